@@ -1,0 +1,170 @@
+#include "platform/win32/path_map.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/win32/code_page.h"
+
+namespace platform {
+namespace {
+
+std::string LowerAscii(const std::string& text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+struct DirListing {
+    struct timespec mtime {};
+    ino_t inode = 0;
+    std::unordered_map<std::string, std::string> byLowerName; // lower-case name -> name on disk
+};
+
+class DirCache {
+public:
+    // The name on disk that matches `name` ignoring A-Z case, or empty when none.
+    std::string Find(const std::string& dir, const std::string& name) {
+        struct stat st {};
+        if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return std::string();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        DirListing& listing = m_listings[dir];
+        if (listing.inode != st.st_ino || listing.mtime.tv_sec != st.st_mtim.tv_sec ||
+            listing.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+            Refresh(dir, listing);
+            listing.inode = st.st_ino;
+            listing.mtime = st.st_mtim;
+        }
+        auto it = listing.byLowerName.find(LowerAscii(name));
+        return it == listing.byLowerName.end() ? std::string() : it->second;
+    }
+
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listings.clear();
+    }
+
+private:
+    static void Refresh(const std::string& dir, DirListing& listing) {
+        listing.byLowerName.clear();
+        DIR* handle = opendir(dir.empty() ? "." : dir.c_str());
+        if (handle == nullptr) {
+            return;
+        }
+        while (dirent* entry = readdir(handle)) {
+            std::string name(entry->d_name);
+            if (name == "." || name == "..") {
+                continue;
+            }
+            // Keep the first spelling seen; an exact match is checked before this table.
+            listing.byLowerName.emplace(LowerAscii(name), name);
+        }
+        closedir(handle);
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, DirListing> m_listings;
+};
+
+DirCache& Cache() {
+    static DirCache cache;
+    return cache;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (c == '/') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+} // namespace
+
+std::string MapPath(const std::string& gamePath) {
+    std::string path = gamePath;
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    path = ToUtf8(path);
+    if (path.empty() || Exists(path)) {
+        return path;
+    }
+
+    std::vector<std::string> parts = SplitComponents(path);
+    std::string result;
+    bool absolute = !path.empty() && path[0] == '/';
+    bool missing = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (i == 0 && absolute) {
+            result = "";
+            continue;
+        }
+        std::string prefix = (i == 0) ? std::string() : result + "/";
+        if (part.empty() || part == "." || part == ".." || missing) {
+            result = prefix + part;
+            continue;
+        }
+        std::string exact = prefix + part;
+        if (Exists(exact)) {
+            result = exact;
+            continue;
+        }
+        std::string dir = (i == 0) ? std::string() : (result.empty() && absolute ? "/" : result);
+        std::string onDisk = Cache().Find(dir, part);
+        if (onDisk.empty()) {
+            missing = true;
+            result = exact;
+        } else {
+            result = prefix + onDisk;
+        }
+    }
+    return result;
+}
+
+std::string HostNameToGame(const std::string& hostName) { return FromUtf8(hostName); }
+
+void ClearPathCache() { Cache().Clear(); }
+
+std::string GetProgramFolder() {
+    std::vector<char> buffer(4096);
+    while (true) {
+        ssize_t len = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (len < 0) {
+            return ".";
+        }
+        if (static_cast<std::size_t>(len) < buffer.size()) {
+            std::string exe(buffer.data(), static_cast<std::size_t>(len));
+            std::size_t slash = exe.rfind('/');
+            return slash == std::string::npos ? std::string(".") : exe.substr(0, slash == 0 ? 1 : slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/win32/win_time.h"
+
+namespace {
+
+class FakeClock {
+public:
+    explicit FakeClock(DWORD start) : m_now(start) {
+        platform::SetMillisecondClock([this] { return m_now; });
+    }
+    ~FakeClock() { platform::SetMillisecondClock(nullptr); }
+    void Advance(DWORD ms) { m_now += ms; }
+
+private:
+    DWORD m_now;
+};
+
+TEST(Time, ElapsedArithmeticSurvivesTheWrap) {
+    FakeClock clock(0xFFFFFF00u);
+    DWORD start = timeGetTime();
+    clock.Advance(0x200);
+    DWORD now = timeGetTime();
+    EXPECT_LT(now, start); // the counter wrapped
+    EXPECT_EQ(platform::ElapsedMs(now, start), 0x200u);
+    EXPECT_EQ(now - start, 0x200u);
+}
+
+TEST(Time, RealClockMovesForwardWithSleep) {
+    DWORD before = timeGetTime();
+    LARGE_INTEGER c0{}, c1{}, freq{};
+    QueryPerformanceCounter(&c0);
+    Sleep(20);
+    QueryPerformanceCounter(&c1);
+    QueryPerformanceFrequency(&freq);
+    EXPECT_GE(platform::ElapsedMs(timeGetTime(), before), 19u);
+    EXPECT_GE((c1.QuadPart - c0.QuadPart) * 1000 / freq.QuadPart, 19);
+}
+
+TEST(Time, LocalTimeFollowsTheWallClock) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // 2038-01-19 03:14:08.250 UTC: one second past the 32-bit limit.
+    platform::SetWallClock([] { return std::int64_t{2147483648LL} * 1000 + 250; });
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    platform::SetWallClock(nullptr);
+    EXPECT_EQ(t.wYear, 2038);
+    EXPECT_EQ(t.wMonth, 1);
+    EXPECT_EQ(t.wDay, 19);
+    EXPECT_EQ(t.wHour, 3);
+    EXPECT_EQ(t.wMinute, 14);
+    EXPECT_EQ(t.wSecond, 8);
+    EXPECT_EQ(t.wMilliseconds, 250);
+    EXPECT_EQ(t.wDayOfWeek, 2); // Tuesday
+}
+
+} // namespace
