@@ -1,6 +1,7 @@
 // Everything of the Windows-shaped base layer in one include.
 #pragma once
 
+#include "platform/win32/clipboard.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/kernel_object.h"
 #include "platform/win32/message_box.h"
