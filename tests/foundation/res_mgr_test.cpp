@@ -284,11 +284,12 @@ TEST_F(ResMgrTest, UnusedResourcesGoAfter15000Ms) {
     SetClock(100002);
     CRes* c = Mgr().Get("c.tst");
     ASSERT_TRUE(a && b && c);
+    const int type = Mgr().GetTypeIndex("tst");
     SetClock(100000 + 15001); // a: 15,001 ms, b: 15,000 ms, c: 14,999 ms
     Mgr().UnloadUnused();
-    EXPECT_EQ(Mgr().Find(a->GetTypeIndex(), "test\\a.tst"), nullptr);
-    EXPECT_EQ(Mgr().Find(b->GetTypeIndex(), "test\\b.tst"), b);
-    EXPECT_EQ(Mgr().Find(c->GetTypeIndex(), "test\\c.tst"), c);
+    EXPECT_EQ(Mgr().Find(type, "test\\a.tst"), nullptr);
+    EXPECT_EQ(Mgr().Find(type, "test\\b.tst"), b);
+    EXPECT_EQ(Mgr().Find(type, "test\\c.tst"), c);
     EXPECT_EQ(g_deleted.load(), 1);
 
     // A cache hit renews the time.
@@ -296,8 +297,8 @@ TEST_F(ResMgrTest, UnusedResourcesGoAfter15000Ms) {
     EXPECT_EQ(Mgr().Get("b.tst"), b);
     SetClock(100000 + 30000);
     Mgr().UnloadUnused();
-    EXPECT_EQ(Mgr().Find(b->GetTypeIndex(), "test\\b.tst"), b);
-    EXPECT_EQ(Mgr().Find(c->GetTypeIndex(), "test\\c.tst"), nullptr);
+    EXPECT_EQ(Mgr().Find(type, "test\\b.tst"), b);
+    EXPECT_EQ(Mgr().Find(type, "test\\c.tst"), nullptr);
 }
 
 TEST_F(ResMgrTest, TheIdleTestIsSafeNearZeroAndAcrossTheWrap) {
@@ -315,7 +316,7 @@ TEST_F(ResMgrTest, TheIdleTestIsSafeNearZeroAndAcrossTheWrap) {
     a->SetLastAccess(0x100 - 20000);
     Mgr().UnloadUnused();
     EXPECT_EQ(Mgr().GetCachedCount(), 1u);
-    EXPECT_EQ(Mgr().Find(b->GetTypeIndex(), "test\\b.tst"), b);
+    EXPECT_EQ(Mgr().Find(Mgr().GetTypeIndex("tst"), "test\\b.tst"), b);
 }
 
 TEST_F(ResMgrTest, LockedResourcesSurviveEveryUnloadButTheFullOne) {
