@@ -18,7 +18,7 @@ constexpr int kKeepDays = 180;
 constexpr int kMessageSize = 2048;
 
 // The size of a file, or -1 when it does not exist.
-long long FileSize(const std::string& path) {
+long long FileSize(const std::string &path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -30,17 +30,17 @@ long long FileSize(const std::string& path) {
     return result;
 }
 
-const char* SourceName(const char* sourcePath) {
+const char *SourceName(const char *sourcePath) {
     if (sourcePath == nullptr) {
         return "";
     }
-    const char* slash = std::strrchr(sourcePath, '\\');
+    const char *slash = std::strrchr(sourcePath, '\\');
     return slash != nullptr ? slash + 1 : sourcePath;
 }
 
 } // namespace
 
-NFileLog::NFileLog(const char* folderName, const char* baseName, bool enabled) {
+NFileLog::NFileLog(const char *folderName, const char *baseName, bool enabled) {
     InitializeCriticalSection(&m_lock);
     m_enabled = enabled ? 1 : 0;
     char current[1024] = {};
@@ -72,7 +72,7 @@ std::string NFileLog::FileName(int year, int month, int day, int index) const {
     return name + suffix;
 }
 
-void NFileLog::GetFileName(char* buffer, std::size_t size, int year, int month, int day, int index) {
+void NFileLog::GetFileName(char *buffer, std::size_t size, int year, int month, int day, int index) {
     if (year != m_year || month != m_month || day != m_day) {
         m_index = 0;
         m_bytes = 0;
@@ -85,9 +85,9 @@ void NFileLog::GetFileName(char* buffer, std::size_t size, int year, int month, 
 
 void NFileLog::RemoveOldFiles() {
     if (kKeepDays > 365) {
-        return;
+        return; // a keep period over a year deletes nothing
     }
-    CDateTime cutOff(CDateTime(platform::WallClockMs() / 1000).GetTime() - static_cast<long long>(kKeepDays) * 86400);
+    CDateTime cutOff(platform::WallClockMs() / 1000 - static_cast<std::int64_t>(kKeepDays) * 86400);
     CDateTime::Fields date{};
     cutOff.GetFields(date);
     char dateText[64];
@@ -106,7 +106,7 @@ void NFileLog::RemoveOldFiles() {
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
-    for (const std::string& path : old) {
+    for (const std::string &path : old) {
         DeleteFileA(path.c_str());
     }
 }
@@ -130,7 +130,7 @@ int NFileLog::FindLastIndex() {
     return last + 1;
 }
 
-void NFileLog::Write(const char* sourcePath, int line, const char* format, ...) {
+void NFileLog::Write(const char *sourcePath, int line, const char *format, ...) {
     if (m_enabled == 0) {
         return;
     }
@@ -142,7 +142,7 @@ void NFileLog::Write(const char* sourcePath, int line, const char* format, ...) 
     AppendLine(sourcePath, line, message);
 }
 
-void NFileLog::WriteAlways(const char* sourcePath, int line, const char* format, ...) {
+void NFileLog::WriteAlways(const char *sourcePath, int line, const char *format, ...) {
     char message[kMessageSize];
     va_list args;
     va_start(args, format);
@@ -151,11 +151,11 @@ void NFileLog::WriteAlways(const char* sourcePath, int line, const char* format,
     AppendLine(sourcePath, line, message);
 }
 
-void NFileLog::WriteText(const char* sourcePath, int line, const char* text) {
+void NFileLog::WriteText(const char *sourcePath, int line, const char *text) {
     AppendLine(sourcePath, line, text != nullptr ? text : "");
 }
 
-void NFileLog::AppendLine(const char* sourcePath, int line, const char* message) {
+void NFileLog::AppendLine(const char *sourcePath, int line, const char *message) {
     NSyncObject hold(m_lock);
     SYSTEMTIME now{};
     GetLocalTime(&now);

@@ -20,15 +20,15 @@ struct TriangleCase {
 TEST(IntersectRayTriangle, HitsInsideAndOnEdgesMissesOutsideAndParallel) {
     const TriangleCase cases[] = {
         {Ray({0.25f, 0.25f, -1}, {0, 0, 1}, 10), true, true, 0.25f, 0.25f, 1},
-        {Ray({0, 0.5f, -2}, {0, 0, 1}, 10), true, true, 0, 0.5f, 2},        // edge u = 0
-        {Ray({0.5f, 0.5f, -1}, {0, 0, 1}, 10), true, true, 0.5f, 0.5f, 1},  // edge u + v = 1
-        {Ray({0.25f, 0.25f, -5}, {0, 0, 1}, 4), true, false, 0.25f, 0.25f, 5}, // beyond the length
+        {Ray({0, 0.5f, -2}, {0, 0, 1}, 10), true, true, 0, 0.5f, 2},            // edge u = 0
+        {Ray({0.5f, 0.5f, -1}, {0, 0, 1}, 10), true, true, 0.5f, 0.5f, 1},      // edge u + v = 1
+        {Ray({0.25f, 0.25f, -5}, {0, 0, 1}, 4), true, false, 0.25f, 0.25f, 5},  // beyond the length
         {Ray({0.25f, 0.25f, 1}, {0, 0, 1}, 10), true, false, 0.25f, 0.25f, -1}, // behind the origin
         {Ray({0.8f, 0.8f, -1}, {0, 0, 1}, 10), false, false, 0, 0, 0},
         {Ray({-0.1f, 0.2f, -1}, {0, 0, 1}, 10), false, false, 0, 0, 0},
-        {Ray({0.2f, 0.2f, -1}, {1, 0, 0}, 10), false, false, 0, 0, 0},      // parallel to the plane
+        {Ray({0.2f, 0.2f, -1}, {1, 0, 0}, 10), false, false, 0, 0, 0}, // parallel to the plane
     };
-    for (const TriangleCase& c : cases) {
+    for (const TriangleCase &c : cases) {
         float u = -9, v = -9, t = -9;
         EXPECT_EQ(IntersectRayTriangle(c.ray, kP0, kP1, kP2, u, v, t), c.hit);
         if (c.hit) {
@@ -59,8 +59,8 @@ struct BoxCase {
 TEST(IntersectRayBox, SlabTestWithAndWithoutTheLength) {
     const BoxCase cases[] = {
         {Ray({-5, 0, 0}, {1, 0, 0}, 10), true, true},
-        {Ray({-5, 0, 0}, {1, 0, 0}, 3), true, false},     // entry at 4
-        {Ray({0, 0, 0}, {1, 0, 0}, 2), true, true},       // from inside: exit at 1
+        {Ray({-5, 0, 0}, {1, 0, 0}, 3), true, false}, // entry at 4
+        {Ray({0, 0, 0}, {1, 0, 0}, 2), true, true},   // from inside: exit at 1
         {Ray({0, 0, 0}, {1, 0, 0}, 0.5f), true, false},
         {Ray({5, 0, 0}, {1, 0, 0}, 100), false, false},   // pointing away
         {Ray({-5, 2, 0}, {1, 0, 0}, 100), false, false},  // parallel, outside the y slab
@@ -69,7 +69,7 @@ TEST(IntersectRayBox, SlabTestWithAndWithoutTheLength) {
         {Ray({-5, -2, 0}, {0.70710678f, 0.70710678f, 0}, 100), false, false},
     };
     C3dBox box = UnitBox();
-    for (const BoxCase& c : cases) {
+    for (const BoxCase &c : cases) {
         EXPECT_EQ(IntersectRayBox(c.ray, box), c.hit);
         EXPECT_EQ(IntersectRayBoxWithin(c.ray, box), c.hitWithin);
     }
@@ -83,8 +83,8 @@ TEST(IntersectRayBox, OrientedBox) {
     // Long along the diagonal of x and z.
     box.axis[0] = {0.70710678f, 0, 0.70710678f};
     box.axis[2] = {-0.70710678f, 0, 0.70710678f};
-    EXPECT_TRUE(IntersectRayBox(Ray({12, 0, -10}, {0, 0, 1}, 100), box));   // crosses the long side
-    EXPECT_FALSE(IntersectRayBox(Ray({14, 0, -10}, {0, 0, 1}, 100), box));  // passes beyond its end
+    EXPECT_TRUE(IntersectRayBox(Ray({12, 0, -10}, {0, 0, 1}, 100), box));  // crosses the long side
+    EXPECT_FALSE(IntersectRayBox(Ray({14, 0, -10}, {0, 0, 1}, 100), box)); // passes beyond its end
 }
 
 TEST(DistanceSquaredToRay, MeasuresToTheWholeLine) {

@@ -23,7 +23,7 @@ TEST(MakeDirs, CreatesEveryFolderAlongThePath) {
     EXPECT_TRUE(fs::is_directory(dir.File("a/b")));
     EXPECT_TRUE(fs::is_directory(dir.File("a/b/c")));
     EXPECT_TRUE(MakeDirs("a\\b\\c")); // existing folders are fine
-    EXPECT_TRUE(MakeDirs("A\\B\\d"));  // names match ignoring case
+    EXPECT_TRUE(MakeDirs("A\\B\\d")); // names match ignoring case
     EXPECT_TRUE(fs::is_directory(dir.File("a/b/d")));
 }
 

@@ -17,11 +17,11 @@ using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
 class LuaHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { m_host.Open(); }
 
     // Loads a source script from the disk (the user-file form of LoadScript).
-    bool Run(const std::string& source) {
+    bool Run(const std::string &source) {
         m_dir.Write("script.lua", source);
         return m_host.LoadScript("script", false, true);
     }
@@ -82,7 +82,7 @@ TEST_F(LuaHostTest, ScriptErrorIsShownUnderTheScriptName) {
     EXPECT_NE(m_boxes.Boxes()[0].text.find("bad data"), std::string::npos);
     EXPECT_EQ(m_boxes.Boxes()[0].text.back(), '\n');
     EXPECT_EQ(m_boxes.Boxes()[0].owner, nullptr);
-    EXPECT_EQ(m_host.GetGlobalNumber("before"), 1);  // effects before the error stay
+    EXPECT_EQ(m_host.GetGlobalNumber("before"), 1); // effects before the error stay
     EXPECT_EQ(m_host.GetGlobalNumber("after"), -1);
     EXPECT_EQ(Top(), 0);
 }
@@ -154,20 +154,28 @@ TEST_F(LuaHostTest, TextResultsOutliveTheLuaStack) {
 }
 
 struct ResultCase {
-    const char* expression;
+    const char *expression;
     int number;
     bool flag;
-    const char* text;
+    const char *text;
 };
 
 TEST_F(LuaHostTest, ResultConversionsFollowLuaValues) {
     const ResultCase cases[] = {
-        {"12", 12, true, "12"},         {"'12'", 12, true, "12"},     {"{}", 0, true, ""},
-        {"nil", 0, false, ""},          {"false", 0, false, ""},      {"0", 0, true, "0"},
-        {"-3.9", -3, true, "-3.9"},     {"3.9", 3, true, "3.9"},      {"'abc'", 0, true, "abc"},
-        {"1e20", 2147483647, true, "1e+20"}, {"-1e20", -2147483647 - 1, true, "-1e+20"}, {"0/0", 0, true, "nan"},
+        {"12", 12, true, "12"},
+        {"'12'", 12, true, "12"},
+        {"{}", 0, true, ""},
+        {"nil", 0, false, ""},
+        {"false", 0, false, ""},
+        {"0", 0, true, "0"},
+        {"-3.9", -3, true, "-3.9"},
+        {"3.9", 3, true, "3.9"},
+        {"'abc'", 0, true, "abc"},
+        {"1e20", 2147483647, true, "1e+20"},
+        {"-1e20", -2147483647 - 1, true, "-1e+20"},
+        {"0/0", 0, true, "nan"},
     };
-    for (const ResultCase& c : cases) {
+    for (const ResultCase &c : cases) {
         ASSERT_TRUE(Run(std::string("function R() local v = ") + c.expression + " return v, v, v end"));
         int number = -99;
         bool flag = !c.flag;
@@ -244,13 +252,13 @@ TEST_F(LuaHostTest, ValuesThatDoNotFitTheTypeStringAreRefusedBeforeTheCall) {
     int number = 0;
     std::string text;
     double real = 0;
-    EXPECT_FALSE(m_host.CallFunction("F", "d>d", "text", &number));  // text for an int
-    EXPECT_FALSE(m_host.CallFunction("F", "s>d", 1, &number));       // int for a text
-    EXPECT_FALSE(m_host.CallFunction("F", "d>s", 1, &number));       // int place for a text
-    EXPECT_FALSE(m_host.CallFunction("F", "d>d", 1));                // result place missing
-    EXPECT_FALSE(m_host.CallFunction("F", "d", 1, 2));               // one value too many
-    EXPECT_FALSE(m_host.CallFunction("F", "dd", 1));                 // one value too few
-    EXPECT_FALSE(m_host.CallFunction("F", "d>l", 1, &number));       // int place for a double
+    EXPECT_FALSE(m_host.CallFunction("F", "d>d", "text", &number)); // text for an int
+    EXPECT_FALSE(m_host.CallFunction("F", "s>d", 1, &number));      // int for a text
+    EXPECT_FALSE(m_host.CallFunction("F", "d>s", 1, &number));      // int place for a text
+    EXPECT_FALSE(m_host.CallFunction("F", "d>d", 1));               // result place missing
+    EXPECT_FALSE(m_host.CallFunction("F", "d", 1, 2));              // one value too many
+    EXPECT_FALSE(m_host.CallFunction("F", "dd", 1));                // one value too few
+    EXPECT_FALSE(m_host.CallFunction("F", "d>l", 1, &number));      // int place for a double
     EXPECT_EQ(m_boxes.Boxes().size(), 7u);
     EXPECT_EQ(m_host.GetGlobalNumber("calls"), 0);
     // Widening an int to a double or a bool is fine.
@@ -347,9 +355,9 @@ TEST_F(LuaHostTest, TableReadsLeaveTheStackAsTheyFoundIt) {
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 1, "Knight"), 7);
     EXPECT_EQ(m_host.GetTableInt("JOB_INHERIT_LIST2", 0, 1), -1);
-    EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 0, 9), -1);  // no such field
-    EXPECT_EQ(m_host.GetTableInt("Missing", 0, 1), -1);          // not a table
-    EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 2, 4001), -1); // bad key kind
+    EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 0, 9), -1);      // no such field
+    EXPECT_EQ(m_host.GetTableInt("Missing", 0, 1), -1);              // not a table
+    EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 2, 4001), -1);   // bad key kind
     EXPECT_EQ(m_host.GetTableInt("JobInheritTable", 0, "4001"), -1); // key does not fit the kind
     EXPECT_EQ(m_host.GetTableString("T", 1, "name"), "n");
     EXPECT_EQ(m_host.GetTableString("T", 1, "none"), "");
@@ -369,7 +377,7 @@ TEST_F(LuaHostTest, WalkingWithoutClearingStopsAtTheStackLimitInsteadOfCrashing)
 
 TEST_F(LuaHostTest, NewThreadIsAnchoredInTheRegistry) {
     int reference = -1;
-    lua_State* thread = m_host.NewThread(&reference);
+    lua_State *thread = m_host.NewThread(&reference);
     ASSERT_NE(thread, nullptr);
     EXPECT_GT(reference, 0);
     EXPECT_EQ(Top(), 0);

@@ -15,16 +15,16 @@
 namespace {
 
 TEST(FormatTempString, SameThreadReusesOneBuffer) {
-    const char* first = FormatTempString("%s-%d", "first", 1);
+    const char *first = FormatTempString("%s-%d", "first", 1);
     EXPECT_STREQ(first, "first-1");
-    const char* second = FormatTempString("%s", "second");
+    const char *second = FormatTempString("%s", "second");
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "second");
 }
 
 TEST(FormatTempString, EachThreadHasItsOwnBuffer) {
-    const char* mine = FormatTempString("main %d", 1);
-    const char* theirs = nullptr;
+    const char *mine = FormatTempString("main %d", 1);
+    const char *theirs = nullptr;
     std::string theirText;
     std::thread other([&] {
         theirs = FormatTempString("other %d", 2);
@@ -38,14 +38,14 @@ TEST(FormatTempString, EachThreadHasItsOwnBuffer) {
 
 TEST(FormatTempString, LongOutputIsCutTo2047Characters) {
     std::string longText(5000, 'z');
-    const char* text = FormatTempString("%s", longText.c_str());
+    const char *text = FormatTempString("%s", longText.c_str());
     EXPECT_EQ(std::strlen(text), 2047u);
 }
 
 TEST(FormatTempString, SiblingFormattersHaveTheirOwnBuffers) {
-    const char* temp = FormatTempString("temp");
-    const char* where = FormatErrorLocation({42, "src\\game.cpp", "failed"});
-    const char* address = FormatIPAddress(NIPAddr("10.1.2.3"));
+    const char *temp = FormatTempString("temp");
+    const char *where = FormatErrorLocation({42, "src\\game.cpp", "failed"});
+    const char *address = FormatIPAddress(NIPAddr("10.1.2.3"));
     EXPECT_STREQ(temp, "temp");
     EXPECT_STREQ(where, "failed\nsrc\\game.cpp(42)");
     EXPECT_STREQ(address, "10.1.2.3");
@@ -53,20 +53,22 @@ TEST(FormatTempString, SiblingFormattersHaveTheirOwnBuffers) {
 }
 
 struct AddressCase {
-    const char* text;
-    const char* dotted; // null: invalid
+    const char *text;
+    const char *dotted; // null: invalid
 };
 
 TEST(NIPAddr, ReadsTextsAsInetAddrDoes) {
     const AddressCase cases[] = {
-        {"127.0.0.1", "127.0.0.1"},  {"192.168.1.20", "192.168.1.20"}, {"0x7f.1", "127.0.0.1"},
-        {"10.1", "10.0.0.1"},        {"10.1.258", "10.1.1.2"},         {"3232235777", "192.168.1.1"},
-        {"012.0.0.1", "10.0.0.1"},   {"255.255.255.255", "255.255.255.255"},
-        {"256.0.0.1", nullptr},      {"1.2.3.4.5", nullptr},           {"a.b.c.d", nullptr},
-        {"", nullptr},               {"1..2", nullptr},                {"1.2.3.4x", nullptr},
+        {"127.0.0.1", "127.0.0.1"}, {"192.168.1.20", "192.168.1.20"},
+        {"0x7f.1", "127.0.0.1"},    {"10.1", "10.0.0.1"},
+        {"10.1.258", "10.1.1.2"},   {"3232235777", "192.168.1.1"},
+        {"012.0.0.1", "10.0.0.1"},  {"255.255.255.255", "255.255.255.255"},
+        {"256.0.0.1", nullptr},     {"1.2.3.4.5", nullptr},
+        {"a.b.c.d", nullptr},       {"", nullptr},
+        {"1..2", nullptr},          {"1.2.3.4x", nullptr},
         {"09.1.1.1", nullptr},
     };
-    for (const AddressCase& c : cases) {
+    for (const AddressCase &c : cases) {
         NIPAddr address(c.text);
         if (c.dotted == nullptr) {
             EXPECT_EQ(address.GetAddress(), 0xFFFFFFFFu) << c.text;
@@ -91,15 +93,16 @@ TEST(NIPAddr, KeepsNetworkByteOrder) {
 }
 
 TEST(IsPrivateAddress, BoundsOfThePrivateRanges) {
-    const AddressCase inside[] = {{"10.0.0.0", nullptr},     {"10.255.255.255", nullptr}, {"172.16.0.0", nullptr},
-                                  {"172.31.255.255", nullptr}, {"192.168.0.0", nullptr},    {"192.168.255.255", nullptr}};
-    const AddressCase outside[] = {{"9.255.255.255", nullptr}, {"11.0.0.0", nullptr},      {"172.15.255.255", nullptr},
-                                   {"172.32.0.0", nullptr},    {"192.167.255.255", nullptr}, {"192.169.0.0", nullptr},
-                                   {"127.0.0.1", nullptr}};
-    for (const AddressCase& c : inside) {
+    const AddressCase inside[] = {{"10.0.0.0", nullptr},    {"10.255.255.255", nullptr},
+                                  {"172.16.0.0", nullptr},  {"172.31.255.255", nullptr},
+                                  {"192.168.0.0", nullptr}, {"192.168.255.255", nullptr}};
+    const AddressCase outside[] = {
+        {"9.255.255.255", nullptr},   {"11.0.0.0", nullptr},    {"172.15.255.255", nullptr}, {"172.32.0.0", nullptr},
+        {"192.167.255.255", nullptr}, {"192.169.0.0", nullptr}, {"127.0.0.1", nullptr}};
+    for (const AddressCase &c : inside) {
         EXPECT_TRUE(IsPrivateAddress(NIPAddr(c.text).GetAddress())) << c.text;
     }
-    for (const AddressCase& c : outside) {
+    for (const AddressCase &c : outside) {
         EXPECT_FALSE(IsPrivateAddress(NIPAddr(c.text).GetAddress())) << c.text;
     }
 }

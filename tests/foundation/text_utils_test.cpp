@@ -27,16 +27,24 @@ TEST(FormatString, FormatsShortAndVeryLongTextsWhole) {
 
 struct NumberCase {
     long long value;
-    const char* text;
+    const char *text;
 };
 
 TEST(FormatNumber, GroupsDigitsInThrees) {
     const NumberCase cases[] = {
-        {0, "0"},           {999, "999"},           {1000, "1,000"},         {1234, "1,234"},
-        {123456, "123,456"}, {1234567, "1,234,567"}, {-1234, "-1,234"},       {-123, "-123"},
-        {-123456, "-123,456"}, {2147483647, "2,147,483,647"}, {-2147483647 - 1, "-2,147,483,648"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234, "1,234"},
+        {123456, "123,456"},
+        {1234567, "1,234,567"},
+        {-1234, "-1,234"},
+        {-123, "-123"},
+        {-123456, "-123,456"},
+        {2147483647, "2,147,483,647"},
+        {-2147483647 - 1, "-2,147,483,648"},
     };
-    for (const NumberCase& c : cases) {
+    for (const NumberCase &c : cases) {
         char buffer[32];
         EXPECT_STREQ(FormatNumber(static_cast<std::int32_t>(c.value), buffer, sizeof(buffer)), c.text) << c.value;
     }
@@ -60,16 +68,18 @@ TEST(FormatNumber, SmallBufferIsCutAndTerminatedNeverOverrun) {
 }
 
 struct HexCase {
-    const char* text;
+    const char *text;
     std::int32_t value;
 };
 
 TEST(ParseHexText, SkipsTwoCharactersAndCountsEveryPosition) {
     const HexCase cases[] = {
-        {"0xFF", 255}, {"0xff", 255}, {"0x1g2", 258}, {"0x", 0},     {"0", 0},         {"", 0},
-        {"ab10", 16},  {"0xA", 10},   {"0x7FFFFFFF", 0x7FFFFFFF}, {"0xFFFFFFFF", -1}, {"0x-1", 1},
+        {"0xFF", 255},      {"0xff", 255}, {"0x1g2", 258},
+        {"0x", 0},          {"0", 0},      {"", 0},
+        {"ab10", 16},       {"0xA", 10},   {"0x7FFFFFFF", 0x7FFFFFFF},
+        {"0xFFFFFFFF", -1}, {"0x-1", 1},
     };
-    for (const HexCase& c : cases) {
+    for (const HexCase &c : cases) {
         EXPECT_EQ(ParseHexText(c.text), c.value) << c.text;
     }
     EXPECT_EQ(ParseHexText(nullptr), 0);
@@ -84,7 +94,9 @@ TEST(ParseGroupedNumber, RemovesCommasAndDashesAndCutsToNineDigits) {
 }
 
 TEST(FormatHexBytes, ListsEveryByte) {
-    EXPECT_EQ(FormatHexBytes("\x01\xAB" "z"), "0x01, 0xab, 0x7a");
+    EXPECT_EQ(FormatHexBytes("\x01\xAB"
+                             "z"),
+              "0x01, 0xab, 0x7a");
     EXPECT_EQ(FormatHexBytes(""), "");
     EXPECT_EQ(FormatHexBytes(nullptr), "");
 }
@@ -96,7 +108,7 @@ TEST(UnescapeText, ReplacesTheThreeEscapes) {
 }
 
 TEST(FindLastChar, FindsTheLastOccurrence) {
-    const char* path = "data\\sprite\\a.spr";
+    const char *path = "data\\sprite\\a.spr";
     EXPECT_EQ(FindLastChar(path, '\\'), path + 11);
     EXPECT_EQ(FindLastChar(path, '/'), nullptr);
 }
@@ -111,14 +123,20 @@ TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
         {"ABC def", "abc def"},
         {"Prontera.RSW", "prontera.rsw"},
         // Trail byte 'A' (0x41) of a double-byte character stays as it is.
-        {std::string("\x81" "AB"), std::string("\x81" "Ab")},
-        {std::string("X\xB0" "AZ"), std::string("x\xB0" "Az")},
+        {std::string("\x81"
+                     "AB"),
+         std::string("\x81"
+                     "Ab")},
+        {std::string("X\xB0"
+                     "AZ"),
+         std::string("x\xB0"
+                     "Az")},
         // A lead byte at the very end: nothing past the string is touched.
         {std::string("AB\x81"), std::string("ab\x81")},
         {std::string("A\0BC", 4), std::string("a\0Bc", 4)},
         {"", ""},
     };
-    for (const CaseCase& c : cases) {
+    for (const CaseCase &c : cases) {
         std::string text = c.in;
         MakeLowerDBCS(text);
         EXPECT_EQ(text, c.lower);
@@ -127,13 +145,17 @@ TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
 }
 
 TEST(MakeLowerDBCS, ListFormsConvertEveryString) {
-    std::list<std::string> texts = {"AbC", std::string("\x82" "Q" "Q")};
+    std::list<std::string> texts = {"AbC", std::string("\x82"
+                                                       "Q"
+                                                       "Q")};
     MakeLowerDBCSList(texts);
     EXPECT_EQ(texts.front(), "abc");
-    EXPECT_EQ(texts.back(), std::string("\x82" "Qq"));
+    EXPECT_EQ(texts.back(), std::string("\x82"
+                                        "Qq"));
     MakeUpperDBCSList(texts);
     EXPECT_EQ(texts.front(), "ABC");
-    EXPECT_EQ(texts.back(), std::string("\x82" "QQ"));
+    EXPECT_EQ(texts.back(), std::string("\x82"
+                                        "QQ"));
 }
 
 TEST(CodePageText, ConvertsThroughWideText) {
@@ -154,7 +176,7 @@ TEST(CopyTextToClipboard, PutsTheTextAsCfText) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_TEXT);
     ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), "copied text");
+    EXPECT_STREQ(static_cast<const char *>(GlobalLock(data)), "copied text");
     GlobalUnlock(data);
     CloseClipboard();
 }
