@@ -53,7 +53,7 @@ struct ExpansionStep {
 };
 
 constexpr ExpansionStep kExpansion[11] = {
-    {true, 8, 16},  {false, 16, 24}, {false, 24, 8}, {true, 8, 16},  {true, 16, 24}, {false, 24, 8},
+    {true, 8, 16},  {false, 16, 24}, {false, 24, 8}, {true, 8, 16},  {true, 16, 24},  {false, 24, 8},
     {false, 8, 16}, {true, 16, 24},  {true, 24, 8},  {false, 8, 16}, {false, 16, 24},
 };
 

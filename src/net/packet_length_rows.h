@@ -11,6 +11,7 @@
 
 namespace packet_length_rows {
 
+// clang-format off
 inline constexpr SPacketIdRun kRuns[] = {
     {0x064, 0x08E}, {0x090, 0x0AC}, {0x0AE, 0x157}, {0x159, 0x185}, {0x187, 0x20A}, {0x20D, 0x20E},
     {0x212, 0x26D}, {0x26F, 0x29F}, {0x2A2, 0x2A2}, {0x2A5, 0x2A7}, {0x2AA, 0x2AD}, {0x2B0, 0x2BC},
@@ -1019,5 +1020,7 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0B9A,    11,   11,  1}, // in
     {0x0BA9,    -1,    8,  1}, //
 };
+
+// clang-format on
 
 } // namespace packet_length_rows

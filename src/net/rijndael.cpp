@@ -57,8 +57,8 @@ constexpr Tables MakeTables() {
     for (int x = 0; x < 256; ++x) {
         const std::uint8_t s = t.S[x];
         const std::uint8_t si = t.Si[x];
-        const std::uint32_t te = (std::uint32_t{Mul(s, 2)} << 24) | (std::uint32_t{s} << 16) |
-                                 (std::uint32_t{s} << 8) | Mul(s, 3);
+        const std::uint32_t te =
+            (std::uint32_t{Mul(s, 2)} << 24) | (std::uint32_t{s} << 16) | (std::uint32_t{s} << 8) | Mul(s, 3);
         const std::uint32_t td = (std::uint32_t{Mul(si, 14)} << 24) | (std::uint32_t{Mul(si, 9)} << 16) |
                                  (std::uint32_t{Mul(si, 13)} << 8) | Mul(si, 11);
         for (int k = 0; k < 4; ++k) {
@@ -158,16 +158,17 @@ struct State {
         }
     }
     void MixColumns(bool inverse) {
-        const std::uint8_t m[4] = {static_cast<std::uint8_t>(inverse ? 14 : 2), static_cast<std::uint8_t>(inverse ? 11 : 3),
-                                   static_cast<std::uint8_t>(inverse ? 13 : 1), static_cast<std::uint8_t>(inverse ? 9 : 1)};
+        const std::uint8_t m[4] = {
+            static_cast<std::uint8_t>(inverse ? 14 : 2), static_cast<std::uint8_t>(inverse ? 11 : 3),
+            static_cast<std::uint8_t>(inverse ? 13 : 1), static_cast<std::uint8_t>(inverse ? 9 : 1)};
         for (int c = 0; c < columns; ++c) {
             std::uint8_t a[4];
             for (int r = 0; r < 4; ++r) {
                 a[r] = b[r][c];
             }
             for (int r = 0; r < 4; ++r) {
-                b[r][c] = Mul(a[r], m[0]) ^ Mul(a[(r + 1) % 4], m[1]) ^ Mul(a[(r + 2) % 4], m[2]) ^
-                          Mul(a[(r + 3) % 4], m[3]);
+                b[r][c] =
+                    Mul(a[r], m[0]) ^ Mul(a[(r + 1) % 4], m[1]) ^ Mul(a[(r + 2) % 4], m[2]) ^ Mul(a[(r + 3) % 4], m[3]);
             }
         }
     }
@@ -268,10 +269,14 @@ void CRijndael::EncryptBlock16(const std::uint8_t* in, std::uint8_t* out) const 
     std::uint32_t s3 = LoadBig(in + 12) ^ m_Ke[0][3];
     for (int r = 1; r < m_rounds; ++r) {
         const std::uint32_t* k = m_Ke[r];
-        const std::uint32_t t0 = Te[0][s0 >> 24] ^ Te[1][(s1 >> 16) & 255] ^ Te[2][(s2 >> 8) & 255] ^ Te[3][s3 & 255] ^ k[0];
-        const std::uint32_t t1 = Te[0][s1 >> 24] ^ Te[1][(s2 >> 16) & 255] ^ Te[2][(s3 >> 8) & 255] ^ Te[3][s0 & 255] ^ k[1];
-        const std::uint32_t t2 = Te[0][s2 >> 24] ^ Te[1][(s3 >> 16) & 255] ^ Te[2][(s0 >> 8) & 255] ^ Te[3][s1 & 255] ^ k[2];
-        const std::uint32_t t3 = Te[0][s3 >> 24] ^ Te[1][(s0 >> 16) & 255] ^ Te[2][(s1 >> 8) & 255] ^ Te[3][s2 & 255] ^ k[3];
+        const std::uint32_t t0 =
+            Te[0][s0 >> 24] ^ Te[1][(s1 >> 16) & 255] ^ Te[2][(s2 >> 8) & 255] ^ Te[3][s3 & 255] ^ k[0];
+        const std::uint32_t t1 =
+            Te[0][s1 >> 24] ^ Te[1][(s2 >> 16) & 255] ^ Te[2][(s3 >> 8) & 255] ^ Te[3][s0 & 255] ^ k[1];
+        const std::uint32_t t2 =
+            Te[0][s2 >> 24] ^ Te[1][(s3 >> 16) & 255] ^ Te[2][(s0 >> 8) & 255] ^ Te[3][s1 & 255] ^ k[2];
+        const std::uint32_t t3 =
+            Te[0][s3 >> 24] ^ Te[1][(s0 >> 16) & 255] ^ Te[2][(s1 >> 8) & 255] ^ Te[3][s2 & 255] ^ k[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;
@@ -298,10 +303,14 @@ void CRijndael::DecryptBlock16(const std::uint8_t* in, std::uint8_t* out) const 
     std::uint32_t s3 = LoadBig(in + 12) ^ m_Kd[0][3];
     for (int r = 1; r < m_rounds; ++r) {
         const std::uint32_t* k = m_Kd[r];
-        const std::uint32_t t0 = Td[0][s0 >> 24] ^ Td[1][(s3 >> 16) & 255] ^ Td[2][(s2 >> 8) & 255] ^ Td[3][s1 & 255] ^ k[0];
-        const std::uint32_t t1 = Td[0][s1 >> 24] ^ Td[1][(s0 >> 16) & 255] ^ Td[2][(s3 >> 8) & 255] ^ Td[3][s2 & 255] ^ k[1];
-        const std::uint32_t t2 = Td[0][s2 >> 24] ^ Td[1][(s1 >> 16) & 255] ^ Td[2][(s0 >> 8) & 255] ^ Td[3][s3 & 255] ^ k[2];
-        const std::uint32_t t3 = Td[0][s3 >> 24] ^ Td[1][(s2 >> 16) & 255] ^ Td[2][(s1 >> 8) & 255] ^ Td[3][s0 & 255] ^ k[3];
+        const std::uint32_t t0 =
+            Td[0][s0 >> 24] ^ Td[1][(s3 >> 16) & 255] ^ Td[2][(s2 >> 8) & 255] ^ Td[3][s1 & 255] ^ k[0];
+        const std::uint32_t t1 =
+            Td[0][s1 >> 24] ^ Td[1][(s0 >> 16) & 255] ^ Td[2][(s3 >> 8) & 255] ^ Td[3][s2 & 255] ^ k[1];
+        const std::uint32_t t2 =
+            Td[0][s2 >> 24] ^ Td[1][(s1 >> 16) & 255] ^ Td[2][(s0 >> 8) & 255] ^ Td[3][s3 & 255] ^ k[2];
+        const std::uint32_t t3 =
+            Td[0][s3 >> 24] ^ Td[1][(s2 >> 16) & 255] ^ Td[2][(s1 >> 8) & 255] ^ Td[3][s0 & 255] ^ k[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;

@@ -61,12 +61,12 @@ TEST(Connection, VariableAndUnknownIdsAreCutAtTheirLengthField) {
 
 TEST(Connection, IncompleteHeadersAndPacketsConsumeNothing) {
     const std::string cases[] = {
-        std::string("\x73", 1),                                   // one byte
-        std::string("\x8E\x00", 2),                               // variable id, no length yet
-        std::string("\x8E\x00\x09", 3),                           // variable id, half a length
-        std::string("\xAE\x08\x09", 3),                           // unknown id, half a length
-        FixedPacket(0x73, 11).substr(0, 10),                      // fixed packet one byte short
-        VariablePacket(0x8E, "hello").substr(0, 8),               // variable packet one byte short
+        std::string("\x73", 1),                     // one byte
+        std::string("\x8E\x00", 2),                 // variable id, no length yet
+        std::string("\x8E\x00\x09", 3),             // variable id, half a length
+        std::string("\xAE\x08\x09", 3),             // unknown id, half a length
+        FixedPacket(0x73, 11).substr(0, 10),        // fixed packet one byte short
+        VariablePacket(0x8E, "hello").substr(0, 8), // variable packet one byte short
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testsupport::ToHex(bytes));
@@ -176,7 +176,7 @@ TEST_F(KeyedConnection, SendKeysTheIdInPlaceEvenWhenClosed) {
     key->m_addend = 0x12340000; // first key 0x1234, second 0x2468
     EXPECT_TRUE(connection.Send(4, packet));
     EXPECT_EQ(GetPacketId(packet), 0x73 ^ 0x1234);
-    EXPECT_EQ(packet[2], 0xAA); // only the id word is keyed
+    EXPECT_EQ(packet[2], 0xAA);                        // only the id word is keyed
     EXPECT_EQ(connection.GetSendQueue().GetSize(), 0); // closed: the packet is lost
     EXPECT_EQ(key->m_state, 0x12340000u);
 }

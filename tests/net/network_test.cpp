@@ -90,9 +90,10 @@ TEST(Winsock, PortTexts) {
         WORD port;
     };
     const Case cases[] = {
-        {"6900", true, 6900}, {" 80 ", true, 80}, {"1", true, 1},        {"65535", true, 65535}, {"6900\r\n", true, 6900},
-        {"", false, 0},       {"0", false, 0},    {"65536", false, 0},   {"-1", false, 0},       {"12ab", false, 0},
-        {"+80", false, 0},    {"99999999999", false, 0}, {"8 0", false, 0},
+        {"6900", true, 6900},     {" 80 ", true, 80}, {"1", true, 1},    {"65535", true, 65535},
+        {"6900\r\n", true, 6900}, {"", false, 0},     {"0", false, 0},   {"65536", false, 0},
+        {"-1", false, 0},         {"12ab", false, 0}, {"+80", false, 0}, {"99999999999", false, 0},
+        {"8 0", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -33,10 +33,10 @@ struct TellingRow {
 
 TEST(PacketLengthTable, TellingRowsHaveTheirValues) {
     const TellingRow rows[] = {
-        {0x64, 1, 55, 0},   {0x73, 1, 11, 1},    {0x2EB, 1, 13, 1}, {0x8D, 0, 8, 1},    {0x8E, 0, 4, 1},
-        {0x1C7, 1, 2, 1},   {0x1DB, 1, 2, 0},    {0x1DC, 0, 4, 0},  {0x1DD, 1, 47, 0},  {0x275, 1, 37, 0},
-        {0x2B0, 1, 85, 0},  {0x436, 1, 19, 0},   {0x9C5, 1, 1042, 0}, {0xB01, 1, 56, 0}, {0xB12, 1, 2, -1},
-        {0xBA9, 0, 8, 1},
+        {0x64, 1, 55, 0},    {0x73, 1, 11, 1},  {0x2EB, 1, 13, 1}, {0x8D, 0, 8, 1},
+        {0x8E, 0, 4, 1},     {0x1C7, 1, 2, 1},  {0x1DB, 1, 2, 0},  {0x1DC, 0, 4, 0},
+        {0x1DD, 1, 47, 0},   {0x275, 1, 37, 0}, {0x2B0, 1, 85, 0}, {0x436, 1, 19, 0},
+        {0x9C5, 1, 1042, 0}, {0xB01, 1, 56, 0}, {0xB12, 1, 2, -1}, {0xBA9, 0, 8, 1},
     };
     for (const TellingRow& row : rows) {
         SCOPED_TRACE(row.id);
@@ -51,7 +51,8 @@ TEST(PacketLengthTable, TellingRowsHaveTheirValues) {
 
 TEST(PacketLengthTable, IdsOutsideTheTableAreUnknown) {
     // Below, above, in gaps of the runs, and the three ids the system names but the table lacks.
-    for (int id : {-1, 0, 0x63, 0x8F, 0xAD, 0x158, 0x2BF, 0x2C0, 0x8AE, 0x370, 0x7D6, 0xB81, 0xBAA, 0xFFFF, 0x7FFFFFFF}) {
+    for (int id :
+         {-1, 0, 0x63, 0x8F, 0xAD, 0x158, 0x2BF, 0x2C0, 0x8AE, 0x370, 0x7D6, 0xB81, 0xBAA, 0xFFFF, 0x7FFFFFFF}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(g_packetLengthTable.IsListed(id));
         EXPECT_EQ(g_packetLengthTable.GetLengthInfo(id), (std::pair<int, int>{-1, 4}));
@@ -120,7 +121,8 @@ TEST(PacketLengthTable, BuildSizes) {
 // The shared catalogue of packet layouts, beside the repository (absent on some machines).
 std::filesystem::path FindCatalogue() {
     const std::filesystem::path source(TESSARAN_SOURCE_DIR);
-    for (const auto& candidate : {source / ".." / "shared" / "packets.tsv", source / ".." / ".." / "shared" / "packets.tsv"}) {
+    for (const auto& candidate :
+         {source / ".." / "shared" / "packets.tsv", source / ".." / ".." / "shared" / "packets.tsv"}) {
         if (std::filesystem::exists(candidate)) {
             return candidate;
         }
@@ -161,12 +163,13 @@ TEST(PacketLengthTable, RowsAgreeWithThePacketCatalogue) {
         for (auto it = range.first; it != range.second; ++it) {
             const CatalogueRow& entry = it->second;
             if (row.length == -1) {
-                matched = matched || (entry.kind == "variable" &&
-                                      (entry.length.empty() ? row.minimumLength == 4
-                                                            : std::stoi(entry.length) == row.minimumLength));
+                matched =
+                    matched ||
+                    (entry.kind == "variable" &&
+                     (entry.length.empty() ? row.minimumLength == 4 : std::stoi(entry.length) == row.minimumLength));
             } else {
-                matched = matched || (entry.kind == "fixed" && !entry.length.empty() &&
-                                      std::stoi(entry.length) == row.length);
+                matched = matched ||
+                          (entry.kind == "fixed" && !entry.length.empty() && std::stoi(entry.length) == row.length);
             }
         }
         EXPECT_TRUE(matched) << "row " << row.id << " differs from the catalogue";

@@ -242,8 +242,7 @@ TEST(LoginFieldCipher, RijndaelFieldsUseTheLoginKeyAndRoundTrip) {
 }
 
 TEST(LoginFieldCipher, AesFieldKeyIsTheFirstBytesOfKeyAndChain) {
-    const auto keyAndChain =
-        FromHex("7c4e19d2a85f3b60e1c74d9a2f0b8e35b2e87f1c4a9d06e3c5f2817ad4b96c0e");
+    const auto keyAndChain = FromHex("7c4e19d2a85f3b60e1c74d9a2f0b8e35b2e87f1c4a9d06e3c5f2817ad4b96c0e");
     std::uint8_t field[32] = "player password";
     std::uint8_t out[32] = {};
     std::uint8_t back[32] = {};

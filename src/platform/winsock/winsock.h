@@ -1,6 +1,7 @@
 // The Winsock calls the connection makes, on POSIX sockets.
 // Everything lives in namespace winsock: several names (socket, connect, send, recv) are
 // also POSIX names, and these have Winsock's shapes and error codes, not POSIX's.
+// Don't include this beside the POSIX socket headers: their macros (AF_INET, htons) clash.
 #pragma once
 
 #include <cstdint>
