@@ -58,6 +58,38 @@ TEST_F(ConnectionSocketTest, PacketSplitOverSeveralPollsIsReturnedOnce) {
     EXPECT_EQ(Take(connection), "<none>");
 }
 
+TEST_F(ConnectionSocketTest, StreamIsCutByTheLengthRules) {
+    ScriptedServer server;
+    CTesConnection connection;
+    Open(connection, server);
+    std::string fixed = FixedPacket(0x2EB, 13);
+    fixed[2] = '\x40'; // a length field would say 64: ignored for a fixed-length id
+    fixed[3] = '\x00';
+    const std::string variable = VariablePacket(0x8D, std::string(4, '\x07') + "text");
+    const std::string unknown = VariablePacket(0x8AE, "event");
+    const std::string buildOnly = VariablePacket(0x2C0, "abcdefgh"); // 12 bytes, build size 4
+    const std::string stream = fixed + variable + unknown + buildOnly;
+    ASSERT_TRUE(server.Send(stream));
+    ASSERT_TRUE(WaitForReceived(connection, static_cast<int>(stream.size())));
+    EXPECT_EQ(Take(connection), fixed);
+    EXPECT_EQ(Take(connection), variable);
+    EXPECT_EQ(Take(connection), unknown);
+    EXPECT_EQ(Take(connection), buildOnly);
+    EXPECT_EQ(Take(connection), "<none>");
+
+    // One, two and three bytes of a variable packet take nothing; the fourth still waits for the body.
+    const std::string next = VariablePacket(0x8E, "later");
+    for (std::size_t have = 1; have <= 4; ++have) {
+        ASSERT_TRUE(server.Send(next.substr(have - 1, 1)));
+        ASSERT_TRUE(WaitForReceived(connection, static_cast<int>(have)));
+        EXPECT_EQ(Take(connection), "<none>");
+        EXPECT_EQ(connection.GetReceiveQueue().GetSize(), static_cast<int>(have));
+    }
+    ASSERT_TRUE(server.Send(next.substr(4)));
+    ASSERT_TRUE(WaitForReceived(connection, static_cast<int>(next.size())));
+    EXPECT_EQ(Take(connection), next);
+}
+
 TEST_F(ConnectionSocketTest, AtMost2048BytesArrivePerPoll) {
     ScriptedServer server;
     CTesConnection connection;
