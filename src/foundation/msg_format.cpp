@@ -223,8 +223,9 @@ std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args
         }
         // Length modifiers are dropped: the arguments carry their own size.
         while (*p != '\0' && std::strchr("hlLqjztI", *p) != nullptr) {
+            const bool sized = *p == 'I'; // I, I32, I64
             ++p;
-            while (p[-1] == 'I' && *p >= '0' && *p <= '9') {
+            while (sized && *p >= '0' && *p <= '9') {
                 ++p;
             }
         }
