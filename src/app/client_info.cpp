@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -42,16 +42,26 @@ struct Service {
 
 // Indexed by service type. Chile's texts are Spanish in the Western European code page.
 constexpr Service kServices[] = {
-    {"korea", 949, 0, kBase, kKept},      {"america", 0, 1, kBase, kKept},
-    {"japan", 932, 2, kBase, kKept},      {"china", 936, 3, kTraditionalChinese, kKept},
-    {"taiwan", 950, 4, kTraditionalChinese, kKept}, {"thai", 874, 5, kThai, kKept},
-    {"indonesia", 0, 1, kBase, kKept},    {"philippine", 0, 1, kBase, kKept},
-    {"malaysia", 0, 1, kBase, kKept},     {"singapore", 0, 1, kBase, kKept},
-    {"germany", 0, 1, kBase, kSet},       {"india", 0, 1, kBase, kCleared},
-    {"brazil", 1252, 6, kBase, kCleared}, {"australia", 0, 1, kBase, kKept},
-    {"russia", 1251, 1, kBase, kCleared}, {"vietnam", 1258, 7, kBase, kCleared},
-    {nullptr, 0, 1, kBase, kKept},        {"chile", 1252, 1, kBase, kCleared},
-    {"france", 1252, 6, kBase, kCleared}, {"uae", 1256, 11, kArabic, kKept},
+    {"korea", 949, 0, kBase, kKept},
+    {"america", 0, 1, kBase, kKept},
+    {"japan", 932, 2, kBase, kKept},
+    {"china", 936, 3, kTraditionalChinese, kKept},
+    {"taiwan", 950, 4, kTraditionalChinese, kKept},
+    {"thai", 874, 5, kThai, kKept},
+    {"indonesia", 0, 1, kBase, kKept},
+    {"philippine", 0, 1, kBase, kKept},
+    {"malaysia", 0, 1, kBase, kKept},
+    {"singapore", 0, 1, kBase, kKept},
+    {"germany", 0, 1, kBase, kSet},
+    {"india", 0, 1, kBase, kCleared},
+    {"brazil", 1252, 6, kBase, kCleared},
+    {"australia", 0, 1, kBase, kKept},
+    {"russia", 1251, 1, kBase, kCleared},
+    {"vietnam", 1258, 7, kBase, kCleared},
+    {nullptr, 0, 1, kBase, kKept},
+    {"chile", 1252, 1, kBase, kCleared},
+    {"france", 1252, 6, kBase, kCleared},
+    {"uae", 1256, 11, kArabic, kKept},
     {"eu", 0, 1, kBase, kKept},
 };
 constexpr DWORD kServiceCount = sizeof(kServices) / sizeof(kServices[0]);

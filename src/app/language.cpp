@@ -62,14 +62,29 @@ std::size_t FitToCharBoundary(const std::string& text, std::size_t limit, UINT c
 
 CLanguage::CLanguage() {
     KeyboardLangId = LOWORD(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)));
-    InputCodePage = g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId))
-                                                : g_clientInfo.CodePage;
+    InputCodePage =
+        g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId)) : g_clientInfo.CodePage;
     switch (PRIMARYLANGID(GetUserDefaultLangID())) {
-    case 7: UiLangId = 7; LanguageFolder = "german\\"; break;
-    case 16: UiLangId = 16; LanguageFolder = "italian\\"; break;
-    case 22: UiLangId = 22; LanguageFolder = "portuguese\\"; break;
-    case 31: UiLangId = 31; LanguageFolder = "turkish\\"; break;
-    default: UiLangId = 9; LanguageFolder = "english\\"; break;
+    case 7:
+        UiLangId = 7;
+        LanguageFolder = "german\\";
+        break;
+    case 16:
+        UiLangId = 16;
+        LanguageFolder = "italian\\";
+        break;
+    case 22:
+        UiLangId = 22;
+        LanguageFolder = "portuguese\\";
+        break;
+    case 31:
+        UiLangId = 31;
+        LanguageFolder = "turkish\\";
+        break;
+    default:
+        UiLangId = 9;
+        LanguageFolder = "english\\";
+        break;
     }
     if (g_clientInfo.ServiceType == 15) {
         InputCodePage = 1258;
@@ -100,8 +115,8 @@ LRESULT CLanguage::ProcessImeMessage(HWND window, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_INPUTLANGCHANGE:
         KeyboardLangId = LOWORD(static_cast<DWORD_PTR>(lParam));
-        InputCodePage = g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId))
-                                                    : g_clientInfo.CodePage;
+        InputCodePage =
+            g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId)) : g_clientInfo.CodePage;
         break;
     case WM_IME_STARTCOMPOSITION:
         OnStartComposition();

@@ -30,11 +30,23 @@ const char* ResourceFolder(const std::string& extension, bool& known) {
         const char* folder;
     };
     static const Entry kFolders[] = {
-        {"act", "sprite\\"},         {"rma", "model\\"},        {"gat", ""},          {"bmp", "texture\\"},
-        {"tga", "texture\\"},        {"jpg", "texture\\"},      {"ebm", "..\\_tmpEmblem\\"},
-        {"str", "texture\\effect\\"}, {"gnd", ""},               {"imf", "imf\\"},     {"rsm", "model\\"},
-        {"rsx", "model\\"},          {"gr2", "model\\3dmob\\"}, {"pal", "palette\\"}, {"spr", "sprite\\"},
-        {"wav", "wav\\"},            {"rsw", ""},
+        {"act", "sprite\\"},
+        {"rma", "model\\"},
+        {"gat", ""},
+        {"bmp", "texture\\"},
+        {"tga", "texture\\"},
+        {"jpg", "texture\\"},
+        {"ebm", "..\\_tmpEmblem\\"},
+        {"str", "texture\\effect\\"},
+        {"gnd", ""},
+        {"imf", "imf\\"},
+        {"rsm", "model\\"},
+        {"rsx", "model\\"},
+        {"gr2", "model\\3dmob\\"},
+        {"pal", "palette\\"},
+        {"spr", "sprite\\"},
+        {"wav", "wav\\"},
+        {"rsw", ""},
     };
     for (const Entry& entry : kFolders) {
         if (extension == entry.extension) {
@@ -64,9 +76,9 @@ bool ReadDataFile(const char* name, std::string& bytes) {
     if (ok) {
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
         DWORD read = 0;
-        ok = bytes.empty() ||
-             (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE &&
-              read == bytes.size());
+        ok =
+            bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE &&
+                              read == bytes.size());
     }
     CloseHandle(file);
     if (!ok) {

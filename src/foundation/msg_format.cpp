@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -110,7 +110,8 @@ void AppendConversion(std::string& out, char conversion, const std::string& flag
         } else {
             const char shown = conversion == 'p' ? 'x' : conversion;
             const std::string kept = conversion == 'p' ? std::string("#") : FilterFlags(flags, "-#0");
-            AppendFormatted(out, Spec(conversion == 'u' ? FilterFlags(flags, "-0") : kept, width, precision, "ll", shown),
+            AppendFormatted(out,
+                            Spec(conversion == 'u' ? FilterFlags(flags, "-0") : kept, width, precision, "ll", shown),
                             width, precision, arg.AsUnsigned());
         }
         break;
@@ -125,8 +126,8 @@ void AppendConversion(std::string& out, char conversion, const std::string& flag
         if (text) {
             AppendText(out, flags, width, precision, arg.AsText());
         } else {
-            AppendFormatted(out, Spec(FilterFlags(flags, "-+ #0"), width, precision, "", conversion), width,
-                            precision, arg.AsReal());
+            AppendFormatted(out, Spec(FilterFlags(flags, "-+ #0"), width, precision, "", conversion), width, precision,
+                            arg.AsReal());
         }
         break;
     }

@@ -14,9 +14,9 @@ const char* ResolveUIPath(const char* path);
 
 // What the resolver asks of the mode manager and the skin manager.
 struct UIPathServices {
-    std::function<bool()> isGameMode;             // a game mode is running
-    std::function<bool()> hasSelectedSkin;        // at least one skin listed and one selected
-    std::function<std::string()> skinFolder;      // the selected skin's folder, ending in "\"
-    std::function<void()> unpackSelectedSkin;     // unpacks a zipped skin once
+    std::function<bool()> isGameMode;         // a game mode is running
+    std::function<bool()> hasSelectedSkin;    // at least one skin listed and one selected
+    std::function<std::string()> skinFolder;  // the selected skin's folder, ending in "\"
+    std::function<void()> unpackSelectedSkin; // unpacks a zipped skin once
 };
 void SetUIPathServices(UIPathServices services);

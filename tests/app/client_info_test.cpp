@@ -326,8 +326,8 @@ TEST_F(ClientInfoTest, AddressesAreOnlyWebAddresses) {
     EXPECT_EQ(g_clientInfo.RegistrationWeb, "http://www.example.com/r");
 
     ResetClientInfo();
-    Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype><viewhomepage>" +
-         longAddress + "</viewhomepage></clientinfo>");
+    Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype><viewhomepage>" + longAddress +
+         "</viewhomepage></clientinfo>");
     EXPECT_EQ(g_clientInfo.HomePage, ""); // a cut address would open the wrong page
 }
 
@@ -408,25 +408,28 @@ TEST_F(EtcInfoTest, HugeLoadingScreenCountIsBounded) {
 TEST_F(EtcInfoTest, WeatherPairsAreLowerCasedAndConsumeTheirFields) {
     std::vector<std::pair<std::string, std::string>> pairs;
     SetMapWeatherHandler([&](const char* map, const char* weather) { pairs.emplace_back(map, weather); });
-    m_env.WriteData("etcinfo.txt", "weather#Prontera#SNOW#\r\nweather#event#\xB0" "A\xC7" "B#\r\nloadingscreen#\r\n");
+    m_env.WriteData("etcinfo.txt", "weather#Prontera#SNOW#\r\nweather#event#\xB0"
+                                   "A\xC7"
+                                   "B#\r\nloadingscreen#\r\n");
     LoadAmerica();
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs[0], std::make_pair(std::string("prontera"), std::string("snow")));
     // The second byte of a double-byte character is left alone.
-    EXPECT_EQ(pairs[1], std::make_pair(std::string("event"), std::string("\xB0" "A\xC7" "B")));
+    EXPECT_EQ(pairs[1], std::make_pair(std::string("event"), std::string("\xB0"
+                                                                         "A\xC7"
+                                                                         "B")));
     EXPECT_TRUE(GetRequestedDataArchives().empty()); // "event" was a map name here
 }
 
 TEST_F(ClientInfoTest, EulaFileFollowsTheFileName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"sclientinfo.xml", "..\\slicence.txt"},   {"pkclientinfo.xml", "..\\pklicence.txt"},
+        {"sclientinfo.xml", "..\\slicence.txt"},    {"pkclientinfo.xml", "..\\pklicence.txt"},
         {"fclientinfo.xml", "..\\Freelicence.txt"}, {"f2clientinfo.xml", "..\\Freelicence.txt"},
-        {"cclientinfo.xml", "..\\mlicence.txt"},   {"clientinfo.xml", "..\\licence.txt"},
+        {"cclientinfo.xml", "..\\mlicence.txt"},    {"clientinfo.xml", "..\\licence.txt"},
     };
     for (const auto& c : cases) {
         ResetClientInfo();
-        Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype></clientinfo>",
-             c.first);
+        Load("<clientinfo><servicetype>america</servicetype><servertype>primary</servertype></clientinfo>", c.first);
         EXPECT_EQ(g_clientInfo.EulaFile, c.second) << c.first;
     }
     EXPECT_EQ(g_clientInfo.LauncherName, "TessaranLauncher.exe");

@@ -76,16 +76,20 @@ TEST_F(TextInputFlow, KoreanCompositionReachesTheTextInCodePage949) {
     EXPECT_TRUE(Feed(Editing("\xE3\x85\x8E", 1))); // ㅎ
     EXPECT_EQ(Language().CompositionText, "\xA4\xBE");
     EXPECT_EQ(Language().CompositionCursor, 1);
-    EXPECT_EQ(Display(), "a\xA4\xBE" "b");
+    EXPECT_EQ(Display(), "a\xA4\xBE"
+                         "b");
     EXPECT_EQ(Language().InputText, "ab");
 
     EXPECT_TRUE(Feed(Editing("\xED\x95\x9C", 1))); // 한
-    EXPECT_EQ(Display(), "a\xC7\xD1" "b");
+    EXPECT_EQ(Display(), "a\xC7\xD1"
+                         "b");
     EXPECT_TRUE(Feed(Input("\xED\x95\x9C")));
-    EXPECT_EQ(Language().InputText, "a\xC7\xD1" "b");
+    EXPECT_EQ(Language().InputText, "a\xC7\xD1"
+                                    "b");
     EXPECT_EQ(Language().CompositionText, "");
     EXPECT_EQ(Language().Caret, 3);
-    EXPECT_EQ(Display(), "a\xC7\xD1" "b");
+    EXPECT_EQ(Display(), "a\xC7\xD1"
+                         "b");
 }
 
 TEST_F(TextInputFlow, StartingACompositionReplacesTheSelection) {
@@ -95,7 +99,8 @@ TEST_F(TextInputFlow, StartingACompositionReplacesTheSelection) {
     Feed(Editing("\xE3\x81\x82", 1)); // あ
     EXPECT_EQ(Language().InputText, "ad");
     Feed(Input("\xE6\x97\xA5")); // 日
-    EXPECT_EQ(Language().InputText, "a\x93\xFA" "d");
+    EXPECT_EQ(Language().InputText, "a\x93\xFA"
+                                    "d");
 }
 
 TEST_F(TextInputFlow, PlainTypingIsLeftToCharacterMessages) {

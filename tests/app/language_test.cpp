@@ -59,10 +59,13 @@ protected:
 
 struct DbcsCase {
     UINT codePage;
-    std::string text;  // a double-byte character between two letters: "a" + XX YY + "b"
+    std::string text; // a double-byte character between two letters: "a" + XX YY + "b"
 };
 
-void PrintTo(const DbcsCase& c, std::ostream* os) { *os << "cp" << c.codePage << "_" << std::hex << (static_cast<unsigned>(static_cast<unsigned char>(c.text[1])) << 8 | static_cast<unsigned char>(c.text[2])); }
+void PrintTo(const DbcsCase& c, std::ostream* os) {
+    *os << "cp" << c.codePage << "_" << std::hex
+        << (static_cast<unsigned>(static_cast<unsigned char>(c.text[1])) << 8 | static_cast<unsigned char>(c.text[2]));
+}
 
 class DoubleByteEditing : public LanguageTest, public ::testing::WithParamInterface<DbcsCase> {};
 
@@ -95,9 +98,18 @@ TEST_P(DoubleByteEditing, BackspaceAndDeleteTakeWholeCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, DoubleByteEditing,
-                         ::testing::Values(DbcsCase{949, "a\xC7\xD1" "b"}, DbcsCase{949, "a\x81\x41" "b"},
-                                           DbcsCase{932, "a\x93\xFA" "b"}, DbcsCase{932, "a\x83\x5C" "b"},
-                                           DbcsCase{950, "a\xA4\xA4" "b"}, DbcsCase{950, "a\xA5\x5C" "b"}));
+                         ::testing::Values(DbcsCase{949, "a\xC7\xD1"
+                                                         "b"},
+                                           DbcsCase{949, "a\x81\x41"
+                                                         "b"},
+                                           DbcsCase{932, "a\x93\xFA"
+                                                         "b"},
+                                           DbcsCase{932, "a\x83\x5C"
+                                                         "b"},
+                                           DbcsCase{950, "a\xA4\xA4"
+                                                         "b"},
+                                           DbcsCase{950, "a\xA5\x5C"
+                                                         "b"}));
 
 TEST_F(LanguageTest, CodePageZeroStepsInTheServiceCodePage) {
     CLanguage& language = Edit(949, "a\xC7\xD1", 3);
@@ -139,7 +151,8 @@ TEST_F(LanguageTest, TypingReplacesTheSelectionAndIgnoresControlCodes) {
     EXPECT_EQ(language.InputText, "aXef");
     language.OnChar(0xC7, 0); // double-byte characters come byte by byte
     language.OnChar(0xD1, 0);
-    EXPECT_EQ(language.InputText, "aX\xC7\xD1" "ef");
+    EXPECT_EQ(language.InputText, "aX\xC7\xD1"
+                                  "ef");
     EXPECT_EQ(language.InsertText("!!"), 6);
 }
 
@@ -197,7 +210,10 @@ TEST_F(LanguageTest, MoveCaretByBytes) {
 }
 
 TEST_F(LanguageTest, KeysWithShift) {
-    CLanguage& language = Edit(949, "ab\xC7\xD1" "cd", 2);
+    CLanguage& language = Edit(949,
+                               "ab\xC7\xD1"
+                               "cd",
+                               2);
     testsupport::ScopedModifiers shift(KMOD_LSHIFT);
     language.OnKeyDown(kRight, 0);
     EXPECT_EQ(language.Caret, 4);
@@ -273,7 +289,8 @@ TEST_F(LanguageTest, PasswordCopyGivesStars) {
 }
 
 TEST_F(LanguageTest, PasteDropsControlCharactersAndKeepsToTheMaximumLength) {
-    PutClipboard("a\tb\r\nc\x01" "d");
+    PutClipboard("a\tb\r\nc\x01"
+                 "d");
     CLanguage& language = Edit(949, "xy", 1);
     language.Paste();
     EXPECT_EQ(language.InputText, "xabcdy");
@@ -338,9 +355,9 @@ TEST_F(LanguageTest, ConstructionReadsLocaleAndClientInfo) {
         WORD uiLangId;
         const char* folder;
     };
-    for (const Case& c : {Case{"de_DE.UTF-8", 7, "german\\"}, Case{"it_IT", 16, "italian\\"},
-                          Case{"pt_BR", 22, "portuguese\\"}, Case{"tr_TR", 31, "turkish\\"},
-                          Case{"ko_KR", 9, "english\\"}}) {
+    for (const Case& c :
+         {Case{"de_DE.UTF-8", 7, "german\\"}, Case{"it_IT", 16, "italian\\"}, Case{"pt_BR", 22, "portuguese\\"},
+          Case{"tr_TR", 31, "turkish\\"}, Case{"ko_KR", 9, "english\\"}}) {
         testsupport::ScopedLocale locale(c.locale);
         CLanguage language;
         EXPECT_EQ(language.UiLangId, c.uiLangId) << c.locale;
@@ -410,12 +427,12 @@ TEST(LanguageTables, CharsetsAndCodePages) {
         BYTE charset;
         UINT codePage;
     };
-    for (const Case& c : {Case{0x0401, 178, 1256}, Case{0x0419, 204, 1251}, Case{0x0404, 136, 950},
-                          Case{0x0804, 134, 936}, Case{0x0C04, 136, 950}, Case{0x1004, 134, 936},
-                          Case{0x0408, 161, 1253}, Case{0x0415, 238, 1250}, Case{0x040D, 177, 1255},
-                          Case{0x0411, 128, 932}, Case{0x0412, 129, 949}, Case{0x041E, 222, 874},
-                          Case{0x041F, 162, 1254}, Case{0x0425, 186, 1257}, Case{0x042A, 163, 1258},
-                          Case{0x0409, 0, 1252}, Case{0x0407, 0, 1252}}) {
+    for (const Case& c :
+         {Case{0x0401, 178, 1256}, Case{0x0419, 204, 1251}, Case{0x0404, 136, 950}, Case{0x0804, 134, 936},
+          Case{0x0C04, 136, 950}, Case{0x1004, 134, 936}, Case{0x0408, 161, 1253}, Case{0x0415, 238, 1250},
+          Case{0x040D, 177, 1255}, Case{0x0411, 128, 932}, Case{0x0412, 129, 949}, Case{0x041E, 222, 874},
+          Case{0x041F, 162, 1254}, Case{0x0425, 186, 1257}, Case{0x042A, 163, 1258}, Case{0x0409, 0, 1252},
+          Case{0x0407, 0, 1252}}) {
         EXPECT_EQ(LangIdToCharset(c.langId), c.charset) << std::hex << c.langId;
         EXPECT_EQ(LangIdToCodePage(c.langId), c.codePage) << std::hex << c.langId;
     }
@@ -424,7 +441,8 @@ TEST(LanguageTables, CharsetsAndCodePages) {
 
 TEST_F(LanguageTest, CharNextFollowsTheClientCodePage) {
     CLanguage& language = Edit(949, "", 0);
-    const char* text = "\x93\xFA" "a";
+    const char* text = "\x93\xFA"
+                       "a";
     g_clientInfo.CodePage = 932;
     EXPECT_EQ(language.CharNext(text), text + 2);
     g_clientInfo.CodePage = 1252;

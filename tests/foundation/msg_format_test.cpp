@@ -38,9 +38,7 @@ TEST(MsgFormat, ArgumentsOfAnotherKindAreConverted) {
     EXPECT_EQ(FormatMsgText("[%s]", {none}), "[]");
 }
 
-TEST(MsgFormat, PercentNTakesItsArgumentAndWritesNothing) {
-    EXPECT_EQ(FormatMsgText("ab%ncd%d", {77, 5}), "abcd5");
-}
+TEST(MsgFormat, PercentNTakesItsArgumentAndWritesNothing) { EXPECT_EQ(FormatMsgText("ab%ncd%d", {77, 5}), "abcd5"); }
 
 TEST(MsgFormat, UnknownAndUnfinishedConversionsStayAsWritten) {
     EXPECT_EQ(FormatMsgText("%y and %", {1}), "%y and %");

@@ -70,13 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Ids, MsgStrOutOfRange,
                                            OutOfRange{2147483647, "NO MSG : 2147483647"}));
 
 TEST_F(MsgStrTest, EscapesCommentsAndShortFiles) {
-    m_env.WriteData("msgStringTable.txt",
-                    "first#\r\n"
-                    "// a comment # with # marks#\r\n"
-                    "two#\r\n"
-                    "a\\nb#\r\n"
-                    "say \\\"hi\\\"#\r\n"
-                    "cr\\rend#\r\n");
+    m_env.WriteData("msgStringTable.txt", "first#\r\n"
+                                          "// a comment # with # marks#\r\n"
+                                          "two#\r\n"
+                                          "a\\nb#\r\n"
+                                          "say \\\"hi\\\"#\r\n"
+                                          "cr\\rend#\r\n");
     LoadMsgStringTable();
     EXPECT_STREQ(MsgStr(0), "first");
     EXPECT_STREQ(MsgStr(1), "two");

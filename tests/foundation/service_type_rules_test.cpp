@@ -24,8 +24,8 @@ TEST_F(ServiceTypeRules, UnscrambleMapsLettersAndTheB0RowOnlyForServiceZero) {
     for (int c = 1; c < 256; ++c) {
         unsigned char before = static_cast<unsigned char>(all[c - 1]);
         unsigned char after = static_cast<unsigned char>(text[c - 1]);
-        bool substituted = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') ||
-                           (before >= 0xB0 && before <= 0xBF);
+        bool substituted =
+            (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') || (before >= 0xB0 && before <= 0xBF);
         EXPECT_EQ(before != after, substituted) << "byte " << c;
     }
     // Its own inverse, and a permutation: the stored keys come from the same table.

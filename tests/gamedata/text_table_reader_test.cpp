@@ -57,26 +57,20 @@ const auto kNull = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextTableModes,
-    ::testing::Values(ModeCase{"pair mode 0", "a#b#\r\n", 0, {"a", "b"}},
-                      ModeCase{"pair mode 1", "a#b#\r\n", 1, {"a", "b"}},
-                      ModeCase{"pair mode 2", "a#b#\r\n", 2, {"a", kNull, "b", kNull}},
-                      ModeCase{"tail mode 0", "a#b\r\n", 0, {"a"}},
-                      ModeCase{"tail mode 4", "a#b\r\n", 4, {"a"}},
-                      ModeCase{"tail mode 1", "a#b\r\n", 1, {"a", "b"}},
-                      ModeCase{"tail mode 3", "a#b\r\n", 3, {"a", "b"}},
-                      ModeCase{"tail mode 2", "a#b\r\n", 2, {"a", kNull, "b"}},
-                      ModeCase{"empty fields 0", "##", 0, {"", ""}},
-                      ModeCase{"empty fields 2", "##", 2, {"", kNull, "", kNull}},
-                      ModeCase{"comment line", "//note#x#\r\n", 0, {}},
-                      ModeCase{"comment line 1", "//note#x#\r\n", 1, {}},
-                      ModeCase{"comment after field", "a#//note#x\r\n", 0, {"a"}},
-                      ModeCase{"comment after field 1", "a#//note#x\r\n", 1, {"a"}},
-                      ModeCase{"LF only loses tails", "a#b\nc#", 1, {"a", "c"}},
-                      ModeCase{"empty file", "", 0, {}},
-                      ModeCase{"no trailing mark", "a", 0, {}},
-                      ModeCase{"escapes mode 4", "x\\ny#q\\\"z#c\\r#", 4, {"x\ny", "q\"z", "c\r"}},
-                      ModeCase{"escapes kept mode 0", "x\\ny#", 0, {"x\\ny"}},
-                      ModeCase{"fields across lines", "k#\r\nv#\r\n", 0, {"k", "v"}}));
+    ::testing::Values(
+        ModeCase{"pair mode 0", "a#b#\r\n", 0, {"a", "b"}}, ModeCase{"pair mode 1", "a#b#\r\n", 1, {"a", "b"}},
+        ModeCase{"pair mode 2", "a#b#\r\n", 2, {"a", kNull, "b", kNull}}, ModeCase{"tail mode 0", "a#b\r\n", 0, {"a"}},
+        ModeCase{"tail mode 4", "a#b\r\n", 4, {"a"}}, ModeCase{"tail mode 1", "a#b\r\n", 1, {"a", "b"}},
+        ModeCase{"tail mode 3", "a#b\r\n", 3, {"a", "b"}}, ModeCase{"tail mode 2", "a#b\r\n", 2, {"a", kNull, "b"}},
+        ModeCase{"empty fields 0", "##", 0, {"", ""}}, ModeCase{"empty fields 2", "##", 2, {"", kNull, "", kNull}},
+        ModeCase{"comment line", "//note#x#\r\n", 0, {}}, ModeCase{"comment line 1", "//note#x#\r\n", 1, {}},
+        ModeCase{"comment after field", "a#//note#x\r\n", 0, {"a"}},
+        ModeCase{"comment after field 1", "a#//note#x\r\n", 1, {"a"}},
+        ModeCase{"LF only loses tails", "a#b\nc#", 1, {"a", "c"}}, ModeCase{"empty file", "", 0, {}},
+        ModeCase{"no trailing mark", "a", 0, {}},
+        ModeCase{"escapes mode 4", "x\\ny#q\\\"z#c\\r#", 4, {"x\ny", "q\"z", "c\r"}},
+        ModeCase{"escapes kept mode 0", "x\\ny#", 0, {"x\\ny"}},
+        ModeCase{"fields across lines", "k#\r\nv#\r\n", 0, {"k", "v"}}));
 
 TEST_F(TextTableReaderTest, MissingFileGivesFalseAndNoFields) {
     std::vector<char*> fields{nullptr};

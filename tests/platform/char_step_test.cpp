@@ -50,19 +50,26 @@ TEST_P(CharStep, ForwardAndBackward) {
     EXPECT_EQ(BackwardStops(c.codePage, c.text), c.backward);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CodePages, CharStep,
-    ::testing::Values(
-        // 949: a, 한 (C7 D1), b, a trail byte in the ASCII letter range (81 41)
-        StepCase{949, "a\xC7\xD1" "b\x81\x41", {1, 3, 4, 6}, {4, 3, 1, 0}},
-        // 932: single-byte katakana (B1) is not a lead byte; 日 is 93 FA
-        StepCase{932, "\xB1\x93\xFA" "c", {1, 3, 4}, {3, 1, 0}},
-        // 950: a trail byte that looks like a backslash (A5 5C)
-        StepCase{950, "\xA5\x5C\\", {2, 3}, {2, 0}},
-        // 1252 has no lead bytes
-        StepCase{1252, "\xC7\xD1", {1, 2}, {1, 0}},
-        // a lead byte right before the end counts alone
-        StepCase{949, "a\xC7", {1, 2}, {1, 0}}));
+INSTANTIATE_TEST_SUITE_P(CodePages, CharStep,
+                         ::testing::Values(
+                             // 949: a, 한 (C7 D1), b, a trail byte in the ASCII letter range (81 41)
+                             StepCase{949,
+                                      "a\xC7\xD1"
+                                      "b\x81\x41",
+                                      {1, 3, 4, 6},
+                                      {4, 3, 1, 0}},
+                             // 932: single-byte katakana (B1) is not a lead byte; 日 is 93 FA
+                             StepCase{932,
+                                      "\xB1\x93\xFA"
+                                      "c",
+                                      {1, 3, 4},
+                                      {3, 1, 0}},
+                             // 950: a trail byte that looks like a backslash (A5 5C)
+                             StepCase{950, "\xA5\x5C\\", {2, 3}, {2, 0}},
+                             // 1252 has no lead bytes
+                             StepCase{1252, "\xC7\xD1", {1, 2}, {1, 0}},
+                             // a lead byte right before the end counts alone
+                             StepCase{949, "a\xC7", {1, 2}, {1, 0}}));
 
 TEST(CharStepEdges, StopsAtTheTerminatorAndTheStart) {
     const char* text = "ab";

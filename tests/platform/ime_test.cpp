@@ -108,7 +108,9 @@ TEST_F(ImeTest, CursorCountsCharactersIncludingSurrogatePairs) {
 }
 
 TEST_F(ImeTest, CursorInTheAnsiFormIsInBytes) {
-    platform::ime::OnSdlEvent(Editing("\xED\x95\x9C" "a\xED\x95\x9C", 2)); // 한a한, cursor after "한a"
+    platform::ime::OnSdlEvent(Editing("\xED\x95\x9C"
+                                      "a\xED\x95\x9C",
+                                      2)); // 한a한, cursor after "한a"
     EXPECT_EQ(ImmGetCompositionStringA(ImmGetContext(nullptr), GCS_CURSORPOS, nullptr, 0), 3);
 }
 

@@ -27,8 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleLanguage,
                          ::testing::Values(LocaleCase{"ko_KR.UTF-8", 0x0412}, LocaleCase{"ja_JP", 0x0411},
                                            LocaleCase{"zh_TW.UTF-8", 0x0404}, LocaleCase{"zh_CN.UTF-8", 0x0804},
                                            LocaleCase{"de_DE@euro", 0x0407}, LocaleCase{"pt_BR", 0x0416},
-                                           LocaleCase{"it", 0x0410}, LocaleCase{"ita", 0x0409},
-                                           LocaleCase{"C", 0x0409}, LocaleCase{"", 0x0409}));
+                                           LocaleCase{"it", 0x0410}, LocaleCase{"ita", 0x0409}, LocaleCase{"C", 0x0409},
+                                           LocaleCase{"", 0x0409}));
 
 TEST(InputLanguage, KeyboardLayoutAndUserLanguageFollowTheLocale) {
     const char* saved = std::getenv("LC_ALL");

@@ -64,17 +64,17 @@ TEST_P(MarkupEntities, DecodeOrKeep) {
     EXPECT_EQ(element->GetInnerText(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MarkupEntities,
-    ::testing::Values(EntityCase{"<r><desc>1 &lt; 2</desc></r>", "desc", "1 < 2"},
-                      EntityCase{"<r><desc>a &gt; b &amp; c</desc></r>", "desc", "a > b & c"},
-                      EntityCase{"<r><desc>a&ltx;b&ampersand;c</desc></r>", "desc", "a<b&c"},
-                      EntityCase{"<r><desc>a&quot;b&nbsp;c</desc></r>", "desc", "abc"},
-                      EntityCase{"<r><registrationweb>http://x.example/j?a=1&b=2</registrationweb></r>",
-                                 "registrationweb", "http://x.example/j?a=1&b=2"},
-                      EntityCase{"<r><registrationweb>http://x/?a=1&amp;b=2</registrationweb></r>",
-                                 "registrationweb", "http://x/?a=1&amp;b=2"},
-                      EntityCase{"<r><desc>Q & A</desc></r>", "desc", "Q & A"}));
+INSTANTIATE_TEST_SUITE_P(Texts, MarkupEntities,
+                         ::testing::Values(EntityCase{"<r><desc>1 &lt; 2</desc></r>", "desc", "1 < 2"},
+                                           EntityCase{"<r><desc>a &gt; b &amp; c</desc></r>", "desc", "a > b & c"},
+                                           EntityCase{"<r><desc>a&ltx;b&ampersand;c</desc></r>", "desc", "a<b&c"},
+                                           EntityCase{"<r><desc>a&quot;b&nbsp;c</desc></r>", "desc", "abc"},
+                                           EntityCase{
+                                               "<r><registrationweb>http://x.example/j?a=1&b=2</registrationweb></r>",
+                                               "registrationweb", "http://x.example/j?a=1&b=2"},
+                                           EntityCase{"<r><registrationweb>http://x/?a=1&amp;b=2</registrationweb></r>",
+                                                      "registrationweb", "http://x/?a=1&amp;b=2"},
+                                           EntityCase{"<r><desc>Q & A</desc></r>", "desc", "Q & A"}));
 
 TEST_F(MarkupNodeTest, SelfClosingElementsHaveNoTextAndDoNotSwallowSiblings) {
     ASSERT_TRUE(Parse("<r><flag/><other /><v>1</v></r>"));

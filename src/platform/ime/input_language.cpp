@@ -16,12 +16,11 @@ struct LocaleLanguage {
 
 // Longer prefixes first, so a region entry wins over its language.
 constexpr LocaleLanguage kLocales[] = {
-    {"zh_TW", 0x0404}, {"zh_HK", 0x0C04}, {"zh_MO", 0x1404}, {"zh_SG", 0x1004}, {"zh", 0x0804},
-    {"pt_BR", 0x0416}, {"pt", 0x0816},    {"es_CL", 0x340A}, {"es", 0x0C0A},    {"en_GB", 0x0809},
-    {"en", 0x0409},    {"ko", 0x0412},    {"ja", 0x0411},    {"th", 0x041E},    {"de", 0x0407},
-    {"it", 0x0410},    {"tr", 0x041F},    {"ar", 0x0401},    {"ru", 0x0419},    {"vi", 0x042A},
-    {"fr", 0x040C},    {"id", 0x0421},    {"ms", 0x043E},    {"fil", 0x0464},   {"el", 0x0408},
-    {"he", 0x040D},    {"pl", 0x0415},    {"cs", 0x0405},    {"hu", 0x040E},    {"uk", 0x0422},
+    {"zh_TW", 0x0404}, {"zh_HK", 0x0C04}, {"zh_MO", 0x1404}, {"zh_SG", 0x1004}, {"zh", 0x0804}, {"pt_BR", 0x0416},
+    {"pt", 0x0816},    {"es_CL", 0x340A}, {"es", 0x0C0A},    {"en_GB", 0x0809}, {"en", 0x0409}, {"ko", 0x0412},
+    {"ja", 0x0411},    {"th", 0x041E},    {"de", 0x0407},    {"it", 0x0410},    {"tr", 0x041F}, {"ar", 0x0401},
+    {"ru", 0x0419},    {"vi", 0x042A},    {"fr", 0x040C},    {"id", 0x0421},    {"ms", 0x043E}, {"fil", 0x0464},
+    {"el", 0x0408},    {"he", 0x040D},    {"pl", 0x0415},    {"cs", 0x0405},    {"hu", 0x040E}, {"uk", 0x0422},
 };
 
 const char* CurrentLocale() {
