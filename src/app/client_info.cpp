@@ -1,7 +1,6 @@
 #include "app/client_info.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +87,6 @@ MapWeatherHandler g_weatherHandler;
 
 // Decimal text read like atoi, with values out of range clamped instead of undefined.
 int ReadDecimal(const char* text) {
-    errno = 0;
     long long value = std::strtoll(text, nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
