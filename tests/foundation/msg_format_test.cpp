@@ -8,7 +8,7 @@ namespace {
 
 TEST(MsgFormat, FormatsLikePrintfWhenTheArgumentsMatch) {
     EXPECT_EQ(FormatMsgText("%s : %s%s", {"name", "hello", "!"}), "name : hello!");
-    EXPECT_EQ(FormatMsgText("%d zeny, %5.1f%%", {1234, 12.345}), "1234 zeny,  12.3%");
+    EXPECT_EQ(FormatMsgText("%d gold, %5.1f%%", {1234, 12.345}), "1234 gold,  12.3%");
     EXPECT_EQ(FormatMsgText("[%-4d|%04d|%x|%X|%#o]", {7, 7, 255, 255, 8}), "[7   |0007|ff|FF|010]");
     EXPECT_EQ(FormatMsgText("%u %lu %I64d %lld", {3u, 4ul, 5ll, -6ll}), "3 4 5 -6");
     EXPECT_EQ(FormatMsgText("%c%c", {'o', 'k'}), "ok");
