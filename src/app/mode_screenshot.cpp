@@ -34,6 +34,11 @@ std::string AccountLetters(int accountNumber) {
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 } // namespace
 
 void ResetScreenShotCounter() { g_screenShotCounter = 0; }
@@ -70,7 +75,7 @@ void CMode::TakeScreenShot() {
     m_isScreenShot = 0;
 
     const std::string folder = g_programFolder + "\\ScreenShot";
-    if (!FileExists(folder) && !CreateDirectoryA(folder.c_str(), nullptr)) {
+    if (!FolderExists(folder) && !CreateDirectoryA(folder.c_str(), nullptr)) {
         return;
     }
     std::string prefix = m_screenShotPrefix;

@@ -85,6 +85,11 @@ void CMouse::SetY(int y) {
     m_rawY = y;
 }
 
+void CMouse::SetRawPosition(int x, int y) {
+    m_rawX = x;
+    m_rawY = y;
+}
+
 void CMouse::Center() {
     SetX(ShellDeviceWidth() / 2);
     SetY(ShellDeviceHeight() / 2);

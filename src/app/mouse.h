@@ -17,6 +17,9 @@ public:
 
     void SetX(int x);
     void SetY(int y);
+    // The raw position only: the next update moves there (the window procedure parks
+    // the drawn cursor off screen this way).
+    void SetRawPosition(int x, int y);
     // Both positions to the middle of the device's screen.
     void Center();
     void ResetButtons();

@@ -28,19 +28,16 @@ void UpdateImeWindows() {
     const ShellHooks& hooks = GetShellHooks();
     const int count = hooks.candidateCount != nullptr ? hooks.candidateCount() : 0;
     if (count > 0) {
-        int selected = hooks.candidateSelection != nullptr ? hooks.candidateSelection() : 0;
-        selected = selected < 0 ? 0 : selected;
-        const int pageStart = selected - selected % kCandidatePage;
+        const int selected = hooks.candidateSelection != nullptr ? hooks.candidateSelection() : 0;
+        CandidatePage page = ComputeCandidatePage(selected, count);
         const char* texts[kCandidatePage] = {};
-        int onPage = 0;
-        for (int i = pageStart; i < count && onPage < kCandidatePage; ++i) {
-            const char* text = hooks.candidateString != nullptr ? hooks.candidateString(i) : nullptr;
-            texts[onPage++] = text != nullptr ? text : "";
+        for (int i = 0; i < page.textCount; ++i) {
+            const char* text = hooks.candidateString != nullptr ? hooks.candidateString(page.start + i) : nullptr;
+            texts[i] = text != nullptr ? text : "";
         }
-        int record[4] = {selected - pageStart, (selected + 8) / kCandidatePage, (count + 8) / kCandidatePage, onPage};
         if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECANDIDATEWND)) {
             window->SendMsg(nullptr, kCandidateListMessage, reinterpret_cast<std::intptr_t>(texts),
-                            reinterpret_cast<std::intptr_t>(record), 0, 0);
+                            reinterpret_cast<std::intptr_t>(page.record), 0, 0);
         }
     } else {
         g_windowMgr.DeleteWindow(WID_IMECANDIDATEWND);
@@ -112,6 +109,19 @@ void PauseIntroMovie(int pause) {
 
 } // namespace
 
+CandidatePage ComputeCandidatePage(int selected, int count) {
+    CandidatePage page{};
+    selected = selected < 0 ? 0 : selected;
+    page.start = selected - selected % kCandidatePage;
+    const int left = count - page.start;
+    page.textCount = left < 0 ? 0 : (left > kCandidatePage ? kCandidatePage : left);
+    page.record[0] = selected - page.start;
+    page.record[1] = (selected + 8) / kCandidatePage;
+    page.record[2] = (count + 8) / kCandidatePage;
+    page.record[3] = page.textCount;
+    return page;
+}
+
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const ShellHooks& hooks = GetShellHooks();
     if (hooks.processImeMessage != nullptr) {
@@ -160,8 +170,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             SetCursor(nullptr);
         } else {
             SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-            g_mouse.SetX(-100);
-            g_mouse.SetY(-100);
+            g_mouse.SetRawPosition(-100, -100);
         }
         return 0;
     case WM_NCACTIVATE:

@@ -212,10 +212,11 @@ LPARAM PackPoint(int x, int y) {
 
 void TranslateKey(HWND hwnd, const SDL_KeyboardEvent& key) {
     platform::KeyCode code = platform::KeyCodeFromSdl(key.keysym.scancode, key.keysym.sym);
-    if (code.virtualKey == 0) {
+    const bool down = key.type == SDL_KEYDOWN;
+    // Windows keeps Print Screen's press for itself: the window sees only the release.
+    if (code.virtualKey == 0 || (down && code.virtualKey == VK_SNAPSHOT)) {
         return;
     }
-    const bool down = key.type == SDL_KEYDOWN;
     const bool wasDown = KeyHeld(code.virtualKey);
     int side = SideKey(key.keysym.scancode);
     if (side != 0) {
