@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -144,13 +143,10 @@ TEST_F(WndProcTest, TheProgramFolderIsNotCutAt128Bytes) {
 
 TEST_F(WndProcTest, AFailedWindowShowsItsBox) {
     DestroyMainWindow();
-    platform::ResetWindowLayer();
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = old != nullptr ? old : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    platform::FailNextWindowCreation();
     MessageBoxRecorder boxes;
     EXPECT_EQ(CreateMainWindow(nullptr, SW_SHOW), 0);
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_EQ(g_hMainWnd, nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Window Creation Failed");
     EXPECT_EQ(boxes.Boxes()[0].caption, "ERROR");

@@ -93,6 +93,7 @@ struct WindowLayer {
     HWND mouseWindow = nullptr;
     WPARAM buttons = 0;
     bool altAlone = false;
+    bool failNextWindow = false;
     std::size_t dropped = 0;
     platform::TextInputHook textHook = nullptr;
     platform::MessageTrace trace = nullptr;
@@ -139,6 +140,10 @@ bool EnsureVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return false;
         }
+        // The OpenGL library stays loaded for the whole run: SDL would otherwise unload
+        // it with the last OpenGL window, and the driver keeps allocations of its own.
+        // Without OpenGL the windows are made without it.
+        SDL_GL_LoadLibrary(nullptr);
         layer.videoReady = true;
     }
     return true;
@@ -473,6 +478,10 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         }
     }
     if (found == nullptr || !EnsureVideo()) {
+        return nullptr;
+    }
+    if (layer.failNextWindow) {
+        layer.failNextWindow = false;
         return nullptr;
     }
     std::string utf8Title = platform::ToUtf8(title != nullptr ? title : "");
@@ -936,12 +945,11 @@ void ResetWindowLayer() {
         SDL_FreeCursor(g_arrowCursor.sdl);
         g_arrowCursor.sdl = nullptr;
     }
-    if (layer.videoReady) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        layer.videoReady = false;
-    }
+    layer.failNextWindow = false;
 }
 
 std::size_t DroppedMessageCount() { return Layer().dropped; }
+
+void FailNextWindowCreation() { Layer().failNextWindow = true; }
 
 } // namespace platform

@@ -301,8 +301,12 @@ MessageTrace SetMessageTrace(MessageTrace trace);
 SDL_Window* SdlWindowFromHandle(HWND window);
 
 // Destroys every window (without messages), forgets the classes, the queue and the
-// key state, and closes the video subsystem (tests).
+// key state (tests). The video subsystem stays open: closing it would unload the
+// OpenGL driver, which keeps allocations of its own for the life of the process.
 void ResetWindowLayer();
+
+// Makes the next CreateWindowExA fail as a window the system cannot make (tests).
+void FailNextWindowCreation();
 
 // Number of messages dropped because the queue was full.
 std::size_t DroppedMessageCount();
