@@ -20,8 +20,21 @@ std::atomic<int> g_rampCounter{0};
 // The start number of the newest ramp.
 std::atomic<unsigned> g_newestRamp{0};
 std::atomic<bool> g_stopRamps{false};
-// Thread objects, touched by the main thread only.
-std::vector<std::unique_ptr<RampThread>> g_rampThreads;
+// Thread objects, touched by the main thread only. A program that ends without
+// destroying the sound manager still stops and joins its ramps on the way out.
+struct RampThreads {
+    std::vector<std::unique_ptr<RampThread>> list;
+    ~RampThreads() {
+        g_stopRamps.store(true);
+        for (auto& ramp : list) {
+            if (ramp->thread.joinable()) {
+                ramp->thread.join();
+            }
+        }
+    }
+};
+RampThreads g_ramps;
+std::vector<std::unique_ptr<RampThread>>& g_rampThreads = g_ramps.list;
 
 bool Superseded(unsigned generation) { return g_stopRamps.load() || g_newestRamp.load() != generation; }
 

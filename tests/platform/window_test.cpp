@@ -149,6 +149,18 @@ TEST_F(Window, AltKeysAreSystemKeysAndAltF4ClosesThroughTheSystemCommand) {
     EXPECT_FALSE(IsWindow(m_window)); // the default closing destroys the window
 }
 
+TEST_F(Window, TextTypedWithAltIsASystemCharacter) {
+    PushText(m_window, "q");
+    PushKey(m_window, SDL_SCANCODE_LALT, SDLK_LALT, true, KMOD_LALT);
+    PushText(m_window, " ");
+    std::vector<MSG> got = Pump();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, WM_CHAR);
+    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>('q'));
+    EXPECT_EQ(got[2].message, WM_SYSCHAR);
+    EXPECT_EQ(got[2].wParam, static_cast<WPARAM>(' '));
+}
+
 TEST_F(Window, FocusEventsBecomeActivationMessages) {
     PushWindowEvent(m_window, SDL_WINDOWEVENT_FOCUS_GAINED);
     std::vector<MSG> got = Pump();

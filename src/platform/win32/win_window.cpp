@@ -265,9 +265,11 @@ void TranslateText(HWND hwnd, const char* utf8, bool editing, int start, int len
     if (editing) {
         return;
     }
+    // Characters typed with Alt (and not AltGr, which is Ctrl+Alt) are system characters.
+    const bool system = KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL);
     std::string bytes = platform::FromUtf8(utf8, CP_ACP);
     for (char c : bytes) {
-        Post(hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+        Post(hwnd, system ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1 | (system ? 1 << 29 : 0));
     }
 }
 
