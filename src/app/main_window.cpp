@@ -57,6 +57,7 @@ int ClampWindowPosition(int saved, int screen, int client) {
 
 int CreateMainWindow(HINSTANCE instance, int) {
     g_hInstance = instance;
+    LoadDisplaySettings();
     const char* className = ShellProductName();
     WNDCLASSA windowClass{};
     windowClass.style = 0;
@@ -73,12 +74,12 @@ int CreateMainWindow(HINSTANCE instance, int) {
     AdjustWindowRect(&outer, kMainWindowStyle, FALSE);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int x = ClampWindowPosition(
-        g_gameState.GetOptionValue("Window_XPos", (screenWidth - g_display.clientWidth) / 2), screenWidth,
-        g_display.clientWidth);
-    const int y = ClampWindowPosition(
-        g_gameState.GetOptionValue("Window_YPos", (screenHeight - g_display.clientHeight) / 2), screenHeight,
-        g_display.clientHeight);
+    const int x =
+        ClampWindowPosition(g_gameState.GetOptionValue("Window_XPos", (screenWidth - g_display.clientWidth) / 2),
+                            screenWidth, g_display.clientWidth);
+    const int y =
+        ClampWindowPosition(g_gameState.GetOptionValue("Window_YPos", (screenHeight - g_display.clientHeight) / 2),
+                            screenHeight, g_display.clientHeight);
 
     g_hMainWnd = CreateWindowA(className, className, kMainWindowStyle, x, y, outer.right - outer.left,
                                outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);

@@ -1,8 +1,8 @@
 #include "app/mode.h"
 
 #include "app/mode_mgr.h"
-#include "graphics/renderer.h"
 #include "app/shell_hooks.h"
+#include "graphics/renderer.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_trans_balloon_text.h"

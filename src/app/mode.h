@@ -21,7 +21,7 @@ enum {
 };
 
 class CMode {
-public:
+  public:
     CMode();
     virtual ~CMode();
 

@@ -101,9 +101,9 @@ void CMode::DrawSprite(int x, int y, const CActRes* act, const CSprRes* spr, int
     const int degrees = static_cast<int>(angle);
     const float c = DegreeCos(degrees);
     const float s = DegreeSin(degrees);
-    const std::size_t clipCount =
-        frame->clipCount < static_cast<int>(frame->clips.size()) ? static_cast<std::size_t>(frame->clipCount < 0 ? 0 : frame->clipCount)
-                                                                  : frame->clips.size();
+    const std::size_t clipCount = frame->clipCount < static_cast<int>(frame->clips.size())
+                                      ? static_cast<std::size_t>(frame->clipCount < 0 ? 0 : frame->clipCount)
+                                      : frame->clips.size();
     for (std::size_t i = 0; i < clipCount; ++i) {
         const CActClip& clip = frame->clips[i];
         if (clip.spriteIndex == -1) {

@@ -54,8 +54,8 @@ std::string MakeScreenShotStamp(DWORD serviceType, int accountNumber, const SYST
     if (accountNumber == 0) {
         return std::string();
     }
-    std::snprintf(stamp, sizeof(stamp), "%d/%02d/%02d/%s  %02d: %02d: %02d     %s", time.wYear, time.wMonth,
-                  time.wDay, weekday, time.wHour, time.wMinute, time.wSecond, AccountLetters(accountNumber).c_str());
+    std::snprintf(stamp, sizeof(stamp), "%d/%02d/%02d/%s  %02d: %02d: %02d     %s", time.wYear, time.wMonth, time.wDay,
+                  weekday, time.wHour, time.wMinute, time.wSecond, AccountLetters(accountNumber).c_str());
     return stamp;
 }
 

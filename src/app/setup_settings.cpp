@@ -86,11 +86,16 @@ int LoadSetupSettings() {
     }
     g_setup.showTipsAtStartup = g_setup.showTipsAtStartup != 0 ? 1 : 0;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ShellRegistryRoot(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        if (!ReadNumber(key, "SOUNDMODE", g_setup.soundMode)) g_setup.soundMode = 0;
-        if (!ReadNumber(key, "SPEAKERTYPE", g_setup.speakerType)) g_setup.speakerType = 0;
-        if (!ReadNumber(key, "DIGITALRATETYPE", g_setup.digitalRateType)) g_setup.digitalRateType = 0;
-        if (!ReadNumber(key, "DIGITALBITSTYPE", g_setup.digitalBitsType)) g_setup.digitalBitsType = 0;
-        if (!ReadNumber(key, "NUMSAMPLETYPE", g_setup.numSampleType)) g_setup.numSampleType = 2;
+        if (!ReadNumber(key, "SOUNDMODE", g_setup.soundMode))
+            g_setup.soundMode = 0;
+        if (!ReadNumber(key, "SPEAKERTYPE", g_setup.speakerType))
+            g_setup.speakerType = 0;
+        if (!ReadNumber(key, "DIGITALRATETYPE", g_setup.digitalRateType))
+            g_setup.digitalRateType = 0;
+        if (!ReadNumber(key, "DIGITALBITSTYPE", g_setup.digitalBitsType))
+            g_setup.digitalBitsType = 0;
+        if (!ReadNumber(key, "NUMSAMPLETYPE", g_setup.numSampleType))
+            g_setup.numSampleType = 2;
         char provider[sizeof(g_setup.providerName)] = {};
         DWORD size = sizeof(provider) - 1;
         if (RegQueryValueExA(key, "PROVIDERNAME", nullptr, nullptr, reinterpret_cast<BYTE*>(provider), &size) !=
@@ -116,15 +121,15 @@ bool WriteDefaultSetupSettings() {
     }
     const BYTE zeroGuid[16] = {};
     const char provider[] = "";
-    bool ok = WriteNumberIfMissing(root, "ISVOODOO", 0) && WriteNumberIfMissing(root, "SHOWTIPSATSTARTUP", 1) &&
-              WriteNumberIfMissing(root, "TRILINEARFILTER", 0) &&
-              WriteBytesIfMissing(root, "GUIDDEVICE", zeroGuid, sizeof(zeroGuid), REG_BINARY) &&
-              WriteBytesIfMissing(root, "GUIDDRIVER", zeroGuid, sizeof(zeroGuid), REG_BINARY) &&
-              WriteNumberIfMissing(root, "SOUNDMODE", 1) && WriteNumberIfMissing(root, "SPEAKERTYPE", 0) &&
-              WriteNumberIfMissing(root, "DIGITALRATETYPE", 0) && WriteNumberIfMissing(root, "DIGITALBITSTYPE", 0) &&
-              WriteNumberIfMissing(root, "NUMSAMPLETYPE", 0) &&
-              WriteBytesIfMissing(root, "PROVIDERNAME", reinterpret_cast<const BYTE*>(provider), sizeof(provider),
-                                  REG_SZ);
+    bool ok =
+        WriteNumberIfMissing(root, "ISVOODOO", 0) && WriteNumberIfMissing(root, "SHOWTIPSATSTARTUP", 1) &&
+        WriteNumberIfMissing(root, "TRILINEARFILTER", 0) &&
+        WriteBytesIfMissing(root, "GUIDDEVICE", zeroGuid, sizeof(zeroGuid), REG_BINARY) &&
+        WriteBytesIfMissing(root, "GUIDDRIVER", zeroGuid, sizeof(zeroGuid), REG_BINARY) &&
+        WriteNumberIfMissing(root, "SOUNDMODE", 1) && WriteNumberIfMissing(root, "SPEAKERTYPE", 0) &&
+        WriteNumberIfMissing(root, "DIGITALRATETYPE", 0) && WriteNumberIfMissing(root, "DIGITALBITSTYPE", 0) &&
+        WriteNumberIfMissing(root, "NUMSAMPLETYPE", 0) &&
+        WriteBytesIfMissing(root, "PROVIDERNAME", reinterpret_cast<const BYTE*>(provider), sizeof(provider), REG_SZ);
     RegCloseKey(root);
     if (ok && !g_toldAboutDefaults) {
         g_toldAboutDefaults = true;

@@ -25,9 +25,7 @@ const char* ShellRegistryRoot() {
     return g_shellHooks.registryRoot != nullptr ? g_shellHooks.registryRoot() : "Software\\Norvale Soft\\Tessaran";
 }
 
-const char* ShellProductName() {
-    return g_shellHooks.productName != nullptr ? g_shellHooks.productName() : "Tessaran";
-}
+const char* ShellProductName() { return g_shellHooks.productName != nullptr ? g_shellHooks.productName() : "Tessaran"; }
 
 int ShellDeviceWidth() { return g_shellHooks.deviceWidth != nullptr ? g_shellHooks.deviceWidth() : 640; }
 

@@ -24,9 +24,9 @@ struct ShellDisplayMode {
 
 struct ShellHooks {
     // Client information.
-    DWORD (*serviceType)() = nullptr;         // default 0
-    const char* (*registryRoot)() = nullptr;  // default "Software\Norvale Soft\Tessaran"
-    const char* (*productName)() = nullptr;   // default "Tessaran"
+    DWORD (*serviceType)() = nullptr;        // default 0
+    const char* (*registryRoot)() = nullptr; // default "Software\Norvale Soft\Tessaran"
+    const char* (*productName)() = nullptr;  // default "Tessaran"
 
     // Language object (text input).
     LRESULT (*processImeMessage)(HWND, UINT, WPARAM, LPARAM, bool* handled) = nullptr;
@@ -45,11 +45,11 @@ struct ShellHooks {
     void (*showGdiSurface)() = nullptr;
     long (*devicePresent)(bool waitForVerticalBlank) = nullptr;
     long (*restoreSurfaces)() = nullptr;
-    int (*deviceWidth)() = nullptr;   // default 640
-    int (*deviceHeight)() = nullptr;  // default 480
+    int (*deviceWidth)() = nullptr;  // default 640
+    int (*deviceHeight)() = nullptr; // default 480
 
     // Intro movie.
-    int (*introMovieKey)(int key) = nullptr;  // default 1: the movie did not take the key
+    int (*introMovieKey)(int key) = nullptr; // default 1: the movie did not take the key
     void (*pauseIntroMovie)(int flag) = nullptr;
     bool (*introMoviePlaying)() = nullptr;
 

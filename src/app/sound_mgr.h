@@ -6,7 +6,7 @@
 #include <atomic>
 
 class CSoundMgr {
-public:
+  public:
     virtual ~CSoundMgr();
 
     // False when the manager exists already.
@@ -29,7 +29,7 @@ public:
     bool IsStreamDone() const;
     void StopAllSamples();
 
-private:
+  private:
     CSoundMgr();
 
     std::atomic<int> m_savedStreamVolume{100};

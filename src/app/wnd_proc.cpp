@@ -151,12 +151,8 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             g_restoreSurfaces = 1;
         }
         return 1;
-    case WM_SETFOCUS:
-        PauseIntroMovie(0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_KILLFOCUS:
-        PauseIntroMovie(1);
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETFOCUS: PauseIntroMovie(0); return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KILLFOCUS: PauseIntroMovie(1); return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT: ValidateRect(window, nullptr); return 0;
     case WM_CLOSE:
         g_sysQuit = 1;
@@ -166,7 +162,8 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
-        if (g_gameState.GetOptionValue("MouseExclusive", 0) != 0 || LOWORD(static_cast<DWORD_PTR>(lParam)) == HTCLIENT) {
+        if (g_gameState.GetOptionValue("MouseExclusive", 0) != 0 ||
+            LOWORD(static_cast<DWORD_PTR>(lParam)) == HTCLIENT) {
             SetCursor(nullptr);
         } else {
             SetCursor(LoadCursorA(nullptr, IDC_ARROW));
@@ -224,7 +221,8 @@ int PumpMessages() {
     const ShellHooks& hooks = GetShellHooks();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_PROCESSKEY) && hooks.onImeKey != nullptr) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_PROCESSKEY) &&
+            hooks.onImeKey != nullptr) {
             hooks.onImeKey(hooks.imeVirtualKey != nullptr ? hooks.imeVirtualKey(msg.hwnd) : VK_PROCESSKEY);
         }
         TranslateMessage(&msg);

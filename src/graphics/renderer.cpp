@@ -55,20 +55,26 @@ CScreenQuad* CRenderer::AllocScreenQuad() {
 
 CRenderer::FrameList CRenderer::ListForFlags(int flags) {
     if ((flags & 0x1) == 0) {
-        if ((flags & 0x800) != 0) return LIST_GROUND;
-        if ((flags & 0x1000) != 0) return LIST_GROUND_LIGHT;
+        if ((flags & 0x800) != 0)
+            return LIST_GROUND;
+        if ((flags & 0x1000) != 0)
+            return LIST_GROUND_LIGHT;
         return LIST_OPAQUE;
     }
     if ((flags & 0x4) != 0) {
         return (flags & 0x8) != 0 ? LIST_BLENDED_GLOW : LIST_BLENDED;
     }
     if ((flags & 0x2) != 0) {
-        if ((flags & 0x100) != 0) return LIST_ADDITIVE_SPRITES;
-        if ((flags & 0x200) != 0) return LIST_ADDITIVE_SCREEN;
+        if ((flags & 0x100) != 0)
+            return LIST_ADDITIVE_SPRITES;
+        if ((flags & 0x200) != 0)
+            return LIST_ADDITIVE_SCREEN;
         return LIST_ADDITIVE;
     }
-    if ((flags & 0x100) != 0) return LIST_CUTOUT_SPRITES;
-    if ((flags & 0x200) != 0) return (flags & 0x8) != 0 ? LIST_OVERLAY : LIST_SCREEN;
+    if ((flags & 0x100) != 0)
+        return LIST_CUTOUT_SPRITES;
+    if ((flags & 0x200) != 0)
+        return (flags & 0x8) != 0 ? LIST_OVERLAY : LIST_SCREEN;
     return LIST_TRANSLUCENT;
 }
 

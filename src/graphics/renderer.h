@@ -56,7 +56,7 @@ struct CTexRect {
 class CRenderer;
 
 class CRendererBackend {
-public:
+  public:
     virtual ~CRendererBackend() = default;
     virtual bool BeginScene() = 0;
     virtual void DrawLists(const CRenderer& renderer) = 0;
@@ -70,7 +70,7 @@ public:
 };
 
 class CRenderer {
-public:
+  public:
     // The frame lists, in the order they are drawn.
     enum FrameList {
         LIST_OPAQUE,
@@ -124,7 +124,7 @@ public:
     const std::vector<Entry>& GetList(FrameList list) const { return m_lists[list]; }
     int GetFrameCount() const { return m_frameCount; }
 
-private:
+  private:
     CRendererBackend* m_backend = nullptr;
     int m_width = 0;
     int m_height = 0;

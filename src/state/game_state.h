@@ -7,7 +7,7 @@
 #include "platform/win32/win_types.h"
 
 class CGameState {
-public:
+  public:
     CGameState();
 
     // The option's value, or the default when the option is unset.
@@ -27,7 +27,7 @@ public:
     int m_isBattleMode = 0;
     int m_isBattleChat = 0;
 
-private:
+  private:
     std::map<std::string, int> m_options;
 };
 

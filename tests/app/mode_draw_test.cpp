@@ -47,7 +47,7 @@ CActMotion Motion(std::vector<CActClip> clips) {
 }
 
 class ModeDraw : public shelltest::ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_act = std::make_unique<CActRes>();
@@ -76,7 +76,7 @@ protected:
             g_act->m_actions.resize(static_cast<std::size_t>(action) + 1);
         }
         g_act->m_actions[static_cast<std::size_t>(action)].assign(static_cast<std::size_t>(motions),
-                                                                       Motion({Clip(0, 0, 0)}));
+                                                                  Motion({Clip(0, 0, 0)}));
     }
 };
 

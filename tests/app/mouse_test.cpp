@@ -7,7 +7,7 @@
 namespace {
 
 class Mouse : public shelltest::ShellTest {
-protected:
+  protected:
     void Press() { g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0); }
     void Release() { g_mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0); }
     int Frame(DWORD afterMs) {
@@ -31,8 +31,8 @@ TEST_F(Mouse, DoubleClickNeedsTheSecondPressWithin500MsWithoutMovement) {
         DWORD gap;
         int second;
     };
-    for (Case c : {Case{400, CMouse::BUTTON_DOUBLE}, Case{499, CMouse::BUTTON_DOUBLE}, Case{500, CMouse::BUTTON_PRESSED},
-                   Case{600, CMouse::BUTTON_PRESSED}}) {
+    for (Case c : {Case{400, CMouse::BUTTON_DOUBLE}, Case{499, CMouse::BUTTON_DOUBLE},
+                   Case{500, CMouse::BUTTON_PRESSED}, Case{600, CMouse::BUTTON_PRESSED}}) {
         g_mouse.Reset();
         Press();
         EXPECT_EQ(Frame(1000), CMouse::BUTTON_PRESSED);

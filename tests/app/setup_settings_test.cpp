@@ -9,13 +9,13 @@
 namespace {
 
 class Setup : public shelltest::ShellTest {
-protected:
+  protected:
     HKEY Create(const char* subKey) {
         HKEY key = nullptr;
         DWORD disposition = 0;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  &disposition),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
         return key;
     }
     void SetNumber(HKEY key, const char* name, DWORD value) {

@@ -25,7 +25,7 @@ namespace shelltest {
 
 // Records what the renderer asks of the device.
 class RecordingBackend : public CRendererBackend {
-public:
+  public:
     bool BeginScene() override {
         ++scenes;
         return sceneOk;
@@ -63,7 +63,7 @@ public:
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -46,7 +46,7 @@ std::function<void(CMode&, int)> g_script;
 
 // A mode whose frame pumps the messages and then runs the test's script.
 class FrameMode : public CMode {
-public:
+  public:
     int Run() override {
         for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
@@ -64,7 +64,7 @@ public:
 CMode* MakeFrameMode(int) { return new FrameMode(); }
 
 class WndProcTest : public shelltest::ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_trace.clear();
@@ -105,8 +105,8 @@ TEST(WindowPosition, SavedPositionsOutsideTheScreenAreBroughtBack) {
     const struct {
         int saved, screen, client, expected;
     } cases[] = {
-        {100, 1024, 640, 100}, {384, 1024, 640, 384}, {385, 1024, 640, 192},
-        {5000, 1024, 640, 192}, {-1, 1024, 640, 0},   {-400, 768, 480, 0},
+        {100, 1024, 640, 100},  {384, 1024, 640, 384}, {385, 1024, 640, 192},
+        {5000, 1024, 640, 192}, {-1, 1024, 640, 0},    {-400, 768, 480, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClampWindowPosition(c.saved, c.screen, c.client), c.expected) << c.saved;
@@ -119,7 +119,6 @@ TEST_F(WndProcTest, SavedWindowPositionsAreClampedWhenTheWindowIsMade) {
     g_gameState.SetOptionValue("Window_YPos", -30);
     g_gameState.SetOptionValue("WIDTH", 800);
     g_gameState.SetOptionValue("HEIGHT", 600);
-    LoadDisplaySettings();
     ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
     RECT window{};
     ASSERT_TRUE(GetWindowRect(g_hMainWnd, &window));
@@ -183,7 +182,8 @@ TEST_F(WndProcTest, AltSpaceOpensTheSystemMenuAndAltAloneDoesNot) {
     PumpMessages();
     const MSG* space = nullptr;
     for (const MSG& m : g_trace) {
-        if (m.message == WM_SYSKEYDOWN && m.wParam == VK_SPACE) space = &m;
+        if (m.message == WM_SYSKEYDOWN && m.wParam == VK_SPACE)
+            space = &m;
     }
     ASSERT_NE(space, nullptr);
     EXPECT_NE(space->lParam & (1 << 29), 0); // Alt held
@@ -236,12 +236,9 @@ TEST_F(WndProcTest, TheExitHomePageOpensOnlyForWebAddresses) {
     const struct {
         const char* page;
         bool opened;
-    } cases[] = {{"https://example.org/bye", true},
-                 {"HTTP://example.org/", true},
-                 {"file:///etc/passwd", false},
-                 {"http://a b", false},
-                 {"javascript:alert(1)", false},
-                 {"", false}};
+    } cases[] = {{"https://example.org/bye", true}, {"HTTP://example.org/", true},
+                 {"file:///etc/passwd", false},     {"http://a b", false},
+                 {"javascript:alert(1)", false},    {"", false}};
     for (const auto& c : cases) {
         shelltest::OpenedAddresses().clear();
         std::strncpy(g_windowMgr.m_exitHomePage, c.page, sizeof(g_windowMgr.m_exitHomePage) - 1);
@@ -338,7 +335,8 @@ TEST_F(WndProcTest, KeyMessagesCarryTheRepeatBitAndThePcScanCode) {
     PumpMessages();
     std::vector<MSG> keys;
     for (const MSG& m : g_trace) {
-        if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) keys.push_back(m);
+        if (m.message == WM_KEYDOWN || m.message == WM_KEYUP)
+            keys.push_back(m);
     }
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>('A'));
@@ -356,7 +354,7 @@ std::vector<std::pair<WPARAM, LPARAM>> g_languageKeys;
 std::vector<WPARAM> g_chars;
 
 class KeyWindow : public UIWindow {
-public:
+  public:
     int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
         received.push_back({message, static_cast<int>(a)});
         return a == 'T' ? 3 : 0;

@@ -22,7 +22,7 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT RefusingProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_CREATE ? -1 : 0; }
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_received.clear();
         WNDCLASSA windowClass{};
@@ -281,11 +281,20 @@ TEST(Shell, OnlyWebAddressesAreOpenedAndNeverThroughAShell) {
         const char* address;
         bool ok;
     } cases[] = {
-        {"http://example.org/", true},   {"https://example.org/a?b=c&d", true}, {"HTTPS://EXAMPLE.ORG", true},
-        {"http://", false},              {"ftp://example.org", false},          {"file:///etc/passwd", false},
-        {"http://a b", false},           {"http://a\nb", false},                {"https://a;rm -rf", false},
-        {"-http://x", false},            {"", false},                           {nullptr, false},
-        {"http://\xC7\xD1", false},      {"http://a`id`", true},
+        {"http://example.org/", true},
+        {"https://example.org/a?b=c&d", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"http://", false},
+        {"ftp://example.org", false},
+        {"file:///etc/passwd", false},
+        {"http://a b", false},
+        {"http://a\nb", false},
+        {"https://a;rm -rf", false},
+        {"-http://x", false},
+        {"", false},
+        {nullptr, false},
+        {"http://\xC7\xD1", false},
+        {"http://a`id`", true},
     };
     platform::UrlOpener old = platform::SetUrlOpener(RecordOpen);
     for (const auto& c : cases) {

@@ -38,7 +38,7 @@ struct CActMotion {
 };
 
 class CActRes {
-public:
+  public:
     CActRes();
     virtual ~CActRes();
 

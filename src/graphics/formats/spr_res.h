@@ -13,12 +13,12 @@ struct CSprImage {
     SHORT height = 0;
     SHORT halfWidth = 0;
     SHORT halfHeight = 0;
-    CTexture* texture = nullptr;  // 32-bit images
-    std::vector<BYTE> pixels;     // palette images, run-length encoded
+    CTexture* texture = nullptr; // 32-bit images
+    std::vector<BYTE> pixels;    // palette images, run-length encoded
 };
 
 class CSprRes {
-public:
+  public:
     // The image lists: palette images and 32-bit images.
     enum { SPRITE_PALETTE = 0, SPRITE_32BIT = 1 };
 

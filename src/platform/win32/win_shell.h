@@ -12,8 +12,8 @@ constexpr int SE_ERR_ACCESSDENIED = 5;
 // without blanks or control characters. The address goes to the opener as one argument,
 // never through a shell. Returns a value above 32 on success, SE_ERR_ACCESSDENIED for a
 // refused address or verb, SE_ERR_FNF when no opener could be started.
-HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
-                        const char* directory, INT showCommand);
+HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                        INT showCommand);
 
 namespace platform {
 

@@ -40,7 +40,7 @@ struct Window {
 
 // A fixed ring of messages: posting and pumping never allocate.
 class MessageRing {
-public:
+  public:
     bool PushBack(const MSG& msg) {
         if (m_count == m_items.size()) {
             return false;
@@ -71,7 +71,7 @@ public:
         m_count = 0;
     }
 
-private:
+  private:
     std::array<MSG, 1024> m_items{};
     std::size_t m_head = 0;
     std::size_t m_count = 0;
@@ -206,13 +206,16 @@ void UpdateGenericModifiers() {
 
 WPARAM MouseKeyFlags() {
     WPARAM flags = Layer().buttons;
-    if (KeyHeld(VK_SHIFT)) flags |= MK_SHIFT;
-    if (KeyHeld(VK_CONTROL)) flags |= MK_CONTROL;
+    if (KeyHeld(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (KeyHeld(VK_CONTROL))
+        flags |= MK_CONTROL;
     return flags;
 }
 
 LPARAM PackPoint(int x, int y) {
-    return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))));
+    return static_cast<LPARAM>(
+        MAKELONG(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))));
 }
 
 void TranslateKey(HWND hwnd, const SDL_KeyboardEvent& key) {
@@ -238,10 +241,13 @@ void TranslateKey(HWND hwnd, const SDL_KeyboardEvent& key) {
     }
 
     DWORD lParam = 1u | (static_cast<DWORD>(code.scanCode & 0xFF) << 16);
-    if (code.extended) lParam |= 1u << 24;
-    if (alt && !ctrl) lParam |= 1u << 29;
+    if (code.extended)
+        lParam |= 1u << 24;
+    if (alt && !ctrl)
+        lParam |= 1u << 29;
     if (down) {
-        if (key.repeat != 0 || wasDown) lParam |= 1u << 30;
+        if (key.repeat != 0 || wasDown)
+            lParam |= 1u << 30;
     } else {
         lParam |= (1u << 30) | (1u << 31);
     }
@@ -269,7 +275,8 @@ void TranslateText(HWND hwnd, const char* utf8, bool editing, int start, int len
     const bool system = KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL);
     std::string bytes = platform::FromUtf8(utf8, CP_ACP);
     for (char c : bytes) {
-        Post(hwnd, system ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1 | (system ? 1 << 29 : 0));
+        Post(hwnd, system ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
+             1 | (system ? 1 << 29 : 0));
     }
 }
 
@@ -312,8 +319,10 @@ void TranslateWindowEvent(HWND hwnd, const SDL_WindowEvent& event, bool& closed)
         Post(hwnd, WM_SETFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (layer.active == hwnd) layer.active = nullptr;
-        if (layer.focus == hwnd) layer.focus = nullptr;
+        if (layer.active == hwnd)
+            layer.active = nullptr;
+        if (layer.focus == hwnd)
+            layer.focus = nullptr;
         layer.keyDown.fill(false);
         layer.buttons = 0;
         Post(hwnd, WM_NCACTIVATE, FALSE, 0);
@@ -324,14 +333,17 @@ void TranslateWindowEvent(HWND hwnd, const SDL_WindowEvent& event, bool& closed)
     case SDL_WINDOWEVENT_MOVED: Post(hwnd, WM_MOVE, 0, PackPoint(event.data1, event.data2)); break;
     case SDL_WINDOWEVENT_EXPOSED: Post(hwnd, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (window != nullptr) window->minimized = true;
+        if (window != nullptr)
+            window->minimized = true;
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (window != nullptr) window->minimized = false;
+        if (window != nullptr)
+            window->minimized = false;
         break;
     case SDL_WINDOWEVENT_LEAVE:
         // The pointer left the client area: the system cursor belongs to whatever is under it.
-        Post(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(MAKELONG(HTNOWHERE, WM_MOUSEMOVE)));
+        Post(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+             static_cast<LPARAM>(MAKELONG(HTNOWHERE, WM_MOUSEMOVE)));
         break;
     case SDL_WINDOWEVENT_CLOSE:
         closed = true;
@@ -422,7 +434,8 @@ LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_MAXIMIZE:
-        if (window != nullptr) SDL_MaximizeWindow(window->sdl);
+        if (window != nullptr)
+            SDL_MaximizeWindow(window->sdl);
         break;
     case SC_MOVE:
     case SC_SIZE:
@@ -430,7 +443,8 @@ LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         CallProc(hwnd, WM_EXITSIZEMOVE, 0, 0);
         break;
     case SC_KEYMENU:
-        if (lParam == VK_SPACE) EnterMenuLoop(hwnd);
+        if (lParam == VK_SPACE)
+            EnterMenuLoop(hwnd);
         break;
     case SC_MOUSEMENU: EnterMenuLoop(hwnd); break;
     default: break;
@@ -541,9 +555,12 @@ BOOL DestroyWindow(HWND hwnd) {
             layer.queue.RemoveAt(i - 1);
         }
     }
-    if (layer.focus == hwnd) layer.focus = nullptr;
-    if (layer.active == hwnd) layer.active = nullptr;
-    if (layer.mouseWindow == hwnd) layer.mouseWindow = nullptr;
+    if (layer.focus == hwnd)
+        layer.focus = nullptr;
+    if (layer.active == hwnd)
+        layer.active = nullptr;
+    if (layer.mouseWindow == hwnd)
+        layer.mouseWindow = nullptr;
     return TRUE;
 }
 
@@ -815,8 +832,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 SHORT GetKeyState(int virtualKey) {
-    if (virtualKey == VK_LBUTTON) return (Layer().buttons & MK_LBUTTON) != 0 ? static_cast<SHORT>(0x8000) : 0;
-    if (virtualKey == VK_RBUTTON) return (Layer().buttons & MK_RBUTTON) != 0 ? static_cast<SHORT>(0x8000) : 0;
+    if (virtualKey == VK_LBUTTON)
+        return (Layer().buttons & MK_LBUTTON) != 0 ? static_cast<SHORT>(0x8000) : 0;
+    if (virtualKey == VK_RBUTTON)
+        return (Layer().buttons & MK_RBUTTON) != 0 ? static_cast<SHORT>(0x8000) : 0;
     return KeyHeld(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
 }
 

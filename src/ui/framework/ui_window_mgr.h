@@ -28,7 +28,7 @@ enum {
 };
 
 class UIWindowMgr {
-public:
+  public:
     struct ChatLine {
         std::string text;
         DWORD colour;
@@ -87,7 +87,7 @@ public:
     int m_screenHeight = 0;
     int m_bitmapDraws = 0;
 
-private:
+  private:
     std::map<int, std::unique_ptr<UIWindow>> m_windowsById;
     std::vector<UIWindow*> m_zList;
     std::vector<UIWindow*> m_destroyLater;
