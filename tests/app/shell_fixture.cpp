@@ -76,6 +76,7 @@ void ShellTest::TearDown() {
     platform::ResetWindowLayer();
     platform::SetMessageTrace(nullptr);
     platform::SetTextInputHook(nullptr);
+    platform::SetKeyDownFilter(nullptr);
     platform::SetUrlOpener(nullptr);
     platform::SetMillisecondClock(nullptr);
     ResetShellHooks();

@@ -351,6 +351,7 @@ TEST_F(WndProcTest, KeyMessagesCarryTheRepeatBitAndThePcScanCode) {
 }
 
 std::vector<std::pair<WPARAM, LPARAM>> g_languageKeys;
+int g_imeKey = 0;
 std::vector<WPARAM> g_chars;
 
 class KeyWindow : public UIWindow {
@@ -424,16 +425,39 @@ TEST_F(WndProcTest, TheTextInputHookTakesCompositionAndResultText) {
     g_chars.clear();
     g_hookedText.clear();
     GetShellHooks().onChar = [](WPARAM c, LPARAM) { g_chars.push_back(c); };
-    platform::SetTextInputHook([](HWND, const platform::TextInputEvent& event) {
-        g_hookedText.push_back(std::string(event.editing ? "edit:" : "text:") + event.utf8);
-        return true;
+    // The hook takes compositions and sends its message at once; plain text ("q") it leaves.
+    platform::SetTextInputHook([](HWND window, const SDL_Event& event) {
+        if (event.type == SDL_TEXTEDITING) {
+            g_hookedText.push_back(std::string("edit:") + event.edit.text);
+            SendMessageA(window, WM_IME_COMPOSITION, 0, 0);
+            return true;
+        }
+        if (event.type == SDL_TEXTINPUT && std::string(event.text.text) != "q") {
+            g_hookedText.push_back(std::string("text:") + event.text.text);
+            return true;
+        }
+        return false;
     });
     PushEditing(g_hMainWnd, "ab", 2, 0);
     PushText(g_hMainWnd, "xy");
+    PushText(g_hMainWnd, "q");
     PumpMessages();
     const std::vector<std::string> expected = {"edit:ab", "text:xy"};
     EXPECT_EQ(g_hookedText, expected);
-    EXPECT_TRUE(g_chars.empty());
+    EXPECT_TRUE(Traced(WM_IME_COMPOSITION, 0));
+    EXPECT_EQ(g_chars, std::vector<WPARAM>{'q'});
+}
+
+TEST_F(WndProcTest, WhileTheInputMethodComposesKeyPressesArriveAsProcessKeys) {
+    g_imeKey = 0;
+    platform::SetKeyDownFilter([](int key) { return key == 'K' ? VK_PROCESSKEY : key; });
+    GetShellHooks().onImeKey = [](int key) { g_imeKey = key; };
+    GetShellHooks().imeVirtualKey = [](HWND) { return static_cast<int>('K'); };
+    PushKey(g_hMainWnd, SDL_SCANCODE_K, SDLK_k, true);
+    PumpMessages();
+    EXPECT_TRUE(Traced(WM_KEYDOWN, VK_PROCESSKEY));
+    EXPECT_EQ(g_imeKey, 'K');
+    platform::SetKeyDownFilter(nullptr);
 }
 
 TEST(CandidatePageTest, ThePageIsTheBlockOfNineHoldingTheSelection) {
@@ -482,8 +506,6 @@ TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
     EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECANDIDATEWND), nullptr);
     EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECOMPOSITIONWND), nullptr);
 }
-
-int g_imeKey = 0;
 
 TEST_F(WndProcTest, ProcessKeysGoToTheLanguageWithTheImeVirtualKey) {
     GetShellHooks().onImeKey = [](int key) { g_imeKey = key; };

@@ -96,6 +96,7 @@ struct WindowLayer {
     bool failNextWindow = false;
     std::size_t dropped = 0;
     platform::TextInputHook textHook = nullptr;
+    platform::KeyDownFilter keyDownFilter = nullptr;
     platform::MessageTrace trace = nullptr;
 };
 
@@ -252,28 +253,29 @@ void TranslateKey(HWND hwnd, const SDL_KeyboardEvent& key) {
         lParam |= (1u << 30) | (1u << 31);
     }
     UINT message;
+    int reported = code.virtualKey;
     if (down) {
         message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        if (!system && Layer().keyDownFilter != nullptr) {
+            reported = Layer().keyDownFilter(code.virtualKey);
+        }
     } else {
         message = (system || code.virtualKey == VK_MENU) ? WM_SYSKEYUP : WM_KEYUP;
     }
-    Post(hwnd, message, static_cast<WPARAM>(code.virtualKey), static_cast<LPARAM>(lParam));
+    Post(hwnd, message, static_cast<WPARAM>(reported), static_cast<LPARAM>(lParam));
 }
 
-void TranslateText(HWND hwnd, const char* utf8, bool editing, int start, int length) {
+void TranslateText(HWND hwnd, const SDL_Event& event) {
     WindowLayer& layer = Layer();
-    if (layer.textHook != nullptr) {
-        platform::TextInputEvent event{editing, utf8, start, length};
-        if (layer.textHook(hwnd, event)) {
-            return;
-        }
+    if (layer.textHook != nullptr && layer.textHook(hwnd, event)) {
+        return;
     }
-    if (editing) {
+    if (event.type != SDL_TEXTINPUT) {
         return;
     }
     // Characters typed with Alt (and not AltGr, which is Ctrl+Alt) are system characters.
     const bool system = KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL);
-    std::string bytes = platform::FromUtf8(utf8, CP_ACP);
+    std::string bytes = platform::FromUtf8(event.text.text, CP_ACP);
     for (char c : bytes) {
         Post(hwnd, system ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
              1 | (system ? 1 << 29 : 0));
@@ -358,10 +360,9 @@ void TranslateEvent(const SDL_Event& event, bool& closed) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: TranslateKey(WindowForSdlId(event.key.windowID), event.key); break;
-    case SDL_TEXTINPUT: TranslateText(WindowForSdlId(event.text.windowID), event.text.text, false, 0, 0); break;
-    case SDL_TEXTEDITING:
-        TranslateText(WindowForSdlId(event.edit.windowID), event.edit.text, true, event.edit.start, event.edit.length);
-        break;
+    case SDL_TEXTINPUT: TranslateText(WindowForSdlId(event.text.windowID), event); break;
+    case SDL_TEXTEDITING: TranslateText(WindowForSdlId(event.edit.windowID), event); break;
+    case SDL_TEXTEDITING_EXT: TranslateText(WindowForSdlId(event.editExt.windowID), event); break;
     case SDL_MOUSEMOTION: {
         HWND hwnd = WindowForSdlId(event.motion.windowID);
         layer.mouse = {event.motion.x, event.motion.y};
@@ -929,6 +930,12 @@ namespace platform {
 TextInputHook SetTextInputHook(TextInputHook hook) {
     TextInputHook old = Layer().textHook;
     Layer().textHook = hook;
+    return old;
+}
+
+KeyDownFilter SetKeyDownFilter(KeyDownFilter filter) {
+    KeyDownFilter old = Layer().keyDownFilter;
+    Layer().keyDownFilter = filter;
     return old;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win32/win_types.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
@@ -278,20 +279,19 @@ DWORD GetPriorityClass(HANDLE process);
 
 namespace platform {
 
-// Text input as SDL reports it: a committed text (editing false) or the composition
-// being edited (editing true, with the cursor start and selection length).
-struct TextInputEvent {
-    bool editing;
-    const char* utf8;
-    int start;
-    int length;
-};
-
-// The text-input layer takes SDL's text events through this hook. When the hook is
-// missing or answers false for a committed text, the text becomes WM_CHAR messages,
-// one per byte in the service code page.
-using TextInputHook = bool (*)(HWND window, const TextInputEvent& event);
+// The text-input layer takes SDL's text events (SDL_TEXTEDITING, SDL_TEXTEDITING_EXT,
+// SDL_TEXTINPUT) through this hook while they are translated; messages it sends to the
+// window (SendMessageA) reach the window procedure before the next event is
+// translated. A text event that the hook answers false for, or every one when no
+// hook is set, is plain typing: committed text becomes WM_CHAR messages, one per
+// byte in the service code page (WM_SYSCHAR while Alt is held).
+using TextInputHook = bool (*)(HWND window, const SDL_Event& event);
 TextInputHook SetTextInputHook(TextInputHook hook);
+
+// The text-input layer's say on key presses: it gets the virtual key of every key
+// press and answers the key the window sees (VK_PROCESSKEY while it composes).
+using KeyDownFilter = int (*)(int virtualKey);
+KeyDownFilter SetKeyDownFilter(KeyDownFilter filter);
 
 // Called with every message handed to a window procedure (tests).
 using MessageTrace = void (*)(const MSG& msg);
