@@ -12,11 +12,11 @@ TEST_F(Balloon, ShowsTheTextWithBlanksForUnderscoresAndAGdiColour) {
     CMode mode;
     EXPECT_EQ(mode.ShowBalloonText("", 10, 10, 0x112233, 7), 0);
     EXPECT_EQ(mode.m_balloon, nullptr);
-    EXPECT_EQ(mode.ShowBalloonText("Poring_Card", 10, 10, 0x112233, 7), 1);
+    EXPECT_EQ(mode.ShowBalloonText("Slime_Card", 10, 10, 0x112233, 7), 1);
     ASSERT_NE(mode.m_balloon, nullptr);
     EXPECT_TRUE(g_windowMgr.IsInZList(mode.m_balloon));
     ASSERT_EQ(mode.m_balloon->GetLines().size(), 1u);
-    EXPECT_EQ(mode.m_balloon->GetLines()[0], "Poring Card");
+    EXPECT_EQ(mode.m_balloon->GetLines()[0], "Slime Card");
     EXPECT_EQ(mode.m_balloon->m_fontColor, 0x332211u);
     EXPECT_EQ(mode.m_balloon->m_bgFontColor, 0u);
     EXPECT_EQ(mode.m_balloon->GetBackColor(), 0x88000000u);

@@ -67,19 +67,19 @@ TEST_F(ModeMgr, SwitchDuringALoginFrameFinishesTheFrameThenStartsTheGameMode) {
         if (frame == 1) {
             EXPECT_NE(g_modeMgr.GetLoginMode(), nullptr);
             EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
-            g_modeMgr.Switch(MODE_GAME, "prontera.rsw");
+            g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
         }
         if (frame == 2) {
             EXPECT_NE(g_modeMgr.GetGameMode(), nullptr);
             EXPECT_EQ(g_modeMgr.GetLoginMode(), nullptr);
-            EXPECT_STREQ(g_modeMgr.GetWorldName(), "prontera.rsw");
+            EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
             g_modeMgr.Quit();
         }
     };
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     const std::vector<std::string> expected = {
         "create 0", "init login.rsw", "frame 0",           "end frame 0", "frame 1",     "end frame 1", "exit 0",
-        "delete 0", "create 1",       "init prontera.rsw", "frame 2",     "end frame 2", "exit 1",      "delete 1"};
+        "delete 0", "create 1",       "init harbortown.rsw", "frame 2",     "end frame 2", "exit 1",      "delete 1"};
     EXPECT_EQ(g_log, expected);
     EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
 }
@@ -185,7 +185,7 @@ TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
         long Present(bool wait) override {
             ++frames;
             if (g_modeMgr.GetLoginMode() != nullptr && frames == 3) {
-                g_modeMgr.Switch(MODE_GAME, "prontera.rsw");
+                g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
             }
             if (g_modeMgr.GetGameMode() != nullptr && ++gameFrames == 3) {
                 g_sysQuit = 1;
@@ -198,7 +198,7 @@ TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     EXPECT_GE(frames, 6);
     EXPECT_GE(gameFrames, 3);
-    EXPECT_STREQ(g_modeMgr.GetWorldName(), "prontera.rsw");
+    EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
     EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
     g_renderer->SetBackend(&m_backend);
 }
