@@ -202,15 +202,13 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface
             return hr;
         }
         if ((desc->dwFlags & DDSD_BACKBUFFERCOUNT) && desc->dwBackBufferCount > 0 && (caps & DDSCAPS_FLIP)) {
-            Surface* back = nullptr;
-            DWORD backCaps = DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_FLIP | DDSCAPS_COMPLEX |
-                             DDSCAPS_VIDEOMEMORY;
-            hr = CreateOneSurface(*desc, backCaps, m_displayLayout, width, height, &back);
-            if (FAILED(hr)) {
-                created->Release();
-                return hr;
-            }
-            created->AttachBackBuffer(back);
+            Surface::Params params;
+            params.caps = DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY;
+            params.layout = m_displayLayout;
+            params.width = width;
+            params.height = height;
+            params.implicit = true;
+            created->AttachBackBuffer(new Surface(this, params));
         }
         *surface = created;
         return DD_OK;
@@ -259,6 +257,7 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface
             params.key = desc->ddckCKSrcBlt;
             params.root = created;
             params.level = static_cast<int>(level);
+            params.implicit = true;
             Surface* next = new Surface(this, params);
             last->AttachLevel(next);
             last = next;

@@ -76,20 +76,19 @@ Surface::Surface(DirectDrawObject* owner, const Params& params)
     : m_owner(owner), m_caps(params.caps), m_caps2(params.caps2), m_layout(params.layout), m_width(params.width),
       m_height(params.height), m_bytesPerPixel(InfoOf(params.layout).bytesPerPixel),
       m_pitch(static_cast<LONG>((params.width * InfoOf(params.layout).bytesPerPixel + 3) & ~3u)),
-      m_hasKey(params.hasKey), m_key(params.key), m_root(params.root), m_level(params.level) {
-    static_cast<IDirectDraw7*>(m_owner)->AddRef();
+      m_hasKey(params.hasKey), m_key(params.key), m_root(params.root), m_level(params.level),
+      m_implicit(params.implicit) {
+    if (!m_implicit) {
+        static_cast<IDirectDraw7*>(m_owner)->AddRef();
+    }
     if (!InfoOf(m_layout).isDepth) {
         m_pixels.assign(static_cast<std::size_t>(m_pitch) * m_height, 0);
     }
 }
 
 Surface::~Surface() {
-    if (m_nextLevel != nullptr) {
-        m_nextLevel->Release();
-    }
-    if (m_backBuffer != nullptr) {
-        m_backBuffer->Release();
-    }
+    delete m_nextLevel;
+    delete m_backBuffer;
     if (m_zbuffer != nullptr) {
         m_zbuffer->Release();
     }
@@ -102,14 +101,16 @@ Surface::~Surface() {
         gl->DeleteFramebuffer(m_framebuffer);
         gl->DeleteRenderbuffer(m_renderbuffer);
     }
-    static_cast<IDirectDraw7*>(m_owner)->Release();
+    if (!m_implicit) {
+        static_cast<IDirectDraw7*>(m_owner)->Release();
+    }
 }
 
 ULONG Surface::AddRef() { return ++m_refs; }
 
 ULONG Surface::Release() {
-    ULONG refs = --m_refs;
-    if (refs == 0) {
+    ULONG refs = m_refs > 0 ? --m_refs : 0;
+    if (refs == 0 && !m_implicit) {
         delete this;
     }
     return refs;
@@ -298,8 +299,7 @@ HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surfac
 
 HRESULT Surface::AddAttachedSurface(IDirectDrawSurface7* surface) {
     Surface* zbuffer = AsSurface(surface);
-    if (zbuffer == nullptr || !InfoOf(zbuffer->m_layout).isDepth || zbuffer->m_owner != m_owner ||
-        zbuffer->m_width < m_width || zbuffer->m_height < m_height) {
+    if (zbuffer == nullptr || !InfoOf(zbuffer->m_layout).isDepth || zbuffer->m_owner != m_owner) {
         return DDERR_INVALIDPARAMS;
     }
     m_owner->BeforeSurfaceAccess(this);

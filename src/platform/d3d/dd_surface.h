@@ -36,6 +36,9 @@ public:
         DDCOLORKEY key = {};
         Surface* root = nullptr;
         int level = 0;
+        // Made together with a complex surface (back buffer of a flipping primary, mip
+        // levels): lives exactly as long as that surface, whatever its own count says.
+        bool implicit = false;
     };
 
     Surface(DirectDrawObject* owner, const Params& params);
@@ -130,8 +133,9 @@ private:
     DDCOLORKEY m_key;
     Surface* m_root;       // top level of a mip chain (null for the top level itself)
     int m_level;
-    Surface* m_nextLevel = nullptr;  // owned by the chain
-    Surface* m_backBuffer = nullptr; // attached back buffer of a flipping primary
+    bool m_implicit;
+    Surface* m_nextLevel = nullptr;  // implicit: destroyed with this surface
+    Surface* m_backBuffer = nullptr; // implicit back buffer of a flipping primary
     Surface* m_zbuffer = nullptr;    // attached z-buffer (one reference)
     IDirectDrawClipper* m_clipper = nullptr;
 

@@ -78,6 +78,7 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     }
     std::unique_ptr<GlContext> result(new GlContext());
     result->m_window = window;
+    result->m_windowId = SDL_GetWindowID(window);
     result->m_context = context;
     result->m_owner = std::this_thread::get_id();
     t_current = result.get();
@@ -133,8 +134,18 @@ bool GlContext::Setup() {
     return gl.GetError() == GL_NO_ERROR;
 }
 
+bool GlContext::WindowAlive() const { return m_windowId != 0 && SDL_GetWindowFromID(m_windowId) == m_window; }
+
 GlContext::~GlContext() {
     if (m_context == nullptr) {
+        return;
+    }
+    if (!WindowAlive()) {
+        // The window went first: its GL objects went with it.
+        if (t_current == this) {
+            t_current = nullptr;
+        }
+        SDL_GL_DeleteContext(m_context);
         return;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
@@ -158,7 +169,7 @@ GlContext::~GlContext() {
 }
 
 bool GlContext::Begin() {
-    if (!IsOwnerThread()) {
+    if (!IsOwnerThread() || !WindowAlive()) {
         return false;
     }
     if (t_current != this) {

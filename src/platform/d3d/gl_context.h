@@ -79,7 +79,10 @@ private:
     GlContext() = default;
     bool Setup();
 
+    bool WindowAlive() const;
+
     SDL_Window* m_window = nullptr;
+    unsigned m_windowId = 0;
     void* m_context = nullptr;
     std::thread::id m_owner;
     GlApi m_gl;

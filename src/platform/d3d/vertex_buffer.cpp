@@ -24,7 +24,8 @@ ULONG VertexBuffer::Release() {
 
 HRESULT VertexBuffer::Lock(DWORD flags, void** data, DWORD* size) {
     (void)flags;
-    if (data == nullptr || m_locked) {
+    // Locking again while locked hands out the same memory; the devices draw from it either way.
+    if (data == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
     m_locked = true;
