@@ -7,10 +7,10 @@ class CTexture;
 
 // One primitive: screen vertices, a stage-0 texture and how it blends.
 struct CRenderPrim {
-    CScreenVertex* vertices = nullptr;
-    int vertexCount = 0; // 0: nothing is drawn
-    CTexture* texture = nullptr; // null: untextured
-    WORD* indices = nullptr;
+    CScreenVertex *vertices = nullptr;
+    int vertexCount = 0;         // 0: nothing is drawn
+    CTexture *texture = nullptr; // null: untextured
+    WORD *indices = nullptr;
     int indexCount = 0; // 0: a non-indexed draw
     BYTE flag = 0;
     int srcBlend = 0;

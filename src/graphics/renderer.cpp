@@ -1,13 +1,13 @@
 #include "graphics/renderer.h"
 
-CRenderer* g_Renderer = nullptr;
+CRenderer *g_Renderer = nullptr;
 
 namespace {
 
 constexpr std::size_t kInitialQuads = 512;
 constexpr std::size_t kListReserve = 1000;
 
-float MeanRhw(const CRenderPrim* prim) {
+float MeanRhw(const CRenderPrim *prim) {
     if (prim->vertexCount < 2 || prim->vertices == nullptr) {
         return prim->vertexCount > 0 && prim->vertices != nullptr ? prim->vertices[0].rhw : 0.0f;
     }
@@ -18,7 +18,7 @@ float MeanRhw(const CRenderPrim* prim) {
 
 CRenderer::CRenderer() {
     m_quadPool.resize(kInitialQuads);
-    for (auto& list : m_lists) {
+    for (auto &list : m_lists) {
         list.reserve(kListReserve);
     }
 }
@@ -43,11 +43,11 @@ void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
     m_guardBottom = bottom;
 }
 
-CScreenQuad* CRenderer::AllocScreenQuad() {
+CScreenQuad *CRenderer::AllocScreenQuad() {
     if (m_quadCursor == m_quadPool.size()) {
         m_quadPool.emplace_back();
     }
-    CScreenQuad* quad = &m_quadPool[m_quadCursor++];
+    CScreenQuad *quad = &m_quadPool[m_quadCursor++];
     quad->vertices = quad->quad;
     quad->vertexCount = 4;
     quad->primitiveType = 5;
@@ -79,7 +79,7 @@ CRenderer::List CRenderer::ListForFlags(int flags) {
     return kTranslucent;
 }
 
-void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
+void CRenderer::AddPrimitive(CRenderPrim *prim, int flags) {
     List list = ListForFlags(flags);
     float key = 0.0f;
     switch (list) {
@@ -96,7 +96,7 @@ void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
 }
 
 void CRenderer::ClearLists() {
-    for (auto& list : m_lists) {
+    for (auto &list : m_lists) {
         list.clear();
     }
     m_quadCursor = 0;

@@ -13,7 +13,7 @@
 class IDirect3DDevice7;
 
 class CRenderer {
-public:
+  public:
     // The frame lists, in the order of the renderer's description.
     enum List {
         kOpaque,
@@ -32,36 +32,36 @@ public:
     };
 
     CRenderer();
-    CRenderer(const CRenderer&) = delete;
-    CRenderer& operator=(const CRenderer&) = delete;
+    CRenderer(const CRenderer &) = delete;
+    CRenderer &operator=(const CRenderer &) = delete;
 
     void SetScreenSize(int width, int height);
     void SetPixelKind(int kind) { m_pixelKind = kind; }
-    void SetDevice(IDirect3DDevice7* device) { m_device = device; }
+    void SetDevice(IDirect3DDevice7 *device) { m_device = device; }
     void SetGuardBand(float left, float right, float top, float bottom);
 
     // The next pooled screen quad (a reused one keeps its old contents).
-    CScreenQuad* AllocScreenQuad();
+    CScreenQuad *AllocScreenQuad();
     // Queues a record into the list its flags choose.
-    void AddPrimitive(CRenderPrim* prim, int flags);
+    void AddPrimitive(CRenderPrim *prim, int flags);
     // Empties the lists and rewinds the quad pool.
     void ClearLists();
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     int GetPixelKind() const { return m_pixelKind; }
-    IDirect3DDevice7* GetDevice() const { return m_device; }
+    IDirect3DDevice7 *GetDevice() const { return m_device; }
     float GetGuardBandLeft() const { return m_guardLeft; }
     float GetGuardBandRight() const { return m_guardRight; }
     float GetGuardBandTop() const { return m_guardTop; }
     float GetGuardBandBottom() const { return m_guardBottom; }
     // Entries of a list as (key, record); the key is the rhw the list sorts by (0 for unsorted lists).
-    const std::vector<std::pair<float, CRenderPrim*>>& GetList(List list) const { return m_lists[list]; }
+    const std::vector<std::pair<float, CRenderPrim *>> &GetList(List list) const { return m_lists[list]; }
 
     // The list a record with these flags goes to.
     static List ListForFlags(int flags);
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     int m_halfWidth = 0;
@@ -72,15 +72,15 @@ private:
     float m_xScale = 0;
     float m_yScale = 0;
     int m_pixelKind = 0;
-    IDirect3DDevice7* m_device = nullptr;
+    IDirect3DDevice7 *m_device = nullptr;
     float m_guardLeft = 0;
     float m_guardRight = 0;
     float m_guardTop = 0;
     float m_guardBottom = 0;
     std::deque<CScreenQuad> m_quadPool; // records never move
     std::size_t m_quadCursor = 0;
-    std::vector<std::pair<float, CRenderPrim*>> m_lists[kListCount];
+    std::vector<std::pair<float, CRenderPrim *>> m_lists[kListCount];
 };
 
 // The one renderer, made by C3dDevice::CreateRenderer; null before.
-extern CRenderer* g_Renderer;
+extern CRenderer *g_Renderer;

@@ -8,7 +8,7 @@
 
 CSurface::CSurface(int width, int height) { Create(width, height); }
 
-CSurface::CSurface(int width, int height, IDirectDrawSurface7* surface)
+CSurface::CSurface(int width, int height, IDirectDrawSurface7 *surface)
     : m_width(width), m_height(height), m_surface(surface) {}
 
 CSurface::~CSurface() { ReleaseSurface(); }
@@ -24,7 +24,7 @@ bool CSurface::Create(int width, int height) {
     m_width = (width + 3) & ~3;
     m_height = (height + 3) & ~3;
     ReleaseSurface();
-    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
+    IDirectDraw7 *directDraw = g_3dDevice.GetDirectDraw();
     if (directDraw == nullptr) {
         return false;
     }
@@ -39,7 +39,7 @@ bool CSurface::Create(int width, int height) {
     return SUCCEEDED(directDraw->CreateSurface(&desc, &m_surface, nullptr));
 }
 
-void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag, int stride) {
+void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag, int stride) {
     (void)keyFlag;
     if (m_surface == nullptr || width == 0 || height == 0 || pixels == nullptr) {
         return;
@@ -53,13 +53,13 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD* pi
     if (FAILED(m_surface->Lock(&rect, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
         return;
     }
-    const C3dDevice& d = g_3dDevice;
-    auto* target = static_cast<BYTE*>(desc.lpSurface);
+    const C3dDevice &d = g_3dDevice;
+    auto *target = static_cast<BYTE *>(desc.lpSurface);
     if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
         DWORD key = (255u >> d.GetRedLoss() << d.GetRedShift()) + (255u >> d.GetBlueLoss() << d.GetBlueShift());
         for (int r = 0; r < height; ++r) {
-            auto* row = reinterpret_cast<WORD*>(target + r * desc.lPitch);
-            const DWORD* source = pixels + r * stride;
+            auto *row = reinterpret_cast<WORD *>(target + r * desc.lPitch);
+            const DWORD *source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
                 DWORD v = source[c];
                 DWORD t = (((v >> 16) & 0xFF) >> d.GetRedLoss() << d.GetRedShift()) +
@@ -72,8 +72,8 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD* pi
         }
     } else {
         for (int r = 0; r < height; ++r) {
-            auto* row = reinterpret_cast<DWORD*>(target + r * desc.lPitch);
-            const DWORD* source = pixels + r * stride;
+            auto *row = reinterpret_cast<DWORD *>(target + r * desc.lPitch);
+            const DWORD *source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
                 if ((source[c] & 0xFFFFFF) != 0xFF00FF) {
                     row[c] = source[c];
@@ -85,7 +85,7 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD* pi
 }
 
 DWORD CSurface::DisplayFill(DWORD color) {
-    const C3dDevice& d = g_3dDevice;
+    const C3dDevice &d = g_3dDevice;
     DWORD r = color & 0xFF;
     DWORD g = (color >> 8) & 0xFF;
     DWORD b = (color >> 16) & 0xFF;
@@ -93,7 +93,7 @@ DWORD CSurface::DisplayFill(DWORD color) {
            (b >> d.GetBlueLoss() << d.GetBlueShift());
 }
 
-void CSurface::ClearColor(const RECT* rect, DWORD color) {
+void CSurface::ClearColor(const RECT *rect, DWORD color) {
     if (m_surface == nullptr) {
         return;
     }
@@ -106,7 +106,7 @@ void CSurface::ClearColor(const RECT* rect, DWORD color) {
 
 void CSurface::Draw(int x, int y, int width, int height, DWORD unused) {
     (void)unused;
-    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
     if (m_surface == nullptr || target == nullptr) {
         return;
     }
@@ -132,7 +132,7 @@ void CSurface::Draw(int x, int y, int width, int height, DWORD unused) {
 }
 
 void CSurface::DrawStretched(int x, int y, int width, int height) {
-    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
     if (m_surface == nullptr || target == nullptr) {
         return;
     }
@@ -140,7 +140,7 @@ void CSurface::DrawStretched(int x, int y, int width, int height) {
     target->Blt(&rect, m_surface, nullptr, DDBLT_WAIT, nullptr);
 }
 
-bool CSurface::SaveJpeg(const char* fileName) {
+bool CSurface::SaveJpeg(const char *fileName) {
     if (m_surface == nullptr || fileName == nullptr) {
         return false;
     }
@@ -155,8 +155,8 @@ bool CSurface::SaveJpeg(const char* fileName) {
     std::vector<BYTE> bgr(rowBytes * static_cast<std::size_t>(height), 0);
     const bool sixteen = desc.ddpfPixelFormat.dwRGBBitCount == 16;
     for (int y = 0; y < height; ++y) {
-        const BYTE* row = static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch;
-        BYTE* out = bgr.data() + static_cast<std::size_t>(y) * rowBytes;
+        const BYTE *row = static_cast<const BYTE *>(desc.lpSurface) + y * desc.lPitch;
+        BYTE *out = bgr.data() + static_cast<std::size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x, out += 3) {
             if (sixteen) {
                 DWORD pixel = static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
@@ -174,7 +174,7 @@ bool CSurface::SaveJpeg(const char* fileName) {
     return platform::jpeg::WriteBgrFile(platform::MapPath(fileName), bgr.data(), width, height, rowBytes);
 }
 
-void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag,
+void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag,
                                      int stride) {
     (void)x;
     (void)y;

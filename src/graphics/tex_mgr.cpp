@@ -4,7 +4,7 @@
 
 CTexMgr g_TexMgr;
 
-CTexture* CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source) {
+CTexture *CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source) {
     if (source != nullptr) {
         return new CTexture(width, height, pixelKind, source);
     }

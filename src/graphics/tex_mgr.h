@@ -7,10 +7,10 @@
 class CTexture;
 
 class CTexMgr {
-public:
+  public:
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
-    CTexture* CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source = nullptr);
+    CTexture *CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source = nullptr);
 };
 
 extern CTexMgr g_TexMgr;

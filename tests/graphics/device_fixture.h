@@ -14,21 +14,22 @@
 namespace testsupport {
 
 class DeviceTest : public ::testing::Test {
-protected:
+  public:
+    // A pixel of a surface as read through a lock, raw.
+    static DWORD RawPixel(IDirectDrawSurface7 *surface, int x, int y);
+
+  protected:
     void TearDown() override { StopDevice(); }
 
     // Init with flags 6 (window, back buffer) on a window of that client size.
     HRESULT StartDevice(int width, int height,
-                        platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8,
-                        DWORD flags = 6, const DDSURFACEDESC2* mode = nullptr);
+                        platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8, DWORD flags = 6,
+                        const DDSURFACEDESC2 *mode = nullptr);
     // StartDevice, then CreateRenderer (which also calibrates the texel offset).
     void StartWithRenderer(int width, int height,
                            platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8);
     // Shuts the device down and resets every global it touched; the Shutdown result.
     HRESULT StopDevice();
-
-    // A pixel of a surface as read through a lock, raw.
-    static DWORD RawPixel(IDirectDrawSurface7* surface, int x, int y);
 
     std::unique_ptr<platform::d3d::DeviceWindow> window;
     MessageBoxRecorder boxes;

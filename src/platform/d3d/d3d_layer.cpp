@@ -19,27 +19,27 @@ struct Settings {
     CapsOverride capsOverride;
 };
 
-Settings& TheSettings() {
+Settings &TheSettings() {
     static Settings settings;
     return settings;
 }
 
 struct DcRecord {
-    Surface* surface;
+    Surface *surface;
     SurfaceMemory memory;
 };
 
-std::mutex& DcMutex() {
+std::mutex &DcMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<HDC, std::unique_ptr<DcRecord>>& DcRecords() {
+std::map<HDC, std::unique_ptr<DcRecord>> &DcRecords() {
     static std::map<HDC, std::unique_ptr<DcRecord>> records;
     return records;
 }
 
-const char* KindName(RecordedCall::Kind kind) {
+const char *KindName(RecordedCall::Kind kind) {
     switch (kind) {
     case RecordedCall::Kind::SetRenderState: return "SetRenderState";
     case RecordedCall::Kind::GetRenderState: return "GetRenderState";
@@ -60,7 +60,7 @@ const char* KindName(RecordedCall::Kind kind) {
     return "?";
 }
 
-DeviceBase* AsDevice(IDirect3DDevice7* device) { return dynamic_cast<DeviceBase*>(device); }
+DeviceBase *AsDevice(IDirect3DDevice7 *device) { return dynamic_cast<DeviceBase *>(device); }
 
 } // namespace
 
@@ -106,7 +106,7 @@ PixelLayout DesktopLayout() {
     return PixelLayout::X8R8G8B8;
 }
 
-void ApplyCapsOverride(D3DDEVICEDESC7& desc) {
+void ApplyCapsOverride(D3DDEVICEDESC7 &desc) {
     CapsOverride change;
     {
         std::lock_guard<std::mutex> lock(TheSettings().mutex);
@@ -124,15 +124,42 @@ std::string RecordedCall::ToString() const {
     case Kind::SetRenderState:
     case Kind::GetRenderState:
     case Kind::SetLight:
-    case Kind::LightEnable: add(a); add(b); break;
-    case Kind::SetTextureStageState: add(a); add(b); add(c); break;
-    case Kind::SetTexture: add(a); text += object != nullptr ? " texture" : " none"; break;
-    case Kind::SetViewport: add(a); add(b); add(c); add(d); break;
+    case Kind::LightEnable:
+        add(a);
+        add(b);
+        break;
+    case Kind::SetTextureStageState:
+        add(a);
+        add(b);
+        add(c);
+        break;
+    case Kind::SetTexture:
+        add(a);
+        text += object != nullptr ? " texture" : " none";
+        break;
+    case Kind::SetViewport:
+        add(a);
+        add(b);
+        add(c);
+        add(d);
+        break;
     case Kind::SetTransform: add(a); break;
-    case Kind::Clear: add(a); add(b); break;
+    case Kind::Clear:
+        add(a);
+        add(b);
+        break;
     case Kind::DrawPrimitive:
-    case Kind::DrawPrimitiveVB: add(a); add(b); add(c); break;
-    case Kind::DrawIndexedPrimitive: add(a); add(b); add(c); add(d); break;
+    case Kind::DrawPrimitiveVB:
+        add(a);
+        add(b);
+        add(c);
+        break;
+    case Kind::DrawIndexedPrimitive:
+        add(a);
+        add(b);
+        add(c);
+        add(d);
+        break;
     case Kind::SetRenderTarget:
     case Kind::BeginScene:
     case Kind::EndScene: break;
@@ -140,23 +167,23 @@ std::string RecordedCall::ToString() const {
     return text;
 }
 
-const std::vector<RecordedCall>* GetRecordedCalls(IDirect3DDevice7* device) {
-    DeviceBase* base = AsDevice(device);
+const std::vector<RecordedCall> *GetRecordedCalls(IDirect3DDevice7 *device) {
+    DeviceBase *base = AsDevice(device);
     return base != nullptr ? base->Calls() : nullptr;
 }
 
-void ClearRecordedCalls(IDirect3DDevice7* device) {
-    if (DeviceBase* base = AsDevice(device)) {
+void ClearRecordedCalls(IDirect3DDevice7 *device) {
+    if (DeviceBase *base = AsDevice(device)) {
         base->ClearCalls();
     }
 }
 
-DeviceStats GetDeviceStats(IDirect3DDevice7* device) {
-    DeviceBase* base = AsDevice(device);
+DeviceStats GetDeviceStats(IDirect3DDevice7 *device) {
+    DeviceBase *base = AsDevice(device);
     return base != nullptr ? base->Stats() : DeviceStats{};
 }
 
-HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory) {
+HDC OpenSurfaceDc(Surface *surface, const SurfaceMemory &memory) {
     auto record = std::make_unique<DcRecord>(DcRecord{surface, memory});
     HDC dc = reinterpret_cast<HDC>(record.get());
     std::lock_guard<std::mutex> lock(DcMutex());
@@ -164,18 +191,18 @@ HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory) {
     return dc;
 }
 
-Surface* CloseSurfaceDc(HDC dc) {
+Surface *CloseSurfaceDc(HDC dc) {
     std::lock_guard<std::mutex> lock(DcMutex());
     auto it = DcRecords().find(dc);
     if (it == DcRecords().end()) {
         return nullptr;
     }
-    Surface* surface = it->second->surface;
+    Surface *surface = it->second->surface;
     DcRecords().erase(it);
     return surface;
 }
 
-bool GetSurfaceDcMemory(HDC dc, SurfaceMemory* memory) {
+bool GetSurfaceDcMemory(HDC dc, SurfaceMemory *memory) {
     std::lock_guard<std::mutex> lock(DcMutex());
     auto it = DcRecords().find(dc);
     if (it == DcRecords().end() || memory == nullptr) {

@@ -11,19 +11,19 @@ namespace platform::d3d {
 
 namespace {
 
-std::mutex& BindingMutex() {
+std::mutex &BindingMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<HWND, SDL_Window*>& Bindings() {
-    static std::map<HWND, SDL_Window*> bindings;
+std::map<HWND, SDL_Window *> &Bindings() {
+    static std::map<HWND, SDL_Window *> bindings;
     return bindings;
 }
 
 } // namespace
 
-void BindWindow(HWND window, SDL_Window* sdlWindow) {
+void BindWindow(HWND window, SDL_Window *sdlWindow) {
     std::lock_guard<std::mutex> lock(BindingMutex());
     Bindings()[window] = sdlWindow;
 }
@@ -33,14 +33,14 @@ void UnbindWindow(HWND window) {
     Bindings().erase(window);
 }
 
-SDL_Window* FindBoundWindow(HWND window) {
+SDL_Window *FindBoundWindow(HWND window) {
     std::lock_guard<std::mutex> lock(BindingMutex());
     auto it = Bindings().find(window);
     return it == Bindings().end() ? nullptr : it->second;
 }
 
-bool GetWindowClientRect(HWND window, RECT* rect) {
-    SDL_Window* sdlWindow = FindBoundWindow(window);
+bool GetWindowClientRect(HWND window, RECT *rect) {
+    SDL_Window *sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr || rect == nullptr) {
         return false;
     }
@@ -51,8 +51,8 @@ bool GetWindowClientRect(HWND window, RECT* rect) {
     return true;
 }
 
-bool WindowClientToScreen(HWND window, POINT* point) {
-    SDL_Window* sdlWindow = FindBoundWindow(window);
+bool WindowClientToScreen(HWND window, POINT *point) {
+    SDL_Window *sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr || point == nullptr) {
         return false;
     }
@@ -65,7 +65,7 @@ bool WindowClientToScreen(HWND window, POINT* point) {
 }
 
 bool SetWindowFullScreen(HWND window, bool fullScreen, DWORD width, DWORD height) {
-    SDL_Window* sdlWindow = FindBoundWindow(window);
+    SDL_Window *sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr) {
         return false;
     }
@@ -109,7 +109,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::Create(int clientWidth, int clientHe
         std::fprintf(stderr, "DeviceWindow: no video: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow("Tessaran", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
+    SDL_Window *window = SDL_CreateWindow("Tessaran", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
                                           clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::fprintf(stderr, "DeviceWindow: %s\n", SDL_GetError());
@@ -128,7 +128,7 @@ DeviceWindow::~DeviceWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-HWND DeviceWindow::Handle() const { return reinterpret_cast<HWND>(const_cast<DeviceWindow*>(this)); }
+HWND DeviceWindow::Handle() const { return reinterpret_cast<HWND>(const_cast<DeviceWindow *>(this)); }
 
 void DeviceWindow::Move(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
 

@@ -7,18 +7,18 @@ namespace platform::d3d {
 namespace {
 
 constexpr LayoutInfo kInfos[] = {
-    {0, 0, 0, 0, 0, false},                                      // Unknown
-    {2, 0xF800, 0x07E0, 0x001F, 0, false},                       // R5G6B5
-    {2, 0x7C00, 0x03E0, 0x001F, 0, false},                       // X1R5G5B5
-    {2, 0x001F, 0x07E0, 0xF800, 0, false},                       // B5G6R5
-    {4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, false},           // X8R8G8B8
-    {2, 0x7C00, 0x03E0, 0x001F, 0x8000, false},                  // A1R5G5B5
-    {2, 0x0F00, 0x00F0, 0x000F, 0xF000, false},                  // A4R4G4B4
-    {4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, false},  // A8R8G8B8
-    {2, 0x00FF, 0xFF00, 0, 0, false},                            // BumpDuDv16
-    {2, 0, 0, 0, 0, true},                                       // Depth16
-    {4, 0, 0, 0, 0, true},                                       // Depth24
-    {4, 0, 0, 0, 0, true},                                       // Depth24Stencil8
+    {0, 0, 0, 0, 0, false},                                     // Unknown
+    {2, 0xF800, 0x07E0, 0x001F, 0, false},                      // R5G6B5
+    {2, 0x7C00, 0x03E0, 0x001F, 0, false},                      // X1R5G5B5
+    {2, 0x001F, 0x07E0, 0xF800, 0, false},                      // B5G6R5
+    {4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, false},          // X8R8G8B8
+    {2, 0x7C00, 0x03E0, 0x001F, 0x8000, false},                 // A1R5G5B5
+    {2, 0x0F00, 0x00F0, 0x000F, 0xF000, false},                 // A4R4G4B4
+    {4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, false}, // A8R8G8B8
+    {2, 0x00FF, 0xFF00, 0, 0, false},                           // BumpDuDv16
+    {2, 0, 0, 0, 0, true},                                      // Depth16
+    {4, 0, 0, 0, 0, true},                                      // Depth24
+    {4, 0, 0, 0, 0, true},                                      // Depth24Stencil8
 };
 
 // Widens a channel value of `bits` bits to 8 bits by repeating its top bits.
@@ -53,9 +53,9 @@ std::uint32_t Insert(std::uint32_t channel, DWORD mask) {
 
 } // namespace
 
-const LayoutInfo& InfoOf(PixelLayout layout) { return kInfos[static_cast<int>(layout)]; }
+const LayoutInfo &InfoOf(PixelLayout layout) { return kInfos[static_cast<int>(layout)]; }
 
-PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT& f) {
+PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT &f) {
     if (f.dwFlags & DDPF_ZBUFFER) {
         if (f.dwFlags & DDPF_STENCILBUFFER) {
             return PixelLayout::Depth24Stencil8;
@@ -67,20 +67,20 @@ PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT& f) {
     }
     bool alpha = (f.dwFlags & DDPF_ALPHAPIXELS) != 0;
     for (int i = 1; i <= static_cast<int>(PixelLayout::A8R8G8B8); ++i) {
-        const LayoutInfo& info = kInfos[i];
+        const LayoutInfo &info = kInfos[i];
         if (info.bytesPerPixel * 8 == f.dwRGBBitCount && info.redMask == f.dwRBitMask &&
-            info.greenMask == f.dwGBitMask && info.blueMask == f.dwBBitMask &&
-            (info.alphaMask != 0) == alpha && (!alpha || info.alphaMask == f.dwRGBAlphaBitMask)) {
+            info.greenMask == f.dwGBitMask && info.blueMask == f.dwBBitMask && (info.alphaMask != 0) == alpha &&
+            (!alpha || info.alphaMask == f.dwRGBAlphaBitMask)) {
             return static_cast<PixelLayout>(i);
         }
     }
     return PixelLayout::Unknown;
 }
 
-void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT* f) {
+void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT *f) {
     *f = {};
     f->dwSize = sizeof(DDPIXELFORMAT);
-    const LayoutInfo& info = InfoOf(layout);
+    const LayoutInfo &info = InfoOf(layout);
     switch (layout) {
     case PixelLayout::Unknown: return;
     case PixelLayout::BumpDuDv16:
@@ -117,7 +117,7 @@ void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT* f) {
 }
 
 std::uint32_t RawToArgb(PixelLayout layout, std::uint32_t raw) {
-    const LayoutInfo& info = InfoOf(layout);
+    const LayoutInfo &info = InfoOf(layout);
     if (layout == PixelLayout::A8R8G8B8) {
         return raw;
     }
@@ -130,7 +130,7 @@ std::uint32_t RawToArgb(PixelLayout layout, std::uint32_t raw) {
 }
 
 std::uint32_t ArgbToRaw(PixelLayout layout, std::uint32_t argb) {
-    const LayoutInfo& info = InfoOf(layout);
+    const LayoutInfo &info = InfoOf(layout);
     if (layout == PixelLayout::A8R8G8B8 || layout == PixelLayout::X8R8G8B8) {
         return argb;
     }
