@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -324,6 +325,15 @@ void GlContext::BlitTexture(GLuint source, int sourceWidth, int sourceHeight, co
     gl.BindVertexArray(m_emptyVao);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl.BindVertexArray(0);
+}
+
+void GlContext::StreamData(GLenum target, GLsizeiptr bytes, const void *data) {
+    GLsizeiptr &size = target == GL_ARRAY_BUFFER ? m_streamVboSize : m_streamIboSize;
+    if (bytes > size) {
+        size = std::max<GLsizeiptr>(bytes, size * 2);
+        m_gl.BufferData(target, size, nullptr, GL_STREAM_DRAW);
+    }
+    m_gl.BufferSubData(target, 0, bytes, data);
 }
 
 void GlContext::ShowInWindow(GLuint framebuffer, const int s[4], int clientX, int clientY) {

@@ -71,6 +71,10 @@ class GlContext {
     // Shader helpers; the log goes to standard error on failure and 0 is returned.
     GLuint BuildProgram(const char *vertexSource, const char *fragmentSource);
 
+    // Puts `bytes` at the start of the bound stream buffer of `target`, which keeps its
+    // storage and only grows.
+    void StreamData(GLenum target, GLsizeiptr bytes, const void *data);
+
     GLuint StreamVao() const { return m_streamVao; }
     GLuint StreamVertexBuffer() const { return m_streamVbo; }
     GLuint StreamIndexBuffer() const { return m_streamIbo; }
@@ -96,6 +100,8 @@ class GlContext {
     GLuint m_streamVao = 0;
     GLuint m_streamVbo = 0;
     GLuint m_streamIbo = 0;
+    GLsizeiptr m_streamVboSize = 0;
+    GLsizeiptr m_streamIboSize = 0;
     std::unordered_map<std::uint64_t, GLuint> m_samplers;
     std::unordered_map<GLenum, bool> m_renderable;
 

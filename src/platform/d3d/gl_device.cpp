@@ -254,11 +254,9 @@ void GlDevice::Flush() {
     gl.BindVertexArray(m_gl->StreamVao());
     gl.BindBuffer(GL_ARRAY_BUFFER, m_gl->StreamVertexBuffer());
     GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(m_vertices.size() * sizeof(GlVertex));
-    gl.BufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, m_vertices.data());
     GLsizeiptr indexBytes = static_cast<GLsizeiptr>(m_indices.size() * sizeof(std::uint32_t));
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, m_indices.data());
+    m_gl->StreamData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data());
+    m_gl->StreamData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data());
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, nullptr);
     gl.BindVertexArray(0);
     gl.Disable(GL_SCISSOR_TEST);
