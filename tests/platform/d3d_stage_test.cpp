@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "d3d_harness.h"
 
@@ -105,6 +106,8 @@ const StageCase kStageCases[] = {
      0x00FFFFFF,
      0xC0408020},
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
 
 class StageOps : public ::testing::TestWithParam<StageCase> {};
 

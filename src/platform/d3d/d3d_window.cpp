@@ -105,15 +105,25 @@ RECT GetDesktopRect() {
 }
 
 std::unique_ptr<DeviceWindow> DeviceWindow::Create(int clientWidth, int clientHeight) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "DeviceWindow: no video: %s\n", SDL_GetError());
+    // Video and the OpenGL library stay loaded once a device window was made: loading the
+    // driver again for every window is slow, and unloading it loses track of its memory.
+    static const bool ready = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "DeviceWindow: no video: %s\n", SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            std::fprintf(stderr, "DeviceWindow: no OpenGL: %s\n", SDL_GetError());
+        }
+        return true;
+    }();
+    if (!ready) {
         return nullptr;
     }
     SDL_Window *window = SDL_CreateWindow("Tessaran", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
                                           clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::fprintf(stderr, "DeviceWindow: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<DeviceWindow> result(new DeviceWindow());
@@ -125,7 +135,6 @@ std::unique_ptr<DeviceWindow> DeviceWindow::Create(int clientWidth, int clientHe
 DeviceWindow::~DeviceWindow() {
     UnbindWindow(Handle());
     SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 HWND DeviceWindow::Handle() const { return reinterpret_cast<HWND>(const_cast<DeviceWindow *>(this)); }
