@@ -109,7 +109,7 @@ Surface::~Surface() {
 ULONG Surface::AddRef() { return ++m_refs; }
 
 ULONG Surface::Release() {
-    ULONG refs = m_refs > 0 ? --m_refs : 0;
+    ULONG refs = --m_refs;
     if (refs == 0 && !m_implicit) {
         delete this;
     }
