@@ -60,7 +60,7 @@ TEST_F(DeviceTest, CalibrationFindsTheHalfTexelOffsetOnTheRealDevice) {
     }
 }
 
-TEST_F(DeviceTest, CalibrationOfADarkFrameKeepsHalfATexelAndPassesLikeThePart) {
+TEST_F(DeviceTest, CalibrationOfADarkFrameKeepsHalfATexelOverFourPasses) {
     platform::d3d::SetBackend(platform::d3d::Backend::Recording);
     ASSERT_EQ(StartDevice(640, 480), 0);
     g_TexelOffset = {0.125f, 0.25f};
