@@ -72,6 +72,20 @@ TEST(PathMap, MissingComponentsKeepTheirSpellingForCreation) {
     EXPECT_EQ(dir.Read("SaveData/New/OptionInfo.lua"), "x=1");
 }
 
+TEST(PathMap, DotDotIsResolvedByTextLikeWindows) {
+    TempDir dir;
+    dir.Write("BGM/Msg.wav", "wave");
+    dir.Write("Data/a.txt", "a");
+    ScopedCurrentDir cwd(dir.Path());
+    // "data/wav" does not exist: Windows resolves the ".." before looking at the disk.
+    EXPECT_EQ(ReadAll("data\\wav\\..\\..\\bgm\\msg.wav"), "wave");
+    EXPECT_EQ(ReadAll("data\\.\\x\\y\\..\\..\\A.TXT"), "a");
+    EXPECT_EQ(ReadAll(".\\data//a.txt"), "a");
+    EXPECT_EQ(platform::MapPath("..\\..\\x"), "../../x");
+    EXPECT_EQ(platform::MapPath("a\\.."), ".");
+    EXPECT_EQ(platform::MapPath("/.."), "/");
+}
+
 TEST(PathMap, HangulNameInCodePage949MapsToUtf8OnDisk) {
     platform::SetServiceCodePage(949);
     TempDir dir;

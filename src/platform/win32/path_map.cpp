@@ -101,6 +101,35 @@ std::vector<std::string> SplitComponents(const std::string& path) {
     return parts;
 }
 
+// Resolves "." and ".." by text and drops empty components, as Windows does
+// before it looks at the disk: "a/missing/../b" names "a/b" whether or not
+// "missing" exists. Leading ".." of a relative path stay.
+std::string Normalize(const std::string& path) {
+    if (path.find("/.") == std::string::npos && path.find("//") == std::string::npos && path.rfind("./", 0) != 0 &&
+        path != "." && path != "..") {
+        return path;
+    }
+    bool absolute = path[0] == '/';
+    std::vector<std::string> kept;
+    for (const std::string& part : SplitComponents(path)) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+        } else if (part == ".." && absolute) {
+            continue; // nothing above the root
+        } else {
+            kept.push_back(part);
+        }
+    }
+    std::string result = absolute ? "/" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        result += (i == 0 ? "" : "/") + kept[i];
+    }
+    return result.empty() ? std::string(".") : result;
+}
+
 } // namespace
 
 std::string MapPath(const std::string& gamePath) {
@@ -111,6 +140,7 @@ std::string MapPath(const std::string& gamePath) {
         }
     }
     path = ToUtf8(path);
+    path = Normalize(path);
     if (path.empty() || Exists(path)) {
         return path;
     }

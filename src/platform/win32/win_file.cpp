@@ -248,6 +248,24 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveM
     return static_cast<DWORD>(static_cast<std::uint64_t>(pos) & 0xFFFFFFFF);
 }
 
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD moveMethod) {
+    auto* object = platform::ObjectAs<FileObject>(file);
+    if (object == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    int whence = moveMethod == FILE_CURRENT ? SEEK_CUR : (moveMethod == FILE_END ? SEEK_END : SEEK_SET);
+    off_t pos = lseek(object->Fd(), static_cast<off_t>(distance.QuadPart), whence);
+    if (pos < 0) {
+        SetErrorFromErrno();
+        return FALSE;
+    }
+    if (newPosition != nullptr) {
+        newPosition->QuadPart = static_cast<LONGLONG>(pos);
+    }
+    return TRUE;
+}
+
 BOOL FlushFileBuffers(HANDLE file) {
     auto* object = platform::ObjectAs<FileObject>(file);
     if (object == nullptr) {
@@ -364,11 +382,26 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
     std::size_t cut = game.find_last_of("\\/");
     std::string folder = cut == std::string::npos ? std::string() : game.substr(0, cut);
     std::string mask = cut == std::string::npos ? game : game.substr(cut + 1);
-    std::string hostFolder = cut == 0 ? std::string(1, '/') : (folder.empty() ? std::string(1, '.') : platform::MapPath(folder));
 
     auto* find = new FindObject();
-    if (DIR* dir = opendir(hostFolder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
+    if (!mask.empty() && mask.find_first_of("*?") == std::string::npos) {
+        // A plain name: look it up through the cached listings instead of scanning the folder.
+        std::string host = platform::MapPath(game);
+        struct stat st {};
+        std::size_t slash = host.rfind('/');
+        std::string name = platform::HostNameToGame(slash == std::string::npos ? host : host.substr(slash + 1));
+        if (stat(host.c_str(), &st) == 0 && name.size() < MAX_PATH && WildcardMatch(mask.c_str(), name.c_str())) {
+            FindEntry found;
+            found.name = name;
+            found.attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+            found.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+            find->entries.push_back(found);
+        }
+    } else {
+        std::string hostFolder =
+            cut == 0 ? std::string(1, '/') : (folder.empty() ? std::string(1, '.') : platform::MapPath(folder));
+        DIR* dir = opendir(hostFolder.c_str());
+        while (dirent* entry = dir != nullptr ? readdir(dir) : nullptr) {
             std::string hostName(entry->d_name);
             std::string name = platform::HostNameToGame(hostName);
             if (name.size() >= MAX_PATH || !WildcardMatch(mask.c_str(), name.c_str())) {
@@ -385,7 +418,9 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
             found.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
             find->entries.push_back(found);
         }
-        closedir(dir);
+        if (dir != nullptr) {
+            closedir(dir);
+        }
     }
     if (find->entries.empty()) {
         delete find;

@@ -1,0 +1,14 @@
+#include "foundation/res.h"
+
+#include "platform/win32/win_time.h"
+
+void CRes::Unlock() {
+    SetLastAccess(timeGetTime());
+    m_lockCount.fetch_sub(1);
+}
+
+void CRes::SetNameAndType(const char* path, int typeIndex) {
+    m_name.Set(path);
+    m_typeIndex = typeIndex;
+    SetLastAccess(timeGetTime());
+}

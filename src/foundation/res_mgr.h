@@ -1,0 +1,108 @@
+// The resource manager: turns a file name into one shared, cached CRes of the
+// class its extension names, through the name table's aliases and the type's
+// default folder.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/name_key.h"
+#include "platform/win32/win_thread.h"
+#include "platform/win32/win_types.h"
+
+class CRes;
+
+// Resources not asked for in this many milliseconds are unloaded by UnloadUnused
+// (the texture manager uses the same period).
+constexpr DWORD kResUnusedTime = 15000;
+
+class CResMgr {
+public:
+    // Longest name Get and IsExist accept, without its terminating zero.
+    static constexpr std::size_t kMaxNameLength = 259;
+
+    // Built on first use, which is the first type registration.
+    static CResMgr& GetInstance();
+    // Unloads everything and drops the instance; the next GetInstance builds a new
+    // one with the same type registrations (for tests).
+    static void DestroyInstance();
+
+    // Registers the prototype of an extension's class. The extensions of the
+    // built-in table keep their place; any other is added after them. Returns the
+    // type index.
+    int RegisterType(const char* extension, const char* folder, CRes* prototype);
+    // The default folder of an extension in the built-in table, or null.
+    static const char* GetDefaultFolder(const char* extension);
+
+    int GetTypeIndex(const char* extension);
+    int GetTypeCount();
+    std::string GetTypeFolder(int type);
+
+    // name when it already begins with folder, else folder + name.
+    static std::string MakePath(const char* name, const char* folder);
+    CRes* Find(int type, const char* path);
+    std::string GetAlias(const char* name);
+    std::string GetMapAlias(const char* mapName);
+
+    CRes* Get(const char* name);
+    CRes* GetFromString(const std::string& name) { return Get(name.c_str()); }
+    bool IsExist(const char* name);
+    bool IsExist(const std::string& name) { return IsExist(name.c_str()); }
+
+    // Reads "ResNameTable.txt"; a missing file leaves no aliases.
+    void LoadNameTable();
+    // The name table from memory: "#"-ended tokens, key then value.
+    void SetNameTable(const char* text, std::size_t length);
+
+    void Unload(CRes* resource);
+    void UnloadUnused();
+    void UnloadType(const char* extension);
+    void UnloadUnlocked();
+    void UnloadAll();
+    void Reset() { UnloadAll(); }
+
+    void DumpNames(const char* path);
+    std::size_t GetCachedCount();
+
+private:
+    CResMgr();
+    ~CResMgr();
+    CResMgr(const CResMgr&) = delete;
+    CResMgr& operator=(const CResMgr&) = delete;
+
+    struct KeyLess {
+        bool operator()(const CNameKey& a, const CNameKey& b) const { return CNameKey::Less(a, b); }
+    };
+    using Cache = std::map<CNameKey, CRes*, KeyLess>;
+
+    class Guard;
+
+    int FindType(std::string_view extension) const;
+    CRes* FindCached(int type, const char* path);
+    const char* FindAlias(const char* name, char* scratch, std::size_t scratchSize) const;
+    // Takes the resources of one type (all types for -1) that the test picks out of
+    // the cache, then resets and deletes them.
+    void UnloadWhere(int type, bool (*shouldUnload)(const CRes& resource, DWORD now));
+
+    std::map<std::string, int, std::less<>> m_extensions;
+    std::vector<std::string> m_folders;
+    std::vector<CRes*> m_prototypes;
+    std::vector<Cache> m_caches;
+    CRITICAL_SECTION m_lock;
+    std::map<std::string, std::string, std::less<>> m_aliases;
+};
+
+// Registers a prototype under its extension's default folder when the program
+// starts: one static object per resource class.
+class CResTypeRegistration {
+public:
+    CResTypeRegistration(const char* extension, CRes* prototype);
+};
+
+// The text after the last "." of name, or null.
+const char* GetExtension(const char* name);
+// Lower-cases A-Z in place through the manager's 256-byte table.
+void LowerCaseName(char* name);
