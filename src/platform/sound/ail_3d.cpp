@@ -2,6 +2,7 @@
 // open driver's device. Samples are placed relative to the listener, fall off as
 // minimum / distance beyond the minimum distance and are silent from the maximum on.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/sound/ail_state.h"
@@ -14,7 +15,9 @@ constexpr HPROVIDER kProvider = 1;
 char kProviderName[] = "Miles Fast 2D Positional Audio";
 const Ail3dObject kDefaultListener{};
 
-bool IsOurs(HPROVIDER provider) { return provider == kProvider; }
+std::atomic<bool> g_hidden{false};
+
+bool IsOurs(HPROVIDER provider) { return provider == kProvider && !g_hidden; }
 
 bool OwnsSample(const LayerState& layer, const Ail3dObject* object) {
     return object && std::any_of(layer.provider.samples.begin(), layer.provider.samples.end(),
@@ -78,7 +81,7 @@ using platform::sound::LayerState;
 namespace sound = platform::sound;
 
 S32 AIL_enumerate_3D_providers(HPROENUM* next, HPROVIDER* dest, char** name) {
-    if (!next || *next != HPROENUM_FIRST) {
+    if (!next || *next != HPROENUM_FIRST || sound::g_hidden) {
         return 0; // one provider only
     }
     *next = HPROENUM_FIRST + 1;
@@ -351,6 +354,8 @@ U32 AIL_3D_sample_status(H3DSAMPLE sample) {
     std::lock_guard lock(layer.mutex);
     return sample && !sample->listener ? sound::SourceStatus(sample->source) : SMP_FREE;
 }
+
+void platform::HideSoundProviders(bool hide) { sound::g_hidden = hide; }
 
 float platform::Get3DSoundGain(H3DSAMPLE sample) {
     LayerState& layer = Layer();

@@ -161,6 +161,9 @@ namespace platform {
 // samples playing it stop.
 void ForgetSoundImage(const void* image);
 
+// Tests: enumerate no 3D provider, as on a system that has none.
+void HideSoundProviders(bool hide);
+
 // Inspection for tests and benchmarks.
 struct SoundLayerStats {
     std::size_t imageBuffers; // device buffers held for wave images
