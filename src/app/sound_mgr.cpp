@@ -17,9 +17,9 @@
 namespace {
 
 // Where the setup tool keeps the sound settings (HKEY_LOCAL_MACHINE).
-constexpr const char* kSettingsKey = "Software\\Norvale Soft\\Tessaran";
+constexpr const char *kSettingsKey = "Software\\Norvale Soft\\Tessaran";
 
-std::atomic<CSoundMgr*> s_instance{nullptr};
+std::atomic<CSoundMgr *> s_instance{nullptr};
 // Guards the instance's lifetime and its music state against the ramp threads.
 std::recursive_mutex s_musicLock;
 std::atomic<CSoundMgr::AdminCheck> s_adminCheck{nullptr};
@@ -51,8 +51,8 @@ bool IsAdminAccount() {
 }
 
 // The loaded image of a wave resource, or null.
-const void* GetWaveImage(const char* fileName) {
-    auto* wave = dynamic_cast<CWave*>(CResMgr::GetInstance().Get(fileName));
+const void *GetWaveImage(const char *fileName) {
+    auto *wave = dynamic_cast<CWave *>(CResMgr::GetInstance().Get(fileName));
     return wave != nullptr ? wave->GetData() : nullptr;
 }
 
@@ -67,7 +67,7 @@ bool CSoundMgr::CreateInstance() {
     if (s_instance.load() != nullptr) {
         return false;
     }
-    auto* manager = new CSoundMgr();
+    auto *manager = new CSoundMgr();
     if (!manager->Init()) {
         delete manager;
         return false;
@@ -81,7 +81,7 @@ void CSoundMgr::DestroyInstance() {
     delete s_instance.exchange(nullptr);
 }
 
-CSoundMgr* CSoundMgr::GetInstance() { return s_instance.load(); }
+CSoundMgr *CSoundMgr::GetInstance() { return s_instance.load(); }
 
 bool CSoundMgr::Init() {
     SoundSettings settings = ReadSoundSettings();
@@ -127,9 +127,8 @@ void CSoundMgr::Allocate2DSamples() {
 bool CSoundMgr::Open3DProvider() {
     HPROVIDER found = 0;
     HPROVIDER provider = 0;
-    char* name = nullptr;
-    for (int count = 0; count < kMaxProviders && AIL_enumerate_3D_providers(&m_enumState, &provider, &name);
-         ++count) {
+    char *name = nullptr;
+    for (int count = 0; count < kMaxProviders && AIL_enumerate_3D_providers(&m_enumState, &provider, &name); ++count) {
         m_providers[count] = provider;
         m_providerNames[count] = name;
         if (name != nullptr && std::strcmp(name, kProviderName) == 0) {
@@ -187,16 +186,16 @@ CSoundMgr::~CSoundMgr() {
     AIL_shutdown();
 }
 
-bool CSoundMgr::PlayWave(const char* fileName, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::PlayWave(const char *fileName, float x, float y, float z, int maxDistance, int minDistance,
                          float volumeFactor) {
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self == nullptr || self->m_soundMode == 0 || !self->m_isEffectsOn) {
         return false;
     }
     if (self->m_isButtonSoundOnly && (fileName == nullptr || std::strcmp(fileName, kButtonSound) != 0)) {
         return false;
     }
-    const void* image = GetWaveImage(fileName);
+    const void *image = GetWaveImage(fileName);
     if (image == nullptr) {
         return false;
     }
@@ -209,7 +208,7 @@ bool CSoundMgr::PlayWave(const char* fileName, float x, float y, float z, int ma
     return false;
 }
 
-bool CSoundMgr::Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::Play2DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
                              float volumeFactor) {
     float horizontal = std::sqrt(x * x + z * z);
     float distance = std::sqrt(y * y + horizontal * horizontal);
@@ -233,7 +232,7 @@ bool CSoundMgr::Play2DSample(const void* data, float x, float y, float z, int ma
     return false; // every sample busy: the sound is dropped
 }
 
-bool CSoundMgr::Play3DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::Play3DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
                              float volumeFactor) {
     if (m_3dProvider == 0) {
         return Play2DSample(data, x, y, z, 250, 40, 1.0f);
@@ -258,7 +257,7 @@ bool CSoundMgr::Play3DSample(const void* data, float x, float y, float z, int ma
 }
 
 void CSoundMgr::StopAllSamples() {
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -276,14 +275,14 @@ void CSoundMgr::StopAllSamples() {
     }
 }
 
-void CSoundMgr::PlayBGM(const char* fileName, int loopCount) {
+void CSoundMgr::PlayBGM(const char *fileName, int loopCount) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->PlayBGMLocked(fileName, loopCount);
     }
 }
 
-void CSoundMgr::PlayBGMLocked(const char* fileName, int loopCount) {
+void CSoundMgr::PlayBGMLocked(const char *fileName, int loopCount) {
     if (m_soundMode == 0) {
         return;
     }
@@ -310,7 +309,7 @@ void CSoundMgr::PlayBGMLocked(const char* fileName, int loopCount) {
 
 void CSoundMgr::StopBGM() {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->StopBGMLocked();
     }
 }
@@ -323,9 +322,9 @@ void CSoundMgr::StopBGMLocked() {
     }
 }
 
-void CSoundMgr::SetMapBGM(const char* fileName) {
+void CSoundMgr::SetMapBGM(const char *fileName) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -338,7 +337,7 @@ void CSoundMgr::SetMapBGM(const char* fileName) {
 
 void CSoundMgr::PauseStream(bool pause) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self != nullptr && self->m_stream != nullptr) {
         AIL_pause_stream(self->m_stream, pause ? 1 : 0);
     }
@@ -346,35 +345,35 @@ void CSoundMgr::PauseStream(bool pause) {
 
 bool CSoundMgr::IsStreamDone() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     return self != nullptr && self->m_soundMode != 0 && self->m_stream != nullptr &&
            AIL_stream_status(self->m_stream) == static_cast<S32>(SMP_DONE);
 }
 
 void CSoundMgr::SetSoundVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_soundVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::Set3DSoundVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_3dVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::SetSavedStreamVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_savedStreamVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::SetStreamVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -386,55 +385,55 @@ void CSoundMgr::SetStreamVolume(int volume) {
 
 int CSoundMgr::GetStreamVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     return self != nullptr ? self->m_streamVolume : 0;
 }
 
 int CSoundMgr::GetSavedStreamVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     return self != nullptr ? self->m_savedStreamVolume : 0;
 }
 
 int CSoundMgr::GetSoundVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     return self != nullptr ? self->m_soundVolume : 0;
 }
 
 int CSoundMgr::Get3DSoundVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     return self != nullptr ? self->m_3dVolume : 0;
 }
 
 void CSoundMgr::SetEffectsOn(bool on) {
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_isEffectsOn = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetButtonSoundOnly(bool on) {
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_isButtonSoundOnly = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetMusicOn(bool on) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_isMusicOn = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::Set3DEffects(bool on) {
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->m_is3dEffects = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetListenerAngle(float angle) {
-    CSoundMgr* self = s_instance.load();
+    CSoundMgr *self = s_instance.load();
     if (self == nullptr || self->m_listener == nullptr) {
         return;
     }
@@ -444,7 +443,7 @@ void CSoundMgr::SetListenerAngle(float angle) {
 
 void CSoundMgr::SetRoomType(int type) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
+    if (CSoundMgr *self = s_instance.load()) {
         self->SetRoomTypeLocked(type);
     }
 }

@@ -13,31 +13,31 @@
 #include "platform/win32/win_types.h"
 
 class CSoundMgr {
-public:
+  public:
     static constexpr int kMaxSamples = 48;
     static constexpr int kMaxProviders = 64;
     // The only sound the button-sound-only mode plays ("버튼소리.wav").
-    static constexpr const char* kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
-    static constexpr const char* kProviderName = "Miles Fast 2D Positional Audio";
+    static constexpr const char *kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
+    static constexpr const char *kProviderName = "Miles Fast 2D Positional Audio";
 
     // False when the manager exists already or when Init fails (the half-made
     // manager is deleted).
     static bool CreateInstance();
     static void DestroyInstance();
-    static CSoundMgr* GetInstance();
+    static CSoundMgr *GetInstance();
 
     virtual ~CSoundMgr();
 
     // Plays a wave resource at a position relative to the listener; true when a
     // sample started.
-    static bool PlayWave(const char* fileName, float x, float y, float z, int maxDistance = 250,
-                         int minDistance = 40, float volumeFactor = 1.0f);
+    static bool PlayWave(const char *fileName, float x, float y, float z, int maxDistance = 250, int minDistance = 40,
+                         float volumeFactor = 1.0f);
     static void StopAllSamples();
 
     // Music. No name plays the map's music; the name already playing is not restarted.
-    static void PlayBGM(const char* fileName, int loopCount);
+    static void PlayBGM(const char *fileName, int loopCount);
     static void StopBGM();
-    static void SetMapBGM(const char* fileName);
+    static void SetMapBGM(const char *fileName);
     static void PauseStream(bool pause);
     static bool IsStreamDone();
 
@@ -77,24 +77,24 @@ public:
     HSAMPLE GetSample(int index) const { return m_samples[index]; }
     H3DSAMPLE Get3DSample(int index) const { return m_3dSamples[index]; }
     HSTREAM GetStream() const { return m_stream; }
-    const std::string& GetMusicName() const { return m_musicName; }
-    const std::string& GetMapMusic() const { return m_mapMusic; }
+    const std::string &GetMusicName() const { return m_musicName; }
+    const std::string &GetMapMusic() const { return m_mapMusic; }
     bool IsRoomTypeAvailable() const { return m_isRoomTypeAvailable != 0; }
 
-private:
+  private:
     CSoundMgr() = default;
-    CSoundMgr(const CSoundMgr&) = delete;
-    CSoundMgr& operator=(const CSoundMgr&) = delete;
+    CSoundMgr(const CSoundMgr &) = delete;
+    CSoundMgr &operator=(const CSoundMgr &) = delete;
 
     bool Init();
     void Allocate2DSamples();
     bool Open3DProvider();
-    bool Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+    bool Play2DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
                       float volumeFactor);
-    bool Play3DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+    bool Play3DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
                       float volumeFactor);
     // Music operations; the caller holds the music lock.
-    void PlayBGMLocked(const char* fileName, int loopCount);
+    void PlayBGMLocked(const char *fileName, int loopCount);
     void StopBGMLocked();
     void SetRoomTypeLocked(int type);
 
@@ -118,7 +118,7 @@ private:
     std::string m_mapMusic;
     int m_3dVolume = 100;
     HPROVIDER m_providers[kMaxProviders] = {};
-    const char* m_providerNames[kMaxProviders] = {};
+    const char *m_providerNames[kMaxProviders] = {};
     HPROVIDER m_3dProvider = 0;
     HPROENUM m_enumState = HPROENUM_FIRST;
     H3DSAMPLE m_3dSamples[kMaxSamples] = {};

@@ -25,10 +25,10 @@ using testsupport::ScopedArchives;
 using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
-using Settings = std::vector<std::pair<const char*, DWORD>>;
+using Settings = std::vector<std::pair<const char *, DWORD>>;
 
 class SoundMgrTest : public ::testing::Test {
-protected:
+  protected:
     SoundMgrTest() : m_cwd(m_dir.Path()) {
         platform::SetRegistryFile(m_dir.File("registry.ini"));
         CResMgr::DestroyInstance();
@@ -41,34 +41,34 @@ protected:
         platform::HideSoundProviders(false);
     }
 
-    void WriteSettings(const Settings& settings) {
+    void WriteSettings(const Settings &settings) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        for (const auto& [name, value] : settings) {
-            RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        for (const auto &[name, value] : settings) {
+            RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof(value));
         }
         RegCloseKey(key);
     }
 
-    void Create(const Settings& settings) {
+    void Create(const Settings &settings) {
         WriteSettings(settings);
         ASSERT_TRUE(CSoundMgr::CreateInstance());
         ASSERT_NE(Mgr(), nullptr);
     }
 
-    static CSoundMgr* Mgr() { return CSoundMgr::GetInstance(); }
+    static CSoundMgr *Mgr() { return CSoundMgr::GetInstance(); }
 
     // data\wav\<name>, a mono wave made by sox.
-    void Wave(const std::string& name, double seconds = 1.0) {
+    void Wave(const std::string &name, double seconds = 1.0) {
         std::string path = testsupport::SoxSynth(m_tools, "w.wav", "-r 22050 -c 1 -b 16", seconds);
         ASSERT_FALSE(path.empty());
         m_dir.Write("data/wav/" + name, testsupport::ReadHostFile(path));
     }
 
     // BGM\<name>, an MP3 made by lame.
-    void Music(const std::string& name, double seconds = 3.0) {
+    void Music(const std::string &name, double seconds = 3.0) {
         std::string wav = testsupport::SoxSynth(m_tools, "m.wav", "-r 22050 -c 1 -b 16", seconds);
         std::string mp3 = testsupport::LameEncode(m_tools, wav, "m.mp3", "-b 64");
         ASSERT_FALSE(mp3.empty());
@@ -91,18 +91,34 @@ TEST_F(SoundMgrTest, SettingsChooseTheDriverAndTheHandles) {
         bool provider;
     };
     const Case cases[] = {
-        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}}, 22050, 16, 1, 48,
+        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}},
+         22050,
+         16,
+         1,
+         48,
          false},
-        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 1}, {"DIGITALBITSTYPE", 1}, {"NUMSAMPLETYPE", 1}}, 11025, 8, 1, 32,
+        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 1}, {"DIGITALBITSTYPE", 1}, {"NUMSAMPLETYPE", 1}},
+         11025,
+         8,
+         1,
+         32,
          false},
-        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 5}, {"DIGITALBITSTYPE", 3}, {"NUMSAMPLETYPE", 7}}, 8000, 8, 2, 16,
+        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 5}, {"DIGITALBITSTYPE", 3}, {"NUMSAMPLETYPE", 7}},
+         8000,
+         8,
+         2,
+         16,
          true},
-        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}}, 22050, 16, 2, 48,
+        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}},
+         22050,
+         16,
+         2,
+         48,
          true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Create(c.settings);
-        CSoundMgr* mgr = Mgr();
+        CSoundMgr *mgr = Mgr();
         EXPECT_EQ(mgr->GetRate(), c.rate);
         EXPECT_EQ(mgr->GetBits(), c.bits);
         EXPECT_EQ(mgr->GetChannels(), c.channels);
@@ -171,10 +187,9 @@ TEST_F(SoundMgrTest, TwoDEffectsFallOffWithDistance) {
         {0, 0, 80, 250, 40, 1.0f, 80, true, 40},    // the sound volume is the base
         {0, 0, 249, 250, 40, 1.0f, 100, true, 16},  // 4000 / 249 = 16.06
         {0, 0, 250, 250, 40, 1.0f, 100, false, 0},  // at the maximum: out of hearing
-        {300, 0, 0, 250, 40, 1.0f, 100, false, 0},
-        {0, 0, 500, 1000, 100, 1.0f, 100, true, 20},
+        {300, 0, 0, 250, 40, 1.0f, 100, false, 0},  {0, 0, 500, 1000, 100, 1.0f, 100, true, 20},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         CSoundMgr::StopAllSamples();
         CSoundMgr::SetSoundVolume(c.soundVolume);
         EXPECT_EQ(CSoundMgr::PlayWave("hit.wav", c.x, c.y, c.z, c.maxDistance, c.minDistance, c.factor), c.plays)
@@ -212,7 +227,7 @@ TEST_F(SoundMgrTest, SwitchesAndMissingWaves) {
 
 TEST_F(SoundMgrTest, EveryHandleBusyDropsTheSound) {
     Wave("long.wav", 3.0);
-    for (const Settings& settings : {k2D, k3D}) {
+    for (const Settings &settings : {k2D, k3D}) {
         Create(settings);
         for (int i = 0; i < 16; ++i) {
             EXPECT_TRUE(CSoundMgr::PlayWave("long.wav", 0, 0, 10)) << i;

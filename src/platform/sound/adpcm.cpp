@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kMaxChannels = 8;
 
-const int kImaSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+                           25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+                           88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+                           307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+                           1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+                           3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+                           12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 const int kImaIndexStep[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 const int kMsAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
@@ -64,19 +64,17 @@ struct MsChannel {
 };
 
 // Frames per block given in the format's extra bytes, 0 when absent.
-std::uint32_t DeclaredFramesPerBlock(const WaveFormat& format) {
+std::uint32_t DeclaredFramesPerBlock(const WaveFormat &format) {
     if (format.extra.size() < 2) {
         return 0;
     }
     return static_cast<std::uint32_t>(format.extra[0] | (format.extra[1] << 8));
 }
 
-std::size_t FrameLimit(const WaveImage& wave) {
-    return wave.hasFact ? wave.factSamples : static_cast<std::size_t>(-1);
-}
+std::size_t FrameLimit(const WaveImage &wave) { return wave.hasFact ? wave.factSamples : static_cast<std::size_t>(-1); }
 
-void DecodeImaBlock(const std::uint8_t* block, std::size_t bytes, int channels, std::size_t framesPerBlock,
-                    std::vector<std::int16_t>& out) {
+void DecodeImaBlock(const std::uint8_t *block, std::size_t bytes, int channels, std::size_t framesPerBlock,
+                    std::vector<std::int16_t> &out) {
     ImaChannel state[kMaxChannels];
     std::size_t header = 4 * static_cast<std::size_t>(channels);
     CByteReader reader(block, bytes);
@@ -94,7 +92,7 @@ void DecodeImaBlock(const std::uint8_t* block, std::size_t bytes, int channels, 
     }
     for (std::size_t g = 0; g < groups; ++g) {
         for (int c = 0; c < channels; ++c) {
-            const std::uint8_t* bytes4 = block + header + (g * channels + c) * 4;
+            const std::uint8_t *bytes4 = block + header + (g * channels + c) * 4;
             for (int n = 0; n < 8; ++n) {
                 std::size_t frame = 1 + g * 8 + n;
                 int nibble = (n & 1) ? (bytes4[n / 2] >> 4) : (bytes4[n / 2] & 0x0F);
@@ -107,8 +105,8 @@ void DecodeImaBlock(const std::uint8_t* block, std::size_t bytes, int channels, 
     }
 }
 
-bool DecodeMsBlock(const std::uint8_t* block, std::size_t bytes, int channels, std::size_t framesPerBlock,
-                   const std::vector<std::pair<int, int>>& coefs, std::vector<std::int16_t>& out) {
+bool DecodeMsBlock(const std::uint8_t *block, std::size_t bytes, int channels, std::size_t framesPerBlock,
+                   const std::vector<std::pair<int, int>> &coefs, std::vector<std::int16_t> &out) {
     MsChannel state[kMaxChannels];
     CByteReader reader(block, bytes);
     for (int c = 0; c < channels; ++c) {
@@ -138,7 +136,7 @@ bool DecodeMsBlock(const std::uint8_t* block, std::size_t bytes, int channels, s
             out[first + channels + c] = static_cast<std::int16_t>(state[c].sample1);
         }
     }
-    const std::uint8_t* data = block + 7 * channels;
+    const std::uint8_t *data = block + 7 * channels;
     for (std::size_t i = 2 * channels; i < frames * channels; ++i) {
         std::size_t n = i - 2 * channels; // nibble number, high nibble first
         int nibble = (n & 1) ? (data[n / 2] & 0x0F) : (data[n / 2] >> 4);
@@ -147,14 +145,14 @@ bool DecodeMsBlock(const std::uint8_t* block, std::size_t bytes, int channels, s
     return true;
 }
 
-bool UsableFormat(const WaveImage& wave, std::size_t headerPerChannel) {
-    const WaveFormat& f = wave.format;
+bool UsableFormat(const WaveImage &wave, std::size_t headerPerChannel) {
+    const WaveFormat &f = wave.format;
     return f.channels >= 1 && f.channels <= kMaxChannels && f.blockAlign > headerPerChannel * f.channels;
 }
 
 } // namespace
 
-bool DecodeImaAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
+bool DecodeImaAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
     out.clear();
     if (!UsableFormat(wave, 4)) {
         return false;
@@ -175,7 +173,7 @@ bool DecodeImaAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
     return true;
 }
 
-bool DecodeMsAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
+bool DecodeMsAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
     out.clear();
     if (!UsableFormat(wave, 7)) {
         return false;
@@ -185,7 +183,7 @@ bool DecodeMsAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
     const std::size_t header = 7 * static_cast<std::size_t>(channels);
     std::size_t framesPerBlock = 2 + (blockAlign - header) * 2 / channels;
     std::vector<std::pair<int, int>> coefs;
-    const std::vector<std::uint8_t>& extra = wave.format.extra;
+    const std::vector<std::uint8_t> &extra = wave.format.extra;
     if (extra.size() >= 4) {
         if (std::uint32_t declared = DeclaredFramesPerBlock(wave.format); declared > 0) {
             framesPerBlock = std::min<std::size_t>(framesPerBlock, declared);
@@ -199,7 +197,7 @@ bool DecodeMsAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
         }
     }
     if (coefs.empty()) {
-        for (const auto& pair : kMsStandardCoefs) {
+        for (const auto &pair : kMsStandardCoefs) {
             coefs.emplace_back(pair[0], pair[1]);
         }
     }
