@@ -10,27 +10,27 @@
 #include <sstream>
 #include <string>
 
+#include "app/setup_settings.h"
 #include "app/sound_mgr.h"
 #include "foundation/res_mgr.h"
 #include "platform/sound/mss.h"
-#include "platform/win32/win_registry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path &path) {
+std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
-bool Run(const std::string &command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A folder with data\wav\hit.wav, the sound settings and the current directory in it.
 class SoundSetup {
-  public:
+public:
     explicit SoundSetup(DWORD soundMode) {
         setenv("ALSOFT_DRIVERS", "null", 0);
         m_dir = fs::temp_directory_path() / ("tessaran-sound-bench-" + std::to_string(::getpid()));
@@ -39,33 +39,28 @@ class SoundSetup {
             Run("sox -n -r 22050 -c 1 -b 16 " + (m_dir / "data" / "wav" / "hit.wav").string() + " synth 0.5 sine 440");
         m_previous = fs::current_path();
         fs::current_path(m_dir);
-        platform::SetRegistryFile((m_dir / "registry.ini").string());
-        HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr);
-        DWORD zero = 0;
-        RegSetValueExA(key, "SOUNDMODE", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&soundMode), 4);
-        RegSetValueExA(key, "NUMSAMPLETYPE", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&zero), 4);
-        RegCloseKey(key);
+        g_setup.soundMode = soundMode; // what the start-up reads from the registry
+        g_setup.numSampleType = 0;
         m_ok = m_ok && CSoundMgr::CreateInstance();
     }
     ~SoundSetup() {
         CSoundMgr::DestroyInstance();
         CResMgr::DestroyInstance();
+        ResetSetupSettings();
         fs::current_path(m_previous);
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
     }
     bool Ok() const { return m_ok; }
 
-  private:
+private:
     fs::path m_dir;
     fs::path m_previous;
     bool m_ok = false;
 };
 
 // PlayWave of a wave already in the resource cache and on the device.
-void BM_PlayWaveCached(benchmark::State &state) {
+void BM_PlayWaveCached(benchmark::State& state) {
     SoundSetup setup(static_cast<DWORD>(state.range(0)));
     if (!setup.Ok() || !CSoundMgr::PlayWave("hit.wav", 0, 0, 60)) {
         state.SkipWithError("no sound setup (sox and the null output are needed)");
@@ -84,7 +79,7 @@ void BM_PlayWaveCached(benchmark::State &state) {
 BENCHMARK(BM_PlayWaveCached)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMicrosecond);
 
 // Decoding a 10-second MP3 to a PCM image; "realtime" is audio seconds per second.
-void BM_Mp3Decode(benchmark::State &state) {
+void BM_Mp3Decode(benchmark::State& state) {
     fs::path dir = fs::temp_directory_path() / ("tessaran-mp3-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const int channels = static_cast<int>(state.range(0));
@@ -100,7 +95,7 @@ void BM_Mp3Decode(benchmark::State &state) {
     std::string bytes = ReadBytes(mp3);
     fs::remove_all(dir);
     for (auto _ : state) {
-        void *image = nullptr;
+        void* image = nullptr;
         U32 size = 0;
         AIL_decompress_ASI(bytes.data(), static_cast<U32>(bytes.size()), "m.mp3", &image, &size, nullptr);
         benchmark::DoNotOptimize(image);

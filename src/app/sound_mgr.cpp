@@ -8,51 +8,28 @@
 #include <cstring>
 #include <mutex>
 
-#include "foundation/registry_key.h"
+#include "app/bgm_ramp.h"
+#include "app/client_info.h"
+#include "app/main_window.h"
+#include "app/setup_settings.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/wave.h"
 #include "platform/win32/message_box.h"
+#include "state/game_state.h"
 
 namespace {
 
-// Where the setup tool keeps the sound settings (HKEY_LOCAL_MACHINE).
-constexpr const char *kSettingsKey = "Software\\Norvale Soft\\Tessaran";
-
-std::atomic<CSoundMgr *> s_instance{nullptr};
+std::atomic<CSoundMgr*> s_instance{nullptr};
 // Guards the instance's lifetime and its music state against the ramp threads.
 std::recursive_mutex s_musicLock;
-std::atomic<CSoundMgr::AdminCheck> s_adminCheck{nullptr};
 
-struct SoundSettings {
-    DWORD soundMode = 0;
-    DWORD speakerType = 0;
-    DWORD rateType = 0;
-    DWORD bitsType = 0;
-    DWORD sampleCountType = 2;
-};
-
-SoundSettings ReadSoundSettings() {
-    SoundSettings settings;
-    CRegistryKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, kSettingsKey)) {
-        key.Query("SOUNDMODE", REG_DWORD, &settings.soundMode, sizeof(DWORD));
-        key.Query("SPEAKERTYPE", REG_DWORD, &settings.speakerType, sizeof(DWORD));
-        key.Query("DIGITALRATETYPE", REG_DWORD, &settings.rateType, sizeof(DWORD));
-        key.Query("DIGITALBITSTYPE", REG_DWORD, &settings.bitsType, sizeof(DWORD));
-        key.Query("NUMSAMPLETYPE", REG_DWORD, &settings.sampleCountType, sizeof(DWORD));
-    }
-    return settings;
-}
-
-bool IsAdminAccount() {
-    CSoundMgr::AdminCheck check = s_adminCheck.load();
-    return check != nullptr && check();
-}
+// Missing music is shown only to administrator accounts (client information).
+bool IsAdminAccount() { return IsAdminAid(static_cast<DWORD>(g_gameState.m_accountId)); }
 
 // The loaded image of a wave resource, or null.
-const void *GetWaveImage(const char *fileName) {
-    auto *wave = dynamic_cast<CWave *>(CResMgr::GetInstance().Get(fileName));
+const void* GetWaveImage(const char* fileName) {
+    auto* wave = dynamic_cast<CWave*>(CResMgr::GetInstance().Get(fileName));
     return wave != nullptr ? wave->GetData() : nullptr;
 }
 
@@ -67,7 +44,7 @@ bool CSoundMgr::CreateInstance() {
     if (s_instance.load() != nullptr) {
         return false;
     }
-    auto *manager = new CSoundMgr();
+    auto* manager = new CSoundMgr();
     if (!manager->Init()) {
         delete manager;
         return false;
@@ -77,29 +54,30 @@ bool CSoundMgr::CreateInstance() {
 }
 
 void CSoundMgr::DestroyInstance() {
+    StopBgmRamps(); // no ramp outlives the manager; they need the lock to end
     std::lock_guard lock(s_musicLock);
     delete s_instance.exchange(nullptr);
 }
 
-CSoundMgr *CSoundMgr::GetInstance() { return s_instance.load(); }
+CSoundMgr* CSoundMgr::GetInstance() { return s_instance.load(); }
 
 bool CSoundMgr::Init() {
-    SoundSettings settings = ReadSoundSettings();
+    const SetupSettings& settings = g_setup; // read from the registry at start-up
     m_soundMode = static_cast<int>(settings.soundMode);
     m_speakerType = static_cast<int>(settings.speakerType);
     if (m_soundMode == 0) {
         m_ok = 1;
         return true; // silent: every operation does nothing
     }
-    m_sampleCount = settings.sampleCountType == 0 ? 48 : settings.sampleCountType == 1 ? 32 : 16;
+    m_sampleCount = settings.numSampleType == 0 ? 48 : settings.numSampleType == 1 ? 32 : 16;
     AIL_set_redist_directory(".\\");
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit(ShutdownAtExit); });
     AIL_startup();
 
     m_channels = m_soundMode == 1 ? 1 : 2;
-    m_rate = settings.rateType == 0 ? 22050 : settings.rateType == 1 ? 11025 : 8000;
-    m_bits = settings.bitsType == 0 ? 16 : 8;
+    m_rate = settings.digitalRateType == 0 ? 22050 : settings.digitalRateType == 1 ? 11025 : 8000;
+    m_bits = settings.digitalBitsType == 0 ? 16 : 8;
     AIL_set_preference(15, 0);
     m_driver = AIL_open_digital_driver(static_cast<U32>(m_rate), m_bits, m_channels, 1);
     if (m_driver == nullptr) {
@@ -127,7 +105,7 @@ void CSoundMgr::Allocate2DSamples() {
 bool CSoundMgr::Open3DProvider() {
     HPROVIDER found = 0;
     HPROVIDER provider = 0;
-    char *name = nullptr;
+    char* name = nullptr;
     for (int count = 0; count < kMaxProviders && AIL_enumerate_3D_providers(&m_enumState, &provider, &name); ++count) {
         m_providers[count] = provider;
         m_providerNames[count] = name;
@@ -186,16 +164,16 @@ CSoundMgr::~CSoundMgr() {
     AIL_shutdown();
 }
 
-bool CSoundMgr::PlayWave(const char *fileName, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::PlayWave(const char* fileName, float x, float y, float z, int maxDistance, int minDistance,
                          float volumeFactor) {
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     if (self == nullptr || self->m_soundMode == 0 || !self->m_isEffectsOn) {
         return false;
     }
     if (self->m_isButtonSoundOnly && (fileName == nullptr || std::strcmp(fileName, kButtonSound) != 0)) {
         return false;
     }
-    const void *image = GetWaveImage(fileName);
+    const void* image = GetWaveImage(fileName);
     if (image == nullptr) {
         return false;
     }
@@ -208,7 +186,7 @@ bool CSoundMgr::PlayWave(const char *fileName, float x, float y, float z, int ma
     return false;
 }
 
-bool CSoundMgr::Play2DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
                              float volumeFactor) {
     float horizontal = std::sqrt(x * x + z * z);
     float distance = std::sqrt(y * y + horizontal * horizontal);
@@ -232,7 +210,7 @@ bool CSoundMgr::Play2DSample(const void *data, float x, float y, float z, int ma
     return false; // every sample busy: the sound is dropped
 }
 
-bool CSoundMgr::Play3DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
+bool CSoundMgr::Play3DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
                              float volumeFactor) {
     if (m_3dProvider == 0) {
         return Play2DSample(data, x, y, z, 250, 40, 1.0f);
@@ -257,7 +235,7 @@ bool CSoundMgr::Play3DSample(const void *data, float x, float y, float z, int ma
 }
 
 void CSoundMgr::StopAllSamples() {
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -275,14 +253,14 @@ void CSoundMgr::StopAllSamples() {
     }
 }
 
-void CSoundMgr::PlayBGM(const char *fileName, int loopCount) {
+void CSoundMgr::PlayBGM(const char* fileName, int loopCount) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->PlayBGMLocked(fileName, loopCount);
     }
 }
 
-void CSoundMgr::PlayBGMLocked(const char *fileName, int loopCount) {
+void CSoundMgr::PlayBGMLocked(const char* fileName, int loopCount) {
     if (m_soundMode == 0) {
         return;
     }
@@ -298,10 +276,11 @@ void CSoundMgr::PlayBGMLocked(const char *fileName, int loopCount) {
             char text[1024];
             std::snprintf(text, sizeof(text), "can't find %s file(this meessage showed only if you are gm character)",
                           m_musicName.c_str());
-            MessageBoxA(nullptr, text, "Error Message", MB_OK);
+            MessageBoxA(g_hMainWnd, text, "Error Message", MB_OK);
         }
         return;
     }
+    m_isStreamPaused = 0;
     AIL_set_stream_volume(m_stream, m_streamVolume);
     AIL_set_stream_loop_count(m_stream, loopCount);
     AIL_start_stream(m_stream);
@@ -309,7 +288,7 @@ void CSoundMgr::PlayBGMLocked(const char *fileName, int loopCount) {
 
 void CSoundMgr::StopBGM() {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->StopBGMLocked();
     }
 }
@@ -322,9 +301,9 @@ void CSoundMgr::StopBGMLocked() {
     }
 }
 
-void CSoundMgr::SetMapBGM(const char *fileName) {
+void CSoundMgr::SetMapBGM(const char* fileName) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -335,45 +314,55 @@ void CSoundMgr::SetMapBGM(const char *fileName) {
     self->SetRoomTypeLocked(0);
 }
 
-void CSoundMgr::PauseStream(bool pause) {
+void CSoundMgr::PauseStream(int pause) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
-    if (self != nullptr && self->m_stream != nullptr) {
-        AIL_pause_stream(self->m_stream, pause ? 1 : 0);
+    CSoundMgr* self = s_instance.load();
+    if (self == nullptr) {
+        return;
     }
+    self->m_isStreamPaused = pause != 0 ? 1 : 0;
+    if (self->m_stream != nullptr) {
+        AIL_pause_stream(self->m_stream, pause);
+    }
+}
+
+bool CSoundMgr::IsStreamPaused() {
+    std::lock_guard lock(s_musicLock);
+    CSoundMgr* self = s_instance.load();
+    return self != nullptr && self->m_isStreamPaused != 0;
 }
 
 bool CSoundMgr::IsStreamDone() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     return self != nullptr && self->m_soundMode != 0 && self->m_stream != nullptr &&
            AIL_stream_status(self->m_stream) == static_cast<S32>(SMP_DONE);
 }
 
 void CSoundMgr::SetSoundVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_soundVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::Set3DSoundVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_3dVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::SetSavedStreamVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_savedStreamVolume = ClampVolume(volume);
     }
 }
 
 void CSoundMgr::SetStreamVolume(int volume) {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     if (self == nullptr) {
         return;
     }
@@ -385,55 +374,55 @@ void CSoundMgr::SetStreamVolume(int volume) {
 
 int CSoundMgr::GetStreamVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     return self != nullptr ? self->m_streamVolume : 0;
 }
 
 int CSoundMgr::GetSavedStreamVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     return self != nullptr ? self->m_savedStreamVolume : 0;
 }
 
 int CSoundMgr::GetSoundVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     return self != nullptr ? self->m_soundVolume : 0;
 }
 
 int CSoundMgr::Get3DSoundVolume() {
     std::lock_guard lock(s_musicLock);
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     return self != nullptr ? self->m_3dVolume : 0;
 }
 
 void CSoundMgr::SetEffectsOn(bool on) {
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_isEffectsOn = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetButtonSoundOnly(bool on) {
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_isButtonSoundOnly = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetMusicOn(bool on) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_isMusicOn = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::Set3DEffects(bool on) {
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->m_is3dEffects = on ? 1 : 0;
     }
 }
 
 void CSoundMgr::SetListenerAngle(float angle) {
-    CSoundMgr *self = s_instance.load();
+    CSoundMgr* self = s_instance.load();
     if (self == nullptr || self->m_listener == nullptr) {
         return;
     }
@@ -443,7 +432,7 @@ void CSoundMgr::SetListenerAngle(float angle) {
 
 void CSoundMgr::SetRoomType(int type) {
     std::lock_guard lock(s_musicLock);
-    if (CSoundMgr *self = s_instance.load()) {
+    if (CSoundMgr* self = s_instance.load()) {
         self->SetRoomTypeLocked(type);
     }
 }
@@ -457,5 +446,3 @@ void CSoundMgr::SetRoomTypeLocked(int type) {
         AIL_set_3D_room_type(m_3dProvider, type);
     }
 }
-
-void CSoundMgr::SetAdminCheck(AdminCheck check) { s_adminCheck.store(check); }

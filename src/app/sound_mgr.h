@@ -1,6 +1,6 @@
 // The one sound manager: sound effects from wave resources, played as plain samples
 // attenuated by distance (2D mode) or as positional samples (3D mode), and one
-// streamed music file. The settings come from the setup values in the registry.
+// streamed music file. The settings are the setup values read at start-up.
 //
 // The operations are static and act on the one instance; without one they do
 // nothing (and answer false or 0). The music state (stream, name, volumes, pause)
@@ -13,32 +13,35 @@
 #include "platform/win32/win_types.h"
 
 class CSoundMgr {
-  public:
+public:
     static constexpr int kMaxSamples = 48;
     static constexpr int kMaxProviders = 64;
     // The only sound the button-sound-only mode plays ("버튼소리.wav").
-    static constexpr const char *kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
-    static constexpr const char *kProviderName = "Miles Fast 2D Positional Audio";
+    static constexpr const char* kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
+    static constexpr const char* kProviderName = "Miles Fast 2D Positional Audio";
 
     // False when the manager exists already or when Init fails (the half-made
     // manager is deleted).
     static bool CreateInstance();
+    // Stops every music-volume ramp (waiting for them), then deletes the manager.
     static void DestroyInstance();
-    static CSoundMgr *GetInstance();
+    static CSoundMgr* GetInstance();
 
     virtual ~CSoundMgr();
 
     // Plays a wave resource at a position relative to the listener; true when a
     // sample started.
-    static bool PlayWave(const char *fileName, float x, float y, float z, int maxDistance = 250, int minDistance = 40,
+    static bool PlayWave(const char* fileName, float x, float y, float z, int maxDistance = 250, int minDistance = 40,
                          float volumeFactor = 1.0f);
     static void StopAllSamples();
 
     // Music. No name plays the map's music; the name already playing is not restarted.
-    static void PlayBGM(const char *fileName, int loopCount);
+    static void PlayBGM(const char* fileName, int loopCount);
     static void StopBGM();
-    static void SetMapBGM(const char *fileName);
-    static void PauseStream(bool pause);
+    static void SetMapBGM(const char* fileName);
+    // The last pause request (non-zero pauses); applied to the open stream.
+    static void PauseStream(int pause);
+    static bool IsStreamPaused();
     static bool IsStreamDone();
 
     // Volumes, each clamped to 0..127.
@@ -60,11 +63,6 @@ class CSoundMgr {
     static void SetListenerAngle(float angle);
     static void SetRoomType(int type);
 
-    // The administrator-account check of the client information, asked when a music
-    // file is missing (null: no account is an administrator).
-    using AdminCheck = bool (*)();
-    static void SetAdminCheck(AdminCheck check);
-
     // Read-only views for callers and tests.
     int GetSoundMode() const { return m_soundMode; }
     int GetSampleCount() const { return m_sampleCount; }
@@ -77,24 +75,24 @@ class CSoundMgr {
     HSAMPLE GetSample(int index) const { return m_samples[index]; }
     H3DSAMPLE Get3DSample(int index) const { return m_3dSamples[index]; }
     HSTREAM GetStream() const { return m_stream; }
-    const std::string &GetMusicName() const { return m_musicName; }
-    const std::string &GetMapMusic() const { return m_mapMusic; }
+    const std::string& GetMusicName() const { return m_musicName; }
+    const std::string& GetMapMusic() const { return m_mapMusic; }
     bool IsRoomTypeAvailable() const { return m_isRoomTypeAvailable != 0; }
 
-  private:
+private:
     CSoundMgr() = default;
-    CSoundMgr(const CSoundMgr &) = delete;
-    CSoundMgr &operator=(const CSoundMgr &) = delete;
+    CSoundMgr(const CSoundMgr&) = delete;
+    CSoundMgr& operator=(const CSoundMgr&) = delete;
 
     bool Init();
     void Allocate2DSamples();
     bool Open3DProvider();
-    bool Play2DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
+    bool Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
                       float volumeFactor);
-    bool Play3DSample(const void *data, float x, float y, float z, int maxDistance, int minDistance,
+    bool Play3DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
                       float volumeFactor);
     // Music operations; the caller holds the music lock.
-    void PlayBGMLocked(const char *fileName, int loopCount);
+    void PlayBGMLocked(const char* fileName, int loopCount);
     void StopBGMLocked();
     void SetRoomTypeLocked(int type);
 
@@ -118,13 +116,14 @@ class CSoundMgr {
     std::string m_mapMusic;
     int m_3dVolume = 100;
     HPROVIDER m_providers[kMaxProviders] = {};
-    const char *m_providerNames[kMaxProviders] = {};
+    const char* m_providerNames[kMaxProviders] = {};
     HPROVIDER m_3dProvider = 0;
     HPROENUM m_enumState = HPROENUM_FIRST;
     H3DSAMPLE m_3dSamples[kMaxSamples] = {};
     H3DPOBJECT m_listener = nullptr;
     BOOL m_isRoomTypeAvailable = 0;
     BOOL m_is3dEffects = 0;
+    BOOL m_isStreamPaused = 0;
     int m_3dSampleCount = 0;
 
     // Setup values read at Init.

@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/bgm_ramp.h"
+#include "app/client_info.h"
+#include "app/setup_settings.h"
 #include "app/sound_mgr.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "platform/sound/mss.h"
-#include "platform/win32/win_registry.h"
+#include "state/game_state.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"
 #include "support/sound_fixtures.h"
@@ -25,50 +28,55 @@ using testsupport::ScopedArchives;
 using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
-using Settings = std::vector<std::pair<const char *, DWORD>>;
+// Setup values: sound mode, rate type, bits type, sample-count type.
+struct Settings {
+    DWORD soundMode = 0;
+    DWORD rateType = 0;
+    DWORD bitsType = 0;
+    DWORD sampleCountType = 2;
+};
 
 class SoundMgrTest : public ::testing::Test {
-  protected:
+protected:
     SoundMgrTest() : m_cwd(m_dir.Path()) {
-        platform::SetRegistryFile(m_dir.File("registry.ini"));
+        ResetSetupSettings();
         CResMgr::DestroyInstance();
         InitTrigTables();
     }
     ~SoundMgrTest() override {
         CSoundMgr::DestroyInstance();
         CResMgr::DestroyInstance();
-        CSoundMgr::SetAdminCheck(nullptr);
+        ResetSetupSettings();
+        g_gameState.Reset();
+        g_clientInfo.AdminAids.clear();
         platform::HideSoundProviders(false);
     }
 
-    void WriteSettings(const Settings &settings) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        for (const auto &[name, value] : settings) {
-            RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof(value));
-        }
-        RegCloseKey(key);
+    // What the start-up read from the setup values in the registry.
+    static void WriteSettings(const Settings& settings) {
+        g_setup.soundMode = settings.soundMode;
+        g_setup.digitalRateType = settings.rateType;
+        g_setup.digitalBitsType = settings.bitsType;
+        g_setup.numSampleType = settings.sampleCountType;
     }
 
-    void Create(const Settings &settings) {
+    void Create(const Settings& settings) {
         WriteSettings(settings);
         ASSERT_TRUE(CSoundMgr::CreateInstance());
         ASSERT_NE(Mgr(), nullptr);
     }
 
-    static CSoundMgr *Mgr() { return CSoundMgr::GetInstance(); }
+    static CSoundMgr* Mgr() { return CSoundMgr::GetInstance(); }
 
     // data\wav\<name>, a mono wave made by sox.
-    void Wave(const std::string &name, double seconds = 1.0) {
+    void Wave(const std::string& name, double seconds = 1.0) {
         std::string path = testsupport::SoxSynth(m_tools, "w.wav", "-r 22050 -c 1 -b 16", seconds);
         ASSERT_FALSE(path.empty());
         m_dir.Write("data/wav/" + name, testsupport::ReadHostFile(path));
     }
 
     // BGM\<name>, an MP3 made by lame.
-    void Music(const std::string &name, double seconds = 3.0) {
+    void Music(const std::string& name, double seconds = 3.0) {
         std::string wav = testsupport::SoxSynth(m_tools, "m.wav", "-r 22050 -c 1 -b 16", seconds);
         std::string mp3 = testsupport::LameEncode(m_tools, wav, "m.mp3", "-b 64");
         ASSERT_FALSE(mp3.empty());
@@ -81,8 +89,8 @@ class SoundMgrTest : public ::testing::Test {
     ScopedArchives m_archives;
 };
 
-const Settings k2D = {{"SOUNDMODE", 1}, {"NUMSAMPLETYPE", 2}};
-const Settings k3D = {{"SOUNDMODE", 2}, {"NUMSAMPLETYPE", 2}};
+const Settings k2D = {1, 0, 0, 2};
+const Settings k3D = {2, 0, 0, 2};
 
 TEST_F(SoundMgrTest, SettingsChooseTheDriverAndTheHandles) {
     struct Case {
@@ -91,34 +99,14 @@ TEST_F(SoundMgrTest, SettingsChooseTheDriverAndTheHandles) {
         bool provider;
     };
     const Case cases[] = {
-        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}},
-         22050,
-         16,
-         1,
-         48,
-         false},
-        {{{"SOUNDMODE", 1}, {"DIGITALRATETYPE", 1}, {"DIGITALBITSTYPE", 1}, {"NUMSAMPLETYPE", 1}},
-         11025,
-         8,
-         1,
-         32,
-         false},
-        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 5}, {"DIGITALBITSTYPE", 3}, {"NUMSAMPLETYPE", 7}},
-         8000,
-         8,
-         2,
-         16,
-         true},
-        {{{"SOUNDMODE", 2}, {"DIGITALRATETYPE", 0}, {"DIGITALBITSTYPE", 0}, {"NUMSAMPLETYPE", 0}},
-         22050,
-         16,
-         2,
-         48,
-         true},
+        {{1, 0, 0, 0}, 22050, 16, 1, 48, false},
+        {{1, 1, 1, 1}, 11025, 8, 1, 32, false},
+        {{2, 5, 3, 7}, 8000, 8, 2, 16, true},
+        {{2, 0, 0, 0}, 22050, 16, 2, 48, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Create(c.settings);
-        CSoundMgr *mgr = Mgr();
+        CSoundMgr* mgr = Mgr();
         EXPECT_EQ(mgr->GetRate(), c.rate);
         EXPECT_EQ(mgr->GetBits(), c.bits);
         EXPECT_EQ(mgr->GetChannels(), c.channels);
@@ -139,7 +127,7 @@ TEST_F(SoundMgrTest, SettingsChooseTheDriverAndTheHandles) {
 TEST_F(SoundMgrTest, SoundModeZeroIsSilentButWorks) {
     Wave("hit.wav");
     Music("a.mp3");
-    ASSERT_TRUE(CSoundMgr::CreateInstance()) << "no settings at all: sound mode 0";
+    ASSERT_TRUE(CSoundMgr::CreateInstance()) << "the setup's default: sound mode 0";
     EXPECT_EQ(Mgr()->GetSoundMode(), 0);
     EXPECT_EQ(Mgr()->GetDriver(), nullptr);
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 0));
@@ -147,7 +135,7 @@ TEST_F(SoundMgrTest, SoundModeZeroIsSilentButWorks) {
     EXPECT_EQ(Mgr()->GetStream(), nullptr);
     EXPECT_FALSE(CSoundMgr::IsStreamDone());
     CSoundMgr::SetMapBGM("BGM\\a.mp3");
-    CSoundMgr::PauseStream(true);
+    CSoundMgr::PauseStream(1);
     CSoundMgr::StopAllSamples();
     CSoundMgr::SetListenerAngle(30);
     CSoundMgr::SetRoomType(3);
@@ -189,7 +177,7 @@ TEST_F(SoundMgrTest, TwoDEffectsFallOffWithDistance) {
         {0, 0, 250, 250, 40, 1.0f, 100, false, 0},  // at the maximum: out of hearing
         {300, 0, 0, 250, 40, 1.0f, 100, false, 0},  {0, 0, 500, 1000, 100, 1.0f, 100, true, 20},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CSoundMgr::StopAllSamples();
         CSoundMgr::SetSoundVolume(c.soundVolume);
         EXPECT_EQ(CSoundMgr::PlayWave("hit.wav", c.x, c.y, c.z, c.maxDistance, c.minDistance, c.factor), c.plays)
@@ -227,7 +215,7 @@ TEST_F(SoundMgrTest, SwitchesAndMissingWaves) {
 
 TEST_F(SoundMgrTest, EveryHandleBusyDropsTheSound) {
     Wave("long.wav", 3.0);
-    for (const Settings &settings : {k2D, k3D}) {
+    for (const Settings& settings : {k2D, k3D}) {
         Create(settings);
         for (int i = 0; i < 16; ++i) {
             EXPECT_TRUE(CSoundMgr::PlayWave("long.wav", 0, 0, 10)) << i;
@@ -366,7 +354,8 @@ TEST_F(SoundMgrTest, AMissingMusicFileIsShownToAdministratorsOnly) {
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_FALSE(CSoundMgr::IsStreamDone()) << "no stream";
 
-    CSoundMgr::SetAdminCheck([] { return true; });
+    g_clientInfo.AdminAids = {2000001, 2000042};
+    g_gameState.m_accountId = 2000042;
     CSoundMgr::PlayBGM("BGM\\other.mp3", 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
@@ -382,11 +371,13 @@ TEST_F(SoundMgrTest, StreamPauseAndEnd) {
     HSTREAM stream = Mgr()->GetStream();
     ASSERT_NE(stream, nullptr);
     EXPECT_FALSE(CSoundMgr::IsStreamDone());
-    CSoundMgr::PauseStream(true);
+    CSoundMgr::PauseStream(1);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_STOPPED));
+    EXPECT_TRUE(CSoundMgr::IsStreamPaused());
     EXPECT_FALSE(CSoundMgr::IsStreamDone());
-    CSoundMgr::PauseStream(false);
+    CSoundMgr::PauseStream(0);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
+    EXPECT_FALSE(CSoundMgr::IsStreamPaused());
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     while (!CSoundMgr::IsStreamDone() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -429,7 +420,7 @@ TEST_F(SoundMgrTest, RampThreadsAndMusicChangesDoNotCollide) {
         while (!stop) {
             int volume = CSoundMgr::GetStreamVolume();
             CSoundMgr::SetStreamVolume(volume == 0 ? 100 : volume - 1);
-            CSoundMgr::PauseStream(volume % 2 == 0);
+            CSoundMgr::PauseStream(volume % 2);
             ++steps;
         }
     });
@@ -446,6 +437,37 @@ TEST_F(SoundMgrTest, RampThreadsAndMusicChangesDoNotCollide) {
     ramp.join();
     EXPECT_GT(steps.load(), 0);
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 0);
+}
+
+TEST_F(SoundMgrTest, FadeRampsLowerPauseResumeAndRaiseTheMusic) {
+    Music("a.mp3", 6.0);
+    Create(k2D);
+    CSoundMgr::SetStreamVolume(20);
+    CSoundMgr::PlayBGM("BGM\\a.mp3", 0);
+    HSTREAM stream = Mgr()->GetStream();
+    ASSERT_NE(stream, nullptr);
+    auto waitFor = [](auto condition) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return condition();
+    };
+    StartBgmRamp(0); // a fade-out
+    ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::IsStreamPaused(); }));
+    EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
+    EXPECT_EQ(AIL_stream_volume(stream), 1);
+    EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_STOPPED));
+
+    StartBgmRamp(30); // a fade-in resumes the stream and raises the volume
+    ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 29; }));
+    EXPECT_EQ(AIL_stream_volume(stream), 29);
+    EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
+    EXPECT_FALSE(CSoundMgr::IsStreamPaused());
+
+    StartBgmRamp(0);
+    CSoundMgr::DestroyInstance(); // waits for the ramp, which never touches a deleted manager
+    EXPECT_EQ(RunningBgmRampCount(), 0);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(LuaFunctionsTest, OpenRegistersTheHostFunctionsAndTheLinkedOnes) {
     m_host.Open();
     g_effectCalls = 0;
     ASSERT_TRUE(Run("SetEmitterInfo(1, 2) SetAnimatedEmitterInfo() AddEntryQueue('x') "
-                    "AddItmeTokestaServiceMapList('prontera')"));
+                    "AddItmeTokestaServiceMapList('harbortown')"));
     EXPECT_EQ(g_effectCalls, 4);
 }
 

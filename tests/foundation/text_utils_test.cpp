@@ -121,7 +121,7 @@ struct CaseCase {
 TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
     const CaseCase cases[] = {
         {"ABC def", "abc def"},
-        {"Prontera.RSW", "prontera.rsw"},
+        {"Harbortown.RSW", "harbortown.rsw"},
         // Trail byte 'A' (0x41) of a double-byte character stays as it is.
         {std::string("\x81"
                      "AB"),

@@ -21,12 +21,12 @@ using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
 class WaveTest : public ::testing::Test {
-  protected:
+protected:
     WaveTest() : m_cwd(m_dir.Path()) { CResMgr::DestroyInstance(); }
     ~WaveTest() override { CResMgr::DestroyInstance(); }
 
     // Makes data\wav\<name> with sox (and another tool when `encode` says so); returns its bytes.
-    std::string MakeWave(const std::string &name, const std::string &encode = "", double seconds = 0.3) {
+    std::string MakeWave(const std::string& name, const std::string& encode = "", double seconds = 0.3) {
         std::string pcm = testsupport::SoxSynth(m_tools, "source.wav", "-r 22050 -c 1 -b 16", seconds);
         std::string path = pcm;
         if (encode == "ima" || encode == "ms") {
@@ -40,7 +40,7 @@ class WaveTest : public ::testing::Test {
         return bytes;
     }
 
-    static CWave *Get(const char *name) { return dynamic_cast<CWave *>(CResMgr::GetInstance().Get(name)); }
+    static CWave* Get(const char* name) { return dynamic_cast<CWave*>(CResMgr::GetInstance().Get(name)); }
 
     TempDir m_dir;
     TempDir m_tools;
@@ -64,8 +64,8 @@ TEST_F(WaveTest, APcmWaveStaysAsRead) {
 
 TEST_F(WaveTest, CompressedWavesBecomePcmImagesAtLoad) {
     struct Case {
-        const char *name;
-        const char *encode;
+        const char* name;
+        const char* encode;
     };
     for (Case c : {Case{"ima.wav", "ima"}, Case{"ms.wav", "ms"}, Case{"mp3.wav", "mp3"}}) {
         SCOPED_TRACE(c.name);
@@ -121,7 +121,7 @@ TEST_F(WaveTest, BrokenRiffSizesAndEmptyDecodesFailTheLoad) {
     std::string ima = MakeWave("ima.wav", "ima");
     AILSOUNDINFO info{};
     ASSERT_EQ(AIL_WAV_info(ima.data(), &info), 1);
-    std::size_t dataOffset = static_cast<const char *>(info.data_ptr) - ima.data();
+    std::size_t dataOffset = static_cast<const char*>(info.data_ptr) - ima.data();
     CByteWriter empty;
     empty.Bytes(ima.substr(0, dataOffset));
     empty.PatchU32(dataOffset - 4, 0);
@@ -130,8 +130,8 @@ TEST_F(WaveTest, BrokenRiffSizesAndEmptyDecodesFailTheLoad) {
     m_dir.Write("data/wav/notmp3.wav", std::string("\xFF\xFB\x90\x00", 4) + std::string(40, '\0'));
 
     struct Case {
-        const char *path;
-        const char *message;
+        const char* path;
+        const char* message;
     };
     const Case cases[] = {
         {"wav\\riff.wav", "Wave :: Broken File : wav\\riff.wav"},
@@ -139,7 +139,7 @@ TEST_F(WaveTest, BrokenRiffSizesAndEmptyDecodesFailTheLoad) {
         {"wav\\empty.wav", "Wave :: Cannot decode File : wav\\empty.wav"},
         {"wav\\notmp3.wav", "Wave :: Cannot decode File : wav\\notmp3.wav"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         boxes.Clear();
         CWave wave;
         EXPECT_FALSE(wave.Load(c.path)) << c.path;
@@ -153,7 +153,7 @@ TEST_F(WaveTest, BrokenRiffSizesAndEmptyDecodesFailTheLoad) {
 TEST_F(WaveTest, WavesAreResourcesUnderTheWavFolder) {
     MakeWave("Hit.wav");
     EXPECT_EQ(CResMgr::GetInstance().GetTypeFolder(CResMgr::GetInstance().GetTypeIndex("wav")), "wav\\");
-    CWave *wave = Get("hit.wav");
+    CWave* wave = Get("hit.wav");
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(Get("WAV\\HIT.WAV"), wave);
     EXPECT_STREQ(wave->GetName(), "wav\\hit.wav");

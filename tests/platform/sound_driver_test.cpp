@@ -26,7 +26,7 @@ template <class F> U32 WaitForStatus(F status, U32 wanted, int ms) {
 }
 
 class SoundDriverTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(AIL_startup(), 1);
         m_driver = AIL_open_digital_driver(22050, 16, 2, 0);
@@ -35,7 +35,7 @@ class SoundDriverTest : public ::testing::Test {
     void TearDown() override { AIL_shutdown(); }
 
     // A 16-bit mono wave image made by sox.
-    std::string Wave(double seconds, const std::string &name = "w.wav") {
+    std::string Wave(double seconds, const std::string& name = "w.wav") {
         std::string path = testsupport::SoxSynth(m_dir, name, "-r 22050 -c 1 -b 16", seconds);
         EXPECT_FALSE(path.empty());
         return testsupport::ReadHostFile(path);
@@ -162,7 +162,7 @@ TEST_F(SoundDriverTest, LayerMemoryIsForgottenWhenFreed) {
     EXPECT_EQ(AIL_set_sample_file(sample, ima.data(), 0), 0) << "ADPCM is decompressed before it is played";
     AILSOUNDINFO info{};
     ASSERT_EQ(AIL_WAV_info(ima.data(), &info), 1);
-    void *pcm = nullptr;
+    void* pcm = nullptr;
     ASSERT_EQ(AIL_decompress_ADPCM(&info, &pcm, nullptr), 1);
     ASSERT_EQ(AIL_set_sample_file(sample, pcm, 0), 1);
     AIL_start_sample(sample);
@@ -175,7 +175,7 @@ TEST_F(SoundDriverTest, LayerMemoryIsForgottenWhenFreed) {
 TEST_F(SoundDriverTest, TheOneProviderIsEnumeratedByName) {
     HPROENUM next = HPROENUM_FIRST;
     HPROVIDER provider = 0;
-    char *name = nullptr;
+    char* name = nullptr;
     ASSERT_EQ(AIL_enumerate_3D_providers(&next, &provider, &name), 1);
     EXPECT_STREQ(name, "Miles Fast 2D Positional Audio");
     EXPECT_NE(provider, 0u);
@@ -197,11 +197,11 @@ TEST_F(SoundDriverTest, TheOneProviderIsEnumeratedByName) {
 }
 
 class Sound3DTest : public SoundDriverTest {
-  protected:
+protected:
     void SetUp() override {
         SoundDriverTest::SetUp();
         HPROENUM next = HPROENUM_FIRST;
-        char *name = nullptr;
+        char* name = nullptr;
         ASSERT_EQ(AIL_enumerate_3D_providers(&next, &m_provider, &name), 1);
         ASSERT_EQ(AIL_open_3D_provider(m_provider), M3D_NOERR);
         m_listener = AIL_open_3D_listener(m_provider);
@@ -227,7 +227,7 @@ TEST_F(Sound3DTest, GainFallsWithDistanceAndIsSilentFromTheMaximum) {
         {-125, 0, 0, 0.32f}, {0, 0, 249.9f, 40.0f / 249.9f},
         {0, 0, 250, 0.0f},   {300, 0, 0, 0.0f},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         AIL_set_3D_position(sample, c.x, c.y, c.z);
         EXPECT_NEAR(platform::Get3DSoundGain(sample), c.gain, 1e-4) << c.x << "," << c.y << "," << c.z;
     }

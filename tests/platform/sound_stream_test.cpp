@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 using testsupport::TempDir;
 
 class SoundStreamTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         AIL_startup();
         m_driver = AIL_open_digital_driver(22050, 16, 2, 0);
@@ -23,13 +23,13 @@ class SoundStreamTest : public ::testing::Test {
     }
     void TearDown() override { AIL_shutdown(); }
 
-    std::string Pcm(const std::string &name, double seconds, const std::string &format = "-r 22050 -c 2 -b 16") {
+    std::string Pcm(const std::string& name, double seconds, const std::string& format = "-r 22050 -c 2 -b 16") {
         std::string path = testsupport::SoxSynth(m_dir, name, format, seconds);
         EXPECT_FALSE(path.empty());
         return path;
     }
 
-    std::string Mp3(const std::string &name, double seconds) {
+    std::string Mp3(const std::string& name, double seconds) {
         std::string path =
             testsupport::LameEncode(m_dir, Pcm(name + ".wav", seconds, "-r 22050 -c 1 -b 16"), name, "-b 64");
         EXPECT_FALSE(path.empty());
@@ -59,7 +59,7 @@ TEST_F(SoundStreamTest, FilesThatAreNoMusicDoNotOpen) {
 }
 
 TEST_F(SoundStreamTest, StatusVolumeAndPause) {
-    for (const std::string &path : {Pcm("music.wav", 2.0), Mp3("music.mp3", 2.0)}) {
+    for (const std::string& path : {Pcm("music.wav", 2.0), Mp3("music.mp3", 2.0)}) {
         SCOPED_TRACE(path);
         HSTREAM stream = AIL_open_stream(m_driver, path.c_str(), 0);
         ASSERT_NE(stream, nullptr) << AIL_last_error();

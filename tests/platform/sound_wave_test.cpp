@@ -17,13 +17,13 @@ using testsupport::TempDir;
 
 // Frees a layer image at the end of a test.
 struct LayerImage {
-    void *data = nullptr;
+    void* data = nullptr;
     U32 size = 0;
     ~LayerImage() { AIL_mem_free_lock(data); }
 };
 
 // A RIFF WAVE of our own: a format chunk and a data chunk, with the sizes given.
-std::string MakeRiff(std::uint16_t tag, const std::string &data, std::uint32_t riffSizeDelta = 0,
+std::string MakeRiff(std::uint16_t tag, const std::string& data, std::uint32_t riffSizeDelta = 0,
                      std::uint32_t dataSizeDelta = 0) {
     CByteWriter w;
     w.Bytes("RIFF", 4);
@@ -42,13 +42,13 @@ std::string MakeRiff(std::uint16_t tag, const std::string &data, std::uint32_t r
     return w.Data();
 }
 
-std::string WrapMp3InRiff(const std::string &mp3) { return MakeRiff(WAVE_FORMAT_MPEGLAYER3, mp3); }
+std::string WrapMp3InRiff(const std::string& mp3) { return MakeRiff(WAVE_FORMAT_MPEGLAYER3, mp3); }
 
-S32 TypeOf(const std::string &bytes) { return AIL_file_type(bytes.data(), static_cast<S32>(bytes.size())); }
+S32 TypeOf(const std::string& bytes) { return AIL_file_type(bytes.data(), static_cast<S32>(bytes.size())); }
 
 class SoundWaveTest : public ::testing::Test {
-  protected:
-    std::string Synth(const std::string &name, const std::string &format, double seconds) {
+protected:
+    std::string Synth(const std::string& name, const std::string& format, double seconds) {
         std::string path = testsupport::SoxSynth(m_dir, name, format, seconds);
         EXPECT_FALSE(path.empty()) << "sox could not make " << name << " (scripts/install-deps installs it)";
         return path;
@@ -88,7 +88,7 @@ TEST_F(SoundWaveTest, FileTypesOfToolMadeFiles) {
         {"empty", "", AILFILETYPE_UNKNOWN},
         {"a lone sync byte pair", std::string("\xFF\xFB", 2), AILFILETYPE_UNKNOWN},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(TypeOf(c.bytes), c.type) << c.what;
     }
     ASSERT_GT(mp3Bytes.size(), 1000u);
@@ -113,7 +113,7 @@ TEST_F(SoundWaveTest, RiffSizesAreCheckedAgainstTheImage) {
 
 TEST_F(SoundWaveTest, InfoOfAPcmWaveMatchesSoxByteForByte) {
     struct Case {
-        const char *format;
+        const char* format;
         U32 rate;
         S32 channels;
         S32 bits;
@@ -121,7 +121,7 @@ TEST_F(SoundWaveTest, InfoOfAPcmWaveMatchesSoxByteForByte) {
     const Case cases[] = {{"-r 22050 -c 1 -b 16", 22050, 1, 16},
                           {"-r 11025 -c 2 -b 16", 11025, 2, 16},
                           {"-r 8000 -c 1 -b 8", 8000, 1, 8}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::string path = Synth("info.wav", c.format, 0.25);
         std::string image = testsupport::ReadHostFile(path);
         std::string raw = m_dir.File("info.raw");
@@ -146,9 +146,9 @@ TEST_F(SoundWaveTest, InfoOfAPcmWaveMatchesSoxByteForByte) {
 
 TEST_F(SoundWaveTest, AdpcmDecodesLikeSox) {
     struct Case {
-        const char *what;
-        const char *format;
-        const char *encoding;
+        const char* what;
+        const char* format;
+        const char* encoding;
         double seconds;
     };
     const Case cases[] = {
@@ -157,7 +157,7 @@ TEST_F(SoundWaveTest, AdpcmDecodesLikeSox) {
         {"MS mono", "-r 22050 -c 1 -b 16", "-e ms-adpcm", 0.6},
         {"MS stereo", "-r 22050 -c 2 -b 16", "-e ms-adpcm", 0.5},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string pcm = Synth("source.wav", c.format, c.seconds);
         std::string adpcm = testsupport::SoxConvert(m_dir, pcm, "adpcm.wav", c.encoding);
@@ -198,7 +198,7 @@ TEST_F(SoundWaveTest, AdpcmRefusesWhatItCannotDecode) {
     std::string pcm = testsupport::ReadHostFile(Synth("plain.wav", "-r 22050 -c 1 -b 16", 0.1));
     AILSOUNDINFO info{};
     ASSERT_EQ(AIL_WAV_info(pcm.data(), &info), 1);
-    void *out = reinterpret_cast<void *>(1);
+    void* out = reinterpret_cast<void*>(1);
     U32 size = 99;
     EXPECT_EQ(AIL_decompress_ADPCM(&info, &out, &size), 0);
     EXPECT_EQ(out, nullptr);
@@ -210,7 +210,7 @@ TEST_F(SoundWaveTest, AdpcmRefusesWhatItCannotDecode) {
         testsupport::ReadHostFile(testsupport::SoxConvert(m_dir, m_dir.File("plain.wav"), "ima.wav", "-e ima-adpcm"));
     AILSOUNDINFO imaInfo{};
     ASSERT_EQ(AIL_WAV_info(ima.data(), &imaInfo), 1);
-    std::size_t dataOffset = static_cast<const char *>(imaInfo.data_ptr) - ima.data();
+    std::size_t dataOffset = static_cast<const char*>(imaInfo.data_ptr) - ima.data();
     std::string empty = ima.substr(0, dataOffset);
     CByteWriter sizes;
     sizes.Bytes(empty);
@@ -224,9 +224,9 @@ TEST_F(SoundWaveTest, AdpcmRefusesWhatItCannotDecode) {
 
 TEST_F(SoundWaveTest, Mp3DecodesLikeSoxWithinATolerance) {
     struct Case {
-        const char *what;
-        const char *format;
-        const char *lame;
+        const char* what;
+        const char* format;
+        const char* lame;
         U32 rate;
         S32 channels;
     };
@@ -235,7 +235,7 @@ TEST_F(SoundWaveTest, Mp3DecodesLikeSoxWithinATolerance) {
         {"stereo 44100 Hz", "-r 44100 -c 2 -b 16", "-b 192", 44100, 2},
         {"mono 11025 Hz VBR", "-r 11025 -c 1 -b 16", "-V 2", 11025, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const double seconds = 0.8;
         std::string pcm = Synth("source.wav", c.format, seconds);
@@ -278,7 +278,7 @@ TEST_F(SoundWaveTest, Mp3DecodesLikeSoxWithinATolerance) {
 
 TEST_F(SoundWaveTest, Mp3DecompressionRefusesOtherData) {
     std::string text(4096, 'x');
-    void *out = reinterpret_cast<void *>(1);
+    void* out = reinterpret_cast<void*>(1);
     U32 size = 5;
     EXPECT_EQ(AIL_decompress_ASI(text.data(), static_cast<U32>(text.size()), "a.mp3", &out, &size, nullptr), 0);
     EXPECT_EQ(out, nullptr);

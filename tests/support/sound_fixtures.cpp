@@ -9,7 +9,7 @@
 namespace testsupport {
 namespace {
 
-std::string Quote(const std::string &text) {
+std::string Quote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -19,29 +19,29 @@ std::string Quote(const std::string &text) {
 
 } // namespace
 
-bool RunTool(const std::string &command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-std::string SoxSynth(const TempDir &dir, const std::string &name, const std::string &format, double seconds,
-                     const std::string &effects) {
+std::string SoxSynth(const TempDir& dir, const std::string& name, const std::string& format, double seconds,
+                     const std::string& effects) {
     std::string path = dir.File(name);
     std::ostringstream command;
     command << "sox -D -n " << format << " " << Quote(path) << " synth " << seconds << " " << effects << " vol 0.6";
     return RunTool(command.str()) ? path : "";
 }
 
-std::string SoxConvert(const TempDir &dir, const std::string &from, const std::string &name,
-                       const std::string &encoding) {
+std::string SoxConvert(const TempDir& dir, const std::string& from, const std::string& name,
+                       const std::string& encoding) {
     std::string path = dir.File(name);
     return RunTool("sox -D " + Quote(from) + " " + encoding + " " + Quote(path)) ? path : "";
 }
 
-std::string LameEncode(const TempDir &dir, const std::string &from, const std::string &name,
-                       const std::string &options) {
+std::string LameEncode(const TempDir& dir, const std::string& from, const std::string& name,
+                       const std::string& options) {
     std::string path = dir.File(name);
     return RunTool("lame --quiet " + options + " " + Quote(from) + " " + Quote(path)) ? path : "";
 }
 
-std::vector<std::int16_t> SoxDecode(const TempDir &dir, const std::string &path) {
+std::vector<std::int16_t> SoxDecode(const TempDir& dir, const std::string& path) {
     std::string raw = dir.File("sox-decode.raw");
     std::vector<std::int16_t> samples;
     if (!RunTool("sox -D " + Quote(path) + " -t raw -e signed-integer -b 16 -L " + Quote(raw))) {
@@ -51,15 +51,15 @@ std::vector<std::int16_t> SoxDecode(const TempDir &dir, const std::string &path)
     return PcmSamples(bytes.data(), 0, bytes.size());
 }
 
-std::string ReadHostFile(const std::string &path) {
+std::string ReadHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
-std::vector<std::int16_t> PcmSamples(const void *image, std::size_t dataOffset, std::size_t dataBytes) {
-    const auto *p = static_cast<const std::uint8_t *>(image) + dataOffset;
+std::vector<std::int16_t> PcmSamples(const void* image, std::size_t dataOffset, std::size_t dataBytes) {
+    const auto* p = static_cast<const std::uint8_t*>(image) + dataOffset;
     std::vector<std::int16_t> samples(dataBytes / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
@@ -67,7 +67,7 @@ std::vector<std::int16_t> PcmSamples(const void *image, std::size_t dataOffset, 
     return samples;
 }
 
-AlignedDifference CompareAligned(const std::vector<std::int16_t> &decoded, const std::vector<std::int16_t> &reference,
+AlignedDifference CompareAligned(const std::vector<std::int16_t>& decoded, const std::vector<std::int16_t>& reference,
                                  int channels, std::size_t maxOffsetFrames) {
     AlignedDifference best;
     double bestMean = -1;

@@ -14,11 +14,11 @@ namespace {
 CWave s_wavePrototype;
 CResTypeRegistration s_waveType("wav", &s_wavePrototype);
 
-void ShowError(const char *what, const char *path) { ErrorMsg((std::string(what) + path).c_str()); }
+void ShowError(const char* what, const char* path) { ErrorMsg((std::string(what) + path).c_str()); }
 
 // A RIFF file's sizes must stay inside the file: the RIFF size, and each chunk's
 // size inside the RIFF. Anything that is not a RIFF file has nothing to check.
-bool RiffSizesFit(const BYTE *data, DWORD size) {
+bool RiffSizesFit(const BYTE* data, DWORD size) {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
         return true;
     }
@@ -43,7 +43,7 @@ bool RiffSizesFit(const BYTE *data, DWORD size) {
 
 CWave::~CWave() { Reset(); }
 
-bool CWave::Load(const char *path) {
+bool CWave::Load(const char* path) {
     CFile file;
     if (!file.Open(path, 0, true, false)) {
         ShowError("Wave :: Cannot find File : ", path);
@@ -51,7 +51,7 @@ bool CWave::Load(const char *path) {
     }
     Reset();
     DWORD size = file.GetSize();
-    auto *buffer = new BYTE[size > 0 ? size : 1];
+    auto* buffer = new BYTE[size > 0 ? size : 1];
     if (size > 0) {
         std::memcpy(buffer, file.GetData(), size);
     }
@@ -70,9 +70,9 @@ bool CWave::Load(const char *path) {
     return true;
 }
 
-bool CWave::Decompress(BYTE *buffer, DWORD size, int type, const char *path) {
+bool CWave::Decompress(BYTE* buffer, DWORD size, int type, const char* path) {
     m_isMilesData = TRUE;
-    void *image = nullptr;
+    void* image = nullptr;
     U32 imageSize = 0;
     if (type == AILFILETYPE_ADPCM_WAV) {
         AILSOUNDINFO info{};
@@ -88,7 +88,7 @@ bool CWave::Decompress(BYTE *buffer, DWORD size, int type, const char *path) {
         ShowError("Wave :: Cannot decode File : ", path);
         return false;
     }
-    m_data = static_cast<BYTE *>(image);
+    m_data = static_cast<BYTE*>(image);
     m_size = imageSize;
     return true;
 }

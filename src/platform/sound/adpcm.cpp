@@ -64,17 +64,17 @@ struct MsChannel {
 };
 
 // Frames per block given in the format's extra bytes, 0 when absent.
-std::uint32_t DeclaredFramesPerBlock(const WaveFormat &format) {
+std::uint32_t DeclaredFramesPerBlock(const WaveFormat& format) {
     if (format.extra.size() < 2) {
         return 0;
     }
     return static_cast<std::uint32_t>(format.extra[0] | (format.extra[1] << 8));
 }
 
-std::size_t FrameLimit(const WaveImage &wave) { return wave.hasFact ? wave.factSamples : static_cast<std::size_t>(-1); }
+std::size_t FrameLimit(const WaveImage& wave) { return wave.hasFact ? wave.factSamples : static_cast<std::size_t>(-1); }
 
-void DecodeImaBlock(const std::uint8_t *block, std::size_t bytes, int channels, std::size_t framesPerBlock,
-                    std::vector<std::int16_t> &out) {
+void DecodeImaBlock(const std::uint8_t* block, std::size_t bytes, int channels, std::size_t framesPerBlock,
+                    std::vector<std::int16_t>& out) {
     ImaChannel state[kMaxChannels];
     std::size_t header = 4 * static_cast<std::size_t>(channels);
     CByteReader reader(block, bytes);
@@ -92,7 +92,7 @@ void DecodeImaBlock(const std::uint8_t *block, std::size_t bytes, int channels, 
     }
     for (std::size_t g = 0; g < groups; ++g) {
         for (int c = 0; c < channels; ++c) {
-            const std::uint8_t *bytes4 = block + header + (g * channels + c) * 4;
+            const std::uint8_t* bytes4 = block + header + (g * channels + c) * 4;
             for (int n = 0; n < 8; ++n) {
                 std::size_t frame = 1 + g * 8 + n;
                 int nibble = (n & 1) ? (bytes4[n / 2] >> 4) : (bytes4[n / 2] & 0x0F);
@@ -105,8 +105,8 @@ void DecodeImaBlock(const std::uint8_t *block, std::size_t bytes, int channels, 
     }
 }
 
-bool DecodeMsBlock(const std::uint8_t *block, std::size_t bytes, int channels, std::size_t framesPerBlock,
-                   const std::vector<std::pair<int, int>> &coefs, std::vector<std::int16_t> &out) {
+bool DecodeMsBlock(const std::uint8_t* block, std::size_t bytes, int channels, std::size_t framesPerBlock,
+                   const std::vector<std::pair<int, int>>& coefs, std::vector<std::int16_t>& out) {
     MsChannel state[kMaxChannels];
     CByteReader reader(block, bytes);
     for (int c = 0; c < channels; ++c) {
@@ -136,7 +136,7 @@ bool DecodeMsBlock(const std::uint8_t *block, std::size_t bytes, int channels, s
             out[first + channels + c] = static_cast<std::int16_t>(state[c].sample1);
         }
     }
-    const std::uint8_t *data = block + 7 * channels;
+    const std::uint8_t* data = block + 7 * channels;
     for (std::size_t i = 2 * channels; i < frames * channels; ++i) {
         std::size_t n = i - 2 * channels; // nibble number, high nibble first
         int nibble = (n & 1) ? (data[n / 2] & 0x0F) : (data[n / 2] >> 4);
@@ -145,14 +145,14 @@ bool DecodeMsBlock(const std::uint8_t *block, std::size_t bytes, int channels, s
     return true;
 }
 
-bool UsableFormat(const WaveImage &wave, std::size_t headerPerChannel) {
-    const WaveFormat &f = wave.format;
+bool UsableFormat(const WaveImage& wave, std::size_t headerPerChannel) {
+    const WaveFormat& f = wave.format;
     return f.channels >= 1 && f.channels <= kMaxChannels && f.blockAlign > headerPerChannel * f.channels;
 }
 
 } // namespace
 
-bool DecodeImaAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
+bool DecodeImaAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
     out.clear();
     if (!UsableFormat(wave, 4)) {
         return false;
@@ -173,7 +173,7 @@ bool DecodeImaAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
     return true;
 }
 
-bool DecodeMsAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
+bool DecodeMsAdpcm(const WaveImage& wave, std::vector<std::int16_t>& out) {
     out.clear();
     if (!UsableFormat(wave, 7)) {
         return false;
@@ -183,7 +183,7 @@ bool DecodeMsAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
     const std::size_t header = 7 * static_cast<std::size_t>(channels);
     std::size_t framesPerBlock = 2 + (blockAlign - header) * 2 / channels;
     std::vector<std::pair<int, int>> coefs;
-    const std::vector<std::uint8_t> &extra = wave.format.extra;
+    const std::vector<std::uint8_t>& extra = wave.format.extra;
     if (extra.size() >= 4) {
         if (std::uint32_t declared = DeclaredFramesPerBlock(wave.format); declared > 0) {
             framesPerBlock = std::min<std::size_t>(framesPerBlock, declared);
@@ -197,7 +197,7 @@ bool DecodeMsAdpcm(const WaveImage &wave, std::vector<std::int16_t> &out) {
         }
     }
     if (coefs.empty()) {
-        for (const auto &pair : kMsStandardCoefs) {
+        for (const auto& pair : kMsStandardCoefs) {
             coefs.emplace_back(pair[0], pair[1]);
         }
     }

@@ -19,12 +19,12 @@ std::atomic<bool> g_hidden{false};
 
 bool IsOurs(HPROVIDER provider) { return provider == kProvider && !g_hidden; }
 
-bool OwnsSample(const LayerState &layer, const Ail3dObject *object) {
+bool OwnsSample(const LayerState& layer, const Ail3dObject* object) {
     return object && std::any_of(layer.provider.samples.begin(), layer.provider.samples.end(),
-                                 [&](const auto &own) { return own.get() == object; });
+                                 [&](const auto& own) { return own.get() == object; });
 }
 
-void ApplyListener(const Ail3dObject &listener) {
+void ApplyListener(const Ail3dObject& listener) {
     ALfloat position[3];
     ALfloat orientation[6];
     ToAl(listener.position, position);
@@ -34,16 +34,16 @@ void ApplyListener(const Ail3dObject &listener) {
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-float DistanceToListener(const LayerState &layer, const Ail3dObject *sample) {
-    const Ail3dObject &listener = layer.provider.listenerObject ? *layer.provider.listenerObject : kDefaultListener;
+float DistanceToListener(const LayerState& layer, const Ail3dObject* sample) {
+    const Ail3dObject& listener = layer.provider.listenerObject ? *layer.provider.listenerObject : kDefaultListener;
     float dx = sample->position[0] - listener.position[0];
     float dy = sample->position[1] - listener.position[1];
     float dz = sample->position[2] - listener.position[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void UpdateAllGains(LayerState &layer) {
-    for (auto &sample : layer.provider.samples) {
+void UpdateAllGains(LayerState& layer) {
+    for (auto& sample : layer.provider.samples) {
         Update3DGain(layer, sample.get());
     }
 }
@@ -52,15 +52,15 @@ void UpdateAllGains(LayerState &layer) {
 
 // The device applies minimum / distance itself (inverse distance, clamped); the cut at
 // the maximum distance is ours.
-void Update3DGain(LayerState &layer, Ail3dObject *sample) {
+void Update3DGain(LayerState& layer, Ail3dObject* sample) {
     float distance = DistanceToListener(layer, sample);
     float gain = distance >= sample->maxDistance ? 0.0f : VolumeToGain(sample->volume);
     alSourcef(sample->source, AL_GAIN, gain);
 }
 
-void CloseProvider(LayerState &layer) {
-    ProviderState &provider = layer.provider;
-    for (auto &sample : provider.samples) {
+void CloseProvider(LayerState& layer) {
+    ProviderState& provider = layer.provider;
+    for (auto& sample : provider.samples) {
         alSourceStop(sample->source);
         alDeleteSources(1, &sample->source);
     }
@@ -80,7 +80,7 @@ using platform::sound::Layer;
 using platform::sound::LayerState;
 namespace sound = platform::sound;
 
-S32 AIL_enumerate_3D_providers(HPROENUM *next, HPROVIDER *dest, char **name) {
+S32 AIL_enumerate_3D_providers(HPROENUM* next, HPROVIDER* dest, char** name) {
     if (!next || *next != HPROENUM_FIRST || sound::g_hidden) {
         return 0; // one provider only
     }
@@ -95,7 +95,7 @@ S32 AIL_enumerate_3D_providers(HPROENUM *next, HPROVIDER *dest, char **name) {
 }
 
 M3DRESULT AIL_open_3D_provider(HPROVIDER provider) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sound::IsOurs(provider)) {
         return M3D_NOTFOUND;
@@ -112,7 +112,7 @@ M3DRESULT AIL_open_3D_provider(HPROVIDER provider) {
 }
 
 void AIL_close_3D_provider(HPROVIDER provider) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sound::IsOurs(provider) && layer.provider.open) {
         sound::CloseProvider(layer);
@@ -120,13 +120,13 @@ void AIL_close_3D_provider(HPROVIDER provider) {
 }
 
 S32 AIL_3D_speaker_type(HPROVIDER provider) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sound::IsOurs(provider) && layer.provider.open ? layer.provider.speakerType : -1;
 }
 
 void AIL_set_3D_speaker_type(HPROVIDER provider, S32 type) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sound::IsOurs(provider) && layer.provider.open) {
         layer.provider.speakerType = type; // kept; the device mixes for its own speakers
@@ -138,12 +138,12 @@ S32 AIL_3D_room_type(HPROVIDER /*provider*/) { return -1; }
 void AIL_set_3D_room_type(HPROVIDER /*provider*/, S32 /*type*/) {}
 
 H3DPOBJECT AIL_open_3D_listener(HPROVIDER provider) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sound::IsOurs(provider) || !layer.provider.open || layer.provider.listenerObject) {
         return nullptr;
     }
-    auto *listener = new Ail3dObject;
+    auto* listener = new Ail3dObject;
     listener->listener = true;
     layer.provider.listenerObject = listener;
     sound::ApplyListener(*listener);
@@ -152,7 +152,7 @@ H3DPOBJECT AIL_open_3D_listener(HPROVIDER provider) {
 }
 
 void AIL_close_3D_listener(H3DPOBJECT listener) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!listener || listener != layer.provider.listenerObject) {
         return;
@@ -164,7 +164,7 @@ void AIL_close_3D_listener(H3DPOBJECT listener) {
 }
 
 H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER provider) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sound::IsOurs(provider) || !layer.provider.open) {
         return nullptr;
@@ -188,19 +188,19 @@ H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER provider) {
 }
 
 void AIL_release_3D_sample_handle(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sound::OwnsSample(layer, sample)) {
         return;
     }
-    auto &samples = layer.provider.samples;
+    auto& samples = layer.provider.samples;
     alSourceStop(sample->source);
     alDeleteSources(1, &sample->source);
-    samples.erase(std::find_if(samples.begin(), samples.end(), [&](const auto &own) { return own.get() == sample; }));
+    samples.erase(std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; }));
 }
 
-S32 AIL_set_3D_sample_file(H3DSAMPLE sample, const void *file_image) {
-    LayerState &layer = Layer();
+S32 AIL_set_3D_sample_file(H3DSAMPLE sample, const void* file_image) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample || sample->listener) {
         return 0;
@@ -212,7 +212,7 @@ S32 AIL_set_3D_sample_file(H3DSAMPLE sample, const void *file_image) {
 }
 
 void AIL_set_3D_sample_effects_level(H3DSAMPLE sample, F32 level) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sample && !sample->listener) {
         sample->effectsLevel = level; // kept; this provider has no room effects
@@ -220,13 +220,13 @@ void AIL_set_3D_sample_effects_level(H3DSAMPLE sample, F32 level) {
 }
 
 F32 AIL_3D_sample_effects_level(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sample ? sample->effectsLevel : 0.0f;
 }
 
 void AIL_set_3D_position(H3DPOBJECT object, F32 x, F32 y, F32 z) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!object) {
         return;
@@ -245,14 +245,14 @@ void AIL_set_3D_position(H3DPOBJECT object, F32 x, F32 y, F32 z) {
     sound::Update3DGain(layer, object);
 }
 
-void AIL_3D_position(H3DPOBJECT object, F32 *x, F32 *y, F32 *z) {
-    LayerState &layer = Layer();
+void AIL_3D_position(H3DPOBJECT object, F32* x, F32* y, F32* z) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     F32 values[3] = {0, 0, 0};
     if (object) {
         std::copy_n(object->position, 3, values);
     }
-    F32 *out[3] = {x, y, z};
+    F32* out[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
         if (out[i]) {
             *out[i] = values[i];
@@ -261,7 +261,7 @@ void AIL_3D_position(H3DPOBJECT object, F32 *x, F32 *y, F32 *z) {
 }
 
 void AIL_set_3D_orientation(H3DPOBJECT object, F32 x_face, F32 y_face, F32 z_face, F32 x_up, F32 y_up, F32 z_up) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!object) {
         return;
@@ -274,14 +274,14 @@ void AIL_set_3D_orientation(H3DPOBJECT object, F32 x_face, F32 y_face, F32 z_fac
     // A sample's facing matters only for sound cones, which this provider does not use.
 }
 
-void AIL_3D_orientation(H3DPOBJECT object, F32 *x_face, F32 *y_face, F32 *z_face, F32 *x_up, F32 *y_up, F32 *z_up) {
-    LayerState &layer = Layer();
+void AIL_3D_orientation(H3DPOBJECT object, F32* x_face, F32* y_face, F32* z_face, F32* x_up, F32* y_up, F32* z_up) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     F32 values[6] = {0, 0, 0, 0, 0, 0};
     if (object) {
         std::copy_n(object->orientation, 6, values);
     }
-    F32 *out[6] = {x_face, y_face, z_face, x_up, y_up, z_up};
+    F32* out[6] = {x_face, y_face, z_face, x_up, y_up, z_up};
     for (int i = 0; i < 6; ++i) {
         if (out[i]) {
             *out[i] = values[i];
@@ -290,7 +290,7 @@ void AIL_3D_orientation(H3DPOBJECT object, F32 *x_face, F32 *y_face, F32 *z_face
 }
 
 void AIL_set_3D_sample_volume(H3DSAMPLE sample, S32 volume) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sample && !sample->listener) {
         sample->volume = std::clamp(volume, 0, 127);
@@ -299,13 +299,13 @@ void AIL_set_3D_sample_volume(H3DSAMPLE sample, S32 volume) {
 }
 
 S32 AIL_3D_sample_volume(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sample ? sample->volume : 0;
 }
 
 void AIL_set_3D_sample_distances(H3DSAMPLE sample, F32 max_dist, F32 min_dist) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample || sample->listener) {
         return;
@@ -317,8 +317,8 @@ void AIL_set_3D_sample_distances(H3DSAMPLE sample, F32 max_dist, F32 min_dist) {
     sound::Update3DGain(layer, sample);
 }
 
-void AIL_3D_sample_distances(H3DSAMPLE sample, F32 *max_dist, F32 *min_dist) {
-    LayerState &layer = Layer();
+void AIL_3D_sample_distances(H3DSAMPLE sample, F32* max_dist, F32* min_dist) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (max_dist) {
         *max_dist = sample ? sample->maxDistance : 0.0f;
@@ -329,7 +329,7 @@ void AIL_3D_sample_distances(H3DSAMPLE sample, F32 *max_dist, F32 *min_dist) {
 }
 
 void AIL_start_3D_sample(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample || sample->listener) {
         return;
@@ -342,7 +342,7 @@ void AIL_start_3D_sample(H3DSAMPLE sample) {
 }
 
 void AIL_end_3D_sample(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sample && !sample->listener) {
         alSourceStop(sample->source);
@@ -350,7 +350,7 @@ void AIL_end_3D_sample(H3DSAMPLE sample) {
 }
 
 U32 AIL_3D_sample_status(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sample && !sample->listener ? sound::SourceStatus(sample->source) : SMP_FREE;
 }
@@ -358,7 +358,7 @@ U32 AIL_3D_sample_status(H3DSAMPLE sample) {
 void platform::HideSoundProviders(bool hide) { sound::g_hidden = hide; }
 
 float platform::Get3DSoundGain(H3DSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample || sample->listener) {
         return 0;

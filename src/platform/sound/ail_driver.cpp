@@ -8,18 +8,18 @@
 
 namespace platform::sound {
 
-LayerState &Layer() {
-    static LayerState *state = new LayerState; // outlives every static that may call the layer at exit
+LayerState& Layer() {
+    static LayerState* state = new LayerState; // outlives every static that may call the layer at exit
     return *state;
 }
 
-void SetError(LayerState &layer, const std::string &text) { layer.lastError = text; }
+void SetError(LayerState& layer, const std::string& text) { layer.lastError = text; }
 
 float VolumeToGain(S32 volume) { return static_cast<float>(std::clamp(volume, 0, 127)) / 127.0f; }
 
 namespace {
 
-ALenum AlFormat(const WaveFormat &format) {
+ALenum AlFormat(const WaveFormat& format) {
     if (EffectiveTag(format) != WAVE_FORMAT_PCM) {
         return 0;
     }
@@ -41,22 +41,22 @@ void DetachBuffer(ALuint source, ALuint buffer) {
     }
 }
 
-void CloseDriver(LayerState &layer) {
-    AilDriver *driver = layer.driver;
+void CloseDriver(LayerState& layer) {
+    AilDriver* driver = layer.driver;
     if (!driver) {
         return;
     }
     CloseProvider(layer);
-    for (AilStream *stream : driver->streams) {
+    for (AilStream* stream : driver->streams) {
         DestroyStream(stream);
     }
     driver->streams.clear();
-    for (auto &sample : driver->samples) {
+    for (auto& sample : driver->samples) {
         alSourceStop(sample->source);
         alDeleteSources(1, &sample->source);
     }
     driver->samples.clear();
-    for (auto &[image, entry] : layer.images) {
+    for (auto& [image, entry] : layer.images) {
         alDeleteBuffers(1, &entry.buffer);
     }
     layer.images.clear();
@@ -67,11 +67,11 @@ void CloseDriver(LayerState &layer) {
     layer.driver = nullptr;
 }
 
-AilSample *FindSample(AilDriver *driver, HSAMPLE sample) {
+AilSample* FindSample(AilDriver* driver, HSAMPLE sample) {
     if (!driver || !sample) {
         return nullptr;
     }
-    for (auto &own : driver->samples) {
+    for (auto& own : driver->samples) {
         if (own.get() == sample) {
             return own.get();
         }
@@ -81,7 +81,7 @@ AilSample *FindSample(AilDriver *driver, HSAMPLE sample) {
 
 } // namespace
 
-ALuint ImageBufferFor(LayerState &layer, const void *image, std::size_t size) {
+ALuint ImageBufferFor(LayerState& layer, const void* image, std::size_t size) {
     WaveImage wave;
     if (!layer.driver || !image) {
         return 0;
@@ -101,7 +101,7 @@ ALuint ImageBufferFor(LayerState &layer, const void *image, std::size_t size) {
     std::uint32_t bytes = wave.dataSize - wave.dataSize % wave.format.blockAlign;
     auto found = layer.images.find(image);
     if (found != layer.images.end()) {
-        const ImageBuffer &entry = found->second;
+        const ImageBuffer& entry = found->second;
         if (entry.format == format && entry.rate == wave.format.rate && entry.dataSize == bytes) {
             return entry.buffer;
         }
@@ -121,17 +121,17 @@ ALuint ImageBufferFor(LayerState &layer, const void *image, std::size_t size) {
     return entry.buffer;
 }
 
-void DropImageBuffer(LayerState &layer, const void *image) {
+void DropImageBuffer(LayerState& layer, const void* image) {
     auto found = layer.images.find(image);
     if (found == layer.images.end()) {
         return;
     }
     ALuint buffer = found->second.buffer;
     if (layer.driver) {
-        for (auto &sample : layer.driver->samples) {
+        for (auto& sample : layer.driver->samples) {
             DetachBuffer(sample->source, buffer);
         }
-        for (auto &sample : layer.provider.samples) {
+        for (auto& sample : layer.provider.samples) {
             DetachBuffer(sample->source, buffer);
         }
     }
@@ -146,7 +146,7 @@ using platform::sound::LayerState;
 using platform::sound::SetError;
 
 S32 AIL_startup() {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     platform::sound::InitMpg123();
     layer.started = true;
@@ -154,7 +154,7 @@ S32 AIL_startup() {
 }
 
 void AIL_shutdown() {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!layer.started) {
         return;
@@ -164,24 +164,24 @@ void AIL_shutdown() {
     layer.started = false;
 }
 
-char *AIL_set_redist_directory(const char *dir) {
-    LayerState &layer = Layer();
+char* AIL_set_redist_directory(const char* dir) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     layer.redistDirectory = dir ? dir : "";
     return layer.redistDirectory.data();
 }
 
 S32 AIL_set_preference(U32 number, S32 value) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
-    S32 &slot = layer.preferences[number];
+    S32& slot = layer.preferences[number];
     S32 previous = slot;
     slot = value;
     return previous;
 }
 
-const char *AIL_last_error() {
-    LayerState &layer = Layer();
+const char* AIL_last_error() {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     static thread_local std::string copy;
     copy = layer.lastError;
@@ -189,7 +189,7 @@ const char *AIL_last_error() {
 }
 
 HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32 /*flags*/) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!layer.started) {
         SetError(layer, "the sound layer is not started");
@@ -199,7 +199,7 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32 /*
         SetError(layer, "a digital driver is open already");
         return nullptr;
     }
-    ALCdevice *device = alcOpenDevice(nullptr);
+    ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         SetError(layer, "no sound device");
         return nullptr;
@@ -209,7 +209,7 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32 /*
     if (frequency == 0) {
         attributes[0] = 0;
     }
-    ALCcontext *context = alcCreateContext(device, attributes[0] ? attributes : attributes + 2);
+    ALCcontext* context = alcCreateContext(device, attributes[0] ? attributes : attributes + 2);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) {
             alcDestroyContext(context);
@@ -219,7 +219,7 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32 /*
         return nullptr;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    auto *driver = new AilDriver;
+    auto* driver = new AilDriver;
     driver->device = device;
     driver->context = context;
     driver->rate = frequency;
@@ -230,7 +230,7 @@ HDIGDRIVER AIL_open_digital_driver(U32 frequency, S32 bits, S32 channels, U32 /*
 }
 
 void AIL_close_digital_driver(HDIGDRIVER driver) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (driver && driver == layer.driver) {
         platform::sound::CloseDriver(layer);
@@ -238,7 +238,7 @@ void AIL_close_digital_driver(HDIGDRIVER driver) {
 }
 
 HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!driver || driver != layer.driver) {
         return nullptr;
@@ -260,20 +260,20 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
 }
 
 void AIL_release_sample_handle(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!platform::sound::FindSample(layer.driver, sample)) {
         return;
     }
-    auto &samples = layer.driver->samples;
-    auto it = std::find_if(samples.begin(), samples.end(), [&](const auto &own) { return own.get() == sample; });
+    auto& samples = layer.driver->samples;
+    auto it = std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; });
     alSourceStop(sample->source);
     alDeleteSources(1, &sample->source);
     samples.erase(it);
 }
 
 void AIL_init_sample(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample) {
         return;
@@ -284,8 +284,8 @@ void AIL_init_sample(HSAMPLE sample) {
     alSourcef(sample->source, AL_GAIN, 1.0f);
 }
 
-S32 AIL_set_sample_file(HSAMPLE sample, const void *file_image, S32 block) {
-    LayerState &layer = Layer();
+S32 AIL_set_sample_file(HSAMPLE sample, const void* file_image, S32 block) {
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample) {
         return 0;
@@ -298,7 +298,7 @@ S32 AIL_set_sample_file(HSAMPLE sample, const void *file_image, S32 block) {
 }
 
 void AIL_set_sample_volume(HSAMPLE sample, S32 volume) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample) {
         return;
@@ -308,13 +308,13 @@ void AIL_set_sample_volume(HSAMPLE sample, S32 volume) {
 }
 
 S32 AIL_sample_volume(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sample ? sample->volume : 0;
 }
 
 void AIL_start_sample(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample) {
         return;
@@ -327,7 +327,7 @@ void AIL_start_sample(HSAMPLE sample) {
 }
 
 void AIL_end_sample(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     if (sample) {
         alSourceStop(sample->source);
@@ -345,14 +345,14 @@ U32 SourceStatus(ALuint source) {
 } // namespace platform::sound
 
 U32 AIL_sample_status(HSAMPLE sample) {
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
     return sample ? platform::sound::SourceStatus(sample->source) : SMP_FREE;
 }
 
-void *AIL_mem_alloc_lock(U32 size) {
-    LayerState &layer = Layer();
-    void *block = std::malloc(size == 0 ? 1 : size);
+void* AIL_mem_alloc_lock(U32 size) {
+    LayerState& layer = Layer();
+    void* block = std::malloc(size == 0 ? 1 : size);
     if (block) {
         std::lock_guard lock(layer.mutex);
         layer.allocations[block] = size;
@@ -360,11 +360,11 @@ void *AIL_mem_alloc_lock(U32 size) {
     return block;
 }
 
-void AIL_mem_free_lock(void *ptr) {
+void AIL_mem_free_lock(void* ptr) {
     if (!ptr) {
         return;
     }
-    LayerState &layer = Layer();
+    LayerState& layer = Layer();
     {
         std::lock_guard lock(layer.mutex);
         platform::sound::DropImageBuffer(layer, ptr);
@@ -375,23 +375,23 @@ void AIL_mem_free_lock(void *ptr) {
 
 namespace platform {
 
-void ForgetSoundImage(const void *image) {
+void ForgetSoundImage(const void* image) {
     if (!image) {
         return;
     }
-    sound::LayerState &layer = sound::Layer();
+    sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
     sound::DropImageBuffer(layer, image);
 }
 
 SoundLayerStats GetSoundLayerStats() {
-    sound::LayerState &layer = sound::Layer();
+    sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
     return {layer.images.size(), layer.uploads};
 }
 
 float GetSoundGain(HSAMPLE sample) {
-    sound::LayerState &layer = sound::Layer();
+    sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
     if (!sample) {
         return 0;

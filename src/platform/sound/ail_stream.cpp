@@ -54,7 +54,7 @@ namespace platform::sound {
 namespace {
 
 // Moves the buffers the device has finished with back to the free list. Lock held.
-void Reclaim(AilStream *s) {
+void Reclaim(AilStream* s) {
     ALint processed = 0;
     alGetSourcei(s->source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !s->queued.empty()) {
@@ -67,7 +67,7 @@ void Reclaim(AilStream *s) {
 }
 
 // At the end of a pass: rewinds for another one when the loop count asks for it.
-bool LoopAgain(AilStream *s) {
+bool LoopAgain(AilStream* s) {
     std::lock_guard lock(s->mutex);
     bool again = s->passHadAudio && (s->loopCount == 0 || s->playsDone + 1 < s->loopCount);
     s->passHadAudio = false;
@@ -80,7 +80,7 @@ bool LoopAgain(AilStream *s) {
 
 // Decodes the next chunk, across loop ends. Called without the lock: only the
 // stream's thread touches the decoder while it runs.
-std::size_t Decode(AilStream *s, std::vector<std::uint8_t> &chunk) {
+std::size_t Decode(AilStream* s, std::vector<std::uint8_t>& chunk) {
     std::size_t filled = 0;
     while (filled < chunk.size()) {
         std::size_t got = s->decoder->Read(chunk.data() + filled, chunk.size() - filled);
@@ -96,7 +96,7 @@ std::size_t Decode(AilStream *s, std::vector<std::uint8_t> &chunk) {
 }
 
 // Keeps the device playing while the stream plays; marks the end. Lock held.
-void KeepPlaying(AilStream *s) {
+void KeepPlaying(AilStream* s) {
     if (s->state != StreamState::Playing) {
         return;
     }
@@ -116,7 +116,7 @@ void KeepPlaying(AilStream *s) {
     }
 }
 
-void StreamThread(AilStream *s) {
+void StreamThread(AilStream* s) {
     std::vector<std::uint8_t> chunk(s->chunkBytes);
     std::unique_lock lock(s->mutex);
     while (!s->stopping) {
@@ -147,7 +147,7 @@ void StreamThread(AilStream *s) {
     }
 }
 
-void StopThread(AilStream *s) {
+void StopThread(AilStream* s) {
     {
         std::lock_guard lock(s->mutex);
         s->stopping = true;
@@ -160,16 +160,16 @@ void StopThread(AilStream *s) {
 }
 
 // Takes every buffer off the source. Lock held, thread stopped.
-void ClearQueue(AilStream *s) {
+void ClearQueue(AilStream* s) {
     alSourceStop(s->source);
     alSourcei(s->source, AL_BUFFER, 0);
-    for (auto &[buffer, bytes] : s->queued) {
+    for (auto& [buffer, bytes] : s->queued) {
         s->freeBuffers.push_back(buffer);
     }
     s->queued.clear();
 }
 
-ALenum StreamFormat(const StreamDecoder &decoder) {
+ALenum StreamFormat(const StreamDecoder& decoder) {
     bool mono = decoder.Channels() == 1;
     if (decoder.Bits() == 8) {
         return mono ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8;
@@ -177,9 +177,9 @@ ALenum StreamFormat(const StreamDecoder &decoder) {
     return mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 }
 
-int QueuedMs(AilStream *s) {
+int QueuedMs(AilStream* s) {
     std::size_t bytes = 0;
-    for (auto &entry : s->queued) {
+    for (auto& entry : s->queued) {
         bytes += entry.second;
     }
     ALint offset = 0;
@@ -190,7 +190,7 @@ int QueuedMs(AilStream *s) {
 
 } // namespace
 
-void DestroyStream(AilStream *stream) {
+void DestroyStream(AilStream* stream) {
     StopThread(stream);
     {
         std::lock_guard lock(stream->mutex);
@@ -205,8 +205,8 @@ void DestroyStream(AilStream *stream) {
 
 namespace sound = platform::sound;
 
-HSTREAM AIL_open_stream(HDIGDRIVER driver, const char *filename, S32 /*stream_mem*/) {
-    sound::LayerState &layer = sound::Layer();
+HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* filename, S32 /*stream_mem*/) {
+    sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
     if (!driver || driver != layer.driver || !filename || !*filename) {
         return nullptr;
@@ -223,7 +223,7 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char *filename, S32 /*stream_me
         sound::SetError(layer, "out of stream handles");
         return nullptr;
     }
-    auto *stream = new AilStream;
+    auto* stream = new AilStream;
     stream->source = source;
     stream->format = sound::StreamFormat(*decoder);
     std::size_t frames = static_cast<std::size_t>(decoder->Rate()) * kBufferMs / 1000;
@@ -239,12 +239,12 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char *filename, S32 /*stream_me
 }
 
 void AIL_close_stream(HSTREAM stream) {
-    sound::LayerState &layer = sound::Layer();
+    sound::LayerState& layer = sound::Layer();
     std::lock_guard lock(layer.mutex);
     if (!stream || !layer.driver) {
         return;
     }
-    auto &streams = layer.driver->streams;
+    auto& streams = layer.driver->streams;
     auto it = std::find(streams.begin(), streams.end(), stream);
     if (it == streams.end()) {
         return;

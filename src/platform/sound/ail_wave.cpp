@@ -11,13 +11,13 @@ namespace platform::sound {
 namespace {
 
 // A 16-bit PCM wave image in memory of the layer; null when there are no samples.
-void *MakePcmImage(int channels, std::uint32_t rate, const std::uint8_t *samples, std::size_t bytes, U32 *outsize) {
+void* MakePcmImage(int channels, std::uint32_t rate, const std::uint8_t* samples, std::size_t bytes, U32* outsize) {
     if (bytes == 0 || bytes > 0xFFFFFFFFu - kPcmWaveHeaderSize) {
         return nullptr;
     }
     std::string header = PcmWaveHeader(channels, rate, static_cast<std::uint32_t>(bytes));
     auto total = static_cast<U32>(header.size() + bytes);
-    auto *image = static_cast<std::uint8_t *>(AIL_mem_alloc_lock(total));
+    auto* image = static_cast<std::uint8_t*>(AIL_mem_alloc_lock(total));
     if (!image) {
         return nullptr;
     }
@@ -29,7 +29,7 @@ void *MakePcmImage(int channels, std::uint32_t rate, const std::uint8_t *samples
     return image;
 }
 
-std::vector<std::uint8_t> DecodeAll(Mp3Decoder &decoder) {
+std::vector<std::uint8_t> DecodeAll(Mp3Decoder& decoder) {
     std::vector<std::uint8_t> pcm;
     std::size_t chunk = 64 * 1024;
     while (true) {
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> DecodeAll(Mp3Decoder &decoder) {
 
 namespace sound = platform::sound;
 
-S32 AIL_file_type(const void *data, S32 size) {
+S32 AIL_file_type(const void* data, S32 size) {
     if (!data || size <= 0) {
         return AILFILETYPE_UNKNOWN;
     }
@@ -77,12 +77,12 @@ S32 AIL_file_type(const void *data, S32 size) {
     }
 }
 
-S32 AIL_WAV_info(const void *data, AILSOUNDINFO *info) {
+S32 AIL_WAV_info(const void* data, AILSOUNDINFO* info) {
     sound::WaveImage wave;
     if (!info || !sound::ParseWave(data, sound::kUnknownSize, wave)) {
         return 0;
     }
-    const sound::WaveFormat &f = wave.format;
+    const sound::WaveFormat& f = wave.format;
     info->format = sound::EffectiveTag(f);
     info->data_ptr = wave.data;
     info->data_len = wave.dataSize;
@@ -101,7 +101,7 @@ S32 AIL_WAV_info(const void *data, AILSOUNDINFO *info) {
     return 1;
 }
 
-S32 AIL_decompress_ADPCM(const AILSOUNDINFO *info, void **outdata, U32 *outsize) {
+S32 AIL_decompress_ADPCM(const AILSOUNDINFO* info, void** outdata, U32* outsize) {
     if (outdata) {
         *outdata = nullptr;
     }
@@ -133,7 +133,7 @@ S32 AIL_decompress_ADPCM(const AILSOUNDINFO *info, void **outdata, U32 *outsize)
     return *outdata ? 1 : 0;
 }
 
-S32 AIL_decompress_ASI(const void *indata, U32 insize, const char * /*filename_ext*/, void **outdata, U32 *outsize,
+S32 AIL_decompress_ASI(const void* indata, U32 insize, const char* /*filename_ext*/, void** outdata, U32* outsize,
                        AILLENGTHYCB /*callback*/) {
     if (outdata) {
         *outdata = nullptr;
@@ -146,7 +146,7 @@ S32 AIL_decompress_ASI(const void *indata, U32 insize, const char * /*filename_e
     }
     // Only MPEG audio is known here, whatever the name's extension; in a RIFF wave only
     // the data chunk is handed to the decoder.
-    const void *mpeg = indata;
+    const void* mpeg = indata;
     std::size_t mpegSize = insize;
     if (sound::IsRiffWave(indata, insize)) {
         sound::WaveImage wave;

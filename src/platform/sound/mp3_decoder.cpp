@@ -40,7 +40,7 @@ bool Mp3Decoder::Create() {
     mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
     // Sixteen-bit signed output at whatever rate and channel count the stream has.
     mpg123_format_none(m_handle);
-    const long *rates = nullptr;
+    const long* rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -63,7 +63,7 @@ bool Mp3Decoder::FixFormat() {
     return true;
 }
 
-bool Mp3Decoder::OpenFile(const std::string &hostPath) {
+bool Mp3Decoder::OpenFile(const std::string& hostPath) {
     if (!Create() || mpg123_open(m_handle, hostPath.c_str()) != MPG123_OK) {
         Close();
         return false;
@@ -71,16 +71,16 @@ bool Mp3Decoder::OpenFile(const std::string &hostPath) {
     return FixFormat();
 }
 
-long Mp3Decoder::ReadMemory(void *handle, void *buffer, std::size_t count) {
-    auto *memory = static_cast<Memory *>(handle);
+long Mp3Decoder::ReadMemory(void* handle, void* buffer, std::size_t count) {
+    auto* memory = static_cast<Memory*>(handle);
     std::size_t n = std::min(count, memory->size - memory->pos);
-    std::copy_n(memory->data + memory->pos, n, static_cast<std::uint8_t *>(buffer));
+    std::copy_n(memory->data + memory->pos, n, static_cast<std::uint8_t*>(buffer));
     memory->pos += n;
     return static_cast<long>(n);
 }
 
-long Mp3Decoder::SeekMemory(void *handle, long offset, int whence) {
-    auto *memory = static_cast<Memory *>(handle);
+long Mp3Decoder::SeekMemory(void* handle, long offset, int whence) {
+    auto* memory = static_cast<Memory*>(handle);
     long base = whence == SEEK_SET   ? 0
                 : whence == SEEK_CUR ? static_cast<long>(memory->pos)
                                      : static_cast<long>(memory->size);
@@ -92,11 +92,11 @@ long Mp3Decoder::SeekMemory(void *handle, long offset, int whence) {
     return target;
 }
 
-bool Mp3Decoder::OpenMemory(const void *data, std::size_t size) {
+bool Mp3Decoder::OpenMemory(const void* data, std::size_t size) {
     if (!data || !Create()) {
         return false;
     }
-    m_memory = Memory{static_cast<const std::uint8_t *>(data), size, 0};
+    m_memory = Memory{static_cast<const std::uint8_t*>(data), size, 0};
     if (mpg123_replace_reader_handle(m_handle, &Mp3Decoder::ReadMemory, &Mp3Decoder::SeekMemory, nullptr) !=
             MPG123_OK ||
         mpg123_open_handle(m_handle, &m_memory) != MPG123_OK) {
@@ -114,7 +114,7 @@ long Mp3Decoder::LengthFrames() const {
     return length < 0 ? -1 : static_cast<long>(length);
 }
 
-std::size_t Mp3Decoder::Read(std::uint8_t *out, std::size_t bytes) {
+std::size_t Mp3Decoder::Read(std::uint8_t* out, std::size_t bytes) {
     if (!m_handle || m_ended) {
         return 0;
     }

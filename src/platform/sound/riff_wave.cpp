@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::uint16_t kTagExtensible = 0xFFFE;
 
-bool HasId(const std::uint8_t *p, const char *id) { return std::memcmp(p, id, 4) == 0; }
+bool HasId(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 } // namespace
 
-bool ParseFormatChunk(const std::uint8_t *chunk, std::uint32_t size, WaveFormat &out) {
+bool ParseFormatChunk(const std::uint8_t* chunk, std::uint32_t size, WaveFormat& out) {
     if (size < 16) {
         return false;
     }
@@ -35,16 +35,16 @@ bool ParseFormatChunk(const std::uint8_t *chunk, std::uint32_t size, WaveFormat 
     return out.channels > 0 && out.rate > 0 && out.blockAlign > 0;
 }
 
-bool IsRiffWave(const void *image, std::size_t size) {
-    const auto *p = static_cast<const std::uint8_t *>(image);
+bool IsRiffWave(const void* image, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(image);
     return image && size >= 12 && HasId(p, "RIFF") && HasId(p + 8, "WAVE");
 }
 
-bool ParseWave(const void *image, std::size_t size, WaveImage &out) {
+bool ParseWave(const void* image, std::size_t size, WaveImage& out) {
     if (!IsRiffWave(image, size == kUnknownSize ? 12 : size)) {
         return false;
     }
-    const auto *p = static_cast<const std::uint8_t *>(image);
+    const auto* p = static_cast<const std::uint8_t*>(image);
     std::uint32_t riffSize = 0;
     CByteReader(p + 4, 4).U32(riffSize);
     std::size_t riffEnd = std::size_t{8} + riffSize;
@@ -58,7 +58,7 @@ bool ParseWave(const void *image, std::size_t size, WaveImage &out) {
     while (pos + 8 <= riffEnd) {
         std::uint32_t chunkSize = 0;
         CByteReader(p + pos + 4, 4).U32(chunkSize);
-        const std::uint8_t *body = p + pos + 8;
+        const std::uint8_t* body = p + pos + 8;
         if (chunkSize > riffEnd - pos - 8) {
             return false; // a chunk running past the RIFF
         }
@@ -80,7 +80,7 @@ bool ParseWave(const void *image, std::size_t size, WaveImage &out) {
     return haveFormat && haveData;
 }
 
-std::uint16_t EffectiveTag(const WaveFormat &format) {
+std::uint16_t EffectiveTag(const WaveFormat& format) {
     if (format.tag == kTagExtensible && format.extra.size() >= 8) {
         // valid bits (2), channel mask (4), then the sub-format GUID whose first two bytes are the tag
         return static_cast<std::uint16_t>(format.extra[6] | (format.extra[7] << 8));
@@ -88,7 +88,7 @@ std::uint16_t EffectiveTag(const WaveFormat &format) {
     return format.tag;
 }
 
-int MpegLayer(const void *data, std::size_t size) {
+int MpegLayer(const void* data, std::size_t size) {
     static const int kBitrates[2][3][16] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, -1},
                                              {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, -1},
                                              {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1}},
@@ -97,7 +97,7 @@ int MpegLayer(const void *data, std::size_t size) {
                                              {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1}}};
     static const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
-    const auto *p = static_cast<const std::uint8_t *>(data);
+    const auto* p = static_cast<const std::uint8_t*>(data);
     std::size_t pos = 0;
     if (size >= 10 && std::memcmp(p, "ID3", 3) == 0) {
         std::size_t tag = (std::size_t{p[6]} & 0x7F) << 21 | (std::size_t{p[7]} & 0x7F) << 14 |
@@ -110,7 +110,7 @@ int MpegLayer(const void *data, std::size_t size) {
         if (pos + 4 > size) {
             return frame == 0 ? 0 : layer;
         }
-        const std::uint8_t *h = p + pos;
+        const std::uint8_t* h = p + pos;
         int version = (h[1] >> 3) & 3; // 0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1
         int thisLayer = 4 - ((h[1] >> 1) & 3);
         int bitrateIndex = h[2] >> 4;

@@ -14,13 +14,13 @@ namespace platform::sound {
 namespace {
 
 struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 class PcmStreamDecoder : public StreamDecoder {
-  public:
-    PcmStreamDecoder(FilePtr file, const WaveFormat &format, long dataOffset, std::size_t dataSize)
+public:
+    PcmStreamDecoder(FilePtr file, const WaveFormat& format, long dataOffset, std::size_t dataSize)
         : m_file(std::move(file)), m_dataOffset(dataOffset), m_dataSize(dataSize) {
         m_rate = static_cast<int>(format.rate);
         m_channels = format.channels;
@@ -29,7 +29,7 @@ class PcmStreamDecoder : public StreamDecoder {
         Rewind();
     }
 
-    std::size_t Read(std::uint8_t *out, std::size_t bytes) override {
+    std::size_t Read(std::uint8_t* out, std::size_t bytes) override {
         bytes = std::min(bytes - bytes % static_cast<std::size_t>(FrameBytes()), m_dataSize - m_pos);
         std::size_t got = std::fread(out, 1, bytes, m_file.get());
         got -= got % static_cast<std::size_t>(FrameBytes());
@@ -42,7 +42,7 @@ class PcmStreamDecoder : public StreamDecoder {
         return std::fseek(m_file.get(), m_dataOffset, SEEK_SET) == 0;
     }
 
-  private:
+private:
     FilePtr m_file;
     long m_dataOffset;
     std::size_t m_dataSize;
@@ -50,8 +50,8 @@ class PcmStreamDecoder : public StreamDecoder {
 };
 
 class Mp3StreamDecoder : public StreamDecoder {
-  public:
-    bool Open(const std::string &hostPath) {
+public:
+    bool Open(const std::string& hostPath) {
         if (!m_decoder.OpenFile(hostPath)) {
             return false;
         }
@@ -60,16 +60,16 @@ class Mp3StreamDecoder : public StreamDecoder {
         m_bits = 16;
         return true;
     }
-    std::size_t Read(std::uint8_t *out, std::size_t bytes) override { return m_decoder.Read(out, bytes); }
+    std::size_t Read(std::uint8_t* out, std::size_t bytes) override { return m_decoder.Read(out, bytes); }
     bool Rewind() override { return m_decoder.Rewind(); }
 
-  private:
+private:
     Mp3Decoder m_decoder;
 };
 
 // Walks the chunks of a RIFF WAVE file for "fmt " and "data"; the data's size is cut to
 // what the file holds.
-bool FindWaveChunks(std::FILE *file, long fileSize, WaveFormat &format, long &dataOffset, std::size_t &dataSize) {
+bool FindWaveChunks(std::FILE* file, long fileSize, WaveFormat& format, long& dataOffset, std::size_t& dataSize) {
     bool haveFormat = false;
     long pos = 12;
     while (pos + 8 <= fileSize) {
@@ -98,7 +98,7 @@ bool FindWaveChunks(std::FILE *file, long fileSize, WaveFormat &format, long &da
 
 } // namespace
 
-std::unique_ptr<StreamDecoder> OpenStreamDecoder(const std::string &hostPath) {
+std::unique_ptr<StreamDecoder> OpenStreamDecoder(const std::string& hostPath) {
     FilePtr file(std::fopen(hostPath.c_str(), "rb"));
     if (!file) {
         return nullptr;
