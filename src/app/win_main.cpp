@@ -39,6 +39,7 @@ UINT g_timerPeriod = 0;
 // What start-up got as far as, so that an early end releases exactly that.
 struct Started {
     bool crashHandler = false;
+    bool resources = false;
     bool sound = false;
     bool window = false;
     bool singletons = false;
@@ -52,11 +53,6 @@ StartupServices& Services() { return GetStartupServices(); }
 void ReportStop(const std::string& reason) {
     std::fprintf(stderr, "Start-up stopped: %s\n", reason.c_str());
     std::fflush(stderr);
-}
-
-bool IsFolder(const char* name) {
-    const DWORD attributes = GetFileAttributesA(name);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string CurrentFolder() {
@@ -78,7 +74,7 @@ void StartTimerPeriod() {
 }
 
 // Steps 1 to 7: from the command line to the client information.
-int ReadCommandLine(char* commandLine, Started& started, bool& hasArchive) {
+int ReadCommandLine(char* commandLine, Started& started) {
     if (Services().installCrashHandler != nullptr) {
         if (!Services().installCrashHandler()) {
             ErrorMsg("minidump install fail", MB_OK);
@@ -104,10 +100,11 @@ int ReadCommandLine(char* commandLine, Started& started, bool& hasArchive) {
         return kExitFailed;
     }
 
-    hasArchive = AddDataArchive("data.tpa");
+    // A missing archive is not an error here: the files may lie in the data folder.
+    AddDataArchive("data.tpa");
     const EditionRow& edition = SelectEdition(commandLine);
     if (edition.archive != nullptr) {
-        hasArchive = AddDataArchive(edition.archive) || hasArchive;
+        AddDataArchive(edition.archive);
     }
     if (edition.serverType >= 0) {
         g_clientInfo.ServerType = static_cast<DWORD>(edition.serverType);
@@ -118,7 +115,8 @@ int ReadCommandLine(char* commandLine, Started& started, bool& hasArchive) {
 
     LoadClientInfo(clientInfoFile.c_str());
     if (GetClientInfoRoot() == nullptr) {
-        // Its box has been shown; without the client information there is no server to reach.
+        // Its box has been shown. Without it there is no server to reach, and since it is read
+        // from the archives or the data folder, its absence means the game data is missing.
         ReportStop("the client information \"" + clientInfoFile +
                    "\" is neither in the data archives nor in the \"data\" folder of " + CurrentFolder() +
                    "; start the client in its game folder.");
@@ -133,6 +131,7 @@ int ReadCommandLine(char* commandLine, Started& started, bool& hasArchive) {
 
 // Steps 8 to 17: the process, sound, the game state, the window and the managers.
 int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, Started& started) {
+    started.resources = true;
     if (Services().resetGameSession != nullptr) {
         Services().resetGameSession();
     }
@@ -167,12 +166,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
 }
 
 // Steps 18 to 28: the device, the network, the window layout and the folders.
-int StartDevice(bool hasArchive, Started& started) {
-    if (!hasArchive && !IsFolder("data")) {
-        ErrorMsg("Cannot init d3d OR tpa file has problem.", MB_OK);
-        ReportStop("there is no game data (\"data.tpa\" or a \"data\" folder) in " + CurrentFolder() + ".");
-        return kExitFailed;
-    }
+int StartDevice(Started& started) {
     if (!InitDevice3D()) {
         return kExitFailed;
     }
@@ -233,9 +227,11 @@ void TakeDown(const Started& started, bool afterMainLoop) {
             Services().saveOptionInfo();
         }
     }
-    CResMgr::GetInstance().UnloadAll();
-    if (Services().releaseTextures != nullptr) {
-        Services().releaseTextures();
+    if (started.resources) {
+        CResMgr::GetInstance().UnloadAll();
+        if (Services().releaseTextures != nullptr) {
+            Services().releaseTextures();
+        }
     }
     if (started.device && Services().releaseDevice != nullptr) {
         Services().releaseDevice();
@@ -267,13 +263,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
         commandLine = empty;
     }
     Started started;
-    bool hasArchive = false;
-    int code = ReadCommandLine(commandLine, started, hasArchive);
+    int code = ReadCommandLine(commandLine, started);
     if (code == kContinue) {
         code = StartProcess(instance, commandLine, showCommand, started);
     }
     if (code == kContinue) {
-        code = StartDevice(hasArchive, started);
+        code = StartDevice(started);
     }
     if (code != kContinue) {
         TakeDown(started, false);
