@@ -3,7 +3,7 @@
 #pragma once
 
 class CPlayerNameDictionary {
-  public:
+public:
     CPlayerNameDictionary();
     virtual ~CPlayerNameDictionary();
 
@@ -15,6 +15,6 @@ class CPlayerNameDictionary {
 
     bool IsOk() const { return m_isValid; }
 
-  private:
+private:
     bool m_isValid = false;
 };

@@ -11,21 +11,17 @@ BYTE g_isRegionalPublisher = 0;
 int g_firstLoginState = 3;
 
 const char* const kEditionSwitches[kEditionSwitchCount] = {
-    "1tes1",  "1vim1",  "1gld1", "2tes2",   "1eve1",  "1pk1", "1free1", "2free2", "3free3",  "2vim2",
-    "4free4", "5free5", "6free6", "1ordo1", "1tanis1", "1old1", "1wen1", "1tws1", "1semal1",
+    "1tes1",  "1vim1",  "1gld1",  "2tes2",  "1eve1",   "1pk1",  "1free1", "2free2", "3free3",  "2vim2",
+    "4free4", "5free5", "6free6", "1ordo1", "1tanis1", "1old1", "1wen1",  "1tws1",  "1semal1",
 };
 
 namespace {
 
 const EditionRow kEditions[] = {
-    {"1vim1", "sdata.tpa", "sclientinfo.xml", 1},
-    {"1gld1", "gdata.tpa", "gclientinfo.xml", 3},
-    {"1eve1", "eventdata.tpa", "eventclientinfo.xml", -1},
-    {"1pk1", "pkdata.tpa", "pkclientinfo.xml", -1},
-    {"1free1", "fdata.tpa", "fclientinfo.xml", -1},
-    {"2free2", "f2data.tpa", "f2clientinfo.xml", -1},
-    {"2vim2", "tdata.tpa", "tclientinfo.xml", -1},
-    {nullptr, nullptr, "clientinfo.xml", -1},
+    {"1vim1", "sdata.tpa", "sclientinfo.xml", 1},          {"1gld1", "gdata.tpa", "gclientinfo.xml", 3},
+    {"1eve1", "eventdata.tpa", "eventclientinfo.xml", -1}, {"1pk1", "pkdata.tpa", "pkclientinfo.xml", -1},
+    {"1free1", "fdata.tpa", "fclientinfo.xml", -1},        {"2free2", "f2data.tpa", "f2clientinfo.xml", -1},
+    {"2vim2", "tdata.tpa", "tclientinfo.xml", -1},         {nullptr, nullptr, "clientinfo.xml", -1},
 };
 
 bool Contains(const char* text, const char* part) { return text != nullptr && std::strstr(text, part) != nullptr; }

@@ -24,13 +24,13 @@ constexpr int kHomunFeedHunger = 30;
 constexpr int kPetFeedHunger = 25;
 
 class CHomunSelfFeedingSchedule : public CSchedule {
-  public:
+public:
     using CSchedule::CSchedule;
     void Run(std::int64_t now) override;
 };
 
 class CPetAutoFeedingSchedule : public CSchedule {
-  public:
+public:
     using CSchedule::CSchedule;
     void Run(std::int64_t now) override;
 };

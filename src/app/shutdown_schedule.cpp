@@ -16,8 +16,7 @@ constexpr int kDatedNoticeMsg = 2348;
 constexpr int kHoursNoticeMsg = 2349;
 
 void AddNoticeLine(const std::string& text) {
-    g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), kShutdownNoticeColour, 0,
-                        0);
+    g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), kShutdownNoticeColour, 0, 0);
 }
 
 int ClampSeconds(std::int64_t seconds) {
@@ -122,10 +121,10 @@ void CPartialShutDownSchedule::Run(std::int64_t now) {
     }
     CDateTime::Fields date{};
     m_endDate->GetFields(date);
-    AddNoticeLine(FormatMsgText(MsgStr(kDatedNoticeMsg), {static_cast<int>(date.year), static_cast<int>(date.month),
-                                                           static_cast<int>(date.day), static_cast<int>(date.hour),
-                                                           static_cast<int>(date.minute),
-                                                           static_cast<int>(date.second)}));
+    AddNoticeLine(
+        FormatMsgText(MsgStr(kDatedNoticeMsg),
+                      {static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day),
+                       static_cast<int>(date.hour), static_cast<int>(date.minute), static_cast<int>(date.second)}));
     ++m_noticesShown;
     ChooseNextNotice(*this, m_secondsLeft, m_noticesShown);
 }

@@ -16,7 +16,7 @@ extern const int kShutdownNoticeTable[kShutdownNoticeCount];
 constexpr DWORD kShutdownNoticeColour = 0x00FFFF;
 
 class CShutDownSchedule : public CSchedule {
-  public:
+public:
     CShutDownSchedule(std::int64_t lastRun, int interval, int kind);
     ~CShutDownSchedule() override;
 
@@ -33,7 +33,7 @@ class CShutDownSchedule : public CSchedule {
 };
 
 class CPartialShutDownSchedule : public CSchedule {
-  public:
+public:
     CPartialShutDownSchedule(std::int64_t lastRun, int interval, int kind);
     ~CPartialShutDownSchedule() override;
 

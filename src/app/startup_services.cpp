@@ -11,7 +11,8 @@ StartupServices g_services;
 
 } // namespace
 
-StartupServices::StartupServices() : initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
+StartupServices::StartupServices()
+    : initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
 
 StartupServices& GetStartupServices() { return g_services; }
 

@@ -16,18 +16,18 @@ enum {
 
 // Hands out schedule ids: each new schedule takes the counter plus one.
 class CSchedulerIDAlocator {
-  public:
+public:
     int Next() { return ++m_counter; }
     void Reset() { m_counter = 0; }
 
-  private:
+private:
     int m_counter = 0;
 };
 
 extern CSchedulerIDAlocator g_schedulerIdAlocator;
 
 class CSchedule {
-  public:
+public:
     CSchedule(std::int64_t lastRun, int interval, int kind, int tag = 0);
     // Kind 0 becomes inactive; kinds 1 and 2 set last run to now, kind 2 draws a new interval.
     virtual void Run(std::int64_t now);
@@ -50,7 +50,7 @@ class CSchedule {
 int DrawRandomInterval();
 
 class CTimeScheduler {
-  public:
+public:
     virtual ~CTimeScheduler();
 
     // False when the instance exists already or was not constructed.
@@ -80,7 +80,7 @@ class CTimeScheduler {
 
     CTimeScheduler();
 
-  private:
+private:
     std::list<std::unique_ptr<CSchedule>> m_schedules;
     BYTE m_ok = 0;
     BYTE m_paused = 0;

@@ -7,9 +7,9 @@
 #include <vector>
 
 class CChampionMonsterMgr {
-  public:
+public:
     class lcData {
-      public:
+    public:
         explicit lcData(float scale) : m_scale(scale) {}
         virtual ~lcData() = default;
 
@@ -37,7 +37,7 @@ class CChampionMonsterMgr {
 
     bool IsOk() const { return m_ok; }
 
-  private:
+private:
     bool m_ok = false;
     std::map<std::int32_t, lcData> m_table;
 };

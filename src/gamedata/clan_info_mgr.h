@@ -2,7 +2,7 @@
 #pragma once
 
 class CClanInfoMgr {
-  public:
+public:
     CClanInfoMgr();
     virtual ~CClanInfoMgr();
 
@@ -14,6 +14,6 @@ class CClanInfoMgr {
 
     bool IsOk() const { return m_valid; }
 
-  private:
+private:
     bool m_valid = false;
 };

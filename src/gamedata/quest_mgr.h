@@ -6,7 +6,7 @@
 #include <vector>
 
 class CQuestMgr {
-  public:
+public:
     CQuestMgr();
     virtual ~CQuestMgr();
 
@@ -22,7 +22,7 @@ class CQuestMgr {
 
     bool IsOk() const { return m_ready; }
 
-  private:
+private:
     bool m_ready = false;
     std::vector<std::string> m_listNames;
 };

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <vector>
+
 #include "foundation/singleton_instance.h"
 #include "foundation/ui_path.h"
 #include "gamedata/lua_data_loader.h"
@@ -14,18 +16,18 @@ constexpr int kIconCount = 10;
 
 // The icon of each facility kind, built on first use.
 const std::string& IconOfKind(int kind) {
-    static const std::string icons[kIconCount] = {
-        std::string(kUIFolder) + "Information\\Store.bmp",
-        std::string(kUIFolder) + "Information\\Weaponshop.bmp",
-        std::string(kUIFolder) + "Information\\ArmorShops.bmp",
-        std::string(kUIFolder) + "Information\\Smithy.bmp",
-        std::string(kUIFolder) + "Information\\Guide.bmp",
-        std::string(kUIFolder) + "Information\\Inn.bmp",
-        std::string(kUIFolder) + "Information\\kesta.bmp",
-        std::string(kUIFolder) + "Information\\style.bmp",
-        std::string(kUIFolder) + "Information\\warp.bmp",
-        std::string(kUIFolder) + "minimap\\Quest.bmp",
+    static const char* const files[kIconCount] = {
+        "Information\\Store.bmp",  "Information\\Weaponshop.bmp", "Information\\ArmorShops.bmp",
+        "Information\\Smithy.bmp", "Information\\Guide.bmp",      "Information\\Inn.bmp",
+        "Information\\kesta.bmp",  "Information\\style.bmp",      "Information\\warp.bmp",
+        "minimap\\Quest.bmp",
     };
+    static std::vector<std::string> icons;
+    if (icons.empty()) {
+        for (const char* file : files) {
+            icons.push_back(std::string(kUIFolder) + file);
+        }
+    }
     return icons[kind];
 }
 

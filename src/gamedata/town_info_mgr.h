@@ -16,7 +16,7 @@ struct STownInfo {
 };
 
 class CTownInfoMgr {
-  public:
+public:
     CTownInfoMgr();
     virtual ~CTownInfoMgr();
 
@@ -34,7 +34,7 @@ class CTownInfoMgr {
 
     bool IsOk() const { return m_ok; }
 
-  private:
+private:
     bool m_ok = false;
     std::map<std::string, std::vector<STownInfo>> m_table;
 };

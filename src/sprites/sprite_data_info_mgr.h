@@ -9,7 +9,7 @@
 #include <vector>
 
 class CSpriteDataInfoMgr {
-  public:
+public:
     CSpriteDataInfoMgr();
     virtual ~CSpriteDataInfoMgr();
 
@@ -29,7 +29,7 @@ class CSpriteDataInfoMgr {
 
     bool IsOk() const { return m_ready; }
 
-  private:
+private:
     const std::vector<std::int32_t>* FindCounts(const std::string& name, int index) const;
 
     bool m_ready = false;

@@ -3,7 +3,7 @@
 #pragma once
 
 class CUIResourceMgr {
-  public:
+public:
     CUIResourceMgr();
     virtual ~CUIResourceMgr();
 
@@ -15,6 +15,6 @@ class CUIResourceMgr {
 
     bool IsOk() const { return m_ok; }
 
-  private:
+private:
     bool m_ok = false;
 };

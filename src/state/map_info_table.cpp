@@ -30,29 +30,28 @@ void ReadMapInfoTable(const char* text, std::size_t length, CMapPropertyMgr& pro
     if (text == nullptr || length == 0) {
         return;
     }
-    const std::size_t end = length;
     int row = 0;
     int column = 0;
     std::size_t i = 0;
-    while (i < end && row < kMapInfoRows) {
+    while (i < length && row < kMapInfoRows) {
         const char c = text[i];
         if (c == ' ' || c == '\t' || c == '\n') {
             ++i;
         } else if (c == '\r') {
             i += 2;
-        } else if (c == '/' && i + 1 < end && text[i + 1] == '/') {
-            while (i < end && text[i] != '\r' && text[i] != '\n') {
+        } else if (c == '/' && i + 1 < length && text[i + 1] == '/') {
+            while (i < length && text[i] != '\r' && text[i] != '\n') {
                 ++i;
             }
-        } else if (c == '/' && i + 1 < end && text[i + 1] == '*') {
+        } else if (c == '/' && i + 1 < length && text[i + 1] == '*') {
             i += 2;
-            while (i < end && !(text[i] == '*' && i + 1 < end && text[i + 1] == '/')) {
+            while (i < length && !(text[i] == '*' && i + 1 < length && text[i + 1] == '/')) {
                 ++i;
             }
             i += 2;
         } else {
             const std::size_t start = i;
-            while (i < end && !IsSeparator(text[i])) {
+            while (i < length && !IsSeparator(text[i])) {
                 ++i;
             }
             properties.SetProperty(row, column, ToNumber(std::string(text + start, i - start)));

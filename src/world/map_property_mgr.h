@@ -6,19 +6,19 @@
 #include <map>
 
 class CMapProperty {
-  public:
+public:
     virtual ~CMapProperty() = default;
 
     void SetValue(std::int32_t key, std::int32_t value) { m_values[key] = value; }
     // 0 when the key is not set.
     std::int32_t GetValue(std::int32_t key) const;
 
-  private:
+private:
     std::map<std::int32_t, std::int32_t> m_values;
 };
 
 class CMapPropertyMgr {
-  public:
+public:
     CMapPropertyMgr();
     virtual ~CMapPropertyMgr();
 
@@ -33,7 +33,7 @@ class CMapPropertyMgr {
 
     bool IsOk() const { return m_ok; }
 
-  private:
+private:
     bool m_ok = false;
     std::map<std::int32_t, CMapProperty> m_maps;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 class CommandLine : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ResetCommandLineValues(); }
     void TearDown() override { ResetCommandLineValues(); }
 };

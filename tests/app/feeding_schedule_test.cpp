@@ -15,7 +15,7 @@ FeedingState g_state;
 FeedingState ReadState() { return g_state; }
 
 class Feeding : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scheduletest::LoadMessageTable(m_env, {});
         g_windowMgr.Reset();
@@ -48,7 +48,7 @@ struct HungerCase {
 
 TEST_F(Feeding, TheHomunculusIsFedOnlyWhenPresentSwitchedOnAndBelowThirty) {
     const HungerCase cases[] = {
-        {true, true, 29, true}, {true, true, 0, true},   {true, true, 30, false},
+        {true, true, 29, true},  {true, true, 0, true},   {true, true, 30, false},
         {true, false, 0, false}, {false, true, 0, false},
     };
     for (const HungerCase& c : cases) {
@@ -72,7 +72,10 @@ TEST_F(Feeding, TheHomunculusIsFedOnlyWhenPresentSwitchedOnAndBelowThirty) {
 
 TEST_F(Feeding, ThePetIsFedOnlyWhenPresentSwitchedOnAndBelowTwentyFive) {
     const HungerCase cases[] = {
-        {true, true, 24, true}, {true, true, 25, false}, {true, false, 0, false}, {false, true, 0, false},
+        {true, true, 24, true},
+        {true, true, 25, false},
+        {true, false, 0, false},
+        {false, true, 0, false},
     };
     for (const HungerCase& c : cases) {
         g_state = FeedingState{};

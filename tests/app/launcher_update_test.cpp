@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LauncherUpdate : public ::testing::Test {
-  protected:
+protected:
     // A program that writes its arguments, one a line, into "<tag>.out".
     void WriteProgram(const std::string& name, const std::string& tag) {
         m_env.WriteFile(name, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + tag + ".out\n");

@@ -14,7 +14,7 @@ const std::function<void()>* g_body = nullptr;
 std::vector<ModeMessage>* g_messages = nullptr;
 
 class BodyMode : public CMode {
-  public:
+public:
     int Run() override {
         (*g_body)();
         g_modeMgr.Quit();

@@ -13,7 +13,7 @@ namespace scheduletest {
 
 // The wall clock, in seconds, for as long as the object lives.
 class FakeWallClock {
-  public:
+public:
     explicit FakeWallClock(std::int64_t seconds);
     ~FakeWallClock();
     FakeWallClock(const FakeWallClock&) = delete;

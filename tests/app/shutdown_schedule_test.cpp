@@ -21,7 +21,7 @@ struct Notice {
 };
 
 class ShutdownNotices : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scheduletest::LoadMessageTable(m_env, {{2020, "SERVER CLOSES AT MIDNIGHT"},
                                                {2348, "CLOSES %d-%02d-%02d %02d:%02d:%02d"},

@@ -28,14 +28,14 @@ namespace {
 // Whether each manager of the program's table exists, in creation order.
 std::vector<bool> Existing() {
     return {
-        CConfigMgr::GetInstance() != nullptr,       CReassemblyPacketMgr::GetInstance() != nullptr,
-        CEffectMgr::GetInstance() != nullptr,       CEffectMemoryMgr::GetInstance() != nullptr,
-        CEntryQueueMgr::GetInstance() != nullptr,   CTimeScheduler::GetInstance() != nullptr,
-        CUIResourceMgr::GetInstance() != nullptr,   CTownInfoMgr::GetInstance() != nullptr,
-        CCooltimerMgr::GetInstance() != nullptr,    CQuestMgr::GetInstance() != nullptr,
-        CClanInfoMgr::GetInstance() != nullptr,     CChampionMonsterMgr::GetInstance() != nullptr,
-        GetSpriteDataInfoMgr() != nullptr,          CMapPropertyMgr::GetInstance() != nullptr,
-        CTsdexSystemMgr::GetInstance() != nullptr,  CPlayerNameDictionary::GetInstance() != nullptr,
+        CConfigMgr::GetInstance() != nullptr,      CReassemblyPacketMgr::GetInstance() != nullptr,
+        CEffectMgr::GetInstance() != nullptr,      CEffectMemoryMgr::GetInstance() != nullptr,
+        CEntryQueueMgr::GetInstance() != nullptr,  CTimeScheduler::GetInstance() != nullptr,
+        CUIResourceMgr::GetInstance() != nullptr,  CTownInfoMgr::GetInstance() != nullptr,
+        CCooltimerMgr::GetInstance() != nullptr,   CQuestMgr::GetInstance() != nullptr,
+        CClanInfoMgr::GetInstance() != nullptr,    CChampionMonsterMgr::GetInstance() != nullptr,
+        GetSpriteDataInfoMgr() != nullptr,         CMapPropertyMgr::GetInstance() != nullptr,
+        CTsdexSystemMgr::GetInstance() != nullptr, CPlayerNameDictionary::GetInstance() != nullptr,
         CTagMgr::GetInstance() != nullptr,
     };
 }
@@ -49,7 +49,7 @@ std::vector<std::string> BoxTexts(const testsupport::MessageBoxRecorder& boxes) 
 }
 
 class Singletons : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { ReleaseSingletons(); }
 
     testsupport::ClientEnv m_env;
@@ -59,15 +59,24 @@ TEST_F(Singletons, TheStepsComeInTheirFixedOrder) {
     std::size_t count = 0;
     const SingletonStep* steps = GetSingletonSteps(&count);
     const std::vector<std::string> expected = {
-        "CConfigMgr::CreateInstance()",       "CReassemblyPacketMgr::CreateInstance()",
-        "CEffectMgr::CreateInstance()",       "CEffectMemoryMgr::CreateInstance()",
-        "CEntryQueueMgr::CreateInstance()",   "CTimeScheduler::CreateInstance()",
-        "CUIResourceMgr::CreateInstance()",   "CTownInfoMgr::CreateInstance()",
-        "CCooltimerMgr::CreateInstance()",    "CQuestMgr::CreateInstance()",
-        "CQuestMgr::setQuestLuaData()",       "CClanInfoMgr::CreateInstance()",
-        "CChampionMonsterMgr::CreateInstance()", "CSpriteDataInfoMgr::Create()",
-        "CMapPropertyMgr::CreateInstance()",  "CGameState::LoadMapInfoTable()",
-        "CTsdexSystemMgr::CreateInstance()",  "CPlayerNameDictionary::CreateInstance()",
+        "CConfigMgr::CreateInstance()",
+        "CReassemblyPacketMgr::CreateInstance()",
+        "CEffectMgr::CreateInstance()",
+        "CEffectMemoryMgr::CreateInstance()",
+        "CEntryQueueMgr::CreateInstance()",
+        "CTimeScheduler::CreateInstance()",
+        "CUIResourceMgr::CreateInstance()",
+        "CTownInfoMgr::CreateInstance()",
+        "CCooltimerMgr::CreateInstance()",
+        "CQuestMgr::CreateInstance()",
+        "CQuestMgr::setQuestLuaData()",
+        "CClanInfoMgr::CreateInstance()",
+        "CChampionMonsterMgr::CreateInstance()",
+        "CSpriteDataInfoMgr::Create()",
+        "CMapPropertyMgr::CreateInstance()",
+        "CGameState::LoadMapInfoTable()",
+        "CTsdexSystemMgr::CreateInstance()",
+        "CPlayerNameDictionary::CreateInstance()",
         "CTagMgr::CreateInstance()",
     };
     ASSERT_EQ(count, expected.size());

@@ -16,7 +16,7 @@
 namespace {
 
 class StartupTables : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(CTownInfoMgr::CreateInstance());
         ASSERT_TRUE(CChampionMonsterMgr::CreateInstance());
@@ -151,18 +151,14 @@ TEST_F(StartupTables, TheSpriteActionTableHoldsItsBuiltInCounts) {
         int count;
     };
     const CountCase cases[] = {
-        {"초보자_남.act", 0, 3},        {"초보자_남.act", 8, 8},
-        {"초보자_남.act", 103, 6},      {"초보자_남.act", 104, 0},
-        {"초보자_남.act", -1, 0},       {"로드나이트_남''.act", 96, 12},
-        {"로드나이트_남''.act", 104, 8}, {"로드나이트_남''.act", 111, 8},
-        {"로드나이트_남''.act", 112, 0}, {"로드나이트_남.act", 96, 6},
-        {"로드나이트_남.act", 104, 0},   {"미케닉_남.act", 6, 3},
-        {"미케닉_남.act", 7, 8},        {"별투사융합_여.act", 30, 3},
-        {"별투사융합_여.act", 31, 4},    {"팔라딘_남.act", 72, 2},
-        {"팔라딘_남.act", 79, 2},       {"하이위저드_남.act", 75, 3},
-        {"위저드_여.act", 40, 4},       {"스토커_여.act", 96, 5},
-        {"초보자_남.ACT", 0, 0},        {"궁수_남.act", 0, 0},
-        {"민스트럴_여.act", 0, 0},      {"궁수_여.act", 0, 3},
+        {"초보자_남.act", 0, 3},         {"초보자_남.act", 8, 8},         {"초보자_남.act", 103, 6},
+        {"초보자_남.act", 104, 0},       {"초보자_남.act", -1, 0},        {"로드나이트_남''.act", 96, 12},
+        {"로드나이트_남''.act", 104, 8}, {"로드나이트_남''.act", 111, 8}, {"로드나이트_남''.act", 112, 0},
+        {"로드나이트_남.act", 96, 6},    {"로드나이트_남.act", 104, 0},   {"미케닉_남.act", 6, 3},
+        {"미케닉_남.act", 7, 8},         {"별투사융합_여.act", 30, 3},    {"별투사융합_여.act", 31, 4},
+        {"팔라딘_남.act", 72, 2},        {"팔라딘_남.act", 79, 2},        {"하이위저드_남.act", 75, 3},
+        {"위저드_여.act", 40, 4},        {"스토커_여.act", 96, 5},        {"초보자_남.ACT", 0, 0},
+        {"궁수_남.act", 0, 0},           {"민스트럴_여.act", 0, 0},       {"궁수_여.act", 0, 3},
     };
     for (const CountCase& c : cases) {
         EXPECT_EQ(table.GetFrameCount(Key(c.key), c.index), c.count) << c.key << " " << c.index;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/time_scheduler.h"
 #include "foundation/scoped_time_zone.h"
@@ -14,14 +15,16 @@ using scheduletest::FakeWallClock;
 constexpr std::int64_t kStart = 1700000000;
 
 int g_destroyed = 0;
+std::vector<int> g_ranIds; // the ids of the tasks that ran, in order
 
 // Counts its runs and its deletion; can switch another task off when it runs.
 class CountingSchedule : public CSchedule {
-  public:
+public:
     CountingSchedule(int interval, int kind) : CSchedule(0, interval, kind) {}
     ~CountingSchedule() override { ++g_destroyed; }
     void Run(std::int64_t now) override {
         ++runs;
+        g_ranIds.push_back(m_id);
         lastNow = now;
         if (switchOff != nullptr) {
             switchOff->m_active = 0;
@@ -34,10 +37,11 @@ class CountingSchedule : public CSchedule {
 };
 
 class TimeScheduler : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_schedulerIdAlocator.Reset();
         g_destroyed = 0;
+        g_ranIds.clear();
         ASSERT_TRUE(CTimeScheduler::CreateInstance());
         m_scheduler = CTimeScheduler::GetInstance();
     }
@@ -122,10 +126,11 @@ TEST_F(TimeScheduler, RandomIntervalsCoverThirtyToThreeHundredThirtySeconds) {
 TEST_F(TimeScheduler, ATaskSwitchedOffByAnEarlierTaskIsDeletedInTheSamePassWithoutRunning) {
     CountingSchedule* first = Add(1, SCHEDULE_PERIODIC);
     CountingSchedule* later = Add(1, SCHEDULE_PERIODIC);
+    const int laterId = later->m_id;
     first->switchOff = later;
     TickFor(2);
-    EXPECT_EQ(first->runs, 1);
-    EXPECT_EQ(later->runs, 0) << "made inactive before the tick reached it";
+    EXPECT_EQ(g_ranIds, std::vector<int>{first->m_id}) << "the later task was made inactive before the tick reached it";
+    EXPECT_EQ(m_scheduler->FindById(laterId), nullptr);
     EXPECT_EQ(m_scheduler->GetCount(), 1u);
     EXPECT_EQ(g_destroyed, 1);
 }

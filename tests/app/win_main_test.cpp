@@ -83,7 +83,7 @@ const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>am
                            "<address>127.0.0.1</address><port>6900</port></connection></clientinfo>";
 
 class Startup : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::SetRegistryFile(fs::current_path().string() + "/registry.ini");
         ResetShellHooks();
@@ -167,11 +167,11 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{
-                           "install crash handler", "replay state 1", "reset session", "init game state",
-                           "init network", "load layout", "load guild flag", "refresh skins", "intro 1",
-                           "main loop", "free centre image", "shut down network", "delete windows", "save layout",
-                           "save options", "release textures", "release device", "remove crash handler"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler", "replay state 1", "reset session",
+                                                 "init game state", "init network", "load layout", "load guild flag",
+                                                 "refresh skins", "intro 1", "main loop", "free centre image",
+                                                 "shut down network", "delete windows", "save layout", "save options",
+                                                 "release textures", "release device", "remove crash handler"}));
     EXPECT_TRUE(g_loop.window);
     EXPECT_TRUE(g_loop.scheduler);
     EXPECT_TRUE(g_loop.sound);
@@ -345,9 +345,8 @@ struct LoginStateCase {
 
 TEST_F(Startup, TheFirstLoginStateFollowsServiceAndServerType) {
     const LoginStateCase cases[] = {
-        {0, 0, 3},  {0, 1, 3},  {4, 1, 1},  {8, 2, 1},  {9, 0, 1},  {12, 5, 1}, {6, 0, 1},  {6, 1, 0},
-        {6, 5, 2},  {1, 0, 2},  {1, 5, 2},  {1, 1, 0},  {1, 2, 0},  {2, 1, 2},  {3, 2, 2},  {19, 1, 2},
-        {20, 1, 0}, {5, 3, 0},
+        {0, 0, 3}, {0, 1, 3}, {4, 1, 1}, {8, 2, 1}, {9, 0, 1}, {12, 5, 1}, {6, 0, 1},  {6, 1, 0},  {6, 5, 2},
+        {1, 0, 2}, {1, 5, 2}, {1, 1, 0}, {1, 2, 0}, {2, 1, 2}, {3, 2, 2},  {19, 1, 2}, {20, 1, 0}, {5, 3, 0},
     };
     for (const LoginStateCase& c : cases) {
         g_clientInfo.ServiceType = c.service;

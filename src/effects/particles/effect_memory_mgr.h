@@ -3,7 +3,7 @@
 #pragma once
 
 class CEffectMemoryMgr {
-  public:
+public:
     CEffectMemoryMgr();
     virtual ~CEffectMemoryMgr();
 
@@ -15,6 +15,6 @@ class CEffectMemoryMgr {
 
     bool IsOk() const { return m_ready; }
 
-  private:
+private:
     bool m_ready = false;
 };

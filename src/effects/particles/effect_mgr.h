@@ -4,7 +4,7 @@
 #pragma once
 
 class CEffectMgr {
-  public:
+public:
     CEffectMgr();
     virtual ~CEffectMgr();
 
@@ -16,6 +16,6 @@ class CEffectMgr {
 
     bool IsOk() const { return m_isRegistered; }
 
-  private:
+private:
     bool m_isRegistered = false;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 class CTagMgr {
-  public:
+public:
     CTagMgr();
     virtual ~CTagMgr();
 
@@ -14,6 +14,6 @@ class CTagMgr {
 
     bool IsOk() const { return m_flag != 0; }
 
-  private:
+private:
     int m_flag = 0;
 };

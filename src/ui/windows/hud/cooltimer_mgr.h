@@ -3,7 +3,7 @@
 #pragma once
 
 class CCooltimerMgr {
-  public:
+public:
     CCooltimerMgr();
     virtual ~CCooltimerMgr();
 
@@ -15,6 +15,6 @@ class CCooltimerMgr {
 
     bool IsOk() const { return m_ready; }
 
-  private:
+private:
     bool m_ready = false;
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 class CEntryQueueMgr {
-  public:
+public:
     CEntryQueueMgr();
     virtual ~CEntryQueueMgr();
 
@@ -15,6 +15,6 @@ class CEntryQueueMgr {
 
     bool IsOk() const { return m_ok; }
 
-  private:
+private:
     bool m_ok = false;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 class CTsdexSystemMgr {
-  public:
+public:
     CTsdexSystemMgr();
     virtual ~CTsdexSystemMgr();
 
@@ -14,6 +14,6 @@ class CTsdexSystemMgr {
 
     bool IsOk() const { return m_valid; }
 
-  private:
+private:
     bool m_valid = false;
 };
