@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "foundation/date_time.h"
 #include "foundation/singleton_instance.h"
-#include "platform/win32/win_time.h"
 
 CSchedulerIDAlocator g_schedulerIdAlocator;
 
@@ -48,8 +48,9 @@ void CTimeScheduler::DestroyInstance() { DestroySingletonInstance(g_instance); }
 CTimeScheduler* CTimeScheduler::GetInstance() { return g_instance; }
 
 std::int64_t CTimeScheduler::Now() {
-    const std::int64_t ms = platform::WallClockMs();
-    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    CDateTime now;
+    now.SetNow();
+    return now.GetTime();
 }
 
 void CTimeScheduler::Tick() {

@@ -73,7 +73,7 @@ void StartTimerPeriod() {
     g_timerPeriod = period;
 }
 
-// Steps 1 to 7: from the command line to the client information.
+// From the command line to the client information.
 int ReadCommandLine(char* commandLine, Started& started) {
     if (Services().installCrashHandler != nullptr) {
         if (!Services().installCrashHandler()) {
@@ -129,7 +129,7 @@ int ReadCommandLine(char* commandLine, Started& started) {
     return kContinue;
 }
 
-// Steps 8 to 17: the process, sound, the game state, the window and the managers.
+// The process, sound, the game state, the window and the managers.
 int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, Started& started) {
     started.resources = true;
     if (Services().resetGameSession != nullptr) {
@@ -165,7 +165,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     return kContinue;
 }
 
-// Steps 18 to 28: the device, the network, the window layout and the folders.
+// The device, the network, the window layout and the folders.
 int StartDevice(Started& started) {
     if (!InitDevice3D()) {
         return kExitFailed;
