@@ -43,11 +43,11 @@ public:
     // Gives back the texture locks and empties the layer.
     void Clear();
 
-    int texCount;
-    CTexture* textures[kMaxTextures]; // fetched on first use, each locked once
-    const char* texNames[kMaxTextures];
-    int keyCount;
-    const CEZeffectKey* keys; // null when there are none
+    int texCount = 0;
+    CTexture* textures[kMaxTextures] = {}; // fetched on first use, each locked once
+    const char* texNames[kMaxTextures] = {};
+    int keyCount = 0;
+    const CEZeffectKey* keys = nullptr; // null when there are none
 };
 
 class CEZeffectRes : public CRes {
