@@ -87,10 +87,10 @@ bool MakeMap(const std::filesystem::path& folder, const std::string& name, int w
             float x0 = static_cast<float>(column - gat.width / 2) * attrCell;
             float z0 = static_cast<float>(row - gat.height / 2) * attrCell;
             bool border = row == 0 || column == 0 || row == gat.height - 1 || column == gat.width - 1;
-            gat.cells.push_back(GatCell{{HillHeight(x0, z0, radius), HillHeight(x0 + attrCell, z0, radius),
-                                         HillHeight(x0, z0 + attrCell, radius),
-                                         HillHeight(x0 + attrCell, z0 + attrCell, radius)},
-                                        border ? 1u : 0u});
+            gat.cells.push_back(
+                GatCell{{HillHeight(x0, z0, radius), HillHeight(x0 + attrCell, z0, radius),
+                         HillHeight(x0, z0 + attrCell, radius), HillHeight(x0 + attrCell, z0 + attrCell, radius)},
+                        border ? 1u : 0u});
         }
     }
 

@@ -85,8 +85,8 @@ TEST_F(AnimModelTest, HeaderFieldsDependOnTheVersion) {
     struct Case {
         int major, minor;
         bool factor, level;
-    } cases[] = {{1, 3, true, true}, {1, 2, true, false}, {1, 1, false, false}, {1, 0, false, false},
-                 {2, 3, false, false}, {0, 9, false, false}};
+    } cases[] = {{1, 3, true, true},   {1, 2, true, false},  {1, 1, false, false},
+                 {1, 0, false, false}, {2, 3, false, false}, {0, 9, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
         C3dAnimModelRes model;
@@ -239,6 +239,22 @@ TEST_F(AnimModelTest, ModelsWithoutFramesLoadAndLightSafely) {
     ASSERT_TRUE(LoadRsx(Sample(1, 3, 2, false)));
     m_model.GetNodes()[0]->Light(g_identityMatrix, 5, m_up, m_diffuse, m_ambient, 2, 0x10);
     EXPECT_EQ(m_model.GetNodes()[0]->cornerColors[0], 0x10FFFFFFu);
+}
+
+TEST_F(AnimModelTest, AFrameCountWithoutDataCostsNoMemory) {
+    RsxFile file = Sample(1, 3, 0, true);
+    file.frameCount = 0x7FFFFFFF;
+    file.nodes.resize(1);
+    file.nodes[0].vertexCount = 0;
+    file.nodes[0].faces.clear();
+    ASSERT_TRUE(LoadRsx(file));
+    const C3dAnimModelResNode& node = *m_model.GetNodes()[0];
+    EXPECT_EQ(m_model.GetFrameCount(), 0x7FFFFFFF);
+    ASSERT_EQ(node.frames.size(), 1u); // holds the shared texture vertices
+    EXPECT_EQ(node.frames[0].texVertices.size(), 4u);
+    // Vertices for that many frames are not in the file.
+    file.nodes[0].vertexCount = 1;
+    EXPECT_FALSE(LoadRsx(file));
 }
 
 TEST_F(AnimModelTest, NodesBeyondThirtyThousandVerticesLight) {

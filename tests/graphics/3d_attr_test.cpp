@@ -234,6 +234,20 @@ TEST_F(AttrTest, EmptyGridsLoadAndAnswerOutside) {
     EXPECT_FALSE(m_attr.IsOpenCell(0, 0));
 }
 
+TEST_F(AttrTest, AGridWithoutCellsInOneDirectionAnswersAtOnce) {
+    GatFile file;
+    file.width = 0;
+    file.height = 0x7FFFFFFF; // no cells, but a vast number of rows
+    ASSERT_TRUE(LoadGat(file));
+    float low = 0.0f;
+    float high = 0.0f;
+    m_attr.GetHeightRange(-1, -1, 0x7FFFFFFE, 0x7FFFFFFE, low, high);
+    EXPECT_EQ(low, 999999.0f);
+    EXPECT_EQ(high, -999999.0f);
+    EXPECT_EQ(m_attr.GetHeight(0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(m_attr.GetCell(0, 5), nullptr);
+}
+
 TEST_F(AttrTest, ResetEmptiesTheGridAndSetSizeMakesZeroedCells) {
     ASSERT_TRUE(LoadGat(NumberedGrid()));
     m_attr.Reset();

@@ -300,8 +300,8 @@ TEST_F(ModelTest, WrongMagicAndVersionsShowTheirBoxes) {
         EXPECT_FALSE(LoadRsm(versioned));
     }
     EXPECT_FALSE(m_model.Load("missing.rsm"));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kBadFormatText, kBadVersionText, kBadVersionText,
-                                                    kBadVersionText}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{kBadFormatText, kBadVersionText, kBadVersionText, kBadVersionText}));
 }
 
 TEST_F(ModelTest, IndicesOutsideTheirTablesFailTheLoad) {

@@ -161,8 +161,8 @@ TEST_F(WorldTest, LightDirectionTurnsUpByLatitudeThenAboutYByLongitude) {
         int latitude;
         int longitude;
         float x, y, z;
-    } cases[] = {{90, 0, 0.0f, 0.0f, 1.0f}, {0, 0, 0.0f, 1.0f, 0.0f}, {0, 135, 0.0f, 1.0f, 0.0f},
-                 {0, 270, 0.0f, 1.0f, 0.0f}};
+    } cases[] = {
+        {90, 0, 0.0f, 0.0f, 1.0f}, {0, 0, 0.0f, 1.0f, 0.0f}, {0, 135, 0.0f, 1.0f, 0.0f}, {0, 270, 0.0f, 1.0f, 0.0f}};
     for (const Case& c : cases) {
         RswFile file = Unusual(2, 0);
         file.lightLatitude = c.latitude;

@@ -300,6 +300,14 @@ TEST_F(GndTest, IndicesOutsideTheirTablesFail) {
     WriteData("bad.gnd", bytes);
     CGndRes gnd;
     EXPECT_FALSE(gnd.Load("bad.gnd"));
+    // Names of no bytes cannot stand for any number of textures.
+    GndFile empty = SampleGround(9);
+    empty.nameLength = 0;
+    std::string vast = WriteGnd(empty);
+    vast[18] = vast[19] = vast[20] = '\xFF';
+    vast[21] = '\x7F';
+    WriteData("vast.gnd", vast);
+    EXPECT_FALSE(gnd.Load("vast.gnd"));
 }
 
 TEST_F(GndTest, ResetClearsTheTables) {

@@ -36,9 +36,9 @@ struct GndFile {
     float cellSize = 10.0f;
     std::int32_t nameLength = 80;
     std::vector<std::string> textures;
-    std::vector<GndLightmap> rawLightmaps;                 // minor 7
+    std::vector<GndLightmap> rawLightmaps;                    // minor 7
     std::vector<std::array<std::int32_t, 4>> lightmapRecords; // later minors: plane indices
-    std::vector<GndPlane> planes;                           // later minors
+    std::vector<GndPlane> planes;                             // later minors
     std::vector<GndSurface> surfaces;
     std::vector<GndCell> cells;
 };

@@ -55,17 +55,17 @@ struct RswFile {
     std::string groundName;
     std::string attrName; // from 1.4
     std::string fourthName;
-    float waterLevel = 0.0f; // from 1.3
+    float waterLevel = 0.0f;    // from 1.3
     std::int32_t waterType = 0; // from 1.8, with the three wave values
     float waveHeight = 1.0f;
     float waveSpeed = 2.0f;
     float wavePitch = 50.0f;
-    std::int32_t waterAnimSpeed = 3; // from 1.9
+    std::int32_t waterAnimSpeed = 3;  // from 1.9
     std::int32_t lightLongitude = 45; // from 1.5, with the two colours
     std::int32_t lightLatitude = 45;
     float diffuse[3] = {1.0f, 1.0f, 1.0f};
     float ambient[3] = {0.3f, 0.3f, 0.3f};
-    std::int32_t unused = 0;               // from 1.7
+    std::int32_t unused = 0;                         // from 1.7
     std::int32_t extent[4] = {-500, 500, -500, 500}; // from 1.6
     std::vector<RswObject> objects;
     // Version 2.1: 1,365 nodes of 12 floats; missing values are written as 0.

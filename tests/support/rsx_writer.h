@@ -29,9 +29,9 @@ struct RsxFile {
     std::string magic = "GRSX";
     std::uint8_t major = 1;
     std::uint8_t minor = 3;
-    float headerFactor = 1.0f;          // major 1, minor >= 2
-    float headerVector[3] = {};         // major 1, minor >= 2
-    std::int32_t headerLevel = 255;     // major 1, minor 3
+    float headerFactor = 1.0f;      // major 1, minor >= 2
+    float headerVector[3] = {};     // major 1, minor >= 2
+    std::int32_t headerLevel = 255; // major 1, minor 3
     std::int32_t shading = 2;
     std::int32_t frameCount = 1;
     std::int32_t headerValue = 0;

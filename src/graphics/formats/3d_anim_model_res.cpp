@@ -5,8 +5,8 @@
 
 #include "app/error_msg.h"
 #include "foundation/byte_reader.h"
-#include "foundation/res_mgr.h"
 #include "foundation/file.h"
+#include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 #include "graphics/formats/texture_link.h"
 
@@ -197,7 +197,6 @@ bool C3dAnimModelRes::Load(const char* path) {
 bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::string>& textureNames) {
     auto node = std::make_unique<C3dAnimModelResNode>();
     node->model = this;
-    node->frames.resize(static_cast<std::size_t>(m_frameCount));
     if (!ReadMarker(reader)) {
         return false;
     }
@@ -223,6 +222,9 @@ bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::strin
         return false;
     }
     node->vertexCount = vertexCount;
+    if (vertexCount > 0) {
+        node->frames.resize(static_cast<std::size_t>(m_frameCount));
+    }
     for (C3dAnimFrame& frame : node->frames) {
         frame.vertices.resize(static_cast<std::size_t>(vertexCount));
         for (C3dVector& v : frame.vertices) {
@@ -238,6 +240,13 @@ bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::strin
         return false;
     }
     node->texVertexCount = texVertexCount;
+    if (vertexCount == 0) {
+        // Without vertices, the frames are kept only as far as texture vertices fill
+        // them, so that a frame count the data does not back costs no memory.
+        bool perFrame = node->sharedTexVertices == 0 && texVertexCount > 0;
+        node->frames.resize(perFrame ? static_cast<std::size_t>(m_frameCount)
+                                     : static_cast<std::size_t>(std::min(m_frameCount, 1)));
+    }
     if (node->sharedTexVertices != 0) {
         // One set, kept in frame 0 (read past when the model has no frames).
         std::vector<C3dTexVertex> shared;

@@ -33,8 +33,8 @@ public:
     // Fills the corner colours of this node and its children for one frame. Colours are
     // red, green, blue in 0..1; alpha is 0..255. A frame the node does not hold lights
     // every corner white.
-    void Light(const C3dMatrix& world, int frame, const C3dVector& lightDir, const float* diffuse,
-               const float* ambient, int shading, int alpha);
+    void Light(const C3dMatrix& world, int frame, const C3dVector& lightDir, const float* diffuse, const float* ambient,
+               int shading, int alpha);
 
     int GetFaceCount() const { return static_cast<int>(faces.size()); }
     int GetTextureCount() const { return static_cast<int>(textures.size()); }

@@ -6,8 +6,8 @@
 #include "app/error_msg.h"
 #include "foundation/3d_intersect.h"
 #include "foundation/byte_reader.h"
-#include "foundation/res_mgr.h"
 #include "foundation/file.h"
+#include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 
 namespace {
@@ -131,6 +131,9 @@ void C3dAttr::GetHeightRange(int firstColumn, int firstRow, int lastColumn, int 
     int c1 = std::min(lastColumn, m_width - 1);
     int r0 = std::max(firstRow, 0);
     int r1 = std::min(lastRow, m_height - 1);
+    if (c0 > c1 || r0 > r1) {
+        return; // nothing of the rectangle lies inside (or the grid has no cells)
+    }
     for (int row = r0; row <= r1; ++row) {
         for (int column = c0; column <= c1; ++column) {
             const C3dAttrCell& cell =

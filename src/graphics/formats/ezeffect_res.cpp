@@ -5,8 +5,8 @@
 
 #include "app/error_msg.h"
 #include "foundation/byte_reader.h"
-#include "foundation/res_mgr.h"
 #include "foundation/file.h"
+#include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 #include "graphics/formats/texture_link.h"
 

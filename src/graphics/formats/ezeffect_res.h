@@ -19,14 +19,14 @@ struct CEZeffectKey {
     float v;
     float uSize;
     float vSize;
-    float uv2[4];      // a second set of texture coordinates, not drawn
-    float xOffset[4];  // the quad's four corners
+    float uv2[4];     // a second set of texture coordinates, not drawn
+    float xOffset[4]; // the quad's four corners
     float yOffset[4];
-    float texIndex;    // the animation frame into the layer's textures
+    float texIndex;        // the animation frame into the layer's textures
     std::int32_t animKind; // 0 to 5: how the texture index moves between keys
     float animStep;
-    float angle;    // 1024 units to a full turn
-    float color[4]; // red, green, blue, alpha, 0 to 255
+    float angle;            // 1024 units to a full turn
+    float color[4];         // red, green, blue, alpha, 0 to 255
     std::int32_t render[3]; // copied into the layer quad's render primitive
 };
 

@@ -39,7 +39,9 @@ bool CGndRes::Load(const char* path) {
     std::int32_t textureCount = reader.I32();
     std::int32_t nameLength = reader.I32();
     if (!reader.Ok() || width < 0 || height < 0 || textureCount < 0 || nameLength < 0 ||
-        !HasRecords(reader, static_cast<std::uint64_t>(textureCount), static_cast<std::uint64_t>(nameLength))) {
+        // Every texture takes at least one byte, so that empty names cannot claim any count.
+        !HasRecords(reader, static_cast<std::uint64_t>(textureCount),
+                    static_cast<std::uint64_t>(nameLength > 0 ? nameLength : 1))) {
         return false;
     }
     m_width = width;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/byte_reader.h"
-#include "foundation/res_mgr.h"
 #include "foundation/file.h"
+#include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 
 namespace {
