@@ -1,0 +1,79 @@
+#include "app/shell_wiring.h"
+
+#include "app/client_info.h"
+#include "app/language.h"
+#include "app/shell_hooks.h"
+#include "graphics/3d_device.h"
+#include "platform/ime/imm.h"
+
+#include <cstring>
+
+namespace {
+
+CLanguage* Language() { return g_clientInfo.CurrentLanguage; }
+
+void InstallLanguageHooks(ShellHooks& hooks) {
+    hooks.processImeMessage = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) -> LRESULT {
+        CLanguage* language = Language();
+        return language != nullptr ? language->ProcessImeMessage(window, message, wParam, lParam, *handled) : 0;
+    };
+    hooks.onImeKey = [](int virtualKey) {
+        if (CLanguage* language = Language()) {
+            language->OnImeKey(virtualKey);
+        }
+    };
+    hooks.imeVirtualKey = [](HWND window) { return static_cast<int>(ImmGetVirtualKey(window)); };
+    hooks.compositionLength = [] { return Language() != nullptr ? Language()->GetCompositionLength() : 0; };
+    hooks.candidateCount = [] { return Language() != nullptr ? Language()->CandidateCount : 0; };
+    hooks.candidateSelection = [] { return Language() != nullptr ? Language()->CandidateSelection : 0; };
+    hooks.candidateString = [](int index) -> const char* {
+        return Language() != nullptr ? Language()->GetCandidateString(index) : nullptr;
+    };
+    hooks.onChar = [](WPARAM character, LPARAM keyData) {
+        if (CLanguage* language = Language()) {
+            language->OnChar(static_cast<int>(character), keyData);
+        }
+    };
+    hooks.onKeyDown = [](WPARAM virtualKey, LPARAM keyData) {
+        if (CLanguage* language = Language()) {
+            language->OnKeyDown(static_cast<int>(virtualKey), keyData);
+        }
+    };
+}
+
+// A GUID from the 16 bytes the settings store (little-endian fields, as Windows keeps them).
+GUID GuidFromBytes(const BYTE* bytes) {
+    GUID guid{};
+    guid.Data1 = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+    guid.Data2 = static_cast<WORD>(bytes[4] | (bytes[5] << 8));
+    guid.Data3 = static_cast<WORD>(bytes[6] | (bytes[7] << 8));
+    std::memcpy(guid.Data4, bytes + 8, 8);
+    return guid;
+}
+
+void InstallDeviceHooks(ShellHooks& hooks) {
+    hooks.deviceInit = [](HWND window, const BYTE* driverGuid, const BYTE* deviceGuid, const ShellDisplayMode& mode,
+                          DWORD flags) -> long {
+        DDSURFACEDESC2 desc{};
+        desc.dwWidth = static_cast<DWORD>(mode.width);
+        desc.dwHeight = static_cast<DWORD>(mode.height);
+        desc.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(mode.bitsPerPixel);
+        desc.dwRefreshRate = static_cast<DWORD>(mode.refreshRate);
+        GUID driver = GuidFromBytes(driverGuid);
+        GUID device = GuidFromBytes(deviceGuid);
+        return g_3dDevice.Init(window, &driver, &device, &desc, flags);
+    };
+    hooks.showGdiSurface = [] { g_3dDevice.ShowGdiSurface(); };
+    hooks.devicePresent = [](bool wait) -> long { return g_3dDevice.Present(wait); };
+    hooks.restoreSurfaces = []() -> long { return g_3dDevice.RestoreSurfaces(); };
+    hooks.deviceWidth = [] { return g_3dDevice.GetWidth(); };
+    hooks.deviceHeight = [] { return g_3dDevice.GetHeight(); };
+}
+
+} // namespace
+
+void InstallShellHooks() {
+    ShellHooks& hooks = GetShellHooks();
+    InstallLanguageHooks(hooks);
+    InstallDeviceHooks(hooks);
+}
