@@ -13,6 +13,7 @@
 #include "graphics/formats/ezeffect_res.h"
 #include "graphics/formats/gnd_res.h"
 #include "graphics/formats/imf_res.h"
+#include "graphics/texture.h"
 #include "support/gat_writer.h"
 #include "support/gnd_writer.h"
 #include "support/imf_writer.h"
@@ -63,6 +64,23 @@ TEST_F(FormatRegistrationTest, EachExtensionLoadsItsClassFromItsFolder) {
         EXPECT_TRUE(c.isRightClass(clone.get())) << c.name;
     }
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Without a test recorder the readers' locks reach the texture itself.
+TEST(TextureLinkTest, TheDefaultLinkLocksAndReleasesTheTexture) {
+    CTexture texture(1, 1, 0, nullptr);
+    LinkLockTexture(&texture);
+    LinkLockTexture(&texture);
+    EXPECT_EQ(texture.GetLockCount(), 2);
+    LinkReleaseTexture(&texture);
+    EXPECT_EQ(texture.GetLockCount(), 1);
+    LinkLockTexture(nullptr); // a missing texture is passed over
+    LinkReleaseTexture(nullptr);
+    EXPECT_EQ(texture.GetLockCount(), 1);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "graphics/formats/texture_link.h"
 
+#include "graphics/texture.h"
+
 namespace {
 
-// Until the texture manager is linked in, readers run without textures.
+// The texture manager's name cache (CTexMgr::GetTexture, CTexMgr::Remove) and the
+// blank texture are not in the program yet: until they are, look-ups give no texture
+// and a given-back texture only drops its lock.
 CTexture* ManagerGet(const char* name) {
     (void)name;
     return nullptr;
 }
-void ManagerLock(CTexture* texture) { (void)texture; }
-void ManagerRelease(CTexture* texture) { (void)texture; }
+void ManagerLock(CTexture* texture) { texture->AddLock(); }
+void ManagerRelease(CTexture* texture) { texture->ReleaseLock(); }
 CTexture* ManagerBlank() { return nullptr; }
 
 constexpr CTextureLink kManagerLink{ManagerGet, ManagerLock, ManagerRelease, ManagerBlank};
