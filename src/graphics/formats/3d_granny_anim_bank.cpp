@@ -114,7 +114,7 @@ void C3dGrannyAnimBank::Store(int row, int column, const granny_animation* anima
     m_animationFiles[row][column] = file;
 }
 
-std::string C3dGrannyAnimBank::GetFileName(int row, int column) const {
+std::string C3dGrannyAnimBank::GetAnimationFileName(int row, int column) const {
     if (row < 0 || row > kLastLoadedRow || column < 0 || column > kLastLoadedColumn) {
         return std::string();
     }
@@ -137,7 +137,7 @@ const granny_animation* C3dGrannyAnimBank::GetAnimation(int row, int column) {
     if (row > kLastLoadedRow || column > kLastLoadedColumn || m_failed[row][column]) {
         return nullptr;
     }
-    const std::string name = GetFileName(row, column);
+    const std::string name = GetAnimationFileName(row, column);
     if (name.empty() || !IsFileExist(name.c_str(), false)) {
         return nullptr;
     }

@@ -31,7 +31,7 @@ public:
     void FreeAll();
 
     // The file name GetAnimation builds for a cell ("" when the row's job name is empty).
-    std::string GetFileName(int row, int column) const;
+    std::string GetAnimationFileName(int row, int column) const;
 
 private:
     static bool InTable(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
