@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/formats/3d_granny_anim_bank.h"
 #include "granny_test_env.h"
+#include "graphics/formats/3d_granny_anim_bank.h"
 #include "skeletal_model_writer.h"
 #include "support/skeletal_fixtures.h"
 

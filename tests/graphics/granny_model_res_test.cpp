@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/res_mgr.h"
+#include "granny_test_env.h"
 #include "graphics/formats/3d_granny_model_res.h"
 #include "graphics/renderer.h"
-#include "granny_test_env.h"
 #include "skeletal_model_writer.h"
 #include "support/skeletal_fixtures.h"
 
@@ -183,10 +183,14 @@ TEST_F(GrannyModelResTest, KindNumberIsTheDigitsAfterTheFirstUnderscore) {
         int kind;
     };
     const Case cases[] = {
-        {"model\\3dmob\\guildflag90_1.gr2", 1},   {"model\\3dmob_bone\\1_move.gr2", 0},
-        {"model\\3dmob\\a_12345.gr2", 1234},      {"model\\3dmob\\a_7x_9.gr2", 7},
-        {"model\\3dmob\\a_.gr2", 0},              {"model\\3dmob\\a_-3.gr2", 0},
-        {"model\\3dmob\\golem_2.gr2", 2},         {"a_b\\c_42.gr2", 0},
+        {"model\\3dmob\\guildflag90_1.gr2", 1},
+        {"model\\3dmob_bone\\1_move.gr2", 0},
+        {"model\\3dmob\\a_12345.gr2", 1234},
+        {"model\\3dmob\\a_7x_9.gr2", 7},
+        {"model\\3dmob\\a_.gr2", 0},
+        {"model\\3dmob\\a_-3.gr2", 0},
+        {"model\\3dmob\\golem_2.gr2", 2},
+        {"a_b\\c_42.gr2", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -274,8 +278,7 @@ TEST_F(GrannyModelResTest, AMeshWithoutAMatchingDeformerIsReportedAndGivesNoVert
     C3dGrannyModelRes* res = Get("bare_1.gr2");
     ASSERT_NE(res, nullptr);
     ASSERT_EQ(env.Boxes().Boxes().size(), 1u);
-    EXPECT_EQ(env.Boxes().Boxes()[0].text,
-              "Granny didn't find a matching deformer for the vertex format used by mesh");
+    EXPECT_EQ(env.Boxes().Boxes()[0].text, "Granny didn't find a matching deformer for the vertex format used by mesh");
     std::vector<granny_pnt332_vertex> buffer(3);
     res->SetDeformBuffer(buffer.data());
     CTexture* texture = nullptr;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "granny_test_env.h"
 #include "graphics/formats/3d_granny_model_res.h"
 #include "graphics/texture.h"
-#include "granny_test_env.h"
 #include "skeletal_model_writer.h"
 #include "support/skeletal_fixtures.h"
 

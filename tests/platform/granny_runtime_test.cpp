@@ -77,8 +77,8 @@ void ExpectPoint(const float* actual, float x, float y, float z) {
 std::vector<granny_pnt332_vertex> Deform(const granny_mesh* mesh, const granny_skeleton* skeleton,
                                          const granny_world_pose* pose) {
     granny_mesh_binding* binding = GrannyNewMeshBinding(mesh, skeleton, skeleton);
-    granny_mesh_deformer* deformer =
-        GrannyNewMeshDeformer(GrannyGetMeshVertexType(mesh), &GrannyPNT332VertexType, GrannyDeformPositionNormalTangent);
+    granny_mesh_deformer* deformer = GrannyNewMeshDeformer(GrannyGetMeshVertexType(mesh), &GrannyPNT332VertexType,
+                                                           GrannyDeformPositionNormalTangent);
     std::vector<granny_pnt332_vertex> out(static_cast<std::size_t>(GrannyGetMeshVertexCount(mesh)));
     EXPECT_NE(deformer, nullptr);
     GrannyDeformVertices(deformer, GrannyGetMeshBindingToBoneIndices(binding),
@@ -97,7 +97,8 @@ TEST(GrannyRuntime, VersionTestAcceptsOnlyItsOwnVersion) {
 
 TEST(GrannyRuntime, WrittenFileReadsBackWithEveryRecord) {
     skm::File description = testsupport::BendAnimationFile();
-    description.textures.push_back(testsupport::SmallTexture("skin.tga", 0x10203040, 0x50607080, 0x90A0B0C0, 0xD0E0F0FF));
+    description.textures.push_back(
+        testsupport::SmallTexture("skin.tga", 0x10203040, 0x50607080, 0x90A0B0C0, 0xD0E0F0FF));
     description.materials.push_back({"skin", {{7, -1}, {2, 0}}});
     description.meshes[0].materials = {0};
     description.meshes.push_back(testsupport::RigidTriangle("cap", "tip"));
@@ -363,8 +364,8 @@ TEST(GrannyRuntime, FreedSectionsDropTheirDataAndKeepTheCounts) {
     ReadFile file(description);
     granny_file_info* info = file.Info();
     ASSERT_NE(info, nullptr);
-    for (int section : {GrannyRigidVertexSection, GrannyRigidIndexSection, GrannyDeformableIndexSection,
-                        GrannyTextureSection}) {
+    for (int section :
+         {GrannyRigidVertexSection, GrannyRigidIndexSection, GrannyDeformableIndexSection, GrannyTextureSection}) {
         GrannyFreeFileSection(file.File(), section);
     }
     const granny_mesh* bar = &info->Meshes[0];
@@ -421,11 +422,12 @@ TEST(GrannyRuntime, TextureImagesCopyInTheAskedLayout) {
 
 class GrannyControlTest : public ::testing::Test {
 protected:
-    GrannyControlTest() : m_file([] {
-        skm::File f = TwoBoneBar();
-        f.animations.push_back(BendAnimation());
-        return f;
-    }()) {}
+    GrannyControlTest()
+        : m_file([] {
+              skm::File f = TwoBoneBar();
+              f.animations.push_back(BendAnimation());
+              return f;
+          }()) {}
 
     void SetUp() override {
         ASSERT_NE(m_file.Info(), nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 // The job whose name names each row's own model file.
 constexpr int kRowJobIds[C3dGrannyAnimBank::kLastLoadedRow + 1] = {1288, 722,  1324, 1000, 1000,
-                                                                    1000, 1000, 1286, 1285, 1287};
+                                                                   1000, 1000, 1286, 1285, 1287};
 constexpr const char* kActionNames[C3dGrannyAnimBank::kLastLoadedColumn + 1] = {"stand", "move", "attack", "dead",
                                                                                 "damage"};
 // Row 1's files are named but never loaded.

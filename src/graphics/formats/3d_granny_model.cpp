@@ -177,8 +177,8 @@ void C3dGrannyModel::FreeFile() {
 }
 
 void C3dGrannyModel::FreeCopiedSections() {
-    for (int section : {GrannyRigidVertexSection, GrannyRigidIndexSection, GrannyDeformableIndexSection,
-                        GrannyTextureSection}) {
+    for (int section :
+         {GrannyRigidVertexSection, GrannyRigidIndexSection, GrannyDeformableIndexSection, GrannyTextureSection}) {
         GrannyFreeFileSection(m_file, section);
     }
 }

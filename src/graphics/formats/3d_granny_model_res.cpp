@@ -150,8 +150,8 @@ void C3dGrannyModelRes::Reset() {
     m_skeleton = nullptr;
 }
 
-granny_control* C3dGrannyModelRes::PlayAnimation(int column, granny_model_instance* instance,
-                                                 granny_control* control, int loopCount) {
+granny_control* C3dGrannyModelRes::PlayAnimation(int column, granny_model_instance* instance, granny_control* control,
+                                                 int loopCount) {
     if (control != nullptr) {
         GrannySetControlActive(control, true);
         return control;

@@ -38,8 +38,7 @@ public:
     // Re-activates `control` when given; else starts the bank's animation (row = kind number,
     // this column) on the instance at time 0 with the loop count (0 endless). Null when there
     // is no animation.
-    granny_control* PlayAnimation(int column, granny_model_instance* instance, granny_control* control,
-                                  int loopCount);
+    granny_control* PlayAnimation(int column, granny_model_instance* instance, granny_control* control, int loopCount);
     void StopAnimation(granny_control* control);
     // Poses the instance at the clock; the world pose the next mesh fetches use, or null.
     granny_world_pose* SamplePose(float seconds, granny_model_instance* instance);

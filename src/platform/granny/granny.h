@@ -289,9 +289,8 @@ granny_mesh_deformer* GrannyNewMeshDeformer(const granny_vertex_type* sourceType
 void GrannyFreeMeshDeformer(granny_mesh_deformer* deformer);
 // Each vertex is moved by the weighted sum of matrixBuffer4x4[matrixIndices[bone]] over its
 // bones; normals are turned the same way and made unit length again.
-void GrannyDeformVertices(const granny_mesh_deformer* deformer, const int* matrixIndices,
-                          const float* matrixBuffer4x4, int vertexCount, const void* sourceVertices,
-                          void* destinationVertices);
+void GrannyDeformVertices(const granny_mesh_deformer* deformer, const int* matrixIndices, const float* matrixBuffer4x4,
+                          int vertexCount, const void* sourceVertices, void* destinationVertices);
 
 // Materials and textures.
 granny_texture* GrannyGetMaterialTextureByType(const granny_material* material, int kind);

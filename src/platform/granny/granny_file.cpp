@@ -97,8 +97,7 @@ private:
         CByteReader& r = m_sections[GrannyMainSection];
         std::uint32_t type = 0, width = 0, height = 0, imageCount = 0;
         if (!ReadText(r, texture.FromFileName) || !r.U32(type) || !r.U32(width) || !r.U32(height) ||
-            !ReadCount(r, 4, imageCount) || type > 0x7FFFFFFF || width > kMaxTextureSide ||
-            height > kMaxTextureSide) {
+            !ReadCount(r, 4, imageCount) || type > 0x7FFFFFFF || width > kMaxTextureSide || height > kMaxTextureSide) {
             return false;
         }
         texture.TextureType = static_cast<int>(type);
@@ -214,8 +213,8 @@ private:
         mesh.TriangleGroups.resize(groupCount);
         for (granny_tri_material_group& group : mesh.TriangleGroups) {
             std::uint32_t material = 0, first = 0, count = 0;
-            if (!r.U32(material) || !r.U32(first) || !r.U32(count) ||
-                std::uint64_t{first} + count > indexCount / 3 || material > 0xFFFF) {
+            if (!r.U32(material) || !r.U32(first) || !r.U32(count) || std::uint64_t{first} + count > indexCount / 3 ||
+                material > 0xFFFF) {
                 return false;
             }
             group = {static_cast<int>(material), static_cast<int>(first), static_cast<int>(count)};
@@ -311,8 +310,7 @@ private:
     }
 
     bool ReadIndices(granny_mesh& mesh) {
-        CByteReader& r =
-            m_sections[mesh.VertexType->Weighted ? GrannyDeformableIndexSection : GrannyRigidIndexSection];
+        CByteReader& r = m_sections[mesh.VertexType->Weighted ? GrannyDeformableIndexSection : GrannyRigidIndexSection];
         const std::size_t count = static_cast<std::size_t>(mesh.IndexCount);
         if (!r.Has(count * 4)) {
             return false;

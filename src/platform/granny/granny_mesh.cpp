@@ -172,9 +172,8 @@ granny_mesh_deformer* GrannyNewMeshDeformer(const granny_vertex_type* sourceType
 
 void GrannyFreeMeshDeformer(granny_mesh_deformer* deformer) { delete deformer; }
 
-void GrannyDeformVertices(const granny_mesh_deformer* deformer, const int* matrixIndices,
-                          const float* matrixBuffer4x4, int vertexCount, const void* sourceVertices,
-                          void* destinationVertices) {
+void GrannyDeformVertices(const granny_mesh_deformer* deformer, const int* matrixIndices, const float* matrixBuffer4x4,
+                          int vertexCount, const void* sourceVertices, void* destinationVertices) {
     if (deformer == nullptr || matrixIndices == nullptr || matrixBuffer4x4 == nullptr || sourceVertices == nullptr ||
         destinationVertices == nullptr) {
         return;

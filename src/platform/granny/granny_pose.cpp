@@ -151,9 +151,8 @@ void GrannyBuildWorldPose(const granny_skeleton* skeleton, int firstBone, int bo
         const granny_bone& source = skeleton->Bones[static_cast<std::size_t>(bone)];
         float* world = &worldPose->World[static_cast<std::size_t>(bone) * 16];
         granny_math::ComposeTransform(localPose->Transforms[static_cast<std::size_t>(bone)], world);
-        const float* parent = source.ParentIndex >= 0
-                                  ? &worldPose->World[static_cast<std::size_t>(source.ParentIndex) * 16]
-                                  : offset;
+        const float* parent =
+            source.ParentIndex >= 0 ? &worldPose->World[static_cast<std::size_t>(source.ParentIndex) * 16] : offset;
         granny_math::Multiply(world, parent, world);
         granny_math::Multiply(source.InverseWorld4x4, world,
                               &worldPose->Composite[static_cast<std::size_t>(bone) * 16]);
