@@ -17,13 +17,8 @@
 namespace {
 
 using testsupport::BendAnimationFile;
+using testsupport::ExpectPoint;
 using testsupport::TwoBoneBar;
-
-void ExpectPoint(const float* actual, float x, float y, float z) {
-    EXPECT_NEAR(actual[0], x, 1e-5f);
-    EXPECT_NEAR(actual[1], y, 1e-5f);
-    EXPECT_NEAR(actual[2], z, 1e-5f);
-}
 
 void ExpectRow(const C3dMatrix& m, int row, float x, float y, float z) { ExpectPoint(m.m[row], x, y, z); }
 

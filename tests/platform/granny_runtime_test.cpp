@@ -16,6 +16,7 @@
 namespace {
 
 using testsupport::BendAnimation;
+using testsupport::ExpectPoint;
 using testsupport::TwoBoneBar;
 
 // A file read from a description, freed with the test.
@@ -66,12 +67,6 @@ private:
     granny_world_pose* m_world;
     const granny_model* m_model;
 };
-
-void ExpectPoint(const float* actual, float x, float y, float z) {
-    EXPECT_NEAR(actual[0], x, 1e-5f);
-    EXPECT_NEAR(actual[1], y, 1e-5f);
-    EXPECT_NEAR(actual[2], z, 1e-5f);
-}
 
 // Deforms the bar's mesh with a pose.
 std::vector<granny_pnt332_vertex> Deform(const granny_mesh* mesh, const granny_skeleton* skeleton,

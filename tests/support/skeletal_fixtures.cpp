@@ -1,5 +1,7 @@
 #include "support/skeletal_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace testsupport {
@@ -92,6 +94,12 @@ skm::File BendAnimationFile() {
     skm::File file = TwoBoneBar();
     file.animations.push_back(BendAnimation());
     return file;
+}
+
+void ExpectPoint(const float* actual, float x, float y, float z) {
+    EXPECT_NEAR(actual[0], x, 1e-5f);
+    EXPECT_NEAR(actual[1], y, 1e-5f);
+    EXPECT_NEAR(actual[2], z, 1e-5f);
 }
 
 skm::Texture SmallTexture(const std::string& name, unsigned p0, unsigned p1, unsigned p2, unsigned p3) {

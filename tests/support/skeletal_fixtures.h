@@ -24,6 +24,8 @@ skm::File TwoBoneBar();
 skm::Mesh RigidTriangle(const std::string& name, const std::string& bone);
 // A file with the two-bone skeleton, a model and the animation only (an animation file).
 skm::File BendAnimationFile();
+// Checks three floats against a point, to 1e-5.
+void ExpectPoint(const float* actual, float x, float y, float z);
 // A 2 x 2 RGBA image: the four pixels given as 0xRRGGBBAA.
 skm::Texture SmallTexture(const std::string& name, unsigned p0, unsigned p1, unsigned p2, unsigned p3);
 
