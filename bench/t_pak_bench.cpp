@@ -20,26 +20,9 @@
 #include "foundation/res.h"
 #include "foundation/res_mgr.h"
 #include "foundation/t_pak.h"
+#include "alloc_counter.h"
 #include "t_pak_writer.h"
 
-// Counts heap allocations, to show that a cache hit makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -216,15 +199,17 @@ CBenchRes s_benchPrototype;
 void BM_ResMgrGetHit(benchmark::State& state) {
     CResMgr& mgr = CResMgr::GetInstance();
     mgr.RegisterType("bnr", "sprite\\monster\\", &s_benchPrototype);
-    const char table[] = "alias.bnr#poring_mob.bnr#";
+    const char table[] = "alias.bnr#slime_mob.bnr#";
     mgr.SetNameTable(table, sizeof(table) - 1);
-    mgr.Get("Poring_Mob.BNR");
-    long before = g_allocations.load();
+    mgr.Get("Slime_Mob.BNR");
+    SetCountAllocations(true);
+    long before = AllocationCount();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mgr.Get("Poring_Mob.BNR"));
+        benchmark::DoNotOptimize(mgr.Get("Slime_Mob.BNR"));
     }
     state.counters["allocs_per_get"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    SetCountAllocations(false);
     mgr.UnloadAll();
 }
 BENCHMARK(BM_ResMgrGetHit);

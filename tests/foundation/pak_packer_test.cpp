@@ -34,7 +34,7 @@ TEST(PakPacker, PacksAFolderWithEveryEntryKind) {
     TempDir source;
     const std::string big(70000, 'g');
     source.Write("Sprite/Monster.SPR", "sprite bytes");
-    source.Write("prontera.GND", big);
+    source.Write("harbortown.GND", big);
     source.Write("texture/stone.bmp", "bmp");
     source.Write("raw.bin", "raw");
     source.Write("head.dat", std::string(300, 'h'));
@@ -49,7 +49,7 @@ TEST(PakPacker, PacksAFolderWithEveryEntryKind) {
     ScopedArchives archives;
     ASSERT_TRUE(g_FileMgr.AddPak("data.tpa"));
     EXPECT_EQ(ReadData("sprite\\monster.spr"), "sprite bytes");
-    EXPECT_EQ(ReadData("PRONTERA.gnd"), big);
+    EXPECT_EQ(ReadData("HARBORTOWN.gnd"), big);
     EXPECT_EQ(ReadData("texture\\stone.bmp"), "bmp");
     EXPECT_EQ(ReadData("raw.bin"), "raw");
     EXPECT_EQ(ReadData("head.dat"), std::string(300, 'h'));
@@ -64,7 +64,7 @@ TEST(PakPacker, PacksAFolderWithEveryEntryKind) {
         const char* name;
         BYTE flags;
     } cases[] = {{"data\\sprite\\monster.spr", TPAK_COMPRESSED | TPAK_CIPHERED},
-                 {"data\\prontera.gnd", TPAK_COMPRESSED | TPAK_HEAD_CIPHERED},
+                 {"data\\harbortown.gnd", TPAK_COMPRESSED | TPAK_HEAD_CIPHERED},
                  {"data\\raw.bin", 0},
                  {"data\\texture\\stone.bmp", TPAK_COMPRESSED},
                  {"data\\head.dat", TPAK_HEAD_CIPHERED}};

@@ -239,13 +239,13 @@ TEST_F(ResMgrTest, TheAtRuleDropsThreeCharactersBeforeTheOneInFrontOfTheAt) {
 
 TEST_F(ResMgrTest, TheNameTableIsReadFromTheDataAndAMissingOneLeavesNoAliases) {
     CTPakWriter writer;
-    writer.Add("data\\resnametable.txt", "old.tst#new.tst#\r\nprontera.gat#morocc.gat#\r\nbare.gat#bare_alias#",
+    writer.Add("data\\resnametable.txt", "old.tst#new.tst#\r\nharbortown.gat#dunetown.gat#\r\nbare.gat#bare_alias#",
                TPAK_COMPRESSED);
     ASSERT_TRUE(AddArchive(m_dir, "data.tpa", writer));
     Mgr().LoadNameTable();
     EXPECT_EQ(Mgr().GetAlias("old.tst"), "new.tst");
-    EXPECT_EQ(Mgr().GetMapAlias("prontera"), "morocc");
-    EXPECT_EQ(Mgr().GetMapAlias("geffen"), "geffen");
+    EXPECT_EQ(Mgr().GetMapAlias("harbortown"), "dunetown");
+    EXPECT_EQ(Mgr().GetMapAlias("spiretown"), "spiretown");
     EXPECT_EQ(Mgr().GetMapAlias("bare"), "bare_alias");
 
     g_FileMgr.Clear();

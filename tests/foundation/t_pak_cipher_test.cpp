@@ -218,7 +218,7 @@ TEST(TPakCipher, OnlyWholeBlocksAreDecodedAndTheTailIsCopied) {
 }
 
 TEST(TPakCipher, HeadDecodeCoversTheFirst160BytesOnly) {
-    CTPakCipher cipher = KeyedCipher("data\\prontera.gnd");
+    CTPakCipher cipher = KeyedCipher("data\\harbortown.gnd");
     std::vector<BYTE> source = RandomBytes(200, 6);
     std::vector<BYTE> out(200);
     DWORD outLength = 0;

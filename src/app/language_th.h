@@ -1,0 +1,18 @@
+// Thai input: the base behaviour, plus the Thai word-break lexicon loaded at construction.
+#pragma once
+
+#include "app/language.h"
+
+class CLanguageTH : public CLanguage {
+public:
+    CLanguageTH();
+    ~CLanguageTH() override;
+
+    const char* CharNext(const char* position) override;
+
+    bool LexiconReady = false;
+};
+
+// Loads the Thai word-break lexicon "..\ftwrk.lex"; true when it is ready. The lexicon
+// reader comes with the word breaker; until then nothing is loaded.
+bool LoadThaiLexicon();

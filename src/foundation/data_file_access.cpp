@@ -1,0 +1,43 @@
+#include "foundation/data_file_access.h"
+
+#include "foundation/data_path.h"
+#include "foundation/file.h"
+#include "foundation/file_mgr.h"
+#include "foundation/res_mgr.h"
+
+namespace {
+std::vector<std::string> g_requestedArchives;
+} // namespace
+
+bool ReadDataFile(const char* name, std::string& bytes) {
+    bytes.clear();
+    CFile file;
+    if (name == nullptr || !file.Open(name, 0, true, false)) {
+        return false;
+    }
+    bytes.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+    return true;
+}
+
+bool DataFileExists(const char* name) { return name != nullptr && IsFileExist(name, false); }
+
+bool DataResourceExists(const char* name) { return name != nullptr && CResMgr::GetInstance().IsExist(name); }
+
+bool AddDataArchive(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    g_requestedArchives.emplace_back(name);
+    return g_FileMgr.AddPak(name);
+}
+
+const std::vector<std::string>& GetRequestedDataArchives() { return g_requestedArchives; }
+
+void SetReadFolderFlag(bool on) { g_ReadFolder = on; }
+
+bool GetReadFolderFlag() { return g_ReadFolder; }
+
+void ResetDataFileAccess() {
+    g_requestedArchives.clear();
+    g_ReadFolder = false;
+}

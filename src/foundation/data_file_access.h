@@ -1,0 +1,29 @@
+// The few file-layer services that the message table, the client information and the
+// language objects need, in one place: reading a data file whole, testing for a data
+// file or a resource, adding an archive, and the read-folder flag, over the file layer
+// and the resource manager.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Reads "data\" + name (the data-folder rule) whole; false when it cannot be opened.
+bool ReadDataFile(const char* name, std::string& bytes);
+
+// Whether "data\" + name exists.
+bool DataFileExists(const char* name);
+
+// Whether the resource of that name exists: the name lower-cased over A-Z, its type's
+// default folder put in front, then the data-folder rule. False for unknown extensions.
+bool DataResourceExists(const char* name);
+
+// Opens an archive and puts it first in the search list; the names asked for are kept.
+bool AddDataArchive(const char* name);
+const std::vector<std::string>& GetRequestedDataArchives();
+
+// The read-folder flag: loose files are searched before the archives.
+void SetReadFolderFlag(bool on);
+bool GetReadFolderFlag();
+
+// Forgets requested archives and clears the read-folder flag (tests).
+void ResetDataFileAccess();

@@ -1,0 +1,241 @@
+#include "foundation/text_utils.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/clipboard.h"
+#include "platform/win32/code_page.h"
+
+std::string &FormatString(std::string &out, const char *format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int needed = std::vsnprintf(small, sizeof(small), format, args);
+    va_end(args);
+    if (needed < 0) {
+        out.clear();
+    } else if (static_cast<std::size_t>(needed) < sizeof(small)) {
+        out.assign(small, static_cast<std::size_t>(needed));
+    } else {
+        out.resize(static_cast<std::size_t>(needed));
+        std::vsnprintf(out.data(), out.size() + 1, format, again);
+    }
+    va_end(again);
+    return out;
+}
+
+namespace {
+
+// Groups the digits of a decimal text; a leading minus sign stays in front of the digits.
+char *GroupDigits(const char *plain, char *buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) {
+        return buffer;
+    }
+    std::string grouped;
+    const char *digits = plain;
+    if (*digits == '-') {
+        grouped += '-';
+        ++digits;
+    }
+    std::size_t n = std::strlen(digits);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    std::size_t length = grouped.size() < size ? grouped.size() : size - 1;
+    std::memcpy(buffer, grouped.data(), length);
+    buffer[length] = '\0';
+    return buffer;
+}
+
+bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsAsciiLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
+
+// Shifts the single-byte letters that `pick` accepts by `delta`, skipping double-byte pairs.
+void ShiftSingleBytes(std::string &text, bool (*pick)(unsigned char), int delta) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || c == 0) {
+            i += 2; // lead byte and its trail byte; a lead byte at the end ends the walk
+            continue;
+        }
+        if (pick(c)) {
+            text[i] = static_cast<char>(c + delta);
+        }
+        ++i;
+    }
+}
+
+} // namespace
+
+char *FormatNumber(std::int32_t value, char *buffer, std::size_t size) {
+    char plain[16];
+    std::snprintf(plain, sizeof(plain), "%d", value);
+    return GroupDigits(plain, buffer, size);
+}
+
+char *FormatNumber64(std::int64_t value, char *buffer, std::size_t size) {
+    char plain[32];
+    std::snprintf(plain, sizeof(plain), "%lld", static_cast<long long>(value));
+    return GroupDigits(plain, buffer, size);
+}
+
+std::int32_t ParseHexText(const char *text) {
+    if (text == nullptr || std::strlen(text) < 3) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (const char *p = text + 2; *p != '\0'; ++p) {
+        unsigned digit = 0;
+        if (*p >= '0' && *p <= '9') {
+            digit = static_cast<unsigned>(*p - '0');
+        } else if (*p >= 'a' && *p <= 'f') {
+            digit = static_cast<unsigned>(*p - 'a' + 10);
+        } else if (*p >= 'A' && *p <= 'F') {
+            digit = static_cast<unsigned>(*p - 'A' + 10);
+        }
+        value = value * 16 + digit;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ParseGroupedNumber(const char *text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    if (std::strlen(text) < 4) {
+        return std::atoi(text);
+    }
+    std::string kept;
+    for (const char *p = text; *p != '\0' && kept.size() < 9; ++p) {
+        if (*p != ',' && *p != '-') {
+            kept += *p;
+        }
+    }
+    return std::atoi(kept.c_str());
+}
+
+std::string FormatHexBytes(const char *bytes) {
+    std::string out;
+    if (bytes == nullptr) {
+        return out;
+    }
+    char item[16];
+    for (const char *p = bytes; *p != '\0'; ++p) {
+        std::snprintf(item, sizeof(item), p == bytes ? "0x%02x" : ", 0x%02x", static_cast<unsigned char>(*p));
+        out += item;
+    }
+    return out;
+}
+
+void UnescapeText(std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char next = text[i + 1];
+            if (next == 'r' || next == 'n' || next == '"') {
+                out += next == 'r' ? '\r' : (next == 'n' ? '\n' : '"');
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    text.swap(out);
+}
+
+const char *FindLastChar(const char *text, char ch) { return text == nullptr ? nullptr : std::strrchr(text, ch); }
+
+void MakeLowerDBCS(std::string &text) { ShiftSingleBytes(text, IsAsciiUpper, 32); }
+
+void MakeLowerDBCSList(std::list<std::string> &texts) {
+    for (std::string &text : texts) {
+        ShiftSingleBytes(text, IsAsciiUpper, 32);
+    }
+}
+
+void MakeUpperDBCSList(std::list<std::string> &texts) {
+    for (std::string &text : texts) {
+        ShiftSingleBytes(text, IsAsciiLower, -32);
+    }
+}
+
+std::u16string MultiByteToBSTR(UINT codePage, const char *text) {
+    if (text == nullptr) {
+        return {};
+    }
+    int length = static_cast<int>(std::strlen(text));
+    if (length == 0) {
+        return {};
+    }
+    int needed = MultiByteToWideChar(codePage, 0, text, length, nullptr, 0);
+    if (needed <= 0) {
+        return {};
+    }
+    std::u16string wide(static_cast<std::size_t>(needed), u'\0');
+    int written = MultiByteToWideChar(codePage, 0, text, length, wide.data(), needed);
+    wide.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return wide;
+}
+
+std::string &WideToMultiByte(std::string &out, UINT codePage, const WCHAR *text) {
+    out.clear();
+    if (text == nullptr) {
+        return out;
+    }
+    int length = static_cast<int>(std::char_traits<char16_t>::length(text));
+    if (length == 0) {
+        return out;
+    }
+    int needed = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(needed));
+    int written = WideCharToMultiByte(codePage, 0, text, length, out.data(), needed, nullptr, nullptr);
+    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return out;
+}
+
+std::string ToUTF8(const char *text) {
+    std::u16string wide = MultiByteToBSTR(CP_ACP, text);
+    std::string out;
+    return WideToMultiByte(out, CP_UTF8, wide.c_str());
+}
+
+std::string FromUTF8(const char *text) {
+    std::u16string wide = MultiByteToBSTR(CP_UTF8, text);
+    std::string out;
+    return WideToMultiByte(out, CP_ACP, wide.c_str());
+}
+
+bool CopyTextToClipboard(const std::string &text) {
+    if (text.empty()) {
+        return false;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+    if (block == nullptr) {
+        return false;
+    }
+    std::memcpy(GlobalLock(block), text.data(), text.size());
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_TEXT, block) == nullptr) {
+        GlobalFree(block);
+    }
+    CloseClipboard();
+    return true;
+}

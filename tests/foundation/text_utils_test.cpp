@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "foundation/text_utils.h"
+#include "platform/win32/clipboard.h"
+#include "platform/win32/code_page.h"
+
+namespace {
+
+TEST(FormatString, FormatsShortAndVeryLongTextsWhole) {
+    std::string out = "old";
+    EXPECT_EQ(FormatString(out, "%s : %d", "abc", 42), "abc : 42");
+    std::string big(10000, 'x');
+    FormatString(out, "[%s]", big.c_str());
+    ASSERT_EQ(out.size(), big.size() + 2);
+    EXPECT_EQ(out.front(), '[');
+    EXPECT_EQ(out.back(), ']');
+    // Exactly at the edge of the inner buffer.
+    std::string edge(511, 'y');
+    EXPECT_EQ(FormatString(out, "%s", edge.c_str()), edge);
+    edge += 'y';
+    EXPECT_EQ(FormatString(out, "%s", edge.c_str()), edge);
+}
+
+struct NumberCase {
+    long long value;
+    const char *text;
+};
+
+TEST(FormatNumber, GroupsDigitsInThrees) {
+    const NumberCase cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234, "1,234"},
+        {123456, "123,456"},
+        {1234567, "1,234,567"},
+        {-1234, "-1,234"},
+        {-123, "-123"},
+        {-123456, "-123,456"},
+        {2147483647, "2,147,483,647"},
+        {-2147483647 - 1, "-2,147,483,648"},
+    };
+    for (const NumberCase &c : cases) {
+        char buffer[32];
+        EXPECT_STREQ(FormatNumber(static_cast<std::int32_t>(c.value), buffer, sizeof(buffer)), c.text) << c.value;
+    }
+}
+
+TEST(FormatNumber, SixtyFourBitThirteenDigitsGetFourCommas) {
+    char buffer[32];
+    EXPECT_STREQ(FormatNumber64(1234567890123LL, buffer, sizeof(buffer)), "1,234,567,890,123");
+    EXPECT_STREQ(FormatNumber64(9223372036854775807LL, buffer, sizeof(buffer)), "9,223,372,036,854,775,807");
+    EXPECT_STREQ(FormatNumber64(999, buffer, sizeof(buffer)), "999");
+}
+
+TEST(FormatNumber, SmallBufferIsCutAndTerminatedNeverOverrun) {
+    char buffer[8];
+    std::memset(buffer, '#', sizeof(buffer));
+    FormatNumber(1234567, buffer, 6); // "1,234,567" needs 10 bytes
+    EXPECT_STREQ(buffer, "1,234");
+    EXPECT_EQ(buffer[6], '#');
+    FormatNumber64(1234567890123LL, buffer, 1);
+    EXPECT_STREQ(buffer, "");
+}
+
+struct HexCase {
+    const char *text;
+    std::int32_t value;
+};
+
+TEST(ParseHexText, SkipsTwoCharactersAndCountsEveryPosition) {
+    const HexCase cases[] = {
+        {"0xFF", 255},      {"0xff", 255}, {"0x1g2", 258},
+        {"0x", 0},          {"0", 0},      {"", 0},
+        {"ab10", 16},       {"0xA", 10},   {"0x7FFFFFFF", 0x7FFFFFFF},
+        {"0xFFFFFFFF", -1}, {"0x-1", 1},
+    };
+    for (const HexCase &c : cases) {
+        EXPECT_EQ(ParseHexText(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(ParseHexText(nullptr), 0);
+}
+
+TEST(ParseGroupedNumber, RemovesCommasAndDashesAndCutsToNineDigits) {
+    EXPECT_EQ(ParseGroupedNumber("12"), 12);
+    EXPECT_EQ(ParseGroupedNumber("-12"), -12); // short texts are read as they are
+    EXPECT_EQ(ParseGroupedNumber("1,234"), 1234);
+    EXPECT_EQ(ParseGroupedNumber("-1,234"), 1234);
+    EXPECT_EQ(ParseGroupedNumber("1,234,567,890,123"), 123456789);
+}
+
+TEST(FormatHexBytes, ListsEveryByte) {
+    EXPECT_EQ(FormatHexBytes("\x01\xAB"
+                             "z"),
+              "0x01, 0xab, 0x7a");
+    EXPECT_EQ(FormatHexBytes(""), "");
+    EXPECT_EQ(FormatHexBytes(nullptr), "");
+}
+
+TEST(UnescapeText, ReplacesTheThreeEscapes) {
+    std::string text = "a\\nb\\rc\\\"d\\te\\";
+    UnescapeText(text);
+    EXPECT_EQ(text, "a\nb\rc\"d\\te\\");
+}
+
+TEST(FindLastChar, FindsTheLastOccurrence) {
+    const char *path = "data\\sprite\\a.spr";
+    EXPECT_EQ(FindLastChar(path, '\\'), path + 11);
+    EXPECT_EQ(FindLastChar(path, '/'), nullptr);
+}
+
+struct CaseCase {
+    std::string in;
+    std::string lower;
+};
+
+TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
+    const CaseCase cases[] = {
+        {"ABC def", "abc def"},
+        {"Harbortown.RSW", "harbortown.rsw"},
+        // Trail byte 'A' (0x41) of a double-byte character stays as it is.
+        {std::string("\x81"
+                     "AB"),
+         std::string("\x81"
+                     "Ab")},
+        {std::string("X\xB0"
+                     "AZ"),
+         std::string("x\xB0"
+                     "Az")},
+        // A lead byte at the very end: nothing past the string is touched.
+        {std::string("AB\x81"), std::string("ab\x81")},
+        {std::string("A\0BC", 4), std::string("a\0Bc", 4)},
+        {"", ""},
+    };
+    for (const CaseCase &c : cases) {
+        std::string text = c.in;
+        MakeLowerDBCS(text);
+        EXPECT_EQ(text, c.lower);
+        EXPECT_EQ(text.size(), c.in.size());
+    }
+}
+
+TEST(MakeLowerDBCS, ListFormsConvertEveryString) {
+    std::list<std::string> texts = {"AbC", std::string("\x82"
+                                                       "Q"
+                                                       "Q")};
+    MakeLowerDBCSList(texts);
+    EXPECT_EQ(texts.front(), "abc");
+    EXPECT_EQ(texts.back(), std::string("\x82"
+                                        "Qq"));
+    MakeUpperDBCSList(texts);
+    EXPECT_EQ(texts.front(), "ABC");
+    EXPECT_EQ(texts.back(), std::string("\x82"
+                                        "QQ"));
+}
+
+TEST(CodePageText, ConvertsThroughWideText) {
+    platform::SetServiceCodePage(949);
+    const char hangul[] = "\xC7\xD1\xB1\xDB";
+    EXPECT_EQ(MultiByteToBSTR(949, hangul), u"\uD55C\uAE00");
+    EXPECT_EQ(ToUTF8(hangul), "\xED\x95\x9C\xEA\xB8\x80");
+    EXPECT_EQ(FromUTF8("\xED\x95\x9C\xEA\xB8\x80"), hangul);
+    std::string out = "stale";
+    EXPECT_EQ(WideToMultiByte(out, 949, u"\uD55C"), "\xC7\xD1");
+    EXPECT_EQ(WideToMultiByte(out, 949, nullptr), "");
+    EXPECT_TRUE(MultiByteToBSTR(949, "").empty());
+    platform::SetServiceCodePage(1252);
+}
+
+TEST(CopyTextToClipboard, PutsTheTextAsCfText) {
+    ASSERT_TRUE(CopyTextToClipboard("copied text"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(static_cast<const char *>(GlobalLock(data)), "copied text");
+    GlobalUnlock(data);
+    CloseClipboard();
+}
+
+TEST(CopyTextToClipboard, EmptyTextOrBusyClipboardReportsFalse) {
+    EXPECT_FALSE(CopyTextToClipboard(""));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(CopyTextToClipboard("while open"));
+    CloseClipboard();
+}
+
+} // namespace
