@@ -167,7 +167,7 @@ bool ThaiLexicon::Save(const char* fileName) const {
     if (out == nullptr) {
         return false;
     }
-    bool ok = std::fwrite(header.Data(), 1, header.Size(), out) == header.Size() &&
+    bool ok = std::fwrite(header.Data().data(), 1, header.Size(), out) == header.Size() &&
               std::fwrite(m_trie.data(), 1, m_trie.size(), out) == m_trie.size();
     ok = std::fclose(out) == 0 && ok;
     return ok;
