@@ -46,7 +46,8 @@ std::vector<platform::HostDisplayDriver> EnumerateSdlDisplays() {
         int count = SDL_GetNumDisplayModes(index);
         for (int m = 0; m < count; ++m) {
             SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(index, m, &mode) != 0) {
+            // Drivers without real modes (the offscreen one) report a 0 x 0 mode.
+            if (SDL_GetDisplayMode(index, m, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
                 continue;
             }
             AddMode(driver.modes, mode.w, mode.h, ModeBits(mode.format));
