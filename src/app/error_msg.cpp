@@ -2,7 +2,16 @@
 
 #include <cstdio>
 
-int ErrorMsg(const char* text, UINT type) { return MessageBoxA(nullptr, text, "Error", type); }
+#include "app/main_window.h"
+#include "app/shell_hooks.h"
+
+int ErrorMsg(const char* text, UINT type) {
+    // The desktop surface first, so that the box shows in full-screen mode.
+    if (GetShellHooks().showGdiSurface != nullptr) {
+        GetShellHooks().showGdiSurface();
+    }
+    return MessageBoxA(g_hMainWnd, text, "Error", type);
+}
 
 int ErrorMsgNumber(int number) {
     char text[32];

@@ -29,6 +29,11 @@ void InitTrigTables() {
     }
 }
 
+namespace {
+// The tables are ready before main runs; start-up may fill them again.
+const bool g_tablesFilled = (InitTrigTables(), true);
+} // namespace
+
 float DegToRad(int degrees) {
     int a = Reduce(degrees);
     return a >= 0 ? g_degToRad[a] : g_negDegToRad[-a];

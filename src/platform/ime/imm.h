@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "platform/win32/win_types.h"
+#include "platform/win32/win_window.h"
 
-// Window messages of the input method.
+// Window messages of the input method not used by the window layer itself.
 constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
-constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
-constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
-constexpr UINT WM_IME_COMPOSITION = 0x010F;
-constexpr UINT WM_IME_NOTIFY = 0x0282;
-
-// The key code a key-down carries while the input method takes the key.
-constexpr int VK_PROCESSKEY = 0xE5;
 
 // WM_IME_COMPOSITION lParam bits and ImmGetCompositionString indexes.
 constexpr DWORD GCS_COMPSTR = 0x0008;

@@ -8,6 +8,8 @@
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_registry.h"
+#include "platform/win32/win_shell.h"
 #include "platform/win32/win_thread.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_types.h"
+#include "platform/win32/win_window.h"

@@ -1,0 +1,35 @@
+#include "app/frame_timer.h"
+
+#include "platform/win32/win_time.h"
+
+namespace {
+
+struct FrameTimer {
+    DWORD start = 0;
+    DWORD period = 0;
+};
+
+FrameTimer g_frameTimer;
+
+} // namespace
+
+void SetFrameRate(int framesPerSecond) {
+    g_frameTimer.start = timeGetTime();
+    g_frameTimer.period = framesPerSecond > 0 ? static_cast<DWORD>(1000 / framesPerSecond) : 0;
+}
+
+void ResetFrameTimer() { g_frameTimer.start = timeGetTime(); }
+
+DWORD GetElapsedFrames() {
+    if (g_frameTimer.period == 0) {
+        return 0;
+    }
+    DWORD elapsed = timeGetTime() - g_frameTimer.start;
+    DWORD frames = elapsed / g_frameTimer.period;
+    g_frameTimer.start += frames * g_frameTimer.period;
+    return frames;
+}
+
+bool IsRenderFrame() { return true; }
+
+DWORD GetFramePeriod() { return g_frameTimer.period; }

@@ -1,0 +1,21 @@
+// The logic-tick timer of the game frame: whole tick periods since the last call,
+// the remainder carried. All arithmetic is unsigned 32-bit, so the wrap of the
+// millisecond counter does not disturb it.
+#pragma once
+
+#include "platform/win32/win_types.h"
+
+// start = now; period = 1000 / frames per second (integer division; 60 gives 16 ms).
+void SetFrameRate(int framesPerSecond);
+
+// start = now.
+void ResetFrameTimer();
+
+// n = (now - start) / period; start advances by n * period.
+DWORD GetElapsedFrames();
+
+// Frames are drawn every pass of the loop.
+bool IsRenderFrame();
+
+// The timer's period in ms (0 before SetFrameRate).
+DWORD GetFramePeriod();

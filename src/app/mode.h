@@ -1,0 +1,85 @@
+// The base of the login and game modes: sub-state changes, the animated cursor,
+// screen-space sprites and quads, the balloon text, the battle-mode icon, screen
+// fades and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_types.h"
+
+class CActRes;
+class CSprRes;
+class CTexture;
+class UITransBalloonText;
+
+// Messages of the base SendMsg.
+enum {
+    MM_QUIT = 2,
+    MM_SCREENSHOT = 68,
+};
+
+class CMode {
+  public:
+    CMode();
+    virtual ~CMode();
+
+    virtual int Run();
+    virtual void OnInit(const char* worldName);
+    virtual void OnExit();
+    virtual void OnUpdate();
+    virtual void PollFrame();
+    // 2 quits, 68 asks for a screenshot (a = name prefix text or 0); others are ignored.
+    virtual int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
+    virtual void OnChangeState(int subState);
+
+    // Takes a pending sub-state unless a modal box is open (the first step of a loop pass).
+    void ApplyPendingState();
+    void SetNextSubState(int subState) { m_nextSubState = subState; }
+    void StopLoop() { m_loopCond = 0; }
+
+    void SetCursor(int type);
+    void DrawCursor();
+    void DrawSprite(int x, int y, const CActRes* act, const CSprRes* spr, int action, int motion, float scale,
+                    float angle, DWORD colour, int flags);
+    void DrawRotatedTexture(const RECT& rect, float angle, float rhw, DWORD colour, CTexture* texture, float tu0,
+                            float tv0, float tu1, float tv1);
+    int ShowBalloonText(const char* text, int x, int y, DWORD colour, int value);
+    void ExpireBalloonText();
+    void HideBalloonText();
+    void DrawBattleModeIcon();
+    void FadeIn();
+    void FadeOut(int logo);
+    void TakeScreenShot();
+
+    int m_subState = 0;
+    int m_subStateFrames = 0;
+    int m_nextSubState = -1;
+    int m_isFadeInPending = 0;
+    int m_loopCond = 1;
+    int m_isGameMode = 1;
+    UITransBalloonText* m_balloon = nullptr;
+    DWORD m_balloonTime = 0;
+    DWORD m_cursorAnimStart = 0;
+    int m_modeValue = 0;
+    int m_isScreenShot = 0;
+    float m_cursorOffsetX = 0.0f;
+    float m_cursorOffsetY = 0.0f;
+    std::string m_screenShotPrefix;
+    int m_cursorType = 0;
+    int m_cursorFrame = 0;
+};
+
+// Screen size used by the mode's drawing (the renderer's, else the device's).
+int ModeScreenWidth();
+int ModeScreenHeight();
+
+// The start time of the current fade (process-wide).
+DWORD GetFadeStartTime();
+
+// The screenshot name counter back to 0 (tests).
+void ResetScreenShotCounter();
+
+// The stamp drawn on a screenshot for the service type, account number and local time.
+std::string MakeScreenShotStamp(DWORD serviceType, int accountNumber, const SYSTEMTIME& time);

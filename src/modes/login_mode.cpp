@@ -1,0 +1,32 @@
+#include "modes/login_mode.h"
+
+#include "app/main_window.h"
+#include "app/sound_mgr.h"
+#include "modes/mode_frame.h"
+
+CLoginMode::CLoginMode() = default;
+
+CLoginMode::~CLoginMode() = default;
+
+void CLoginMode::OnInit(const char*) { m_isFadeInPending = 1; }
+
+int CLoginMode::Run() {
+    while (m_loopCond != 0 && g_sysQuit == 0) {
+        ApplyPendingState();
+        OnUpdate();
+        ++m_subStateFrames;
+    }
+    FadeOut(0);
+    return 1;
+}
+
+void CLoginMode::OnUpdate() {
+    BeginModeFrame();
+    RenderModeFrame(*this);
+}
+
+void CLoginMode::OnExit() {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
+        sound->StopAllSamples();
+    }
+}

@@ -1,0 +1,33 @@
+#include "modes/mode_frame.h"
+
+#include "app/main_window.h"
+#include "app/mode.h"
+#include "app/mouse.h"
+#include "app/shell_hooks.h"
+#include "app/wnd_proc.h"
+#include "graphics/renderer.h"
+#include "ui/framework/ui_window_mgr.h"
+
+void BeginModeFrame() {
+    PumpMessages();
+    if (g_restoreSurfaces != 0) {
+        if (GetShellHooks().restoreSurfaces != nullptr) {
+            GetShellHooks().restoreSurfaces();
+        }
+        g_restoreSurfaces = 0;
+    }
+    g_mouse.Update();
+    g_windowMgr.OnProcess();
+}
+
+void RenderModeFrame(CMode& mode) {
+    if (IsAppActive()) {
+        mode.FadeIn();
+        mode.DrawCursor();
+        if (g_renderer != nullptr && g_renderer->DrawFrame()) {
+            mode.TakeScreenShot();
+            g_renderer->Present(true);
+        }
+    }
+    mode.ExpireBalloonText();
+}

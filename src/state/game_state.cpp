@@ -1,0 +1,41 @@
+#include "state/game_state.h"
+
+#include "platform/win32/code_page.h"
+
+CGameState g_gameState;
+
+CGameState::CGameState() = default;
+
+int CGameState::GetOptionValue(const char* key, int defaultValue) const {
+    if (key == nullptr) {
+        return defaultValue;
+    }
+    auto it = m_options.find(key);
+    return it != m_options.end() ? it->second : defaultValue;
+}
+
+void CGameState::SetOptionValue(const char* key, int value) {
+    if (key != nullptr) {
+        m_options[key] = value;
+    }
+}
+
+std::string CGameState::UnderscoreToBlank(const std::string& text) const {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(out[i])) && i + 1 < out.size()) {
+            ++i;
+        } else if (out[i] == '_') {
+            out[i] = ' ';
+        }
+    }
+    return out;
+}
+
+void CGameState::Reset() {
+    m_options.clear();
+    m_accountId = 0;
+    m_serverName.clear();
+    m_isBattleMode = 0;
+    m_isBattleChat = 0;
+}

@@ -1,0 +1,34 @@
+// The one game-state object: the values of it that the application shell reads.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/win32/win_types.h"
+
+class CGameState {
+  public:
+    CGameState();
+
+    // The option's value, or the default when the option is unset.
+    int GetOptionValue(const char* key, int defaultValue) const;
+    // Stores an option value (the option file and the Lua option table fill these).
+    void SetOptionValue(const char* key, int value);
+
+    // A copy with every "_" replaced by a blank; double-byte characters of the
+    // service code page are stepped over whole.
+    std::string UnderscoreToBlank(const std::string& text) const;
+
+    // Clears the options and the session values (tests).
+    void Reset();
+
+    int m_accountId = 0;
+    std::string m_serverName;
+    int m_isBattleMode = 0;
+    int m_isBattleChat = 0;
+
+  private:
+    std::map<std::string, int> m_options;
+};
+
+extern CGameState g_gameState;

@@ -1,0 +1,169 @@
+#include "ui/framework/ui_window_mgr.h"
+
+#include <algorithm>
+
+#include "app/mode.h"
+#include "app/mode_mgr.h"
+#include "ui/framework/ui_window.h"
+
+UIWindowMgr g_windowMgr;
+
+namespace {
+
+constexpr int kKeyPrintScreen = 44;
+constexpr int kKeyScrollLock = 145;
+constexpr int kModeScreenShot = 68;
+
+} // namespace
+
+UIWindowMgr::UIWindowMgr() = default;
+
+UIWindowMgr::~UIWindowMgr() { Reset(); }
+
+int UIWindowMgr::SendMsg(int code, std::intptr_t a, std::intptr_t b, std::intptr_t, std::intptr_t) {
+    switch (code) {
+    case UIMGR_ADDCHATLINE:
+        m_chatLines.push_back({a != 0 ? reinterpret_cast<const char*>(a) : "", static_cast<DWORD>(b)});
+        break;
+    case UIMGR_SHOWCHAT: m_chatShown = true; break;
+    case UIMGR_SETCURSORTYPE: m_cursorType = static_cast<int>(a); break;
+    case UIMGR_SETCURSORFRAME: m_cursorFrame = static_cast<int>(a); break;
+    default: break;
+    }
+    return 0;
+}
+
+UIWindow* UIWindowMgr::MakeWindow(int windowId) {
+    auto it = m_windowsById.find(windowId);
+    if (it != m_windowsById.end()) {
+        return it->second.get();
+    }
+    auto window = std::make_unique<UIWindow>();
+    window->SetId(windowId);
+    UIWindow* raw = window.get();
+    m_windowsById[windowId] = std::move(window);
+    m_zList.push_back(raw);
+    return raw;
+}
+
+void UIWindowMgr::DeleteWindow(int windowId) {
+    auto it = m_windowsById.find(windowId);
+    if (it == m_windowsById.end()) {
+        return;
+    }
+    UIWindow* raw = it->second.get();
+    m_zList.erase(std::remove(m_zList.begin(), m_zList.end(), raw), m_zList.end());
+    if (m_focus == raw) {
+        m_focus = nullptr;
+    }
+    m_windowsById.erase(it);
+}
+
+UIWindow* UIWindowMgr::FindWindowById(int windowId) const {
+    auto it = m_windowsById.find(windowId);
+    return it != m_windowsById.end() ? it->second.get() : nullptr;
+}
+
+void UIWindowMgr::AddWindow(UIWindow* window) {
+    if (window != nullptr && !IsInZList(window)) {
+        m_zList.push_back(window);
+    }
+}
+
+void UIWindowMgr::BringToFront(UIWindow* window) {
+    auto it = std::find(m_zList.begin(), m_zList.end(), window);
+    if (it != m_zList.end()) {
+        m_zList.erase(it);
+        m_zList.push_back(window);
+    }
+}
+
+void UIWindowMgr::DestroyWindowLater(UIWindow* window) {
+    auto it = std::find(m_zList.begin(), m_zList.end(), window);
+    if (it == m_zList.end()) {
+        return;
+    }
+    m_zList.erase(it);
+    if (m_focus == window) {
+        m_focus = nullptr;
+    }
+    m_destroyLater.push_back(window);
+}
+
+bool UIWindowMgr::IsInZList(const UIWindow* window) const {
+    return std::find(m_zList.begin(), m_zList.end(), window) != m_zList.end();
+}
+
+void UIWindowMgr::OnProcess() {
+    for (UIWindow* window : m_destroyLater) {
+        bool byId = false;
+        for (auto it = m_windowsById.begin(); it != m_windowsById.end(); ++it) {
+            if (it->second.get() == window) {
+                m_windowsById.erase(it);
+                byId = true;
+                break;
+            }
+        }
+        if (!byId) {
+            delete window;
+        }
+    }
+    m_destroyLater.clear();
+}
+
+void UIWindowMgr::ClearChatInput() {
+    if (m_chatInputFocused) {
+        m_chatInput.clear();
+    }
+}
+
+bool UIWindowMgr::OnKeyDown(int key, LPARAM, int firstPress) {
+    m_keyFlag = 1;
+    if ((key == kKeyPrintScreen || key == kKeyScrollLock) && firstPress != 0) {
+        if (CMode* mode = g_modeMgr.GetCurMode()) {
+            mode->SendMsg(kModeScreenShot, 0, 0, 0, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool UIWindowMgr::BattleModeKeys(int, LPARAM) { return false; }
+
+void UIWindowMgr::DrawBitmap(int, int, CBitmapRes* bitmap) {
+    if (bitmap != nullptr) {
+        ++m_bitmapDraws;
+    }
+}
+
+void UIWindowMgr::SetScreenSize(int width, int height) {
+    m_screenWidth = width;
+    m_screenHeight = height;
+}
+
+void UIWindowMgr::Reset() {
+    OnProcess();
+    for (UIWindow* window : m_zList) {
+        bool byId = false;
+        for (const auto& entry : m_windowsById) {
+            byId = byId || entry.second.get() == window;
+        }
+        if (!byId) {
+            delete window;
+        }
+    }
+    m_zList.clear();
+    m_windowsById.clear();
+    m_focus = nullptr;
+    m_chatInputFocused = false;
+    m_modalMsgBox = nullptr;
+    m_keyFlag = 1;
+    m_mailComposeWnd = nullptr;
+    m_tradeWnd = nullptr;
+    m_chatLines.clear();
+    m_chatInput.clear();
+    m_chatShown = false;
+    m_cursorType = 0;
+    m_cursorFrame = 0;
+    m_bitmapDraws = 0;
+}

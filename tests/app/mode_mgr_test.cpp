@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "app/client_info.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/mode.h"
+#include "app/mode_mgr.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+// What the n-th frame of any mode does (frames are counted across modes).
+void (*g_onFrame)(CMode& mode, int frame) = nullptr;
+int g_frames = 0;
+
+class ScriptedMode : public CMode {
+  public:
+    explicit ScriptedMode(int type) : m_type(type) { g_log.push_back("create " + std::to_string(type)); }
+    ~ScriptedMode() override { g_log.push_back("delete " + std::to_string(m_type)); }
+    void OnInit(const char* world) override { g_log.push_back("init " + std::string(world)); }
+    int Run() override {
+        while (m_loopCond != 0 && g_sysQuit == 0) {
+            ApplyPendingState();
+            OnUpdate();
+        }
+        return 1;
+    }
+    void OnUpdate() override {
+        int frame = g_frames++;
+        g_log.push_back("frame " + std::to_string(frame));
+        if (g_onFrame != nullptr) {
+            g_onFrame(*this, frame);
+        }
+        g_log.push_back("end frame " + std::to_string(frame));
+        if (g_frames > 50) {
+            g_sysQuit = 1; // a runaway loop stops the test instead of hanging it
+        }
+    }
+    void OnExit() override { g_log.push_back("exit " + std::to_string(m_type)); }
+    void OnChangeState(int state) override { g_log.push_back("state " + std::to_string(state)); }
+
+  private:
+    int m_type;
+};
+
+CMode* MakeScripted(int type) { return type == 0 || type == 1 ? new ScriptedMode(type) : nullptr; }
+
+class ModeMgr : public shelltest::ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        g_log.clear();
+        g_frames = 0;
+        g_onFrame = nullptr;
+        g_modeMgr.SetModeFactory(MakeScripted);
+    }
+};
+
+TEST_F(ModeMgr, SwitchDuringALoginFrameFinishesTheFrameThenStartsTheGameMode) {
+    g_onFrame = [](CMode&, int frame) {
+        if (frame == 1) {
+            EXPECT_NE(g_modeMgr.GetLoginMode(), nullptr);
+            EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
+            g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+        }
+        if (frame == 2) {
+            EXPECT_NE(g_modeMgr.GetGameMode(), nullptr);
+            EXPECT_EQ(g_modeMgr.GetLoginMode(), nullptr);
+            EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
+            g_modeMgr.Quit();
+        }
+    };
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    const std::vector<std::string> expected = {
+        "create 0", "init login.rsw", "frame 0",           "end frame 0", "frame 1",     "end frame 1", "exit 0",
+        "delete 0", "create 1",       "init harbortown.rsw", "frame 2",     "end frame 2", "exit 1",      "delete 1"};
+    EXPECT_EQ(g_log, expected);
+    EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
+}
+
+TEST_F(ModeMgr, TheQuitFlagEndsTheModeLoopAndTheManagerLoop) {
+    g_onFrame = [](CMode&, int frame) {
+        if (frame == 0) {
+            g_sysQuit = 1; // the window was closed during this frame
+        }
+    };
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    const std::vector<std::string> expected = {"create 0",    "init login.rsw", "frame 0",
+                                               "end frame 0", "exit 0",         "delete 0"};
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(ModeMgr, SwitchThenQuitInOneFrameCreatesNoFurtherMode) {
+    g_onFrame = [](CMode&, int) {
+        g_modeMgr.Switch(MODE_GAME, "x.rsw");
+        g_modeMgr.Quit();
+    };
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(g_log.back(), "delete 0");
+    EXPECT_EQ(g_modeMgr.IsRunning(), 0);
+}
+
+TEST_F(ModeMgr, AnUnknownModeTypeEndsTheLoop) {
+    g_onFrame = [](CMode&, int) { g_modeMgr.Switch(7, "nowhere.rsw"); };
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(g_log.back(), "delete 0");
+    EXPECT_EQ(g_frames, 1);
+    EXPECT_EQ(g_modeMgr.IsRunning(), 0);
+}
+
+TEST_F(ModeMgr, WorldNamesAreCutTo39Bytes) {
+    const std::string longName(60, 'w');
+    g_onFrame = [](CMode&, int frame) {
+        if (frame == 0) {
+            g_modeMgr.Switch(MODE_GAME, std::string(60, 'w').c_str());
+        } else {
+            g_modeMgr.Quit();
+        }
+    };
+    g_modeMgr.Run(MODE_LOGIN, longName.c_str());
+    EXPECT_EQ(std::string(g_modeMgr.GetWorldName()), std::string(39, 'w'));
+    EXPECT_EQ(g_log[1], "init " + std::string(39, 'w'));
+    char field[40];
+    CopyWorldName(field, nullptr);
+    EXPECT_STREQ(field, "");
+}
+
+TEST_F(ModeMgr, PendingSubStatesWaitForAModalBox) {
+    g_onFrame = [](CMode& mode, int frame) {
+        if (frame == 0) {
+            mode.SetNextSubState(5);
+            g_windowMgr.m_modalMsgBox = reinterpret_cast<UIWindow*>(&mode); // any non-null box
+        }
+        if (frame == 1) {
+            EXPECT_EQ(mode.m_subState, 0);
+            g_windowMgr.m_modalMsgBox = nullptr;
+        }
+        if (frame == 2) {
+            EXPECT_EQ(mode.m_subState, 5);
+            EXPECT_EQ(mode.m_nextSubState, -1);
+            EXPECT_EQ(mode.m_subStateFrames, 0);
+            g_modeMgr.Quit();
+        }
+    };
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "state 5"), g_log.end());
+}
+
+TEST_F(ModeMgr, BaseMessagesQuitAndAskForScreenshots) {
+    CMode mode;
+    EXPECT_EQ(mode.SendMsg(MM_SCREENSHOT, reinterpret_cast<std::intptr_t>("boss_"), 0, 0, 0), 0);
+    EXPECT_EQ(mode.m_isScreenShot, 1);
+    EXPECT_EQ(mode.m_screenShotPrefix, "boss_");
+    mode.SendMsg(MM_SCREENSHOT, reinterpret_cast<std::intptr_t>(""), 0, 0, 0);
+    EXPECT_EQ(mode.m_screenShotPrefix, "");
+    EXPECT_EQ(mode.SendMsg(999, 1, 2, 3, 4), 0);
+    EXPECT_EQ(g_modeMgr.IsRunning(), 1);
+    mode.SendMsg(MM_QUIT, 0, 0, 0, 0);
+    EXPECT_EQ(g_modeMgr.IsRunning(), 0);
+    EXPECT_TRUE(shelltest::OpenedAddresses().empty());
+}
+
+TEST_F(ModeMgr, QuitUnderServiceElevenOpensTheHomePage) {
+    g_clientInfo.ServiceType = 11;
+    g_modeMgr.Quit();
+    ASSERT_EQ(shelltest::OpenedAddresses().size(), 1u);
+    EXPECT_EQ(shelltest::OpenedAddresses()[0], kService11HomePage);
+}
+
+TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
+    g_modeMgr.SetModeFactory(nullptr);
+    static int frames = 0;
+    static int gameFrames = 0;
+    frames = 0;
+    gameFrames = 0;
+    // Count presented frames through the renderer: switch after three login frames,
+    // close the window after three game frames.
+    struct Counter : shelltest::RecordingBackend {
+        long Present(bool wait) override {
+            ++frames;
+            if (g_modeMgr.GetLoginMode() != nullptr && frames == 3) {
+                g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+            }
+            if (g_modeMgr.GetGameMode() != nullptr && ++gameFrames == 3) {
+                g_sysQuit = 1;
+            }
+            return RecordingBackend::Present(wait);
+        }
+    } counter;
+    g_renderer->SetBackend(&counter);
+    s_step = 1; // the fade-out waits 255 ms of the clock
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    EXPECT_GE(frames, 6);
+    EXPECT_GE(gameFrames, 3);
+    EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
+    EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
+    g_renderer->SetBackend(&m_backend);
+}
+
+} // namespace
