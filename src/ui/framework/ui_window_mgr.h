@@ -12,6 +12,7 @@
 
 class UIWindow;
 class CBitmapRes;
+class CWebBrowser;
 
 // Manager request codes.
 enum {
@@ -70,6 +71,18 @@ class UIWindowMgr {
     // Deletes every window and clears the requests (tests).
     void Reset();
 
+    // Web browsers, recorded by their host window (more than four open: refused).
+    static constexpr std::size_t kMaxWebBrowsers = 4;
+    CWebBrowser* OpenWebBrowser(int width, int height);
+    CWebBrowser* GetMainWebBrowser(int width, int height);
+    CWebBrowser* FindWebBrowser(HWND host) const;
+    void CloseWebBrowser(HWND host);
+    void CloseAllWebBrowsers();
+    void UpdateWebBrowsers();
+    std::size_t GetWebBrowserCount() const { return m_webBrowsers.size(); }
+    // The browser whose host window last took the mouse.
+    CWebBrowser* ActiveWebBrowser = nullptr;
+
     // Fields read by the shell.
     UIWindow* m_modalMsgBox = nullptr;
     int m_keyFlag = 1;
@@ -92,6 +105,8 @@ class UIWindowMgr {
     std::vector<UIWindow*> m_destroyLater;
     UIWindow* m_focus = nullptr;
     bool m_chatInputFocused = false;
+    std::map<HWND, CWebBrowser*> m_webBrowsers;
+    CWebBrowser* m_mainWebBrowser = nullptr;
 };
 
 extern UIWindowMgr g_windowMgr;
