@@ -1,6 +1,7 @@
 #include "app/shell_wiring.h"
 
 #include "app/client_info.h"
+#include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "platform/ime/imm.h"
@@ -40,4 +41,7 @@ void InstallLanguageHooks(ShellHooks& hooks) {
 
 } // namespace
 
-void InstallShellHooks() { InstallLanguageHooks(GetShellHooks()); }
+void InstallShellHooks() {
+    InstallLanguageHooks(GetShellHooks());
+    InstallIntroMovieHooks();
+}
