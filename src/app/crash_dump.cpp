@@ -97,11 +97,12 @@ bool InstallCrashHandlerFor(const char* modulePath, CrashCallback callback) {
         return true;
     }
     handler->separator = *lastSeparator;
-    CopyBounded(handler->folder, sizeof(handler->folder), modulePath, static_cast<std::size_t>(lastSeparator - modulePath));
+    CopyBounded(handler->folder, sizeof(handler->folder), modulePath,
+                static_cast<std::size_t>(lastSeparator - modulePath));
     const char* file = lastSeparator + 1;
     const char* dot = std::strrchr(file, '.');
-    CopyBounded(handler->name, sizeof(handler->name), file, dot != nullptr ? static_cast<std::size_t>(dot - file)
-                                                                           : std::strlen(file));
+    CopyBounded(handler->name, sizeof(handler->name), file,
+                dot != nullptr ? static_cast<std::size_t>(dot - file) : std::strlen(file));
     std::string host = platform::MapPath(std::string(handler->folder) + "\\" + handler->name);
     CopyBounded(handler->hostPrefix, sizeof(handler->hostPrefix), host.c_str(), host.size());
     platform::InstallCrashFilter(FilterEntry);

@@ -81,9 +81,9 @@ private:
     bool StepChain(BYTE byte, bool& wordEnd);
 
     const ThaiLexicon& m_lexicon;
-    std::size_t m_list = 0;      // the list the next byte is looked up in
-    std::size_t m_chainPos = 0;  // the next chain character
-    int m_chainLeft = 0;         // characters of the chain still to match
+    std::size_t m_list = 0;     // the list the next byte is looked up in
+    std::size_t m_chainPos = 0; // the next chain character
+    int m_chainLeft = 0;        // characters of the chain still to match
     bool m_dead = false;
     bool m_stopAtGreater = false;
 };

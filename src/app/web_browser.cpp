@@ -99,8 +99,8 @@ bool CWebBrowser::CreateHostWindow(HWND parent, HINSTANCE instance, int width, i
     windowClass.lpszClassName = kHostClass;
     RegisterClassA(&windowClass); // already registered by an earlier browser is fine
     g_creating = this;
-    m_hostWindow = CreateWindowExA(0, kHostClass, ShellProductName(), WS_POPUP | kOverlappedWindow, 0, 0, width,
-                                   height, parent, nullptr, instance, nullptr);
+    m_hostWindow = CreateWindowExA(0, kHostClass, ShellProductName(), WS_POPUP | kOverlappedWindow, 0, 0, width, height,
+                                   parent, nullptr, instance, nullptr);
     g_creating = nullptr;
     if (m_hostWindow == nullptr) {
         return false;

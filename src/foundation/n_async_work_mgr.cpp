@@ -48,8 +48,7 @@ DWORD NAsyncWorkThread::Run() {
 }
 
 NAsyncWorkMgr::NAsyncWorkMgr(int workerCount)
-    : m_requests(std::make_unique<NAsyncWorkRequestQueue>()),
-      m_responses(std::make_unique<NAsyncWorkResponseQueue>()) {
+    : m_requests(std::make_unique<NAsyncWorkRequestQueue>()), m_responses(std::make_unique<NAsyncWorkResponseQueue>()) {
     for (int i = 0; i < workerCount; ++i) {
         auto worker = std::make_unique<NAsyncWorkThread>(m_requests.get(), m_responses.get());
         if (!worker->IsValid()) {
@@ -100,6 +99,7 @@ int NAsyncWorkMgr::ProcessResponses(int maxCount) {
 }
 
 NAsyncWorkThread* NAsyncWorkMgr::GetWorker(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < m_workers.size() ? m_workers[static_cast<std::size_t>(index)].get()
-                                                                            : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < m_workers.size()
+               ? m_workers[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }

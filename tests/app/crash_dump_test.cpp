@@ -41,8 +41,9 @@ void CountCallback() {
 std::string Messages(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        text += (i == kCrashReportMessageId ? std::string("The client stopped unexpectedly.") : "m" + std::to_string(i)) +
-                "#\r\n";
+        text +=
+            (i == kCrashReportMessageId ? std::string("The client stopped unexpectedly.") : "m" + std::to_string(i)) +
+            "#\r\n";
     }
     return text;
 }
@@ -120,8 +121,8 @@ TEST_F(CrashDumpTest, CrashingChildWritesItsDumpAndReport) {
     EXPECT_NE(dump.find("[stack]"), std::string::npos) << "the memory map is copied";
 
     std::string report = m_dir.Read("report.txt");
-    std::string expected = std::string("The client stopped unexpectedly.\r\n\r\nbuild date: ") + __DATE__ +
-                           "\r\nbuild time: ";
+    std::string expected =
+        std::string("The client stopped unexpectedly.\r\n\r\nbuild date: ") + __DATE__ + "\r\nbuild time: ";
     EXPECT_EQ(report.substr(0, expected.size()), expected);
     EXPECT_NE(report.find("\r\n" + ExpectedDump() + "\r\n"), std::string::npos) << report;
     EXPECT_EQ(m_dir.Read("page.txt"), "949") << "the helper is told the code page";
@@ -275,8 +276,8 @@ TEST(CrashReportDialog, CopyMovesTheFocusToExit) {
     };
     ui.setClipboard = [&](const std::string& text) { clipboard.push_back(text); };
     EXPECT_EQ(platform::RunCrashReportDialog("line one\r\nline two\r\n", 949, ui), 2);
-    EXPECT_EQ(focus, (std::vector<int>{platform::kCrashReportCopy, platform::kCrashReportExit,
-                                       platform::kCrashReportExit}));
+    EXPECT_EQ(focus,
+              (std::vector<int>{platform::kCrashReportCopy, platform::kCrashReportExit, platform::kCrashReportExit}));
     ASSERT_EQ(clipboard.size(), 2u);
     EXPECT_EQ(clipboard[0], "line one\r\nline two\r\n");
     EXPECT_EQ(shown.rfind("Unexpected program error occured !!!\n", 0), 0u);

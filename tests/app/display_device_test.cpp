@@ -46,8 +46,14 @@ protected:
 
 TEST_F(DisplayDeviceTest, ModesAreSortedAndFilteredByRenderDepth) {
     Use({Driver(true,
-                {{1280, 1024, 32}, {800, 600, 16}, {1024, 768, 32}, {640, 480, 8}, {1024, 768, 16}, {800, 600, 32},
-                 {1024, 600, 16}, {1024, 768, 24}},
+                {{1280, 1024, 32},
+                 {800, 600, 16},
+                 {1024, 768, 32},
+                 {640, 480, 8},
+                 {1024, 768, 16},
+                 {800, 600, 32},
+                 {1024, 600, 16},
+                 {1024, 768, 24}},
                 {Device(true, true, false, true)})});
     ASSERT_EQ(EnumerateDisplayDevices(nullptr), 0);
     ASSERT_EQ(GetDisplayDeviceCount(), 1u);
@@ -57,12 +63,9 @@ TEST_F(DisplayDeviceTest, ModesAreSortedAndFilteredByRenderDepth) {
     for (const DisplayModeDesc& mode : device.modes) {
         modes.push_back({mode.dwWidth, mode.dwHeight, mode.dwRGBBitCount});
     }
-    EXPECT_EQ(modes, (std::vector<std::vector<DWORD>>{{800, 600, 16},
-                                                      {800, 600, 32},
-                                                      {1024, 600, 16},
-                                                      {1024, 768, 16},
-                                                      {1024, 768, 32},
-                                                      {1280, 1024, 32}}))
+    EXPECT_EQ(modes,
+              (std::vector<std::vector<DWORD>>{
+                  {800, 600, 16}, {800, 600, 32}, {1024, 600, 16}, {1024, 768, 16}, {1024, 768, 32}, {1280, 1024, 32}}))
         << "8-bit modes never, 24-bit ones only for a device that renders them";
     EXPECT_EQ(device.defaultModeIndex, 3u);
     EXPECT_EQ(device.defaultMode.dwWidth, 1024u);

@@ -32,8 +32,8 @@ protected:
 
     // Makes System/Font/<name> from the TrueType font with eot-utils' mkeot.
     void MakeEot(const std::string& name, const std::string& rootUrl) {
-        std::string command = std::string("mkeot '") + kTrueTypeFont + "' " + rootUrl + " > '" +
-                              m_dir.File("System/Font/" + name) + "'";
+        std::string command =
+            std::string("mkeot '") + kTrueTypeFont + "' " + rootUrl + " > '" + m_dir.File("System/Font/" + name) + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         platform::ClearPathCache();
     }

@@ -15,12 +15,12 @@
 namespace {
 
 // Thai words in code page 874.
-const std::string kPai = "\xE4\xBB";               // go
-const std::string kKin = "\xA1\xD4\xB9";           // eat
-const std::string kKhao = "\xA2\xE9\xD2\xC7";      // rice
-const std::string kKha = "\xA2\xE9\xD2";           // prefix of kKhao
-const std::string kKa = "\xA1\xD2";                // crow
-const std::string kKafae = "\xA1\xD2\xE1\xBF";     // coffee
+const std::string kPai = "\xE4\xBB";           // go
+const std::string kKin = "\xA1\xD4\xB9";       // eat
+const std::string kKhao = "\xA2\xE9\xD2\xC7";  // rice
+const std::string kKha = "\xA2\xE9\xD2";       // prefix of kKhao
+const std::string kKa = "\xA1\xD2";            // crow
+const std::string kKafae = "\xA1\xD2\xE1\xBF"; // coffee
 
 bool Add(ThaiLexicon& lexicon, const std::string& word) {
     return lexicon.AddWord(reinterpret_cast<const BYTE*>(word.data()), word.size());
@@ -110,10 +110,10 @@ TEST(ThaiLexicon, TrieLayoutOfChainsAndWordFlags) {
     lexicon.Compile();
     const std::vector<int> expected = {
         0x00, 0x00, 0x04, 0x40,             // root list: one entry, end byte
-        0x02, 'a', 'b', 0x06,               // chain of 2; b ends a word and goes on
+        0x02, 'a',  'b',  0x06,             // chain of 2; b ends a word and goes on
         0x80, 0x00, 0x0F, 0x80, 0x00, 0x11, // list of the word-ending b: bit 7 in its entries
         0xC0,                               // and in its end byte
-        'c', 0xC0, 'd', 0xC0,               // two leaves
+        'c',  0xC0, 'd',  0xC0,             // two leaves
     };
     ASSERT_EQ(lexicon.GetTrieLength(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -186,8 +186,7 @@ TEST_P(ThaiLexiconDamage, LoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, ThaiLexiconDamage,
     ::testing::Values(DamagedLexicon{"check value off by one", 268, 0}, DamagedLexicon{"word count changed", 260, 99},
-                      DamagedLexicon{"trie longer than the file", 272, 0x1000},
-                      DamagedLexicon{"empty trie", 272, 0},
+                      DamagedLexicon{"trie longer than the file", 272, 0x1000}, DamagedLexicon{"empty trie", 272, 0},
                       // The first root entry points far past the end of the trie.
                       DamagedLexicon{"entry outside the trie", ThaiLexicon::kHeaderSize, 0x00FFFF3F}));
 

@@ -76,45 +76,48 @@ TEST_P(VietSequences, GiveTheText) {
     EXPECT_EQ(Type(GetParam().mode, GetParam().keys), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, VietSequences,
-    ::testing::Values(
-        // TELEX
-        KeySequence{kTelex, "as", "a\xEC"},         // á
-        KeySequence{kTelex, "ass", "as"},           // the tone taken back, then the key
-        KeySequence{kTelex, "af", "a\xCC"},         // à
-        KeySequence{kTelex, "asf", "a\xCC"},        // the acute replaced by the grave
-        KeySequence{kTelex, "aaw", "\xE3"},         // ă: the circumflex taken out first
-        KeySequence{kTelex, "owo", "\xF4"},         // ô
-        KeySequence{kTelex, "ow", "\xF5"},          // ơ
-        KeySequence{kTelex, "uw", "\xFD"},          // ư
-        KeySequence{kTelex, "ees", "\xEA\xEC"},     // ế
-        KeySequence{kTelex, "dd", "\xF0"},          // đ
-        KeySequence{kTelex, "DD", "\xD0"},          // Đ
-        KeySequence{kTelex, "Aj", "A\xF2"},         // Ạ
-        KeySequence{kTelex, "aaa", "aa"},           // a doubling taken back
-        KeySequence{kTelex, "asb", "a\xEC" "b"},       // a consonant ends the letter
-        KeySequence{kTelex, "ii", "ii"},            // no letter: the key is typed as itself
-        KeySequence{kTelex, "iw", "iw"},
-        KeySequence{kTelex, "ew", "ew"},
-        KeySequence{kTelex, "uu", "uu"},
-        KeySequence{kTelex, "aasa", "\xE2\xEC" "a"},   // no second circumflex
-        KeySequence{kTelex, "awsw", "\xE3\xEC" "w"},   // no second breve
-        KeySequence{kTelex, "ds", "ds"},            // no tone on d
-        // VNI
-        KeySequence{kVni, "o71", "\xF5\xEC"},       // ớ
-        KeySequence{kVni, "a12", "a\xCC"},          // à: the acute replaced
-        KeySequence{kVni, "o67", "\xF5"},           // ơ: the hat taken out first
-        KeySequence{kVni, "a8", "\xE3"},            // ă
-        KeySequence{kVni, "e6", "\xEA"},            // ê
-        KeySequence{kVni, "u7", "\xFD"},            // ư
-        KeySequence{kVni, "u77", "u7"},             // taken back
-        KeySequence{kVni, "d9", "\xF0"},            // đ
-        KeySequence{kVni, "a11", "a1"},
-        KeySequence{kVni, "a9", "a9"},              // 9 makes no letter on a vowel
-        KeySequence{kVni, "u6", "u6"},
-        KeySequence{kVni, "a5", "a\xF2"},           // ạ
-        KeySequence{kVni, "ab", "ab"}));
+INSTANTIATE_TEST_SUITE_P(Keys, VietSequences,
+                         ::testing::Values(
+                             // TELEX
+                             KeySequence{kTelex, "as", "a\xEC"},     // á
+                             KeySequence{kTelex, "ass", "as"},       // the tone taken back, then the key
+                             KeySequence{kTelex, "af", "a\xCC"},     // à
+                             KeySequence{kTelex, "asf", "a\xCC"},    // the acute replaced by the grave
+                             KeySequence{kTelex, "aaw", "\xE3"},     // ă: the circumflex taken out first
+                             KeySequence{kTelex, "owo", "\xF4"},     // ô
+                             KeySequence{kTelex, "ow", "\xF5"},      // ơ
+                             KeySequence{kTelex, "uw", "\xFD"},      // ư
+                             KeySequence{kTelex, "ees", "\xEA\xEC"}, // ế
+                             KeySequence{kTelex, "dd", "\xF0"},      // đ
+                             KeySequence{kTelex, "DD", "\xD0"},      // Đ
+                             KeySequence{kTelex, "Aj", "A\xF2"},     // Ạ
+                             KeySequence{kTelex, "aaa", "aa"},       // a doubling taken back
+                             KeySequence{kTelex, "asb",
+                                         "a\xEC"
+                                         "b"},                // a consonant ends the letter
+                             KeySequence{kTelex, "ii", "ii"}, // no letter: the key is typed as itself
+                             KeySequence{kTelex, "iw", "iw"}, KeySequence{kTelex, "ew", "ew"},
+                             KeySequence{kTelex, "uu", "uu"},
+                             KeySequence{kTelex, "aasa",
+                                         "\xE2\xEC"
+                                         "a"}, // no second circumflex
+                             KeySequence{kTelex, "awsw",
+                                         "\xE3\xEC"
+                                         "w"},                // no second breve
+                             KeySequence{kTelex, "ds", "ds"}, // no tone on d
+                             // VNI
+                             KeySequence{kVni, "o71", "\xF5\xEC"}, // ớ
+                             KeySequence{kVni, "a12", "a\xCC"},    // à: the acute replaced
+                             KeySequence{kVni, "o67", "\xF5"},     // ơ: the hat taken out first
+                             KeySequence{kVni, "a8", "\xE3"},      // ă
+                             KeySequence{kVni, "e6", "\xEA"},      // ê
+                             KeySequence{kVni, "u7", "\xFD"},      // ư
+                             KeySequence{kVni, "u77", "u7"},       // taken back
+                             KeySequence{kVni, "d9", "\xF0"},      // đ
+                             KeySequence{kVni, "a11", "a1"},
+                             KeySequence{kVni, "a9", "a9"}, // 9 makes no letter on a vowel
+                             KeySequence{kVni, "u6", "u6"}, KeySequence{kVni, "a5", "a\xF2"}, // ạ
+                             KeySequence{kVni, "ab", "ab"}));
 
 TEST_F(VietComposerTest, BackspacesMatchTheBytesOfTheReplacedCharacter) {
     // á (two bytes) becomes à: two backspaces, then the new character.
@@ -187,9 +190,9 @@ TEST_F(VietComposerTest, FeedWalksTheStates) {
 }
 
 TEST(VietLetters, TablesOfSmallAndCapitalLetters) {
-    EXPECT_EQ(viet::SmallLetter(0), 0xEC61);  // á
-    EXPECT_EQ(viet::SmallLetter(5), 0x0061);  // a
-    EXPECT_EQ(viet::SmallLetter(6 * 10 + 3), 0xDEFD); // ữ
+    EXPECT_EQ(viet::SmallLetter(0), 0xEC61);           // á
+    EXPECT_EQ(viet::SmallLetter(5), 0x0061);           // a
+    EXPECT_EQ(viet::SmallLetter(6 * 10 + 3), 0xDEFD);  // ữ
     EXPECT_EQ(viet::CapitalLetter(6 * 8 + 4), 0xF2D5); // Ợ
     EXPECT_EQ(viet::SmallLetter(72), 0x64);
     EXPECT_EQ(viet::SmallLetter(73), 0xF0);

@@ -35,8 +35,8 @@ protected:
         windowClass.lpfnWndProc = MainProc;
         windowClass.lpszClassName = "BrowserTestMain";
         RegisterClassA(&windowClass);
-        g_hMainWnd = CreateWindowExA(0, "BrowserTestMain", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                                     nullptr);
+        g_hMainWnd =
+            CreateWindowExA(0, "BrowserTestMain", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         g_mouse.Reset();
         g_gameState.SetOptionValue("MouseExclusive", 0);
         platform::ResetCursorDisplayCount();

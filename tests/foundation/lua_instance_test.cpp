@@ -52,8 +52,8 @@ TEST_F(LuaInstanceTest, MapsAreNumberedDepthFirst) {
     EXPECT_EQ(b.index, a.index + 1) << "a nested table is numbered right after its parent";
     EXPECT_EQ(c.type, LuaValue::kBoolean);
     EXPECT_TRUE(c.Flag());
-    LuaValue w = CLuaInstance::FindInImage(image, CLuaInstance::FindInImage(image, LuaValue(), LuaKey(std::string("z"))),
-                                           LuaKey(std::string("w")));
+    LuaValue w = CLuaInstance::FindInImage(
+        image, CLuaInstance::FindInImage(image, LuaValue(), LuaKey(std::string("z"))), LuaKey(std::string("w")));
     EXPECT_EQ(w.type, LuaValue::kString);
     EXPECT_EQ(w.text, "text");
 }

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -126,8 +126,8 @@ TEST_F(MoviePlayerTest, FramesAreShownInTheWindow) {
     platform::MoviePlayer movie;
     ASSERT_TRUE(movie.Open(m_dir.File("intro.bik")));
     ASSERT_TRUE(movie.NextFrame());
-    EXPECT_TRUE(platform::PresentFrameToWindow(window, movie.Pixels().data(), movie.Width(), movie.Height(),
-                                               movie.Pitch()));
+    EXPECT_TRUE(
+        platform::PresentFrameToWindow(window, movie.Pixels().data(), movie.Width(), movie.Height(), movie.Pitch()));
     // 64 x 48 scaled to fit 128 x 128: black bars above and below the picture.
     SDL_Surface* surface = SDL_GetWindowSurface(platform::SdlWindowFromHandle(window));
     ASSERT_NE(surface, nullptr);

@@ -72,7 +72,9 @@ bool EnterCrash() {
         return false;
     }
     while (true) {
-        struct timespec pause {1, 0};
+        struct timespec pause {
+            1, 0
+        };
         nanosleep(&pause, nullptr);
     }
 }

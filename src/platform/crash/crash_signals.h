@@ -10,8 +10,8 @@
 namespace platform {
 
 struct CrashContext {
-    int signal = 0;               // 0 for an uncaught exception
-    int code = 0;                 // the signal's code
+    int signal = 0;                // 0 for an uncaught exception
+    int code = 0;                  // the signal's code
     const void* address = nullptr; // the faulting address
     const void* machine = nullptr; // the machine context at the fault (ucontext_t), or null
     const char* what = nullptr;    // the uncaught exception's text, or null

@@ -67,9 +67,8 @@ HANDLE RegisterEmbeddedFace(const std::string& family, std::vector<unsigned char
     auto face = std::make_unique<Face>();
     face->family = family;
     face->bytes = std::move(trueType);
-    if (face->bytes.empty() ||
-        FT_New_Memory_Face(registry.library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
-                           &face->face) != 0) {
+    if (face->bytes.empty() || FT_New_Memory_Face(registry.library, face->bytes.data(),
+                                                  static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0) {
         return nullptr;
     }
     face->reference = ++registry.lastReference;

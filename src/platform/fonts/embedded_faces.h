@@ -13,8 +13,8 @@ struct FT_FaceRec_;
 namespace platform {
 
 struct EmbeddedFaceInfo {
-    std::string family;       // the name it is registered under
-    std::string fontFamily;   // the family name inside the font
+    std::string family;     // the name it is registered under
+    std::string fontFamily; // the family name inside the font
     std::string style;
     long glyphCount = 0;
 };

@@ -149,9 +149,8 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
 
 } // namespace
 
-LONG TTLoadEmbeddedFont(HANDLE* fontReference, ULONG, ULONG* privilegeStatus, ULONG, ULONG* status,
-                        READEMBEDPROC read, void* stream, const WCHAR* windowsFamilyName, const char*,
-                        const TTLOADINFO* loadInfo) {
+LONG TTLoadEmbeddedFont(HANDLE* fontReference, ULONG, ULONG* privilegeStatus, ULONG, ULONG* status, READEMBEDPROC read,
+                        void* stream, const WCHAR* windowsFamilyName, const char*, const TTLOADINFO* loadInfo) {
     if (fontReference == nullptr || read == nullptr) {
         return kEmbedErrorInput;
     }
@@ -184,9 +183,9 @@ LONG TTLoadEmbeddedFont(HANDLE* fontReference, ULONG, ULONG* privilegeStatus, UL
         if (trueType != nullptr) {
             EOTfreeBuffer(trueType);
         }
-        return error == EOT_CANT_ALLOCATE_MEMORY ? kEmbedErrorNoMemory
+        return error == EOT_CANT_ALLOCATE_MEMORY              ? kEmbedErrorNoMemory
                : error == EOT_COMPRESSION_NOT_YET_IMPLEMENTED ? kEmbedErrorCompression
-                                                               : kEmbedErrorFontData;
+                                                              : kEmbedErrorFontData;
     }
     bool allowed = ReferenceAllowed(ReadRootStrings(file), loadInfo);
     std::u16string fontFamily = FromUtf16(metadata.familyName, metadata.familyNameSize / 2);

@@ -179,7 +179,8 @@ bool MoviePlayer::NextFrame() {
     Decoder& d = *m_decoder;
     if (!m_started) {
         m_started = true;
-        m_start = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(d.pendingTime));
+        m_start =
+            Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(d.pendingTime));
     }
     AVFrame* frame = d.frame;
     d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
@@ -240,8 +241,8 @@ bool PresentFrameToWindow(HWND window, const unsigned char* bgra, int width, int
     if (target == nullptr) {
         return false;
     }
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(bgra), width, height, 32,
-                                                             pitch, SDL_PIXELFORMAT_BGRA32);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(bgra), width, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_BGRA32);
     if (source == nullptr) {
         return false;
     }

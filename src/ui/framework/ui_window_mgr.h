@@ -29,7 +29,7 @@ enum {
 };
 
 class UIWindowMgr {
-  public:
+public:
     struct ChatLine {
         std::string text;
         DWORD colour;
@@ -99,7 +99,7 @@ class UIWindowMgr {
     int m_screenHeight = 0;
     int m_bitmapDraws = 0;
 
-  private:
+private:
     std::map<int, std::unique_ptr<UIWindow>> m_windowsById;
     std::vector<UIWindow*> m_zList;
     std::vector<UIWindow*> m_destroyLater;
