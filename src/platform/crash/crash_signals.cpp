@@ -379,9 +379,10 @@ void ShowCrashReport(const char* report, std::size_t length, unsigned codePage) 
     char page[16];
     FormatCrashDecimal(page, sizeof(page), codePage, 1);
     char* argv[] = {g_helper, page, nullptr};
-    pid_t child = vfork();
+    // A plain copy of the process (fork without the C library's fork handlers, which may
+    // take locks the crashed thread holds); the child only sets up its input and starts the helper.
+    pid_t child = static_cast<pid_t>(syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
     if (child == 0) {
-        // Only what is allowed between vfork and exec.
         dup2(channel[0], STDIN_FILENO);
         execve(g_helper, argv, environ);
         _exit(127);
