@@ -4,7 +4,10 @@
 #include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
+#include "graphics/3d_device.h"
 #include "platform/ime/imm.h"
+
+#include <cstring>
 
 namespace {
 
@@ -39,9 +42,40 @@ void InstallLanguageHooks(ShellHooks& hooks) {
     };
 }
 
+// A GUID from the 16 bytes the settings store (little-endian fields, as Windows keeps them).
+GUID GuidFromBytes(const BYTE* bytes) {
+    GUID guid{};
+    guid.Data1 = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+    guid.Data2 = static_cast<WORD>(bytes[4] | (bytes[5] << 8));
+    guid.Data3 = static_cast<WORD>(bytes[6] | (bytes[7] << 8));
+    std::memcpy(guid.Data4, bytes + 8, 8);
+    return guid;
+}
+
+void InstallDeviceHooks(ShellHooks& hooks) {
+    hooks.deviceInit = [](HWND window, const BYTE* driverGuid, const BYTE* deviceGuid, const ShellDisplayMode& mode,
+                          DWORD flags) -> long {
+        DDSURFACEDESC2 desc{};
+        desc.dwWidth = static_cast<DWORD>(mode.width);
+        desc.dwHeight = static_cast<DWORD>(mode.height);
+        desc.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(mode.bitsPerPixel);
+        desc.dwRefreshRate = static_cast<DWORD>(mode.refreshRate);
+        GUID driver = GuidFromBytes(driverGuid);
+        GUID device = GuidFromBytes(deviceGuid);
+        return g_3dDevice.Init(window, &driver, &device, &desc, flags);
+    };
+    hooks.showGdiSurface = [] { g_3dDevice.ShowGdiSurface(); };
+    hooks.devicePresent = [](bool wait) -> long { return g_3dDevice.Present(wait); };
+    hooks.restoreSurfaces = []() -> long { return g_3dDevice.RestoreSurfaces(); };
+    hooks.deviceWidth = [] { return g_3dDevice.GetWidth(); };
+    hooks.deviceHeight = [] { return g_3dDevice.GetHeight(); };
+}
+
 } // namespace
 
 void InstallShellHooks() {
-    InstallLanguageHooks(GetShellHooks());
+    ShellHooks& hooks = GetShellHooks();
+    InstallLanguageHooks(hooks);
+    InstallDeviceHooks(hooks);
     InstallIntroMovieHooks();
 }

@@ -1,41 +1,132 @@
-// The sound manager: the music volume and the stream pause state that the screen
-// fades ramp, and the manager's life span. Samples and streams play through the
-// sound layer of the platform.
+// The one sound manager: sound effects from wave resources, played as plain samples
+// attenuated by distance (2D mode) or as positional samples (3D mode), and one
+// streamed music file. The settings are the setup values read at start-up.
+//
+// The operations are static and act on the one instance; without one they do
+// nothing (and answer false or 0). The music state (stream, name, volumes, pause)
+// is guarded by one lock, because the fades' volume ramps run on threads of their own.
 #pragma once
 
-#include <atomic>
+#include <string>
+
+#include "platform/sound/mss.h"
+#include "platform/win32/win_types.h"
 
 class CSoundMgr {
-  public:
-    virtual ~CSoundMgr();
+public:
+    static constexpr int kMaxSamples = 48;
+    static constexpr int kMaxProviders = 64;
+    // The only sound the button-sound-only mode plays ("버튼소리.wav").
+    static constexpr const char* kButtonSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
+    static constexpr const char* kProviderName = "Miles Fast 2D Positional Audio";
 
-    // False when the manager exists already.
+    // False when the manager exists already or when Init fails (the half-made
+    // manager is deleted).
     static bool CreateInstance();
     // Stops every music-volume ramp (waiting for them), then deletes the manager.
     static void DestroyInstance();
     static CSoundMgr* GetInstance();
 
-    // Music volume, clamped to 0..127 and applied to the open stream; 0 without a manager.
-    void SetStreamVolume(int volume);
-    static int GetStreamVolume();
-    // The user's music volume, which a fade-in ramps up to.
-    void SetSavedStreamVolume(int volume);
-    int GetSavedStreamVolume() const { return m_savedStreamVolume.load(); }
-    void SetSoundVolume(int volume);
-    int GetSoundVolume() const { return m_soundVolume.load(); }
+    virtual ~CSoundMgr();
 
-    void PauseStream(int pause);
-    bool IsStreamPaused() const { return m_streamPaused.load(); }
-    bool IsStreamDone() const;
-    void StopAllSamples();
+    // Plays a wave resource at a position relative to the listener; true when a
+    // sample started.
+    static bool PlayWave(const char* fileName, float x, float y, float z, int maxDistance = 250, int minDistance = 40,
+                         float volumeFactor = 1.0f);
+    static void StopAllSamples();
 
-  private:
-    CSoundMgr();
+    // Music. No name plays the map's music; the name already playing is not restarted.
+    static void PlayBGM(const char* fileName, int loopCount);
+    static void StopBGM();
+    static void SetMapBGM(const char* fileName);
+    // The last pause request (non-zero pauses); applied to the open stream.
+    static void PauseStream(int pause);
+    static bool IsStreamPaused();
+    static bool IsStreamDone();
 
-    std::atomic<int> m_savedStreamVolume{100};
-    std::atomic<int> m_streamVolume{100};
-    std::atomic<int> m_soundVolume{100};
-    std::atomic<bool> m_streamPaused{false};
+    // Volumes, each clamped to 0..127.
+    static void SetSoundVolume(int volume);
+    static void Set3DSoundVolume(int volume);
+    static void SetSavedStreamVolume(int volume);
+    static void SetStreamVolume(int volume); // applied to the open stream at once
+    static int GetStreamVolume();            // 0 without a manager
+    static int GetSavedStreamVolume();
+    static int GetSoundVolume();
+    static int Get3DSoundVolume();
 
-    static std::atomic<CSoundMgr*> s_instance;
+    // The option switches of the game state.
+    static void SetEffectsOn(bool on);
+    static void SetButtonSoundOnly(bool on);
+    static void SetMusicOn(bool on);
+    static void Set3DEffects(bool on);
+
+    static void SetListenerAngle(float angle);
+    static void SetRoomType(int type);
+
+    // Read-only views for callers and tests.
+    int GetSoundMode() const { return m_soundMode; }
+    int GetSampleCount() const { return m_sampleCount; }
+    int GetRate() const { return m_rate; }
+    int GetBits() const { return m_bits; }
+    int GetChannels() const { return m_channels; }
+    HDIGDRIVER GetDriver() const { return m_driver; }
+    HPROVIDER Get3DProvider() const { return m_3dProvider; }
+    H3DPOBJECT GetListener() const { return m_listener; }
+    HSAMPLE GetSample(int index) const { return m_samples[index]; }
+    H3DSAMPLE Get3DSample(int index) const { return m_3dSamples[index]; }
+    HSTREAM GetStream() const { return m_stream; }
+    const std::string& GetMusicName() const { return m_musicName; }
+    const std::string& GetMapMusic() const { return m_mapMusic; }
+    bool IsRoomTypeAvailable() const { return m_isRoomTypeAvailable != 0; }
+
+private:
+    CSoundMgr() = default;
+    CSoundMgr(const CSoundMgr&) = delete;
+    CSoundMgr& operator=(const CSoundMgr&) = delete;
+
+    bool Init();
+    void Allocate2DSamples();
+    bool Open3DProvider();
+    bool Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+                      float volumeFactor);
+    bool Play3DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,
+                      float volumeFactor);
+    // Music operations; the caller holds the music lock.
+    void PlayBGMLocked(const char* fileName, int loopCount);
+    void StopBGMLocked();
+    void SetRoomTypeLocked(int type);
+
+    BOOL m_ok = 0;
+    BOOL m_isEffectsOn = 1;
+    BOOL m_isButtonSoundOnly = 0;
+    BOOL m_isMusicOn = 1;
+    HDIGDRIVER m_driver = nullptr;
+    HSTREAM m_stream = nullptr;
+    HSAMPLE m_samples[kMaxSamples] = {};
+    int m_savedStreamVolume = 100;
+    int m_streamVolume = 100;
+    int m_soundVolume = 100;
+    int m_maxDistance = 250;
+    int m_minDistance = 40;
+    int m_rate = 0;
+    int m_bits = 0;
+    int m_channels = 0;
+    int m_sampleCount = 0;
+    std::string m_musicName;
+    std::string m_mapMusic;
+    int m_3dVolume = 100;
+    HPROVIDER m_providers[kMaxProviders] = {};
+    const char* m_providerNames[kMaxProviders] = {};
+    HPROVIDER m_3dProvider = 0;
+    HPROENUM m_enumState = HPROENUM_FIRST;
+    H3DSAMPLE m_3dSamples[kMaxSamples] = {};
+    H3DPOBJECT m_listener = nullptr;
+    BOOL m_isRoomTypeAvailable = 0;
+    BOOL m_is3dEffects = 0;
+    BOOL m_isStreamPaused = 0;
+    int m_3dSampleCount = 0;
+
+    // Setup values read at Init.
+    int m_soundMode = 0;
+    int m_speakerType = 0;
 };

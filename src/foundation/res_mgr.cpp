@@ -306,7 +306,8 @@ CRes* CResMgr::Get(const char* name) {
     if (resource == nullptr) {
         char scratch[kNameBuffer];
         const char* alias = FindAlias(lowered, scratch, sizeof(scratch));
-        haveAlias = MakePathInto(alias, folder, aliasPath, sizeof(aliasPath));
+        // A name without an alias is not loaded a second time (nor its error shown twice).
+        haveAlias = MakePathInto(alias, folder, aliasPath, sizeof(aliasPath)) && std::strcmp(aliasPath, path) != 0;
         if (haveAlias) {
             resource = FindCached(type, aliasPath);
         }

@@ -14,6 +14,7 @@ float MeanRhw(const CRenderPrim* prim) {
     return (prim->vertices[0].rhw - prim->vertices[1].rhw) * 0.5f + prim->vertices[1].rhw;
 }
 
+// Every vertex zero but the specular 0xFF000000.
 void InitQuad(CScreenQuad& quad) {
     quad.vertices = quad.quad;
     quad.vertexCount = 4;
@@ -39,6 +40,21 @@ CRenderer::~CRenderer() = default;
 void CRenderer::SetScreenSize(int width, int height) {
     m_width = width;
     m_height = height;
+    m_halfWidth = width / 2;
+    m_halfHeight = height / 2;
+    m_aspect = static_cast<float>(height) / static_cast<float>(width);
+    const float tan75 = 0.1316525f; // tan(7.5 degrees) in single precision
+    m_focalY = static_cast<float>(height / 2) / tan75;
+    m_focalX = static_cast<float>(width / 2) / tan75 * m_aspect;
+    m_xScale = static_cast<float>(width) / 640.0f;
+    m_yScale = static_cast<float>(height) / 480.0f;
+}
+
+void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
+    m_guardLeft = left;
+    m_guardRight = right;
+    m_guardTop = top;
+    m_guardBottom = bottom;
 }
 
 CScreenQuad* CRenderer::AllocScreenQuad() {
@@ -53,40 +69,40 @@ CScreenQuad* CRenderer::AllocScreenQuad() {
     return quad;
 }
 
-CRenderer::FrameList CRenderer::ListForFlags(int flags) {
+CRenderer::List CRenderer::ListForFlags(int flags) {
     if ((flags & 0x1) == 0) {
-        if ((flags & 0x800) != 0)
-            return LIST_GROUND;
-        if ((flags & 0x1000) != 0)
-            return LIST_GROUND_LIGHT;
-        return LIST_OPAQUE;
+        if (flags & 0x800) {
+            return kGround;
+        }
+        return (flags & 0x1000) ? kGroundLight : kOpaque;
     }
-    if ((flags & 0x4) != 0) {
-        return (flags & 0x8) != 0 ? LIST_BLENDED_GLOW : LIST_BLENDED;
+    if (flags & 0x4) {
+        return (flags & 0x8) ? kBlendedGlow : kBlended;
     }
-    if ((flags & 0x2) != 0) {
-        if ((flags & 0x100) != 0)
-            return LIST_ADDITIVE_SPRITES;
-        if ((flags & 0x200) != 0)
-            return LIST_ADDITIVE_SCREEN;
-        return LIST_ADDITIVE;
+    if (flags & 0x2) {
+        if (flags & 0x100) {
+            return kAdditiveSprites;
+        }
+        return (flags & 0x200) ? kAdditiveScreen : kAdditive;
     }
-    if ((flags & 0x100) != 0)
-        return LIST_CUTOUT_SPRITES;
-    if ((flags & 0x200) != 0)
-        return (flags & 0x8) != 0 ? LIST_OVERLAY : LIST_SCREEN;
-    return LIST_TRANSLUCENT;
+    if (flags & 0x100) {
+        return kCutOutSprites;
+    }
+    if (flags & 0x200) {
+        return (flags & 0x8) ? kOverlay : kScreen;
+    }
+    return kTranslucent;
 }
 
 void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
     if (prim == nullptr) {
         return;
     }
-    FrameList list = ListForFlags(flags);
+    List list = ListForFlags(flags);
     float key = 0.0f;
-    if (list == LIST_TRANSLUCENT) {
+    if (list == kTranslucent) {
         key = prim->vertices != nullptr && prim->vertexCount > 0 ? prim->vertices[0].rhw : 0.0f;
-    } else if (list >= LIST_OVERLAY) {
+    } else if (list >= kOverlay) {
         key = MeanRhw(prim);
     }
     m_lists[list].push_back({key, prim});

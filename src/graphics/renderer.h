@@ -1,49 +1,19 @@
 // The frame renderer: pooled primitive records queued into fixed lists by how they
-// blend, drawn once per frame through the 3D device in a fixed order.
-// The device side (scene, drawing the lists, presenting, the back buffer, the
-// sprite-image page textures) is reached through CRendererBackend.
+// blend, drawn once per frame through the 3D device in a fixed order. Drawing the
+// lists, presenting, the back buffer and the sprite-image page textures are reached
+// through CRendererBackend.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/win32/win_types.h"
+#include "graphics/render_prim.h"
 
+class IDirect3DDevice7;
 class CTexture;
 class CBitmapRes;
 struct CSprImage;
-
-// The pre-transformed screen vertex (32 bytes).
-struct CScreenVertex {
-    float x;
-    float y;
-    float z;
-    float rhw;
-    DWORD diffuse;
-    DWORD specular;
-    float u;
-    float v;
-};
-
-struct CRenderPrim {
-    CScreenVertex* vertices = nullptr;
-    int vertexCount = 0;
-    CTexture* texture = nullptr;
-    WORD* indices = nullptr;
-    int indexCount = 0;
-    BYTE flag = 0;
-    int srcBlend = 0;
-    int destBlend = 0;
-    DWORD blendMode = 0;
-    int primitiveType = 4;
-};
-
-// A record with four vertices of its own, drawn as a triangle strip in the order
-// top-left, top-right, bottom-left, bottom-right.
-struct CScreenQuad : CRenderPrim {
-    CScreenVertex quad[4];
-};
 
 // Texture rectangle of a cached sprite image.
 struct CTexRect {
@@ -56,7 +26,7 @@ struct CTexRect {
 class CRenderer;
 
 class CRendererBackend {
-  public:
+public:
     virtual ~CRendererBackend() = default;
     virtual bool BeginScene() = 0;
     virtual void DrawLists(const CRenderer& renderer) = 0;
@@ -70,24 +40,25 @@ class CRendererBackend {
 };
 
 class CRenderer {
-  public:
+public:
     // The frame lists, in the order they are drawn.
-    enum FrameList {
-        LIST_OPAQUE,
-        LIST_GROUND,
-        LIST_GROUND_LIGHT,
-        LIST_BLENDED,
-        LIST_BLENDED_GLOW,
-        LIST_OVERLAY,
-        LIST_CUTOUT_SPRITES,
-        LIST_ADDITIVE_SPRITES,
-        LIST_TRANSLUCENT,
-        LIST_ADDITIVE,
-        LIST_SCREEN,
-        LIST_ADDITIVE_SCREEN,
-        LIST_COUNT
+    enum List {
+        kOpaque,
+        kGround,
+        kGroundLight,
+        kBlended,
+        kBlendedGlow,
+        kOverlay,
+        kCutOutSprites,
+        kAdditiveSprites,
+        kTranslucent,
+        kAdditive,
+        kScreen,
+        kAdditiveScreen,
+        kListCount
     };
 
+    // A list entry: the key the list sorts by (a reciprocal depth, 0 for unsorted lists) and the record.
     struct Entry {
         float key;
         CRenderPrim* prim;
@@ -100,18 +71,29 @@ class CRenderer {
 
     void SetBackend(CRendererBackend* backend) { m_backend = backend; }
     void SetScreenSize(int width, int height);
+    void SetPixelKind(int kind) { m_pixelKind = kind; }
+    void SetDevice(IDirect3DDevice7* device) { m_device = device; }
+    void SetGuardBand(float left, float right, float top, float bottom);
+
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    int GetPixelKind() const { return m_pixelKind; }
+    IDirect3DDevice7* GetDevice() const { return m_device; }
+    float GetGuardBandLeft() const { return m_guardLeft; }
+    float GetGuardBandRight() const { return m_guardRight; }
+    float GetGuardBandTop() const { return m_guardTop; }
+    float GetGuardBandBottom() const { return m_guardBottom; }
 
     // The next pooled screen quad; a reused record keeps its old contents.
     CScreenQuad* AllocScreenQuad();
     // Queues the record into one frame list by its flags.
     void AddPrimitive(CRenderPrim* prim, int flags);
-    static FrameList ListForFlags(int flags);
+    static List ListForFlags(int flags);
 
     // Begins the scene; draws, empties the lists and ends the scene. When the scene
     // cannot begin, the lists are emptied and false returned.
     bool DrawFrame();
+    // Empties the lists and rewinds the quad pool.
     void ClearLists();
     void Present(bool waitForVerticalBlank);
     void SaveTarget();
@@ -121,21 +103,34 @@ class CRenderer {
     bool SaveScreenBmp(const std::string& path, CBitmapRes* overlay);
     bool SaveScreenJpg(const std::string& path, CBitmapRes* overlay);
 
-    const std::vector<Entry>& GetList(FrameList list) const { return m_lists[list]; }
+    const std::vector<Entry>& GetList(List list) const { return m_lists[list]; }
     int GetFrameCount() const { return m_frameCount; }
 
-  private:
+private:
     CRendererBackend* m_backend = nullptr;
     int m_width = 0;
     int m_height = 0;
+    int m_halfWidth = 0;
+    int m_halfHeight = 0;
+    float m_aspect = 0;
+    float m_focalX = 0;
+    float m_focalY = 0;
+    float m_xScale = 0;
+    float m_yScale = 0;
+    int m_pixelKind = 0;
     int m_frameCount = 0;
-    std::deque<CScreenQuad> m_quadPool;
+    IDirect3DDevice7* m_device = nullptr;
+    float m_guardLeft = 0;
+    float m_guardRight = 0;
+    float m_guardTop = 0;
+    float m_guardBottom = 0;
+    std::deque<CScreenQuad> m_quadPool; // records never move
     std::size_t m_quadCursor = 0;
-    std::vector<Entry> m_lists[LIST_COUNT];
+    std::vector<Entry> m_lists[kListCount];
 };
 
 // Depth-buffer value of a vertex from its rhw: 0 at the near plane, 1 at the far plane.
 float ComputeDepthFromRhw(float rhw);
 
-// The one renderer, created with the device.
+// The one renderer, made by C3dDevice::CreateRenderer; null before.
 extern CRenderer* g_renderer;

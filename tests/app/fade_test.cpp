@@ -36,7 +36,7 @@ TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
     mode.FadeIn();
     EXPECT_EQ(mode.m_isFadeInPending, 0);
     EXPECT_EQ(GetFadeStartTime(), Now());
-    auto& screen = g_renderer->GetList(CRenderer::LIST_SCREEN);
+    auto& screen = g_renderer->GetList(CRenderer::kScreen);
     ASSERT_EQ(screen.size(), 1u);
     EXPECT_EQ(screen[0].prim->vertices[0].diffuse, 0xFF000000u);
     EXPECT_FLOAT_EQ(screen[0].prim->vertices[3].x, 800.0f);
@@ -74,7 +74,7 @@ TEST_F(Fade, FadeOutWhenTheSceneFailsPresentsNothingButStillRestores) {
     mode.FadeOut(0);
     EXPECT_EQ(m_backend.presents, 0);
     EXPECT_GT(m_backend.restores, 0);
-    EXPECT_TRUE(g_renderer->GetList(CRenderer::LIST_SCREEN).empty());
+    EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
 }
 
 TEST_F(Fade, AFadeInRampResumesTheStreamAndRaisesTheVolumeToTheSavedOne) {

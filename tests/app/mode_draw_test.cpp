@@ -68,7 +68,7 @@ class ModeDraw : public shelltest::ShellTest {
         GetShellHooks().textureSizes = TextureSizes;
     }
 
-    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::LIST_SCREEN); }
+    const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
 
     // Gives action `action` `motions` motions of one palette clip each.
     void SetCursorAction(int action, int motions) {

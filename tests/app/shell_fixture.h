@@ -32,8 +32,8 @@ class RecordingBackend : public CRendererBackend {
     }
     void DrawLists(const CRenderer& renderer) override {
         std::size_t queued = 0;
-        for (int i = 0; i < CRenderer::LIST_COUNT; ++i) {
-            queued += renderer.GetList(static_cast<CRenderer::FrameList>(i)).size();
+        for (int i = 0; i < CRenderer::kListCount; ++i) {
+            queued += renderer.GetList(static_cast<CRenderer::List>(i)).size();
         }
         drawnPerFrame.push_back(queued);
     }

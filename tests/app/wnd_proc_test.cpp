@@ -3,6 +3,7 @@
 #include "app/client_info.h"
 #include "app/language.h"
 #include "app/shell_wiring.h"
+#include "graphics/3d_device.h"
 
 #include <algorithm>
 #include <cstring>
@@ -631,6 +632,21 @@ TEST_F(TextInputChainTest, TypedAndComposedTextReachesTheLanguageInTheServiceCod
     PumpMessages();
     EXPECT_EQ(g_clientInfo.CurrentLanguage->InputText, "\xB0\xA1" "a\xC7\xD1");
     EXPECT_TRUE(g_clientInfo.CurrentLanguage->CompositionText.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WndProcTest, TheMainWindowStartsTheRealDeviceThroughTheInstalledHooks) {
+    ResetClientInfo();
+    InstallShellHooks();
+    ASSERT_EQ(InitDevice3D(), 1);
+    EXPECT_EQ(ShellDeviceWidth(), g_display.width);
+    EXPECT_EQ(ShellDeviceHeight(), g_display.height);
+    EXPECT_GE(g_3dDevice.Present(false), 0);
+    g_3dDevice.Shutdown();
+    ResetShellHooks();
 }
 
 } // namespace

@@ -171,6 +171,7 @@ TEST_F(ResMgrTest, NamesThatNameNoResourceGiveNull) {
     EXPECT_EQ(Mgr().Get("readme.txt"), nullptr);   // no such type
     EXPECT_EQ(Mgr().Get("test\\noext"), nullptr);
     EXPECT_EQ(Mgr().Get("missing.tst"), nullptr);  // no file
+    EXPECT_EQ(g_loads.load(), 1);                  // no alias: not loaded (nor reported) twice
     EXPECT_EQ(Mgr().Get("x.spr"), nullptr);        // no class registered for it here
     EXPECT_EQ(Mgr().Get("x.ncl"), nullptr);        // Clone gives nothing
     EXPECT_EQ(Mgr().Get(std::string(300, 'a').append(".tst").c_str()), nullptr);
