@@ -1,7 +1,11 @@
 #include "app/intro_movie.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "app/main_window.h"
 #include "app/shell_hooks.h"
+#include "graphics/3d_device.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -41,10 +45,51 @@ void WritePlayed() {
     RegCloseKey(key);
 }
 
+// Draws the frame into the device's back buffer, scaled to fit with its proportions kept
+// and black around it, in the buffer's own pixel format, and presents it.
+bool PresentToDevice(const BYTE* bgra, int width, int height, int pitch) {
+    IDirectDrawSurface7* target = g_3dDevice.GetBackBuffer();
+    if (target == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    if (FAILED(target->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
+        return false;
+    }
+    int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    int targetWidth = static_cast<int>(desc.dwWidth);
+    int targetHeight = static_cast<int>(desc.dwHeight);
+    double scale = std::min(static_cast<double>(targetWidth) / width, static_cast<double>(targetHeight) / height);
+    int shownWidth = std::max(1, static_cast<int>(width * scale));
+    int shownHeight = std::max(1, static_cast<int>(height * scale));
+    int left = (targetWidth - shownWidth) / 2;
+    int top = (targetHeight - shownHeight) / 2;
+    for (int y = 0; y < targetHeight; ++y) {
+        BYTE* row = static_cast<BYTE*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+        int sourceY = (y - top) * height / shownHeight;
+        for (int x = 0; x < targetWidth; ++x) {
+            DWORD pixel = 0;
+            int sourceX = (x - left) * width / shownWidth;
+            if (y >= top && y < top + shownHeight && x >= left && x < left + shownWidth) {
+                const BYTE* source = bgra + static_cast<std::ptrdiff_t>(sourceY) * pitch + sourceX * 4;
+                pixel = g_3dDevice.PackColor(source[2], source[1], source[0]);
+            }
+            for (int b = 0; b < bytes; ++b) {
+                row[x * bytes + b] = static_cast<BYTE>(pixel >> (8 * b));
+            }
+        }
+    }
+    target->Unlock(nullptr);
+    return g_3dDevice.Present(false) >= 0;
+}
+
 void Present(const platform::MoviePlayer& movie) {
     const BYTE* pixels = movie.Pixels().data();
     if (g_presenter != nullptr) {
         g_presenter(pixels, movie.Width(), movie.Height(), movie.Pitch());
+    } else if (g_3dDevice.GetBackBuffer() != nullptr) {
+        PresentToDevice(pixels, movie.Width(), movie.Height(), movie.Pitch());
     } else if (g_hMainWnd != nullptr) {
         platform::PresentFrameToWindow(g_hMainWnd, pixels, movie.Width(), movie.Height(), movie.Pitch());
     }

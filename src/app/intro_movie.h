@@ -34,8 +34,8 @@ bool IsIntroMoviePlaying();
 // Lets the main window's procedure reach the player (keys, focus).
 void InstallIntroMovieHooks();
 
-// Shows a frame (BGRA, top row first); the default draws into the main window's own
-// surface. The 3D device puts its own in place once it owns the window.
+// Shows a frame (BGRA, top row first). Without one the frame goes into the 3D device's
+// back buffer once the device is started, else into the main window's own surface.
 using MovieFramePresenter = bool (*)(const BYTE* bgra, int width, int height, int pitch);
 void SetIntroMoviePresenter(MovieFramePresenter presenter);
 

@@ -12,6 +12,9 @@
 #include "app/main_window.h"
 #include "app/shell_hooks.h"
 #include "app/wnd_proc.h"
+#include "graphics/3d_device.h"
+#include "platform/d3d/d3d_layer.h"
+#include "platform/d3d/d3d_window.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
@@ -233,6 +236,48 @@ TEST_F(IntroMovieTest, DefaultPresenterDrawsIntoTheMainWindow) {
     }
     EXPECT_GT(lit, 100) << "the last frame fills the window";
 }
+
+class IntroMovieOnDevice : public IntroMovieTest, public ::testing::WithParamInterface<platform::d3d::DisplayFormat> {};
+
+TEST_P(IntroMovieOnDevice, FramesGoIntoTheBackBuffer) {
+    PutMovie();
+    platform::d3d::SetDesktopFormat(GetParam());
+    auto window = platform::d3d::DeviceWindow::Create(128, 96);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(g_3dDevice.Init(window->Handle(), nullptr, &IID_IDirect3DHALDevice, nullptr, 6), 0);
+    SetIntroMoviePresenter(nullptr);
+    PlayIntroMovie(1);
+
+    IDirectDrawSurface7* back = g_3dDevice.GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), 0);
+    int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    int lit = 0;
+    int samples = 0;
+    for (DWORD y = 0; y < desc.dwHeight; y += 6) {
+        for (DWORD x = 0; x < desc.dwWidth; x += 6) {
+            const BYTE* p = static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch + x * bytes;
+            DWORD value = 0;
+            for (int b = 0; b < bytes; ++b) {
+                value |= static_cast<DWORD>(p[b]) << (8 * b);
+            }
+            lit += g_3dDevice.UnpackRed(value) + g_3dDevice.UnpackGreen(value) + g_3dDevice.UnpackBlue(value) > 0;
+            ++samples;
+        }
+    }
+    back->Unlock(nullptr);
+    EXPECT_GT(lit, samples / 2) << "the movie's last frame fills the buffer";
+
+    g_3dDevice.Shutdown();
+    g_3dDevice.Reset();
+    platform::d3d::ResetLayer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, IntroMovieOnDevice,
+                         ::testing::Values(platform::d3d::DisplayFormat::X8R8G8B8,
+                                           platform::d3d::DisplayFormat::R5G6B5));
 
 TEST(HalfMillisecondWait, SleepsOnlyWholeMillisecondsOnceTheyAddUp) {
     ResetIntroMovie();
