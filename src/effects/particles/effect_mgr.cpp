@@ -1,6 +1,6 @@
 #include "effects/particles/effect_mgr.h"
 
-#include <new>
+#include "foundation/singleton_instance.h"
 
 namespace {
 
@@ -12,18 +12,9 @@ CEffectMgr::CEffectMgr() : m_isRegistered(true) {}
 
 CEffectMgr::~CEffectMgr() = default;
 
-bool CEffectMgr::CreateInstance() {
-    if (g_instance != nullptr) {
-        return false;
-    }
-    g_instance = new (std::nothrow) CEffectMgr();
-    return g_instance != nullptr;
-}
+bool CEffectMgr::CreateInstance() { return CreateSingletonInstance(g_instance); }
 
-void CEffectMgr::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
+void CEffectMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
 
 CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
 

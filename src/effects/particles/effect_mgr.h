@@ -4,7 +4,7 @@
 #pragma once
 
 class CEffectMgr {
-  public:
+public:
     CEffectMgr();
     virtual ~CEffectMgr();
 
@@ -21,6 +21,6 @@ class CEffectMgr {
     // effects exist, so the queue is empty until then.
     void FlushDeleted();
 
-  private:
+private:
     bool m_isRegistered = false;
 };
