@@ -104,17 +104,7 @@ void CRenderer::SortLists() {
 // One entry: bind its texture when it changed, then draw it unless it has no vertices.
 void CRenderer::DrawEntry(const CRenderPrim *prim) {
     BindTexture0(prim->texture);
-    if (prim->vertexCount <= 0 || prim->vertices == nullptr) {
-        return;
-    }
-    const auto type = static_cast<D3DPRIMITIVETYPE>(prim->primitiveType);
-    const auto count = static_cast<DWORD>(prim->vertexCount);
-    if (prim->indexCount != 0) {
-        m_device->DrawIndexedPrimitive(type, kScreenVertexFormat, prim->vertices, count, prim->indices,
-                                       static_cast<DWORD>(prim->indexCount), 0);
-    } else {
-        m_device->DrawPrimitive(type, kScreenVertexFormat, prim->vertices, count, 0);
-    }
+    prim->DrawNow(m_device);
 }
 
 void CRenderer::DrawList(List list) {

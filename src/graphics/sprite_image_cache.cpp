@@ -152,16 +152,16 @@ CSpriteImageCache::Page *CSpriteImageCache::AddPage(int bucket, int pageWidth, i
     page->rows = pageHeight / cellHeight;
     // Texture coordinates come from the texture's real size, which the device may have
     // made larger or smaller than the page.
-    const int textureWidth = page->texture->GetWidth() > 0 ? page->texture->GetWidth() : pageWidth;
-    const int textureHeight = page->texture->GetHeight() > 0 ? page->texture->GetHeight() : pageHeight;
+    page->textureWidth = page->texture->GetWidth() > 0 ? page->texture->GetWidth() : pageWidth;
+    page->textureHeight = page->texture->GetHeight() > 0 ? page->texture->GetHeight() : pageHeight;
     page->cells.resize(static_cast<std::size_t>(page->columns) * static_cast<std::size_t>(page->rows));
     for (int r = 0; r < page->rows; ++r) {
         for (int c = 0; c < page->columns; ++c) {
             Cell &cell = page->cells[static_cast<std::size_t>(r * page->columns + c)];
             cell.x = c * cellWidth;
             cell.y = r * cellHeight;
-            cell.u0 = static_cast<float>(cell.x) / static_cast<float>(textureWidth);
-            cell.v0 = static_cast<float>(cell.y) / static_cast<float>(textureHeight);
+            cell.u0 = static_cast<float>(cell.x) / static_cast<float>(page->textureWidth);
+            cell.v0 = static_cast<float>(cell.y) / static_cast<float>(page->textureHeight);
         }
     }
     m_buckets[bucket].push_back(std::move(page));
@@ -172,12 +172,10 @@ void CSpriteImageCache::TakeCell(Page &page, Cell &cell, const CSprImage *image,
     Forget(cell);
     const int w = image->width;
     const int h = image->height;
-    const int textureWidth = page.texture->GetWidth() > 0 ? page.texture->GetWidth() : page.width;
-    const int textureHeight = page.texture->GetHeight() > 0 ? page.texture->GetHeight() : page.height;
     cell.image = image;
     cell.palette = palette;
-    cell.u1 = static_cast<float>(cell.x + w) / static_cast<float>(textureWidth);
-    cell.v1 = static_cast<float>(cell.y + h) / static_cast<float>(textureHeight);
+    cell.u1 = static_cast<float>(cell.x + w) / static_cast<float>(page.textureWidth);
+    cell.v1 = static_cast<float>(cell.y + h) / static_cast<float>(page.textureHeight);
     if (g_clientInfo.ServiceType == 10) {
         if (w > 64) {
             cell.u1 -= kEdgeInset;

@@ -45,6 +45,8 @@ class CSpriteImageCache {
         DWORD lastUse = 0;
         int width = 0; // the page size the cells are laid out on
         int height = 0;
+        int textureWidth = 0; // the size the device gave the texture, for texture coordinates
+        int textureHeight = 0;
     };
 
     CSpriteImageCache() = default;

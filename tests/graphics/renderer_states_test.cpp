@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/draw_2d.h"
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
@@ -282,6 +283,78 @@ TEST_F(RendererStates, PresentCountsFramesAndReadsTheBackBufferFromItsDescriptio
     EXPECT_EQ(g_renderer->GetFrameCount(), 4);
     EXPECT_EQ(g_renderer->GetBackBufferBits(), 16);
     EXPECT_GE(g_renderer->GetBackBufferPitch(), 200);
+    platform::SetMillisecondClock(nullptr);
+}
+
+TEST_F(RendererStates, ClearsGoThroughTheDevice) {
+    g_renderer->ClearScreen(1);
+    g_renderer->ClearScreen(0);
+    g_renderer->SetBackgroundColor(0xFF405060);
+    g_renderer->ClearToBackground();
+    EXPECT_EQ(Log(), (Strings{"Clear 3 4278190080", "Clear 2 0", "Clear 3 4282404960"}));
+}
+
+TEST_F(RendererStates, SaveTargetAndRestoreFromCopyKeepThePicture) {
+    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    auto fill = [target](DWORD colour) {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = colour;
+        target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    };
+    fill(0x00112233);
+    g_renderer->SaveTarget();
+    fill(0x00FFFFFF);
+    EXPECT_EQ(RawPixel(target, 5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    g_renderer->RestoreFromCopy();
+    EXPECT_EQ(RawPixel(target, 5, 5) & 0xFFFFFF, 0x112233u);
+}
+
+TEST_F(RendererStates, RecordsOwnTrianglesAndDrawAtOnce) {
+    CRenderPrim prim;
+    prim.AllocTriangles(2);
+    ASSERT_NE(prim.vertices, nullptr);
+    EXPECT_EQ(prim.vertexCount, 6);
+    EXPECT_EQ(prim.vertices[5].specular, 0xFF000000u);
+    EXPECT_EQ(prim.vertices[5].x, 0.0f);
+    prim.SetVertexPosition(4, 10, 20, 0.5f, 0.25f);
+    prim.SetVertexPosition(6, 1, 1, 1, 1); // past the end: nothing
+    prim.SetVertexPosition(-1, 1, 1, 1, 1);
+    EXPECT_EQ(prim.vertices[4].x, 10.0f);
+    EXPECT_EQ(prim.vertices[4].rhw, 0.25f);
+    prim.texture = nullptr;
+    Device()->BeginScene();
+    prim.DrawNow(Device());
+    WORD indices[3] = {0, 1, 2};
+    prim.indices = indices;
+    prim.indexCount = 3;
+    prim.DrawNow(Device());
+    Device()->EndScene();
+    EXPECT_EQ(Log(), (Strings{"BeginScene", "DrawPrimitive 4 452 6", "DrawIndexedPrimitive 4 452 6 3", "EndScene"}));
+    prim.AllocTriangles(0);
+    EXPECT_EQ(prim.vertices, nullptr);
+    EXPECT_EQ(prim.vertexCount, 0);
+}
+
+std::vector<std::string> g_debugLines;
+
+TEST_F(RendererStates, StatsShowTheSparePagesAndTheFrameRate) {
+    static DWORD now = 50000;
+    platform::SetMillisecondClock([] { return now; });
+    g_debugLines.clear();
+    DebugTextSink old = SetDebugTextSink([](int x, int y, const char *text, COLORREF colour) {
+        g_debugLines.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text + " " +
+                               std::to_string(colour));
+    });
+    g_renderer->RestartFrameCounter();
+    for (int i = 0; i < 30; ++i) {
+        g_renderer->Present(false);
+    }
+    now += 500;
+    g_renderer->DrawStats();
+    EXPECT_EQ(g_debugLines, (Strings{"0,0 Total : 0 - 0 16777215", "0,16 Unused : 50 - 6553600 16777215",
+                                     "600,466 60.0 fps 65535"}));
+    SetDebugTextSink(old);
     platform::SetMillisecondClock(nullptr);
 }
 
