@@ -65,7 +65,6 @@ CFogParams g_fogParams;
 float g_uiScale = 1.34f;
 float g_spriteDepthSlant = 0.0f;
 float g_spriteDepthSlant2 = 0.0f;
-int g_LightmapOn = 1;
 
 CRenderPrim::~CRenderPrim() { delete[] m_ownedVertices; }
 

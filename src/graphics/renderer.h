@@ -44,8 +44,6 @@ extern CFogParams g_fogParams;
 extern float g_uiScale;
 extern float g_spriteDepthSlant;
 extern float g_spriteDepthSlant2;
-// The light-map switch: 1 at start, toggled by a command of the game mode.
-extern int g_LightmapOn;
 
 // Writes the back buffer to an image file with the overlay in the bottom-right corner;
 // the screen-capture code installs it.

@@ -8,6 +8,7 @@
 #include "graphics/device_vertex_buffer.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
+#include "world/weather.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "world/weather.h"
 
 namespace testsupport {
 

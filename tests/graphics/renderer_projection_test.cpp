@@ -13,6 +13,7 @@
 #include "foundation/3d_matrix.h"
 #include "renderer_fixture.h"
 #include "support/message_box_recorder.h"
+#include "world/weather.h"
 
 namespace {
 

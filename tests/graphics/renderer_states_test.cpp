@@ -11,6 +11,7 @@
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
+#include "world/weather.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "foundation/res.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/texture_link.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
@@ -304,6 +305,23 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
         EXPECT_EQ(seen[0][i], g_TexMgr.Find(names[i % names.size()].c_str()));
     }
     EXPECT_EQ(g_TexMgr.GetCount(), names.size());
+}
+
+TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
+    AddPicture("wood.timg", 4, 4, 0xFFFFFFFF);
+    CTexture *wood = LinkGetTexture("wood.timg");
+    ASSERT_EQ(wood, g_TexMgr.Find("wood.timg"));
+    LinkLockTexture(wood);
+    LinkLockTexture(wood);
+    EXPECT_EQ(wood->GetLockCount(), 2);
+    LinkReleaseTexture(wood); // one lock left: kept
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), wood);
+    LinkReleaseTexture(wood); // the last lock: deleted
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), nullptr);
+    EXPECT_EQ(LinkBlankTexture(), &g_BlankTexture);
+    LinkLockTexture(&g_BlankTexture);
+    LinkReleaseTexture(&g_BlankTexture); // never deleted
+    EXPECT_EQ(g_BlankTexture.GetLockCount(), 0);
 }
 
 } // namespace
