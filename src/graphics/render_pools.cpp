@@ -7,7 +7,7 @@ CVertexArena::CVertexArena(std::size_t blockSize) : m_blockSize(std::max<std::si
     m_capacity = m_blockSize;
 }
 
-CScreenVertex *CVertexArena::Alloc(int count) {
+CScreenVertex* CVertexArena::Alloc(int count) {
     if (count < 1) {
         return nullptr;
     }
@@ -26,7 +26,7 @@ CScreenVertex *CVertexArena::Alloc(int count) {
         m_block = next;
         m_offset = 0;
     }
-    CScreenVertex *first = &m_blocks[m_block].vertices[m_offset];
+    CScreenVertex* first = &m_blocks[m_block].vertices[m_offset];
     for (std::size_t i = 0; i < n; ++i) {
         first[i] = CScreenVertex{0, 0, 0, 0, 0, 0xFF000000, 0, 0};
     }

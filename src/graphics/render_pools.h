@@ -12,15 +12,14 @@
 // Records handed out in order; Rewind makes the first record the next one again.
 // A reused record keeps its old contents.
 template <class T> class CRecordPool {
-  public:
-    using Init = void (*)(T &record);
+public:
+    using Init = void (*)(T& record);
 
-    CRecordPool(std::size_t initialCount, std::size_t growCount, Init init)
-        : m_growCount(growCount), m_init(init) {
+    CRecordPool(std::size_t initialCount, std::size_t growCount, Init init) : m_growCount(growCount), m_init(init) {
         AddBlock(initialCount);
     }
 
-    T *Alloc() {
+    T* Alloc() {
         if (m_offset == m_blocks[m_block].count) {
             ++m_block;
             m_offset = 0;
@@ -41,7 +40,7 @@ template <class T> class CRecordPool {
     std::size_t GetCapacity() const { return m_capacity; }
     std::size_t GetUsed() const { return m_used; }
 
-  private:
+private:
     struct Block {
         std::unique_ptr<T[]> records;
         std::size_t count;
@@ -71,18 +70,18 @@ template <class T> class CRecordPool {
 // that does not fit the rest of the current block starts in the next block that can
 // hold it (a new one when none can).
 class CVertexArena {
-  public:
+public:
     explicit CVertexArena(std::size_t blockSize);
 
     // `count` zeroed vertices with the specular 0xFF000000; null for a count below 1.
-    CScreenVertex *Alloc(int count);
+    CScreenVertex* Alloc(int count);
     void Rewind();
 
     std::size_t GetCapacity() const { return m_capacity; }
     std::size_t GetUsed() const { return m_used; }
     std::size_t GetBlockCount() const { return m_blocks.size(); }
 
-  private:
+private:
     struct Block {
         std::unique_ptr<CScreenVertex[]> vertices;
         std::size_t count;

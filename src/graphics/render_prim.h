@@ -10,10 +10,10 @@ class CDeviceVertexBuffer;
 
 // One primitive: screen vertices, a stage-0 texture and how it blends.
 struct CRenderPrim {
-    CScreenVertex *vertices = nullptr;
+    CScreenVertex* vertices = nullptr;
     int vertexCount = 0;         // 0: nothing is drawn
-    CTexture *texture = nullptr; // null: untextured
-    WORD *indices = nullptr;
+    CTexture* texture = nullptr; // null: untextured
+    WORD* indices = nullptr;
     int indexCount = 0; // 0: a non-indexed draw
     BYTE flag = 0;
     int srcBlend = 0;  // used by the per-record blend lists only
@@ -27,15 +27,15 @@ struct CRenderPrim {
     // Overwrites the position part of vertex i.
     void SetVertexPosition(int i, float x, float y, float z, float rhw);
     // Draws the record at once, as a list entry is drawn, without binding its texture.
-    void DrawNow(IDirect3DDevice7 *device) const;
+    void DrawNow(IDirect3DDevice7* device) const;
 
     CRenderPrim() = default;
     ~CRenderPrim();
-    CRenderPrim(const CRenderPrim &) = delete;
-    CRenderPrim &operator=(const CRenderPrim &) = delete;
+    CRenderPrim(const CRenderPrim&) = delete;
+    CRenderPrim& operator=(const CRenderPrim&) = delete;
 
-  private:
-    CScreenVertex *m_ownedVertices = nullptr;
+private:
+    CScreenVertex* m_ownedVertices = nullptr;
 };
 
 // A record with four vertices of its own, in strip order top-left, top-right,
@@ -46,12 +46,12 @@ struct CScreenQuad : CRenderPrim {
 
 // A primitive with two textures (stage 0 and stage 1) and two coordinate pairs.
 struct CMultiTexPrim {
-    CScreenVertex2 *vertices = nullptr;
+    CScreenVertex2* vertices = nullptr;
     int vertexCount = 0;
-    WORD *indices = nullptr;
+    WORD* indices = nullptr;
     int indexCount = 0;
-    CTexture *texture0 = nullptr;
-    CTexture *texture1 = nullptr;
+    CTexture* texture0 = nullptr;
+    CTexture* texture1 = nullptr;
     int primitiveType = 5;
 };
 
@@ -63,19 +63,19 @@ struct CMultiTexQuad : CMultiTexPrim {
 // A mesh drawn from a device vertex buffer under its own world matrix.
 struct CModelPrim {
     C3dMatrix world;
-    CDeviceVertexBuffer *vertexBuffer = nullptr;
+    CDeviceVertexBuffer* vertexBuffer = nullptr;
     int startVertex = 0;
     int vertexCount = 0;
-    WORD *indices = nullptr;
+    WORD* indices = nullptr;
     int indexCount = 0;
-    CTexture *texture = nullptr;
+    CTexture* texture = nullptr;
 };
 
 // Triangle block handed to CRenderer::AddTriangle: three vertices, then the texture and
 // the two blend factors. The caller keeps it unchanged until the frame is drawn.
 struct CRenderTriangle {
     CScreenVertex vertices[3];
-    CTexture *texture = nullptr;
+    CTexture* texture = nullptr;
     int srcBlend = 0;
     int destBlend = 0;
 };

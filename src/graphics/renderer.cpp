@@ -8,7 +8,7 @@
 #include "graphics/sprite_image_cache.h"
 #include "platform/win32/win_time.h"
 
-CRenderer *g_renderer = nullptr;
+CRenderer* g_renderer = nullptr;
 
 namespace {
 
@@ -23,27 +23,27 @@ constexpr DWORD kDefaultSpecular = 0xFF000000;
 
 ScreenCaptureFn g_screenCapture = nullptr;
 
-void InitQuad(CScreenQuad &quad) {
+void InitQuad(CScreenQuad& quad) {
     quad.vertices = quad.quad;
     quad.vertexCount = 4;
     quad.primitiveType = 5;
-    for (CScreenVertex &v : quad.quad) {
+    for (CScreenVertex& v : quad.quad) {
         v = CScreenVertex{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0};
     }
 }
 
-void InitMultiTexQuad(CMultiTexQuad &quad) {
+void InitMultiTexQuad(CMultiTexQuad& quad) {
     quad.vertices = quad.quad;
     quad.vertexCount = 4;
     quad.primitiveType = 5;
-    for (CScreenVertex2 &v : quad.quad) {
+    for (CScreenVertex2& v : quad.quad) {
         v = CScreenVertex2{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0, 0, 0};
     }
 }
 
 // (rhw of vertex 0 - rhw of vertex 1) x 0.5 + rhw of vertex 1; records with fewer
 // vertices take what they have.
-float MeanRhw(const CRenderPrim *prim) {
+float MeanRhw(const CRenderPrim* prim) {
     if (prim->vertices == nullptr || prim->vertexCount < 1) {
         return 0.0f;
     }
@@ -53,7 +53,7 @@ float MeanRhw(const CRenderPrim *prim) {
     return (prim->vertices[0].rhw - prim->vertices[1].rhw) * 0.5f + prim->vertices[1].rhw;
 }
 
-template <class Vertex> void WriteFog(Vertex *vertices, int count) {
+template <class Vertex> void WriteFog(Vertex* vertices, int count) {
     for (int i = 0; i < count && vertices != nullptr; ++i) {
         vertices[i].specular = ComputeFogSpecular(vertices[i].rhw);
     }
@@ -95,7 +95,7 @@ void CRenderPrim::SetVertexPosition(int i, float x, float y, float z, float rhw)
     vertices[i].rhw = rhw;
 }
 
-void CRenderPrim::DrawNow(IDirect3DDevice7 *device) const {
+void CRenderPrim::DrawNow(IDirect3DDevice7* device) const {
     if (device == nullptr || vertices == nullptr || vertexCount <= 0) {
         return;
     }
@@ -113,13 +113,13 @@ CRenderer::CRenderer()
     : m_primPool(kPrimitivePool, kPoolGrowth, nullptr), m_quadPool(kScreenQuadPool, kPoolGrowth, InitQuad),
       m_multiQuadPool(kMultiTexQuadPool, kPoolGrowth, InitMultiTexQuad), m_vertexArena(kVertexArenaBlock),
       m_spriteCache(std::make_unique<CSpriteImageCache>()) {
-    for (auto &list : m_lists) {
+    for (auto& list : m_lists) {
         list.reserve(kListReserve);
     }
-    for (auto &list : m_twoTexLists) {
+    for (auto& list : m_twoTexLists) {
         list.reserve(kListReserve);
     }
-    for (auto &list : m_modelLists) {
+    for (auto& list : m_modelLists) {
         list.reserve(kListReserve);
     }
     m_spriteCache->CreateSpareTextures(CSpriteImageCache::kSparePageCount);
@@ -140,15 +140,15 @@ void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
 
 // ---- queueing ----
 
-CRenderPrim *CRenderer::AllocPrimitive() {
-    CRenderPrim *prim = m_primPool.Alloc();
+CRenderPrim* CRenderer::AllocPrimitive() {
+    CRenderPrim* prim = m_primPool.Alloc();
     prim->indexCount = 0;
     prim->flag = 0;
     return prim;
 }
 
-CScreenQuad *CRenderer::AllocScreenQuad() {
-    CScreenQuad *quad = m_quadPool.Alloc();
+CScreenQuad* CRenderer::AllocScreenQuad() {
+    CScreenQuad* quad = m_quadPool.Alloc();
     quad->vertices = quad->quad;
     quad->vertexCount = 4;
     quad->primitiveType = 5;
@@ -156,15 +156,15 @@ CScreenQuad *CRenderer::AllocScreenQuad() {
     return quad;
 }
 
-CMultiTexQuad *CRenderer::AllocMultiTexQuad() {
-    CMultiTexQuad *quad = m_multiQuadPool.Alloc();
+CMultiTexQuad* CRenderer::AllocMultiTexQuad() {
+    CMultiTexQuad* quad = m_multiQuadPool.Alloc();
     quad->vertices = quad->quad;
     quad->vertexCount = 4;
     quad->primitiveType = 5;
     return quad;
 }
 
-CScreenVertex *CRenderer::AllocVertices(int count) { return m_vertexArena.Alloc(count); }
+CScreenVertex* CRenderer::AllocVertices(int count) { return m_vertexArena.Alloc(count); }
 
 CRenderer::List CRenderer::ListForFlags(int flags) {
     if ((flags & 0x1) == 0) {
@@ -191,7 +191,7 @@ CRenderer::List CRenderer::ListForFlags(int flags) {
     return kTranslucent;
 }
 
-void CRenderer::AddPrimitive(CRenderPrim *prim, int flags) {
+void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
     if (prim == nullptr) {
         return;
     }
@@ -208,11 +208,11 @@ void CRenderer::AddPrimitive(CRenderPrim *prim, int flags) {
     m_lists[list].push_back({key, prim});
 }
 
-void CRenderer::AddTriangle(CRenderTriangle *triangle, int flags) {
+void CRenderer::AddTriangle(CRenderTriangle* triangle, int flags) {
     if (triangle == nullptr) {
         return;
     }
-    CRenderPrim *prim = AllocPrimitive();
+    CRenderPrim* prim = AllocPrimitive();
     prim->vertices = triangle->vertices;
     prim->vertexCount = 3;
     prim->primitiveType = 4;
@@ -223,7 +223,7 @@ void CRenderer::AddTriangle(CRenderTriangle *triangle, int flags) {
     AddPrimitive(prim, flags);
 }
 
-void CRenderer::AddTwoTexPrim(CMultiTexPrim *prim) {
+void CRenderer::AddTwoTexPrim(CMultiTexPrim* prim) {
     if (prim == nullptr) {
         return;
     }
@@ -233,7 +233,7 @@ void CRenderer::AddTwoTexPrim(CMultiTexPrim *prim) {
     m_twoTexLists[kTwoTex].push_back(prim);
 }
 
-void CRenderer::AddTwoTexAlphaPrim(CMultiTexPrim *prim) {
+void CRenderer::AddTwoTexAlphaPrim(CMultiTexPrim* prim) {
     if (prim == nullptr) {
         return;
     }
@@ -241,7 +241,7 @@ void CRenderer::AddTwoTexAlphaPrim(CMultiTexPrim *prim) {
     m_twoTexLists[kTwoTexTranslucent].push_back(prim);
 }
 
-void CRenderer::AddModelPrim(CModelPrim *prim, int flags) {
+void CRenderer::AddModelPrim(CModelPrim* prim, int flags) {
     if (prim == nullptr) {
         return;
     }
@@ -270,16 +270,16 @@ bool CRenderer::DrawFrame() {
 }
 
 void CRenderer::ClearLists() {
-    if (CEffectMgr *effects = CEffectMgr::GetInstance()) {
+    if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
         effects->FlushDeleted();
     }
-    for (auto &list : m_lists) {
+    for (auto& list : m_lists) {
         list.clear();
     }
-    for (auto &list : m_twoTexLists) {
+    for (auto& list : m_twoTexLists) {
         list.clear();
     }
-    for (auto &list : m_modelLists) {
+    for (auto& list : m_modelLists) {
         list.clear();
     }
     m_vertexArena.Rewind();
@@ -307,7 +307,7 @@ void CRenderer::Present(bool waitForVerticalBlank) {
 // Pitch and depth come from the surface description: no lock, no read-back per frame.
 // A failed query keeps the previous values.
 void CRenderer::RefreshBackBufferDesc() {
-    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
     if (target == nullptr) {
         return;
     }
@@ -340,7 +340,7 @@ void CRenderer::RestartFrameCounter() {
     m_framesThisSecond = 0;
 }
 
-void CRenderer::OnViewChanged(const C3dVector &, const C3dVector &, const C3dVector &) {}
+void CRenderer::OnViewChanged(const C3dVector&, const C3dVector&, const C3dVector&) {}
 
 void CRenderer::DrawStats() {
     char line[64];
@@ -363,11 +363,11 @@ void CRenderer::DrawStats() {
 
 // ---- sprite-image cache and capture ----
 
-CTexture *CRenderer::FindCachedSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+CTexture* CRenderer::FindCachedSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
     return m_spriteCache->Find(image, palette, rect);
 }
 
-CTexture *CRenderer::CacheSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+CTexture* CRenderer::CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
     return m_spriteCache->Cache(image, palette, rect);
 }
 
@@ -383,10 +383,10 @@ ScreenCaptureFn CRenderer::SetScreenCapture(ScreenCaptureFn capture) {
     return old;
 }
 
-bool CRenderer::SaveScreenBmp(const std::string &path, CBitmapRes *overlay) {
+bool CRenderer::SaveScreenBmp(const std::string& path, CBitmapRes* overlay) {
     return g_screenCapture != nullptr && g_screenCapture(path, overlay, false);
 }
 
-bool CRenderer::SaveScreenJpg(const std::string &path, CBitmapRes *overlay) {
+bool CRenderer::SaveScreenJpg(const std::string& path, CBitmapRes* overlay) {
     return g_screenCapture != nullptr && g_screenCapture(path, overlay, true);
 }

@@ -47,10 +47,10 @@ extern float g_spriteDepthSlant2;
 
 // Writes the back buffer to an image file with the overlay in the bottom-right corner;
 // the screen-capture code installs it.
-using ScreenCaptureFn = bool (*)(const std::string &path, CBitmapRes *overlay, bool jpeg);
+using ScreenCaptureFn = bool (*)(const std::string& path, CBitmapRes* overlay, bool jpeg);
 
 class CRenderer {
-  public:
+public:
     // The frame lists of single-texture records.
     enum List {
         kOpaque,
@@ -75,18 +75,18 @@ class CRenderer {
     // A list entry: the key a pair list sorts by (a reciprocal depth; 0 in pointer lists) and the record.
     struct Entry {
         float key;
-        CRenderPrim *prim;
+        CRenderPrim* prim;
     };
 
     CRenderer();
     ~CRenderer();
-    CRenderer(const CRenderer &) = delete;
-    CRenderer &operator=(const CRenderer &) = delete;
+    CRenderer(const CRenderer&) = delete;
+    CRenderer& operator=(const CRenderer&) = delete;
 
     // Set-up (the device calls these once).
     void SetScreenSize(int width, int height);
     void SetPixelKind(int kind) { m_pixelKind = kind; }
-    void SetDevice(IDirect3DDevice7 *device) { m_device = device; }
+    void SetDevice(IDirect3DDevice7* device) { m_device = device; }
     void SetGuardBand(float left, float right, float top, float bottom);
     void SetBackgroundColor(DWORD color) { m_backgroundColor = color; }
 
@@ -102,46 +102,46 @@ class CRenderer {
     void SaveTarget();
     void SetBlendMode(DWORD mode);
     void DrawStats();
-    void OnViewChanged(const C3dVector &eye, const C3dVector &target, const C3dVector &up);
+    void OnViewChanged(const C3dVector& eye, const C3dVector& target, const C3dVector& up);
     void RestartFrameCounter();
 
     // Queueing. Records and arena vertices are valid until the next ClearLists.
-    CRenderPrim *AllocPrimitive();
-    CScreenQuad *AllocScreenQuad();
-    CMultiTexQuad *AllocMultiTexQuad();
-    CScreenVertex *AllocVertices(int count);
-    void AddPrimitive(CRenderPrim *prim, int flags);
-    void AddTriangle(CRenderTriangle *triangle, int flags);
-    void AddTwoTexPrim(CMultiTexPrim *prim);
-    void AddTwoTexAlphaPrim(CMultiTexPrim *prim);
-    void AddModelPrim(CModelPrim *prim, int flags);
+    CRenderPrim* AllocPrimitive();
+    CScreenQuad* AllocScreenQuad();
+    CMultiTexQuad* AllocMultiTexQuad();
+    CScreenVertex* AllocVertices(int count);
+    void AddPrimitive(CRenderPrim* prim, int flags);
+    void AddTriangle(CRenderTriangle* triangle, int flags);
+    void AddTwoTexPrim(CMultiTexPrim* prim);
+    void AddTwoTexAlphaPrim(CMultiTexPrim* prim);
+    void AddModelPrim(CModelPrim* prim, int flags);
     static List ListForFlags(int flags);
 
     // Projection, fog and light.
-    void ProjectVertex(const C3dVector &point, const C3dMatrix &view, CScreenVertex *out) const;
+    void ProjectVertex(const C3dVector& point, const C3dMatrix& view, CScreenVertex* out) const;
     // Screen x and y of a world point; returns its rhw.
-    float ProjectPoint(const C3dVector &point, const C3dMatrix &view, float *screenX, float *screenY) const;
-    float ProjectPointCentered(const C3dVector &point, const C3dMatrix &view, int width, int height, float *screenX,
-                               float *screenY) const;
+    float ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const;
+    float ProjectPointCentered(const C3dVector& point, const C3dMatrix& view, int width, int height, float* screenX,
+                               float* screenY) const;
     float ScaleByFocal(float length) const { return m_focalX * length / 7.0f; }
     float GetXScale() const { return m_xScale; }
     float GetYScale() const { return m_yScale; }
     // The ray from the camera origin through a screen pixel (the length is left as it is).
-    void ScreenToRay(int screenX, int screenY, const C3dVector &origin, const C3dMatrix &camera, C3dRay *ray) const;
+    void ScreenToRay(int screenX, int screenY, const C3dVector& origin, const C3dMatrix& camera, C3dRay* ray) const;
     void SetFog(int enable);
-    void SetDirectionalLight(const C3dVector &direction, const C3dVector &diffuse, const C3dVector &ambient);
+    void SetDirectionalLight(const C3dVector& direction, const C3dVector& diffuse, const C3dVector& ambient);
 
     // The sprite-image page cache.
-    CTexture *FindCachedSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect);
-    CTexture *CacheSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect);
+    CTexture* FindCachedSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect);
+    CTexture* CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect);
     DWORD EvictSpriteCache();
     void ReleaseSpriteCache();
     void ReleaseSpareTextures();
-    CSpriteImageCache &GetSpriteCache() { return *m_spriteCache; }
+    CSpriteImageCache& GetSpriteCache() { return *m_spriteCache; }
 
     // Screen capture through the installed writer; false when none is installed.
-    bool SaveScreenBmp(const std::string &path, CBitmapRes *overlay);
-    bool SaveScreenJpg(const std::string &path, CBitmapRes *overlay);
+    bool SaveScreenBmp(const std::string& path, CBitmapRes* overlay);
+    bool SaveScreenJpg(const std::string& path, CBitmapRes* overlay);
     static ScreenCaptureFn SetScreenCapture(ScreenCaptureFn capture);
 
     // Read access.
@@ -155,7 +155,7 @@ class CRenderer {
     float GetFarSlopeY() const { return m_farSlopeY; }
     float GetAspect() const { return m_aspect; }
     int GetPixelKind() const { return m_pixelKind; }
-    IDirect3DDevice7 *GetDevice() const { return m_device; }
+    IDirect3DDevice7* GetDevice() const { return m_device; }
     int GetDeviceWidth() const { return m_deviceWidth; }
     int GetDeviceHeight() const { return m_deviceHeight; }
     float GetGuardBandLeft() const { return m_guardLeft; }
@@ -168,20 +168,20 @@ class CRenderer {
     LONG GetBackBufferPitch() const { return m_backBufferPitch; }
     int IsFogEnabled() const { return m_fogEnabled; }
     int IsVertexFog() const { return m_vertexFog; }
-    const std::vector<Entry> &GetList(List list) const { return m_lists[list]; }
-    const std::vector<CMultiTexPrim *> &GetTwoTexList(TwoTexList list) const { return m_twoTexLists[list]; }
-    const std::vector<CModelPrim *> &GetModelList(ModelList list) const { return m_modelLists[list]; }
+    const std::vector<Entry>& GetList(List list) const { return m_lists[list]; }
+    const std::vector<CMultiTexPrim*>& GetTwoTexList(TwoTexList list) const { return m_twoTexLists[list]; }
+    const std::vector<CModelPrim*>& GetModelList(ModelList list) const { return m_modelLists[list]; }
     std::size_t GetPrimitivePoolCapacity() const { return m_primPool.GetCapacity(); }
     std::size_t GetScreenQuadPoolCapacity() const { return m_quadPool.GetCapacity(); }
     std::size_t GetMultiTexQuadPoolCapacity() const { return m_multiQuadPool.GetCapacity(); }
     std::size_t GetVertexArenaCapacity() const { return m_vertexArena.GetCapacity(); }
 
-  private:
+private:
     void ApplyFogSetup();
-    void BindTexture0(CTexture *texture);
-    void BindTexture1(CTexture *texture);
+    void BindTexture0(CTexture* texture);
+    void BindTexture1(CTexture* texture);
     void UnbindTexture1();
-    void DrawEntry(const CRenderPrim *prim);
+    void DrawEntry(const CRenderPrim* prim);
     void DrawList(List list);
     void DrawBlendList(List list);
     void DrawTwoTexList(TwoTexList list, bool bindAlways);
@@ -215,7 +215,7 @@ class CRenderer {
     DWORD m_secondStart = 0;
     int m_framesPerSecond = 0;
     int m_backBufferBits = 0;
-    void *m_backBufferPointer = nullptr;
+    void* m_backBufferPointer = nullptr;
     LONG m_backBufferPitch = 0;
 
     // Fog.
@@ -224,8 +224,8 @@ class CRenderer {
     int m_vertexFog = 0;
 
     // Device.
-    CTexture *m_curTexture0 = nullptr;
-    CTexture *m_curTexture1 = nullptr;
+    CTexture* m_curTexture0 = nullptr;
+    CTexture* m_curTexture1 = nullptr;
     bool m_texture0Known = false; // the device's bound textures are the remembered ones
     bool m_texture1Known = false;
     float m_guardLeft = 0.0f;
@@ -233,15 +233,15 @@ class CRenderer {
     float m_guardTop = 0.0f;
     float m_guardBottom = 0.0f;
     DWORD m_backgroundColor = 0;
-    IDirect3DDevice7 *m_device = nullptr;
+    IDirect3DDevice7* m_device = nullptr;
     int m_deviceWidth = 0;
     int m_deviceHeight = 0;
     int m_pixelKind = 0;
 
     // Frame lists and storage.
     std::vector<Entry> m_lists[kListCount];
-    std::vector<CMultiTexPrim *> m_twoTexLists[kTwoTexListCount];
-    std::vector<CModelPrim *> m_modelLists[kModelListCount];
+    std::vector<CMultiTexPrim*> m_twoTexLists[kTwoTexListCount];
+    std::vector<CModelPrim*> m_modelLists[kModelListCount];
     CRecordPool<CRenderPrim> m_primPool;
     CRecordPool<CScreenQuad> m_quadPool;
     CRecordPool<CMultiTexQuad> m_multiQuadPool;
@@ -256,4 +256,4 @@ float ComputeDepthFromRhw(float rhw);
 DWORD ComputeFogSpecular(float rhw);
 
 // The one renderer, made by C3dDevice::CreateRenderer; null before.
-extern CRenderer *g_renderer;
+extern CRenderer* g_renderer;

@@ -12,40 +12,38 @@
 
 namespace {
 
-bool ByKeyThenAddress(const CRenderer::Entry &a, const CRenderer::Entry &b) {
+bool ByKeyThenAddress(const CRenderer::Entry& a, const CRenderer::Entry& b) {
     if (a.key != b.key) {
         return a.key < b.key;
     }
-    return std::less<const CRenderPrim *>()(a.prim, b.prim);
+    return std::less<const CRenderPrim*>()(a.prim, b.prim);
 }
 
-bool ByTexture(const CRenderer::Entry &a, const CRenderer::Entry &b) {
+bool ByTexture(const CRenderer::Entry& a, const CRenderer::Entry& b) {
     if (a.prim->texture != b.prim->texture) {
-        return std::less<const CTexture *>()(a.prim->texture, b.prim->texture);
+        return std::less<const CTexture*>()(a.prim->texture, b.prim->texture);
     }
-    return std::less<const CRenderPrim *>()(a.prim, b.prim);
+    return std::less<const CRenderPrim*>()(a.prim, b.prim);
 }
 
-bool ByTwoTextures(const CMultiTexPrim *a, const CMultiTexPrim *b) {
+bool ByTwoTextures(const CMultiTexPrim* a, const CMultiTexPrim* b) {
     if (a->texture0 != b->texture0) {
-        return std::less<const CTexture *>()(a->texture0, b->texture0);
+        return std::less<const CTexture*>()(a->texture0, b->texture0);
     }
     if (a->texture1 != b->texture1) {
-        return std::less<const CTexture *>()(a->texture1, b->texture1);
+        return std::less<const CTexture*>()(a->texture1, b->texture1);
     }
-    return std::less<const CMultiTexPrim *>()(a, b);
+    return std::less<const CMultiTexPrim*>()(a, b);
 }
 
-bool ModelByTexture(const CModelPrim *a, const CModelPrim *b) {
+bool ModelByTexture(const CModelPrim* a, const CModelPrim* b) {
     if (a->texture != b->texture) {
-        return std::less<const CTexture *>()(a->texture, b->texture);
+        return std::less<const CTexture*>()(a->texture, b->texture);
     }
-    return std::less<const CModelPrim *>()(a, b);
+    return std::less<const CModelPrim*>()(a, b);
 }
 
-IDirectDrawSurface7 *SurfaceOf(const CTexture *texture) {
-    return texture != nullptr ? texture->GetSurface() : nullptr;
-}
+IDirectDrawSurface7* SurfaceOf(const CTexture* texture) { return texture != nullptr ? texture->GetSurface() : nullptr; }
 
 DWORD FloatBits(float value) {
     DWORD bits;
@@ -65,7 +63,7 @@ DWORD CRenderer::GetRS(DWORD state) {
     return value;
 }
 
-void CRenderer::BindTexture0(CTexture *texture) {
+void CRenderer::BindTexture0(CTexture* texture) {
     if (!m_texture0Known || texture != m_curTexture0) {
         m_device->SetTexture(0, SurfaceOf(texture));
         m_curTexture0 = texture;
@@ -73,7 +71,7 @@ void CRenderer::BindTexture0(CTexture *texture) {
     }
 }
 
-void CRenderer::BindTexture1(CTexture *texture) {
+void CRenderer::BindTexture1(CTexture* texture) {
     if (!m_texture1Known || texture != m_curTexture1) {
         m_device->SetTexture(1, SurfaceOf(texture));
         m_curTexture1 = texture;
@@ -94,7 +92,7 @@ void CRenderer::SortLists() {
     for (List list : {kOverlay, kCutOutSprites, kAdditiveSprites, kTranslucent, kAdditive, kAdditiveScreen}) {
         std::sort(m_lists[list].begin(), m_lists[list].end(), ByKeyThenAddress);
     }
-    for (auto &list : m_twoTexLists) {
+    for (auto& list : m_twoTexLists) {
         std::sort(list.begin(), list.end(), ByTwoTextures);
     }
     for (ModelList list : {kModelOpaque, kModelTranslucent}) {
@@ -103,20 +101,20 @@ void CRenderer::SortLists() {
 }
 
 // One entry: bind its texture when it changed, then draw it unless it has no vertices.
-void CRenderer::DrawEntry(const CRenderPrim *prim) {
+void CRenderer::DrawEntry(const CRenderPrim* prim) {
     BindTexture0(prim->texture);
     prim->DrawNow(m_device);
 }
 
 void CRenderer::DrawList(List list) {
-    for (const Entry &entry : m_lists[list]) {
+    for (const Entry& entry : m_lists[list]) {
         DrawEntry(entry.prim);
     }
 }
 
 // The blended lists set each record's blend mode and blend factors before drawing it.
 void CRenderer::DrawBlendList(List list) {
-    for (const Entry &entry : m_lists[list]) {
+    for (const Entry& entry : m_lists[list]) {
         SetBlendMode(entry.prim->blendMode);
         SetRS(D3DRENDERSTATE_SRCBLEND, static_cast<DWORD>(entry.prim->srcBlend));
         SetRS(D3DRENDERSTATE_DESTBLEND, static_cast<DWORD>(entry.prim->destBlend));
@@ -125,7 +123,7 @@ void CRenderer::DrawBlendList(List list) {
 }
 
 void CRenderer::DrawTwoTexList(TwoTexList list, bool bindAlways) {
-    for (const CMultiTexPrim *prim : m_twoTexLists[list]) {
+    for (const CMultiTexPrim* prim : m_twoTexLists[list]) {
         if (prim->vertexCount <= 0 || prim->vertices == nullptr) {
             continue;
         }
@@ -147,7 +145,7 @@ void CRenderer::DrawTwoTexList(TwoTexList list, bool bindAlways) {
 }
 
 void CRenderer::DrawModelList(ModelList list) {
-    for (const CModelPrim *prim : m_modelLists[list]) {
+    for (const CModelPrim* prim : m_modelLists[list]) {
         BindTexture0(prim->texture);
         if (prim->vertexCount == 0 || prim->vertexBuffer == nullptr) {
             continue;

@@ -7,10 +7,10 @@
 namespace {
 
 constexpr float kNear = 10.0f;
-constexpr float kDepthRange = 1490.0f;      // far - near
-constexpr float kDepthScale = 1.0067114f;   // far / (far - near)
-constexpr float kTanHalfFov = 0.1316525f;   // tan(7.5 degrees) in single precision
-constexpr float kTanFarSlope = 7.595737f;   // tan(82.5 degrees) in single precision
+constexpr float kDepthRange = 1490.0f;    // far - near
+constexpr float kDepthScale = 1.0067114f; // far / (far - near)
+constexpr float kTanHalfFov = 0.1316525f; // tan(7.5 degrees) in single precision
+constexpr float kTanFarSlope = 7.595737f; // tan(82.5 degrees) in single precision
 constexpr DWORD kRasterVertexFog = 0x80;
 
 struct ViewPoint {
@@ -19,7 +19,7 @@ struct ViewPoint {
     float z;
 };
 
-ViewPoint ToView(const C3dVector &p, const C3dMatrix &v) {
+ViewPoint ToView(const C3dVector& p, const C3dMatrix& v) {
     return {v.m[0][0] * p.x + v.m[1][0] * p.y + v.m[2][0] * p.z + v.m[3][0],
             v.m[0][1] * p.x + v.m[1][1] * p.y + v.m[2][1] * p.z + v.m[3][1],
             v.m[0][2] * p.x + v.m[1][2] * p.y + v.m[2][2] * p.z + v.m[3][2]};
@@ -63,7 +63,7 @@ void CRenderer::SetScreenSize(int width, int height) {
     g_spriteDepthSlant2 = g_spriteDepthSlant;
 }
 
-void CRenderer::ProjectVertex(const C3dVector &point, const C3dMatrix &view, CScreenVertex *out) const {
+void CRenderer::ProjectVertex(const C3dVector& point, const C3dMatrix& view, CScreenVertex* out) const {
     const ViewPoint v = ToView(point, view);
     const float rhw = 1.0f / v.z;
     out->x = v.x * rhw * m_focalX + static_cast<float>(m_halfWidth);
@@ -72,7 +72,7 @@ void CRenderer::ProjectVertex(const C3dVector &point, const C3dMatrix &view, CSc
     out->rhw = rhw;
 }
 
-float CRenderer::ProjectPoint(const C3dVector &point, const C3dMatrix &view, float *screenX, float *screenY) const {
+float CRenderer::ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const {
     const ViewPoint v = ToView(point, view);
     const float rhw = 1.0f / v.z;
     *screenX = v.x * rhw * m_focalX + static_cast<float>(m_centerX);
@@ -80,8 +80,8 @@ float CRenderer::ProjectPoint(const C3dVector &point, const C3dMatrix &view, flo
     return rhw;
 }
 
-float CRenderer::ProjectPointCentered(const C3dVector &point, const C3dMatrix &view, int width, int height,
-                                      float *screenX, float *screenY) const {
+float CRenderer::ProjectPointCentered(const C3dVector& point, const C3dMatrix& view, int width, int height,
+                                      float* screenX, float* screenY) const {
     const ViewPoint v = ToView(point, view);
     const float rhw = 1.0f / v.z;
     *screenX = v.x * rhw * m_focalX + static_cast<float>(width) * 0.5f;
@@ -89,8 +89,8 @@ float CRenderer::ProjectPointCentered(const C3dVector &point, const C3dMatrix &v
     return rhw;
 }
 
-void CRenderer::ScreenToRay(int screenX, int screenY, const C3dVector &origin, const C3dMatrix &camera,
-                            C3dRay *ray) const {
+void CRenderer::ScreenToRay(int screenX, int screenY, const C3dVector& origin, const C3dMatrix& camera,
+                            C3dRay* ray) const {
     const float halfWidth = static_cast<float>(m_halfWidth);
     const float halfHeight = static_cast<float>(m_halfHeight);
     const float nx = static_cast<float>(screenX) / halfWidth - 1.0f;
@@ -119,7 +119,7 @@ void CRenderer::SetFog(int enable) {
     g_fogParams.mode = static_cast<int>(D3DFOG_LINEAR);
 }
 
-void CRenderer::SetDirectionalLight(const C3dVector &direction, const C3dVector &diffuse, const C3dVector &ambient) {
+void CRenderer::SetDirectionalLight(const C3dVector& direction, const C3dVector& diffuse, const C3dVector& ambient) {
     if (m_device == nullptr) {
         return;
     }

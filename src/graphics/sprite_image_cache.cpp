@@ -27,9 +27,9 @@ CSpriteImageCache::~CSpriteImageCache() {
     ReleaseSpares();
 }
 
-std::size_t CSpriteImageCache::KeyHash::operator()(const Key &key) const {
-    const std::size_t a = std::hash<const void *>()(key.image);
-    const std::size_t b = std::hash<const void *>()(key.palette);
+std::size_t CSpriteImageCache::KeyHash::operator()(const Key& key) const {
+    const std::size_t a = std::hash<const void*>()(key.image);
+    const std::size_t b = std::hash<const void*>()(key.palette);
     return a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
 }
 
@@ -46,15 +46,13 @@ int CSpriteImageCache::SizeClass(int size) {
     return size <= 256 ? 3 : 4;
 }
 
-int CSpriteImageCache::SizeOfClass(int sizeClass) {
-    return sizeClass >= 0 && sizeClass <= 3 ? 32 << sizeClass : -1;
-}
+int CSpriteImageCache::SizeOfClass(int sizeClass) { return sizeClass >= 0 && sizeClass <= 3 ? 32 << sizeClass : -1; }
 
 int CSpriteImageCache::BucketOf(int width, int height) { return SizeClass(width) * 5 + SizeClass(height); }
 
 std::size_t CSpriteImageCache::GetPageCount() const {
     std::size_t count = 0;
-    for (const auto &bucket : m_buckets) {
+    for (const auto& bucket : m_buckets) {
         count += bucket.size();
     }
     return count;
@@ -62,19 +60,19 @@ std::size_t CSpriteImageCache::GetPageCount() const {
 
 void CSpriteImageCache::CreateSpareTextures(int count) {
     for (int i = 0; i < count; ++i) {
-        CTexture *texture = g_TexMgr.CreateTexture(kPageSize, kPageSize, 0);
+        CTexture* texture = g_TexMgr.CreateTexture(kPageSize, kPageSize, 0);
         texture->AddLock();
         m_spares.push_back(texture);
     }
 }
 
-CTexture *CSpriteImageCache::Find(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+CTexture* CSpriteImageCache::Find(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
     auto it = m_index.find(Key{image, palette});
     if (it == m_index.end()) {
         return nullptr;
     }
     const DWORD now = timeGetTime();
-    Cell &cell = *it->second.cell;
+    Cell& cell = *it->second.cell;
     cell.lastUse = now;
     it->second.page->lastUse = now;
     if (rect != nullptr) {
@@ -83,7 +81,7 @@ CTexture *CSpriteImageCache::Find(const CSprImage *image, const DWORD *palette, 
     return it->second.page->texture;
 }
 
-CTexture *CSpriteImageCache::Cache(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+CTexture* CSpriteImageCache::Cache(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
     if (image == nullptr) {
         return nullptr;
     }
@@ -100,14 +98,14 @@ CTexture *CSpriteImageCache::Cache(const CSprImage *image, const DWORD *palette,
     const int cellWidth = wc < 4 ? SizeOfClass(wc) : std::max(512, pageWidth);
     const int cellHeight = hc < 4 ? SizeOfClass(hc) : std::max(512, pageHeight);
 
-    Page *chosenPage = nullptr;
-    Cell *chosenCell = nullptr;
+    Page* chosenPage = nullptr;
+    Cell* chosenCell = nullptr;
     for (int pass = 0; pass < 2 && chosenCell == nullptr; ++pass) {
-        for (auto &page : m_buckets[bucket]) {
+        for (auto& page : m_buckets[bucket]) {
             if (w > page->cellWidth || h > page->cellHeight) {
                 continue;
             }
-            for (Cell &cell : page->cells) {
+            for (Cell& cell : page->cells) {
                 if (cell.lastUse == 0 || IdleFor(cell.lastUse, now, kCellIdleTime)) {
                     chosenPage = page.get();
                     chosenCell = &cell;
@@ -132,7 +130,7 @@ CTexture *CSpriteImageCache::Cache(const CSprImage *image, const DWORD *palette,
     return chosenPage->texture;
 }
 
-CSpriteImageCache::Page *CSpriteImageCache::AddPage(int bucket, int pageWidth, int pageHeight, int cellWidth,
+CSpriteImageCache::Page* CSpriteImageCache::AddPage(int bucket, int pageWidth, int pageHeight, int cellWidth,
                                                     int cellHeight) {
     auto page = std::make_unique<Page>();
     if (pageWidth > kPageSize || pageHeight > kPageSize) {
@@ -157,7 +155,7 @@ CSpriteImageCache::Page *CSpriteImageCache::AddPage(int bucket, int pageWidth, i
     page->cells.resize(static_cast<std::size_t>(page->columns) * static_cast<std::size_t>(page->rows));
     for (int r = 0; r < page->rows; ++r) {
         for (int c = 0; c < page->columns; ++c) {
-            Cell &cell = page->cells[static_cast<std::size_t>(r * page->columns + c)];
+            Cell& cell = page->cells[static_cast<std::size_t>(r * page->columns + c)];
             cell.x = c * cellWidth;
             cell.y = r * cellHeight;
             cell.u0 = static_cast<float>(cell.x) / static_cast<float>(page->textureWidth);
@@ -168,7 +166,7 @@ CSpriteImageCache::Page *CSpriteImageCache::AddPage(int bucket, int pageWidth, i
     return m_buckets[bucket].back().get();
 }
 
-void CSpriteImageCache::TakeCell(Page &page, Cell &cell, const CSprImage *image, const DWORD *palette, DWORD now) {
+void CSpriteImageCache::TakeCell(Page& page, Cell& cell, const CSprImage* image, const DWORD* palette, DWORD now) {
     Forget(cell);
     const int w = image->width;
     const int h = image->height;
@@ -191,7 +189,7 @@ void CSpriteImageCache::TakeCell(Page &page, Cell &cell, const CSprImage *image,
     m_index[Key{image, palette}] = Slot{&page, &cell};
 }
 
-void CSpriteImageCache::Forget(const Cell &cell) {
+void CSpriteImageCache::Forget(const Cell& cell) {
     if (cell.image == nullptr) {
         return;
     }
@@ -201,8 +199,8 @@ void CSpriteImageCache::Forget(const Cell &cell) {
     }
 }
 
-void CSpriteImageCache::DropPage(Page &page) {
-    for (const Cell &cell : page.cells) {
+void CSpriteImageCache::DropPage(Page& page) {
+    for (const Cell& cell : page.cells) {
         Forget(cell);
     }
     if (page.texture != nullptr && page.texture->GetLockCount() > 0) {
@@ -215,7 +213,7 @@ void CSpriteImageCache::DropPage(Page &page) {
 
 DWORD CSpriteImageCache::Evict() {
     const DWORD now = timeGetTime();
-    for (auto &bucket : m_buckets) {
+    for (auto& bucket : m_buckets) {
         for (auto it = bucket.begin(); it != bucket.end();) {
             if (IdleFor((*it)->lastUse, now, kPageIdleTime)) {
                 DropPage(**it);
@@ -229,8 +227,8 @@ DWORD CSpriteImageCache::Evict() {
 }
 
 void CSpriteImageCache::ReleaseAll() {
-    for (auto &bucket : m_buckets) {
-        for (auto &page : bucket) {
+    for (auto& bucket : m_buckets) {
+        for (auto& page : bucket) {
             DropPage(*page);
         }
         bucket.clear();
@@ -239,7 +237,7 @@ void CSpriteImageCache::ReleaseAll() {
 }
 
 void CSpriteImageCache::ReleaseSpares() {
-    for (CTexture *texture : m_spares) {
+    for (CTexture* texture : m_spares) {
         texture->ReleaseLock();
         delete texture;
     }

@@ -16,7 +16,7 @@ struct CSprImage;
 struct CTexRect;
 
 class CSpriteImageCache {
-  public:
+public:
     static constexpr int kBucketCount = 25;
     static constexpr int kPageSize = 256;
     static constexpr int kSparePageCount = 50;
@@ -24,8 +24,8 @@ class CSpriteImageCache {
     static constexpr DWORD kCellIdleTime = kPageIdleTime / 4;
 
     struct Cell {
-        const CSprImage *image = nullptr;
-        const DWORD *palette = nullptr;
+        const CSprImage* image = nullptr;
+        const DWORD* palette = nullptr;
         DWORD lastUse = 0; // 0: never used
         float u0 = 0.0f;
         float v0 = 0.0f;
@@ -36,7 +36,7 @@ class CSpriteImageCache {
     };
 
     struct Page {
-        CTexture *texture = nullptr;
+        CTexture* texture = nullptr;
         int columns = 0;
         int rows = 0;
         int cellWidth = 0;
@@ -51,18 +51,18 @@ class CSpriteImageCache {
 
     CSpriteImageCache() = default;
     ~CSpriteImageCache();
-    CSpriteImageCache(const CSpriteImageCache &) = delete;
-    CSpriteImageCache &operator=(const CSpriteImageCache &) = delete;
+    CSpriteImageCache(const CSpriteImageCache&) = delete;
+    CSpriteImageCache& operator=(const CSpriteImageCache&) = delete;
 
     // Makes `count` spare page textures, each locked once.
     void CreateSpareTextures(int count);
 
     // The page texture of the cell that holds the image with this palette, or null.
     // A hit stamps the cell and its page and writes the cell's rectangle.
-    CTexture *Find(const CSprImage *image, const DWORD *palette, CTexRect *rect);
+    CTexture* Find(const CSprImage* image, const DWORD* palette, CTexRect* rect);
     // Puts the image into a free cell (a new page when none is free) and returns the
     // page texture with the rectangle written; null for a null image.
-    CTexture *Cache(const CSprImage *image, const DWORD *palette, CTexRect *rect);
+    CTexture* Cache(const CSprImage* image, const DWORD* palette, CTexRect* rect);
     // Drops the pages idle for more than 15,000 ms; returns now - 15,000.
     DWORD Evict();
     // Drops every page: locked page textures go back to the spare list, others are deleted.
@@ -77,30 +77,30 @@ class CSpriteImageCache {
     // 32, 64, 128, 256 for the classes 0 to 3; -1 otherwise.
     static int SizeOfClass(int sizeClass);
 
-    const std::vector<std::unique_ptr<Page>> &GetBucket(int bucket) const { return m_buckets[bucket]; }
+    const std::vector<std::unique_ptr<Page>>& GetBucket(int bucket) const { return m_buckets[bucket]; }
     std::size_t GetSpareCount() const { return m_spares.size(); }
     std::size_t GetPageCount() const;
 
-  private:
+private:
     struct Key {
-        const CSprImage *image;
-        const DWORD *palette;
-        bool operator==(const Key &other) const { return image == other.image && palette == other.palette; }
+        const CSprImage* image;
+        const DWORD* palette;
+        bool operator==(const Key& other) const { return image == other.image && palette == other.palette; }
     };
     struct KeyHash {
-        std::size_t operator()(const Key &key) const;
+        std::size_t operator()(const Key& key) const;
     };
     struct Slot {
-        Page *page;
-        Cell *cell;
+        Page* page;
+        Cell* cell;
     };
 
-    Page *AddPage(int bucket, int pageWidth, int pageHeight, int cellWidth, int cellHeight);
-    void TakeCell(Page &page, Cell &cell, const CSprImage *image, const DWORD *palette, DWORD now);
-    void DropPage(Page &page);
-    void Forget(const Cell &cell);
+    Page* AddPage(int bucket, int pageWidth, int pageHeight, int cellWidth, int cellHeight);
+    void TakeCell(Page& page, Cell& cell, const CSprImage* image, const DWORD* palette, DWORD now);
+    void DropPage(Page& page);
+    void Forget(const Cell& cell);
 
     std::vector<std::unique_ptr<Page>> m_buckets[kBucketCount];
-    std::vector<CTexture *> m_spares;
+    std::vector<CTexture*> m_spares;
     std::unordered_map<Key, Slot, KeyHash> m_index;
 };

@@ -18,25 +18,25 @@ TexImageReader g_imageReader = nullptr;
 int Divisor() { return g_TextureDivisor > 0 ? g_TextureDivisor : 1; }
 
 // The resource's picture, when it has one with at least one pixel.
-bool ReadImage(CRes *resource, CTexImage *image) {
+bool ReadImage(CRes* resource, CTexImage* image) {
     return resource != nullptr && g_imageReader != nullptr && g_imageReader(resource, image) &&
            image->pixels != nullptr && image->width > 0 && image->height > 0;
 }
 
 // Makes the surface again at the size the divisor gives and uploads the picture.
-void Remake(CTexture *texture, int width, int height, const DWORD *pixels, bool keyFlag) {
+void Remake(CTexture* texture, int width, int height, const DWORD* pixels, bool keyFlag) {
     const int divisor = texture->IsFullSize() ? 1 : Divisor();
     texture->Create(width / divisor, height / divisor, texture->GetPixelKind());
     texture->UpdatePixels(0, 0, width, height, pixels, keyFlag, 0);
 }
 
-bool IsUsableName(const char *name) { return name != nullptr && std::strlen(name) <= CTexMgr::kMaxNameLength; }
+bool IsUsableName(const char* name) { return name != nullptr && std::strlen(name) <= CTexMgr::kMaxNameLength; }
 
 } // namespace
 
-CTexture *CreateTextureFromPixels(int width, int height, const DWORD *pixels, int pixelKind, int keyFlag) {
+CTexture* CreateTextureFromPixels(int width, int height, const DWORD* pixels, int pixelKind, int keyFlag) {
     const int divisor = Divisor();
-    auto *texture = new CTexture(width / divisor, height / divisor, pixelKind);
+    auto* texture = new CTexture(width / divisor, height / divisor, pixelKind);
     if (texture->GetSurface() == nullptr) {
         delete texture;
         return nullptr;
@@ -45,7 +45,7 @@ CTexture *CreateTextureFromPixels(int width, int height, const DWORD *pixels, in
     return texture;
 }
 
-void ReuploadTexture(CTexture *texture, int width, int height, const DWORD *pixels) {
+void ReuploadTexture(CTexture* texture, int width, int height, const DWORD* pixels) {
     if (texture != nullptr) {
         Remake(texture, width, height, pixels, false);
     }
@@ -59,14 +59,14 @@ TexImageReader CTexMgr::SetImageReader(TexImageReader reader) {
 
 CTexMgr::~CTexMgr() { ReleaseAll(); }
 
-CTexture *CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source) {
+CTexture* CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source) {
     if (source != nullptr) {
         return new CTexture(width, height, pixelKind, source);
     }
     return new CTexture(width, height, pixelKind);
 }
 
-CTexture *CTexMgr::GetTexture(const char *name, int keyFlag) {
+CTexture* CTexMgr::GetTexture(const char* name, int keyFlag) {
     if (!IsUsableName(name)) {
         return &g_BlankTexture;
     }
@@ -80,7 +80,7 @@ CTexture *CTexMgr::GetTexture(const char *name, int keyFlag) {
     }
     // Loaded without the lock: the resource manager holds its own lock while it loads,
     // and a model load on the other thread asks for textures from inside it.
-    CTexture *loaded = LoadTexture(name, keyFlag);
+    CTexture* loaded = LoadTexture(name, keyFlag);
     if (loaded == nullptr) {
         return &g_BlankTexture;
     }
@@ -96,12 +96,12 @@ CTexture *CTexMgr::GetTexture(const char *name, int keyFlag) {
     return inserted.first->second;
 }
 
-CTexture *CTexMgr::LoadTexture(const char *name, int keyFlag) {
-    CRes *resource = CResMgr::GetInstance().Get(name);
+CTexture* CTexMgr::LoadTexture(const char* name, int keyFlag) {
+    CRes* resource = CResMgr::GetInstance().Get(name);
     CTexImage image;
     if (ReadImage(resource, &image)) {
-        CTexture *texture = CreateTextureFromPixels(image.width, image.height, image.pixels, image.alpha ? 1 : 0,
-                                                    keyFlag);
+        CTexture* texture =
+            CreateTextureFromPixels(image.width, image.height, image.pixels, image.alpha ? 1 : 0, keyFlag);
         CResMgr::GetInstance().Unload(resource);
         return texture;
     }
@@ -109,7 +109,7 @@ CTexture *CTexMgr::LoadTexture(const char *name, int keyFlag) {
     return CreateTextureFromPixels(1, 1, &zero, 0, keyFlag);
 }
 
-void CTexMgr::Remove(CTexture *texture) {
+void CTexMgr::Remove(CTexture* texture) {
     if (texture == nullptr || texture == &g_BlankTexture || texture->GetLockCount() > 0) {
         return;
     }
@@ -127,7 +127,7 @@ void CTexMgr::UnloadUnused() {
         std::lock_guard<std::mutex> lock(m_lock);
         const DWORD now = timeGetTime();
         for (auto it = m_textures.begin(); it != m_textures.end();) {
-            CTexture *texture = it->second;
+            CTexture* texture = it->second;
             // Unsigned difference: right across a clock wrap and for a clock near 0.
             if (texture->GetLockCount() == 0 && now - texture->GetLastUse() > kResUnusedTime) {
                 delete texture;
@@ -137,7 +137,7 @@ void CTexMgr::UnloadUnused() {
             }
         }
     }
-    if (IDirect3D7 *direct3D = g_3dDevice.GetDirect3D()) {
+    if (IDirect3D7* direct3D = g_3dDevice.GetDirect3D()) {
         direct3D->EvictManagedTextures();
     }
 }
@@ -147,12 +147,12 @@ void CTexMgr::ReloadAll() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         names.reserve(m_textures.size());
-        for (const auto &entry : m_textures) {
+        for (const auto& entry : m_textures) {
             names.push_back(entry.first);
         }
     }
-    for (const std::string &name : names) {
-        CRes *resource = CResMgr::GetInstance().Get(name.c_str());
+    for (const std::string& name : names) {
+        CRes* resource = CResMgr::GetInstance().Get(name.c_str());
         CTexImage image;
         if (!ReadImage(resource, &image)) {
             continue;
@@ -162,7 +162,7 @@ void CTexMgr::ReloadAll() {
             auto found = m_textures.find(name);
             if (found != m_textures.end()) {
                 // The texture keeps the colour-key flag it was loaded with.
-                CTexture *texture = found->second;
+                CTexture* texture = found->second;
                 Remake(texture, image.width, image.height, image.pixels, texture->GetKeyFlag());
             }
         }
@@ -172,13 +172,13 @@ void CTexMgr::ReloadAll() {
 
 void CTexMgr::ReleaseAll() {
     std::lock_guard<std::mutex> lock(m_lock);
-    for (auto &entry : m_textures) {
+    for (auto& entry : m_textures) {
         delete entry.second;
     }
     m_textures.clear();
 }
 
-CTexture *CTexMgr::Find(const char *name) {
+CTexture* CTexMgr::Find(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
@@ -187,7 +187,7 @@ CTexture *CTexMgr::Find(const char *name) {
     return found != m_textures.end() ? found->second : nullptr;
 }
 
-bool CTexMgr::Insert(CTexture *texture) {
+bool CTexMgr::Insert(CTexture* texture) {
     if (texture == nullptr || texture == &g_BlankTexture) {
         return false;
     }

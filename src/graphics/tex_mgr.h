@@ -18,52 +18,52 @@ class CRes;
 struct CTexImage {
     int width = 0;
     int height = 0;
-    const DWORD *pixels = nullptr; // width x height ARGB words, top row first
+    const DWORD* pixels = nullptr; // width x height ARGB words, top row first
     bool alpha = false;            // the pixels carry alpha (kind 1 textures)
 };
 
 // Reads the picture out of a loaded image resource; false when the resource holds none.
 // The image resource class installs it.
-using TexImageReader = bool (*)(CRes *resource, CTexImage *image);
+using TexImageReader = bool (*)(CRes* resource, CTexImage* image);
 
 class CTexMgr {
-  public:
+public:
     // Longest name the texture's name field holds, without its terminating zero.
     static constexpr std::size_t kMaxNameLength = 255;
 
     CTexMgr() = default;
     ~CTexMgr();
-    CTexMgr(const CTexMgr &) = delete;
-    CTexMgr &operator=(const CTexMgr &) = delete;
+    CTexMgr(const CTexMgr&) = delete;
+    CTexMgr& operator=(const CTexMgr&) = delete;
 
     // The cached texture of the name (case-sensitive), stamped; else loaded and cached.
     // A missing or unreadable image gives a cached 1 x 1 texture; a texture that cannot
     // be made, or a name too long for the name field, gives g_BlankTexture. Never null.
-    CTexture *GetTexture(const char *name, int keyFlag);
+    CTexture* GetTexture(const char* name, int keyFlag);
     // A new texture of the image (or of one zero pixel when there is none); null when
     // the texture cannot be made.
-    CTexture *LoadTexture(const char *name, int keyFlag);
+    CTexture* LoadTexture(const char* name, int keyFlag);
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
-    CTexture *CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source = nullptr);
+    CTexture* CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source = nullptr);
     // Deletes a cached, unlocked texture and forgets its name.
-    void Remove(CTexture *texture);
+    void Remove(CTexture* texture);
     // Deletes the unlocked textures unused for more than 15,000 ms.
     void UnloadUnused();
     // Makes every texture again from its image at the current detail divisor.
     void ReloadAll();
     void ReleaseAll();
     // The cached texture without loading or stamping, or null.
-    CTexture *Find(const char *name);
+    CTexture* Find(const char* name);
     // Caches a texture under its own name; false (nothing kept) when the name is taken.
-    bool Insert(CTexture *texture);
+    bool Insert(CTexture* texture);
     std::size_t GetCount();
 
     static TexImageReader SetImageReader(TexImageReader reader);
 
-  private:
+private:
     std::mutex m_lock;
-    std::map<std::string, CTexture *> m_textures; // byte-wise name order
+    std::map<std::string, CTexture*> m_textures; // byte-wise name order
 };
 
 extern CTexMgr g_TexMgr;
@@ -77,7 +77,7 @@ extern int g_TextureDivisor;
 
 // A new texture of (width / divisor) x (height / divisor) with the whole picture
 // uploaded; null when its surface cannot be made.
-CTexture *CreateTextureFromPixels(int width, int height, const DWORD *pixels, int pixelKind, int keyFlag);
+CTexture* CreateTextureFromPixels(int width, int height, const DWORD* pixels, int pixelKind, int keyFlag);
 // Makes the texture's surface again at width x height (divided by the divisor unless
 // the texture is full size) and uploads the pixels.
-void ReuploadTexture(CTexture *texture, int width, int height, const DWORD *pixels);
+void ReuploadTexture(CTexture* texture, int width, int height, const DWORD* pixels);

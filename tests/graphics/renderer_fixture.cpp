@@ -27,7 +27,7 @@ void RendererTest::StartRecording(int width, int height) {
     ClearCalls();
 }
 
-const std::vector<platform::d3d::RecordedCall> &RendererTest::Calls() const {
+const std::vector<platform::d3d::RecordedCall>& RendererTest::Calls() const {
     return *platform::d3d::GetRecordedCalls(Device());
 }
 
@@ -35,7 +35,7 @@ void RendererTest::ClearCalls() { platform::d3d::ClearRecordedCalls(Device()); }
 
 std::vector<std::string> RendererTest::Log() const {
     std::vector<std::string> text;
-    for (const auto &call : Calls()) {
+    for (const auto& call : Calls()) {
         text.push_back(call.ToString());
     }
     return text;
@@ -44,7 +44,7 @@ std::vector<std::string> RendererTest::Log() const {
 std::vector<std::string> RendererTest::Draws() const {
     using Kind = platform::d3d::RecordedCall::Kind;
     std::vector<std::string> text;
-    for (const auto &call : Calls()) {
+    for (const auto& call : Calls()) {
         if (call.kind != Kind::DrawPrimitive && call.kind != Kind::DrawIndexedPrimitive) {
             continue;
         }
@@ -57,8 +57,8 @@ std::vector<std::string> RendererTest::Draws() const {
     return text;
 }
 
-CScreenQuad *RendererTest::Quad(float x, float rhw, CTexture *texture) {
-    CScreenQuad *quad = g_renderer->AllocScreenQuad();
+CScreenQuad* RendererTest::Quad(float x, float rhw, CTexture* texture) {
+    CScreenQuad* quad = g_renderer->AllocScreenQuad();
     for (int i = 0; i < 4; ++i) {
         quad->quad[i] = CScreenVertex{x, static_cast<float>(i), 0.5f, rhw, 0xFFFFFFFF, 0xFF000000, 0, 0};
     }

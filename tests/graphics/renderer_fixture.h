@@ -11,15 +11,15 @@
 namespace testsupport {
 
 class RendererTest : public DeviceTest {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
     // Device of the given size on the recording backend with the renderer.
     void StartRecording(int width = 640, int height = 480);
 
-    IDirect3DDevice7 *Device() const { return g_3dDevice.GetDevice(); }
-    const std::vector<platform::d3d::RecordedCall> &Calls() const;
+    IDirect3DDevice7* Device() const { return g_3dDevice.GetDevice(); }
+    const std::vector<platform::d3d::RecordedCall>& Calls() const;
     void ClearCalls();
     // The calls as text ("SetRenderState 28 0"...), draws without their vertex bytes.
     std::vector<std::string> Log() const;
@@ -28,7 +28,7 @@ class RendererTest : public DeviceTest {
 
     // A screen quad of the renderer with every vertex at the given rhw and an x position
     // that tells the quads apart in the call log.
-    CScreenQuad *Quad(float x, float rhw, CTexture *texture = nullptr);
+    CScreenQuad* Quad(float x, float rhw, CTexture* texture = nullptr);
 };
 
 } // namespace testsupport

@@ -17,7 +17,7 @@ namespace {
 using testsupport::DeviceTest;
 
 class SteadyFrame : public DeviceTest {
-  protected:
+protected:
     void SetUp() override {
         DeviceTest::SetUp();
         StartWithRenderer(320, 240);
@@ -44,13 +44,13 @@ class SteadyFrame : public DeviceTest {
     void QueueFrame() {
         static const int kFlags[] = {0, 0x800, 0x1000, 0x5, 0xD, 0x209, 0x101, 0x103, 0x1, 0x3, 0x201, 0x203};
         for (int i = 0; i < 1500; ++i) {
-            CScreenQuad *quad = g_renderer->AllocScreenQuad();
+            CScreenQuad* quad = g_renderer->AllocScreenQuad();
             const float x = static_cast<float>(i % 300);
             const float rhw = 0.01f + static_cast<float>(i % 97) / 100.0f;
             for (int k = 0; k < 4; ++k) {
-                quad->quad[k] = CScreenVertex{x + (k & 1) * 8, static_cast<float>((k >> 1) * 8), 0.5f, rhw,
-                                              0xC0FFFFFF, 0xFF000000, static_cast<float>(k & 1),
-                                              static_cast<float>(k >> 1)};
+                quad->quad[k] = CScreenVertex{
+                    x + (k & 1) * 8,           static_cast<float>((k >> 1) * 8), 0.5f, rhw, 0xC0FFFFFF, 0xFF000000,
+                    static_cast<float>(k & 1), static_cast<float>(k >> 1)};
             }
             quad->texture = m_textures[static_cast<std::size_t>(i) % m_textures.size()].get();
             quad->blendMode = static_cast<DWORD>(i % 16);
@@ -59,14 +59,14 @@ class SteadyFrame : public DeviceTest {
             g_renderer->AddPrimitive(quad, kFlags[i % 12]);
         }
         for (int i = 0; i < 1200; ++i) {
-            CRenderPrim *prim = g_renderer->AllocPrimitive();
+            CRenderPrim* prim = g_renderer->AllocPrimitive();
             prim->vertices = g_renderer->AllocVertices(3);
             prim->vertexCount = 3;
             prim->texture = nullptr;
             g_renderer->AddPrimitive(prim, i % 2 == 0 ? 0x1 : 0);
         }
         for (int i = 0; i < 50; ++i) {
-            CMultiTexQuad *two = g_renderer->AllocMultiTexQuad();
+            CMultiTexQuad* two = g_renderer->AllocMultiTexQuad();
             two->texture0 = m_textures[0].get();
             two->texture1 = m_textures[1].get();
             if (i % 2 == 0) {
@@ -75,13 +75,13 @@ class SteadyFrame : public DeviceTest {
                 g_renderer->AddTwoTexAlphaPrim(two);
             }
         }
-        for (const auto &image : m_images) {
+        for (const auto& image : m_images) {
             CTexRect rect{};
-            CTexture *page = g_renderer->FindCachedSpriteImage(image.get(), m_palette, &rect);
+            CTexture* page = g_renderer->FindCachedSpriteImage(image.get(), m_palette, &rect);
             if (page == nullptr) {
                 page = g_renderer->CacheSpriteImage(image.get(), m_palette, &rect);
             }
-            CScreenQuad *quad = g_renderer->AllocScreenQuad();
+            CScreenQuad* quad = g_renderer->AllocScreenQuad();
             quad->texture = page;
             g_renderer->AddPrimitive(quad, 0x201);
         }

@@ -17,7 +17,7 @@ namespace {
 using platform::d3d::RecordedCall;
 using testsupport::RendererTest;
 
-const std::vector<CRenderer::Entry> &List(CRenderer::List list) { return g_renderer->GetList(list); }
+const std::vector<CRenderer::Entry>& List(CRenderer::List list) { return g_renderer->GetList(list); }
 
 std::size_t QueuedCount() {
     std::size_t count = 0;
@@ -62,7 +62,7 @@ TEST(RendererListRule, EveryFlagCombinationPicksItsList) {
         {0x1 | 0x8, CRenderer::kTranslucent},
         {0x1 | 0x800 | 0x1000, CRenderer::kTranslucent},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(CRenderer::ListForFlags(c.flags), c.list) << std::hex << c.flags;
     }
 }
@@ -71,14 +71,14 @@ TEST_F(RendererTest, AddPrimitiveQueuesIntoTheListWithTheListsKey) {
     StartRecording();
     // Vertex 0 at rhw 0.5, vertex 1 at 0.25: the mean rhw is 0.375.
     auto queue = [this](int flags) {
-        CScreenQuad *quad = Quad(0, 0.25f);
+        CScreenQuad* quad = Quad(0, 0.25f);
         quad->quad[0].rhw = 0.5f;
         g_renderer->AddPrimitive(quad, flags);
         return quad;
     };
-    CScreenQuad *translucent = queue(0x1);
-    CScreenQuad *screen = queue(0x201);
-    CScreenQuad *opaque = queue(0);
+    CScreenQuad* translucent = queue(0x1);
+    CScreenQuad* screen = queue(0x201);
+    CScreenQuad* opaque = queue(0);
     ASSERT_EQ(List(CRenderer::kTranslucent).size(), 1u);
     EXPECT_EQ(List(CRenderer::kTranslucent)[0].prim, translucent);
     EXPECT_FLOAT_EQ(List(CRenderer::kTranslucent)[0].key, 0.5f); // rhw of vertex 0
@@ -94,13 +94,13 @@ TEST_F(RendererTest, PairListsDrawFarFirstAndEqualKeysByAddress) {
     StartRecording();
     // Translucent records keyed by rhw of vertex 0; queued near, far, middle, then two
     // equal keys queued in descending address order.
-    CScreenQuad *a = Quad(1, 0.9f);
-    CScreenQuad *b = Quad(2, 0.1f);
-    CScreenQuad *c = Quad(3, 0.5f);
-    CScreenQuad *d = Quad(4, 0.3f);
-    CScreenQuad *e = Quad(5, 0.3f);
+    CScreenQuad* a = Quad(1, 0.9f);
+    CScreenQuad* b = Quad(2, 0.1f);
+    CScreenQuad* c = Quad(3, 0.5f);
+    CScreenQuad* d = Quad(4, 0.3f);
+    CScreenQuad* e = Quad(5, 0.3f);
     ASSERT_LT(d, e);
-    for (CScreenQuad *q : {a, b, c, e, d}) {
+    for (CScreenQuad* q : {a, b, c, e, d}) {
         g_renderer->AddPrimitive(q, 0x1);
     }
     ASSERT_TRUE(g_renderer->DrawFrame());
@@ -128,21 +128,21 @@ TEST_F(RendererTest, OpaqueRecordsAreGroupedByTextureAndEachTextureIsBoundOnce) 
     StartRecording();
     CTexture first(8, 8, 0);
     CTexture second(8, 8, 0);
-    CTexture *low = &first < &second ? &first : &second;
-    CTexture *high = low == &first ? &second : &first;
+    CTexture* low = &first < &second ? &first : &second;
+    CTexture* high = low == &first ? &second : &first;
     g_renderer->AddPrimitive(Quad(1, 0.5f, high), 0);
     g_renderer->AddPrimitive(Quad(2, 0.5f, low), 0);
     g_renderer->AddPrimitive(Quad(3, 0.5f, high), 0);
     g_renderer->AddPrimitive(Quad(4, 0.5f, low), 0);
     ASSERT_TRUE(g_renderer->DrawFrame());
-    std::vector<const void *> bound;
+    std::vector<const void*> bound;
     std::vector<std::string> draws;
-    for (const RecordedCall &call : Calls()) {
+    for (const RecordedCall& call : Calls()) {
         if (call.kind == RecordedCall::Kind::SetTexture && call.a == 0 && call.object != nullptr) {
             bound.push_back(call.object);
         }
     }
-    const std::vector<const void *> expectedBinds = {low->GetSurface(), high->GetSurface()};
+    const std::vector<const void*> expectedBinds = {low->GetSurface(), high->GetSurface()};
     EXPECT_EQ(bound, expectedBinds);
     ASSERT_EQ(Draws().size(), 4u);
     // The two records of each texture follow each other (low address first).
@@ -154,7 +154,7 @@ TEST_F(RendererTest, OpaqueRecordsAreGroupedByTextureAndEachTextureIsBoundOnce) 
 TEST_F(RendererTest, ARecordOfNoVerticesBindsItsTextureButDrawsNothing) {
     StartRecording();
     CTexture texture(8, 8, 0);
-    CRenderPrim *prim = g_renderer->AllocPrimitive();
+    CRenderPrim* prim = g_renderer->AllocPrimitive();
     prim->vertices = nullptr;
     prim->vertexCount = 0;
     prim->texture = &texture;
@@ -163,7 +163,7 @@ TEST_F(RendererTest, ARecordOfNoVerticesBindsItsTextureButDrawsNothing) {
     }
     ASSERT_TRUE(g_renderer->DrawFrame());
     int binds = 0;
-    for (const RecordedCall &call : Calls()) {
+    for (const RecordedCall& call : Calls()) {
         binds += call.kind == RecordedCall::Kind::SetTexture && call.object == texture.GetSurface() ? 1 : 0;
     }
     EXPECT_EQ(binds, 1);
@@ -172,7 +172,7 @@ TEST_F(RendererTest, ARecordOfNoVerticesBindsItsTextureButDrawsNothing) {
 
 TEST_F(RendererTest, AFailedBeginSceneStillEmptiesEveryList) {
     StartRecording();
-    CMultiTexQuad *two = g_renderer->AllocMultiTexQuad();
+    CMultiTexQuad* two = g_renderer->AllocMultiTexQuad();
     two->texture0 = nullptr;
     two->texture1 = nullptr;
     g_renderer->AddPrimitive(Quad(1, 0.5f), 0x1);
@@ -199,7 +199,7 @@ TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
     EXPECT_EQ(g_renderer->GetPrimitivePoolCapacity(), 1024u);
     EXPECT_EQ(g_renderer->GetScreenQuadPoolCapacity(), 512u);
     EXPECT_EQ(g_renderer->GetMultiTexQuadPoolCapacity(), 8192u);
-    std::vector<CScreenQuad *> quads;
+    std::vector<CScreenQuad*> quads;
     for (int i = 0; i < 600; ++i) { // past the 512 made at construction
         quads.push_back(g_renderer->AllocScreenQuad());
         quads.back()->quad[0].x = static_cast<float>(i);
@@ -209,9 +209,9 @@ TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
         EXPECT_EQ(quads[static_cast<std::size_t>(i)]->quad[0].x, static_cast<float>(i)); // nothing moved
         EXPECT_EQ(quads[static_cast<std::size_t>(i)]->vertices, quads[static_cast<std::size_t>(i)]->quad);
     }
-    std::vector<CRenderPrim *> prims;
+    std::vector<CRenderPrim*> prims;
     for (int i = 0; i < 1100; ++i) {
-        CRenderPrim *prim = g_renderer->AllocPrimitive();
+        CRenderPrim* prim = g_renderer->AllocPrimitive();
         prim->indexCount = 7;
         prims.push_back(prim);
     }
@@ -219,7 +219,7 @@ TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
     g_renderer->ClearLists();
     EXPECT_EQ(g_renderer->AllocScreenQuad(), quads[0]);
     EXPECT_EQ(g_renderer->AllocScreenQuad(), quads[1]);
-    CRenderPrim *reused = g_renderer->AllocPrimitive();
+    CRenderPrim* reused = g_renderer->AllocPrimitive();
     EXPECT_EQ(reused, prims[0]);
     EXPECT_EQ(reused->indexCount, 0); // the index count of a reused record is cleared
     EXPECT_EQ(g_renderer->GetScreenQuadPoolCapacity(), capacity);
@@ -229,19 +229,19 @@ TEST_F(RendererTest, PoolsHandOutTheSameRecordsEveryFrameAndNeverMoveThem) {
 TEST_F(RendererTest, ArenaVerticesStayPutWhenTheArenaGrows) {
     StartRecording();
     EXPECT_EQ(g_renderer->GetVertexArenaCapacity(), 10240u);
-    CScreenVertex *first = g_renderer->AllocVertices(10000);
+    CScreenVertex* first = g_renderer->AllocVertices(10000);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first[9999].specular, 0xFF000000u);
     first[0].x = 11.0f;
-    CRenderPrim *prim = g_renderer->AllocPrimitive();
+    CRenderPrim* prim = g_renderer->AllocPrimitive();
     prim->vertices = first;
     prim->vertexCount = 3;
-    CScreenVertex *mine = first + 100; // a pointer the caller keeps for itself
+    CScreenVertex* mine = first + 100; // a pointer the caller keeps for itself
     mine->x = 22.0f;
-    CScreenVertex *second = g_renderer->AllocVertices(500); // does not fit the rest: a new block
+    CScreenVertex* second = g_renderer->AllocVertices(500); // does not fit the rest: a new block
     ASSERT_NE(second, nullptr);
     second[0].x = 33.0f;
-    CScreenVertex *huge = g_renderer->AllocVertices(30000);
+    CScreenVertex* huge = g_renderer->AllocVertices(30000);
     ASSERT_NE(huge, nullptr);
     EXPECT_EQ(prim->vertices, first);
     EXPECT_EQ(first[0].x, 11.0f);
@@ -271,7 +271,7 @@ TEST_F(RendererTest, AddTriangleQueuesTheBlockItselfWithItsTextureAndBlends) {
     triangle.destBlend = D3DBLEND_ZERO;
     g_renderer->AddTriangle(&triangle, 0x5);
     ASSERT_EQ(List(CRenderer::kBlended).size(), 1u);
-    const CRenderPrim *prim = List(CRenderer::kBlended)[0].prim;
+    const CRenderPrim* prim = List(CRenderer::kBlended)[0].prim;
     EXPECT_EQ(prim->vertices, triangle.vertices);
     EXPECT_EQ(prim->vertexCount, 3);
     EXPECT_EQ(prim->primitiveType, 4);
@@ -295,8 +295,8 @@ TEST_F(RendererTest, AddTriangleQueuesTheBlockItselfWithItsTextureAndBlends) {
 
 TEST_F(RendererTest, IndexedRecordsDrawIndexed) {
     StartRecording();
-    CRenderPrim *prim = g_renderer->AllocPrimitive();
-    CScreenVertex *v = g_renderer->AllocVertices(4);
+    CRenderPrim* prim = g_renderer->AllocPrimitive();
+    CScreenVertex* v = g_renderer->AllocVertices(4);
     WORD indices[6] = {0, 1, 2, 2, 1, 3};
     prim->vertices = v;
     prim->vertexCount = 4;
@@ -306,7 +306,7 @@ TEST_F(RendererTest, IndexedRecordsDrawIndexed) {
     g_renderer->AddPrimitive(prim, 0x201);
     ASSERT_TRUE(g_renderer->DrawFrame());
     int indexed = 0;
-    for (const RecordedCall &call : Calls()) {
+    for (const RecordedCall& call : Calls()) {
         if (call.kind == RecordedCall::Kind::DrawIndexedPrimitive) {
             ++indexed;
             EXPECT_EQ(call.a, 4u);
@@ -344,7 +344,7 @@ TEST_F(RendererTest, ModelRecordsDrawFromTheirVertexBufferUnderTheirMatrix) {
     ASSERT_TRUE(g_renderer->DrawFrame());
     int draws = 0;
     int worlds = 0;
-    for (const RecordedCall &call : Calls()) {
+    for (const RecordedCall& call : Calls()) {
         if (call.kind == RecordedCall::Kind::DrawPrimitiveVB) {
             ++draws;
             EXPECT_EQ(call.a, 4u);
@@ -366,13 +366,13 @@ TEST_F(RendererTest, TwoTextureRecordsSortByBothTexturesAndBindOnlyChanges) {
     StartRecording();
     CTexture a(8, 8, 0);
     CTexture b(8, 8, 0);
-    CTexture *low = &a < &b ? &a : &b;
-    CTexture *high = low == &a ? &b : &a;
-    auto quad = [](CTexture *t0, CTexture *t1, float x) {
-        CMultiTexQuad *q = g_renderer->AllocMultiTexQuad();
+    CTexture* low = &a < &b ? &a : &b;
+    CTexture* high = low == &a ? &b : &a;
+    auto quad = [](CTexture* t0, CTexture* t1, float x) {
+        CMultiTexQuad* q = g_renderer->AllocMultiTexQuad();
         q->texture0 = t0;
         q->texture1 = t1;
-        for (auto &v : q->quad) {
+        for (auto& v : q->quad) {
             v = CScreenVertex2{x, 0, 0.5f, 0.5f, 0xFFFFFFFF, 0xFF000000, 0, 0, 0, 0};
         }
         return q;
@@ -380,15 +380,15 @@ TEST_F(RendererTest, TwoTextureRecordsSortByBothTexturesAndBindOnlyChanges) {
     g_renderer->AddTwoTexPrim(quad(high, low, 1));
     g_renderer->AddTwoTexPrim(quad(low, high, 2));
     g_renderer->AddTwoTexPrim(quad(low, low, 3));
-    CMultiTexQuad *none = quad(low, low, 4);
+    CMultiTexQuad* none = quad(low, low, 4);
     none->vertexCount = 0; // skipped, binds nothing
     g_renderer->AddTwoTexPrim(none);
     g_TwoStageAdd = 1;
     ASSERT_TRUE(g_renderer->DrawFrame());
     std::vector<std::string> seen;
-    for (const RecordedCall &call : Calls()) {
+    for (const RecordedCall& call : Calls()) {
         if (call.kind == RecordedCall::Kind::SetTexture) {
-            const char *which = call.object == nullptr ? "none" : call.object == low->GetSurface() ? "low" : "high";
+            const char* which = call.object == nullptr ? "none" : call.object == low->GetSurface() ? "low" : "high";
             seen.push_back("T" + std::to_string(call.a) + which);
         } else if (call.kind == RecordedCall::Kind::DrawPrimitive) {
             EXPECT_EQ(call.b, 0x2C4u);
@@ -398,8 +398,8 @@ TEST_F(RendererTest, TwoTextureRecordsSortByBothTexturesAndBindOnlyChanges) {
         }
     }
     // Step 4 unbinds stage 1 (not known yet this frame); then (low, low), (low, high), (high, low).
-    const std::vector<std::string> expected = {"T1none", "T0low", "T1low", "D3", "T1high", "D2",
-                                               "T0high", "T1low", "D1"};
+    const std::vector<std::string> expected = {"T1none", "T0low",  "T1low", "D3", "T1high",
+                                               "D2",     "T0high", "T1low", "D1"};
     EXPECT_EQ(seen, expected);
 }
 

@@ -32,7 +32,7 @@ DWORD Bits(float f) {
 }
 
 class Projection : public RendererTest {
-  protected:
+protected:
     void SetUp() override {
         RendererTest::SetUp();
         StartRecording(800, 600);
@@ -40,7 +40,7 @@ class Projection : public RendererTest {
 };
 
 TEST_F(Projection, ScreenSizeGivesTheFocalLengthsSlopesAndScales) {
-    CRenderer &r = *g_renderer;
+    CRenderer& r = *g_renderer;
     const double t1 = static_cast<double>(static_cast<float>(std::tan(0.13089966773986816)));
     EXPECT_NEAR(r.GetFocalY(), 300.0 / t1, 1e-2);
     EXPECT_NEAR(r.GetFocalY(), 2278.7, 0.05);
@@ -133,7 +133,7 @@ TEST_F(Projection, ARayThroughAPixelProjectsBackOntoThatPixel) {
     C3dMatrix view;
     view.InvertOrthogonal(camera);
     const C3dVector origin = Vec(camera.m[3][0], camera.m[3][1], camera.m[3][2]);
-    for (const auto &pixel : {std::pair<int, int>{0, 0}, {799, 599}, {123, 456}, {650, 80}}) {
+    for (const auto& pixel : {std::pair<int, int>{0, 0}, {799, 599}, {123, 456}, {650, 80}}) {
         C3dRay ray{};
         g_renderer->ScreenToRay(pixel.first, pixel.second, origin, camera, &ray);
         EXPECT_NEAR(ray.dir.Length(), 1.0f, 1e-5);
@@ -176,26 +176,26 @@ TEST_F(Projection, FogFactorsAreWrittenOnlyWithVertexFog) {
     g_fogParams.start = 0.0f;
     g_fogParams.end = 1.0f;
     auto quad = [](float rhw) {
-        CScreenQuad *q = g_renderer->AllocScreenQuad();
-        for (auto &v : q->quad) {
+        CScreenQuad* q = g_renderer->AllocScreenQuad();
+        for (auto& v : q->quad) {
             v = CScreenVertex{0, 0, 0.5f, rhw, 0xFFFFFFFF, 0xFF123456, 0, 0};
         }
         return q;
     };
     // Before SetFog the renderer has not asked the device: specular colours stay.
-    CScreenQuad *before = quad(1.0f / 1500.0f);
+    CScreenQuad* before = quad(1.0f / 1500.0f);
     g_renderer->AddPrimitive(before, 0x1);
     EXPECT_EQ(before->quad[0].specular, 0xFF123456u);
 
     g_renderer->SetFog(1); // the device offers vertex fog
     EXPECT_EQ(g_renderer->IsVertexFog(), 1);
-    CScreenQuad *fogged = quad(1.0f / 1500.0f);
+    CScreenQuad* fogged = quad(1.0f / 1500.0f);
     g_renderer->AddPrimitive(fogged, 0x1);
-    for (const auto &v : fogged->quad) {
+    for (const auto& v : fogged->quad) {
         EXPECT_EQ(v.specular, 0u);
     }
-    CMultiTexQuad *two = g_renderer->AllocMultiTexQuad();
-    for (auto &v : two->quad) {
+    CMultiTexQuad* two = g_renderer->AllocMultiTexQuad();
+    for (auto& v : two->quad) {
         v = CScreenVertex2{0, 0, 0.5f, 0.1f, 0xFFFFFFFF, 0x00ABCDEF, 0, 0, 0, 0};
     }
     g_renderer->AddTwoTexPrim(two);
@@ -203,20 +203,20 @@ TEST_F(Projection, FogFactorsAreWrittenOnlyWithVertexFog) {
 
     // A device without vertex fog: AddPrimitive and AddTwoTexPrim leave the colours,
     // AddTwoTexAlphaPrim writes the factors all the same.
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
     g_renderer->SetFog(1);
     EXPECT_EQ(g_renderer->IsVertexFog(), 0);
-    CScreenQuad *plain = quad(1.0f / 1500.0f);
+    CScreenQuad* plain = quad(1.0f / 1500.0f);
     g_renderer->AddPrimitive(plain, 0);
     EXPECT_EQ(plain->quad[2].specular, 0xFF123456u);
-    CMultiTexQuad *two2 = g_renderer->AllocMultiTexQuad();
-    for (auto &v : two2->quad) {
+    CMultiTexQuad* two2 = g_renderer->AllocMultiTexQuad();
+    for (auto& v : two2->quad) {
         v = CScreenVertex2{0, 0, 0.5f, 0.1f, 0xFFFFFFFF, 0x00ABCDEF, 0, 0, 0, 0};
     }
     g_renderer->AddTwoTexPrim(two2);
     EXPECT_EQ(two2->quad[0].specular, 0x00ABCDEFu);
-    CMultiTexQuad *alpha = g_renderer->AllocMultiTexQuad();
-    for (auto &v : alpha->quad) {
+    CMultiTexQuad* alpha = g_renderer->AllocMultiTexQuad();
+    for (auto& v : alpha->quad) {
         v = CScreenVertex2{0, 0, 0.5f, 0.1f, 0xFFFFFFFF, 0x00ABCDEF, 0, 0, 0, 0};
     }
     g_renderer->AddTwoTexAlphaPrim(alpha);
@@ -283,7 +283,7 @@ TEST_F(Projection, FogOffOrWithoutVertexFogSendsNoFogSetUp) {
     EXPECT_EQ(g_renderer->IsFogEnabled(), 0);
 
     // Linear fog on a device without vertex fog switches it off in the set-up.
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
     g_renderer->SetFog(1);
     ClearCalls();
     ASSERT_TRUE(g_renderer->DrawFrame());
@@ -294,7 +294,7 @@ TEST_F(Projection, FogOffOrWithoutVertexFogSendsNoFogSetUp) {
 }
 
 TEST_F(Projection, OtherFogModesWithoutVertexFogShowTheMessageEveryTime) {
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
     testsupport::MessageBoxRecorder boxes;
     g_renderer->SetFog(1);
     g_fogParams.mode = 1;

@@ -22,44 +22,83 @@ using Strings = std::vector<std::string>;
 const Strings kFrameStart = {
     "BeginScene",
     "SetTextureStageState 0 18 3", // MIPFILTER = LINEAR
-    "SetTextureStageState 0 1 4",  "SetTextureStageState 0 4 4", "SetTextureStageState 1 1 1",
-    "SetTextureStageState 1 4 1",  "SetRenderState 28 0",        "SetRenderState 24 207",
-    "SetRenderState 15 1",         "SetRenderState 27 0",        "SetRenderState 7 1",
+    "SetTextureStageState 0 1 4",
+    "SetTextureStageState 0 4 4",
+    "SetTextureStageState 1 1 1",
+    "SetTextureStageState 1 4 1",
+    "SetRenderState 28 0",
+    "SetRenderState 24 207",
+    "SetRenderState 15 1",
+    "SetRenderState 27 0",
+    "SetRenderState 7 1",
     "SetRenderState 14 1",
     "SetTexture 1 none", // stage 1 is not known to be empty at the start of a frame
-    "SetRenderState 139 4294967295", "SetRenderState 22 2",
+    "SetRenderState 139 4294967295",
+    "SetRenderState 22 2",
 };
 
 // The frame after the ground (steps 7 to 17), every list empty.
 const Strings kFrameEnd = {
-    "SetRenderState 41 0",     "SetRenderState 139 0",    "SetRenderState 22 1",
-    "SetRenderState 24 1",     "SetRenderState 27 1",
+    "SetRenderState 41 0",
+    "SetRenderState 139 0",
+    "SetRenderState 22 1",
+    "SetRenderState 24 1",
+    "SetRenderState 27 1",
     // 9: glow without fog and depth writes
-    "GetRenderState 28 0",     "GetRenderState 14 1",     "SetRenderState 28 0",
-    "SetRenderState 14 0",     "SetRenderState 19 2",     "SetRenderState 20 2",
-    "SetTextureStageState 0 11 0", "SetTextureStageState 1 1 1", "SetTextureStageState 1 4 1",
-    "SetRenderState 28 0",     "SetRenderState 14 1",
+    "GetRenderState 28 0",
+    "GetRenderState 14 1",
+    "SetRenderState 28 0",
+    "SetRenderState 14 0",
+    "SetRenderState 19 2",
+    "SetRenderState 20 2",
+    "SetTextureStageState 0 11 0",
+    "SetTextureStageState 1 1 1",
+    "SetTextureStageState 1 4 1",
+    "SetRenderState 28 0",
+    "SetRenderState 14 1",
     // 10: overlay
-    "SetRenderState 19 5",     "SetRenderState 20 6",     "SetRenderState 7 0",
+    "SetRenderState 19 5",
+    "SetRenderState 20 6",
+    "SetRenderState 7 0",
     "SetRenderState 7 1",
     // 11: cut-out sprites twice
-    "GetRenderState 14 1",     "GetRenderState 15 1",     "GetRenderState 24 1",
-    "GetRenderState 25 7",     "SetRenderState 15 1",     "SetRenderState 14 1",
-    "SetRenderState 24 255",   "SetRenderState 25 7",     "SetRenderState 14 0",
-    "SetRenderState 24 255",   "SetRenderState 25 2",     "SetRenderState 14 1",
-    "SetRenderState 15 1",     "SetRenderState 24 1",     "SetRenderState 25 7",
+    "GetRenderState 14 1",
+    "GetRenderState 15 1",
+    "GetRenderState 24 1",
+    "GetRenderState 25 7",
+    "SetRenderState 15 1",
+    "SetRenderState 14 1",
+    "SetRenderState 24 255",
+    "SetRenderState 25 7",
+    "SetRenderState 14 0",
+    "SetRenderState 24 255",
+    "SetRenderState 25 2",
+    "SetRenderState 14 1",
+    "SetRenderState 15 1",
+    "SetRenderState 24 1",
+    "SetRenderState 25 7",
     // 12-16
-    "SetRenderState 19 2",     "SetRenderState 20 2",     "SetRenderState 14 0",
-    "SetRenderState 19 5",     "SetRenderState 20 6",     "SetRenderState 28 0",
-    "SetRenderState 19 2",     "SetRenderState 20 2",     "SetRenderState 7 0",
-    "SetRenderState 19 5",     "SetRenderState 20 6",     "SetRenderState 19 2",
+    "SetRenderState 19 2",
+    "SetRenderState 20 2",
+    "SetRenderState 14 0",
+    "SetRenderState 19 5",
+    "SetRenderState 20 6",
+    "SetRenderState 28 0",
+    "SetRenderState 19 2",
+    "SetRenderState 20 2",
+    "SetRenderState 7 0",
+    "SetRenderState 19 5",
+    "SetRenderState 20 6",
+    "SetRenderState 19 2",
     "SetRenderState 20 2",
     // 17
-    "SetRenderState 19 5",     "SetRenderState 20 6",     "SetTextureStageState 0 18 1",
+    "SetRenderState 19 5",
+    "SetRenderState 20 6",
+    "SetTextureStageState 0 18 1",
     "EndScene",
 };
 
-Strings Frame(const Strings &ground) {
+Strings Frame(const Strings& ground) {
     Strings all = kFrameStart;
     all.insert(all.end(), ground.begin(), ground.end());
     all.insert(all.end(), kFrameEnd.begin(), kFrameEnd.end());
@@ -67,7 +106,7 @@ Strings Frame(const Strings &ground) {
 }
 
 class RendererStates : public RendererTest {
-  protected:
+protected:
     void SetUp() override {
         RendererTest::SetUp();
         StartRecording();
@@ -89,10 +128,10 @@ TEST_F(RendererStates, LightmapsOnWithTwoStagesDrawTheTwoTextureListWithoutTheGr
     g_TwoStageAdd = 1;
     g_renderer->AddPrimitive(Quad(1, 0.5f), 0x800);  // ground: not drawn on this path
     g_renderer->AddPrimitive(Quad(2, 0.5f), 0x1000); // ground light: not drawn either
-    CMultiTexQuad *two = g_renderer->AllocMultiTexQuad();
+    CMultiTexQuad* two = g_renderer->AllocMultiTexQuad();
     two->texture0 = nullptr;
     two->texture1 = nullptr;
-    for (auto &v : two->quad) {
+    for (auto& v : two->quad) {
         v = CScreenVertex2{3, 0, 0.5f, 0.5f, 0xFFFFFFFF, 0xFF000000, 0, 0, 0, 0};
     }
     g_renderer->AddTwoTexPrim(two);
@@ -121,15 +160,15 @@ TEST_F(RendererStates, EachListIsDrawnAtItsPlaceInTheSequence) {
     const struct {
         int flags;
         float x;
-    } records[] = {{0x1 | 0x2 | 0x200, 12}, {0x201, 11},    {0x5, 10},       {0x3, 9},  {0x1, 8},
-                   {0x1 | 0x2 | 0x100, 7},  {0x101, 6},     {0x1 | 0x200 | 0x8, 5}, {0xD, 4},  {0x800, 2},
-                   {0, 1}};
-    for (const auto &r : records) {
+    } records[] = {
+        {0x1 | 0x2 | 0x200, 12}, {0x201, 11}, {0x5, 10},  {0x3, 9}, {0x1, 8}, {0x1 | 0x2 | 0x100, 7}, {0x101, 6},
+        {0x1 | 0x200 | 0x8, 5},  {0xD, 4},    {0x800, 2}, {0, 1}};
+    for (const auto& r : records) {
         g_renderer->AddPrimitive(Quad(r.x, 0.5f), r.flags);
     }
     ASSERT_TRUE(g_renderer->DrawFrame());
     Strings xs;
-    for (const std::string &d : Draws()) {
+    for (const std::string& d : Draws()) {
         xs.push_back(d.substr(d.rfind(' ') + 1));
     }
     // Cut-out sprites (x6) are drawn twice: solid texels, then translucent ones.
@@ -168,11 +207,14 @@ TEST_F(RendererStates, BlendModesSetTheirStageStates) {
     };
     const Strings off = {"SetTextureStageState 1 1 1", "SetTextureStageState 1 4 1"};
     auto stage1 = [](DWORD arg1, DWORD op) {
-        return Strings{"SetTextureStageState 1 11 1", "SetTextureStageState 1 2 " + std::to_string(arg1),
-                       "SetTextureStageState 1 1 " + std::to_string(op), "SetTextureStageState 1 3 1",
-                       "SetTextureStageState 1 5 2", "SetTextureStageState 1 4 2"};
+        return Strings{"SetTextureStageState 1 11 1",
+                       "SetTextureStageState 1 2 " + std::to_string(arg1),
+                       "SetTextureStageState 1 1 " + std::to_string(op),
+                       "SetTextureStageState 1 3 1",
+                       "SetTextureStageState 1 5 2",
+                       "SetTextureStageState 1 4 2"};
     };
-    auto join = [](Strings a, const Strings &b) {
+    auto join = [](Strings a, const Strings& b) {
         a.insert(a.begin(), "SetTextureStageState 0 11 0");
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -183,19 +225,19 @@ TEST_F(RendererStates, BlendModesSetTheirStageStates) {
         join({}, off),
         join(textureAlpha(4), off),
         join(textureAlpha(4), off),
-        join(def(2, 7), off),                  // ADD
-        join(def(2, 13), off),                 // BLENDTEXTUREALPHA
-        join(def(2, 4), stage1(2, 4)),         // MODULATE
-        join(def(0x12, 4), stage1(0x12, 4)),   // texture complemented
-        join(mode7Stage0, stage1(0x22, 4)),    // texture with alpha replicated
-        join(textureAlpha(4), stage1(2, 7)),   // ADD
-        join(def(2, 4), stage1(2, 13)),        // BLENDTEXTUREALPHA
-        join(def(2, 4), stage1(2, 12)),        // BLENDDIFFUSEALPHA
-        join(def(2, 4), stage1(2, 7)),         // ADD
-        join(def(2, 4), stage1(0x12, 7)),      // complemented ADD
-        join(textureAlpha(7), stage1(2, 4)),   // stage 0 ADD, stage 1 MODULATE
-        join(def(2, 4), stage1(2, 5)),         // MODULATE2X
-        join(def(2, 4), stage1(2, 8)),         // ADDSIGNED
+        join(def(2, 7), off),                // ADD
+        join(def(2, 13), off),               // BLENDTEXTUREALPHA
+        join(def(2, 4), stage1(2, 4)),       // MODULATE
+        join(def(0x12, 4), stage1(0x12, 4)), // texture complemented
+        join(mode7Stage0, stage1(0x22, 4)),  // texture with alpha replicated
+        join(textureAlpha(4), stage1(2, 7)), // ADD
+        join(def(2, 4), stage1(2, 13)),      // BLENDTEXTUREALPHA
+        join(def(2, 4), stage1(2, 12)),      // BLENDDIFFUSEALPHA
+        join(def(2, 4), stage1(2, 7)),       // ADD
+        join(def(2, 4), stage1(0x12, 7)),    // complemented ADD
+        join(textureAlpha(7), stage1(2, 4)), // stage 0 ADD, stage 1 MODULATE
+        join(def(2, 4), stage1(2, 5)),       // MODULATE2X
+        join(def(2, 4), stage1(2, 8)),       // ADDSIGNED
     };
     for (DWORD mode = 0; mode < 16; ++mode) {
         ClearCalls();
@@ -211,7 +253,7 @@ TEST_F(RendererStates, BlendModesSetTheirStageStates) {
 
 TEST_F(RendererStates, BlendedRecordsApplyTheirModeAndTheGlowListEndsOnModeZero) {
     g_LightmapOn = 0;
-    CScreenQuad *glow = Quad(1, 0.5f);
+    CScreenQuad* glow = Quad(1, 0.5f);
     glow->blendMode = 5;
     glow->srcBlend = D3DBLEND_SRCALPHA;
     glow->destBlend = D3DBLEND_ONE;
@@ -225,18 +267,18 @@ TEST_F(RendererStates, BlendedRecordsApplyTheirModeAndTheGlowListEndsOnModeZero)
     EXPECT_EQ(*(draw - 3), "SetRenderState 19 5");
     EXPECT_EQ(*(draw - 4), "SetTextureStageState 1 4 2"); // the last state of mode 5
     // Then mode 0 puts stage 1 off again.
-    EXPECT_EQ(Strings(draw + 1, draw + 4), (Strings{"SetTextureStageState 0 11 0", "SetTextureStageState 1 1 1",
-                                                    "SetTextureStageState 1 4 1"}));
+    EXPECT_EQ(Strings(draw + 1, draw + 4),
+              (Strings{"SetTextureStageState 0 11 0", "SetTextureStageState 1 1 1", "SetTextureStageState 1 4 1"}));
 }
 
 TEST_F(RendererStates, TwoTextureTranslucentRecordsSetTheirStagesAndBindEveryRecord) {
     g_LightmapOn = 0;
     CTexture texture(8, 8, 0);
     for (int i = 0; i < 2; ++i) {
-        CMultiTexQuad *q = g_renderer->AllocMultiTexQuad();
+        CMultiTexQuad* q = g_renderer->AllocMultiTexQuad();
         q->texture0 = &texture;
         q->texture1 = &texture;
-        for (auto &v : q->quad) {
+        for (auto& v : q->quad) {
             v = CScreenVertex2{static_cast<float>(i), 0, 0.5f, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0, 0};
         }
         g_renderer->AddTwoTexAlphaPrim(q);
@@ -246,17 +288,16 @@ TEST_F(RendererStates, TwoTextureTranslucentRecordsSetTheirStagesAndBindEveryRec
     auto start = std::find(log.begin(), log.end(), "SetRenderState 27 1"); // step 7's last state
     ASSERT_NE(start, log.end());
     const Strings expected = {
-        "SetTextureStageState 0 1 2", "SetTextureStageState 0 2 2", "SetTextureStageState 0 4 2",
-        "SetTextureStageState 0 5 2", "SetTextureStageState 1 1 4", "SetTextureStageState 1 2 2",
-        "SetTextureStageState 1 3 1", "SetTextureStageState 1 4 4", "SetTextureStageState 1 5 2",
-        "SetTextureStageState 1 6 1", "SetTextureStageState 2 1 1", "SetTextureStageState 2 4 1",
-        "SetTextureStageState 0 12 1", "SetTextureStageState 1 12 3",
-        "SetTexture 0 texture",       "SetTexture 1 texture",       "DrawPrimitive 5 708 4",
-        "SetTexture 0 texture",       "SetTexture 1 texture",       "DrawPrimitive 5 708 4",
-        "SetTextureStageState 0 1 4", "SetTextureStageState 0 2 2", "SetTextureStageState 0 4 4",
-        "SetTextureStageState 0 5 2", "SetTextureStageState 1 1 1", "SetTextureStageState 1 4 1",
-        "SetTextureStageState 0 12 3", "SetTextureStageState 1 12 4", "SetTexture 1 none",
-        "GetRenderState 28 0",
+        "SetTextureStageState 0 1 2",  "SetTextureStageState 0 2 2",  "SetTextureStageState 0 4 2",
+        "SetTextureStageState 0 5 2",  "SetTextureStageState 1 1 4",  "SetTextureStageState 1 2 2",
+        "SetTextureStageState 1 3 1",  "SetTextureStageState 1 4 4",  "SetTextureStageState 1 5 2",
+        "SetTextureStageState 1 6 1",  "SetTextureStageState 2 1 1",  "SetTextureStageState 2 4 1",
+        "SetTextureStageState 0 12 1", "SetTextureStageState 1 12 3", "SetTexture 0 texture",
+        "SetTexture 1 texture",        "DrawPrimitive 5 708 4",       "SetTexture 0 texture",
+        "SetTexture 1 texture",        "DrawPrimitive 5 708 4",       "SetTextureStageState 0 1 4",
+        "SetTextureStageState 0 2 2",  "SetTextureStageState 0 4 4",  "SetTextureStageState 0 5 2",
+        "SetTextureStageState 1 1 1",  "SetTextureStageState 1 4 1",  "SetTextureStageState 0 12 3",
+        "SetTextureStageState 1 12 4", "SetTexture 1 none",           "GetRenderState 28 0",
     };
     EXPECT_EQ(Strings(start + 1, start + 1 + static_cast<long>(expected.size())), expected);
 }
@@ -296,7 +337,7 @@ TEST_F(RendererStates, ClearsGoThroughTheDevice) {
 }
 
 TEST_F(RendererStates, SaveTargetAndRestoreFromCopyKeepThePicture) {
-    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
     auto fill = [target](DWORD colour) {
         DDBLTFX fx{};
         fx.dwSize = sizeof(fx);
@@ -343,9 +384,8 @@ TEST_F(RendererStates, StatsShowTheSparePagesAndTheFrameRate) {
     static DWORD now = 50000;
     platform::SetMillisecondClock([] { return now; });
     g_debugLines.clear();
-    DebugTextSink old = SetDebugTextSink([](int x, int y, const char *text, COLORREF colour) {
-        g_debugLines.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text + " " +
-                               std::to_string(colour));
+    DebugTextSink old = SetDebugTextSink([](int x, int y, const char* text, COLORREF colour) {
+        g_debugLines.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text + " " + std::to_string(colour));
     });
     g_renderer->RestartFrameCounter();
     for (int i = 0; i < 30; ++i) {
@@ -353,8 +393,8 @@ TEST_F(RendererStates, StatsShowTheSparePagesAndTheFrameRate) {
     }
     now += 500;
     g_renderer->DrawStats();
-    EXPECT_EQ(g_debugLines, (Strings{"0,0 Total : 0 - 0 16777215", "0,16 Unused : 50 - 6553600 16777215",
-                                     "600,466 60.0 fps 65535"}));
+    EXPECT_EQ(g_debugLines,
+              (Strings{"0,0 Total : 0 - 0 16777215", "0,16 Unused : 50 - 6553600 16777215", "600,466 60.0 fps 65535"}));
     SetDebugTextSink(old);
     platform::SetMillisecondClock(nullptr);
 }

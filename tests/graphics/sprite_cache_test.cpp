@@ -29,7 +29,7 @@ std::unique_ptr<CSprImage> Image(int width, int height, std::vector<BYTE> pixels
 }
 
 class SpriteCache : public RendererTest {
-  protected:
+protected:
     void SetUp() override {
         RendererTest::SetUp();
         g_now = 100000;
@@ -44,8 +44,8 @@ class SpriteCache : public RendererTest {
         platform::SetMillisecondClock(nullptr);
         g_clientInfo.ServiceType = 0;
     }
-    CSpriteImageCache &Cache() { return g_renderer->GetSpriteCache(); }
-    CTexture *Put(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+    CSpriteImageCache& Cache() { return g_renderer->GetSpriteCache(); }
+    CTexture* Put(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
         return g_renderer->CacheSpriteImage(image, palette, rect);
     }
     DWORD m_palette[256] = {};
@@ -55,9 +55,9 @@ class SpriteCache : public RendererTest {
 TEST(SpriteBuckets, SizeClassesPickTheBucket) {
     const struct {
         int w, h, bucket;
-    } cases[] = {{33, 20, 5},   {32, 32, 0},   {1, 1, 0},     {0, 0, 0},     {-5, 40, 1},
-                 {64, 65, 7},   {128, 129, 13}, {256, 257, 19}, {300, 40, 21}, {600, 600, 24}};
-    for (const auto &c : cases) {
+    } cases[] = {{33, 20, 5}, {32, 32, 0},    {1, 1, 0},      {0, 0, 0},     {-5, 40, 1},
+                 {64, 65, 7}, {128, 129, 13}, {256, 257, 19}, {300, 40, 21}, {600, 600, 24}};
+    for (const auto& c : cases) {
         EXPECT_EQ(CSpriteImageCache::BucketOf(c.w, c.h), c.bucket) << c.w << "x" << c.h;
     }
     const int sizes[] = {32, 64, 128, 256, -1};
@@ -73,12 +73,12 @@ TEST_F(SpriteCache, AnImageOf33By20GoesIntoA64By32CellOfASparePage) {
     auto a = Image(33, 20);
     auto b = Image(33, 20);
     CTexRect rect{};
-    CTexture *page = Put(a.get(), m_palette, &rect);
+    CTexture* page = Put(a.get(), m_palette, &rect);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Cache().GetSpareCount(), 49u);
     EXPECT_EQ(page->GetLockCount(), 1); // a spare page texture stays locked
     ASSERT_EQ(Cache().GetBucket(5).size(), 1u);
-    const CSpriteImageCache::Page &p = *Cache().GetBucket(5)[0];
+    const CSpriteImageCache::Page& p = *Cache().GetBucket(5)[0];
     EXPECT_EQ(p.cellWidth, 64);
     EXPECT_EQ(p.cellHeight, 32);
     EXPECT_EQ(p.columns, 4);
@@ -105,16 +105,16 @@ TEST_F(SpriteCache, AnImageOf33By20GoesIntoA64By32CellOfASparePage) {
 TEST_F(SpriteCache, ThePaletteImageIsUploadedIntoItsCell) {
     StartRecording();
     auto first = Image(33, 20);
-    auto second = Image(2, 2, {5, 6, 0, 1, 7});                  // 5 6 / transparent 7
+    auto second = Image(2, 2, {5, 6, 0, 1, 7}); // 5 6 / transparent 7
     CTexRect rect{};
     auto dot = Image(1, 1, {1});
     Put(first.get(), m_palette, &rect);
-    CTexture *page = Put(dot.get(), m_palette, &rect); // bucket 0: a page of its own
+    CTexture* page = Put(dot.get(), m_palette, &rect); // bucket 0: a page of its own
     ASSERT_NE(page, nullptr);
-    CTexture *cells = Put(second.get(), m_palette, &rect);
+    CTexture* cells = Put(second.get(), m_palette, &rect);
     EXPECT_EQ(cells, page);
     EXPECT_FLOAT_EQ(rect.u0, 32.0f / 256); // the second 32 x 32 cell of bucket 0
-    IDirectDrawSurface7 *surface = page->GetSurface();
+    IDirectDrawSurface7* surface = page->GetSurface();
     EXPECT_EQ(DeviceTest::RawPixel(surface, 32, 0), 0x8005u);
     EXPECT_EQ(DeviceTest::RawPixel(surface, 33, 0), 0x8006u);
     EXPECT_EQ(DeviceTest::RawPixel(surface, 32, 1), 0u);
@@ -129,9 +129,9 @@ TEST_F(SpriteCache, CellsAreReusedOnlyAfter3750MsWithoutUse) {
     auto b = Image(256, 256);
     auto c = Image(256, 256);
     CTexRect rect{};
-    CTexture *first = Put(a.get(), m_palette, &rect);
+    CTexture* first = Put(a.get(), m_palette, &rect);
     g_now += 3749;
-    CTexture *second = Put(b.get(), m_palette, &rect);
+    CTexture* second = Put(b.get(), m_palette, &rect);
     EXPECT_NE(second, first); // the cell of a was used 3,749 ms ago: a new page
     EXPECT_EQ(Cache().GetBucket(18).size(), 2u);
     g_now += 2; // a was used 3,751 ms ago
@@ -147,7 +147,7 @@ TEST_F(SpriteCache, AFoundCellIsStampedAndNotReused) {
     auto a = Image(256, 256);
     auto b = Image(256, 256);
     CTexRect rect{};
-    CTexture *first = Put(a.get(), m_palette, &rect);
+    CTexture* first = Put(a.get(), m_palette, &rect);
     g_now += 3000;
     ASSERT_EQ(g_renderer->FindCachedSpriteImage(a.get(), m_palette, &rect), first);
     g_now += 3000; // 6,000 ms after the upload, 3,000 after the last use
@@ -160,7 +160,7 @@ TEST_F(SpriteCache, TheSameImageWithTwoPalettesTakesTwoCells) {
     auto image = Image(10, 10, {3});
     CTexRect one{};
     CTexRect two{};
-    CTexture *page = Put(image.get(), m_palette, &one);
+    CTexture* page = Put(image.get(), m_palette, &one);
     EXPECT_EQ(Put(image.get(), m_other, &two), page);
     EXPECT_NE(one.u0, two.u0);
     CTexRect found{};
@@ -176,13 +176,13 @@ TEST_F(SpriteCache, LargeImagesGetPagesOfTheirOwnSizeThatAreDeletedWhenDropped) 
     StartRecording();
     auto wide = Image(300, 40);
     CTexRect rect{};
-    CTexture *page = Put(wide.get(), m_palette, &rect);
+    CTexture* page = Put(wide.get(), m_palette, &rect);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Cache().GetSpareCount(), 50u); // not a spare
     EXPECT_EQ(page->GetLockCount(), 0);
     EXPECT_EQ(page->GetWidth(), 512);
     EXPECT_EQ(page->GetHeight(), 256);
-    const CSpriteImageCache::Page &p = *Cache().GetBucket(21)[0];
+    const CSpriteImageCache::Page& p = *Cache().GetBucket(21)[0];
     EXPECT_EQ(p.cellWidth, 512);
     EXPECT_EQ(p.cellHeight, 64);
     EXPECT_EQ(p.columns, 1);
@@ -191,9 +191,9 @@ TEST_F(SpriteCache, LargeImagesGetPagesOfTheirOwnSizeThatAreDeletedWhenDropped) 
     EXPECT_FLOAT_EQ(rect.v1, 40.0f / 256);
     // Wider than 512: the cell spans the page, so the image is never cut or overlapped.
     auto wider = Image(1000, 20);
-    CTexture *big = Put(wider.get(), m_palette, &rect);
+    CTexture* big = Put(wider.get(), m_palette, &rect);
     EXPECT_EQ(big->GetWidth(), 1024);
-    const CSpriteImageCache::Page &q = *Cache().GetBucket(20)[0];
+    const CSpriteImageCache::Page& q = *Cache().GetBucket(20)[0];
     EXPECT_EQ(q.columns, 1);
     EXPECT_EQ(q.cellWidth, 1024);
     EXPECT_FLOAT_EQ(rect.u1, 1000.0f / 1024);
@@ -213,7 +213,7 @@ TEST_F(SpriteCache, IdlePagesAreDroppedAfter15000MsAndSparePagesComeBack) {
     auto a = Image(20, 20);
     auto b = Image(100, 100);
     CTexRect rect{};
-    CTexture *pageA = Put(a.get(), m_palette, &rect);
+    CTexture* pageA = Put(a.get(), m_palette, &rect);
     g_now += 5000;
     Put(b.get(), m_palette, &rect);
     EXPECT_EQ(Cache().GetSpareCount(), 48u);
@@ -234,7 +234,7 @@ TEST_F(SpriteCache, IdlePagesAreDroppedAfter15000MsAndSparePagesComeBack) {
     g_renderer->ReleaseSpareTextures();
     EXPECT_EQ(Cache().GetSpareCount(), 0u);
     // With no spare left a new page texture is made, and deleted when dropped.
-    CTexture *fresh = Put(a.get(), m_palette, &rect);
+    CTexture* fresh = Put(a.get(), m_palette, &rect);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetLockCount(), 0);
     g_renderer->ReleaseSpriteCache();
@@ -243,7 +243,7 @@ TEST_F(SpriteCache, IdlePagesAreDroppedAfter15000MsAndSparePagesComeBack) {
 
 TEST_F(SpriteCache, CoordinatesComeFromTheRealTextureSize) {
     // A device whose smallest texture is 512 x 512 makes every page texture that large.
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &caps) {
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& caps) {
         caps.dwMinTextureWidth = 512;
         caps.dwMinTextureHeight = 512;
     });
@@ -251,7 +251,7 @@ TEST_F(SpriteCache, CoordinatesComeFromTheRealTextureSize) {
     auto a = Image(33, 20);
     auto b = Image(33, 20);
     CTexRect rect{};
-    CTexture *page = Put(a.get(), m_palette, &rect);
+    CTexture* page = Put(a.get(), m_palette, &rect);
     ASSERT_EQ(page->GetWidth(), 512);
     EXPECT_FLOAT_EQ(rect.u1, 33.0f / 512);
     EXPECT_FLOAT_EQ(rect.v1, 20.0f / 512);

@@ -31,7 +31,7 @@ struct Picture {
 };
 
 // Pictures by the path the resource manager loads ("texture\" + the lower-cased name).
-std::map<std::string, Picture> &Pictures() {
+std::map<std::string, Picture>& Pictures() {
     static std::map<std::string, Picture> pictures;
     return pictures;
 }
@@ -39,9 +39,9 @@ std::atomic<int> g_loads{0};
 
 // An image resource made from the table above instead of a file.
 class CTestImage : public CRes {
-  public:
-    CRes *Clone() const override { return new CTestImage(); }
-    bool Load(const char *path) override {
+public:
+    CRes* Clone() const override { return new CTestImage(); }
+    bool Load(const char* path) override {
         ++g_loads;
         auto found = Pictures().find(path);
         if (found == Pictures().end()) {
@@ -55,8 +55,8 @@ class CTestImage : public CRes {
 
 CTestImage g_prototype;
 
-bool ReadTestImage(CRes *resource, CTexImage *image) {
-    auto *picture = dynamic_cast<CTestImage *>(resource);
+bool ReadTestImage(CRes* resource, CTexImage* image) {
+    auto* picture = dynamic_cast<CTestImage*>(resource);
     if (picture == nullptr || picture->m_picture.pixels.empty()) {
         return false;
     }
@@ -70,7 +70,7 @@ bool ReadTestImage(CRes *resource, CTexImage *image) {
 DWORD g_now = 0;
 
 class TexMgr : public RendererTest {
-  protected:
+protected:
     void SetUp() override {
         RendererTest::SetUp();
         g_now = 200000;
@@ -89,7 +89,7 @@ class TexMgr : public RendererTest {
         RendererTest::TearDown();
         platform::SetMillisecondClock(nullptr);
     }
-    static void AddPicture(const std::string &name, int width, int height, DWORD fill, bool alpha = false) {
+    static void AddPicture(const std::string& name, int width, int height, DWORD fill, bool alpha = false) {
         Pictures()["texture\\" + name] = Picture{width, height, std::vector<DWORD>(width * height, fill), alpha};
     }
     TexImageReader m_oldReader = nullptr;
@@ -97,7 +97,7 @@ class TexMgr : public RendererTest {
 
 TEST_F(TexMgr, AnImageBecomesACachedTextureUnderItsName) {
     AddPicture("glow.timg", 20, 10, 0xFFFF0000);
-    CTexture *texture = g_TexMgr.GetTexture("glow.timg", 0);
+    CTexture* texture = g_TexMgr.GetTexture("glow.timg", 0);
     ASSERT_NE(texture, nullptr);
     ASSERT_NE(texture, &g_BlankTexture);
     EXPECT_STREQ(texture->GetName(), "glow.timg");
@@ -108,7 +108,7 @@ TEST_F(TexMgr, AnImageBecomesACachedTextureUnderItsName) {
     EXPECT_EQ(texture->GetImageHeight(), 10);
     EXPECT_EQ(texture->GetLastUse(), g_now);
     EXPECT_EQ(DeviceTest::RawPixel(texture->GetSurface(), 19, 9), 0xFC00u); // opaque red in 1-5-5-5
-    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);                  // the image is unloaded
+    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);                 // the image is unloaded
     g_now += 500;
     EXPECT_EQ(g_TexMgr.GetTexture("glow.timg", 0), texture);
     EXPECT_EQ(texture->GetLastUse(), g_now);
@@ -120,7 +120,7 @@ TEST_F(TexMgr, AnImageBecomesACachedTextureUnderItsName) {
 }
 
 TEST_F(TexMgr, AMissingImageGivesACachedOneByOneTextureNotTheBlankOne) {
-    CTexture *missing = g_TexMgr.GetTexture("nowhere.timg", 0);
+    CTexture* missing = g_TexMgr.GetTexture("nowhere.timg", 0);
     ASSERT_NE(missing, &g_BlankTexture);
     EXPECT_EQ(missing->GetWidth(), 1);
     EXPECT_EQ(missing->GetHeight(), 1);
@@ -130,11 +130,11 @@ TEST_F(TexMgr, AMissingImageGivesACachedOneByOneTextureNotTheBlankOne) {
     EXPECT_EQ(g_TexMgr.GetTexture("nowhere.timg", 0), missing); // not tried again
     EXPECT_EQ(g_loads, loads);
     // A name the resource manager has no type for, and a resource that is no image.
-    CTexture *unknown = g_TexMgr.GetTexture("readme.unknownext", 0);
+    CTexture* unknown = g_TexMgr.GetTexture("readme.unknownext", 0);
     EXPECT_NE(unknown, &g_BlankTexture);
     EXPECT_EQ(unknown->GetWidth(), 1);
     Pictures()["texture\\empty.timg"] = Picture{0, 0, {}, false};
-    CTexture *empty = g_TexMgr.GetTexture("empty.timg", 0);
+    CTexture* empty = g_TexMgr.GetTexture("empty.timg", 0);
     EXPECT_NE(empty, &g_BlankTexture);
     EXPECT_EQ(empty->GetWidth(), 1);
     EXPECT_EQ(g_TexMgr.GetCount(), 3u);
@@ -142,8 +142,8 @@ TEST_F(TexMgr, AMissingImageGivesACachedOneByOneTextureNotTheBlankOne) {
 
 TEST_F(TexMgr, NamesAreCaseSensitiveAndLoadTheSameImageTwice) {
     AddPicture("flame.timg", 8, 8, 0xFF00FF00);
-    CTexture *lower = g_TexMgr.GetTexture("flame.timg", 0);
-    CTexture *upper = g_TexMgr.GetTexture("Flame.TIMG", 0);
+    CTexture* lower = g_TexMgr.GetTexture("flame.timg", 0);
+    CTexture* upper = g_TexMgr.GetTexture("Flame.TIMG", 0);
     EXPECT_NE(lower, upper);
     EXPECT_EQ(upper->GetWidth(), 8);
     EXPECT_STREQ(upper->GetName(), "Flame.TIMG");
@@ -155,7 +155,7 @@ TEST_F(TexMgr, NamesAreCaseSensitiveAndLoadTheSameImageTwice) {
 TEST_F(TexMgr, NamesTooLongForTheNameFieldGiveTheBlankTexture) {
     const std::string fits = std::string(250, 'a') + ".timg"; // 255 bytes
     const std::string tooLong = std::string(251, 'a') + ".timg";
-    CTexture *texture = g_TexMgr.GetTexture(fits.c_str(), 0);
+    CTexture* texture = g_TexMgr.GetTexture(fits.c_str(), 0);
     EXPECT_NE(texture, &g_BlankTexture);
     EXPECT_EQ(std::string(texture->GetName()), fits);
     EXPECT_EQ(g_TexMgr.GetTexture(tooLong.c_str(), 0), &g_BlankTexture);
@@ -180,8 +180,8 @@ TEST_F(TexMgr, ATextureThatCannotBeMadeGivesTheBlankTextureUncached) {
 TEST_F(TexMgr, RemoveSparesTheBlankTextureLockedTexturesAndStrangers) {
     AddPicture("a.timg", 4, 4, 0xFFFFFFFF);
     AddPicture("b.timg", 4, 4, 0xFFFFFFFF);
-    CTexture *a = g_TexMgr.GetTexture("a.timg", 0);
-    CTexture *b = g_TexMgr.GetTexture("b.timg", 0);
+    CTexture* a = g_TexMgr.GetTexture("a.timg", 0);
+    CTexture* b = g_TexMgr.GetTexture("b.timg", 0);
     g_TexMgr.Remove(&g_BlankTexture);
     g_TexMgr.Remove(nullptr);
     b->AddLock();
@@ -202,14 +202,14 @@ TEST_F(TexMgr, TexturesUnusedFor15000MsAreUnloadedUnlessLocked) {
     AddPicture("held.timg", 4, 4, 0xFFFFFFFF);
     AddPicture("new.timg", 4, 4, 0xFFFFFFFF);
     g_TexMgr.GetTexture("old.timg", 0);
-    CTexture *held = g_TexMgr.GetTexture("held.timg", 0);
+    CTexture* held = g_TexMgr.GetTexture("held.timg", 0);
     held->AddLock();
     g_now += 5000;
     g_TexMgr.GetTexture("new.timg", 0);
     g_now += 10000; // old: 15,000 ms
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.GetCount(), 3u);
-    g_now += 1; // old: 15,001 ms
+    g_now += 1;                      // old: 15,001 ms
     held->SetLastUse(g_now - 20000); // held: long unused but locked
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.Find("old.timg"), nullptr);
@@ -226,10 +226,10 @@ TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
     AddPicture("wall.timg", 64, 32, 0xFF0000FF);
     AddPicture("sky.timg", 64, 32, 0xFF0000FF);
     g_TextureDivisor = 2;
-    CTexture *wall = g_TexMgr.GetTexture("wall.timg", 0);
+    CTexture* wall = g_TexMgr.GetTexture("wall.timg", 0);
     EXPECT_EQ(wall->GetWidth(), 32);
     EXPECT_EQ(wall->GetHeight(), 16);
-    CTexture *sky = g_TexMgr.GetTexture("sky.timg", 0);
+    CTexture* sky = g_TexMgr.GetTexture("sky.timg", 0);
     sky->SetFullSize(true);
     g_TextureDivisor = 1;
     g_TexMgr.ReloadAll();
@@ -247,14 +247,14 @@ TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
 
 TEST_F(TexMgr, AReloadKeepsTheColourKeyTheTextureWasLoadedWith) {
     AddPicture("keyed.timg", 4, 4, 0xFF000000); // black: transparent with the key flag
-    CTexture *keyed = g_TexMgr.GetTexture("keyed.timg", 1);
+    CTexture* keyed = g_TexMgr.GetTexture("keyed.timg", 1);
     EXPECT_EQ(DeviceTest::RawPixel(keyed->GetSurface(), 1, 1), 0u);
     g_TexMgr.ReloadAll();
     EXPECT_TRUE(keyed->GetKeyFlag());
     EXPECT_EQ(DeviceTest::RawPixel(keyed->GetSurface(), 1, 1), 0u);
     // Without the key the same picture is opaque black.
     AddPicture("plain.timg", 4, 4, 0xFF000000);
-    CTexture *plain = g_TexMgr.GetTexture("plain.timg", 0);
+    CTexture* plain = g_TexMgr.GetTexture("plain.timg", 0);
     EXPECT_EQ(DeviceTest::RawPixel(plain->GetSurface(), 1, 1), 0x8000u);
     // A re-upload of given pixels takes no key.
     const std::vector<DWORD> black(16, 0xFF000000);
@@ -267,14 +267,14 @@ TEST_F(TexMgr, FindAndInsertNeitherLoadNorStamp) {
     AddPicture("glow.timg", 4, 4, 0xFFFFFFFF);
     EXPECT_EQ(g_TexMgr.Find("glow.timg"), nullptr);
     EXPECT_EQ(g_loads, 0);
-    CTexture *made = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
+    CTexture* made = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
     ASSERT_NE(made, nullptr);
     made->SetName("made");
     made->SetLastUse(5);
     EXPECT_TRUE(g_TexMgr.Insert(made));
     EXPECT_EQ(g_TexMgr.Find("made"), made);
     EXPECT_EQ(made->GetLastUse(), 5u);
-    CTexture *twin = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
+    CTexture* twin = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
     twin->SetName("made");
     EXPECT_FALSE(g_TexMgr.Insert(twin)); // the name is taken: not kept
     delete twin;
@@ -288,10 +288,10 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
         names.push_back("part" + std::to_string(i) + ".timg");
         AddPicture(names.back(), 8, 8, 0xFF00FF00);
     }
-    std::vector<CTexture *> seen[2];
+    std::vector<CTexture*> seen[2];
     auto ask = [&](int who) {
         for (int round = 0; round < 3; ++round) {
-            for (const std::string &name : names) {
+            for (const std::string& name : names) {
                 seen[who].push_back(g_TexMgr.GetTexture(name.c_str(), 0));
             }
         }
@@ -309,7 +309,7 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
 
 TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
     AddPicture("wood.timg", 4, 4, 0xFFFFFFFF);
-    CTexture *wood = LinkGetTexture("wood.timg");
+    CTexture* wood = LinkGetTexture("wood.timg");
     ASSERT_EQ(wood, g_TexMgr.Find("wood.timg"));
     LinkLockTexture(wood);
     LinkLockTexture(wood);
