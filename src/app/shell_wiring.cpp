@@ -5,6 +5,8 @@
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "graphics/3d_device.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/ime/imm.h"
 
 #include <cstring>
@@ -75,6 +77,21 @@ void InstallDeviceHooks(ShellHooks& hooks) {
     hooks.deviceHeight = [] { return g_3dDevice.GetHeight(); };
 }
 
+void InstallTextureHooks(ShellHooks& hooks) {
+    hooks.getTexture = [](const char* name, int keyFlag) { return g_TexMgr.GetTexture(name, keyFlag); };
+    hooks.textureSizes = [](const CTexture* texture, int* imageWidth, int* imageHeight, int* textureWidth,
+                            int* textureHeight) {
+        if (texture == nullptr) {
+            return false;
+        }
+        *imageWidth = texture->GetImageWidth();
+        *imageHeight = texture->GetImageHeight();
+        *textureWidth = texture->GetWidth();
+        *textureHeight = texture->GetHeight();
+        return true;
+    };
+}
+
 } // namespace
 
 void InstallShellHooks() {
@@ -82,4 +99,5 @@ void InstallShellHooks() {
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
     InstallIntroMovieHooks();
+    InstallTextureHooks(hooks);
 }
