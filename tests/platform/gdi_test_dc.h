@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 #include "platform/gdi/gdi_font.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include "platform/d3d/device_base.h"
 #include "platform/d3d/layer_settings.h"
 #include "platform/d3d/surface_dc.h"
-#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace platform::d3d {
 

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/font_object.h"
-#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 #include "platform/win32/code_page.h"
 
 namespace platform::gdi {

@@ -1,4 +1,4 @@
-#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 
 #include <mutex>
 #include <unordered_map>
