@@ -33,8 +33,8 @@ struct CharKey {
 
 // Remembered answers of FindFaceForChar (an empty file: no face has it).
 std::map<CharKey, FaceLocation>& CharFaces() {
-    static std::map<CharKey, FaceLocation> faces;
-    return faces;
+    static auto* faces = new std::map<CharKey, FaceLocation>();
+    return *faces;
 }
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {

@@ -66,8 +66,8 @@ private:
 };
 
 FaceStore& Faces() {
-    static FaceStore store;
-    return store;
+    static auto* store = new FaceStore();
+    return *store;
 }
 
 bool IsBoldFace(FT_Face face) {

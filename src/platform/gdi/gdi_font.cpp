@@ -18,9 +18,10 @@ struct FontTable {
     std::unique_ptr<FontObject> defaultFont;
 };
 
+// Never destroyed: global objects delete their fonts from their destructors at exit.
 FontTable& Fonts() {
-    static FontTable table;
-    return table;
+    static auto* table = new FontTable();
+    return *table;
 }
 
 HFONT HandleOf(const FontObject* font) { return reinterpret_cast<HFONT>(const_cast<FontObject*>(font)); }

@@ -39,8 +39,8 @@ struct DcTable {
 };
 
 DcTable& Dcs() {
-    static DcTable table;
-    return table;
+    static auto* table = new DcTable();
+    return *table;
 }
 
 // Runs the change on the state of a DC, made with the defaults on first use.
