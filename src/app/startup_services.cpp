@@ -2,12 +2,19 @@
 
 #include "app/mode_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/3d_granny_anim_bank.h"
 #include "graphics/renderer.h"
 #include "net/network.h"
 
 namespace {
 
 void RunLoginMode() { g_modeMgr.Run(MODE_LOGIN, "login.rsw"); }
+
+// The shared guild-flag model of the animation bank.
+void LoadGuildFlagModel() {
+    g_grannyAnimBank.Init();
+    g_grannyAnimBank.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
+}
 
 // The renderer goes first, then the device.
 void ReleaseDevice() {
@@ -20,8 +27,8 @@ StartupServices g_services;
 } // namespace
 
 StartupServices::StartupServices()
-    : releaseDevice(ReleaseDevice), initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork),
-      runMainLoop(RunLoginMode) {}
+    : loadGuildFlagModel(LoadGuildFlagModel), releaseDevice(ReleaseDevice), initNetwork(InitNetwork),
+      shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
 
 StartupServices& GetStartupServices() { return g_services; }
 
