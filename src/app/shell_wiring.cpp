@@ -1,6 +1,7 @@
 #include "app/shell_wiring.h"
 
 #include "app/client_info.h"
+#include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "graphics/3d_device.h"
@@ -80,4 +81,5 @@ void InstallShellHooks() {
     ShellHooks& hooks = GetShellHooks();
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
+    InstallIntroMovieHooks();
 }

@@ -1,5 +1,7 @@
 #include "app/startup_services.h"
 
+#include "app/crash_dump.h"
+#include "app/intro_movie.h"
 #include "app/mode_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/3d_granny_anim_bank.h"
@@ -16,6 +18,10 @@ void LoadGuildFlagModel() {
     g_grannyAnimBank.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
 }
 
+// Start-up installs the crash handler with an empty callback.
+void NoCrashCallback() {}
+bool InstallCrashHandlerForStartup() { return InstallCrashHandler(NoCrashCallback); }
+
 // The renderer goes first, then the device.
 void ReleaseDevice() {
     g_3dDevice.DeleteRenderer(g_renderer);
@@ -27,8 +33,9 @@ StartupServices g_services;
 } // namespace
 
 StartupServices::StartupServices()
-    : loadGuildFlagModel(LoadGuildFlagModel), releaseDevice(ReleaseDevice), initNetwork(InitNetwork),
-      shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
+    : installCrashHandler(InstallCrashHandlerForStartup), removeCrashHandler(RemoveCrashHandler),
+      loadGuildFlagModel(LoadGuildFlagModel), releaseDevice(ReleaseDevice), playIntroMovie(PlayIntroMovie),
+      initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
 
 StartupServices& GetStartupServices() { return g_services; }
 
