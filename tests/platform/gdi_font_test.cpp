@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gdi_test_dc.h"
+#include "platform/fonts/embedded_faces.h"
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/win32/code_page.h"
@@ -37,8 +40,8 @@ TEST(GdiMulDiv, RoundsHalvesAwayFromZeroAndRefusesZero) {
     struct Case {
         int number, numerator, denominator, expected;
     } cases[] = {
-        {13, 72, 72, 13}, {5, 1, 2, 3},   {-5, 1, 2, -3},       {7, 3, 2, 11},
-        {1, 1, 3, 0},     {2, 1, 3, 1},   {10, 10, 0, -1},      {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
+        {13, 72, 72, 13}, {5, 1, 2, 3},    {-5, 1, 2, -3},         {7, 3, 2, 11},
+        {1, 1, 3, 0},     {2, 1, 3, 1},    {10, 10, 0, -1},        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
         {-7, 3, -2, 11},  {7, -3, 2, -11}, {0x7FFFFFFF, 4, 1, -1},
     };
     for (const Case& c : cases) {
@@ -53,12 +56,23 @@ TEST(GdiCharsets, CodePagesAndLanguages) {
         UINT codePage;
         const char* language;
     } cases[] = {
-        {ANSI_CHARSET, 1252, "en"},       {DEFAULT_CHARSET, CP_ACP, ""},    {SHIFTJIS_CHARSET, 932, "ja"},
-        {HANGUL_CHARSET, 949, "ko"},      {GB2312_CHARSET, 936, "zh-cn"},   {CHINESEBIG5_CHARSET, 950, "zh-tw"},
-        {GREEK_CHARSET, 1253, "el"},      {TURKISH_CHARSET, 1254, "tr"},    {VIETNAMESE_CHARSET, 1258, "vi"},
-        {HEBREW_CHARSET, 1255, "he"},     {ARABIC_CHARSET, 1256, "ar"},     {BALTIC_CHARSET, 1257, "lt"},
-        {RUSSIAN_CHARSET, 1251, "ru"},    {THAI_CHARSET, 874, "th"},        {EASTEUROPE_CHARSET, 1250, "pl"},
-        {SYMBOL_CHARSET, 1252, ""},       {77, 1252, ""},
+        {ANSI_CHARSET, 1252, "en"},
+        {DEFAULT_CHARSET, CP_ACP, ""},
+        {SHIFTJIS_CHARSET, 932, "ja"},
+        {HANGUL_CHARSET, 949, "ko"},
+        {GB2312_CHARSET, 936, "zh-cn"},
+        {CHINESEBIG5_CHARSET, 950, "zh-tw"},
+        {GREEK_CHARSET, 1253, "el"},
+        {TURKISH_CHARSET, 1254, "tr"},
+        {VIETNAMESE_CHARSET, 1258, "vi"},
+        {HEBREW_CHARSET, 1255, "he"},
+        {ARABIC_CHARSET, 1256, "ar"},
+        {BALTIC_CHARSET, 1257, "lt"},
+        {RUSSIAN_CHARSET, 1251, "ru"},
+        {THAI_CHARSET, 874, "th"},
+        {EASTEUROPE_CHARSET, 1250, "pl"},
+        {SYMBOL_CHARSET, 1252, ""},
+        {77, 1252, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::gdi::CharsetCodePage(c.charset), c.codePage) << c.charset;
@@ -148,10 +162,14 @@ TEST_F(GdiFont, AMissingFaceFallsBackToAFaceOfTheCharset) {
         int charset;
         char32_t sample;
     } cases[] = {
-        {gulim, HANGUL_CHARSET, U'\uD55C'},  {"Gulim", HANGUL_CHARSET, U'\uAC00'},
-        {"MS Gothic", SHIFTJIS_CHARSET, U'\u3042'}, {"SimSun", GB2312_CHARSET, U'\u4E2D'},
-        {"MingLiU", CHINESEBIG5_CHARSET, U'\u9AD4'}, {"Tahoma", THAI_CHARSET, U'\u0E01'},
-        {"Arial", RUSSIAN_CHARSET, U'\u0416'},       {"Arial", ANSI_CHARSET, U'A'},
+        {gulim, HANGUL_CHARSET, U'\uD55C'},
+        {"Gulim", HANGUL_CHARSET, U'\uAC00'},
+        {"MS Gothic", SHIFTJIS_CHARSET, U'\u3042'},
+        {"SimSun", GB2312_CHARSET, U'\u4E2D'},
+        {"MingLiU", CHINESEBIG5_CHARSET, U'\u9AD4'},
+        {"Tahoma", THAI_CHARSET, U'\u0E01'},
+        {"Arial", RUSSIAN_CHARSET, U'\u0416'},
+        {"Arial", ANSI_CHARSET, U'A'},
         {"", HANGUL_CHARSET, U'\uAC00'},
     };
     for (const Case& c : cases) {
@@ -248,14 +266,45 @@ TEST_F(GdiFont, AFaceNameLongerThanTheFieldIsCut) {
 TEST_F(GdiFont, ExtraFacesAreAskedFirst) {
     static bool asked = false;
     asked = false;
-    platform::gdi::SetExtraFaceLookup([](const std::string& family) -> FT_FaceRec_* {
-        asked = family == "Font02_10.eot";
-        return nullptr;
-    });
+    const platform::gdi::ExtraFaceLookup previous =
+        platform::gdi::SetExtraFaceLookup([](const std::string& family) -> FT_FaceRec_* {
+            asked = family == "Font02_10.eot";
+            return nullptr;
+        });
     HFONT font = MakeFont(-13, "Font02_10.eot", DEFAULT_CHARSET);
-    platform::gdi::SetExtraFaceLookup(nullptr);
+    platform::gdi::SetExtraFaceLookup(previous);
     EXPECT_TRUE(asked);
     EXPECT_NE(font, nullptr); // none there: an installed face
+}
+
+TEST_F(GdiFont, EmbeddedFacesAreUsedByTheirFamilyName) {
+    // A face of the program's own fonts, registered under its font file's name.
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    bool exists = false;
+    HANDLE reference = platform::RegisterEmbeddedFace("Font01_10.eot", bytes, &exists);
+    ASSERT_NE(reference, nullptr);
+    HFONT font = MakeFont(-13, "Font01_10.eot", DEFAULT_CHARSET);
+    platform::gdi::FontFaceInfo info;
+    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    EXPECT_EQ(info.family, "Font01_10.eot");
+    EXPECT_TRUE(info.file.empty());
+    EXPECT_DOUBLE_EQ(info.pixelsPerEm, 13.0);
+    // It measures like the same font installed.
+    HFONT installed = MakeFont(-13, "DejaVu Serif", ANSI_CHARSET);
+    TestDc dc(4, 4);
+    SIZE embeddedSize{};
+    SIZE installedSize{};
+    SelectObject(dc.Handle(), font);
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), u"Embedded text", 13, &embeddedSize));
+    SelectObject(dc.Handle(), installed);
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), u"Embedded text", 13, &installedSize));
+    EXPECT_EQ(embeddedSize.cx, installedSize.cx);
+    EXPECT_EQ(embeddedSize.cy, installedSize.cy);
+    // Fonts go before their face.
+    platform::gdi::ResetGdi();
+    EXPECT_TRUE(platform::RemoveEmbeddedFace(reference));
 }
 
 TEST_F(GdiFont, CharactersAFaceLacksAreFoundInAnotherFace) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/fonts/embedded_faces.h"
 #include "platform/gdi/face_catalog.h"
 #include "platform/win32/code_page.h"
 
@@ -101,11 +102,15 @@ std::string FaceNameUtf8(const LOGFONTA& logFont) {
 } // namespace
 
 ExtraFaceLookup& ExtraLookup() {
-    static ExtraFaceLookup lookup = nullptr;
+    static ExtraFaceLookup lookup = platform::FindEmbeddedFace;
     return lookup;
 }
 
-void SetExtraFaceLookup(ExtraFaceLookup lookup) { ExtraLookup() = lookup; }
+ExtraFaceLookup SetExtraFaceLookup(ExtraFaceLookup lookup) {
+    const ExtraFaceLookup previous = ExtraLookup();
+    ExtraLookup() = lookup;
+    return previous;
+}
 
 FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
     m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
@@ -157,8 +162,9 @@ FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
 
     const double scale = m_info.pixelsPerEm / unitsPerEm;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    m_averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
-                                                              : static_cast<int>(std::lround(m_info.pixelsPerEm / 2));
+    m_averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0
+                         ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
+                         : static_cast<int>(std::lround(m_info.pixelsPerEm / 2));
     m_maxWidth = static_cast<int>(std::lround(face->max_advance_width * scale)) + (m_primary.syntheticBold ? 1 : 0);
 }
 
@@ -227,8 +233,7 @@ void FontObject::Render(const Slot& slot, unsigned glyphIndex, Glyph* glyph) con
     FT_Activate_Size(slot.size);
     FT_Matrix shear = {0x10000, kItalicShear, 0, 0x10000};
     FT_Set_Transform(face, slot.syntheticItalic ? &shear : nullptr, nullptr);
-    const FT_Error error =
-        FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+    const FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
     FT_Set_Transform(face, nullptr, nullptr);
     if (error != 0) {
         return;
