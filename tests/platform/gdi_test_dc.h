@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi_text_state.h"
 #include "platform/gdi/gdi_font.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace testsupport {
 
