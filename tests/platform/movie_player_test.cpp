@@ -2,20 +2,17 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/movie/movie_player.h"
 #include "platform/win32/path_map.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // A short test picture made by FFmpeg: `frames` frames of 64 x 48 at 25 frames a second.
 void MakeMovie(const std::string& path, int frames) {
@@ -68,22 +65,27 @@ TEST_F(MoviePlayerTest, DecodesEveryFrameIntoBgra) {
 }
 
 TEST_F(MoviePlayerTest, FramesComeAtTheMoviesPace) {
+    // Movie time follows the millisecond counter; a fake one makes the pace exact.
+    static DWORD now = 5000;
+    platform::SetMillisecondClock([] { return now; });
     platform::MoviePlayer movie;
     ASSERT_TRUE(movie.Open(m_dir.File("intro.bik")));
     ASSERT_TRUE(movie.NextFrame());
+    now += 39;
     EXPECT_TRUE(movie.Wait()) << "the second frame is 40 ms later";
-    std::this_thread::sleep_for(60ms);
+    now += 1;
     EXPECT_FALSE(movie.Wait());
 
     ASSERT_TRUE(movie.NextFrame());
     movie.Pause(true);
-    std::this_thread::sleep_for(100ms);
+    now += 100;
     EXPECT_TRUE(movie.Wait()) << "a paused movie waits";
     EXPECT_TRUE(movie.IsPaused());
     movie.Pause(false);
     EXPECT_TRUE(movie.Wait()) << "the pause does not count as movie time";
-    std::this_thread::sleep_for(60ms);
+    now += 40;
     EXPECT_FALSE(movie.Wait());
+    platform::SetMillisecondClock(nullptr);
 }
 
 TEST_F(MoviePlayerTest, GotoContinuesAtTheFrameOrEndsPastTheEnd) {

@@ -1,5 +1,7 @@
 #include "platform/movie/movie_player.h"
 
+#include "platform/win32/win_time.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -130,8 +132,8 @@ void MoviePlayer::Close() {
 bool MoviePlayer::IsOpen() const { return m_decoder != nullptr; }
 
 double MoviePlayer::Elapsed() const {
-    Clock::time_point now = m_paused ? m_pauseStart : Clock::now();
-    return std::chrono::duration<double>(now - m_start).count();
+    DWORD now = m_paused ? m_pauseStartMs : timeGetTime();
+    return static_cast<double>(now - m_startMs) / 1000.0;
 }
 
 bool MoviePlayer::DecodeAhead() {
@@ -156,6 +158,10 @@ bool MoviePlayer::DecodeAhead() {
     return true;
 }
 
+namespace {
+DWORD SecondsToMs(double seconds) { return seconds > 0.0 ? static_cast<DWORD>(seconds * 1000.0 + 0.5) : 0; }
+} // namespace
+
 bool MoviePlayer::Wait() {
     if (m_decoder == nullptr || m_finished) {
         return false;
@@ -179,8 +185,7 @@ bool MoviePlayer::NextFrame() {
     Decoder& d = *m_decoder;
     if (!m_started) {
         m_started = true;
-        m_start =
-            Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(d.pendingTime));
+        m_startMs = timeGetTime() - SecondsToMs(d.pendingTime);
     }
     AVFrame* frame = d.frame;
     d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
@@ -201,9 +206,9 @@ void MoviePlayer::Pause(bool pause) {
         return;
     }
     if (pause) {
-        m_pauseStart = Clock::now();
+        m_pauseStartMs = timeGetTime();
     } else {
-        m_start += Clock::now() - m_pauseStart;
+        m_startMs += timeGetTime() - m_pauseStartMs;
     }
     m_paused = pause;
 }
@@ -226,8 +231,8 @@ bool MoviePlayer::Goto(int frame) {
     d.skipUntil = target;
     m_finished = false;
     // The movie's clock continues at the frame.
-    Clock::time_point now = m_paused ? m_pauseStart : Clock::now();
-    m_start = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
+    DWORD now = m_paused ? m_pauseStartMs : timeGetTime();
+    m_startMs = now - SecondsToMs(target);
     m_started = true;
     return true;
 }

@@ -2,7 +2,6 @@
 // frame at the movie's own pace, into 32-bit BGRA pictures.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +45,6 @@ public:
 
 private:
     struct Decoder;
-    using Clock = std::chrono::steady_clock;
-
     bool DecodeAhead();
     double Elapsed() const;
 
@@ -60,8 +57,9 @@ private:
     bool m_started = false;
     bool m_paused = false;
     int m_shown = 0;
-    Clock::time_point m_start;
-    Clock::time_point m_pauseStart;
+    // Movie time runs on the millisecond counter: elapsed = now - m_startMs.
+    DWORD m_startMs = 0;
+    DWORD m_pauseStartMs = 0;
 };
 
 // Shows a BGRA picture in the window's client area, scaled to fit with its proportions
