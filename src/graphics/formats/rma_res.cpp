@@ -54,6 +54,10 @@ void CRmaRes::ReadText(const std::string& text) {
 }
 
 void CRmaRes::ReadLine(const std::string& line) {
+    // An empty line splits into one empty token; it is skipped like a line of blanks.
+    if (line.empty()) {
+        return;
+    }
     CTokenizer tokens;
     tokens.Split(line);
     if (tokens.GetCount() == 0) {
