@@ -1,13 +1,23 @@
-#include <cstdio>
+// The program's entry: the arguments become the launcher's one command line.
+#include <string>
+#include <vector>
 
-#include "platform/win32/message_box.h"
+#include "app/command_line.h"
+#include "app/win_main.h"
+#include "platform/win32/win_window.h"
 
 int main(int argc, char** argv) {
-    (void)argv;
-    if (argc < 2) {
-        MessageBoxA(nullptr, "No edition switch was given on the command line.", "ERROR", MB_OK);
-        return 1;
+    std::vector<char> commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            commandLine.push_back(' ');
+        }
+        commandLine.insert(commandLine.end(), argv[i], argv[i] + std::char_traits<char>::length(argv[i]));
+        // The password leaves the process's argument memory as soon as it has been copied.
+        WipePasswordArgument(argv[i]);
     }
-    MessageBoxA(nullptr, "The game modes are not part of this build yet.", "ERROR", MB_OK);
-    return 1;
+    commandLine.push_back('\0');
+    const int code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    SecureZero(commandLine.data(), commandLine.size());
+    return code;
 }

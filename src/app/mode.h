@@ -20,6 +20,12 @@ enum {
     MM_SCREENSHOT = 68,
 };
 
+// Game-mode requests that the shell's timed tasks send.
+enum {
+    MM_PET_COMMAND = 150,
+    MM_HOMUN_COMMAND = 185,
+};
+
 class CMode {
   public:
     CMode();

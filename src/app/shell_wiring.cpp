@@ -65,7 +65,11 @@ void InstallDeviceHooks(ShellHooks& hooks) {
         desc.dwRefreshRate = static_cast<DWORD>(mode.refreshRate);
         GUID driver = GuidFromBytes(driverGuid);
         GUID device = GuidFromBytes(deviceGuid);
-        return g_3dDevice.Init(window, &driver, &device, &desc, flags);
+        HRESULT result = g_3dDevice.Init(window, &driver, &device, &desc, flags);
+        if (SUCCEEDED(result)) {
+            g_3dDevice.CreateRenderer();
+        }
+        return result;
     };
     hooks.showGdiSurface = [] { g_3dDevice.ShowGdiSurface(); };
     hooks.devicePresent = [](bool wait) -> long { return g_3dDevice.Present(wait); };

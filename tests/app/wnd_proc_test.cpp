@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "app/shell_wiring.h"
 #include "graphics/3d_device.h"
+#include "graphics/renderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -645,6 +646,9 @@ TEST_F(WndProcTest, TheMainWindowStartsTheRealDeviceThroughTheInstalledHooks) {
     EXPECT_EQ(ShellDeviceWidth(), g_display.width);
     EXPECT_EQ(ShellDeviceHeight(), g_display.height);
     EXPECT_GE(g_3dDevice.Present(false), 0);
+    ASSERT_NE(g_renderer, nullptr); // made with the device
+    EXPECT_EQ(g_renderer->GetWidth(), g_display.width);
+    g_3dDevice.DeleteRenderer(g_renderer);
     g_3dDevice.Shutdown();
     ResetShellHooks();
 }

@@ -30,6 +30,15 @@ DWORD timeGetTime() {
 
 DWORD GetTickCount() { return timeGetTime(); }
 
+UINT timeGetDevCaps(TIMECAPS* caps, UINT size) {
+    if (caps == nullptr || size < sizeof(TIMECAPS)) {
+        return TIMERR_NOCANDO;
+    }
+    caps->wPeriodMin = 1;
+    caps->wPeriodMax = 1000000;
+    return TIMERR_NOERROR;
+}
+
 UINT timeBeginPeriod(UINT) { return TIMERR_NOERROR; }
 
 UINT timeEndPeriod(UINT) { return TIMERR_NOERROR; }

@@ -19,10 +19,18 @@ struct SYSTEMTIME {
 };
 
 constexpr UINT TIMERR_NOERROR = 0;
+constexpr UINT TIMERR_NOCANDO = 97;
+
+struct TIMECAPS {
+    UINT wPeriodMin;
+    UINT wPeriodMax;
+};
 
 // Milliseconds since an arbitrary start; wraps like a 32-bit counter.
 DWORD timeGetTime();
 DWORD GetTickCount();
+// The timer's period limits in ms (1 to 1,000,000 here).
+UINT timeGetDevCaps(TIMECAPS* caps, UINT size);
 UINT timeBeginPeriod(UINT periodMs);
 UINT timeEndPeriod(UINT periodMs);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);

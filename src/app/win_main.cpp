@@ -1,0 +1,326 @@
+#include "app/win_main.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/client_info.h"
+#include "app/command_line.h"
+#include "app/error_msg.h"
+#include "app/frame_timer.h"
+#include "app/launcher_update.h"
+#include "app/main_window.h"
+#include "app/mode.h"
+#include "app/setup_settings.h"
+#include "app/shell_wiring.h"
+#include "app/singletons.h"
+#include "app/sound_mgr.h"
+#include "app/startup_services.h"
+#include "foundation/data_file_access.h"
+#include "foundation/res_mgr.h"
+#include "foundation/trig_tables.h"
+#include "net/tes_connection.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/win_file.h"
+#include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
+#include "ui/framework/ui_window_mgr.h"
+
+const char* const kRunLauncherText = "Please start the game with its launcher.";
+
+namespace {
+
+constexpr int kContinue = -1;
+constexpr int kReplayLoginState = 29;
+
+UINT g_timerPeriod = 0;
+
+// What start-up got as far as, so that an early end releases exactly that.
+struct Started {
+    bool crashHandler = false;
+    bool resources = false;
+    bool sound = false;
+    bool window = false;
+    bool singletons = false;
+    bool device = false;
+    bool network = false;
+};
+
+StartupServices& Services() { return GetStartupServices(); }
+
+// A plain line on standard error for a run without a desktop to show boxes on.
+void ReportStop(const std::string& reason) {
+    std::fprintf(stderr, "Start-up stopped: %s\n", reason.c_str());
+    std::fflush(stderr);
+}
+
+std::string CurrentFolder() {
+    char folder[4096] = {};
+    return GetCurrentDirectoryA(sizeof(folder), folder) != 0 ? folder : ".";
+}
+
+void StartTimerPeriod() {
+    TIMECAPS caps{};
+    if (timeGetDevCaps(&caps, sizeof(caps)) != TIMERR_NOERROR) {
+        return;
+    }
+    UINT period = caps.wPeriodMin > 1 ? caps.wPeriodMin : 1;
+    if (period > caps.wPeriodMax) {
+        period = caps.wPeriodMax;
+    }
+    timeBeginPeriod(period);
+    g_timerPeriod = period;
+}
+
+// From the command line to the client information.
+int ReadCommandLine(char* commandLine, Started& started) {
+    if (Services().installCrashHandler != nullptr) {
+        if (!Services().installCrashHandler()) {
+            ErrorMsg("minidump install fail", MB_OK);
+            return kExitFailed;
+        }
+        started.crashHandler = true;
+    }
+    g_isReplayMode = std::strstr(commandLine, "Replay") != nullptr ? 1 : 0;
+    if (Services().setReplayState != nullptr) {
+        Services().setReplayState(1);
+    }
+    g_cmdLineLoginPending = 1;
+    const bool loginFields = ParseLoginFields(commandLine);
+    WipePasswordArgument(commandLine);
+    if (!loginFields) {
+        ErrorMsg("bad excute", MB_OK);
+        ReportStop("the command line needs \"id:<account>\" and \"pw:<password>\".");
+        return kExitFailed;
+    }
+    if (FindEditionSwitch(commandLine) == nullptr) {
+        ErrorMsg(kRunLauncherText, MB_OK);
+        ReportStop("the command line names no edition (such as \"1tes1\").");
+        return kExitFailed;
+    }
+
+    // A missing archive is not an error here: the files may lie in the data folder.
+    AddDataArchive("data.tpa");
+    const EditionRow& edition = SelectEdition(commandLine);
+    if (edition.archive != nullptr) {
+        AddDataArchive(edition.archive);
+    }
+    if (edition.serverType >= 0) {
+        g_clientInfo.ServerType = static_cast<DWORD>(edition.serverType);
+    }
+    std::string clientInfoFile = edition.clientInfoFile;
+    g_isRegionalPublisher = std::strstr(commandLine, "1wen1") != nullptr ? 1 : 0;
+    GetAccountFileName(commandLine, clientInfoFile);
+
+    LoadClientInfo(clientInfoFile.c_str());
+    if (GetClientInfoRoot() == nullptr) {
+        // Its box has been shown. Without it there is no server to reach, and since it is read
+        // from the archives or the data folder, its absence means the game data is missing.
+        ReportStop("the client information \"" + clientInfoFile +
+                   "\" is neither in the data archives nor in the \"data\" folder of " + CurrentFolder() +
+                   "; start the client in its game folder.");
+        return kExitFailed;
+    }
+    InstallShellHooks();
+    if (ApplyLauncherUpdate(g_clientInfo.LauncherName.c_str(), g_clientInfo.LauncherUpdateName.c_str())) {
+        return kExitNormal;
+    }
+    return kContinue;
+}
+
+// The process, sound, the game state, the window and the managers.
+int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, Started& started) {
+    started.resources = true;
+    if (Services().resetGameSession != nullptr) {
+        Services().resetGameSession();
+    }
+    // There is no separate settings program to wait for: missing values get their defaults.
+    EnsureSetupSettings();
+    CreateFolderOnce("savedata");
+    StartTimerPeriod();
+    ResetFrameTimer();
+
+    if (!CSoundMgr::CreateInstance()) {
+        ErrorMsg("Audio System Init Failed", MB_OK);
+        return kExitFailed;
+    }
+    started.sound = true;
+    SetTestServerFlag(commandLine);
+    if (Services().initGameState != nullptr && !Services().initGameState()) {
+        return kExitFailed;
+    }
+    CResMgr::GetInstance().LoadNameTable();
+
+    if (!CreateMainWindow(instance, showCommand)) {
+        return kExitFailed;
+    }
+    started.window = true;
+    started.singletons = true;
+    const SingletonResult singletons = CreateSingletons();
+    if (!singletons.ok) {
+        MessageBoxA(nullptr, singletons.text.c_str(), "ERROR", MB_OK);
+        return kExitFailed;
+    }
+    return kContinue;
+}
+
+// The device, the network, the window layout and the folders.
+int StartDevice(Started& started) {
+    if (!InitDevice3D()) {
+        return kExitFailed;
+    }
+    started.device = true;
+    if (!g_isReplayMode) {
+        if (Services().initNetwork != nullptr && !Services().initNetwork()) {
+            return kExitFailed;
+        }
+        started.network = true;
+    }
+    SetFrameRate(60);
+    SetFocus(g_hMainWnd);
+    g_windowMgr.SetScreenSize(ModeScreenWidth(), ModeScreenHeight());
+    if (Services().loadUIRectInfo != nullptr) {
+        Services().loadUIRectInfo();
+    }
+    if (Services().loadGuildFlagModel != nullptr) {
+        Services().loadGuildFlagModel();
+    }
+    if (Services().refreshSkinList != nullptr) {
+        Services().refreshSkinList();
+    }
+    InitTrigTables();
+    g_firstLoginState = GetFirstLoginState();
+    CreateFolderOnce("memo");
+    if (g_isReplayMode) {
+        g_firstLoginState = kReplayLoginState;
+    }
+    MoveMusicIntoBgmFolder();
+    CreateFolderOnce("Replay");
+    CreateFolderOnce("Navigationdata");
+    if (Services().playIntroMovie != nullptr) {
+        Services().playIntroMovie(1);
+    }
+    return kContinue;
+}
+
+// Shut-down in its fixed order. After a start-up failure only what was started is
+// released, and nothing is saved: the layout and the options were never read.
+void TakeDown(const Started& started, bool afterMainLoop) {
+    if (afterMainLoop && Services().freeCenterImage != nullptr) {
+        Services().freeCenterImage();
+    }
+    if (afterMainLoop || started.network) {
+        GetConnection().Disconnect();
+        if (Services().shutdownNetwork != nullptr) {
+            Services().shutdownNetwork();
+        }
+    }
+    if (afterMainLoop) {
+        if (Services().deleteAllWindows != nullptr) {
+            Services().deleteAllWindows();
+        }
+        if (Services().saveUIRectInfo != nullptr) {
+            Services().saveUIRectInfo();
+        }
+        if (Services().saveOptionInfo != nullptr) {
+            Services().saveOptionInfo();
+        }
+    }
+    if (started.resources) {
+        CResMgr::GetInstance().UnloadAll();
+        if (Services().releaseTextures != nullptr) {
+            Services().releaseTextures();
+        }
+    }
+    if (started.device && Services().releaseDevice != nullptr) {
+        Services().releaseDevice();
+    }
+    if (started.window) {
+        DestroyMainWindow();
+    }
+    if (started.singletons) {
+        ReleaseSingletons();
+    }
+    if (started.sound) {
+        CSoundMgr::DestroyInstance();
+    }
+    if (g_timerPeriod != 0) {
+        timeEndPeriod(g_timerPeriod);
+        g_timerPeriod = 0;
+    }
+    if (started.crashHandler && Services().removeCrashHandler != nullptr) {
+        Services().removeCrashHandler();
+    }
+    ClearCommandLinePassword();
+}
+
+} // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
+    char empty[1] = {'\0'};
+    if (commandLine == nullptr) {
+        commandLine = empty;
+    }
+    Started started;
+    int code = ReadCommandLine(commandLine, started);
+    if (code == kContinue) {
+        code = StartProcess(instance, commandLine, showCommand, started);
+    }
+    if (code == kContinue) {
+        code = StartDevice(started);
+    }
+    if (code != kContinue) {
+        TakeDown(started, false);
+        return code;
+    }
+    if (Services().runMainLoop != nullptr) {
+        Services().runMainLoop();
+    }
+    TakeDown(started, true);
+    return kExitNormal;
+}
+
+int GetFirstLoginState() {
+    const DWORD service = g_clientInfo.ServiceType;
+    const DWORD server = g_clientInfo.ServerType;
+    if (service == 0) {
+        return 3;
+    }
+    if (service == 4 || service == 8 || service == 9 || service == 12) {
+        return 1;
+    }
+    if (service == 6 && server == 0) {
+        return 1;
+    }
+    if (server == 0 || server == 5 || service == 2 || service == 3 || service == 19) {
+        return 2;
+    }
+    return 0;
+}
+
+UINT GetTimerPeriod() { return g_timerPeriod; }
+
+void CreateFolderOnce(const char* name) {
+    if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) {
+        CreateDirectoryA(name, nullptr);
+    }
+}
+
+void MoveMusicIntoBgmFolder() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE find = FindFirstFileA("*.mp3", &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.emplace_back(found.cFileName);
+        }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    for (const std::string& name : names) {
+        MoveFileExA(name.c_str(), ("BGM\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+}

@@ -1,0 +1,39 @@
+// The sprite action table: for the act files of player-character body sprites, the
+// number of frames each act action runs through when played once. Built into the
+// program; no data file is read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CSpriteDataInfoMgr {
+public:
+    CSpriteDataInfoMgr();
+    virtual ~CSpriteDataInfoMgr();
+
+    // False when the instance exists already or could not be made.
+    static bool Create();
+    static void Destroy();
+
+    // Inserts the built-in entries (keys in the service code page 949); an entry that is
+    // there already is kept. Returns true.
+    bool LoadTable();
+    // The frame count of act action `index` of the act file `name`; 0 when the name is
+    // not in the table or the index is out of range.
+    int GetFrameCount(std::string name, int index) const;
+    // Whether the stored count differs from `value`; false when there is none.
+    bool IsFrameCountDifferent(std::string name, int index, int value) const;
+    std::size_t GetEntryCount() const { return m_frameTable.size(); }
+
+    bool IsOk() const { return m_ready; }
+
+private:
+    const std::vector<std::int32_t>* FindCounts(const std::string& name, int index) const;
+
+    bool m_ready = false;
+    std::map<std::string, std::vector<std::int32_t>> m_frameTable;
+};
+
+CSpriteDataInfoMgr* GetSpriteDataInfoMgr();

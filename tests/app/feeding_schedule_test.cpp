@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "app/feeding_schedule.h"
+#include "app/mode.h"
+#include "schedule_test_support.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_mgr.h"
+
+namespace {
+
+using scheduletest::FakeWallClock;
+
+FeedingState g_state;
+
+FeedingState ReadState() { return g_state; }
+
+class Feeding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scheduletest::LoadMessageTable(m_env, {});
+        g_windowMgr.Reset();
+        g_state = FeedingState{};
+        SetFeedingStateSource(ReadState);
+    }
+    void TearDown() override {
+        SetFeedingStateSource(nullptr);
+        g_windowMgr.m_mailComposeWnd = nullptr;
+        g_windowMgr.m_tradeWnd = nullptr;
+        g_windowMgr.Reset();
+    }
+
+    // Runs the task once inside a game mode; the messages the game mode was sent.
+    std::vector<scheduletest::ModeMessage> RunOnce(CSchedule& task) {
+        return scheduletest::RunInGameMode([&] { task.Run(m_clock.Now()); });
+    }
+
+    testsupport::ClientEnv m_env;
+    FakeWallClock m_clock{1700000000};
+    UIWindow m_window;
+};
+
+struct HungerCase {
+    bool present;
+    bool autoFeed;
+    int hunger;
+    bool feeds;
+};
+
+TEST_F(Feeding, TheHomunculusIsFedOnlyWhenPresentSwitchedOnAndBelowThirty) {
+    const HungerCase cases[] = {
+        {true, true, 29, true},  {true, true, 0, true},   {true, true, 30, false},
+        {true, false, 0, false}, {false, true, 0, false},
+    };
+    for (const HungerCase& c : cases) {
+        g_state = FeedingState{};
+        g_state.hasHomun = c.present;
+        g_state.homunAutoFeed = c.autoFeed;
+        g_state.homunHunger = c.hunger;
+        CHomunSelfFeedingSchedule task(0, 60, SCHEDULE_PERIODIC);
+        const auto messages = RunOnce(task);
+        EXPECT_EQ(task.m_lastRun, m_clock.Now());
+        if (c.feeds) {
+            ASSERT_EQ(messages.size(), 1u) << c.hunger;
+            EXPECT_EQ(messages[0].message, MM_HOMUN_COMMAND);
+            EXPECT_EQ(messages[0].a, 1);
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.present << c.autoFeed << c.hunger;
+        }
+    }
+    EXPECT_TRUE(g_windowMgr.m_chatLines.empty());
+}
+
+TEST_F(Feeding, ThePetIsFedOnlyWhenPresentSwitchedOnAndBelowTwentyFive) {
+    const HungerCase cases[] = {
+        {true, true, 24, true},
+        {true, true, 25, false},
+        {true, false, 0, false},
+        {false, true, 0, false},
+    };
+    for (const HungerCase& c : cases) {
+        g_state = FeedingState{};
+        g_state.petId = c.present ? 3 : -1;
+        g_state.petAutoFeed = c.autoFeed;
+        g_state.petHunger = c.hunger;
+        CPetAutoFeedingSchedule task(0, 60, SCHEDULE_PERIODIC);
+        const auto messages = RunOnce(task);
+        if (c.feeds) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].message, MM_PET_COMMAND);
+            EXPECT_EQ(messages[0].a, 1);
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.present << c.autoFeed << c.hunger;
+        }
+    }
+}
+
+TEST_F(Feeding, AnOpenMailOrTradeWindowGetsARedChatLineInsteadOfTheRequest) {
+    g_state.hasHomun = true;
+    g_state.homunAutoFeed = true;
+    g_state.petId = 3;
+    g_state.petAutoFeed = true;
+    CHomunSelfFeedingSchedule homun(0, 60, SCHEDULE_PERIODIC);
+    CPetAutoFeedingSchedule pet(0, 60, SCHEDULE_PERIODIC);
+
+    g_windowMgr.m_mailComposeWnd = &m_window;
+    g_windowMgr.m_tradeWnd = &m_window;
+    EXPECT_TRUE(RunOnce(homun).empty());
+    EXPECT_TRUE(RunOnce(pet).empty());
+    g_windowMgr.m_mailComposeWnd = nullptr;
+    EXPECT_TRUE(RunOnce(homun).empty());
+    EXPECT_TRUE(RunOnce(pet).empty());
+
+    ASSERT_EQ(g_windowMgr.m_chatLines.size(), 4u);
+    const char* expected[] = {"M3280", "M2985", "M3551", "M3550"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(g_windowMgr.m_chatLines[i].text, expected[i]);
+        EXPECT_EQ(g_windowMgr.m_chatLines[i].colour, 0x0000FFu);
+    }
+}
+
+TEST_F(Feeding, WithoutAGameStateSourceThereIsNoCompanionToFeed) {
+    SetFeedingStateSource(nullptr);
+    CPetAutoFeedingSchedule pet(0, 60, SCHEDULE_PERIODIC);
+    CHomunSelfFeedingSchedule homun(0, 60, SCHEDULE_PERIODIC);
+    EXPECT_TRUE(RunOnce(pet).empty());
+    EXPECT_TRUE(RunOnce(homun).empty());
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/client_info.h"
+#include "app/command_line.h"
+#include "app/config_mgr.h"
+#include "app/main_window.h"
+#include "app/mode_mgr.h"
+#include "app/setup_settings.h"
+#include "app/shell_hooks.h"
+#include "app/sound_mgr.h"
+#include "app/startup_services.h"
+#include "app/time_scheduler.h"
+#include "app/win_main.h"
+#include "foundation/data_file_access.h"
+#include "foundation/file_mgr.h"
+#include "foundation/res_mgr.h"
+#include "platform/win32/win_registry.h"
+#include "platform/win32/win_time.h"
+#include "state/game_state.h"
+#include "support/client_env.h"
+#include "ui/framework/tag_mgr.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "world/map_property_mgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_calls;
+// What the main loop saw of the started program.
+struct LoopView {
+    bool ran = false;
+    bool window = false;
+    bool scheduler = false;
+    bool sound = false;
+    int firstLoginState = -1;
+    std::string account;
+};
+LoopView g_loop;
+bool g_crashHandlerOk = true;
+bool g_gameStateOk = true;
+bool g_networkOk = true;
+
+void Call(const char* name) { g_calls.emplace_back(name); }
+
+void InstallRecorders() {
+    StartupServices& services = GetStartupServices();
+    services.installCrashHandler = [] { return Call("install crash handler"), g_crashHandlerOk; };
+    services.removeCrashHandler = [] { Call("remove crash handler"); };
+    services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
+    services.resetGameSession = [] { Call("reset session"); };
+    services.initGameState = [] { return Call("init game state"), g_gameStateOk; };
+    services.saveOptionInfo = [] { Call("save options"); };
+    services.loadUIRectInfo = [] { Call("load layout"); };
+    services.saveUIRectInfo = [] { Call("save layout"); };
+    services.deleteAllWindows = [] { Call("delete windows"); };
+    services.freeCenterImage = [] { Call("free centre image"); };
+    services.refreshSkinList = [] { Call("refresh skins"); };
+    services.loadGuildFlagModel = [] { Call("load guild flag"); };
+    services.releaseTextures = [] { Call("release textures"); };
+    services.releaseDevice = [] { Call("release device"); };
+    services.playIntroMovie = [](int onlyOnce) { g_calls.push_back("intro " + std::to_string(onlyOnce)); };
+    services.initNetwork = [] { return Call("init network"), g_networkOk; };
+    services.shutdownNetwork = [] { Call("shut down network"); };
+    services.runMainLoop = [] {
+        Call("main loop");
+        g_loop.ran = true;
+        g_loop.window = g_hMainWnd != nullptr;
+        g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
+        g_loop.sound = CSoundMgr::GetInstance() != nullptr;
+        g_loop.firstLoginState = g_firstLoginState;
+        g_loop.account = g_cmdLineAccount;
+    };
+}
+
+const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
+                           "<servertype>primary</servertype><connection><display>Local</display>"
+                           "<address>127.0.0.1</address><port>6900</port></connection></clientinfo>";
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRegistryFile(fs::current_path().string() + "/registry.ini");
+        ResetShellHooks();
+        ResetSetupSettings();
+        ResetMainWindowState();
+        ResetCommandLineValues();
+        g_modeMgr.Reset();
+        g_windowMgr.Reset();
+        g_gameState.Reset();
+        ResetStartupServices();
+        InstallRecorders();
+        g_calls.clear();
+        g_loop = LoopView{};
+        g_crashHandlerOk = true;
+        g_gameStateOk = true;
+        g_networkOk = true;
+    }
+    void TearDown() override {
+        ResetStartupServices();
+        ResetCommandLineValues();
+        g_FileMgr.Clear();
+        CResMgr::DestroyInstance();
+        ResetMainWindowState();
+        ResetShellHooks();
+        g_windowMgr.Reset();
+    }
+
+    int Start(const std::string& line) {
+        m_line.assign(line.begin(), line.end());
+        m_line.push_back('\0');
+        return WinMain(nullptr, nullptr, m_line.data(), 1);
+    }
+    std::string LineAfter() const { return m_line.data(); }
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& box : m_env.Boxes().Boxes()) {
+            texts.push_back(box.caption + ": " + box.text);
+        }
+        return texts;
+    }
+
+    testsupport::ClientEnv m_env;
+    std::vector<char> m_line;
+};
+
+TEST_F(Startup, AnIdWithoutPasswordStopsBeforeTheEditionIsLookedAt) {
+    EXPECT_EQ(Start("id:walker 1tes1"), kExitFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: bad excute"}));
+    EXPECT_TRUE(GetRequestedDataArchives().empty());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler", "replay state 1", "remove crash handler"}));
+    EXPECT_EQ(g_cmdLineLoginPending, 1);
+}
+
+TEST_F(Startup, ALineWithoutAnEditionSwitchAsksForTheLauncher) {
+    EXPECT_EQ(Start("id:walker pw:secret"), kExitFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{std::string("Error: ") + kRunLauncherText}));
+    EXPECT_FALSE(std::string(kRunLauncherText).empty());
+    EXPECT_TRUE(GetRequestedDataArchives().empty());
+}
+
+TEST_F(Startup, AFailingCrashHandlerEndsStartUpAtOnce) {
+    g_crashHandlerOk = false;
+    EXPECT_EQ(Start("id:walker pw:secret 1tes1"), kExitFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: minidump install fail"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler"}));
+}
+
+TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
+    EXPECT_EQ(Start("id:walker pw:secret 1tes1"), kExitFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: No ClientInfo File !!"}));
+    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa"}));
+    EXPECT_FALSE(fs::exists("savedata"));
+    EXPECT_FALSE(g_loop.ran);
+    EXPECT_EQ(g_calls.back(), "remove crash handler");
+}
+
+TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    for (const auto& box : m_env.Boxes().Boxes()) {
+        EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler", "replay state 1", "reset session",
+                                                 "init game state", "init network", "load layout", "load guild flag",
+                                                 "refresh skins", "intro 1", "main loop", "free centre image",
+                                                 "shut down network", "delete windows", "save layout", "save options",
+                                                 "release textures", "release device", "remove crash handler"}));
+    EXPECT_TRUE(g_loop.window);
+    EXPECT_TRUE(g_loop.scheduler);
+    EXPECT_TRUE(g_loop.sound);
+    EXPECT_EQ(g_loop.account, "walker");
+    EXPECT_EQ(g_loop.firstLoginState, 2) << "service 1, primary server";
+    for (const char* folder : {"savedata", "memo", "Replay", "Navigationdata"}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    EXPECT_EQ(CTimeScheduler::GetInstance(), nullptr);
+    EXPECT_EQ(CConfigMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CTagMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
+    EXPECT_EQ(GetTimerPeriod(), 0u);
+    EXPECT_EQ(LineAfter().find("secret"), std::string::npos) << LineAfter();
+    EXPECT_EQ(g_cmdLinePassword[0], '\0') << "cleared by the end of the run";
+}
+
+TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    EXPECT_EQ(Start("Replay 1tes1 id: pw:"), kExitNormal);
+    EXPECT_EQ(g_isReplayMode, 1);
+    EXPECT_EQ(g_loop.firstLoginState, 29);
+    for (const std::string& call : g_calls) {
+        EXPECT_NE(call, "init network");
+    }
+}
+
+TEST_F(Startup, TwoEditionSwitchesUseTheFirstRowOfTheTable) {
+    m_env.WriteData("sclientinfo.xml", "<clientinfo><servicetype>korea</servicetype></clientinfo>");
+    EXPECT_EQ(Start("id:a pw:b 1gld1 1vim1"), kExitNormal);
+    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
+    EXPECT_EQ(g_clientInfo.ServerType, 1u);
+    EXPECT_EQ(Boxes().front(), "Error: No ServerType !!");
+}
+
+TEST_F(Startup, TheAccountSwitchReplacesTheClientInformationFileButNotTheArchive) {
+    m_env.WriteData("sclientinfo.xml", kClientInfo);
+    EXPECT_EQ(Start("id:a pw:b 1vim1 /account:other.xml"), kExitFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: No ClientInfo File !!"}));
+    EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa", "sdata.tpa"}));
+
+    g_FileMgr.Clear();
+    ResetDataFileAccess();
+    ResetClientInfo();
+    m_env.Boxes().Clear();
+    m_env.WriteData("other.xml", kClientInfo);
+    EXPECT_EQ(Start("id:a pw:b 1vim1 /account:other.xml"), kExitNormal);
+    EXPECT_TRUE(g_loop.ran);
+}
+
+TEST_F(Startup, ASecondStartCreatesAndChangesNoFolder) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    ASSERT_EQ(Start("1tes1 id:a pw:b"), kExitNormal);
+    m_env.WriteFile("memo/note.txt", "kept");
+    std::vector<fs::file_time_type> times;
+    const char* folders[] = {"savedata", "memo", "Replay", "Navigationdata"};
+    for (const char* folder : folders) {
+        times.push_back(fs::last_write_time(folder));
+    }
+    const auto entries = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t before = entries();
+    g_FileMgr.Clear();
+    ResetDataFileAccess();
+    ResetClientInfo();
+    ASSERT_EQ(Start("1tes1 id:a pw:b"), kExitNormal);
+    EXPECT_EQ(entries(), before);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(fs::last_write_time(folders[i]), times[i]) << folders[i];
+    }
+    EXPECT_TRUE(fs::exists("memo/note.txt"));
+}
+
+TEST_F(Startup, MusicFilesMoveIntoTheBgmFolderReplacingOlderCopies) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("BGM/01.mp3", "old one");
+    m_env.WriteFile("01.mp3", "new one");
+    m_env.WriteFile("02.mp3", "two");
+    m_env.WriteFile("notes.txt", "stays");
+    ASSERT_EQ(Start("1tes1 id:a pw:b"), kExitNormal);
+    EXPECT_FALSE(fs::exists("01.mp3"));
+    EXPECT_FALSE(fs::exists("02.mp3"));
+    EXPECT_TRUE(fs::exists("notes.txt"));
+    std::string text;
+    for (const char* name : {"BGM/01.mp3", "BGM/02.mp3"}) {
+        FILE* file = std::fopen(name, "rb");
+        ASSERT_NE(file, nullptr) << name;
+        char buffer[32] = {};
+        text += std::string(buffer, std::fread(buffer, 1, sizeof(buffer), file)) + "|";
+        std::fclose(file);
+    }
+    EXPECT_EQ(text, "new one|two|");
+}
+
+TEST_F(Startup, AManagerThatFailsIsNamedInAnErrorBoxAndEverythingMadeIsReleased) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
+    ASSERT_FALSE(m_env.Boxes().Boxes().empty());
+    const auto& box = m_env.Boxes().Boxes().back();
+    EXPECT_EQ(box.text, "CTagMgr::CreateInstance()");
+    EXPECT_EQ(box.caption, "ERROR");
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_FALSE(g_loop.ran);
+    EXPECT_EQ(CConfigMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CMapPropertyMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    for (const std::string& call : g_calls) {
+        EXPECT_TRUE(call != "save options" && call != "save layout" && call != "init network") << call;
+    }
+    EXPECT_NE(CTagMgr::GetInstance(), nullptr);
+    CTagMgr::Release();
+}
+
+TEST_F(Startup, EarlierFailuresEndWithTheirBoxAndExitCodeOne) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
+    EXPECT_EQ(Boxes().back(), "Error: Audio System Init Failed");
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    CSoundMgr::DestroyInstance();
+
+    g_FileMgr.Clear();
+    ResetDataFileAccess();
+    ResetClientInfo();
+    g_gameStateOk = false;
+    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
+    EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
+    EXPECT_EQ(g_calls.back(), "remove crash handler");
+
+    g_FileMgr.Clear();
+    ResetDataFileAccess();
+    ResetClientInfo();
+    g_gameStateOk = true;
+    g_networkOk = false;
+    g_calls.clear();
+    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
+    EXPECT_EQ(CTimeScheduler::GetInstance(), nullptr);
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    EXPECT_EQ(g_calls.back(), "remove crash handler");
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release device"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "shut down network"), 0);
+}
+
+TEST_F(Startup, AWaitingLauncherUpdateIsAppliedAndEndsTheProgram) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("TessaranLauncher.new", "#!/bin/sh\necho started > launcher.out\n");
+    fs::permissions("TessaranLauncher.new", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitNormal);
+    EXPECT_TRUE(fs::exists("TessaranLauncher.exe"));
+    for (int i = 0; i < 500 && !fs::exists("launcher.out"); ++i) {
+        Sleep(10);
+    }
+    EXPECT_TRUE(fs::exists("launcher.out")) << "the new launcher was started";
+    EXPECT_FALSE(g_loop.ran);
+    EXPECT_FALSE(fs::exists("savedata"));
+}
+
+struct LoginStateCase {
+    DWORD service;
+    DWORD server;
+    int state;
+};
+
+TEST_F(Startup, TheFirstLoginStateFollowsServiceAndServerType) {
+    const LoginStateCase cases[] = {
+        {0, 0, 3}, {0, 1, 3}, {4, 1, 1}, {8, 2, 1}, {9, 0, 1}, {12, 5, 1}, {6, 0, 1},  {6, 1, 0},  {6, 5, 2},
+        {1, 0, 2}, {1, 5, 2}, {1, 1, 0}, {1, 2, 0}, {2, 1, 2}, {3, 2, 2},  {19, 1, 2}, {20, 1, 0}, {5, 3, 0},
+    };
+    for (const LoginStateCase& c : cases) {
+        g_clientInfo.ServiceType = c.service;
+        g_clientInfo.ServerType = c.server;
+        EXPECT_EQ(GetFirstLoginState(), c.state) << c.service << "/" << c.server;
+    }
+}
+
+} // namespace
