@@ -48,8 +48,8 @@ std::string WriteBmp24(int width, int height, const std::vector<DWORD>& pixels, 
     WriteBmpHeaders(w, width, height, 24, 0, rowBytes, options);
     WriteRows(w, height, rowBytes, options.topDown, [&](int row) {
         for (int c = 0; c < width; ++c) {
-            const DWORD v = pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(c)];
+            const DWORD v =
+                pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)];
             w.U8(static_cast<BYTE>(v));
             w.U8(static_cast<BYTE>(v >> 8));
             w.U8(static_cast<BYTE>(v >> 16));

@@ -25,7 +25,7 @@ std::string WriteDisguisedBmp8(int width, int height, const std::vector<BYTE>& i
                                const std::vector<DWORD>& palette);
 
 struct CTgaWriterOptions {
-    int depth = 32;        // 24 or 32
+    int depth = 32;         // 24 or 32
     bool runLength = false; // image type 10
     bool topDown = false;   // descriptor bit 5
 };

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <strings.h>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "foundation/byte_reader.h"
@@ -69,8 +69,8 @@ bool ReadIndexedBmp(const std::string& bytes, IndexedImage* image) {
     const std::uint32_t compression = r.U32();
     r.Seek(46);
     std::uint32_t colours = r.U32();
-    if (!r.Ok() || bytes.compare(0, 2, "BM") != 0 || bits != 8 || compression != 0 || width <= 0 ||
-        storedHeight == 0 || colours > 256) {
+    if (!r.Ok() || bytes.compare(0, 2, "BM") != 0 || bits != 8 || compression != 0 || width <= 0 || storedHeight == 0 ||
+        colours > 256) {
         return false;
     }
     colours = colours == 0 ? 256 : colours;

@@ -15,7 +15,7 @@
 using RawPalette = std::array<BYTE, 1024>;
 
 class CSprWriter {
-  public:
+public:
     // Versions 0x100 (raw images, no palette), 0x101 (raw, palette), 0x200 (raw, 32-bit
     // images) and 0x201 (run-length images).
     explicit CSprWriter(WORD version = 0x201) : m_version(version) {}
@@ -30,7 +30,7 @@ class CSprWriter {
 
     std::string Write() const;
 
-  private:
+private:
     WORD m_version;
     RawPalette m_palette{};
     std::vector<std::string> m_paletteImages;

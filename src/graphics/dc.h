@@ -13,7 +13,7 @@ struct CActMotion;
 constexpr DWORD kDCColorKey = 0xFFFF00FF;
 
 class CDC {
-  public:
+public:
     virtual ~CDC() = default;
 
     virtual void Resize(int width, int height) = 0;

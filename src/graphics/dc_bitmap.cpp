@@ -17,7 +17,7 @@ namespace {
 // for the whole image. A zero count stands for one pixel, as the sprite reader reads
 // it; a stream that ends early gives transparent pixels and is never read past.
 class RleCursor {
-  public:
+public:
     RleCursor(const BYTE* data, std::size_t length) : m_data(data), m_length(length) {}
 
     // The next pixel's index; 0 is transparent.
@@ -52,7 +52,7 @@ class RleCursor {
         }
     }
 
-  private:
+private:
     std::size_t ReadCount() {
         BYTE n = m_pos < m_length ? m_data[m_pos++] : 1;
         return n == 0 ? 1 : n;
@@ -65,17 +65,13 @@ class RleCursor {
 };
 
 // A converted palette entry (15-bit colour) as an opaque ARGB word.
-DWORD PaletteColour(DWORD e) {
-    return 0xFF000000u | (e & 0x7C00) << 9 | (e & 0x3E0) << 6 | (e & 0x1F) << 3;
-}
+DWORD PaletteColour(DWORD e) { return 0xFF000000u | (e & 0x7C00) << 9 | (e & 0x3E0) << 6 | (e & 0x1F) << 3; }
 
-DWORD Kind0Colour(DWORD t) {
-    return 0xFF000000u | ((t >> 7) & 0xF8) << 16 | ((t >> 2) & 0xF8) << 8 | (t & 0x1F) << 3;
-}
+DWORD Kind0Colour(DWORD t) { return 0xFF000000u | ((t >> 7) & 0xF8) << 16 | ((t >> 2) & 0xF8) << 8 | (t & 0x1F) << 3; }
 
 // The texture's surface locked for reading 16-bit texels; unlocks when done.
 class TexelLock {
-  public:
+public:
     explicit TexelLock(CTexture* texture) {
         if (texture == nullptr || texture->GetSurface() == nullptr) {
             return;
@@ -102,7 +98,7 @@ class TexelLock {
     int Width() const { return static_cast<int>(m_desc.dwWidth); }
     int Height() const { return static_cast<int>(m_desc.dwHeight); }
 
-  private:
+private:
     IDirectDrawSurface7* m_surface = nullptr;
     DDSURFACEDESC2 m_desc = {};
     bool m_locked = false;
@@ -479,15 +475,12 @@ void CDCBitmap::UpdateTiles() {
     if (m_tiles.empty()) {
         for (int ty = 0; ty < m_height; ty += kTileSize) {
             for (int tx = 0; tx < m_width; tx += kTileSize) {
-                m_tiles.push_back(g_TexMgr.CreateTexture(std::min(m_width - tx, kTileSize),
-                                                         std::min(m_height - ty, kTileSize), 0));
+                m_tiles.push_back(
+                    g_TexMgr.CreateTexture(std::min(m_width - tx, kTileSize), std::min(m_height - ty, kTileSize), 0));
             }
         }
     }
-    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    for (std::size_t i = 0; i < count; ++i) {
-        m_pixels[i] |= 0xFF000000u;
-    }
+    SetAlphaOpaque();
     std::size_t tile = 0;
     for (int ty = 0; ty < m_height; ty += kTileSize) {
         for (int tx = 0; tx < m_width && tile < m_tiles.size(); tx += kTileSize, ++tile) {
@@ -513,14 +506,18 @@ void CDCBitmap::UploadToTexture(CTexture** slot) {
     if (m_pixels == nullptr || slot == nullptr) {
         return;
     }
-    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    for (std::size_t i = 0; i < count; ++i) {
-        m_pixels[i] |= 0xFF000000u;
-    }
+    SetAlphaOpaque();
     if (*slot == nullptr) {
         *slot = g_TexMgr.CreateTexture(m_width, m_height, 0);
     }
     (*slot)->UpdatePixels(0, 0, m_width, m_height, m_pixels, false, 0);
+}
+
+void CDCBitmap::SetAlphaOpaque() {
+    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_pixels[i] |= 0xFF000000u;
+    }
 }
 
 void CDCBitmap::AlphaFromBrightness(BYTE level) {
@@ -553,7 +550,8 @@ void CDCBitmap::DrawMotionScaled(int clipX, int clipY, int clipWidth, int clipHe
     const int count = std::min(motion->clipCount, static_cast<int>(motion->clips.size()));
     for (int i = 0; i < count; ++i) {
         const CActClip& clip = motion->GetClip(i);
-        const CSprImage* image = clip.spriteIndex == -1 ? nullptr : sprite->GetSprite(clip.spriteType, clip.spriteIndex);
+        const CSprImage* image =
+            clip.spriteIndex == -1 ? nullptr : sprite->GetSprite(clip.spriteType, clip.spriteIndex);
         if (image == nullptr) {
             continue;
         }
@@ -573,18 +571,17 @@ void CDCBitmap::DrawMotionScaled(int clipX, int clipY, int clipWidth, int clipHe
         }
         DrawSprImageScaled(clipX, clipY, clipWidth, clipHeight, texture, image->width, image->height, zoomX, zoomY,
                            clip.GetColor(), clip.mirror != 0, static_cast<int>(static_cast<float>(clip.x) * zoomX + x),
-                           static_cast<int>(static_cast<float>(clip.y) * zoomY + y),
-                           static_cast<int>(rect.u0 * 256.0f), static_cast<int>(rect.v0 * 256.0f));
+                           static_cast<int>(static_cast<float>(clip.y) * zoomY + y), static_cast<int>(rect.u0 * 256.0f),
+                           static_cast<int>(rect.v0 * 256.0f));
     }
 }
 
 void CDCBitmap::DrawSprImageScaled(int clipX, int clipY, int clipWidth, int clipHeight, CTexture* texture,
-                                   int imageWidth, int imageHeight, float xZoom, float yZoom, DWORD colour,
-                                   bool mirror, int x, int y, int textureX, int textureY) {
-    if (m_pixels == nullptr || texture == nullptr || clipX < 0 || clipX > m_width || clipY < 0 ||
-        clipY > m_height || clipWidth < 0 || clipHeight < 0 || static_cast<std::int64_t>(clipX) + clipWidth > m_width ||
-        static_cast<std::int64_t>(clipY) + clipHeight > m_height || !(xZoom > 0.0f) || !(yZoom > 0.0f) ||
-        colour == 0) {
+                                   int imageWidth, int imageHeight, float xZoom, float yZoom, DWORD colour, bool mirror,
+                                   int x, int y, int textureX, int textureY) {
+    if (m_pixels == nullptr || texture == nullptr || clipX < 0 || clipX > m_width || clipY < 0 || clipY > m_height ||
+        clipWidth < 0 || clipHeight < 0 || static_cast<std::int64_t>(clipX) + clipWidth > m_width ||
+        static_cast<std::int64_t>(clipY) + clipHeight > m_height || !(xZoom > 0.0f) || !(yZoom > 0.0f) || colour == 0) {
         return;
     }
     const int kind = texture->GetPixelKind();

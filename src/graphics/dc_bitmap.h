@@ -10,7 +10,7 @@
 struct CSprImage;
 
 class CDCBitmap : public CDC {
-  public:
+public:
     static constexpr int kTileSize = 256;
 
     CDCBitmap(int width, int height);
@@ -56,9 +56,10 @@ class CDCBitmap : public CDC {
     bool IsChanged() const { return m_changed != 0; }
     const std::vector<CTexture*>& GetTiles() const { return m_tiles; }
 
-  private:
+private:
     void DeleteTiles();
     void FreeDib();
+    void SetAlphaOpaque();
     void DrawPaletteImage(int x, int y, const CSprImage& image, bool mirror, const DWORD* palette);
     void DrawImageTexture(int x, int y, const CSprImage& image, bool mirror);
 

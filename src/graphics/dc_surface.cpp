@@ -83,8 +83,8 @@ void CDCSurface::DrawSprImage(int x, int y, CTexture* texture, int sourceX, int 
                 if ((t & 0x8000) == 0) {
                     continue;
                 }
-                const WORD packed = static_cast<WORD>(
-                    g_3dDevice.PackColor((t >> 7) & 0xF8, (t >> 2) & 0xF8, (t & 0x1F) << 3));
+                const WORD packed =
+                    static_cast<WORD>(g_3dDevice.PackColor((t >> 7) & 0xF8, (t >> 2) & 0xF8, (t & 0x1F) << 3));
                 const std::int64_t blockX = x + static_cast<std::int64_t>(mirror ? width - 1 - c : c) * repeatX;
                 const std::int64_t blockY = y + static_cast<std::int64_t>(r) * repeatY;
                 for (int by = 0; by < repeatY; ++by) {

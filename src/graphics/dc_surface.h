@@ -8,7 +8,7 @@ class CSurface;
 class IDirectDrawSurface7;
 
 class CDCSurface : public CDC {
-  public:
+public:
     CDCSurface(int width, int height);
     // Wraps an existing surface, which the context then owns (one reference).
     CDCSurface(int width, int height, IDirectDrawSurface7* surface);
@@ -38,6 +38,6 @@ class CDCSurface : public CDC {
 
     CSurface* GetSurface() const { return m_surface; }
 
-  private:
+private:
     CSurface* m_surface = nullptr;
 };

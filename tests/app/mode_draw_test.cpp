@@ -47,7 +47,7 @@ CActMotion Motion(std::vector<CActClip> clips) {
 }
 
 class ModeDraw : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_act = std::make_unique<CActRes>();

@@ -55,7 +55,7 @@ CActWriterFile TwoActions(WORD version) {
 }
 
 class ActResTest : public ::testing::Test {
-  protected:
+protected:
     void Write(const std::string& name, const std::string& bytes) { m_data.Write("sprite/" + name, bytes); }
 
     DataFolder m_data;
@@ -63,8 +63,7 @@ class ActResTest : public ::testing::Test {
 };
 
 TEST_F(ActResTest, EachVersionReadsWhatItStoresAndDefaultsTheRest) {
-    for (WORD version : {WORD{0x100}, WORD{0x200}, WORD{0x201}, WORD{0x202}, WORD{0x203}, WORD{0x204},
-                         WORD{0x205}}) {
+    for (WORD version : {WORD{0x100}, WORD{0x200}, WORD{0x201}, WORD{0x202}, WORD{0x203}, WORD{0x204}, WORD{0x205}}) {
         SCOPED_TRACE(version);
         Write("walker.act", WriteAct(TwoActions(version)));
         CActRes act;
@@ -154,12 +153,10 @@ TEST_F(ActResTest, Version205MovesOffsetsToTheImageCentreFromTheStoredSize) {
         int expected;
     };
     const Case cases[] = {
-        {10, 5, 1.0f, 7}, // 10 - 3
-        {10, 5, 2.0f, 2}, // (10 - 6) / 2
-        {10, 4, 1.0f, 8},
-        {0, 5, 1.0f, -3},
-        {10, 5, 0.0f, 10}, // a zero zoom keeps the stored offset
-        {-7, 4, 3.0f, -4}, // (-7 - 6) / 3 = -4.33, toward zero
+        {10, 5, 1.0f, 7},                                       // 10 - 3
+        {10, 5, 2.0f, 2},                                       // (10 - 6) / 2
+        {10, 4, 1.0f, 8},  {0, 5, 1.0f, -3}, {10, 5, 0.0f, 10}, // a zero zoom keeps the stored offset
+        {-7, 4, 3.0f, -4},                                      // (-7 - 6) / 3 = -4.33, toward zero
     };
     CActWriterFile file;
     file.version = 0x205;
@@ -206,8 +203,8 @@ TEST_F(ActResTest, OlderVersionsTakeTheSizeFromTheSiblingSpriteAtFullSize) {
     CActRes act;
     ASSERT_TRUE(act.Load("sprite\\hero.act"));
     const CActMotion& read = act.GetAction(0)[0];
-    EXPECT_EQ(read.clips[0].x, 8); // 10 - (4 / 2)
-    EXPECT_EQ(read.clips[0].y, 8); // 10 - (4 / 2)
+    EXPECT_EQ(read.clips[0].x, 8);  // 10 - (4 / 2)
+    EXPECT_EQ(read.clips[0].y, 8);  // 10 - (4 / 2)
     EXPECT_EQ(read.clips[1].x, 10); // type 0 index 1 does not exist: kept as stored
     EXPECT_EQ(read.clips[2].x, 10);
     EXPECT_NE(CResMgr::GetInstance().Find(CResMgr::GetInstance().GetTypeIndex("spr"), "sprite\\hero.spr"), nullptr);

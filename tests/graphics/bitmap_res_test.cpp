@@ -38,7 +38,7 @@ std::vector<DWORD> Pattern(int width, int height) {
 }
 
 class BitmapResTest : public ::testing::Test {
-  protected:
+protected:
     bool Decode(const char* name, const std::string& bytes, bool square24 = false) {
         return m_bitmap.LoadFromMemory(name, reinterpret_cast<const BYTE*>(bytes.data()),
                                        static_cast<DWORD>(bytes.size()), square24);
@@ -185,8 +185,8 @@ TEST_F(BitmapResTest, TgaPacketsRowsAndRefusals) {
     const std::string red("\x00\x00\xFF", 3);
     const std::string green("\x00\xFF\x00", 3);
     const std::string blue("\xFF\x00\x00", 3);
-    const std::string repeat = "\x83" + red;                         // four reds
-    const std::string raw = "\x03" + green + blue + green + blue;   // four given
+    const std::string repeat = "\x83" + red;                      // four reds
+    const std::string raw = "\x03" + green + blue + green + blue; // four given
     ASSERT_TRUE(Decode("t.tga", header + repeat + raw));
     const DWORD r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
     EXPECT_EQ(Pixels(), (std::vector<DWORD>{g, b, g, b, r, r, r, r})); // the first stored row is the bottom one

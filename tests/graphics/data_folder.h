@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class DataFolder {
-  public:
+public:
     DataFolder() : m_cwd(m_dir.Path()) {
         CResMgr::DestroyInstance();
         g_halveSpriteWidth = false;
@@ -30,7 +30,7 @@ class DataFolder {
     void Write(const std::string& relative, const std::string& bytes) const { m_dir.Write("data/" + relative, bytes); }
     const TempDir& Dir() const { return m_dir; }
 
-  private:
+private:
     TempDir m_dir;
     ScopedCurrentDir m_cwd;
     ScopedArchives m_archives;

@@ -105,9 +105,8 @@ TEST(DCBitmap, ClearSwapsRedAndBlueAndClipsItsRectangle) {
     EXPECT_EQ(Contents(dc), std::vector<DWORD>(12, 0x80FF0000));
     RECT rect{-2, 1, 2, 9};
     dc.Clear(&rect, 0xFF332211);
-    const std::vector<DWORD> expected = {0x80FF0000, 0x80FF0000, 0x80FF0000, 0x80FF0000,
-                                         0xFF112233, 0xFF112233, 0x80FF0000, 0x80FF0000,
-                                         0xFF112233, 0xFF112233, 0x80FF0000, 0x80FF0000};
+    const std::vector<DWORD> expected = {0x80FF0000, 0x80FF0000, 0x80FF0000, 0x80FF0000, 0xFF112233, 0xFF112233,
+                                         0x80FF0000, 0x80FF0000, 0xFF112233, 0xFF112233, 0x80FF0000, 0x80FF0000};
     EXPECT_EQ(Contents(dc), expected);
 }
 
@@ -221,7 +220,7 @@ TEST(DCBitmap, DrawMotionMatchesThePlainPlacementAtEveryEdge) {
     FillPalette(spr.m_palette);
     AddPicture(spr, picture);
     const MotionCase cases[] = {
-        {10, 10}, {32, 16}, {60, 30}, {2, 30},   {-15, 5}, {32, -8},  {32, 38},
+        {10, 10}, {32, 16},  {60, 30},  {2, 30},   {-15, 5}, {32, -8},   {32, 38},
         {80, 16}, {-30, 10}, {100, 10}, {30, -20}, {30, 50}, {-10, -10}, {63, 31},
     };
     for (DWORD mirror : {0u, 1u}) {
@@ -256,7 +255,7 @@ TEST(DCBitmap, DrawMotionStartsAtTheClippedColumnAndMirrorsAboutTheImage) {
     const CActMotion mirrored = OneClip(0, 1);
     dc.DrawMotion(10, 10, &spr, &mirrored, nullptr);
     EXPECT_EQ(dc.GetPixels()[30], FromPalette(spr.m_palette[1])); // column 0 at 30
-    EXPECT_EQ(dc.GetPixels()[0], FromPalette(spr.m_palette[31]));  // columns 31..40 left out
+    EXPECT_EQ(dc.GetPixels()[0], FromPalette(spr.m_palette[31])); // columns 31..40 left out
 }
 
 TEST(DCBitmap, RunsAndPaletteEntriesDrawAsTheRuleSays) {
@@ -265,14 +264,14 @@ TEST(DCBitmap, RunsAndPaletteEntriesDrawAsTheRuleSays) {
     image->width = 6;
     image->height = 1;
     image->pixels = {5, 0, 3, 6, 0, 1, 0x00}; // 5, three transparent, 6, one transparent; the rest is missing
-    spr.m_palette[5] = 0x0421;                  // a converted magenta record draws opaque
+    spr.m_palette[5] = 0x0421;                // a converted magenta record draws opaque
     spr.m_palette[6] = 0x7FFF;
     CDCBitmap dc(6, 1);
     dc.Clear(nullptr, 0xFF0000AA);
     const CActMotion motion = OneClip(0);
     dc.DrawMotion(3, 0, &spr, &motion, nullptr);
-    EXPECT_EQ(Contents(dc), (std::vector<DWORD>{0xFF080808, 0xFFAA0000, 0xFFAA0000, 0xFFAA0000, 0xFFF8F8F8,
-                                                0xFFAA0000}));
+    EXPECT_EQ(Contents(dc),
+              (std::vector<DWORD>{0xFF080808, 0xFFAA0000, 0xFFAA0000, 0xFFAA0000, 0xFFF8F8F8, 0xFFAA0000}));
     // A palette given to the call replaces the sprite's own.
     DWORD other[256] = {};
     other[5] = 0x001F;
@@ -333,7 +332,7 @@ TEST(DCBitmap, AlphaFromBrightnessClampsAndGuardsLevelZero) {
 
 // Operations that need textures: the device on the recording backend (surfaces on the CPU).
 class DCBitmapDeviceTest : public testsupport::DeviceTest {
-  protected:
+protected:
     void SetUp() override {
         platform::d3d::SetBackend(platform::d3d::Backend::Recording);
         StartWithRenderer(640, 480);
@@ -381,7 +380,7 @@ TEST_F(DCBitmapDeviceTest, AKeyFilledContextUploadsOneTransparentTile) {
     CTexture* tile = dc->GetTiles()[0];
     EXPECT_EQ(tile->GetImageWidth(), 100);
     EXPECT_EQ(tile->GetImageHeight(), 50);
-    EXPECT_EQ(RawPixel(tile->GetSurface(), 0, 0), 0u);     // the key: transparent
+    EXPECT_EQ(RawPixel(tile->GetSurface(), 0, 0), 0u);        // the key: transparent
     EXPECT_EQ(RawPixel(tile->GetSurface(), 99, 49), 0x8886u); // alpha set to 255 first: opaque
     EXPECT_EQ(dc->GetPixels()[0], kKey);
     EXPECT_EQ(dc->GetPixels()[99 + 49 * 100], 0xFF102030u);
@@ -456,7 +455,7 @@ TEST_F(DCBitmapDeviceTest, DrawSprImageScaledTintsZoomsAndStaysInTheClipRectangl
 
 // Answers the sprite-image cache with one page texture, the image uploaded at (0, 0).
 class PageBackend : public CRendererBackend {
-  public:
+public:
     bool BeginScene() override { return true; }
     void DrawLists(const CRenderer&) override {}
     void EndScene() override {}

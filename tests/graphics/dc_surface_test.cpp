@@ -16,7 +16,7 @@ namespace {
 using platform::d3d::DisplayFormat;
 
 class DCSurfaceTest : public testsupport::DeviceTest {
-  protected:
+protected:
     void SetUp() override {
         platform::d3d::SetBackend(platform::d3d::Backend::Recording);
         StartWithRenderer(64, 64, DisplayFormat::R5G6B5);
@@ -29,12 +29,12 @@ TEST_F(DCSurfaceTest, PutsClearsAndHandsOutItsDeviceContext) {
     CDCSurface dc(6, 3);
     ASSERT_NE(dc.GetSurface()->GetSurface(), nullptr);
     EXPECT_EQ(dc.GetSurface()->GetWidth(), 8); // surfaces round to 4
-    dc.Clear(nullptr, 0x0000FF);              // red in the low byte
+    dc.Clear(nullptr, 0x0000FF);               // red in the low byte
     EXPECT_EQ(Pixel(dc, 5, 2), 0xF800u);
     const std::vector<DWORD> block = {0xFF00FF00, 0xFFFF00FF};
     dc.PutPixels(1, 1, 2, 1, block.data(), true);
     EXPECT_EQ(Pixel(dc, 1, 1), 0x07E0u);
-    EXPECT_EQ(Pixel(dc, 2, 1), 0xF800u); // the key is left out
+    EXPECT_EQ(Pixel(dc, 2, 1), 0xF800u);                      // the key is left out
     dc.PutPixelsScaled(0, 0, 2, 1, 8, 4, block.data(), true); // put as it is, unscaled
     EXPECT_EQ(Pixel(dc, 0, 0), 0x07E0u);
     EXPECT_EQ(Pixel(dc, 1, 0), 0xF800u);

@@ -30,7 +30,7 @@ bool IsBlank(const CEmblemRes& emblem) {
 }
 
 class EmblemResTest : public ::testing::Test {
-  protected:
+protected:
     // Writes an emblem beside the data folder, where the emblem type's folder points.
     void Write(const std::string& name, const std::string& bytes) { m_data.Dir().Write("_tmpEmblem/" + name, bytes); }
 

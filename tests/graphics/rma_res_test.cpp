@@ -15,7 +15,7 @@ using testsupport::MessageBoxRecorder;
 const char kDuplicate[] = "\xC1\xDF\xBA\xB9\xB5\xC7\xB4\xC2 \xBE\xD7\xBC\xC7\xC0\xCC \xC0\xD6\xC0\xBD";
 
 class RmaResTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& box : m_boxes.Boxes()) {
@@ -80,11 +80,11 @@ TEST_F(RmaResTest, ReadsEveryKeywordLine) {
 TEST_F(RmaResTest, BadLinesShowTheirMessagesAndLoadingGoesOn) {
     CRmaRes rma;
     rma.ReadText("#action 0 1 2 3\n"
-                 "#action 0 4 5 6\n"    // duplicate: shown, then taken
-                 "#Action 1 1 1 1\n"    // keywords are case-sensitive
-                 "#action -1 1 1 1\n"   // refused
+                 "#action 0 4 5 6\n"  // duplicate: shown, then taken
+                 "#Action 1 1 1 1\n"  // keywords are case-sensitive
+                 "#action -1 1 1 1\n" // refused
                  "#action 99999999999 1 1 1\n"
-                 "#interiorzoom\n"      // a missing token reads as 0
+                 "#interiorzoom\n" // a missing token reads as 0
                  "#action 2 8 9 10\n");
     EXPECT_EQ(rma.GetThirdValue(0), 4);
     EXPECT_EQ(rma.GetFirstValue(0), 5);

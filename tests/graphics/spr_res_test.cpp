@@ -43,7 +43,7 @@ struct Image {
 
 const std::vector<Image>& TestImages() {
     static const std::vector<Image> images = {
-        {3, 2, {4, 0, 0, 0, 0, 6}},          // a run over the row end
+        {3, 2, {4, 0, 0, 0, 0, 6}}, // a run over the row end
         {4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {5, 3, {0, 0, 0, 0, 0, 9, 0, 9, 0, 9, 0, 0, 0, 0, 0}},
         {0, 0, {}},
@@ -58,7 +58,7 @@ Bytes Decoded(const CSprImage& image) {
 }
 
 class SprResTest : public ::testing::Test {
-  protected:
+protected:
     CSprRes* Get(const char* name) { return dynamic_cast<CSprRes*>(CResMgr::GetInstance().Get(name)); }
 
     DataFolder m_data;
@@ -260,7 +260,7 @@ TEST_F(SprResTest, PaletteFilesConvertTheirRecordsAndRefuseShortFiles) {
 
 // 32-bit images become kind-1 textures, which need the device.
 class Spr32BitTest : public testsupport::DeviceTest {
-  protected:
+protected:
     void SetUp() override { StartWithRenderer(64, 64); }
 
     DataFolder m_data;

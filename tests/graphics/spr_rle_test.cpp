@@ -24,7 +24,7 @@ TEST(SprRle, DecodesTheRunRule) {
     };
     const Case cases[] = {
         {{5, 0, 3, 7}, {5, 0, 0, 0, 7}},
-        {{0, 0}, {0}},              // a zero count stands for one pixel
+        {{0, 0}, {0}}, // a zero count stands for one pixel
         {{0, 1, 9}, {0, 9}},
         {{0, 3}, {0, 0, 0}},
         {{1, 2, 3}, {1, 2, 3}},

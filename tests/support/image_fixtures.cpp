@@ -58,8 +58,8 @@ bool MagickDecode(const TempDir& dir, const std::string& path, MagickImage* imag
     image->pixels.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto* p = reinterpret_cast<const BYTE*>(bytes.data()) + i * 4;
-        image->pixels[i] = static_cast<DWORD>(p[3]) << 24 | static_cast<DWORD>(p[0]) << 16 |
-                           static_cast<DWORD>(p[1]) << 8 | p[2];
+        image->pixels[i] =
+            static_cast<DWORD>(p[3]) << 24 | static_cast<DWORD>(p[0]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[2];
     }
     return true;
 }

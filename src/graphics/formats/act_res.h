@@ -55,7 +55,7 @@ struct CActMotion {
 };
 
 class CActRes : public CRes {
-  public:
+public:
     // Newest version the reader knows.
     static constexpr WORD kLatestVersion = 0x205;
 
@@ -88,7 +88,7 @@ class CActRes : public CRes {
     std::vector<float> m_delays;
     std::string m_name;
 
-  private:
+private:
     bool ReadMotion(CByteReader& reader, int version, CActMotion& motion);
     void CentreClips(const char* path);
 };

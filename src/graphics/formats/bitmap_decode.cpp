@@ -13,11 +13,10 @@ constexpr std::size_t kBmpHeadersSize = 54; // file header and information heade
 
 DWORD Opaque(DWORD red, DWORD green, DWORD blue) { return 0xFF000000u | red << 16 | green << 8 | blue; }
 
-bool Allocate(CDecodedImage* image, std::int64_t width, std::int64_t height) {
+void Allocate(CDecodedImage* image, std::int64_t width, std::int64_t height) {
     image->width = static_cast<int>(width);
     image->height = static_cast<int>(height);
     image->pixels.assign(static_cast<std::size_t>(width * height), 0);
-    return true;
 }
 
 bool DecodeDisguised(const BYTE* data, std::size_t size, bool square24, CDecodedImage* image) {

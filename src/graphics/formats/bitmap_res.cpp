@@ -42,26 +42,19 @@ bool CBitmapRes::LoadFromMemory(const char* name, const BYTE* data, DWORD size, 
     if (dot == nullptr) {
         return false;
     }
-    CDecodedImage image;
-    bool decoded = false;
-    if (strcasecmp(dot, ".bmp") == 0) {
-        Reset();
-        decoded = DecodeBmp(data, size, square24, &image);
-        m_isAlpha = 0;
-    } else if (strcasecmp(dot, ".tga") == 0) {
-        Reset();
-        decoded = DecodeTga(data, size, &image);
-        m_isAlpha = 1;
-    } else if (strcasecmp(dot, ".jpg") == 0) {
-        Reset();
-        decoded = DecodeJpg(data, size, &image);
-        m_isAlpha = 0;
-    } else {
+    const bool bmp = strcasecmp(dot, ".bmp") == 0;
+    const bool tga = strcasecmp(dot, ".tga") == 0;
+    if (!bmp && !tga && strcasecmp(dot, ".jpg") != 0) {
         ErrorMsg("Unsupport fileformat!");
         return false;
     }
+    Reset();
+    m_isAlpha = tga ? 1 : 0;
+    CDecodedImage image;
+    const bool decoded = bmp   ? DecodeBmp(data, size, square24, &image)
+                         : tga ? DecodeTga(data, size, &image)
+                               : DecodeJpg(data, size, &image);
     if (!decoded) {
-        Reset();
         return false;
     }
     m_width = image.width;

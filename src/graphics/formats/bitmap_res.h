@@ -7,7 +7,7 @@
 #include "foundation/res.h"
 
 class CBitmapRes : public CRes {
-  public:
+public:
     // What GetPixel gives for a position outside the image.
     static constexpr DWORD kOutsidePixel = 0x00FF0000;
 

@@ -6,7 +6,7 @@
 #include "graphics/formats/bitmap_res.h"
 
 class CEmblemRes : public CRes {
-  public:
+public:
     static constexpr int kSide = 24;
     // Largest file read and largest inflated bitmap.
     static constexpr DWORD kMaxBytes = 8192;
@@ -21,6 +21,6 @@ class CEmblemRes : public CRes {
 
     CBitmapRes m_bitmap;
 
-  private:
+private:
     void MakeBlank();
 };

@@ -5,7 +5,7 @@
 #include "foundation/res.h"
 
 class CPaletteRes : public CRes {
-  public:
+public:
     static constexpr int kRawSize = 1024;
 
     CRes* Clone() const override { return new CPaletteRes(); }

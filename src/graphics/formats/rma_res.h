@@ -17,7 +17,7 @@ struct CRmaAction {
 };
 
 class CRmaRes : public CRes {
-  public:
+public:
     // Highest action number a line may declare.
     static constexpr int kMaxAction = 9999;
 
@@ -48,7 +48,7 @@ class CRmaRes : public CRes {
     int m_interiorOffsetY = 0;
     int m_interiorFrames[2] = {0, 0};
 
-  private:
+private:
     void ReadLine(const std::string& line);
     void ReadAction(const CTokenizer& tokens);
     const CRmaAction* FindAction(int action) const;

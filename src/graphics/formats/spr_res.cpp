@@ -20,9 +20,9 @@ namespace {
 CSprRes s_sprPrototype;
 CResTypeRegistration s_sprType("spr", &s_sprPrototype);
 
-constexpr WORD kVersionPalette = 0x101;  // the file ends with its palette
-constexpr WORD kVersion32Bit = 0x200;    // 32-bit images follow the palette images
-constexpr WORD kVersionEncoded = 0x201;  // palette images are stored run-length encoded
+constexpr WORD kVersionPalette = 0x101; // the file ends with its palette
+constexpr WORD kVersion32Bit = 0x200;   // 32-bit images follow the palette images
+constexpr WORD kVersionEncoded = 0x201; // palette images are stored run-length encoded
 constexpr std::size_t kPaletteBytes = 1024;
 // Image sizes are kept in 16-bit signed fields.
 constexpr WORD kMaxSide = 0x7FFF;
@@ -177,8 +177,8 @@ bool CSprRes::Read32BitImage(CByteReader& reader) {
         DWORD* target = buffer.data() + (height - 1 - row) * width;
         for (std::size_t c = 0; c < width; ++c) {
             const BYTE* p = source + c * 4;
-            target[c] = static_cast<DWORD>(p[0]) << 24 | static_cast<DWORD>(p[3]) << 16 |
-                        static_cast<DWORD>(p[2]) << 8 | p[1];
+            target[c] =
+                static_cast<DWORD>(p[0]) << 24 | static_cast<DWORD>(p[3]) << 16 | static_cast<DWORD>(p[2]) << 8 | p[1];
         }
     }
     CSprImage* image = AddImage(SPRITE_32BIT);

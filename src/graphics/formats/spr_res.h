@@ -29,7 +29,7 @@ struct CSprImage {
 };
 
 class CSprRes : public CRes {
-  public:
+public:
     // The image lists; a clip's sprite type picks one.
     enum { SPRITE_PALETTE = 0, SPRITE_32BIT = 1 };
 
@@ -50,7 +50,7 @@ class CSprRes : public CRes {
     std::vector<std::unique_ptr<CSprImage>> m_images[2];
     int m_paletteImageCount = 0;
 
-  private:
+private:
     bool ReadPaletteImage(CByteReader& reader, int version);
     bool Read32BitImage(CByteReader& reader);
 };

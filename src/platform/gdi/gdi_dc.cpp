@@ -159,8 +159,14 @@ bool GetDcPixels(HDC dc, DcPixels* pixels) {
             if (!bitmap->topDown) {
                 top += static_cast<std::size_t>(bitmap->height - 1) * static_cast<std::size_t>(rowBytes);
             }
-            *pixels = DcPixels{top, bitmap->topDown ? rowBytes : -rowBytes, static_cast<DWORD>(bitmap->width),
-                               static_cast<DWORD>(bitmap->height), 32, 0xFF0000, 0xFF00, 0xFF};
+            *pixels = DcPixels{top,
+                               bitmap->topDown ? rowBytes : -rowBytes,
+                               static_cast<DWORD>(bitmap->width),
+                               static_cast<DWORD>(bitmap->height),
+                               32,
+                               0xFF0000,
+                               0xFF00,
+                               0xFF};
             return true;
         }
     }
