@@ -1,105 +1,154 @@
-// Resource formats and 2D drawing: decoding a 256 x 256 run-length sprite image,
-// decoding a 1024 x 1024 JPEG, and drawing a large sprite motion into a bitmap context.
+// Map and model formats: loading a large model, the mesh normals on their own, height
+// queries on the attribute grid, lightmap unpacking and the animated-model lighting.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "graphics/dc_bitmap.h"
-#include "graphics/formats/act_res.h"
-#include "graphics/formats/bitmap_res.h"
-#include "graphics/formats/spr_res.h"
-#include "graphics/formats/spr_rle.h"
-#include "platform/jpeg/jpeg_file.h"
+#include "graphics/formats/3d_anim_model_res.h"
+#include "graphics/formats/3d_attr.h"
+#include "graphics/formats/3d_model_res.h"
+#include "graphics/formats/gnd_res.h"
+#include "support/gat_writer.h"
+#include "support/gnd_writer.h"
+#include "support/rsm_writer.h"
+#include "support/rsx_writer.h"
 
 namespace {
 
-// A figure-like index image: a filled ellipse of varied colours on a transparent field.
-std::vector<BYTE> Figure(int width, int height) {
-    std::mt19937 random(1);
-    std::vector<BYTE> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float dx = (x - width / 2.0f) / (width / 2.0f);
-            const float dy = (y - height / 2.0f) / (height / 2.0f);
-            if (dx * dx + dy * dy < 0.8f) {
-                pixels[static_cast<std::size_t>(y * width + x)] = static_cast<BYTE>(1 + (x / 3 + y / 5) % 200);
+using namespace testsupport;
+
+// A data folder of sample files, made once; the benchmarks run inside it.
+class FormatBenchData {
+public:
+    static FormatBenchData& Get() {
+        static FormatBenchData data;
+        return data;
+    }
+
+    std::string folder;
+
+private:
+    FormatBenchData() {
+        char pattern[] = "/tmp/tessaran-bench-formats-XXXXXX";
+        folder = mkdtemp(pattern);
+        std::filesystem::create_directories(folder + "/data");
+        // 100 x 100 squares: 20,000 faces on 10,201 vertices.
+        Save("big.rsm", WriteRsm(MakeGridRsm(100, 5)));
+        GatFile gat;
+        gat.width = 512;
+        gat.height = 512;
+        std::mt19937 random(5);
+        for (int i = 0; i < 512 * 512; ++i) {
+            float h = float(random() % 100);
+            gat.cells.push_back(GatCell{{h, h + 1, h + 2, h + 3}, 0});
+        }
+        Save("big.gat", WriteGat(gat));
+        GndFile gnd = MakeFlatGnd(4, 4, 9); // one lightmap; add 255 more
+        for (int i = 0; i < 255; ++i) {
+            GndLightmap lightmap{};
+            for (int b = 0; b < 256; ++b) {
+                lightmap[std::size_t(b)] = std::uint8_t(b * 8 + i);
             }
+            AddGndLightmap(gnd, lightmap);
+        }
+        Save("lit.gnd", WriteGnd(gnd));
+        std::atexit([] { std::filesystem::remove_all(FormatBenchData::Get().folder); });
+    }
+
+    void Save(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(folder + "/data/" + name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+// Runs the benchmark body inside the data folder's parent.
+class InBenchFolder {
+public:
+    InBenchFolder() : m_previous(std::filesystem::current_path().string()) {
+        if (chdir(FormatBenchData::Get().folder.c_str()) != 0) {
+            m_previous.clear();
         }
     }
-    return pixels;
-}
+    ~InBenchFolder() {
+        if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) {
+            m_previous.clear();
+        }
+    }
 
-void BM_DecodeSprite256(benchmark::State& state) {
-    const std::vector<BYTE> figure = Figure(256, 256);
-    const std::vector<BYTE> stream = EncodeSprRle(figure.data(), figure.size());
-    std::vector<BYTE> out(figure.size());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(DecodeSprRle(stream.data(), stream.size(), out.data(), out.size()));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
-}
-BENCHMARK(BM_DecodeSprite256);
+private:
+    std::string m_previous;
+};
 
-void BM_EncodeSprite256(benchmark::State& state) {
-    const std::vector<BYTE> figure = Figure(256, 256);
+// Target: a few milliseconds for a 20,000-face model (file read, matrix, sort, normals).
+void BM_LoadModel20000Faces(benchmark::State& state) {
+    InBenchFolder folder;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EncodeSprRle(figure.data(), figure.size()));
+        C3dModelRes model;
+        bool ok = model.Load("big.rsm");
+        benchmark::DoNotOptimize(ok);
     }
+    state.SetItemsProcessed(state.iterations() * 20000);
 }
-BENCHMARK(BM_EncodeSprite256);
+BENCHMARK(BM_LoadModel20000Faces)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeJpeg1024(benchmark::State& state) {
-    std::vector<BYTE> bgr(1024 * 1024 * 3);
-    for (std::size_t i = 0; i < bgr.size(); ++i) {
-        bgr[i] = static_cast<BYTE>((i * 7) ^ (i >> 11));
-    }
-    const std::string path = (std::filesystem::temp_directory_path() / "tessaran-bench-1024.jpg").string();
-    if (!platform::jpeg::WriteBgrFile(path, bgr.data(), 1024, 1024, 1024 * 3, 90)) {
-        state.SkipWithError("cannot write the JPEG");
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
+// The smoothing pass alone: linear in faces and vertices.
+void BM_MeshNormals20000Faces(benchmark::State& state) {
+    InBenchFolder folder;
+    C3dModelRes model;
+    model.Load("big.rsm");
+    C3dMesh& mesh = *model.GetNodes()[0]->mesh;
     for (auto _ : state) {
-        CBitmapRes bitmap;
-        benchmark::DoNotOptimize(
-            bitmap.LoadFromMemory("bench.jpg", file.data(), static_cast<DWORD>(file.size()), false));
+        mesh.ComputeNormals();
+        benchmark::DoNotOptimize(mesh.GetCornerNormals().data());
     }
+    state.SetItemsProcessed(state.iterations() * mesh.GetFaceCount());
 }
-BENCHMARK(BM_DecodeJpeg1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshNormals20000Faces)->Unit(benchmark::kMicrosecond);
 
-// state.range(0): 0 whole image inside, 1 clipped at the left and top, 2 mirrored.
-void BM_DrawMotionLarge(benchmark::State& state) {
-    CSprRes spr;
-    for (int i = 0; i < 256; ++i) {
-        spr.m_palette[i] = 0x8000u | static_cast<DWORD>(i * 0x81);
+// Target: tens of millions of height queries a second.
+void BM_AttrGetHeight(benchmark::State& state) {
+    InBenchFolder folder;
+    C3dAttr attr;
+    attr.Load("big.gat");
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> coordinate(-1300.0f, 1300.0f); // a few points fall outside
+    std::vector<float> points(8192);
+    for (float& p : points) {
+        p = coordinate(random);
     }
-    const std::vector<BYTE> figure = Figure(400, 500);
-    CSprImage* image = spr.AddImage(CSprRes::SPRITE_PALETTE);
-    image->width = 400;
-    image->height = 500;
-    image->pixels = EncodeSprRle(figure.data(), figure.size());
-    CActMotion motion;
-    CActClip clip;
-    clip.spriteIndex = 0;
-    clip.mirror = state.range(0) == 2 ? 1 : 0;
-    motion.clips = {clip};
-    motion.clipCount = 1;
-    CDCBitmap dc(800, 600);
-    const int x = state.range(0) == 1 ? 50 : 400;
-    const int y = state.range(0) == 1 ? 100 : 300;
+    std::size_t i = 0;
+    float sum = 0.0f;
     for (auto _ : state) {
-        dc.DrawMotion(x, y, &spr, &motion, nullptr);
-        benchmark::ClobberMemory();
+        sum += attr.GetHeight(points[i], points[i + 1]);
+        i = (i + 2) & (points.size() - 1);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 400 * 500);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DrawMotionLarge)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_AttrGetHeight);
+
+// Unpacking one 8 x 8 lightmap from its four planes.
+void BM_GndGetLightmap(benchmark::State& state) {
+    InBenchFolder folder;
+    CGndRes gnd;
+    gnd.Load("lit.gnd");
+    std::uint8_t lightmap[256];
+    int index = 0;
+    for (auto _ : state) {
+        gnd.GetLightmap(index, lightmap);
+        benchmark::DoNotOptimize(lightmap);
+        index = (index + 1) & 255;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GndGetLightmap);
 
 } // namespace

@@ -1,5 +1,5 @@
-// Images through CBitmapRes::LoadFromMemory: the first byte picks the decoder (BMP,
-// TGA, JPEG) and the square-24 flag; the rest is the file. Then tinting and pixels.
+// The image decoders on any input: the first byte picks the extension (BMP, TGA, JPEG)
+// and the square-24 flag; the rest is the file. Then tinting and a pixel.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,16 +7,17 @@
 #include "graphics/formats/bitmap_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::Prepare();
     if (size < 1) {
         return 0;
     }
     static const char* const kNames[] = {"fuzz.bmp", "fuzz.tga", "fuzz.jpg", "fuzz.BMP"};
+    const char* name = fuzzsupport::WriteInput(kNames[data[0] & 3], data + 1, size - 1);
     CBitmapRes bitmap;
-    if (bitmap.LoadFromMemory(kNames[data[0] & 3], data + 1, static_cast<DWORD>(size - 1), (data[0] & 4) != 0)) {
+    bool loaded = (data[0] & 4) != 0 ? bitmap.LoadFromMemory(name, data + 1, static_cast<DWORD>(size - 1), true)
+                                     : bitmap.Load(name);
+    if (loaded) {
         bitmap.MakeTinted(data[0] >> 4 & 3);
-        volatile DWORD sink = bitmap.GetPixel(bitmap.m_width - 1, bitmap.m_height - 1);
-        (void)sink;
+        fuzzsupport::Keep(bitmap.GetPixel(bitmap.m_width - 1, bitmap.m_height - 1));
     }
     return 0;
 }

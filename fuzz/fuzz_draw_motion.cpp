@@ -10,7 +10,6 @@
 #include "graphics/formats/spr_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::Prepare();
     if (size < 6) {
         return 0;
     }
@@ -30,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int y = static_cast<int>(data[3]) - 96;
     dc.DrawMotion(x, y, &spr, &motion, nullptr);
     dc.AdjustBrightness(data[4] % 64, data[4] % 48, data[1], data[0], static_cast<int8_t>(data[2]));
+    fuzzsupport::Keep(dc.GetPixels()[0]);
     return 0;
 }

@@ -13,7 +13,6 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -65,7 +64,6 @@ void Mutate(Input& input, std::mt19937& random) {
 } // namespace
 
 int main(int argc, char** argv) {
-    LLVMFuzzerInitialize(&argc, &argv);
     long runs = 0;
     unsigned seed = 1;
     std::vector<Input> corpus;

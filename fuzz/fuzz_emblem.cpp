@@ -1,4 +1,4 @@
-// Emblem files through CEmblemRes: whatever the bytes, a 24 x 24 emblem results.
+// The emblem reader on any input: whatever the bytes, a 24 x 24 emblem results.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,11 +7,11 @@
 #include "graphics/formats/emblem_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::Prepare();
     CEmblemRes emblem;
-    emblem.LoadFromData(data, static_cast<DWORD>(size));
-    if (emblem.m_bitmap.m_width > 24 || emblem.m_bitmap.m_height > 24 || emblem.m_bitmap.GetData() == nullptr) {
+    if (!emblem.Load(fuzzsupport::WriteInput("fuzz.ebm", data, size)) || emblem.m_bitmap.m_width > 24 ||
+        emblem.m_bitmap.m_height > 24 || emblem.m_bitmap.GetData() == nullptr) {
         std::abort();
     }
+    fuzzsupport::Keep(emblem.m_bitmap.GetPixel(0, 0));
     return 0;
 }

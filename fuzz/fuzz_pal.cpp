@@ -1,4 +1,4 @@
-// Palette files through CPaletteRes::Load.
+// The palette reader on any input.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,8 +6,9 @@
 #include "graphics/formats/palette_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::Prepare();
     CPaletteRes palette;
-    palette.Load(fuzzsupport::WriteDataFile("palette\\fuzz.pal", data, size));
+    if (palette.Load(fuzzsupport::WriteInput("fuzz.pal", data, size))) {
+        fuzzsupport::Keep(palette.m_palette[255]);
+    }
     return 0;
 }

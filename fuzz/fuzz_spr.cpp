@@ -1,4 +1,4 @@
-// Sprite files through CSprRes::Load, with and without halving.
+// The sprite reader on any input, with and without halving, then the images' sizes.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,13 +6,18 @@
 #include "graphics/formats/spr_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::Prepare();
-    const char* path = fuzzsupport::WriteDataFile("sprite\\fuzz.spr", data, size);
+    const char* path = fuzzsupport::WriteInput("fuzz.spr", data, size);
+    double sum = 0.0;
     for (int halve = 0; halve < 2; ++halve) {
         g_halveSpriteWidth = halve != 0;
         g_halveSpriteHeight = halve != 0;
         CSprRes spr;
-        spr.Load(path);
+        if (spr.Load(path)) {
+            for (const auto& image : spr.m_images[CSprRes::SPRITE_PALETTE]) {
+                sum += image->GetFullWidth() + static_cast<double>(image->pixels.size());
+            }
+        }
     }
+    fuzzsupport::Keep(sum);
     return 0;
 }

@@ -1,82 +1,57 @@
 #include "fuzz_support.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/win32/message_box.h"
-#include "platform/win32/path_map.h"
 
 namespace fuzzsupport {
+
 namespace {
 
-std::string& ScratchFolder() {
-    static std::string folder;
-    return folder;
-}
+// The folder lives as long as the process and goes with it.
+struct Folder {
+    Folder() {
+        // Every input is written and read back: a memory file system when there is one.
+        std::string pattern =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm/tessaran-fuzz-XXXXXX" : "/tmp/tessaran-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        if (made == nullptr || chdir(made) != 0) {
+            std::abort();
+        }
+        path = made;
+        std::filesystem::create_directories(path + "/data");
+        platform::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
+    }
+    ~Folder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::string path;
+};
 
-void RemoveScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(ScratchFolder(), ignored);
-}
+volatile double g_sink = 0.0;
 
 } // namespace
 
-void Prepare() {
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    platform::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaran-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+const char* WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
+    static Folder folder;
+    std::string file = folder.path + "/data/" + name;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
         std::abort();
     }
-    ScratchFolder() = pattern;
-    std::atexit(RemoveScratchFolder);
-    std::filesystem::create_directories("data");
+    if (size != 0 && std::fwrite(data, 1, size, out) != size) {
+        std::abort();
+    }
+    std::fclose(out);
+    return name;
 }
 
-const char* WriteDataFile(const char* gamePath, const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path host = platform::MapPath(std::string("data\\") + gamePath);
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return gamePath;
-}
+void Keep(double value) { g_sink = value; }
 
 } // namespace fuzzsupport
-
-// Called before the corpus is read: files and folders named relative to the starting
-// directory are made absolute (the scratch folder becomes the current directory), and
-// crash files go to the starting directory unless told otherwise.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::vector<std::string> storage;
-    static std::vector<char*> arguments;
-    bool artifactPrefix = false;
-    for (int i = 0; i < *argc; ++i) {
-        std::string argument = (*argv)[i];
-        if (i > 0 && !argument.empty() && argument[0] != '-') {
-            argument = std::filesystem::absolute(argument).string();
-        }
-        artifactPrefix = artifactPrefix || argument.rfind("-artifact_prefix=", 0) == 0;
-        storage.push_back(argument);
-    }
-    if (!artifactPrefix) {
-        storage.push_back("-artifact_prefix=" + std::filesystem::current_path().string() + "/");
-    }
-    for (std::string& argument : storage) {
-        arguments.push_back(argument.data());
-    }
-    arguments.push_back(nullptr);
-    *argc = static_cast<int>(storage.size());
-    *argv = arguments.data();
-    fuzzsupport::Prepare();
-    return 0;
-}

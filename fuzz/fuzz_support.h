@@ -1,21 +1,17 @@
-// What every fuzz target of the file readers shares: silent message boxes, and a
-// scratch data folder as the current directory for readers that take a file name.
+// Shared set-up of the fuzz targets: a private data folder as the current folder,
+// silent error boxes, and the input written as one data file. The readers find their
+// files under the current folder, so give the fuzzers absolute corpus folders.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace fuzzsupport {
 
-// Once per process: message boxes answer at once; the current directory becomes a
-// fresh folder with "data\" under it.
-void Prepare();
+// Writes the input under "data/" + name and returns the name to load it by.
+const char* WriteInput(const char* name, const std::uint8_t* data, std::size_t size);
 
-// Writes the bytes to data\<gamePath> and returns gamePath.
-const char* WriteDataFile(const char* gamePath, const std::uint8_t* data, std::size_t size);
+// Keeps a value the target computed from what it read, so that the reads stay.
+void Keep(double value);
 
 } // namespace fuzzsupport
-
-// libFuzzer's start-up hook (the driver of other compilers calls it too).
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);

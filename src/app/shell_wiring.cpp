@@ -1,6 +1,7 @@
 #include "app/shell_wiring.h"
 
 #include "app/client_info.h"
+#include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "foundation/res_mgr.h"
@@ -95,4 +96,5 @@ void InstallShellHooks() {
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
     InstallResourceHooks(hooks);
+    InstallIntroMovieHooks();
 }

@@ -16,6 +16,8 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
+#include "graphics/renderer.h"
+#include "graphics/3d_device.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/res_mgr.h"
@@ -63,7 +65,11 @@ void InstallRecorders() {
     services.refreshSkinList = [] { Call("refresh skins"); };
     services.loadGuildFlagModel = [] { Call("load guild flag"); };
     services.releaseTextures = [] { Call("release textures"); };
-    services.releaseDevice = [] { Call("release device"); };
+    services.releaseDevice = [] {
+        Call("release device");
+        g_3dDevice.DeleteRenderer(g_renderer);
+        g_3dDevice.Shutdown();
+    };
     services.playIntroMovie = [](int onlyOnce) { g_calls.push_back("intro " + std::to_string(onlyOnce)); };
     services.initNetwork = [] { return Call("init network"), g_networkOk; };
     services.shutdownNetwork = [] { Call("shut down network"); };
