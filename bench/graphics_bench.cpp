@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "graphics/3d_device.h"
+#include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/screen_vertex.h"
 #include "graphics/texture.h"
@@ -110,5 +112,111 @@ void BM_TenThousandTexturedQuads(benchmark::State &state) {
     device->SetTexture(0, nullptr);
 }
 BENCHMARK(BM_TenThousandTexturedQuads)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Main-thread CPU time in seconds (the software rasterizer's own threads not counted).
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A frame of 10,000 screen quads queued into mixed lists and drawn by the renderer:
+// opaque records in runs of eight textures, translucent and cut-out sprites of a hundred
+// objects on four page textures, each object at its own depth, and window quads on the
+// screen list in texture runs. queueMs: queueing; drawCpuMs: the main thread's CPU in
+// DrawFrame (the renderer, the device layer and the driver's submission).
+void BM_RendererFrameOfTenThousandQuads(benchmark::State &state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    std::vector<std::unique_ptr<CTexture>> textures;
+    for (int t = 0; t < 12; ++t) {
+        textures.push_back(std::make_unique<CTexture>(64, 64, 0));
+    }
+    struct Item {
+        float x, y, rhw;
+        int flags;
+        CTexture *texture;
+    };
+    std::vector<Item> items;
+    for (int q = 0; q < 10000; ++q) {
+        Item item{static_cast<float>((q * 37) % 600), static_cast<float>((q * 53) % 440), 0.0f, 0, nullptr};
+        const int kind = q % 10;
+        const int object = q / 100; // a hundred quads make one object of one texture
+        if (kind < 4) {
+            item.flags = 0;
+            item.texture = textures[static_cast<std::size_t>(object % 8)].get();
+            item.rhw = 0.5f;
+        } else if (kind < 8) {
+            item.flags = kind < 6 ? 0x1 : 0x101;
+            item.texture = textures[8 + static_cast<std::size_t>(object % 4)].get();
+            item.rhw = 0.002f + 0.001f * static_cast<float>(object % 97); // one depth per object
+        } else {
+            item.flags = 0x201;
+            item.texture = textures[static_cast<std::size_t>(object % 4)].get();
+            item.rhw = 0.99999f;
+        }
+        items.push_back(item);
+    }
+    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    platform::d3d::DeviceStats before = platform::d3d::GetDeviceStats(device);
+    double queueSeconds = 0;
+    double drawSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (const Item &item : items) {
+            CScreenQuad *quad = g_renderer->AllocScreenQuad();
+            quad->quad[0].Set(item.x, item.y, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 0, 0);
+            quad->quad[1].Set(item.x + 8, item.y, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 1, 0);
+            quad->quad[2].Set(item.x, item.y + 8, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 0, 1);
+            quad->quad[3].Set(item.x + 8, item.y + 8, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 1, 1);
+            quad->texture = item.texture;
+            g_renderer->AddPrimitive(quad, item.flags);
+        }
+        queueSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(g_renderer->DrawFrame());
+        drawSeconds += ThreadCpuSeconds() - cpu;
+    }
+    platform::d3d::DeviceStats after = platform::d3d::GetDeviceStats(device);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["glDrawsPerFrame"] = static_cast<double>(after.glDraws - before.glDraws) / frames;
+    state.counters["drawCallsPerFrame"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+    state.counters["queueMs"] = queueSeconds * 1000.0 / frames;
+    state.counters["drawCpuMs"] = drawSeconds * 1000.0 / frames;
+}
+BENCHMARK(BM_RendererFrameOfTenThousandQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A hit in the sprite-image cache among 400 cached (image, palette) pairs.
+void BM_SpriteCacheHit(benchmark::State &state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    std::vector<std::unique_ptr<CSprImage>> images;
+    static DWORD palettes[2][256];
+    for (int i = 0; i < 200; ++i) {
+        auto image = std::make_unique<CSprImage>();
+        image->width = static_cast<SHORT>(8 + i % 100);
+        image->height = static_cast<SHORT>(8 + (i * 7) % 100);
+        images.push_back(std::move(image));
+    }
+    CTexRect rect{};
+    for (const auto &image : images) {
+        for (auto &palette : palettes) {
+            g_renderer->CacheSpriteImage(image.get(), palette, &rect);
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const CSprImage *image = images[i % images.size()].get();
+        benchmark::DoNotOptimize(g_renderer->FindCachedSpriteImage(image, palettes[i & 1], &rect));
+        ++i;
+    }
+}
+BENCHMARK(BM_SpriteCacheHit);
 
 } // namespace

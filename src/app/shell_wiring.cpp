@@ -9,6 +9,8 @@
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/spr_res.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/ime/imm.h"
 
 #include <cstring>
@@ -89,6 +91,21 @@ void InstallResourceHooks(ShellHooks& hooks) {
     hooks.getBitmapRes = GetResource<CBitmapRes>;
 }
 
+void InstallTextureHooks(ShellHooks& hooks) {
+    hooks.getTexture = [](const char* name, int keyFlag) { return g_TexMgr.GetTexture(name, keyFlag); };
+    hooks.textureSizes = [](const CTexture* texture, int* imageWidth, int* imageHeight, int* textureWidth,
+                            int* textureHeight) {
+        if (texture == nullptr) {
+            return false;
+        }
+        *imageWidth = texture->GetImageWidth();
+        *imageHeight = texture->GetImageHeight();
+        *textureWidth = texture->GetWidth();
+        *textureHeight = texture->GetHeight();
+        return true;
+    };
+}
+
 } // namespace
 
 void InstallShellHooks() {
@@ -97,4 +114,5 @@ void InstallShellHooks() {
     InstallDeviceHooks(hooks);
     InstallResourceHooks(hooks);
     InstallIntroMovieHooks();
+    InstallTextureHooks(hooks);
 }

@@ -6,6 +6,7 @@
 #include "graphics/3d_device.h"
 #include "graphics/formats/3d_granny_anim_bank.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
 #include "net/network.h"
 
 namespace {
@@ -22,6 +23,8 @@ void LoadGuildFlagModel() {
 void NoCrashCallback() {}
 bool InstallCrashHandlerForStartup() { return InstallCrashHandler(NoCrashCallback); }
 
+void ReleaseTextures() { g_TexMgr.ReleaseAll(); }
+
 // The renderer goes first, then the device.
 void ReleaseDevice() {
     g_3dDevice.DeleteRenderer(g_renderer);
@@ -34,8 +37,9 @@ StartupServices g_services;
 
 StartupServices::StartupServices()
     : installCrashHandler(InstallCrashHandlerForStartup), removeCrashHandler(RemoveCrashHandler),
-      loadGuildFlagModel(LoadGuildFlagModel), releaseDevice(ReleaseDevice), playIntroMovie(PlayIntroMovie),
-      initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork), runMainLoop(RunLoginMode) {}
+      loadGuildFlagModel(LoadGuildFlagModel), releaseTextures(ReleaseTextures), releaseDevice(ReleaseDevice),
+      playIntroMovie(PlayIntroMovie), initNetwork(InitNetwork), shutdownNetwork(ShutdownNetwork),
+      runMainLoop(RunLoginMode) {}
 
 StartupServices& GetStartupServices() { return g_services; }
 

@@ -561,7 +561,10 @@ void CDCBitmap::DrawMotionScaled(int clipX, int clipY, int clipWidth, int clipHe
         CTexRect rect = {0.0f, 0.0f, 0.0f, 0.0f};
         if (clip.spriteType == CSprRes::SPRITE_PALETTE) {
             if (g_renderer != nullptr) {
-                texture = g_renderer->CacheSpriteImage(image, palette, &rect);
+                texture = g_renderer->FindCachedSpriteImage(image, palette, &rect);
+                if (texture == nullptr) {
+                    texture = g_renderer->CacheSpriteImage(image, palette, &rect);
+                }
             }
         } else {
             texture = image->texture;

@@ -21,6 +21,10 @@
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/res_mgr.h"
+#include "graphics/3d_device.h"
+#include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -50,6 +54,18 @@ bool g_networkOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
 
+// The device and renderer a start made, with their textures (what the program's own
+// release does), so that a test may start twice.
+void ReleaseStartedDevice() {
+    if (g_renderer != nullptr) {
+        g_3dDevice.DeleteRenderer(g_renderer);
+    }
+    g_TexMgr.ReleaseAll();
+    g_3dDevice.Shutdown();
+    g_3dDevice.Reset();
+    ResetTextureFormats();
+}
+
 void InstallRecorders() {
     StartupServices& services = GetStartupServices();
     services.installCrashHandler = [] { return Call("install crash handler"), g_crashHandlerOk; };
@@ -67,8 +83,7 @@ void InstallRecorders() {
     services.releaseTextures = [] { Call("release textures"); };
     services.releaseDevice = [] {
         Call("release device");
-        g_3dDevice.DeleteRenderer(g_renderer);
-        g_3dDevice.Shutdown();
+        ReleaseStartedDevice();
     };
     services.playIntroMovie = [](int onlyOnce) { g_calls.push_back("intro " + std::to_string(onlyOnce)); };
     services.initNetwork = [] { return Call("init network"), g_networkOk; };
@@ -108,6 +123,7 @@ protected:
         g_networkOk = true;
     }
     void TearDown() override {
+        ReleaseStartedDevice();
         ResetStartupServices();
         ResetCommandLineValues();
         g_FileMgr.Clear();

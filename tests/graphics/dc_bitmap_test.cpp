@@ -16,6 +16,8 @@
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace {
 
@@ -141,6 +143,26 @@ TEST(DCBitmap, TheGdiContextDrawsIntoThePixels) {
         EXPECT_EQ(platform::gdi::GetLiveObjectCount(), before + 2); // the memory DC and its DIB
     }
     EXPECT_EQ(platform::gdi::GetLiveObjectCount(), before);
+}
+
+TEST(DCBitmap, TextDrawnThroughItsDeviceContextLandsInThePixels) {
+    CDCBitmap dc(40, 24);
+    dc.Clear(nullptr, 0xFFFFFFFF);
+    HDC hdc = nullptr;
+    ASSERT_TRUE(dc.GetDC(&hdc));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(255, 0, 0));
+    ASSERT_TRUE(TextOutA(hdc, 2, 2, "W", 1));
+    dc.ReleaseDC(hdc);
+    int red = 0;
+    int other = 0;
+    for (DWORD pixel : Contents(dc)) {
+        red += (pixel & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+        other += (pixel & 0xFFFFFF) != 0xFF0000 && pixel != 0xFFFFFFFF ? 1 : 0;
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(dc.IsChanged());
 }
 
 TEST(DCBitmap, PutPixelsClipsAndKeys) {
@@ -453,35 +475,7 @@ TEST_F(DCBitmapDeviceTest, DrawSprImageScaledTintsZoomsAndStaysInTheClipRectangl
     EXPECT_EQ(dc.GetPixels()[0], w);
 }
 
-// Answers the sprite-image cache with one page texture, the image uploaded at (0, 0).
-class PageBackend : public CRendererBackend {
-public:
-    bool BeginScene() override { return true; }
-    void DrawLists(const CRenderer&) override {}
-    void EndScene() override {}
-    long Present(bool) override { return 0; }
-    void SaveTarget() override {}
-    void RestoreTarget() override {}
-    bool SaveScreen(const std::string&, CBitmapRes*, bool) override { return false; }
-    CTexture* CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect) override {
-        if (!m_page) {
-            m_page.reset(g_TexMgr.CreateTexture(256, 256, 0));
-        }
-        m_page->ClearColor(nullptr, 0);
-        m_page->UploadPalImage(0, 0, 64, 64, image->width, image->height, image->pixels.data(),
-                               static_cast<DWORD>(image->pixels.size()), palette);
-        *rect = {0.0f, 0.0f, image->width / 256.0f, image->height / 256.0f};
-        ++m_calls;
-        return m_page.get();
-    }
-
-    std::unique_ptr<CTexture> m_page;
-    int m_calls = 0;
-};
-
 TEST_F(DCBitmapDeviceTest, DrawMotionScaledDrawsEachClipThroughItsTexture) {
-    PageBackend backend;
-    g_renderer->SetBackend(&backend);
     CSprRes spr;
     spr.m_palette[1] = 0xFC00;
     spr.m_palette[2] = 0x83E0;
@@ -504,12 +498,23 @@ TEST_F(DCBitmapDeviceTest, DrawMotionScaledDrawsEachClipThroughItsTexture) {
     motion.clipCount = 3;
     CDCBitmap dc(8, 2);
     dc.Clear(nullptr, 0);
+    const CSprImage* image = spr.GetSprite(0, 0);
+    CTexRect rect{};
+    EXPECT_EQ(g_renderer->FindCachedSpriteImage(image, spr.m_palette, &rect), nullptr);
     dc.DrawMotionScaled(0, 0, 8, 2, &spr, &motion, 1, 0, 2.0f, nullptr);
-    EXPECT_EQ(backend.m_calls, 1);
+    // The palette image went through the renderer's sprite-image cache.
+    EXPECT_NE(g_renderer->FindCachedSpriteImage(image, spr.m_palette, &rect), nullptr);
     const DWORD r = 0xFFF80000, gr = 0xFF00F800, b = 0xFF000078; // 240 x 128/255 = 120
     EXPECT_EQ(Contents(dc), (std::vector<DWORD>{0, r, r, gr, gr, b, b, 0, 0, r, r, gr, gr, b, b, 0}));
+    // Drawn again from the cached cell, with another palette given to the call.
+    DWORD blues[256] = {};
+    blues[1] = 0x801F;
+    blues[2] = 0x801F;
+    dc.Clear(nullptr, 0);
+    dc.DrawMotionScaled(0, 0, 8, 2, &spr, &motion, 1, 0, 1.0f, blues);
+    EXPECT_EQ(dc.GetPixels()[1], 0xFF0000F8u);
+    EXPECT_EQ(dc.GetPixels()[2], 0xFF0000F8u);
     image32->texture = nullptr;
-    g_renderer->SetBackend(nullptr);
 }
 
 TEST_F(DCBitmapDeviceTest, A32BitClipOfDrawMotionIsDrawnFromItsTexture) {

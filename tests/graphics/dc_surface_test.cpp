@@ -10,6 +10,7 @@
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(GdiDc, UnsupportedSectionsAreRefused) {
     EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
     platform::gdi::DcPixels view;
     EXPECT_FALSE(platform::gdi::GetDcPixels(reinterpret_cast<HDC>(&view), &view));
-    EXPECT_EQ(SelectObject(nullptr, nullptr), nullptr);
+    EXPECT_EQ(SelectObject(nullptr, static_cast<HGDIOBJ>(nullptr)), nullptr);
 }
 
 } // namespace

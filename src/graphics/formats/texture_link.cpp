@@ -1,19 +1,19 @@
 #include "graphics/formats/texture_link.h"
 
+#include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 
 namespace {
 
-// The texture manager's name cache (CTexMgr::GetTexture, CTexMgr::Remove) and the
-// blank texture are not in the program yet: until they are, look-ups give no texture
-// and a given-back texture only drops its lock.
-CTexture* ManagerGet(const char* name) {
-    (void)name;
-    return nullptr;
-}
+// The texture manager's name cache: a given-back texture drops its lock and goes back
+// to the manager, which deletes it when no lock is left.
+CTexture* ManagerGet(const char* name) { return g_TexMgr.GetTexture(name, 0); }
 void ManagerLock(CTexture* texture) { texture->AddLock(); }
-void ManagerRelease(CTexture* texture) { texture->ReleaseLock(); }
-CTexture* ManagerBlank() { return nullptr; }
+void ManagerRelease(CTexture* texture) {
+    texture->ReleaseLock();
+    g_TexMgr.Remove(texture);
+}
+CTexture* ManagerBlank() { return &g_BlankTexture; }
 
 constexpr CTextureLink kManagerLink{ManagerGet, ManagerLock, ManagerRelease, ManagerBlank};
 CTextureLink g_link = kManagerLink;

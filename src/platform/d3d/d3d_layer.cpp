@@ -7,6 +7,7 @@
 #include "platform/d3d/device_base.h"
 #include "platform/d3d/layer_settings.h"
 #include "platform/d3d/surface_dc.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace platform::d3d {
 
@@ -199,6 +200,7 @@ Surface *CloseSurfaceDc(HDC dc) {
     }
     Surface *surface = it->second->surface;
     DcRecords().erase(it);
+    platform::gdi::ForgetDc(dc);
     return surface;
 }
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-#include "platform/d3d/d3d_layer.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace {
 
@@ -50,9 +50,35 @@ DcRecord* FindDc(Registry& r, HDC dc) {
     return it != r.dcs.end() ? it->second.get() : nullptr;
 }
 
+// The pixels of a memory DC's selected DIB section, top row first.
+bool MemoryDcPixels(HDC dc, platform::gdi::DcPixels* pixels) {
+    Registry& r = GetRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    DcRecord* record = FindDc(r, dc);
+    if (record == nullptr || record->selected == nullptr || record->selected->stock) {
+        return false;
+    }
+    const DibRecord& bitmap = *record->selected;
+    const LONG rowBytes = bitmap.width * 4;
+    BYTE* top = bitmap.memory.get();
+    if (!bitmap.topDown) {
+        top += static_cast<std::size_t>(bitmap.height - 1) * static_cast<std::size_t>(rowBytes);
+    }
+    *pixels = platform::gdi::DcPixels{top,
+                                      bitmap.topDown ? rowBytes : -rowBytes,
+                                      static_cast<DWORD>(bitmap.width),
+                                      static_cast<DWORD>(bitmap.height),
+                                      32,
+                                      0xFF0000,
+                                      0xFF00,
+                                      0xFF};
+    return true;
+}
+
 } // namespace
 
 HDC CreateCompatibleDC(HDC) {
+    platform::gdi::AddDcPixelSource(MemoryDcPixels);
     Registry& r = GetRegistry();
     auto record = std::make_unique<DcRecord>();
     record->selected = &r.stockBitmap;
@@ -64,15 +90,18 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC dc) {
     Registry& r = GetRegistry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    DcRecord* record = FindDc(r, dc);
-    if (record == nullptr) {
-        return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        DcRecord* record = FindDc(r, dc);
+        if (record == nullptr) {
+            return FALSE;
+        }
+        if (record->selected != nullptr && !record->selected->stock) {
+            record->selected->selectedInto = nullptr;
+        }
+        r.dcs.erase(dc);
     }
-    if (record->selected != nullptr && !record->selected->stock) {
-        record->selected->selectedInto = nullptr;
-    }
-    r.dcs.erase(dc);
+    platform::gdi::ForgetDc(dc); // a later DC with this handle starts with the default text state
     return TRUE;
 }
 
@@ -141,43 +170,6 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 namespace platform::gdi {
-
-bool GetDcPixels(HDC dc, DcPixels* pixels) {
-    if (pixels == nullptr) {
-        return false;
-    }
-    Registry& r = GetRegistry();
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (DcRecord* record = FindDc(r, dc)) {
-            DibRecord* bitmap = record->selected;
-            if (bitmap == nullptr || bitmap->stock) {
-                return false;
-            }
-            const LONG rowBytes = bitmap->width * 4;
-            BYTE* top = bitmap->memory.get();
-            if (!bitmap->topDown) {
-                top += static_cast<std::size_t>(bitmap->height - 1) * static_cast<std::size_t>(rowBytes);
-            }
-            *pixels = DcPixels{top,
-                               bitmap->topDown ? rowBytes : -rowBytes,
-                               static_cast<DWORD>(bitmap->width),
-                               static_cast<DWORD>(bitmap->height),
-                               32,
-                               0xFF0000,
-                               0xFF00,
-                               0xFF};
-            return true;
-        }
-    }
-    platform::d3d::SurfaceMemory memory;
-    if (!platform::d3d::GetSurfaceDcMemory(dc, &memory)) {
-        return false;
-    }
-    *pixels = DcPixels{memory.bits,         memory.pitch,   memory.width,     memory.height,
-                       memory.bitsPerPixel, memory.redMask, memory.greenMask, memory.blueMask};
-    return true;
-}
 
 std::size_t GetLiveObjectCount() {
     Registry& r = GetRegistry();

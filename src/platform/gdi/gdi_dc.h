@@ -1,6 +1,6 @@
 // GDI memory device contexts and 32-bit DIB sections, as far as the drawing contexts
-// use them, and one view of the pixels any device context draws into (a memory DC's
-// selected DIB section, or a DirectDraw surface's DC) for the text layer.
+// use them. A memory DC's selected DIB section is the pixel source the text layer
+// draws into (platform::gdi::GetDcPixels).
 #pragma once
 
 #include <cstddef>
@@ -50,21 +50,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 
 namespace platform::gdi {
-
-struct DcPixels {
-    void* bits = nullptr; // the top row
-    LONG pitch = 0;       // bytes from one row to the next one down
-    DWORD width = 0;
-    DWORD height = 0;
-    DWORD bitsPerPixel = 0;
-    DWORD redMask = 0;
-    DWORD greenMask = 0;
-    DWORD blueMask = 0;
-};
-
-// The pixels a DC draws into; false for a DC without pixels (a memory DC holding its
-// stock bitmap) or an unknown handle.
-bool GetDcPixels(HDC dc, DcPixels* pixels);
 
 // Memory DCs and DIB sections alive (tests watch for leaks).
 std::size_t GetLiveObjectCount();

@@ -1,0 +1,327 @@
+// The texture manager: textures by name through the resource manager, the 1 x 1 stand-in
+// for a missing image, g_BlankTexture when no texture can be made, idle unloading, the
+// detail divisor, and two threads asking for the same names.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/res.h"
+#include "foundation/res_mgr.h"
+#include "graphics/formats/texture_link.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
+#include "platform/win32/win_time.h"
+#include "renderer_fixture.h"
+#include "support/message_box_recorder.h"
+
+namespace {
+
+using testsupport::DeviceTest;
+using testsupport::RendererTest;
+
+struct Picture {
+    int width;
+    int height;
+    std::vector<DWORD> pixels;
+    bool alpha;
+};
+
+// Pictures by the path the resource manager loads ("texture\" + the lower-cased name).
+std::map<std::string, Picture>& Pictures() {
+    static std::map<std::string, Picture> pictures;
+    return pictures;
+}
+std::atomic<int> g_loads{0};
+
+// An image resource made from the table above instead of a file.
+class CTestImage : public CRes {
+public:
+    CRes* Clone() const override { return new CTestImage(); }
+    bool Load(const char* path) override {
+        ++g_loads;
+        auto found = Pictures().find(path);
+        if (found == Pictures().end()) {
+            return false;
+        }
+        m_picture = found->second;
+        return true;
+    }
+    Picture m_picture{};
+};
+
+CTestImage g_prototype;
+
+bool ReadTestImage(CRes* resource, CTexImage* image) {
+    auto* picture = dynamic_cast<CTestImage*>(resource);
+    if (picture == nullptr || picture->m_picture.pixels.empty()) {
+        return false;
+    }
+    image->width = picture->m_picture.width;
+    image->height = picture->m_picture.height;
+    image->pixels = picture->m_picture.pixels.data();
+    image->alpha = picture->m_picture.alpha;
+    return true;
+}
+
+DWORD g_now = 0;
+
+class TexMgr : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        g_now = 200000;
+        platform::SetMillisecondClock([] { return g_now; });
+        CResMgr::GetInstance().RegisterType("timg", "texture\\", &g_prototype);
+        m_oldReader = CTexMgr::SetImageReader(ReadTestImage);
+        Pictures().clear();
+        g_loads = 0;
+        StartRecording();
+    }
+    void TearDown() override {
+        g_TexMgr.ReleaseAll();
+        CResMgr::GetInstance().UnloadAll();
+        CTexMgr::SetImageReader(m_oldReader);
+        g_TextureDivisor = 1;
+        RendererTest::TearDown();
+        platform::SetMillisecondClock(nullptr);
+    }
+    static void AddPicture(const std::string& name, int width, int height, DWORD fill, bool alpha = false) {
+        Pictures()["texture\\" + name] = Picture{width, height, std::vector<DWORD>(width * height, fill), alpha};
+    }
+    TexImageReader m_oldReader = nullptr;
+};
+
+TEST_F(TexMgr, AnImageBecomesACachedTextureUnderItsName) {
+    AddPicture("glow.timg", 20, 10, 0xFFFF0000);
+    CTexture* texture = g_TexMgr.GetTexture("glow.timg", 0);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture, &g_BlankTexture);
+    EXPECT_STREQ(texture->GetName(), "glow.timg");
+    EXPECT_EQ(texture->GetPixelKind(), 0);
+    EXPECT_EQ(texture->GetWidth(), 32);
+    EXPECT_EQ(texture->GetHeight(), 16);
+    EXPECT_EQ(texture->GetImageWidth(), 20);
+    EXPECT_EQ(texture->GetImageHeight(), 10);
+    EXPECT_EQ(texture->GetLastUse(), g_now);
+    EXPECT_EQ(DeviceTest::RawPixel(texture->GetSurface(), 19, 9), 0xFC00u); // opaque red in 1-5-5-5
+    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);                 // the image is unloaded
+    g_now += 500;
+    EXPECT_EQ(g_TexMgr.GetTexture("glow.timg", 0), texture);
+    EXPECT_EQ(texture->GetLastUse(), g_now);
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    // An image with alpha makes a kind-1 texture.
+    AddPicture("soft.timg", 4, 4, 0x80FFFFFF, true);
+    EXPECT_EQ(g_TexMgr.GetTexture("soft.timg", 0)->GetPixelKind(), 1);
+}
+
+TEST_F(TexMgr, AMissingImageGivesACachedOneByOneTextureNotTheBlankOne) {
+    CTexture* missing = g_TexMgr.GetTexture("nowhere.timg", 0);
+    ASSERT_NE(missing, &g_BlankTexture);
+    EXPECT_EQ(missing->GetWidth(), 1);
+    EXPECT_EQ(missing->GetHeight(), 1);
+    EXPECT_NE(missing->GetSurface(), nullptr);
+    EXPECT_EQ(DeviceTest::RawPixel(missing->GetSurface(), 0, 0), 0u);
+    const int loads = g_loads;
+    EXPECT_EQ(g_TexMgr.GetTexture("nowhere.timg", 0), missing); // not tried again
+    EXPECT_EQ(g_loads, loads);
+    // A name the resource manager has no type for, and a resource that is no image.
+    CTexture* unknown = g_TexMgr.GetTexture("readme.unknownext", 0);
+    EXPECT_NE(unknown, &g_BlankTexture);
+    EXPECT_EQ(unknown->GetWidth(), 1);
+    Pictures()["texture\\empty.timg"] = Picture{0, 0, {}, false};
+    CTexture* empty = g_TexMgr.GetTexture("empty.timg", 0);
+    EXPECT_NE(empty, &g_BlankTexture);
+    EXPECT_EQ(empty->GetWidth(), 1);
+    EXPECT_EQ(g_TexMgr.GetCount(), 3u);
+}
+
+TEST_F(TexMgr, NamesAreCaseSensitiveAndLoadTheSameImageTwice) {
+    AddPicture("flame.timg", 8, 8, 0xFF00FF00);
+    CTexture* lower = g_TexMgr.GetTexture("flame.timg", 0);
+    CTexture* upper = g_TexMgr.GetTexture("Flame.TIMG", 0);
+    EXPECT_NE(lower, upper);
+    EXPECT_EQ(upper->GetWidth(), 8);
+    EXPECT_STREQ(upper->GetName(), "Flame.TIMG");
+    EXPECT_EQ(g_loads, 2);
+    EXPECT_EQ(g_TexMgr.Find("flame.timg"), lower);
+    EXPECT_EQ(g_TexMgr.Find("FLAME.timg"), nullptr);
+}
+
+TEST_F(TexMgr, NamesTooLongForTheNameFieldGiveTheBlankTexture) {
+    const std::string fits = std::string(250, 'a') + ".timg"; // 255 bytes
+    const std::string tooLong = std::string(251, 'a') + ".timg";
+    CTexture* texture = g_TexMgr.GetTexture(fits.c_str(), 0);
+    EXPECT_NE(texture, &g_BlankTexture);
+    EXPECT_EQ(std::string(texture->GetName()), fits);
+    EXPECT_EQ(g_TexMgr.GetTexture(tooLong.c_str(), 0), &g_BlankTexture);
+    EXPECT_EQ(g_TexMgr.GetTexture(nullptr, 0), &g_BlankTexture);
+    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    EXPECT_EQ(g_TexMgr.Find(tooLong.substr(0, 255).c_str()), nullptr);
+}
+
+TEST_F(TexMgr, ATextureThatCannotBeMadeGivesTheBlankTextureUncached) {
+    AddPicture("glow.timg", 4, 4, 0xFFFFFFFF);
+    StopDevice(); // no device: no texture surface can be made
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(g_TexMgr.GetTexture("glow.timg", 0), &g_BlankTexture);
+    EXPECT_EQ(g_TexMgr.GetTexture("nowhere.timg", 0), &g_BlankTexture);
+    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(CreateTextureFromPixels(1, 1, &g_now, 0, 0), nullptr);
+    EXPECT_EQ(g_BlankTexture.GetWidth(), 1);
+    EXPECT_EQ(g_BlankTexture.GetHeight(), 1);
+    EXPECT_EQ(g_BlankTexture.GetSurface(), nullptr);
+}
+
+TEST_F(TexMgr, RemoveSparesTheBlankTextureLockedTexturesAndStrangers) {
+    AddPicture("a.timg", 4, 4, 0xFFFFFFFF);
+    AddPicture("b.timg", 4, 4, 0xFFFFFFFF);
+    CTexture* a = g_TexMgr.GetTexture("a.timg", 0);
+    CTexture* b = g_TexMgr.GetTexture("b.timg", 0);
+    g_TexMgr.Remove(&g_BlankTexture);
+    g_TexMgr.Remove(nullptr);
+    b->AddLock();
+    g_TexMgr.Remove(b);
+    CTexture stranger(4, 4, 0);
+    stranger.SetName("a.timg"); // same name, not the cached texture
+    g_TexMgr.Remove(&stranger);
+    EXPECT_EQ(g_TexMgr.GetCount(), 2u);
+    EXPECT_EQ(g_TexMgr.Find("a.timg"), a);
+    g_TexMgr.Remove(a);
+    EXPECT_EQ(g_TexMgr.Find("a.timg"), nullptr);
+    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+    b->ReleaseLock();
+}
+
+TEST_F(TexMgr, TexturesUnusedFor15000MsAreUnloadedUnlessLocked) {
+    AddPicture("old.timg", 4, 4, 0xFFFFFFFF);
+    AddPicture("held.timg", 4, 4, 0xFFFFFFFF);
+    AddPicture("new.timg", 4, 4, 0xFFFFFFFF);
+    g_TexMgr.GetTexture("old.timg", 0);
+    CTexture* held = g_TexMgr.GetTexture("held.timg", 0);
+    held->AddLock();
+    g_now += 5000;
+    g_TexMgr.GetTexture("new.timg", 0);
+    g_now += 10000; // old: 15,000 ms
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.GetCount(), 3u);
+    g_now += 1;                      // old: 15,001 ms
+    held->SetLastUse(g_now - 20000); // held: long unused but locked
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.Find("old.timg"), nullptr);
+    EXPECT_EQ(g_TexMgr.Find("held.timg"), held);
+    EXPECT_NE(g_TexMgr.Find("new.timg"), nullptr);
+    held->ReleaseLock();
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.Find("held.timg"), nullptr);
+    g_TexMgr.ReleaseAll();
+    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+}
+
+TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
+    AddPicture("wall.timg", 64, 32, 0xFF0000FF);
+    AddPicture("sky.timg", 64, 32, 0xFF0000FF);
+    g_TextureDivisor = 2;
+    CTexture* wall = g_TexMgr.GetTexture("wall.timg", 0);
+    EXPECT_EQ(wall->GetWidth(), 32);
+    EXPECT_EQ(wall->GetHeight(), 16);
+    CTexture* sky = g_TexMgr.GetTexture("sky.timg", 0);
+    sky->SetFullSize(true);
+    g_TextureDivisor = 1;
+    g_TexMgr.ReloadAll();
+    EXPECT_EQ(wall->GetWidth(), 64);
+    EXPECT_EQ(wall->GetHeight(), 32);
+    EXPECT_EQ(g_TexMgr.Find("wall.timg"), wall); // the same texture object
+    g_TextureDivisor = 4;
+    g_TexMgr.ReloadAll();
+    EXPECT_EQ(wall->GetWidth(), 16);
+    EXPECT_EQ(wall->GetHeight(), 8);
+    EXPECT_EQ(sky->GetWidth(), 64); // full size whatever the divisor
+    EXPECT_EQ(DeviceTest::RawPixel(wall->GetSurface(), 15, 7), 0x801Fu);
+    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
+}
+
+TEST_F(TexMgr, AReloadKeepsTheColourKeyTheTextureWasLoadedWith) {
+    AddPicture("keyed.timg", 4, 4, 0xFF000000); // black: transparent with the key flag
+    CTexture* keyed = g_TexMgr.GetTexture("keyed.timg", 1);
+    EXPECT_EQ(DeviceTest::RawPixel(keyed->GetSurface(), 1, 1), 0u);
+    g_TexMgr.ReloadAll();
+    EXPECT_TRUE(keyed->GetKeyFlag());
+    EXPECT_EQ(DeviceTest::RawPixel(keyed->GetSurface(), 1, 1), 0u);
+    // Without the key the same picture is opaque black.
+    AddPicture("plain.timg", 4, 4, 0xFF000000);
+    CTexture* plain = g_TexMgr.GetTexture("plain.timg", 0);
+    EXPECT_EQ(DeviceTest::RawPixel(plain->GetSurface(), 1, 1), 0x8000u);
+    // A re-upload of given pixels takes no key.
+    const std::vector<DWORD> black(16, 0xFF000000);
+    ReuploadTexture(keyed, 4, 4, black.data());
+    EXPECT_EQ(DeviceTest::RawPixel(keyed->GetSurface(), 1, 1), 0x8000u);
+    ReuploadTexture(nullptr, 4, 4, black.data());
+}
+
+TEST_F(TexMgr, FindAndInsertNeitherLoadNorStamp) {
+    AddPicture("glow.timg", 4, 4, 0xFFFFFFFF);
+    EXPECT_EQ(g_TexMgr.Find("glow.timg"), nullptr);
+    EXPECT_EQ(g_loads, 0);
+    CTexture* made = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
+    ASSERT_NE(made, nullptr);
+    made->SetName("made");
+    made->SetLastUse(5);
+    EXPECT_TRUE(g_TexMgr.Insert(made));
+    EXPECT_EQ(g_TexMgr.Find("made"), made);
+    EXPECT_EQ(made->GetLastUse(), 5u);
+    CTexture* twin = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
+    twin->SetName("made");
+    EXPECT_FALSE(g_TexMgr.Insert(twin)); // the name is taken: not kept
+    delete twin;
+    EXPECT_FALSE(g_TexMgr.Insert(&g_BlankTexture));
+    EXPECT_EQ(g_TexMgr.GetCount(), 1u);
+}
+
+TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        names.push_back("part" + std::to_string(i) + ".timg");
+        AddPicture(names.back(), 8, 8, 0xFF00FF00);
+    }
+    std::vector<CTexture*> seen[2];
+    auto ask = [&](int who) {
+        for (int round = 0; round < 3; ++round) {
+            for (const std::string& name : names) {
+                seen[who].push_back(g_TexMgr.GetTexture(name.c_str(), 0));
+            }
+        }
+    };
+    std::thread loader(ask, 1);
+    ask(0);
+    loader.join();
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) {
+        EXPECT_EQ(seen[0][i], seen[1][i]);
+        EXPECT_EQ(seen[0][i], g_TexMgr.Find(names[i % names.size()].c_str()));
+    }
+    EXPECT_EQ(g_TexMgr.GetCount(), names.size());
+}
+
+TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
+    AddPicture("wood.timg", 4, 4, 0xFFFFFFFF);
+    CTexture* wood = LinkGetTexture("wood.timg");
+    ASSERT_EQ(wood, g_TexMgr.Find("wood.timg"));
+    LinkLockTexture(wood);
+    LinkLockTexture(wood);
+    EXPECT_EQ(wood->GetLockCount(), 2);
+    LinkReleaseTexture(wood); // one lock left: kept
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), wood);
+    LinkReleaseTexture(wood); // the last lock: deleted
+    EXPECT_EQ(g_TexMgr.Find("wood.timg"), nullptr);
+    EXPECT_EQ(LinkBlankTexture(), &g_BlankTexture);
+    LinkLockTexture(&g_BlankTexture);
+    LinkReleaseTexture(&g_BlankTexture); // never deleted
+    EXPECT_EQ(g_BlankTexture.GetLockCount(), 0);
+}
+
+} // namespace
