@@ -92,6 +92,7 @@ void InstallResourceHooks(ShellHooks& hooks) {
 }
 
 void InstallTextureHooks(ShellHooks& hooks) {
+    CTexMgr::SetImageReader(CBitmapRes::ReadTexImage);
     hooks.getTexture = [](const char* name, int keyFlag) { return g_TexMgr.GetTexture(name, keyFlag); };
     hooks.textureSizes = [](const CTexture* texture, int* imageWidth, int* imageHeight, int* textureWidth,
                             int* textureHeight) {

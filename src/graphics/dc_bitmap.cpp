@@ -508,9 +508,10 @@ void CDCBitmap::UploadToTexture(CTexture** slot) {
     }
     SetAlphaOpaque();
     if (*slot == nullptr) {
-        *slot = g_TexMgr.CreateTexture(m_width, m_height, 0);
+        *slot = CreateTextureFromPixels(m_width, m_height, m_pixels, 0, 0);
+    } else {
+        (*slot)->UpdatePixels(0, 0, m_width, m_height, m_pixels, false, 0);
     }
-    (*slot)->UpdatePixels(0, 0, m_width, m_height, m_pixels, false, 0);
 }
 
 void CDCBitmap::SetAlphaOpaque() {

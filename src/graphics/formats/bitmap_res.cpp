@@ -8,6 +8,7 @@
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/bitmap_decode.h"
+#include "graphics/tex_mgr.h"
 
 namespace {
 
@@ -19,6 +20,18 @@ CResTypeRegistration s_jpgType("jpg", &s_bitmapPrototype);
 constexpr DWORD kMagentaRgb = 0x00FF00FF;
 
 } // namespace
+
+bool CBitmapRes::ReadTexImage(CRes* resource, CTexImage* image) {
+    auto* bitmap = dynamic_cast<CBitmapRes*>(resource);
+    if (bitmap == nullptr || bitmap->GetData() == nullptr) {
+        return false;
+    }
+    image->width = bitmap->m_width;
+    image->height = bitmap->m_height;
+    image->pixels = bitmap->GetData();
+    image->alpha = bitmap->IsAlpha();
+    return true;
+}
 
 bool CBitmapRes::Load(const char* path) {
     CFile file;

@@ -6,6 +6,8 @@
 
 #include "foundation/res.h"
 
+struct CTexImage;
+
 class CBitmapRes : public CRes {
 public:
     // What GetPixel gives for a position outside the image.
@@ -31,6 +33,8 @@ public:
     // are no pixels or a copy exists already.
     bool MakeTinted(int kind);
     void FreeTinted();
+    // The texture manager's image reader: the picture of a loaded bitmap resource.
+    static bool ReadTexImage(CRes* resource, CTexImage* image);
     // Sets each pixel's alpha to the mean of red, green and blue of the image at
     // `path` at the same place.
     bool ApplyAlphaMask(const char* path);
