@@ -4,7 +4,11 @@
 #include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
+#include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/act_res.h"
+#include "graphics/formats/bitmap_res.h"
+#include "graphics/formats/spr_res.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/ime/imm.h"
@@ -77,7 +81,18 @@ void InstallDeviceHooks(ShellHooks& hooks) {
     hooks.deviceHeight = [] { return g_3dDevice.GetHeight(); };
 }
 
+// The resource of the name's type from the resource manager, or null (a missing file,
+// or a name whose extension gives another class).
+template <class T> T* GetResource(const char* name) { return dynamic_cast<T*>(CResMgr::GetInstance().Get(name)); }
+
+void InstallResourceHooks(ShellHooks& hooks) {
+    hooks.getActRes = GetResource<CActRes>;
+    hooks.getSprRes = GetResource<CSprRes>;
+    hooks.getBitmapRes = GetResource<CBitmapRes>;
+}
+
 void InstallTextureHooks(ShellHooks& hooks) {
+    CTexMgr::SetImageReader(CBitmapRes::ReadTexImage);
     hooks.getTexture = [](const char* name, int keyFlag) { return g_TexMgr.GetTexture(name, keyFlag); };
     hooks.textureSizes = [](const CTexture* texture, int* imageWidth, int* imageHeight, int* textureWidth,
                             int* textureHeight) {
@@ -98,6 +113,7 @@ void InstallShellHooks() {
     ShellHooks& hooks = GetShellHooks();
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
+    InstallResourceHooks(hooks);
     InstallIntroMovieHooks();
     InstallTextureHooks(hooks);
 }

@@ -47,7 +47,7 @@ CActMotion Motion(std::vector<CActClip> clips) {
 }
 
 class ModeDraw : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_act = std::make_unique<CActRes>();
@@ -66,6 +66,14 @@ class ModeDraw : public shelltest::ShellTest {
         GetShellHooks().getActRes = CursorAct;
         GetShellHooks().getSprRes = CursorSpr;
         GetShellHooks().textureSizes = TextureSizes;
+    }
+
+    void TearDown() override {
+        // The image's texture is a stand-in pointer that the sprite must not delete.
+        g_spr->m_images[CSprRes::SPRITE_32BIT][0]->texture = nullptr;
+        g_spr.reset();
+        g_act.reset();
+        ShellTest::TearDown();
     }
 
     const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }

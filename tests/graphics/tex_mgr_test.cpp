@@ -9,11 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "data_folder.h"
 #include "foundation/res.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/texture_link.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "image_writer.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
 #include "support/message_box_recorder.h"
@@ -322,6 +325,45 @@ TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
     LinkLockTexture(&g_BlankTexture);
     LinkReleaseTexture(&g_BlankTexture); // never deleted
     EXPECT_EQ(g_BlankTexture.GetLockCount(), 0);
+}
+
+// Bitmap files in the data folder, read by the bitmap resource's own reader.
+class TexMgrFiles : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        m_oldReader = CTexMgr::SetImageReader(CBitmapRes::ReadTexImage);
+        StartRecording();
+    }
+    void TearDown() override {
+        g_TexMgr.ReleaseAll();
+        CTexMgr::SetImageReader(m_oldReader);
+        RendererTest::TearDown();
+    }
+    testsupport::DataFolder m_data;
+    TexImageReader m_oldReader = nullptr;
+};
+
+TEST_F(TexMgrFiles, BitmapAndTargaFilesBecomeTexturesOfTheirKinds) {
+    const std::vector<DWORD> blue(6, 0xFF0000FF);
+    m_data.Write("texture/sky.bmp", WriteBmp24(3, 2, blue));
+    m_data.Write("texture/glass.tga", WriteTga(3, 2, std::vector<DWORD>(6, 0x80FF0000)));
+
+    CTexture* sky = g_TexMgr.GetTexture("sky.bmp", 0);
+    ASSERT_NE(sky, &g_BlankTexture);
+    EXPECT_EQ(sky->GetPixelKind(), 0);
+    EXPECT_EQ(sky->GetImageWidth(), 3);
+    EXPECT_EQ(sky->GetImageHeight(), 2);
+    EXPECT_EQ(DeviceTest::RawPixel(sky->GetSurface(), 2, 1), 0x801Fu); // opaque blue in 1-5-5-5
+
+    CTexture* glass = g_TexMgr.GetTexture("glass.tga", 0);
+    EXPECT_EQ(glass->GetPixelKind(), 1);
+    EXPECT_EQ(glass->GetImageWidth(), 3);
+
+    // A missing file still gives the cached one-pixel texture.
+    CTexture* missing = g_TexMgr.GetTexture("nothing.bmp", 0);
+    EXPECT_EQ(missing->GetWidth(), 1);
+    EXPECT_NE(missing, &g_BlankTexture);
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+// Writes a seed corpus for each fuzz target, made by our writers:
+//   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/formats/spr_rle.h"
+#include "image_writer.h"
+#include "platform/jpeg/jpeg_file.h"
+#include "sprite_writer.h"
+
+namespace {
+
+std::filesystem::path g_root;
+
+void Seed(const char* target, const std::string& name, const std::string& bytes) {
+    const std::filesystem::path folder = g_root / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+std::vector<DWORD> Pattern(int width, int height) {
+    std::vector<DWORD> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.push_back(0xFF000000u | static_cast<DWORD>(i * 0x10305));
+    }
+    return pixels;
+}
+
+void SpriteSeeds() {
+    const std::vector<BYTE> indices = {1, 0, 0, 0, 2, 0, 3, 0, 0, 0, 0, 4};
+    for (WORD version : {WORD{0x100}, WORD{0x101}, WORD{0x200}, WORD{0x201}}) {
+        CSprWriter writer(version);
+        writer.AddPaletteImage(4, 3, indices);
+        writer.AddPaletteImage(2, 1, {7, 0});
+        writer.Add32BitImage(2, 2, Pattern(2, 2));
+        Seed("spr", "v" + std::to_string(version) + ".spr", writer.Write());
+    }
+    RawPalette palette{};
+    palette[4] = 255;
+    Seed("pal", "palette.pal", WritePal(palette));
+    for (WORD version : {WORD{0x100}, WORD{0x200}, WORD{0x201}, WORD{0x203}, WORD{0x204}, WORD{0x205}}) {
+        CActWriterFile file;
+        file.version = version;
+        CActWriterMotion motion;
+        CActWriterClip clip;
+        clip.clip.spriteIndex = 0;
+        clip.imageWidth = 4;
+        clip.imageHeight = 3;
+        motion.clips = {clip, clip};
+        motion.anchors = {{1, 2, 3}};
+        motion.eventId = 0;
+        file.actions = {{motion, motion}, {}};
+        file.events = {"atk"};
+        Seed("act", "v" + std::to_string(version) + ".act", WriteAct(file));
+    }
+    Seed("rma", "model.rma", "#rsxname a.rsx\n#action 2 4 0 1 5 6\n#interiorzoom 1.5\n#interiorframes 1 2\n");
+    std::string motion = {4, 3, 100, 100, 0, 0};
+    for (BYTE b : EncodeSprRle(indices.data(), indices.size())) {
+        motion += static_cast<char>(b);
+    }
+    Seed("draw_motion", "image", motion);
+}
+
+void ImageSeeds() {
+    const std::vector<DWORD> pixels = Pattern(5, 3);
+    Seed("bitmap", "24.bmp", std::string(1, '\0') + WriteBmp24(5, 3, pixels));
+    std::vector<BYTE> indices(15, 2);
+    Seed("bitmap", "8.bmp", std::string(1, '\0') + WriteBmp8(5, 3, indices, pixels));
+    Seed("bitmap", "disguised.bmp", std::string(1, '\0') + WriteDisguisedBmp24(5, 3, pixels));
+    CTgaWriterOptions runLength;
+    runLength.runLength = true;
+    Seed("bitmap", "plain.tga", std::string(1, '\1') + WriteTga(5, 3, pixels));
+    Seed("bitmap", "packed.tga", std::string(1, '\1') + WriteTga(5, 3, pixels, runLength));
+    std::vector<BYTE> bgr(16 * 8 * 3);
+    for (std::size_t i = 0; i < bgr.size(); ++i) {
+        bgr[i] = static_cast<BYTE>(i * 5);
+    }
+    const std::filesystem::path jpeg = g_root / "seed.jpg";
+    if (platform::jpeg::WriteBgrFile(jpeg.string(), bgr.data(), 16, 8, 48)) {
+        std::ifstream in(jpeg, std::ios::binary);
+        Seed("bitmap", "photo.jpg", std::string(1, '\2') + std::string(std::istreambuf_iterator<char>(in), {}));
+        std::filesystem::remove(jpeg);
+    }
+    Seed("emblem", "emblem.ebm", WriteEbm(WriteBmp24(24, 24, Pattern(24, 24))));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: fuzz_seeds <folder>\n", stderr);
+        return 2;
+    }
+    g_root = argv[1];
+    SpriteSeeds();
+    ImageSeeds();
+    return 0;
+}

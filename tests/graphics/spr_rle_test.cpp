@@ -1,0 +1,122 @@
+// Run-length coding of palette images: the decoder's rule, the encoder's runs of at
+// most 255, and point-sampled halving.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/formats/spr_rle.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes Decode(const Bytes& stream, std::size_t count, bool* ok) {
+    Bytes out(count, 0xEE);
+    *ok = DecodeSprRle(stream.data(), stream.size(), out.data(), count);
+    return out;
+}
+
+TEST(SprRle, DecodesTheRunRule) {
+    struct Case {
+        Bytes stream;
+        Bytes pixels;
+    };
+    const Case cases[] = {
+        {{5, 0, 3, 7}, {5, 0, 0, 0, 7}},
+        {{0, 0}, {0}}, // a zero count stands for one pixel
+        {{0, 1, 9}, {0, 9}},
+        {{0, 3}, {0, 0, 0}},
+        {{1, 2, 3}, {1, 2, 3}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(Decode(c.stream, c.pixels.size(), &ok), c.pixels);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(CheckSprRle(c.stream.data(), c.stream.size(), c.pixels.size()));
+    }
+}
+
+TEST(SprRle, ARunCarriesFromOneRowIntoTheNext) {
+    // A 3 x 2 image: 4, then a run of four zeros over the row end, then 6.
+    bool ok = false;
+    EXPECT_EQ(Decode({4, 0, 4, 6}, 6, &ok), (Bytes{4, 0, 0, 0, 0, 6}));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(EncodeSprRle(Bytes{4, 0, 0, 0, 0, 6}.data(), 6), (Bytes{4, 0, 4, 6}));
+}
+
+TEST(SprRle, StreamsThatDoNotFillTheImageExactlyAreRefused) {
+    struct Case {
+        const char* what;
+        Bytes stream;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"ends early", {1, 2}, 3},
+        {"run past the end", {1, 0, 5}, 4},
+        {"bytes left over", {1, 2, 3, 4}, 3},
+        {"zero without its count", {1, 0}, 2},
+        {"zero count past the end", {7, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        Decode(c.stream, c.count, &ok);
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_FALSE(CheckSprRle(c.stream.data(), c.stream.size(), c.count)) << c.what;
+    }
+}
+
+TEST(SprRle, EncodesRunsOfAtMost255) {
+    Bytes zeros4(4, 0);
+    EXPECT_EQ(EncodeSprRle(zeros4.data(), zeros4.size()), (Bytes{0, 4}));
+    Bytes zeros300(300, 0);
+    EXPECT_EQ(EncodeSprRle(zeros300.data(), zeros300.size()), (Bytes{0, 255, 0, 45}));
+    Bytes zeros255(255, 0);
+    EXPECT_EQ(EncodeSprRle(zeros255.data(), zeros255.size()), (Bytes{0, 255}));
+    Bytes mixed = {0, 3, 0, 0, 8};
+    EXPECT_EQ(EncodeSprRle(mixed.data(), mixed.size()), (Bytes{0, 1, 3, 0, 2, 8}));
+    EXPECT_TRUE(EncodeSprRle(nullptr, 0).empty());
+}
+
+TEST(SprRle, RandomImagesRoundTripEvenPast65535EncodedBytes) {
+    std::mt19937 random(7);
+    for (std::size_t count : {std::size_t{1}, std::size_t{97}, std::size_t{5000}, std::size_t{300 * 300}}) {
+        Bytes pixels(count);
+        for (BYTE& b : pixels) {
+            b = random() % 3 == 0 ? 0 : static_cast<BYTE>(random() % 256);
+        }
+        Bytes stream = EncodeSprRle(pixels.data(), pixels.size());
+        if (count == 300 * 300) {
+            EXPECT_GT(stream.size(), 65535u); // the whole stream is kept
+        }
+        bool ok = false;
+        EXPECT_EQ(Decode(stream, count, &ok), pixels);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(SprRle, HalvingSamplesEvenRowsAndColumns) {
+    const Bytes image3x3 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    int w = 0;
+    int h = 0;
+    EXPECT_EQ(HalveSprImage(image3x3.data(), 3, 3, true, true, &w, &h), (Bytes{1}));
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+
+    // 5 x 3: width halves to 2 (columns 0 and 2), height stays or halves to 1.
+    Bytes image5x3(15);
+    for (int i = 0; i < 15; ++i) {
+        image5x3[static_cast<std::size_t>(i)] = static_cast<BYTE>(i + 1);
+    }
+    EXPECT_EQ(HalveSprImage(image5x3.data(), 5, 3, true, false, &w, &h), (Bytes{1, 3, 6, 8, 11, 13}));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(HalveSprImage(image5x3.data(), 5, 3, false, true, &w, &h), (Bytes{1, 2, 3, 4, 5}));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 1);
+    EXPECT_TRUE(HalveSprImage(image5x3.data(), 1, 1, true, true, &w, &h).empty());
+    EXPECT_EQ(w, 0);
+}
+
+} // namespace
