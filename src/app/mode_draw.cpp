@@ -119,7 +119,10 @@ void CMode::DrawSprite(int x, int y, const CActRes* act, const CSprRes* spr, int
         CTexture* texture = nullptr;
         CTexRect rect{0.0f, 0.0f, 0.0f, 0.0f};
         if (clip.spriteType == CSprRes::SPRITE_PALETTE) {
-            texture = g_renderer->CacheSpriteImage(image, spr->m_palette, &rect);
+            texture = g_renderer->FindCachedSpriteImage(image, spr->m_palette, &rect);
+            if (texture == nullptr) {
+                texture = g_renderer->CacheSpriteImage(image, spr->m_palette, &rect);
+            }
         } else {
             // A 32-bit image shows its own texture's image part.
             texture = image->texture;

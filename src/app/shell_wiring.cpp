@@ -4,6 +4,8 @@
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "graphics/3d_device.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/ime/imm.h"
 
 #include <cstring>
@@ -74,10 +76,26 @@ void InstallDeviceHooks(ShellHooks& hooks) {
     hooks.deviceHeight = [] { return g_3dDevice.GetHeight(); };
 }
 
+void InstallTextureHooks(ShellHooks& hooks) {
+    hooks.getTexture = [](const char* name, int keyFlag) { return g_TexMgr.GetTexture(name, keyFlag); };
+    hooks.textureSizes = [](const CTexture* texture, int* imageWidth, int* imageHeight, int* textureWidth,
+                            int* textureHeight) {
+        if (texture == nullptr) {
+            return false;
+        }
+        *imageWidth = texture->GetImageWidth();
+        *imageHeight = texture->GetImageHeight();
+        *textureWidth = texture->GetWidth();
+        *textureHeight = texture->GetHeight();
+        return true;
+    };
+}
+
 } // namespace
 
 void InstallShellHooks() {
     ShellHooks& hooks = GetShellHooks();
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
+    InstallTextureHooks(hooks);
 }

@@ -1,53 +1,135 @@
 #include "graphics/renderer.h"
 
-CRenderer* g_renderer = nullptr;
+#include <cstdio>
+
+#include "effects/particles/effect_mgr.h"
+#include "graphics/3d_device.h"
+#include "graphics/draw_2d.h"
+#include "graphics/sprite_image_cache.h"
+#include "platform/win32/win_time.h"
+
+CRenderer *g_renderer = nullptr;
 
 namespace {
 
+constexpr std::size_t kPrimitivePool = 1024;
 constexpr std::size_t kScreenQuadPool = 512;
+constexpr std::size_t kMultiTexQuadPool = 8192;
+constexpr std::size_t kPoolGrowth = 256;
 constexpr std::size_t kListReserve = 1000;
+constexpr std::size_t kVertexArenaBlock = 10240;
+constexpr DWORD kOneSecond = 1000;
+constexpr DWORD kDefaultSpecular = 0xFF000000;
 
-float MeanRhw(const CRenderPrim* prim) {
-    if (prim->vertices == nullptr || prim->vertexCount < 2) {
-        return prim->vertices != nullptr && prim->vertexCount > 0 ? prim->vertices[0].rhw : 0.0f;
+ScreenCaptureFn g_screenCapture = nullptr;
+
+void InitQuad(CScreenQuad &quad) {
+    quad.vertices = quad.quad;
+    quad.vertexCount = 4;
+    quad.primitiveType = 5;
+    for (CScreenVertex &v : quad.quad) {
+        v = CScreenVertex{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0};
+    }
+}
+
+void InitMultiTexQuad(CMultiTexQuad &quad) {
+    quad.vertices = quad.quad;
+    quad.vertexCount = 4;
+    quad.primitiveType = 5;
+    for (CScreenVertex2 &v : quad.quad) {
+        v = CScreenVertex2{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0, 0, 0};
+    }
+}
+
+// (rhw of vertex 0 - rhw of vertex 1) x 0.5 + rhw of vertex 1; records with fewer
+// vertices take what they have.
+float MeanRhw(const CRenderPrim *prim) {
+    if (prim->vertices == nullptr || prim->vertexCount < 1) {
+        return 0.0f;
+    }
+    if (prim->vertexCount < 2) {
+        return prim->vertices[0].rhw;
     }
     return (prim->vertices[0].rhw - prim->vertices[1].rhw) * 0.5f + prim->vertices[1].rhw;
 }
 
-// Every vertex zero but the specular 0xFF000000.
-void InitQuad(CScreenQuad& quad) {
-    quad.vertices = quad.quad;
-    quad.vertexCount = 4;
-    quad.primitiveType = 5;
-    for (CScreenVertex& v : quad.quad) {
-        v = CScreenVertex{0, 0, 0, 0, 0, 0xFF000000, 0, 0};
+template <class Vertex> void WriteFog(Vertex *vertices, int count) {
+    for (int i = 0; i < count && vertices != nullptr; ++i) {
+        vertices[i].specular = ComputeFogSpecular(vertices[i].rhw);
     }
 }
 
 } // namespace
 
-CRenderer::CRenderer() : m_quadPool(kScreenQuadPool) {
-    for (CScreenQuad& quad : m_quadPool) {
-        InitQuad(quad);
+CFogParams g_fogParams;
+float g_uiScale = 1.34f;
+float g_spriteDepthSlant = 0.0f;
+float g_spriteDepthSlant2 = 0.0f;
+int g_LightmapOn = 1;
+
+CRenderPrim::~CRenderPrim() { delete[] m_ownedVertices; }
+
+void CRenderPrim::AllocTriangles(int count) {
+    delete[] m_ownedVertices;
+    m_ownedVertices = nullptr;
+    vertices = nullptr;
+    vertexCount = 0;
+    if (count < 1) {
+        return;
     }
-    for (auto& list : m_lists) {
-        list.reserve(kListReserve);
+    const int n = count * 3;
+    m_ownedVertices = new CScreenVertex[static_cast<std::size_t>(n)];
+    for (int i = 0; i < n; ++i) {
+        m_ownedVertices[i] = CScreenVertex{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0};
+    }
+    vertices = m_ownedVertices;
+    vertexCount = n;
+}
+
+void CRenderPrim::SetVertexPosition(int i, float x, float y, float z, float rhw) {
+    if (vertices == nullptr || i < 0 || i >= vertexCount) {
+        return;
+    }
+    vertices[i].x = x;
+    vertices[i].y = y;
+    vertices[i].z = z;
+    vertices[i].rhw = rhw;
+}
+
+void CRenderPrim::DrawNow(IDirect3DDevice7 *device) const {
+    if (device == nullptr || vertices == nullptr || vertexCount <= 0) {
+        return;
+    }
+    const auto type = static_cast<D3DPRIMITIVETYPE>(primitiveType);
+    const auto count = static_cast<DWORD>(vertexCount);
+    if (indexCount != 0) {
+        device->DrawIndexedPrimitive(type, kScreenVertexFormat, vertices, count, indices,
+                                     static_cast<DWORD>(indexCount), 0);
+    } else {
+        device->DrawPrimitive(type, kScreenVertexFormat, vertices, count, 0);
     }
 }
 
-CRenderer::~CRenderer() = default;
+CRenderer::CRenderer()
+    : m_primPool(kPrimitivePool, kPoolGrowth, nullptr), m_quadPool(kScreenQuadPool, kPoolGrowth, InitQuad),
+      m_multiQuadPool(kMultiTexQuadPool, kPoolGrowth, InitMultiTexQuad), m_vertexArena(kVertexArenaBlock),
+      m_spriteCache(std::make_unique<CSpriteImageCache>()) {
+    for (auto &list : m_lists) {
+        list.reserve(kListReserve);
+    }
+    for (auto &list : m_twoTexLists) {
+        list.reserve(kListReserve);
+    }
+    for (auto &list : m_modelLists) {
+        list.reserve(kListReserve);
+    }
+    m_spriteCache->CreateSpareTextures(CSpriteImageCache::kSparePageCount);
+    m_secondStart = timeGetTime();
+}
 
-void CRenderer::SetScreenSize(int width, int height) {
-    m_width = width;
-    m_height = height;
-    m_halfWidth = width / 2;
-    m_halfHeight = height / 2;
-    m_aspect = static_cast<float>(height) / static_cast<float>(width);
-    const float tan75 = 0.1316525f; // tan(7.5 degrees) in single precision
-    m_focalY = static_cast<float>(height / 2) / tan75;
-    m_focalX = static_cast<float>(width / 2) / tan75 * m_aspect;
-    m_xScale = static_cast<float>(width) / 640.0f;
-    m_yScale = static_cast<float>(height) / 480.0f;
+CRenderer::~CRenderer() {
+    m_spriteCache->ReleaseAll();
+    m_spriteCache->ReleaseSpares();
 }
 
 void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
@@ -57,17 +139,33 @@ void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
     m_guardBottom = bottom;
 }
 
-CScreenQuad* CRenderer::AllocScreenQuad() {
-    if (m_quadCursor == m_quadPool.size()) {
-        m_quadPool.emplace_back();
-        InitQuad(m_quadPool.back());
-    }
-    CScreenQuad* quad = &m_quadPool[m_quadCursor++];
+// ---- queueing ----
+
+CRenderPrim *CRenderer::AllocPrimitive() {
+    CRenderPrim *prim = m_primPool.Alloc();
+    prim->indexCount = 0;
+    prim->flag = 0;
+    return prim;
+}
+
+CScreenQuad *CRenderer::AllocScreenQuad() {
+    CScreenQuad *quad = m_quadPool.Alloc();
+    quad->vertices = quad->quad;
+    quad->vertexCount = 4;
+    quad->primitiveType = 5;
+    quad->flag = 0;
+    return quad;
+}
+
+CMultiTexQuad *CRenderer::AllocMultiTexQuad() {
+    CMultiTexQuad *quad = m_multiQuadPool.Alloc();
     quad->vertices = quad->quad;
     quad->vertexCount = 4;
     quad->primitiveType = 5;
     return quad;
 }
+
+CScreenVertex *CRenderer::AllocVertices(int count) { return m_vertexArena.Alloc(count); }
 
 CRenderer::List CRenderer::ListForFlags(int flags) {
     if ((flags & 0x1) == 0) {
@@ -94,11 +192,14 @@ CRenderer::List CRenderer::ListForFlags(int flags) {
     return kTranslucent;
 }
 
-void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
+void CRenderer::AddPrimitive(CRenderPrim *prim, int flags) {
     if (prim == nullptr) {
         return;
     }
-    List list = ListForFlags(flags);
+    if (m_vertexFog) {
+        WriteFog(prim->vertices, prim->vertexCount);
+    }
+    const List list = ListForFlags(flags);
     float key = 0.0f;
     if (list == kTranslucent) {
         key = prim->vertices != nullptr && prim->vertexCount > 0 ? prim->vertices[0].rhw : 0.0f;
@@ -108,60 +209,185 @@ void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
     m_lists[list].push_back({key, prim});
 }
 
+void CRenderer::AddTriangle(CRenderTriangle *triangle, int flags) {
+    if (triangle == nullptr) {
+        return;
+    }
+    CRenderPrim *prim = AllocPrimitive();
+    prim->vertices = triangle->vertices;
+    prim->vertexCount = 3;
+    prim->primitiveType = 4;
+    prim->texture = triangle->texture;
+    prim->srcBlend = triangle->srcBlend;
+    prim->destBlend = triangle->destBlend;
+    prim->blendMode = 0;
+    AddPrimitive(prim, flags);
+}
+
+void CRenderer::AddTwoTexPrim(CMultiTexPrim *prim) {
+    if (prim == nullptr) {
+        return;
+    }
+    if (m_vertexFog) {
+        WriteFog(prim->vertices, prim->vertexCount);
+    }
+    m_twoTexLists[kTwoTex].push_back(prim);
+}
+
+void CRenderer::AddTwoTexAlphaPrim(CMultiTexPrim *prim) {
+    if (prim == nullptr) {
+        return;
+    }
+    WriteFog(prim->vertices, prim->vertexCount);
+    m_twoTexLists[kTwoTexTranslucent].push_back(prim);
+}
+
+void CRenderer::AddModelPrim(CModelPrim *prim, int flags) {
+    if (prim == nullptr) {
+        return;
+    }
+    if (flags & 0x1) {
+        m_modelLists[kModelTranslucent].push_back(prim);
+    } else if (flags & 0x2) {
+        m_modelLists[kModelUndrawn].push_back(prim);
+    } else {
+        m_modelLists[kModelOpaque].push_back(prim);
+    }
+}
+
+// ---- the frame ----
+
 bool CRenderer::DrawFrame() {
-    if (m_backend != nullptr && !m_backend->BeginScene()) {
+    m_deviceWidth = g_3dDevice.GetWidth();
+    m_deviceHeight = g_3dDevice.GetHeight();
+    if (m_device == nullptr || FAILED(m_device->BeginScene())) {
         ClearLists();
         return false;
     }
-    if (m_backend != nullptr) {
-        m_backend->DrawLists(*this);
-    }
+    DrawAllLists();
     ClearLists();
-    if (m_backend != nullptr) {
-        m_backend->EndScene();
-    }
+    m_device->EndScene();
     return true;
 }
 
 void CRenderer::ClearLists() {
-    for (auto& list : m_lists) {
+    if (CEffectMgr *effects = CEffectMgr::GetInstance()) {
+        effects->FlushDeleted();
+    }
+    for (auto &list : m_lists) {
         list.clear();
     }
-    m_quadCursor = 0;
+    for (auto &list : m_twoTexLists) {
+        list.clear();
+    }
+    for (auto &list : m_modelLists) {
+        list.clear();
+    }
+    m_vertexArena.Rewind();
+    m_primPool.Rewind();
+    m_quadPool.Rewind();
+    m_multiQuadPool.Rewind();
 }
 
 void CRenderer::Present(bool waitForVerticalBlank) {
     ++m_frameCount;
-    if (m_backend != nullptr && m_backend->Present(waitForVerticalBlank) < 0) {
-        m_backend->RestoreTarget();
+    const DWORD now = timeGetTime();
+    if (now - m_secondStart >= kOneSecond) {
+        m_secondStart = now;
+        m_framesPerSecond = m_framesThisSecond;
+        m_framesThisSecond = 0;
+    } else {
+        ++m_framesThisSecond;
+    }
+    RefreshBackBufferDesc();
+    if (FAILED(g_3dDevice.Present(waitForVerticalBlank))) {
+        g_3dDevice.RestoreTarget();
     }
 }
 
-void CRenderer::SaveTarget() {
-    if (m_backend != nullptr) {
-        m_backend->SaveTarget();
+// Pitch and depth come from the surface description: no lock, no read-back per frame.
+// A failed query keeps the previous values.
+void CRenderer::RefreshBackBufferDesc() {
+    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    if (target == nullptr) {
+        return;
+    }
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    if (FAILED(target->GetSurfaceDesc(&desc))) {
+        return;
+    }
+    m_backBufferPointer = desc.lpSurface;
+    m_backBufferPitch = desc.lPitch;
+    m_backBufferBits = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount);
+}
+
+void CRenderer::ClearScreen(int clearColor) {
+    if (clearColor != 0) {
+        g_3dDevice.ClearTarget(0xFF000000);
+    } else {
+        g_3dDevice.ClearDepth();
     }
 }
 
-void CRenderer::RestoreFromCopy() {
-    if (m_backend != nullptr) {
-        m_backend->RestoreTarget();
+void CRenderer::ClearToBackground() { g_3dDevice.ClearTarget(m_backgroundColor); }
+
+void CRenderer::RestoreFromCopy() { g_3dDevice.RestoreTarget(); }
+
+void CRenderer::SaveTarget() { g_3dDevice.SaveTarget(); }
+
+void CRenderer::RestartFrameCounter() {
+    m_secondStart = timeGetTime();
+    m_framesThisSecond = 0;
+}
+
+void CRenderer::OnViewChanged(const C3dVector &, const C3dVector &, const C3dVector &) {}
+
+void CRenderer::DrawStats() {
+    char line[64];
+    std::snprintf(line, sizeof(line), "Total : %d - %d", 0, 0);
+    DrawDebugText(0, 0, line, 0xFFFFFF);
+    const int spares = static_cast<int>(m_spriteCache->GetSpareCount());
+    std::snprintf(line, sizeof(line), "Unused : %d - %d", spares, spares * 131072);
+    DrawDebugText(0, 16, line, 0xFFFFFF);
+    const DWORD now = timeGetTime();
+    const DWORD elapsed = now - m_secondStart;
+    const double rate =
+        elapsed > 0 ? static_cast<double>(m_framesThisSecond) * 1000.0 / static_cast<double>(elapsed) : 0.0;
+    std::snprintf(line, sizeof(line), "%.01f fps", rate);
+    DrawDebugText(m_width - 40, m_height - 14, line, 0xFFFF);
+    if (elapsed > kOneSecond && (m_framesThisSecond & 1) == 0) {
+        m_framesThisSecond /= 2;
+        m_secondStart += elapsed / 2;
     }
 }
 
-CTexture* CRenderer::CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect) {
-    if (m_backend == nullptr) {
-        return nullptr;
-    }
-    return m_backend->CacheSpriteImage(image, palette, rect);
+// ---- sprite-image cache and capture ----
+
+CTexture *CRenderer::FindCachedSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+    return m_spriteCache->Find(image, palette, rect);
 }
 
-bool CRenderer::SaveScreenBmp(const std::string& path, CBitmapRes* overlay) {
-    return m_backend != nullptr && m_backend->SaveScreen(path, overlay, false);
+CTexture *CRenderer::CacheSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect) {
+    return m_spriteCache->Cache(image, palette, rect);
 }
 
-bool CRenderer::SaveScreenJpg(const std::string& path, CBitmapRes* overlay) {
-    return m_backend != nullptr && m_backend->SaveScreen(path, overlay, true);
+DWORD CRenderer::EvictSpriteCache() { return m_spriteCache->Evict(); }
+
+void CRenderer::ReleaseSpriteCache() { m_spriteCache->ReleaseAll(); }
+
+void CRenderer::ReleaseSpareTextures() { m_spriteCache->ReleaseSpares(); }
+
+ScreenCaptureFn CRenderer::SetScreenCapture(ScreenCaptureFn capture) {
+    ScreenCaptureFn old = g_screenCapture;
+    g_screenCapture = capture;
+    return old;
 }
 
-float ComputeDepthFromRhw(float rhw) { return (1.0f / rhw - 10.0f) * 1.0067114f * rhw; }
+bool CRenderer::SaveScreenBmp(const std::string &path, CBitmapRes *overlay) {
+    return g_screenCapture != nullptr && g_screenCapture(path, overlay, false);
+}
+
+bool CRenderer::SaveScreenJpg(const std::string &path, CBitmapRes *overlay) {
+    return g_screenCapture != nullptr && g_screenCapture(path, overlay, true);
+}

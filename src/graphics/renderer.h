@@ -1,18 +1,22 @@
 // The frame renderer: pooled primitive records queued into fixed lists by how they
-// blend, drawn once per frame through the 3D device in a fixed order. Drawing the
-// lists, presenting, the back buffer and the sprite-image page textures are reached
-// through CRendererBackend.
+// blend, drawn once per frame through the 3D device in a fixed order with the render
+// states each list needs; the screen projection, fog and light; the frame counter; the
+// sprite-image page cache.
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/render_pools.h"
 #include "graphics/render_prim.h"
 
-class IDirect3DDevice7;
 class CTexture;
 class CBitmapRes;
+class CSpriteImageCache;
+class C3dVector;
+class C3dMatrix;
+struct C3dRay;
 struct CSprImage;
 
 // Texture rectangle of a cached sprite image.
@@ -23,25 +27,33 @@ struct CTexRect {
     float v1;
 };
 
-class CRenderer;
-
-class CRendererBackend {
-public:
-    virtual ~CRendererBackend() = default;
-    virtual bool BeginScene() = 0;
-    virtual void DrawLists(const CRenderer& renderer) = 0;
-    virtual void EndScene() = 0;
-    virtual long Present(bool waitForVerticalBlank) = 0;
-    virtual void SaveTarget() = 0;
-    virtual void RestoreTarget() = 0;
-    // The page texture that holds the palette image drawn with the palette; fills the rectangle.
-    virtual CTexture* CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect) = 0;
-    virtual bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg) = 0;
+// Fog parameters: the game mode writes colour, density, start and end (fractions 0..1 of
+// the depth range from 10 to 1,500) before it calls CRenderer::SetFog.
+struct CFogParams {
+    int mode = 0; // 3 = linear
+    DWORD color = 0;
+    int rangeFog = 0;
+    float density = 0.0f;
+    float start = 0.0f;
+    float end = 0.0f;
 };
+extern CFogParams g_fogParams;
+
+// Scales recomputed by CRenderer::SetScreenSize: the user-interface scale (height x 1.34
+// / 768) and the two depth slants of upright sprites (0.16 / y scale).
+extern float g_uiScale;
+extern float g_spriteDepthSlant;
+extern float g_spriteDepthSlant2;
+// The light-map switch: 1 at start, toggled by a command of the game mode.
+extern int g_LightmapOn;
+
+// Writes the back buffer to an image file with the overlay in the bottom-right corner;
+// the screen-capture code installs it.
+using ScreenCaptureFn = bool (*)(const std::string &path, CBitmapRes *overlay, bool jpeg);
 
 class CRenderer {
-public:
-    // The frame lists, in the order they are drawn.
+  public:
+    // The frame lists of single-texture records.
     enum List {
         kOpaque,
         kGround,
@@ -57,80 +69,193 @@ public:
         kAdditiveScreen,
         kListCount
     };
+    // The two lists of two-texture records.
+    enum TwoTexList { kTwoTex, kTwoTexTranslucent, kTwoTexListCount };
+    // The model lists; the last one is filled but never drawn.
+    enum ModelList { kModelOpaque, kModelTranslucent, kModelUndrawn, kModelListCount };
 
-    // A list entry: the key the list sorts by (a reciprocal depth, 0 for unsorted lists) and the record.
+    // A list entry: the key a pair list sorts by (a reciprocal depth; 0 in pointer lists) and the record.
     struct Entry {
         float key;
-        CRenderPrim* prim;
+        CRenderPrim *prim;
     };
 
     CRenderer();
     ~CRenderer();
-    CRenderer(const CRenderer&) = delete;
-    CRenderer& operator=(const CRenderer&) = delete;
+    CRenderer(const CRenderer &) = delete;
+    CRenderer &operator=(const CRenderer &) = delete;
 
-    void SetBackend(CRendererBackend* backend) { m_backend = backend; }
+    // Set-up (the device calls these once).
     void SetScreenSize(int width, int height);
     void SetPixelKind(int kind) { m_pixelKind = kind; }
-    void SetDevice(IDirect3DDevice7* device) { m_device = device; }
+    void SetDevice(IDirect3DDevice7 *device) { m_device = device; }
     void SetGuardBand(float left, float right, float top, float bottom);
+    void SetBackgroundColor(DWORD color) { m_backgroundColor = color; }
 
+    // The frame. DrawFrame begins the scene, draws and empties the lists and ends the
+    // scene; when the scene cannot begin it empties the lists and returns false.
+    bool DrawFrame();
+    void DrawAllLists();
+    void ClearLists();
+    void Present(bool waitForVerticalBlank);
+    void ClearScreen(int clearColor);
+    void ClearToBackground();
+    void RestoreFromCopy();
+    void SaveTarget();
+    void SetBlendMode(DWORD mode);
+    void DrawStats();
+    void OnViewChanged(const C3dVector &eye, const C3dVector &target, const C3dVector &up);
+    void RestartFrameCounter();
+
+    // Queueing. Records and arena vertices are valid until the next ClearLists.
+    CRenderPrim *AllocPrimitive();
+    CScreenQuad *AllocScreenQuad();
+    CMultiTexQuad *AllocMultiTexQuad();
+    CScreenVertex *AllocVertices(int count);
+    void AddPrimitive(CRenderPrim *prim, int flags);
+    void AddTriangle(CRenderTriangle *triangle, int flags);
+    void AddTwoTexPrim(CMultiTexPrim *prim);
+    void AddTwoTexAlphaPrim(CMultiTexPrim *prim);
+    void AddModelPrim(CModelPrim *prim, int flags);
+    static List ListForFlags(int flags);
+
+    // Projection, fog and light.
+    void ProjectVertex(const C3dVector &point, const C3dMatrix &view, CScreenVertex *out) const;
+    // Screen x and y of a world point; returns its rhw.
+    float ProjectPoint(const C3dVector &point, const C3dMatrix &view, float *screenX, float *screenY) const;
+    float ProjectPointCentered(const C3dVector &point, const C3dMatrix &view, int width, int height, float *screenX,
+                               float *screenY) const;
+    float ScaleByFocal(float length) const { return m_focalX * length / 7.0f; }
+    float GetXScale() const { return m_xScale; }
+    float GetYScale() const { return m_yScale; }
+    // The ray from the camera origin through a screen pixel (the length is left as it is).
+    void ScreenToRay(int screenX, int screenY, const C3dVector &origin, const C3dMatrix &camera, C3dRay *ray) const;
+    void SetFog(int enable);
+    void SetDirectionalLight(const C3dVector &direction, const C3dVector &diffuse, const C3dVector &ambient);
+
+    // The sprite-image page cache.
+    CTexture *FindCachedSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect);
+    CTexture *CacheSpriteImage(const CSprImage *image, const DWORD *palette, CTexRect *rect);
+    DWORD EvictSpriteCache();
+    void ReleaseSpriteCache();
+    void ReleaseSpareTextures();
+    CSpriteImageCache &GetSpriteCache() { return *m_spriteCache; }
+
+    // Screen capture through the installed writer; false when none is installed.
+    bool SaveScreenBmp(const std::string &path, CBitmapRes *overlay);
+    bool SaveScreenJpg(const std::string &path, CBitmapRes *overlay);
+    static ScreenCaptureFn SetScreenCapture(ScreenCaptureFn capture);
+
+    // Read access.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    int GetHalfWidth() const { return m_halfWidth; }
+    int GetHalfHeight() const { return m_halfHeight; }
+    float GetFocalX() const { return m_focalX; }
+    float GetFocalY() const { return m_focalY; }
+    float GetFarSlopeX() const { return m_farSlopeX; }
+    float GetFarSlopeY() const { return m_farSlopeY; }
+    float GetAspect() const { return m_aspect; }
     int GetPixelKind() const { return m_pixelKind; }
-    IDirect3DDevice7* GetDevice() const { return m_device; }
+    IDirect3DDevice7 *GetDevice() const { return m_device; }
+    int GetDeviceWidth() const { return m_deviceWidth; }
+    int GetDeviceHeight() const { return m_deviceHeight; }
     float GetGuardBandLeft() const { return m_guardLeft; }
     float GetGuardBandRight() const { return m_guardRight; }
     float GetGuardBandTop() const { return m_guardTop; }
     float GetGuardBandBottom() const { return m_guardBottom; }
-
-    // The next pooled screen quad; a reused record keeps its old contents.
-    CScreenQuad* AllocScreenQuad();
-    // Queues the record into one frame list by its flags.
-    void AddPrimitive(CRenderPrim* prim, int flags);
-    static List ListForFlags(int flags);
-
-    // Begins the scene; draws, empties the lists and ends the scene. When the scene
-    // cannot begin, the lists are emptied and false returned.
-    bool DrawFrame();
-    // Empties the lists and rewinds the quad pool.
-    void ClearLists();
-    void Present(bool waitForVerticalBlank);
-    void SaveTarget();
-    void RestoreFromCopy();
-
-    CTexture* CacheSpriteImage(const CSprImage* image, const DWORD* palette, CTexRect* rect);
-    bool SaveScreenBmp(const std::string& path, CBitmapRes* overlay);
-    bool SaveScreenJpg(const std::string& path, CBitmapRes* overlay);
-
-    const std::vector<Entry>& GetList(List list) const { return m_lists[list]; }
     int GetFrameCount() const { return m_frameCount; }
+    int GetFramesPerSecond() const { return m_framesPerSecond; }
+    int GetBackBufferBits() const { return m_backBufferBits; }
+    LONG GetBackBufferPitch() const { return m_backBufferPitch; }
+    int IsFogEnabled() const { return m_fogEnabled; }
+    int IsVertexFog() const { return m_vertexFog; }
+    const std::vector<Entry> &GetList(List list) const { return m_lists[list]; }
+    const std::vector<CMultiTexPrim *> &GetTwoTexList(TwoTexList list) const { return m_twoTexLists[list]; }
+    const std::vector<CModelPrim *> &GetModelList(ModelList list) const { return m_modelLists[list]; }
+    std::size_t GetPrimitivePoolCapacity() const { return m_primPool.GetCapacity(); }
+    std::size_t GetScreenQuadPoolCapacity() const { return m_quadPool.GetCapacity(); }
+    std::size_t GetMultiTexQuadPoolCapacity() const { return m_multiQuadPool.GetCapacity(); }
+    std::size_t GetVertexArenaCapacity() const { return m_vertexArena.GetCapacity(); }
 
-private:
-    CRendererBackend* m_backend = nullptr;
+  private:
+    void ApplyFogSetup();
+    void BindTexture0(CTexture *texture);
+    void BindTexture1(CTexture *texture);
+    void UnbindTexture1();
+    void DrawEntry(const CRenderPrim *prim);
+    void DrawList(List list);
+    void DrawBlendList(List list);
+    void DrawTwoTexList(TwoTexList list, bool bindAlways);
+    void DrawModelList(ModelList list);
+    void SortLists();
+    void DrawGround();
+    void DrawTwoTexTranslucent();
+    void RefreshBackBufferDesc();
+    void SetRS(DWORD state, DWORD value);
+    void SetTSS(DWORD stage, DWORD state, DWORD value);
+    DWORD GetRS(DWORD state);
+
+    // Projection.
     int m_width = 0;
     int m_height = 0;
     int m_halfWidth = 0;
     int m_halfHeight = 0;
-    float m_aspect = 0;
-    float m_focalX = 0;
-    float m_focalY = 0;
-    float m_xScale = 0;
-    float m_yScale = 0;
-    int m_pixelKind = 0;
+    int m_centerX = 0;
+    int m_centerY = 0;
+    float m_focalX = 0.0f;
+    float m_focalY = 0.0f;
+    float m_farSlopeX = 0.0f;
+    float m_farSlopeY = 0.0f;
+    float m_aspect = 0.0f;
+    float m_xScale = 0.0f;
+    float m_yScale = 0.0f;
+
+    // Frame counter and back buffer.
     int m_frameCount = 0;
-    IDirect3DDevice7* m_device = nullptr;
-    float m_guardLeft = 0;
-    float m_guardRight = 0;
-    float m_guardTop = 0;
-    float m_guardBottom = 0;
-    std::deque<CScreenQuad> m_quadPool; // records never move
-    std::size_t m_quadCursor = 0;
+    int m_framesThisSecond = 0;
+    DWORD m_secondStart = 0;
+    int m_framesPerSecond = 0;
+    int m_backBufferBits = 0;
+    void *m_backBufferPointer = nullptr;
+    LONG m_backBufferPitch = 0;
+
+    // Fog.
+    int m_fogEnabled = 0;
+    DWORD m_fogDirty = 0;
+    int m_vertexFog = 0;
+
+    // Device.
+    CTexture *m_curTexture0 = nullptr;
+    CTexture *m_curTexture1 = nullptr;
+    bool m_texture0Known = false; // the device's bound textures are the remembered ones
+    bool m_texture1Known = false;
+    float m_guardLeft = 0.0f;
+    float m_guardRight = 0.0f;
+    float m_guardTop = 0.0f;
+    float m_guardBottom = 0.0f;
+    DWORD m_backgroundColor = 0;
+    IDirect3DDevice7 *m_device = nullptr;
+    int m_deviceWidth = 0;
+    int m_deviceHeight = 0;
+    int m_pixelKind = 0;
+
+    // Frame lists and storage.
     std::vector<Entry> m_lists[kListCount];
+    std::vector<CMultiTexPrim *> m_twoTexLists[kTwoTexListCount];
+    std::vector<CModelPrim *> m_modelLists[kModelListCount];
+    CRecordPool<CRenderPrim> m_primPool;
+    CRecordPool<CScreenQuad> m_quadPool;
+    CRecordPool<CMultiTexQuad> m_multiQuadPool;
+    CVertexArena m_vertexArena;
+    std::unique_ptr<CSpriteImageCache> m_spriteCache;
 };
 
-// Depth-buffer value of a vertex from its rhw: 0 at the near plane, 1 at the far plane.
+// Depth-buffer value of a vertex from its rhw: 0 at the near plane (10), 1 at the far plane (1,500).
 float ComputeDepthFromRhw(float rhw);
+// The specular word that carries the vertex fog factor for this rhw in its alpha byte
+// (colour bytes 0), from g_fogParams.
+DWORD ComputeFogSpecular(float rhw);
 
 // The one renderer, made by C3dDevice::CreateRenderer; null before.
-extern CRenderer* g_renderer;
+extern CRenderer *g_renderer;

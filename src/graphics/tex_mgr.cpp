@@ -1,12 +1,201 @@
 #include "graphics/tex_mgr.h"
 
+#include <cstring>
+
+#include "foundation/res_mgr.h"
+#include "graphics/3d_device.h"
 #include "graphics/texture.h"
+#include "platform/win32/win_time.h"
 
 CTexMgr g_TexMgr;
+CTexture g_BlankTexture(1, 1, 0, nullptr);
+int g_TextureDivisor = 1;
+
+namespace {
+
+TexImageReader g_imageReader = nullptr;
+
+int Divisor() { return g_TextureDivisor > 0 ? g_TextureDivisor : 1; }
+
+// The resource's picture, when it has one with at least one pixel.
+bool ReadImage(CRes *resource, CTexImage *image) {
+    return resource != nullptr && g_imageReader != nullptr && g_imageReader(resource, image) &&
+           image->pixels != nullptr && image->width > 0 && image->height > 0;
+}
+
+// Makes the surface again at the size the divisor gives and uploads the picture.
+void Remake(CTexture *texture, int width, int height, const DWORD *pixels, bool keyFlag) {
+    const int divisor = texture->IsFullSize() ? 1 : Divisor();
+    texture->Create(width / divisor, height / divisor, texture->GetPixelKind());
+    texture->UpdatePixels(0, 0, width, height, pixels, keyFlag, 0);
+}
+
+bool IsUsableName(const char *name) { return name != nullptr && std::strlen(name) <= CTexMgr::kMaxNameLength; }
+
+} // namespace
+
+CTexture *CreateTextureFromPixels(int width, int height, const DWORD *pixels, int pixelKind, int keyFlag) {
+    const int divisor = Divisor();
+    auto *texture = new CTexture(width / divisor, height / divisor, pixelKind);
+    if (texture->GetSurface() == nullptr) {
+        delete texture;
+        return nullptr;
+    }
+    texture->UpdatePixels(0, 0, width, height, pixels, keyFlag != 0, 0);
+    return texture;
+}
+
+void ReuploadTexture(CTexture *texture, int width, int height, const DWORD *pixels) {
+    if (texture != nullptr) {
+        Remake(texture, width, height, pixels, false);
+    }
+}
+
+TexImageReader CTexMgr::SetImageReader(TexImageReader reader) {
+    TexImageReader old = g_imageReader;
+    g_imageReader = reader;
+    return old;
+}
+
+CTexMgr::~CTexMgr() { ReleaseAll(); }
 
 CTexture *CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source) {
     if (source != nullptr) {
         return new CTexture(width, height, pixelKind, source);
     }
     return new CTexture(width, height, pixelKind);
+}
+
+CTexture *CTexMgr::GetTexture(const char *name, int keyFlag) {
+    if (!IsUsableName(name)) {
+        return &g_BlankTexture;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_textures.find(name);
+        if (found != m_textures.end()) {
+            found->second->Touch();
+            return found->second;
+        }
+    }
+    // Loaded without the lock: the resource manager holds its own lock while it loads,
+    // and a model load on the other thread asks for textures from inside it.
+    CTexture *loaded = LoadTexture(name, keyFlag);
+    if (loaded == nullptr) {
+        return &g_BlankTexture;
+    }
+    loaded->SetName(name);
+    loaded->Touch();
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto inserted = m_textures.emplace(name, loaded);
+    if (!inserted.second) {
+        // The other thread cached the name meanwhile.
+        delete loaded;
+        inserted.first->second->Touch();
+    }
+    return inserted.first->second;
+}
+
+CTexture *CTexMgr::LoadTexture(const char *name, int keyFlag) {
+    CRes *resource = CResMgr::GetInstance().Get(name);
+    CTexImage image;
+    if (ReadImage(resource, &image)) {
+        CTexture *texture = CreateTextureFromPixels(image.width, image.height, image.pixels, image.alpha ? 1 : 0,
+                                                    keyFlag);
+        CResMgr::GetInstance().Unload(resource);
+        return texture;
+    }
+    const DWORD zero = 0;
+    return CreateTextureFromPixels(1, 1, &zero, 0, keyFlag);
+}
+
+void CTexMgr::Remove(CTexture *texture) {
+    if (texture == nullptr || texture == &g_BlankTexture || texture->GetLockCount() > 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_textures.find(texture->GetName());
+    // Only the cached texture itself: another texture of the same name is not ours.
+    if (found != m_textures.end() && found->second == texture) {
+        delete found->second;
+        m_textures.erase(found);
+    }
+}
+
+void CTexMgr::UnloadUnused() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const DWORD now = timeGetTime();
+        for (auto it = m_textures.begin(); it != m_textures.end();) {
+            CTexture *texture = it->second;
+            // Unsigned difference: right across a clock wrap and for a clock near 0.
+            if (texture->GetLockCount() == 0 && now - texture->GetLastUse() > kResUnusedTime) {
+                delete texture;
+                it = m_textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (IDirect3D7 *direct3D = g_3dDevice.GetDirect3D()) {
+        direct3D->EvictManagedTextures();
+    }
+}
+
+void CTexMgr::ReloadAll() {
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        names.reserve(m_textures.size());
+        for (const auto &entry : m_textures) {
+            names.push_back(entry.first);
+        }
+    }
+    for (const std::string &name : names) {
+        CRes *resource = CResMgr::GetInstance().Get(name.c_str());
+        CTexImage image;
+        if (!ReadImage(resource, &image)) {
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto found = m_textures.find(name);
+            if (found != m_textures.end()) {
+                // The texture keeps the colour-key flag it was loaded with.
+                CTexture *texture = found->second;
+                Remake(texture, image.width, image.height, image.pixels, texture->GetKeyFlag());
+            }
+        }
+        CResMgr::GetInstance().Unload(resource);
+    }
+}
+
+void CTexMgr::ReleaseAll() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto &entry : m_textures) {
+        delete entry.second;
+    }
+    m_textures.clear();
+}
+
+CTexture *CTexMgr::Find(const char *name) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_textures.find(name);
+    return found != m_textures.end() ? found->second : nullptr;
+}
+
+bool CTexMgr::Insert(CTexture *texture) {
+    if (texture == nullptr || texture == &g_BlankTexture) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_textures.emplace(texture->GetName(), texture).second;
+}
+
+std::size_t CTexMgr::GetCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_textures.size();
 }

@@ -1,16 +1,83 @@
-// The texture manager, as far as the device uses it: making textures of a size and kind.
-// The cache by file name belongs with the rest of the texture manager.
+// The texture manager: one texture per image file name, loaded through the resource
+// manager on first use, stamped on every use and unloaded after 15,000 ms without use.
+// The model-loading thread asks it for textures too, so its table is guarded.
 #pragma once
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/d3d/d3d_interfaces.h"
 
 class CTexture;
+class CRes;
+
+// The picture of an image resource as the texture manager reads it.
+struct CTexImage {
+    int width = 0;
+    int height = 0;
+    const DWORD *pixels = nullptr; // width x height ARGB words, top row first
+    bool alpha = false;            // the pixels carry alpha (kind 1 textures)
+};
+
+// Reads the picture out of a loaded image resource; false when the resource holds none.
+// The image resource class installs it.
+using TexImageReader = bool (*)(CRes *resource, CTexImage *image);
 
 class CTexMgr {
   public:
+    // Longest name the texture's name field holds, without its terminating zero.
+    static constexpr std::size_t kMaxNameLength = 255;
+
+    CTexMgr() = default;
+    ~CTexMgr();
+    CTexMgr(const CTexMgr &) = delete;
+    CTexMgr &operator=(const CTexMgr &) = delete;
+
+    // The cached texture of the name (case-sensitive), stamped; else loaded and cached.
+    // A missing or unreadable image gives a cached 1 x 1 texture; a texture that cannot
+    // be made, or a name too long for the name field, gives g_BlankTexture. Never null.
+    CTexture *GetTexture(const char *name, int keyFlag);
+    // A new texture of the image (or of one zero pixel when there is none); null when
+    // the texture cannot be made.
+    CTexture *LoadTexture(const char *name, int keyFlag);
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
     CTexture *CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *source = nullptr);
+    // Deletes a cached, unlocked texture and forgets its name.
+    void Remove(CTexture *texture);
+    // Deletes the unlocked textures unused for more than 15,000 ms.
+    void UnloadUnused();
+    // Makes every texture again from its image at the current detail divisor.
+    void ReloadAll();
+    void ReleaseAll();
+    // The cached texture without loading or stamping, or null.
+    CTexture *Find(const char *name);
+    // Caches a texture under its own name; false (nothing kept) when the name is taken.
+    bool Insert(CTexture *texture);
+    std::size_t GetCount();
+
+    static TexImageReader SetImageReader(TexImageReader reader);
+
+  private:
+    std::mutex m_lock;
+    std::map<std::string, CTexture *> m_textures; // byte-wise name order
 };
 
 extern CTexMgr g_TexMgr;
+
+// The 1 x 1 stand-in texture of kind 0 without a surface: binding it binds no texture.
+extern CTexture g_BlankTexture;
+
+// Texture detail: textures made from pixels are made at (width / divisor) x (height /
+// divisor). 1 at start; the detail-level window sets 1, 2 or 4.
+extern int g_TextureDivisor;
+
+// A new texture of (width / divisor) x (height / divisor) with the whole picture
+// uploaded; null when its surface cannot be made.
+CTexture *CreateTextureFromPixels(int width, int height, const DWORD *pixels, int pixelKind, int keyFlag);
+// Makes the texture's surface again at width x height (divided by the divisor unless
+// the texture is full size) and uploads the pixels.
+void ReuploadTexture(CTexture *texture, int width, int height, const DWORD *pixels);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "app/bgm_ramp.h"
 #include "app/mode.h"
 #include "app/sound_mgr.h"
+#include "graphics/3d_device.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -55,25 +58,41 @@ TEST_F(Fade, FadeOutDarkensTheSavedPictureAndReturnsAfter255Ms) {
     s_step = 5;
     CMode mode;
     const DWORD start = Now();
+    const int framesBefore = g_renderer->GetFrameCount();
+    ClearDeviceCalls();
     mode.FadeOut(1);
     EXPECT_GE(Now() - start, 255u);
-    EXPECT_EQ(m_backend.saves, 1);
-    EXPECT_GT(m_backend.presents, 10);
-    EXPECT_EQ(m_backend.restores, m_backend.presents);
-    // Every pass drew exactly one black rectangle over the restored picture.
-    for (std::size_t queued : m_backend.drawnPerFrame) {
-        EXPECT_EQ(queued, 1u);
+    const int presented = g_renderer->GetFrameCount() - framesBefore;
+    EXPECT_GT(presented, 10);
+    // Every pass drew exactly one black rectangle over the restored picture, darker each time.
+    EXPECT_EQ(CountDeviceCalls(platform::d3d::RecordedCall::Kind::BeginScene), presented);
+    std::vector<DWORD> alphas;
+    for (const auto& call : DeviceCalls()) {
+        if (call.kind == platform::d3d::RecordedCall::Kind::DrawPrimitive) {
+            ASSERT_EQ(call.c, 4u);
+            CScreenVertex v;
+            std::memcpy(&v, call.vertices.data(), sizeof(v));
+            alphas.push_back(v.diffuse >> 24);
+        }
     }
+    ASSERT_EQ(static_cast<int>(alphas.size()), presented);
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
+    EXPECT_LT(alphas.back(), 255u);
+    EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
 }
 
 TEST_F(Fade, FadeOutWhenTheSceneFailsPresentsNothingButStillRestores) {
     CSoundMgr::GetInstance()->SetStreamVolume(0);
-    m_backend.sceneOk = false;
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
+    ASSERT_EQ(device->BeginScene(), 0); // a scene already begun: the renderer's BeginScene fails
     s_step = 10;
     CMode mode;
+    const int framesBefore = g_renderer->GetFrameCount();
+    ClearDeviceCalls();
     mode.FadeOut(0);
-    EXPECT_EQ(m_backend.presents, 0);
-    EXPECT_GT(m_backend.restores, 0);
+    device->EndScene();
+    EXPECT_EQ(g_renderer->GetFrameCount(), framesBefore);
+    EXPECT_EQ(CountDeviceCalls(platform::d3d::RecordedCall::Kind::DrawPrimitive), 0);
     EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
 }
 

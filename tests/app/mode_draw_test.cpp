@@ -164,7 +164,15 @@ TEST_F(ModeDraw, CursorIsQueuedAtTheMousePlusOffsetOnTheScreenList) {
     EXPECT_FLOAT_EQ(prim->vertices[3].x, 101 + 0.5f + 7);
     EXPECT_FLOAT_EQ(prim->vertices[3].y, 49 + 0.5f + 4);
     EXPECT_EQ(prim->vertices[0].diffuse, 0xFAFFFFFFu);
-    EXPECT_EQ(prim->texture, m_backend.paletteTexture);
+    // The palette image went into the sprite-image cache: its page texture and cell.
+    CTexRect rect{};
+    CTexture* page = g_renderer->FindCachedSpriteImage(g_spr->GetSprite(0, 0), g_spr->m_palette, &rect);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(prim->texture, page);
+    EXPECT_FLOAT_EQ(prim->vertices[0].u, rect.u0);
+    EXPECT_FLOAT_EQ(prim->vertices[3].u, rect.u1);
+    EXPECT_FLOAT_EQ(prim->vertices[3].v, rect.v1);
+    EXPECT_FLOAT_EQ(rect.u1, 10.0f / 256.0f);
 }
 
 TEST_F(ModeDraw, MissingCursorResourcesDrawNothing) {
@@ -193,9 +201,12 @@ TEST_F(ModeDraw, SpriteEdgesScaleZoomAndMirror) {
     EXPECT_FLOAT_EQ(v[1].x, 10.5f + left);
     EXPECT_FLOAT_EQ(v[0].y, 20.5f + top);
     EXPECT_FLOAT_EQ(v[2].y, 20.5f + bottom);
-    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
-    EXPECT_FLOAT_EQ(v[1].u, 0.75f);
-    EXPECT_FLOAT_EQ(v[2].v, 1.0f);
+    CTexRect rect{};
+    ASSERT_NE(g_renderer->FindCachedSpriteImage(g_spr->GetSprite(0, 1), g_spr->m_palette, &rect), nullptr);
+    EXPECT_FLOAT_EQ(v[0].u, rect.u0);
+    EXPECT_FLOAT_EQ(v[1].u, rect.u1);
+    EXPECT_FLOAT_EQ(v[2].v, rect.v1);
+    EXPECT_FLOAT_EQ(rect.u1 - rect.u0, 5.0f / 256.0f);
     EXPECT_FLOAT_EQ(v[0].z, 1e-6f);
     EXPECT_FLOAT_EQ(v[0].rhw, 0.999999f);
 }

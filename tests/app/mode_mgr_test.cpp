@@ -175,32 +175,34 @@ TEST_F(ModeMgr, QuitUnderServiceElevenOpensTheHomePage) {
 
 TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
     g_modeMgr.SetModeFactory(nullptr);
-    static int frames = 0;
+    static int gameStart = -1;
     static int gameFrames = 0;
-    frames = 0;
+    gameStart = -1;
     gameFrames = 0;
-    // Count presented frames through the renderer: switch after three login frames,
-    // close the window after three game frames.
-    struct Counter : shelltest::RecordingBackend {
-        long Present(bool wait) override {
-            ++frames;
-            if (g_modeMgr.GetLoginMode() != nullptr && frames == 3) {
-                g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+    // Every drawn frame asks for the cursor first; by then the renderer has presented the
+    // frames before it. Switch after three login frames, close after three game frames.
+    GetShellHooks().getActRes = [](const char*) -> CActRes* {
+        const int presented = g_renderer->GetFrameCount();
+        if (g_modeMgr.GetLoginMode() != nullptr && presented >= 3) {
+            g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+        }
+        if (g_modeMgr.GetGameMode() != nullptr) {
+            if (gameStart < 0) {
+                gameStart = presented;
             }
-            if (g_modeMgr.GetGameMode() != nullptr && ++gameFrames == 3) {
+            gameFrames = presented - gameStart;
+            if (gameFrames == 3) {
                 g_sysQuit = 1;
             }
-            return RecordingBackend::Present(wait);
         }
-    } counter;
-    g_renderer->SetBackend(&counter);
+        return nullptr;
+    };
     s_step = 1; // the fade-out waits 255 ms of the clock
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
-    EXPECT_GE(frames, 6);
+    EXPECT_GE(g_renderer->GetFrameCount(), 6);
     EXPECT_GE(gameFrames, 3);
     EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
     EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
-    g_renderer->SetBackend(&m_backend);
 }
 
 } // namespace

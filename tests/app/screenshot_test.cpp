@@ -34,25 +34,25 @@ class ScreenShot : public shelltest::ShellTest {
         ShellTest::TearDown();
     }
     std::string Saved(std::size_t i) const {
-        return std::filesystem::path(m_backend.savedPaths.at(i)).filename().string();
+        return std::filesystem::path(shelltest::Captures().savedPaths.at(i)).filename().string();
     }
 };
 
 TEST_F(ScreenShot, NumbersAdvanceAndSkipExistingFiles) {
     CMode mode;
     mode.TakeScreenShot();
-    EXPECT_TRUE(m_backend.savedPaths.empty()); // no request
+    EXPECT_TRUE(shelltest::Captures().savedPaths.empty()); // no request
     mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
     mode.TakeScreenShot();
     EXPECT_EQ(mode.m_isScreenShot, 0);
     mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
     mode.TakeScreenShot();
-    ASSERT_EQ(m_backend.savedPaths.size(), 2u);
-    EXPECT_EQ(m_backend.savedPaths[0], m_dir->Path() + "\\ScreenShot\\screen000.jpg");
-    EXPECT_EQ(m_backend.savedPaths[1], m_dir->Path() + "\\ScreenShot\\screen001.jpg");
-    EXPECT_TRUE(m_backend.savedAsJpeg[0]);
+    ASSERT_EQ(shelltest::Captures().savedPaths.size(), 2u);
+    EXPECT_EQ(shelltest::Captures().savedPaths[0], m_dir->Path() + "\\ScreenShot\\screen000.jpg");
+    EXPECT_EQ(shelltest::Captures().savedPaths[1], m_dir->Path() + "\\ScreenShot\\screen001.jpg");
+    EXPECT_TRUE(shelltest::Captures().savedAsJpeg[0]);
     ASSERT_EQ(g_windowMgr.m_chatLines.size(), 2u);
-    EXPECT_EQ(g_windowMgr.m_chatLines[0].text, m_backend.savedPaths[0] + " is Saved.");
+    EXPECT_EQ(g_windowMgr.m_chatLines[0].text, shelltest::Captures().savedPaths[0] + " is Saved.");
     EXPECT_EQ(g_windowMgr.m_chatLines[0].colour, 0x00FF00u);
 }
 
@@ -61,8 +61,8 @@ TEST_F(ScreenShot, AnExistingFirstFileMakesTheFirstNumberOne) {
     CMode mode;
     mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
     mode.TakeScreenShot();
-    ASSERT_EQ(m_backend.savedPaths.size(), 1u);
-    EXPECT_EQ(m_backend.savedPaths[0], m_dir->Path() + "\\ScreenShot\\screen001.jpg");
+    ASSERT_EQ(shelltest::Captures().savedPaths.size(), 1u);
+    EXPECT_EQ(shelltest::Captures().savedPaths[0], m_dir->Path() + "\\ScreenShot\\screen001.jpg");
 }
 
 TEST_F(ScreenShot, PrefixAndServerNameAreMadeSafe) {
@@ -70,8 +70,8 @@ TEST_F(ScreenShot, PrefixAndServerNameAreMadeSafe) {
     CMode mode;
     mode.SendMsg(MM_SCREENSHOT, reinterpret_cast<std::intptr_t>("a/b*"), 0, 0, 0);
     mode.TakeScreenShot();
-    ASSERT_EQ(m_backend.savedPaths.size(), 1u);
-    EXPECT_EQ(m_backend.savedPaths[0], m_dir->Path() + "\\ScreenShot\\a_b_screenChaos_1_000.jpg");
+    ASSERT_EQ(shelltest::Captures().savedPaths.size(), 1u);
+    EXPECT_EQ(shelltest::Captures().savedPaths[0], m_dir->Path() + "\\ScreenShot\\a_b_screenChaos_1_000.jpg");
     EXPECT_EQ(mode.m_screenShotPrefix, "");
 }
 
@@ -81,7 +81,7 @@ TEST_F(ScreenShot, AFolderThatCannotBeMadeDropsTheRequestSilently) {
     mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
     mode.TakeScreenShot();
     EXPECT_EQ(mode.m_isScreenShot, 0);
-    EXPECT_TRUE(m_backend.savedPaths.empty());
+    EXPECT_TRUE(shelltest::Captures().savedPaths.empty());
     EXPECT_TRUE(g_windowMgr.m_chatLines.empty());
 }
 

@@ -2,10 +2,14 @@
 
 #include "app/bgm_ramp.h"
 #include "app/sound_mgr.h"
+#include "graphics/3d_device.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_shell.h"
+#include "support/message_box_recorder.h"
 
 namespace shelltest {
 
@@ -24,17 +28,22 @@ bool RecordAddress(const std::string& address) {
     return true;
 }
 
-} // namespace
-
-bool RecordingBackend::SaveScreen(const std::string& path, CBitmapRes*, bool jpeg) {
-    savedPaths.push_back(path);
-    savedAsJpeg.push_back(jpeg);
+bool RecordCapture(const std::string& path, CBitmapRes*, bool jpeg) {
+    Captures().savedPaths.push_back(path);
+    Captures().savedAsJpeg.push_back(jpeg);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
     CloseHandle(file);
     return true;
+}
+
+} // namespace
+
+CaptureLog& Captures() {
+    static CaptureLog log;
+    return log;
 }
 
 void ShellTest::SetUp() {
@@ -57,10 +66,52 @@ void ShellTest::SetUp() {
     g_windowMgr.Reset();
     g_gameState.Reset();
     g_mouse.Reset();
-    m_renderer = std::make_unique<CRenderer>();
-    m_renderer->SetScreenSize(800, 600);
-    m_renderer->SetBackend(&m_backend);
-    g_renderer = m_renderer.get();
+    Captures() = CaptureLog{};
+    CRenderer::SetScreenCapture(RecordCapture);
+    platform::d3d::SetBackend(platform::d3d::Backend::Recording);
+    m_deviceWindow = platform::d3d::DeviceWindow::Create(800, 600);
+    ASSERT_NE(m_deviceWindow, nullptr);
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(g_3dDevice.Init(m_deviceWindow->Handle(), nullptr, &IID_IDirect3DHALDevice, nullptr, 6), 0);
+    // The renderer as the device makes it, without the texel calibration (tens of
+    // thousands of recorded draws) and so without the texture limits: the shell's tests
+    // need the renderer's lists and caches, not texture pixels.
+    auto* renderer = new CRenderer();
+    renderer->SetPixelKind(4);
+    renderer->SetDevice(g_3dDevice.GetDevice());
+    renderer->SetScreenSize(g_3dDevice.GetWidth(), g_3dDevice.GetHeight());
+    g_renderer = renderer;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+void ShellTest::StopDevice() {
+    if (g_renderer != nullptr) {
+        g_3dDevice.DeleteRenderer(g_renderer);
+    }
+    g_TexMgr.ReleaseAll();
+    g_3dDevice.Shutdown();
+    g_3dDevice.Reset();
+    ResetTextureFormats();
+    g_TexelOffset = {0.5f, 0.5f};
+    g_TwoStageAdd = 1;
+    platform::d3d::ResetLayer();
+    m_deviceWindow.reset();
+}
+
+const std::vector<platform::d3d::RecordedCall>& ShellTest::DeviceCalls() const {
+    static const std::vector<platform::d3d::RecordedCall> none;
+    const auto* calls = platform::d3d::GetRecordedCalls(g_3dDevice.GetDevice());
+    return calls != nullptr ? *calls : none;
+}
+
+void ShellTest::ClearDeviceCalls() { platform::d3d::ClearRecordedCalls(g_3dDevice.GetDevice()); }
+
+int ShellTest::CountDeviceCalls(platform::d3d::RecordedCall::Kind kind) const {
+    int count = 0;
+    for (const auto& call : DeviceCalls()) {
+        count += call.kind == kind ? 1 : 0;
+    }
+    return count;
 }
 
 void ShellTest::TearDown() {
@@ -68,8 +119,8 @@ void ShellTest::TearDown() {
         CSoundMgr::DestroyInstance();
     }
     StopBgmRamps();
-    g_renderer = nullptr;
-    m_renderer.reset();
+    StopDevice();
+    CRenderer::SetScreenCapture(nullptr);
     g_windowMgr.Reset();
     g_modeMgr.Reset();
     ResetMainWindowState();

@@ -1,5 +1,6 @@
 // A clean application shell for each test: fake clock, registry in a temporary
-// folder, a renderer with a recording back end, every global reset.
+// folder, the 3D device on the recording backend (800 x 600) with its renderer, every
+// global reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "app/setup_settings.h"
 #include "app/shell_hooks.h"
 #include "graphics/renderer.h"
+#include "platform/d3d/d3d_layer.h"
+#include "platform/d3d/d3d_window.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
@@ -23,44 +26,13 @@
 
 namespace shelltest {
 
-// Records what the renderer asks of the device.
-class RecordingBackend : public CRendererBackend {
-  public:
-    bool BeginScene() override {
-        ++scenes;
-        return sceneOk;
-    }
-    void DrawLists(const CRenderer& renderer) override {
-        std::size_t queued = 0;
-        for (int i = 0; i < CRenderer::kListCount; ++i) {
-            queued += renderer.GetList(static_cast<CRenderer::List>(i)).size();
-        }
-        drawnPerFrame.push_back(queued);
-    }
-    void EndScene() override {}
-    long Present(bool) override {
-        ++presents;
-        return 0;
-    }
-    void SaveTarget() override { ++saves; }
-    void RestoreTarget() override { ++restores; }
-    CTexture* CacheSpriteImage(const CSprImage*, const DWORD*, CTexRect* rect) override {
-        *rect = paletteRect;
-        return paletteTexture;
-    }
-    bool SaveScreen(const std::string& path, CBitmapRes*, bool jpeg) override;
-
-    bool sceneOk = true;
-    int scenes = 0;
-    int presents = 0;
-    int saves = 0;
-    int restores = 0;
-    std::vector<std::size_t> drawnPerFrame;
-    CTexRect paletteRect{0.25f, 0.5f, 0.75f, 1.0f};
-    CTexture* paletteTexture = reinterpret_cast<CTexture*>(0x1000);
+// The screenshots the renderer was asked to write (the capture writer records them and
+// creates an empty file of that name).
+struct CaptureLog {
     std::vector<std::string> savedPaths;
     std::vector<bool> savedAsJpeg;
 };
+CaptureLog& Captures();
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -74,9 +46,15 @@ class ShellTest : public ::testing::Test {
 
     static DWORD s_now;
     static DWORD s_step; // added after every read of the clock (for blocking loops)
+    // Shuts the device down and drops the renderer (tests that start a device of their own).
+    void StopDevice();
+    // The recording device's calls since the last ClearDeviceCalls.
+    const std::vector<platform::d3d::RecordedCall>& DeviceCalls() const;
+    void ClearDeviceCalls();
+    int CountDeviceCalls(platform::d3d::RecordedCall::Kind kind) const;
+
     std::unique_ptr<testsupport::TempDir> m_dir;
-    std::unique_ptr<CRenderer> m_renderer;
-    RecordingBackend m_backend;
+    std::unique_ptr<platform::d3d::DeviceWindow> m_deviceWindow;
 };
 
 // Addresses handed to the web-address opener.

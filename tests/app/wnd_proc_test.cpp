@@ -582,9 +582,9 @@ TEST_F(WndProcTest, HoldingCtrlSavesTheScreenshotAsABitmap) {
         } else {
             ASSERT_EQ(mode.m_isScreenShot, 1);
             mode.TakeScreenShot();
-            ASSERT_EQ(m_backend.savedPaths.size(), 1u);
-            EXPECT_FALSE(m_backend.savedAsJpeg[0]);
-            EXPECT_NE(m_backend.savedPaths[0].find("screen000.bmp"), std::string::npos);
+            ASSERT_EQ(shelltest::Captures().savedPaths.size(), 1u);
+            EXPECT_FALSE(shelltest::Captures().savedAsJpeg[0]);
+            EXPECT_NE(shelltest::Captures().savedPaths[0].find("screen000.bmp"), std::string::npos);
             g_modeMgr.Quit();
         }
     });
@@ -640,6 +640,7 @@ TEST_F(TextInputChainTest, TypedAndComposedTextReachesTheLanguageInTheServiceCod
 namespace {
 
 TEST_F(WndProcTest, TheMainWindowStartsTheRealDeviceThroughTheInstalledHooks) {
+    StopDevice(); // the fixture's own device
     ResetClientInfo();
     InstallShellHooks();
     ASSERT_EQ(InitDevice3D(), 1);

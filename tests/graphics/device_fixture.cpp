@@ -1,6 +1,7 @@
 #include "device_fixture.h"
 
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 
 namespace testsupport {
@@ -25,6 +26,7 @@ HRESULT DeviceTest::StopDevice() {
     if (g_renderer != nullptr) {
         g_3dDevice.DeleteRenderer(g_renderer);
     }
+    g_TexMgr.ReleaseAll();
     HRESULT result = g_3dDevice.Shutdown();
     g_3dDevice.Reset();
     ResetTextureFormats();

@@ -17,3 +17,5 @@ bool CEffectMgr::CreateInstance() { return CreateSingletonInstance(g_instance); 
 void CEffectMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
 
 CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
+
+void CEffectMgr::FlushDeleted() {}

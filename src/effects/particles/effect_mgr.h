@@ -16,6 +16,11 @@ public:
 
     bool IsOk() const { return m_isRegistered; }
 
+    // Releases and deletes the effects queued for deletion and empties the queue; the
+    // renderer calls it once per drawn frame. Effects are queued only once the particle
+    // effects exist, so the queue is empty until then.
+    void FlushDeleted();
+
 private:
     bool m_isRegistered = false;
 };
