@@ -3,9 +3,13 @@
 #include "app/client_info.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
+#include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "graphics/formats/act_res.h"
+#include "graphics/formats/bitmap_res.h"
+#include "graphics/formats/spr_res.h"
 #include "platform/ime/imm.h"
 
 #include <cstring>
@@ -91,6 +95,16 @@ void InstallTextureHooks(ShellHooks& hooks) {
     };
 }
 
+// The resource of the name's type from the resource manager, or null (a missing file,
+// or a name whose extension gives another class).
+template <class T> T* GetResource(const char* name) { return dynamic_cast<T*>(CResMgr::GetInstance().Get(name)); }
+
+void InstallResourceHooks(ShellHooks& hooks) {
+    hooks.getActRes = GetResource<CActRes>;
+    hooks.getSprRes = GetResource<CSprRes>;
+    hooks.getBitmapRes = GetResource<CBitmapRes>;
+}
+
 } // namespace
 
 void InstallShellHooks() {
@@ -98,4 +112,5 @@ void InstallShellHooks() {
     InstallLanguageHooks(hooks);
     InstallDeviceHooks(hooks);
     InstallTextureHooks(hooks);
+    InstallResourceHooks(hooks);
 }

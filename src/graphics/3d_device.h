@@ -5,6 +5,7 @@
 
 #include "platform/d3d/d3d_interfaces.h"
 
+class CDCBitmap;
 class CRenderer;
 class CSurface;
 
@@ -71,6 +72,8 @@ class C3dDevice {
     // Services for textures and drawing contexts.
     void AdjustTextureSize(DWORD *width, DWORD *height) const;
     CSurface *CreateBackdrop(int width, int height);
+    // A new drawing context filled with the colour key 0xFFFF00FF.
+    CDCBitmap *CreateDCBitmap(int width, int height);
     void UpdateMipmapSetting();
     // The "TRILINEARFILTER" setting that the mipmap rule reads.
     void SetTrilinearFilter(DWORD value) { m_trilinearFilter = value; }

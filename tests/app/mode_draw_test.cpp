@@ -68,6 +68,14 @@ class ModeDraw : public shelltest::ShellTest {
         GetShellHooks().textureSizes = TextureSizes;
     }
 
+    void TearDown() override {
+        // The image's texture is a stand-in pointer that the sprite must not delete.
+        g_spr->m_images[CSprRes::SPRITE_32BIT][0]->texture = nullptr;
+        g_spr.reset();
+        g_act.reset();
+        ShellTest::TearDown();
+    }
+
     const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
 
     // Gives action `action` `motions` motions of one palette clip each.

@@ -61,7 +61,7 @@ bool WriteBgrFile(const std::string &hostPath, const std::uint8_t *bgr, int widt
     return std::fclose(file) == 0;
 }
 
-bool Decode(const std::uint8_t *data, std::size_t size, Image *image) {
+bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_t maxPixels) {
     if (data == nullptr || size == 0 || image == nullptr) {
         return false;
     }
@@ -77,6 +77,10 @@ bool Decode(const std::uint8_t *data, std::size_t size, Image *image) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char *>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (maxPixels != 0 && static_cast<std::size_t>(info.image_width) * info.image_height > maxPixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -22,7 +22,8 @@ struct Image {
     std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, rows top to bottom
 };
 
-// Decodes a JPEG held in memory; false on a damaged or unsupported file.
-bool Decode(const std::uint8_t *data, std::size_t size, Image *image);
+// Decodes a JPEG held in memory; false on a damaged or unsupported file, or (when
+// maxPixels is not 0) on one of more than maxPixels pixels, refused before decoding.
+bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_t maxPixels = 0);
 
 } // namespace platform::jpeg

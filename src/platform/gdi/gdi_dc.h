@@ -1,0 +1,72 @@
+// GDI memory device contexts and 32-bit DIB sections, as far as the drawing contexts
+// use them, and one view of the pixels any device context draws into (a memory DC's
+// selected DIB section, or a DirectDraw surface's DC) for the text layer.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32/win_types.h"
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // negative: rows top to bottom
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+// A memory DC; it starts with a 1 x 1 stock bitmap selected. The reference DC is ignored.
+HDC CreateCompatibleDC(HDC dc);
+// Frees a memory DC; its selected bitmap stays alive.
+BOOL DeleteDC(HDC dc);
+// A zero-filled 32-bit BI_RGB DIB section (other depths and compressions fail); *bits
+// receives its memory.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// Selects a bitmap into a memory DC; returns the one selected before, null on failure
+// (unknown handles, or a bitmap selected into another DC).
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Deletes a DIB section that no DC holds; FALSE for stock, selected or unknown objects.
+BOOL DeleteObject(HGDIOBJ object);
+
+namespace platform::gdi {
+
+struct DcPixels {
+    void* bits = nullptr; // the top row
+    LONG pitch = 0;       // bytes from one row to the next one down
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD bitsPerPixel = 0;
+    DWORD redMask = 0;
+    DWORD greenMask = 0;
+    DWORD blueMask = 0;
+};
+
+// The pixels a DC draws into; false for a DC without pixels (a memory DC holding its
+// stock bitmap) or an unknown handle.
+bool GetDcPixels(HDC dc, DcPixels* pixels);
+
+// Memory DCs and DIB sections alive (tests watch for leaks).
+std::size_t GetLiveObjectCount();
+
+} // namespace platform::gdi
