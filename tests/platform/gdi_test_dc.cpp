@@ -6,63 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <map>
 
 namespace testsupport {
-namespace {
-
-std::map<HDC, TestDc*>& Dcs() {
-    static std::map<HDC, TestDc*> dcs;
-    return dcs;
-}
-
-bool TestDcPixels(HDC dc, platform::gdi::DcPixels* pixels) {
-    auto it = Dcs().find(dc);
-    if (it == Dcs().end()) {
-        return false;
-    }
-    TestDc* test = it->second;
-    pixels->bits = test->bytes.data();
-    pixels->pitch = test->width * test->bitsPerPixel / 8;
-    pixels->width = static_cast<DWORD>(test->width);
-    pixels->height = static_cast<DWORD>(test->height);
-    pixels->bitsPerPixel = static_cast<DWORD>(test->bitsPerPixel);
-    if (test->bitsPerPixel == 16) {
-        pixels->redMask = 0xF800;
-        pixels->greenMask = 0x07E0;
-        pixels->blueMask = 0x001F;
-    } else {
-        pixels->redMask = pixels->greenMask = pixels->blueMask = 0;
-    }
-    return true;
-}
-
-} // namespace
-
-TestDc::TestDc(int w, int h, std::uint32_t fill, int bpp) : width(w), height(h), bitsPerPixel(bpp) {
-    const int bytesPerPixel = bpp / 8;
-    bytes.resize(static_cast<std::size_t>(w) * h * bytesPerPixel);
-    for (int i = 0; i < w * h; ++i) {
-        std::memcpy(bytes.data() + static_cast<std::size_t>(i) * bytesPerPixel, &fill, bytesPerPixel);
-    }
-    Dcs()[Handle()] = this;
-    platform::gdi::AddDcPixelSource(TestDcPixels);
+TestDc::TestDc(int w, int h, std::uint32_t fill) : width(w), height(h) {
+    m_dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_previous = SelectObject(m_dc, reinterpret_cast<HGDIOBJ>(m_bitmap));
+    m_pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(m_pixels, m_pixels + static_cast<std::size_t>(w) * h, fill);
 }
 
 TestDc::~TestDc() {
-    Dcs().erase(Handle());
-    platform::gdi::ForgetDc(Handle());
+    SelectObject(m_dc, m_previous);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(m_bitmap));
+    DeleteDC(m_dc);
 }
 
-HDC TestDc::Handle() const { return reinterpret_cast<HDC>(const_cast<TestDc*>(this)); }
-
-std::uint32_t TestDc::Pixel(int x, int y) const {
-    const int bytesPerPixel = bitsPerPixel / 8;
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + (static_cast<std::size_t>(y) * width + x) * bytesPerPixel, bytesPerPixel);
-    return value;
-}
+std::uint32_t TestDc::Pixel(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * width + x]; }
 
 int TestDc::Count(std::uint32_t value) const {
     int count = 0;

@@ -1,25 +1,25 @@
-// A memory DC for tests of the GDI text layer: 32-bit pixels 0x00RRGGBB (or a 16-bit
-// 5-6-5 store), known to the layer through a pixel source of its own. The FreeType
-// helpers give what FreeType itself says of a face, to check the layer against.
+// A memory DC with a 32-bit top-down DIB section (pixels 0x00RRGGBB) for tests of the
+// GDI text layer, and FreeType's own view of a font's face to check the layer against.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi_text_state.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_font.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace testsupport {
 
 class TestDc {
 public:
-    TestDc(int width, int height, std::uint32_t fill = 0x00FFFFFF, int bitsPerPixel = 32);
+    TestDc(int width, int height, std::uint32_t fill = 0x00FFFFFF);
     ~TestDc();
     TestDc(const TestDc&) = delete;
     TestDc& operator=(const TestDc&) = delete;
 
-    HDC Handle() const;
+    HDC Handle() const { return m_dc; }
     std::uint32_t Pixel(int x, int y) const;
     // Pixels equal to the value.
     int Count(std::uint32_t value) const;
@@ -28,8 +28,12 @@ public:
 
     int width;
     int height;
-    int bitsPerPixel;
-    std::vector<std::uint8_t> bytes;
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    std::uint32_t* m_pixels = nullptr;
 };
 
 // FreeType's own view of a font's face at the font's size.

@@ -243,7 +243,7 @@ TEST_F(GdiText, DcStateStartsAtTheDefaultsAndIsForgotten) {
     EXPECT_EQ(SelectObject(handle, font), initial);
     EXPECT_EQ(SelectObject(handle, initial), font);
     EXPECT_EQ(SelectObject(handle, font), initial);
-    EXPECT_EQ(SelectObject(handle, nullptr), nullptr);
+    EXPECT_EQ(SelectObject(handle, static_cast<HFONT>(nullptr)), nullptr);
     EXPECT_EQ(GetCurrentFont(handle), font);
     // Deleting a selected font puts the DC back on its default font.
     EXPECT_EQ(DeleteObject(font), TRUE);
@@ -262,33 +262,62 @@ TEST_F(GdiText, AnUnknownDcDrawsNothing) {
     platform::gdi::ForgetDc(handle);
 }
 
-TEST_F(GdiText, SixteenBitTargetsGetThePackedTextColour) {
+// A system-memory surface of the harness's display format, cleared to 0.
+IDirectDrawSurface7* ClearSurface(testsupport::D3DHarness& harness, int width, int height) {
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = static_cast<DWORD>(width);
+    desc.dwHeight = static_cast<DWORD>(height);
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    IDirectDrawSurface7* surface = nullptr;
+    EXPECT_EQ(harness.dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
+    if (surface != nullptr) {
+        DDBLTFX fx = {};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = 0;
+        EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    }
+    return surface;
+}
+
+TEST_F(GdiText, SixteenBitSurfacesGetThePackedTextColour) {
+    testsupport::D3DHarness harness;
+    ASSERT_TRUE(harness.Start(16, 16, platform::d3d::DisplayFormat::R5G6B5));
+    IDirectDrawSurface7* surface = ClearSurface(harness, 40, 24);
+    ASSERT_NE(surface, nullptr);
     HFONT font = Font(-16, "DejaVu Sans", ANSI_CHARSET);
     FreeTypeView view(font);
-    TestDc dc(40, 24, 0, 16);
-    SelectObject(dc.Handle(), font);
-    SetBkMode(dc.Handle(), TRANSPARENT);
-    SetTextColor(dc.Handle(), RGB(0xFF, 0x80, 0x08));
-    ASSERT_TRUE(TextOutW(dc.Handle(), 2, 2, u"H", 1));
-    const std::uint32_t packed = (0xFF >> 3) << 11 | (0x80 >> 2) << 5 | (0x08 >> 3);
-    EXPECT_EQ(dc.Count(packed), view.InkPixels('H'));
+    HDC dc = nullptr;
+    ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0xFF, 0x80, 0x08));
+    ASSERT_TRUE(TextOutW(dc, 2, 2, u"H", 1));
+    ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    ASSERT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 16u);
+    const WORD packed = (0xFF >> 3) << 11 | (0x80 >> 2) << 5 | (0x08 >> 3);
+    int count = 0;
+    for (int y = 0; y < 24; ++y) {
+        const auto* row = reinterpret_cast<const WORD*>(static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch);
+        for (int x = 0; x < 40; ++x) {
+            count += row[x] == packed ? 1 : 0;
+            EXPECT_TRUE(row[x] == packed || row[x] == 0);
+        }
+    }
+    surface->Unlock(nullptr);
+    EXPECT_EQ(count, view.InkPixels('H'));
+    surface->Release();
 }
 
 TEST_F(GdiText, SurfaceDcsOfDirectDrawTakeText) {
     testsupport::D3DHarness harness;
     ASSERT_TRUE(harness.Start(64, 32));
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = 64;
-    desc.dwHeight = 32;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    IDirectDrawSurface7* surface = nullptr;
-    ASSERT_EQ(harness.dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
-    DDBLTFX fx = {};
-    fx.dwSize = sizeof(fx);
-    fx.dwFillColor = 0;
-    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    IDirectDrawSurface7* surface = ClearSurface(harness, 64, 32);
+    ASSERT_NE(surface, nullptr);
 
     HFONT font = Font(-16, "DejaVu Sans", ANSI_CHARSET);
     FreeTypeView view(font);

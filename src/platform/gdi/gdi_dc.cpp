@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/d3d/d3d_layer.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ BOOL DeleteDC(HDC dc) {
         record->selected->selectedInto = nullptr;
     }
     r.dcs.erase(dc);
+    platform::gdi::ForgetDc(dc);
     return TRUE;
 }
 

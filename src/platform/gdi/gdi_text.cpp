@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gdi/font_object.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text_state.h"
 #include "platform/win32/code_page.h"
 

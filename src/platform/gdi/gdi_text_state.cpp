@@ -2,9 +2,6 @@
 
 #include <mutex>
 #include <unordered_map>
-#include <vector>
-
-#include "platform/d3d/d3d_layer.h"
 
 namespace platform::gdi {
 namespace {
@@ -16,26 +13,9 @@ struct DcState {
     int bkMode = OPAQUE;
 };
 
-bool SurfacePixels(HDC dc, DcPixels* pixels) {
-    platform::d3d::SurfaceMemory memory;
-    if (!platform::d3d::GetSurfaceDcMemory(dc, &memory)) {
-        return false;
-    }
-    pixels->bits = memory.bits;
-    pixels->pitch = memory.pitch;
-    pixels->width = memory.width;
-    pixels->height = memory.height;
-    pixels->bitsPerPixel = memory.bitsPerPixel;
-    pixels->redMask = memory.redMask;
-    pixels->greenMask = memory.greenMask;
-    pixels->blueMask = memory.blueMask;
-    return true;
-}
-
 struct DcTable {
     std::mutex mutex;
     std::unordered_map<HDC, DcState> states;
-    std::vector<DcPixelSource> sources{SurfacePixels};
 };
 
 DcTable& Dcs() {
@@ -51,35 +31,6 @@ template <typename Change> auto WithState(HDC dc, Change change) {
 }
 
 } // namespace
-
-void AddDcPixelSource(DcPixelSource source) {
-    DcTable& table = Dcs();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    for (DcPixelSource known : table.sources) {
-        if (known == source) {
-            return;
-        }
-    }
-    table.sources.push_back(source);
-}
-
-bool GetDcPixels(HDC dc, DcPixels* pixels) {
-    if (dc == nullptr || pixels == nullptr) {
-        return false;
-    }
-    std::vector<DcPixelSource> sources;
-    {
-        DcTable& table = Dcs();
-        std::lock_guard<std::mutex> lock(table.mutex);
-        sources = table.sources;
-    }
-    for (DcPixelSource source : sources) {
-        if (source(dc, pixels)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void ForgetDc(HDC dc) {
     DcTable& table = Dcs();
@@ -101,7 +52,6 @@ void ResetDcStates() {
     DcTable& table = Dcs();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.states.clear();
-    table.sources.assign(1, SurfacePixels);
 }
 
 } // namespace platform::gdi

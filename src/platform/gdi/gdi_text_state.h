@@ -1,7 +1,5 @@
-// The text state of GDI device contexts (selected font, text and background colours,
-// background mode) and the pixels a DC draws into. A DC is any handle a pixel source
-// knows: the DCs of DirectDraw surfaces are known from the start; memory DCs add their
-// own source.
+// The text state of GDI device contexts: selected font, text and background colours and
+// background mode. Any DC handle has one, made with the defaults on first use.
 #pragma once
 
 #include "platform/win32/win_types.h"
@@ -24,24 +22,6 @@ int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 
 namespace platform::gdi {
-
-// The memory of a DC: rows `pitch` bytes apart, top row first, 16, 24 or 32 bits per
-// pixel with the channel masks (all zero for 32 bits means 0x00RRGGBB).
-struct DcPixels {
-    void* bits = nullptr;
-    LONG pitch = 0;
-    DWORD width = 0;
-    DWORD height = 0;
-    DWORD bitsPerPixel = 0;
-    DWORD redMask = 0;
-    DWORD greenMask = 0;
-    DWORD blueMask = 0;
-};
-
-// A source answers for the DCs it made; the first source that answers wins.
-using DcPixelSource = bool (*)(HDC dc, DcPixels* pixels);
-void AddDcPixelSource(DcPixelSource source);
-bool GetDcPixels(HDC dc, DcPixels* pixels);
 
 // Forgets the text state of a DC that went away (a later DC with the same handle
 // starts with the default state).
