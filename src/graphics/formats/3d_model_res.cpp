@@ -1,0 +1,294 @@
+#include "graphics/formats/3d_model_res.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/error_msg.h"
+#include "foundation/3d_matrix.h"
+#include "foundation/byte_reader.h"
+#include "foundation/file.h"
+#include "foundation/res_mgr.h"
+#include "graphics/formats/format_utils.h"
+#include "graphics/formats/texture_link.h"
+#include "world/3d_volume_box.h"
+
+namespace {
+
+C3dModelRes s_prototype;
+CResTypeRegistration s_registration("rsm", &s_prototype);
+
+constexpr int kNameSize = 40;
+constexpr int kMatrixSize = 48;
+// The smallest node record: names, counts, matrix, transform and an empty key block.
+constexpr int kMinNodeSize = 2 * kNameSize + 4 + kMatrixSize + 40 + 4 + 4 + 4 + 4;
+
+void ReadVector(CByteReader& reader, C3dVector& v) {
+    reader.F32(v.x);
+    reader.F32(v.y);
+    reader.F32(v.z);
+}
+
+} // namespace
+
+C3dModelResNode::~C3dModelResNode() {
+    for (CTexture* texture : textures) {
+        LinkReleaseTexture(texture);
+    }
+}
+
+C3dModelRes::C3dModelRes() = default;
+
+C3dModelRes::~C3dModelRes() { Reset(); }
+
+void C3dModelRes::Reset() {
+    m_nodes.clear();
+    m_rootNames.clear();
+    m_meshByName.clear();
+    m_volumeBoxes.clear();
+}
+
+C3dModelResNode* C3dModelRes::FindNode(const char* name) const {
+    for (const std::unique_ptr<C3dModelResNode>& node : m_nodes) {
+        if (std::strcmp(node->name, name) == 0) {
+            return node.get();
+        }
+    }
+    return nullptr;
+}
+
+bool C3dModelRes::Load(const char* path) {
+    Reset();
+    CFile file;
+    if (!file.Open(path, 0, true, false)) {
+        return false;
+    }
+    CByteReader reader(file.GetData(), file.GetSize());
+    char magic[4] = {};
+    reader.Bytes(magic, sizeof(magic));
+    if (std::memcmp(magic, "KWSM", 4) != 0) {
+        ErrorMsg("잘못된 포맷의 모델파일임.");
+        return false;
+    }
+    std::uint8_t major = reader.U8();
+    std::uint8_t minor = reader.U8();
+    if (!reader.Ok()) {
+        return false;
+    }
+    if (major != 1 || minor > 5) {
+        ErrorMsg("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다");
+        return false;
+    }
+    m_minor = minor;
+    m_animLen = reader.I32();
+    m_shading = reader.I32();
+    m_alpha = minor >= 4 ? reader.U8() : 255;
+    reader.Skip(16);
+
+    std::int32_t textureCount = reader.I32();
+    if (!reader.Ok() || textureCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(textureCount), kNameSize)) {
+        return false;
+    }
+    std::vector<std::string> textureNames(static_cast<std::size_t>(textureCount));
+    for (std::string& name : textureNames) {
+        reader.FixedString(name, kNameSize);
+    }
+    std::string mainNodeName;
+    reader.FixedString(mainNodeName, kNameSize);
+
+    std::int32_t nodeCount = reader.I32();
+    if (!reader.Ok() || nodeCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(nodeCount), kMinNodeSize)) {
+        return false;
+    }
+    m_nodes.reserve(static_cast<std::size_t>(nodeCount));
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        if (!ReadNode(reader, textureNames)) {
+            return false;
+        }
+    }
+    if (minor < 5) {
+        C3dModelResNode* mainNode = FindNode(mainNodeName.c_str());
+        if (mainNode == nullptr || !mainNode->posKeys.Read(reader)) {
+            return false;
+        }
+    }
+    if (!ResolveParents()) {
+        return false;
+    }
+    m_rootNames.push_back(mainNodeName);
+    if (!ReadVolumeBoxes(reader)) {
+        return false;
+    }
+    CopyName(m_path, sizeof(m_path), path);
+    return true;
+}
+
+bool C3dModelRes::ReadNode(CByteReader& reader, const std::vector<std::string>& textureNames) {
+    auto node = std::make_unique<C3dModelResNode>();
+    node->model = this;
+    node->alpha = m_alpha;
+    ReadName(reader, node->name, sizeof(node->name), kNameSize);
+    ReadName(reader, node->parentName, sizeof(node->parentName), kNameSize);
+
+    std::int32_t textureCount = reader.I32();
+    if (!reader.Ok() || textureCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(textureCount), 4)) {
+        return false;
+    }
+    node->textures.reserve(static_cast<std::size_t>(textureCount));
+    for (std::int32_t i = 0; i < textureCount; ++i) {
+        std::int32_t index = reader.I32();
+        if (index < 0 || static_cast<std::size_t>(index) >= textureNames.size()) {
+            return false; // the node gives back the locks it took
+        }
+        CTexture* texture = LinkGetTexture(textureNames[static_cast<std::size_t>(index)].c_str());
+        LinkLockTexture(texture);
+        node->textures.push_back(texture);
+    }
+
+    C3dMatrix meshMatrix;
+    for (auto& row : meshMatrix.m) {
+        for (float& value : row) {
+            reader.F32(value);
+        }
+    }
+    ReadVector(reader, node->position);
+    reader.F32(node->rotAngle);
+    ReadVector(reader, node->rotAxis);
+    ReadVector(reader, node->scale);
+
+    node->mesh = std::make_unique<C3dMesh>();
+    bool ok = reader.Ok() && ReadMesh(reader, *node);
+    if (ok) {
+        for (C3dVector& v : node->mesh->vertices) {
+            v = meshMatrix.TransformPoint(v);
+        }
+        std::vector<C3dFace>& faces = node->mesh->faces;
+        std::stable_sort(faces.begin(), faces.end(),
+                         [](const C3dFace& a, const C3dFace& b) { return a.textureIndex < b.textureIndex; });
+        node->mesh->ComputeNormals();
+        ok = node->rotKeys.Read(reader);
+    }
+    C3dModelResNode* added = node.get();
+    m_nodes.push_back(std::move(node));
+    if (ok) {
+        m_meshByName[added->name] = added->mesh.get();
+    }
+    return ok;
+}
+
+bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
+    C3dMesh& mesh = *node.mesh;
+    std::int32_t vertexCount = reader.I32();
+    if (!reader.Ok() || vertexCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(vertexCount), 12)) {
+        return false;
+    }
+    mesh.vertices.resize(static_cast<std::size_t>(vertexCount));
+    for (C3dVector& v : mesh.vertices) {
+        ReadVector(reader, v);
+    }
+
+    bool oldLayout = m_minor == 1;
+    std::int32_t texVertexCount = reader.I32();
+    if (!reader.Ok() || texVertexCount < 0 ||
+        !HasRecords(reader, static_cast<std::uint64_t>(texVertexCount), oldLayout ? 8 : 12)) {
+        return false;
+    }
+    mesh.texVertices.resize(static_cast<std::size_t>(texVertexCount));
+    for (C3dTexVertex& tv : mesh.texVertices) {
+        tv.color = oldLayout ? 0xFFFFFFFFu : reader.U32();
+        reader.F32(tv.u);
+        reader.F32(tv.v);
+    }
+
+    std::int32_t faceCount = reader.I32();
+    if (!reader.Ok() || faceCount < 0 ||
+        !HasRecords(reader, static_cast<std::uint64_t>(faceCount), oldLayout ? 20 : 24)) {
+        return false;
+    }
+    mesh.faces.resize(static_cast<std::size_t>(faceCount));
+    for (C3dFace& face : mesh.faces) {
+        for (std::uint16_t& v : face.vertex) {
+            reader.U16(v);
+        }
+        for (std::uint16_t& tv : face.texVertex) {
+            reader.U16(tv);
+        }
+        reader.U16(face.textureIndex);
+        reader.U16(face.padding);
+        reader.I32(face.twoSided);
+        face.smoothGroup = oldLayout ? 0 : reader.I32();
+        for (int k = 0; k < 3; ++k) {
+            if (face.vertex[k] >= mesh.vertices.size() || face.texVertex[k] >= mesh.texVertices.size()) {
+                return false;
+            }
+        }
+        if (face.textureIndex >= node.textures.size() || face.smoothGroup < 0 ||
+            face.smoothGroup >= kSmoothGroupCount) {
+            return false;
+        }
+    }
+    return reader.Ok();
+}
+
+bool C3dModelRes::ResolveParents() {
+    std::unordered_map<std::string_view, int> firstByName;
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        firstByName.emplace(m_nodes[i]->name, static_cast<int>(i));
+    }
+    std::vector<int> parentOf(m_nodes.size(), -1);
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        const char* parentName = m_nodes[i]->parentName;
+        if (parentName[0] == '\0') {
+            continue;
+        }
+        auto found = firstByName.find(parentName);
+        if (found == firstByName.end()) {
+            return false;
+        }
+        parentOf[i] = found->second;
+    }
+    if (!ParentsFormATree(parentOf)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        if (parentOf[i] >= 0) {
+            C3dModelResNode* parent = m_nodes[static_cast<std::size_t>(parentOf[i])].get();
+            m_nodes[i]->parent = parent;
+            parent->children.push_back(m_nodes[i].get());
+        }
+    }
+    return true;
+}
+
+bool C3dModelRes::ReadVolumeBoxes(CByteReader& reader) {
+    std::int32_t boxCount = reader.I32();
+    if (!reader.Ok()) {
+        return false;
+    }
+    if (m_minor < 2) {
+        return true; // older files carry the count and no boxes
+    }
+    int boxSize = m_minor == 2 ? 36 : 40;
+    if (boxCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(boxCount), boxSize)) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < boxCount; ++i) {
+        auto box = std::make_unique<C3dVolumeBox>();
+        float* fields[3] = {box->size, box->position, box->rotation};
+        for (float* field : fields) {
+            for (int axis = 0; axis < 3; ++axis) {
+                reader.F32(field[axis]);
+            }
+        }
+        if (m_minor >= 3) {
+            reader.U32(box->flag);
+            if (box->flag == 0) {
+                box->size[0] += 3.0f;
+                box->size[2] += 3.0f;
+            }
+        }
+        m_volumeBoxes.push_back(std::move(box));
+    }
+    return reader.Ok();
+}

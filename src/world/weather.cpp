@@ -1,0 +1,4 @@
+#include "world/weather.h"
+
+CWeather g_Weather;
+int g_LightmapOn = 1;

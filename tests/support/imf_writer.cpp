@@ -1,0 +1,26 @@
+#include "support/imf_writer.h"
+
+#include "foundation/byte_writer.h"
+
+namespace testsupport {
+
+std::string WriteImf(const ImfFile& file) {
+    CByteWriter out;
+    out.F32(file.version);
+    out.I32(file.unused);
+    out.I32(static_cast<std::int32_t>(file.layers.size()) - 1); // the highest layer index
+    for (const auto& layer : file.layers) {
+        out.I32(static_cast<std::int32_t>(layer.size()));
+        for (const auto& action : layer) {
+            out.I32(static_cast<std::int32_t>(action.size()));
+            for (const ImfMotion& motion : action) {
+                out.I32(motion.priority);
+                out.I32(motion.x);
+                out.I32(motion.y);
+            }
+        }
+    }
+    return out.Data();
+}
+
+} // namespace testsupport

@@ -1,0 +1,60 @@
+#include "support/str_writer.h"
+
+#include "foundation/byte_writer.h"
+
+namespace testsupport {
+
+namespace {
+
+void WriteFloats(CByteWriter& out, const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        out.F32(values[i]);
+    }
+}
+
+void WriteKey(CByteWriter& out, const StrKey& key) {
+    out.I32(key.frame);
+    out.I32(key.kind);
+    out.F32(key.x);
+    out.F32(key.y);
+    out.F32(key.u);
+    out.F32(key.v);
+    out.F32(key.uSize);
+    out.F32(key.vSize);
+    WriteFloats(out, key.uv2, 4);
+    WriteFloats(out, key.xOffset, 4);
+    WriteFloats(out, key.yOffset, 4);
+    out.F32(key.texIndex);
+    out.I32(key.animKind);
+    out.F32(key.animStep);
+    out.F32(key.angle);
+    WriteFloats(out, key.color, 4);
+    for (std::int32_t value : key.render) {
+        out.I32(value);
+    }
+}
+
+} // namespace
+
+std::string WriteStr(const StrFile& file) {
+    CByteWriter out;
+    out.FixedString(file.magic, 4);
+    out.I32(file.version);
+    out.I32(file.headerValue2);
+    out.I32(file.headerValue1);
+    out.I32(file.layerCount >= 0 ? file.layerCount : static_cast<std::int32_t>(file.layers.size()));
+    out.Bytes(std::string(16, '\0'));
+    for (const StrLayer& layer : file.layers) {
+        out.I32(layer.texCount >= 0 ? layer.texCount : static_cast<std::int32_t>(layer.textures.size()));
+        for (const std::string& name : layer.textures) {
+            out.FixedString(name, 128);
+        }
+        out.I32(static_cast<std::int32_t>(layer.keys.size()));
+        for (const StrKey& key : layer.keys) {
+            WriteKey(out, key);
+        }
+    }
+    return out.Data();
+}
+
+} // namespace testsupport
