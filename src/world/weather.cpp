@@ -1,4 +1,4 @@
 #include "world/weather.h"
 
 CWeather g_Weather;
-int g_LightmapOn = 1;
+// scratch: defined by the renderer
