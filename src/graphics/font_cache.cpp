@@ -151,8 +151,7 @@ HFONT CFontCache::GetFont(int faceKind, int size, int charset, bool bold, bool i
         const LOGFONTA logFont = EmbeddedLogFont(faceKind);
         font = CreateFontIndirectA(&logFont);
     } else {
-        const std::string face =
-            ChooseFaceName(GetPrimaryFaceName(faceKind), GetFallbackFaceName(faceKind), charset);
+        const std::string face = ChooseFaceName(GetPrimaryFaceName(faceKind), GetFallbackFaceName(faceKind), charset);
         font = CreateFontA(size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italicFlag, 0, 0, static_cast<DWORD>(charset),
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, 0, face.c_str());
     }

@@ -24,7 +24,8 @@ constexpr int kDigitStep = 32;
 // Names in code page 949: "유저인터페이스\T_GameGrade.tga", "effect\사자(A).bmp",
 // "effect\독수리(B).bmp", "이팩트\RankFont.act" and "이팩트\RankFont.spr".
 constexpr const char* kGameGradeTexture = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\T_GameGrade.tga";
-constexpr const char* kEmblemTextures[2] = {"effect\\\xBB\xE7\xC0\xDA(A).bmp", "effect\\\xB5\xB6\xBC\xF6\xB8\xAE(B).bmp"};
+constexpr const char* kEmblemTextures[2] = {"effect\\\xBB\xE7\xC0\xDA(A).bmp",
+                                            "effect\\\xB5\xB6\xBC\xF6\xB8\xAE(B).bmp"};
 constexpr const char* kDigitAction = "\xC0\xCC\xC6\xD1\xC6\xAE\\RankFont.act";
 constexpr const char* kDigitSprite = "\xC0\xCC\xC6\xD1\xC6\xAE\\RankFont.spr";
 
@@ -126,7 +127,8 @@ void CRenderer::DrawGameGradeNotice() {
 }
 
 void CRenderer::DrawTeamScores() {
-    const std::vector<CScoreDigit> digits = LayoutTeamScores(g_gameState.TeamScoreA, g_gameState.TeamScoreB, GetWidth());
+    const std::vector<CScoreDigit> digits =
+        LayoutTeamScores(g_gameState.TeamScoreA, g_gameState.TeamScoreB, GetWidth());
     CMode* mode = g_modeMgr.GetGameMode();
     if (digits.empty() || mode == nullptr) {
         return;

@@ -44,9 +44,7 @@ private:
     int m_length = 0;
 };
 
-int UserLanguage() {
-    return g_clientInfo.CurrentLanguage != nullptr ? g_clientInfo.CurrentLanguage->UiLangId : 0;
-}
+int UserLanguage() { return g_clientInfo.CurrentLanguage != nullptr ? g_clientInfo.CurrentLanguage->UiLangId : 0; }
 
 // Face kind 0 follows the service's language: its face kind and the size added.
 void AdjustDefaultFace(int* faceKind, int* size) {
@@ -132,8 +130,8 @@ void CTextDC::SetFont(int faceKind, int size, bool bold, bool italic) {
     }
     m_faceKind = faceKind;
     m_size = size;
-    m_charset = g_clientInfo.LanguageType == 0 && faceKind >= kFirstEmbeddedFace ? GetFaceCharset(0)
-                                                                                 : GetFaceCharset(faceKind);
+    m_charset =
+        g_clientInfo.LanguageType == 0 && faceKind >= kFirstEmbeddedFace ? GetFaceCharset(0) : GetFaceCharset(faceKind);
     m_bold = bold ? 1 : 0;
     m_italic = italic ? 1 : 0;
 }

@@ -239,8 +239,8 @@ std::vector<DebugLine> g_lines;
 void RecordLine(int x, int y, const char* text, COLORREF colour) { g_lines.push_back({x, y, text, colour}); }
 
 TEST_F(Draw2D, DebugTextIsDrawnOntoTheBackBuffer) {
-    IDirectDrawSurface7* back = g_3dDevice.GetBackBuffer() != nullptr ? g_3dDevice.GetBackBuffer()
-                                                                       : g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* back =
+        g_3dDevice.GetBackBuffer() != nullptr ? g_3dDevice.GetBackBuffer() : g_3dDevice.GetRenderTarget();
     ASSERT_NE(back, nullptr);
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);

@@ -176,7 +176,8 @@ std::vector<DWORD> ReadPicture(const std::string& path, int* width, int* height)
     }
     const int fields = std::fscanf(pipe, "%d %d", width, height);
     pclose(pipe);
-    if (fields != 2 || std::system(("convert '" + path + "' -depth 8 'rgb:" + path + ".rgb' 2>/dev/null").c_str()) != 0) {
+    if (fields != 2 ||
+        std::system(("convert '" + path + "' -depth 8 'rgb:" + path + ".rgb' 2>/dev/null").c_str()) != 0) {
         return {};
     }
     std::ifstream in(path + ".rgb", std::ios::binary);
@@ -200,7 +201,7 @@ TEST_F(RendererOverlays, AFrameWithTextIsCapturedWithTheStamp) {
     DrawDebugText(10, 10, "Harbortown 2024/03/05", 0xFFFFFF);
 
     CBitmapRes stamp;
-    stamp.Create(8, 4); // white
+    stamp.Create(8, 4);              // white
     stamp.GetData()[0] = 0xFFFF00FF; // keyed
 
     testsupport::TempDir dir;

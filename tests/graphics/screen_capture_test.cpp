@@ -108,7 +108,8 @@ TEST(ScreenCapture, ThirtyTwoBitRowsGoBottomUpWithZeroPadding) {
     };
     EXPECT_EQ(bmp, expected);
     const std::vector<BYTE> jpg = ConvertScreenRows(screen.image, CScreenStamp{}, false);
-    EXPECT_EQ(std::vector<BYTE>(jpg.begin(), jpg.begin() + 12), std::vector<BYTE>(expected.begin() + 12, expected.end()));
+    EXPECT_EQ(std::vector<BYTE>(jpg.begin(), jpg.begin() + 12),
+              std::vector<BYTE>(expected.begin() + 12, expected.end()));
 }
 
 TEST(ScreenCapture, SixteenBitPixelsAreWidenedByTheirLoss) {
@@ -118,10 +119,8 @@ TEST(ScreenCapture, SixteenBitPixelsAreWidenedByTheirLoss) {
         DWORD rgb;
     } cases[] = {
         {0xF800, 0x07E0, 0x001F, 0xF800, 0xF80000}, // 565: red 248
-        {0xF800, 0x07E0, 0x001F, 0x07E0, 0x00FC00},
-        {0xF800, 0x07E0, 0x001F, 0x001F, 0x0000F8},
-        {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xF8FCF8},
-        {0x7C00, 0x03E0, 0x001F, 0x7C00, 0xF80000}, // 555
+        {0xF800, 0x07E0, 0x001F, 0x07E0, 0x00FC00}, {0xF800, 0x07E0, 0x001F, 0x001F, 0x0000F8},
+        {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xF8FCF8}, {0x7C00, 0x03E0, 0x001F, 0x7C00, 0xF80000}, // 555
         {0x7C00, 0x03E0, 0x001F, 0x0421, 0x080808},
     };
     for (const Case& c : cases) {
@@ -190,8 +189,7 @@ TEST(ScreenCapture, NearMagentaIsKeyedOnlyWhereTheScreenCannotTellItApart) {
     const DWORD nearMagenta[] = {0xFFFC02FD};
     FakeScreen sixteen(1, 1, 16, 0xF800, 0x07E0, 0x001F);
     sixteen.Set(0, 0, 0x0000);
-    EXPECT_EQ(OutPixel(ConvertScreenRows(sixteen.image, CScreenStamp{nearMagenta, 1, 1}, true), 1, 1, 0, 0, true),
-              0u);
+    EXPECT_EQ(OutPixel(ConvertScreenRows(sixteen.image, CScreenStamp{nearMagenta, 1, 1}, true), 1, 1, 0, 0, true), 0u);
     FakeScreen thirtyTwo(1, 1, 32);
     thirtyTwo.Set(0, 0, 0);
     EXPECT_EQ(OutPixel(ConvertScreenRows(thirtyTwo.image, CScreenStamp{nearMagenta, 1, 1}, true), 1, 1, 0, 0, true),

@@ -37,8 +37,8 @@ TEST(GdiMulDiv, RoundsHalvesAwayFromZeroAndRefusesZero) {
     struct Case {
         int number, numerator, denominator, expected;
     } cases[] = {
-        {13, 72, 72, 13}, {5, 1, 2, 3},   {-5, 1, 2, -3},       {7, 3, 2, 11},
-        {1, 1, 3, 0},     {2, 1, 3, 1},   {10, 10, 0, -1},      {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
+        {13, 72, 72, 13}, {5, 1, 2, 3},    {-5, 1, 2, -3},         {7, 3, 2, 11},
+        {1, 1, 3, 0},     {2, 1, 3, 1},    {10, 10, 0, -1},        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
         {-7, 3, -2, 11},  {7, -3, 2, -11}, {0x7FFFFFFF, 4, 1, -1},
     };
     for (const Case& c : cases) {
@@ -53,12 +53,23 @@ TEST(GdiCharsets, CodePagesAndLanguages) {
         UINT codePage;
         const char* language;
     } cases[] = {
-        {ANSI_CHARSET, 1252, "en"},       {DEFAULT_CHARSET, CP_ACP, ""},    {SHIFTJIS_CHARSET, 932, "ja"},
-        {HANGUL_CHARSET, 949, "ko"},      {GB2312_CHARSET, 936, "zh-cn"},   {CHINESEBIG5_CHARSET, 950, "zh-tw"},
-        {GREEK_CHARSET, 1253, "el"},      {TURKISH_CHARSET, 1254, "tr"},    {VIETNAMESE_CHARSET, 1258, "vi"},
-        {HEBREW_CHARSET, 1255, "he"},     {ARABIC_CHARSET, 1256, "ar"},     {BALTIC_CHARSET, 1257, "lt"},
-        {RUSSIAN_CHARSET, 1251, "ru"},    {THAI_CHARSET, 874, "th"},        {EASTEUROPE_CHARSET, 1250, "pl"},
-        {SYMBOL_CHARSET, 1252, ""},       {77, 1252, ""},
+        {ANSI_CHARSET, 1252, "en"},
+        {DEFAULT_CHARSET, CP_ACP, ""},
+        {SHIFTJIS_CHARSET, 932, "ja"},
+        {HANGUL_CHARSET, 949, "ko"},
+        {GB2312_CHARSET, 936, "zh-cn"},
+        {CHINESEBIG5_CHARSET, 950, "zh-tw"},
+        {GREEK_CHARSET, 1253, "el"},
+        {TURKISH_CHARSET, 1254, "tr"},
+        {VIETNAMESE_CHARSET, 1258, "vi"},
+        {HEBREW_CHARSET, 1255, "he"},
+        {ARABIC_CHARSET, 1256, "ar"},
+        {BALTIC_CHARSET, 1257, "lt"},
+        {RUSSIAN_CHARSET, 1251, "ru"},
+        {THAI_CHARSET, 874, "th"},
+        {EASTEUROPE_CHARSET, 1250, "pl"},
+        {SYMBOL_CHARSET, 1252, ""},
+        {77, 1252, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::gdi::CharsetCodePage(c.charset), c.codePage) << c.charset;
@@ -148,10 +159,14 @@ TEST_F(GdiFont, AMissingFaceFallsBackToAFaceOfTheCharset) {
         int charset;
         char32_t sample;
     } cases[] = {
-        {gulim, HANGUL_CHARSET, U'\uD55C'},  {"Gulim", HANGUL_CHARSET, U'\uAC00'},
-        {"MS Gothic", SHIFTJIS_CHARSET, U'\u3042'}, {"SimSun", GB2312_CHARSET, U'\u4E2D'},
-        {"MingLiU", CHINESEBIG5_CHARSET, U'\u9AD4'}, {"Tahoma", THAI_CHARSET, U'\u0E01'},
-        {"Arial", RUSSIAN_CHARSET, U'\u0416'},       {"Arial", ANSI_CHARSET, U'A'},
+        {gulim, HANGUL_CHARSET, U'\uD55C'},
+        {"Gulim", HANGUL_CHARSET, U'\uAC00'},
+        {"MS Gothic", SHIFTJIS_CHARSET, U'\u3042'},
+        {"SimSun", GB2312_CHARSET, U'\u4E2D'},
+        {"MingLiU", CHINESEBIG5_CHARSET, U'\u9AD4'},
+        {"Tahoma", THAI_CHARSET, U'\u0E01'},
+        {"Arial", RUSSIAN_CHARSET, U'\u0416'},
+        {"Arial", ANSI_CHARSET, U'A'},
         {"", HANGUL_CHARSET, U'\uAC00'},
     };
     for (const Case& c : cases) {

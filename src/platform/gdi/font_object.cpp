@@ -157,8 +157,9 @@ FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
 
     const double scale = m_info.pixelsPerEm / unitsPerEm;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    m_averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
-                                                              : static_cast<int>(std::lround(m_info.pixelsPerEm / 2));
+    m_averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0
+                         ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
+                         : static_cast<int>(std::lround(m_info.pixelsPerEm / 2));
     m_maxWidth = static_cast<int>(std::lround(face->max_advance_width * scale)) + (m_primary.syntheticBold ? 1 : 0);
 }
 
@@ -227,8 +228,7 @@ void FontObject::Render(const Slot& slot, unsigned glyphIndex, Glyph* glyph) con
     FT_Activate_Size(slot.size);
     FT_Matrix shear = {0x10000, kItalicShear, 0, 0x10000};
     FT_Set_Transform(face, slot.syntheticItalic ? &shear : nullptr, nullptr);
-    const FT_Error error =
-        FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+    const FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
     FT_Set_Transform(face, nullptr, nullptr);
     if (error != 0) {
         return;

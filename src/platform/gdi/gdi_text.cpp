@@ -72,7 +72,8 @@ public:
         if (x < 0 || y < 0 || x >= static_cast<int>(m_pixels.width) || y >= static_cast<int>(m_pixels.height)) {
             return;
         }
-        unsigned char* row = static_cast<unsigned char*>(m_pixels.bits) + static_cast<std::ptrdiff_t>(y) * m_pixels.pitch;
+        unsigned char* row =
+            static_cast<unsigned char*>(m_pixels.bits) + static_cast<std::ptrdiff_t>(y) * m_pixels.pitch;
         switch (m_pixels.bitsPerPixel) {
         case 16: {
             const WORD value = static_cast<WORD>(m_value);
@@ -220,8 +221,7 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     metrics->tmHeight = font->GetCellHeight();
     metrics->tmAscent = font->GetAscent();
     metrics->tmDescent = font->GetDescent();
-    metrics->tmInternalLeading =
-        font->GetCellHeight() - static_cast<LONG>(font->GetInfo().pixelsPerEm + 0.5);
+    metrics->tmInternalLeading = font->GetCellHeight() - static_cast<LONG>(font->GetInfo().pixelsPerEm + 0.5);
     metrics->tmAveCharWidth = font->GetAverageWidth();
     metrics->tmMaxCharWidth = font->GetMaxWidth();
     metrics->tmWeight = logFont.lfWeight != 0 ? logFont.lfWeight : FW_NORMAL;

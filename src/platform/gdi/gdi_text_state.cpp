@@ -120,4 +120,6 @@ int SetBkMode(HDC dc, int mode) {
     });
 }
 
-int GetBkMode(HDC dc) { return dc == nullptr ? 0 : WithState(dc, [](DcState& state) { return state.bkMode; }); }
+int GetBkMode(HDC dc) {
+    return dc == nullptr ? 0 : WithState(dc, [](DcState& state) { return state.bkMode; });
+}
