@@ -15,6 +15,8 @@ namespace {
 FcConfig* Config() {
     static FcConfig* config = [] {
         FcInit();
+        // The library keeps what it loaded until FcFini; no pattern of ours outlives a call.
+        std::atexit(FcFini);
         return FcConfigGetCurrent();
     }();
     return config;
