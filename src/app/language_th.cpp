@@ -1,9 +1,11 @@
 #include "app/language_th.h"
 
+#include "app/thai_word_breaker.h"
+
 CLanguageTH::CLanguageTH() { LexiconReady = LoadThaiLexicon(); }
 
 CLanguageTH::~CLanguageTH() = default;
 
 const char* CLanguageTH::CharNext(const char* position) { return CLanguage::CharNext(position); }
 
-bool LoadThaiLexicon() { return false; }
+bool LoadThaiLexicon() { return GetThaiWordBreaker().LoadLexicon(); }

@@ -13,6 +13,6 @@ public:
     bool LexiconReady = false;
 };
 
-// Loads the Thai word-break lexicon "..\ftwrk.lex"; true when it is ready. The lexicon
-// reader comes with the word breaker; until then nothing is loaded.
+// Loads the Thai word-break lexicon "..\ftwrk.lex" into the global word breaker; true
+// when the lexicon object exists (also when the file is missing).
 bool LoadThaiLexicon();

@@ -1,6 +1,7 @@
 #include "app/shell_wiring.h"
 
 #include "app/client_info.h"
+#include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
 #include "foundation/res_mgr.h"
@@ -113,4 +114,5 @@ void InstallShellHooks() {
     InstallDeviceHooks(hooks);
     InstallTextureHooks(hooks);
     InstallResourceHooks(hooks);
+    InstallIntroMovieHooks();
 }

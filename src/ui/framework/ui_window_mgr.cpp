@@ -142,6 +142,7 @@ void UIWindowMgr::SetScreenSize(int width, int height) {
 }
 
 void UIWindowMgr::Reset() {
+    CloseAllWebBrowsers();
     OnProcess();
     for (UIWindow* window : m_zList) {
         bool byId = false;

@@ -12,6 +12,7 @@
 
 class UIWindow;
 class CBitmapRes;
+class CWebBrowser;
 
 // Manager request codes.
 enum {
@@ -28,7 +29,7 @@ enum {
 };
 
 class UIWindowMgr {
-  public:
+public:
     struct ChatLine {
         std::string text;
         DWORD colour;
@@ -70,6 +71,18 @@ class UIWindowMgr {
     // Deletes every window and clears the requests (tests).
     void Reset();
 
+    // Web browsers, recorded by their host window (more than four open: refused).
+    static constexpr std::size_t kMaxWebBrowsers = 4;
+    CWebBrowser* OpenWebBrowser(int width, int height);
+    CWebBrowser* GetMainWebBrowser(int width, int height);
+    CWebBrowser* FindWebBrowser(HWND host) const;
+    void CloseWebBrowser(HWND host);
+    void CloseAllWebBrowsers();
+    void UpdateWebBrowsers();
+    std::size_t GetWebBrowserCount() const { return m_webBrowsers.size(); }
+    // The browser whose host window last took the mouse.
+    CWebBrowser* ActiveWebBrowser = nullptr;
+
     // Fields read by the shell.
     UIWindow* m_modalMsgBox = nullptr;
     int m_keyFlag = 1;
@@ -86,12 +99,14 @@ class UIWindowMgr {
     int m_screenHeight = 0;
     int m_bitmapDraws = 0;
 
-  private:
+private:
     std::map<int, std::unique_ptr<UIWindow>> m_windowsById;
     std::vector<UIWindow*> m_zList;
     std::vector<UIWindow*> m_destroyLater;
     UIWindow* m_focus = nullptr;
     bool m_chatInputFocused = false;
+    std::map<HWND, CWebBrowser*> m_webBrowsers;
+    CWebBrowser* m_mainWebBrowser = nullptr;
 };
 
 extern UIWindowMgr g_windowMgr;

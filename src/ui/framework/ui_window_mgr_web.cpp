@@ -1,0 +1,79 @@
+// The window manager's web browsers.
+#include "ui/framework/ui_window_mgr.h"
+
+#include "app/main_window.h"
+#include "app/web_browser.h"
+#include "foundation/msg_str.h"
+
+namespace {
+
+constexpr int kTooManyBrowsersMessage = 1578;
+constexpr DWORD kChatColour = 255;
+
+} // namespace
+
+CWebBrowser* UIWindowMgr::OpenWebBrowser(int width, int height) {
+    if (m_webBrowsers.size() > kMaxWebBrowsers) {
+        SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+        SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kTooManyBrowsersMessage)), kChatColour, 0, 0);
+        return nullptr;
+    }
+    auto* browser = new CWebBrowser();
+    if (!browser->Create(g_hMainWnd, g_hInstance, width, height)) {
+        delete browser;
+        return nullptr;
+    }
+    m_webBrowsers[browser->GetHostWindow()] = browser;
+    return browser;
+}
+
+CWebBrowser* UIWindowMgr::GetMainWebBrowser(int width, int height) {
+    if (m_mainWebBrowser != nullptr) {
+        return m_mainWebBrowser;
+    }
+    auto* browser = new CWebBrowser();
+    if (!browser->Create(g_hMainWnd, g_hInstance, width, height)) {
+        delete browser;
+        return nullptr;
+    }
+    m_mainWebBrowser = browser;
+    m_webBrowsers[browser->GetHostWindow()] = browser;
+    return browser;
+}
+
+CWebBrowser* UIWindowMgr::FindWebBrowser(HWND host) const {
+    auto found = m_webBrowsers.find(host);
+    return found != m_webBrowsers.end() ? found->second : nullptr;
+}
+
+void UIWindowMgr::CloseWebBrowser(HWND host) {
+    auto found = m_webBrowsers.find(host);
+    if (found == m_webBrowsers.end()) {
+        return;
+    }
+    CWebBrowser* browser = found->second;
+    m_webBrowsers.erase(found);
+    if (browser == m_mainWebBrowser) {
+        m_mainWebBrowser = nullptr;
+    }
+    if (browser == ActiveWebBrowser) {
+        ActiveWebBrowser = nullptr;
+    }
+    delete browser;
+}
+
+void UIWindowMgr::CloseAllWebBrowsers() {
+    std::map<HWND, CWebBrowser*> browsers;
+    browsers.swap(m_webBrowsers);
+    for (auto& entry : browsers) {
+        delete entry.second;
+    }
+    m_mainWebBrowser = nullptr;
+    ActiveWebBrowser = nullptr;
+}
+
+void UIWindowMgr::UpdateWebBrowsers() {
+    for (auto& entry : m_webBrowsers) {
+        entry.second->Update();
+    }
+}
