@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gdi_test_dc.h"
+#include "platform/fonts/embedded_faces.h"
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/win32/code_page.h"
@@ -263,14 +266,45 @@ TEST_F(GdiFont, AFaceNameLongerThanTheFieldIsCut) {
 TEST_F(GdiFont, ExtraFacesAreAskedFirst) {
     static bool asked = false;
     asked = false;
-    platform::gdi::SetExtraFaceLookup([](const std::string& family) -> FT_FaceRec_* {
-        asked = family == "Font02_10.eot";
-        return nullptr;
-    });
+    const platform::gdi::ExtraFaceLookup previous =
+        platform::gdi::SetExtraFaceLookup([](const std::string& family) -> FT_FaceRec_* {
+            asked = family == "Font02_10.eot";
+            return nullptr;
+        });
     HFONT font = MakeFont(-13, "Font02_10.eot", DEFAULT_CHARSET);
-    platform::gdi::SetExtraFaceLookup(nullptr);
+    platform::gdi::SetExtraFaceLookup(previous);
     EXPECT_TRUE(asked);
     EXPECT_NE(font, nullptr); // none there: an installed face
+}
+
+TEST_F(GdiFont, EmbeddedFacesAreUsedByTheirFamilyName) {
+    // A face of the program's own fonts, registered under its font file's name.
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    bool exists = false;
+    HANDLE reference = platform::RegisterEmbeddedFace("Font01_10.eot", bytes, &exists);
+    ASSERT_NE(reference, nullptr);
+    HFONT font = MakeFont(-13, "Font01_10.eot", DEFAULT_CHARSET);
+    platform::gdi::FontFaceInfo info;
+    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+    EXPECT_EQ(info.family, "Font01_10.eot");
+    EXPECT_TRUE(info.file.empty());
+    EXPECT_DOUBLE_EQ(info.pixelsPerEm, 13.0);
+    // It measures like the same font installed.
+    HFONT installed = MakeFont(-13, "DejaVu Serif", ANSI_CHARSET);
+    TestDc dc(4, 4);
+    SIZE embeddedSize{};
+    SIZE installedSize{};
+    SelectObject(dc.Handle(), font);
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), u"Embedded text", 13, &embeddedSize));
+    SelectObject(dc.Handle(), installed);
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), u"Embedded text", 13, &installedSize));
+    EXPECT_EQ(embeddedSize.cx, installedSize.cx);
+    EXPECT_EQ(embeddedSize.cy, installedSize.cy);
+    // Fonts go before their face.
+    platform::gdi::ResetGdi();
+    EXPECT_TRUE(platform::RemoveEmbeddedFace(reference));
 }
 
 TEST_F(GdiFont, CharactersAFaceLacksAreFoundInAnotherFace) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/fonts/embedded_faces.h"
 #include "platform/gdi/face_catalog.h"
 #include "platform/win32/code_page.h"
 
@@ -101,11 +102,15 @@ std::string FaceNameUtf8(const LOGFONTA& logFont) {
 } // namespace
 
 ExtraFaceLookup& ExtraLookup() {
-    static ExtraFaceLookup lookup = nullptr;
+    static ExtraFaceLookup lookup = platform::FindEmbeddedFace;
     return lookup;
 }
 
-void SetExtraFaceLookup(ExtraFaceLookup lookup) { ExtraLookup() = lookup; }
+ExtraFaceLookup SetExtraFaceLookup(ExtraFaceLookup lookup) {
+    const ExtraFaceLookup previous = ExtraLookup();
+    ExtraLookup() = lookup;
+    return previous;
+}
 
 FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
     m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';

@@ -120,10 +120,11 @@ bool GetFontFaceInfo(HFONT font, FontFaceInfo* info);
 // The code page that the A functions use for a charset.
 UINT CharsetCodePage(int charset);
 
-// Faces that the text layer asks for before the installed ones (the program's own fonts):
-// a FreeType face by family name, or null. The faces must outlive the fonts made from them.
+// Where the text layer asks for a face by family name before the installed ones: the
+// program's own embedded faces unless replaced. The faces must outlive the fonts made
+// from them. Returns the previous lookup.
 using ExtraFaceLookup = FT_FaceRec_* (*)(const std::string& family);
-void SetExtraFaceLookup(ExtraFaceLookup lookup);
+ExtraFaceLookup SetExtraFaceLookup(ExtraFaceLookup lookup);
 
 // Deletes every font, face and cached glyph and forgets every DC's state (tests).
 void ResetGdi();
