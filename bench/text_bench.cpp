@@ -2,37 +2,29 @@
 // Hangul, as the windows and name cards do every frame (target: microseconds).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_text_state.h"
 
 namespace {
 
-// A 256 x 64 block of 32-bit pixels the GDI layer draws into.
-std::vector<std::uint32_t>& Pixels() {
-    static std::vector<std::uint32_t> pixels(256 * 64, 0x00FF00FF);
-    return pixels;
-}
-
-HDC BenchDc() { return reinterpret_cast<HDC>(&Pixels()); }
-
-bool BenchPixels(HDC dc, platform::gdi::DcPixels* pixels) {
-    if (dc != BenchDc()) {
-        return false;
-    }
-    pixels->bits = Pixels().data();
-    pixels->pitch = 256 * 4;
-    pixels->width = 256;
-    pixels->height = 64;
-    pixels->bitsPerPixel = 32;
-    return true;
+// A memory DC over a 256 x 64 32-bit DIB section, made once.
+HDC BenchDc() {
+    static HDC dc = [] {
+        HDC memory = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = BITMAPINFOHEADER{40, 256, -64, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+        return memory;
+    }();
+    return dc;
 }
 
 HDC PrepareDc(const char* face, int charset) {
-    platform::gdi::AddDcPixelSource(BenchPixels);
     HDC dc = BenchDc();
     HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<DWORD>(charset), OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, 0, face);

@@ -5,6 +5,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/draw_2d.h"
+#include "graphics/screen_capture.h"
 #include "graphics/sprite_image_cache.h"
 #include "platform/win32/win_time.h"
 
@@ -384,9 +385,9 @@ ScreenCaptureFn CRenderer::SetScreenCapture(ScreenCaptureFn capture) {
 }
 
 bool CRenderer::SaveScreenBmp(const std::string& path, CBitmapRes* overlay) {
-    return g_screenCapture != nullptr && g_screenCapture(path, overlay, false);
+    return g_screenCapture != nullptr ? g_screenCapture(path, overlay, false) : SaveScreen(path, overlay, false);
 }
 
 bool CRenderer::SaveScreenJpg(const std::string& path, CBitmapRes* overlay) {
-    return g_screenCapture != nullptr && g_screenCapture(path, overlay, true);
+    return g_screenCapture != nullptr ? g_screenCapture(path, overlay, true) : SaveScreen(path, overlay, true);
 }

@@ -45,8 +45,8 @@ extern float g_uiScale;
 extern float g_spriteDepthSlant;
 extern float g_spriteDepthSlant2;
 
-// Writes the back buffer to an image file with the overlay in the bottom-right corner;
-// the screen-capture code installs it.
+// Writes the back buffer to an image file with the overlay in the bottom-right corner in
+// place of the screen capture (tests record the requests with it).
 using ScreenCaptureFn = bool (*)(const std::string& path, CBitmapRes* overlay, bool jpeg);
 
 class CRenderer {
@@ -139,10 +139,17 @@ public:
     void ReleaseSpareTextures();
     CSpriteImageCache& GetSpriteCache() { return *m_spriteCache; }
 
-    // Screen capture through the installed writer; false when none is installed.
+    // The back buffer as a 24-bit BMP or a JPEG file with the overlay (screen_capture.h),
+    // or through the writer installed in its place.
     bool SaveScreenBmp(const std::string& path, CBitmapRes* overlay);
     bool SaveScreenJpg(const std::string& path, CBitmapRes* overlay);
     static ScreenCaptureFn SetScreenCapture(ScreenCaptureFn capture);
+
+    // The frame overlays, queued once per game frame after DrawFrame: the hourly notice
+    // (service type 0) and, on two-team worlds, the team emblems and scores.
+    void DrawOverlays();
+    void DrawGameGradeNotice();
+    void DrawTeamScores();
 
     // Read access.
     int GetWidth() const { return m_width; }

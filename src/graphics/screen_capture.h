@@ -41,3 +41,10 @@ std::string MakeBmpHeader(int width, int height);
 // Write the picture to a game path; false when the file cannot be written.
 bool WriteScreenBmp(const std::string& path, const CScreenImage& screen, const CScreenStamp& stamp);
 bool WriteScreenJpg(const std::string& path, const CScreenImage& screen, const CScreenStamp& stamp);
+
+class CBitmapRes;
+
+// Locks the device's back buffer (waiting), writes it as a JPEG or a BMP with the overlay
+// (may be null) in the bottom-right corner and unlocks it; false when it cannot be locked
+// or the file cannot be written.
+bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg);

@@ -7,7 +7,7 @@
 #include "platform/win32/win_types.h"
 
 class CGameState {
-  public:
+public:
     CGameState();
 
     // The option's value, or the default when the option is unset.
@@ -26,8 +26,14 @@ class CGameState {
     std::string m_serverName;
     int m_isBattleMode = 0;
     int m_isBattleChat = 0;
+    // The kind of the current game mode's world (1: two teams), set when the game mode builds it.
+    int m_worldKind = 0;
+    int GetWorldKind() const { return m_worldKind; }
+    // The two teams' scores; -1 (no score) until the server sends them.
+    int TeamScoreA = -1;
+    int TeamScoreB = -1;
 
-  private:
+private:
     std::map<std::string, int> m_options;
 };
 
