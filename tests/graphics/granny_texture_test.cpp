@@ -7,6 +7,7 @@
 #include "device_fixture.h"
 #include "granny_test_env.h"
 #include "graphics/formats/3d_granny_model_res.h"
+#include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "skeletal_model_writer.h"
 #include "support/skeletal_fixtures.h"
@@ -100,6 +101,25 @@ TEST_F(GrannyTextureTest, TexturesAreMadeFromTheFilesPixelsAndMatchedToMaterials
     EXPECT_EQ(texture, nullptr);
 
     CResMgr::GetInstance().Unload(res); // deletes the textures while the device still runs
+}
+
+TEST_F(GrannyTextureTest, TexturesAreMadeAtTheTextureDetailSize) {
+    skm::File file = testsupport::TwoBoneBar();
+    file.textures.push_back(SmallTexture("skin.tga", 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF));
+    file.materials.push_back({"skin", {{2, 0}}});
+    file.meshes[0].materials = {0};
+    file.meshes[0].groups = {{0, 0, 1}};
+    env.WriteData("model/3dmob/lamp_2.gr2", skm::Write(file));
+
+    g_TextureDivisor = 2;
+    auto* res = dynamic_cast<C3dGrannyModelRes*>(CResMgr::GetInstance().Get("lamp_2.gr2"));
+    g_TextureDivisor = 1;
+    ASSERT_NE(res, nullptr);
+    ASSERT_NE(res->GetTexture(0)->texture, nullptr);
+    EXPECT_EQ(res->GetTexture(0)->texture->GetWidth(), 1);
+    EXPECT_EQ(res->GetTexture(0)->texture->GetHeight(), 1);
+    EXPECT_EQ(Texel(res->GetTexture(0)->texture, 0, 0), 0xFC00u);
+    CResMgr::GetInstance().Unload(res);
 }
 
 } // namespace

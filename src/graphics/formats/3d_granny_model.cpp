@@ -14,16 +14,6 @@ constexpr int kIndexBytes = 2;
 constexpr int kDeformPositionNormalTangent = 2;
 constexpr int kMaterialTextureType = 2;
 
-// A texture of the given size and kind with the pixels uploaded (key flag as given).
-// Until the texture manager's own pixel path is in, this one builds the texture itself.
-CTexture* MakeTextureFromPixels(int width, int height, const DWORD* pixels, int pixelKind, bool keyFlag) {
-    CTexture* texture = g_TexMgr.CreateTexture(width, height, pixelKind);
-    if (texture != nullptr) {
-        texture->UpdatePixels(0, 0, width, height, pixels, keyFlag, width);
-    }
-    return texture;
-}
-
 } // namespace
 
 granny_file* ReadGrannyFile(const char* base, const char* suffix) {
@@ -62,7 +52,7 @@ void MakeGrannyTexture(const granny_texture* source, C3dGrannyTexture& entry) {
     }
     const bool hasAlpha = GrannyTextureHasAlpha(source);
     std::vector<DWORD> argb = GrannyPixelsToArgb(rgba, hasAlpha);
-    entry.texture = MakeTextureFromPixels(width, height, argb.data(), hasAlpha ? 1 : 0, false);
+    entry.texture = CreateTextureFromPixels(width, height, argb.data(), hasAlpha ? 1 : 0, 0);
 }
 
 C3dGrannyModel::~C3dGrannyModel() { FreeModel(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/3d_vector.h"
+#include "graphics/device_vertex_buffer.h"
 
 // 24 bytes, the same in the file from version 1.2 on.
 struct C3dFace {
@@ -50,6 +51,8 @@ public:
     std::vector<C3dFace> faces;
     std::vector<C3dTexVertex> texVertices;
     C3dNormalSet normals;
+    // Empty after a load; unlocked and released with the mesh.
+    CDeviceVertexBuffer vertexBuffer;
 
     int GetVertexCount() const { return static_cast<int>(vertices.size()); }
     int GetFaceCount() const { return static_cast<int>(faces.size()); }
