@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_font.h"
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/code_page.h"
 
 CFontCache g_fontCache;
@@ -41,25 +42,6 @@ constexpr const char* kEmbeddedFaces[] = {
 // The face that MakeEmbeddedFont uses for a kind outside 20-28.
 constexpr int kDefaultEmbeddedFace = 22;
 
-bool EqualIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a);
-        unsigned char y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-        if (x == 0) {
-            return true;
-        }
-    }
-}
-
 struct FamilySearch {
     const char* name;
     bool found;
@@ -67,7 +49,7 @@ struct FamilySearch {
 
 int MatchFamily(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD, LPARAM param) {
     auto* search = reinterpret_cast<FamilySearch*>(param);
-    if (EqualIgnoringCase(logFont->lfFaceName, search->name)) {
+    if (platform::EqualIgnoringAsciiCase(logFont->lfFaceName, search->name)) {
         search->found = true;
         return 0;
     }

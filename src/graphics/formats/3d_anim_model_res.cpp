@@ -290,32 +290,4 @@ bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::strin
     return ReadMarker(reader);
 }
 
-bool C3dAnimModelRes::ResolveParents() {
-    std::unordered_map<std::string, int> firstByName;
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        firstByName.emplace(m_nodes[i]->name, static_cast<int>(i));
-    }
-    std::vector<int> parentOf(m_nodes.size(), -1);
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        const std::string& parentName = m_nodes[i]->parentName;
-        if (parentName.empty()) {
-            continue;
-        }
-        auto found = firstByName.find(parentName);
-        if (found == firstByName.end()) {
-            return false;
-        }
-        parentOf[i] = found->second;
-    }
-    if (!ParentsFormATree(parentOf)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        if (parentOf[i] >= 0) {
-            C3dAnimModelResNode* parent = m_nodes[static_cast<std::size_t>(parentOf[i])].get();
-            m_nodes[i]->parent = parent;
-            parent->children.push_back(m_nodes[i].get());
-        }
-    }
-    return true;
-}
+bool C3dAnimModelRes::ResolveParents() { return LinkNodesByParentName(m_nodes); }

@@ -231,35 +231,7 @@ bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
     return reader.Ok();
 }
 
-bool C3dModelRes::ResolveParents() {
-    std::unordered_map<std::string_view, int> firstByName;
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        firstByName.emplace(m_nodes[i]->name, static_cast<int>(i));
-    }
-    std::vector<int> parentOf(m_nodes.size(), -1);
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        const char* parentName = m_nodes[i]->parentName;
-        if (parentName[0] == '\0') {
-            continue;
-        }
-        auto found = firstByName.find(parentName);
-        if (found == firstByName.end()) {
-            return false;
-        }
-        parentOf[i] = found->second;
-    }
-    if (!ParentsFormATree(parentOf)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        if (parentOf[i] >= 0) {
-            C3dModelResNode* parent = m_nodes[static_cast<std::size_t>(parentOf[i])].get();
-            m_nodes[i]->parent = parent;
-            parent->children.push_back(m_nodes[i].get());
-        }
-    }
-    return true;
-}
+bool C3dModelRes::ResolveParents() { return LinkNodesByParentName(m_nodes); }
 
 bool C3dModelRes::ReadVolumeBoxes(CByteReader& reader) {
     std::int32_t boxCount = reader.I32();

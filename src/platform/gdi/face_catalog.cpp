@@ -1,4 +1,5 @@
 #include "platform/gdi/face_catalog.h"
+#include "platform/win32/ascii_case.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -39,31 +40,10 @@ std::map<CharKey, FaceLocation>& CharFaces() {
     return *faces;
 }
 
-bool EqualIgnoringCase(const std::string& a, const char* b) {
-    const std::size_t length = std::strlen(b);
-    if (a.size() != length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool HasFamily(FcPattern* font, const std::string& family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (EqualIgnoringCase(family, reinterpret_cast<const char*>(name))) {
+        if (platform::EqualIgnoringAsciiCase(family, reinterpret_cast<const char*>(name))) {
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/gdi/face_catalog.h"
 #include "platform/gdi/font_object.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/code_page.h"
 
 namespace platform::gdi {
@@ -25,25 +26,6 @@ FontTable& Fonts() {
 }
 
 HFONT HandleOf(const FontObject* font) { return reinterpret_cast<HFONT>(const_cast<FontObject*>(font)); }
-
-bool EqualIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a);
-        unsigned char y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-        if (x == 0) {
-            return true;
-        }
-    }
-}
 
 // The family name in the code page, when every character converts.
 bool FamilyInCodePage(const std::string& utf8, UINT codePage, std::string* name) {
@@ -198,7 +180,7 @@ int EnumFontFamiliesExA(HDC dc, const LOGFONTA* logFont, FONTENUMPROCA proc, LPA
         if (!platform::gdi::FamilyInCodePage(family, codePage, &name) || name.empty() || name.size() >= LF_FACESIZE) {
             continue;
         }
-        if (wanted[0] != '\0' && !platform::gdi::EqualIgnoringCase(name.c_str(), wanted)) {
+        if (wanted[0] != '\0' && !platform::EqualIgnoringAsciiCase(name, wanted)) {
             continue;
         }
         LOGFONTA found{};

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-bool GetHostAddresses(std::vector<std::uint32_t> &out) {
+bool GetHostAddresses(std::vector<std::uint32_t>& out) {
     char name[256] = {};
     if (gethostname(name, sizeof(name) - 1) != 0) {
         return false;
@@ -17,11 +17,11 @@ bool GetHostAddresses(std::vector<std::uint32_t> &out) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
+    addrinfo* found = nullptr;
     if (getaddrinfo(name, nullptr, &hints, &found) != 0) {
         return false;
     }
-    for (addrinfo *entry = found; entry != nullptr; entry = entry->ai_next) {
+    for (addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
         if (entry->ai_family == AF_INET && entry->ai_addr != nullptr) {
             sockaddr_in address{};
             std::memcpy(&address, entry->ai_addr, sizeof(address));

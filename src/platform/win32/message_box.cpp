@@ -41,13 +41,17 @@ int ShowSdlBox(const std::string& text, const std::string& caption, UINT type) {
     std::vector<SDL_MessageBoxButtonData> data;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Uint32 flags = 0;
-        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        if (i == 0)
+            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == buttons.size())
+            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         data.push_back({flags, buttons[i].id, buttons[i].label});
     }
     Uint32 icon = SDL_MESSAGEBOX_INFORMATION;
-    if ((type & 0xF0) == MB_ICONERROR) icon = SDL_MESSAGEBOX_ERROR;
-    if ((type & 0xF0) == MB_ICONWARNING) icon = SDL_MESSAGEBOX_WARNING;
+    if ((type & 0xF0) == MB_ICONERROR)
+        icon = SDL_MESSAGEBOX_ERROR;
+    if ((type & 0xF0) == MB_ICONWARNING)
+        icon = SDL_MESSAGEBOX_WARNING;
     SDL_MessageBoxData box{};
     box.flags = icon;
     box.title = utf8Caption.c_str();

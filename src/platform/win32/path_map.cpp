@@ -8,20 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/code_page.h"
 
 namespace platform {
 namespace {
-
-std::string LowerAscii(const std::string& text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 struct DirListing {
     struct timespec mtime {};

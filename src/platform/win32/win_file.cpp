@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/path_map.h"
 
 namespace {
@@ -70,14 +71,14 @@ std::mutex g_viewMutex;
 std::unordered_map<const void*, std::size_t> g_views;
 
 bool WildcardMatch(const char* pattern, const char* text) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*text != '\0') {
         if (*pattern == '*') {
             star = pattern++;
             resume = text;
-        } else if (*pattern == '?' || (*pattern != '\0' && lower(*pattern) == lower(*text))) {
+        } else if (*pattern == '?' ||
+                   (*pattern != '\0' && platform::AsciiLower(*pattern) == platform::AsciiLower(*text))) {
             ++pattern;
             ++text;
         } else if (star != nullptr) {
@@ -341,7 +342,8 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
 BOOL MoveFileA(const char* from, const char* to) { return MoveFileExA(from, to, 0); }
 
 BOOL CopyFileA(const char* from, const char* to, BOOL failIfExists) {
-    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE in =
+        CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (in == INVALID_HANDLE_VALUE) {
         return FALSE;
     }

@@ -11,19 +11,10 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/path_map.h"
 
 namespace {
-
-std::string Lower(const std::string& text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 struct Value {
     std::string name;
@@ -32,14 +23,17 @@ struct Value {
 };
 
 struct Key {
-    std::string path; // as first spelled
+    std::string path;                    // as first spelled
     std::map<std::string, Value> values; // by lower-case name
 };
 
 const char* RootName(HKEY root) {
-    if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
-    if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
-    if (root == HKEY_CLASSES_ROOT) return "HKEY_CLASSES_ROOT";
+    if (root == HKEY_LOCAL_MACHINE)
+        return "HKEY_LOCAL_MACHINE";
+    if (root == HKEY_CURRENT_USER)
+        return "HKEY_CURRENT_USER";
+    if (root == HKEY_CLASSES_ROOT)
+        return "HKEY_CLASSES_ROOT";
     return nullptr;
 }
 
@@ -70,9 +64,12 @@ std::string EscapeString(const std::vector<BYTE>& bytes) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -207,8 +204,8 @@ std::string FormatValue(const Value& value) {
     std::string line = EscapeString(std::vector<BYTE>(value.name.begin(), value.name.end())) + "=";
     if (value.type == REG_DWORD && value.data.size() == 4) {
         char hex[16];
-        DWORD number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                       (static_cast<DWORD>(value.data[3]) << 24);
+        DWORD number =
+            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
         std::snprintf(hex, sizeof(hex), "dword:%08x", number);
         return line + hex;
     }
@@ -257,10 +254,11 @@ public:
     // Returns the key for a full path, creating it when asked.
     Key* FindKey(const std::string& fullPath, bool create, bool* created) {
         EnsureLoaded();
-        std::string id = Lower(fullPath);
+        std::string id = platform::LowerAscii(fullPath);
         auto it = m_keys.find(id);
         if (it != m_keys.end()) {
-            if (created) *created = false;
+            if (created)
+                *created = false;
             return &it->second;
         }
         if (!create) {
@@ -268,7 +266,8 @@ public:
         }
         Key& key = m_keys[id];
         key.path = fullPath;
-        if (created) *created = true;
+        if (created)
+            *created = true;
         return &key;
     }
 
@@ -321,7 +320,8 @@ private:
             if (line[0] == '[') {
                 if (line.back() != ']' || line.size() < 3) {
                     current = nullptr;
-                    if (!firstBad) firstBad = lineNumber;
+                    if (!firstBad)
+                        firstBad = lineNumber;
                     continue;
                 }
                 std::string path = line.substr(1, line.size() - 2);
@@ -330,10 +330,11 @@ private:
             }
             Value value;
             if (current == nullptr || !ParseValueLine(line, value)) {
-                if (!firstBad) firstBad = lineNumber;
+                if (!firstBad)
+                    firstBad = lineNumber;
                 continue;
             }
-            current->values[Lower(value.name)] = value;
+            current->values[platform::LowerAscii(value.name)] = value;
         }
         if (firstBad != 0) {
             m_damaged = true;
@@ -465,7 +466,7 @@ LONG RegQueryValueExA(HKEY hkey, const char* name, DWORD*, DWORD* type, BYTE* da
     if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
     }
-    auto it = key->values.find(Lower(name != nullptr ? name : ""));
+    auto it = key->values.find(platform::LowerAscii(name != nullptr ? name : ""));
     if (it == key->values.end()) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -515,7 +516,7 @@ LONG RegSetValueExA(HKEY hkey, const char* name, DWORD, DWORD type, const BYTE* 
     if (type == REG_SZ && (value.data.empty() || value.data.back() != 0)) {
         value.data.push_back(0);
     }
-    std::string id = Lower(valueName);
+    std::string id = platform::LowerAscii(valueName);
     auto old = key->values.find(id);
     bool had = old != key->values.end();
     Value previous = had ? old->second : Value();
@@ -538,14 +539,14 @@ LONG RegDeleteValueA(HKEY hkey, const char* name) {
     if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
     }
-    auto it = key->values.find(Lower(name != nullptr ? name : ""));
+    auto it = key->values.find(platform::LowerAscii(name != nullptr ? name : ""));
     if (it == key->values.end()) {
         return ERROR_FILE_NOT_FOUND;
     }
     Value previous = it->second;
     key->values.erase(it);
     if (!registry.Save()) {
-        key->values[Lower(previous.name)] = previous;
+        key->values[platform::LowerAscii(previous.name)] = previous;
         return ERROR_ACCESS_DENIED;
     }
     return ERROR_SUCCESS;

@@ -11,8 +11,8 @@
 namespace {
 
 // Waits on `cv` until `ready()` or the timeout passes.
-template <class Ready> bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD timeoutMs,
-                                    Ready ready) {
+template <class Ready>
+bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD timeoutMs, Ready ready) {
     if (timeoutMs == INFINITE) {
         cv.wait(lock, ready);
         return true;

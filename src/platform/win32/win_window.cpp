@@ -42,7 +42,7 @@ struct Window {
 
 // A fixed ring of messages: posting and pumping never allocate.
 class MessageRing {
-  public:
+public:
     bool PushBack(const MSG& msg) {
         if (m_count == m_items.size()) {
             return false;
@@ -73,7 +73,7 @@ class MessageRing {
         m_count = 0;
     }
 
-  private:
+private:
     std::array<MSG, 1024> m_items{};
     std::size_t m_head = 0;
     std::size_t m_count = 0;
