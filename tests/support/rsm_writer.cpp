@@ -4,6 +4,21 @@
 
 namespace testsupport {
 
+void WriteRsmFace(CByteWriter& out, const RsmFace& face, bool withSmoothGroup) {
+    for (std::uint16_t v : face.vertex) {
+        out.U16(v);
+    }
+    for (std::uint16_t tv : face.texVertex) {
+        out.U16(tv);
+    }
+    out.U16(face.textureIndex);
+    out.U16(0);
+    out.I32(face.twoSided);
+    if (withSmoothGroup) {
+        out.I32(face.smoothGroup);
+    }
+}
+
 std::string WriteRsm(const RsmFile& file) {
     bool v11 = file.minor == 1;
     CByteWriter out;
@@ -60,18 +75,7 @@ std::string WriteRsm(const RsmFile& file) {
         }
         out.I32(static_cast<std::int32_t>(node.faces.size()));
         for (const RsmFace& face : node.faces) {
-            for (std::uint16_t v : face.vertex) {
-                out.U16(v);
-            }
-            for (std::uint16_t tv : face.texVertex) {
-                out.U16(tv);
-            }
-            out.U16(face.textureIndex);
-            out.U16(0);
-            out.I32(face.twoSided);
-            if (!v11) {
-                out.I32(face.smoothGroup);
-            }
+            WriteRsmFace(out, face, !v11);
         }
         out.U32(static_cast<std::uint32_t>(node.rotKeys.size()));
         for (const RsmRotKey& key : node.rotKeys) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CByteWriter;
+
 namespace testsupport {
 
 struct RsmFace {
@@ -69,6 +71,8 @@ struct RsmFile {
 };
 
 std::string WriteRsm(const RsmFile& file);
+// The 24-byte face record (20 bytes without the smoothing group).
+void WriteRsmFace(CByteWriter& out, const RsmFace& face, bool withSmoothGroup);
 
 // A one-node model: a grid of cells x cells squares (two faces each) on the x-z
 // plane, one texture, smoothing group 0.

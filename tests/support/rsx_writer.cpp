@@ -61,16 +61,7 @@ std::string WriteRsx(const RsxFile& file) {
         }
         out.I32(static_cast<std::int32_t>(node.faces.size()));
         for (const RsmFace& face : node.faces) {
-            for (std::uint16_t v : face.vertex) {
-                out.U16(v);
-            }
-            for (std::uint16_t tv : face.texVertex) {
-                out.U16(tv);
-            }
-            out.U16(face.textureIndex);
-            out.U16(0);
-            out.I32(face.twoSided);
-            out.I32(face.smoothGroup);
+            WriteRsmFace(out, face, true);
         }
         out.U32(node.endMarker);
     }
