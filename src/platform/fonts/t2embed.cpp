@@ -7,6 +7,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "foundation/byte_reader.h"
 #include "platform/fonts/embedded_faces.h"
 #include "platform/win32/code_page.h"
 
@@ -40,46 +41,11 @@ bool StartsWithIgnoringCase(const std::u16string& text, const std::u16string& pr
     return true;
 }
 
-// Reads the header fields that lead to the root strings, refusing to read past the end.
-class HeaderReader {
-public:
-    HeaderReader(const std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
-    bool Skip(std::size_t count) {
-        if (count > m_bytes.size() - m_pos) {
-            return false;
-        }
-        m_pos += count;
-        return true;
-    }
-    bool U16(std::uint16_t& value) {
-        if (2 > m_bytes.size() - m_pos) {
-            return false;
-        }
-        value = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
-        m_pos += 2;
-        return true;
-    }
-    bool U32(std::uint32_t& value) {
-        std::uint16_t low = 0;
-        std::uint16_t high = 0;
-        if (!U16(low) || !U16(high)) {
-            return false;
-        }
-        value = low | (static_cast<std::uint32_t>(high) << 16);
-        return true;
-    }
-    std::size_t Position() const { return m_pos; }
-
-private:
-    const std::vector<unsigned char>& m_bytes;
-    std::size_t m_pos = 0;
-};
-
 // The root strings of the file's header (version 0x00020001 and later): the addresses of
 // the pages the font was made for, UTF-16 texts separated by zeros.
 std::vector<std::u16string> ReadRootStrings(const std::vector<unsigned char>& file) {
     std::vector<std::u16string> roots;
-    HeaderReader reader(file);
+    CByteReader reader(file.data(), file.size());
     std::uint32_t version = 0;
     if (!reader.Skip(8) || !reader.U32(version) || version < 0x00020001u || !reader.Skip(80 - 12)) {
         return roots;
@@ -92,7 +58,7 @@ std::vector<std::u16string> ReadRootStrings(const std::vector<unsigned char>& fi
         }
     }
     std::uint16_t size = 0;
-    if (!reader.Skip(2) || !reader.U16(size) || size > file.size() - reader.Position()) {
+    if (!reader.Skip(2) || !reader.U16(size) || !reader.Has(size)) {
         return roots;
     }
     std::u16string current;
@@ -142,11 +108,6 @@ bool ReadExactly(READEMBEDPROC read, void* stream, unsigned char* buffer, unsign
     return true;
 }
 
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
 } // namespace
 
 LONG TTLoadEmbeddedFont(HANDLE* fontReference, ULONG, ULONG* privilegeStatus, ULONG, ULONG* status, READEMBEDPROC read,
@@ -166,7 +127,7 @@ LONG TTLoadEmbeddedFont(HANDLE* fontReference, ULONG, ULONG* privilegeStatus, UL
     if (!ReadExactly(read, stream, file.data(), 4)) {
         return kEmbedErrorRead;
     }
-    std::uint32_t total = LittleEndian32(file.data());
+    std::uint32_t total = CByteReader(file.data(), 4).U32();
     if (total <= 4 || total > kMaxEmbeddedFontBytes) {
         return kEmbedErrorFontData;
     }
