@@ -4,9 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
+
+#include "platform/win32/ascii_case.h"
 
 namespace {
 
@@ -29,15 +30,9 @@ Registry& TheRegistry() {
     return registry;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 Face* Find(Registry& registry, const std::string& family) {
     for (auto& face : registry.faces) {
-        if (SameName(face->family, family)) {
+        if (platform::EqualIgnoringAsciiCase(face->family, family)) {
             return face.get();
         }
     }
