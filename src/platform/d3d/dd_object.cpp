@@ -325,7 +325,7 @@ HRESULT DirectDrawObject::CreateVertexBuffer(D3DVERTEXBUFFERDESC *desc, IDirect3
         desc->dwNumVertices == 0 || desc->dwNumVertices > 1u << 22) {
         return DDERR_INVALIDPARAMS;
     }
-    *buffer = new VertexBuffer(this, *desc, desc->dwFVF == D3DFVF_TLVERTEX2 ? 40 : 32);
+    *buffer = new VertexBuffer(this, *desc, TlVertexStride(desc->dwFVF));
     return D3D_OK;
 }
 

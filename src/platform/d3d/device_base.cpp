@@ -34,8 +34,6 @@ RecordedCall MakeCall(RecordedCall::Kind kind, DWORD a = 0, DWORD b = 0, DWORD c
     return call;
 }
 
-DWORD StrideOf(DWORD fvf) { return fvf == D3DFVF_TLVERTEX2 ? 40 : 32; }
-
 DWORD FloatBits(float value) {
     DWORD bits;
     std::memcpy(&bits, &value, sizeof(bits));
@@ -429,7 +427,7 @@ HRESULT DeviceBase::Draw(RecordedCall::Kind kind, D3DPRIMITIVETYPE type, DWORD f
     }
     RecordedCall call = MakeCall(kind, static_cast<DWORD>(type), fvf, vertexCount, indexCount);
     if (Calls() != nullptr) {
-        call.vertices.assign(vertices, vertices + static_cast<std::size_t>(vertexCount) * StrideOf(fvf));
+        call.vertices.assign(vertices, vertices + static_cast<std::size_t>(vertexCount) * TlVertexStride(fvf));
         if (indices != nullptr) {
             call.indices.assign(indices, indices + indexCount);
         }

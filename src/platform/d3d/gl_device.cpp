@@ -6,6 +6,7 @@
 #include "platform/d3d/dd_object.h"
 #include "platform/d3d/dd_surface.h"
 #include "platform/d3d/gl_context.h"
+#include "platform/d3d/vertex_buffer.h"
 
 namespace platform::d3d {
 
@@ -278,7 +279,7 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *v
     }
     const std::uint32_t base = static_cast<std::uint32_t>(m_vertices.size());
     const bool two = fvf == D3DFVF_TLVERTEX2;
-    const std::size_t stride = two ? 40 : 32;
+    const std::size_t stride = TlVertexStride(fvf);
     m_vertices.resize(m_vertices.size() + vertexCount);
     GlVertex *out = m_vertices.data() + base;
     for (DWORD i = 0; i < vertexCount; ++i) {

@@ -12,6 +12,10 @@ namespace platform::d3d {
 
 class DirectDrawObject;
 
+// Bytes per pre-transformed vertex: position and rhw, two colours, then 8 bytes per
+// texture-coordinate pair.
+constexpr DWORD TlVertexStride(DWORD fvf) { return fvf == D3DFVF_TLVERTEX2 ? 40 : 32; }
+
 class VertexBuffer final : public IDirect3DVertexBuffer7 {
   public:
     VertexBuffer(DirectDrawObject *owner, const D3DVERTEXBUFFERDESC &desc, DWORD stride);
