@@ -144,17 +144,21 @@ HRESULT DirectDrawObject::GetDisplayMode(DDSURFACEDESC2 *desc) {
     *desc = {};
     desc->dwSize = sizeof(DDSURFACEDESC2);
     desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_PITCH;
-    if (m_fullScreen) {
-        desc->dwWidth = m_modeWidth;
-        desc->dwHeight = m_modeHeight;
-    } else {
-        RECT desktop = GetDesktopRect();
-        desc->dwWidth = static_cast<DWORD>(desktop.right - desktop.left);
-        desc->dwHeight = static_cast<DWORD>(desktop.bottom - desktop.top);
-    }
+    DisplaySize(&desc->dwWidth, &desc->dwHeight);
     desc->lPitch = static_cast<LONG>(desc->dwWidth * InfoOf(m_displayLayout).bytesPerPixel);
     FillPixelFormat(m_displayLayout, &desc->ddpfPixelFormat);
     return DD_OK;
+}
+
+void DirectDrawObject::DisplaySize(DWORD* width, DWORD* height) const {
+    if (m_fullScreen) {
+        *width = m_modeWidth;
+        *height = m_modeHeight;
+        return;
+    }
+    RECT desktop = GetDesktopRect();
+    *width = static_cast<DWORD>(desktop.right - desktop.left);
+    *height = static_cast<DWORD>(desktop.bottom - desktop.top);
 }
 
 HRESULT DirectDrawObject::CreateOneSurface(const DDSURFACEDESC2 &desc, DWORD caps, PixelLayout layout, DWORD width,
@@ -190,13 +194,9 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
     DWORD caps = desc->ddsCaps.dwCaps;
     Surface *created = nullptr;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
-        DWORD width = m_modeWidth;
-        DWORD height = m_modeHeight;
-        if (!m_fullScreen) {
-            RECT desktop = GetDesktopRect();
-            width = static_cast<DWORD>(desktop.right - desktop.left);
-            height = static_cast<DWORD>(desktop.bottom - desktop.top);
-        }
+        DWORD width = 0;
+        DWORD height = 0;
+        DisplaySize(&width, &height);
         HRESULT hr = CreateOneSurface(*desc, caps | DDSCAPS_VIDEOMEMORY, m_displayLayout, width, height, &created);
         if (FAILED(hr)) {
             return hr;

@@ -57,6 +57,8 @@ class DirectDrawObject final : public IDirectDraw7, public IDirect3D7 {
   private:
     ~DirectDrawObject();
     bool SupportedDevice(const GUID &guid) const;
+    // The display mode's size in full screen, else the whole desktop's.
+    void DisplaySize(DWORD* width, DWORD* height) const;
     HRESULT CreateOneSurface(const DDSURFACEDESC2 &desc, DWORD caps, PixelLayout layout, DWORD width, DWORD height,
                              Surface **out);
 
