@@ -574,17 +574,17 @@ HRESULT Surface::CopyOnCpu(const RECT &d, Surface *source, const RECT &s, bool k
     const std::uint32_t keyBits = KeyBits(source->m_layout);
 
     // Copy the source rectangle out first when both are the same surface.
-    std::vector<std::uint8_t> scratch;
+    std::vector<std::uint8_t> sourceCopy;
     const std::uint8_t *sourceBase;
     LONG sourcePitch;
     if (source == this) {
         sourcePitch = sw * static_cast<LONG>(sourceBytes);
-        scratch.resize(static_cast<std::size_t>(sourcePitch) * sh);
+        sourceCopy.resize(static_cast<std::size_t>(sourcePitch) * sh);
         for (LONG y = 0; y < sh; ++y) {
-            std::memcpy(scratch.data() + y * sourcePitch, source->PixelAt(s.left, s.top + y),
+            std::memcpy(sourceCopy.data() + y * sourcePitch, source->PixelAt(s.left, s.top + y),
                         static_cast<std::size_t>(sourcePitch));
         }
-        sourceBase = scratch.data();
+        sourceBase = sourceCopy.data();
     } else {
         sourcePitch = source->m_pitch;
         sourceBase = source->PixelAt(s.left, s.top);
