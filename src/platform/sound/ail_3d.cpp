@@ -19,11 +19,6 @@ std::atomic<bool> g_hidden{false};
 
 bool IsOurs(HPROVIDER provider) { return provider == kProvider && !g_hidden; }
 
-bool OwnsSample(const LayerState& layer, const Ail3dObject* object) {
-    return object && std::any_of(layer.provider.samples.begin(), layer.provider.samples.end(),
-                                 [&](const auto& own) { return own.get() == object; });
-}
-
 void ApplyListener(const Ail3dObject& listener) {
     ALfloat position[3];
     ALfloat orientation[6];
@@ -169,11 +164,8 @@ H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER provider) {
     if (!sound::IsOurs(provider) || !layer.provider.open) {
         return nullptr;
     }
-    alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-        sound::SetError(layer, "out of 3D sample handles");
+    if (!sound::NewSource(layer, "out of 3D sample handles", source)) {
         return nullptr;
     }
     auto sample = std::make_unique<Ail3dObject>();
@@ -190,13 +182,14 @@ H3DSAMPLE AIL_allocate_3D_sample_handle(HPROVIDER provider) {
 void AIL_release_3D_sample_handle(H3DSAMPLE sample) {
     LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
-    if (!sound::OwnsSample(layer, sample)) {
+    auto& samples = layer.provider.samples;
+    auto it = std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; });
+    if (!sample || it == samples.end()) {
         return;
     }
-    auto& samples = layer.provider.samples;
     alSourceStop(sample->source);
     alDeleteSources(1, &sample->source);
-    samples.erase(std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; }));
+    samples.erase(it);
 }
 
 S32 AIL_set_3D_sample_file(H3DSAMPLE sample, const void* file_image) {

@@ -17,6 +17,23 @@ void SetError(LayerState& layer, const std::string& text) { layer.lastError = te
 
 float VolumeToGain(S32 volume) { return static_cast<float>(std::clamp(volume, 0, 127)) / 127.0f; }
 
+bool NewSource(LayerState& layer, const char* error, ALuint& source) {
+    alGetError();
+    source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        SetError(layer, error);
+        return false;
+    }
+    return true;
+}
+
+void MakeListenerRelative(ALuint source) {
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+}
+
 namespace {
 
 ALenum AlFormat(const WaveFormat& format) {
@@ -65,18 +82,6 @@ void CloseDriver(LayerState& layer) {
     alcCloseDevice(driver->device);
     delete driver;
     layer.driver = nullptr;
-}
-
-AilSample* FindSample(AilDriver* driver, HSAMPLE sample) {
-    if (!driver || !sample) {
-        return nullptr;
-    }
-    for (auto& own : driver->samples) {
-        if (own.get() == sample) {
-            return own.get();
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -243,16 +248,11 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
     if (!driver || driver != layer.driver) {
         return nullptr;
     }
-    alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-        SetError(layer, "out of sample handles");
+    if (!platform::sound::NewSource(layer, "out of sample handles", source)) {
         return nullptr;
     }
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    platform::sound::MakeListenerRelative(source);
     auto sample = std::make_unique<AilSample>();
     sample->source = source;
     driver->samples.push_back(std::move(sample));
@@ -262,11 +262,14 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
 void AIL_release_sample_handle(HSAMPLE sample) {
     LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
-    if (!platform::sound::FindSample(layer.driver, sample)) {
+    if (!layer.driver || !sample) {
         return;
     }
     auto& samples = layer.driver->samples;
     auto it = std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; });
+    if (it == samples.end()) {
+        return;
+    }
     alSourceStop(sample->source);
     alDeleteSources(1, &sample->source);
     samples.erase(it);

@@ -101,6 +101,13 @@ void DestroyStream(AilStream* stream);
 
 float VolumeToGain(S32 volume);
 
+// Makes one device source; false (with `error` as the layer's error text) when the device
+// has none left. Caller holds the layer lock.
+bool NewSource(LayerState& layer, const char* error, ALuint& source);
+
+// Sets a source to play at the listener with no fall-off (2D samples and streams).
+void MakeListenerRelative(ALuint source);
+
 // SMP_PLAYING, SMP_STOPPED (paused) or SMP_DONE from a source's state.
 U32 SourceStatus(ALuint source);
 

@@ -216,11 +216,8 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* filename, S32 /*stream_me
         sound::SetError(layer, std::string("cannot open the stream ") + filename);
         return nullptr;
     }
-    alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-        sound::SetError(layer, "out of stream handles");
+    if (!sound::NewSource(layer, "out of stream handles", source)) {
         return nullptr;
     }
     auto* stream = new AilStream;
@@ -231,9 +228,7 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* filename, S32 /*stream_me
     stream->decoder = std::move(decoder);
     stream->freeBuffers.resize(kBufferCount);
     alGenBuffers(kBufferCount, stream->freeBuffers.data());
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    sound::MakeListenerRelative(source);
     driver->streams.push_back(stream);
     return stream;
 }
