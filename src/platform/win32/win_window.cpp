@@ -180,11 +180,14 @@ POINT CursorScreenPos() {
     return pt;
 }
 
-void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Queues a message; false (and counted as dropped) when the queue is full.
+bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{hwnd, message, wParam, lParam, timeGetTime(), CursorScreenPos()};
     if (!Layer().queue.PushBack(msg)) {
         ++Layer().dropped;
+        return false;
     }
+    return true;
 }
 
 bool KeyHeld(int vk) { return Layer().keyDown[static_cast<std::size_t>(vk & 0xFF)]; }
@@ -783,24 +786,14 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd != nullptr && FromHandle(hwnd) == nullptr) {
         return FALSE;
     }
-    MSG msg{hwnd, message, wParam, lParam, timeGetTime(), CursorScreenPos()};
-    if (!Layer().queue.PushBack(msg)) {
-        ++Layer().dropped;
-        return FALSE;
-    }
-    return TRUE;
+    return Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallProc(hwnd, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode) {
-    MSG msg{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, timeGetTime(), CursorScreenPos()};
-    if (!Layer().queue.PushBack(msg)) {
-        ++Layer().dropped;
-    }
-}
+void PostQuitMessage(int exitCode) { Post(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowLayer& layer = Layer();
