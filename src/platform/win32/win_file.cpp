@@ -98,6 +98,14 @@ bool WildcardMatch(const char* pattern, const char* text) {
     return *pattern == '\0';
 }
 
+FindEntry EntryOf(const std::string& name, const struct stat& st) {
+    FindEntry entry;
+    entry.name = name;
+    entry.attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    return entry;
+}
+
 void FillFindData(const FindEntry& entry, WIN32_FIND_DATAA* data) {
     std::memset(data, 0, sizeof(*data));
     data->dwFileAttributes = entry.attributes;
@@ -228,25 +236,19 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod) {
-    auto* object = platform::ObjectAs<FileObject>(file);
-    if (object == nullptr) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return INVALID_SET_FILE_POINTER;
-    }
-    off_t offset = distanceHigh != nullptr
-                       ? static_cast<off_t>((static_cast<std::uint64_t>(static_cast<DWORD>(*distanceHigh)) << 32) |
-                                            static_cast<DWORD>(distance))
-                       : static_cast<off_t>(distance);
-    int whence = moveMethod == FILE_CURRENT ? SEEK_CUR : (moveMethod == FILE_END ? SEEK_END : SEEK_SET);
-    off_t pos = lseek(object->Fd(), offset, whence);
-    if (pos < 0) {
-        SetErrorFromErrno();
+    LARGE_INTEGER move{};
+    move.QuadPart = distanceHigh != nullptr
+                        ? static_cast<LONGLONG>((static_cast<std::uint64_t>(static_cast<DWORD>(*distanceHigh)) << 32) |
+                                                static_cast<DWORD>(distance))
+                        : static_cast<LONGLONG>(distance);
+    LARGE_INTEGER pos{};
+    if (!SetFilePointerEx(file, move, &pos, moveMethod)) {
         return INVALID_SET_FILE_POINTER;
     }
     if (distanceHigh != nullptr) {
-        *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos) >> 32);
+        *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos.QuadPart) >> 32);
     }
-    return static_cast<DWORD>(static_cast<std::uint64_t>(pos) & 0xFFFFFFFF);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(pos.QuadPart) & 0xFFFFFFFF);
 }
 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD moveMethod) {
@@ -393,11 +395,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
         std::size_t slash = host.rfind('/');
         std::string name = platform::HostNameToGame(slash == std::string::npos ? host : host.substr(slash + 1));
         if (stat(host.c_str(), &st) == 0 && name.size() < MAX_PATH && WildcardMatch(mask.c_str(), name.c_str())) {
-            FindEntry found;
-            found.name = name;
-            found.attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-            found.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-            find->entries.push_back(found);
+            find->entries.push_back(EntryOf(name, st));
         }
     } else {
         std::string hostFolder =
@@ -414,11 +412,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
             if (stat(full.c_str(), &st) != 0) {
                 continue;
             }
-            FindEntry found;
-            found.name = name;
-            found.attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-            found.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-            find->entries.push_back(found);
+            find->entries.push_back(EntryOf(name, st));
         }
         if (dir != nullptr) {
             closedir(dir);
