@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -90,6 +91,11 @@ public:
     }
 
     void Fill(int left, int top, int right, int bottom) const {
+        // Only the part inside the DC is visited.
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, static_cast<int>(m_pixels.width));
+        bottom = std::min(bottom, static_cast<int>(m_pixels.height));
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 Put(x, y);
