@@ -136,6 +136,18 @@ HWND WindowForSdlId(Uint32 id) {
     return layer.windows.empty() ? nullptr : ToHandle(layer.windows.front().get());
 }
 
+const WindowClass* FindClass(const char* name) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (const WindowClass& entry : Layer().classes) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 bool EnsureVideo() {
     WindowLayer& layer = Layer();
     if (!layer.videoReady) {
@@ -467,10 +479,8 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
         return 0;
     }
     WindowLayer& layer = Layer();
-    for (const WindowClass& entry : layer.classes) {
-        if (entry.name == windowClass->lpszClassName) {
-            return 0;
-        }
+    if (FindClass(windowClass->lpszClassName) != nullptr) {
+        return 0;
     }
     WindowClass entry{windowClass->lpszClassName, *windowClass};
     entry.data.lpszClassName = nullptr;
@@ -495,12 +505,7 @@ BOOL AdjustWindowRect(RECT* rect, DWORD, BOOL) { return rect != nullptr ? TRUE :
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y, int width, int height,
                      HWND, HMENU, HINSTANCE, void*) {
     WindowLayer& layer = Layer();
-    const WindowClass* found = nullptr;
-    for (const WindowClass& entry : layer.classes) {
-        if (className != nullptr && entry.name == className) {
-            found = &entry;
-        }
-    }
+    const WindowClass* found = FindClass(className);
     if (found == nullptr || !EnsureVideo()) {
         return nullptr;
     }
