@@ -156,6 +156,38 @@ TEST(Files, ShortReadReportsTheBytesReallyRead) {
     CloseHandle(file);
 }
 
+TEST(Files, FilePointerMovesFromEveryOriginWithTheHighPart) {
+    TempDir dir;
+    dir.Write("f.bin", "abcdef");
+    ScopedCurrentDir cwd(dir.Path());
+    HANDLE file = CreateFileA("f.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LONG high = 0;
+    EXPECT_EQ(SetFilePointer(file, -2, nullptr, FILE_END), 4u);
+    EXPECT_EQ(SetFilePointer(file, -1, nullptr, FILE_CURRENT), 3u);
+    EXPECT_EQ(SetFilePointer(file, 5, &high, FILE_BEGIN), 5u);
+    EXPECT_EQ(high, 0);
+    high = -1; // with the high part, -1 moves back one byte
+    EXPECT_EQ(SetFilePointer(file, -1, &high, FILE_CURRENT), 4u);
+    EXPECT_EQ(high, 0);
+    high = 1; // 4 GiB and 2 bytes: a position past the end is allowed
+    EXPECT_EQ(SetFilePointer(file, 2, &high, FILE_BEGIN), 2u);
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(SetFilePointer(file, -10, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    LARGE_INTEGER move{};
+    LARGE_INTEGER position{};
+    move.QuadPart = 1;
+    ASSERT_TRUE(SetFilePointerEx(file, move, &position, FILE_BEGIN));
+    EXPECT_EQ(position.QuadPart, 1);
+    char byte = 0;
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(file, &byte, 1, &got, nullptr));
+    EXPECT_EQ(byte, 'b');
+    CloseHandle(file);
+    EXPECT_EQ(SetFilePointer(nullptr, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST(Files, MoveDeleteAndFolders) {
     TempDir dir;
     dir.Write("song.mp3", "music");
