@@ -184,7 +184,7 @@ void AIL_release_3D_sample_handle(H3DSAMPLE sample) {
     std::lock_guard lock(layer.mutex);
     auto& samples = layer.provider.samples;
     auto it = std::find_if(samples.begin(), samples.end(), [&](const auto& own) { return own.get() == sample; });
-    if (!sample || it == samples.end()) {
+    if (it == samples.end()) {
         return;
     }
     alSourceStop(sample->source);

@@ -262,7 +262,7 @@ HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER driver) {
 void AIL_release_sample_handle(HSAMPLE sample) {
     LayerState& layer = Layer();
     std::lock_guard lock(layer.mutex);
-    if (!layer.driver || !sample) {
+    if (!layer.driver) {
         return;
     }
     auto& samples = layer.driver->samples;
