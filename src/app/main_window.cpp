@@ -152,6 +152,13 @@ void OpenHomePage(const char* address) {
     ShellExecuteA(g_hMainWnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void OpenServiceClosePage() {
+    constexpr DWORD kServiceWithClosePage = 11;
+    if (ShellServiceType() == kServiceWithClosePage) {
+        OpenHomePage(kService11HomePage);
+    }
+}
+
 void ResetMainWindowState() {
     if (g_hMainWnd != nullptr) {
         platform::ResetWindowLayer();

@@ -48,6 +48,8 @@ int ClampWindowPosition(int saved, int screen, int client);
 
 // Opens an http or https address with the shell's "open" verb (other addresses are refused).
 void OpenHomePage(const char* address);
+// Under service type 11, closing the program opens kService11HomePage.
+void OpenServiceClosePage();
 
 // Back to the values at program start; destroys the window without messages (tests).
 void ResetMainWindowState();
