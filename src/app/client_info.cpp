@@ -294,8 +294,8 @@ void LoadClientInfo(const char* fileName) {
     SetEulaFile(fileName);
     g_clientInfo.LoginBackgroundImage = std::string(kUIFolder) + "bgi_temp.bmp";
     g_clientInfo.BackgroundVariant = static_cast<BYTE>(local.tm_sec % 2);
-    g_clientInfo.RegistryRoot = "Software\\Norvale Soft\\Tessaran";
-    g_clientInfo.ProductName = "Tessaran";
+    g_clientInfo.RegistryRoot = kClientRegistryRoot;
+    g_clientInfo.ProductName = kClientProductName;
     SetLauncherNames(fileName);
 }
 
