@@ -1,10 +1,10 @@
 #include "app/embed_font.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/error_msg.h"
+#include "foundation/text_utils.h"
 #include "platform/fonts/t2embed.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win_file.h"
@@ -97,10 +97,8 @@ int LoadEmbeddedFont(HANDLE* fontReference, const char* fileName) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // The program goes on with the system's fonts instead of ending.
-        std::string text(std::strlen(kMissingFileFormat) + path.size(), '\0');
-        int length = std::snprintf(text.data(), text.size() + 1, kMissingFileFormat, path.c_str());
-        text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-        ErrorMsg(text.c_str());
+        std::string text;
+        ErrorMsg(FormatString(text, kMissingFileFormat, path.c_str()).c_str());
         return kEmbedFontUnavailable;
     }
     if (g_embedFont == nullptr || g_embedFont->m_library == nullptr) {
