@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/error_msg.h"
+#include "app/main_window.h"
 #include "foundation/text_utils.h"
 #include "platform/fonts/t2embed.h"
 #include "platform/win32/code_page.h"
@@ -89,9 +90,8 @@ int LoadEmbeddedFont(HANDLE* fontReference, const char* fileName) {
     if (fileName == nullptr) {
         return kEmbedFontFailed;
     }
-    char folder[1024] = {};
-    GetCurrentDirectoryA(sizeof(folder), folder);
-    std::string path = std::string(folder) + "\\System\\Font\\" + fileName;
+    // The whole folder, however long: a cut one would name another file.
+    std::string path = GetCurrentFolder() + "\\System\\Font\\" + fileName;
 
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -17,6 +17,9 @@ extern int g_restoreSurfaces;
 // Set by closing the window; ends the mode loops.
 extern int g_sysQuit;
 
+// The current folder (any length); empty when it can't be read.
+std::string GetCurrentFolder();
+
 // Client size in window mode and the display mode the device is started with.
 struct DisplaySettings {
     int clientWidth = 640;

@@ -63,8 +63,8 @@ void ReportStop(const std::string& reason) {
 }
 
 std::string CurrentFolder() {
-    char folder[4096] = {};
-    return GetCurrentDirectoryA(sizeof(folder), folder) != 0 ? folder : ".";
+    std::string folder = GetCurrentFolder();
+    return folder.empty() ? "." : folder;
 }
 
 void StartTimerPeriod() {
