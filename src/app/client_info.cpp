@@ -114,12 +114,18 @@ void ReadAccountIds(CMarkupNode* list, std::vector<DWORD>& ids) {
     }
 }
 
+// The type word of a child; a missing word is an error only in the first reading.
+const std::string* TypeWord(CMarkupNode* element, const char* name, const char* missingText) {
+    const std::string* word = ChildText(element, name);
+    if (word == nullptr && !g_clientInfo.ClientInfoRead) {
+        ErrorMsg(missingText);
+    }
+    return word;
+}
+
 void ReadServiceType(CMarkupNode* element) {
-    const std::string* word = ChildText(element, "servicetype");
+    const std::string* word = TypeWord(element, "servicetype", "No ServiceType !!");
     if (word == nullptr) {
-        if (!g_clientInfo.ClientInfoRead) {
-            ErrorMsg("No ServiceType !!");
-        }
         return;
     }
     for (DWORD type = 0; type < kServiceCount; ++type) {
@@ -132,11 +138,8 @@ void ReadServiceType(CMarkupNode* element) {
 }
 
 void ReadServerType(CMarkupNode* element) {
-    const std::string* word = ChildText(element, "servertype");
+    const std::string* word = TypeWord(element, "servertype", "No ServerType !!");
     if (word == nullptr) {
-        if (!g_clientInfo.ClientInfoRead) {
-            ErrorMsg("No ServerType !!");
-        }
         return;
     }
     static const struct {
@@ -294,8 +297,8 @@ void LoadClientInfo(const char* fileName) {
     SetEulaFile(fileName);
     g_clientInfo.LoginBackgroundImage = std::string(kUIFolder) + "bgi_temp.bmp";
     g_clientInfo.BackgroundVariant = static_cast<BYTE>(local.tm_sec % 2);
-    g_clientInfo.RegistryRoot = "Software\\Norvale Soft\\Tessaran";
-    g_clientInfo.ProductName = "Tessaran";
+    g_clientInfo.RegistryRoot = kClientRegistryRoot;
+    g_clientInfo.ProductName = kClientProductName;
     SetLauncherNames(fileName);
 }
 

@@ -50,6 +50,10 @@ struct CClientInfo {
 
 extern CClientInfo g_clientInfo;
 
+// The program's registry root and product name (LoadClientInfo sets them).
+constexpr const char* kClientRegistryRoot = "Software\\Norvale Soft\\Tessaran";
+constexpr const char* kClientProductName = "Tessaran";
+
 // The parsed client-info file; kept for the whole run (the login mode reads its server list).
 extern CMarkupNode ClientInfoDocument;
 

@@ -42,10 +42,6 @@ void CopyBounded(char* out, std::size_t capacity, const char* text, std::size_t 
     out[copy] = '\0';
 }
 
-} // namespace
-
-namespace {
-
 // Appends ".<yyyymmddhhmmss>.dmp".
 bool AppendStamp(char* out, std::size_t capacity, std::size_t* length, const platform::CrashTime& time) {
     bool ok = platform::AppendCrashText(out, capacity, length, ".");

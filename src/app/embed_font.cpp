@@ -1,10 +1,11 @@
 #include "app/embed_font.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/error_msg.h"
+#include "app/main_window.h"
+#include "foundation/text_utils.h"
 #include "platform/fonts/t2embed.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win_file.h"
@@ -89,18 +90,15 @@ int LoadEmbeddedFont(HANDLE* fontReference, const char* fileName) {
     if (fileName == nullptr) {
         return kEmbedFontFailed;
     }
-    char folder[1024] = {};
-    GetCurrentDirectoryA(sizeof(folder), folder);
-    std::string path = std::string(folder) + "\\System\\Font\\" + fileName;
+    // The whole folder, however long: a cut one would name another file.
+    std::string path = GetCurrentFolder() + "\\System\\Font\\" + fileName;
 
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // The program goes on with the system's fonts instead of ending.
-        std::string text(std::strlen(kMissingFileFormat) + path.size(), '\0');
-        int length = std::snprintf(text.data(), text.size() + 1, kMissingFileFormat, path.c_str());
-        text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-        ErrorMsg(text.c_str());
+        std::string text;
+        ErrorMsg(FormatString(text, kMissingFileFormat, path.c_str()).c_str());
         return kEmbedFontUnavailable;
     }
     if (g_embedFont == nullptr || g_embedFont->m_library == nullptr) {

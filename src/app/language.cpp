@@ -6,24 +6,17 @@
 #include <cstring>
 
 #include "app/client_info.h"
+#include "foundation/byte_reader.h"
 #include "foundation/data_file_access.h"
+#include "foundation/text_utils.h"
 #include "platform/ime/imm.h"
 #include "platform/ime/input_language.h"
 #include "platform/win32/char_step.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/win_window.h"
 
 namespace {
-
-constexpr int kKeyBack = 0x08;
-constexpr int kKeyShift = 0x10;
-constexpr int kKeyControl = 0x11;
-constexpr int kKeyEnd = 0x23;
-constexpr int kKeyHome = 0x24;
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyInsert = 0x2D;
-constexpr int kKeyDelete = 0x2E;
 
 // Composition strings are kept to this many bytes.
 constexpr std::size_t kCompositionBytes = 256;
@@ -31,10 +24,17 @@ constexpr int kMaxCandidatePage = 9;
 
 bool IsHeld(int virtualKey) { return platform::ime::IsModifierKeyHeld(virtualKey); }
 
+// Typed text is in the keyboard language's code page under charset tags, else in the service's.
+UINT KeyboardCodePage(WORD keyboardLangId) {
+    return g_clientInfo.UseCharsetTags ? LangIdToCodePage(keyboardLangId) : g_clientInfo.CodePage;
+}
+
+// A little-endian DWORD of the candidate block; 0 past its end.
 DWORD ReadDword(const std::vector<unsigned char>& buffer, std::size_t offset) {
-    DWORD value = 0;
-    if (offset + sizeof(DWORD) <= buffer.size()) {
-        std::memcpy(&value, buffer.data() + offset, sizeof(DWORD));
+    CByteReader reader(buffer.data(), buffer.size());
+    std::uint32_t value = 0;
+    if (reader.Seek(offset)) {
+        reader.U32(value);
     }
     return value;
 }
@@ -62,8 +62,7 @@ std::size_t FitToCharBoundary(const std::string& text, std::size_t limit, UINT c
 
 CLanguage::CLanguage() {
     KeyboardLangId = LOWORD(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)));
-    InputCodePage =
-        g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId)) : g_clientInfo.CodePage;
+    InputCodePage = KeyboardCodePage(KeyboardLangId);
     switch (PRIMARYLANGID(GetUserDefaultLangID())) {
     case 7:
         UiLangId = 7;
@@ -115,8 +114,7 @@ LRESULT CLanguage::ProcessImeMessage(HWND window, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_INPUTLANGCHANGE:
         KeyboardLangId = LOWORD(static_cast<DWORD_PTR>(lParam));
-        InputCodePage =
-            g_clientInfo.UseCharsetTags ? CharsetToCodePage(LangIdToCharset(KeyboardLangId)) : g_clientInfo.CodePage;
+        InputCodePage = KeyboardCodePage(KeyboardLangId);
         break;
     case WM_IME_STARTCOMPOSITION:
         OnStartComposition();
@@ -165,19 +163,27 @@ std::string CLanguage::ConvertFromWide(const WCHAR* text, std::size_t length) co
     return bytes;
 }
 
-void CLanguage::UpdateCompositionString() {
+bool CLanguage::ReadImeString(DWORD index, std::u16string& wide) {
     HIMC context = ImmGetContext(m_imeWindow);
     if (context == nullptr) {
         CompositionText.clear();
-        return;
+        return false;
     }
-    LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
-    std::u16string wide(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(WCHAR) : 0, u'\0');
+    LONG bytes = ImmGetCompositionStringW(context, index, nullptr, 0);
+    wide.assign(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(WCHAR) : 0, u'\0');
     if (!wide.empty()) {
-        LONG got = ImmGetCompositionStringW(context, GCS_COMPSTR, wide.data(), static_cast<DWORD>(bytes));
+        LONG got = ImmGetCompositionStringW(context, index, wide.data(), static_cast<DWORD>(bytes));
         wide.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(WCHAR) : 0);
     }
     ImmReleaseContext(m_imeWindow, context);
+    return true;
+}
+
+void CLanguage::UpdateCompositionString() {
+    std::u16string wide;
+    if (!ReadImeString(GCS_COMPSTR, wide)) {
+        return;
+    }
     std::string text = ConvertFromWide(wide.data(), wide.size());
     text.resize(FitToCharBoundary(text, kCompositionBytes, InputCodePage));
     CompositionText = text;
@@ -196,18 +202,10 @@ void CLanguage::ReadCompositionCursor() {
 // The result is converted into a buffer sized by the conversion, so no length of result
 // can overrun it.
 void CLanguage::ReadResultString() {
-    HIMC context = ImmGetContext(m_imeWindow);
-    if (context == nullptr) {
-        CompositionText.clear();
+    std::u16string wide;
+    if (!ReadImeString(GCS_RESULTSTR, wide)) {
         return;
     }
-    LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
-    std::u16string wide(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(WCHAR) : 0, u'\0');
-    if (!wide.empty()) {
-        LONG got = ImmGetCompositionStringW(context, GCS_RESULTSTR, wide.data(), static_cast<DWORD>(bytes));
-        wide.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(WCHAR) : 0);
-    }
-    ImmReleaseContext(m_imeWindow, context);
     InsertText(ConvertFromWide(wide.data(), wide.size()));
 }
 
@@ -330,7 +328,7 @@ void CLanguage::MoveCaretRight(int bytes) {
             Caret = static_cast<int>(target);
         }
     }
-    if (!IsHeld(kKeyShift)) {
+    if (!IsHeld(VK_SHIFT)) {
         Anchor = Caret;
     }
 }
@@ -347,7 +345,7 @@ void CLanguage::MoveCaretLeft(int bytes) {
             Caret = static_cast<int>(target);
         }
     }
-    if (!IsHeld(kKeyShift)) {
+    if (!IsHeld(VK_SHIFT)) {
         Anchor = Caret;
     }
 }
@@ -381,7 +379,7 @@ void CLanguage::CaretNextChar() {
 }
 
 void CLanguage::OnChar(int code, LPARAM) {
-    if (code == kKeyBack) {
+    if (code == VK_BACK) {
         if (Caret == Anchor) {
             CaretPrevChar();
         }
@@ -397,19 +395,19 @@ void CLanguage::OnChar(int code, LPARAM) {
 
 void CLanguage::OnKeyDown(int virtualKey, LPARAM) {
     const int length = TextLength();
-    if (IsHeld(kKeyShift)) {
+    if (IsHeld(VK_SHIFT)) {
         switch (virtualKey) {
-        case kKeyEnd: Caret = length; break;
-        case kKeyHome: Caret = 0; break;
-        case kKeyLeft: CaretPrevChar(); break;
-        case kKeyRight: CaretNextChar(); break;
-        case kKeyInsert: Paste(); break;
-        case kKeyDelete: Cut(); break;
+        case VK_END: Caret = length; break;
+        case VK_HOME: Caret = 0; break;
+        case VK_LEFT: CaretPrevChar(); break;
+        case VK_RIGHT: CaretNextChar(); break;
+        case VK_INSERT: Paste(); break;
+        case VK_DELETE: Cut(); break;
         default: break;
         }
         return;
     }
-    if (IsHeld(kKeyControl)) {
+    if (IsHeld(VK_CONTROL)) {
         switch (virtualKey) {
         case 'C': Copy(); break;
         case 'V': Paste(); break;
@@ -419,17 +417,17 @@ void CLanguage::OnKeyDown(int virtualKey, LPARAM) {
         return;
     }
     switch (virtualKey) {
-    case kKeyEnd: Caret = Anchor = length; break;
-    case kKeyHome: Caret = Anchor = 0; break;
-    case kKeyLeft:
+    case VK_END: Caret = Anchor = length; break;
+    case VK_HOME: Caret = Anchor = 0; break;
+    case VK_LEFT:
         CaretPrevChar();
         Anchor = Caret;
         break;
-    case kKeyRight:
+    case VK_RIGHT:
         CaretNextChar();
         Anchor = Caret;
         break;
-    case kKeyDelete:
+    case VK_DELETE:
         if (Caret == Anchor) {
             CaretNextChar();
         }
@@ -447,27 +445,8 @@ void CLanguage::Copy() {
         return;
     }
     const std::size_t count = static_cast<std::size_t>(high - low);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, count + 1);
-    if (block == nullptr) {
-        return;
-    }
-    char* bytes = static_cast<char*>(GlobalLock(block));
-    if (PasswordMode) {
-        std::memset(bytes, '*', count);
-    } else {
-        std::memcpy(bytes, InputText.data() + low, count);
-    }
-    bytes[count] = '\0';
-    GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(block);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_TEXT, block) == nullptr) {
-        GlobalFree(block);
-    }
-    CloseClipboard();
+    CopyTextToClipboard(PasswordMode ? std::string(count, '*')
+                                     : InputText.substr(static_cast<std::size_t>(low), count));
 }
 
 // Pasted text loses its control characters (typed ones never get in either) and is cut

@@ -89,6 +89,9 @@ protected:
 
 private:
     void LowHigh(int& low, int& high);
+    // Reads a composition string of the input method (GCS_COMPSTR, GCS_RESULTSTR); false,
+    // with the composition cleared, when the window has no input context.
+    bool ReadImeString(DWORD index, std::u16string& wide);
 
     HWND m_imeWindow = nullptr;
     char m_candidateText[256] = {};

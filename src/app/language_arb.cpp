@@ -1,15 +1,7 @@
 #include "app/language_arb.h"
 
 #include "platform/ime/input_language.h"
-
-namespace {
-
-constexpr int kKeyShift = 0x10;
-constexpr int kKeyControl = 0x11;
-constexpr int kKeyEnd = 0x23;
-constexpr int kKeyHome = 0x24;
-
-} // namespace
+#include "platform/win32/win_window.h"
 
 CLanguageARB::CLanguageARB() = default;
 
@@ -24,14 +16,14 @@ void CLanguageARB::OnCharRTL(int code, LPARAM keyData) {
 }
 
 void CLanguageARB::OnKeyDownRTL(int virtualKey, LPARAM keyData) {
-    if (!RightToLeftInput || (virtualKey != kKeyHome && virtualKey != kKeyEnd)) {
+    if (!RightToLeftInput || (virtualKey != VK_HOME && virtualKey != VK_END)) {
         OnKeyDown(virtualKey, keyData);
         return;
     }
-    const int target = virtualKey == kKeyEnd ? 0 : TextLength();
-    if (platform::ime::IsModifierKeyHeld(kKeyShift)) {
+    const int target = virtualKey == VK_END ? 0 : TextLength();
+    if (platform::ime::IsModifierKeyHeld(VK_SHIFT)) {
         Caret = target;
-    } else if (!platform::ime::IsModifierKeyHeld(kKeyControl)) {
+    } else if (!platform::ime::IsModifierKeyHeld(VK_CONTROL)) {
         Caret = Anchor = target;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/win_window.h"
+
 namespace {
 
 constexpr BYTE kNotPhonetic = 4;
@@ -40,7 +42,7 @@ CLanguageTC::CLanguageTC() {
 CLanguageTC::~CLanguageTC() = default;
 
 void CLanguageTC::OnImeKey(int virtualKey) {
-    if (virtualKey == 8) {
+    if (virtualKey == VK_BACK) {
         if (!KeyStrokes.empty()) {
             KeyStrokes.pop_back();
         }

@@ -23,7 +23,9 @@ namespace {
 constexpr WORD kProgramIcon = 119;
 constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-std::string CurrentFolder() {
+} // namespace
+
+std::string GetCurrentFolder() {
     DWORD needed = GetCurrentDirectoryA(0, nullptr);
     if (needed == 0) {
         return std::string();
@@ -33,8 +35,6 @@ std::string CurrentFolder() {
     folder.resize(written < needed ? written : 0);
     return folder;
 }
-
-} // namespace
 
 void LoadDisplaySettings() {
     g_display.isFullScreen = g_gameState.GetOptionValue("ISFULLSCREENMODE", 0);
@@ -89,7 +89,7 @@ int CreateMainWindow(HINSTANCE instance, int) {
     }
     ShowWindow(g_hMainWnd, SW_SHOW);
     UpdateWindow(g_hMainWnd);
-    g_programFolder = CurrentFolder();
+    g_programFolder = GetCurrentFolder();
     return 1;
 }
 
@@ -150,6 +150,13 @@ void OpenHomePage(const char* address) {
         return;
     }
     ShellExecuteA(g_hMainWnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void OpenServiceClosePage() {
+    constexpr DWORD kServiceWithClosePage = 11;
+    if (ShellServiceType() == kServiceWithClosePage) {
+        OpenHomePage(kService11HomePage);
+    }
 }
 
 void ResetMainWindowState() {

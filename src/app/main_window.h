@@ -17,6 +17,9 @@ extern int g_restoreSurfaces;
 // Set by closing the window; ends the mode loops.
 extern int g_sysQuit;
 
+// The current folder (any length); empty when it can't be read.
+std::string GetCurrentFolder();
+
 // Client size in window mode and the display mode the device is started with.
 struct DisplaySettings {
     int clientWidth = 640;
@@ -48,6 +51,8 @@ int ClampWindowPosition(int saved, int screen, int client);
 
 // Opens an http or https address with the shell's "open" verb (other addresses are refused).
 void OpenHomePage(const char* address);
+// Under service type 11, closing the program opens kService11HomePage.
+void OpenServiceClosePage();
 
 // Back to the values at program start; destroys the window without messages (tests).
 void ResetMainWindowState();

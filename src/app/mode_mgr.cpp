@@ -4,15 +4,12 @@
 
 #include "app/main_window.h"
 #include "app/mode.h"
-#include "app/shell_hooks.h"
 #include "modes/game_mode.h"
 #include "modes/login_mode.h"
 
 CModeMgr g_modeMgr;
 
 namespace {
-
-constexpr DWORD kServiceWithClosePage = 11;
 
 CMode* MakeMode(int type) {
     switch (type) {
@@ -67,9 +64,7 @@ void CModeMgr::Switch(int type, const char* worldName) {
 }
 
 void CModeMgr::Quit() {
-    if (ShellServiceType() == kServiceWithClosePage) {
-        OpenHomePage(kService11HomePage);
-    }
+    OpenServiceClosePage();
     if (m_curMode != nullptr) {
         m_curMode->StopLoop();
     }

@@ -36,6 +36,12 @@ bool ReadNumber(HKEY key, const char* name, DWORD& value) {
     return true;
 }
 
+void ReadNumberOr(HKEY key, const char* name, DWORD& value, DWORD fallback) {
+    if (!ReadNumber(key, name, value)) {
+        value = fallback;
+    }
+}
+
 void ReadBytes(HKEY key, const char* name, BYTE* out, DWORD size) {
     BYTE buffer[16] = {};
     DWORD got = sizeof(buffer);
@@ -77,25 +83,14 @@ int LoadSetupSettings() {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ShellRegistryRoot(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
         ReadNumber(key, "ISVOODOO", g_setup.isVoodoo);
         ReadNumber(key, "SHOWTIPSATSTARTUP", g_setup.showTipsAtStartup);
-        if (!ReadNumber(key, "TRILINEARFILTER", g_setup.trilinearFilter)) {
-            g_setup.trilinearFilter = 0;
-        }
+        ReadNumberOr(key, "TRILINEARFILTER", g_setup.trilinearFilter, 0);
         ReadBytes(key, "GUIDDEVICE", g_setup.guidDevice, sizeof(g_setup.guidDevice));
         ReadBytes(key, "GUIDDRIVER", g_setup.guidDriver, sizeof(g_setup.guidDriver));
-        RegCloseKey(key);
-    }
-    g_setup.showTipsAtStartup = g_setup.showTipsAtStartup != 0 ? 1 : 0;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ShellRegistryRoot(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        if (!ReadNumber(key, "SOUNDMODE", g_setup.soundMode))
-            g_setup.soundMode = 0;
-        if (!ReadNumber(key, "SPEAKERTYPE", g_setup.speakerType))
-            g_setup.speakerType = 0;
-        if (!ReadNumber(key, "DIGITALRATETYPE", g_setup.digitalRateType))
-            g_setup.digitalRateType = 0;
-        if (!ReadNumber(key, "DIGITALBITSTYPE", g_setup.digitalBitsType))
-            g_setup.digitalBitsType = 0;
-        if (!ReadNumber(key, "NUMSAMPLETYPE", g_setup.numSampleType))
-            g_setup.numSampleType = 2;
+        ReadNumberOr(key, "SOUNDMODE", g_setup.soundMode, 0);
+        ReadNumberOr(key, "SPEAKERTYPE", g_setup.speakerType, 0);
+        ReadNumberOr(key, "DIGITALRATETYPE", g_setup.digitalRateType, 0);
+        ReadNumberOr(key, "DIGITALBITSTYPE", g_setup.digitalBitsType, 0);
+        ReadNumberOr(key, "NUMSAMPLETYPE", g_setup.numSampleType, 2);
         char provider[sizeof(g_setup.providerName)] = {};
         DWORD size = sizeof(provider) - 1;
         if (RegQueryValueExA(key, "PROVIDERNAME", nullptr, nullptr, reinterpret_cast<BYTE*>(provider), &size) !=
@@ -106,6 +101,7 @@ int LoadSetupSettings() {
         std::memcpy(g_setup.providerName, provider, sizeof(provider));
         RegCloseKey(key);
     }
+    g_setup.showTipsAtStartup = g_setup.showTipsAtStartup != 0 ? 1 : 0;
     return 1;
 }
 

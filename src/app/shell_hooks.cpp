@@ -17,10 +17,12 @@ void ResetShellHooks() { g_shellHooks = ShellHooks{}; }
 DWORD ShellServiceType() { return g_clientInfo.ServiceType; }
 
 const char* ShellRegistryRoot() {
-    return g_clientInfo.RegistryRoot.empty() ? "Software\\Norvale Soft\\Tessaran" : g_clientInfo.RegistryRoot.c_str();
+    return g_clientInfo.RegistryRoot.empty() ? kClientRegistryRoot : g_clientInfo.RegistryRoot.c_str();
 }
 
-const char* ShellProductName() { return g_clientInfo.ProductName.empty() ? "Tessaran" : g_clientInfo.ProductName.c_str(); }
+const char* ShellProductName() {
+    return g_clientInfo.ProductName.empty() ? kClientProductName : g_clientInfo.ProductName.c_str();
+}
 
 int ShellDeviceWidth() { return g_shellHooks.deviceWidth != nullptr ? g_shellHooks.deviceWidth() : 640; }
 

@@ -1,7 +1,7 @@
-// The shell's connections to subsystems that start-up wires in: the language object, the 3D device, the intro movie, the resource
-// manager, the texture manager and the degree tables. Each entry may be null; the
-// accessors below then give the documented default, so the shell runs (and is
-// tested) on its own.
+// The shell's connections to subsystems that start-up wires in: the language object,
+// the 3D device, the intro movie, the resource manager and the texture manager. Each
+// entry may be null; the accessors below then give the documented default, so the
+// shell runs (and is tested) on its own.
 #pragma once
 
 #include <string>
@@ -52,7 +52,7 @@ struct ShellHooks {
     CSprRes* (*getSprRes)(const char* name) = nullptr;
     CBitmapRes* (*getBitmapRes)(const char* name) = nullptr;
     CTexture* (*getTexture)(const char* name, int keyFlag) = nullptr;
-    // Image and texture sizes of a texture (Part of the texture's own data).
+    // Image and texture sizes of a texture.
     bool (*textureSizes)(const CTexture*, int* imageWidth, int* imageHeight, int* textureWidth,
                          int* textureHeight) = nullptr;
 };

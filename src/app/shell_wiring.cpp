@@ -4,6 +4,7 @@
 #include "app/intro_movie.h"
 #include "app/language.h"
 #include "app/shell_hooks.h"
+#include "foundation/byte_reader.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/act_res.h"
@@ -12,8 +13,6 @@
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/ime/imm.h"
-
-#include <cstring>
 
 namespace {
 
@@ -51,10 +50,11 @@ void InstallLanguageHooks(ShellHooks& hooks) {
 // A GUID from the 16 bytes the settings store (little-endian fields, as Windows keeps them).
 GUID GuidFromBytes(const BYTE* bytes) {
     GUID guid{};
-    guid.Data1 = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
-    guid.Data2 = static_cast<WORD>(bytes[4] | (bytes[5] << 8));
-    guid.Data3 = static_cast<WORD>(bytes[6] | (bytes[7] << 8));
-    std::memcpy(guid.Data4, bytes + 8, 8);
+    CByteReader reader(bytes, 16);
+    reader.U32(guid.Data1);
+    reader.U16(guid.Data2);
+    reader.U16(guid.Data3);
+    reader.Bytes(guid.Data4, sizeof(guid.Data4));
     return guid;
 }
 

@@ -30,6 +30,13 @@ DWORD HeaderWord(const BYTE* header, std::size_t offset) {
     return value;
 }
 
+// The node a list entry points to: a 22-bit offset in the entry's three bytes, which the
+// caller has checked are present.
+std::size_t EntryNode(const ThaiLexicon& lexicon, std::size_t entry) {
+    return (static_cast<std::size_t>(lexicon.At(entry) & 0x3F) << 16) |
+           (static_cast<std::size_t>(lexicon.At(entry + 1)) << 8) | static_cast<std::size_t>(lexicon.At(entry + 2));
+}
+
 // Every list and node the trie reaches lies inside it and is well formed. Each list is
 // checked once, so a damaged trie that points back into itself can't loop.
 bool IsTrieSound(const ThaiLexicon& lexicon) {
@@ -57,9 +64,7 @@ bool IsTrieSound(const ThaiLexicon& lexicon) {
             if (lexicon.At(p + 2) < 0) {
                 return false;
             }
-            std::size_t node = (static_cast<std::size_t>(first & 0x3F) << 16) |
-                               (static_cast<std::size_t>(lexicon.At(p + 1)) << 8) |
-                               static_cast<std::size_t>(lexicon.At(p + 2));
+            std::size_t node = EntryNode(lexicon, p);
             int lead = lexicon.At(node);
             if (lead < 0) {
                 return false;
@@ -306,9 +311,7 @@ bool ThaiTrieCursor::Step(BYTE byte, bool& wordEnd) {
         if (first < 0 || (first & kEndByte) != 0 || m_lexicon.At(p + 2) < 0) {
             break;
         }
-        std::size_t node = (static_cast<std::size_t>(first & 0x3F) << 16) |
-                           (static_cast<std::size_t>(m_lexicon.At(p + 1)) << 8) |
-                           static_cast<std::size_t>(m_lexicon.At(p + 2));
+        std::size_t node = EntryNode(m_lexicon, p);
         int lead = m_lexicon.At(node);
         if (lead < 0) {
             break;

@@ -57,6 +57,7 @@ void CTimeScheduler::Tick() {
     if (m_paused != 0) {
         return;
     }
+    const std::int64_t now = Now();
     for (auto it = m_schedules.begin(); it != m_schedules.end();) {
         CSchedule* schedule = it->get();
         if (schedule == nullptr) {
@@ -67,7 +68,6 @@ void CTimeScheduler::Tick() {
             it = m_schedules.erase(it);
             continue;
         }
-        const std::int64_t now = Now();
         if (schedule->m_suspended == 0 && schedule->IsDue(now)) {
             schedule->Run(now);
         }

@@ -54,12 +54,7 @@ CWebBrowser::~CWebBrowser() {
         SetFocus(g_hMainWnd);
         OnAppActivate(1);
     }
-    if (m_cursorShown) {
-        SetCursor(nullptr);
-        g_mouse.ResetButtons();
-        ShowCursor(FALSE);
-        m_cursorShown = false;
-    }
+    HideSystemCursor();
     m_hasControl = false;
     if (m_hostWindow != nullptr) {
         HWND host = m_hostWindow;
@@ -178,12 +173,7 @@ void CWebBrowser::Update() {
 
 void CWebBrowser::UpdateCursor(bool overMainWindow) {
     if (overMainWindow) {
-        if (m_cursorShown) {
-            SetCursor(nullptr);
-            g_mouse.ResetButtons();
-            ShowCursor(FALSE);
-            m_cursorShown = false;
-        }
+        HideSystemCursor();
         return;
     }
     if (!m_cursorShown) {
@@ -194,6 +184,15 @@ void CWebBrowser::UpdateCursor(bool overMainWindow) {
         g_mouse.ResetButtons();
         ShowCursor(TRUE);
         m_cursorShown = true;
+    }
+}
+
+void CWebBrowser::HideSystemCursor() {
+    if (m_cursorShown) {
+        SetCursor(nullptr);
+        g_mouse.ResetButtons();
+        ShowCursor(FALSE);
+        m_cursorShown = false;
     }
 }
 

@@ -52,6 +52,8 @@ private:
     bool CreateHostWindow(HWND parent, HINSTANCE instance, int width, int height);
     bool AttachSite();
     bool CreateAddressBar(int width, int bandHeight);
+    // Hands the pointer back to the game cursor when the system cursor is showing.
+    void HideSystemCursor();
 
     bool m_hasControl = false;
     HWND m_hostWindow = nullptr;

@@ -49,6 +49,13 @@ struct Started {
 
 StartupServices& Services() { return GetStartupServices(); }
 
+// Calls a start-up service unless it is left out (null).
+template <class... Args> void CallIfSet(void (*service)(Args...), Args... args) {
+    if (service != nullptr) {
+        service(args...);
+    }
+}
+
 // A plain line on standard error for a run without a desktop to show boxes on.
 void ReportStop(const std::string& reason) {
     std::fprintf(stderr, "Start-up stopped: %s\n", reason.c_str());
@@ -56,8 +63,8 @@ void ReportStop(const std::string& reason) {
 }
 
 std::string CurrentFolder() {
-    char folder[4096] = {};
-    return GetCurrentDirectoryA(sizeof(folder), folder) != 0 ? folder : ".";
+    std::string folder = GetCurrentFolder();
+    return folder.empty() ? "." : folder;
 }
 
 void StartTimerPeriod() {
@@ -83,9 +90,7 @@ int ReadCommandLine(char* commandLine, Started& started) {
         started.crashHandler = true;
     }
     g_isReplayMode = std::strstr(commandLine, "Replay") != nullptr ? 1 : 0;
-    if (Services().setReplayState != nullptr) {
-        Services().setReplayState(1);
-    }
+    CallIfSet(Services().setReplayState, 1);
     g_cmdLineLoginPending = 1;
     const bool loginFields = ParseLoginFields(commandLine);
     WipePasswordArgument(commandLine);
@@ -132,9 +137,7 @@ int ReadCommandLine(char* commandLine, Started& started) {
 // The process, sound, the game state, the window and the managers.
 int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, Started& started) {
     started.resources = true;
-    if (Services().resetGameSession != nullptr) {
-        Services().resetGameSession();
-    }
+    CallIfSet(Services().resetGameSession);
     // There is no separate settings program to wait for: missing values get their defaults.
     EnsureSetupSettings();
     CreateFolderOnce("savedata");
@@ -180,15 +183,9 @@ int StartDevice(Started& started) {
     SetFrameRate(60);
     SetFocus(g_hMainWnd);
     g_windowMgr.SetScreenSize(ModeScreenWidth(), ModeScreenHeight());
-    if (Services().loadUIRectInfo != nullptr) {
-        Services().loadUIRectInfo();
-    }
-    if (Services().loadGuildFlagModel != nullptr) {
-        Services().loadGuildFlagModel();
-    }
-    if (Services().refreshSkinList != nullptr) {
-        Services().refreshSkinList();
-    }
+    CallIfSet(Services().loadUIRectInfo);
+    CallIfSet(Services().loadGuildFlagModel);
+    CallIfSet(Services().refreshSkinList);
     InitTrigTables();
     g_firstLoginState = GetFirstLoginState();
     CreateFolderOnce("memo");
@@ -198,43 +195,31 @@ int StartDevice(Started& started) {
     MoveMusicIntoBgmFolder();
     CreateFolderOnce("Replay");
     CreateFolderOnce("Navigationdata");
-    if (Services().playIntroMovie != nullptr) {
-        Services().playIntroMovie(1);
-    }
+    CallIfSet(Services().playIntroMovie, 1);
     return kContinue;
 }
 
 // Shut-down in its fixed order. After a start-up failure only what was started is
 // released, and nothing is saved: the layout and the options were never read.
 void TakeDown(const Started& started, bool afterMainLoop) {
-    if (afterMainLoop && Services().freeCenterImage != nullptr) {
-        Services().freeCenterImage();
+    if (afterMainLoop) {
+        CallIfSet(Services().freeCenterImage);
     }
     if (afterMainLoop || started.network) {
         GetConnection().Disconnect();
-        if (Services().shutdownNetwork != nullptr) {
-            Services().shutdownNetwork();
-        }
+        CallIfSet(Services().shutdownNetwork);
     }
     if (afterMainLoop) {
-        if (Services().deleteAllWindows != nullptr) {
-            Services().deleteAllWindows();
-        }
-        if (Services().saveUIRectInfo != nullptr) {
-            Services().saveUIRectInfo();
-        }
-        if (Services().saveOptionInfo != nullptr) {
-            Services().saveOptionInfo();
-        }
+        CallIfSet(Services().deleteAllWindows);
+        CallIfSet(Services().saveUIRectInfo);
+        CallIfSet(Services().saveOptionInfo);
     }
     if (started.resources) {
         CResMgr::GetInstance().UnloadAll();
-        if (Services().releaseTextures != nullptr) {
-            Services().releaseTextures();
-        }
+        CallIfSet(Services().releaseTextures);
     }
-    if (started.device && Services().releaseDevice != nullptr) {
-        Services().releaseDevice();
+    if (started.device) {
+        CallIfSet(Services().releaseDevice);
     }
     if (started.window) {
         DestroyMainWindow();
@@ -249,8 +234,8 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         timeEndPeriod(g_timerPeriod);
         g_timerPeriod = 0;
     }
-    if (started.crashHandler && Services().removeCrashHandler != nullptr) {
-        Services().removeCrashHandler();
+    if (started.crashHandler) {
+        CallIfSet(Services().removeCrashHandler);
     }
     ClearCommandLinePassword();
 }
@@ -274,9 +259,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
         TakeDown(started, false);
         return code;
     }
-    if (Services().runMainLoop != nullptr) {
-        Services().runMainLoop();
-    }
+    CallIfSet(Services().runMainLoop);
     TakeDown(started, true);
     return kExitNormal;
 }

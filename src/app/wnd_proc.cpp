@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/client_info.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mouse.h"
-#include "app/client_info.h"
 #include "app/shell_hooks.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
@@ -20,7 +20,6 @@ constexpr int kCandidateListMessage = 65;
 constexpr int kWindowKeyDownMessage = 256;
 constexpr int kKeyTakenByWindow = 3;
 constexpr DWORD kServiceWithoutBattleKeys = 15;
-constexpr DWORD kServiceWithClosePage = 11;
 
 bool FirstPress(LPARAM lParam) { return (lParam & (1 << 30)) == 0; }
 
@@ -154,9 +153,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: ValidateRect(window, nullptr); return 0;
     case WM_CLOSE:
         g_sysQuit = 1;
-        if (ShellServiceType() == kServiceWithClosePage) {
-            OpenHomePage(kService11HomePage);
-        }
+        OpenServiceClosePage();
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:

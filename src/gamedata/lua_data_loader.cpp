@@ -2,9 +2,7 @@
 
 #include <lua.hpp>
 
-#include <cmath>
-#include <limits>
-
+#include "foundation/lua_host_functions.h"
 #include "foundation/n_lua_state.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/path_map.h"
@@ -71,15 +69,8 @@ bool LuaDataIsString(lua_State* state, int argument, int count) {
 
 std::int32_t LuaDataInt(lua_State* state, int argument, int count) {
     const int slot = StackSlot(state, argument, count);
-    const double value = slot != 0 ? std::trunc(lua_tonumber(state, slot)) : 0.0;
     // Out-of-range values are clamped rather than left undefined.
-    if (!(value >= static_cast<double>(std::numeric_limits<std::int32_t>::min()))) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (value > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(value);
+    return slot != 0 ? LuaNumberToInt(lua_tonumber(state, slot)) : 0;
 }
 
 float LuaDataFloat(lua_State* state, int argument, int count) {

@@ -264,12 +264,12 @@ const std::vector<std::int32_t>* CSpriteDataInfoMgr::FindCounts(const std::strin
     return &it->second;
 }
 
-int CSpriteDataInfoMgr::GetFrameCount(std::string name, int index) const {
+int CSpriteDataInfoMgr::GetFrameCount(const std::string& name, int index) const {
     const std::vector<std::int32_t>* counts = FindCounts(name, index);
     return counts != nullptr ? (*counts)[static_cast<std::size_t>(index)] : 0;
 }
 
-bool CSpriteDataInfoMgr::IsFrameCountDifferent(std::string name, int index, int value) const {
+bool CSpriteDataInfoMgr::IsFrameCountDifferent(const std::string& name, int index, int value) const {
     const std::vector<std::int32_t>* counts = FindCounts(name, index);
     return counts != nullptr && (*counts)[static_cast<std::size_t>(index)] != value;
 }

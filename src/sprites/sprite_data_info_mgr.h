@@ -22,9 +22,9 @@ public:
     bool LoadTable();
     // The frame count of act action `index` of the act file `name`; 0 when the name is
     // not in the table or the index is out of range.
-    int GetFrameCount(std::string name, int index) const;
+    int GetFrameCount(const std::string& name, int index) const;
     // Whether the stored count differs from `value`; false when there is none.
-    bool IsFrameCountDifferent(std::string name, int index, int value) const;
+    bool IsFrameCountDifferent(const std::string& name, int index, int value) const;
     std::size_t GetEntryCount() const { return m_frameTable.size(); }
 
     bool IsOk() const { return m_ready; }

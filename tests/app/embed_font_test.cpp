@@ -30,10 +30,10 @@ protected:
         platform::ResetEmbeddedFaces();
     }
 
-    // Makes System/Font/<name> from the TrueType font with eot-utils' mkeot.
-    void MakeEot(const std::string& name, const std::string& rootUrl) {
+    // Makes <folder>/<name> from the TrueType font with eot-utils' mkeot.
+    void MakeEot(const std::string& name, const std::string& rootUrl, const std::string& folder = "System/Font") {
         std::string command =
-            std::string("mkeot '") + kTrueTypeFont + "' " + rootUrl + " > '" + m_dir.File("System/Font/" + name) + "'";
+            std::string("mkeot '") + kTrueTypeFont + "' " + rootUrl + " > '" + m_dir.File(folder + "/" + name) + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         platform::ClearPathCache();
     }
@@ -126,6 +126,22 @@ TEST_F(EmbedFontTest, WithoutTheLibraryNothingLoads) {
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font01_10.eot"), kEmbedFontUnavailable);
     EXPECT_FALSE(platform::HasEmbeddedFace("Font01_10.eot"));
+}
+
+TEST_F(EmbedFontTest, LoadsUnderACurrentFolderOfOver1023Characters) {
+    std::string deep = "deep";
+    for (char letter = 'a'; letter < 'g'; ++letter) {
+        deep += "/" + std::string(200, letter);
+    }
+    std::filesystem::create_directories(m_dir.File(deep + "/System/Font"));
+    MakeEot("Font01_10.eot", kSiteAddress, deep + "/System/Font");
+    testsupport::ScopedCurrentDir inside(m_dir.File(deep));
+    platform::ClearPathCache();
+
+    HANDLE reference = nullptr;
+    EXPECT_EQ(LoadEmbeddedFont(&reference, "Font01_10.eot"), kEmbedFontLoaded);
+    EXPECT_TRUE(platform::HasEmbeddedFace("Font01_10.eot"));
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "the font file is found under the whole folder";
 }
 
 TEST(EmbedFontAnswers, TranslateAsTheCallersExpect) {

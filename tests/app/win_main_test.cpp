@@ -16,8 +16,6 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
-#include "graphics/renderer.h"
-#include "graphics/3d_device.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/res_mgr.h"

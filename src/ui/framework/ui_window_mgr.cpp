@@ -4,17 +4,10 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "platform/win32/win_window.h"
 #include "ui/framework/ui_window.h"
 
 UIWindowMgr g_windowMgr;
-
-namespace {
-
-constexpr int kKeyPrintScreen = 44;
-constexpr int kKeyScrollLock = 145;
-constexpr int kModeScreenShot = 68;
-
-} // namespace
 
 UIWindowMgr::UIWindowMgr() = default;
 
@@ -119,9 +112,9 @@ void UIWindowMgr::ClearChatInput() {
 
 bool UIWindowMgr::OnKeyDown(int key, LPARAM, int firstPress) {
     m_keyFlag = 1;
-    if ((key == kKeyPrintScreen || key == kKeyScrollLock) && firstPress != 0) {
+    if ((key == VK_SNAPSHOT || key == VK_SCROLL) && firstPress != 0) {
         if (CMode* mode = g_modeMgr.GetCurMode()) {
-            mode->SendMsg(kModeScreenShot, 0, 0, 0, 0);
+            mode->SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
         }
         return true;
     }

@@ -10,6 +10,16 @@ namespace {
 constexpr int kTooManyBrowsersMessage = 1578;
 constexpr DWORD kChatColour = 255;
 
+// A browser under the main window, or null when it can't be created.
+CWebBrowser* CreateBrowser(int width, int height) {
+    auto* browser = new CWebBrowser();
+    if (!browser->Create(g_hMainWnd, g_hInstance, width, height)) {
+        delete browser;
+        return nullptr;
+    }
+    return browser;
+}
+
 } // namespace
 
 CWebBrowser* UIWindowMgr::OpenWebBrowser(int width, int height) {
@@ -18,12 +28,10 @@ CWebBrowser* UIWindowMgr::OpenWebBrowser(int width, int height) {
         SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kTooManyBrowsersMessage)), kChatColour, 0, 0);
         return nullptr;
     }
-    auto* browser = new CWebBrowser();
-    if (!browser->Create(g_hMainWnd, g_hInstance, width, height)) {
-        delete browser;
-        return nullptr;
+    CWebBrowser* browser = CreateBrowser(width, height);
+    if (browser != nullptr) {
+        m_webBrowsers[browser->GetHostWindow()] = browser;
     }
-    m_webBrowsers[browser->GetHostWindow()] = browser;
     return browser;
 }
 
@@ -31,13 +39,11 @@ CWebBrowser* UIWindowMgr::GetMainWebBrowser(int width, int height) {
     if (m_mainWebBrowser != nullptr) {
         return m_mainWebBrowser;
     }
-    auto* browser = new CWebBrowser();
-    if (!browser->Create(g_hMainWnd, g_hInstance, width, height)) {
-        delete browser;
-        return nullptr;
+    CWebBrowser* browser = CreateBrowser(width, height);
+    if (browser != nullptr) {
+        m_mainWebBrowser = browser;
+        m_webBrowsers[browser->GetHostWindow()] = browser;
     }
-    m_mainWebBrowser = browser;
-    m_webBrowsers[browser->GetHostWindow()] = browser;
     return browser;
 }
 
