@@ -191,7 +191,7 @@ bool CConnection::GetNextPacket(std::uint8_t* destination, std::uint16_t* length
     }
     const int id = GetPacketId(header);
     int packetLength = 0;
-    if (g_packetLengthTable.GetLengthInfo(id).first == 1) {
+    if (IsFixedLengthPacket(id)) {
         packetLength = GetPacketSize(id);
     } else {
         if (!m_recvQueue.Peek(4, header)) {
