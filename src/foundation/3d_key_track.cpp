@@ -39,8 +39,6 @@ bool ReadCount(CByteReader &file, std::size_t recordSize, std::uint32_t &count) 
     return true;
 }
 
-float SinL(float value) { return static_cast<float>(std::sin(static_cast<long double>(value))); }
-
 // The two weights of the rotation interpolation (the second one negated for the shorter arc).
 void SlerpWeights(float t, float c, int spins, float &s0, float &s1) {
     bool flip = c < 0.0f;
@@ -53,9 +51,9 @@ void SlerpWeights(float t, float c, int spins, float &s0, float &s1) {
     } else {
         float omega = std::acos(c);
         float phi = static_cast<float>(spins) * kPi + omega;
-        float sinOmega = SinL(omega);
-        s0 = SinL(omega - phi * t) / sinOmega;
-        s1 = SinL(phi * t) / sinOmega;
+        float sinOmega = SinF(omega);
+        s0 = SinF(omega - phi * t) / sinOmega;
+        s1 = SinF(phi * t) / sinOmega;
     }
     if (flip) {
         s1 = -s1;

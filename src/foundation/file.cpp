@@ -47,19 +47,7 @@ bool CFile::Open(const char* name, DWORD mode, bool inDataFolder, bool diskOnly)
     m_size = 0;
     DWORD size = 0;
     const char* path = m_path.c_str();
-    if (diskOnly) {
-        m_data = ReadLooseFile(path, &size);
-    } else if (g_ReadFolder) {
-        m_data = ReadLooseFile(path, &size);
-        if (m_data == nullptr) {
-            m_data = g_FileMgr.GetPakData(path, &size);
-        }
-    } else {
-        m_data = g_FileMgr.GetPakData(path, &size);
-        if (m_data == nullptr) {
-            m_data = ReadLooseFile(path, &size);
-        }
-    }
+    m_data = diskOnly ? ReadLooseFile(path, &size) : g_FileMgr.GetData(path, &size);
     if (m_data == nullptr) {
         return false;
     }

@@ -3,15 +3,15 @@
 #include <lua.hpp>
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
-#include "foundation/lua_chunk.h"
-#include "foundation/lua_host_functions.h"
-#include "platform/win32/message_box.h"
 #include "foundation/data_path.h"
 #include "foundation/file.h"
 #include "foundation/file_mgr.h"
+#include "foundation/lua_chunk.h"
+#include "foundation/lua_host_functions.h"
+#include "foundation/text_utils.h"
+#include "platform/win32/message_box.h"
 
 namespace {
 
@@ -371,16 +371,10 @@ lua_State *CLuaHost::NewThread(int *reference) {
 }
 
 void CLuaHost::ShowError(const char *caption, const char *format, ...) {
+    std::string text;
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int needed = std::vsnprintf(nullptr, 0, format, args);
+    FormatStringV(text, format, args);
     va_end(args);
-    std::string text(needed > 0 ? static_cast<std::size_t>(needed) : 0, '\0');
-    if (needed > 0) {
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    }
-    va_end(again);
     MessageBoxA(nullptr, text.c_str(), caption != nullptr ? caption : "", MB_OK);
 }

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/file.h"
+#include "foundation/data_file_access.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/path_map.h"
 
@@ -197,17 +197,11 @@ bool CLuaInstance::RunDataFile(const char* path) {
     if (m_state == nullptr || path == nullptr) {
         return false;
     }
-    CFile file;
-    if (!file.Open(path, 0, true, false)) {
+    std::string chunk;
+    if (!ReadDataFile(path, chunk)) {
         return false;
     }
-    std::vector<char> buffer(static_cast<std::size_t>(file.GetSize()) + 1, '\0');
-    bool read = file.Read(buffer.data(), file.GetSize());
-    file.Close();
-    if (!read) {
-        return false;
-    }
-    if (luaL_loadbuffer(m_state, buffer.data(), buffer.size() - 1, "buf") != 0 || lua_pcall(m_state, 0, 0, 0) != 0) {
+    if (luaL_loadbuffer(m_state, chunk.data(), chunk.size(), "buf") != 0 || lua_pcall(m_state, 0, 0, 0) != 0) {
         return ReportError(path);
     }
     return true;

@@ -6,40 +6,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
+
+#include "foundation/text_utils.h"
 
 namespace {
 
 constexpr int kMaxFieldWidth = 1024;
 
-// Appends snprintf output of one conversion.
+// Appends the printf output of one conversion; `spec` takes width and precision as "*".
 template <typename T>
 void AppendFormatted(std::string& out, const std::string& spec, int width, int precision, T value) {
     const char* format = spec.c_str();
-    int needed = 0;
+    std::string piece;
     if (width >= 0 && precision >= 0) {
-        needed = std::snprintf(nullptr, 0, format, width, precision, value);
+        FormatString(piece, format, width, precision, value);
     } else if (width >= 0) {
-        needed = std::snprintf(nullptr, 0, format, width, value);
+        FormatString(piece, format, width, value);
     } else if (precision >= 0) {
-        needed = std::snprintf(nullptr, 0, format, precision, value);
+        FormatString(piece, format, precision, value);
     } else {
-        needed = std::snprintf(nullptr, 0, format, value);
+        FormatString(piece, format, value);
     }
-    if (needed <= 0) {
-        return;
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-    if (width >= 0 && precision >= 0) {
-        std::snprintf(buffer.data(), buffer.size(), format, width, precision, value);
-    } else if (width >= 0) {
-        std::snprintf(buffer.data(), buffer.size(), format, width, value);
-    } else if (precision >= 0) {
-        std::snprintf(buffer.data(), buffer.size(), format, precision, value);
-    } else {
-        std::snprintf(buffer.data(), buffer.size(), format, value);
-    }
-    out.append(buffer.data(), static_cast<std::size_t>(needed));
+    out += piece;
 }
 
 // Keeps the flags a conversion accepts.

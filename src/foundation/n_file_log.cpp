@@ -7,6 +7,7 @@
 
 #include "foundation/date_time.h"
 #include "foundation/n_sync_object.h"
+#include "foundation/text_utils.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 
@@ -134,20 +135,22 @@ void NFileLog::Write(const char *sourcePath, int line, const char *format, ...) 
     if (m_enabled == 0) {
         return;
     }
-    char message[kMessageSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof(message), format, args);
+    AppendFormatted(sourcePath, line, format, args);
     va_end(args);
-    AppendLine(sourcePath, line, message);
 }
 
 void NFileLog::WriteAlways(const char *sourcePath, int line, const char *format, ...) {
-    char message[kMessageSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof(message), format, args);
+    AppendFormatted(sourcePath, line, format, args);
     va_end(args);
+}
+
+void NFileLog::AppendFormatted(const char *sourcePath, int line, const char *format, va_list args) {
+    char message[kMessageSize];
+    std::vsnprintf(message, sizeof(message), format, args);
     AppendLine(sourcePath, line, message);
 }
 
@@ -177,11 +180,9 @@ void NFileLog::AppendLine(const char *sourcePath, int line, const char *message)
 
     char where[1100];
     std::snprintf(where, sizeof(where), "%s(%d)", SourceName(sourcePath), line);
-    int length = std::snprintf(nullptr, 0, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] %s\n", where, now.wYear,
-                               now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, message);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::snprintf(text.data(), text.size() + 1, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] %s\n", where, now.wYear,
-                  now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, message);
+    std::string text;
+    FormatString(text, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] %s\n", where, now.wYear, now.wMonth, now.wDay,
+                 now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, message);
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);

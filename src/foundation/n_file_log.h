@@ -3,6 +3,7 @@
 // are removed when the log is set up. Several threads may write into one log.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -36,6 +37,8 @@ class NFileLog {
   private:
     std::string FileName(int year, int month, int day, int index) const;
     void RemoveOldFiles();
+    void AppendFormatted(const char *sourcePath, int line, const char *format, va_list args)
+        __attribute__((format(printf, 4, 0)));
     void AppendLine(const char *sourcePath, int line, const char *message);
 
     unsigned char m_valid = 0;

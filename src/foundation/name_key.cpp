@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/win32/ascii_case.h"
+
 bool CNameKey::Set(const char* name) {
     if (name == nullptr) {
         Clear();
@@ -48,8 +50,6 @@ bool CNameKey::operator==(const CNameKey& other) const {
 
 void LowerCaseAscii(char* text) {
     for (char* p = text; *p != '\0'; ++p) {
-        if (*p >= 'A' && *p <= 'Z') {
-            *p = static_cast<char>(*p - 'A' + 'a');
-        }
+        *p = platform::AsciiLower(*p);
     }
 }

@@ -1,11 +1,11 @@
 #include "foundation/res_mgr.h"
 
-#include <array>
 #include <cstring>
 #include <mutex>
 
 #include "foundation/data_path.h"
 #include "foundation/file.h"
+#include "foundation/n_sync_object.h"
 #include "foundation/res.h"
 #include "platform/win32/win_time.h"
 
@@ -23,15 +23,6 @@ constexpr BuiltInType kBuiltInTypes[] = {
     {"rsx", "model\\"},         {"gr2", "model\\3dmob\\"}, {"pal", "palette\\"},
     {"spr", "sprite\\"},        {"wav", "wav\\"},     {"rsw", ""},
 };
-
-constexpr std::array<unsigned char, 256> MakeLowerTable() {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[i] = static_cast<unsigned char>((i >= 'A' && i <= 'Z') ? i - 'A' + 'a' : i);
-    }
-    return table;
-}
-constexpr std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
 
 // Registrations outlive any one manager, so a manager built again has them all.
 struct Registration {
@@ -92,17 +83,6 @@ constexpr std::size_t kPathBuffer = 2 * kNameBuffer;
 
 } // namespace
 
-class CResMgr::Guard {
-public:
-    explicit Guard(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~Guard() { LeaveCriticalSection(&m_lock); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
 CResMgr& CResMgr::GetInstance() {
     CResMgr* instance = g_instance.load(std::memory_order_acquire);
     if (instance != nullptr) {
@@ -125,23 +105,11 @@ void CResMgr::DestroyInstance() {
 CResMgr::CResMgr() {
     InitializeCriticalSection(&m_lock);
     for (const BuiltInType& type : kBuiltInTypes) {
-        m_extensions.emplace(type.extension, static_cast<int>(m_folders.size()));
-        m_folders.emplace_back(type.folder);
-        m_prototypes.push_back(nullptr);
-        m_caches.emplace_back();
+        SetType(type.extension, type.folder, nullptr);
     }
     std::lock_guard<std::mutex> lock(RegistryMutex());
     for (const Registration& registration : Registrations()) {
-        auto found = m_extensions.find(registration.extension);
-        int type = found != m_extensions.end() ? found->second : static_cast<int>(m_folders.size());
-        if (found == m_extensions.end()) {
-            m_extensions.emplace(registration.extension, type);
-            m_folders.emplace_back();
-            m_prototypes.push_back(nullptr);
-            m_caches.emplace_back();
-        }
-        m_folders[type] = registration.folder;
-        m_prototypes[type] = registration.prototype;
+        SetType(registration.extension, registration.folder, registration.prototype);
     }
 }
 
@@ -171,16 +139,20 @@ int CResMgr::RegisterType(const char* extension, const char* folder, CRes* proto
             list.push_back(Registration{ext, dir, prototype});
         }
     }
-    Guard guard(m_lock);
-    int type = FindType(ext);
+    NSyncObject guard(m_lock);
+    return SetType(ext, dir, prototype);
+}
+
+int CResMgr::SetType(const std::string& extension, const std::string& folder, CRes* prototype) {
+    int type = FindType(extension);
     if (type < 0) {
         type = static_cast<int>(m_folders.size());
-        m_extensions.emplace(ext, type);
+        m_extensions.emplace(extension, type);
         m_folders.emplace_back();
         m_prototypes.push_back(nullptr);
         m_caches.emplace_back();
     }
-    m_folders[type] = dir;
+    m_folders[type] = folder;
     m_prototypes[type] = prototype;
     return type;
 }
@@ -206,17 +178,17 @@ int CResMgr::GetTypeIndex(const char* extension) {
     if (extension == nullptr) {
         return -1;
     }
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     return FindType(extension);
 }
 
 int CResMgr::GetTypeCount() {
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     return static_cast<int>(m_folders.size());
 }
 
 std::string CResMgr::GetTypeFolder(int type) {
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     return (type >= 0 && type < static_cast<int>(m_folders.size())) ? m_folders[type] : std::string();
 }
 
@@ -239,7 +211,7 @@ CRes* CResMgr::FindCached(int type, const char* path) {
 }
 
 CRes* CResMgr::Find(int type, const char* path) {
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     if (type < 0 || type >= static_cast<int>(m_caches.size())) {
         return nullptr;
     }
@@ -274,7 +246,7 @@ std::string CResMgr::GetAlias(const char* name) {
         return std::string();
     }
     std::vector<char> scratch(std::strlen(name) + 1);
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     return FindAlias(name, scratch.data(), scratch.size());
 }
 
@@ -289,7 +261,7 @@ CRes* CResMgr::Get(const char* name) {
     if (!CopyLowered(name, lowered)) {
         return nullptr;
     }
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     const char* dot = std::strrchr(lowered, '.');
     int type = dot != nullptr ? FindType(dot + 1) : -1;
     if (type < 0) {
@@ -352,7 +324,7 @@ bool CResMgr::IsExist(const char* name) {
     }
     char path[kPathBuffer];
     {
-        Guard guard(m_lock);
+        NSyncObject guard(m_lock);
         const char* dot = std::strrchr(lowered, '.');
         int type = dot != nullptr ? FindType(dot + 1) : -1;
         if (type < 0 || !MakePathInto(lowered, m_folders[type].c_str(), path, sizeof(path))) {
@@ -369,7 +341,7 @@ bool CResMgr::IsExist(const char* name) {
 void CResMgr::LoadNameTable() {
     CFile file;
     if (!file.Open("ResNameTable.txt", 0, true, false)) {
-        Guard guard(m_lock);
+        NSyncObject guard(m_lock);
         m_aliases.clear();
         return;
     }
@@ -401,13 +373,13 @@ void CResMgr::SetNameTable(const char* text, std::size_t length) {
             tokenStart = i + 1;
         }
     }
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     m_aliases.swap(aliases);
 }
 
 void CResMgr::UnloadWhere(int type, bool (*shouldUnload)(const CRes& resource, DWORD now)) {
     std::vector<CRes*> victims;
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     DWORD now = timeGetTime();
     for (int t = 0; t < static_cast<int>(m_caches.size()); ++t) {
         if (type >= 0 && t != type) {
@@ -435,7 +407,7 @@ void CResMgr::Unload(CRes* resource) {
         return;
     }
     {
-        Guard guard(m_lock);
+        NSyncObject guard(m_lock);
         int type = resource->GetTypeIndex();
         if (type < 0 || type >= static_cast<int>(m_caches.size())) {
             return;
@@ -479,7 +451,7 @@ void CResMgr::DumpNames(const char* path) {
     if (!file.Open(path, CFile::kWriteMode, false, false)) {
         return;
     }
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     for (const Cache& cache : m_caches) {
         for (const auto& entry : cache) {
             const char* name = entry.second->GetName();
@@ -490,7 +462,7 @@ void CResMgr::DumpNames(const char* path) {
 }
 
 std::size_t CResMgr::GetCachedCount() {
-    Guard guard(m_lock);
+    NSyncObject guard(m_lock);
     std::size_t count = 0;
     for (const Cache& cache : m_caches) {
         count += cache.size();
@@ -511,10 +483,7 @@ const char* GetExtension(const char* name) {
 }
 
 void LowerCaseName(char* name) {
-    if (name == nullptr) {
-        return;
-    }
-    for (unsigned char* p = reinterpret_cast<unsigned char*>(name); *p != 0; ++p) {
-        *p = kLowerTable[*p];
+    if (name != nullptr) {
+        LowerCaseAscii(name);
     }
 }

@@ -78,9 +78,9 @@ private:
     };
     using Cache = std::map<CNameKey, CRes*, KeyLess>;
 
-    class Guard;
-
     int FindType(std::string_view extension) const;
+    // Sets the folder and prototype of an extension, adding the type when it is new.
+    int SetType(const std::string& extension, const std::string& folder, CRes* prototype);
     CRes* FindCached(int type, const char* path);
     const char* FindAlias(const char* name, char* scratch, std::size_t scratchSize) const;
     // Takes the resources of one type (all types for -1) that the test picks out of
@@ -104,5 +104,5 @@ public:
 
 // The text after the last "." of name, or null.
 const char* GetExtension(const char* name);
-// Lower-cases A-Z in place through the manager's 256-byte table.
+// Lower-cases A-Z in place; every other byte stays (null is ignored).
 void LowerCaseName(char* name);

@@ -10,6 +10,7 @@
 #include "app/error_msg.h"
 #include "foundation/byte_reader.h"
 #include "foundation/mem_map_file.h"
+#include "foundation/n_sync_object.h"
 #include "foundation/t_pak_cipher.h"
 
 namespace {
@@ -187,58 +188,50 @@ bool CTPak::ReadEntry(const TPakEntry& record, BYTE* destination) {
     if (destination == nullptr) {
         return false;
     }
-    EnterCriticalSection(&m_lock);
-    bool ok = false;
-    do {
-        if (!IsEntryInFile(record)) {
-            break;
+    NSyncObject hold(m_lock);
+    if (!IsEntryInFile(record)) {
+        return false;
+    }
+    const BYTE* stored = nullptr;
+    if (record.storedSize > 0) {
+        stored = m_file->Read(record.offset + kTPakHeaderSize, record.storedSize);
+        if (stored == nullptr) {
+            return false;
         }
-        const BYTE* stored = nullptr;
-        if (record.storedSize > 0) {
-            stored = m_file->Read(record.offset + kTPakHeaderSize, record.storedSize);
-            if (stored == nullptr) {
-                break;
-            }
+    }
+    const BYTE* source = stored;
+    DWORD sourceLength = record.compressedSize;
+    bool ciphered = (record.flags & (TPAK_CIPHERED | TPAK_HEAD_CIPHERED)) != 0;
+    if (ciphered && record.storedSize > 0) {
+        if (record.storedSize > m_sharedBuffer.size()) {
+            return false;
         }
-        const BYTE* source = stored;
-        DWORD sourceLength = record.compressedSize;
-        bool ciphered = (record.flags & (TPAK_CIPHERED | TPAK_HEAD_CIPHERED)) != 0;
-        if (ciphered && record.storedSize > 0) {
-            if (record.storedSize > m_sharedBuffer.size()) {
-                break;
-            }
-            BYTE key[8];
-            MakeEntryKey(record.name.GetText(), key);
-            CTPakCipher cipher;
-            cipher.SetKey(key);
-            DWORD outLength = 0;
-            if ((record.flags & TPAK_CIPHERED) != 0) {
-                int digits = CTPakCipher::DigitCount(record.compressedSize);
-                cipher.DecodeBlocks(stored, record.storedSize, m_sharedBuffer.data(), &outLength, digits);
-            } else {
-                cipher.DecodeHead(stored, record.storedSize, m_sharedBuffer.data(), &outLength);
-            }
-            source = m_sharedBuffer.data();
-            sourceLength = record.storedSize;
-        }
-        if ((record.flags & TPAK_COMPRESSED) != 0) {
-            uLongf inflated = record.size;
-            if (source == nullptr ||
-                uncompress(destination, &inflated, source, sourceLength) != Z_OK || inflated != record.size) {
-                break;
-            }
+        BYTE key[8];
+        MakeEntryKey(record.name.GetText(), key);
+        CTPakCipher cipher;
+        cipher.SetKey(key);
+        DWORD outLength = 0;
+        if ((record.flags & TPAK_CIPHERED) != 0) {
+            int digits = CTPakCipher::DigitCount(record.compressedSize);
+            cipher.DecodeBlocks(stored, record.storedSize, m_sharedBuffer.data(), &outLength, digits);
         } else {
-            if (record.size > sourceLength) {
-                break;
-            }
-            if (record.size > 0) {
-                std::memcpy(destination, source, record.size);
-            }
+            cipher.DecodeHead(stored, record.storedSize, m_sharedBuffer.data(), &outLength);
         }
-        ok = true;
-    } while (false);
-    LeaveCriticalSection(&m_lock);
-    return ok;
+        source = m_sharedBuffer.data();
+        sourceLength = record.storedSize;
+    }
+    if ((record.flags & TPAK_COMPRESSED) != 0) {
+        uLongf inflated = record.size;
+        return source != nullptr && uncompress(destination, &inflated, source, sourceLength) == Z_OK &&
+               inflated == record.size;
+    }
+    if (record.size > sourceLength) {
+        return false;
+    }
+    if (record.size > 0) {
+        std::memcpy(destination, source, record.size);
+    }
+    return true;
 }
 
 bool HasHeadCipherExt(const char* name) {

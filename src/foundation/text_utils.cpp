@@ -10,13 +10,18 @@
 #include "platform/win32/code_page.h"
 
 std::string &FormatString(std::string &out, const char *format, ...) {
-    char small[512];
     va_list args;
     va_start(args, format);
+    FormatStringV(out, format, args);
+    va_end(args);
+    return out;
+}
+
+std::string &FormatStringV(std::string &out, const char *format, va_list args) {
+    char small[512];
     va_list again;
     va_copy(again, args);
     int needed = std::vsnprintf(small, sizeof(small), format, args);
-    va_end(args);
     if (needed < 0) {
         out.clear();
     } else if (static_cast<std::size_t>(needed) < sizeof(small)) {

@@ -3,6 +3,7 @@
 // conversions and the clipboard. None keeps state between calls.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -12,6 +13,8 @@
 
 // Formats into `out` (any length) and returns it.
 std::string &FormatString(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The same with the arguments of a variadic caller; `args` is used up.
+std::string &FormatStringV(std::string &out, const char *format, va_list args) __attribute__((format(printf, 2, 0)));
 
 // Decimal text of `value` with a "," before every group of three digits, written into
 // `buffer` of `size` bytes; a text that does not fit is cut and always terminated.

@@ -1,6 +1,6 @@
 #include "foundation/trig_tables.h"
 
-#include <cmath>
+#include "foundation/3d_vector.h"
 
 float g_degToRad[kTrigTableSize];
 float g_negDegToRad[kTrigTableSize];
@@ -22,9 +22,9 @@ void InitTrigTables() {
         float radians = static_cast<float>(i) / 180.0f * kPi;
         g_degToRad[i] = radians;
         g_negDegToRad[i] = -radians;
-        g_sinTable[i] = static_cast<float>(std::sin(static_cast<long double>(radians)));
+        g_sinTable[i] = SinF(radians);
         g_negSinTable[i] = -g_sinTable[i];
-        g_cosTable[i] = static_cast<float>(std::cos(static_cast<long double>(radians)));
+        g_cosTable[i] = CosF(radians);
         g_negCosTable[i] = -g_cosTable[i];
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/error_msg.h"
+#include "foundation/byte_reader.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/packet_length_table.h"
@@ -17,8 +18,9 @@ namespace {
 constexpr int kSelectRetries = 3;
 
 std::string FieldText(const char* field, std::size_t size) {
-    const void* end = std::memchr(field, 0, size);
-    return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : size);
+    std::string text;
+    CByteReader(field, size).FixedString(text, size);
+    return text;
 }
 
 // Address and port of a server record: a "host:port" domain text wins when it holds a colon;
@@ -78,9 +80,7 @@ bool CConnection::Connect(const SServerAddress& address) {
         Close();
     }
     m_lossUnreported = false;
-    m_recvQueue.Init(kQueueSize);
-    m_sendQueue.Init(kQueueSize);
-    m_heldQueue.Init(kQueueSize);
+    ResetQueues();
 
     IN_ADDR host{};
     WORD port = 0;
@@ -191,7 +191,7 @@ bool CConnection::GetNextPacket(std::uint8_t* destination, std::uint16_t* length
     }
     const int id = GetPacketId(header);
     int packetLength = 0;
-    if (g_packetLengthTable.GetLengthInfo(id).first == 1) {
+    if (IsFixedLengthPacket(id)) {
         packetLength = GetPacketSize(id);
     } else {
         if (!m_recvQueue.Peek(4, header)) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/byte_reader.h"
+
 namespace {
 
 constexpr std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
@@ -48,10 +50,9 @@ void CMd5::Init() {
 
 void CMd5::Transform(const std::uint8_t* block) {
     std::uint32_t x[16];
-    for (int i = 0; i < 16; ++i) {
-        const std::uint8_t* p = block + 4 * i;
-        x[i] = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-               (std::uint32_t{p[3]} << 24);
+    CByteReader words(block, 64);
+    for (std::uint32_t& word : x) {
+        word = words.U32();
     }
     std::uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
     for (int step = 0; step < 64; ++step) {

@@ -32,4 +32,9 @@ void CReassemblyPacketMgr::DestroyInstance() {
 
 CReassemblyPacketMgr* CReassemblyPacketMgr::GetInstance() { return g_reassemblyPacketMgr; }
 
-CReassemblyPacketMgr::~CReassemblyPacketMgr() { CPacketIdKey::Destroy(); }
+// A key that existed before the manager is not the manager's to destroy.
+CReassemblyPacketMgr::~CReassemblyPacketMgr() {
+    if (m_ok) {
+        CPacketIdKey::Destroy();
+    }
+}

@@ -58,6 +58,16 @@ TEST_F(PacketIdKeyTest, ManagerFailsWhenItsKeyCannotBeCreated) {
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
 }
 
+TEST_F(PacketIdKeyTest, FailedManagerLeavesAKeyItDidNotCreate) {
+    ASSERT_TRUE(CPacketIdKey::Create());
+    CPacketIdKey* key = CPacketIdKey::GetInstance();
+    key->m_multiplier = 3;
+    key->m_addend = 0x10000;
+    EXPECT_FALSE(CReassemblyPacketMgr::CreateInstance());
+    EXPECT_EQ(CPacketIdKey::GetInstance(), key);
+    EXPECT_EQ(NextPacketIdKey(), 1); // the stepper kept its settings
+}
+
 TEST_F(PacketIdKeyTest, StepsFollowTheCongruenceAndStayBelow0x8000) {
     ASSERT_TRUE(CPacketIdKey::Create());
     CPacketIdKey* key = CPacketIdKey::GetInstance();
