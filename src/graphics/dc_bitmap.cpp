@@ -5,6 +5,7 @@
 
 #include "graphics/3d_device.h"
 #include "graphics/formats/act_res.h"
+#include "graphics/formats/spr_rle.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
@@ -12,57 +13,6 @@
 #include "platform/gdi/gdi_dc.h"
 
 namespace {
-
-// Reads a palette image's run-length stream pixel by pixel, with one zero-run counter
-// for the whole image. A zero count stands for one pixel, as the sprite reader reads
-// it; a stream that ends early gives transparent pixels and is never read past.
-class RleCursor {
-public:
-    RleCursor(const BYTE* data, std::size_t length) : m_data(data), m_length(length) {}
-
-    // The next pixel's index; 0 is transparent.
-    BYTE Next() {
-        if (m_run > 0) {
-            --m_run;
-            return 0;
-        }
-        if (m_pos >= m_length) {
-            return 0;
-        }
-        BYTE b = m_data[m_pos++];
-        if (b == 0) {
-            m_run = ReadCount() - 1;
-        }
-        return b;
-    }
-
-    void Skip(std::int64_t count) {
-        while (count > 0) {
-            if (m_run > 0) {
-                std::int64_t taken = std::min<std::int64_t>(m_run, count);
-                m_run -= static_cast<std::size_t>(taken);
-                count -= taken;
-            } else if (m_pos >= m_length) {
-                return;
-            } else if (m_data[m_pos++] != 0) {
-                --count;
-            } else {
-                m_run = ReadCount();
-            }
-        }
-    }
-
-private:
-    std::size_t ReadCount() {
-        BYTE n = m_pos < m_length ? m_data[m_pos++] : 1;
-        return n == 0 ? 1 : n;
-    }
-
-    const BYTE* m_data;
-    std::size_t m_length;
-    std::size_t m_pos = 0;
-    std::size_t m_run = 0;
-};
 
 // A converted palette entry (15-bit colour) as an opaque ARGB word.
 DWORD PaletteColour(DWORD e) { return 0xFF000000u | (e & 0x7C00) << 9 | (e & 0x3E0) << 6 | (e & 0x1F) << 3; }
@@ -350,7 +300,7 @@ void CDCBitmap::DrawPaletteImage(int x, int y, const CSprImage& image, bool mirr
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) {
         return;
     }
-    RleCursor cursor(image.pixels.data(), image.pixels.size());
+    CSprRleCursor cursor(image.pixels.data(), image.pixels.size());
     cursor.Skip((visibleTop - top) * w);
     const std::int64_t skipLeft = visibleLeft - left;
     const std::int64_t skipRight = left + w - visibleRight;
