@@ -53,18 +53,16 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
     if (FAILED(m_surface->Lock(&rect, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
         return;
     }
-    const C3dDevice &d = g_3dDevice;
     auto *target = static_cast<BYTE *>(desc.lpSurface);
     if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
-        DWORD key = (255u >> d.GetRedLoss() << d.GetRedShift()) + (255u >> d.GetBlueLoss() << d.GetBlueShift());
+        const DWORD key = g_3dDevice.PackColor(255, 0, 255);
         for (int r = 0; r < height; ++r) {
             auto *row = reinterpret_cast<WORD *>(target + r * desc.lPitch);
             const DWORD *source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
-                DWORD v = source[c];
-                DWORD t = (((v >> 16) & 0xFF) >> d.GetRedLoss() << d.GetRedShift()) +
-                          (((v >> 8) & 0xFF) >> d.GetGreenLoss() << d.GetGreenShift()) +
-                          ((v & 0xFF) >> d.GetBlueLoss() << d.GetBlueShift());
+                const DWORD v = source[c];
+                const DWORD t = g_3dDevice.PackColor(static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                                                     static_cast<int>(v & 0xFF));
                 if (t != key) {
                     row[c] = static_cast<WORD>(t);
                 }
@@ -85,12 +83,8 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
 }
 
 DWORD CSurface::DisplayFill(DWORD color) {
-    const C3dDevice &d = g_3dDevice;
-    DWORD r = color & 0xFF;
-    DWORD g = (color >> 8) & 0xFF;
-    DWORD b = (color >> 16) & 0xFF;
-    return (r >> d.GetRedLoss() << d.GetRedShift()) + (g >> d.GetGreenLoss() << d.GetGreenShift()) +
-           (b >> d.GetBlueLoss() << d.GetBlueShift());
+    return g_3dDevice.PackColor(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                                static_cast<int>(color >> 16 & 0xFF));
 }
 
 void CSurface::ClearColor(const RECT *rect, DWORD color) {
