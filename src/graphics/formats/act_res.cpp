@@ -8,6 +8,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/format_utils.h"
 #include "graphics/formats/spr_res.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::size_t ClipBytes(int version) {
 
 // True when `count` records of `bytes` each can still follow.
 bool CountFits(CByteReader& reader, std::int32_t count, std::size_t bytes) {
-    return count >= 0 && static_cast<std::uint64_t>(count) * bytes <= reader.Remaining();
+    return count >= 0 && HasRecords(reader, static_cast<std::uint64_t>(count), bytes);
 }
 
 // Moves one stored offset from the image's top-left corner to its centre. A zero (or
