@@ -19,8 +19,8 @@ CScreenStamp StampOf(const CBitmapRes* overlay) {
 } // namespace
 
 bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg) {
-    IDirectDrawSurface7* backBuffer =
-        g_3dDevice.GetBackBuffer() != nullptr ? g_3dDevice.GetBackBuffer() : g_3dDevice.GetRenderTarget();
+    // The render target is the back buffer when there is one.
+    IDirectDrawSurface7* backBuffer = g_3dDevice.GetRenderTarget();
     if (backBuffer == nullptr) {
         return false;
     }
