@@ -405,7 +405,8 @@ bool CTexture::CreateBumpSurface(int width, int height, const DDSURFACEDESC2 *ba
     return SUCCEEDED(directDraw->CreateSurface(&desc, &m_surface, nullptr));
 }
 
-bool CTexture::CreateBumpMap(int width, int height) {
+// Both bump-map makers: the device's warnings, the adjusted size and no surface yet.
+void CTexture::StartBumpMap(int width, int height) {
     WarnMissingBumpCaps();
     DWORD w = static_cast<DWORD>(width);
     DWORD h = static_cast<DWORD>(height);
@@ -414,6 +415,10 @@ bool CTexture::CreateBumpMap(int width, int height) {
     m_height = static_cast<int>(h);
     m_pixelKind = 5;
     ReleaseSurface();
+}
+
+bool CTexture::CreateBumpMap(int width, int height) {
+    StartBumpMap(width, height);
     if (!CreateBumpSurface(m_width, m_height, nullptr)) {
         return false;
     }
@@ -443,14 +448,7 @@ bool CTexture::CreateBumpMap(int width, int height) {
 }
 
 bool CTexture::CreateBumpFromSurface(int width, int height, IDirectDrawSurface7 *source) {
-    WarnMissingBumpCaps();
-    DWORD w = static_cast<DWORD>(width);
-    DWORD h = static_cast<DWORD>(height);
-    g_3dDevice.AdjustTextureSize(&w, &h);
-    m_width = static_cast<int>(w);
-    m_height = static_cast<int>(h);
-    m_pixelKind = 5;
-    ReleaseSurface();
+    StartBumpMap(width, height);
     if (source == nullptr) {
         return false;
     }
