@@ -38,11 +38,6 @@ std::size_t ClipBytes(int version) {
     return version == kVersionTwoZooms ? 36 : 44;
 }
 
-// True when `count` records of `bytes` each can still follow.
-bool CountFits(CByteReader& reader, std::int32_t count, std::size_t bytes) {
-    return count >= 0 && HasRecords(reader, static_cast<std::uint64_t>(count), bytes);
-}
-
 // Moves one stored offset from the image's top-left corner to its centre. A zero (or
 // unusable) zoom leaves the offset as stored.
 void CentreOffset(int& offset, int size, float zoom) {
@@ -197,7 +192,7 @@ bool CActRes::Load(const char* path) {
     bool ok = true;
     for (std::vector<CActMotion>& motions : m_actions) {
         const std::int32_t motionCount = reader.I32();
-        ok = reader.Ok() && CountFits(reader, motionCount, kMotionMinBytes);
+        ok = HasRecords(reader, motionCount, kMotionMinBytes);
         if (!ok) {
             break;
         }
@@ -213,7 +208,7 @@ bool CActRes::Load(const char* path) {
     }
     if (ok && version >= kVersionEvents) {
         const std::int32_t eventCount = reader.I32();
-        ok = reader.Ok() && CountFits(reader, eventCount, kEventBytes);
+        ok = HasRecords(reader, eventCount, kEventBytes);
         for (std::int32_t i = 0; ok && i < eventCount; ++i) {
             std::string text;
             reader.FixedString(text, kEventBytes);
@@ -246,7 +241,7 @@ bool CActRes::ReadMotion(CByteReader& reader, int version, CActMotion& motion) {
     }
     const std::int32_t clipCount = reader.I32();
     const std::size_t clipBytes = ClipBytes(version);
-    if (!reader.Ok() || !CountFits(reader, clipCount, clipBytes)) {
+    if (!HasRecords(reader, clipCount, clipBytes)) {
         return false;
     }
     motion.clipCount = clipCount;
@@ -266,7 +261,7 @@ bool CActRes::ReadMotion(CByteReader& reader, int version, CActMotion& motion) {
     }
     if (version >= kVersionAnchors) {
         const std::int32_t anchorCount = reader.I32();
-        if (!reader.Ok() || !CountFits(reader, anchorCount, kAnchorBytes)) {
+        if (!HasRecords(reader, anchorCount, kAnchorBytes)) {
             return false;
         }
         motion.anchorCount = anchorCount;
