@@ -575,12 +575,6 @@ CSurface *C3dDevice::CreateBackdrop(int width, int height) {
     return new CSurfaceWallpaper(m_width, m_height);
 }
 
-DWORD C3dDevice::PackColor(int red, int green, int blue) const {
-    return (static_cast<DWORD>(red >> m_redLoss) << m_redShift) +
-           (static_cast<DWORD>(green >> m_greenLoss) << m_greenShift) +
-           (static_cast<DWORD>(blue >> m_blueLoss) << m_blueShift);
-}
-
 void ConvertPalette(DWORD *output, const BYTE *input, int count) {
     for (int i = 0; i < count; ++i) {
         DWORD r = input[i * 4];

@@ -77,7 +77,12 @@ class C3dDevice {
     void UpdateMipmapSetting();
     // The "TRILINEARFILTER" setting that the mipmap rule reads.
     void SetTrilinearFilter(DWORD value) { m_trilinearFilter = value; }
-    DWORD PackColor(int red, int green, int blue) const;
+    // A display pixel of the channels (0..255 each).
+    DWORD PackColor(int red, int green, int blue) const {
+        return (static_cast<DWORD>(red >> m_redLoss) << m_redShift) +
+               (static_cast<DWORD>(green >> m_greenLoss) << m_greenShift) +
+               (static_cast<DWORD>(blue >> m_blueLoss) << m_blueShift);
+    }
     int UnpackRed(DWORD pixel) const { return static_cast<int>(((pixel & m_redMask) >> m_redShift) << m_redLoss); }
     int UnpackGreen(DWORD pixel) const {
         return static_cast<int>(((pixel & m_greenMask) >> m_greenShift) << m_greenLoss);

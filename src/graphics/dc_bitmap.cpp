@@ -5,6 +5,7 @@
 
 #include "graphics/3d_device.h"
 #include "graphics/formats/act_res.h"
+#include "graphics/formats/spr_rle.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
@@ -13,61 +14,14 @@
 
 namespace {
 
-// Reads a palette image's run-length stream pixel by pixel, with one zero-run counter
-// for the whole image. A zero count stands for one pixel, as the sprite reader reads
-// it; a stream that ends early gives transparent pixels and is never read past.
-class RleCursor {
-public:
-    RleCursor(const BYTE* data, std::size_t length) : m_data(data), m_length(length) {}
+// A 1-5-5-5 word (a converted palette entry or a kind-0 texel) as an opaque ARGB word.
+DWORD OpaqueFrom1555(DWORD v) { return 0xFF000000u | (v & 0x7C00) << 9 | (v & 0x3E0) << 6 | (v & 0x1F) << 3; }
 
-    // The next pixel's index; 0 is transparent.
-    BYTE Next() {
-        if (m_run > 0) {
-            --m_run;
-            return 0;
-        }
-        if (m_pos >= m_length) {
-            return 0;
-        }
-        BYTE b = m_data[m_pos++];
-        if (b == 0) {
-            m_run = ReadCount() - 1;
-        }
-        return b;
-    }
+// The colour of a kind-1 (4-4-4-4) texel as an opaque ARGB word.
+DWORD OpaqueFrom4444(DWORD t) { return 0xFF000000u | (t & 0xF00) << 12 | (t & 0xF0) << 8 | (t & 0xF) << 4; }
 
-    void Skip(std::int64_t count) {
-        while (count > 0) {
-            if (m_run > 0) {
-                std::int64_t taken = std::min<std::int64_t>(m_run, count);
-                m_run -= static_cast<std::size_t>(taken);
-                count -= taken;
-            } else if (m_pos >= m_length) {
-                return;
-            } else if (m_data[m_pos++] != 0) {
-                --count;
-            } else {
-                m_run = ReadCount();
-            }
-        }
-    }
-
-private:
-    std::size_t ReadCount() {
-        BYTE n = m_pos < m_length ? m_data[m_pos++] : 1;
-        return n == 0 ? 1 : n;
-    }
-
-    const BYTE* m_data;
-    std::size_t m_length;
-    std::size_t m_pos = 0;
-    std::size_t m_run = 0;
-};
-
-// A converted palette entry (15-bit colour) as an opaque ARGB word.
-DWORD PaletteColour(DWORD e) { return 0xFF000000u | (e & 0x7C00) << 9 | (e & 0x3E0) << 6 | (e & 0x1F) << 3; }
-
-DWORD Kind0Colour(DWORD t) { return 0xFF000000u | ((t >> 7) & 0xF8) << 16 | ((t >> 2) & 0xF8) << 8 | (t & 0x1F) << 3; }
+// A texel of kind 0 or 1 shows unless its alpha bits are all zero.
+bool TexelShown(int kind, DWORD t) { return kind == 1 ? (t >> 12) != 0 : (t & 0x8000) != 0; }
 
 // The texture's surface locked for reading 16-bit texels; unlocks when done.
 class TexelLock {
@@ -350,7 +304,7 @@ void CDCBitmap::DrawPaletteImage(int x, int y, const CSprImage& image, bool mirr
     if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) {
         return;
     }
-    RleCursor cursor(image.pixels.data(), image.pixels.size());
+    CSprRleCursor cursor(image.pixels.data(), image.pixels.size());
     cursor.Skip((visibleTop - top) * w);
     const std::int64_t skipLeft = visibleLeft - left;
     const std::int64_t skipRight = left + w - visibleRight;
@@ -360,7 +314,7 @@ void CDCBitmap::DrawPaletteImage(int x, int y, const CSprImage& image, bool mirr
         for (std::int64_t k = 0; k < visibleRight - visibleLeft; ++k) {
             const BYTE b = cursor.Next();
             if (b != 0) {
-                line[mirror ? visibleRight - 1 - k : visibleLeft + k] = PaletteColour(palette[b]);
+                line[mirror ? visibleRight - 1 - k : visibleLeft + k] = OpaqueFrom1555(palette[b]);
             }
         }
         cursor.Skip(mirror ? skipLeft : skipRight);
@@ -403,18 +357,17 @@ void CDCBitmap::DrawSprImage(int x, int y, CTexture* texture, int sourceX, int s
             const DWORD t = lock.Texels()[ty * lock.Pitch() + tx];
             const std::int64_t blockX = static_cast<std::int64_t>(x) + (mirror ? width - 1 - c : c) * repeatX;
             const std::int64_t blockY = static_cast<std::int64_t>(y) + static_cast<std::int64_t>(r) * repeatY;
+            if (!TexelShown(kind, t)) {
+                continue;
+            }
             float a = 1.0f;
             if (kind == 1) {
-                if ((t >> 12) == 0) {
-                    continue;
-                }
                 a = static_cast<float>(t >> 12) * 0.06666667f;
                 if (a > 0.97f) {
                     a = 1.0f;
                 }
-            } else if ((t & 0x8000) == 0) {
-                continue;
             }
+            const DWORD colour = kind == 1 ? OpaqueFrom4444(t) : OpaqueFrom1555(t);
             for (int by = 0; by < repeatY; ++by) {
                 const std::int64_t py = blockY + by;
                 if (py < 0 || py >= m_height) {
@@ -427,15 +380,13 @@ void CDCBitmap::DrawSprImage(int x, int y, CTexture* texture, int sourceX, int s
                     }
                     DWORD& pixel = m_pixels[py * m_width + px];
                     if (kind == 0) {
-                        pixel = Kind0Colour(t);
+                        pixel = colour;
                         continue;
                     }
-                    const float texel[3] = {static_cast<float>((t >> 4) & 0xF0), static_cast<float>(t & 0xF0),
-                                            static_cast<float>((t & 0xF) << 4)};
                     DWORD out = 0;
-                    for (int ch = 0; ch < 3; ++ch) {
-                        const int shift = 16 - ch * 8;
-                        const float mixed = static_cast<float>(Channel(pixel, shift)) * (1.0f - a) + texel[ch] * a;
+                    for (int shift = 16; shift >= 0; shift -= 8) {
+                        const float mixed = static_cast<float>(Channel(pixel, shift)) * (1.0f - a) +
+                                            static_cast<float>(Channel(colour, shift)) * a;
                         out |= static_cast<DWORD>(static_cast<BYTE>(mixed)) << shift;
                     }
                     pixel = out;
@@ -628,17 +579,16 @@ void CDCBitmap::DrawSprImageScaled(int clipX, int clipY, int clipWidth, int clip
                 continue;
             }
             const DWORD t = lock.Texels()[first + s];
-            if (kind == 1 ? (t >> 12) == 0 : (t & 0x8000) == 0) {
+            if (!TexelShown(kind, t)) {
                 continue;
             }
-            const float texel[3] = {static_cast<float>(kind == 1 ? (t >> 4) & 0xF0 : (t >> 7) & 0xF8),
-                                    static_cast<float>(kind == 1 ? t & 0xF0 : (t >> 2) & 0xF8),
-                                    static_cast<float>(kind == 1 ? (t & 0xF) << 4 : (t & 0x1F) << 3)};
+            const DWORD texel = kind == 1 ? OpaqueFrom4444(t) : OpaqueFrom1555(t);
             DWORD& pixel = line[i];
             DWORD out = 0xFF000000u;
             for (int ch = 0; ch < 3; ++ch) {
                 const int shift = 16 - ch * 8;
-                const float mixed = static_cast<float>(Channel(pixel, shift)) * (1.0f - a) + texel[ch] * tint[ch];
+                const float mixed = static_cast<float>(Channel(pixel, shift)) * (1.0f - a) +
+                                    static_cast<float>(Channel(texel, shift)) * tint[ch];
                 out |= static_cast<DWORD>(static_cast<BYTE>(std::min(mixed, 255.0f))) << shift;
             }
             pixel = out;

@@ -37,9 +37,6 @@ bool Visible(DWORD colour) { return colour >= 0x01000000; }
 // A pooled screen quad made ready for four strip vertices.
 CScreenQuad* NewQuad(CTexture* texture) {
     CScreenQuad* quad = g_renderer->AllocScreenQuad();
-    quad->vertices = quad->quad;
-    quad->vertexCount = 4;
-    quad->primitiveType = 5;
     quad->indices = nullptr;
     quad->indexCount = 0;
     quad->texture = texture != nullptr ? texture : &g_BlankTexture;
@@ -226,8 +223,8 @@ void DrawDebugText(int x, int y, const char* text, COLORREF colour) {
         g_debugTextSink(x, y, text, colour);
         return;
     }
-    IDirectDrawSurface7* backBuffer =
-        g_3dDevice.GetBackBuffer() != nullptr ? g_3dDevice.GetBackBuffer() : g_3dDevice.GetRenderTarget();
+    // The render target is the back buffer when there is one.
+    IDirectDrawSurface7* backBuffer = g_3dDevice.GetRenderTarget();
     if (backBuffer == nullptr) {
         return;
     }

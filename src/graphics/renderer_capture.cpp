@@ -19,8 +19,8 @@ CScreenStamp StampOf(const CBitmapRes* overlay) {
 } // namespace
 
 bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg) {
-    IDirectDrawSurface7* backBuffer =
-        g_3dDevice.GetBackBuffer() != nullptr ? g_3dDevice.GetBackBuffer() : g_3dDevice.GetRenderTarget();
+    // The render target is the back buffer when there is one.
+    IDirectDrawSurface7* backBuffer = g_3dDevice.GetRenderTarget();
     if (backBuffer == nullptr) {
         return false;
     }
@@ -29,15 +29,7 @@ bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg) {
     if (FAILED(backBuffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
         return false;
     }
-    CScreenImage screen;
-    screen.bits = static_cast<const BYTE*>(desc.lpSurface);
-    screen.pitch = desc.lPitch;
-    screen.width = static_cast<int>(desc.dwWidth);
-    screen.height = static_cast<int>(desc.dwHeight);
-    screen.bitsPerPixel = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount);
-    screen.redMask = desc.ddpfPixelFormat.dwRBitMask;
-    screen.greenMask = desc.ddpfPixelFormat.dwGBitMask;
-    screen.blueMask = desc.ddpfPixelFormat.dwBBitMask;
+    const CScreenImage screen = ScreenImageOf(desc);
     const CScreenStamp stamp = StampOf(overlay);
     bool saved = false;
     if (jpeg) {

@@ -84,6 +84,19 @@ private:
 
 } // namespace
 
+CScreenImage ScreenImageOf(const DDSURFACEDESC2& desc) {
+    CScreenImage screen;
+    screen.bits = static_cast<const BYTE*>(desc.lpSurface);
+    screen.pitch = desc.lPitch;
+    screen.width = static_cast<int>(desc.dwWidth);
+    screen.height = static_cast<int>(desc.dwHeight);
+    screen.bitsPerPixel = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount);
+    screen.redMask = desc.ddpfPixelFormat.dwRBitMask;
+    screen.greenMask = desc.ddpfPixelFormat.dwGBitMask;
+    screen.blueMask = desc.ddpfPixelFormat.dwBBitMask;
+    return screen;
+}
+
 std::size_t ScreenRowSize(int width) {
     return (static_cast<std::size_t>(width > 0 ? width : 0) * 3 + 3) & ~static_cast<std::size_t>(3);
 }

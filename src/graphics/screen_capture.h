@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d/d3d_interfaces.h"
 #include "platform/win32/win_types.h"
 
 // A locked screen: rows `pitch` bytes apart, top row first; 16 bits with the channel
@@ -20,6 +21,9 @@ struct CScreenImage {
     DWORD greenMask = 0;
     DWORD blueMask = 0;
 };
+
+// The picture of a locked surface, as its description gives it.
+CScreenImage ScreenImageOf(const DDSURFACEDESC2& desc);
 
 // The stamp: pixels 0xAARRGGBB, rows top to bottom.
 struct CScreenStamp {

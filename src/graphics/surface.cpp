@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/3d_device.h"
+#include "graphics/screen_capture.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "platform/win32/path_map.h"
 
@@ -53,18 +54,16 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
     if (FAILED(m_surface->Lock(&rect, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
         return;
     }
-    const C3dDevice &d = g_3dDevice;
     auto *target = static_cast<BYTE *>(desc.lpSurface);
     if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
-        DWORD key = (255u >> d.GetRedLoss() << d.GetRedShift()) + (255u >> d.GetBlueLoss() << d.GetBlueShift());
+        const DWORD key = g_3dDevice.PackColor(255, 0, 255);
         for (int r = 0; r < height; ++r) {
             auto *row = reinterpret_cast<WORD *>(target + r * desc.lPitch);
             const DWORD *source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
-                DWORD v = source[c];
-                DWORD t = (((v >> 16) & 0xFF) >> d.GetRedLoss() << d.GetRedShift()) +
-                          (((v >> 8) & 0xFF) >> d.GetGreenLoss() << d.GetGreenShift()) +
-                          ((v & 0xFF) >> d.GetBlueLoss() << d.GetBlueShift());
+                const DWORD v = source[c];
+                const DWORD t = g_3dDevice.PackColor(static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                                                     static_cast<int>(v & 0xFF));
                 if (t != key) {
                     row[c] = static_cast<WORD>(t);
                 }
@@ -85,12 +84,8 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
 }
 
 DWORD CSurface::DisplayFill(DWORD color) {
-    const C3dDevice &d = g_3dDevice;
-    DWORD r = color & 0xFF;
-    DWORD g = (color >> 8) & 0xFF;
-    DWORD b = (color >> 16) & 0xFF;
-    return (r >> d.GetRedLoss() << d.GetRedShift()) + (g >> d.GetGreenLoss() << d.GetGreenShift()) +
-           (b >> d.GetBlueLoss() << d.GetBlueShift());
+    return g_3dDevice.PackColor(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                                static_cast<int>(color >> 16 & 0xFF));
 }
 
 void CSurface::ClearColor(const RECT *rect, DWORD color) {
@@ -149,29 +144,12 @@ bool CSurface::SaveJpeg(const char *fileName) {
     if (FAILED(m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
         return false;
     }
-    const int width = static_cast<int>(desc.dwWidth);
-    const int height = static_cast<int>(desc.dwHeight);
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-    std::vector<BYTE> bgr(rowBytes * static_cast<std::size_t>(height), 0);
-    const bool sixteen = desc.ddpfPixelFormat.dwRGBBitCount == 16;
-    for (int y = 0; y < height; ++y) {
-        const BYTE *row = static_cast<const BYTE *>(desc.lpSurface) + y * desc.lPitch;
-        BYTE *out = bgr.data() + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = 0; x < width; ++x, out += 3) {
-            if (sixteen) {
-                DWORD pixel = static_cast<DWORD>(row[x * 2] | (row[x * 2 + 1] << 8));
-                out[0] = static_cast<BYTE>(g_3dDevice.UnpackBlue(pixel));
-                out[1] = static_cast<BYTE>(g_3dDevice.UnpackGreen(pixel));
-                out[2] = static_cast<BYTE>(g_3dDevice.UnpackRed(pixel));
-            } else {
-                out[0] = row[x * 4];
-                out[1] = row[x * 4 + 1];
-                out[2] = row[x * 4 + 2];
-            }
-        }
-    }
+    // The whole picture is converted first, so the surface is unlocked before the file is written.
+    const CScreenImage screen = ScreenImageOf(desc);
+    const std::vector<BYTE> rows = ConvertScreenRows(screen, CScreenStamp{}, false);
     m_surface->Unlock(nullptr);
-    return platform::jpeg::WriteBgrFile(platform::MapPath(fileName), bgr.data(), width, height, rowBytes);
+    return platform::jpeg::WriteBgrFile(platform::MapPath(fileName), rows.data(), screen.width, screen.height,
+                                        ScreenRowSize(screen.width));
 }
 
 void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag,

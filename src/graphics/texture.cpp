@@ -6,6 +6,7 @@
 
 #include "app/error_msg.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/spr_rle.h"
 #include "graphics/renderer.h"
 #include "platform/win32/win_time.h"
 
@@ -301,24 +302,12 @@ void CTexture::UploadPalImage(int x, int y, int cellWidth, int cellHeight, int i
             reinterpret_cast<WORD *>(static_cast<BYTE *>(desc.lpSurface) + ty * desc.lPitch)[tx] = texel;
         }
     };
-    DWORD position = 0;
-    int run = 0; // transparent texels still to come; carries from row to row
+    // Runs of transparent texels carry on from row to row.
+    CSprRleCursor cursor(encoded, encodedLength);
     for (int row = 0; row < imageHeight; ++row) {
         for (int column = 0; column < imageWidth; ++column) {
-            WORD texel = 0;
-            if (run > 0) {
-                --run;
-            } else if (position < encodedLength) {
-                BYTE b = encoded[position++];
-                if (b != 0) {
-                    texel = static_cast<WORD>(palette[b]);
-                } else {
-                    // A zero byte and a count n stand for n transparent texels; a count of 0 means one.
-                    int count = position < encodedLength ? encoded[position++] : 1;
-                    run = (count == 0 ? 1 : count) - 1;
-                }
-            }
-            put(column, row, texel);
+            const BYTE b = cursor.Next();
+            put(column, row, b != 0 ? static_cast<WORD>(palette[b]) : 0);
         }
         for (int column = imageWidth; column < cellWidth; ++column) {
             put(column, row, 0);
@@ -416,7 +405,8 @@ bool CTexture::CreateBumpSurface(int width, int height, const DDSURFACEDESC2 *ba
     return SUCCEEDED(directDraw->CreateSurface(&desc, &m_surface, nullptr));
 }
 
-bool CTexture::CreateBumpMap(int width, int height) {
+// Both bump-map makers: the device's warnings, the adjusted size and no surface yet.
+void CTexture::StartBumpMap(int width, int height) {
     WarnMissingBumpCaps();
     DWORD w = static_cast<DWORD>(width);
     DWORD h = static_cast<DWORD>(height);
@@ -425,6 +415,10 @@ bool CTexture::CreateBumpMap(int width, int height) {
     m_height = static_cast<int>(h);
     m_pixelKind = 5;
     ReleaseSurface();
+}
+
+bool CTexture::CreateBumpMap(int width, int height) {
+    StartBumpMap(width, height);
     if (!CreateBumpSurface(m_width, m_height, nullptr)) {
         return false;
     }
@@ -454,14 +448,7 @@ bool CTexture::CreateBumpMap(int width, int height) {
 }
 
 bool CTexture::CreateBumpFromSurface(int width, int height, IDirectDrawSurface7 *source) {
-    WarnMissingBumpCaps();
-    DWORD w = static_cast<DWORD>(width);
-    DWORD h = static_cast<DWORD>(height);
-    g_3dDevice.AdjustTextureSize(&w, &h);
-    m_width = static_cast<int>(w);
-    m_height = static_cast<int>(h);
-    m_pixelKind = 5;
-    ReleaseSurface();
+    StartBumpMap(width, height);
     if (source == nullptr) {
         return false;
     }

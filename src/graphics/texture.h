@@ -63,6 +63,7 @@ class CTexture : public CSurface {
 
   private:
     void QueueQuad(int x, int y, int width, int height, DWORD color, float u1, float v1);
+    void StartBumpMap(int width, int height);
     bool CreateBumpSurface(int width, int height, const DDSURFACEDESC2 *base);
 
     int m_pixelKind = 0;

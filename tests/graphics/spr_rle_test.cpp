@@ -96,6 +96,51 @@ TEST(SprRle, RandomImagesRoundTripEvenPast65535EncodedBytes) {
     }
 }
 
+TEST(SprRle, TheCursorReadsPixelsAndSkipsAcrossRuns) {
+    struct Case {
+        const char* what;
+        Bytes stream;
+        std::int64_t skip;
+        Bytes next; // the pixels read after the skip
+    };
+    const Case cases[] = {
+        {"plain reading", {5, 0, 3, 7}, 0, {5, 0, 0, 0, 7}},
+        {"a zero count stands for one", {0, 0, 9}, 0, {0, 9}},
+        {"skip into a run", {5, 0, 3, 7}, 2, {0, 0, 7}},
+        {"skip over a whole run", {5, 0, 3, 7}, 4, {7}},
+        {"skip a run and a pixel", {0, 2, 8, 9}, 3, {9}},
+        {"the end gives zeros", {4}, 0, {4, 0, 0}},
+        {"a zero without its count stands for one", {3, 0}, 0, {3, 0, 0}},
+        {"skip past the end", {1, 2}, 10, {0, 0}},
+        {"empty stream", {}, 0, {0}},
+    };
+    for (const Case& c : cases) {
+        CSprRleCursor cursor(c.stream.data(), c.stream.size());
+        cursor.Skip(c.skip);
+        Bytes read;
+        for (std::size_t i = 0; i < c.next.size(); ++i) {
+            read.push_back(cursor.Next());
+        }
+        EXPECT_EQ(read, c.next) << c.what;
+    }
+}
+
+TEST(SprRle, TheCursorAgreesWithTheDecoder) {
+    std::mt19937 random(11);
+    Bytes pixels(2000);
+    for (BYTE& b : pixels) {
+        b = random() % 2 == 0 ? 0 : static_cast<BYTE>(random() % 256);
+    }
+    const Bytes stream = EncodeSprRle(pixels.data(), pixels.size());
+    for (std::int64_t skip : {0, 1, 37, 999, 1999}) {
+        CSprRleCursor cursor(stream.data(), stream.size());
+        cursor.Skip(skip);
+        for (std::size_t i = static_cast<std::size_t>(skip); i < pixels.size(); ++i) {
+            ASSERT_EQ(cursor.Next(), pixels[i]) << "skip " << skip << " pixel " << i;
+        }
+    }
+}
+
 TEST(SprRle, HalvingSamplesEvenRowsAndColumns) {
     const Bytes image3x3 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     int w = 0;

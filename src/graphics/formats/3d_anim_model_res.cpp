@@ -179,7 +179,7 @@ bool C3dAnimModelRes::Load(const char* path) {
     std::string mainNodeName;
     reader.FixedString(mainNodeName, kNameSize);
     std::int32_t nodeCount = reader.I32();
-    if (!reader.Ok() || nodeCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(nodeCount), kMinNodeSize)) {
+    if (!HasRecords(reader, nodeCount, kMinNodeSize)) {
         return false;
     }
     for (std::int32_t i = 0; i < nodeCount; ++i) {
@@ -203,7 +203,7 @@ bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::strin
     reader.FixedString(node->name, kNameSize);
     reader.FixedString(node->parentName, kNameSize);
     std::int32_t textureCount = reader.I32();
-    if (!reader.Ok() || textureCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(textureCount), 4)) {
+    if (!HasRecords(reader, textureCount, 4)) {
         return false;
     }
     for (std::int32_t i = 0; i < textureCount; ++i) {
@@ -261,7 +261,7 @@ bool C3dAnimModelRes::ReadNode(CByteReader& reader, const std::vector<std::strin
     }
 
     std::int32_t faceCount = reader.I32();
-    if (!reader.Ok() || faceCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(faceCount), 24)) {
+    if (!HasRecords(reader, faceCount, 24)) {
         return false;
     }
     node->cornerColors.assign(static_cast<std::size_t>(faceCount) * 3, 0);

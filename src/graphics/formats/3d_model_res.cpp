@@ -87,7 +87,7 @@ bool C3dModelRes::Load(const char* path) {
     reader.Skip(16);
 
     std::int32_t textureCount = reader.I32();
-    if (!reader.Ok() || textureCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(textureCount), kNameSize)) {
+    if (!HasRecords(reader, textureCount, kNameSize)) {
         return false;
     }
     std::vector<std::string> textureNames(static_cast<std::size_t>(textureCount));
@@ -98,7 +98,7 @@ bool C3dModelRes::Load(const char* path) {
     reader.FixedString(mainNodeName, kNameSize);
 
     std::int32_t nodeCount = reader.I32();
-    if (!reader.Ok() || nodeCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(nodeCount), kMinNodeSize)) {
+    if (!HasRecords(reader, nodeCount, kMinNodeSize)) {
         return false;
     }
     m_nodes.reserve(static_cast<std::size_t>(nodeCount));
@@ -132,7 +132,7 @@ bool C3dModelRes::ReadNode(CByteReader& reader, const std::vector<std::string>& 
     ReadName(reader, node->parentName, sizeof(node->parentName), kNameSize);
 
     std::int32_t textureCount = reader.I32();
-    if (!reader.Ok() || textureCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(textureCount), 4)) {
+    if (!HasRecords(reader, textureCount, 4)) {
         return false;
     }
     node->textures.reserve(static_cast<std::size_t>(textureCount));
@@ -180,7 +180,7 @@ bool C3dModelRes::ReadNode(CByteReader& reader, const std::vector<std::string>& 
 bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
     C3dMesh& mesh = *node.mesh;
     std::int32_t vertexCount = reader.I32();
-    if (!reader.Ok() || vertexCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(vertexCount), 12)) {
+    if (!HasRecords(reader, vertexCount, 12)) {
         return false;
     }
     mesh.vertices.resize(static_cast<std::size_t>(vertexCount));
@@ -190,8 +190,7 @@ bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
 
     bool oldLayout = m_minor == 1;
     std::int32_t texVertexCount = reader.I32();
-    if (!reader.Ok() || texVertexCount < 0 ||
-        !HasRecords(reader, static_cast<std::uint64_t>(texVertexCount), oldLayout ? 8 : 12)) {
+    if (!HasRecords(reader, texVertexCount, oldLayout ? 8 : 12)) {
         return false;
     }
     mesh.texVertices.resize(static_cast<std::size_t>(texVertexCount));
@@ -202,8 +201,7 @@ bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
     }
 
     std::int32_t faceCount = reader.I32();
-    if (!reader.Ok() || faceCount < 0 ||
-        !HasRecords(reader, static_cast<std::uint64_t>(faceCount), oldLayout ? 20 : 24)) {
+    if (!HasRecords(reader, faceCount, oldLayout ? 20 : 24)) {
         return false;
     }
     mesh.faces.resize(static_cast<std::size_t>(faceCount));
@@ -242,7 +240,7 @@ bool C3dModelRes::ReadVolumeBoxes(CByteReader& reader) {
         return true; // older files carry the count and no boxes
     }
     int boxSize = m_minor == 2 ? 36 : 40;
-    if (boxCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(boxCount), boxSize)) {
+    if (!HasRecords(reader, boxCount, boxSize)) {
         return false;
     }
     for (std::int32_t i = 0; i < boxCount; ++i) {

@@ -155,7 +155,7 @@ void C3dWorldRes::ComputeLightDir() {
 bool C3dWorldRes::ReadObjects(CByteReader& reader) {
     std::int32_t count = reader.I32();
     // Every object holds at least its type.
-    if (!reader.Ok() || count < 0 || !HasRecords(reader, static_cast<std::uint64_t>(count), 4)) {
+    if (!HasRecords(reader, count, 4)) {
         return false;
     }
     for (std::int32_t i = 0; i < count; ++i) {

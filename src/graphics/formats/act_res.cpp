@@ -8,6 +8,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/format_utils.h"
 #include "graphics/formats/spr_res.h"
 
 namespace {
@@ -35,11 +36,6 @@ std::size_t ClipBytes(int version) {
         return 32;
     }
     return version == kVersionTwoZooms ? 36 : 44;
-}
-
-// True when `count` records of `bytes` each can still follow.
-bool CountFits(CByteReader& reader, std::int32_t count, std::size_t bytes) {
-    return count >= 0 && static_cast<std::uint64_t>(count) * bytes <= reader.Remaining();
 }
 
 // Moves one stored offset from the image's top-left corner to its centre. A zero (or
@@ -196,7 +192,7 @@ bool CActRes::Load(const char* path) {
     bool ok = true;
     for (std::vector<CActMotion>& motions : m_actions) {
         const std::int32_t motionCount = reader.I32();
-        ok = reader.Ok() && CountFits(reader, motionCount, kMotionMinBytes);
+        ok = HasRecords(reader, motionCount, kMotionMinBytes);
         if (!ok) {
             break;
         }
@@ -212,7 +208,7 @@ bool CActRes::Load(const char* path) {
     }
     if (ok && version >= kVersionEvents) {
         const std::int32_t eventCount = reader.I32();
-        ok = reader.Ok() && CountFits(reader, eventCount, kEventBytes);
+        ok = HasRecords(reader, eventCount, kEventBytes);
         for (std::int32_t i = 0; ok && i < eventCount; ++i) {
             std::string text;
             reader.FixedString(text, kEventBytes);
@@ -245,7 +241,7 @@ bool CActRes::ReadMotion(CByteReader& reader, int version, CActMotion& motion) {
     }
     const std::int32_t clipCount = reader.I32();
     const std::size_t clipBytes = ClipBytes(version);
-    if (!reader.Ok() || !CountFits(reader, clipCount, clipBytes)) {
+    if (!HasRecords(reader, clipCount, clipBytes)) {
         return false;
     }
     motion.clipCount = clipCount;
@@ -265,7 +261,7 @@ bool CActRes::ReadMotion(CByteReader& reader, int version, CActMotion& motion) {
     }
     if (version >= kVersionAnchors) {
         const std::int32_t anchorCount = reader.I32();
-        if (!reader.Ok() || !CountFits(reader, anchorCount, kAnchorBytes)) {
+        if (!HasRecords(reader, anchorCount, kAnchorBytes)) {
             return false;
         }
         motion.anchorCount = anchorCount;

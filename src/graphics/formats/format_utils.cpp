@@ -18,6 +18,10 @@ bool HasRecords(CByteReader& reader, std::uint64_t count, std::uint64_t recordSi
     return reader.Ok();
 }
 
+bool HasRecords(CByteReader& reader, std::int32_t count, std::uint64_t recordSize) {
+    return count >= 0 && HasRecords(reader, static_cast<std::uint64_t>(count), recordSize);
+}
+
 int TruncToInt(float value) {
     if (!(value == value)) {
         return 0;

@@ -13,6 +13,8 @@ class CByteReader;
 // True when `count` records of `recordSize` bytes are left in the reader; marks the
 // reader failed otherwise (also for counts whose byte size overflows).
 bool HasRecords(CByteReader& reader, std::uint64_t count, std::uint64_t recordSize);
+// The same for a count read from a signed field: a negative count fails too.
+bool HasRecords(CByteReader& reader, std::int32_t count, std::uint64_t recordSize);
 
 // A float truncated toward zero, limited to the int range (NaN gives 0).
 int TruncToInt(float value);

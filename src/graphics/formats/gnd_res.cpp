@@ -74,7 +74,7 @@ bool CGndRes::Load(const char* path) {
             reader.I32(plane);
         }
         std::int32_t planeCount = reader.I32();
-        if (!reader.Ok() || planeCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(planeCount), kPlaneSize)) {
+        if (!HasRecords(reader, planeCount, kPlaneSize)) {
             return false;
         }
         for (std::int32_t plane : m_lightmapRecords) {
@@ -89,8 +89,7 @@ bool CGndRes::Load(const char* path) {
     m_lightmapCount = lightmapCount;
 
     std::int32_t surfaceCount = reader.I32();
-    if (!reader.Ok() || surfaceCount < 0 ||
-        !HasRecords(reader, static_cast<std::uint64_t>(surfaceCount), kSurfaceFileSize)) {
+    if (!HasRecords(reader, surfaceCount, kSurfaceFileSize)) {
         return false;
     }
     m_surfaces.resize(static_cast<std::size_t>(surfaceCount));

@@ -43,15 +43,14 @@ bool CImfRes::Load(const char* path) {
     m_layers.resize(layerCount);
     for (std::vector<CImfAction>& layer : m_layers) {
         std::int32_t actionCount = reader.I32();
-        if (!reader.Ok() || actionCount < 0 || !HasRecords(reader, static_cast<std::uint64_t>(actionCount), 4)) {
+        if (!HasRecords(reader, actionCount, 4)) {
             Reset();
             return false;
         }
         layer.resize(static_cast<std::size_t>(actionCount));
         for (CImfAction& action : layer) {
             std::int32_t motionCount = reader.I32();
-            if (!reader.Ok() || motionCount < 0 ||
-                !HasRecords(reader, static_cast<std::uint64_t>(motionCount), kMotionSize)) {
+            if (!HasRecords(reader, motionCount, kMotionSize)) {
                 Reset();
                 return false;
             }

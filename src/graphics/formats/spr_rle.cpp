@@ -1,5 +1,7 @@
 #include "graphics/formats/spr_rle.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxRun = 255;
@@ -68,6 +70,42 @@ bool DecodeSprRle(const BYTE* stream, std::size_t length, BYTE* out, std::size_t
 
 bool CheckSprRle(const BYTE* stream, std::size_t length, std::size_t count) {
     return WalkSprRle(stream, length, count, [](std::size_t, BYTE, std::size_t) {});
+}
+
+BYTE CSprRleCursor::Next() {
+    if (m_run > 0) {
+        --m_run;
+        return 0;
+    }
+    if (m_pos >= m_length) {
+        return 0;
+    }
+    const BYTE b = m_stream[m_pos++];
+    if (b == 0) {
+        m_run = ReadCount() - 1;
+    }
+    return b;
+}
+
+void CSprRleCursor::Skip(std::int64_t count) {
+    while (count > 0) {
+        if (m_run > 0) {
+            const std::int64_t taken = std::min<std::int64_t>(static_cast<std::int64_t>(m_run), count);
+            m_run -= static_cast<std::size_t>(taken);
+            count -= taken;
+        } else if (m_pos >= m_length) {
+            return;
+        } else if (m_stream[m_pos++] != 0) {
+            --count;
+        } else {
+            m_run = ReadCount();
+        }
+    }
+}
+
+std::size_t CSprRleCursor::ReadCount() {
+    const BYTE n = m_pos < m_length ? m_stream[m_pos++] : 1;
+    return n == 0 ? 1 : n;
 }
 
 std::vector<BYTE> HalveSprImage(const BYTE* indices, int width, int height, bool halfWidth, bool halfHeight,

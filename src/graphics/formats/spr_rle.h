@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32/win_types.h"
@@ -20,6 +21,26 @@ bool DecodeSprRle(const BYTE* stream, std::size_t length, BYTE* out, std::size_t
 // True when the stream decodes to exactly `count` pixels (the rule of DecodeSprRle,
 // without writing them).
 bool CheckSprRle(const BYTE* stream, std::size_t length, std::size_t count);
+
+// Reads a stream pixel by pixel without checking it: a zero count stands for one pixel,
+// and a stream that ends early gives index 0 and is never read past.
+class CSprRleCursor {
+public:
+    CSprRleCursor(const BYTE* stream, std::size_t length) : m_stream(stream), m_length(length) {}
+
+    // The next pixel's index; 0 is transparent.
+    BYTE Next();
+    // Passes over `count` pixels.
+    void Skip(std::int64_t count);
+
+private:
+    std::size_t ReadCount();
+
+    const BYTE* m_stream;
+    std::size_t m_length;
+    std::size_t m_pos = 0;
+    std::size_t m_run = 0; // pixels of index 0 still to come
+};
 
 // Halves an index image by point sampling: with halfWidth the width becomes width / 2
 // and column j takes source column 2j; with halfHeight likewise for rows.
