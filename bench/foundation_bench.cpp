@@ -12,21 +12,21 @@ namespace {
 
 // A host with small query functions loaded, like the item and skill tables use.
 class LoadedHost {
-  public:
+public:
     LoadedHost() {
         m_host.Open();
         luaL_dostring(m_host.GetState(), "function Add(a, b) return a + b end\n"
                                          "Names = { [501] = 'Red Potion' }\n"
                                          "function Name(id) return Names[id] end");
     }
-    CLuaHost &Host() { return m_host; }
+    CLuaHost& Host() { return m_host; }
 
-  private:
+private:
     CLuaHost m_host;
 };
 
 // Target: a few microseconds a call.
-void BM_LuaCallFunctionInts(benchmark::State &state) {
+void BM_LuaCallFunctionInts(benchmark::State& state) {
     LoadedHost loaded;
     int result = 0;
     int i = 0;
@@ -38,7 +38,7 @@ void BM_LuaCallFunctionInts(benchmark::State &state) {
 BENCHMARK(BM_LuaCallFunctionInts);
 
 // The text result is copied into a string the caller keeps: no allocation once it has room.
-void BM_LuaCallFunctionText(benchmark::State &state) {
+void BM_LuaCallFunctionText(benchmark::State& state) {
     LoadedHost loaded;
     std::string name;
     name.reserve(64);
@@ -57,7 +57,7 @@ C3dMatrix SomeMatrix(float angle) {
     return m;
 }
 
-void BM_MatrixMultiply(benchmark::State &state) {
+void BM_MatrixMultiply(benchmark::State& state) {
     C3dMatrix a = SomeMatrix(0.5f);
     C3dMatrix b = SomeMatrix(-0.7f);
     C3dMatrix out;
@@ -69,7 +69,7 @@ void BM_MatrixMultiply(benchmark::State &state) {
 }
 BENCHMARK(BM_MatrixMultiply);
 
-void BM_MatrixTransformPoint(benchmark::State &state) {
+void BM_MatrixTransformPoint(benchmark::State& state) {
     C3dMatrix m = SomeMatrix(0.5f);
     C3dVector p = {1.0f, 2.0f, 3.0f};
     for (auto _ : state) {
@@ -80,7 +80,7 @@ void BM_MatrixTransformPoint(benchmark::State &state) {
 BENCHMARK(BM_MatrixTransformPoint);
 
 // A 50-key track evaluated at a frame near its end (the linear search's worst case) and mid-way.
-void BM_PosTrackEvaluate50(benchmark::State &state) {
+void BM_PosTrackEvaluate50(benchmark::State& state) {
     C3dPosTrack track;
     for (int i = 0; i < 50; ++i) {
         track.AddKey(i * 10, static_cast<float>(i), static_cast<float>(i * 2), 0.0f);
@@ -95,7 +95,7 @@ void BM_PosTrackEvaluate50(benchmark::State &state) {
 }
 BENCHMARK(BM_PosTrackEvaluate50)->Arg(245)->Arg(485);
 
-void BM_RotTrackEvaluate50(benchmark::State &state) {
+void BM_RotTrackEvaluate50(benchmark::State& state) {
     C3dRotTrack track;
     for (int i = 0; i < 50; ++i) {
         track.AddKeyAxisAngle(i * 10, 0.0f, 1.0f, 0.0f, 0.1f * static_cast<float>(i));

@@ -21,10 +21,10 @@ namespace {
 
 // Starts the device (and its renderer) for one benchmark and shuts it down after.
 class DeviceScope {
-  public:
+public:
     DeviceScope(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SetMessageBoxHandler([](HWND, const std::string &, const std::string &, UINT) { return IDOK; });
+        platform::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
         m_window = platform::d3d::DeviceWindow::Create(width, height);
         m_ok = m_window != nullptr &&
                g_3dDevice.Init(m_window->Handle(), nullptr, &IID_IDirect3DHALDevice, nullptr, 6) == 0 &&
@@ -39,12 +39,12 @@ class DeviceScope {
     }
     bool Ok() const { return m_ok; }
 
-  private:
+private:
     std::unique_ptr<platform::d3d::DeviceWindow> m_window;
     bool m_ok = false;
 };
 
-void BM_PresentFrame(benchmark::State &state) {
+void BM_PresentFrame(benchmark::State& state) {
     DeviceScope scope(640, 480);
     if (!scope.Ok()) {
         state.SkipWithError("no device");
@@ -57,7 +57,7 @@ void BM_PresentFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond);
 
-void BM_TenThousandTexturedQuads(benchmark::State &state) {
+void BM_TenThousandTexturedQuads(benchmark::State& state) {
     DeviceScope scope(640, 480);
     if (!scope.Ok()) {
         state.SkipWithError("no device");
@@ -79,13 +79,13 @@ void BM_TenThousandTexturedQuads(benchmark::State &state) {
     for (int q = 0; q < 10000; ++q) {
         float x = static_cast<float>((q * 37) % 608);
         float y = static_cast<float>((q * 53) % 448);
-        CScreenVertex *v = &quads[static_cast<std::size_t>(q) * 4];
+        CScreenVertex* v = &quads[static_cast<std::size_t>(q) * 4];
         v[0].Set(x, y, 0.5f, 1.0f, 0xFFFFFFFF, 0xFF000000, 0, 0);
         v[1].Set(x + side, y, 0.5f, 1.0f, 0xFFFFFFFF, 0xFF000000, 1, 0);
         v[2].Set(x, y + side, 0.5f, 1.0f, 0xFFFFFFFF, 0xFF000000, 0, 1);
         v[3].Set(x + side, y + side, 0.5f, 1.0f, 0xFFFFFFFF, 0xFF000000, 1, 1);
     }
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
     device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
     platform::d3d::DeviceStats before = platform::d3d::GetDeviceStats(device);
@@ -125,7 +125,7 @@ double ThreadCpuSeconds() {
 // objects on four page textures, each object at its own depth, and window quads on the
 // screen list in texture runs. queueMs: queueing; drawCpuMs: the main thread's CPU in
 // DrawFrame (the renderer, the device layer and the driver's submission).
-void BM_RendererFrameOfTenThousandQuads(benchmark::State &state) {
+void BM_RendererFrameOfTenThousandQuads(benchmark::State& state) {
     DeviceScope scope(640, 480);
     if (!scope.Ok()) {
         state.SkipWithError("no device");
@@ -138,7 +138,7 @@ void BM_RendererFrameOfTenThousandQuads(benchmark::State &state) {
     struct Item {
         float x, y, rhw;
         int flags;
-        CTexture *texture;
+        CTexture* texture;
     };
     std::vector<Item> items;
     for (int q = 0; q < 10000; ++q) {
@@ -160,14 +160,14 @@ void BM_RendererFrameOfTenThousandQuads(benchmark::State &state) {
         }
         items.push_back(item);
     }
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     platform::d3d::DeviceStats before = platform::d3d::GetDeviceStats(device);
     double queueSeconds = 0;
     double drawSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (const Item &item : items) {
-            CScreenQuad *quad = g_renderer->AllocScreenQuad();
+        for (const Item& item : items) {
+            CScreenQuad* quad = g_renderer->AllocScreenQuad();
             quad->quad[0].Set(item.x, item.y, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 0, 0);
             quad->quad[1].Set(item.x + 8, item.y, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 1, 0);
             quad->quad[2].Set(item.x, item.y + 8, 0.5f, item.rhw, 0xFFFFFFFF, 0xFF000000, 0, 1);
@@ -190,7 +190,7 @@ void BM_RendererFrameOfTenThousandQuads(benchmark::State &state) {
 BENCHMARK(BM_RendererFrameOfTenThousandQuads)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // A hit in the sprite-image cache among 400 cached (image, palette) pairs.
-void BM_SpriteCacheHit(benchmark::State &state) {
+void BM_SpriteCacheHit(benchmark::State& state) {
     DeviceScope scope(640, 480);
     if (!scope.Ok()) {
         state.SkipWithError("no device");
@@ -205,14 +205,14 @@ void BM_SpriteCacheHit(benchmark::State &state) {
         images.push_back(std::move(image));
     }
     CTexRect rect{};
-    for (const auto &image : images) {
-        for (auto &palette : palettes) {
+    for (const auto& image : images) {
+        for (auto& palette : palettes) {
             g_renderer->CacheSpriteImage(image.get(), palette, &rect);
         }
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        const CSprImage *image = images[i % images.size()].get();
+        const CSprImage* image = images[i % images.size()].get();
         benchmark::DoNotOptimize(g_renderer->FindCachedSpriteImage(image, palettes[i & 1], &rect));
         ++i;
     }

@@ -10,7 +10,6 @@
 #include "app/wnd_proc.h"
 #include "platform/win32/win_window.h"
 
-
 namespace {
 
 void BM_PumpMessagesWithNothingWaiting(benchmark::State& state) {

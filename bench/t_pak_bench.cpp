@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "foundation/data_path.h"
 #include "foundation/file.h"
 #include "foundation/file_mgr.h"
@@ -20,16 +21,16 @@
 #include "foundation/res.h"
 #include "foundation/res_mgr.h"
 #include "foundation/t_pak.h"
-#include "alloc_counter.h"
 #include "t_pak_writer.h"
-
 
 namespace {
 
 constexpr int kEntryCount = 100000;
 constexpr std::size_t kBigEntrySize = 100 * 1024;
 
-std::string EntryName(int i) { return "data\\texture\\folder" + std::to_string(i % 97) + "\\Item" + std::to_string(i) + ".bmp"; }
+std::string EntryName(int i) {
+    return "data\\texture\\folder" + std::to_string(i % 97) + "\\Item" + std::to_string(i) + ".bmp";
+}
 
 // Text-like bytes that compress about as well as game data.
 std::string TextLike(std::size_t size, unsigned seed) {

@@ -122,8 +122,7 @@ std::string CTPakWriter::Build(TPakLayout* layout) const {
     for (const EncodedEntry& entry : encoded) {
         if (layout != nullptr) {
             layout->entries.push_back(TPakLayout::Entry{static_cast<DWORD>(out.Size()),
-                                                        static_cast<DWORD>(entry.stored.size()),
-                                                        entry.compressedSize});
+                                                        static_cast<DWORD>(entry.stored.size()), entry.compressedSize});
         }
         out.Bytes(entry.stored);
     }

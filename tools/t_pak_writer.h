@@ -28,7 +28,7 @@ struct TPakLayout {
         DWORD compressedSize = 0;
     };
     DWORD tablePosition = 0;
-    DWORD tableLength = 0; // the two size words, the compressed table and any padding
+    DWORD tableLength = 0;      // the two size words, the compressed table and any padding
     std::vector<Entry> entries; // in the order the entries were added
 };
 

@@ -4,7 +4,7 @@
 #include "platform/win32/win_types.h"
 
 class CConfigMgr {
-  public:
+public:
     virtual ~CConfigMgr();
 
     // False when the instance exists already, cannot be made or did not construct.
@@ -21,7 +21,7 @@ class CConfigMgr {
     LONGLONG GetFrequency() const { return m_frequency; }
     LONGLONG GetTicksPerFrame() const { return m_ticksPerFrame; }
 
-  private:
+private:
     CConfigMgr();
 
     BYTE m_ok = 0;

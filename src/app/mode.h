@@ -27,7 +27,7 @@ enum {
 };
 
 class CMode {
-  public:
+public:
     CMode();
     virtual ~CMode();
 

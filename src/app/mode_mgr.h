@@ -9,7 +9,7 @@ class CMode;
 enum { MODE_LOGIN = 0, MODE_GAME = 1 };
 
 class CModeMgr {
-  public:
+public:
     // Makes the mode of a type; null for a type that has no mode.
     using ModeFactory = CMode* (*)(int type);
 
@@ -34,7 +34,7 @@ class CModeMgr {
     // Back to the state at program start (tests).
     void Reset();
 
-  private:
+private:
     int m_loopCond = 1;
     CMode* m_curMode = nullptr;
     char m_world[40] = {};

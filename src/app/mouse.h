@@ -5,7 +5,7 @@
 #include "platform/win32/win_types.h"
 
 class CMouse {
-  public:
+public:
     // Per-frame button states.
     enum ButtonState { BUTTON_UP = 0, BUTTON_PRESSED = 1, BUTTON_HELD = 2, BUTTON_RELEASED = 3, BUTTON_DOUBLE = 4 };
 
@@ -36,7 +36,7 @@ class CMouse {
     // Back to the state at program start (tests).
     void Reset();
 
-  private:
+private:
     int UpdateButton(BYTE rawDown, BYTE& latched, BYTE& wasDown, DWORD& pressTime, DWORD now, bool moved);
 
     int m_x = 0;

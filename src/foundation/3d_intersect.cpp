@@ -6,8 +6,8 @@ constexpr float kParallel = 1e-5f;
 constexpr float kFar = 999999.0f;
 
 // Steps 1 to 4 of the triangle test; stores u and v as they pass and t at the end.
-bool HitsTrianglePlane(const C3dRay &ray, const C3dVector &p0, const C3dVector &p1, const C3dVector &p2, float &u,
-                       float &v, float &t) {
+bool HitsTrianglePlane(const C3dRay& ray, const C3dVector& p0, const C3dVector& p1, const C3dVector& p2, float& u,
+                       float& v, float& t) {
     C3dVector e1;
     C3dVector e2;
     VecSub(e1, p1, p0);
@@ -37,7 +37,7 @@ bool HitsTrianglePlane(const C3dRay &ray, const C3dVector &p0, const C3dVector &
 }
 
 // The slab test; fills the entry and exit distances when the ray's line meets the box.
-bool HitsBox(const C3dRay &ray, const C3dBox &box, float &tMin, float &tMax) {
+bool HitsBox(const C3dRay& ray, const C3dBox& box, float& tMin, float& tMax) {
     tMin = -kFar;
     tMax = kFar;
     C3dVector w;
@@ -69,17 +69,17 @@ bool HitsBox(const C3dRay &ray, const C3dBox &box, float &tMin, float &tMax) {
 
 } // namespace
 
-bool IntersectRayTriangleWithin(const C3dRay &ray, const C3dVector &p0, const C3dVector &p1, const C3dVector &p2,
-                                float &u, float &v, float &t) {
+bool IntersectRayTriangleWithin(const C3dRay& ray, const C3dVector& p0, const C3dVector& p1, const C3dVector& p2,
+                                float& u, float& v, float& t) {
     return HitsTrianglePlane(ray, p0, p1, p2, u, v, t) && t >= 0.0f && t <= ray.length;
 }
 
-bool IntersectRayTriangle(const C3dRay &ray, const C3dVector &p0, const C3dVector &p1, const C3dVector &p2, float &u,
-                          float &v, float &t) {
+bool IntersectRayTriangle(const C3dRay& ray, const C3dVector& p0, const C3dVector& p1, const C3dVector& p2, float& u,
+                          float& v, float& t) {
     return HitsTrianglePlane(ray, p0, p1, p2, u, v, t);
 }
 
-bool IntersectRayBoxWithin(const C3dRay &ray, const C3dBox &box) {
+bool IntersectRayBoxWithin(const C3dRay& ray, const C3dBox& box) {
     float tMin = 0.0f;
     float tMax = 0.0f;
     if (!HitsBox(ray, box, tMin, tMax)) {
@@ -89,13 +89,13 @@ bool IntersectRayBoxWithin(const C3dRay &ray, const C3dBox &box) {
     return t <= ray.length;
 }
 
-bool IntersectRayBox(const C3dRay &ray, const C3dBox &box) {
+bool IntersectRayBox(const C3dRay& ray, const C3dBox& box) {
     float tMin = 0.0f;
     float tMax = 0.0f;
     return HitsBox(ray, box, tMin, tMax);
 }
 
-float DistanceSquaredToRay(const C3dRay &ray, const C3dVector &p) {
+float DistanceSquaredToRay(const C3dRay& ray, const C3dVector& p) {
     C3dVector w;
     VecSub(w, p, ray.origin);
     float k = w.Dot(ray.dir);

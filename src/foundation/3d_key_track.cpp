@@ -13,7 +13,7 @@ constexpr std::size_t kScaleRecordSize = 32;
 
 // Finds the first key after `frame`, starting at key 1; false when the frame is at or
 // after the last key. `t` is the position of the frame between that key and the one before.
-template <class Key> bool Bracket(const std::vector<Key> &keys, std::int32_t frame, std::size_t &index, float &t) {
+template <class Key> bool Bracket(const std::vector<Key>& keys, std::int32_t frame, std::size_t& index, float& t) {
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (keys[i].frame > frame) {
             std::int64_t span = static_cast<std::int64_t>(keys[i].frame) - keys[i - 1].frame;
@@ -28,7 +28,7 @@ template <class Key> bool Bracket(const std::vector<Key> &keys, std::int32_t fra
 }
 
 // The count of a key block, checked against the bytes that follow it.
-bool ReadCount(CByteReader &file, std::size_t recordSize, std::uint32_t &count) {
+bool ReadCount(CByteReader& file, std::size_t recordSize, std::uint32_t& count) {
     if (!file.U32(count)) {
         return false;
     }
@@ -40,7 +40,7 @@ bool ReadCount(CByteReader &file, std::size_t recordSize, std::uint32_t &count) 
 }
 
 // The two weights of the rotation interpolation (the second one negated for the shorter arc).
-void SlerpWeights(float t, float c, int spins, float &s0, float &s1) {
+void SlerpWeights(float t, float c, int spins, float& s0, float& s1) {
     bool flip = c < 0.0f;
     if (flip) {
         c = -c;
@@ -70,7 +70,7 @@ void AxisAngleToQuaternion(float x, float y, float z, float angle, float out[4])
 
 } // namespace
 
-C3dRotKey RotKeySlerp(float t, const C3dRotKey &a, const C3dRotKey &b, int spins) {
+C3dRotKey RotKeySlerp(float t, const C3dRotKey& a, const C3dRotKey& b, int spins) {
     float s0 = 0.0f;
     float s1 = 0.0f;
     SlerpWeights(t, a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w, spins, s0, s1);
@@ -83,12 +83,12 @@ C3dRotKey RotKeySlerp(float t, const C3dRotKey &a, const C3dRotKey &b, int spins
     return out;
 }
 
-C3dPosKey PosKeyLerp(float t, const C3dPosKey &a, const C3dPosKey &b) {
+C3dPosKey PosKeyLerp(float t, const C3dPosKey& a, const C3dPosKey& b) {
     float s = 1.0f - t;
     return {0, a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t};
 }
 
-C3dScaleKey ScaleKeyInterpolate(float t, const C3dScaleKey &a, const C3dScaleKey &b) {
+C3dScaleKey ScaleKeyInterpolate(float t, const C3dScaleKey& a, const C3dScaleKey& b) {
     float s = 1.0f - t;
     float s0 = 0.0f;
     float s1 = 0.0f;
@@ -105,7 +105,7 @@ C3dScaleKey ScaleKeyInterpolate(float t, const C3dScaleKey &a, const C3dScaleKey
 
 void C3dPosTrack::AddKey(std::int32_t frame, float x, float y, float z) { m_keys.push_back({frame, x, y, z}); }
 
-bool C3dPosTrack::Read(CByteReader &file) {
+bool C3dPosTrack::Read(CByteReader& file) {
     std::uint32_t count = 0;
     if (!ReadCount(file, kPosRecordSize, count)) {
         return false;
@@ -123,7 +123,7 @@ bool C3dPosTrack::Read(CByteReader &file) {
     return file.Ok();
 }
 
-void C3dPosTrack::Evaluate(std::int32_t frame, C3dMatrix &out) const {
+void C3dPosTrack::Evaluate(std::int32_t frame, C3dMatrix& out) const {
     if (m_keys.empty()) {
         out.MakeIdentity();
         return;
@@ -137,8 +137,8 @@ void C3dPosTrack::Evaluate(std::int32_t frame, C3dMatrix &out) const {
     if (!Bracket(m_keys, frame, i, t)) {
         return;
     }
-    const C3dPosKey &a = m_keys[i - 1];
-    const C3dPosKey &b = m_keys[i];
+    const C3dPosKey& a = m_keys[i - 1];
+    const C3dPosKey& b = m_keys[i];
     float s = static_cast<float>(1.0 - static_cast<double>(t));
     out.MakeTranslation(a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t);
 }
@@ -149,7 +149,7 @@ void C3dRotTrack::AddKeyAxisAngle(std::int32_t frame, float x, float y, float z,
     m_keys.push_back({frame, q[0], q[1], q[2], q[3]});
 }
 
-bool C3dRotTrack::Read(CByteReader &file) {
+bool C3dRotTrack::Read(CByteReader& file) {
     std::uint32_t count = 0;
     if (!ReadCount(file, kRotRecordSize, count)) {
         return false;
@@ -167,7 +167,7 @@ bool C3dRotTrack::Read(CByteReader &file) {
     return file.Ok();
 }
 
-void C3dRotTrack::Evaluate(std::int32_t frame, C3dMatrix &out) const {
+void C3dRotTrack::Evaluate(std::int32_t frame, C3dMatrix& out) const {
     if (m_keys.empty()) {
         out.MakeIdentity();
         return;
@@ -181,8 +181,8 @@ void C3dRotTrack::Evaluate(std::int32_t frame, C3dMatrix &out) const {
     if (!Bracket(m_keys, frame, i, t)) {
         return;
     }
-    const C3dRotKey &a = m_keys[i - 1];
-    const C3dRotKey &b = m_keys[i];
+    const C3dRotKey& a = m_keys[i - 1];
+    const C3dRotKey& b = m_keys[i];
     if (a.w == 1.0f && b.w == 1.0f) {
         out.MakeIdentity();
         return;
@@ -196,7 +196,7 @@ void C3dScaleTrack::AddKey(std::int32_t frame, float sx, float sy, float sz, flo
     m_keys.push_back({frame, sx, sy, sz, q[0], q[1], q[2], q[3]});
 }
 
-bool C3dScaleTrack::Read(CByteReader &file) {
+bool C3dScaleTrack::Read(CByteReader& file) {
     std::uint32_t count = 0;
     if (!ReadCount(file, kScaleRecordSize, count)) {
         return false;
@@ -217,7 +217,7 @@ bool C3dScaleTrack::Read(CByteReader &file) {
     return file.Ok();
 }
 
-void C3dScaleTrack::Evaluate(std::int32_t /*frame*/, C3dMatrix &out) const {
+void C3dScaleTrack::Evaluate(std::int32_t /*frame*/, C3dMatrix& out) const {
     if (m_keys.empty()) {
         out.MakeIdentity();
     } else if (m_keys.size() == 1) {

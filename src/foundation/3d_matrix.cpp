@@ -14,22 +14,22 @@ C3dVector Normalized(C3dVector v) {
     return v;
 }
 
-C3dVector CrossOf(const C3dVector &a, const C3dVector &b) {
+C3dVector CrossOf(const C3dVector& a, const C3dVector& b) {
     C3dVector out;
     out.Cross(a, b);
     return out;
 }
 
 // r = normalize(up x d), or (1, 0, 0) when d points straight up or down.
-C3dVector RightOf(const C3dVector &d) {
+C3dVector RightOf(const C3dVector& d) {
     if (d.x == 0.0f && d.z == 0.0f) {
         return {1.0f, 0.0f, 0.0f};
     }
     return Normalized(CrossOf(g_upVector, d));
 }
 
-void SetColumns(C3dMatrix &out, const C3dVector &c0, const C3dVector &c1, const C3dVector &c2) {
-    const C3dVector *columns[3] = {&c0, &c1, &c2};
+void SetColumns(C3dMatrix& out, const C3dVector& c0, const C3dVector& c1, const C3dVector& c2) {
+    const C3dVector* columns[3] = {&c0, &c1, &c2};
     for (int c = 0; c < 3; ++c) {
         out.m[0][c] = columns[c]->x;
         out.m[1][c] = columns[c]->y;
@@ -38,7 +38,7 @@ void SetColumns(C3dMatrix &out, const C3dVector &c0, const C3dVector &c1, const 
 }
 
 // The rotation of a unit quaternion (x, y, z, w) in the axis-angle layout.
-void SetRotation(C3dMatrix &out, float x, float y, float z, float w) {
+void SetRotation(C3dMatrix& out, float x, float y, float z, float w) {
     out = g_identityMatrix;
     out.m[0][0] = 1.0f - 2.0f * (y * y + z * z);
     out.m[0][1] = 2.0f * (x * y + w * z);
@@ -104,12 +104,12 @@ void C3dMatrix::MakeRotationAxisAngle(float x, float y, float z, float angle) {
     SetRotation(*this, x * s, y * s, z * s, CosF(angle * 0.5f));
 }
 
-void C3dMatrix::MakeRotationAxisAngleAt(const C3dVector &position, float x, float y, float z, float angle) {
+void C3dMatrix::MakeRotationAxisAngleAt(const C3dVector& position, float x, float y, float z, float angle) {
     MakeRotationAxisAngle(x, y, z, angle);
     SetRow(3, position.x, position.y, position.z);
 }
 
-void C3dMatrix::MakeLookAt(const C3dVector &eye, const C3dVector &target, const C3dVector &up) {
+void C3dMatrix::MakeLookAt(const C3dVector& eye, const C3dVector& target, const C3dVector& up) {
     C3dVector zAxis;
     VecSub(zAxis, target, eye);
     zAxis.Normalize();
@@ -119,21 +119,21 @@ void C3dMatrix::MakeLookAt(const C3dVector &eye, const C3dVector &target, const 
     SetRow(3, -xAxis.Dot(eye), -yAxis.Dot(eye), -zAxis.Dot(eye));
 }
 
-void C3dMatrix::MakeViewFromAxes(const C3dVector &eye, const C3dVector &zAxis, const C3dVector &yAxis,
-                                 const C3dVector &xAxis) {
+void C3dMatrix::MakeViewFromAxes(const C3dVector& eye, const C3dVector& zAxis, const C3dVector& yAxis,
+                                 const C3dVector& xAxis) {
     SetColumns(*this, xAxis, yAxis, zAxis);
     SetRow(3, -eye.Dot(xAxis), -eye.Dot(yAxis), -eye.Dot(zAxis));
 }
 
-void C3dMatrix::MakeFromAxes(const C3dVector &position, const C3dVector &zAxis, const C3dVector &yAxis,
-                             const C3dVector &xAxis) {
+void C3dMatrix::MakeFromAxes(const C3dVector& position, const C3dVector& zAxis, const C3dVector& yAxis,
+                             const C3dVector& xAxis) {
     SetRow(0, xAxis.x, xAxis.y, xAxis.z);
     SetRow(1, yAxis.x, yAxis.y, yAxis.z);
     SetRow(2, zAxis.x, zAxis.y, zAxis.z);
     SetRow(3, position.x, position.y, position.z);
 }
 
-void C3dMatrix::MakeOrientation(const C3dVector &direction) {
+void C3dMatrix::MakeOrientation(const C3dVector& direction) {
     C3dVector r = RightOf(direction);
     C3dVector u = Normalized(CrossOf(direction, r));
     SetColumns(*this, r, u, direction);
@@ -150,7 +150,7 @@ void C3dMatrix::MakeBasisFromY(float x, float y, float z) {
     SetRow(3, 0.0f, 0.0f, 0.0f);
 }
 
-void C3dMatrix::MakeObjectLookAt(const C3dVector &from, const C3dVector &to, int roll) {
+void C3dMatrix::MakeObjectLookAt(const C3dVector& from, const C3dVector& to, int roll) {
     C3dVector d;
     VecSub(d, to, from);
     d.Normalize();
@@ -163,7 +163,7 @@ void C3dMatrix::MakeObjectLookAt(const C3dVector &from, const C3dVector &to, int
     RotateZ(static_cast<float>(roll));
 }
 
-void C3dMatrix::MakeLevelLookAt(const C3dVector &eye, const C3dVector &target, int roll) {
+void C3dMatrix::MakeLevelLookAt(const C3dVector& eye, const C3dVector& target, int roll) {
     C3dVector d;
     VecSub(d, target, eye);
     d.Normalize();
@@ -174,12 +174,12 @@ void C3dMatrix::MakeLevelLookAt(const C3dVector &eye, const C3dVector &target, i
     RotateZ(static_cast<float>(roll));
 }
 
-void C3dMatrix::MakeFromQuaternion(const C3dQuaternion &q) {
+void C3dMatrix::MakeFromQuaternion(const C3dQuaternion& q) {
     // The transpose of the axis-angle layout.
     SetRotation(*this, q.x, q.y, q.z, -q.w);
 }
 
-void C3dMatrix::MakeFromRotKey(const C3dRotKey &key) { SetRotation(*this, key.x, key.y, key.z, key.w); }
+void C3dMatrix::MakeFromRotKey(const C3dRotKey& key) { SetRotation(*this, key.x, key.y, key.z, key.w); }
 
 void C3dMatrix::SetRow(int row, float x, float y, float z) {
     m[row][0] = x;
@@ -187,7 +187,7 @@ void C3dMatrix::SetRow(int row, float x, float y, float z) {
     m[row][2] = z;
 }
 
-void C3dMatrix::Multiply(const C3dMatrix &a, const C3dMatrix &b) {
+void C3dMatrix::Multiply(const C3dMatrix& a, const C3dMatrix& b) {
     C3dMatrix out;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
@@ -208,7 +208,7 @@ void C3dMatrix::Scale(float sx, float sy, float sz) {
     }
 }
 
-void C3dMatrix::Translate(const C3dVector &v) {
+void C3dMatrix::Translate(const C3dVector& v) {
     m[3][0] += v.x;
     m[3][1] += v.y;
     m[3][2] += v.z;
@@ -241,13 +241,13 @@ void C3dMatrix::PreScale(float sx, float sy, float sz) {
     }
 }
 
-void C3dMatrix::PreTranslate(const C3dVector &v) {
+void C3dMatrix::PreTranslate(const C3dVector& v) {
     for (int c = 0; c < 3; ++c) {
         m[3][c] += v.x * m[0][c] + v.y * m[1][c] + v.z * m[2][c];
     }
 }
 
-void C3dMatrix::Invert(const C3dMatrix &source) {
+void C3dMatrix::Invert(const C3dMatrix& source) {
     const float(*a)[3] = source.m;
     float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
@@ -268,7 +268,7 @@ void C3dMatrix::Invert(const C3dMatrix &source) {
     *this = out;
 }
 
-void C3dMatrix::InvertOrthogonal(const C3dMatrix &source) {
+void C3dMatrix::InvertOrthogonal(const C3dMatrix& source) {
     C3dMatrix out;
     C3dVector t = {source.m[3][0], source.m[3][1], source.m[3][2]};
     for (int r = 0; r < 3; ++r) {
@@ -282,7 +282,7 @@ void C3dMatrix::InvertOrthogonal(const C3dMatrix &source) {
     *this = out;
 }
 
-void C3dMatrix::DivideColumnsByRowLengths(const C3dMatrix &source) {
+void C3dMatrix::DivideColumnsByRowLengths(const C3dMatrix& source) {
     float lengths[3];
     for (int c = 0; c < 3; ++c) {
         C3dVector row = {source.m[c][0], source.m[c][1], source.m[c][2]};
@@ -310,13 +310,13 @@ bool C3dMatrix::IsIdentity() const {
 
 C3dVector C3dMatrix::GetColumn2() const { return {m[0][2], m[1][2], m[2][2]}; }
 
-C3dVector C3dMatrix::TransformPoint(const C3dVector &p) const {
+C3dVector C3dMatrix::TransformPoint(const C3dVector& p) const {
     return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
             p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
             p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
 }
 
-C3dVector C3dMatrix::TransformDirection(const C3dVector &d) const {
+C3dVector C3dMatrix::TransformDirection(const C3dVector& d) const {
     return {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0], d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1],
             d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2]};
 }

@@ -4,16 +4,16 @@
 
 #include "foundation/3d_matrix.h"
 
-float C3dQuaternion::Dot(const C3dQuaternion &p, const C3dQuaternion &q) {
+float C3dQuaternion::Dot(const C3dQuaternion& p, const C3dQuaternion& q) {
     return p.w * q.w + p.x * q.x + p.y * q.y + p.z * q.z;
 }
 
-C3dQuaternion C3dQuaternion::Multiply(const C3dQuaternion &p, const C3dQuaternion &q) {
+C3dQuaternion C3dQuaternion::Multiply(const C3dQuaternion& p, const C3dQuaternion& q) {
     return {p.w * q.w - (p.x * q.x + p.y * q.y + p.z * q.z), p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
             p.w * q.y - p.x * q.z + p.y * q.w + p.z * q.x, p.w * q.z + p.x * q.y - p.y * q.x + p.z * q.w};
 }
 
-C3dQuaternion C3dQuaternion::FromAxisAngle(const C3dVector &axis, float angle) {
+C3dQuaternion C3dQuaternion::FromAxisAngle(const C3dVector& axis, float angle) {
     if (angle == 0.0f) {
         return {1.0f, 0.0f, 0.0f, 0.0f};
     }
@@ -29,7 +29,7 @@ C3dQuaternion C3dQuaternion::FromEuler(float zAngle, float yAngle, float xAngle)
             cc * cb * sa - sc * sb * ca};
 }
 
-C3dQuaternion C3dQuaternion::FromMatrix(const C3dMatrix &matrix) {
+C3dQuaternion C3dQuaternion::FromMatrix(const C3dMatrix& matrix) {
     const float(*m)[3] = matrix.m;
     float x4 = 1.0f + m[0][0] - m[1][1] - m[2][2];
     float y4 = 1.0f + m[1][1] - m[0][0] - m[2][2];
@@ -60,7 +60,7 @@ C3dQuaternion C3dQuaternion::FromMatrix(const C3dMatrix &matrix) {
     return q;
 }
 
-C3dQuaternion C3dQuaternion::Slerp(float t, const C3dQuaternion &p, const C3dQuaternion &q) {
+C3dQuaternion C3dQuaternion::Slerp(float t, const C3dQuaternion& p, const C3dQuaternion& q) {
     float d = Dot(p, q);
     C3dQuaternion other = q;
     if (d < 0.0f) {
@@ -78,7 +78,7 @@ C3dQuaternion C3dQuaternion::Slerp(float t, const C3dQuaternion &p, const C3dQua
     return p.Scale(s0).Add(other.Scale(s1));
 }
 
-void C3dQuaternion::ToAxisAngle(C3dVector &axis, float &angle) const {
+void C3dQuaternion::ToAxisAngle(C3dVector& axis, float& angle) const {
     angle = 2.0f * std::acos(w);
     if (angle == 0.0f) {
         axis.SetZero();

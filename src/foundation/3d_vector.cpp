@@ -4,7 +4,7 @@
 
 const C3dVector g_upVector = {0.0f, 1.0f, 0.0f};
 
-void C3dVector::Cross(const C3dVector &a, const C3dVector &b) {
+void C3dVector::Cross(const C3dVector& a, const C3dVector& b) {
     float nx = a.y * b.z - a.z * b.y;
     float ny = a.z * b.x - a.x * b.z;
     float nz = a.x * b.y - a.y * b.x;
@@ -20,7 +20,7 @@ void C3dVector::Normalize() {
     z *= inverse;
 }
 
-void VecSub(C3dVector &destination, const C3dVector &a, const C3dVector &b) {
+void VecSub(C3dVector& destination, const C3dVector& a, const C3dVector& b) {
     destination.Set(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 class C3dVector {
-  public:
+public:
     float x;
     float y;
     float z;
@@ -14,22 +14,22 @@ class C3dVector {
         z = nz;
     }
     void SetZero() { x = y = z = 0.0f; }
-    void Assign(const C3dVector &v) { *this = v; }
-    void Add(const C3dVector &v) {
+    void Assign(const C3dVector& v) { *this = v; }
+    void Add(const C3dVector& v) {
         x += v.x;
         y += v.y;
         z += v.z;
     }
     // this = a x b (a and b may be this vector).
-    void Cross(const C3dVector &a, const C3dVector &b);
-    float Dot(const C3dVector &v) const { return x * v.x + y * v.y + z * v.z; }
+    void Cross(const C3dVector& a, const C3dVector& b);
+    float Dot(const C3dVector& v) const { return x * v.x + y * v.y + z * v.z; }
     float Length() const;
     // Each component times 1 / length; the zero vector gives non-finite components.
     void Normalize();
 };
 
 // destination = a - b.
-void VecSub(C3dVector &destination, const C3dVector &a, const C3dVector &b);
+void VecSub(C3dVector& destination, const C3dVector& a, const C3dVector& b);
 
 // Scalar functions (sine, cosine and square root are evaluated in extended precision).
 float SinF(float value);

@@ -88,12 +88,36 @@ public:
     }
 
     // Value-returning forms: 0 once the data has run out (check Ok()).
-    std::uint8_t U8() { std::uint8_t v = 0; U8(v); return v; }
-    std::uint16_t U16() { std::uint16_t v = 0; U16(v); return v; }
-    std::uint32_t U32() { std::uint32_t v = 0; U32(v); return v; }
-    std::int16_t I16() { std::int16_t v = 0; I16(v); return v; }
-    std::int32_t I32() { std::int32_t v = 0; I32(v); return v; }
-    float F32() { float v = 0; F32(v); return v; }
+    std::uint8_t U8() {
+        std::uint8_t v = 0;
+        U8(v);
+        return v;
+    }
+    std::uint16_t U16() {
+        std::uint16_t v = 0;
+        U16(v);
+        return v;
+    }
+    std::uint32_t U32() {
+        std::uint32_t v = 0;
+        U32(v);
+        return v;
+    }
+    std::int16_t I16() {
+        std::int16_t v = 0;
+        I16(v);
+        return v;
+    }
+    std::int32_t I32() {
+        std::int32_t v = 0;
+        I32(v);
+        return v;
+    }
+    float F32() {
+        float v = 0;
+        F32(v);
+        return v;
+    }
 
 private:
     template <class T> bool Unsigned(T& out) {

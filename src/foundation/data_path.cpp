@@ -1,8 +1,8 @@
 #include "foundation/data_path.h"
 
 #include <cstring>
-#include <strings.h>
 #include <iterator>
+#include <strings.h>
 #include <vector>
 
 #include "foundation/file_mgr.h"
@@ -14,7 +14,7 @@ namespace {
 // leading ".." (guild emblems, skins and their unpacked copies, sounds, the Thai
 // lexicon, the intro movie and the licence texts).
 constexpr const char* kAllowedSiblingFolders[] = {"_tmpEmblem", "emblem", "skin", "_tmpskin_", "BGM"};
-constexpr const char* kAllowedSiblingFiles[] = {"ftwrk.lex",    "intro.bik",     "licence.txt",    "slicence.txt",
+constexpr const char* kAllowedSiblingFiles[] = {"ftwrk.lex",     "intro.bik",    "licence.txt",    "slicence.txt",
                                                 "pklicence.txt", "mlicence.txt", "Freelicence.txt"};
 constexpr const char* kDataFolder = "data";
 
@@ -96,8 +96,8 @@ BYTE* ReadLooseFile(const char* path, DWORD* outSize) {
     }
     DWORD length = static_cast<DWORD>(size.QuadPart);
     // Eight zero bytes after the data, as for archive entries.
-    auto* block = static_cast<BYTE*>(VirtualAlloc(nullptr, static_cast<std::size_t>(length) + 8, MEM_COMMIT,
-                                                  PAGE_READWRITE));
+    auto* block =
+        static_cast<BYTE*>(VirtualAlloc(nullptr, static_cast<std::size_t>(length) + 8, MEM_COMMIT, PAGE_READWRITE));
     if (block == nullptr) {
         CloseHandle(file);
         return nullptr;

@@ -28,7 +28,7 @@ int CDateTime::GetHour() const { return ToLocal(m_time).tm_hour; }
 int CDateTime::GetMinute() const { return ToLocal(m_time).tm_min; }
 int CDateTime::GetSecond() const { return ToLocal(m_time).tm_sec; }
 
-void CDateTime::GetFields(Fields &out) {
+void CDateTime::GetFields(Fields& out) {
     if (m_time < 0) {
         m_time = 0;
     }
@@ -64,7 +64,7 @@ bool CDateTime::IsBefore(std::int64_t time) const { return m_time < time; }
 
 void CDateTime::SetNow() { m_time = Now(); }
 
-void CDateTime::GetDate(WORD &year, WORD &month, WORD &day, WORD &hour) const {
+void CDateTime::GetDate(WORD& year, WORD& month, WORD& day, WORD& hour) const {
     std::tm local = ToLocal(m_time);
     year = static_cast<WORD>(local.tm_year + 1900);
     month = static_cast<WORD>(local.tm_mon + 1);

@@ -6,7 +6,7 @@
 #include "platform/win32/win_types.h"
 
 class CDateTime {
-  public:
+public:
     struct Fields {
         WORD year;
         WORD month;
@@ -30,7 +30,7 @@ class CDateTime {
     int GetSecond() const;
 
     // Fills the record in local time; a negative stored time is first set to 0.
-    void GetFields(Fields &out);
+    void GetFields(Fields& out);
 
     // Stores the local time of that hour (minutes and seconds 0) and returns it.
     std::int64_t Set(int year, int month, int day, int hour);
@@ -39,8 +39,8 @@ class CDateTime {
     void AddTime(int days, int hours, int minutes);
     bool IsBefore(std::int64_t time) const;
     void SetNow();
-    void GetDate(WORD &year, WORD &month, WORD &day, WORD &hour) const;
+    void GetDate(WORD& year, WORD& month, WORD& day, WORD& hour) const;
 
-  private:
+private:
     std::int64_t m_time = 0;
 };

@@ -8,18 +8,18 @@
 
 namespace {
 
-bool FolderExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FolderExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool IsSymbolicLink(const std::string &gamePath) {
+bool IsSymbolicLink(const std::string& gamePath) {
     std::error_code error;
     return std::filesystem::is_symlink(platform::MapPath(gamePath), error);
 }
 
-bool IsDotName(const char *name) {
+bool IsDotName(const char* name) {
     return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
 }
 
-template <class Container> void AppendFound(Container &out, const std::string &folder, const std::string &pattern) {
+template <class Container> void AppendFound(Container& out, const std::string& folder, const std::string& pattern) {
     WIN32_FIND_DATAA data{};
     HANDLE find = FindFirstFileA((folder + pattern).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
@@ -33,7 +33,7 @@ template <class Container> void AppendFound(Container &out, const std::string &f
     FindClose(find);
 }
 
-void MakeWritable(const std::string &gamePath) {
+void MakeWritable(const std::string& gamePath) {
     std::error_code error;
     std::filesystem::permissions(platform::MapPath(gamePath), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, error);
@@ -41,7 +41,7 @@ void MakeWritable(const std::string &gamePath) {
 
 } // namespace
 
-bool MakeDirs(const std::string &path) {
+bool MakeDirs(const std::string& path) {
     if (path.empty()) {
         return false;
     }
@@ -60,7 +60,7 @@ bool MakeDirs(const std::string &path) {
     return FolderExists(path);
 }
 
-void DeleteFolder(const std::string &path) {
+void DeleteFolder(const std::string& path) {
     if (IsSymbolicLink(path)) {
         DeleteFileA(path.c_str()); // the link itself, never what it points to
         return;
@@ -80,22 +80,22 @@ void DeleteFolder(const std::string &path) {
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
-    for (const std::string &file : files) {
+    for (const std::string& file : files) {
         if (!IsSymbolicLink(file)) {
             MakeWritable(file);
         }
         DeleteFileA(file.c_str());
     }
-    for (const std::string &folder : folders) {
+    for (const std::string& folder : folders) {
         DeleteFolder(folder);
     }
     RemoveDirectoryA(path.c_str());
 }
 
-void FindFiles(std::list<std::string> &out, const std::string &folder, const std::string &pattern) {
+void FindFiles(std::list<std::string>& out, const std::string& folder, const std::string& pattern) {
     AppendFound(out, folder, pattern);
 }
 
-void FindFiles(std::vector<std::string> &out, const std::string &folder, const std::string &pattern) {
+void FindFiles(std::vector<std::string>& out, const std::string& folder, const std::string& pattern) {
     AppendFound(out, folder, pattern);
 }

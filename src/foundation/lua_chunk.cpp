@@ -16,10 +16,10 @@ constexpr int kMaxNesting = 200; // Lua's own limit on nested functions
 enum HeaderByte { kVersion = 4, kFormat = 5, kEndian = 6, kIntSize = 7, kSizeTSize = 8, kInstrSize = 9, kNumSize = 10 };
 
 class ChunkWidener {
-  public:
-    ChunkWidener(const char *data, std::size_t size) : m_in(data, size) {}
+public:
+    ChunkWidener(const char* data, std::size_t size) : m_in(data, size) {}
 
-    bool Run(std::string &out) {
+    bool Run(std::string& out) {
         std::uint8_t header[kHeaderSize];
         if (!m_in.Bytes(header, sizeof(header))) {
             return false;
@@ -33,7 +33,7 @@ class ChunkWidener {
         return true;
     }
 
-  private:
+private:
     bool Copy(std::size_t count) {
         if (!m_in.Has(count)) {
             return false;
@@ -42,7 +42,7 @@ class ChunkWidener {
         return m_in.Skip(count);
     }
 
-    bool Int(std::int32_t &value) {
+    bool Int(std::int32_t& value) {
         if (!m_in.I32(value)) {
             return false;
         }
@@ -50,7 +50,7 @@ class ChunkWidener {
         return true;
     }
 
-    bool Count(std::int32_t &value) { return Int(value) && value >= 0; }
+    bool Count(std::int32_t& value) { return Int(value) && value >= 0; }
 
     // A string: its 4-byte length becomes a size_t, then the bytes (with their zero) follow.
     bool String() {
@@ -138,11 +138,11 @@ class ChunkWidener {
 
 } // namespace
 
-bool ConvertChunkToHostLayout(const char *data, std::size_t size, std::string &out) {
+bool ConvertChunkToHostLayout(const char* data, std::size_t size, std::string& out) {
     if (data == nullptr || size < kHeaderSize || std::memcmp(data, "\x1bLua", 4) != 0) {
         return false;
     }
-    const auto *header = reinterpret_cast<const std::uint8_t *>(data);
+    const auto* header = reinterpret_cast<const std::uint8_t*>(data);
     bool convertible = header[kVersion] == 0x51 && header[kFormat] == 0 && header[kEndian] == 1 &&
                        header[kIntSize] == 4 && header[kSizeTSize] == 4 && header[kInstrSize] == 4 &&
                        header[kNumSize] == 8 && sizeof(std::size_t) == 8;

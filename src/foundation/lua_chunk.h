@@ -8,4 +8,4 @@
 // True when `data` is a little-endian compiled chunk whose size fields are narrower than
 // the host's and it was rewritten into `out`; false leaves `out` alone (source text, a
 // chunk already in the host's layout, or one that cannot be read: load it as it is).
-bool ConvertChunkToHostLayout(const char *data, std::size_t size, std::string &out);
+bool ConvertChunkToHostLayout(const char* data, std::size_t size, std::string& out);

@@ -17,24 +17,24 @@ namespace {
 
 // ---- Game files: scripts come only through the file layer.
 
-bool GameFileExists(const std::string &name, bool inDataFolder, bool diskOnly) {
+bool GameFileExists(const std::string& name, bool inDataFolder, bool diskOnly) {
     return inDataFolder ? IsFileExist(name.c_str(), diskOnly) : g_FileMgr.IsDataExist(name.c_str(), diskOnly);
 }
 
 // Reads the whole file into `out`; false when it cannot be opened.
-bool ReadGameFile(const std::string &name, bool inDataFolder, bool diskOnly, std::string &out) {
+bool ReadGameFile(const std::string& name, bool inDataFolder, bool diskOnly, std::string& out) {
     CFile file;
     if (!file.Open(name.c_str(), 0, inDataFolder, diskOnly)) {
         return false;
     }
-    out.assign(reinterpret_cast<const char *>(file.GetData()), file.GetSize());
+    out.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
     return true;
 }
 
 // ---- Calls.
 
-const char *ErrorText(lua_State *state) {
-    const char *text = lua_tostring(state, -1);
+const char* ErrorText(lua_State* state) {
+    const char* text = lua_tostring(state, -1);
     return text != nullptr ? text : "(error object is not a string)";
 }
 
@@ -51,11 +51,11 @@ bool LetterTakes(char letter, CLuaHost::Value::Kind kind, bool result) {
 bool IsValueLetter(char letter) { return letter == 'b' || letter == 'd' || letter == 'l' || letter == 's'; }
 
 // Checks that the values match the letters one for one (other letters take no value).
-bool CheckValues(const char *caption, const char *types, CLuaHost::ValueList values) {
-    const CLuaHost::Value *next = values.begin();
+bool CheckValues(const char* caption, const char* types, CLuaHost::ValueList values) {
+    const CLuaHost::Value* next = values.begin();
     bool result = false;
     int position = 0;
-    for (const char *p = types; *p != '\0'; ++p) {
+    for (const char* p = types; *p != '\0'; ++p) {
         if (*p == '>' && !result) {
             result = true;
             continue;
@@ -77,7 +77,7 @@ bool CheckValues(const char *caption, const char *types, CLuaHost::ValueList val
     return true;
 }
 
-void PushArgument(lua_State *state, char letter, const CLuaHost::Value &value) {
+void PushArgument(lua_State* state, char letter, const CLuaHost::Value& value) {
     switch (letter) {
     case 'b': lua_pushboolean(state, (value.GetInt() & 0xFF) != 0); break;
     case 'd': lua_pushnumber(state, value.GetInt()); break;
@@ -86,22 +86,22 @@ void PushArgument(lua_State *state, char letter, const CLuaHost::Value &value) {
     }
 }
 
-void CopyText(lua_State *state, int index, std::string &out) {
+void CopyText(lua_State* state, int index, std::string& out) {
     if (!lua_isstring(state, index)) {
         out.clear();
         return;
     }
     std::size_t length = 0;
-    const char *text = lua_tolstring(state, index, &length);
+    const char* text = lua_tolstring(state, index, &length);
     out.assign(text, length);
 }
 
-void StoreResult(lua_State *state, int index, char letter, const CLuaHost::Value &place) {
+void StoreResult(lua_State* state, int index, char letter, const CLuaHost::Value& place) {
     switch (letter) {
-    case 'b': *static_cast<bool *>(place.GetPlace()) = lua_toboolean(state, index) != 0; break;
-    case 'd': *static_cast<int *>(place.GetPlace()) = LuaNumberToInt(lua_tonumber(state, index)); break;
-    case 'l': *static_cast<double *>(place.GetPlace()) = lua_tonumber(state, index); break;
-    default: CopyText(state, index, *static_cast<std::string *>(place.GetPlace())); break;
+    case 'b': *static_cast<bool*>(place.GetPlace()) = lua_toboolean(state, index) != 0; break;
+    case 'd': *static_cast<int*>(place.GetPlace()) = LuaNumberToInt(lua_tonumber(state, index)); break;
+    case 'l': *static_cast<double*>(place.GetPlace()) = lua_tonumber(state, index); break;
+    default: CopyText(state, index, *static_cast<std::string*>(place.GetPlace())); break;
     }
 }
 
@@ -109,28 +109,28 @@ bool PlaceFits(char letter, CLuaHost::Value::Kind kind) {
     return IsValueLetter(letter) && letter != 'b' && LetterTakes(letter, kind, true);
 }
 
-bool KeyFits(int keyKind, const CLuaHost::Value &key) {
+bool KeyFits(int keyKind, const CLuaHost::Value& key) {
     return (keyKind == 0 && key.GetKind() == CLuaHost::Value::Kind::Int) ||
            (keyKind == 1 && key.GetKind() == CLuaHost::Value::Kind::Text && key.GetText() != nullptr);
 }
 
 // Stores the value on the stack top into the place when it has the wanted kind.
-void StoreField(lua_State *state, char letter, const CLuaHost::Value &place) {
+void StoreField(lua_State* state, char letter, const CLuaHost::Value& place) {
     if (letter == 's') {
         if (lua_isstring(state, -1)) {
-            CopyText(state, -1, *static_cast<std::string *>(place.GetPlace()));
+            CopyText(state, -1, *static_cast<std::string*>(place.GetPlace()));
         }
     } else if (lua_isnumber(state, -1)) {
         if (letter == 'd') {
-            *static_cast<int *>(place.GetPlace()) = LuaNumberToInt(lua_tonumber(state, -1));
+            *static_cast<int*>(place.GetPlace()) = LuaNumberToInt(lua_tonumber(state, -1));
         } else {
-            *static_cast<double *>(place.GetPlace()) = lua_tonumber(state, -1);
+            *static_cast<double*>(place.GetPlace()) = lua_tonumber(state, -1);
         }
     }
 }
 
 // Pushes a table key given as a number (kind 0) or a text (kind 1); false pushes nothing.
-bool PushKey(lua_State *state, int keyKind, const CLuaHost::Value &key) {
+bool PushKey(lua_State* state, int keyKind, const CLuaHost::Value& key) {
     if (!KeyFits(keyKind, key)) {
         return false;
     }
@@ -148,7 +148,7 @@ CLuaHost::~CLuaHost() { Close(); }
 
 void CLuaHost::Open() {
     Close();
-    lua_State *state = luaL_newstate();
+    lua_State* state = luaL_newstate();
     if (state == nullptr) {
         return;
     }
@@ -164,13 +164,13 @@ void CLuaHost::Close() {
     }
 }
 
-bool CLuaHost::LoadScript(const char *name, bool inDataFolder, bool diskOnly) {
+bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly) {
     if (m_state == nullptr || name == nullptr) {
         return false;
     }
     std::string base = std::string(diskOnly ? "" : "LuaFiles514\\") + name;
     std::string path;
-    for (const char *extension : {".lub", ".lua"}) {
+    for (const char* extension : {".lub", ".lua"}) {
         if (GameFileExists(base + extension, inDataFolder, diskOnly)) {
             path = base + extension;
             break;
@@ -181,7 +181,7 @@ bool CLuaHost::LoadScript(const char *name, bool inDataFolder, bool diskOnly) {
         return false;
     }
     std::string converted;
-    const std::string &code = ConvertChunkToHostLayout(chunk.data(), chunk.size(), converted) ? converted : chunk;
+    const std::string& code = ConvertChunkToHostLayout(chunk.data(), chunk.size(), converted) ? converted : chunk;
     int status = luaL_loadbuffer(m_state, code.data(), code.size(), "buf");
     if (status == 0) {
         status = lua_pcall(m_state, 0, 0, 0);
@@ -194,16 +194,16 @@ bool CLuaHost::LoadScript(const char *name, bool inDataFolder, bool diskOnly) {
     return true;
 }
 
-bool CLuaHost::Call(const char *table, const char *name, const char *types, ValueList values) {
+bool CLuaHost::Call(const char* table, const char* name, const char* types, ValueList values) {
     if (m_state == nullptr) {
         return false;
     }
-    const char *caption = name != nullptr ? name : "";
+    const char* caption = name != nullptr ? name : "";
     types = types != nullptr ? types : "";
     if (!CheckValues(caption, types, values) || !lua_checkstack(m_state, 2)) {
         return false;
     }
-    lua_State *state = m_state;
+    lua_State* state = m_state;
     if (table != nullptr) {
         lua_getfield(state, LUA_GLOBALSINDEX, table);
         if (lua_istable(state, -1)) {
@@ -215,9 +215,9 @@ bool CLuaHost::Call(const char *table, const char *name, const char *types, Valu
         lua_getfield(state, LUA_GLOBALSINDEX, caption);
     }
 
-    const Value *next = values.begin();
+    const Value* next = values.begin();
     int argumentCount = 0;
-    const char *p = types;
+    const char* p = types;
     for (; *p != '\0' && *p != '>'; ++p) {
         if (!lua_checkstack(state, 1)) {
             ShowError(caption, "%s\n", "too many arguments");
@@ -231,7 +231,7 @@ bool CLuaHost::Call(const char *table, const char *name, const char *types, Valu
             ShowError(caption, "invalid option (%c)", *p);
         }
     }
-    const char *results = *p == '>' ? p + 1 : p;
+    const char* results = *p == '>' ? p + 1 : p;
     int resultCount = static_cast<int>(std::strlen(results));
 
     if (lua_pcall(state, argumentCount, resultCount, 0) != 0) {
@@ -243,7 +243,7 @@ bool CLuaHost::Call(const char *table, const char *name, const char *types, Valu
         return true;
     }
     int index = -resultCount;
-    for (const char *r = results; *r != '\0'; ++r, ++index) {
+    for (const char* r = results; *r != '\0'; ++r, ++index) {
         if (IsValueLetter(*r)) {
             StoreResult(state, index, *r, *next++);
         } else {
@@ -254,7 +254,7 @@ bool CLuaHost::Call(const char *table, const char *name, const char *types, Valu
     return true;
 }
 
-int CLuaHost::GetGlobalNumber(const char *name) {
+int CLuaHost::GetGlobalNumber(const char* name) {
     if (m_state == nullptr || !lua_checkstack(m_state, 1)) {
         return 0;
     }
@@ -264,7 +264,7 @@ int CLuaHost::GetGlobalNumber(const char *name) {
     return value;
 }
 
-std::string CLuaHost::GetGlobalString(const char *name) {
+std::string CLuaHost::GetGlobalString(const char* name) {
     std::string value;
     if (m_state == nullptr || !lua_checkstack(m_state, 1)) {
         return value;
@@ -275,7 +275,7 @@ std::string CLuaHost::GetGlobalString(const char *name) {
     return value;
 }
 
-bool CLuaHost::IsGlobalTable(const char *name) {
+bool CLuaHost::IsGlobalTable(const char* name) {
     if (m_state == nullptr || !lua_checkstack(m_state, 1)) {
         return false;
     }
@@ -283,7 +283,7 @@ bool CLuaHost::IsGlobalTable(const char *name) {
     return lua_istable(m_state, -1);
 }
 
-bool CLuaHost::EnterSubTable(int keyKind, const Value &key) {
+bool CLuaHost::EnterSubTable(int keyKind, const Value& key) {
     if (m_state == nullptr || !lua_checkstack(m_state, 2)) {
         return false;
     }
@@ -295,7 +295,7 @@ bool CLuaHost::EnterSubTable(int keyKind, const Value &key) {
     return lua_istable(m_state, -1);
 }
 
-bool CLuaHost::ReadField(const char *code, ValueList values) {
+bool CLuaHost::ReadField(const char* code, ValueList values) {
     if (m_state == nullptr || code == nullptr || !lua_checkstack(m_state, 2)) {
         return false;
     }
@@ -306,8 +306,8 @@ bool CLuaHost::ReadField(const char *code, ValueList values) {
     if (values.size() != (takesKey ? 2u : 1u)) {
         return false;
     }
-    const Value &key = *values.begin();
-    const Value &place = *(values.begin() + (takesKey ? 1 : 0));
+    const Value& key = *values.begin();
+    const Value& place = *(values.begin() + (takesKey ? 1 : 0));
     if (!PlaceFits(valueLetter, place.GetKind()) || (takesKey && !KeyFits(keyKind, key))) {
         return false;
     }
@@ -326,7 +326,7 @@ bool CLuaHost::ReadField(const char *code, ValueList values) {
     return true;
 }
 
-int CLuaHost::GetTableInt(const char *table, int keyKind, const Value &key) {
+int CLuaHost::GetTableInt(const char* table, int keyKind, const Value& key) {
     if (m_state == nullptr) {
         return 0;
     }
@@ -339,7 +339,7 @@ int CLuaHost::GetTableInt(const char *table, int keyKind, const Value &key) {
     return value;
 }
 
-std::string CLuaHost::GetTableString(const char *table, int keyKind, const Value &key) {
+std::string CLuaHost::GetTableString(const char* table, int keyKind, const Value& key) {
     std::string value;
     if (m_state == nullptr) {
         return value;
@@ -358,11 +358,11 @@ void CLuaHost::ClearStack() {
     }
 }
 
-lua_State *CLuaHost::NewThread(int *reference) {
+lua_State* CLuaHost::NewThread(int* reference) {
     if (m_state == nullptr || reference == nullptr || !lua_checkstack(m_state, 1)) {
         return nullptr;
     }
-    lua_State *thread = lua_newthread(m_state);
+    lua_State* thread = lua_newthread(m_state);
     if (thread == nullptr) {
         return nullptr;
     }
@@ -370,7 +370,7 @@ lua_State *CLuaHost::NewThread(int *reference) {
     return thread;
 }
 
-void CLuaHost::ShowError(const char *caption, const char *format, ...) {
+void CLuaHost::ShowError(const char* caption, const char* format, ...) {
     std::string text;
     va_list args;
     va_start(args, format);

@@ -9,92 +9,92 @@
 struct lua_State;
 
 class CLuaHost {
-  public:
+public:
     // One entry of a call's value list: an argument, or a place for a result. Built
     // implicitly from the caller's values, so each one is checked against its letter
     // ('b' bool, 'd' int, 'l' double, 's' text). Text results are copied.
     class Value {
-      public:
+    public:
         enum class Kind { Bool, Int, Double, Text, BoolPlace, IntPlace, DoublePlace, TextPlace };
 
         Value(bool v) : m_kind(Kind::Bool) { m_int = v ? 1 : 0; }
         Value(int v) : m_kind(Kind::Int) { m_int = v; }
         Value(double v) : m_kind(Kind::Double) { m_double = v; }
-        Value(const char *v) : m_kind(Kind::Text) { m_text = v; }
-        Value(char *v) : m_kind(Kind::Text) { m_text = v; }
-        Value(const std::string &v) : m_kind(Kind::Text) { m_text = v.c_str(); }
-        Value(bool *place) : m_kind(Kind::BoolPlace) { m_place = place; }
-        Value(int *place) : m_kind(Kind::IntPlace) { m_place = place; }
-        Value(double *place) : m_kind(Kind::DoublePlace) { m_place = place; }
-        Value(std::string *place) : m_kind(Kind::TextPlace) { m_place = place; }
+        Value(const char* v) : m_kind(Kind::Text) { m_text = v; }
+        Value(char* v) : m_kind(Kind::Text) { m_text = v; }
+        Value(const std::string& v) : m_kind(Kind::Text) { m_text = v.c_str(); }
+        Value(bool* place) : m_kind(Kind::BoolPlace) { m_place = place; }
+        Value(int* place) : m_kind(Kind::IntPlace) { m_place = place; }
+        Value(double* place) : m_kind(Kind::DoublePlace) { m_place = place; }
+        Value(std::string* place) : m_kind(Kind::TextPlace) { m_place = place; }
         // Any other pointer is a mistake, not a bool.
-        template <class T> Value(T *) = delete;
+        template <class T> Value(T*) = delete;
 
         Kind GetKind() const { return m_kind; }
         int GetInt() const { return m_int; }
         double GetDouble() const { return m_kind == Kind::Int ? m_int : m_double; }
-        const char *GetText() const { return m_text; }
-        void *GetPlace() const { return m_place; }
+        const char* GetText() const { return m_text; }
+        void* GetPlace() const { return m_place; }
 
-      private:
+    private:
         Kind m_kind;
         union {
             int m_int;
             double m_double;
-            const char *m_text;
-            void *m_place;
+            const char* m_text;
+            void* m_place;
         };
     };
     using ValueList = std::initializer_list<Value>;
 
     CLuaHost() = default;
     ~CLuaHost();
-    CLuaHost(const CLuaHost &) = delete;
-    CLuaHost &operator=(const CLuaHost &) = delete;
+    CLuaHost(const CLuaHost&) = delete;
+    CLuaHost& operator=(const CLuaHost&) = delete;
 
     void Open();
     void Close();
     bool IsOpen() const { return m_state != nullptr; }
-    lua_State *GetState() const { return m_state; }
+    lua_State* GetState() const { return m_state; }
 
     // Runs "name.lub" or else "name.lua"; data scripts live under "LuaFiles514\" unless disk-only.
-    bool LoadScript(const char *name, bool inDataFolder, bool diskOnly);
+    bool LoadScript(const char* name, bool inDataFolder, bool diskOnly);
 
     // Calls the global function `name`: "dd>ds" passes two ints and fetches an int and a text.
-    template <class... A> bool CallFunction(const char *name, const char *types, A &&...values) {
+    template <class... A> bool CallFunction(const char* name, const char* types, A&&... values) {
         return Call(nullptr, name, types, ValueList{Value(values)...});
     }
     // The same for the function in field `name` of the global table `table`.
-    template <class... A> bool CallFunctionV(const char *table, const char *name, const char *types, A &&...values) {
+    template <class... A> bool CallFunctionV(const char* table, const char* name, const char* types, A&&... values) {
         return Call(table, name, types, ValueList{Value(values)...});
     }
 
-    int GetGlobalNumber(const char *name);
-    std::string GetGlobalString(const char *name);
+    int GetGlobalNumber(const char* name);
+    std::string GetGlobalString(const char* name);
 
     // Table walking: these leave the value they looked at on the stack top.
-    bool IsGlobalTable(const char *name);
-    bool EnterSubTable(int keyKind, const Value &key);
+    bool IsGlobalTable(const char* name);
+    bool EnterSubTable(int keyKind, const Value& key);
 
     // Reads a field of the table on the stack top: code "dd" (int key, int value),
     // "sl" (text key, double value), ...; a first letter other than 'd'/'s' takes no key.
-    template <class... A> bool ReadTableField(const char *code, A &&...values) {
+    template <class... A> bool ReadTableField(const char* code, A&&... values) {
         return ReadField(code, ValueList{Value(values)...});
     }
 
     // Field `key` of the global table `table`; key kind 0 is a number, 1 a text. The stack is left as found.
-    int GetTableInt(const char *table, int keyKind, const Value &key);
-    std::string GetTableString(const char *table, int keyKind, const Value &key);
+    int GetTableInt(const char* table, int keyKind, const Value& key);
+    std::string GetTableString(const char* table, int keyKind, const Value& key);
 
     void ClearStack();
-    lua_State *NewThread(int *reference);
+    lua_State* NewThread(int* reference);
 
     // A message box without owner, captioned `caption`.
-    static void ShowError(const char *caption, const char *format, ...) __attribute__((format(printf, 2, 3)));
+    static void ShowError(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  private:
-    bool Call(const char *table, const char *name, const char *types, ValueList values);
-    bool ReadField(const char *code, ValueList values);
+private:
+    bool Call(const char* table, const char* name, const char* types, ValueList values);
+    bool ReadField(const char* code, ValueList values);
 
-    lua_State *m_state = nullptr;
+    lua_State* m_state = nullptr;
 };

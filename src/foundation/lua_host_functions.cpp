@@ -14,7 +14,7 @@
 
 namespace {
 
-LuaHostLinks &Links() {
+LuaHostLinks& Links() {
     static LuaHostLinks links;
     return links;
 }
@@ -23,21 +23,21 @@ constexpr int kMaxChatTabs = 10;
 constexpr int kChatTabOptions = 22;
 constexpr int kEmotionMessage = 31;
 
-int CheckInt(lua_State *state, int index) { return LuaNumberToInt(luaL_checknumber(state, index)); }
+int CheckInt(lua_State* state, int index) { return LuaNumberToInt(luaL_checknumber(state, index)); }
 
-const char *CheckText(lua_State *state, int index) { return luaL_checklstring(state, index, nullptr); }
+const char* CheckText(lua_State* state, int index) { return luaL_checklstring(state, index, nullptr); }
 
-bool PathExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // TraceValue(text): shows the text; the script gets its argument back.
-int TraceValue(lua_State *state) {
-    const char *text = CheckText(state, 1);
+int TraceValue(lua_State* state) {
+    const char* text = CheckText(state, 1);
     MessageBoxA(nullptr, text, "Lua error", MB_OK);
     return 1;
 }
 
 // c_GetMsgString(id) -> the message text ("" for a negative id).
-int GetMsgString(lua_State *state) {
+int GetMsgString(lua_State* state) {
     int id = CheckInt(state, 1);
     std::string text;
     if (id >= 0 && Links().msgStr) {
@@ -48,14 +48,14 @@ int GetMsgString(lua_State *state) {
 }
 
 // SetSubChatWndList(state, name, x, y, width, height) -> the new record's key.
-int SetSubChatWndList(lua_State *state) {
-    const char *tabState = CheckText(state, 1);
-    const char *name = CheckText(state, 2);
+int SetSubChatWndList(lua_State* state) {
+    const char* tabState = CheckText(state, 1);
+    const char* name = CheckText(state, 2);
     int x = CheckInt(state, 3);
     int y = CheckInt(state, 4);
     int width = CheckInt(state, 5);
     int height = CheckInt(state, 6);
-    const LuaHostLinks &links = Links();
+    const LuaHostLinks& links = Links();
     if (!links.chatTabCount || !links.addChatTab) {
         return 1;
     }
@@ -70,8 +70,8 @@ int SetSubChatWndList(lua_State *state) {
 }
 
 // SetSubChatWndOption(state, key, option, value); option numbers outside 1-22 are ignored.
-int SetSubChatWndOption(lua_State *state) {
-    const char *tabState = CheckText(state, 1);
+int SetSubChatWndOption(lua_State* state) {
+    const char* tabState = CheckText(state, 1);
     int key = CheckInt(state, 2);
     int option = CheckInt(state, 3);
     int value = CheckInt(state, 4);
@@ -82,7 +82,7 @@ int SetSubChatWndOption(lua_State *state) {
 }
 
 // c_ReqEmotion(number) -> the number sent; 58 and 81 stand for a random one of their group.
-int ReqEmotion(lua_State *state) {
+int ReqEmotion(lua_State* state) {
     int emotion = CheckInt(state, 1);
     if (emotion >= 0) {
         if (emotion == 58) {
@@ -99,8 +99,8 @@ int ReqEmotion(lua_State *state) {
 }
 
 // c_SetCmdOnOffList(command, value).
-int SetCmdOnOffList(lua_State *state) {
-    const char *command = CheckText(state, 1);
+int SetCmdOnOffList(lua_State* state) {
+    const char* command = CheckText(state, 1);
     int value = CheckInt(state, 2);
     if (Links().setCmdOnOff) {
         Links().setCmdOnOff(command, value);
@@ -109,9 +109,9 @@ int SetCmdOnOffList(lua_State *state) {
 }
 
 // c_GetCmdOnOffValue(command) -> the option's first byte, or -1.
-int GetCmdOnOffValue(lua_State *state) {
-    const char *command = CheckText(state, 1);
-    const unsigned char *option = Links().findCmdOnOff ? Links().findCmdOnOff(command) : nullptr;
+int GetCmdOnOffValue(lua_State* state) {
+    const char* command = CheckText(state, 1);
+    const unsigned char* option = Links().findCmdOnOff ? Links().findCmdOnOff(command) : nullptr;
     lua_pushnumber(state, option != nullptr ? *option : -1);
     return 1;
 }
@@ -121,10 +121,10 @@ bool IsAlwaysLastListSkill(int skillId) {
 }
 
 // c_AddSkillList(list, skill id, name, a, b, c); list numbers outside 0-2 are ignored.
-int AddSkillList(lua_State *state) {
+int AddSkillList(lua_State* state) {
     int list = CheckInt(state, 1);
     int skillId = CheckInt(state, 2);
-    const char *name = CheckText(state, 3);
+    const char* name = CheckText(state, 3);
     int a = CheckInt(state, 4);
     int b = CheckInt(state, 5);
     int c = CheckInt(state, 6);
@@ -141,7 +141,7 @@ int AddSkillList(lua_State *state) {
 }
 
 // c_AddNeedSkillList(skill id, needed skill id, needed level).
-int AddNeedSkillList(lua_State *state) {
+int AddNeedSkillList(lua_State* state) {
     int skillId = CheckInt(state, 1);
     int neededId = CheckInt(state, 2);
     int neededLevel = CheckInt(state, 3);
@@ -152,7 +152,7 @@ int AddNeedSkillList(lua_State *state) {
 }
 
 // RGB(r, g, b) -> r + g * 256 + b * 65536, each part cut to 8 bits.
-int Rgb(lua_State *state) {
+int Rgb(lua_State* state) {
     unsigned r = static_cast<unsigned>(CheckInt(state, 1)) & 0xFF;
     unsigned g = static_cast<unsigned>(CheckInt(state, 2)) & 0xFF;
     unsigned b = static_cast<unsigned>(CheckInt(state, 3)) & 0xFF;
@@ -162,10 +162,10 @@ int Rgb(lua_State *state) {
 
 // c_ChangeDirectoryOfDatas(file, source folder, target folder): moves the file from
 // the source folder into the target folder when it is not there yet.
-int ChangeDirectoryOfDatas(lua_State *state) {
-    const char *file = CheckText(state, 1);
-    const char *source = CheckText(state, 2);
-    const char *target = CheckText(state, 3);
+int ChangeDirectoryOfDatas(lua_State* state) {
+    const char* file = CheckText(state, 1);
+    const char* source = CheckText(state, 2);
+    const char* target = CheckText(state, 3);
     std::string from = std::string(source) + "\\" + file;
     std::string to = std::string(target) + "\\" + file;
     if (!IsSafeRelativePath(from.c_str()) || !IsSafeRelativePath(to.c_str())) {
@@ -181,7 +181,7 @@ int ChangeDirectoryOfDatas(lua_State *state) {
     return 0;
 }
 
-void Register(lua_State *state, const char *name, LuaCFunction function) {
+void Register(lua_State* state, const char* name, LuaCFunction function) {
     if (function != nullptr) {
         lua_pushcclosure(state, function, 0);
         lua_setfield(state, LUA_GLOBALSINDEX, name);
@@ -190,8 +190,8 @@ void Register(lua_State *state, const char *name, LuaCFunction function) {
 
 } // namespace
 
-const LuaHostLinks &GetLuaHostLinks() { return Links(); }
-void SetLuaHostLinks(const LuaHostLinks &links) { Links() = links; }
+const LuaHostLinks& GetLuaHostLinks() { return Links(); }
+void SetLuaHostLinks(const LuaHostLinks& links) { Links() = links; }
 void ResetLuaHostLinks() { Links() = LuaHostLinks(); }
 
 int LuaNumberToInt(double value) {
@@ -207,11 +207,11 @@ int LuaNumberToInt(double value) {
     return static_cast<int>(value);
 }
 
-bool IsSafeRelativePath(const char *path) {
+bool IsSafeRelativePath(const char* path) {
     if (path == nullptr || path[0] == '\0' || path[0] == '\\' || path[0] == '/' || std::strchr(path, ':') != nullptr) {
         return false;
     }
-    const char *part = path;
+    const char* part = path;
     while (true) {
         std::size_t length = std::strcspn(part, "\\/");
         if (length == 2 && part[0] == '.' && part[1] == '.') {
@@ -224,7 +224,7 @@ bool IsSafeRelativePath(const char *path) {
     }
 }
 
-void RegisterLuaHostFunctions(lua_State *state) {
+void RegisterLuaHostFunctions(lua_State* state) {
     Register(state, "TraceValue", TraceValue);
     Register(state, "c_GetMsgString", GetMsgString);
     Register(state, "SetSubChatWndList", SetSubChatWndList);
@@ -237,7 +237,7 @@ void RegisterLuaHostFunctions(lua_State *state) {
     Register(state, "RGB", Rgb);
     Register(state, "c_ChangeDirectoryOfDatas", ChangeDirectoryOfDatas);
 
-    const LuaHostLinks &links = Links();
+    const LuaHostLinks& links = Links();
     Register(state, "SetEmitterInfo", links.setEmitterInfo);
     Register(state, "SetMagicFloorInfo", links.setMagicFloorInfo);
     Register(state, "SetEvilsPawInfo", links.setEvilsPawInfo);

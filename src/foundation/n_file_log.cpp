@@ -19,7 +19,7 @@ constexpr int kKeepDays = 180;
 constexpr int kMessageSize = 2048;
 
 // The size of a file, or -1 when it does not exist.
-long long FileSize(const std::string &path) {
+long long FileSize(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -31,17 +31,17 @@ long long FileSize(const std::string &path) {
     return result;
 }
 
-const char *SourceName(const char *sourcePath) {
+const char* SourceName(const char* sourcePath) {
     if (sourcePath == nullptr) {
         return "";
     }
-    const char *slash = std::strrchr(sourcePath, '\\');
+    const char* slash = std::strrchr(sourcePath, '\\');
     return slash != nullptr ? slash + 1 : sourcePath;
 }
 
 } // namespace
 
-NFileLog::NFileLog(const char *folderName, const char *baseName, bool enabled) {
+NFileLog::NFileLog(const char* folderName, const char* baseName, bool enabled) {
     InitializeCriticalSection(&m_lock);
     m_enabled = enabled ? 1 : 0;
     char current[1024] = {};
@@ -73,7 +73,7 @@ std::string NFileLog::FileName(int year, int month, int day, int index) const {
     return name + suffix;
 }
 
-void NFileLog::GetFileName(char *buffer, std::size_t size, int year, int month, int day, int index) {
+void NFileLog::GetFileName(char* buffer, std::size_t size, int year, int month, int day, int index) {
     if (year != m_year || month != m_month || day != m_day) {
         m_index = 0;
         m_bytes = 0;
@@ -107,7 +107,7 @@ void NFileLog::RemoveOldFiles() {
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
-    for (const std::string &path : old) {
+    for (const std::string& path : old) {
         DeleteFileA(path.c_str());
     }
 }
@@ -131,7 +131,7 @@ int NFileLog::FindLastIndex() {
     return last + 1;
 }
 
-void NFileLog::Write(const char *sourcePath, int line, const char *format, ...) {
+void NFileLog::Write(const char* sourcePath, int line, const char* format, ...) {
     if (m_enabled == 0) {
         return;
     }
@@ -141,24 +141,24 @@ void NFileLog::Write(const char *sourcePath, int line, const char *format, ...) 
     va_end(args);
 }
 
-void NFileLog::WriteAlways(const char *sourcePath, int line, const char *format, ...) {
+void NFileLog::WriteAlways(const char* sourcePath, int line, const char* format, ...) {
     va_list args;
     va_start(args, format);
     AppendFormatted(sourcePath, line, format, args);
     va_end(args);
 }
 
-void NFileLog::AppendFormatted(const char *sourcePath, int line, const char *format, va_list args) {
+void NFileLog::AppendFormatted(const char* sourcePath, int line, const char* format, va_list args) {
     char message[kMessageSize];
     std::vsnprintf(message, sizeof(message), format, args);
     AppendLine(sourcePath, line, message);
 }
 
-void NFileLog::WriteText(const char *sourcePath, int line, const char *text) {
+void NFileLog::WriteText(const char* sourcePath, int line, const char* text) {
     AppendLine(sourcePath, line, text != nullptr ? text : "");
 }
 
-void NFileLog::AppendLine(const char *sourcePath, int line, const char *message) {
+void NFileLog::AppendLine(const char* sourcePath, int line, const char* message) {
     NSyncObject hold(m_lock);
     SYSTEMTIME now{};
     GetLocalTime(&now);

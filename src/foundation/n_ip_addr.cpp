@@ -35,7 +35,7 @@ bool IsDigitOf(char c, int base) {
 }
 
 // One part of an address; false when it has no digits or does not fit 32 bits.
-bool ParsePart(const char *&p, std::uint32_t &value) {
+bool ParsePart(const char*& p, std::uint32_t& value) {
     int base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
@@ -43,7 +43,7 @@ bool ParsePart(const char *&p, std::uint32_t &value) {
     } else if (p[0] == '0') {
         base = 8;
     }
-    const char *start = p;
+    const char* start = p;
     std::uint64_t total = 0;
     while (IsDigitOf(*p, base)) {
         int digit = *p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10;
@@ -59,13 +59,13 @@ bool ParsePart(const char *&p, std::uint32_t &value) {
 
 } // namespace
 
-std::uint32_t ParseIPv4Address(const char *text) {
+std::uint32_t ParseIPv4Address(const char* text) {
     if (text == nullptr) {
         return kNoAddress;
     }
     std::uint32_t parts[4] = {};
     int count = 0;
-    const char *p = text;
+    const char* p = text;
     while (true) {
         if (count == 4 || !ParsePart(p, parts[count])) {
             return kNoAddress;
@@ -104,11 +104,11 @@ std::uint32_t ParseIPv4Address(const char *text) {
     return HostToNetwork(value);
 }
 
-NIPAddr::NIPAddr(const char *text) : m_address(ParseIPv4Address(text)) {}
+NIPAddr::NIPAddr(const char* text) : m_address(ParseIPv4Address(text)) {}
 
-void NIPAddr::SetText(const char *text) { m_address = ParseIPv4Address(text); }
+void NIPAddr::SetText(const char* text) { m_address = ParseIPv4Address(text); }
 
-const char *NIPAddr::ToString() const {
+const char* NIPAddr::ToString() const {
     thread_local char text[16];
     std::uint32_t value = NetworkToHost(m_address);
     std::snprintf(text, sizeof(text), "%u.%u.%u.%u", (value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF,

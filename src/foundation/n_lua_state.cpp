@@ -22,11 +22,11 @@ void NLuaState::Close() {
     }
 }
 
-NLuaThread::NLuaThread(NLuaState &state) { Create(state); }
+NLuaThread::NLuaThread(NLuaState& state) { Create(state); }
 
 NLuaThread::~NLuaThread() { m_thread = nullptr; }
 
-bool NLuaThread::Create(NLuaState &state) {
+bool NLuaThread::Create(NLuaState& state) {
     m_thread = nullptr;
     m_valid = 0;
     if (state.GetState() == nullptr || !lua_checkstack(state.GetState(), 1)) {

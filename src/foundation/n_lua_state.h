@@ -4,39 +4,39 @@
 struct lua_State;
 
 class NLuaState {
-  public:
+public:
     NLuaState();
     virtual ~NLuaState();
-    NLuaState(const NLuaState &) = delete;
-    NLuaState &operator=(const NLuaState &) = delete;
+    NLuaState(const NLuaState&) = delete;
+    NLuaState& operator=(const NLuaState&) = delete;
 
     // Creates a state into an object that holds none; true when that succeeded.
     bool Open();
     void Close();
 
-    lua_State *GetState() const { return m_state; }
+    lua_State* GetState() const { return m_state; }
     bool IsValid() const { return m_valid != 0; }
 
-  private:
-    lua_State *m_state = nullptr;
+private:
+    lua_State* m_state = nullptr;
     int m_valid = 0;
 };
 
 // A coroutine of an NLuaState; it belongs to that state and is not closed here.
 class NLuaThread {
-  public:
+public:
     NLuaThread() = default;
-    explicit NLuaThread(NLuaState &state);
+    explicit NLuaThread(NLuaState& state);
     virtual ~NLuaThread();
-    NLuaThread(const NLuaThread &) = delete;
-    NLuaThread &operator=(const NLuaThread &) = delete;
+    NLuaThread(const NLuaThread&) = delete;
+    NLuaThread& operator=(const NLuaThread&) = delete;
 
-    bool Create(NLuaState &state);
+    bool Create(NLuaState& state);
 
-    lua_State *GetThread() const { return m_thread; }
+    lua_State* GetThread() const { return m_thread; }
     bool IsValid() const { return m_valid != 0; }
 
-  private:
-    lua_State *m_thread = nullptr;
+private:
+    lua_State* m_thread = nullptr;
     int m_valid = 0;
 };

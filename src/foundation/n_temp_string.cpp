@@ -16,7 +16,7 @@ thread_local char t_locationBuffer[kTempSize];
 
 } // namespace
 
-const char *FormatTempString(const char *format, ...) {
+const char* FormatTempString(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vsnprintf(t_formatBuffer, sizeof(t_formatBuffer), format, args);
@@ -24,12 +24,12 @@ const char *FormatTempString(const char *format, ...) {
     return t_formatBuffer;
 }
 
-const char *FormatIPAddress(const NIPAddr &address) {
+const char* FormatIPAddress(const NIPAddr& address) {
     std::snprintf(t_addressBuffer, sizeof(t_addressBuffer), "%s", address.ToString());
     return t_addressBuffer;
 }
 
-const char *FormatErrorLocation(const NSourcePosition &position) {
+const char* FormatErrorLocation(const NSourcePosition& position) {
     std::snprintf(t_locationBuffer, sizeof(t_locationBuffer), "%s\n%s(%d)",
                   position.message != nullptr ? position.message : "", position.file != nullptr ? position.file : "",
                   position.line);

@@ -4,24 +4,24 @@
 #include "platform/win32/win_registry.h"
 
 class CRegistryKey {
-  public:
+public:
     CRegistryKey() = default;
     ~CRegistryKey();
-    CRegistryKey(const CRegistryKey &) = delete;
-    CRegistryKey &operator=(const CRegistryKey &) = delete;
+    CRegistryKey(const CRegistryKey&) = delete;
+    CRegistryKey& operator=(const CRegistryKey&) = delete;
 
     // Create or open the key (closing one held before).
-    bool Create(HKEY root, const char *subKey);
-    bool Open(HKEY root, const char *subKey);
+    bool Create(HKEY root, const char* subKey);
+    bool Open(HKEY root, const char* subKey);
     void Close();
 
     // True when the value exists, has the expected type and fits into `size` bytes.
-    bool Query(const char *name, DWORD expectedType, void *buffer, DWORD size) const;
-    bool QuerySize(const char *name, DWORD &size) const;
-    bool Set(const char *name, DWORD type, const void *data, DWORD size);
+    bool Query(const char* name, DWORD expectedType, void* buffer, DWORD size) const;
+    bool QuerySize(const char* name, DWORD& size) const;
+    bool Set(const char* name, DWORD type, const void* data, DWORD size);
 
     HKEY GetKey() const { return m_key; }
 
-  private:
+private:
     HKEY m_key = nullptr;
 };

@@ -17,11 +17,23 @@ struct BuiltInType {
     const char* folder;
 };
 constexpr BuiltInType kBuiltInTypes[] = {
-    {"act", "sprite\\"},        {"rma", "model\\"},   {"gat", ""},       {"bmp", "texture\\"},
-    {"tga", "texture\\"},       {"jpg", "texture\\"}, {"ebm", "..\\_tmpEmblem\\"},
-    {"str", "texture\\effect\\"}, {"gnd", ""},        {"imf", "imf\\"},  {"rsm", "model\\"},
-    {"rsx", "model\\"},         {"gr2", "model\\3dmob\\"}, {"pal", "palette\\"},
-    {"spr", "sprite\\"},        {"wav", "wav\\"},     {"rsw", ""},
+    {"act", "sprite\\"},
+    {"rma", "model\\"},
+    {"gat", ""},
+    {"bmp", "texture\\"},
+    {"tga", "texture\\"},
+    {"jpg", "texture\\"},
+    {"ebm", "..\\_tmpEmblem\\"},
+    {"str", "texture\\effect\\"},
+    {"gnd", ""},
+    {"imf", "imf\\"},
+    {"rsm", "model\\"},
+    {"rsx", "model\\"},
+    {"gr2", "model\\3dmob\\"},
+    {"pal", "palette\\"},
+    {"spr", "sprite\\"},
+    {"wav", "wav\\"},
+    {"rsw", ""},
 };
 
 // Registrations outlive any one manager, so a manager built again has them all.

@@ -17,7 +17,7 @@ constexpr DWORD kTPakTableOffsetField = 30;
 constexpr DWORD kTPakCountBaseField = 34;
 constexpr DWORD kTPakRawCountField = 38;
 constexpr DWORD kTPakVersionField = 42;
-constexpr DWORD kTPakCountBias = 7;     // entry count = raw count - count base - 7
+constexpr DWORD kTPakCountBias = 7;        // entry count = raw count - count base - 7
 constexpr DWORD kTPakRecordFixedSize = 17; // after the name's zero: three sizes, flags, offset
 constexpr DWORD kTPakVersion2 = 0x200;
 

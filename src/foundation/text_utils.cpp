@@ -9,7 +9,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_page.h"
 
-std::string &FormatString(std::string &out, const char *format, ...) {
+std::string& FormatString(std::string& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
     FormatStringV(out, format, args);
@@ -17,7 +17,7 @@ std::string &FormatString(std::string &out, const char *format, ...) {
     return out;
 }
 
-std::string &FormatStringV(std::string &out, const char *format, va_list args) {
+std::string& FormatStringV(std::string& out, const char* format, va_list args) {
     char small[512];
     va_list again;
     va_copy(again, args);
@@ -37,12 +37,12 @@ std::string &FormatStringV(std::string &out, const char *format, va_list args) {
 namespace {
 
 // Groups the digits of a decimal text; a leading minus sign stays in front of the digits.
-char *GroupDigits(const char *plain, char *buffer, std::size_t size) {
+char* GroupDigits(const char* plain, char* buffer, std::size_t size) {
     if (buffer == nullptr || size == 0) {
         return buffer;
     }
     std::string grouped;
-    const char *digits = plain;
+    const char* digits = plain;
     if (*digits == '-') {
         grouped += '-';
         ++digits;
@@ -64,7 +64,7 @@ bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAsciiLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
 // Shifts the single-byte letters that `pick` accepts by `delta`, skipping double-byte pairs.
-void ShiftSingleBytes(std::string &text, bool (*pick)(unsigned char), int delta) {
+void ShiftSingleBytes(std::string& text, bool (*pick)(unsigned char), int delta) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -81,24 +81,24 @@ void ShiftSingleBytes(std::string &text, bool (*pick)(unsigned char), int delta)
 
 } // namespace
 
-char *FormatNumber(std::int32_t value, char *buffer, std::size_t size) {
+char* FormatNumber(std::int32_t value, char* buffer, std::size_t size) {
     char plain[16];
     std::snprintf(plain, sizeof(plain), "%d", value);
     return GroupDigits(plain, buffer, size);
 }
 
-char *FormatNumber64(std::int64_t value, char *buffer, std::size_t size) {
+char* FormatNumber64(std::int64_t value, char* buffer, std::size_t size) {
     char plain[32];
     std::snprintf(plain, sizeof(plain), "%lld", static_cast<long long>(value));
     return GroupDigits(plain, buffer, size);
 }
 
-std::int32_t ParseHexText(const char *text) {
+std::int32_t ParseHexText(const char* text) {
     if (text == nullptr || std::strlen(text) < 3) {
         return 0;
     }
     std::uint32_t value = 0;
-    for (const char *p = text + 2; *p != '\0'; ++p) {
+    for (const char* p = text + 2; *p != '\0'; ++p) {
         unsigned digit = 0;
         if (*p >= '0' && *p <= '9') {
             digit = static_cast<unsigned>(*p - '0');
@@ -112,7 +112,7 @@ std::int32_t ParseHexText(const char *text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t ParseGroupedNumber(const char *text) {
+std::int32_t ParseGroupedNumber(const char* text) {
     if (text == nullptr) {
         return 0;
     }
@@ -120,7 +120,7 @@ std::int32_t ParseGroupedNumber(const char *text) {
         return std::atoi(text);
     }
     std::string kept;
-    for (const char *p = text; *p != '\0' && kept.size() < 9; ++p) {
+    for (const char* p = text; *p != '\0' && kept.size() < 9; ++p) {
         if (*p != ',' && *p != '-') {
             kept += *p;
         }
@@ -128,20 +128,20 @@ std::int32_t ParseGroupedNumber(const char *text) {
     return std::atoi(kept.c_str());
 }
 
-std::string FormatHexBytes(const char *bytes) {
+std::string FormatHexBytes(const char* bytes) {
     std::string out;
     if (bytes == nullptr) {
         return out;
     }
     char item[16];
-    for (const char *p = bytes; *p != '\0'; ++p) {
+    for (const char* p = bytes; *p != '\0'; ++p) {
         std::snprintf(item, sizeof(item), p == bytes ? "0x%02x" : ", 0x%02x", static_cast<unsigned char>(*p));
         out += item;
     }
     return out;
 }
 
-void UnescapeText(std::string &text) {
+void UnescapeText(std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -158,23 +158,23 @@ void UnescapeText(std::string &text) {
     text.swap(out);
 }
 
-const char *FindLastChar(const char *text, char ch) { return text == nullptr ? nullptr : std::strrchr(text, ch); }
+const char* FindLastChar(const char* text, char ch) { return text == nullptr ? nullptr : std::strrchr(text, ch); }
 
-void MakeLowerDBCS(std::string &text) { ShiftSingleBytes(text, IsAsciiUpper, 32); }
+void MakeLowerDBCS(std::string& text) { ShiftSingleBytes(text, IsAsciiUpper, 32); }
 
-void MakeLowerDBCSList(std::list<std::string> &texts) {
-    for (std::string &text : texts) {
+void MakeLowerDBCSList(std::list<std::string>& texts) {
+    for (std::string& text : texts) {
         ShiftSingleBytes(text, IsAsciiUpper, 32);
     }
 }
 
-void MakeUpperDBCSList(std::list<std::string> &texts) {
-    for (std::string &text : texts) {
+void MakeUpperDBCSList(std::list<std::string>& texts) {
+    for (std::string& text : texts) {
         ShiftSingleBytes(text, IsAsciiLower, -32);
     }
 }
 
-std::u16string MultiByteToBSTR(UINT codePage, const char *text) {
+std::u16string MultiByteToBSTR(UINT codePage, const char* text) {
     if (text == nullptr) {
         return {};
     }
@@ -192,7 +192,7 @@ std::u16string MultiByteToBSTR(UINT codePage, const char *text) {
     return wide;
 }
 
-std::string &WideToMultiByte(std::string &out, UINT codePage, const WCHAR *text) {
+std::string& WideToMultiByte(std::string& out, UINT codePage, const WCHAR* text) {
     out.clear();
     if (text == nullptr) {
         return out;
@@ -211,19 +211,19 @@ std::string &WideToMultiByte(std::string &out, UINT codePage, const WCHAR *text)
     return out;
 }
 
-std::string ToUTF8(const char *text) {
+std::string ToUTF8(const char* text) {
     std::u16string wide = MultiByteToBSTR(CP_ACP, text);
     std::string out;
     return WideToMultiByte(out, CP_UTF8, wide.c_str());
 }
 
-std::string FromUTF8(const char *text) {
+std::string FromUTF8(const char* text) {
     std::u16string wide = MultiByteToBSTR(CP_UTF8, text);
     std::string out;
     return WideToMultiByte(out, CP_ACP, wide.c_str());
 }
 
-bool CopyTextToClipboard(const std::string &text) {
+bool CopyTextToClipboard(const std::string& text) {
     if (text.empty()) {
         return false;
     }

@@ -12,42 +12,42 @@
 #include "platform/win32/win_types.h"
 
 // Formats into `out` (any length) and returns it.
-std::string &FormatString(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
+std::string& FormatString(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The same with the arguments of a variadic caller; `args` is used up.
-std::string &FormatStringV(std::string &out, const char *format, va_list args) __attribute__((format(printf, 2, 0)));
+std::string& FormatStringV(std::string& out, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
 // Decimal text of `value` with a "," before every group of three digits, written into
 // `buffer` of `size` bytes; a text that does not fit is cut and always terminated.
-char *FormatNumber(std::int32_t value, char *buffer, std::size_t size);
-char *FormatNumber64(std::int64_t value, char *buffer, std::size_t size);
+char* FormatNumber(std::int32_t value, char* buffer, std::size_t size);
+char* FormatNumber64(std::int64_t value, char* buffer, std::size_t size);
 
 // Value of the hexadecimal digits after the first two characters ("0x"); any other
 // character counts as a zero digit. Fewer than 3 characters give 0.
-std::int32_t ParseHexText(const char *text);
+std::int32_t ParseHexText(const char* text);
 
 // A number written with "," groups (and "-" signs removed), cut to 9 digits.
-std::int32_t ParseGroupedNumber(const char *text);
+std::int32_t ParseGroupedNumber(const char* text);
 
 // "0x%02x, 0x%02x, ..." of a zero-terminated byte string; null gives "".
-std::string FormatHexBytes(const char *bytes);
+std::string FormatHexBytes(const char* bytes);
 
 // Replaces the escapes \r, \n and \" by the characters they stand for.
-void UnescapeText(std::string &text);
+void UnescapeText(std::string& text);
 
 // The last occurrence of `ch` in `text`, or null.
-const char *FindLastChar(const char *text, char ch);
+const char* FindLastChar(const char* text, char ch);
 
 // Lower-cases A-Z bytes, stepping over double-byte characters (a byte of 0x80 and up,
 // or zero, together with the byte after it).
-void MakeLowerDBCS(std::string &text);
-void MakeLowerDBCSList(std::list<std::string> &texts);
-void MakeUpperDBCSList(std::list<std::string> &texts);
+void MakeLowerDBCS(std::string& text);
+void MakeLowerDBCSList(std::list<std::string>& texts);
+void MakeUpperDBCSList(std::list<std::string>& texts);
 
 // Code-page conversions. The wide string stands for a BSTR; failure gives an empty string.
-std::u16string MultiByteToBSTR(UINT codePage, const char *text);
-std::string &WideToMultiByte(std::string &out, UINT codePage, const WCHAR *text);
-std::string ToUTF8(const char *text);
-std::string FromUTF8(const char *text);
+std::u16string MultiByteToBSTR(UINT codePage, const char* text);
+std::string& WideToMultiByte(std::string& out, UINT codePage, const WCHAR* text);
+std::string ToUTF8(const char* text);
+std::string FromUTF8(const char* text);
 
 // Puts a non-empty text on the clipboard as CF_TEXT; true when the clipboard could be opened.
-bool CopyTextToClipboard(const std::string &text);
+bool CopyTextToClipboard(const std::string& text);

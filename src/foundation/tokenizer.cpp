@@ -14,13 +14,13 @@ bool IsBlank(char c) {
 
 } // namespace
 
-void CTokenizer::ReadLine(std::istream &in) {
+void CTokenizer::ReadLine(std::istream& in) {
     std::string line;
     std::getline(in, line);
     Split(line);
 }
 
-void CTokenizer::Split(const std::string &line) {
+void CTokenizer::Split(const std::string& line) {
     enum class State { Word, Quoted, Gap };
     m_tokens.clear();
     State state = State::Word;
@@ -65,13 +65,13 @@ void CTokenizer::Split(const std::string &line) {
     }
 }
 
-const std::string &CTokenizer::operator[](int index) const {
+const std::string& CTokenizer::operator[](int index) const {
     static const std::string empty;
     if (index >= 0 && static_cast<std::size_t>(index) < m_tokens.size()) {
         return m_tokens[static_cast<std::size_t>(index)];
     }
     ErrorMsg("Error in CTokenizer :: operator []");
-    for (const std::string &token : m_tokens) {
+    for (const std::string& token : m_tokens) {
         ErrorMsg(token.c_str());
     }
     return empty;

@@ -8,19 +8,19 @@
 #include <vector>
 
 class CTokenizer {
-  public:
+public:
     // Reads one line (of any length) and splits it.
-    void ReadLine(std::istream &in);
+    void ReadLine(std::istream& in);
 
     // Empties the token list and fills it from the line.
-    void Split(const std::string &line);
+    void Split(const std::string& line);
 
     // The token at `index`; out of range shows the line in error boxes and gives an empty token.
-    const std::string &operator[](int index) const;
+    const std::string& operator[](int index) const;
 
     std::size_t GetCount() const { return m_tokens.size(); }
-    const std::vector<std::string> &GetTokens() const { return m_tokens; }
+    const std::vector<std::string>& GetTokens() const { return m_tokens; }
 
-  private:
+private:
     std::vector<std::string> m_tokens;
 };

@@ -24,7 +24,7 @@ namespace {
 constexpr DWORD kLinearMipLinear = 0x20;
 constexpr DWORD kTextureOpModulateAlphaAddColor = 0x20000;
 
-template <class T> void ReleaseAndClear(T *&object) {
+template <class T> void ReleaseAndClear(T*& object) {
     if (object != nullptr) {
         object->Release();
         object = nullptr;
@@ -32,7 +32,7 @@ template <class T> void ReleaseAndClear(T *&object) {
 }
 
 // Shift: zero bits below the lowest set bit; loss: 8 minus the span of the mask.
-void ChannelOf(DWORD mask, int *shift, int *loss) {
+void ChannelOf(DWORD mask, int* shift, int* loss) {
     if (mask == 0) {
         *shift = 0;
         *loss = 8;
@@ -47,12 +47,12 @@ void ChannelOf(DWORD mask, int *shift, int *loss) {
 HRESULT FailureOr(HRESULT hr, HRESULT code) { return hr == DDERR_OUTOFVIDEOMEMORY ? hr : code; }
 
 struct ZFormatSearch {
-    DDPIXELFORMAT *format;
+    DDPIXELFORMAT* format;
     DWORD wantedFlags;
 };
 
-HRESULT ChooseZBufferFormat(DDPIXELFORMAT *offered, void *context) {
-    auto *search = static_cast<ZFormatSearch *>(context);
+HRESULT ChooseZBufferFormat(DDPIXELFORMAT* offered, void* context) {
+    auto* search = static_cast<ZFormatSearch*>(context);
     if (offered->dwFlags == search->wantedFlags) {
         *search->format = *offered;
         if (offered->dwZBufferBitDepth == 16) {
@@ -95,7 +95,7 @@ void C3dDevice::Reset() {
     m_trilinearFilter = 0;
 }
 
-HRESULT C3dDevice::Init(HWND window, const GUID *driverGuid, const GUID *deviceGuid, const DDSURFACEDESC2 *mode,
+HRESULT C3dDevice::Init(HWND window, const GUID* driverGuid, const GUID* deviceGuid, const DDSURFACEDESC2* mode,
                         DWORD flags) {
     m_window = window;
     if (window == nullptr || deviceGuid == nullptr || ((flags & kDeviceFullScreen) && mode == nullptr)) {
@@ -115,7 +115,7 @@ HRESULT C3dDevice::Init(HWND window, const GUID *driverGuid, const GUID *deviceG
 }
 
 void C3dDevice::SetFixedStates() {
-    IDirect3DDevice7 *d = m_device;
+    IDirect3DDevice7* d = m_device;
     d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     d->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
     d->SetRenderState(D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE);
@@ -151,7 +151,7 @@ void C3dDevice::SetFixedStates() {
     d->SetTextureStageState(1, D3DTSS_BORDERCOLOR, 0xFF000000);
 }
 
-HRESULT C3dDevice::CreateObjects(const GUID *driverGuid, const GUID &deviceGuid, const DDSURFACEDESC2 *mode,
+HRESULT C3dDevice::CreateObjects(const GUID* driverGuid, const GUID& deviceGuid, const DDSURFACEDESC2* mode,
                                  DWORD flags) {
     m_resourceMemory = (deviceGuid == IID_IDirect3DHALDevice || deviceGuid == IID_IDirect3DTnLHalDevice)
                            ? DDSCAPS_VIDEOMEMORY
@@ -169,12 +169,12 @@ HRESULT C3dDevice::CreateObjects(const GUID *driverGuid, const GUID &deviceGuid,
     return FAILED(hr) ? hr : 0;
 }
 
-HRESULT C3dDevice::CreateDirectDraw(const GUID *driverGuid, DWORD flags) {
-    void *object = nullptr;
+HRESULT C3dDevice::CreateDirectDraw(const GUID* driverGuid, DWORD flags) {
+    void* object = nullptr;
     if (FAILED(DirectDrawCreateEx(driverGuid, &object, IID_IDirectDraw7, nullptr))) {
         return kDeviceNoDirectDraw;
     }
-    m_directDraw = static_cast<IDirectDraw7 *>(object);
+    m_directDraw = static_cast<IDirectDraw7*>(object);
     DWORD level = m_fullScreen ? (DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE) : DDSCL_NORMAL;
     if ((flags & kDeviceKeepFpu) == 0) {
         level |= DDSCL_FPUSETUP;
@@ -187,7 +187,7 @@ HRESULT C3dDevice::CreateDirectDraw(const GUID *driverGuid, DWORD flags) {
 }
 
 HRESULT C3dDevice::AttachClipper() {
-    IDirectDrawClipper *clipper = nullptr;
+    IDirectDrawClipper* clipper = nullptr;
     if (FAILED(m_directDraw->CreateClipper(0, &clipper, nullptr))) {
         return kDeviceNoClipper;
     }
@@ -197,7 +197,7 @@ HRESULT C3dDevice::AttachClipper() {
     return 0;
 }
 
-HRESULT C3dDevice::CreateBuffers(const DDSURFACEDESC2 *mode, DWORD flags) {
+HRESULT C3dDevice::CreateBuffers(const DDSURFACEDESC2* mode, DWORD flags) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     HRESULT hr;
@@ -284,7 +284,7 @@ void C3dDevice::ReadChannels() {
     m_primaryDesc = {};
     m_primaryDesc.dwSize = sizeof(m_primaryDesc);
     m_primary->GetSurfaceDesc(&m_primaryDesc);
-    const DDPIXELFORMAT &f = m_primaryDesc.ddpfPixelFormat;
+    const DDPIXELFORMAT& f = m_primaryDesc.ddpfPixelFormat;
     m_bitsPerPixel = static_cast<int>(f.dwRGBBitCount);
     m_redMask = f.dwRBitMask;
     m_greenMask = f.dwGBitMask;
@@ -296,8 +296,8 @@ void C3dDevice::ReadChannels() {
     ChannelOf(m_alphaMask, &m_alphaShift, &m_alphaLoss);
 }
 
-HRESULT C3dDevice::CreateDirect3D(const GUID &deviceGuid, DWORD flags) {
-    if (FAILED(m_directDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void **>(&m_direct3D)))) {
+HRESULT C3dDevice::CreateDirect3D(const GUID& deviceGuid, DWORD flags) {
+    if (FAILED(m_directDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&m_direct3D)))) {
         return kDeviceNoDirect3D;
     }
     if (FAILED(m_direct3D->CreateDevice(deviceGuid, m_renderTarget, &m_device))) {
@@ -365,7 +365,7 @@ HRESULT C3dDevice::Shutdown() {
     return result;
 }
 
-CRenderer *C3dDevice::CreateRenderer() {
+CRenderer* C3dDevice::CreateRenderer() {
     int kind;
     if (m_redMask == 0xF800) {
         kind = 2;
@@ -392,7 +392,7 @@ CRenderer *C3dDevice::CreateRenderer() {
             (desc.wMaxTextureBlendStages >= 2 && (desc.dwTextureOpCaps & kTextureOpModulateAlphaAddColor)) ? 1 : 0;
         UpdateMipmapSetting();
     }
-    auto *renderer = new CRenderer();
+    auto* renderer = new CRenderer();
     renderer->SetPixelKind(kind);
     renderer->SetDevice(m_device);
     renderer->SetScreenSize(m_width, m_height);
@@ -402,7 +402,7 @@ CRenderer *C3dDevice::CreateRenderer() {
     return renderer;
 }
 
-void C3dDevice::DeleteRenderer(CRenderer *renderer) {
+void C3dDevice::DeleteRenderer(CRenderer* renderer) {
     if (renderer == g_renderer) {
         g_renderer = nullptr;
     }
@@ -512,7 +512,7 @@ HRESULT C3dDevice::CopyFrontToBack() {
 
 HRESULT C3dDevice::RestoreLostSurfaces() {
     HRESULT r = 0;
-    for (IDirectDrawSurface7 *surface : {m_primary, m_backBuffer, m_zBuffer}) {
+    for (IDirectDrawSurface7* surface : {m_primary, m_backBuffer, m_zBuffer}) {
         if (surface == nullptr) {
             continue;
         }
@@ -550,7 +550,7 @@ void C3dDevice::SetWindowClipper(int on) {
 
 void C3dDevice::SetTexelOffset(float u, float v) { g_TexelOffset = {u, v}; }
 
-void C3dDevice::AdjustTextureSize(DWORD *width, DWORD *height) const {
+void C3dDevice::AdjustTextureSize(DWORD* width, DWORD* height) const {
     DWORD w = std::bit_ceil(std::max<DWORD>(*width, 1));
     DWORD h = std::bit_ceil(std::max<DWORD>(*height, 1));
     w = std::min(std::max(w, m_minTextureWidth), m_maxTextureWidth);
@@ -568,14 +568,14 @@ void C3dDevice::AdjustTextureSize(DWORD *width, DWORD *height) const {
     *height = h;
 }
 
-CSurface *C3dDevice::CreateBackdrop(int width, int height) {
+CSurface* C3dDevice::CreateBackdrop(int width, int height) {
     if (static_cast<DWORD>(width) <= m_maxTextureWidth && static_cast<DWORD>(height) <= m_maxTextureHeight) {
         return g_TexMgr.CreateTexture(width, height, 0);
     }
     return new CSurfaceWallpaper(m_width, m_height);
 }
 
-void ConvertPalette(DWORD *output, const BYTE *input, int count) {
+void ConvertPalette(DWORD* output, const BYTE* input, int count) {
     for (int i = 0; i < count; ++i) {
         DWORD r = input[i * 4];
         DWORD g = input[i * 4 + 1];
@@ -588,7 +588,7 @@ void ConvertPalette(DWORD *output, const BYTE *input, int count) {
     }
 }
 
-HRESULT MakeProjectionMatrix(float *matrix, float fieldOfView, float aspect, float nearPlane, float farPlane) {
+HRESULT MakeProjectionMatrix(float* matrix, float fieldOfView, float aspect, float nearPlane, float farPlane) {
     if (std::fabs(farPlane - nearPlane) < 0.01f) {
         return E_INVALIDARG;
     }
@@ -610,7 +610,7 @@ HRESULT MakeProjectionMatrix(float *matrix, float fieldOfView, float aspect, flo
     return 0;
 }
 
-HRESULT TraceResult(const char *file, long line, HRESULT result, const char *message) {
+HRESULT TraceResult(const char* file, long line, HRESULT result, const char* message) {
     std::fprintf(stderr, "%s(%ld): %s", file, line, message != nullptr ? message : "");
     if (result != 0) {
         std::fprintf(stderr, "(hr=%08lx)\n", static_cast<unsigned long>(static_cast<DWORD>(result)));

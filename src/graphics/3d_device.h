@@ -44,14 +44,14 @@ extern DWORD g_TextureMipFlags[2];
 extern DWORD g_PaletteKeyColor;
 
 class C3dDevice {
-  public:
+public:
     C3dDevice();
 
     // Start-up and shut-down. The window is the main window's HWND; the layer finds its
     // SDL window through platform::d3d::BindWindow.
-    HRESULT Init(HWND window, const GUID *driverGuid, const GUID *deviceGuid, const DDSURFACEDESC2 *mode, DWORD flags);
-    CRenderer *CreateRenderer();
-    void DeleteRenderer(CRenderer *renderer);
+    HRESULT Init(HWND window, const GUID* driverGuid, const GUID* deviceGuid, const DDSURFACEDESC2* mode, DWORD flags);
+    CRenderer* CreateRenderer();
+    void DeleteRenderer(CRenderer* renderer);
     HRESULT Shutdown();
 
     // Per frame and on demand.
@@ -70,10 +70,10 @@ class C3dDevice {
     bool CalibrateTexelOffset();
 
     // Services for textures and drawing contexts.
-    void AdjustTextureSize(DWORD *width, DWORD *height) const;
-    CSurface *CreateBackdrop(int width, int height);
+    void AdjustTextureSize(DWORD* width, DWORD* height) const;
+    CSurface* CreateBackdrop(int width, int height);
     // A new drawing context filled with the colour key 0xFFFF00FF.
-    CDCBitmap *CreateDCBitmap(int width, int height);
+    CDCBitmap* CreateDCBitmap(int width, int height);
     void UpdateMipmapSetting();
     // The "TRILINEARFILTER" setting that the mipmap rule reads.
     void SetTrilinearFilter(DWORD value) { m_trilinearFilter = value; }
@@ -93,19 +93,19 @@ class C3dDevice {
     HWND GetWindow() const { return m_window; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    const RECT &GetScreenRect() const { return m_screenRect; }
-    const RECT &GetViewportRect() const { return m_viewportRect; }
-    IDirectDraw7 *GetDirectDraw() const { return m_directDraw; }
-    IDirect3D7 *GetDirect3D() const { return m_direct3D; }
-    IDirect3DDevice7 *GetDevice() const { return m_device; }
-    IDirectDrawSurface7 *GetPrimary() const { return m_primary; }
-    IDirectDrawSurface7 *GetBackBuffer() const { return m_backBuffer; }
-    IDirectDrawSurface7 *GetRenderTarget() const { return m_renderTarget; }
-    IDirectDrawSurface7 *GetZBuffer() const { return m_zBuffer; }
-    void GetDeviceDesc(D3DDEVICEDESC7 *desc) const { *desc = m_deviceDesc; }
-    const DDSURFACEDESC2 &GetPrimaryDesc() const { return m_primaryDesc; }
+    const RECT& GetScreenRect() const { return m_screenRect; }
+    const RECT& GetViewportRect() const { return m_viewportRect; }
+    IDirectDraw7* GetDirectDraw() const { return m_directDraw; }
+    IDirect3D7* GetDirect3D() const { return m_direct3D; }
+    IDirect3DDevice7* GetDevice() const { return m_device; }
+    IDirectDrawSurface7* GetPrimary() const { return m_primary; }
+    IDirectDrawSurface7* GetBackBuffer() const { return m_backBuffer; }
+    IDirectDrawSurface7* GetRenderTarget() const { return m_renderTarget; }
+    IDirectDrawSurface7* GetZBuffer() const { return m_zBuffer; }
+    void GetDeviceDesc(D3DDEVICEDESC7* desc) const { *desc = m_deviceDesc; }
+    const DDSURFACEDESC2& GetPrimaryDesc() const { return m_primaryDesc; }
     DWORD GetResourceMemory() const { return m_resourceMemory; }
-    const DDPIXELFORMAT &GetZBufferFormat() const { return m_zBufferFormat; }
+    const DDPIXELFORMAT& GetZBufferFormat() const { return m_zBufferFormat; }
     bool IsFullScreen() const { return m_fullScreen != 0; }
     int GetBitsPerPixel() const { return m_bitsPerPixel; }
     int GetRedShift() const { return m_redShift; }
@@ -129,11 +129,11 @@ class C3dDevice {
     // Back to the state at program load (tests; the device must be shut down).
     void Reset();
 
-  private:
-    HRESULT CreateObjects(const GUID *driverGuid, const GUID &deviceGuid, const DDSURFACEDESC2 *mode, DWORD flags);
-    HRESULT CreateDirectDraw(const GUID *driverGuid, DWORD flags);
-    HRESULT CreateBuffers(const DDSURFACEDESC2 *mode, DWORD flags);
-    HRESULT CreateDirect3D(const GUID &deviceGuid, DWORD flags);
+private:
+    HRESULT CreateObjects(const GUID* driverGuid, const GUID& deviceGuid, const DDSURFACEDESC2* mode, DWORD flags);
+    HRESULT CreateDirectDraw(const GUID* driverGuid, DWORD flags);
+    HRESULT CreateBuffers(const DDSURFACEDESC2* mode, DWORD flags);
+    HRESULT CreateDirect3D(const GUID& deviceGuid, DWORD flags);
     HRESULT CreateZBuffer();
     void SetFixedStates();
     void ReadChannels();
@@ -145,19 +145,19 @@ class C3dDevice {
     int m_height;
     RECT m_screenRect;
     RECT m_viewportRect;
-    IDirectDrawSurface7 *m_primary;
-    IDirectDrawSurface7 *m_backBuffer;
-    IDirectDrawSurface7 *m_renderTarget;
-    IDirectDrawSurface7 *m_zBuffer;
-    IDirectDraw7 *m_directDraw;
-    IDirect3D7 *m_direct3D;
-    IDirect3DDevice7 *m_device;
+    IDirectDrawSurface7* m_primary;
+    IDirectDrawSurface7* m_backBuffer;
+    IDirectDrawSurface7* m_renderTarget;
+    IDirectDrawSurface7* m_zBuffer;
+    IDirectDraw7* m_directDraw;
+    IDirect3D7* m_direct3D;
+    IDirect3DDevice7* m_device;
     D3DDEVICEDESC7 m_deviceDesc;
     DWORD m_resourceMemory;
     DDPIXELFORMAT m_zBufferFormat;
     DDSURFACEDESC2 m_primaryDesc;
     int m_fullScreen;
-    IDirectDrawSurface7 *m_systemCopy;
+    IDirectDrawSurface7* m_systemCopy;
     int m_redShift, m_redLoss;
     int m_greenShift, m_greenLoss;
     int m_blueShift, m_blueLoss;
@@ -174,8 +174,8 @@ extern C3dDevice g_3dDevice;
 
 // Converts 4-byte palette records (R, G, B, unused) to opaque ARGB 1-5-5-5 words;
 // near-magenta records become g_PaletteKeyColor.
-void ConvertPalette(DWORD *output, const BYTE *input, int count);
+void ConvertPalette(DWORD* output, const BYTE* input, int count);
 // A Direct3D (row-vector) perspective matrix of 16 floats.
-HRESULT MakeProjectionMatrix(float *matrix, float fieldOfView, float aspect, float nearPlane, float farPlane);
+HRESULT MakeProjectionMatrix(float* matrix, float fieldOfView, float aspect, float nearPlane, float farPlane);
 // Writes "file(line): message(hr=...)" to the debug output and returns the code.
-HRESULT TraceResult(const char *file, long line, HRESULT result, const char *message);
+HRESULT TraceResult(const char* file, long line, HRESULT result, const char* message);

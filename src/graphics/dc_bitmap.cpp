@@ -5,8 +5,8 @@
 
 #include "graphics/3d_device.h"
 #include "graphics/formats/act_res.h"
-#include "graphics/formats/spr_rle.h"
 #include "graphics/formats/spr_res.h"
+#include "graphics/formats/spr_rle.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"

@@ -13,7 +13,7 @@ bool CDeviceVertexBuffer::Create(DWORD vertexFormat, int vertexCount, int stride
     m_capacity = vertexCount;
     m_stride = stride;
     m_used = 0;
-    IDirect3D7 *direct3d = g_3dDevice.GetDirect3D();
+    IDirect3D7* direct3d = g_3dDevice.GetDirect3D();
     if (direct3d == nullptr || vertexCount <= 0) {
         return false;
     }
@@ -21,11 +21,11 @@ bool CDeviceVertexBuffer::Create(DWORD vertexFormat, int vertexCount, int stride
     return SUCCEEDED(direct3d->CreateVertexBuffer(&desc, &m_buffer, 0));
 }
 
-bool CDeviceVertexBuffer::Lock(int vertexCount, void **data) {
+bool CDeviceVertexBuffer::Lock(int vertexCount, void** data) {
     if (m_buffer == nullptr || vertexCount > m_capacity || vertexCount < 0) {
         return false;
     }
-    void *start = nullptr;
+    void* start = nullptr;
     if (FAILED(m_buffer->Lock(kLockFlags, &start, nullptr))) {
         return false;
     }
@@ -33,13 +33,13 @@ bool CDeviceVertexBuffer::Lock(int vertexCount, void **data) {
         *data = start;
         m_used = vertexCount;
     } else {
-        *data = static_cast<BYTE *>(start) + static_cast<std::ptrdiff_t>(m_stride) * m_used;
+        *data = static_cast<BYTE*>(start) + static_cast<std::ptrdiff_t>(m_stride) * m_used;
         m_used += vertexCount;
     }
     return true;
 }
 
-void CDeviceVertexBuffer::Draw(IDirect3DDevice7 *device, int vertexCount) {
+void CDeviceVertexBuffer::Draw(IDirect3DDevice7* device, int vertexCount) {
     if (device == nullptr || m_buffer == nullptr || vertexCount > m_used) {
         return;
     }

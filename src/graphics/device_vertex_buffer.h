@@ -4,27 +4,27 @@
 #include "platform/d3d/d3d_interfaces.h"
 
 class CDeviceVertexBuffer {
-  public:
+public:
     CDeviceVertexBuffer() = default;
     ~CDeviceVertexBuffer() { Release(); }
-    CDeviceVertexBuffer(const CDeviceVertexBuffer &) = delete;
-    CDeviceVertexBuffer &operator=(const CDeviceVertexBuffer &) = delete;
+    CDeviceVertexBuffer(const CDeviceVertexBuffer&) = delete;
+    CDeviceVertexBuffer& operator=(const CDeviceVertexBuffer&) = delete;
 
     bool Create(DWORD vertexFormat, int vertexCount, int stride);
     // Hands out room for `vertexCount` vertices after those handed out since the last
     // restart, starting over (and discarding) when the buffer is full.
-    bool Lock(int vertexCount, void **data);
-    void Draw(IDirect3DDevice7 *device, int vertexCount);
+    bool Lock(int vertexCount, void** data);
+    void Draw(IDirect3DDevice7* device, int vertexCount);
     void Release();
 
     int GetCapacity() const { return m_capacity; }
     int GetStride() const { return m_stride; }
     int GetUsed() const { return m_used; }
-    IDirect3DVertexBuffer7 *GetBuffer() const { return m_buffer; }
+    IDirect3DVertexBuffer7* GetBuffer() const { return m_buffer; }
 
-  private:
+private:
     int m_capacity = 0;
     int m_stride = 0;
     int m_used = 0;
-    IDirect3DVertexBuffer7 *m_buffer = nullptr;
+    IDirect3DVertexBuffer7* m_buffer = nullptr;
 };

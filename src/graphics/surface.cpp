@@ -9,7 +9,7 @@
 
 CSurface::CSurface(int width, int height) { Create(width, height); }
 
-CSurface::CSurface(int width, int height, IDirectDrawSurface7 *surface)
+CSurface::CSurface(int width, int height, IDirectDrawSurface7* surface)
     : m_width(width), m_height(height), m_surface(surface) {}
 
 CSurface::~CSurface() { ReleaseSurface(); }
@@ -25,7 +25,7 @@ bool CSurface::Create(int width, int height) {
     m_width = (width + 3) & ~3;
     m_height = (height + 3) & ~3;
     ReleaseSurface();
-    IDirectDraw7 *directDraw = g_3dDevice.GetDirectDraw();
+    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
     if (directDraw == nullptr) {
         return false;
     }
@@ -40,7 +40,7 @@ bool CSurface::Create(int width, int height) {
     return SUCCEEDED(directDraw->CreateSurface(&desc, &m_surface, nullptr));
 }
 
-void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag, int stride) {
+void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag, int stride) {
     (void)keyFlag;
     if (m_surface == nullptr || width == 0 || height == 0 || pixels == nullptr) {
         return;
@@ -54,12 +54,12 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
     if (FAILED(m_surface->Lock(&rect, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
         return;
     }
-    auto *target = static_cast<BYTE *>(desc.lpSurface);
+    auto* target = static_cast<BYTE*>(desc.lpSurface);
     if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
         const DWORD key = g_3dDevice.PackColor(255, 0, 255);
         for (int r = 0; r < height; ++r) {
-            auto *row = reinterpret_cast<WORD *>(target + r * desc.lPitch);
-            const DWORD *source = pixels + r * stride;
+            auto* row = reinterpret_cast<WORD*>(target + r * desc.lPitch);
+            const DWORD* source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
                 const DWORD v = source[c];
                 const DWORD t = g_3dDevice.PackColor(static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
@@ -71,8 +71,8 @@ void CSurface::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
         }
     } else {
         for (int r = 0; r < height; ++r) {
-            auto *row = reinterpret_cast<DWORD *>(target + r * desc.lPitch);
-            const DWORD *source = pixels + r * stride;
+            auto* row = reinterpret_cast<DWORD*>(target + r * desc.lPitch);
+            const DWORD* source = pixels + r * stride;
             for (int c = 0; c < width; ++c) {
                 if ((source[c] & 0xFFFFFF) != 0xFF00FF) {
                     row[c] = source[c];
@@ -88,7 +88,7 @@ DWORD CSurface::DisplayFill(DWORD color) {
                                 static_cast<int>(color >> 16 & 0xFF));
 }
 
-void CSurface::ClearColor(const RECT *rect, DWORD color) {
+void CSurface::ClearColor(const RECT* rect, DWORD color) {
     if (m_surface == nullptr) {
         return;
     }
@@ -101,7 +101,7 @@ void CSurface::ClearColor(const RECT *rect, DWORD color) {
 
 void CSurface::Draw(int x, int y, int width, int height, DWORD unused) {
     (void)unused;
-    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
     if (m_surface == nullptr || target == nullptr) {
         return;
     }
@@ -127,7 +127,7 @@ void CSurface::Draw(int x, int y, int width, int height, DWORD unused) {
 }
 
 void CSurface::DrawStretched(int x, int y, int width, int height) {
-    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
     if (m_surface == nullptr || target == nullptr) {
         return;
     }
@@ -135,7 +135,7 @@ void CSurface::DrawStretched(int x, int y, int width, int height) {
     target->Blt(&rect, m_surface, nullptr, DDBLT_WAIT, nullptr);
 }
 
-bool CSurface::SaveJpeg(const char *fileName) {
+bool CSurface::SaveJpeg(const char* fileName) {
     if (m_surface == nullptr || fileName == nullptr) {
         return false;
     }
@@ -152,7 +152,7 @@ bool CSurface::SaveJpeg(const char *fileName) {
                                         ScreenRowSize(screen.width));
 }
 
-void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag,
+void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag,
                                      int stride) {
     (void)x;
     (void)y;

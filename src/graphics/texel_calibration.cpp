@@ -26,7 +26,7 @@ bool C3dDevice::CalibrateTexelOffset() {
     texture->UpdatePixels(0, 0, 4, 4, kPattern, false, 0);
     auto probe = std::make_unique<CSurface>(m_width, m_height);
 
-    IDirect3DDevice7 *d = m_device;
+    IDirect3DDevice7* d = m_device;
     d->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, FALSE);
     d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
     d->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
@@ -86,8 +86,8 @@ bool C3dDevice::CalibrateTexelOffset() {
             int lit = 0;
             int dark = 0;
             for (int k = 0; k < 16; ++k) {
-                const BYTE *p =
-                    static_cast<const BYTE *>(desc.lpSurface) + (y + k / 4) * desc.lPitch + (x + k % 4) * bytes;
+                const BYTE* p =
+                    static_cast<const BYTE*>(desc.lpSurface) + (y + k / 4) * desc.lPitch + (x + k % 4) * bytes;
                 DWORD pixel = bytes == 2 ? static_cast<DWORD>(p[0] | (p[1] << 8))
                                          : static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) |
                                                (static_cast<DWORD>(p[3]) << 24);

@@ -36,7 +36,7 @@ int FitSize(int size, int textureSize) { return size / FitDivisor(size, textureS
 
 // A 16-bit texel of kind 0, 1 or 2 (or the 32-bit value of kind 4) for an ARGB word,
 // with the kind's keying; false when the texel is to be left as it is.
-bool PackTexel(int kind, DWORD v, bool keyFlag, DWORD *texel) {
+bool PackTexel(int kind, DWORD v, bool keyFlag, DWORD* texel) {
     DWORD t;
     switch (kind) {
     case 0:
@@ -64,16 +64,16 @@ bool PackTexel(int kind, DWORD v, bool keyFlag, DWORD *texel) {
     return true;
 }
 
-IDirectDrawSurface7 *NextLevel(IDirectDrawSurface7 *surface) {
+IDirectDrawSurface7* NextLevel(IDirectDrawSurface7* surface) {
     DDSCAPS2 caps = {kMipLevelCaps, 0, 0, 0};
-    IDirectDrawSurface7 *next = nullptr;
+    IDirectDrawSurface7* next = nullptr;
     if (FAILED(surface->GetAttachedSurface(&caps, &next))) {
         return nullptr;
     }
     return next;
 }
 
-HRESULT LockWhileDrawing(IDirectDrawSurface7 *surface, DDSURFACEDESC2 *desc) {
+HRESULT LockWhileDrawing(IDirectDrawSurface7* surface, DDSURFACEDESC2* desc) {
     HRESULT hr;
     do {
         hr = surface->Lock(nullptr, desc, 0, nullptr);
@@ -95,13 +95,13 @@ void WarnMissingBumpCaps() {
 } // namespace
 
 void ResetTextureFormats() {
-    for (DDPIXELFORMAT &format : g_TextureFormats) {
+    for (DDPIXELFORMAT& format : g_TextureFormats) {
         format = {};
     }
 }
 
-HRESULT MatchTextureFormat(DDPIXELFORMAT *f, void *context) {
-    int kind = *static_cast<int *>(context);
+HRESULT MatchTextureFormat(DDPIXELFORMAT* f, void* context) {
+    int kind = *static_cast<int*>(context);
     bool alpha = (f->dwFlags & DDPF_ALPHAPIXELS) != 0;
     bool match = false;
     switch (kind) {
@@ -128,7 +128,7 @@ CTexture::CTexture(int width, int height, int pixelKind) {
     m_imageHeight = FitSize(height, m_height);
 }
 
-CTexture::CTexture(int width, int height, int pixelKind, IDirectDrawSurface7 *surface) {
+CTexture::CTexture(int width, int height, int pixelKind, IDirectDrawSurface7* surface) {
     m_pixelKind = pixelKind;
     m_width = width;
     m_height = height;
@@ -153,8 +153,8 @@ bool CTexture::Create(int width, int height, int pixelKind) {
             return false; // no format entry exists for it
         }
     }
-    DDPIXELFORMAT &format = g_TextureFormats[pixelKind];
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    DDPIXELFORMAT& format = g_TextureFormats[pixelKind];
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     if (format.dwSize != sizeof(DDPIXELFORMAT) && device != nullptr) {
         int kind = pixelKind;
         device->EnumTextureFormats(MatchTextureFormat, &kind);
@@ -162,7 +162,7 @@ bool CTexture::Create(int width, int height, int pixelKind) {
     if (format.dwSize != sizeof(DDPIXELFORMAT)) {
         ErrorMsg(kNoTextureFormat, MB_OK);
     }
-    IDirectDraw7 *directDraw = g_3dDevice.GetDirectDraw();
+    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
     if (directDraw == nullptr) {
         return false;
     }
@@ -196,7 +196,7 @@ void CTexture::SetImageSize(int width, int height) {
     m_imageHeight = FitSize(height, m_height);
 }
 
-void CTexture::SetName(const char *name) {
+void CTexture::SetName(const char* name) {
     std::strncpy(m_name, name != nullptr ? name : "", sizeof(m_name) - 1);
     m_name[sizeof(m_name) - 1] = '\0';
 }
@@ -208,7 +208,7 @@ void CTexture::AddLock() {
 
 void CTexture::Touch() { m_lastUse = timeGetTime(); }
 
-void CTexture::UpdatePixels(int x, int y, int width, int height, const DWORD *pixels, bool keyFlag, int stride) {
+void CTexture::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag, int stride) {
     m_keyFlag = keyFlag ? 1 : 0;
     m_imageWidth = FitSize(width, m_width);
     m_imageHeight = FitSize(height, m_height);
@@ -238,17 +238,17 @@ void CTexture::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
     }
     const bool wide = m_pixelKind == 4;
     for (int r = 0; r < th; ++r) {
-        BYTE *row = static_cast<BYTE *>(desc.lpSurface) + r * desc.lPitch;
-        const DWORD *source = pixels + static_cast<std::ptrdiff_t>(r * dy) * stride;
+        BYTE* row = static_cast<BYTE*>(desc.lpSurface) + r * desc.lPitch;
+        const DWORD* source = pixels + static_cast<std::ptrdiff_t>(r * dy) * stride;
         for (int c = 0; c < tw; ++c) {
             DWORD texel;
             if (!PackTexel(m_pixelKind, source[c * dx], keyFlag, &texel)) {
                 continue;
             }
             if (wide) {
-                reinterpret_cast<DWORD *>(row)[c] = texel;
+                reinterpret_cast<DWORD*>(row)[c] = texel;
             } else {
-                reinterpret_cast<WORD *>(row)[c] = static_cast<WORD>(texel);
+                reinterpret_cast<WORD*>(row)[c] = static_cast<WORD>(texel);
             }
         }
     }
@@ -256,15 +256,15 @@ void CTexture::UpdatePixels(int x, int y, int width, int height, const DWORD *pi
     GenerateMipmaps({0, 0, m_width, m_height});
 }
 
-void CTexture::ClearColor(const RECT *rect, DWORD color) { CSurface::ClearColor(rect, color); }
+void CTexture::ClearColor(const RECT* rect, DWORD color) { CSurface::ClearColor(rect, color); }
 
-void CTexture::GenerateMipmaps(const RECT &rect) {
+void CTexture::GenerateMipmaps(const RECT& rect) {
     if (m_surface == nullptr) {
         return;
     }
     RECT source = rect;
     RECT level = rect;
-    IDirectDrawSurface7 *current = NextLevel(m_surface);
+    IDirectDrawSurface7* current = NextLevel(m_surface);
     while (current != nullptr) {
         level = {level.left >> 1, level.top >> 1, level.right >> 1, level.bottom >> 1};
         if (level.left != level.right && level.top != level.bottom) {
@@ -272,14 +272,14 @@ void CTexture::GenerateMipmaps(const RECT &rect) {
                 current->Blt(&level, m_surface, &source, DDBLT_WAIT, nullptr);
             }
         }
-        IDirectDrawSurface7 *next = NextLevel(current);
+        IDirectDrawSurface7* next = NextLevel(current);
         current->Release();
         current = next;
     }
 }
 
 void CTexture::UploadPalImage(int x, int y, int cellWidth, int cellHeight, int imageWidth, int imageHeight,
-                              const BYTE *encoded, DWORD encodedLength, const DWORD *palette) {
+                              const BYTE* encoded, DWORD encodedLength, const DWORD* palette) {
     if (m_surface == nullptr || palette == nullptr || (encoded == nullptr && encodedLength > 0)) {
         return;
     }
@@ -299,7 +299,7 @@ void CTexture::UploadPalImage(int x, int y, int cellWidth, int cellHeight, int i
         int tx = x + column;
         int ty = y + row;
         if (column < cellWidth && row < cellHeight && tx >= 0 && ty >= 0 && tx < surfaceWidth && ty < surfaceHeight) {
-            reinterpret_cast<WORD *>(static_cast<BYTE *>(desc.lpSurface) + ty * desc.lPitch)[tx] = texel;
+            reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.lpSurface) + ty * desc.lPitch)[tx] = texel;
         }
     };
     // Runs of transparent texels carry on from row to row.
@@ -322,16 +322,16 @@ void CTexture::UploadPalImage(int x, int y, int cellWidth, int cellHeight, int i
     GenerateMipmaps({x, y, x + cellWidth, y + cellHeight});
 }
 
-bool CTexture::BltFrom(IDirectDrawSurface7 *source, const RECT *rect) {
+bool CTexture::BltFrom(IDirectDrawSurface7* source, const RECT* rect) {
     if (m_surface == nullptr) {
         return false;
     }
     RECT area = rect != nullptr ? *rect : RECT{};
-    RECT *r = rect != nullptr ? &area : nullptr;
+    RECT* r = rect != nullptr ? &area : nullptr;
     return SUCCEEDED(m_surface->Blt(r, source, r, DDBLT_WAIT, nullptr));
 }
 
-bool CTexture::CopyRect(CTexture *source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, int x, int y,
+bool CTexture::CopyRect(CTexture* source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, int x, int y,
                         int width, int height) {
     if (m_surface == nullptr || source == nullptr || source->GetSurface() == nullptr) {
         return false;
@@ -357,7 +357,7 @@ void CTexture::QueueQuad(int x, int y, int width, int height, DWORD color, float
     const float top = static_cast<float>(y);
     const float right = static_cast<float>(x + width);
     const float bottom = static_cast<float>(y + height);
-    CScreenQuad *quad = g_renderer->AllocScreenQuad();
+    CScreenQuad* quad = g_renderer->AllocScreenQuad();
     quad->texture = this;
     quad->quad[0].Set(left, top, 0.00001f, 0.99999f, color, 0xFFFFFFFF, u0, v0);
     quad->quad[1].Set(right, top, 0.00001f, 0.99999f, color, 0xFFFFFFFF, u1, v0);
@@ -379,8 +379,8 @@ void CTexture::DrawImageColored(int x, int y, int width, int height, DWORD color
               (static_cast<float>(m_imageHeight) + g_TexelOffset.v) / static_cast<float>(m_height));
 }
 
-bool CTexture::CreateBumpSurface(int width, int height, const DDSURFACEDESC2 *base) {
-    IDirectDraw7 *directDraw = g_3dDevice.GetDirectDraw();
+bool CTexture::CreateBumpSurface(int width, int height, const DDSURFACEDESC2* base) {
+    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
     if (directDraw == nullptr) {
         return false;
     }
@@ -437,7 +437,7 @@ bool CTexture::CreateBumpMap(int width, int height) {
         int dv = static_cast<int>(std::sin(300.0 * d) * 32.0 * e) + static_cast<int>(std::sin(150.0 * f) * 16.0) +
                  static_cast<int>(std::sin(-140.0 * f) * 7.0);
         WORD texel = static_cast<WORD>((static_cast<BYTE>(du)) | (static_cast<BYTE>(dv) << 8));
-        auto *row = reinterpret_cast<WORD *>(static_cast<BYTE *>(desc.lpSurface) + r * desc.lPitch);
+        auto* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.lpSurface) + r * desc.lPitch);
         for (DWORD c = 0; c < desc.dwWidth; ++c) {
             row[c] = texel;
         }
@@ -447,7 +447,7 @@ bool CTexture::CreateBumpMap(int width, int height) {
     return true;
 }
 
-bool CTexture::CreateBumpFromSurface(int width, int height, IDirectDrawSurface7 *source) {
+bool CTexture::CreateBumpFromSurface(int width, int height, IDirectDrawSurface7* source) {
     StartBumpMap(width, height);
     if (source == nullptr) {
         return false;
@@ -474,10 +474,10 @@ bool CTexture::CreateBumpFromSurface(int width, int height, IDirectDrawSurface7 
     auto heightAt = [&](int px, int py) {
         px = std::clamp(px, 0, cols - 1);
         py = std::clamp(py, 0, rows - 1);
-        return static_cast<int>(static_cast<const BYTE *>(from.lpSurface)[py * from.lPitch + px * 4]);
+        return static_cast<int>(static_cast<const BYTE*>(from.lpSurface)[py * from.lPitch + px * 4]);
     };
     for (int py = 0; py < rows; ++py) {
-        auto *row = reinterpret_cast<WORD *>(static_cast<BYTE *>(to.lpSurface) + py * to.lPitch);
+        auto* row = reinterpret_cast<WORD*>(static_cast<BYTE*>(to.lpSurface) + py * to.lPitch);
         for (int px = 0; px < cols; ++px) {
             int l = heightAt(px - 1, py);
             int c = heightAt(px, py);

@@ -4,7 +4,7 @@
 #include "app/mode.h"
 
 class CGameMode : public CMode {
-  public:
+public:
     CGameMode();
     ~CGameMode() override;
 
@@ -16,6 +16,6 @@ class CGameMode : public CMode {
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }
 
-  private:
+private:
     DWORD m_ticksRun = 0;
 };

@@ -5,7 +5,7 @@
 #include "app/mode.h"
 
 class CLoginMode : public CMode {
-  public:
+public:
     CLoginMode();
     ~CLoginMode() override;
 

@@ -14,7 +14,7 @@
 namespace {
 
 class Fade : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(CSoundMgr::CreateInstance());

@@ -20,7 +20,7 @@ void (*g_onFrame)(CMode& mode, int frame) = nullptr;
 int g_frames = 0;
 
 class ScriptedMode : public CMode {
-  public:
+public:
     explicit ScriptedMode(int type) : m_type(type) { g_log.push_back("create " + std::to_string(type)); }
     ~ScriptedMode() override { g_log.push_back("delete " + std::to_string(m_type)); }
     void OnInit(const char* world) override { g_log.push_back("init " + std::string(world)); }
@@ -45,14 +45,14 @@ class ScriptedMode : public CMode {
     void OnExit() override { g_log.push_back("exit " + std::to_string(m_type)); }
     void OnChangeState(int state) override { g_log.push_back("state " + std::to_string(state)); }
 
-  private:
+private:
     int m_type;
 };
 
 CMode* MakeScripted(int type) { return type == 0 || type == 1 ? new ScriptedMode(type) : nullptr; }
 
 class ModeMgr : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_log.clear();
@@ -78,8 +78,8 @@ TEST_F(ModeMgr, SwitchDuringALoginFrameFinishesTheFrameThenStartsTheGameMode) {
     };
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     const std::vector<std::string> expected = {
-        "create 0", "init login.rsw", "frame 0",           "end frame 0", "frame 1",     "end frame 1", "exit 0",
-        "delete 0", "create 1",       "init harbortown.rsw", "frame 2",     "end frame 2", "exit 1",      "delete 1"};
+        "create 0", "init login.rsw",      "frame 0", "end frame 0", "frame 1", "end frame 1", "exit 0", "delete 0",
+        "create 1", "init harbortown.rsw", "frame 2", "end frame 2", "exit 1",  "delete 1"};
     EXPECT_EQ(g_log, expected);
     EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
 }

@@ -7,7 +7,7 @@
 namespace {
 
 class Mouse : public shelltest::ShellTest {
-  protected:
+protected:
     void Press() { g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0); }
     void Release() { g_mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0); }
     int Frame(DWORD afterMs) {

@@ -22,7 +22,7 @@ std::vector<DebugLine> g_lines;
 void RecordLine(int x, int y, const char* text, COLORREF colour) { g_lines.push_back({x, y, text, colour}); }
 
 class ScreenShot : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_lines.clear();

@@ -9,7 +9,7 @@
 namespace {
 
 class Setup : public shelltest::ShellTest {
-  protected:
+protected:
     HKEY Create(const char* subKey) {
         HKEY key = nullptr;
         DWORD disposition = 0;

@@ -35,7 +35,7 @@ struct CaptureLog {
 CaptureLog& Captures();
 
 class ShellTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -52,7 +52,7 @@ std::function<void(CMode&, int)> g_script;
 
 // A mode whose frame pumps the messages and then runs the test's script.
 class FrameMode : public CMode {
-  public:
+public:
     int Run() override {
         for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
@@ -70,7 +70,7 @@ class FrameMode : public CMode {
 CMode* MakeFrameMode(int) { return new FrameMode(); }
 
 class WndProcTest : public shelltest::ShellTest {
-  protected:
+protected:
     void SetUp() override {
         ShellTest::SetUp();
         g_trace.clear();
@@ -357,7 +357,7 @@ int g_imeKey = 0;
 std::vector<WPARAM> g_chars;
 
 class KeyWindow : public UIWindow {
-  public:
+public:
     int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
         received.push_back({message, static_cast<int>(a)});
         return a == 'T' ? 3 : 0;
@@ -622,16 +622,19 @@ protected:
 };
 
 TEST_F(TextInputChainTest, TypedAndComposedTextReachesTheLanguageInTheServiceCodePage) {
-    PushText(g_hMainWnd, "\xEA\xB0\x80" "a"); // typed without a composition: U+AC00 then 'a'
+    PushText(g_hMainWnd, "\xEA\xB0\x80"
+                         "a"); // typed without a composition: U+AC00 then 'a'
     PumpMessages();
-    EXPECT_EQ(g_clientInfo.CurrentLanguage->InputText, "\xB0\xA1" "a");
+    EXPECT_EQ(g_clientInfo.CurrentLanguage->InputText, "\xB0\xA1"
+                                                       "a");
 
     PushEditing(g_hMainWnd, "\xED\x95\x9C", 1, 0); // composing U+D55C
     PumpMessages();
     EXPECT_EQ(g_clientInfo.CurrentLanguage->CompositionText, "\xC7\xD1");
     PushText(g_hMainWnd, "\xED\x95\x9C"); // committed
     PumpMessages();
-    EXPECT_EQ(g_clientInfo.CurrentLanguage->InputText, "\xB0\xA1" "a\xC7\xD1");
+    EXPECT_EQ(g_clientInfo.CurrentLanguage->InputText, "\xB0\xA1"
+                                                       "a\xC7\xD1");
     EXPECT_TRUE(g_clientInfo.CurrentLanguage->CompositionText.empty());
 }
 

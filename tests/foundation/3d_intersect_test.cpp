@@ -28,7 +28,7 @@ TEST(IntersectRayTriangle, HitsInsideAndOnEdgesMissesOutsideAndParallel) {
         {Ray({-0.1f, 0.2f, -1}, {0, 0, 1}, 10), false, false, 0, 0, 0},
         {Ray({0.2f, 0.2f, -1}, {1, 0, 0}, 10), false, false, 0, 0, 0}, // parallel to the plane
     };
-    for (const TriangleCase &c : cases) {
+    for (const TriangleCase& c : cases) {
         float u = -9, v = -9, t = -9;
         EXPECT_EQ(IntersectRayTriangle(c.ray, kP0, kP1, kP2, u, v, t), c.hit);
         if (c.hit) {
@@ -69,7 +69,7 @@ TEST(IntersectRayBox, SlabTestWithAndWithoutTheLength) {
         {Ray({-5, -2, 0}, {0.70710678f, 0.70710678f, 0}, 100), false, false},
     };
     C3dBox box = UnitBox();
-    for (const BoxCase &c : cases) {
+    for (const BoxCase& c : cases) {
         EXPECT_EQ(IntersectRayBox(c.ray, box), c.hit);
         EXPECT_EQ(IntersectRayBoxWithin(c.ray, box), c.hitWithin);
     }

@@ -17,7 +17,7 @@ C3dMatrix Marker() {
     return m;
 }
 
-void ExpectMatrix(const C3dMatrix &a, const C3dMatrix &b, float tol = kTol) {
+void ExpectMatrix(const C3dMatrix& a, const C3dMatrix& b, float tol = kTol) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << "row " << r << " column " << c;
@@ -25,7 +25,7 @@ void ExpectMatrix(const C3dMatrix &a, const C3dMatrix &b, float tol = kTol) {
     }
 }
 
-void ExpectTranslation(const C3dMatrix &m, float x, float y, float z) {
+void ExpectTranslation(const C3dMatrix& m, float x, float y, float z) {
     C3dMatrix expected;
     expected.MakeTranslation(x, y, z);
     ExpectMatrix(m, expected);
@@ -43,7 +43,7 @@ TEST(C3dPosTrack, InterpolatesBetweenKeysAndExtrapolatesBeforeTheFirst) {
     track.AddKey(10, 10, 20, 30);
     const FrameCase cases[] = {{0, true, 0}, {5, true, 5},   {-5, true, -5},
                                {9, true, 9}, {10, false, 0}, {12, false, 0}};
-    for (const FrameCase &c : cases) {
+    for (const FrameCase& c : cases) {
         C3dMatrix out = Marker();
         track.Evaluate(c.frame, out);
         if (c.written) {

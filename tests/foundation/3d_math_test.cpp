@@ -15,13 +15,13 @@ constexpr float kTol = 2e-6f;
 constexpr float kLooseTol = 2e-5f;
 constexpr double kPi = 3.14159265358979323846;
 
-void ExpectVec(const C3dVector &v, float x, float y, float z, float tol = kTol) {
+void ExpectVec(const C3dVector& v, float x, float y, float z, float tol = kTol) {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
     EXPECT_NEAR(v.z, z, tol);
 }
 
-void ExpectMatrix(const C3dMatrix &a, const C3dMatrix &b, float tol = kTol) {
+void ExpectMatrix(const C3dMatrix& a, const C3dMatrix& b, float tol = kTol) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << "row " << r << " column " << c;
@@ -83,7 +83,7 @@ TEST(C3dMatrix, AxisRotationsMatchTheAxisAngleForm) {
     const AxisCase cases[] = {{&C3dMatrix::MakeRotationX, {1, 0, 0}},
                               {&C3dMatrix::MakeRotationY, {0, 1, 0}},
                               {&C3dMatrix::MakeRotationZ, {0, 0, 1}}};
-    for (const AxisCase &c : cases) {
+    for (const AxisCase& c : cases) {
         for (float angle : {0.0f, 0.3f, 1.5707964f, -2.0f, 3.0f}) {
             C3dMatrix axisForm;
             axisForm.MakeRotationAxisAngle(c.axis.x, c.axis.y, c.axis.z, angle);
@@ -311,7 +311,7 @@ TEST(C3dQuaternion, MatrixConversionsRoundTrip) {
 
     // Rotations whose largest component is w, x, y and z in turn.
     const C3dVector axes[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.6f, 0, 0.8f}};
-    for (const C3dVector &axis : axes) {
+    for (const C3dVector& axis : axes) {
         for (float angle : {0.4f, 2.8f, -2.8f}) {
             C3dQuaternion original = C3dQuaternion::FromAxisAngle(axis, angle);
             if (original.w < 0) {
@@ -413,7 +413,7 @@ TEST(TrigTables, LookupsReduceAndMirrorNegativeAngles) {
         {-725, 5, true}, {-30, 30, true},      {-360, 360, true},     {-361, 1, true},
         {-1, 1, true},   {INT_MIN, 128, true}, {INT_MAX, 127, false},
     };
-    for (const AngleCase &c : cases) {
+    for (const AngleCase& c : cases) {
         float sign = c.negative ? -1.0f : 1.0f;
         EXPECT_EQ(SinDeg(c.degrees), sign * g_sinTable[c.entry]) << c.degrees;
         EXPECT_EQ(CosDeg(c.degrees), g_cosTable[c.entry]) << c.degrees;

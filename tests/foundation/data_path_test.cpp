@@ -35,10 +35,10 @@ TEST(DataPath, NamesStayInsideTheDataFolderOrTheProgramsOwnFolders) {
         bool allowed;
     } cases[] = {
         {"sprite\\a.spr", true},
-        {"texture\\..\\sprite\\a.spr", true},       // climbs but stays inside
+        {"texture\\..\\sprite\\a.spr", true}, // climbs but stays inside
         {".\\a.txt", true},
-        {"..\\data\\texture\\effect\\x.ebm", true},  // out and back in
-        {"..\\_tmpEmblem\\guild.ebm", true},         // the emblem folder beside the data folder
+        {"..\\data\\texture\\effect\\x.ebm", true}, // out and back in
+        {"..\\_tmpEmblem\\guild.ebm", true},        // the emblem folder beside the data folder
         {"..\\emblem\\x.bmp", true},
         {"wav\\..\\..\\BGM\\msg.wav", true},
         {"texture\\..\\..\\Skin\\mine\\a.bmp", true},
@@ -46,15 +46,15 @@ TEST(DataPath, NamesStayInsideTheDataFolderOrTheProgramsOwnFolders) {
         {"..\\ftwrk.lex", true},
         {"..\\intro.bik", true},
         {"..\\Freelicence.txt", true},
-        {"..\\x", false},                            // beside the data folder, not the program's
+        {"..\\x", false}, // beside the data folder, not the program's
         {"..\\secret\\a.txt", false},
-        {"..\\..\\x", false},                         // above the program's folder
+        {"..\\..\\x", false}, // above the program's folder
         {"texture\\..\\..\\..\\etc\\passwd", false},
         {"..\\emblem\\..\\..\\etc\\passwd", false},
         {"..\\BGM\\..\\secret.txt", false},
-        {"..\\emblem", false},                       // a folder name alone is no file of ours
+        {"..\\emblem", false}, // a folder name alone is no file of ours
         {"sub/../../x", false},
-        {"C:\\Windows\\win.ini", false},             // absolute
+        {"C:\\Windows\\win.ini", false}, // absolute
         {"a:b", false},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@ namespace {
 using testsupport::ScopedTimeZone;
 
 class DateTimeTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { platform::SetWallClock(nullptr); }
     ScopedTimeZone m_zone{"UTC"};
 };

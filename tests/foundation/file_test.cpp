@@ -83,10 +83,16 @@ TEST_F(FileTest, SeekClampsPastTheEndAndFails) {
         bool ok;
         DWORD position;
     } cases[] = {
-        {0, 4, FILE_BEGIN, true, 4},       {4, 3, FILE_CURRENT, true, 7},  {0, 0, FILE_END, true, 10},
-        {0, 10, FILE_BEGIN, true, 10},     {0, 11, FILE_BEGIN, false, 10}, {6, 5, FILE_CURRENT, false, 10},
-        {3, 1, FILE_END, false, 10},       {5, 0xFFFFFFFF, FILE_END, true, 9}, // -1 from the end
-        {5, 0xFFFFFFFE, FILE_CURRENT, true, 3}, {5, 1, 7, true, 5},     // unknown origin: unchanged
+        {0, 4, FILE_BEGIN, true, 4},
+        {4, 3, FILE_CURRENT, true, 7},
+        {0, 0, FILE_END, true, 10},
+        {0, 10, FILE_BEGIN, true, 10},
+        {0, 11, FILE_BEGIN, false, 10},
+        {6, 5, FILE_CURRENT, false, 10},
+        {3, 1, FILE_END, false, 10},
+        {5, 0xFFFFFFFF, FILE_END, true, 9}, // -1 from the end
+        {5, 0xFFFFFFFE, FILE_CURRENT, true, 3},
+        {5, 1, 7, true, 5}, // unknown origin: unchanged
     };
     for (const Case& c : cases) {
         file.Seek(c.start, FILE_BEGIN);
@@ -218,7 +224,7 @@ TEST_F(FileTest, TheArchiveAddedLastAnswersAndAFailedEntryFallsBack) {
 
     EXPECT_EQ(ReadData("shared.txt"), "second");
     EXPECT_EQ(ReadData("damaged.txt"), "first damaged"); // the next archive is tried
-    EXPECT_EQ(ReadData("loose.txt"), "on disk");          // then the loose file
+    EXPECT_EQ(ReadData("loose.txt"), "on disk");         // then the loose file
     EXPECT_EQ(g_FileMgr.GetPakCount(), 2u);
 }
 

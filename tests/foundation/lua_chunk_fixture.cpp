@@ -10,15 +10,15 @@ namespace testsupport {
 
 namespace {
 
-int Collect(lua_State *, const void *data, size_t size, void *out) {
-    static_cast<std::string *>(out)->append(static_cast<const char *>(data), size);
+int Collect(lua_State*, const void* data, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
     return 0;
 }
 
 // Walks a host-layout chunk and writes it again with 4-byte sizes.
 class Narrower {
-  public:
-    explicit Narrower(const std::string &in) : m_in(in) {}
+public:
+    explicit Narrower(const std::string& in) : m_in(in) {}
 
     std::string Run() {
         std::string header = Take(12);
@@ -32,7 +32,7 @@ class Narrower {
         return m_out;
     }
 
-  private:
+private:
     std::string Take(std::size_t n) {
         if (m_pos + n > m_in.size()) {
             throw std::runtime_error("chunk cut short");
@@ -53,7 +53,7 @@ class Narrower {
         std::uint64_t n = 0;
         std::memcpy(&n, raw.data(), 8);
         std::uint32_t narrow = static_cast<std::uint32_t>(n);
-        m_out.append(reinterpret_cast<const char *>(&narrow), 4);
+        m_out.append(reinterpret_cast<const char*>(&narrow), 4);
         m_out += Take(n);
     }
     void Proto() {
@@ -84,15 +84,15 @@ class Narrower {
         }
     }
 
-    const std::string &m_in;
+    const std::string& m_in;
     std::size_t m_pos = 0;
     std::string m_out;
 };
 
 } // namespace
 
-std::string CompileLuaChunk(const std::string &source) {
-    lua_State *state = luaL_newstate();
+std::string CompileLuaChunk(const std::string& source) {
+    lua_State* state = luaL_newstate();
     std::string chunk;
     if (luaL_loadbuffer(state, source.data(), source.size(), "=fixture") == 0) {
         lua_dump(state, Collect, &chunk);
@@ -101,6 +101,6 @@ std::string CompileLuaChunk(const std::string &source) {
     return chunk;
 }
 
-std::string NarrowLuaChunkTo32Bit(const std::string &chunk) { return Narrower(chunk).Run(); }
+std::string NarrowLuaChunkTo32Bit(const std::string& chunk) { return Narrower(chunk).Run(); }
 
 } // namespace testsupport

@@ -7,9 +7,9 @@
 namespace testsupport {
 
 // The compiled form of `source` as lua_dump writes it on this machine; "" on a syntax error.
-std::string CompileLuaChunk(const std::string &source);
+std::string CompileLuaChunk(const std::string& source);
 
 // The same chunk with every size_t field narrowed to 4 bytes and the header saying so.
-std::string NarrowLuaChunkTo32Bit(const std::string &chunk);
+std::string NarrowLuaChunkTo32Bit(const std::string& chunk);
 
 } // namespace testsupport

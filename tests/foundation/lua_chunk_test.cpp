@@ -13,7 +13,7 @@ using testsupport::CompileLuaChunk;
 using testsupport::NarrowLuaChunkTo32Bit;
 
 // Every kind of constant, nested functions, locals and upvalues.
-const char *kRichSource = R"(
+const char* kRichSource = R"(
 local greeting = "hello"
 local function outer(a, ...)
     local flag, nothing, big = true, nil, 1.5e300
@@ -26,8 +26,8 @@ result, big = outer(40, 1, 2)
 empty = ""
 )";
 
-std::string RunChunk(const std::string &chunk, const char *global) {
-    lua_State *state = luaL_newstate();
+std::string RunChunk(const std::string& chunk, const char* global) {
+    lua_State* state = luaL_newstate();
     luaL_openlibs(state);
     std::string value = "<load failed>";
     if (luaL_loadbuffer(state, chunk.data(), chunk.size(), "buf") == 0) {

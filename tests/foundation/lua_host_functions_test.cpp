@@ -44,7 +44,7 @@ struct FakeGame {
         LuaHostLinks links;
         links.msgStr = [](int id) { return "msg" + std::to_string(id); };
         links.chatTabCount = [this](bool on) { return static_cast<int>(tabs[on].size()); };
-        links.addChatTab = [this](bool on, int key, const std::string &name, int x, int y, int w, int h) {
+        links.addChatTab = [this](bool on, int key, const std::string& name, int x, int y, int w, int h) {
             tabs[on][key] = ChatTab{name, x, y, w, h, {}};
         };
         links.setChatTabOption = [this](bool on, int key, int option, bool value) {
@@ -56,12 +56,12 @@ struct FakeGame {
         links.sendModeMsg = [this](int message, int a, int b, int c, int d) {
             modeMessages.push_back({message, a, b, c, d});
         };
-        links.findCmdOnOff = [this](const char *command) -> const unsigned char * {
+        links.findCmdOnOff = [this](const char* command) -> const unsigned char* {
             auto it = commands.find(command);
             return it == commands.end() ? nullptr : &it->second;
         };
-        links.setCmdOnOff = [this](const char *command, int value) { commandsSet[command] = value; };
-        links.addSkill = [this](int list, int id, const std::string &name, int a, int b, int c) {
+        links.setCmdOnOff = [this](const char* command, int value) { commandsSet[command] = value; };
+        links.addSkill = [this](int list, int id, const std::string& name, int a, int b, int c) {
             skills.push_back({list, id, name, a, b, c});
         };
         links.addNeedSkill = [this](int id, int needId, int needLevel) { needs.push_back({id, needId, needLevel}); };
@@ -70,28 +70,28 @@ struct FakeGame {
 };
 
 int g_effectCalls = 0;
-int CountEffect(lua_State *) {
+int CountEffect(lua_State*) {
     ++g_effectCalls;
     return 0;
 }
-void RegisterWorldMap(lua_State *state) {
+void RegisterWorldMap(lua_State* state) {
     lua_pushcclosure(state, CountEffect, 0);
     lua_setfield(state, LUA_GLOBALSINDEX, "AddItmeTokestaServiceMapList");
 }
 
 class LuaFunctionsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetLuaHostLinks(m_game.Links());
         m_host.Open();
     }
     void TearDown() override { ResetLuaHostLinks(); }
 
-    bool Run(const std::string &source) {
+    bool Run(const std::string& source) {
         m_dir.Write("script.lua", source);
         return m_host.LoadScript("script", false, true);
     }
-    int Number(const char *name) { return m_host.GetGlobalNumber(name); }
+    int Number(const char* name) { return m_host.GetGlobalNumber(name); }
 
     TempDir m_dir;
     ScopedCurrentDir m_cwd{m_dir.Path()};
@@ -101,7 +101,7 @@ class LuaFunctionsTest : public ::testing::Test {
 };
 
 TEST_F(LuaFunctionsTest, OpenRegistersTheHostFunctionsAndTheLinkedOnes) {
-    const char *own[] = {"TraceValue",
+    const char* own[] = {"TraceValue",
                          "c_GetMsgString",
                          "SetSubChatWndList",
                          "SetSubChatWndOption",
@@ -112,7 +112,7 @@ TEST_F(LuaFunctionsTest, OpenRegistersTheHostFunctionsAndTheLinkedOnes) {
                          "c_AddNeedSkillList",
                          "RGB",
                          "c_ChangeDirectoryOfDatas"};
-    for (const char *name : own) {
+    for (const char* name : own) {
         lua_getfield(m_host.GetState(), LUA_GLOBALSINDEX, name);
         EXPECT_TRUE(lua_iscfunction(m_host.GetState(), -1)) << name;
         lua_pop(m_host.GetState(), 1);
@@ -177,7 +177,7 @@ TEST_F(LuaFunctionsTest, ChatTabOptionsOutsideOneToTwentyTwoAreIgnored) {
         SetSubChatWndOption("On", 0, -7, 1)
         SetSubChatWndOption("On", 9, 2, 1)
         r = SetSubChatWndOption("Off", 0, 3, 0))"));
-    const ChatTab &tab = m_game.tabs[1][0];
+    const ChatTab& tab = m_game.tabs[1][0];
     EXPECT_TRUE(tab.options[1]);
     EXPECT_TRUE(tab.options[22]);
     EXPECT_FALSE(tab.options[0]);
@@ -278,7 +278,7 @@ TEST_F(LuaFunctionsTest, ChangeDirectoryOfDatasTakesOnlyRelativePathsWithoutDotD
         "c_ChangeDirectoryOfDatas('a.txt', 'in', 'C:\\\\x')",
         "c_ChangeDirectoryOfDatas('a.txt', 'in', '')",
     };
-    for (const std::string &call : calls) {
+    for (const std::string& call : calls) {
         ASSERT_TRUE(Run(call)) << call;
     }
     EXPECT_EQ(outside.Read("secret.txt"), "s");
@@ -287,7 +287,7 @@ TEST_F(LuaFunctionsTest, ChangeDirectoryOfDatasTakesOnlyRelativePathsWithoutDotD
 }
 
 struct PathCase {
-    const char *path;
+    const char* path;
     bool safe;
 };
 
@@ -297,7 +297,7 @@ TEST(IsSafeRelativePath, AcceptsOnlyRelativePathsWithoutDotDot) {
         {"..\\a", false},   {"a\\..\\b", false},    {"a\\..", false}, {"a/../b", false},
         {"\\a", false},     {"/etc/passwd", false}, {"C:\\a", false}, {"", false},
     };
-    for (const PathCase &c : cases) {
+    for (const PathCase& c : cases) {
         EXPECT_EQ(IsSafeRelativePath(c.path), c.safe) << c.path;
     }
     EXPECT_FALSE(IsSafeRelativePath(nullptr));

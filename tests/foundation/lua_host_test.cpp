@@ -17,11 +17,11 @@ using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
 class LuaHostTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { m_host.Open(); }
 
     // Loads a source script from the disk (the user-file form of LoadScript).
-    bool Run(const std::string &source) {
+    bool Run(const std::string& source) {
         m_dir.Write("script.lua", source);
         return m_host.LoadScript("script", false, true);
     }
@@ -154,10 +154,10 @@ TEST_F(LuaHostTest, TextResultsOutliveTheLuaStack) {
 }
 
 struct ResultCase {
-    const char *expression;
+    const char* expression;
     int number;
     bool flag;
-    const char *text;
+    const char* text;
 };
 
 TEST_F(LuaHostTest, ResultConversionsFollowLuaValues) {
@@ -175,7 +175,7 @@ TEST_F(LuaHostTest, ResultConversionsFollowLuaValues) {
         {"-1e20", -2147483647 - 1, true, "-1e+20"},
         {"0/0", 0, true, "nan"},
     };
-    for (const ResultCase &c : cases) {
+    for (const ResultCase& c : cases) {
         ASSERT_TRUE(Run(std::string("function R() local v = ") + c.expression + " return v, v, v end"));
         int number = -99;
         bool flag = !c.flag;
@@ -377,7 +377,7 @@ TEST_F(LuaHostTest, WalkingWithoutClearingStopsAtTheStackLimitInsteadOfCrashing)
 
 TEST_F(LuaHostTest, NewThreadIsAnchoredInTheRegistry) {
     int reference = -1;
-    lua_State *thread = m_host.NewThread(&reference);
+    lua_State* thread = m_host.NewThread(&reference);
     ASSERT_NE(thread, nullptr);
     EXPECT_GT(reference, 0);
     EXPECT_EQ(Top(), 0);

@@ -47,7 +47,7 @@ TEST(MemMapFile, ViewsAlwaysCoverTheWholeRequestedRange) {
                   {page * 2 - 1, page},     // from the last byte of a page over the next one
                   {page + 5, page * 2 - 5}, // needs the whole window from the rounded-down start
                   {0, 1},
-                  {page * 9, page + 123},   // up to the end of the file
+                  {page * 9, page + 123}, // up to the end of the file
                   {static_cast<DWORD>(bytes.size()) - 1, 1}};
     for (const Range& r : ranges) {
         EXPECT_EQ(At(file, r.offset, r.size), bytes.substr(r.offset, r.size)) << r.offset << "+" << r.size;

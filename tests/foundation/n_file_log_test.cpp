@@ -25,7 +25,7 @@ constexpr std::int64_t kNowMs = 2300000000LL * 1000 + 500; // 2042-11-19 08:53:2
 constexpr std::size_t kThreeMiB = 3145728;
 
 class FileLogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SetClock(kNowMs); }
     void TearDown() override { platform::SetWallClock(nullptr); }
 
@@ -33,8 +33,8 @@ class FileLogTest : public ::testing::Test {
         m_now = ms;
         platform::SetWallClock([this] { return m_now; });
     }
-    std::string LogFile(const std::string &name) const { return m_dir.File("logs/" + name); }
-    std::vector<std::string> Lines(const std::string &name) const {
+    std::string LogFile(const std::string& name) const { return m_dir.File("logs/" + name); }
+    std::vector<std::string> Lines(const std::string& name) const {
         std::ifstream in(LogFile(name));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
@@ -147,13 +147,13 @@ TEST_F(FileLogTest, SeveralThreadsWriteWholeLines) {
             }
         });
     }
-    for (std::thread &thread : threads) {
+    for (std::thread& thread : threads) {
         thread.join();
     }
     std::vector<std::string> lines = Lines("threads(20421119).txt");
     ASSERT_EQ(lines.size(), 800u);
     std::regex shape(R"(worker\.cpp\(\d\) +\[2042-11-19 08:53:20\.500\] thread \d line \d+)");
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         ASSERT_TRUE(std::regex_match(line, shape)) << line;
     }
 }

@@ -15,16 +15,16 @@
 namespace {
 
 TEST(FormatTempString, SameThreadReusesOneBuffer) {
-    const char *first = FormatTempString("%s-%d", "first", 1);
+    const char* first = FormatTempString("%s-%d", "first", 1);
     EXPECT_STREQ(first, "first-1");
-    const char *second = FormatTempString("%s", "second");
+    const char* second = FormatTempString("%s", "second");
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "second");
 }
 
 TEST(FormatTempString, EachThreadHasItsOwnBuffer) {
-    const char *mine = FormatTempString("main %d", 1);
-    const char *theirs = nullptr;
+    const char* mine = FormatTempString("main %d", 1);
+    const char* theirs = nullptr;
     std::string theirText;
     std::thread other([&] {
         theirs = FormatTempString("other %d", 2);
@@ -38,14 +38,14 @@ TEST(FormatTempString, EachThreadHasItsOwnBuffer) {
 
 TEST(FormatTempString, LongOutputIsCutTo2047Characters) {
     std::string longText(5000, 'z');
-    const char *text = FormatTempString("%s", longText.c_str());
+    const char* text = FormatTempString("%s", longText.c_str());
     EXPECT_EQ(std::strlen(text), 2047u);
 }
 
 TEST(FormatTempString, SiblingFormattersHaveTheirOwnBuffers) {
-    const char *temp = FormatTempString("temp");
-    const char *where = FormatErrorLocation({42, "src\\game.cpp", "failed"});
-    const char *address = FormatIPAddress(NIPAddr("10.1.2.3"));
+    const char* temp = FormatTempString("temp");
+    const char* where = FormatErrorLocation({42, "src\\game.cpp", "failed"});
+    const char* address = FormatIPAddress(NIPAddr("10.1.2.3"));
     EXPECT_STREQ(temp, "temp");
     EXPECT_STREQ(where, "failed\nsrc\\game.cpp(42)");
     EXPECT_STREQ(address, "10.1.2.3");
@@ -53,8 +53,8 @@ TEST(FormatTempString, SiblingFormattersHaveTheirOwnBuffers) {
 }
 
 struct AddressCase {
-    const char *text;
-    const char *dotted; // null: invalid
+    const char* text;
+    const char* dotted; // null: invalid
 };
 
 TEST(NIPAddr, ReadsTextsAsInetAddrDoes) {
@@ -68,7 +68,7 @@ TEST(NIPAddr, ReadsTextsAsInetAddrDoes) {
         {"1..2", nullptr},          {"1.2.3.4x", nullptr},
         {"09.1.1.1", nullptr},
     };
-    for (const AddressCase &c : cases) {
+    for (const AddressCase& c : cases) {
         NIPAddr address(c.text);
         if (c.dotted == nullptr) {
             EXPECT_EQ(address.GetAddress(), 0xFFFFFFFFu) << c.text;
@@ -99,10 +99,10 @@ TEST(IsPrivateAddress, BoundsOfThePrivateRanges) {
     const AddressCase outside[] = {
         {"9.255.255.255", nullptr},   {"11.0.0.0", nullptr},    {"172.15.255.255", nullptr}, {"172.32.0.0", nullptr},
         {"192.167.255.255", nullptr}, {"192.169.0.0", nullptr}, {"127.0.0.1", nullptr}};
-    for (const AddressCase &c : inside) {
+    for (const AddressCase& c : inside) {
         EXPECT_TRUE(IsPrivateAddress(NIPAddr(c.text).GetAddress())) << c.text;
     }
-    for (const AddressCase &c : outside) {
+    for (const AddressCase& c : outside) {
         EXPECT_FALSE(IsPrivateAddress(NIPAddr(c.text).GetAddress())) << c.text;
     }
 }

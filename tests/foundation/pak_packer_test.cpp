@@ -41,8 +41,8 @@ TEST(PakPacker, PacksAFolderWithEveryEntryKind) {
     source.Write("Empty.txt", "");
 
     TempDir out;
-    ASSERT_EQ(RunPacker("-k full -e gnd=head -e .BIN=stored -e bmp=compressed -e dat=head-stored \"" +
-                        source.Path() + "\" \"" + out.File("data.tpa") + "\""),
+    ASSERT_EQ(RunPacker("-k full -e gnd=head -e .BIN=stored -e bmp=compressed -e dat=head-stored \"" + source.Path() +
+                        "\" \"" + out.File("data.tpa") + "\""),
               0);
 
     ScopedCurrentDir cwd(out.Path());

@@ -7,10 +7,10 @@
 
 namespace {
 
-const char *kKey = "Software\\Norvale Soft\\Tessaran\\Test";
+const char* kKey = "Software\\Norvale Soft\\Tessaran\\Test";
 
 class RegistryKeyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { platform::SetRegistryFile(m_dir.File("registry.ini")); }
     testsupport::TempDir m_dir;
 };

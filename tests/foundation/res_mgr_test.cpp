@@ -124,12 +124,23 @@ TEST_F(ResMgrTest, TheClientsTypesHaveTheirIndexAndFolder) {
         const char* ext;
         int index;
         const char* folder;
-    } cases[] = {{"act", 0, "sprite\\"},  {"rma", 1, "model\\"},           {"gat", 2, ""},
-                 {"bmp", 3, "texture\\"}, {"tga", 4, "texture\\"},         {"jpg", 5, "texture\\"},
-                 {"ebm", 6, "..\\_tmpEmblem\\"}, {"str", 7, "texture\\effect\\"}, {"gnd", 8, ""},
-                 {"imf", 9, "imf\\"},     {"rsm", 10, "model\\"},          {"rsx", 11, "model\\"},
-                 {"gr2", 12, "model\\3dmob\\"}, {"pal", 13, "palette\\"},  {"spr", 14, "sprite\\"},
-                 {"wav", 15, "wav\\"},    {"rsw", 16, ""}};
+    } cases[] = {{"act", 0, "sprite\\"},
+                 {"rma", 1, "model\\"},
+                 {"gat", 2, ""},
+                 {"bmp", 3, "texture\\"},
+                 {"tga", 4, "texture\\"},
+                 {"jpg", 5, "texture\\"},
+                 {"ebm", 6, "..\\_tmpEmblem\\"},
+                 {"str", 7, "texture\\effect\\"},
+                 {"gnd", 8, ""},
+                 {"imf", 9, "imf\\"},
+                 {"rsm", 10, "model\\"},
+                 {"rsx", 11, "model\\"},
+                 {"gr2", 12, "model\\3dmob\\"},
+                 {"pal", 13, "palette\\"},
+                 {"spr", 14, "sprite\\"},
+                 {"wav", 15, "wav\\"},
+                 {"rsw", 16, ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mgr().GetTypeIndex(c.ext), c.index) << c.ext;
         EXPECT_EQ(Mgr().GetTypeFolder(c.index), c.folder) << c.ext;
@@ -168,12 +179,12 @@ TEST_F(ResMgrTest, OneNameInAnySpellingGivesOneObject) {
 TEST_F(ResMgrTest, NamesThatNameNoResourceGiveNull) {
     m_dir.Write("data/readme.txt", "text");
     EXPECT_EQ(Mgr().Get(nullptr), nullptr);
-    EXPECT_EQ(Mgr().Get("readme.txt"), nullptr);   // no such type
+    EXPECT_EQ(Mgr().Get("readme.txt"), nullptr); // no such type
     EXPECT_EQ(Mgr().Get("test\\noext"), nullptr);
-    EXPECT_EQ(Mgr().Get("missing.tst"), nullptr);  // no file
-    EXPECT_EQ(g_loads.load(), 1);                  // no alias: not loaded (nor reported) twice
-    EXPECT_EQ(Mgr().Get("x.spr"), nullptr);        // no class registered for it here
-    EXPECT_EQ(Mgr().Get("x.ncl"), nullptr);        // Clone gives nothing
+    EXPECT_EQ(Mgr().Get("missing.tst"), nullptr); // no file
+    EXPECT_EQ(g_loads.load(), 1);                 // no alias: not loaded (nor reported) twice
+    EXPECT_EQ(Mgr().Get("x.spr"), nullptr);       // no class registered for it here
+    EXPECT_EQ(Mgr().Get("x.ncl"), nullptr);       // Clone gives nothing
     EXPECT_EQ(Mgr().Get(std::string(300, 'a').append(".tst").c_str()), nullptr);
     EXPECT_EQ(Mgr().GetCachedCount(), 0u);
     EXPECT_EQ(g_deleted.load(), 1); // the clone of the missing file
@@ -187,8 +198,8 @@ TEST_F(ResMgrTest, AliasesLoadTheOtherFileAndCacheItUnderItsPath) {
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(TextOf(old), "new");
     EXPECT_STREQ(old->GetName(), "test\\new.tst");
-    EXPECT_EQ(g_loads.load(), 2);       // old failed, then new
-    EXPECT_EQ(g_dirtyLoads.load(), 0);  // the failed load was reset first
+    EXPECT_EQ(g_loads.load(), 2);      // old failed, then new
+    EXPECT_EQ(g_dirtyLoads.load(), 0); // the failed load was reset first
     EXPECT_EQ(Mgr().Get("new.tst"), old);
     EXPECT_EQ(Mgr().Get("old.tst"), old);
     EXPECT_EQ(g_loads.load(), 2);
@@ -224,13 +235,13 @@ TEST_F(ResMgrTest, TheAtRuleDropsThreeCharactersBeforeTheOneInFrontOfTheAt) {
         const char* name;
         const char* alias;
     } cases[] = {
-        {"abcd@rest.tst", "short.tst"},   // "@" at 4: "d@rest.tst"
+        {"abcd@rest.tst", "short.tst"},       // "@" at 4: "d@rest.tst"
         {"xabcd@rest.tst", "xabcd@rest.tst"}, // "@" at 5: "xd@rest.tst" is no key
         {"abcx@y.tst", "exact.tst"},
-        {"wxyz@y.tst", "whole.tst"},      // the name itself is a key first
-        {"abc@y.tst", "abc@y.tst"},       // "@" at 3: not rewritten
-        {"ab@y.tst", "ab@y.tst"},         // "@" at 2: not rewritten
-        {"ab@cdefx@y.tst", "last.tst"},   // the last "@" counts: "ab@cx@y.tst"
+        {"wxyz@y.tst", "whole.tst"},    // the name itself is a key first
+        {"abc@y.tst", "abc@y.tst"},     // "@" at 3: not rewritten
+        {"ab@y.tst", "ab@y.tst"},       // "@" at 2: not rewritten
+        {"ab@cdefx@y.tst", "last.tst"}, // the last "@" counts: "ab@cx@y.tst"
         {"none.tst", "none.tst"},
     };
     for (const Case& c : cases) {

@@ -8,9 +8,9 @@
 namespace testsupport {
 
 class ScopedTimeZone {
-  public:
-    explicit ScopedTimeZone(const char *zone) {
-        const char *old = std::getenv("TZ");
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
         m_had = old != nullptr;
         m_old = m_had ? old : "";
         setenv("TZ", zone, 1);
@@ -24,10 +24,10 @@ class ScopedTimeZone {
         }
         tzset();
     }
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
-  private:
+private:
     bool m_had;
     std::string m_old;
 };

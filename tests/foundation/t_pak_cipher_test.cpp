@@ -77,9 +77,8 @@ TEST(TPakCipher, DigitsGiveTheCycle) {
         DWORD compressedSize;
         int digits;
         DWORD cycle;
-    } cases[] = {{0, 1, 1},        {9, 1, 1},          {99, 2, 1},          {100, 3, 4},
-                 {9999, 4, 5},     {10000, 5, 14},     {999999, 6, 15},     {1000000, 7, 22},
-                 {99999999, 8, 23}, {4294967295u, 10, 25}};
+    } cases[] = {{0, 1, 1},      {9, 1, 1},       {99, 2, 1},       {100, 3, 4},       {9999, 4, 5},
+                 {10000, 5, 14}, {999999, 6, 15}, {1000000, 7, 22}, {99999999, 8, 23}, {4294967295u, 10, 25}};
     for (const Case& c : cases) {
         EXPECT_EQ(CTPakCipher::DigitCount(c.compressedSize), c.digits) << c.compressedSize;
         EXPECT_EQ(CTPakCipher::CycleForDigits(c.digits), c.cycle) << c.compressedSize;

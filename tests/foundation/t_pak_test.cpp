@@ -366,9 +366,9 @@ TEST(TPak, HeadCipherExtensions) {
     struct Case {
         const char* name;
         bool head;
-    } cases[] = {{"data\\a.gnd", true},   {"data\\A.GAT", true},  {"x.Act", true},      {"y.str", true},
-                 {"data\\a.spr", false},  {"data\\noext", false}, {"a.gnd.bak", false}, {"a.gn", false},
-                 {"data.act\\x", false}, {"", false}};
+    } cases[] = {
+        {"data\\a.gnd", true},  {"data\\A.GAT", true}, {"x.Act", true}, {"y.str", true},        {"data\\a.spr", false},
+        {"data\\noext", false}, {"a.gnd.bak", false},  {"a.gn", false}, {"data.act\\x", false}, {"", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(HasHeadCipherExt(c.name), c.head) << c.name;
     }

@@ -27,7 +27,7 @@ TEST(FormatString, FormatsShortAndVeryLongTextsWhole) {
 
 struct NumberCase {
     long long value;
-    const char *text;
+    const char* text;
 };
 
 TEST(FormatNumber, GroupsDigitsInThrees) {
@@ -44,7 +44,7 @@ TEST(FormatNumber, GroupsDigitsInThrees) {
         {2147483647, "2,147,483,647"},
         {-2147483647 - 1, "-2,147,483,648"},
     };
-    for (const NumberCase &c : cases) {
+    for (const NumberCase& c : cases) {
         char buffer[32];
         EXPECT_STREQ(FormatNumber(static_cast<std::int32_t>(c.value), buffer, sizeof(buffer)), c.text) << c.value;
     }
@@ -68,7 +68,7 @@ TEST(FormatNumber, SmallBufferIsCutAndTerminatedNeverOverrun) {
 }
 
 struct HexCase {
-    const char *text;
+    const char* text;
     std::int32_t value;
 };
 
@@ -79,7 +79,7 @@ TEST(ParseHexText, SkipsTwoCharactersAndCountsEveryPosition) {
         {"ab10", 16},       {"0xA", 10},   {"0x7FFFFFFF", 0x7FFFFFFF},
         {"0xFFFFFFFF", -1}, {"0x-1", 1},
     };
-    for (const HexCase &c : cases) {
+    for (const HexCase& c : cases) {
         EXPECT_EQ(ParseHexText(c.text), c.value) << c.text;
     }
     EXPECT_EQ(ParseHexText(nullptr), 0);
@@ -108,7 +108,7 @@ TEST(UnescapeText, ReplacesTheThreeEscapes) {
 }
 
 TEST(FindLastChar, FindsTheLastOccurrence) {
-    const char *path = "data\\sprite\\a.spr";
+    const char* path = "data\\sprite\\a.spr";
     EXPECT_EQ(FindLastChar(path, '\\'), path + 11);
     EXPECT_EQ(FindLastChar(path, '/'), nullptr);
 }
@@ -136,7 +136,7 @@ TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
         {std::string("A\0BC", 4), std::string("a\0Bc", 4)},
         {"", ""},
     };
-    for (const CaseCase &c : cases) {
+    for (const CaseCase& c : cases) {
         std::string text = c.in;
         MakeLowerDBCS(text);
         EXPECT_EQ(text, c.lower);
@@ -176,7 +176,7 @@ TEST(CopyTextToClipboard, PutsTheTextAsCfText) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE data = GetClipboardData(CF_TEXT);
     ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(static_cast<const char *>(GlobalLock(data)), "copied text");
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), "copied text");
     GlobalUnlock(data);
     CloseClipboard();
 }

@@ -32,7 +32,7 @@ TEST(Tokenizer, SplitsWordsQuotesAndComments) {
         {"line\r", {"line"}},
     };
     CTokenizer tokenizer;
-    for (const SplitCase &c : cases) {
+    for (const SplitCase& c : cases) {
         tokenizer.Split(c.line);
         EXPECT_EQ(tokenizer.GetTokens(), c.tokens) << c.line;
         EXPECT_EQ(tokenizer.GetCount(), c.tokens.size());

@@ -26,7 +26,7 @@ TEST_F(DeviceTest, StartsInAWindowWithBackBufferZBufferAndSystemCopy) {
     EXPECT_EQ(g_3dDevice.GetResourceMemory(), static_cast<DWORD>(DDSCAPS_VIDEOMEMORY));
     // The 16-bit z format is preferred.
     EXPECT_EQ(g_3dDevice.GetZBufferFormat().dwZBufferBitDepth, 16u);
-    const RECT &viewport = g_3dDevice.GetViewportRect();
+    const RECT& viewport = g_3dDevice.GetViewportRect();
     EXPECT_EQ(viewport.right, 64);
     EXPECT_EQ(viewport.bottom, 48);
     POINT origin = {0, 0};
@@ -52,7 +52,7 @@ TEST_F(DeviceTest, ChannelShiftsAndLossesOfSixteenBitDisplays) {
         {DisplayFormat::X1R5G5B5, 10, 3, 5, 3, 0, 3},
         {DisplayFormat::B5G6R5, 0, 3, 5, 2, 11, 3},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ASSERT_EQ(StartDevice(16, 16, c.format), 0);
         EXPECT_EQ(g_3dDevice.GetBitsPerPixel(), 16);
         EXPECT_EQ(g_3dDevice.GetRedShift(), c.redShift);
@@ -102,7 +102,7 @@ TEST_F(DeviceTest, StencilFlagPicksADepthStencilFormat) {
 
 TEST_F(DeviceTest, ADeviceWithoutNeedOfAZBufferStartsWithoutOne) {
     platform::d3d::SetCapsOverride(
-        [](D3DDEVICEDESC7 &d) { d.dpcTriCaps.dwRasterCaps |= D3DPRASTERCAPS_ZBUFFERLESSHSR; });
+        [](D3DDEVICEDESC7& d) { d.dpcTriCaps.dwRasterCaps |= D3DPRASTERCAPS_ZBUFFERLESSHSR; });
     ASSERT_EQ(StartDevice(16, 16), 0);
     EXPECT_EQ(g_3dDevice.GetZBuffer(), nullptr);
     EXPECT_NE(g_3dDevice.GetDevice(), nullptr);
@@ -140,7 +140,7 @@ TEST_F(DeviceTest, FullScreenTakesTheModeAndAFlipChain) {
 
 TEST_F(DeviceTest, ShutdownReportsDirectDrawStillReferenced) {
     ASSERT_EQ(StartDevice(16, 16), 0);
-    auto *leftOver = new CSurface(8, 8);
+    auto* leftOver = new CSurface(8, 8);
     EXPECT_EQ(StopDevice(), kDeviceStillReferenced);
     delete leftOver;
 }
@@ -187,22 +187,22 @@ TEST_F(DeviceTest, CreateRendererChoosesThePixelKindAndCopiesCaps) {
     struct {
         DisplayFormat format;
         int kind;
-        const char *message;
+        const char* message;
     } cases[] = {
         {DisplayFormat::R5G6B5, 2, nullptr},
         {DisplayFormat::X1R5G5B5, 3, nullptr},
         {DisplayFormat::B5G6R5, 2, "BGR 565 MODE. NOT SUPPORTED"},
         {DisplayFormat::X8R8G8B8, 4, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         boxes.Clear();
-        platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &d) {
+        platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& d) {
             d.dwMaxTextureWidth = 512;
             d.dwMaxTextureHeight = 256;
         });
         ASSERT_EQ(StartDevice(256, 256, c.format), 0);
         g_3dDevice.SetTrilinearFilter(1);
-        CRenderer *renderer = g_3dDevice.CreateRenderer();
+        CRenderer* renderer = g_3dDevice.CreateRenderer();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer, g_renderer);
         EXPECT_EQ(renderer->GetPixelKind(), c.kind);
@@ -228,7 +228,7 @@ TEST_F(DeviceTest, CreateRendererChoosesThePixelKindAndCopiesCaps) {
 }
 
 TEST_F(DeviceTest, MipFlagsAndTwoStageFlagFollowTheCaps) {
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &d) {
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& d) {
         d.wMaxTextureBlendStages = 1;
         d.dpcTriCaps.dwTextureFilterCaps &= ~0x20u;
     });
@@ -251,8 +251,8 @@ TEST_F(DeviceTest, TextureSizeRulesUnderFakeCaps) {
         {16, 1024, 0, 1000, 17, 1024, 32},
     };
     ASSERT_EQ(StartDevice(256, 256), 0);
-    for (const auto &c : cases) {
-        platform::d3d::SetCapsOverride([&c](D3DDEVICEDESC7 &d) {
+    for (const auto& c : cases) {
+        platform::d3d::SetCapsOverride([&c](D3DDEVICEDESC7& d) {
             d.dwMinTextureWidth = c.minSide;
             d.dwMinTextureHeight = c.minSide;
             d.dwMaxTextureWidth = c.maxSide;
@@ -270,18 +270,18 @@ TEST_F(DeviceTest, TextureSizeRulesUnderFakeCaps) {
 }
 
 TEST_F(DeviceTest, BackdropIsATextureWhenItFitsElseAScreenWallpaper) {
-    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &d) {
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& d) {
         d.dwMaxTextureWidth = 64;
         d.dwMaxTextureHeight = 64;
     });
     StartWithRenderer(256, 192);
-    CSurface *fits = g_3dDevice.CreateBackdrop(64, 40);
-    auto *texture = dynamic_cast<CTexture *>(fits);
+    CSurface* fits = g_3dDevice.CreateBackdrop(64, 40);
+    auto* texture = dynamic_cast<CTexture*>(fits);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetPixelKind(), 0);
     EXPECT_EQ(texture->GetWidth(), 64);
-    CSurface *wide = g_3dDevice.CreateBackdrop(65, 40);
-    ASSERT_NE(dynamic_cast<CSurfaceWallpaper *>(wide), nullptr);
+    CSurface* wide = g_3dDevice.CreateBackdrop(65, 40);
+    ASSERT_NE(dynamic_cast<CSurfaceWallpaper*>(wide), nullptr);
     EXPECT_EQ(wide->GetWidth(), 256); // the screen's size, not the asked one
     EXPECT_EQ(wide->GetHeight(), 192);
     delete fits;

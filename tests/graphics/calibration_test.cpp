@@ -20,7 +20,7 @@ int CellScore(float du, float dv) {
     const DWORD pattern[16] = {0, 0, W, W, 0, 0, W, W, W, W, 0, 0, W, W, 0, 0};
     CTexture texture(4, 4, 0);
     texture.UpdatePixels(0, 0, 4, 4, pattern, false, 0);
-    IDirect3DDevice7 *d = g_3dDevice.GetDevice();
+    IDirect3DDevice7* d = g_3dDevice.GetDevice();
     d->SetTexture(0, texture.GetSurface());
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     d->BeginScene();
@@ -64,14 +64,14 @@ TEST_F(DeviceTest, CalibrationOfADarkFrameKeepsHalfATexelOverFourPasses) {
     platform::d3d::SetBackend(platform::d3d::Backend::Recording);
     ASSERT_EQ(StartDevice(640, 480), 0);
     g_TexelOffset = {0.125f, 0.25f};
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     platform::d3d::ClearRecordedCalls(device);
     EXPECT_TRUE(g_3dDevice.CalibrateTexelOffset());
     EXPECT_EQ(g_TexelOffset.u, 0.5f);
     EXPECT_EQ(g_TexelOffset.v, 0.5f);
     // 160 x 120 cells a pass: four passes, the last drawing 65,536 - 3 x 19,200 quads.
     std::vector<int> drawsPerPass;
-    for (const auto &call : *platform::d3d::GetRecordedCalls(device)) {
+    for (const auto& call : *platform::d3d::GetRecordedCalls(device)) {
         if (call.kind == platform::d3d::RecordedCall::Kind::BeginScene) {
             drawsPerPass.push_back(0);
         } else if (call.kind == platform::d3d::RecordedCall::Kind::DrawPrimitive) {

@@ -7,7 +7,7 @@
 namespace testsupport {
 
 HRESULT DeviceTest::StartDevice(int width, int height, platform::d3d::DisplayFormat format, DWORD flags,
-                                const DDSURFACEDESC2 *mode) {
+                                const DDSURFACEDESC2* mode) {
     platform::d3d::SetDesktopFormat(format);
     window = platform::d3d::DeviceWindow::Create(width, height);
     if (window == nullptr) {
@@ -39,7 +39,7 @@ HRESULT DeviceTest::StopDevice() {
     return result;
 }
 
-DWORD DeviceTest::RawPixel(IDirectDrawSurface7 *surface, int x, int y) {
+DWORD DeviceTest::RawPixel(IDirectDrawSurface7* surface, int x, int y) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     RECT r = {x, y, x + 1, y + 1};
@@ -47,7 +47,7 @@ DWORD DeviceTest::RawPixel(IDirectDrawSurface7 *surface, int x, int y) {
         ADD_FAILURE() << "lock";
         return 0;
     }
-    const auto *p = static_cast<const BYTE *>(desc.lpSurface);
+    const auto* p = static_cast<const BYTE*>(desc.lpSurface);
     DWORD value = desc.ddpfPixelFormat.dwRGBBitCount == 16
                       ? static_cast<DWORD>(p[0] | (p[1] << 8))
                       : static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<DWORD>(p[3]) << 24);

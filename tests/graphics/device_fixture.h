@@ -14,17 +14,17 @@
 namespace testsupport {
 
 class DeviceTest : public ::testing::Test {
-  public:
+public:
     // A pixel of a surface as read through a lock, raw.
-    static DWORD RawPixel(IDirectDrawSurface7 *surface, int x, int y);
+    static DWORD RawPixel(IDirectDrawSurface7* surface, int x, int y);
 
-  protected:
+protected:
     void TearDown() override { StopDevice(); }
 
     // Init with flags 6 (window, back buffer) on a window of that client size.
     HRESULT StartDevice(int width, int height,
                         platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8, DWORD flags = 6,
-                        const DDSURFACEDESC2 *mode = nullptr);
+                        const DDSURFACEDESC2* mode = nullptr);
     // StartDevice, then CreateRenderer (which also calibrates the texel offset).
     void StartWithRenderer(int width, int height,
                            platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8);

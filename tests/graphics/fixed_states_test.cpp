@@ -15,9 +15,9 @@ namespace {
 using platform::d3d::RecordedCall;
 using testsupport::DeviceTest;
 
-std::vector<std::string> Log(IDirect3DDevice7 *device) {
+std::vector<std::string> Log(IDirect3DDevice7* device) {
     std::vector<std::string> text;
-    for (const RecordedCall &call : *platform::d3d::GetRecordedCalls(device)) {
+    for (const RecordedCall& call : *platform::d3d::GetRecordedCalls(device)) {
         text.push_back(call.ToString());
     }
     return text;
@@ -55,11 +55,11 @@ TEST_F(DeviceTest, StartUpSetsTheFixedStatesInOrder) {
 TEST_F(DeviceTest, ClearsAreOneRectangleOfTheScreen) {
     platform::d3d::SetBackend(platform::d3d::Backend::Recording);
     ASSERT_EQ(StartDevice(40, 30), 0);
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     platform::d3d::ClearRecordedCalls(device);
     g_3dDevice.ClearTarget(0xFF102030);
     g_3dDevice.ClearDepth();
-    const auto &calls = *platform::d3d::GetRecordedCalls(device);
+    const auto& calls = *platform::d3d::GetRecordedCalls(device);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].a, static_cast<DWORD>(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
     EXPECT_EQ(calls[0].b, 0xFF102030u);
@@ -72,27 +72,27 @@ TEST_F(DeviceTest, VertexBufferHolderHandsOutRoomAndStartsOverWhenFull) {
     platform::d3d::SetBackend(platform::d3d::Backend::Recording);
     ASSERT_EQ(StartDevice(16, 16), 0);
     CDeviceVertexBuffer holder;
-    void *data = nullptr;
+    void* data = nullptr;
     EXPECT_FALSE(holder.Lock(1, &data)); // empty holder
     ASSERT_TRUE(holder.Create(0x1C4, 8, 32));
     EXPECT_EQ(holder.GetCapacity(), 8);
     ASSERT_TRUE(holder.Lock(3, &data));
-    auto *start = static_cast<BYTE *>(data);
+    auto* start = static_cast<BYTE*>(data);
     ASSERT_TRUE(holder.Lock(3, &data));
-    EXPECT_EQ(static_cast<BYTE *>(data), start + 96);
+    EXPECT_EQ(static_cast<BYTE*>(data), start + 96);
     EXPECT_EQ(holder.GetUsed(), 6);
     ASSERT_TRUE(holder.Lock(3, &data)); // 9 > 8: back to the start
-    EXPECT_EQ(static_cast<BYTE *>(data), start);
+    EXPECT_EQ(static_cast<BYTE*>(data), start);
     EXPECT_EQ(holder.GetUsed(), 3);
     EXPECT_FALSE(holder.Lock(9, &data));
 
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     platform::d3d::ClearRecordedCalls(device);
     device->BeginScene();
     holder.Lock(3, &data);
     holder.Draw(device, 3);
     device->EndScene();
-    const auto &calls = *platform::d3d::GetRecordedCalls(device);
+    const auto& calls = *platform::d3d::GetRecordedCalls(device);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[1].ToString(), "DrawPrimitiveVB 4 452 3");
     holder.Release();
@@ -118,11 +118,11 @@ TEST(RendererQueue, FlagsChooseTheList) {
         {0x201, CRenderer::kScreen},
         {0x1, CRenderer::kTranslucent},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(CRenderer::ListForFlags(c.flags), c.list) << std::hex << c.flags;
     }
     CRenderer renderer;
-    CScreenQuad *quad = renderer.AllocScreenQuad();
+    CScreenQuad* quad = renderer.AllocScreenQuad();
     EXPECT_EQ(quad->vertices, quad->quad);
     EXPECT_EQ(quad->vertexCount, 4);
     EXPECT_EQ(quad->primitiveType, 5);

@@ -76,7 +76,7 @@ TEST_F(DeviceTest, DrawCopiesOntoTheRenderTargetClippedAndKeyed) {
     surface.UpdatePixels(0, 0, 32, 8, pixels.data(), false, 0);
     ASSERT_EQ(g_3dDevice.ClearTarget(0xFF00FF00), 0);
     surface.Draw(-10, 4, 32, 8);
-    IDirectDrawSurface7 *target = g_3dDevice.GetRenderTarget();
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
     EXPECT_EQ(RawPixel(target, 0, 4), static_cast<DWORD>(10)); // source column 10: blue 80 >> 3
     EXPECT_EQ(RawPixel(target, 1, 4), 11u);
     EXPECT_EQ(RawPixel(target, 2, 4), 0x07E0u); // the keyed pixel shows the green below

@@ -14,19 +14,19 @@ namespace {
 using testsupport::DeviceTest;
 
 class TextureTest : public DeviceTest {
-  protected:
+protected:
     void SetUp() override {
-        platform::d3d::SetCapsOverride([](D3DDEVICEDESC7 &d) {
+        platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& d) {
             d.dwMaxTextureWidth = 256;
             d.dwMaxTextureHeight = 256;
         });
         StartWithRenderer(256, 256);
     }
 
-    static DWORD Texel(CTexture &texture, int x, int y) { return RawPixel(texture.GetSurface(), x, y); }
+    static DWORD Texel(CTexture& texture, int x, int y) { return RawPixel(texture.GetSurface(), x, y); }
 
     // Fills a 16-bit texture with one raw value.
-    static void FillRaw(CTexture &texture, DWORD value) {
+    static void FillRaw(CTexture& texture, DWORD value) {
         DDBLTFX fx = {};
         fx.dwSize = sizeof(fx);
         fx.dwFillColor = value;
@@ -81,7 +81,7 @@ TEST_F(TextureTest, PacksEachPixelKindWithItsKeying) {
         {1, 0xF0000000, false, 0xF000},    {2, 0xFFFF00FF, false, 0xF81F}, {2, 0xFF00FF00, true, 0x07E0},
         {4, 0x12345678, true, 0x12345678},
     };
-    for (const PackCase &c : cases) {
+    for (const PackCase& c : cases) {
         CTexture texture(2, 2, c.kind);
         ASSERT_NE(texture.GetSurface(), nullptr) << c.kind;
         FillRaw(texture, 0x5555);
@@ -133,11 +133,11 @@ TEST_F(TextureTest, TexturesGetMipLevelsThatUploadsRefresh) {
     }
     texture.UpdatePixels(0, 0, 64, 64, picture.data(), false, 0);
     DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
-    IDirectDrawSurface7 *level = nullptr;
+    IDirectDrawSurface7* level = nullptr;
     ASSERT_EQ(texture.GetSurface()->GetAttachedSurface(&caps, &level), DD_OK);
     EXPECT_EQ(RawPixel(level, 0, 0), 0x801Fu);   // blue quarter
     EXPECT_EQ(RawPixel(level, 31, 31), 0xFC00u); // red
-    IDirectDrawSurface7 *next = nullptr;
+    IDirectDrawSurface7* next = nullptr;
     ASSERT_EQ(level->GetAttachedSurface(&caps, &next), DD_OK);
     EXPECT_EQ(RawPixel(next, 15, 0), 0xFC00u);
     next->Release();
@@ -220,13 +220,13 @@ TEST_F(TextureTest, BumpMapFromAHeightSurface) {
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
     desc.ddpfPixelFormat = {sizeof(DDPIXELFORMAT), DDPF_RGB | DDPF_ALPHAPIXELS, 0, {32}, {0xFF0000}, {0xFF00}, {0xFF},
                             {0xFF000000}};
-    IDirectDrawSurface7 *heights = nullptr;
+    IDirectDrawSurface7* heights = nullptr;
     ASSERT_EQ(g_3dDevice.GetDirectDraw()->CreateSurface(&desc, &heights, nullptr), DD_OK);
     const BYTE values[9] = {10, 20, 30, 40, 5, 60, 70, 80, 90}; // rows top to bottom
     DDSURFACEDESC2 locked = {};
     ASSERT_EQ(heights->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
     for (int i = 0; i < 9; ++i) {
-        static_cast<BYTE *>(locked.lpSurface)[(i / 3) * locked.lPitch + (i % 3) * 4] = values[i];
+        static_cast<BYTE*>(locked.lpSurface)[(i / 3) * locked.lPitch + (i % 3) * 4] = values[i];
     }
     heights->Unlock(nullptr);
     CTexture bump(3, 3, 5, heights);
@@ -249,13 +249,13 @@ TEST_F(TextureTest, DrawQueuesAScreenQuadWithTheTexelOffset) {
     g_TexelOffset = {0.5f, 0.25f};
     texture.Draw(10, 20, 30, 16, 0x80FFFFFF);
     texture.DrawStretched(0, 0, 100, 50);
-    const auto &screen = g_renderer->GetList(CRenderer::kScreen);
+    const auto& screen = g_renderer->GetList(CRenderer::kScreen);
     ASSERT_EQ(screen.size(), 2u);
-    const CRenderPrim *prim = screen[0].prim;
+    const CRenderPrim* prim = screen[0].prim;
     EXPECT_EQ(prim->texture, &texture);
     EXPECT_EQ(prim->vertexCount, 4);
     EXPECT_EQ(prim->primitiveType, 5);
-    const CScreenVertex *v = prim->vertices;
+    const CScreenVertex* v = prim->vertices;
     EXPECT_EQ(v[0].x, 10.0f);
     EXPECT_EQ(v[0].y, 20.0f);
     EXPECT_EQ(v[3].x, 40.0f);
@@ -271,7 +271,7 @@ TEST_F(TextureTest, DrawQueuesAScreenQuadWithTheTexelOffset) {
     EXPECT_EQ(v[3].u, 30.5f / 64);
     EXPECT_EQ(v[3].v, 16.25f / 32);
     // Stretched: the image part (40 x 20) over the rectangle, white.
-    const CScreenVertex *s = screen[1].prim->vertices;
+    const CScreenVertex* s = screen[1].prim->vertices;
     EXPECT_EQ(s[3].u, 40.5f / 64);
     EXPECT_EQ(s[3].v, 20.25f / 32);
     EXPECT_EQ(s[0].diffuse, 0xFFFFFFFFu);
@@ -318,13 +318,13 @@ TEST_F(TextureTest, ScreenQuadShowsTheTextureTexelForPixel) {
     CTexture texture(4, 4, 0);
     texture.UpdatePixels(0, 0, 4, 4, pattern, false, 0);
     texture.Draw(5, 7, 4, 4, 0xFFFFFFFF);
-    IDirect3DDevice7 *device = g_3dDevice.GetDevice();
+    IDirect3DDevice7* device = g_3dDevice.GetDevice();
     device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
     device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
     device->SetTexture(0, texture.GetSurface());
     g_3dDevice.ClearTarget(0xFF808080);
     ASSERT_EQ(device->BeginScene(), D3D_OK);
-    const CRenderPrim *quad = g_renderer->GetList(CRenderer::kScreen)[0].prim;
+    const CRenderPrim* quad = g_renderer->GetList(CRenderer::kScreen)[0].prim;
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x1C4, quad->vertices, 4, 0);
     ASSERT_EQ(device->EndScene(), D3D_OK);
     device->SetTexture(0, nullptr);

@@ -8,8 +8,8 @@ namespace {
 
 struct RoundTrip {
     UINT codePage;
-    std::string bytes;      // in the code page
-    std::u16string wide;    // the same text in UTF-16
+    std::string bytes;   // in the code page
+    std::u16string wide; // the same text in UTF-16
 };
 
 class CodePageRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -33,14 +33,12 @@ TEST_P(CodePageRoundTrip, BytesToWideAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     ServiceCodePages, CodePageRoundTrip,
-    ::testing::Values(RoundTrip{949, "\xC7\xD1\xB1\xDB abc", u"\uD55C\uAE00 abc"},         // 한글 abc
-                      RoundTrip{949, "\x81\x41", u"\uAC02"},                                // UHC extension
+    ::testing::Values(RoundTrip{949, "\xC7\xD1\xB1\xDB abc", u"\uD55C\uAE00 abc"},                 // 한글 abc
+                      RoundTrip{949, "\x81\x41", u"\uAC02"},                                       // UHC extension
                       RoundTrip{932, "\x93\xFA\x96\x7B\x8C\xEA\xB1", u"\u65E5\u672C\u8A9E\uFF71"}, // 日本語ｱ
                       RoundTrip{936, "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},
-                      RoundTrip{950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
-                      RoundTrip{874, "\xA1", u"\u0E01"},
-                      RoundTrip{1251, "\xCF\xF0\xE8", u"\u041F\u0440\u0438"},
-                      RoundTrip{1252, "caf\xE9", u"caf\u00E9"},
+                      RoundTrip{950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"}, RoundTrip{874, "\xA1", u"\u0E01"},
+                      RoundTrip{1251, "\xCF\xF0\xE8", u"\u041F\u0440\u0438"}, RoundTrip{1252, "caf\xE9", u"caf\u00E9"},
                       RoundTrip{1256, "\xC7", u"\u0627"}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) {
         return "CP" + std::to_string(info.param.codePage) + "_" + std::to_string(info.index);
@@ -79,10 +77,9 @@ TEST(CodePage, LeadBytesPerCodePage) {
         UINT codePage;
         BYTE byte;
         bool lead;
-    } cases[] = {{949, 0x81, true},  {949, 0xFE, true},  {949, 0x80, false}, {949, 'A', false},
-                 {932, 0x81, true},  {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xB1, false},
-                 {932, 0xE0, true},  {932, 0xFC, true},  {932, 0xFD, false}, {936, 0x81, true},
-                 {950, 0xA4, true},  {1252, 0xC7, false}, {874, 0xA1, false}};
+    } cases[] = {{949, 0x81, true},  {949, 0xFE, true},  {949, 0x80, false}, {949, 'A', false},   {932, 0x81, true},
+                 {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xB1, false}, {932, 0xE0, true},   {932, 0xFC, true},
+                 {932, 0xFD, false}, {936, 0x81, true},  {950, 0xA4, true},  {1252, 0xC7, false}, {874, 0xA1, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.byte) != FALSE, c.lead) << c.codePage << " " << int(c.byte);
     }

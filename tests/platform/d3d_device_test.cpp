@@ -16,8 +16,8 @@ using namespace platform::d3d;
 TEST(D3DDevice, RunsOfDrawsWithUnchangedStateBecomeOneOpenGlDraw) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(16, 16));
-    IDirectDrawSurface7 *red = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFF0000});
-    IDirectDrawSurface7 *green = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFF00FF00});
+    IDirectDrawSurface7* red = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFF0000});
+    IDirectDrawSurface7* green = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFF00FF00});
     h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     DeviceStats before = GetDeviceStats(h.device);
     ASSERT_EQ(h.device->BeginScene(), D3D_OK);
@@ -46,14 +46,14 @@ TEST(D3DDevice, RunsOfDrawsWithUnchangedStateBecomeOneOpenGlDraw) {
 TEST(D3DDevice, WritingABoundTextureBetweenDrawsKeepsEachDrawsPixels) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
-    IDirectDrawSurface7 *texture = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFF0000});
+    IDirectDrawSurface7* texture = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFF0000});
     h.device->SetTexture(0, texture);
     h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     ASSERT_EQ(h.device->BeginScene(), D3D_OK);
     h.Quad(0, 0, 2, 4, 0xFFFFFFFF);
     DDSURFACEDESC2 desc = {};
     ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
-    *static_cast<std::uint32_t *>(desc.lpSurface) = 0xFF0000FF;
+    *static_cast<std::uint32_t*>(desc.lpSurface) = 0xFF0000FF;
     texture->Unlock(nullptr);
     h.Quad(2, 0, 4, 4, 0xFFFFFFFF);
     ASSERT_EQ(h.device->EndScene(), D3D_OK);
@@ -81,13 +81,13 @@ TEST(D3DDevice, IndexedAndVertexBufferDrawsAndTwoTextureVertices) {
               DDERR_INVALIDPARAMS);
 
     D3DVERTEXBUFFERDESC vbDesc = {sizeof(D3DVERTEXBUFFERDESC), D3DVBCAPS_WRITEONLY, D3DFVF_TLVERTEX2, 8};
-    IDirect3DVertexBuffer7 *vb = nullptr;
+    IDirect3DVertexBuffer7* vb = nullptr;
     ASSERT_EQ(h.d3d->CreateVertexBuffer(&vbDesc, &vb, 0), D3D_OK);
-    void *data = nullptr;
+    void* data = nullptr;
     DWORD size = 0;
     ASSERT_EQ(vb->Lock(DDLOCK_WRITEONLY, &data, &size), D3D_OK);
     EXPECT_EQ(size, 8u * 40u);
-    auto *v = static_cast<testsupport::TlVertex2 *>(data);
+    auto* v = static_cast<testsupport::TlVertex2*>(data);
     for (int i = 0; i < 4; ++i) {
         v[4 + i] = {quad[i].x + 4, quad[i].y + 4, 0.5f, 1, 0xFF00FF00, 0xFF000000, 0, 0, 0, 0};
     }
@@ -151,13 +151,13 @@ TEST(D3DDevice, CapsCanBeOverriddenAndFormatsAreEnumerated) {
     EXPECT_EQ(caps.dwTextureOpCaps & D3DTEXOPCAPS_BUMPENVMAP, 0u);
     EXPECT_GE(caps.wMaxTextureBlendStages, 2);
     EXPECT_GE(caps.dwMaxTextureWidth, 256u);
-    SetCapsOverride([](D3DDEVICEDESC7 &d) { d.dwMaxTextureWidth = 128; });
+    SetCapsOverride([](D3DDEVICEDESC7& d) { d.dwMaxTextureWidth = 128; });
     ASSERT_EQ(h.device->GetCaps(&caps), D3D_OK);
     EXPECT_EQ(caps.dwMaxTextureWidth, 128u);
 
     std::vector<DDPIXELFORMAT> formats;
-    auto collect = [](DDPIXELFORMAT *f, void *context) -> HRESULT {
-        static_cast<std::vector<DDPIXELFORMAT> *>(context)->push_back(*f);
+    auto collect = [](DDPIXELFORMAT* f, void* context) -> HRESULT {
+        static_cast<std::vector<DDPIXELFORMAT>*>(context)->push_back(*f);
         return D3DENUMRET_OK;
     };
     ASSERT_EQ(h.device->EnumTextureFormats(collect, &formats), D3D_OK);
@@ -168,8 +168,8 @@ TEST(D3DDevice, CapsCanBeOverriddenAndFormatsAreEnumerated) {
     EXPECT_EQ(formats[2].dwFlags & DDPF_ALPHAPIXELS, 0u);
     EXPECT_EQ(formats[3].dwRGBAlphaBitMask, 0xFF000000u);
     formats.clear();
-    auto first = [](DDPIXELFORMAT *f, void *context) -> HRESULT {
-        static_cast<std::vector<DDPIXELFORMAT> *>(context)->push_back(*f);
+    auto first = [](DDPIXELFORMAT* f, void* context) -> HRESULT {
+        static_cast<std::vector<DDPIXELFORMAT>*>(context)->push_back(*f);
         return D3DENUMRET_CANCEL;
     };
     h.device->EnumTextureFormats(first, &formats);
@@ -180,7 +180,7 @@ TEST(D3DDevice, CapsCanBeOverriddenAndFormatsAreEnumerated) {
     ASSERT_EQ(formats.size(), 3u);
     int sixteen = 0;
     int stencil = 0;
-    for (const DDPIXELFORMAT &f : formats) {
+    for (const DDPIXELFORMAT& f : formats) {
         EXPECT_NE(f.dwFlags & DDPF_ZBUFFER, 0u);
         sixteen += f.dwZBufferBitDepth == 16;
         stencil += (f.dwFlags & DDPF_STENCILBUFFER) != 0;
@@ -192,7 +192,7 @@ TEST(D3DDevice, CapsCanBeOverriddenAndFormatsAreEnumerated) {
 TEST(D3DDevice, RenderTargetsCanBeSwitchedToATextureAndBack) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
-    IDirectDrawSurface7 *back = nullptr;
+    IDirectDrawSurface7* back = nullptr;
     ASSERT_EQ(h.device->GetRenderTarget(&back), D3D_OK);
     EXPECT_EQ(back, h.target);
     DDSURFACEDESC2 desc = {};
@@ -202,7 +202,7 @@ TEST(D3DDevice, RenderTargetsCanBeSwitchedToATextureAndBack) {
     desc.dwHeight = 2;
     desc.ddpfPixelFormat = D3DHarness::Format(4);
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
-    IDirectDrawSurface7 *offscreen = nullptr;
+    IDirectDrawSurface7* offscreen = nullptr;
     ASSERT_EQ(h.dd->CreateSurface(&desc, &offscreen, nullptr), DD_OK);
     ASSERT_EQ(h.device->SetRenderTarget(offscreen, 0), D3D_OK);
     D3DVIEWPORT7 viewport = {};
@@ -214,7 +214,7 @@ TEST(D3DDevice, RenderTargetsCanBeSwitchedToATextureAndBack) {
     EXPECT_EQ(h.PixelOf(offscreen, 1, 1), 0x00000000u);
     ASSERT_EQ(h.device->SetRenderTarget(back, 0), D3D_OK);
     // A surface without 3D caps can't be a target.
-    IDirectDrawSurface7 *plain = h.MakeTexture(2, 2, D3DHarness::Format(4), {0, 0, 0, 0});
+    IDirectDrawSurface7* plain = h.MakeTexture(2, 2, D3DHarness::Format(4), {0, 0, 0, 0});
     EXPECT_EQ(h.device->SetRenderTarget(plain, 0), DDERR_INVALIDPARAMS);
     plain->Release();
     offscreen->Release();
@@ -224,11 +224,11 @@ TEST(D3DDevice, RenderTargetsCanBeSwitchedToATextureAndBack) {
 TEST(D3DDevice, TexturesMadeOnAnotherThreadAreUploadedByTheOwner) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
-    IDirectDrawSurface7 *texture = nullptr;
+    IDirectDrawSurface7* texture = nullptr;
     std::thread loader([&] {
         texture = h.MakeTexture(2, 2, D3DHarness::Format(0), {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
         // A second texture made and dropped there: its GL objects are freed by the owner later.
-        IDirectDrawSurface7 *dropped = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFFFFFF});
+        IDirectDrawSurface7* dropped = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFFFFFF});
         dropped->Release();
     });
     loader.join();
@@ -248,9 +248,9 @@ TEST(D3DDevice, TexturesMadeOnAnotherThreadAreUploadedByTheOwner) {
 
 TEST(D3DDevice, RecordingDeviceLogsEveryCallInOrder) {
     SetBackend(Backend::Recording);
-    void *object = nullptr;
+    void* object = nullptr;
     ASSERT_EQ(DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr), DD_OK);
-    auto *dd = static_cast<IDirectDraw7 *>(object);
+    auto* dd = static_cast<IDirectDraw7*>(object);
     HWND fake = reinterpret_cast<HWND>(0x1234);
     ASSERT_EQ(dd->SetCooperativeLevel(fake, DDSCL_NORMAL), DD_OK);
     DDSURFACEDESC2 desc = {};
@@ -259,11 +259,11 @@ TEST(D3DDevice, RecordingDeviceLogsEveryCallInOrder) {
     desc.dwWidth = 8;
     desc.dwHeight = 8;
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
-    IDirectDrawSurface7 *target = nullptr;
+    IDirectDrawSurface7* target = nullptr;
     ASSERT_EQ(dd->CreateSurface(&desc, &target, nullptr), DD_OK);
-    IDirect3D7 *d3d = nullptr;
-    ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void **>(&d3d)), DD_OK);
-    IDirect3DDevice7 *device = nullptr;
+    IDirect3D7* d3d = nullptr;
+    ASSERT_EQ(dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&d3d)), DD_OK);
+    IDirect3DDevice7* device = nullptr;
     ASSERT_EQ(d3d->CreateDevice(IID_IDirect3DHALDevice, target, &device), D3D_OK);
 
     device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
@@ -278,10 +278,10 @@ TEST(D3DDevice, RecordingDeviceLogsEveryCallInOrder) {
     device->GetRenderState(D3DRENDERSTATE_CULLMODE, &value);
     EXPECT_EQ(value, static_cast<DWORD>(D3DCULL_NONE));
 
-    const std::vector<RecordedCall> *calls = GetRecordedCalls(device);
+    const std::vector<RecordedCall>* calls = GetRecordedCalls(device);
     ASSERT_NE(calls, nullptr);
     std::vector<std::string> text;
-    for (const RecordedCall &call : *calls) {
+    for (const RecordedCall& call : *calls) {
         text.push_back(call.ToString());
     }
     std::vector<std::string> expected = {"SetRenderState 22 1", "SetTextureStageState 1 1 18", "SetTexture 0 texture",
@@ -306,9 +306,9 @@ TEST(D3DDevice, RecordingDeviceLogsEveryCallInOrder) {
 
 TEST(D3DDevice, DirectDrawLivesWhileItsSurfacesDo) {
     SetBackend(Backend::Recording);
-    void *object = nullptr;
+    void* object = nullptr;
     ASSERT_EQ(DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr), DD_OK);
-    auto *dd = static_cast<IDirectDraw7 *>(object);
+    auto* dd = static_cast<IDirectDraw7*>(object);
     dd->SetCooperativeLevel(reinterpret_cast<HWND>(1), DDSCL_NORMAL);
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -316,7 +316,7 @@ TEST(D3DDevice, DirectDrawLivesWhileItsSurfacesDo) {
     desc.dwWidth = 4;
     desc.dwHeight = 4;
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    IDirectDrawSurface7 *surface = nullptr;
+    IDirectDrawSurface7* surface = nullptr;
     ASSERT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
     EXPECT_EQ(dd->Release(), 1u); // the surface still holds it
     EXPECT_EQ(surface->Release(), 0u);

@@ -41,12 +41,12 @@ bool D3DHarness::Start(int w, int h, DisplayFormat format, bool withZ) {
         ADD_FAILURE() << "no window";
         return false;
     }
-    void *object = nullptr;
+    void* object = nullptr;
     if (FAILED(DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr))) {
         ADD_FAILURE() << "DirectDrawCreateEx";
         return false;
     }
-    dd = static_cast<IDirectDraw7 *>(object);
+    dd = static_cast<IDirectDraw7*>(object);
     if (FAILED(dd->SetCooperativeLevel(window->Handle(), DDSCL_NORMAL))) {
         ADD_FAILURE() << "SetCooperativeLevel";
         return false;
@@ -69,7 +69,7 @@ bool D3DHarness::Start(int w, int h, DisplayFormat format, bool withZ) {
         ADD_FAILURE() << "back buffer";
         return false;
     }
-    if (FAILED(dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void **>(&d3d)))) {
+    if (FAILED(dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&d3d)))) {
         ADD_FAILURE() << "Direct3D";
         return false;
     }
@@ -121,14 +121,14 @@ void D3DHarness::UseAlphaTarget() {
     desc.dwHeight = static_cast<DWORD>(height);
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE;
     FillPixelFormat(PixelLayout::A8R8G8B8, &desc.ddpfPixelFormat);
-    IDirectDrawSurface7 *surface = nullptr;
+    IDirectDrawSurface7* surface = nullptr;
     ASSERT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
     ASSERT_EQ(device->SetRenderTarget(surface, 0), D3D_OK);
     target->Release();
     target = surface;
 }
 
-std::uint32_t D3DHarness::PixelOf(IDirectDrawSurface7 *surface, int x, int y) {
+std::uint32_t D3DHarness::PixelOf(IDirectDrawSurface7* surface, int x, int y) {
     DDSURFACEDESC2 desc = {};
     RECT r = {x, y, x + 1, y + 1};
     if (FAILED(surface->Lock(&r, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr))) {
@@ -136,7 +136,7 @@ std::uint32_t D3DHarness::PixelOf(IDirectDrawSurface7 *surface, int x, int y) {
         return 0;
     }
     PixelLayout layout = LayoutFromPixelFormat(desc.ddpfPixelFormat);
-    std::uint32_t raw = ReadRaw(static_cast<const std::uint8_t *>(desc.lpSurface), InfoOf(layout).bytesPerPixel);
+    std::uint32_t raw = ReadRaw(static_cast<const std::uint8_t*>(desc.lpSurface), InfoOf(layout).bytesPerPixel);
     surface->Unlock(&r);
     return RawToArgb(layout, raw);
 }
@@ -172,8 +172,8 @@ DDPIXELFORMAT D3DHarness::Format(int kind) {
     return format;
 }
 
-IDirectDrawSurface7 *D3DHarness::MakeTexture(int w, int h, const DDPIXELFORMAT &format,
-                                             const std::vector<std::uint32_t> &argb, bool keyed,
+IDirectDrawSurface7* D3DHarness::MakeTexture(int w, int h, const DDPIXELFORMAT& format,
+                                             const std::vector<std::uint32_t>& argb, bool keyed,
                                              std::uint32_t keyValue) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -183,7 +183,7 @@ IDirectDrawSurface7 *D3DHarness::MakeTexture(int w, int h, const DDPIXELFORMAT &
     desc.ddpfPixelFormat = format;
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
     desc.ddckCKSrcBlt = {keyValue, keyValue};
-    IDirectDrawSurface7 *texture = nullptr;
+    IDirectDrawSurface7* texture = nullptr;
     if (FAILED(dd->CreateSurface(&desc, &texture, nullptr))) {
         ADD_FAILURE() << "texture";
         return nullptr;
@@ -193,7 +193,7 @@ IDirectDrawSurface7 *D3DHarness::MakeTexture(int w, int h, const DDPIXELFORMAT &
     DDSURFACEDESC2 locked = {};
     EXPECT_EQ(texture->Lock(nullptr, &locked, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
     for (int y = 0; y < h; ++y) {
-        auto *row = static_cast<std::uint8_t *>(locked.lpSurface) + y * locked.lPitch;
+        auto* row = static_cast<std::uint8_t*>(locked.lpSurface) + y * locked.lPitch;
         for (int x = 0; x < w; ++x) {
             WriteRaw(row + x * bytes, bytes, ArgbToRaw(layout, argb[static_cast<std::size_t>(y * w + x)]));
         }

@@ -28,26 +28,26 @@ struct TlVertex2 {
 };
 
 class D3DHarness {
-  public:
+public:
     ~D3DHarness();
 
     // False (with a test failure) when the device cannot start.
     bool Start(int width, int height, platform::d3d::DisplayFormat format = platform::d3d::DisplayFormat::X8R8G8B8,
                bool zbuffer = true);
 
-    IDirectDraw7 *dd = nullptr;
-    IDirect3D7 *d3d = nullptr;
-    IDirectDrawSurface7 *primary = nullptr;
-    IDirectDrawSurface7 *target = nullptr;
-    IDirectDrawSurface7 *zbuffer = nullptr;
-    IDirect3DDevice7 *device = nullptr;
+    IDirectDraw7* dd = nullptr;
+    IDirect3D7* d3d = nullptr;
+    IDirectDrawSurface7* primary = nullptr;
+    IDirectDrawSurface7* target = nullptr;
+    IDirectDrawSurface7* zbuffer = nullptr;
+    IDirect3DDevice7* device = nullptr;
     std::unique_ptr<platform::d3d::DeviceWindow> window;
     int width = 0;
     int height = 0;
 
     // The render target's pixel as 0xAARRGGBB (alpha 0xFF for formats without alpha).
     std::uint32_t Pixel(int x, int y);
-    std::uint32_t PixelOf(IDirectDrawSurface7 *surface, int x, int y);
+    std::uint32_t PixelOf(IDirectDrawSurface7* surface, int x, int y);
 
     // An axis-aligned quad as a triangle strip; texture coordinates span (u0, v0)-(u1, v1).
     void Quad(float x0, float y0, float x1, float y1, std::uint32_t diffuse, float u0 = 0, float v0 = 0, float u1 = 1,
@@ -58,8 +58,8 @@ class D3DHarness {
 
     // A texture of the given format (one of the four texture formats) filled from ARGB words,
     // optionally with a source colour key (raw value, low = high).
-    IDirectDrawSurface7 *MakeTexture(int width, int height, const DDPIXELFORMAT &format,
-                                     const std::vector<std::uint32_t> &argb, bool keyed = false,
+    IDirectDrawSurface7* MakeTexture(int width, int height, const DDPIXELFORMAT& format,
+                                     const std::vector<std::uint32_t>& argb, bool keyed = false,
                                      std::uint32_t keyValue = 0);
     static DDPIXELFORMAT Format(int kind); // 0 ARGB1555, 1 ARGB4444, 2 RGB565, 4 ARGB8888
 

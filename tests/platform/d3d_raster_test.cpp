@@ -29,7 +29,7 @@ namespace {
 
 using testsupport::TlVertex;
 
-IDirectDrawSurface7 *RampTexture(D3DHarness &h) {
+IDirectDrawSurface7* RampTexture(D3DHarness& h) {
     std::vector<std::uint32_t> ramp(256);
     for (std::uint32_t i = 0; i < 256; ++i) {
         ramp[i] = 0xFF000000 | (i * 0x010101);
@@ -40,7 +40,7 @@ IDirectDrawSurface7 *RampTexture(D3DHarness &h) {
 TEST(D3DRaster, InterpolationIsPerspectiveCorrectFromRhw) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 2));
-    IDirectDrawSurface7 *ramp = RampTexture(h);
+    IDirectDrawSurface7* ramp = RampTexture(h);
     h.device->SetTexture(0, ramp);
     h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     h.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
@@ -112,7 +112,7 @@ TEST(D3DRaster, CullingFollowsTheWindingSeenOnScreen) {
         bool clockwiseDrawn;
         bool counterDrawn;
     } cases[] = {{D3DCULL_NONE, true, true}, {D3DCULL_CW, false, true}, {D3DCULL_CCW, true, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, c.mode);
         for (bool cw : {true, false}) {
             ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
@@ -171,7 +171,7 @@ TEST(D3DRaster, SixteenBitTargetsStoreTheirOwnFormat) {
         h.DrawQuad(2, 0, 4, 4, 0xFF0000FF);
         DDSURFACEDESC2 desc = {};
         ASSERT_EQ(h.target->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
-        const auto *row = static_cast<const std::uint16_t *>(desc.lpSurface);
+        const auto* row = static_cast<const std::uint16_t*>(desc.lpSurface);
         EXPECT_EQ(row[0], desc.ddpfPixelFormat.dwRBitMask) << static_cast<int>(format);
         EXPECT_EQ(row[3], desc.ddpfPixelFormat.dwBBitMask) << static_cast<int>(format);
         h.target->Unlock(nullptr);

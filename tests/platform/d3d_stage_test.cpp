@@ -21,7 +21,7 @@ struct Stage {
 };
 
 struct StageCase {
-    const char *name;
+    const char* name;
     Stage stage0;
     Stage stage1;
     bool texture0;
@@ -29,7 +29,7 @@ struct StageCase {
     std::uint32_t expected;
 };
 
-void SetStage(IDirect3DDevice7 *device, DWORD index, const Stage &s) {
+void SetStage(IDirect3DDevice7* device, DWORD index, const Stage& s) {
     device->SetTextureStageState(index, D3DTSS_COLOROP, s.colorOp);
     device->SetTextureStageState(index, D3DTSS_COLORARG1, s.colorArg1);
     device->SetTextureStageState(index, D3DTSS_COLORARG2, s.colorArg2);
@@ -112,12 +112,12 @@ void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
 class StageOps : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StageOps, ProduceTheDefinedColour) {
-    const StageCase &c = GetParam();
+    const StageCase& c = GetParam();
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
     h.UseAlphaTarget();
-    IDirectDrawSurface7 *tex0 = h.MakeTexture(1, 1, D3DHarness::Format(4), {kTexel});
-    IDirectDrawSurface7 *tex1 = c.texel1 != 0 ? h.MakeTexture(1, 1, D3DHarness::Format(4), {c.texel1}) : nullptr;
+    IDirectDrawSurface7* tex0 = h.MakeTexture(1, 1, D3DHarness::Format(4), {kTexel});
+    IDirectDrawSurface7* tex1 = c.texel1 != 0 ? h.MakeTexture(1, 1, D3DHarness::Format(4), {c.texel1}) : nullptr;
     h.device->SetTexture(0, c.texture0 ? tex0 : nullptr);
     h.device->SetTexture(1, tex1);
     h.device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
@@ -135,7 +135,7 @@ TEST_P(StageOps, ProduceTheDefinedColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(D3DStage, StageOps, ::testing::ValuesIn(kStageCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reference of the blend factors: what one factor makes of a channel.
 double Factor(DWORD factor, int channel, std::uint32_t src, std::uint32_t dst) {
@@ -241,7 +241,7 @@ TEST(D3DStage, AlphaTestComparesTheAlphaWithTheReference) {
     h.device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
     h.device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, TRUE);
     h.device->SetRenderState(D3DRENDERSTATE_ALPHAREF, 0x80);
-    for (const AlphaTestCase &c : cases) {
+    for (const AlphaTestCase& c : cases) {
         h.device->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, c.func);
         ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
         h.DrawQuad(0, 0, 4, 4, (static_cast<std::uint32_t>(c.alpha) << 24) | 0x00FFFFFF);
@@ -268,7 +268,7 @@ TEST(D3DStage, VertexFogMixesTowardTheFogColourBySpecularAlpha) {
         {TRUE, 0x00FFFFFF, 0xFF00FF00}, // all fog
         {FALSE, 0x00000000, 0xFFFF0000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         h.device->SetRenderState(D3DRENDERSTATE_FOGENABLE, c.enabled);
         ASSERT_EQ(h.device->BeginScene(), D3D_OK);
         h.Quad(0, 0, 4, 4, 0xFFFF0000, 0, 0, 1, 1, 0.5f, 1.0f, c.specular);
@@ -278,7 +278,7 @@ TEST(D3DStage, VertexFogMixesTowardTheFogColourBySpecularAlpha) {
 }
 
 class ColourKey : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(h.Start(4, 4));
         // Red and magenta texels in RGB 5-6-5, magenta being the source colour key.
@@ -295,7 +295,7 @@ class ColourKey : public ::testing::Test {
         }
     }
     D3DHarness h;
-    IDirectDrawSurface7 *texture = nullptr;
+    IDirectDrawSurface7* texture = nullptr;
 };
 
 TEST_F(ColourKey, KeyedTexelsAreNotDrawn) {
@@ -328,7 +328,7 @@ TEST_F(ColourKey, IsTestedBeforeFiltering) {
 TEST(D3DStage, AddressModesAndBorderColour) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
-    IDirectDrawSurface7 *texture = h.MakeTexture(2, 1, D3DHarness::Format(4), {0xFFFF0000, 0xFF00FF00});
+    IDirectDrawSurface7* texture = h.MakeTexture(2, 1, D3DHarness::Format(4), {0xFFFF0000, 0xFF00FF00});
     h.device->SetTexture(0, texture);
     h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     h.device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, 0xFF0000FF);
@@ -342,7 +342,7 @@ TEST(D3DStage, AddressModesAndBorderColour) {
         {D3DTADDRESS_CLAMP, 1.25f, 0xFF00FF00},  {D3DTADDRESS_CLAMP, -0.25f, 0xFFFF0000},
         {D3DTADDRESS_BORDER, 1.25f, 0xFF0000FF}, {D3DTADDRESS_BORDER, -0.25f, 0xFF0000FF},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         h.device->SetTextureStageState(0, D3DTSS_ADDRESS, c.mode);
         h.DrawQuad(0, 0, 4, 4, 0xFFFFFFFF, c.u, 0.5f, c.u, 0.5f);
         EXPECT_EQ(h.Pixel(1, 1), c.expected) << "mode " << c.mode << " u " << c.u;
@@ -360,7 +360,7 @@ TEST(D3DStage, AddressModesAndBorderColour) {
 TEST(D3DStage, PointAndLinearFilters) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(4, 4));
-    IDirectDrawSurface7 *texture = h.MakeTexture(2, 1, D3DHarness::Format(4), {0xFF000000, 0xFFFFFFFF});
+    IDirectDrawSurface7* texture = h.MakeTexture(2, 1, D3DHarness::Format(4), {0xFF000000, 0xFFFFFFFF});
     h.device->SetTexture(0, texture);
     h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     h.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
@@ -385,10 +385,10 @@ TEST(D3DStage, MipFilterPicksTheLevelOfTheFootprint) {
     desc.dwMipMapCount = 3;
     desc.ddpfPixelFormat = D3DHarness::Format(4);
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
-    IDirectDrawSurface7 *texture = nullptr;
+    IDirectDrawSurface7* texture = nullptr;
     ASSERT_EQ(h.dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
     const std::uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-    IDirectDrawSurface7 *level = texture;
+    IDirectDrawSurface7* level = texture;
     level->AddRef();
     for (std::uint32_t colour : colours) {
         ASSERT_NE(level, nullptr);
@@ -397,7 +397,7 @@ TEST(D3DStage, MipFilterPicksTheLevelOfTheFootprint) {
         fx.dwFillColor = colour;
         ASSERT_EQ(level->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
         DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
-        IDirectDrawSurface7 *next = nullptr;
+        IDirectDrawSurface7* next = nullptr;
         level->GetAttachedSurface(&caps, &next);
         level->Release();
         level = next;

@@ -10,7 +10,7 @@ namespace {
 using testsupport::D3DHarness;
 using namespace platform::d3d;
 
-IDirectDrawSurface7 *SystemSurface(IDirectDraw7 *dd, DWORD width, DWORD height, const DDPIXELFORMAT *format = nullptr,
+IDirectDrawSurface7* SystemSurface(IDirectDraw7* dd, DWORD width, DWORD height, const DDPIXELFORMAT* format = nullptr,
                                    bool keyed = false, DWORD key = 0) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -22,24 +22,24 @@ IDirectDrawSurface7 *SystemSurface(IDirectDraw7 *dd, DWORD width, DWORD height, 
     }
     desc.ddckCKSrcBlt = {key, key};
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    IDirectDrawSurface7 *surface = nullptr;
+    IDirectDrawSurface7* surface = nullptr;
     EXPECT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
     return surface;
 }
 
-void Fill(IDirectDrawSurface7 *surface, RECT *rect, DWORD raw) {
+void Fill(IDirectDrawSurface7* surface, RECT* rect, DWORD raw) {
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = raw;
     ASSERT_EQ(surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
 }
 
-DWORD Raw(IDirectDrawSurface7 *surface, int x, int y) {
+DWORD Raw(IDirectDrawSurface7* surface, int x, int y) {
     DDSURFACEDESC2 desc = {};
     EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
     PixelLayout layout = LayoutFromPixelFormat(desc.ddpfPixelFormat);
     DWORD bytes = InfoOf(layout).bytesPerPixel;
-    DWORD raw = ReadRaw(static_cast<const std::uint8_t *>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
+    DWORD raw = ReadRaw(static_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
     surface->Unlock(nullptr);
     return raw;
 }
@@ -47,7 +47,7 @@ DWORD Raw(IDirectDrawSurface7 *surface, int x, int y) {
 TEST(D3DSurface, DescriptionsLocksAndTheirErrors) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8, DisplayFormat::R5G6B5));
-    IDirectDrawSurface7 *surface = SystemSurface(h.dd, 5, 3);
+    IDirectDrawSurface7* surface = SystemSurface(h.dd, 5, 3);
     DDSURFACEDESC2 desc = {};
     ASSERT_EQ(surface->GetSurfaceDesc(&desc), DD_OK);
     EXPECT_EQ(desc.dwWidth, 5u);
@@ -61,7 +61,7 @@ TEST(D3DSurface, DescriptionsLocksAndTheirErrors) {
     ASSERT_EQ(surface->Lock(&r, &locked, DDLOCK_WAIT, nullptr), DD_OK);
     DDSURFACEDESC2 again = {};
     EXPECT_EQ(surface->Lock(nullptr, &again, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
-    static_cast<std::uint16_t *>(locked.lpSurface)[0] = 0x1234; // pixel (2, 1)
+    static_cast<std::uint16_t*>(locked.lpSurface)[0] = 0x1234; // pixel (2, 1)
     ASSERT_EQ(surface->Unlock(&r), DD_OK);
     EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
     EXPECT_EQ(Raw(surface, 2, 1), 0x1234u);
@@ -79,7 +79,7 @@ TEST(D3DSurface, DescriptionsLocksAndTheirErrors) {
     bad.ddpfPixelFormat.dwFlags = DDPF_RGB;
     bad.ddpfPixelFormat.dwRGBBitCount = 24;
     bad.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-    IDirectDrawSurface7 *none = nullptr;
+    IDirectDrawSurface7* none = nullptr;
     EXPECT_EQ(h.dd->CreateSurface(&bad, &none, nullptr), DDERR_INVALIDPIXELFORMAT);
     bad.dwFlags = DDSD_CAPS;
     EXPECT_EQ(h.dd->CreateSurface(&bad, &none, nullptr), DDERR_INVALIDPARAMS);
@@ -88,12 +88,12 @@ TEST(D3DSurface, DescriptionsLocksAndTheirErrors) {
 TEST(D3DSurface, BltStretchesFillsAndConvertsOnTheCpu) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8, DisplayFormat::R5G6B5));
-    IDirectDrawSurface7 *small = SystemSurface(h.dd, 2, 2);
+    IDirectDrawSurface7* small = SystemSurface(h.dd, 2, 2);
     RECT left = {0, 0, 1, 2};
     RECT right = {1, 0, 2, 2};
     Fill(small, &left, 0xF800);
     Fill(small, &right, 0x001F);
-    IDirectDrawSurface7 *large = SystemSurface(h.dd, 4, 4);
+    IDirectDrawSurface7* large = SystemSurface(h.dd, 4, 4);
     ASSERT_EQ(large->Blt(nullptr, small, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(Raw(large, 0, 0), 0xF800u);
     EXPECT_EQ(Raw(large, 1, 3), 0xF800u);
@@ -101,7 +101,7 @@ TEST(D3DSurface, BltStretchesFillsAndConvertsOnTheCpu) {
     EXPECT_EQ(Raw(large, 3, 3), 0x001Fu);
     // Into a 32-bit surface: converted through the channels.
     DDPIXELFORMAT argb = D3DHarness::Format(4);
-    IDirectDrawSurface7 *wide = SystemSurface(h.dd, 2, 2, &argb);
+    IDirectDrawSurface7* wide = SystemSurface(h.dd, 2, 2, &argb);
     ASSERT_EQ(wide->BltFast(0, 0, small, nullptr, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(Raw(wide, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(Raw(wide, 1, 1), 0xFF0000FFu);
@@ -117,12 +117,12 @@ TEST(D3DSurface, BltStretchesFillsAndConvertsOnTheCpu) {
 TEST(D3DSurface, SourceColourKeySkipsMatchingPixels) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8, DisplayFormat::R5G6B5));
-    IDirectDrawSurface7 *sprite = SystemSurface(h.dd, 2, 1, nullptr, true, 0xF81F);
+    IDirectDrawSurface7* sprite = SystemSurface(h.dd, 2, 1, nullptr, true, 0xF81F);
     RECT first = {0, 0, 1, 1};
     Fill(sprite, nullptr, 0xF81F);
     Fill(sprite, &first, 0x07E0);
     // On the CPU, into a system-memory surface.
-    IDirectDrawSurface7 *canvas = SystemSurface(h.dd, 2, 1);
+    IDirectDrawSurface7* canvas = SystemSurface(h.dd, 2, 1);
     Fill(canvas, nullptr, 0x001F);
     ASSERT_EQ(canvas->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(Raw(canvas, 0, 0), 0x07E0u);
@@ -155,8 +155,8 @@ TEST(D3DSurface, RenderTargetContentMovesBetweenCpuAndGpu) {
     DDSURFACEDESC2 desc = {};
     RECT r = {0, 0, 2, 1};
     ASSERT_EQ(h.target->Lock(&r, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
-    static_cast<std::uint32_t *>(desc.lpSurface)[0] = 0x00123456;
-    static_cast<std::uint32_t *>(desc.lpSurface)[1] = 0x00654321;
+    static_cast<std::uint32_t*>(desc.lpSurface)[0] = 0x00123456;
+    static_cast<std::uint32_t*>(desc.lpSurface)[1] = 0x00654321;
     h.target->Unlock(&r);
     h.DrawQuad(4, 4, 8, 8, 0xFFFF0000);
     EXPECT_EQ(h.Pixel(0, 0), 0xFF123456u);
@@ -164,7 +164,7 @@ TEST(D3DSurface, RenderTargetContentMovesBetweenCpuAndGpu) {
     EXPECT_EQ(h.Pixel(5, 5), 0xFFFF0000u);
     EXPECT_EQ(h.Pixel(2, 2), 0xFF000000u);
     // Copy it out to system memory (read back) and back in (upload).
-    IDirectDrawSurface7 *copy = SystemSurface(h.dd, 8, 8);
+    IDirectDrawSurface7* copy = SystemSurface(h.dd, 8, 8);
     ASSERT_EQ(copy->Blt(nullptr, h.target, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(Raw(copy, 5, 5) & 0xFFFFFF, 0xFF0000u);
     ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
@@ -182,7 +182,7 @@ TEST(D3DSurface, RenderTargetContentMovesBetweenCpuAndGpu) {
 TEST(D3DSurface, DeviceContextsExposeTheLockedPixels) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8, DisplayFormat::R5G6B5));
-    IDirectDrawSurface7 *surface = SystemSurface(h.dd, 4, 2);
+    IDirectDrawSurface7* surface = SystemSurface(h.dd, 4, 2);
     HDC dc = nullptr;
     ASSERT_EQ(surface->GetDC(&dc), DD_OK);
     SurfaceMemory memory;
@@ -191,7 +191,7 @@ TEST(D3DSurface, DeviceContextsExposeTheLockedPixels) {
     EXPECT_EQ(memory.height, 2u);
     EXPECT_EQ(memory.bitsPerPixel, 16u);
     EXPECT_EQ(memory.redMask, 0xF800u);
-    static_cast<std::uint16_t *>(memory.bits)[memory.pitch / 2 + 3] = 0xABCD; // pixel (3, 1)
+    static_cast<std::uint16_t*>(memory.bits)[memory.pitch / 2 + 3] = 0xABCD; // pixel (3, 1)
     DDSURFACEDESC2 desc = {};
     EXPECT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), DDERR_SURFACEBUSY); // locked while the DC is out
     ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
@@ -205,7 +205,7 @@ TEST(D3DSurface, AttachmentsOfFlipChainsTargetsAndMipChains) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8));
     DDSCAPS2 caps = {DDSCAPS_ZBUFFER, 0, 0, 0};
-    IDirectDrawSurface7 *found = nullptr;
+    IDirectDrawSurface7* found = nullptr;
     ASSERT_EQ(h.target->GetAttachedSurface(&caps, &found), DD_OK);
     EXPECT_EQ(found, h.zbuffer);
     found->Release();
@@ -221,19 +221,19 @@ TEST(D3DSurface, AttachmentsOfFlipChainsTargetsAndMipChains) {
     desc.dwMipMapCount = 8;
     desc.ddpfPixelFormat = D3DHarness::Format(0);
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
-    IDirectDrawSurface7 *texture = nullptr;
+    IDirectDrawSurface7* texture = nullptr;
     ASSERT_EQ(h.dd->CreateSurface(&desc, &texture, nullptr), DD_OK);
     ASSERT_EQ(texture->GetSurfaceDesc(&desc), DD_OK);
     EXPECT_EQ(desc.dwMipMapCount, 8u);
     std::vector<DWORD> widths;
-    IDirectDrawSurface7 *level = texture;
+    IDirectDrawSurface7* level = texture;
     level->AddRef();
     while (level != nullptr) {
         DDSURFACEDESC2 levelDesc = {};
         level->GetSurfaceDesc(&levelDesc);
         widths.push_back(levelDesc.dwWidth);
         DDSCAPS2 mip = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
-        IDirectDrawSurface7 *next = nullptr;
+        IDirectDrawSurface7* next = nullptr;
         level->GetAttachedSurface(&mip, &next);
         level->Release();
         level = next;
@@ -246,7 +246,7 @@ TEST(D3DSurface, PresentingCopiesTheBackBufferOntoThePrimaryAtTheWindow) {
     D3DHarness h;
     ASSERT_TRUE(h.Start(8, 8));
     h.window->Move(100, 50);
-    IDirectDrawClipper *clipper = nullptr;
+    IDirectDrawClipper* clipper = nullptr;
     ASSERT_EQ(h.dd->CreateClipper(0, &clipper, nullptr), DD_OK);
     clipper->SetHWnd(0, h.window->Handle());
     h.primary->SetClipper(clipper);

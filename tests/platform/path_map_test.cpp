@@ -15,8 +15,8 @@ using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
 
 std::string ReadAll(const char* gamePath) {
-    HANDLE file = CreateFileA(gamePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(gamePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return "<missing>";
     }

@@ -19,8 +19,8 @@ protected:
     HKEY Create(const char* sub = kRoot) {
         HKEY key = nullptr;
         DWORD disposition = 0;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, sub, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                  nullptr, &key, &disposition),
+        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, sub, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                  &key, &disposition),
                   ERROR_SUCCESS);
         return key;
     }
@@ -45,8 +45,7 @@ TEST_F(RegistryTest, EveryValueTypeRoundTripsThroughTheFile) {
     const char text[] = "Hello \"quoted\" \\ \x1f \xC7\xD1\xB1\xDB"; // quotes, backslash, control, CP949
     std::vector<BYTE> blob = {0x00, 0x01, 0xFF, 0x7F, 0x0A};
     ASSERT_EQ(RegSetValueExA(key, "ISVOODOO", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number), 4), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "NAME", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text)),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "NAME", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text)), ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(key, "WINDOWINFO", 0, REG_BINARY, blob.data(), static_cast<DWORD>(blob.size())),
               ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(key, "EMPTY", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
@@ -90,16 +89,16 @@ TEST_F(RegistryTest, NestedKeysAndDispositions) {
     HKEY root = Create();
     HKEY child = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(root, "NameBaloon\\Server One", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                              &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(root, "NameBaloon\\Server One", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     DWORD pos = 3;
     RegSetValueExA(child, "POS", 0, REG_DWORD, reinterpret_cast<BYTE*>(&pos), 4);
     RegCloseKey(child);
-    ASSERT_EQ(RegCreateKeyExA(root, "namebaloon\\server one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                              &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(root, "namebaloon\\server one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     EXPECT_EQ(Query(child, "pos", REG_DWORD).size(), 4u);
     RegCloseKey(child);

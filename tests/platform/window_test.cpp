@@ -22,7 +22,7 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT RefusingProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_CREATE ? -1 : 0; }
 
 class Window : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_received.clear();
         WNDCLASSA windowClass{};

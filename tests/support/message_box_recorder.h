@@ -18,11 +18,11 @@ public:
     };
 
     explicit MessageBoxRecorder(int answer = IDOK) : m_answer(answer) {
-        m_previous = platform::SetMessageBoxHandler([this](HWND owner, const std::string& text,
-                                                           const std::string& caption, UINT type) {
-            m_boxes.push_back({owner, text, caption, type});
-            return m_answer;
-        });
+        m_previous = platform::SetMessageBoxHandler(
+            [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+                m_boxes.push_back({owner, text, caption, type});
+                return m_answer;
+            });
     }
     ~MessageBoxRecorder() { platform::SetMessageBoxHandler(m_previous); }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;

@@ -20,27 +20,27 @@ struct Settings {
     CapsOverride capsOverride;
 };
 
-Settings &TheSettings() {
+Settings& TheSettings() {
     static Settings settings;
     return settings;
 }
 
 struct DcRecord {
-    Surface *surface;
+    Surface* surface;
     SurfaceMemory memory;
 };
 
-std::mutex &DcMutex() {
+std::mutex& DcMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<HDC, std::unique_ptr<DcRecord>> &DcRecords() {
+std::map<HDC, std::unique_ptr<DcRecord>>& DcRecords() {
     static std::map<HDC, std::unique_ptr<DcRecord>> records;
     return records;
 }
 
-const char *KindName(RecordedCall::Kind kind) {
+const char* KindName(RecordedCall::Kind kind) {
     switch (kind) {
     case RecordedCall::Kind::SetRenderState: return "SetRenderState";
     case RecordedCall::Kind::GetRenderState: return "GetRenderState";
@@ -61,7 +61,7 @@ const char *KindName(RecordedCall::Kind kind) {
     return "?";
 }
 
-DeviceBase *AsDevice(IDirect3DDevice7 *device) { return dynamic_cast<DeviceBase *>(device); }
+DeviceBase* AsDevice(IDirect3DDevice7* device) { return dynamic_cast<DeviceBase*>(device); }
 
 } // namespace
 
@@ -107,7 +107,7 @@ PixelLayout DesktopLayout() {
     return PixelLayout::X8R8G8B8;
 }
 
-void ApplyCapsOverride(D3DDEVICEDESC7 &desc) {
+void ApplyCapsOverride(D3DDEVICEDESC7& desc) {
     CapsOverride change;
     {
         std::lock_guard<std::mutex> lock(TheSettings().mutex);
@@ -168,23 +168,23 @@ std::string RecordedCall::ToString() const {
     return text;
 }
 
-const std::vector<RecordedCall> *GetRecordedCalls(IDirect3DDevice7 *device) {
-    DeviceBase *base = AsDevice(device);
+const std::vector<RecordedCall>* GetRecordedCalls(IDirect3DDevice7* device) {
+    DeviceBase* base = AsDevice(device);
     return base != nullptr ? base->Calls() : nullptr;
 }
 
-void ClearRecordedCalls(IDirect3DDevice7 *device) {
-    if (DeviceBase *base = AsDevice(device)) {
+void ClearRecordedCalls(IDirect3DDevice7* device) {
+    if (DeviceBase* base = AsDevice(device)) {
         base->ClearCalls();
     }
 }
 
-DeviceStats GetDeviceStats(IDirect3DDevice7 *device) {
-    DeviceBase *base = AsDevice(device);
+DeviceStats GetDeviceStats(IDirect3DDevice7* device) {
+    DeviceBase* base = AsDevice(device);
     return base != nullptr ? base->Stats() : DeviceStats{};
 }
 
-HDC OpenSurfaceDc(Surface *surface, const SurfaceMemory &memory) {
+HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory) {
     auto record = std::make_unique<DcRecord>(DcRecord{surface, memory});
     HDC dc = reinterpret_cast<HDC>(record.get());
     std::lock_guard<std::mutex> lock(DcMutex());
@@ -192,19 +192,19 @@ HDC OpenSurfaceDc(Surface *surface, const SurfaceMemory &memory) {
     return dc;
 }
 
-Surface *CloseSurfaceDc(HDC dc) {
+Surface* CloseSurfaceDc(HDC dc) {
     std::lock_guard<std::mutex> lock(DcMutex());
     auto it = DcRecords().find(dc);
     if (it == DcRecords().end()) {
         return nullptr;
     }
-    Surface *surface = it->second->surface;
+    Surface* surface = it->second->surface;
     DcRecords().erase(it);
     platform::gdi::ForgetDc(dc);
     return surface;
 }
 
-bool GetSurfaceDcMemory(HDC dc, SurfaceMemory *memory) {
+bool GetSurfaceDcMemory(HDC dc, SurfaceMemory* memory) {
     std::lock_guard<std::mutex> lock(DcMutex());
     auto it = DcRecords().find(dc);
     if (it == DcRecords().end() || memory == nullptr) {

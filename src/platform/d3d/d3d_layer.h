@@ -24,7 +24,7 @@ void SetDesktopFormat(DisplayFormat format);
 DisplayFormat GetDesktopFormat();
 
 // Applied to every device description that GetCaps hands out (tests fake drivers with it).
-using CapsOverride = std::function<void(D3DDEVICEDESC7 &)>;
+using CapsOverride = std::function<void(D3DDEVICEDESC7&)>;
 void SetCapsOverride(CapsOverride change);
 
 // Back to OpenGL, 32-bit desktop, no caps override.
@@ -54,7 +54,7 @@ struct RecordedCall {
     DWORD b = 0;                        // value, stage state, vertex format, colour...
     DWORD c = 0;                        // stage-state value, vertex count...
     DWORD d = 0;                        // index count
-    const void *object = nullptr;       // texture or render-target surface
+    const void* object = nullptr;       // texture or render-target surface
     std::vector<std::uint8_t> vertices; // copied vertex bytes of draws
     std::vector<WORD> indices;          // copied indices of indexed draws
 
@@ -63,8 +63,8 @@ struct RecordedCall {
 };
 
 // The log of a recording device (null for other devices) and a way to empty it.
-const std::vector<RecordedCall> *GetRecordedCalls(IDirect3DDevice7 *device);
-void ClearRecordedCalls(IDirect3DDevice7 *device);
+const std::vector<RecordedCall>* GetRecordedCalls(IDirect3DDevice7* device);
+void ClearRecordedCalls(IDirect3DDevice7* device);
 
 // Counters of the drawing work; the OpenGL device merges runs of draws with
 // unchanged state, so glDraws is usually much smaller than drawCalls.
@@ -73,12 +73,12 @@ struct DeviceStats {
     std::uint64_t glDraws = 0;   // OpenGL draw calls issued for them
     std::uint64_t programs = 0;  // shader programs built
 };
-DeviceStats GetDeviceStats(IDirect3DDevice7 *device);
+DeviceStats GetDeviceStats(IDirect3DDevice7* device);
 
 // What a device context of a surface draws into: the surface stays locked from
 // GetDC to ReleaseDC. The GDI layer draws text through this memory.
 struct SurfaceMemory {
-    void *bits = nullptr;
+    void* bits = nullptr;
     LONG pitch = 0;
     DWORD width = 0;
     DWORD height = 0;
@@ -88,6 +88,6 @@ struct SurfaceMemory {
     DWORD blueMask = 0;
     DWORD alphaMask = 0;
 };
-bool GetSurfaceDcMemory(HDC dc, SurfaceMemory *memory);
+bool GetSurfaceDcMemory(HDC dc, SurfaceMemory* memory);
 
 } // namespace platform::d3d

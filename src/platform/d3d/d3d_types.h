@@ -319,7 +319,7 @@ struct DDSURFACEDESC2 {
     DWORD dwMipMapCount;
     DWORD dwRefreshRate;
     DWORD dwAlphaBitDepth;
-    void *lpSurface;
+    void* lpSurface;
     DDCOLORKEY ddckCKSrcBlt;
     DDPIXELFORMAT ddpfPixelFormat;
     DDSCAPS2 ddsCaps;

@@ -13,19 +13,19 @@ namespace platform::d3d {
 
 namespace {
 
-std::mutex &BindingMutex() {
+std::mutex& BindingMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<HWND, SDL_Window *> &Bindings() {
-    static std::map<HWND, SDL_Window *> bindings;
+std::map<HWND, SDL_Window*>& Bindings() {
+    static std::map<HWND, SDL_Window*> bindings;
     return bindings;
 }
 
 } // namespace
 
-void BindWindow(HWND window, SDL_Window *sdlWindow) {
+void BindWindow(HWND window, SDL_Window* sdlWindow) {
     std::lock_guard<std::mutex> lock(BindingMutex());
     Bindings()[window] = sdlWindow;
 }
@@ -35,7 +35,7 @@ void UnbindWindow(HWND window) {
     Bindings().erase(window);
 }
 
-SDL_Window *FindBoundWindow(HWND window) {
+SDL_Window* FindBoundWindow(HWND window) {
     {
         std::lock_guard<std::mutex> lock(BindingMutex());
         auto it = Bindings().find(window);
@@ -47,8 +47,8 @@ SDL_Window *FindBoundWindow(HWND window) {
     return platform::SdlWindowFromHandle(window);
 }
 
-bool GetWindowClientRect(HWND window, RECT *rect) {
-    SDL_Window *sdlWindow = FindBoundWindow(window);
+bool GetWindowClientRect(HWND window, RECT* rect) {
+    SDL_Window* sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr || rect == nullptr) {
         return false;
     }
@@ -59,8 +59,8 @@ bool GetWindowClientRect(HWND window, RECT *rect) {
     return true;
 }
 
-bool WindowClientToScreen(HWND window, POINT *point) {
-    SDL_Window *sdlWindow = FindBoundWindow(window);
+bool WindowClientToScreen(HWND window, POINT* point) {
+    SDL_Window* sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr || point == nullptr) {
         return false;
     }
@@ -73,7 +73,7 @@ bool WindowClientToScreen(HWND window, POINT *point) {
 }
 
 bool SetWindowFullScreen(HWND window, bool fullScreen, DWORD width, DWORD height) {
-    SDL_Window *sdlWindow = FindBoundWindow(window);
+    SDL_Window* sdlWindow = FindBoundWindow(window);
     if (sdlWindow == nullptr) {
         return false;
     }
@@ -128,7 +128,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::Create(int clientWidth, int clientHe
     if (!ready) {
         return nullptr;
     }
-    SDL_Window *window = SDL_CreateWindow("Tessaran", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
+    SDL_Window* window = SDL_CreateWindow("Tessaran", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
                                           clientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::fprintf(stderr, "DeviceWindow: %s\n", SDL_GetError());
@@ -145,7 +145,7 @@ DeviceWindow::~DeviceWindow() {
     SDL_DestroyWindow(m_window);
 }
 
-HWND DeviceWindow::Handle() const { return reinterpret_cast<HWND>(const_cast<DeviceWindow *>(this)); }
+HWND DeviceWindow::Handle() const { return reinterpret_cast<HWND>(const_cast<DeviceWindow*>(this)); }
 
 void DeviceWindow::Move(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
 

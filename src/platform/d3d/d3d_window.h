@@ -11,14 +11,14 @@ struct SDL_Window;
 
 namespace platform::d3d {
 
-void BindWindow(HWND window, SDL_Window *sdlWindow);
+void BindWindow(HWND window, SDL_Window* sdlWindow);
 void UnbindWindow(HWND window);
-SDL_Window *FindBoundWindow(HWND window);
+SDL_Window* FindBoundWindow(HWND window);
 
 // The client area of a bound window: {0, 0, width, height}; false when not bound.
-bool GetWindowClientRect(HWND window, RECT *rect);
+bool GetWindowClientRect(HWND window, RECT* rect);
 // A client-area point converted to desktop coordinates; false when not bound.
-bool WindowClientToScreen(HWND window, POINT *point);
+bool WindowClientToScreen(HWND window, POINT* point);
 // Full screen: the window covers the display at the given mode size (or leaves full screen).
 bool SetWindowFullScreen(HWND window, bool fullScreen, DWORD width, DWORD height);
 // The bounds of all displays together, in desktop coordinates.
@@ -26,20 +26,20 @@ RECT GetDesktopRect();
 
 // A hidden OpenGL-capable SDL window bound to an HWND of its own.
 class DeviceWindow {
-  public:
+public:
     // Null when SDL has no video (the reason goes to standard error).
     static std::unique_ptr<DeviceWindow> Create(int clientWidth, int clientHeight);
     ~DeviceWindow();
-    DeviceWindow(const DeviceWindow &) = delete;
-    DeviceWindow &operator=(const DeviceWindow &) = delete;
+    DeviceWindow(const DeviceWindow&) = delete;
+    DeviceWindow& operator=(const DeviceWindow&) = delete;
 
     HWND Handle() const;
-    SDL_Window *Window() const { return m_window; }
+    SDL_Window* Window() const { return m_window; }
     void Move(int x, int y);
 
-  private:
+private:
     DeviceWindow() = default;
-    SDL_Window *m_window = nullptr;
+    SDL_Window* m_window = nullptr;
 };
 
 } // namespace platform::d3d

@@ -21,7 +21,7 @@ constexpr DWORD kMaxSide = 16384;
 constexpr std::uint64_t kMaxBytes = 256ull << 20;
 
 class Clipper final : public IDirectDrawClipper {
-  public:
+public:
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override {
         ULONG refs = --m_refs;
@@ -35,7 +35,7 @@ class Clipper final : public IDirectDrawClipper {
         m_window = window;
         return DD_OK;
     }
-    HRESULT GetHWnd(HWND *window) override {
+    HRESULT GetHWnd(HWND* window) override {
         if (window == nullptr) {
             return DDERR_INVALIDPARAMS;
         }
@@ -43,13 +43,13 @@ class Clipper final : public IDirectDrawClipper {
         return DD_OK;
     }
 
-  private:
+private:
     ~Clipper() override = default;
     std::atomic<ULONG> m_refs{1};
     HWND m_window = nullptr;
 };
 
-bool IsZeroGuid(const GUID &guid) { return guid == GUID{}; }
+bool IsZeroGuid(const GUID& guid) { return guid == GUID{}; }
 
 } // namespace
 
@@ -67,18 +67,18 @@ ULONG DirectDrawObject::Release() {
     return refs;
 }
 
-HRESULT DirectDrawObject::QueryInterface(REFIID iid, void **out) {
+HRESULT DirectDrawObject::QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
     if (iid == IID_IDirect3D7) {
         AddRef();
-        *out = static_cast<IDirect3D7 *>(this);
+        *out = static_cast<IDirect3D7*>(this);
         return DD_OK;
     }
     if (iid == IID_IDirectDraw7) {
         AddRef();
-        *out = static_cast<IDirectDraw7 *>(this);
+        *out = static_cast<IDirectDraw7*>(this);
         return DD_OK;
     }
     *out = nullptr;
@@ -92,7 +92,7 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
         return DDERR_INVALIDPARAMS;
     }
     if (m_backend == Backend::OpenGL && window != nullptr && m_gl == nullptr) {
-        SDL_Window *sdlWindow = FindBoundWindow(window);
+        SDL_Window* sdlWindow = FindBoundWindow(window);
         if (sdlWindow == nullptr) {
             return DDERR_INVALIDPARAMS;
         }
@@ -137,7 +137,7 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
     return DD_OK;
 }
 
-HRESULT DirectDrawObject::GetDisplayMode(DDSURFACEDESC2 *desc) {
+HRESULT DirectDrawObject::GetDisplayMode(DDSURFACEDESC2* desc) {
     if (desc == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -161,8 +161,8 @@ void DirectDrawObject::DisplaySize(DWORD* width, DWORD* height) const {
     *height = static_cast<DWORD>(desktop.bottom - desktop.top);
 }
 
-HRESULT DirectDrawObject::CreateOneSurface(const DDSURFACEDESC2 &desc, DWORD caps, PixelLayout layout, DWORD width,
-                                           DWORD height, Surface **out) {
+HRESULT DirectDrawObject::CreateOneSurface(const DDSURFACEDESC2& desc, DWORD caps, PixelLayout layout, DWORD width,
+                                           DWORD height, Surface** out) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         return DDERR_INVALIDPARAMS;
     }
@@ -183,7 +183,7 @@ HRESULT DirectDrawObject::CreateOneSurface(const DDSURFACEDESC2 &desc, DWORD cap
     return DD_OK;
 }
 
-HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface7 **surface, void *outer) {
+HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** surface, void* outer) {
     if (desc == nullptr || surface == nullptr || outer != nullptr || (desc->dwFlags & DDSD_CAPS) == 0) {
         return DDERR_INVALIDPARAMS;
     }
@@ -192,7 +192,7 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
         return DDERR_INVALIDOBJECT;
     }
     DWORD caps = desc->ddsCaps.dwCaps;
-    Surface *created = nullptr;
+    Surface* created = nullptr;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         DWORD width = 0;
         DWORD height = 0;
@@ -240,7 +240,7 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
         DWORD levels = (desc->dwFlags & DDSD_MIPMAPCOUNT) ? desc->dwMipMapCount : 0;
         DWORD width = desc->dwWidth;
         DWORD height = desc->dwHeight;
-        Surface *last = created;
+        Surface* last = created;
         for (DWORD level = 1; levels == 0 || level < levels; ++level) {
             if (width == 1 && height == 1) {
                 break;
@@ -258,7 +258,7 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
             params.root = created;
             params.level = static_cast<int>(level);
             params.implicit = true;
-            Surface *next = new Surface(this, params);
+            Surface* next = new Surface(this, params);
             last->AttachLevel(next);
             last = next;
         }
@@ -267,7 +267,7 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
     return DD_OK;
 }
 
-HRESULT DirectDrawObject::CreateClipper(DWORD flags, IDirectDrawClipper **clipper, void *outer) {
+HRESULT DirectDrawObject::CreateClipper(DWORD flags, IDirectDrawClipper** clipper, void* outer) {
     (void)flags;
     if (clipper == nullptr || outer != nullptr) {
         return DDERR_INVALIDPARAMS;
@@ -282,14 +282,14 @@ HRESULT DirectDrawObject::WaitForVerticalBlank(DWORD flags, HANDLE event) {
     return DD_OK;
 }
 
-bool DirectDrawObject::SupportedDevice(const GUID &guid) const {
+bool DirectDrawObject::SupportedDevice(const GUID& guid) const {
     return guid == IID_IDirect3DHALDevice || guid == IID_IDirect3DTnLHalDevice || guid == IID_IDirect3DRGBDevice ||
            IsZeroGuid(guid);
 }
 
-HRESULT DirectDrawObject::CreateDevice(REFCLSID deviceGuid, IDirectDrawSurface7 *renderTarget,
-                                       IDirect3DDevice7 **device) {
-    Surface *target = AsSurface(renderTarget);
+HRESULT DirectDrawObject::CreateDevice(REFCLSID deviceGuid, IDirectDrawSurface7* renderTarget,
+                                       IDirect3DDevice7** device) {
+    Surface* target = AsSurface(renderTarget);
     if (device == nullptr || target == nullptr || target->Owner() != this || (target->Caps() & DDSCAPS_3DDEVICE) == 0 ||
         !SupportedDevice(deviceGuid)) {
         return DDERR_INVALIDPARAMS;
@@ -305,7 +305,7 @@ HRESULT DirectDrawObject::CreateDevice(REFCLSID deviceGuid, IDirectDrawSurface7 
     return D3D_OK;
 }
 
-HRESULT DirectDrawObject::EnumZBufferFormats(REFCLSID deviceGuid, LPDDENUMPIXELFORMATCALLBACK callback, void *context) {
+HRESULT DirectDrawObject::EnumZBufferFormats(REFCLSID deviceGuid, LPDDENUMPIXELFORMATCALLBACK callback, void* context) {
     if (callback == nullptr || !SupportedDevice(deviceGuid)) {
         return DDERR_INVALIDPARAMS;
     }
@@ -319,7 +319,7 @@ HRESULT DirectDrawObject::EnumZBufferFormats(REFCLSID deviceGuid, LPDDENUMPIXELF
     return D3D_OK;
 }
 
-HRESULT DirectDrawObject::CreateVertexBuffer(D3DVERTEXBUFFERDESC *desc, IDirect3DVertexBuffer7 **buffer, DWORD flags) {
+HRESULT DirectDrawObject::CreateVertexBuffer(D3DVERTEXBUFFERDESC* desc, IDirect3DVertexBuffer7** buffer, DWORD flags) {
     (void)flags;
     if (desc == nullptr || buffer == nullptr || (desc->dwFVF != D3DFVF_TLVERTEX1 && desc->dwFVF != D3DFVF_TLVERTEX2) ||
         desc->dwNumVertices == 0 || desc->dwNumVertices > 1u << 22) {
@@ -329,31 +329,31 @@ HRESULT DirectDrawObject::CreateVertexBuffer(D3DVERTEXBUFFERDESC *desc, IDirect3
     return D3D_OK;
 }
 
-void DirectDrawObject::RegisterDevice(DeviceBase *device) {
+void DirectDrawObject::RegisterDevice(DeviceBase* device) {
     std::lock_guard<std::mutex> lock(m_devicesMutex);
     m_devices.push_back(device);
 }
 
-void DirectDrawObject::UnregisterDevice(DeviceBase *device) {
+void DirectDrawObject::UnregisterDevice(DeviceBase* device) {
     std::lock_guard<std::mutex> lock(m_devicesMutex);
     m_devices.erase(std::remove(m_devices.begin(), m_devices.end(), device), m_devices.end());
 }
 
-void DirectDrawObject::BeforeSurfaceAccess(Surface *surface) {
+void DirectDrawObject::BeforeSurfaceAccess(Surface* surface) {
     if (!OnOwnerThread()) {
         return;
     }
-    std::vector<DeviceBase *> devices;
+    std::vector<DeviceBase*> devices;
     {
         std::lock_guard<std::mutex> lock(m_devicesMutex);
         devices = m_devices;
     }
-    for (DeviceBase *device : devices) {
+    for (DeviceBase* device : devices) {
         device->OnSurfaceAccess(surface);
     }
 }
 
-void DirectDrawObject::ShowPrimary(Surface *primary) {
+void DirectDrawObject::ShowPrimary(Surface* primary) {
     if (!OnOwnerThread() || !m_gl->Begin()) {
         return;
     }
@@ -376,7 +376,7 @@ void DirectDrawObject::ShowPrimary(Surface *primary) {
 
 } // namespace platform::d3d
 
-HRESULT DirectDrawCreateEx(const GUID *driver, void **directDraw, REFIID iid, void *outer) {
+HRESULT DirectDrawCreateEx(const GUID* driver, void** directDraw, REFIID iid, void* outer) {
     (void)driver;
     if (directDraw == nullptr || outer != nullptr) {
         return DDERR_INVALIDPARAMS;
@@ -385,7 +385,7 @@ HRESULT DirectDrawCreateEx(const GUID *driver, void **directDraw, REFIID iid, vo
     if (!(iid == IID_IDirectDraw7)) {
         return E_NOINTERFACE;
     }
-    auto *object = new platform::d3d::DirectDrawObject(platform::d3d::GetBackend());
-    *directDraw = static_cast<IDirectDraw7 *>(object);
+    auto* object = new platform::d3d::DirectDrawObject(platform::d3d::GetBackend());
+    *directDraw = static_cast<IDirectDraw7*>(object);
     return DD_OK;
 }

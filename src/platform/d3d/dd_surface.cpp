@@ -35,9 +35,9 @@ GlFormat FormatOf(PixelLayout layout) {
     return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
 }
 
-bool IsEmpty(const RECT &r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-void Unite(RECT &into, const RECT &r) {
+void Unite(RECT& into, const RECT& r) {
     if (IsEmpty(r)) {
         return;
     }
@@ -53,33 +53,33 @@ void Unite(RECT &into, const RECT &r) {
 
 RECT Whole(DWORD width, DWORD height) { return {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}; }
 
-bool Inside(const RECT &r, DWORD width, DWORD height) {
+bool Inside(const RECT& r, DWORD width, DWORD height) {
     return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= static_cast<LONG>(width) &&
            r.bottom <= static_cast<LONG>(height);
 }
 
 // The bits of a raw pixel that the colour key compares.
 std::uint32_t KeyBits(PixelLayout layout) {
-    const LayoutInfo &info = InfoOf(layout);
+    const LayoutInfo& info = InfoOf(layout);
     std::uint32_t bits = info.redMask | info.greenMask | info.blueMask | info.alphaMask;
     return bits == 0 ? 0xFFFFFFFFu : bits;
 }
 
-bool MatchesKey(std::uint32_t raw, std::uint32_t keyBits, const DDCOLORKEY &key) {
+bool MatchesKey(std::uint32_t raw, std::uint32_t keyBits, const DDCOLORKEY& key) {
     std::uint32_t value = raw & keyBits;
     return value >= (key.dwColorSpaceLowValue & keyBits) && value <= (key.dwColorSpaceHighValue & keyBits);
 }
 
 } // namespace
 
-Surface::Surface(DirectDrawObject *owner, const Params &params)
+Surface::Surface(DirectDrawObject* owner, const Params& params)
     : m_owner(owner), m_caps(params.caps), m_caps2(params.caps2), m_layout(params.layout), m_width(params.width),
       m_height(params.height), m_bytesPerPixel(InfoOf(params.layout).bytesPerPixel),
       m_pitch(static_cast<LONG>((params.width * InfoOf(params.layout).bytesPerPixel + 3) & ~3u)),
       m_hasKey(params.hasKey), m_key(params.key), m_root(params.root), m_level(params.level),
       m_implicit(params.implicit) {
     if (!m_implicit) {
-        static_cast<IDirectDraw7 *>(m_owner)->AddRef();
+        static_cast<IDirectDraw7*>(m_owner)->AddRef();
     }
     if (!InfoOf(m_layout).isDepth) {
         m_pixels.assign(static_cast<std::size_t>(m_pitch) * m_height, 0);
@@ -95,14 +95,14 @@ Surface::~Surface() {
     if (m_clipper != nullptr) {
         m_clipper->Release();
     }
-    if (GlContext *gl = Gl()) {
+    if (GlContext* gl = Gl()) {
         gl->DeleteTexture(m_texture);
         gl->DeleteTexture(m_keyedTexture);
         gl->DeleteFramebuffer(m_framebuffer);
         gl->DeleteRenderbuffer(m_renderbuffer);
     }
     if (!m_implicit) {
-        static_cast<IDirectDraw7 *>(m_owner)->Release();
+        static_cast<IDirectDraw7*>(m_owner)->Release();
     }
 }
 
@@ -116,20 +116,20 @@ ULONG Surface::Release() {
     return refs;
 }
 
-GlContext *Surface::Gl() const { return m_owner->Gl(); }
+GlContext* Surface::Gl() const { return m_owner->Gl(); }
 
 bool Surface::OnOwnerThread() const { return m_owner->OnOwnerThread(); }
 
-void Surface::AttachLevel(Surface *level) { m_nextLevel = level; }
+void Surface::AttachLevel(Surface* level) { m_nextLevel = level; }
 
-void Surface::AttachBackBuffer(Surface *backBuffer) { m_backBuffer = backBuffer; }
+void Surface::AttachBackBuffer(Surface* backBuffer) { m_backBuffer = backBuffer; }
 
-void Surface::AddDirty(const RECT &rect) {
+void Surface::AddDirty(const RECT& rect) {
     Unite(m_dirty, rect);
     Unite(m_keyedDirty, rect);
 }
 
-bool Surface::WaitUnlocked(std::unique_lock<std::mutex> &lock, bool wait) {
+bool Surface::WaitUnlocked(std::unique_lock<std::mutex>& lock, bool wait) {
     while (m_locked && m_lockThread != std::this_thread::get_id()) {
         if (!wait) {
             return false;
@@ -139,7 +139,7 @@ bool Surface::WaitUnlocked(std::unique_lock<std::mutex> &lock, bool wait) {
     return !m_locked;
 }
 
-HRESULT Surface::Lock(RECT *rect, DDSURFACEDESC2 *desc, DWORD flags, HANDLE event) {
+HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event) {
     (void)event;
     if (desc == nullptr) {
         return DDERR_INVALIDPARAMS;
@@ -179,7 +179,7 @@ HRESULT Surface::Lock(RECT *rect, DDSURFACEDESC2 *desc, DWORD flags, HANDLE even
     return DD_OK;
 }
 
-HRESULT Surface::Unlock(RECT *rect) {
+HRESULT Surface::Unlock(RECT* rect) {
     (void)rect;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_locked || m_lockThread != std::this_thread::get_id()) {
@@ -204,7 +204,7 @@ void Surface::AfterWrite() {
     }
 }
 
-HRESULT Surface::GetDC(HDC *dc) {
+HRESULT Surface::GetDC(HDC* dc) {
     if (dc == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -213,7 +213,7 @@ HRESULT Surface::GetDC(HDC *dc) {
     if (FAILED(hr)) {
         return hr;
     }
-    const LayoutInfo &info = InfoOf(m_layout);
+    const LayoutInfo& info = InfoOf(m_layout);
     SurfaceMemory memory;
     memory.bits = desc.lpSurface;
     memory.pitch = desc.lPitch;
@@ -235,7 +235,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
     return Unlock(nullptr);
 }
 
-HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2 *desc) {
+HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2* desc) {
     if (desc == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -257,7 +257,7 @@ HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2 *desc) {
     }
     if (m_nextLevel != nullptr || m_level > 0) {
         desc->dwFlags |= DDSD_MIPMAPCOUNT;
-        for (const Surface *level = this; level != nullptr; level = level->m_nextLevel) {
+        for (const Surface* level = this; level != nullptr; level = level->m_nextLevel) {
             ++desc->dwMipMapCount;
         }
     }
@@ -268,7 +268,7 @@ HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2 *desc) {
     return DD_OK;
 }
 
-HRESULT Surface::GetPixelFormat(DDPIXELFORMAT *format) {
+HRESULT Surface::GetPixelFormat(DDPIXELFORMAT* format) {
     if (format == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -276,12 +276,12 @@ HRESULT Surface::GetPixelFormat(DDPIXELFORMAT *format) {
     return DD_OK;
 }
 
-HRESULT Surface::GetAttachedSurface(DDSCAPS2 *caps, IDirectDrawSurface7 **surface) {
+HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surface) {
     if (caps == nullptr || surface == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
     *surface = nullptr;
-    Surface *found = nullptr;
+    Surface* found = nullptr;
     if ((caps->dwCaps & DDSCAPS_BACKBUFFER) && m_backBuffer != nullptr) {
         found = m_backBuffer;
     } else if ((caps->dwCaps & DDSCAPS_ZBUFFER) && m_zbuffer != nullptr) {
@@ -297,8 +297,8 @@ HRESULT Surface::GetAttachedSurface(DDSCAPS2 *caps, IDirectDrawSurface7 **surfac
     return DD_OK;
 }
 
-HRESULT Surface::AddAttachedSurface(IDirectDrawSurface7 *surface) {
-    Surface *zbuffer = AsSurface(surface);
+HRESULT Surface::AddAttachedSurface(IDirectDrawSurface7* surface) {
+    Surface* zbuffer = AsSurface(surface);
     if (zbuffer == nullptr || !InfoOf(zbuffer->m_layout).isDepth || zbuffer->m_owner != m_owner) {
         return DDERR_INVALIDPARAMS;
     }
@@ -311,7 +311,7 @@ HRESULT Surface::AddAttachedSurface(IDirectDrawSurface7 *surface) {
     return DD_OK;
 }
 
-HRESULT Surface::DeleteAttachedSurface(DWORD flags, IDirectDrawSurface7 *surface) {
+HRESULT Surface::DeleteAttachedSurface(DWORD flags, IDirectDrawSurface7* surface) {
     (void)flags;
     if (m_zbuffer == nullptr || (surface != nullptr && AsSurface(surface) != m_zbuffer)) {
         return DDERR_NOTFOUND;
@@ -322,7 +322,7 @@ HRESULT Surface::DeleteAttachedSurface(DWORD flags, IDirectDrawSurface7 *surface
     return DD_OK;
 }
 
-HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY *key) {
+HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
     if ((flags & DDCKEY_SRCBLT) == 0) {
         return DDERR_INVALIDPARAMS;
     }
@@ -333,13 +333,13 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY *key) {
         m_key = *key;
     }
     m_keyedDirty = Whole(m_width, m_height);
-    for (Surface *level = m_nextLevel; level != nullptr; level = level->m_nextLevel) {
+    for (Surface* level = m_nextLevel; level != nullptr; level = level->m_nextLevel) {
         level->m_keyedDirty = Whole(level->m_width, level->m_height);
     }
     return DD_OK;
 }
 
-HRESULT Surface::GetColorKey(DWORD flags, DDCOLORKEY *key) {
+HRESULT Surface::GetColorKey(DWORD flags, DDCOLORKEY* key) {
     if ((flags & DDCKEY_SRCBLT) == 0 || key == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -350,7 +350,7 @@ HRESULT Surface::GetColorKey(DWORD flags, DDCOLORKEY *key) {
     return DD_OK;
 }
 
-HRESULT Surface::SetClipper(IDirectDrawClipper *clipper) {
+HRESULT Surface::SetClipper(IDirectDrawClipper* clipper) {
     if (clipper != nullptr) {
         clipper->AddRef();
     }
@@ -363,7 +363,7 @@ HRESULT Surface::SetClipper(IDirectDrawClipper *clipper) {
 
 // ---- blits and fills ----
 
-HRESULT Surface::Blt(RECT *destRect, IDirectDrawSurface7 *source, RECT *sourceRect, DWORD flags, DDBLTFX *fx) {
+HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) {
     if (InfoOf(m_layout).isDepth) {
         return DDERR_UNSUPPORTED;
     }
@@ -373,7 +373,7 @@ HRESULT Surface::Blt(RECT *destRect, IDirectDrawSurface7 *source, RECT *sourceRe
         }
         return Fill(destRect, fx->dwFillColor);
     }
-    Surface *from = AsSurface(source);
+    Surface* from = AsSurface(source);
     if (from == nullptr || from->m_owner != m_owner || InfoOf(from->m_layout).isDepth) {
         return DDERR_INVALIDPARAMS;
     }
@@ -394,11 +394,11 @@ HRESULT Surface::Blt(RECT *destRect, IDirectDrawSurface7 *source, RECT *sourceRe
     return Copy(d, from, s, keyed, key, m_clipper != nullptr);
 }
 
-HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7 *source, RECT *sourceRect, DWORD flags) {
+HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags) {
     if (InfoOf(m_layout).isDepth) {
         return DDERR_UNSUPPORTED;
     }
-    Surface *from = AsSurface(source);
+    Surface* from = AsSurface(source);
     if (from == nullptr || from->m_owner != m_owner || InfoOf(from->m_layout).isDepth) {
         return DDERR_INVALIDPARAMS;
     }
@@ -409,7 +409,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7 *source, RECT *so
     return Copy(d, from, s, keyed, from->m_key, false);
 }
 
-HRESULT Surface::Fill(RECT *rect, DWORD value) {
+HRESULT Surface::Fill(RECT* rect, DWORD value) {
     RECT r = rect != nullptr ? *rect : Whole(m_width, m_height);
     if (m_clipper != nullptr) {
         r.left = std::max<LONG>(r.left, 0);
@@ -435,7 +435,7 @@ HRESULT Surface::Fill(RECT *rect, DWORD value) {
         if (framebuffer == 0) {
             return DDERR_GENERIC;
         }
-        const GlApi &gl = Gl()->Api();
+        const GlApi& gl = Gl()->Api();
         std::uint32_t argb = RawToArgb(m_layout, value);
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         gl.Enable(GL_SCISSOR_TEST);
@@ -452,7 +452,7 @@ HRESULT Surface::Fill(RECT *rect, DWORD value) {
             return DDERR_SURFACEBUSY;
         }
         for (LONG y = r.top; y < r.bottom; ++y) {
-            std::uint8_t *p = PixelAt(r.left, y);
+            std::uint8_t* p = PixelAt(r.left, y);
             for (LONG x = r.left; x < r.right; ++x, p += m_bytesPerPixel) {
                 WriteRaw(p, m_bytesPerPixel, value);
             }
@@ -463,7 +463,7 @@ HRESULT Surface::Fill(RECT *rect, DWORD value) {
     return DD_OK;
 }
 
-HRESULT Surface::Copy(RECT d, Surface *source, RECT s, bool keyed, const DDCOLORKEY &key, bool clip) {
+HRESULT Surface::Copy(RECT d, Surface* source, RECT s, bool keyed, const DDCOLORKEY& key, bool clip) {
     if (!Inside(s, source->m_width, source->m_height)) {
         return DDERR_INVALIDRECT;
     }
@@ -505,7 +505,7 @@ HRESULT Surface::Copy(RECT d, Surface *source, RECT s, bool keyed, const DDCOLOR
     return CopyOnCpu(d, source, s, keyed, key);
 }
 
-HRESULT Surface::CopyOnGpu(const RECT &d, Surface *source, const RECT &s, bool keyed) {
+HRESULT Surface::CopyOnGpu(const RECT& d, Surface* source, const RECT& s, bool keyed) {
     if (!OnOwnerThread()) {
         return DDERR_SURFACEBUSY;
     }
@@ -525,8 +525,8 @@ HRESULT Surface::CopyOnGpu(const RECT &d, Surface *source, const RECT &s, bool k
     return DD_OK;
 }
 
-HRESULT Surface::CopyOnCpu(const RECT &d, Surface *source, const RECT &s, bool keyed, const DDCOLORKEY &key) {
-    for (Surface *surface : {source, this}) {
+HRESULT Surface::CopyOnCpu(const RECT& d, Surface* source, const RECT& s, bool keyed, const DDCOLORKEY& key) {
+    for (Surface* surface : {source, this}) {
         if (surface->m_cpuStale) {
             if (!OnOwnerThread()) {
                 return DDERR_SURFACEBUSY;
@@ -575,7 +575,7 @@ HRESULT Surface::CopyOnCpu(const RECT &d, Surface *source, const RECT &s, bool k
 
     // Copy the source rectangle out first when both are the same surface.
     std::vector<std::uint8_t> sourceCopy;
-    const std::uint8_t *sourceBase;
+    const std::uint8_t* sourceBase;
     LONG sourcePitch;
     if (source == this) {
         sourcePitch = sw * static_cast<LONG>(sourceBytes);
@@ -592,8 +592,8 @@ HRESULT Surface::CopyOnCpu(const RECT &d, Surface *source, const RECT &s, bool k
 
     for (LONG y = 0; y < dh; ++y) {
         LONG sy = static_cast<LONG>((static_cast<std::int64_t>(2 * y + 1) * sh) / (2 * dh));
-        const std::uint8_t *sourceRow = sourceBase + sy * sourcePitch;
-        std::uint8_t *targetRow = PixelAt(d.left, d.top + y);
+        const std::uint8_t* sourceRow = sourceBase + sy * sourcePitch;
+        std::uint8_t* targetRow = PixelAt(d.left, d.top + y);
         if (sameLayout && !keyed && sw == dw) {
             std::memcpy(targetRow, sourceRow, static_cast<std::size_t>(dw) * m_bytesPerPixel);
             continue;
@@ -627,11 +627,11 @@ bool Surface::CanRenderNative() {
 }
 
 GLuint Surface::EnsureTexture(bool keyed) {
-    GLuint &texture = keyed ? m_keyedTexture : m_texture;
+    GLuint& texture = keyed ? m_keyedTexture : m_texture;
     if (texture != 0) {
         return texture;
     }
-    const GlApi &gl = Gl()->Api();
+    const GlApi& gl = Gl()->Api();
     if (!keyed && IsRenderTarget()) {
         m_converted = !CanRenderNative();
     }
@@ -643,7 +643,7 @@ GLuint Surface::EnsureTexture(bool keyed) {
     int levels = 0;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
-    for (Surface *level = this; level != nullptr; level = level->m_nextLevel) {
+    for (Surface* level = this; level != nullptr; level = level->m_nextLevel) {
         gl.TexImage2D(GL_TEXTURE_2D, levels, static_cast<GLint>(internal), static_cast<GLsizei>(level->m_width),
                       static_cast<GLsizei>(level->m_height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         ++levels;
@@ -655,8 +655,8 @@ GLuint Surface::EnsureTexture(bool keyed) {
     return texture;
 }
 
-void Surface::UploadLocked(Surface *level, GLuint texture, bool keyed, const RECT &r) {
-    const GlApi &gl = Gl()->Api();
+void Surface::UploadLocked(Surface* level, GLuint texture, bool keyed, const RECT& r) {
+    const GlApi& gl = Gl()->Api();
     gl.BindTexture(GL_TEXTURE_2D, texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLsizei width = r.right - r.left;
@@ -673,7 +673,7 @@ void Surface::UploadLocked(Surface *level, GLuint texture, bool keyed, const REC
     const std::uint32_t keyBits = KeyBits(m_layout);
     std::vector<std::uint32_t> converted(static_cast<std::size_t>(width) * height);
     for (LONG y = 0; y < height; ++y) {
-        const std::uint8_t *p = level->PixelAt(r.left, r.top + y);
+        const std::uint8_t* p = level->PixelAt(r.left, r.top + y);
         for (LONG x = 0; x < width; ++x, p += m_bytesPerPixel) {
             std::uint32_t raw = ReadRaw(p, m_bytesPerPixel);
             converted[static_cast<std::size_t>(y) * width + x] =
@@ -688,7 +688,7 @@ GLuint Surface::PrepareTexture(bool keyed) {
     if (m_root != nullptr) {
         return m_root->PrepareTexture(keyed);
     }
-    GlContext *context = Gl();
+    GlContext* context = Gl();
     if (context == nullptr || !context->Begin()) {
         return 0;
     }
@@ -697,12 +697,12 @@ GLuint Surface::PrepareTexture(bool keyed) {
         FetchFromGpuLocked();
     }
     GLuint texture = EnsureTexture(keyed);
-    for (Surface *level = this; level != nullptr; level = level->m_nextLevel) {
+    for (Surface* level = this; level != nullptr; level = level->m_nextLevel) {
         std::unique_lock<std::mutex> lock(level->m_mutex);
         while (level->m_locked && level->m_lockThread != std::this_thread::get_id()) {
             level->m_unlocked.wait(lock);
         }
-        RECT &dirty = keyed ? level->m_keyedDirty : level->m_dirty;
+        RECT& dirty = keyed ? level->m_keyedDirty : level->m_dirty;
         if (!IsEmpty(dirty)) {
             UploadLocked(level, texture, keyed, dirty);
             dirty = {0, 0, 0, 0};
@@ -715,7 +715,7 @@ GLuint Surface::PrepareRenderbuffer() {
     if (m_renderbuffer != 0) {
         return m_renderbuffer;
     }
-    const GlApi &gl = Gl()->Api();
+    const GlApi& gl = Gl()->Api();
     gl.GenRenderbuffers(1, &m_renderbuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
     gl.RenderbufferStorage(GL_RENDERBUFFER, FormatOf(m_layout).internal, static_cast<GLsizei>(m_width),
@@ -728,7 +728,7 @@ GLuint Surface::PrepareTarget() {
     if (texture == 0) {
         return 0;
     }
-    const GlApi &gl = Gl()->Api();
+    const GlApi& gl = Gl()->Api();
     if (m_framebuffer == 0) {
         gl.GenFramebuffers(1, &m_framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -764,11 +764,11 @@ bool Surface::FetchFromGpuLocked() {
     if (!m_cpuStale) {
         return true;
     }
-    GlContext *context = Gl();
+    GlContext* context = Gl();
     if (context == nullptr || !context->Begin() || m_framebuffer == 0) {
         return false;
     }
-    const GlApi &gl = context->Api();
+    const GlApi& gl = context->Api();
     if (!IsEmpty(m_dirty)) {
         UploadLocked(this, m_texture, false, m_dirty);
         m_dirty = {0, 0, 0, 0};
@@ -785,10 +785,10 @@ bool Surface::FetchFromGpuLocked() {
         gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
         if (m_layout == PixelLayout::X1R5G5B5 || m_layout == PixelLayout::X8R8G8B8) {
             // The unused bits read back as ones; keep them clear as in a fresh surface.
-            const LayoutInfo &info = InfoOf(m_layout);
+            const LayoutInfo& info = InfoOf(m_layout);
             const std::uint32_t bits = info.redMask | info.greenMask | info.blueMask;
             for (LONG y = 0; y < height; ++y) {
-                std::uint8_t *p = PixelAt(0, y);
+                std::uint8_t* p = PixelAt(0, y);
                 for (LONG x = 0; x < width; ++x, p += m_bytesPerPixel) {
                     WriteRaw(p, m_bytesPerPixel, ReadRaw(p, m_bytesPerPixel) & bits);
                 }
@@ -798,7 +798,7 @@ bool Surface::FetchFromGpuLocked() {
         std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
         gl.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
         for (LONG y = 0; y < height; ++y) {
-            std::uint8_t *p = PixelAt(0, y);
+            std::uint8_t* p = PixelAt(0, y);
             for (LONG x = 0; x < width; ++x, p += m_bytesPerPixel) {
                 WriteRaw(p, m_bytesPerPixel, ArgbToRaw(m_layout, argb[static_cast<std::size_t>(y) * width + x]));
             }
@@ -809,6 +809,6 @@ bool Surface::FetchFromGpuLocked() {
     return true;
 }
 
-Surface *AsSurface(IDirectDrawSurface7 *surface) { return dynamic_cast<Surface *>(surface); }
+Surface* AsSurface(IDirectDrawSurface7* surface) { return dynamic_cast<Surface*>(surface); }
 
 } // namespace platform::d3d

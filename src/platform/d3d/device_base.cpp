@@ -45,7 +45,7 @@ DWORD FloatBits(float value) {
 D3DDEVICEDESC7 DeviceBase::DefaultCaps(DWORD maxTextureSize) {
     D3DDEVICEDESC7 desc = {};
     desc.dwDevCaps = D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_HWRASTERIZATION;
-    D3DPRIMCAPS &tri = desc.dpcTriCaps;
+    D3DPRIMCAPS& tri = desc.dpcTriCaps;
     tri.dwRasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX;
     tri.dwZCmpCaps = 0xFF;
     tri.dwAlphaCmpCaps = 0xFF;
@@ -77,7 +77,7 @@ D3DDEVICEDESC7 DeviceBase::DefaultCaps(DWORD maxTextureSize) {
     return desc;
 }
 
-DeviceBase::DeviceBase(DirectDrawObject *owner, Surface *target, const GUID &guid)
+DeviceBase::DeviceBase(DirectDrawObject* owner, Surface* target, const GUID& guid)
     : m_owner(owner), m_guid(guid), m_target(target) {
     m_owner->AddRef();
     m_target->AddRef();
@@ -101,7 +101,7 @@ DeviceBase::DeviceBase(DirectDrawObject *owner, Surface *target, const GUID &gui
     m_renderStates[D3DRENDERSTATE_LIGHTING] = TRUE;
     m_renderStates[D3DRENDERSTATE_COLORVERTEX] = TRUE;
     for (DWORD stage = 0; stage < D3DTEXTURESTAGES; ++stage) {
-        DWORD *s = m_stageStates[stage];
+        DWORD* s = m_stageStates[stage];
         s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
         s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
         s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
@@ -117,7 +117,7 @@ DeviceBase::DeviceBase(DirectDrawObject *owner, Surface *target, const GUID &gui
         s[D3DTSS_MIPFILTER] = D3DTFP_NONE;
     }
     m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
-    for (D3DMATRIX &m : m_transforms) {
+    for (D3DMATRIX& m : m_transforms) {
         for (int i = 0; i < 4; ++i) {
             m.m[i][i] = 1.0f;
         }
@@ -125,7 +125,7 @@ DeviceBase::DeviceBase(DirectDrawObject *owner, Surface *target, const GUID &gui
 }
 
 DeviceBase::~DeviceBase() {
-    for (Surface *&texture : m_textures) {
+    for (Surface*& texture : m_textures) {
         if (texture != nullptr) {
             texture->Release();
         }
@@ -145,7 +145,7 @@ ULONG DeviceBase::Release() {
     return refs;
 }
 
-HRESULT DeviceBase::GetCaps(D3DDEVICEDESC7 *desc) {
+HRESULT DeviceBase::GetCaps(D3DDEVICEDESC7* desc) {
     if (desc == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -155,7 +155,7 @@ HRESULT DeviceBase::GetCaps(D3DDEVICEDESC7 *desc) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::EnumTextureFormats(LPDDENUMPIXELFORMATCALLBACK callback, void *context) {
+HRESULT DeviceBase::EnumTextureFormats(LPDDENUMPIXELFORMATCALLBACK callback, void* context) {
     if (callback == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -169,7 +169,7 @@ HRESULT DeviceBase::EnumTextureFormats(LPDDENUMPIXELFORMATCALLBACK callback, voi
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetDirect3D(IDirect3D7 **direct3d) {
+HRESULT DeviceBase::GetDirect3D(IDirect3D7** direct3d) {
     if (direct3d == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -197,9 +197,9 @@ HRESULT DeviceBase::EndScene() {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::SetRenderTarget(IDirectDrawSurface7 *surface, DWORD flags) {
+HRESULT DeviceBase::SetRenderTarget(IDirectDrawSurface7* surface, DWORD flags) {
     (void)flags;
-    Surface *target = AsSurface(surface);
+    Surface* target = AsSurface(surface);
     if (target == nullptr || (target->Caps() & DDSCAPS_3DDEVICE) == 0 || target->Owner() != m_owner) {
         return DDERR_INVALIDPARAMS;
     }
@@ -215,7 +215,7 @@ HRESULT DeviceBase::SetRenderTarget(IDirectDrawSurface7 *surface, DWORD flags) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetRenderTarget(IDirectDrawSurface7 **surface) {
+HRESULT DeviceBase::GetRenderTarget(IDirectDrawSurface7** surface) {
     if (surface == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -224,7 +224,7 @@ HRESULT DeviceBase::GetRenderTarget(IDirectDrawSurface7 **surface) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::Clear(DWORD count, const D3DRECT *rects, DWORD flags, DWORD color, float z, DWORD stencil) {
+HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float z, DWORD stencil) {
     if (count > 0 && rects == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -235,7 +235,7 @@ HRESULT DeviceBase::Clear(DWORD count, const D3DRECT *rects, DWORD flags, DWORD 
     return DoClear(count, rects, flags, color, z, stencil);
 }
 
-HRESULT DeviceBase::SetViewport(const D3DVIEWPORT7 *viewport) {
+HRESULT DeviceBase::SetViewport(const D3DVIEWPORT7* viewport) {
     if (viewport == nullptr || viewport->dwX + viewport->dwWidth > m_target->Width() ||
         viewport->dwY + viewport->dwHeight > m_target->Height()) {
         return DDERR_INVALIDPARAMS;
@@ -250,7 +250,7 @@ HRESULT DeviceBase::SetViewport(const D3DVIEWPORT7 *viewport) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetViewport(D3DVIEWPORT7 *viewport) {
+HRESULT DeviceBase::GetViewport(D3DVIEWPORT7* viewport) {
     if (viewport == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -258,7 +258,7 @@ HRESULT DeviceBase::GetViewport(D3DVIEWPORT7 *viewport) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX *matrix) {
+HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
     if (matrix == nullptr || type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION) {
         return DDERR_INVALIDPARAMS;
     }
@@ -267,7 +267,7 @@ HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX *ma
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX *matrix) {
+HRESULT DeviceBase::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
     if (matrix == nullptr || type < D3DTRANSFORMSTATE_WORLD || type > D3DTRANSFORMSTATE_PROJECTION) {
         return DDERR_INVALIDPARAMS;
     }
@@ -275,7 +275,7 @@ HRESULT DeviceBase::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX *matrix) 
     return D3D_OK;
 }
 
-HRESULT DeviceBase::SetLight(DWORD index, const D3DLIGHT7 *light) {
+HRESULT DeviceBase::SetLight(DWORD index, const D3DLIGHT7* light) {
     if (light == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -284,7 +284,7 @@ HRESULT DeviceBase::SetLight(DWORD index, const D3DLIGHT7 *light) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetLight(DWORD index, D3DLIGHT7 *light) {
+HRESULT DeviceBase::GetLight(DWORD index, D3DLIGHT7* light) {
     auto it = m_lights.find(index);
     if (light == nullptr || it == m_lights.end()) {
         return DDERR_INVALIDPARAMS;
@@ -311,7 +311,7 @@ HRESULT DeviceBase::SetRenderState(DWORD state, DWORD value) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetRenderState(DWORD state, DWORD *value) {
+HRESULT DeviceBase::GetRenderState(DWORD state, DWORD* value) {
     if (state >= D3DRENDERSTATE_COUNT || value == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -320,8 +320,8 @@ HRESULT DeviceBase::GetRenderState(DWORD state, DWORD *value) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::SetTexture(DWORD stage, IDirectDrawSurface7 *texture) {
-    Surface *surface = AsSurface(texture);
+HRESULT DeviceBase::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
+    Surface* surface = AsSurface(texture);
     if (stage >= D3DTEXTURESTAGES || (texture != nullptr && surface == nullptr)) {
         return DDERR_INVALIDPARAMS;
     }
@@ -342,7 +342,7 @@ HRESULT DeviceBase::SetTexture(DWORD stage, IDirectDrawSurface7 *texture) {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetTexture(DWORD stage, IDirectDrawSurface7 **texture) {
+HRESULT DeviceBase::GetTexture(DWORD stage, IDirectDrawSurface7** texture) {
     if (stage >= D3DTEXTURESTAGES || texture == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -358,7 +358,7 @@ HRESULT DeviceBase::SetTextureStageState(DWORD stage, DWORD state, DWORD value) 
         return DDERR_INVALIDPARAMS;
     }
     Record(MakeCall(RecordedCall::Kind::SetTextureStageState, stage, state, value));
-    DWORD *s = m_stageStates[stage];
+    DWORD* s = m_stageStates[stage];
     bool changed = s[state] != value;
     if (state == D3DTSS_ADDRESS) {
         changed = changed || s[D3DTSS_ADDRESSU] != value || s[D3DTSS_ADDRESSV] != value;
@@ -375,7 +375,7 @@ HRESULT DeviceBase::SetTextureStageState(DWORD stage, DWORD state, DWORD value) 
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetTextureStageState(DWORD stage, DWORD state, DWORD *value) {
+HRESULT DeviceBase::GetTextureStageState(DWORD stage, DWORD state, DWORD* value) {
     if (stage >= D3DTEXTURESTAGES || state >= D3DTSS_COUNT || value == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -383,15 +383,15 @@ HRESULT DeviceBase::GetTextureStageState(DWORD stage, DWORD state, DWORD *value)
     return D3D_OK;
 }
 
-HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void *vertices, DWORD vertexCount,
+HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
                                   DWORD flags) {
     (void)flags;
-    return Draw(RecordedCall::Kind::DrawPrimitive, type, fvf, static_cast<const std::uint8_t *>(vertices), vertexCount,
+    return Draw(RecordedCall::Kind::DrawPrimitive, type, fvf, static_cast<const std::uint8_t*>(vertices), vertexCount,
                 nullptr, 0);
 }
 
-HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void *vertices, DWORD vertexCount,
-                                         const WORD *indices, DWORD indexCount, DWORD flags) {
+HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const void* vertices, DWORD vertexCount,
+                                         const WORD* indices, DWORD indexCount, DWORD flags) {
     (void)flags;
     if (indices == nullptr && indexCount > 0) {
         return DDERR_INVALIDPARAMS;
@@ -401,14 +401,14 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, const
             return DDERR_INVALIDPARAMS;
         }
     }
-    return Draw(RecordedCall::Kind::DrawIndexedPrimitive, type, fvf, static_cast<const std::uint8_t *>(vertices),
+    return Draw(RecordedCall::Kind::DrawIndexedPrimitive, type, fvf, static_cast<const std::uint8_t*>(vertices),
                 vertexCount, indices, indexCount);
 }
 
-HRESULT DeviceBase::DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7 *buffer, DWORD startVertex,
+HRESULT DeviceBase::DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* buffer, DWORD startVertex,
                                     DWORD vertexCount, DWORD flags) {
     (void)flags;
-    VertexBuffer *vb = AsVertexBuffer(buffer);
+    VertexBuffer* vb = AsVertexBuffer(buffer);
     if (vb == nullptr || startVertex > vb->Count() || vertexCount > vb->Count() - startVertex) {
         return DDERR_INVALIDPARAMS;
     }
@@ -416,8 +416,8 @@ HRESULT DeviceBase::DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer
                 vertexCount, nullptr, 0);
 }
 
-HRESULT DeviceBase::Draw(RecordedCall::Kind kind, D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *vertices,
-                         DWORD vertexCount, const WORD *indices, DWORD indexCount) {
+HRESULT DeviceBase::Draw(RecordedCall::Kind kind, D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* vertices,
+                         DWORD vertexCount, const WORD* indices, DWORD indexCount) {
     if (!m_inScene) {
         return D3DERR_SCENE_NOT_IN_SCENE;
     }

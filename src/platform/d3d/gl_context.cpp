@@ -13,9 +13,9 @@ namespace platform::d3d {
 
 namespace {
 
-thread_local GlContext *t_current = nullptr;
+thread_local GlContext* t_current = nullptr;
 
-const char *kBlitVertex = R"(#version 330 core
+const char* kBlitVertex = R"(#version 330 core
 uniform vec4 uDst;
 uniform vec4 uSrc;
 out vec2 vUv;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-const char *kBlitFragment = R"(#version 330 core
+const char* kBlitFragment = R"(#version 330 core
 uniform sampler2D uTex;
 uniform int uKeyed;
 in vec2 vUv;
@@ -38,7 +38,7 @@ void main() {
 }
 )";
 
-GLuint CompileShader(const GlApi &gl, GLenum type, const char *source) {
+GLuint CompileShader(const GlApi& gl, GLenum type, const char* source) {
     GLuint shader = gl.CreateShader(type);
     gl.ShaderSource(shader, 1, &source, nullptr);
     gl.CompileShader(shader);
@@ -65,7 +65,7 @@ GLint AddressMode(std::uint8_t mode) {
 
 } // namespace
 
-std::unique_ptr<GlContext> GlContext::Create(SDL_Window *window) {
+std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     if (window == nullptr) {
         return nullptr;
     }
@@ -91,7 +91,7 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window *window) {
 }
 
 bool GlContext::Setup() {
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
     gl.Disable(GL_DITHER);
     gl.Enable(GL_DEPTH_CLAMP);
@@ -122,15 +122,15 @@ bool GlContext::Setup() {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo);
     const GLsizei stride = sizeof(GlVertex);
     gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(0));
+    gl.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void *>(16));
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
     gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void *>(20));
+    gl.VertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
     gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(24));
+    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
     gl.EnableVertexAttribArray(4);
-    gl.VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(32));
+    gl.VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
     gl.BindVertexArray(0);
     return gl.GetError() == GL_NO_ERROR;
 }
@@ -152,7 +152,7 @@ GlContext::~GlContext() {
     SDL_GL_MakeCurrent(m_window, m_context);
     t_current = this;
     Begin();
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     if (gl.DeleteTextures != nullptr) {
         gl.DeleteTextures(1, &m_white);
         gl.DeleteProgram(m_blitProgram);
@@ -160,7 +160,7 @@ GlContext::~GlContext() {
         gl.DeleteVertexArrays(1, &m_streamVao);
         gl.DeleteBuffers(1, &m_streamVbo);
         gl.DeleteBuffers(1, &m_streamIbo);
-        for (auto &[key, sampler] : m_samplers) {
+        for (auto& [key, sampler] : m_samplers) {
             gl.DeleteSamplers(1, &sampler);
         }
     }
@@ -226,7 +226,7 @@ bool GlContext::IsRenderable(GLenum internalFormat) {
     if (it != m_renderable.end()) {
         return it->second;
     }
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     GLuint texture = 0;
     GLuint framebuffer = 0;
     gl.GenTextures(1, &texture);
@@ -243,13 +243,13 @@ bool GlContext::IsRenderable(GLenum internalFormat) {
     return renderable;
 }
 
-GLuint GlContext::Sampler(const SamplerKey &key) {
+GLuint GlContext::Sampler(const SamplerKey& key) {
     std::uint64_t packed = key.Packed();
     auto it = m_samplers.find(packed);
     if (it != m_samplers.end()) {
         return it->second;
     }
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     GLuint sampler = 0;
     gl.GenSamplers(1, &sampler);
     gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(key.addressU));
@@ -271,8 +271,8 @@ GLuint GlContext::Sampler(const SamplerKey &key) {
     return sampler;
 }
 
-GLuint GlContext::BuildProgram(const char *vertexSource, const char *fragmentSource) {
-    const GlApi &gl = m_gl;
+GLuint GlContext::BuildProgram(const char* vertexSource, const char* fragmentSource) {
+    const GlApi& gl = m_gl;
     GLuint vs = CompileShader(gl, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = CompileShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
     if (vs == 0 || fs == 0) {
@@ -304,7 +304,7 @@ GLuint GlContext::BuildProgram(const char *vertexSource, const char *fragmentSou
 
 void GlContext::BlitTexture(GLuint source, int sourceWidth, int sourceHeight, const int s[4], GLuint framebuffer,
                             int targetWidth, int targetHeight, const int t[4], bool keyed) {
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Viewport(0, 0, targetWidth, targetHeight);
     gl.Disable(GL_SCISSOR_TEST);
@@ -327,8 +327,8 @@ void GlContext::BlitTexture(GLuint source, int sourceWidth, int sourceHeight, co
     gl.BindVertexArray(0);
 }
 
-void GlContext::StreamData(GLenum target, GLsizeiptr bytes, const void *data) {
-    GLsizeiptr &size = target == GL_ARRAY_BUFFER ? m_streamVboSize : m_streamIboSize;
+void GlContext::StreamData(GLenum target, GLsizeiptr bytes, const void* data) {
+    GLsizeiptr& size = target == GL_ARRAY_BUFFER ? m_streamVboSize : m_streamIboSize;
     if (bytes > size) {
         size = std::max<GLsizeiptr>(bytes, size * 2);
         m_gl.BufferData(target, size, nullptr, GL_STREAM_DRAW);
@@ -337,7 +337,7 @@ void GlContext::StreamData(GLenum target, GLsizeiptr bytes, const void *data) {
 }
 
 void GlContext::ShowInWindow(GLuint framebuffer, const int s[4], int clientX, int clientY) {
-    const GlApi &gl = m_gl;
+    const GlApi& gl = m_gl;
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);

@@ -32,15 +32,15 @@ struct SamplerKey {
 };
 
 class GlContext {
-  public:
+public:
     // Null (with the reason on standard error) when the window has no OpenGL 3.3 context.
-    static std::unique_ptr<GlContext> Create(SDL_Window *window);
+    static std::unique_ptr<GlContext> Create(SDL_Window* window);
     ~GlContext();
-    GlContext(const GlContext &) = delete;
-    GlContext &operator=(const GlContext &) = delete;
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
 
-    const GlApi &Api() const { return m_gl; }
-    SDL_Window *Window() const { return m_window; }
+    const GlApi& Api() const { return m_gl; }
+    SDL_Window* Window() const { return m_window; }
     bool IsOwnerThread() const { return std::this_thread::get_id() == m_owner; }
     // Makes the context current on the owner thread and runs queued deletions.
     // False on any other thread.
@@ -57,7 +57,7 @@ class GlContext {
 
     // A 1 x 1 opaque white texture: what an unbound stage reads.
     GLuint WhiteTexture() const { return m_white; }
-    GLuint Sampler(const SamplerKey &key);
+    GLuint Sampler(const SamplerKey& key);
 
     // Copies a rectangle of one texture into a framebuffer with nearest sampling,
     // dropping texels whose alpha is 0 when `keyed` (textures hold keyed texels as 0).
@@ -69,25 +69,25 @@ class GlContext {
     void ShowInWindow(GLuint framebuffer, const int sourceRect[4], int clientX, int clientY);
 
     // Shader helpers; the log goes to standard error on failure and 0 is returned.
-    GLuint BuildProgram(const char *vertexSource, const char *fragmentSource);
+    GLuint BuildProgram(const char* vertexSource, const char* fragmentSource);
 
     // Puts `bytes` at the start of the bound stream buffer of `target`, which keeps its
     // storage and only grows.
-    void StreamData(GLenum target, GLsizeiptr bytes, const void *data);
+    void StreamData(GLenum target, GLsizeiptr bytes, const void* data);
 
     GLuint StreamVao() const { return m_streamVao; }
     GLuint StreamVertexBuffer() const { return m_streamVbo; }
     GLuint StreamIndexBuffer() const { return m_streamIbo; }
 
-  private:
+private:
     GlContext() = default;
     bool Setup();
 
     bool WindowAlive() const;
 
-    SDL_Window *m_window = nullptr;
+    SDL_Window* m_window = nullptr;
     unsigned m_windowId = 0;
-    void *m_context = nullptr;
+    void* m_context = nullptr;
     std::thread::id m_owner;
     GlApi m_gl;
     GLint m_maxTextureSize = 0;

@@ -56,12 +56,12 @@ std::uint8_t NormalizeArg(DWORD arg) {
 
 } // namespace
 
-GlDevice::GlDevice(DirectDrawObject *owner, Surface *target, const GUID &guid)
+GlDevice::GlDevice(DirectDrawObject* owner, Surface* target, const GUID& guid)
     : DeviceBase(owner, target, guid), m_gl(owner->Gl()) {}
 
 GlDevice::~GlDevice() {
     if (m_gl->Begin()) {
-        for (auto &[key, program] : m_programs) {
+        for (auto& [key, program] : m_programs) {
             m_gl->Api().DeleteProgram(program.id);
         }
     }
@@ -69,11 +69,11 @@ GlDevice::~GlDevice() {
 
 DWORD GlDevice::MaxTextureSize() const { return static_cast<DWORD>(std::min<GLint>(m_gl->MaxTextureSize(), 2048)); }
 
-void GlDevice::OnSurfaceAccess(Surface *surface) {
+void GlDevice::OnSurfaceAccess(Surface* surface) {
     if (m_indices.empty()) {
         return;
     }
-    Surface *root = surface->Root();
+    Surface* root = surface->Root();
     if (root == Target() || root == Target()->ZBuffer() || (BoundTexture(0) && root == BoundTexture(0)->Root()) ||
         (BoundTexture(1) && root == BoundTexture(1)->Root())) {
         Flush();
@@ -87,7 +87,7 @@ ProgramKey GlDevice::CurrentKey() const {
         if (!IsSupportedColorOp(colorOp)) {
             break;
         }
-        StageKey &s = key.stages[i];
+        StageKey& s = key.stages[i];
         s.colorOp = static_cast<std::uint8_t>(colorOp);
         s.colorArg1 = NormalizeArg(StageState(i, D3DTSS_COLORARG1));
         s.colorArg2 = NormalizeArg(StageState(i, D3DTSS_COLORARG2));
@@ -108,7 +108,7 @@ ProgramKey GlDevice::CurrentKey() const {
             }
         }
         s.texCoord = StageState(i, D3DTSS_TEXCOORDINDEX) == 1 ? 1 : 0;
-        Surface *texture = BoundTexture(i);
+        Surface* texture = BoundTexture(i);
         if (i > 0 && texture == nullptr && StageSamples(s)) {
             // A later stage that would read a texture it doesn't have is skipped: the current
             // colour passes on (stage 0 reads an unbound texture as opaque white).
@@ -128,12 +128,12 @@ ProgramKey GlDevice::CurrentKey() const {
     return key;
 }
 
-const GlDevice::Program *GlDevice::ProgramFor(const ProgramKey &key) {
+const GlDevice::Program* GlDevice::ProgramFor(const ProgramKey& key) {
     auto it = m_programs.find(key);
     if (it != m_programs.end()) {
         return &it->second;
     }
-    const GlApi &gl = m_gl->Api();
+    const GlApi& gl = m_gl->Api();
     Program program;
     program.id = m_gl->BuildProgram(DrawVertexShader(), DrawFragmentShader(key).c_str());
     if (program.id == 0) {
@@ -149,10 +149,10 @@ const GlDevice::Program *GlDevice::ProgramFor(const ProgramKey &key) {
     return &m_programs.emplace(key, program).first->second;
 }
 
-void GlDevice::BindStage(int stage, const StageKey &key) {
-    const GlApi &gl = m_gl->Api();
+void GlDevice::BindStage(int stage, const StageKey& key) {
+    const GlApi& gl = m_gl->Api();
     gl.ActiveTexture(GL_TEXTURE0 + stage);
-    Surface *texture = BoundTexture(static_cast<DWORD>(stage));
+    Surface* texture = BoundTexture(static_cast<DWORD>(stage));
     GLuint name = texture != nullptr ? texture->Root()->PrepareTexture(key.keyed != 0) : 0;
     gl.ActiveTexture(GL_TEXTURE0 + stage);
     gl.BindTexture(GL_TEXTURE_2D, name != 0 ? name : m_gl->WhiteTexture());
@@ -173,7 +173,7 @@ void GlDevice::Flush() {
     }
     // The batch is emptied on every way out; the storage stays for the next one.
     struct Reset {
-        GlDevice *device;
+        GlDevice* device;
         ~Reset() {
             device->m_vertices.clear();
             device->m_indices.clear();
@@ -183,10 +183,10 @@ void GlDevice::Flush() {
     if (!m_gl->Begin()) {
         return;
     }
-    const GlApi &gl = m_gl->Api();
+    const GlApi& gl = m_gl->Api();
     ProgramKey key = CurrentKey();
-    const Program *program = ProgramFor(key);
-    Surface *target = Target();
+    const Program* program = ProgramFor(key);
+    Surface* target = Target();
     // Textures first: preparing them may fetch or upload pixels through other bindings.
     for (int stage = 0; stage < 2; ++stage) {
         BindStage(stage, key.stages[stage]);
@@ -199,7 +199,7 @@ void GlDevice::Flush() {
     GLsizei width = static_cast<GLsizei>(target->Width());
     GLsizei height = static_cast<GLsizei>(target->Height());
     gl.Viewport(0, 0, width, height);
-    const D3DVIEWPORT7 &vp = Viewport();
+    const D3DVIEWPORT7& vp = Viewport();
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(static_cast<GLint>(vp.dwX), static_cast<GLint>(vp.dwY), static_cast<GLsizei>(vp.dwWidth),
                static_cast<GLsizei>(vp.dwHeight));
@@ -268,8 +268,8 @@ void GlDevice::Flush() {
     }
 }
 
-HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *vertices, DWORD vertexCount,
-                         const WORD *indices, DWORD indexCount) {
+HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* vertices, DWORD vertexCount,
+                         const WORD* indices, DWORD indexCount) {
     DWORD count = indices != nullptr ? indexCount : vertexCount;
     if (count < 3) {
         return D3D_OK;
@@ -281,9 +281,9 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *v
     const bool two = fvf == D3DFVF_TLVERTEX2;
     const std::size_t stride = TlVertexStride(fvf);
     m_vertices.resize(m_vertices.size() + vertexCount);
-    GlVertex *out = m_vertices.data() + base;
+    GlVertex* out = m_vertices.data() + base;
     for (DWORD i = 0; i < vertexCount; ++i) {
-        const std::uint8_t *in = vertices + i * stride;
+        const std::uint8_t* in = vertices + i * stride;
         std::memcpy(out + i, in, 32);
         if (two) {
             std::memcpy(&out[i].u1, in + 32, 8);
@@ -310,17 +310,17 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *v
     return D3D_OK;
 }
 
-HRESULT GlDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, DWORD color, float z, DWORD stencil) {
+HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float z, DWORD stencil) {
     if (!m_gl->Begin()) {
         return DDERR_GENERIC;
     }
-    Surface *target = Target();
+    Surface* target = Target();
     Owner()->BeforeSurfaceAccess(target);
     GLuint framebuffer = target->PrepareTarget();
     if (framebuffer == 0) {
         return DDERR_GENERIC;
     }
-    const GlApi &gl = m_gl->Api();
+    const GlApi& gl = m_gl->Api();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
@@ -345,7 +345,7 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, DWORD 
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Enable(GL_SCISSOR_TEST);
-    const D3DVIEWPORT7 &vp = Viewport();
+    const D3DVIEWPORT7& vp = Viewport();
     RECT view = {static_cast<LONG>(vp.dwX), static_cast<LONG>(vp.dwY), static_cast<LONG>(vp.dwX + vp.dwWidth),
                  static_cast<LONG>(vp.dwY + vp.dwHeight)};
     auto clearRect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {

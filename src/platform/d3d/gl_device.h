@@ -16,20 +16,20 @@ namespace platform::d3d {
 class GlContext;
 
 class GlDevice final : public DeviceBase {
-  public:
-    GlDevice(DirectDrawObject *owner, Surface *target, const GUID &guid);
+public:
+    GlDevice(DirectDrawObject* owner, Surface* target, const GUID& guid);
 
-    void OnSurfaceAccess(Surface *surface) override;
+    void OnSurfaceAccess(Surface* surface) override;
 
-  protected:
+protected:
     ~GlDevice() override;
     void BeforeStateChange() override { Flush(); }
-    HRESULT DoClear(DWORD count, const D3DRECT *rects, DWORD flags, DWORD color, float z, DWORD stencil) override;
-    HRESULT DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t *vertices, DWORD vertexCount,
-                   const WORD *indices, DWORD indexCount) override;
+    HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float z, DWORD stencil) override;
+    HRESULT DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* vertices, DWORD vertexCount,
+                   const WORD* indices, DWORD indexCount) override;
     DWORD MaxTextureSize() const override;
 
-  private:
+private:
     struct Program {
         GLuint id = 0;
         GLint scale = -1;
@@ -39,10 +39,10 @@ class GlDevice final : public DeviceBase {
 
     void Flush();
     ProgramKey CurrentKey() const;
-    const Program *ProgramFor(const ProgramKey &key);
-    void BindStage(int stage, const StageKey &key);
+    const Program* ProgramFor(const ProgramKey& key);
+    void BindStage(int stage, const StageKey& key);
 
-    GlContext *m_gl;
+    GlContext* m_gl;
     std::vector<GlVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::unordered_map<ProgramKey, Program, ProgramKeyHash> m_programs;

@@ -8,7 +8,7 @@ namespace platform::d3d {
 
 namespace {
 
-const char *kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
@@ -54,7 +54,7 @@ std::string Arg(std::uint8_t arg) {
     return base;
 }
 
-std::string ColorOp(const StageKey &s) {
+std::string ColorOp(const StageKey& s) {
     std::string x = Arg(s.colorArg1) + ".rgb";
     std::string y = Arg(s.colorArg2) + ".rgb";
     switch (s.colorOp) {
@@ -71,7 +71,7 @@ std::string ColorOp(const StageKey &s) {
     }
 }
 
-std::string AlphaOp(const StageKey &s) {
+std::string AlphaOp(const StageKey& s) {
     std::string x = Arg(s.alphaArg1) + ".a";
     std::string y = Arg(s.alphaArg2) + ".a";
     switch (s.alphaOp) {
@@ -88,7 +88,7 @@ std::string AlphaOp(const StageKey &s) {
     }
 }
 
-const char *CompareOp(std::uint8_t func) {
+const char* CompareOp(std::uint8_t func) {
     switch (func) {
     case D3DCMP_LESS: return "<";
     case D3DCMP_EQUAL: return "==";
@@ -102,7 +102,7 @@ const char *CompareOp(std::uint8_t func) {
 
 } // namespace
 
-std::size_t ProgramKeyHash::operator()(const ProgramKey &key) const {
+std::size_t ProgramKeyHash::operator()(const ProgramKey& key) const {
     unsigned char bytes[sizeof(ProgramKey)];
     std::memcpy(bytes, &key, sizeof(key));
     std::size_t hash = 1469598103934665603ull;
@@ -129,7 +129,7 @@ bool IsSupportedColorOp(std::uint32_t op) {
 
 bool IsSupportedAlphaOp(std::uint32_t op) { return op != D3DTOP_MODULATEALPHA_ADDCOLOR && IsSupportedColorOp(op); }
 
-bool StageSamples(const StageKey &s) {
+bool StageSamples(const StageKey& s) {
     if (s.colorOp == 0) {
         return false;
     }
@@ -140,9 +140,9 @@ bool StageSamples(const StageKey &s) {
            (s.alphaOp != 0 && UsesArg2(s.alphaOp) && RefersToTexture(s.alphaArg2));
 }
 
-const char *DrawVertexShader() { return kVertexShader; }
+const char* DrawVertexShader() { return kVertexShader; }
 
-std::string DrawFragmentShader(const ProgramKey &key) {
+std::string DrawFragmentShader(const ProgramKey& key) {
     std::string source = "#version 330 core\n"
                          "in vec4 vDiffuse;\nin vec4 vSpecular;\nin vec2 vUv0;\nin vec2 vUv1;\n"
                          "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
@@ -154,7 +154,7 @@ std::string DrawFragmentShader(const ProgramKey &key) {
                          "    vec4 tex = vec4(1.0);\n"
                          "    vec3 c;\n    float a;\n";
     for (int i = 0; i < 2; ++i) {
-        const StageKey &s = key.stages[i];
+        const StageKey& s = key.stages[i];
         if (s.colorOp == 0) {
             break;
         }
@@ -175,7 +175,7 @@ std::string DrawFragmentShader(const ProgramKey &key) {
     }
     if (key.alphaFunc == D3DCMP_NEVER) {
         source += "    discard;\n";
-    } else if (const char *op = CompareOp(key.alphaFunc)) {
+    } else if (const char* op = CompareOp(key.alphaFunc)) {
         source += "    if (!(floor(current.a * 255.0 + 0.5) " + std::string(op) + " uAlphaRef)) discard;\n";
     }
     source += "    fragColor = current;\n}\n";

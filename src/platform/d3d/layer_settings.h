@@ -7,6 +7,6 @@
 namespace platform::d3d {
 
 PixelLayout DesktopLayout();
-void ApplyCapsOverride(D3DDEVICEDESC7 &desc);
+void ApplyCapsOverride(D3DDEVICEDESC7& desc);
 
 } // namespace platform::d3d

@@ -53,9 +53,9 @@ std::uint32_t Insert(std::uint32_t channel, DWORD mask) {
 
 } // namespace
 
-const LayoutInfo &InfoOf(PixelLayout layout) { return kInfos[static_cast<int>(layout)]; }
+const LayoutInfo& InfoOf(PixelLayout layout) { return kInfos[static_cast<int>(layout)]; }
 
-PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT &f) {
+PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT& f) {
     if (f.dwFlags & DDPF_ZBUFFER) {
         if (f.dwFlags & DDPF_STENCILBUFFER) {
             return PixelLayout::Depth24Stencil8;
@@ -67,7 +67,7 @@ PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT &f) {
     }
     bool alpha = (f.dwFlags & DDPF_ALPHAPIXELS) != 0;
     for (int i = 1; i <= static_cast<int>(PixelLayout::A8R8G8B8); ++i) {
-        const LayoutInfo &info = kInfos[i];
+        const LayoutInfo& info = kInfos[i];
         if (info.bytesPerPixel * 8 == f.dwRGBBitCount && info.redMask == f.dwRBitMask &&
             info.greenMask == f.dwGBitMask && info.blueMask == f.dwBBitMask && (info.alphaMask != 0) == alpha &&
             (!alpha || info.alphaMask == f.dwRGBAlphaBitMask)) {
@@ -77,10 +77,10 @@ PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT &f) {
     return PixelLayout::Unknown;
 }
 
-void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT *f) {
+void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT* f) {
     *f = {};
     f->dwSize = sizeof(DDPIXELFORMAT);
-    const LayoutInfo &info = InfoOf(layout);
+    const LayoutInfo& info = InfoOf(layout);
     switch (layout) {
     case PixelLayout::Unknown: return;
     case PixelLayout::BumpDuDv16:
@@ -117,7 +117,7 @@ void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT *f) {
 }
 
 std::uint32_t RawToArgb(PixelLayout layout, std::uint32_t raw) {
-    const LayoutInfo &info = InfoOf(layout);
+    const LayoutInfo& info = InfoOf(layout);
     if (layout == PixelLayout::A8R8G8B8) {
         return raw;
     }
@@ -130,7 +130,7 @@ std::uint32_t RawToArgb(PixelLayout layout, std::uint32_t raw) {
 }
 
 std::uint32_t ArgbToRaw(PixelLayout layout, std::uint32_t argb) {
-    const LayoutInfo &info = InfoOf(layout);
+    const LayoutInfo& info = InfoOf(layout);
     if (layout == PixelLayout::A8R8G8B8 || layout == PixelLayout::X8R8G8B8) {
         return argb;
     }

@@ -31,19 +31,19 @@ struct LayoutInfo {
     bool isDepth;
 };
 
-const LayoutInfo &InfoOf(PixelLayout layout);
+const LayoutInfo& InfoOf(PixelLayout layout);
 
 // The layout a pixel-format record describes (Unknown when the layer has none like it).
-PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT &format);
-void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT *format);
+PixelLayout LayoutFromPixelFormat(const DDPIXELFORMAT& format);
+void FillPixelFormat(PixelLayout layout, DDPIXELFORMAT* format);
 
 // A raw pixel of `bytes` bytes (2 or 4) read from or written to memory.
-inline std::uint32_t ReadRaw(const std::uint8_t *p, DWORD bytes) {
+inline std::uint32_t ReadRaw(const std::uint8_t* p, DWORD bytes) {
     return bytes == 2 ? static_cast<std::uint32_t>(p[0] | (p[1] << 8))
                       : static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
                             (static_cast<std::uint32_t>(p[3]) << 24);
 }
-inline void WriteRaw(std::uint8_t *p, DWORD bytes, std::uint32_t value) {
+inline void WriteRaw(std::uint8_t* p, DWORD bytes, std::uint32_t value) {
     p[0] = static_cast<std::uint8_t>(value);
     p[1] = static_cast<std::uint8_t>(value >> 8);
     if (bytes == 4) {

@@ -7,8 +7,8 @@ namespace platform::d3d {
 
 class Surface;
 
-HDC OpenSurfaceDc(Surface *surface, const SurfaceMemory &memory);
+HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory);
 // The surface of a DC this layer handed out (null for any other), removing the DC.
-Surface *CloseSurfaceDc(HDC dc);
+Surface* CloseSurfaceDc(HDC dc);
 
 } // namespace platform::d3d

@@ -4,12 +4,12 @@
 
 namespace platform::d3d {
 
-VertexBuffer::VertexBuffer(DirectDrawObject *owner, const D3DVERTEXBUFFERDESC &desc, DWORD stride)
+VertexBuffer::VertexBuffer(DirectDrawObject* owner, const D3DVERTEXBUFFERDESC& desc, DWORD stride)
     : m_owner(owner), m_desc(desc), m_stride(stride), m_data(static_cast<std::size_t>(desc.dwNumVertices) * stride) {
-    static_cast<IDirectDraw7 *>(m_owner)->AddRef();
+    static_cast<IDirectDraw7*>(m_owner)->AddRef();
 }
 
-VertexBuffer::~VertexBuffer() { static_cast<IDirectDraw7 *>(m_owner)->Release(); }
+VertexBuffer::~VertexBuffer() { static_cast<IDirectDraw7*>(m_owner)->Release(); }
 
 ULONG VertexBuffer::AddRef() { return ++m_refs; }
 
@@ -21,7 +21,7 @@ ULONG VertexBuffer::Release() {
     return refs;
 }
 
-HRESULT VertexBuffer::Lock(DWORD flags, void **data, DWORD *size) {
+HRESULT VertexBuffer::Lock(DWORD flags, void** data, DWORD* size) {
     (void)flags;
     // Locking again while locked hands out the same memory; the devices draw from it either way.
     if (data == nullptr) {
@@ -43,7 +43,7 @@ HRESULT VertexBuffer::Unlock() {
     return D3D_OK;
 }
 
-HRESULT VertexBuffer::GetVertexBufferDesc(D3DVERTEXBUFFERDESC *desc) {
+HRESULT VertexBuffer::GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc) {
     if (desc == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -51,6 +51,6 @@ HRESULT VertexBuffer::GetVertexBufferDesc(D3DVERTEXBUFFERDESC *desc) {
     return D3D_OK;
 }
 
-VertexBuffer *AsVertexBuffer(IDirect3DVertexBuffer7 *buffer) { return dynamic_cast<VertexBuffer *>(buffer); }
+VertexBuffer* AsVertexBuffer(IDirect3DVertexBuffer7* buffer) { return dynamic_cast<VertexBuffer*>(buffer); }
 
 } // namespace platform::d3d

@@ -15,7 +15,7 @@ struct ErrorManager {
 };
 
 void OnError(j_common_ptr info) {
-    auto *manager = reinterpret_cast<ErrorManager *>(info->err);
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
     std::longjmp(manager->escape, 1);
 }
 
@@ -23,12 +23,12 @@ void Silence(j_common_ptr, int) {}
 
 } // namespace
 
-bool WriteBgrFile(const std::string &hostPath, const std::uint8_t *bgr, int width, int height, std::size_t rowBytes,
+bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int width, int height, std::size_t rowBytes,
                   int quality) {
     if (bgr == nullptr || width <= 0 || height <= 0 || rowBytes < static_cast<std::size_t>(width) * 3) {
         return false;
     }
-    std::FILE *file = std::fopen(hostPath.c_str(), "wb");
+    std::FILE* file = std::fopen(hostPath.c_str(), "wb");
     if (file == nullptr) {
         return false;
     }
@@ -61,7 +61,7 @@ bool WriteBgrFile(const std::string &hostPath, const std::uint8_t *bgr, int widt
     return std::fclose(file) == 0;
 }
 
-bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_t maxPixels) {
+bool Decode(const std::uint8_t* data, std::size_t size, Image* image, std::size_t maxPixels) {
     if (data == nullptr || size == 0 || image == nullptr) {
         return false;
     }
@@ -75,7 +75,7 @@ bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, const_cast<unsigned char *>(data), static_cast<unsigned long>(size));
+    jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -96,7 +96,7 @@ bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    for (std::uint32_t &pixel : image->pixels) {
+    for (std::uint32_t& pixel : image->pixels) {
         pixel |= 0xFF000000u;
     }
     return true;

@@ -13,7 +13,7 @@ constexpr int kDefaultQuality = 75;
 
 // Writes rows of blue, green, red bytes (rows `rowBytes` apart, top row first) as a
 // baseline JPEG file at a host path. False when the file cannot be written.
-bool WriteBgrFile(const std::string &hostPath, const std::uint8_t *bgr, int width, int height, std::size_t rowBytes,
+bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int width, int height, std::size_t rowBytes,
                   int quality = kDefaultQuality);
 
 struct Image {
@@ -24,6 +24,6 @@ struct Image {
 
 // Decodes a JPEG held in memory; false on a damaged or unsupported file, or (when
 // maxPixels is not 0) on one of more than maxPixels pixels, refused before decoding.
-bool Decode(const std::uint8_t *data, std::size_t size, Image *image, std::size_t maxPixels = 0);
+bool Decode(const std::uint8_t* data, std::size_t size, Image* image, std::size_t maxPixels = 0);
 
 } // namespace platform::jpeg

@@ -8,6 +8,6 @@ namespace platform {
 
 // Appends the addresses (network byte order) in the order the lookup returns them;
 // false when the host name or the lookup fails.
-bool GetHostAddresses(std::vector<std::uint32_t> &out);
+bool GetHostAddresses(std::vector<std::uint32_t>& out);
 
 } // namespace platform

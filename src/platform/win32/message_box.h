@@ -37,7 +37,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
 namespace platform {
 
-using MessageBoxHandler = std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 
 // Replaces what MessageBoxA does after writing to standard error; returns the old handler.
 // An empty handler restores the default (a real box when a display exists).

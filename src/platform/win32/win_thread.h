@@ -23,8 +23,8 @@ void LeaveCriticalSection(CRITICAL_SECTION* section);
 
 // Starts `start(parameter)` on a new thread. Closing the handle does not stop the
 // thread; WaitForSingleObject on the handle waits for it to end.
-HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
-                    DWORD flags, DWORD* threadId);
+HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
+                    DWORD* threadId);
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 DWORD GetCurrentThreadId();
 

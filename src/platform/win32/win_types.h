@@ -39,8 +39,8 @@ constexpr BOOL FALSE = 0;
 constexpr std::size_t MAX_PATH = 260;
 
 // Opaque handles: each kind is a distinct pointer type.
-#define TESSARAN_DECLARE_HANDLE(name) \
-    struct name##__;                  \
+#define TESSARAN_DECLARE_HANDLE(name)                                                                                  \
+    struct name##__;                                                                                                   \
     using name = name##__*
 TESSARAN_DECLARE_HANDLE(HWND);
 TESSARAN_DECLARE_HANDLE(HINSTANCE);

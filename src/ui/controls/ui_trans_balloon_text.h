@@ -7,7 +7,7 @@
 #include "ui/framework/ui_window.h"
 
 class UITransBalloonText : public UIWindow {
-  public:
+public:
     UITransBalloonText();
     ~UITransBalloonText() override;
 
@@ -20,6 +20,6 @@ class UITransBalloonText : public UIWindow {
     COLORREF m_fontColor = 0;
     COLORREF m_bgFontColor = 0;
 
-  private:
+private:
     std::vector<std::string> m_lines;
 };

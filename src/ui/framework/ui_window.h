@@ -7,7 +7,7 @@
 #include "platform/win32/win_types.h"
 
 class UIWindow {
-  public:
+public:
     UIWindow();
     virtual ~UIWindow();
 
@@ -31,7 +31,7 @@ class UIWindow {
     bool IsInvalidated() const { return m_isDirty; }
     void ClearInvalidated() { m_isDirty = false; }
 
-  protected:
+protected:
     int m_id = 0;
     int m_x = 0;
     int m_y = 0;
