@@ -87,12 +87,7 @@ std::string g_eulaText;
 MapWeatherHandler g_weatherHandler;
 
 // Decimal text read like atoi, with values out of range clamped instead of undefined.
-int ReadDecimal(const char* text) {
-    long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-int ReadDecimal(const std::string& text) { return ReadDecimal(text.c_str()); }
+int ReadDecimal(const std::string& text) { return ParseDecimalClamped(text.c_str()); }
 
 std::string LowerDBCS(const char* text) {
     std::string result(text);

@@ -1,5 +1,6 @@
 #include "foundation/text_utils.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,11 @@ std::int32_t ParseHexText(const char* text) {
         value = value * 16 + digit;
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ParseDecimalClamped(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t ParseGroupedNumber(const char* text) {

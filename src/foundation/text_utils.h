@@ -25,6 +25,9 @@ char* FormatNumber64(std::int64_t value, char* buffer, std::size_t size);
 // character counts as a zero digit. Fewer than 3 characters give 0.
 std::int32_t ParseHexText(const char* text);
 
+// The decimal number at the start of `text` (strtoll rules), limited to the int range.
+std::int32_t ParseDecimalClamped(const char* text);
+
 // A number written with "," groups (and "-" signs removed), cut to 9 digits.
 std::int32_t ParseGroupedNumber(const char* text);
 

@@ -7,22 +7,14 @@
 #include "app/client_info.h"
 #include "app/error_msg.h"
 #include "foundation/data_file_access.h"
+#include "foundation/text_utils.h"
 #include "world/map_property_mgr.h"
 
 namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int ToNumber(const std::string& token) {
-    const long long value = std::strtoll(token.c_str(), nullptr, 10);
-    if (value < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    if (value > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
-}
+int ToNumber(const std::string& token) { return ParseDecimalClamped(token.c_str()); }
 
 } // namespace
 

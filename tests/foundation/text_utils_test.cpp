@@ -93,6 +93,15 @@ TEST(ParseGroupedNumber, RemovesCommasAndDashesAndCutsToNineDigits) {
     EXPECT_EQ(ParseGroupedNumber("1,234,567,890,123"), 123456789);
 }
 
+TEST(ParseDecimalClamped, ReadsTheLeadingNumberAndStaysInTheIntRange) {
+    EXPECT_EQ(ParseDecimalClamped("42"), 42);
+    EXPECT_EQ(ParseDecimalClamped("  -17 apples"), -17);
+    EXPECT_EQ(ParseDecimalClamped("x5"), 0);
+    EXPECT_EQ(ParseDecimalClamped(""), 0);
+    EXPECT_EQ(ParseDecimalClamped("2147483648"), INT32_MAX);
+    EXPECT_EQ(ParseDecimalClamped("-99999999999999999999"), INT32_MIN);
+}
+
 TEST(FormatHexBytes, ListsEveryByte) {
     EXPECT_EQ(FormatHexBytes("\x01\xAB"
                              "z"),
