@@ -1,7 +1,5 @@
 #include "state/map_info_table.h"
 
-#include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "app/client_info.h"
