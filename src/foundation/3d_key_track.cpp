@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "foundation/byte_reader.h"
+#include "foundation/trig_tables.h"
 
 namespace {
 
-constexpr float kPi = 3.141592f;
 constexpr std::size_t kPosRecordSize = 20;
 constexpr std::size_t kRotRecordSize = 20;
 constexpr std::size_t kScaleRecordSize = 32;

@@ -11,8 +11,6 @@ float g_negCosTable[kTrigTableSize];
 
 namespace {
 
-constexpr float kPi = 3.141592f;
-
 int Reduce(int degrees) { return degrees > 360 || degrees < -360 ? degrees % 360 : degrees; }
 
 } // namespace

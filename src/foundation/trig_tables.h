@@ -4,6 +4,12 @@
 
 constexpr int kTrigTableSize = 361;
 
+// The value of pi the client computes its angles with.
+constexpr float kPi = 3.141592f;
+
+// Degrees to radians by formula (no table, no reduction).
+constexpr float DegreesToRadians(float degrees) { return degrees / 180.0f * kPi; }
+
 extern float g_degToRad[kTrigTableSize];
 extern float g_negDegToRad[kTrigTableSize];
 extern float g_sinTable[kTrigTableSize];

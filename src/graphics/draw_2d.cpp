@@ -6,6 +6,7 @@
 
 #include "foundation/3d_matrix.h"
 #include "foundation/3d_vector.h"
+#include "foundation/trig_tables.h"
 #include "graphics/3d_device.h"
 #include "graphics/dc_surface.h"
 #include "graphics/formats/3d_attr.h"
@@ -24,8 +25,7 @@ constexpr int kScreenFlags = 0x201;
 constexpr int kBlendedFlags = 0x205;
 constexpr int kBlendSrcAlpha = 5;    // D3DBLEND_SRCALPHA
 constexpr int kBlendInvSrcAlpha = 6; // D3DBLEND_INVSRCALPHA
-constexpr float kPi = 3.141592f;
-constexpr float kTwoPi = 6.283184f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kGridStep = 5.0f;
 constexpr float kGridLift = -2.5f;
 constexpr int kGridHalfThickness = 2;
@@ -205,8 +205,6 @@ void DrawGroundGrid(const C3dAttr& ground, const C3dMatrix& view, float centreX,
         }
     }
 }
-
-float DegreesToRadians(float degrees) { return degrees / 180.0f * kPi; }
 
 float UnitVectorAngle(float cosine, float sine) {
     const float angle = std::acos(cosine);

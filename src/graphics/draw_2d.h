@@ -3,6 +3,7 @@
 // drawn by GDI straight onto the back buffer. A colour whose alpha byte is 0 draws nothing.
 #pragma once
 
+#include "foundation/trig_tables.h"
 #include "platform/win32/win_types.h"
 
 class CTexture;
@@ -40,8 +41,7 @@ void DrawDashedLine2D(float x0, float y0, float x1, float y1, float dash, int ha
 void DrawGroundGrid(const C3dAttr& ground, const C3dMatrix& view, float centreX, float centreZ, int columns, int rows,
                     DWORD colour);
 
-// Small helpers.
-float DegreesToRadians(float degrees);
+// Small helpers (DegreesToRadians is in foundation/trig_tables.h).
 // The angle of a unit vector from its cosine and the sign of its sine, 0 to 2π.
 float UnitVectorAngle(float cosine, float sine);
 CTexture* GetBlankTexture();

@@ -7,6 +7,7 @@
 #include "app/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "foundation/trig_tables.h"
 #include "graphics/formats/3d_granny_anim_bank.h"
 #include "graphics/renderer.h"
 
@@ -16,7 +17,6 @@ C3dGrannyModelRes s_grannyPrototype;
 CResTypeRegistration s_grannyType("gr2", &s_grannyPrototype);
 
 constexpr int kKindDigits = 4;
-constexpr float kRectRotation = 3.141592f;
 
 // The renderer's projection: focal scales, projection centre and screen size. The
 // renderer keeps its projection fields to itself so far; they follow from the screen
@@ -293,7 +293,7 @@ bool C3dGrannyModelRes::GetScreenRect(C3dScreenRect* out, const C3dMatrix& a, co
         return false;
     }
     C3dMatrix rotation;
-    rotation.MakeRotationZ(kRectRotation);
+    rotation.MakeRotationZ(kPi);
     const C3dVector centre = rotation.TransformPoint(m_centreOffset);
     C3dMatrix world;
     world.Multiply(a, b);

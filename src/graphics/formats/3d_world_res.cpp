@@ -8,6 +8,7 @@
 #include "foundation/byte_reader.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "foundation/trig_tables.h"
 #include "graphics/formats/format_utils.h"
 #include "world/quad_tree_node.h"
 #include "world/weather.h"
@@ -22,8 +23,6 @@ constexpr int kLongNameSize = 80;
 constexpr int kLightObjectSize = 108;
 
 enum ObjectType { kModelObject = 1, kLightObject = 2, kSoundObject = 3, kEffectObject = 4 };
-
-float DegreesToRadians(int degrees) { return static_cast<float>(degrees) / 180.0f * 3.141592f; }
 
 void ReadVector(CByteReader& reader, C3dVector& v) {
     reader.F32(v.x);
@@ -147,8 +146,8 @@ bool C3dWorldRes::Load(const char* path) {
 
 void C3dWorldRes::ComputeLightDir() {
     C3dMatrix matrix;
-    matrix.MakeRotationX(DegreesToRadians(m_lightLatitude));
-    matrix.RotateY(DegreesToRadians(m_lightLongitude));
+    matrix.MakeRotationX(DegreesToRadians(static_cast<float>(m_lightLatitude)));
+    matrix.RotateY(DegreesToRadians(static_cast<float>(m_lightLongitude)));
     m_lightDir.Set(matrix.m[1][0] + matrix.m[3][0], matrix.m[1][1] + matrix.m[3][1], matrix.m[1][2] + matrix.m[3][2]);
 }
 
