@@ -185,6 +185,7 @@ DeviceStats GetDeviceStats(IDirect3DDevice7* device) {
 }
 
 HDC OpenSurfaceDc(Surface* surface, const SurfaceMemory& memory) {
+    platform::gdi::AddDcPixelSource(GetSurfaceDcMemory);
     auto record = std::make_unique<DcRecord>(DcRecord{surface, memory});
     HDC dc = reinterpret_cast<HDC>(record.get());
     std::lock_guard<std::mutex> lock(DcMutex());

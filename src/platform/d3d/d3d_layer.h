@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d/d3d_interfaces.h"
+#include "platform/gdi/gdi_text_state.h"
 
 namespace platform::d3d {
 
@@ -77,17 +78,7 @@ DeviceStats GetDeviceStats(IDirect3DDevice7* device);
 
 // What a device context of a surface draws into: the surface stays locked from
 // GetDC to ReleaseDC. The GDI layer draws text through this memory.
-struct SurfaceMemory {
-    void* bits = nullptr;
-    LONG pitch = 0;
-    DWORD width = 0;
-    DWORD height = 0;
-    DWORD bitsPerPixel = 0;
-    DWORD redMask = 0;
-    DWORD greenMask = 0;
-    DWORD blueMask = 0;
-    DWORD alphaMask = 0;
-};
+using SurfaceMemory = platform::gdi::DcPixels;
 bool GetSurfaceDcMemory(HDC dc, SurfaceMemory* memory);
 
 } // namespace platform::d3d

@@ -223,7 +223,6 @@ HRESULT Surface::GetDC(HDC* dc) {
     memory.redMask = info.redMask;
     memory.greenMask = info.greenMask;
     memory.blueMask = info.blueMask;
-    memory.alphaMask = info.alphaMask;
     *dc = OpenSurfaceDc(this, memory);
     return DD_OK;
 }

@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/d3d/d3d_layer.h"
-
 namespace platform::gdi {
 namespace {
 
@@ -16,26 +14,10 @@ struct DcState {
     int bkMode = OPAQUE;
 };
 
-bool SurfacePixels(HDC dc, DcPixels* pixels) {
-    platform::d3d::SurfaceMemory memory;
-    if (!platform::d3d::GetSurfaceDcMemory(dc, &memory)) {
-        return false;
-    }
-    pixels->bits = memory.bits;
-    pixels->pitch = memory.pitch;
-    pixels->width = memory.width;
-    pixels->height = memory.height;
-    pixels->bitsPerPixel = memory.bitsPerPixel;
-    pixels->redMask = memory.redMask;
-    pixels->greenMask = memory.greenMask;
-    pixels->blueMask = memory.blueMask;
-    return true;
-}
-
 struct DcTable {
     std::mutex mutex;
     std::unordered_map<HDC, DcState> states;
-    std::vector<DcPixelSource> sources{SurfacePixels};
+    std::vector<DcPixelSource> sources;
 };
 
 DcTable& Dcs() {
@@ -101,7 +83,7 @@ void ResetDcStates() {
     DcTable& table = Dcs();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.states.clear();
-    table.sources.assign(1, SurfacePixels);
+    table.sources.clear();
 }
 
 } // namespace platform::gdi

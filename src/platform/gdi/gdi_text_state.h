@@ -49,7 +49,7 @@ void ForgetDc(HDC dc);
 
 // Every DC that has the font selected goes back to its default font.
 void DeselectFont(HFONT font);
-// Forgets the state of every DC.
+// Forgets the state of every DC and the pixel sources (each adds itself again with its next DC).
 void ResetDcStates();
 
 // The font every DC starts with: the default face, cell height 16, DEFAULT_CHARSET.
