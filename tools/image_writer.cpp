@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include "foundation/byte_writer.h"
 #include "graphics/formats/bitmap_decode.h"
+#include "platform/io/byte_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "skeletal_model_writer.h"
 
-#include "foundation/byte_reader.h"
-#include "foundation/byte_writer.h"
+#include "platform/io/byte_reader.h"
+#include "platform/io/byte_writer.h"
 
 namespace skm {
 

@@ -15,9 +15,9 @@
 #include <strings.h>
 #include <vector>
 
-#include "foundation/byte_reader.h"
 #include "graphics/formats/bitmap_decode.h"
 #include "image_writer.h"
+#include "platform/io/byte_reader.h"
 #include "sprite_writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "sprite_writer.h"
 
-#include "foundation/byte_writer.h"
 #include "graphics/formats/spr_rle.h"
+#include "platform/io/byte_writer.h"
 
 void CSprWriter::AddPaletteImage(int width, int height, const std::vector<BYTE>& indices) {
     if (m_version >= 0x201) {

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "foundation/byte_writer.h"
 #include "foundation/name_key.h"
 #include "foundation/t_pak.h"
 #include "foundation/t_pak_cipher.h"
+#include "platform/io/byte_writer.h"
 
 namespace {
 

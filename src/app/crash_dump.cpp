@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_file.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
 #include "app/main_window.h"
+#include "foundation/error_msg.h"
 #include "foundation/text_utils.h"
 #include "platform/fonts/t2embed.h"
 #include "platform/win32/code_page.h"

@@ -4,7 +4,7 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "app/main_window.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "graphics/3d_device.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
@@ -155,13 +155,6 @@ void PauseIntroMovie(int flag) {
 }
 
 bool IsIntroMoviePlaying() { return g_introMovie.playing != 0; }
-
-void InstallIntroMovieHooks() {
-    ShellHooks& hooks = GetShellHooks();
-    hooks.introMovieKey = IntroMovieKey;
-    hooks.pauseIntroMovie = PauseIntroMovie;
-    hooks.introMoviePlaying = IsIntroMoviePlaying;
-}
 
 void SetIntroMoviePresenter(MovieFramePresenter presenter) { g_presenter = presenter; }
 

@@ -31,8 +31,6 @@ void PlayIntroMovie(int onlyOnce);
 int IntroMovieKey(int key);
 void PauseIntroMovie(int flag);
 bool IsIntroMoviePlaying();
-// Lets the main window's procedure reach the player (keys, focus).
-void InstallIntroMovieHooks();
 
 // Shows a frame (BGRA, top row first). Without one the frame goes into the 3D device's
 // back buffer once the device is started, else into the main window's own surface.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/client_info.h"
 #include "foundation/msg_format.h"
+#include "locale/client_info.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_process.h"

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
-#include "app/error_msg.h"
 #include "app/setup_settings.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "app/wnd_proc.h"
+#include "foundation/error_msg.h"
+#include "graphics/3d_device.h"
+#include "platform/io/byte_reader.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_shell.h"
@@ -87,6 +89,7 @@ int CreateMainWindow(HINSTANCE instance, int) {
         MessageBoxA(nullptr, "Window Creation Failed", "ERROR", MB_OK);
         return 0;
     }
+    SetErrorBoxOwner(g_hMainWnd);
     ShowWindow(g_hMainWnd, SW_SHOW);
     UpdateWindow(g_hMainWnd);
     g_programFolder = GetCurrentFolder();
@@ -99,15 +102,36 @@ void DestroyMainWindow() {
         ReleaseCursorClip();
         DestroyWindow(g_hMainWnd);
         g_hMainWnd = nullptr;
+        SetErrorBoxOwner(nullptr);
     }
 }
 
+namespace {
+
+// A GUID from the 16 bytes the settings store (little-endian fields, as Windows keeps them).
+GUID GuidFromBytes(const BYTE* bytes) {
+    GUID guid{};
+    CByteReader reader(bytes, 16);
+    reader.U32(guid.Data1);
+    reader.U16(guid.Data2);
+    reader.U16(guid.Data3);
+    reader.Bytes(guid.Data4, sizeof(guid.Data4));
+    return guid;
+}
+
+} // namespace
+
 int InitDevice3D() {
-    ShellDisplayMode mode{g_display.width, g_display.height, g_display.bitsPerPixel, 0};
+    DDSURFACEDESC2 mode{};
+    mode.dwWidth = static_cast<DWORD>(g_display.width);
+    mode.dwHeight = static_cast<DWORD>(g_display.height);
+    mode.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(g_display.bitsPerPixel);
     const DWORD flags = g_display.isFullScreen != 0 ? 7 : 6;
-    long result = 0;
-    if (GetShellHooks().deviceInit != nullptr) {
-        result = GetShellHooks().deviceInit(g_hMainWnd, g_setup.guidDriver, g_setup.guidDevice, mode, flags);
+    const GUID driver = GuidFromBytes(g_setup.guidDriver);
+    const GUID device = GuidFromBytes(g_setup.guidDevice);
+    const HRESULT result = g_3dDevice.Init(g_hMainWnd, &driver, &device, &mode, flags);
+    if (SUCCEEDED(result)) {
+        g_3dDevice.CreateRenderer();
     }
     if (result < 0) {
         ErrorMsg("Cannot init d3d OR tpa file has problem.", MB_OK);
@@ -164,6 +188,7 @@ void ResetMainWindowState() {
         platform::ResetWindowLayer();
     }
     g_hMainWnd = nullptr;
+    SetErrorBoxOwner(nullptr);
     g_hInstance = nullptr;
     g_programFolder.clear();
     g_isAppActive = 1;

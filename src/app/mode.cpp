@@ -1,7 +1,7 @@
 #include "app/mode.h"
 
 #include "app/mode_mgr.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "graphics/renderer.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"

@@ -2,11 +2,13 @@
 
 #include "app/mode.h"
 #include "app/mouse.h"
-#include "app/shell_hooks.h"
+#include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -35,15 +37,9 @@ DWORD CursorTicksPerFrame(int type) {
 // Texture rectangle of the image part of a texture.
 CTexRect ImageRect(const CTexture* texture) {
     CTexRect rect{0.0f, 0.0f, 1.0f, 1.0f};
-    int imageW = 0;
-    int imageH = 0;
-    int textureW = 0;
-    int textureH = 0;
-    const ShellHooks& hooks = GetShellHooks();
-    if (texture != nullptr && hooks.textureSizes != nullptr &&
-        hooks.textureSizes(texture, &imageW, &imageH, &textureW, &textureH) && textureW > 0 && textureH > 0) {
-        rect.u1 = static_cast<float>(imageW) / static_cast<float>(textureW);
-        rect.v1 = static_cast<float>(imageH) / static_cast<float>(textureH);
+    if (texture != nullptr && texture->GetWidth() > 0 && texture->GetHeight() > 0) {
+        rect.u1 = static_cast<float>(texture->GetImageWidth()) / static_cast<float>(texture->GetWidth());
+        rect.v1 = static_cast<float>(texture->GetImageHeight()) / static_cast<float>(texture->GetHeight());
     }
     return rect;
 }
@@ -55,9 +51,9 @@ void SetVertex(CScreenVertex& v, float x, float y, float z, float rhw, DWORD col
 } // namespace
 
 void CMode::DrawCursor() {
-    const ShellHooks& hooks = GetShellHooks();
-    const CActRes* act = hooks.getActRes != nullptr ? hooks.getActRes("cursors.act") : nullptr;
-    const CSprRes* spr = hooks.getSprRes != nullptr ? hooks.getSprRes("cursors.spr") : nullptr;
+    CResMgr& resources = CResMgr::GetInstance();
+    const CActRes* act = resources.GetAs<CActRes>("cursors.act");
+    const CSprRes* spr = resources.GetAs<CSprRes>("cursors.spr");
     if (act == nullptr || spr == nullptr) {
         return;
     }
@@ -198,8 +194,7 @@ void CMode::DrawBattleModeIcon() {
     if (g_gameState.m_isBattleMode == 0 || g_gameState.m_isBattleChat != 0) {
         return;
     }
-    const ShellHooks& hooks = GetShellHooks();
-    CTexture* texture = hooks.getTexture != nullptr ? hooks.getTexture(kBattleModeIcon, 0) : nullptr;
+    CTexture* texture = g_TexMgr.GetTexture(kBattleModeIcon, 0);
     const int height = ModeScreenHeight();
     RECT rect{113, height - 24, 136, height - 1};
     DrawRotatedTexture(rect, 0.0f, 0.0999f, 0xEEFFFFFF, texture, 0.0f, 0.0f, 1.0f, 1.0f);

@@ -1,8 +1,9 @@
 #include "app/bgm_ramp.h"
 #include "app/mode.h"
-#include "app/shell_hooks.h"
 #include "app/sound_mgr.h"
+#include "foundation/res_mgr.h"
 #include "graphics/draw_2d.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "platform/win32/win_time.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -42,9 +43,7 @@ void CMode::FadeOut(int logo) {
     for (DWORD elapsed = timeGetTime() - g_fadeStart; elapsed < kFadeMs; elapsed = timeGetTime() - g_fadeStart) {
         FillRect2D(0, 0, width, height, elapsed << 24);
         if (logo != 0) {
-            const ShellHooks& hooks = GetShellHooks();
-            g_windowMgr.DrawBitmap(width - 192, height - 122,
-                                   hooks.getBitmapRes != nullptr ? hooks.getBitmapRes("tes_logo.bmp") : nullptr);
+            g_windowMgr.DrawBitmap(width - 192, height - 122, CResMgr::GetInstance().GetAs<CBitmapRes>("tes_logo.bmp"));
         }
         if (g_renderer->DrawFrame()) {
             g_renderer->Present(true);

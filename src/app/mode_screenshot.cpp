@@ -3,8 +3,10 @@
 
 #include "app/main_window.h"
 #include "app/mode.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
+#include "foundation/res_mgr.h"
 #include "graphics/draw_2d.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
@@ -91,8 +93,7 @@ void CMode::TakeScreenShot() {
     } while (FileExists(path));
 
     if (g_renderer != nullptr) {
-        const ShellHooks& hooks = GetShellHooks();
-        CBitmapRes* logo = hooks.getBitmapRes != nullptr ? hooks.getBitmapRes("scr_logo.bmp") : nullptr;
+        CBitmapRes* logo = CResMgr::GetInstance().GetAs<CBitmapRes>("scr_logo.bmp");
         if (bitmap) {
             g_renderer->SaveScreenBmp(path, logo);
         } else {

@@ -1,7 +1,7 @@
 #include "app/mouse.h"
 
 #include "app/main_window.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "platform/win32/win_registry.h"
 
 SetupSettings g_setup;

@@ -1,5 +1,8 @@
-// Fills the shell's hooks with the subsystems of this program (start-up calls it once
-// the client information has chosen the language object).
+// Start-up connects the lower floors to the code above them that they call back into:
+// the error box to the device, the Lua host's script functions to the message table and
+// the current mode.
 #pragma once
 
-void InstallShellHooks();
+void InstallStartupLinks();
+// Undoes InstallStartupLinks (shut-down and tests).
+void RemoveStartupLinks();

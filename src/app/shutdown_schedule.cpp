@@ -4,7 +4,7 @@
 
 #include "app/mode_mgr.h"
 #include "foundation/msg_format.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "ui/framework/ui_window_mgr.h"
 
 const int kShutdownNoticeTable[kShutdownNoticeCount] = {1800, 900, 600, 300, 180, 60};

@@ -9,12 +9,12 @@
 #include <mutex>
 
 #include "app/bgm_ramp.h"
-#include "app/client_info.h"
 #include "app/main_window.h"
 #include "app/setup_settings.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/wave.h"
+#include "locale/client_info.h"
 #include "platform/win32/message_box.h"
 #include "state/game_state.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/mouse.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "platform/win32/win_pointer.h"
 #include "platform/win32/win_shell.h"
 #include "platform/win32/win_window.h"

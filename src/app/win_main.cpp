@@ -5,21 +5,29 @@
 #include <string>
 #include <vector>
 
-#include "app/client_info.h"
 #include "app/command_line.h"
-#include "app/error_msg.h"
+#include "app/crash_dump.h"
 #include "app/frame_timer.h"
+#include "app/intro_movie.h"
 #include "app/launcher_update.h"
 #include "app/main_window.h"
 #include "app/mode.h"
+#include "app/mode_mgr.h"
 #include "app/setup_settings.h"
 #include "app/shell_wiring.h"
 #include "app/singletons.h"
 #include "app/sound_mgr.h"
 #include "app/startup_services.h"
 #include "foundation/data_file_access.h"
+#include "foundation/error_msg.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
+#include "graphics/3d_device.h"
+#include "graphics/formats/3d_granny_anim_bank.h"
+#include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "locale/client_info.h"
+#include "net/network.h"
 #include "net/tes_connection.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_file.h"
@@ -80,15 +88,28 @@ void StartTimerPeriod() {
     g_timerPeriod = period;
 }
 
+// Start-up installs the crash handler with an empty callback.
+void NoCrashCallback() {}
+
+// The shared guild-flag model of the animation bank.
+void LoadGuildFlagModel() {
+    g_grannyAnimBank.Init();
+    g_grannyAnimBank.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
+}
+
+// The renderer goes first, then the device.
+void ReleaseDevice() {
+    g_3dDevice.DeleteRenderer(g_renderer);
+    g_3dDevice.Shutdown();
+}
+
 // From the command line to the client information.
 int ReadCommandLine(char* commandLine, Started& started) {
-    if (Services().installCrashHandler != nullptr) {
-        if (!Services().installCrashHandler()) {
-            ErrorMsg("minidump install fail", MB_OK);
-            return kExitFailed;
-        }
-        started.crashHandler = true;
+    if (!InstallCrashHandler(NoCrashCallback)) {
+        ErrorMsg("minidump install fail", MB_OK);
+        return kExitFailed;
     }
+    started.crashHandler = true;
     g_isReplayMode = std::strstr(commandLine, "Replay") != nullptr ? 1 : 0;
     CallIfSet(Services().setReplayState, 1);
     g_cmdLineLoginPending = 1;
@@ -127,7 +148,7 @@ int ReadCommandLine(char* commandLine, Started& started) {
                    "; start the client in its game folder.");
         return kExitFailed;
     }
-    InstallShellHooks();
+    InstallStartupLinks();
     if (ApplyLauncherUpdate(g_clientInfo.LauncherName.c_str(), g_clientInfo.LauncherUpdateName.c_str())) {
         return kExitNormal;
     }
@@ -175,7 +196,7 @@ int StartDevice(Started& started) {
     }
     started.device = true;
     if (!g_isReplayMode) {
-        if (Services().initNetwork != nullptr && !Services().initNetwork()) {
+        if (!InitNetwork()) {
             return kExitFailed;
         }
         started.network = true;
@@ -184,7 +205,7 @@ int StartDevice(Started& started) {
     SetFocus(g_hMainWnd);
     g_windowMgr.SetScreenSize(ModeScreenWidth(), ModeScreenHeight());
     CallIfSet(Services().loadUIRectInfo);
-    CallIfSet(Services().loadGuildFlagModel);
+    LoadGuildFlagModel();
     CallIfSet(Services().refreshSkinList);
     InitTrigTables();
     g_firstLoginState = GetFirstLoginState();
@@ -195,7 +216,7 @@ int StartDevice(Started& started) {
     MoveMusicIntoBgmFolder();
     CreateFolderOnce("Replay");
     CreateFolderOnce("Navigationdata");
-    CallIfSet(Services().playIntroMovie, 1);
+    PlayIntroMovie(1);
     return kContinue;
 }
 
@@ -207,7 +228,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     }
     if (afterMainLoop || started.network) {
         GetConnection().Disconnect();
-        CallIfSet(Services().shutdownNetwork);
+        ShutdownNetwork();
     }
     if (afterMainLoop) {
         CallIfSet(Services().deleteAllWindows);
@@ -216,10 +237,10 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     }
     if (started.resources) {
         CResMgr::GetInstance().UnloadAll();
-        CallIfSet(Services().releaseTextures);
+        g_TexMgr.ReleaseAll();
     }
     if (started.device) {
-        CallIfSet(Services().releaseDevice);
+        ReleaseDevice();
     }
     if (started.window) {
         DestroyMainWindow();
@@ -235,8 +256,9 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         g_timerPeriod = 0;
     }
     if (started.crashHandler) {
-        CallIfSet(Services().removeCrashHandler);
+        RemoveCrashHandler();
     }
+    RemoveStartupLinks();
     ClearCommandLinePassword();
 }
 
@@ -259,7 +281,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
         TakeDown(started, false);
         return code;
     }
-    CallIfSet(Services().runMainLoop);
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     TakeDown(started, true);
     return kExitNormal;
 }

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/client_info.h"
 #include "app/frame_timer.h"
+#include "app/intro_movie.h"
 #include "app/main_window.h"
 #include "app/mouse.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
+#include "graphics/3d_device.h"
+#include "locale/client_info.h"
+#include "locale/language.h"
+#include "platform/ime/imm.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window.h"
@@ -23,16 +27,18 @@ constexpr DWORD kServiceWithoutBattleKeys = 15;
 
 bool FirstPress(LPARAM lParam) { return (lParam & (1 << 30)) == 0; }
 
+CLanguage* Language() { return g_clientInfo.CurrentLanguage; }
+
 // Shows the candidate list and the composition window as the language holds them.
 void UpdateImeWindows() {
-    const ShellHooks& hooks = GetShellHooks();
-    const int count = hooks.candidateCount != nullptr ? hooks.candidateCount() : 0;
+    CLanguage* language = Language();
+    const int count = language != nullptr ? language->CandidateCount : 0;
     if (count > 0) {
-        const int selected = hooks.candidateSelection != nullptr ? hooks.candidateSelection() : 0;
+        const int selected = language->CandidateSelection;
         CandidatePage page = ComputeCandidatePage(selected, count);
         const char* texts[kCandidatePage] = {};
         for (int i = 0; i < page.textCount; ++i) {
-            const char* text = hooks.candidateString != nullptr ? hooks.candidateString(page.start + i) : nullptr;
+            const char* text = language->GetCandidateString(page.start + i);
             texts[i] = text != nullptr ? text : "";
         }
         if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECANDIDATEWND)) {
@@ -42,7 +48,7 @@ void UpdateImeWindows() {
     } else {
         g_windowMgr.DeleteWindow(WID_IMECANDIDATEWND);
     }
-    if (hooks.compositionLength != nullptr && hooks.compositionLength() != 0) {
+    if (language != nullptr && language->GetCompositionLength() != 0) {
         if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECOMPOSITIONWND)) {
             window->Invalidate();
         }
@@ -52,15 +58,14 @@ void UpdateImeWindows() {
 }
 
 void LanguageKeyDown(WPARAM key, LPARAM lParam) {
-    if (GetShellHooks().onKeyDown != nullptr) {
-        GetShellHooks().onKeyDown(key, lParam);
+    if (CLanguage* language = Language()) {
+        language->OnKeyDown(static_cast<int>(key), lParam);
     }
 }
 
 LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) {
-    const ShellHooks& hooks = GetShellHooks();
     const int key = static_cast<int>(wParam);
-    if (hooks.introMovieKey != nullptr && hooks.introMovieKey(key) == 0) {
+    if (IntroMovieKey(key) == 0) {
         return 0;
     }
     if (g_windowMgr.OnKeyDown(key, lParam, FirstPress(lParam) ? 1 : 0)) {
@@ -100,10 +105,9 @@ LRESULT OnSysCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void PauseIntroMovie(int pause) {
-    const ShellHooks& hooks = GetShellHooks();
-    if (hooks.introMoviePlaying != nullptr && hooks.introMoviePlaying() && hooks.pauseIntroMovie != nullptr) {
-        hooks.pauseIntroMovie(pause);
+void PauseIntroMovieOnFocus(int pause) {
+    if (IsIntroMoviePlaying()) {
+        PauseIntroMovie(pause);
     }
 }
 
@@ -123,10 +127,9 @@ CandidatePage ComputeCandidatePage(int selected, int count) {
 }
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const ShellHooks& hooks = GetShellHooks();
-    if (hooks.processImeMessage != nullptr) {
+    if (CLanguage* language = Language()) {
         bool handled = false;
-        LRESULT result = hooks.processImeMessage(window, message, wParam, lParam, &handled);
+        LRESULT result = language->ProcessImeMessage(window, message, wParam, lParam, handled);
         if (handled) {
             UpdateImeWindows();
             return result;
@@ -139,8 +142,8 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         OpenHomePage(g_clientInfo.HomePage.c_str());
         return 0;
     case WM_MOVE:
-        if (!IsAppActive() && hooks.devicePresent != nullptr) {
-            hooks.devicePresent(true);
+        if (!IsAppActive()) {
+            g_3dDevice.Present(true);
         }
         return 0;
     case WM_ACTIVATE:
@@ -148,8 +151,8 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             g_restoreSurfaces = 1;
         }
         return 1;
-    case WM_SETFOCUS: PauseIntroMovie(0); return DefWindowProcA(window, message, wParam, lParam);
-    case WM_KILLFOCUS: PauseIntroMovie(1); return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETFOCUS: PauseIntroMovieOnFocus(0); return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KILLFOCUS: PauseIntroMovieOnFocus(1); return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT: ValidateRect(window, nullptr); return 0;
     case WM_CLOSE:
         g_sysQuit = 1;
@@ -178,8 +181,8 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CHAR:
-        if (g_windowMgr.m_keyFlag != 0 && hooks.onChar != nullptr) {
-            hooks.onChar(wParam, lParam);
+        if (g_windowMgr.m_keyFlag != 0 && Language() != nullptr) {
+            Language()->OnChar(static_cast<int>(wParam), lParam);
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -213,12 +216,12 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int PumpMessages() {
-    const ShellHooks& hooks = GetShellHooks();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_PROCESSKEY) &&
-            hooks.onImeKey != nullptr) {
-            hooks.onImeKey(hooks.imeVirtualKey != nullptr ? hooks.imeVirtualKey(msg.hwnd) : VK_PROCESSKEY);
+        if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_PROCESSKEY)) {
+            if (CLanguage* language = Language()) {
+                language->OnImeKey(static_cast<int>(ImmGetVirtualKey(msg.hwnd)));
+            }
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/byte_reader.h"
 #include "foundation/trig_tables.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

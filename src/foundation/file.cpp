@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/error_msg.h"
 #include "foundation/data_path.h"
+#include "foundation/error_msg.h"
 #include "foundation/file_mgr.h"
 #include "platform/win32/win_file.h"
 

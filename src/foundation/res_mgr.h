@@ -49,6 +49,8 @@ public:
 
     CRes* Get(const char* name);
     CRes* GetFromString(const std::string& name) { return Get(name.c_str()); }
+    // The resource of the name when it is of class T (null when missing or of another class).
+    template <class T> T* GetAs(const char* name) { return dynamic_cast<T*>(Get(name)); }
     bool IsExist(const char* name);
     bool IsExist(const std::string& name) { return IsExist(name.c_str()); }
 

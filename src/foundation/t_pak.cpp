@@ -7,11 +7,11 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/mem_map_file.h"
 #include "foundation/n_sync_object.h"
 #include "foundation/t_pak_cipher.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

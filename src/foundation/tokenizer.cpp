@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/singleton_instance.h"
-#include "foundation/ui_path.h"
 #include "gamedata/lua_data_loader.h"
+#include "locale/ui_path.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "graphics/renderer.h"
 #include "graphics/surface.h"
 #include "graphics/tex_mgr.h"

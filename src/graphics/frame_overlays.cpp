@@ -1,6 +1,5 @@
 #include "graphics/frame_overlays.h"
 
-#include "app/client_info.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
@@ -9,6 +8,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "locale/client_info.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "graphics/3d_device.h"
 #include "graphics/device_vertex_buffer.h"
 #include "graphics/renderer.h"

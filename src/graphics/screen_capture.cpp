@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/byte_writer.h"
+#include "platform/io/byte_writer.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "platform/win32/path_map.h"
 

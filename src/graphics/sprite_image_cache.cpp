@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/client_info.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "locale/client_info.h"
 #include "platform/win32/win_time.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
 
@@ -13,7 +14,8 @@ int g_TextureDivisor = 1;
 
 namespace {
 
-TexImageReader g_imageReader = nullptr;
+// Textures are read by the bitmap resource unless a test gives another reader.
+TexImageReader g_imageReader = CBitmapRes::ReadTexImage;
 
 int Divisor() { return g_TextureDivisor > 0 ? g_TextureDivisor : 1; }
 

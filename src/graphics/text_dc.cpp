@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/client_info.h"
-#include "app/language.h"
 #include "graphics/dc.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/font_cache.h"
+#include "locale/client_info.h"
+#include "locale/language.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_text_state.h"
 #include "platform/win32/code_page.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/spr_rle.h"
 #include "graphics/renderer.h"

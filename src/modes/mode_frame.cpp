@@ -3,17 +3,15 @@
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mouse.h"
-#include "app/shell_hooks.h"
 #include "app/wnd_proc.h"
+#include "graphics/3d_device.h"
 #include "graphics/renderer.h"
 #include "ui/framework/ui_window_mgr.h"
 
 void BeginModeFrame() {
     PumpMessages();
     if (g_restoreSurfaces != 0) {
-        if (GetShellHooks().restoreSurfaces != nullptr) {
-            GetShellHooks().restoreSurfaces();
-        }
+        g_3dDevice.RestoreSurfaces();
         g_restoreSurfaces = 0;
     }
     g_mouse.Update();

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/packet_length_table.h"
+#include "platform/io/byte_reader.h"
 #include "platform/win32/win_time.h"
 
 using namespace winsock;

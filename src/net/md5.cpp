@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "net/network.h"
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "platform/win32/message_box.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/client_info.h"
-#include "app/error_msg.h"
 #include "foundation/data_file_access.h"
+#include "foundation/error_msg.h"
 #include "foundation/text_utils.h"
+#include "locale/client_info.h"
 #include "world/map_property_mgr.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "world/quad_tree_node.h"
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 
 void CQuadTreeNode::Subdivide(int depth) {
     boxMin[1] = -999999.0f;

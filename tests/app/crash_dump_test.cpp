@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/crash_dump.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "platform/crash/crash_report_dialog.h"
 #include "platform/crash/crash_signals.h"
 #include "platform/win32/path_map.h"

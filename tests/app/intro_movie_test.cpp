@@ -10,7 +10,6 @@
 
 #include "app/intro_movie.h"
 #include "app/main_window.h"
-#include "app/shell_hooks.h"
 #include "app/wnd_proc.h"
 #include "graphics/3d_device.h"
 #include "platform/d3d/d3d_layer.h"
@@ -58,8 +57,6 @@ protected:
     IntroMovieTest() : m_cwd(m_dir.Path()) {
         platform::SetRegistryFile(m_dir.File("registry.ini"));
         ResetIntroMovie();
-        ResetShellHooks();
-        InstallIntroMovieHooks();
         SetIntroMoviePresenter(CountFrame);
         g_presented = 0;
         g_onFrame = nullptr;
@@ -67,7 +64,6 @@ protected:
     }
     ~IntroMovieTest() override {
         ResetIntroMovie();
-        ResetShellHooks();
         g_onFrame = nullptr;
         g_sysQuit = 0;
         platform::ResetWindowLayer();
@@ -163,7 +159,7 @@ TEST_P(IntroMovieKeys, KeyEndsTheMovie) {
     PutMovie();
     g_onFrame = [](int frame) {
         if (frame == 2) {
-            EXPECT_EQ(GetShellHooks().introMovieKey(GetParam().key), 0) << "the movie takes the key";
+            EXPECT_EQ(IntroMovieKey(GetParam().key), 0) << "the movie takes the key";
         }
     };
     PlayIntroMovie(1);
@@ -176,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, IntroMovieKeys,
 
 TEST_F(IntroMovieTest, KeysOutsideTheMovieGoToTheWindow) {
     EXPECT_EQ(IntroMovieKey(27), 1);
-    EXPECT_EQ(GetShellHooks().introMovieKey(103), 1);
-    EXPECT_FALSE(GetShellHooks().introMoviePlaying());
+    EXPECT_EQ(IntroMovieKey(103), 1);
+    EXPECT_FALSE(IsIntroMoviePlaying());
 }
 
 TEST_F(IntroMovieTest, KeyPressedInTheMainWindowEndsIt) {

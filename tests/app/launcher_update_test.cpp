@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/client_info.h"
 #include "app/launcher_update.h"
+#include "locale/client_info.h"
 #include "platform/win32/win_process.h"
 #include "platform/win32/win_thread.h"
 #include "platform/win32/win_time.h"

@@ -5,29 +5,23 @@
 
 #include "app/mode.h"
 #include "app/mouse.h"
+#include "foundation/res_mgr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
+#include "platform/win32/path_map.h"
 #include "shell_fixture.h"
+#include "sprite_writer.h"
+#include "support/client_env.h"
 
 namespace {
 
 std::unique_ptr<CActRes> g_act;
 std::unique_ptr<CSprRes> g_spr;
-CTexture* const kImageTexture = reinterpret_cast<CTexture*>(0x2000);
-
-CActRes* CursorAct(const char*) { return g_act.get(); }
-CSprRes* CursorSpr(const char*) { return g_spr.get(); }
-
-bool TextureSizes(const CTexture* texture, int* iw, int* ih, int* tw, int* th) {
-    if (texture != kImageTexture) {
-        return false;
-    }
-    *iw = 20;
-    *ih = 10;
-    *tw = 32;
-    *th = 16;
-    return true;
-}
+// A 32 x 16 texture holding a 20 x 10 image (no surface: only its sizes are read).
+std::unique_ptr<CTexture> g_imageTexture;
+CTexture* kImageTexture = nullptr;
 
 CActClip Clip(int x, int y, int index, int type = 0, DWORD mirror = 0) {
     CActClip clip;
@@ -62,10 +56,10 @@ protected:
         CSprImage* full = g_spr->AddImage(CSprRes::SPRITE_32BIT);
         full->width = 20;
         full->height = 10;
+        g_imageTexture = std::make_unique<CTexture>(32, 16, 4, nullptr);
+        g_imageTexture->SetImageSize(20, 10);
+        kImageTexture = g_imageTexture.get();
         full->texture = kImageTexture;
-        GetShellHooks().getActRes = CursorAct;
-        GetShellHooks().getSprRes = CursorSpr;
-        GetShellHooks().textureSizes = TextureSizes;
     }
 
     void TearDown() override {
@@ -73,19 +67,52 @@ protected:
         g_spr->m_images[CSprRes::SPRITE_32BIT][0]->texture = nullptr;
         g_spr.reset();
         g_act.reset();
+        g_imageTexture.reset();
+        kImageTexture = nullptr;
+        CResMgr::GetInstance().UnloadAll();
         ShellTest::TearDown();
     }
 
     const std::vector<CRenderer::Entry>& Screen() const { return g_renderer->GetList(CRenderer::kScreen); }
 
-    // Gives action `action` `motions` motions of one palette clip each.
+    // Gives action `action` `motions` motions of one palette clip each, and writes the
+    // cursor files.
     void SetCursorAction(int action, int motions) {
         if (g_act->m_actions.size() <= static_cast<std::size_t>(action)) {
             g_act->m_actions.resize(static_cast<std::size_t>(action) + 1);
         }
         g_act->m_actions[static_cast<std::size_t>(action)].assign(static_cast<std::size_t>(motions),
                                                                   Motion({Clip(0, 0, 0)}));
+        WriteCursorFiles();
     }
+
+    // "cursors.act" from the test's actions (a version that keeps clip offsets as they
+    // are) and "cursors.spr" with one 10 x 8 palette image; the resources read them anew.
+    void WriteCursorFiles() {
+        CActWriterFile file;
+        file.version = 0x101;
+        for (const auto& action : g_act->m_actions) {
+            std::vector<CActWriterMotion> motions;
+            for (const CActMotion& motion : action) {
+                CActWriterMotion written;
+                for (const CActClip& clip : motion.clips) {
+                    written.clips.push_back(CActWriterClip{clip, 10, 8});
+                }
+                motions.push_back(written);
+            }
+            file.actions.push_back(motions);
+        }
+        m_env.WriteData("sprite\\cursors.act", WriteAct(file));
+        CSprWriter sprite(0x101);
+        sprite.AddPaletteImage(10, 8, std::vector<BYTE>(80, 1));
+        m_env.WriteData("sprite\\cursors.spr", sprite.Write());
+        platform::ClearPathCache();
+        CResMgr::GetInstance().UnloadAll();
+    }
+
+    const CSprRes* CursorSprite() { return CResMgr::GetInstance().GetAs<CSprRes>("cursors.spr"); }
+
+    testsupport::ClientEnv m_env;
 };
 
 TEST_F(ModeDraw, CursorTypeOneShowsEachFrameFor96MsAndStaysOnTheLast) {
@@ -157,6 +184,7 @@ TEST_F(ModeDraw, CursorTypeTwoRestartsWheneverTheLeftButtonIsUp) {
 TEST_F(ModeDraw, CursorIsQueuedAtTheMousePlusOffsetOnTheScreenList) {
     SetCursorAction(0, 1);
     g_act->m_actions[0][0] = Motion({Clip(-2, -3, 0)});
+    WriteCursorFiles();
     CMode mode;
     g_mouse.SetX(100);
     g_mouse.SetY(50);
@@ -174,7 +202,9 @@ TEST_F(ModeDraw, CursorIsQueuedAtTheMousePlusOffsetOnTheScreenList) {
     EXPECT_EQ(prim->vertices[0].diffuse, 0xFAFFFFFFu);
     // The palette image went into the sprite-image cache: its page texture and cell.
     CTexRect rect{};
-    CTexture* page = g_renderer->FindCachedSpriteImage(g_spr->GetSprite(0, 0), g_spr->m_palette, &rect);
+    const CSprRes* cursor = CursorSprite();
+    ASSERT_NE(cursor, nullptr);
+    CTexture* page = g_renderer->FindCachedSpriteImage(cursor->GetSprite(0, 0), cursor->m_palette, &rect);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(prim->texture, page);
     EXPECT_FLOAT_EQ(prim->vertices[0].u, rect.u0);
@@ -184,7 +214,6 @@ TEST_F(ModeDraw, CursorIsQueuedAtTheMousePlusOffsetOnTheScreenList) {
 }
 
 TEST_F(ModeDraw, MissingCursorResourcesDrawNothing) {
-    GetShellHooks().getActRes = nullptr;
     CMode mode;
     mode.DrawCursor();
     EXPECT_TRUE(Screen().empty());
@@ -268,11 +297,6 @@ TEST_F(ModeDraw, RotatedTextureScalesTheTextureRectangleAndTakesItsDepthFromRhw)
 }
 
 TEST_F(ModeDraw, BattleModeIconOnlyWithBattleModeOnAndBattleChatOff) {
-    static std::string asked;
-    GetShellHooks().getTexture = [](const char* name, int) {
-        asked = name;
-        return kImageTexture;
-    };
     CMode mode;
     mode.DrawBattleModeIcon();
     EXPECT_TRUE(Screen().empty());
@@ -289,7 +313,7 @@ TEST_F(ModeDraw, BattleModeIconOnlyWithBattleModeOnAndBattleChatOff) {
     EXPECT_FLOAT_EQ(v[3].x, 136.0f);
     EXPECT_FLOAT_EQ(v[3].y, 600.0f - 1);
     EXPECT_EQ(v[0].diffuse, 0xEEFFFFFFu);
-    EXPECT_EQ(asked, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xDF\xB9\xC2.bmp");
+    EXPECT_NE(Screen()[0].prim->texture, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/client_info.h"
+#include "locale/client_info.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "platform/win32/win_time.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -177,13 +178,17 @@ TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
     g_modeMgr.SetModeFactory(nullptr);
     static int gameStart = -1;
     static int gameFrames = 0;
+    static bool switched = false;
     gameStart = -1;
     gameFrames = 0;
-    // Every drawn frame asks for the cursor first; by then the renderer has presented the
-    // frames before it. Switch after three login frames, close after three game frames.
-    GetShellHooks().getActRes = [](const char*) -> CActRes* {
-        const int presented = g_renderer->GetFrameCount();
-        if (g_modeMgr.GetLoginMode() != nullptr && presented >= 3) {
+    switched = false;
+    // Every frame reads the clock; the renderer counts the frames presented so far.
+    // Switch after three login frames, close after three game frames. Each read moves the
+    // clock on by one millisecond (the fade-out waits 255 ms of it).
+    platform::SetMillisecondClock([] {
+        const int presented = g_renderer != nullptr ? g_renderer->GetFrameCount() : 0;
+        if (!switched && g_modeMgr.GetLoginMode() != nullptr && presented >= 3) {
+            switched = true;
             g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
         }
         if (g_modeMgr.GetGameMode() != nullptr) {
@@ -191,13 +196,12 @@ TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
                 gameStart = presented;
             }
             gameFrames = presented - gameStart;
-            if (gameFrames == 3) {
+            if (gameFrames >= 3) {
                 g_sysQuit = 1;
             }
         }
-        return nullptr;
-    };
-    s_step = 1; // the fade-out waits 255 ms of the clock
+        return s_now++;
+    });
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     EXPECT_GE(g_renderer->GetFrameCount(), 6);
     EXPECT_GE(gameFrames, 3);

@@ -110,8 +110,8 @@ TEST_F(Mouse, ParkedPositionGivesMinusHundredAndALargeDeltaAtTheNextUpdate) {
 
 TEST_F(Mouse, CentreAndResetButtons) {
     g_mouse.Center();
-    EXPECT_EQ(g_mouse.GetXPos(), 320); // the device's 640 x 480
-    EXPECT_EQ(g_mouse.GetYPos(), 240);
+    EXPECT_EQ(g_mouse.GetXPos(), 400); // the centre of the started device's 800 x 600
+    EXPECT_EQ(g_mouse.GetYPos(), 300);
     Frame(16);
     EXPECT_EQ(g_mouse.GetXDelta(), 0);
     Press();

@@ -2,7 +2,7 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "platform/win32/win_time.h"
 
 namespace scheduletest {

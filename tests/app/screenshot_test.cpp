@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/client_info.h"
+#include "locale/client_info.h"
 
 #include <filesystem>
 

@@ -58,7 +58,6 @@ void ShellTest::SetUp() {
     });
     OpenedAddresses().clear();
     platform::SetUrlOpener(RecordAddress);
-    ResetShellHooks();
     ResetSetupSettings();
     ResetMainWindowState();
     ResetScreenShotCounter();
@@ -128,7 +127,6 @@ void ShellTest::TearDown() {
     platform::SetMessageTrace(nullptr);
     platform::SetUrlOpener(nullptr);
     platform::SetMillisecondClock(nullptr);
-    ResetShellHooks();
     m_dir.reset();
 }
 

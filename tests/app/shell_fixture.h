@@ -14,7 +14,7 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/setup_settings.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "graphics/renderer.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"

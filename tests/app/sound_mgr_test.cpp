@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/bgm_ramp.h"
-#include "app/client_info.h"
 #include "app/setup_settings.h"
 #include "app/sound_mgr.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
+#include "locale/client_info.h"
 #include "platform/sound/mss.h"
 #include "state/game_state.h"
 #include "support/message_box_recorder.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/client_info.h"
 #include "gamedata/champion_monster_mgr.h"
 #include "gamedata/town_info_mgr.h"
+#include "locale/client_info.h"
 #include "platform/win32/code_page.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "state/map_info_table.h"

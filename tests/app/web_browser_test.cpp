@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/mouse.h"
 #include "app/web_browser.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 #include "platform/win32/win_pointer.h"
 #include "platform/win32/win_shell.h"
 #include "platform/win32/win_window.h"

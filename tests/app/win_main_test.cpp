@@ -1,30 +1,36 @@
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/client_info.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
+#include "app/crash_dump.h"
 #include "app/main_window.h"
+#include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/setup_settings.h"
-#include "app/shell_hooks.h"
+#include "app/shell_info.h"
 #include "app/sound_mgr.h"
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
+#include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "locale/client_info.h"
+#include "locale/msg_str.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
+#include "platform/winsock/winsock.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
 #include "ui/framework/tag_mgr.h"
@@ -42,15 +48,57 @@ struct LoopView {
     bool window = false;
     bool scheduler = false;
     bool sound = false;
+    bool crashHandler = false;
+    bool device = false;
     int firstLoginState = -1;
     std::string account;
+    std::string world;
+    // A script's view: the message text it read and what the mode received.
+    std::string scriptMessage;
+    std::vector<std::pair<int, std::intptr_t>> modeMessages;
 };
 LoopView g_loop;
-bool g_crashHandlerOk = true;
 bool g_gameStateOk = true;
-bool g_networkOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
+
+// The login mode of these tests: it records what the started program looks like, runs a
+// script through the Lua host's functions, and ends the loop.
+class LoopMode : public CMode {
+public:
+    void OnInit(const char* worldName) override { g_loop.world = worldName; }
+    int Run() override {
+        Call("main loop");
+        g_loop.ran = true;
+        g_loop.window = g_hMainWnd != nullptr;
+        g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
+        g_loop.sound = CSoundMgr::GetInstance() != nullptr;
+        g_loop.crashHandler = IsCrashHandlerInstalled();
+        g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
+        g_loop.firstLoginState = g_firstLoginState;
+        g_loop.account = g_cmdLineAccount;
+        RunScript();
+        g_modeMgr.Quit();
+        return 1;
+    }
+    int SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
+        g_loop.modeMessages.emplace_back(message, a);
+        return 0;
+    }
+
+private:
+    static void RunScript() {
+        CLuaHost host;
+        host.Open();
+        if (luaL_dostring(host.GetState(), "message = c_GetMsgString(2) c_ReqEmotion(3)") != 0) {
+            g_loop.scriptMessage = std::string("script failed: ") + lua_tostring(host.GetState(), -1);
+            return;
+        }
+        g_loop.scriptMessage = host.GetGlobalString("message");
+    }
+};
+
+CMode* MakeLoopMode(int type) { return type == MODE_LOGIN ? new LoopMode() : nullptr; }
 
 // The device and renderer a start made, with their textures (what the program's own
 // release does), so that a test may start twice.
@@ -66,35 +114,19 @@ void ReleaseStartedDevice() {
 
 void InstallRecorders() {
     StartupServices& services = GetStartupServices();
-    services.installCrashHandler = [] { return Call("install crash handler"), g_crashHandlerOk; };
-    services.removeCrashHandler = [] { Call("remove crash handler"); };
     services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
     services.resetGameSession = [] { Call("reset session"); };
-    services.initGameState = [] { return Call("init game state"), g_gameStateOk; };
+    // The game-data initialisation fills the message table.
+    services.initGameState = [] {
+        LoadMsgStringTable();
+        return Call("init game state"), g_gameStateOk;
+    };
     services.saveOptionInfo = [] { Call("save options"); };
     services.loadUIRectInfo = [] { Call("load layout"); };
     services.saveUIRectInfo = [] { Call("save layout"); };
     services.deleteAllWindows = [] { Call("delete windows"); };
     services.freeCenterImage = [] { Call("free centre image"); };
     services.refreshSkinList = [] { Call("refresh skins"); };
-    services.loadGuildFlagModel = [] { Call("load guild flag"); };
-    services.releaseTextures = [] { Call("release textures"); };
-    services.releaseDevice = [] {
-        Call("release device");
-        ReleaseStartedDevice();
-    };
-    services.playIntroMovie = [](int onlyOnce) { g_calls.push_back("intro " + std::to_string(onlyOnce)); };
-    services.initNetwork = [] { return Call("init network"), g_networkOk; };
-    services.shutdownNetwork = [] { Call("shut down network"); };
-    services.runMainLoop = [] {
-        Call("main loop");
-        g_loop.ran = true;
-        g_loop.window = g_hMainWnd != nullptr;
-        g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
-        g_loop.sound = CSoundMgr::GetInstance() != nullptr;
-        g_loop.firstLoginState = g_firstLoginState;
-        g_loop.account = g_cmdLineAccount;
-    };
 }
 
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
@@ -105,7 +137,6 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetRegistryFile(fs::current_path().string() + "/registry.ini");
-        ResetShellHooks();
         ResetSetupSettings();
         ResetMainWindowState();
         ResetCommandLineValues();
@@ -114,20 +145,23 @@ protected:
         g_gameState.Reset();
         ResetStartupServices();
         InstallRecorders();
+        g_modeMgr.SetModeFactory(MakeLoopMode);
         g_calls.clear();
         g_loop = LoopView{};
-        g_crashHandlerOk = true;
         g_gameStateOk = true;
-        g_networkOk = true;
     }
     void TearDown() override {
+        winsock::SetStartupFailsForTesting(false);
+        if (IsCrashHandlerInstalled()) {
+            RemoveCrashHandler();
+        }
+        g_modeMgr.Reset();
         ReleaseStartedDevice();
         ResetStartupServices();
         ResetCommandLineValues();
         g_FileMgr.Clear();
         CResMgr::DestroyInstance();
         ResetMainWindowState();
-        ResetShellHooks();
         g_windowMgr.Reset();
     }
 
@@ -154,7 +188,8 @@ TEST_F(Startup, AnIdWithoutPasswordStopsBeforeTheEditionIsLookedAt) {
     EXPECT_EQ(Start("id:walker 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: bad excute"}));
     EXPECT_TRUE(GetRequestedDataArchives().empty());
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler", "replay state 1", "remove crash handler"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1"}));
+    EXPECT_FALSE(IsCrashHandlerInstalled()) << "removed again";
     EXPECT_EQ(g_cmdLineLoginPending, 1);
 }
 
@@ -166,10 +201,11 @@ TEST_F(Startup, ALineWithoutAnEditionSwitchAsksForTheLauncher) {
 }
 
 TEST_F(Startup, AFailingCrashHandlerEndsStartUpAtOnce) {
-    g_crashHandlerOk = false;
+    ASSERT_TRUE(InstallCrashHandlerFor("/tmp/other", nullptr)); // the place is taken
     EXPECT_EQ(Start("id:walker pw:secret 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: minidump install fail"}));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler"}));
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(IsCrashHandlerInstalled()) << "the handler that was there stays";
 }
 
 TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
@@ -178,7 +214,7 @@ TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
     EXPECT_EQ(GetRequestedDataArchives(), (std::vector<std::string>{"data.tpa"}));
     EXPECT_FALSE(fs::exists("savedata"));
     EXPECT_FALSE(g_loop.ran);
-    EXPECT_EQ(g_calls.back(), "remove crash handler");
+    EXPECT_FALSE(IsCrashHandlerInstalled());
 }
 
 TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
@@ -187,11 +223,15 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"install crash handler", "replay state 1", "reset session",
-                                                 "init game state", "init network", "load layout", "load guild flag",
-                                                 "refresh skins", "intro 1", "main loop", "free centre image",
-                                                 "shut down network", "delete windows", "save layout", "save options",
-                                                 "release textures", "release device", "remove crash handler"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "reset session", "init game state", "load layout",
+                                                 "refresh skins", "main loop", "free centre image", "delete windows",
+                                                 "save layout", "save options"}));
+    EXPECT_TRUE(g_loop.crashHandler);
+    EXPECT_TRUE(g_loop.device);
+    EXPECT_EQ(g_loop.world, "login.rsw");
+    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_EQ(g_renderer, nullptr);
+    EXPECT_EQ(g_3dDevice.GetDevice(), nullptr);
     EXPECT_TRUE(g_loop.window);
     EXPECT_TRUE(g_loop.scheduler);
     EXPECT_TRUE(g_loop.sound);
@@ -210,14 +250,21 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_EQ(g_cmdLinePassword[0], '\0') << "cleared by the end of the run";
 }
 
+TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("msgStringTable.txt", "zero#\r\none#\r\nthe third text#\r\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_loop.scriptMessage, "the third text");
+    ASSERT_EQ(g_loop.modeMessages.size(), 1u);
+    EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
 TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
+    winsock::SetStartupFailsForTesting(true); // a started network would end start-up
     EXPECT_EQ(Start("Replay 1tes1 id: pw:"), kExitNormal);
     EXPECT_EQ(g_isReplayMode, 1);
     EXPECT_EQ(g_loop.firstLoginState, 29);
-    for (const std::string& call : g_calls) {
-        EXPECT_NE(call, "init network");
-    }
 }
 
 TEST_F(Startup, TwoEditionSwitchesUseTheFirstRowOfTheTable) {
@@ -307,7 +354,7 @@ TEST_F(Startup, AManagerThatFailsIsNamedInAnErrorBoxAndEverythingMadeIsReleased)
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_hMainWnd, nullptr);
     for (const std::string& call : g_calls) {
-        EXPECT_TRUE(call != "save options" && call != "save layout" && call != "init network") << call;
+        EXPECT_TRUE(call != "save options" && call != "save layout") << call;
     }
     EXPECT_NE(CTagMgr::GetInstance(), nullptr);
     CTagMgr::Release();
@@ -327,20 +374,21 @@ TEST_F(Startup, EarlierFailuresEndWithTheirBoxAndExitCodeOne) {
     g_gameStateOk = false;
     EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
-    EXPECT_EQ(g_calls.back(), "remove crash handler");
+    EXPECT_FALSE(IsCrashHandlerInstalled());
 
     g_FileMgr.Clear();
     ResetDataFileAccess();
     ResetClientInfo();
     g_gameStateOk = true;
-    g_networkOk = false;
-    g_calls.clear();
+    winsock::SetStartupFailsForTesting(true);
+    m_env.Boxes().Clear();
     EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
+    EXPECT_EQ(Boxes().back(), "Error: Failed to load Winsock library!");
     EXPECT_EQ(CTimeScheduler::GetInstance(), nullptr);
     EXPECT_EQ(g_hMainWnd, nullptr);
-    EXPECT_EQ(g_calls.back(), "remove crash handler");
-    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release device"), 1);
-    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "shut down network"), 0);
+    EXPECT_FALSE(IsCrashHandlerInstalled());
+    EXPECT_EQ(g_renderer, nullptr) << "the started device was released";
+    EXPECT_EQ(g_3dDevice.GetDevice(), nullptr);
 }
 
 TEST_F(Startup, AWaitingLauncherUpdateIsAppliedAndEndsTheProgram) {

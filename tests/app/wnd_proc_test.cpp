@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/client_info.h"
-#include "app/language.h"
 #include "app/shell_wiring.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
+#include "locale/client_info.h"
+#include "locale/language.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/error_msg.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
+#include "app/setup_settings.h"
 #include "app/wnd_proc.h"
+#include "foundation/error_msg.h"
+#include "platform/ime/imm.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_window.h"
@@ -352,37 +354,60 @@ TEST_F(WndProcTest, KeyMessagesCarryTheRepeatBitAndThePcScanCode) {
     EXPECT_EQ(keys[4].lParam, 0x003B0001);
 }
 
-std::vector<std::pair<WPARAM, LPARAM>> g_languageKeys;
-int g_imeKey = 0;
-std::vector<WPARAM> g_chars;
+// A language object that records what the window procedure hands it beyond the base
+// class's own editing, which the tests read from its text and caret.
+class RecordingLanguage : public CLanguage {
+public:
+    int GetCompositionLength() override { return composition; }
+    void OnImeKey(int virtualKey) override { imeKey = virtualKey; }
+    LRESULT ProcessImeMessage(HWND, UINT message, WPARAM, LPARAM, bool& handled) override {
+        handled = takesComposition && message == WM_IME_COMPOSITION;
+        return handled ? 77 : 0;
+    }
+    int composition = 0;
+    int imeKey = 0;
+    bool takesComposition = false;
+};
+
+// The test's language as the current one for the test's length.
+class LanguageScope {
+public:
+    LanguageScope() { g_clientInfo.CurrentLanguage = &language; }
+    ~LanguageScope() { g_clientInfo.CurrentLanguage = nullptr; }
+    RecordingLanguage language;
+};
 
 class KeyWindow : public UIWindow {
 public:
     int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
         received.push_back({message, static_cast<int>(a)});
-        return a == 'T' ? 3 : 0;
+        return a == VK_END ? 3 : 0;
     }
     std::vector<std::pair<int, int>> received;
 };
 
 TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
-    g_languageKeys.clear();
-    GetShellHooks().onKeyDown = [](WPARAM key, LPARAM lParam) { g_languageKeys.push_back({key, lParam}); };
-    PushKey(g_hMainWnd, SDL_SCANCODE_B, SDLK_b, true);
+    LanguageScope scope;
+    CLanguage& language = scope.language;
+    language.InputText = "abc";
+    language.Caret = language.Anchor = 3;
+    PushKey(g_hMainWnd, SDL_SCANCODE_HOME, SDLK_HOME, true);
     PumpMessages();
-    ASSERT_EQ(g_languageKeys.size(), 1u);
-    EXPECT_EQ(g_languageKeys[0].first, static_cast<WPARAM>('B'));
+    EXPECT_EQ(language.Caret, 0) << "Home reached the language";
 
     KeyWindow focus;
     g_windowMgr.SetFocus(&focus);
-    PushKey(g_hMainWnd, SDL_SCANCODE_T, SDLK_t, true); // the window takes it (answers 3)
-    PushKey(g_hMainWnd, SDL_SCANCODE_U, SDLK_u, true);
+    PushKey(g_hMainWnd, SDL_SCANCODE_END, SDLK_END, true); // the window takes it (answers 3)
+    PumpMessages();
+    EXPECT_EQ(language.Caret, 0) << "End stayed with the window";
+    language.Caret = language.Anchor = 2;
+    PushKey(g_hMainWnd, SDL_SCANCODE_HOME, SDLK_HOME, true);
     PumpMessages();
     ASSERT_EQ(focus.received.size(), 2u);
     EXPECT_EQ(focus.received[0].first, 256);
-    EXPECT_EQ(focus.received[0].second, 'T');
-    ASSERT_EQ(g_languageKeys.size(), 2u);
-    EXPECT_EQ(g_languageKeys[1].first, static_cast<WPARAM>('U'));
+    EXPECT_EQ(focus.received[0].second, VK_END);
+    EXPECT_EQ(focus.received[1].second, VK_HOME);
+    EXPECT_EQ(language.Caret, 0) << "Home went on to the language";
     g_windowMgr.SetFocus(nullptr);
 
     // Battle mode without battle chat empties the focused chat line after each key.
@@ -394,39 +419,31 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     EXPECT_EQ(g_windowMgr.m_chatInput, "");
 }
 
-TEST_F(WndProcTest, TheIntroMovieSeesKeysFirst) {
-    g_languageKeys.clear();
-    GetShellHooks().onKeyDown = [](WPARAM key, LPARAM lParam) { g_languageKeys.push_back({key, lParam}); };
-    GetShellHooks().introMovieKey = [](int) { return 0; };
-    PushKey(g_hMainWnd, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, true);
-    PushKey(g_hMainWnd, SDL_SCANCODE_B, SDLK_b, true);
-    PumpMessages();
-    EXPECT_TRUE(g_languageKeys.empty());
-}
-
 TEST_F(WndProcTest, TextArrivesAsCharactersInTheServiceCodePage) {
     platform::SetServiceCodePage(949);
-    g_chars.clear();
-    GetShellHooks().onChar = [](WPARAM c, LPARAM) { g_chars.push_back(c); };
+    LanguageScope scope;
+    g_windowMgr.m_keyFlag = 1;
     PushText(g_hMainWnd, "a\xED\x95\x9C"); // "a" and U+D55C
-    PushKey(g_hMainWnd, SDL_SCANCODE_RETURN, SDLK_RETURN, true);
     PumpMessages();
-    const std::vector<WPARAM> expected = {'a', 0xC7, 0xD1, 0x0D};
-    EXPECT_EQ(g_chars, expected);
+    EXPECT_EQ(scope.language.InputText, "a\xC7\xD1");
+    const MSG* first = FindTraced(WM_CHAR);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->wParam, static_cast<WPARAM>('a'));
+    EXPECT_TRUE(Traced(WM_CHAR, 0xC7));
+    EXPECT_TRUE(Traced(WM_CHAR, 0xD1));
 
     // Without the text-input flag characters don't reach the language.
-    g_chars.clear();
     g_windowMgr.m_keyFlag = 0;
     SendMessageA(g_hMainWnd, WM_CHAR, 'x', 1);
-    EXPECT_TRUE(g_chars.empty());
+    EXPECT_EQ(scope.language.InputText, "a\xC7\xD1");
 }
 
 std::vector<std::string> g_hookedText;
 
 TEST_F(WndProcTest, TheTextInputHookTakesCompositionAndResultText) {
-    g_chars.clear();
+    LanguageScope scope;
+    g_windowMgr.m_keyFlag = 1;
     g_hookedText.clear();
-    GetShellHooks().onChar = [](WPARAM c, LPARAM) { g_chars.push_back(c); };
     // The hook takes compositions and sends its message at once; plain text ("q") it leaves.
     platform::SetTextInputHook([](HWND window, const SDL_Event& event) {
         if (event.type == SDL_TEXTEDITING) {
@@ -447,18 +464,17 @@ TEST_F(WndProcTest, TheTextInputHookTakesCompositionAndResultText) {
     const std::vector<std::string> expected = {"edit:ab", "text:xy"};
     EXPECT_EQ(g_hookedText, expected);
     EXPECT_TRUE(Traced(WM_IME_COMPOSITION, 0));
-    EXPECT_EQ(g_chars, std::vector<WPARAM>{'q'});
+    EXPECT_EQ(scope.language.InputText, "q");
 }
 
 TEST_F(WndProcTest, WhileTheInputMethodComposesKeyPressesArriveAsProcessKeys) {
-    g_imeKey = 0;
+    LanguageScope scope;
+    scope.language.imeKey = -1;
     platform::SetKeyDownFilter([](int key) { return key == 'K' ? VK_PROCESSKEY : key; });
-    GetShellHooks().onImeKey = [](int key) { g_imeKey = key; };
-    GetShellHooks().imeVirtualKey = [](HWND) { return static_cast<int>('K'); };
     PushKey(g_hMainWnd, SDL_SCANCODE_K, SDLK_k, true);
     PumpMessages();
     EXPECT_TRUE(Traced(WM_KEYDOWN, VK_PROCESSKEY));
-    EXPECT_EQ(g_imeKey, 'K');
+    EXPECT_EQ(scope.language.imeKey, static_cast<int>(ImmGetVirtualKey(g_hMainWnd)));
     platform::SetKeyDownFilter(nullptr);
 }
 
@@ -481,20 +497,13 @@ TEST(CandidatePageTest, ThePageIsTheBlockOfNineHoldingTheSelection) {
 }
 
 TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
-    static int candidates = 12;
-    static int composition = 3;
-    GetShellHooks().processImeMessage = [](HWND, UINT message, WPARAM, LPARAM, bool* handled) -> LRESULT {
-        *handled = message == WM_IME_COMPOSITION;
-        return *handled ? 77 : 0;
-    };
-    GetShellHooks().candidateCount = [] { return candidates; };
-    GetShellHooks().candidateSelection = [] { return 10; };
-    GetShellHooks().candidateString = [](int i) {
-        static std::string text;
-        text = "c" + std::to_string(i);
-        return text.c_str();
-    };
-    GetShellHooks().compositionLength = [] { return composition; };
+    LanguageScope scope;
+    RecordingLanguage& language = scope.language;
+    language.takesComposition = true;
+    language.CandidateCount = 12;
+    language.CandidateSelection = 10;
+    language.CandidateBuffer.assign(256, 0);
+    language.composition = 3;
     EXPECT_EQ(SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0), 77);
     UIWindow* candidateWnd = g_windowMgr.FindWindowById(WID_IMECANDIDATEWND);
     ASSERT_NE(candidateWnd, nullptr);
@@ -502,72 +511,87 @@ TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
     ASSERT_NE(compositionWnd, nullptr);
     EXPECT_TRUE(compositionWnd->IsInvalidated());
 
-    candidates = 0;
-    composition = 0;
+    language.CandidateCount = 0;
+    language.composition = 0;
     SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0);
     EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECANDIDATEWND), nullptr);
     EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECOMPOSITIONWND), nullptr);
 }
 
 TEST_F(WndProcTest, ProcessKeysGoToTheLanguageWithTheImeVirtualKey) {
-    GetShellHooks().onImeKey = [](int key) { g_imeKey = key; };
-    GetShellHooks().imeVirtualKey = [](HWND) { return 0x41; };
+    LanguageScope scope;
+    scope.language.imeKey = -1;
     PostMessageA(g_hMainWnd, WM_KEYDOWN, VK_PROCESSKEY, 1);
     PumpMessages();
-    EXPECT_EQ(g_imeKey, 0x41);
+    EXPECT_EQ(scope.language.imeKey, static_cast<int>(ImmGetVirtualKey(g_hMainWnd)));
+}
+
+// Fills a surface with one colour.
+void FillSurface(IDirectDrawSurface7* surface, DWORD colour) {
+    DDBLTFX fx = {};
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = colour;
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+}
+
+// How many pixels of a 32-bit surface hold the colour.
+int CountColour(IDirectDrawSurface7* surface, DWORD colour) {
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) {
+        return -1;
+    }
+    int count = 0;
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch);
+        for (DWORD x = 0; x < desc.dwWidth; ++x) {
+            count += (row[x] & 0xFFFFFF) == colour ? 1 : 0;
+        }
+    }
+    surface->Unlock(nullptr);
+    return count;
 }
 
 TEST_F(WndProcTest, TheMoveOfAnInactiveWindowPresentsTheLastFrameAgain) {
-    static int presents = 0;
-    presents = 0;
-    GetShellHooks().devicePresent = [](bool wait) -> long {
-        EXPECT_TRUE(wait);
-        ++presents;
-        return 0;
-    };
+    IDirectDrawSurface7* back = g_3dDevice.GetBackBuffer();
+    IDirectDrawSurface7* primary = g_3dDevice.GetPrimary();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(primary, nullptr);
+    FillSurface(primary, 0);
+    FillSurface(back, 0x00FF00);
     SendMessageA(g_hMainWnd, WM_MOVE, 0, 0);
-    EXPECT_EQ(presents, 0);
+    EXPECT_EQ(CountColour(primary, 0x00FF00), 0) << "an active window is presented by its frame loop";
     g_isAppActive = 0;
     PushWindowEvent(g_hMainWnd, SDL_WINDOWEVENT_MOVED, 10, 10);
     PumpMessages();
-    EXPECT_EQ(presents, 1);
+    EXPECT_GT(CountColour(primary, 0x00FF00), 0);
 }
 
 TEST_F(WndProcTest, ErrorBoxesShowTheDesktopFirstAndBelongToTheMainWindow) {
-    static std::vector<std::string> order;
-    order.clear();
-    GetShellHooks().showGdiSurface = [] { order.push_back("gdi"); };
+    InstallStartupLinks();
+    IDirectDrawSurface7* back = g_3dDevice.GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
     MessageBoxRecorder boxes(IDCANCEL);
     EXPECT_EQ(ErrorMsg("Something failed", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(back->Unlock(nullptr), DDERR_NOTLOCKED) << "the desktop surface came forward first";
     EXPECT_EQ(ErrorMsgNumber(42), IDCANCEL);
+    RemoveStartupLinks();
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(order.size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].owner, g_hMainWnd);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_EQ(boxes.Boxes()[1].text, "42\n");
     EXPECT_EQ(boxes.Boxes()[1].type, MB_OK);
 }
 
-TEST_F(WndProcTest, TheDeviceStartsWithTheWindowFlagsAndReportsFailure) {
-    static DWORD flags = 0;
-    static ShellDisplayMode mode{};
-    static long result = 0;
-    GetShellHooks().deviceInit = [](HWND window, const BYTE*, const BYTE*, const ShellDisplayMode& m, DWORD f) {
-        EXPECT_EQ(window, g_hMainWnd);
-        flags = f;
-        mode = m;
-        return result;
-    };
+TEST_F(WndProcTest, TheDeviceStartsOnTheMainWindowAndReportsFailure) {
+    StopDevice(); // the fixture's own device
     MessageBoxRecorder boxes;
-    EXPECT_EQ(InitDevice3D(), 1);
-    EXPECT_EQ(flags, 6u);
-    EXPECT_EQ(mode.width, 640);
-    EXPECT_EQ(mode.refreshRate, 0);
-    g_display.isFullScreen = 1;
-    EXPECT_EQ(InitDevice3D(), 1);
-    EXPECT_EQ(flags, 7u);
-    result = -1;
+    std::fill(std::begin(g_setup.guidDevice), std::end(g_setup.guidDevice), BYTE{0x77}); // no such device
     EXPECT_EQ(InitDevice3D(), 0);
+    EXPECT_EQ(g_renderer, nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Cannot init d3d OR tpa file has problem.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
@@ -611,7 +635,6 @@ protected:
         ResetClientInfo();
         g_clientInfo.ServiceType = 0;
         SetLanguageByServiceType();
-        InstallShellHooks();
         ASSERT_NE(g_clientInfo.CurrentLanguage, nullptr);
         g_windowMgr.m_keyFlag = 1; // an edit field has the focus
     }
@@ -642,11 +665,12 @@ TEST_F(TextInputChainTest, TypedAndComposedTextReachesTheLanguageInTheServiceCod
 
 namespace {
 
-TEST_F(WndProcTest, TheMainWindowStartsTheRealDeviceThroughTheInstalledHooks) {
+TEST_F(WndProcTest, TheMainWindowStartsTheRealDevice) {
     StopDevice(); // the fixture's own device
     ResetClientInfo();
-    InstallShellHooks();
     ASSERT_EQ(InitDevice3D(), 1);
+    EXPECT_EQ(g_3dDevice.GetWindow(), g_hMainWnd);
+    EXPECT_FALSE(g_3dDevice.IsFullScreen());
     EXPECT_EQ(ShellDeviceWidth(), g_display.width);
     EXPECT_EQ(ShellDeviceHeight(), g_display.height);
     EXPECT_GE(g_3dDevice.Present(false), 0);
@@ -654,7 +678,6 @@ TEST_F(WndProcTest, TheMainWindowStartsTheRealDeviceThroughTheInstalledHooks) {
     EXPECT_EQ(g_renderer->GetWidth(), g_display.width);
     g_3dDevice.DeleteRenderer(g_renderer);
     g_3dDevice.Shutdown();
-    ResetShellHooks();
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/byte_writer.h"
 #include "foundation/mem_map_file.h"
 #include "foundation/t_pak.h"
+#include "platform/io/byte_writer.h"
 #include "platform/win32/win_file.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"

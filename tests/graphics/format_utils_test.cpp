@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/byte_reader.h"
 #include "graphics/formats/format_utils.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/client_info.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "foundation/scoped_time_zone.h"
@@ -17,6 +16,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/frame_overlays.h"
+#include "locale/client_info.h"
 #include "platform/gdi/gdi_font.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/byte_reader.h"
 #include "graphics/screen_capture.h"
+#include "platform/io/byte_reader.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/client_info.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/sprite_image_cache.h"
 #include "graphics/texture.h"
+#include "locale/client_info.h"
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/client_info.h"
-#include "app/language.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/font_cache.h"
 #include "graphics/text_dc.h"
+#include "locale/client_info.h"
+#include "locale/language.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_text_state.h"
 

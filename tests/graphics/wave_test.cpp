@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/byte_writer.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/wave.h"
+#include "platform/io/byte_writer.h"
 #include "platform/sound/mss.h"
 #include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"

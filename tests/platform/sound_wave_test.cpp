@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/byte_writer.h"
+#include "platform/io/byte_writer.h"
 #include "platform/sound/mss.h"
 #include "support/sound_fixtures.h"
 

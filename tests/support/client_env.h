@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/client_info.h"
 #include "foundation/data_file_access.h"
-#include "foundation/msg_str.h"
-#include "foundation/ui_path.h"
+#include "locale/client_info.h"
+#include "locale/msg_str.h"
+#include "locale/ui_path.h"
 #include "platform/ime/imm.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/path_map.h"

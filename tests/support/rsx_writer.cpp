@@ -1,6 +1,6 @@
 #include "support/rsx_writer.h"
 
-#include "foundation/byte_writer.h"
+#include "platform/io/byte_writer.h"
 
 namespace testsupport {
 

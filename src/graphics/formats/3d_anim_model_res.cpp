@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 #include "graphics/formats/texture_link.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

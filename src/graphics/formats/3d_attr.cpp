@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error_msg.h"
 #include "foundation/3d_intersect.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/error_msg.h"
 #include "foundation/data_path.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 
 C3dGrannyAnimBank g_grannyAnimBank;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"

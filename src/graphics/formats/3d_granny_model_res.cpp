@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"

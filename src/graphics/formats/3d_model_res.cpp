@@ -5,13 +5,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/error_msg.h"
 #include "foundation/3d_matrix.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 #include "graphics/formats/texture_link.h"
+#include "platform/io/byte_reader.h"
 #include "world/3d_volume_box.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error_msg.h"
 #include "foundation/3d_matrix.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/format_utils.h"
+#include "platform/io/byte_reader.h"
 #include "world/quad_tree_node.h"
 #include "world/weather.h"
 

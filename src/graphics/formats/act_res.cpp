@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
 #include "graphics/formats/spr_res.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 #include "platform/jpeg/jpeg_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/bitmap_decode.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 
 bool HasRecords(CByteReader& reader, std::uint64_t count, std::uint64_t recordSize) {
     if (recordSize != 0 && count > std::numeric_limits<std::uint64_t>::max() / recordSize) {

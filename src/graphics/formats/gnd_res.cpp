@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "foundation/byte_reader.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/byte_reader.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/format_utils.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

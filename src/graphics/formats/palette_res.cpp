@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"

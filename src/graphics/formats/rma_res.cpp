@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/error_msg.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "foundation/tokenizer.h"

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/spr_rle.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "platform/io/byte_reader.h"
 
 bool g_halveSpriteWidth = false;
 bool g_halveSpriteHeight = false;

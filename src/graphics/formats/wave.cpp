@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_msg.h"
-#include "foundation/byte_reader.h"
+#include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "platform/io/byte_reader.h"
 #include "platform/sound/mss.h"
 
 namespace {

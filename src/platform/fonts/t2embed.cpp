@@ -7,8 +7,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "foundation/byte_reader.h"
 #include "platform/fonts/embedded_faces.h"
+#include "platform/io/byte_reader.h"
 #include "platform/win32/code_page.h"
 
 namespace {

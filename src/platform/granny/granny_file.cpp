@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/byte_reader.h"
 #include "platform/granny/granny_objects.h"
+#include "platform/io/byte_reader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 
 namespace platform::sound {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/byte_reader.h"
-#include "foundation/byte_writer.h"
+#include "platform/io/byte_reader.h"
+#include "platform/io/byte_writer.h"
 
 namespace platform::sound {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/byte_reader.h"
+#include "platform/io/byte_reader.h"
 #include "platform/sound/mp3_decoder.h"
 #include "platform/sound/mss.h"
 #include "platform/sound/riff_wave.h"

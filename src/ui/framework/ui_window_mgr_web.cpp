@@ -3,7 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/web_browser.h"
-#include "foundation/msg_str.h"
+#include "locale/msg_str.h"
 
 namespace {
 
