@@ -39,6 +39,11 @@ void SpriteSeeds() {
         writer.Add32BitImage(2, 2, Pattern(2, 2));
         Seed("spr", "v" + std::to_string(version) + ".spr", writer.Write());
     }
+    // Streams that miss pixels or pass the image still load.
+    CSprWriter loose(0x201);
+    loose.AddEncodedImage(4, 3, {1, 0, 3});
+    loose.AddEncodedImage(2, 1, {7, 0, 9, 5});
+    Seed("spr", "loose.spr", loose.Write());
     RawPalette palette{};
     palette[4] = 255;
     Seed("pal", "palette.pal", WritePal(palette));
@@ -75,6 +80,9 @@ void ImageSeeds() {
     runLength.runLength = true;
     Seed("bitmap", "plain.tga", std::string(1, '\1') + WriteTga(5, 3, pixels));
     Seed("bitmap", "packed.tga", std::string(1, '\1') + WriteTga(5, 3, pixels, runLength));
+    CTgaWriterOptions topDown;
+    topDown.topDown = true;
+    Seed("bitmap", "top_down.tga", std::string(1, '\1') + WriteTga(5, 3, pixels, topDown));
     std::vector<BYTE> bgr(16 * 8 * 3);
     for (std::size_t i = 0; i < bgr.size(); ++i) {
         bgr[i] = static_cast<BYTE>(i * 5);

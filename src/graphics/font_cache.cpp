@@ -4,7 +4,6 @@
 
 #include "platform/gdi/gdi_font.h"
 #include "platform/win32/ascii_case.h"
-#include "platform/win32/code_page.h"
 
 CFontCache g_fontCache;
 
@@ -12,17 +11,18 @@ namespace {
 
 struct SystemFace {
     int charset;
-    const char* primary; // in the face's own language
+    const char* primary; // in the face's own language, bytes in the charset's code page
     const char* fallback;
 };
 
-// Face kinds 0-11.
+// Face kinds 0-11. The primary names of kinds 0-4: "굴림" in code page 949,
+// "ＭＳ Ｐゴシック" in 932, "宋体" in 936 and "細明體" in 950.
 constexpr SystemFace kSystemFaces[] = {
-    {HANGUL_CHARSET, "굴림", "Gulim"},
+    {HANGUL_CHARSET, "\xB1\xBC\xB8\xB2", "Gulim"},
     {ANSI_CHARSET, "Arial", "Arial"},
-    {SHIFTJIS_CHARSET, "ＭＳ Ｐゴシック", "MS Gothic"},
-    {GB2312_CHARSET, "宋体", "SimSun"},
-    {CHINESEBIG5_CHARSET, "細明體", "MingLiU"},
+    {SHIFTJIS_CHARSET, "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", "MS Gothic"},
+    {GB2312_CHARSET, "\xCB\xCE\xCC\xE5", "SimSun"},
+    {CHINESEBIG5_CHARSET, "\xB2\xD3\xA9\xFA\xC5\xE9", "MingLiU"},
     {THAI_CHARSET, "Tahoma", "Tahoma"},
     {TURKISH_CHARSET, "Arial", "Arial"},
     {ANSI_CHARSET, "Verdana", "Verdana"},
@@ -103,14 +103,12 @@ const char* GetEmbeddedFaceName(int faceKind) {
 }
 
 std::string ChooseFaceName(const char* primary, const char* fallback, int charset) {
-    const UINT codePage = platform::gdi::CharsetCodePage(charset);
     for (const char* face : {primary, fallback}) {
         if (face == nullptr || face[0] == '\0') {
             continue;
         }
-        const std::string name = platform::FromUtf8(face, codePage);
-        if (FamilyExists(name, charset)) {
-            return name;
+        if (FamilyExists(face, charset)) {
+            return face;
         }
     }
     return std::string();

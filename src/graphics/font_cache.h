@@ -15,15 +15,16 @@ constexpr int kLastEmbeddedFace = 28;
 
 // The GDI charset of a face kind: its table entry, 0 for kinds outside the table.
 int GetFaceCharset(int faceKind);
-// The names of a system face kind 0-11 (UTF-8), null for other kinds.
+// The names of a system face kind 0-11 (bytes in the code page of the kind's charset),
+// null for other kinds.
 const char* GetPrimaryFaceName(int faceKind);
 const char* GetFallbackFaceName(int faceKind);
 // The face name of an embedded face kind 20-28 (its font file's name), null for others.
 const char* GetEmbeddedFaceName(int faceKind);
 
-// The face name a system font is made with, as bytes in the charset's code page: the
-// primary face when a family of that name exists for the charset, else the fallback
-// face when one exists, else empty (the default face).
+// The face name a system font is made with, names given and returned as bytes in the
+// charset's code page: the primary face when a family of that name exists for the
+// charset, else the fallback face when one exists, else empty (the default face).
 std::string ChooseFaceName(const char* primary, const char* fallback, int charset);
 
 class CFontCache {

@@ -3,6 +3,7 @@
 #include "foundation/3d_intersect.h"
 #include "graphics/format_test_fixture.h"
 #include "graphics/formats/3d_attr.h"
+#include "platform/win32/code_page.h"
 #include "support/gat_writer.h"
 
 using formattest::FormatTest;
@@ -13,8 +14,11 @@ using testsupport::WriteGat;
 
 namespace {
 
-const char kOldVersionText[] =
-    "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 ZONEMAKER 에서 교정하세요";
+// The box shows its text in code page 949.
+std::string OldVersionText() {
+    return platform::FromUtf8(
+        "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 ZONEMAKER 에서 교정하세요", 949);
+}
 
 class AttrTest : public FormatTest {
 protected:
@@ -195,19 +199,35 @@ TEST_F(AttrTest, WrongMagicAndMissingFilesFailWithTheOldVersionBox) {
     file.magic = "KWAX";
     EXPECT_FALSE(LoadGat(file));
     EXPECT_FALSE(m_attr.Load("missing.gat"));
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kOldVersionText, kOldVersionText}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{OldVersionText(), OldVersionText()}));
 }
 
-TEST_F(AttrTest, UnsupportedVersionsFailTheLoad) {
+TEST_F(AttrTest, UnsupportedVersionsAreShownAndKeepTheGridAsItWas) {
+    GatFile small = MakeFlatGat(2, 3, 4.0f, 7);
     for (auto version : {std::pair<int, int>{1, 3}, {2, 0}, {0, 2}}) {
+        SCOPED_TRACE(testing::Message() << version.first << "." << version.second);
         GatFile file = NumberedGrid();
         file.major = std::uint8_t(version.first);
         file.minor = std::uint8_t(version.second);
-        C3dAttr attr;
         WriteData("v.gat", WriteGat(file));
-        EXPECT_FALSE(attr.Load("v.gat")) << version.first << "." << version.second;
+        // A new grid stays empty.
+        C3dAttr fresh;
+        EXPECT_TRUE(fresh.Load("v.gat"));
+        EXPECT_EQ(fresh.GetGridWidth(), 0);
+        EXPECT_EQ(fresh.GetGridHeight(), 0);
+        EXPECT_EQ(fresh.GetCell(0, 0), nullptr);
+        // A grid read before keeps its cells.
+        WriteData("small.gat", WriteGat(small));
+        C3dAttr reused;
+        ASSERT_TRUE(reused.Load("small.gat"));
+        EXPECT_TRUE(reused.Load("v.gat"));
+        EXPECT_EQ(reused.GetGridWidth(), 2);
+        EXPECT_EQ(reused.GetGridHeight(), 3);
+        ASSERT_NE(reused.GetCell(1, 2), nullptr);
+        EXPECT_EQ(reused.GetCell(1, 2)->type, 7u);
+        EXPECT_EQ(reused.GetCell(1, 2)->h[0], 4.0f);
     }
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, "C3dAttr::Unsupported Version"));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(6, "C3dAttr::Unsupported Version"));
 }
 
 TEST_F(AttrTest, FilesShorterThanTheirCellsFail) {

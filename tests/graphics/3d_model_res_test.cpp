@@ -8,6 +8,7 @@
 #include "foundation/res_mgr.h"
 #include "graphics/format_test_fixture.h"
 #include "graphics/formats/3d_model_res.h"
+#include "platform/win32/code_page.h"
 #include "support/rsm_writer.h"
 #include "world/3d_volume_box.h"
 
@@ -22,8 +23,11 @@ using testsupport::WriteRsm;
 
 namespace {
 
-const char kBadFormatText[] = "잘못된 포맷의 모델파일임.";
-const char kBadVersionText[] = "지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다";
+// The boxes show their texts in code page 949.
+std::string BadFormatText() { return platform::FromUtf8("잘못된 포맷의 모델파일임.", 949); }
+std::string BadVersionText() {
+    return platform::FromUtf8("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다", 949);
+}
 
 RsmFace Face(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t texture = 0, std::int32_t group = 0) {
     RsmFace face;
@@ -301,21 +305,51 @@ TEST_F(ModelTest, WrongMagicAndVersionsShowTheirBoxes) {
     }
     EXPECT_FALSE(m_model.Load("missing.rsm"));
     EXPECT_EQ(BoxTexts(),
-              (std::vector<std::string>{kBadFormatText, kBadVersionText, kBadVersionText, kBadVersionText}));
+              (std::vector<std::string>{BadFormatText(), BadVersionText(), BadVersionText(), BadVersionText()}));
 }
 
-TEST_F(ModelTest, IndicesOutsideTheirTablesFailTheLoad) {
+TEST_F(ModelTest, AFaceNamingWhatItsNodeLacksIsLeftOut) {
+    struct Case {
+        const char* what;
+        std::uint8_t minor;
+        void (*spoil)(RsmFace&);
+    } cases[] = {
+        {"texture index past the node's textures", 4, [](RsmFace& f) { f.textureIndex = 2; }},
+        {"texture index in the old layout", 1, [](RsmFace& f) { f.textureIndex = 0xFFFF; }},
+        {"vertex index", 4, [](RsmFace& f) { f.vertex[2] = 4; }},
+        {"texture vertex index", 3, [](RsmFace& f) { f.texVertex[1] = 4; }},
+        {"smoothing group 32", 5, [](RsmFace& f) { f.smoothGroup = 32; }},
+        {"negative smoothing group", 2, [](RsmFace& f) { f.smoothGroup = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RsmFile file = Sample(c.minor);
+        c.spoil(file.nodes[0].faces[0]); // base: the first of its two faces
+        C3dModelRes model;
+        WriteData("bad.rsm", WriteRsm(file));
+        ASSERT_TRUE(model.Load("bad.rsm"));
+        ASSERT_EQ(model.GetNodes().size(), 3u);
+        const C3dMesh& mesh = *model.GetNodes()[0]->mesh;
+        ASSERT_EQ(mesh.GetFaceCount(), 1);
+        EXPECT_EQ(mesh.faces[0].vertex[0], 1); // the other face, Face(1, 3, 2)
+        EXPECT_EQ(mesh.faces[0].vertex[1], 3);
+        EXPECT_EQ(mesh.GetFaceNormals().size(), 1u);
+        EXPECT_EQ(mesh.GetCornerNormals().size(), 3u);
+        EXPECT_EQ(model.GetNodes()[0]->GetTextureCount(), 2);
+        EXPECT_EQ(model.GetNodes()[1]->mesh->GetFaceCount(), 1);
+        EXPECT_EQ(model.GetNodes()[2]->parent, model.GetNodes()[1].get());
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(m_textures.HeldLocks(), 0);
+}
+
+TEST_F(ModelTest, NodeTexturesAndLinksOutsideTheFileFailTheLoad) {
     struct Case {
         const char* what;
         void (*spoil)(RsmFile&);
     } cases[] = {
         {"texture name index", [](RsmFile& f) { f.nodes[1].textures = {2}; }},
         {"negative texture name index", [](RsmFile& f) { f.nodes[1].textures = {-1}; }},
-        {"vertex index", [](RsmFile& f) { f.nodes[1].faces[0].vertex[2] = 3; }},
-        {"texture vertex index", [](RsmFile& f) { f.nodes[1].faces[0].texVertex[1] = 3; }},
-        {"face texture index", [](RsmFile& f) { f.nodes[1].faces[0].textureIndex = 1; }},
-        {"smoothing group 32", [](RsmFile& f) { f.nodes[1].faces[0].smoothGroup = 32; }},
-        {"negative smoothing group", [](RsmFile& f) { f.nodes[1].faces[0].smoothGroup = -1; }},
         {"unknown parent", [](RsmFile& f) { f.nodes[2].parentName = "nobody"; }},
         {"own parent", [](RsmFile& f) { f.nodes[2].parentName = "lamp"; }},
         {"parent loop", [](RsmFile& f) { f.nodes[1].parentName = "lamp"; }},

@@ -197,11 +197,13 @@ TEST_F(BitmapResTest, TgaPacketsRowsAndRefusals) {
     EXPECT_EQ(Pixels(), std::vector<DWORD>(8, r));
     EXPECT_FALSE(Decode("t.tga", header + repeat)); // data ends before the image is full
 
-    // A top-left origin in the descriptor is honoured.
-    std::string topLeft = header;
-    topLeft[17] = 0x20;
-    ASSERT_TRUE(Decode("t.tga", topLeft + repeat + raw));
-    EXPECT_EQ(Pixels(), (std::vector<DWORD>{r, r, r, r, g, b, g, b}));
+    // The descriptor's origin bits change nothing: the first stored row is the bottom one.
+    for (char descriptor : {'\x20', '\x28', '\x10', '\x30'}) {
+        std::string marked = header;
+        marked[17] = descriptor;
+        ASSERT_TRUE(Decode("t.tga", marked + repeat + raw));
+        EXPECT_EQ(Pixels(), (std::vector<DWORD>{g, b, g, b, r, r, r, r})) << int(descriptor);
+    }
 
     // Height 0: no pixels, success.
     std::string empty = header;
@@ -221,15 +223,17 @@ TEST_F(BitmapResTest, TgaPacketsRowsAndRefusals) {
         EXPECT_EQ(m_bitmap.GetData(), nullptr);
     }
     EXPECT_FALSE(Decode("t.tga", header.substr(0, 17)));
-    // Our own writer's files, with and without runs.
+    // Our own writer's files, with and without runs; one stored top row first (and
+    // marked so) reads upside down.
     const std::vector<DWORD> pattern = {0x80112233, 0x80112233, 0x80112233, 0x00FFFFFF, 0xFF000000, 0x10203040};
+    const std::vector<DWORD> flipped = {0x00FFFFFF, 0xFF000000, 0x10203040, 0x80112233, 0x80112233, 0x80112233};
     for (bool runLength : {false, true}) {
         for (bool topDown : {false, true}) {
             CTgaWriterOptions options;
             options.runLength = runLength;
             options.topDown = topDown;
             ASSERT_TRUE(Decode("w.tga", WriteTga(3, 2, pattern, options)));
-            EXPECT_EQ(Pixels(), pattern);
+            EXPECT_EQ(Pixels(), topDown ? flipped : pattern) << runLength << topDown;
         }
     }
 }

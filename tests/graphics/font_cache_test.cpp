@@ -41,9 +41,12 @@ TEST(FaceTables, CharsetsOfEveryFaceKind) {
 }
 
 TEST(FaceTables, FaceNames) {
-    EXPECT_STREQ(GetPrimaryFaceName(0), "굴림");
+    // The primary names are bytes in the code pages of their charsets.
+    EXPECT_EQ(GetPrimaryFaceName(0), platform::FromUtf8("굴림", 949));
     EXPECT_STREQ(GetFallbackFaceName(0), "Gulim");
-    EXPECT_STREQ(GetPrimaryFaceName(2), "ＭＳ Ｐゴシック");
+    EXPECT_EQ(GetPrimaryFaceName(2), platform::FromUtf8("ＭＳ Ｐゴシック", 932));
+    EXPECT_EQ(GetPrimaryFaceName(3), platform::FromUtf8("宋体", 936));
+    EXPECT_EQ(GetPrimaryFaceName(4), platform::FromUtf8("細明體", 950));
     EXPECT_STREQ(GetFallbackFaceName(4), "MingLiU");
     EXPECT_STREQ(GetPrimaryFaceName(11), "Tahoma");
     EXPECT_EQ(GetPrimaryFaceName(12), nullptr);

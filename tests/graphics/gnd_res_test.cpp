@@ -274,16 +274,82 @@ TEST_F(GndTest, FilesEndingBeforeTheirDataFail) {
     }
 }
 
-TEST_F(GndTest, IndicesOutsideTheirTablesFail) {
+TEST_F(GndTest, ABadSurfaceIndexLeavesOnlyThatSurfaceWithoutItsTextureOrLightmap) {
+    struct Case {
+        const char* what;
+        int surface;        // the surface spoiled
+        bool keepsTexture;  // whether its texture name is still found
+        bool keepsLightmap; // whether its lightmap is still given
+        void (*spoil)(GndFile&);
+    } cases[] = {
+        {"texture past the names", 3, false, true, [](GndFile& f) { f.surfaces[3].texture = 2; }},
+        {"negative texture", 0, false, true, [](GndFile& f) { f.surfaces[0].texture = -1; }},
+        {"lightmap past the table", 2, true, false, [](GndFile& f) { f.surfaces[2].lightmap = 2; }},
+        {"largest lightmap index", 1, true, false, [](GndFile& f) { f.surfaces[1].lightmap = 0xFFFF; }},
+        {"both", 2, false, false,
+         [](GndFile& f) {
+             f.surfaces[2].texture = 0x7FFF;
+             f.surfaces[2].lightmap = 7;
+         }},
+    };
+    for (std::uint8_t minor : {7, 9}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " in 1." << int(minor));
+            GndFile file = SampleGround(minor);
+            c.spoil(file);
+            CGndRes gnd;
+            WriteData("bad.gnd", WriteGnd(file));
+            ASSERT_TRUE(gnd.Load("bad.gnd"));
+            ASSERT_EQ(gnd.GetSurfaceCount(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const CGndSurface* surface = gnd.GetSurface(i);
+                ASSERT_NE(surface, nullptr);
+                EXPECT_EQ(surface->color, 0xFF000000u + std::uint32_t(i)) << i;
+                const bool spoiled = i == c.surface;
+                EXPECT_EQ(gnd.GetTextureName(surface->textureIndex) != nullptr, !spoiled || c.keepsTexture) << i;
+                std::uint8_t lightmap[256];
+                std::memset(lightmap, 0xAA, sizeof(lightmap));
+                const bool given = gnd.GetLightmap(surface->lightmapIndex, lightmap);
+                EXPECT_EQ(given, !spoiled || c.keepsLightmap) << i;
+                if (given) {
+                    GndLightmap expected = Lightmap(surface->lightmapIndex + 1);
+                    EXPECT_EQ(std::memcmp(lightmap, expected.data(), 256), 0) << i;
+                } else {
+                    EXPECT_EQ(lightmap[0], 0);
+                    EXPECT_EQ(lightmap[255], 0);
+                }
+            }
+            EXPECT_EQ(gnd.GetCell(2, 1)->top, 1); // the cells after the surfaces are read too
+        }
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(GndTest, ALightmapNamingAMissingPlaneIsTheOnlyOneLost) {
+    for (std::int32_t bad : {8, -1, 0x7FFFFFFF}) {
+        SCOPED_TRACE(bad);
+        GndFile file = SampleGround(9); // lightmap 0 uses planes 0-3, lightmap 1 planes 4-7
+        file.lightmapRecords[1][2] = bad;
+        CGndRes gnd;
+        WriteData("bad.gnd", WriteGnd(file));
+        ASSERT_TRUE(gnd.Load("bad.gnd"));
+        std::uint8_t lightmap[256];
+        ASSERT_TRUE(gnd.GetLightmap(0, lightmap));
+        GndLightmap expected = Lightmap(1);
+        EXPECT_EQ(std::memcmp(lightmap, expected.data(), 256), 0);
+        std::memset(lightmap, 0xAA, sizeof(lightmap));
+        EXPECT_FALSE(gnd.GetLightmap(1, lightmap));
+        EXPECT_EQ(lightmap[0], 0);
+        EXPECT_EQ(lightmap[255], 0);
+        EXPECT_EQ(gnd.GetSurfaceCount(), 4);
+    }
+}
+
+TEST_F(GndTest, SizesAndCountsThatCannotBeReadFail) {
     struct Case {
         const char* what;
         void (*spoil)(GndFile&);
     } cases[] = {
-        {"plane index", [](GndFile& f) { f.lightmapRecords[1][2] = 8; }},
-        {"negative plane index", [](GndFile& f) { f.lightmapRecords[0][0] = -1; }},
-        {"surface texture", [](GndFile& f) { f.surfaces[3].texture = 2; }},
-        {"negative surface texture", [](GndFile& f) { f.surfaces[0].texture = -1; }},
-        {"surface lightmap", [](GndFile& f) { f.surfaces[2].lightmap = 2; }},
         {"negative width", [](GndFile& f) { f.width = -3; }},
         {"huge cells", [](GndFile& f) { f.width = f.height = 0x7FFFFFFF; }},
     };

@@ -1,5 +1,5 @@
 // CSprRes and CPaletteRes: every sprite version through our writer, the stored and
-// encoded palette images, halving at load, 32-bit images as textures, and the refusals.
+// encoded palette images, halving at load, 32-bit images as textures, and damaged files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -165,18 +165,11 @@ TEST_F(SprResTest, ARawImageWhoseStreamPasses65535BytesKeepsItAll) {
     EXPECT_EQ(Decoded(*spr.m_images[0][0]), noise);
 }
 
-TEST_F(SprResTest, DamagedFilesFailWithTheirMessages) {
+TEST_F(SprResTest, BadHeadersFailWithTheirMessages) {
     CSprWriter good(0x201);
     good.SetPalette(TestPalette());
     good.AddPaletteImage(2, 2, {1, 0, 0, 2});
     const std::string bytes = good.Write();
-
-    CSprWriter shortStream(0x201);
-    shortStream.AddEncodedImage(2, 2, {1, 0, 2});
-    CSprWriter longStream(0x201);
-    longStream.AddEncodedImage(2, 2, {1, 2, 3, 4, 5});
-    CSprWriter wide(0x200);
-    wide.AddPaletteImage(0x8000, 0, {});
     std::string badMagic = bytes;
     badMagic[1] = 'Q';
     std::string newer = bytes;
@@ -192,11 +185,6 @@ TEST_F(SprResTest, DamagedFilesFailWithTheirMessages) {
         {"magic", badMagic, {"Illegal File Format", path}},
         {"version 0x202", newer, {"Unsupported Version. Content may be corrupted"}},
         {"header only", bytes.substr(0, 4), {"Illegal File Format", path}},
-        {"no room for the palette", bytes.substr(0, 600), {"Spr :: Broken File : " + path}},
-        {"image cut short", bytes.substr(0, 11) + std::string(1024, '\0'), {"Spr :: Broken File : " + path}},
-        {"stream shorter than the image", shortStream.Write(), {"Spr :: Broken File : " + path}},
-        {"stream longer than the image", longStream.Write(), {"Spr :: Broken File : " + path}},
-        {"width past 16 bits signed", wide.Write(), {"Spr :: Broken File : " + path}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,6 +205,103 @@ TEST_F(SprResTest, DamagedFilesFailWithTheirMessages) {
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Spr :: Cannot find File : sprite\\none.spr");
 }
 
+TEST_F(SprResTest, StreamsThatMissPixelsLeaveThemTransparentAndStreamsThatOverrunAreCut) {
+    struct Case {
+        const char* what;
+        Bytes stream; // of a 2 x 2 image
+        Bytes pixels; // as loaded
+        Bytes halved; // the 1 x 1 image with both switches on
+    };
+    const Case cases[] = {
+        {"ends early", {1, 0, 2}, {1, 0, 0, 0}, {1}},
+        {"empty", {}, {0, 0, 0, 0}, {0}},
+        {"zero without its count", {3, 4, 0}, {3, 4, 0, 0}, {3}},
+        {"bytes left over", {1, 2, 3, 4, 5}, {1, 2, 3, 4}, {1}},
+        {"run past the end", {6, 0, 9}, {6, 0, 0, 0}, {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSprWriter writer(0x201);
+        writer.SetPalette(TestPalette());
+        writer.AddEncodedImage(2, 2, c.stream);
+        writer.AddPaletteImage(1, 2, {7, 8});
+        m_data.Write("sprite/loose.spr", writer.Write());
+        for (bool halve : {false, true}) {
+            g_halveSpriteWidth = halve;
+            g_halveSpriteHeight = halve;
+            CSprRes spr;
+            ASSERT_TRUE(spr.Load("sprite\\loose.spr"));
+            ASSERT_EQ(spr.m_images[0].size(), 2u);
+            const CSprImage& image = *spr.m_images[0][0];
+            EXPECT_EQ(image.GetFullWidth(), 2);
+            EXPECT_EQ(image.GetFullHeight(), 2);
+            // The kept stream fills the image exactly, as the encoder writes it.
+            const Bytes& expected = halve ? c.halved : c.pixels;
+            EXPECT_EQ(image.pixels, EncodeSprRle(expected.data(), expected.size()));
+            EXPECT_EQ(Decoded(image), expected);
+            EXPECT_EQ(Decoded(*spr.m_images[0][1]), halve ? Bytes{} : Bytes({7, 8}));
+        }
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(SprResTest, OnlyTheImagesThatCannotBeReadAreLost) {
+    CSprWriter wide(0x200);
+    wide.AddPaletteImage(0x8000, 0, {}); // a width past the 16-bit signed field
+    wide.AddPaletteImage(2, 1, {4, 5});
+    CSprWriter vast(0x201);
+    vast.AddEncodedImage(4000, 4000, {0, 255}); // more pixels than any stream can fill
+    vast.AddPaletteImage(2, 1, {4, 5});
+    CSprWriter cut(0x100);
+    cut.AddPaletteImage(2, 1, {4, 5});
+    cut.AddPaletteImage(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t paletteImages;
+        int emptyAt; // the index of the palette image kept empty, or -1
+    };
+    const Case cases[] = {
+        {"width past 16 bits signed", wide.Write(), 2, 0},
+        {"image larger than any stream", vast.Write(), 2, 0},
+        {"last palette image cut short", cut.Write().substr(0, 6 + 6 + 4 + 5), 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_data.Write("sprite/lost.spr", c.bytes);
+        CSprRes spr;
+        ASSERT_TRUE(spr.Load("sprite\\lost.spr"));
+        ASSERT_EQ(spr.m_images[0].size(), c.paletteImages);
+        for (std::size_t i = 0; i < c.paletteImages; ++i) {
+            const CSprImage& image = *spr.m_images[0][i];
+            if (static_cast<int>(i) == c.emptyAt) {
+                EXPECT_EQ(image.width, 0);
+                EXPECT_EQ(image.height, 0);
+                EXPECT_TRUE(image.pixels.empty());
+            } else {
+                EXPECT_EQ(Decoded(image), (Bytes{4, 5}));
+            }
+        }
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(SprResTest, AFileTooShortForItsPaletteKeepsAnEmptyPaletteAndItsImages) {
+    CSprWriter writer(0x201);
+    writer.SetPalette(TestPalette());
+    writer.AddPaletteImage(2, 2, {1, 0, 0, 2});
+    const std::string bytes = writer.Write();
+    m_data.Write("sprite/short.spr", bytes.substr(0, bytes.size() - 1024)); // the palette cut off
+    CSprRes spr;
+    ASSERT_TRUE(spr.Load("sprite\\short.spr"));
+    for (int e = 0; e < 256; ++e) {
+        EXPECT_EQ(spr.m_palette[e], 0u) << e;
+    }
+    ASSERT_EQ(spr.m_images[0].size(), 1u);
+    EXPECT_EQ(Decoded(*spr.m_images[0][0]), (Bytes{1, 0, 0, 2}));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 TEST_F(SprResTest, TheResourceManagerGivesSpritesFromTheSpriteFolder) {
     CSprWriter writer(0x201);
     writer.AddPaletteImage(1, 1, {3});
@@ -233,7 +318,7 @@ TEST_F(SprResTest, TheResourceManagerGivesSpritesFromTheSpriteFolder) {
     EXPECT_EQ(spr->m_paletteImageCount, 1); // stays
 }
 
-TEST_F(SprResTest, PaletteFilesConvertTheirRecordsAndRefuseShortFiles) {
+TEST_F(SprResTest, PaletteFilesConvertTheirRecords) {
     const RawPalette palette = TestPalette();
     m_data.Write("palette/body_1.pal", WritePal(palette) + "trailing bytes are ignored");
     CPaletteRes* pal = dynamic_cast<CPaletteRes*>(CResMgr::GetInstance().Get("body_1.pal"));
@@ -247,15 +332,32 @@ TEST_F(SprResTest, PaletteFilesConvertTheirRecordsAndRefuseShortFiles) {
     pal->GetRawPalette(copy);
     EXPECT_EQ(std::memcmp(copy, palette.data(), 1024), 0);
 
-    m_data.Write("palette/short.pal", WritePal(palette).substr(0, 1023));
-    CPaletteRes shortPal;
-    EXPECT_FALSE(shortPal.Load("palette\\short.pal"));
-    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, "CPaletteRes :: Broken File : palette\\short.pal");
     m_boxes.Clear();
-    EXPECT_FALSE(shortPal.Load("palette\\none.pal"));
+    CPaletteRes missing;
+    EXPECT_FALSE(missing.Load("palette\\none.pal"));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "CPaletteRes :: Cannot find File : palette\\none.pal");
+}
+
+TEST_F(SprResTest, AShortPaletteFileReadsNothingAndStillLoads) {
+    const RawPalette palette = TestPalette();
+    for (std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{1023}}) {
+        SCOPED_TRACE(length);
+        m_data.Write("palette/short.pal", WritePal(palette).substr(0, length));
+        CPaletteRes shortPal;
+        ASSERT_TRUE(shortPal.Load("palette\\short.pal"));
+        for (int e = 0; e < 256; ++e) {
+            EXPECT_EQ(shortPal.m_rawPalette[e * 4], 0) << e;
+            EXPECT_EQ(shortPal.m_palette[e], 0x8000u) << e;
+        }
+        // A palette read before keeps its records.
+        CPaletteRes reused;
+        m_data.Write("palette/full.pal", WritePal(palette));
+        ASSERT_TRUE(reused.Load("palette\\full.pal"));
+        ASSERT_TRUE(reused.Load("palette\\short.pal"));
+        EXPECT_EQ(std::memcmp(reused.m_rawPalette, palette.data(), 1024), 0);
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 // 32-bit images become kind-1 textures, which need the device.
@@ -308,6 +410,23 @@ TEST_F(Spr32BitTest, HalfWidthKeepsTheTruncatedWidthAndDoublesItAsTheFullWidth) 
     EXPECT_EQ(image.GetFullWidth(), 6);
     ASSERT_NE(image.texture, nullptr);
     EXPECT_EQ(spr.m_images[1][1]->texture, nullptr); // an empty image has no texture
+}
+
+TEST_F(Spr32BitTest, AnImageCutShortIsLostWithTheImagesBeforeItKept) {
+    CSprWriter writer(0x200);
+    writer.AddPaletteImage(2, 1, {4, 5});
+    writer.Add32BitImage(2, 1, {0xFF000000, 0xFFFFFFFF});
+    writer.Add32BitImage(40, 40, std::vector<DWORD>(1600, 0xFF808080));
+    const std::string bytes = writer.Write();
+    // Cut inside the last image: the file's last 1024 bytes are taken as the palette.
+    m_data.Write("sprite/cut.spr", bytes.substr(0, bytes.size() - 1024 - 100));
+    CSprRes spr;
+    ASSERT_TRUE(spr.Load("sprite\\cut.spr"));
+    ASSERT_EQ(spr.m_images[CSprRes::SPRITE_PALETTE].size(), 1u);
+    ASSERT_EQ(spr.m_images[CSprRes::SPRITE_32BIT].size(), 1u);
+    EXPECT_EQ(spr.m_images[1][0]->width, 2);
+    EXPECT_NE(spr.m_images[1][0]->texture, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

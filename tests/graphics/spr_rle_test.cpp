@@ -1,5 +1,5 @@
-// Run-length coding of palette images: the decoder's rule, the encoder's runs of at
-// most 255, and point-sampled halving.
+// Run-length coding of palette images: the decoder's rule, streams made to fit their
+// image, the encoder's runs of at most 255, and point-sampled halving.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -46,25 +46,60 @@ TEST(SprRle, ARunCarriesFromOneRowIntoTheNext) {
     EXPECT_EQ(EncodeSprRle(Bytes{4, 0, 0, 0, 0, 6}.data(), 6), (Bytes{4, 0, 4, 6}));
 }
 
-TEST(SprRle, StreamsThatDoNotFillTheImageExactlyAreRefused) {
+TEST(SprRle, StreamsThatDoNotFillTheImageAreMadeToFitIt) {
     struct Case {
         const char* what;
         Bytes stream;
-        std::size_t count;
+        Bytes pixels; // missing pixels are 0, what passes the image is cut
     };
     const Case cases[] = {
-        {"ends early", {1, 2}, 3},
-        {"run past the end", {1, 0, 5}, 4},
-        {"bytes left over", {1, 2, 3, 4}, 3},
-        {"zero without its count", {1, 0}, 2},
-        {"zero count past the end", {7, 0, 0}, 1},
+        {"ends early", {1, 2}, {1, 2, 0}},
+        {"empty", {}, {0, 0}},
+        {"run past the end", {1, 0, 5}, {1, 0, 0, 0}},
+        {"bytes left over", {1, 2, 3, 4}, {1, 2, 3}},
+        {"zero without its count", {1, 0}, {1, 0}},
+        {"zero without its count, short", {1, 0}, {1, 0, 0}},
+        {"zero count past the end", {7, 0, 0}, {7}},
+        {"a run ends early", {0, 3}, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         bool ok = true;
-        Decode(c.stream, c.count, &ok);
-        EXPECT_FALSE(ok) << c.what;
-        EXPECT_FALSE(CheckSprRle(c.stream.data(), c.stream.size(), c.count)) << c.what;
+        EXPECT_EQ(Decode(c.stream, c.pixels.size(), &ok), c.pixels); // every pixel written
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(CheckSprRle(c.stream.data(), c.stream.size(), c.pixels.size()));
+        const Bytes fitted = FitSprRle(c.stream.data(), c.stream.size(), c.pixels.size());
+        EXPECT_EQ(fitted, EncodeSprRle(c.pixels.data(), c.pixels.size()));
+        EXPECT_TRUE(CheckSprRle(fitted.data(), fitted.size(), c.pixels.size()));
     }
+}
+
+TEST(SprRle, FittingAgreesWithDecodingAndEncodingOnRandomStreams) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 400; ++round) {
+        Bytes stream(random() % 40);
+        for (BYTE& b : stream) {
+            const unsigned kind = random() % 4;
+            b = kind == 0 ? 0 : kind == 1 ? static_cast<BYTE>(random() % 256) : static_cast<BYTE>(1 + random() % 3);
+        }
+        const std::size_t count = random() % 700;
+        bool ok = false;
+        const Bytes pixels = Decode(stream, count, &ok);
+        EXPECT_EQ(ok, CheckSprRle(stream.data(), stream.size(), count));
+        EXPECT_EQ(FitSprRle(stream.data(), stream.size(), count), EncodeSprRle(pixels.data(), pixels.size()))
+            << "round " << round;
+    }
+}
+
+TEST(SprRle, FittingAVastImageWritesRunsWithoutHoldingTheImage) {
+    const std::size_t count = 10'000'000;
+    const Bytes stream = {5};
+    const Bytes fitted = FitSprRle(stream.data(), stream.size(), count);
+    Bytes pixels(count, 0);
+    pixels[0] = 5;
+    EXPECT_EQ(fitted, EncodeSprRle(pixels.data(), pixels.size()));
+    EXPECT_LT(fitted.size(), count / 100);
+    EXPECT_EQ(kMaxSprRlePixels, 32767u * 255u + 1u);
 }
 
 TEST(SprRle, EncodesRunsOfAtMost255) {

@@ -17,6 +17,13 @@ CResTypeRegistration s_registration("gat", &s_prototype);
 
 constexpr float kNoHit = 999999.0f;
 
+// "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 ZONEMAKER 에서 교정하세요"
+// in code page 949.
+constexpr const char* kOldVersionText =
+    "Block Attr \xC0\xCC \xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 \xBF\xBE\xB9\xF6\xC1\xAF\xC0\xC7 GAT "
+    "\xC6\xC4\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9. \xBB\xF5 \xB9\xF6\xC1\xAF\xC0\xC7 ZONEMAKER \xBF\xA1\xBC\xAD "
+    "\xB1\xB3\xC1\xA4\xC7\xCF\xBC\xBC\xBF\xE4";
+
 // The grid index of a shifted coordinate: trunc(shifted / size), or -1 outside 0..count-1.
 int ToIndex(float shifted, float size, int count) {
     float index = shifted / size;
@@ -36,7 +43,7 @@ bool C3dAttr::Load(const char* path) {
     char magic[4] = {};
     reader.Bytes(magic, sizeof(magic));
     if (std::memcmp(magic, "KWAT", 4) != 0) {
-        ErrorMsg("Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 ZONEMAKER 에서 교정하세요");
+        ErrorMsg(kOldVersionText);
         return false;
     }
     std::uint8_t major = reader.U8();
@@ -44,9 +51,10 @@ bool C3dAttr::Load(const char* path) {
     if (!reader.Ok()) {
         return false;
     }
+    // An unknown version is shown, yet the load succeeds with the grid as it was.
     if (major != 1 || minor > 2) {
         ErrorMsg("C3dAttr::Unsupported Version");
-        return false;
+        return true;
     }
     std::int32_t width = reader.I32();
     std::int32_t height = reader.I32();

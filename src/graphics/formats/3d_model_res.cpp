@@ -24,10 +24,29 @@ constexpr int kMatrixSize = 48;
 // The smallest node record: names, counts, matrix, transform and an empty key block.
 constexpr int kMinNodeSize = 2 * kNameSize + 4 + kMatrixSize + 40 + 4 + 4 + 4 + 4;
 
+// "잘못된 포맷의 모델파일임." and "지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다" in
+// code page 949.
+constexpr const char* kBadFormatText =
+    "\xC0\xDF\xB8\xF8\xB5\xC8 \xC6\xF7\xB8\xCB\xC0\xC7 \xB8\xF0\xB5\xA8\xC6\xC4\xC0\xCF\xC0\xD3.";
+constexpr const char* kBadVersionText =
+    "\xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 \xB9\xF6\xC1\xAF\xC0\xD4\xB4\xCF\xB4\xD9. "
+    "\xB3\xBB\xBF\xEB\xB9\xB0\xC0\xCC \xB1\xFA\xC1\xAE\xC0\xD6\xC0\xBB \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";
+
 void ReadVector(CByteReader& reader, C3dVector& v) {
     reader.F32(v.x);
     reader.F32(v.y);
     reader.F32(v.z);
+}
+
+// True when every index of the face lies inside the node's tables and its smoothing
+// group is one of the 32.
+bool FaceFitsNode(const C3dFace& face, const C3dMesh& mesh, const C3dModelResNode& node) {
+    for (int k = 0; k < 3; ++k) {
+        if (face.vertex[k] >= mesh.vertices.size() || face.texVertex[k] >= mesh.texVertices.size()) {
+            return false;
+        }
+    }
+    return face.textureIndex < node.textures.size() && face.smoothGroup >= 0 && face.smoothGroup < kSmoothGroupCount;
 }
 
 } // namespace
@@ -68,7 +87,7 @@ bool C3dModelRes::Load(const char* path) {
     char magic[4] = {};
     reader.Bytes(magic, sizeof(magic));
     if (std::memcmp(magic, "KWSM", 4) != 0) {
-        ErrorMsg("잘못된 포맷의 모델파일임.");
+        ErrorMsg(kBadFormatText);
         return false;
     }
     std::uint8_t major = reader.U8();
@@ -77,7 +96,7 @@ bool C3dModelRes::Load(const char* path) {
         return false;
     }
     if (major != 1 || minor > 5) {
-        ErrorMsg("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다");
+        ErrorMsg(kBadVersionText);
         return false;
     }
     m_minor = minor;
@@ -204,8 +223,9 @@ bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
     if (!HasRecords(reader, faceCount, oldLayout ? 20 : 24)) {
         return false;
     }
-    mesh.faces.resize(static_cast<std::size_t>(faceCount));
-    for (C3dFace& face : mesh.faces) {
+    mesh.faces.reserve(static_cast<std::size_t>(faceCount));
+    for (std::int32_t i = 0; i < faceCount; ++i) {
+        C3dFace face{};
         for (std::uint16_t& v : face.vertex) {
             reader.U16(v);
         }
@@ -216,14 +236,9 @@ bool C3dModelRes::ReadMesh(CByteReader& reader, C3dModelResNode& node) {
         reader.U16(face.padding);
         reader.I32(face.twoSided);
         face.smoothGroup = oldLayout ? 0 : reader.I32();
-        for (int k = 0; k < 3; ++k) {
-            if (face.vertex[k] >= mesh.vertices.size() || face.texVertex[k] >= mesh.texVertices.size()) {
-                return false;
-            }
-        }
-        if (face.textureIndex >= node.textures.size() || face.smoothGroup < 0 ||
-            face.smoothGroup >= kSmoothGroupCount) {
-            return false;
+        // A face naming something the node does not have is left out; the rest stays.
+        if (FaceFitsNode(face, mesh, node)) {
+            mesh.faces.push_back(face);
         }
     }
     return reader.Ok();

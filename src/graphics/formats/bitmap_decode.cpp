@@ -143,8 +143,7 @@ bool DecodeTga(const BYTE* data, std::size_t size, CDecodedImage* image) {
     const int width = reader.U16();
     const int height = reader.U16();
     const BYTE depth = reader.U8();
-    const BYTE descriptor = reader.U8();
-    reader.Skip(idLength);
+    reader.Skip(1 + idLength); // the descriptor, then the id field
     if (!reader.Ok() || mapType != 0 || (type != 2 && type != 10) || (depth != 24 && depth != 32)) {
         return false;
     }
@@ -201,11 +200,11 @@ bool DecodeTga(const BYTE* data, std::size_t size, CDecodedImage* image) {
         }
         at += fits;
     }
-    // Rows are stored bottom first unless the descriptor marks a top-left origin.
-    const bool topDown = (descriptor & 0x20) != 0;
+    // The first stored row is the bottom one, whatever origin the descriptor gives:
+    // the game's files were made to look right read that way.
     Allocate(image, width, height);
     for (int r = 0; r < height; ++r) {
-        const int targetRow = topDown ? r : height - 1 - r;
+        const int targetRow = height - 1 - r;
         std::memcpy(image->pixels.data() + static_cast<std::size_t>(targetRow) * width,
                     stored.data() + static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width) * 4);
     }

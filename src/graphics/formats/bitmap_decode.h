@@ -23,6 +23,7 @@ constexpr std::size_t kMaxJpegPixels = std::size_t{8192} * 8192;
 
 // A Windows bitmap or the disguised layout; with square24 anything but 24 x 24 is refused.
 bool DecodeBmp(const BYTE* data, std::size_t size, bool square24, CDecodedImage* image);
+// A Targa image; its first stored row is always taken as the bottom one.
 bool DecodeTga(const BYTE* data, std::size_t size, CDecodedImage* image);
 // Near-magenta pixels (red >= 254, green <= 3, blue >= 254) become 0x000A0A0A.
 bool DecodeJpg(const BYTE* data, std::size_t size, CDecodedImage* image);

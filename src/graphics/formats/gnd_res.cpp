@@ -77,11 +77,6 @@ bool CGndRes::Load(const char* path) {
         if (!HasRecords(reader, planeCount, kPlaneSize)) {
             return false;
         }
-        for (std::int32_t plane : m_lightmapRecords) {
-            if (plane < 0 || plane >= planeCount) {
-                return false;
-            }
-        }
         m_planeCount = planeCount;
         m_lightmapPlanes = reader.Current();
         reader.Skip(static_cast<std::size_t>(planeCount) * kPlaneSize);
@@ -103,10 +98,8 @@ bool CGndRes::Load(const char* path) {
         reader.I16(surface.textureIndex);
         reader.U16(surface.lightmapIndex);
         reader.U32(surface.color);
-        if (surface.textureIndex < 0 || surface.textureIndex >= textureCount ||
-            surface.lightmapIndex >= lightmapCount) {
-            return false;
-        }
+        // An index outside the tables leaves the surface without that texture or
+        // lightmap (GetTextureName and GetLightmap answer "none"); the ground still loads.
     }
 
     if (!HasRecords(reader, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height), kCellFileSize)) {
@@ -172,8 +165,16 @@ bool CGndRes::GetLightmap(int index, std::uint8_t* destination) const {
         std::memset(destination, 0, kLightmapSize);
         return false;
     }
+    const std::int32_t* planes = &m_lightmapRecords[static_cast<std::size_t>(index) * 4];
+    // A record naming a plane the file does not hold gives no lightmap.
     for (int channel = 0; channel < 4; ++channel) {
-        std::int32_t plane = m_lightmapRecords[static_cast<std::size_t>(index) * 4 + channel];
+        if (planes[channel] < 0 || planes[channel] >= m_planeCount) {
+            std::memset(destination, 0, kLightmapSize);
+            return false;
+        }
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        std::int32_t plane = planes[channel];
         std::uint8_t values[kPlaneValues];
         UnpackPlane(m_lightmapPlanes + static_cast<std::size_t>(plane) * kPlaneSize, values);
         for (int i = 0; i < kPlaneValues; ++i) {

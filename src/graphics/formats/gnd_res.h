@@ -10,13 +10,14 @@
 #include "foundation/file.h"
 #include "foundation/res.h"
 
-// 40 bytes in the file.
+// 40 bytes in the file. A texture or lightmap index outside its table means none:
+// the surface is drawn without that texture or lightmap.
 struct CGndSurface {
     float u[4]; // texture coordinates of the four corners
     float v[4];
-    std::int16_t textureIndex;
-    std::uint16_t lightmapIndex;
-    std::uint32_t color; // handed to the mesh builder
+    std::int16_t textureIndex;   // into the texture names
+    std::uint16_t lightmapIndex; // into the lightmaps
+    std::uint32_t color;         // handed to the mesh builder
 };
 
 // 28 bytes in the file. Surface indices outside 0..surface count - 1 mean none.
@@ -39,7 +40,8 @@ public:
     void Reset() override;
 
     // Fills 256 bytes with lightmap `index`: texel (column, row) has its intensity at
-    // column + 8 * row and its colour at 64 + 3 * texel. False (zeroes) for a bad index.
+    // column + 8 * row and its colour at 64 + 3 * texel. False (zeroes) for an index
+    // outside the lightmaps and for a lightmap whose record names a missing plane.
     bool GetLightmap(int index, std::uint8_t* destination) const;
 
     // A packed plane: value i in bits 5i..5i+4 counted from the top bit of the first

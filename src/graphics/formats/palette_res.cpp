@@ -21,12 +21,10 @@ bool CPaletteRes::Load(const char* path) {
         ErrorMsg((std::string("CPaletteRes :: Cannot find File : ") + path).c_str());
         return false;
     }
-    // A file too short for the 256 records is refused rather than taken as black.
-    if (file.GetSize() < static_cast<DWORD>(kRawSize)) {
-        ErrorMsg((std::string("CPaletteRes :: Broken File : ") + path).c_str());
-        return false;
+    // A file too short for the 256 records reads nothing: the raw palette stays as it was.
+    if (file.GetSize() >= static_cast<DWORD>(kRawSize)) {
+        std::memcpy(m_rawPalette, file.GetData(), kRawSize);
     }
-    std::memcpy(m_rawPalette, file.GetData(), kRawSize);
     ConvertPalette(m_palette, m_rawPalette, 256);
     return true;
 }

@@ -68,12 +68,12 @@ bool CSprRes::Load(const char* path) {
     Reset();
     const BYTE* data = file.GetData();
     std::size_t size = file.GetSize();
-    CByteReader header(data, size);
+    CByteReader reader(data, size);
     char magic[2] = {};
-    header.Bytes(magic, 2);
-    WORD version = header.U16();
-    WORD count = header.U16();
-    if (!header.Ok() || std::memcmp(magic, "SP", 2) != 0) {
+    reader.Bytes(magic, 2);
+    WORD version = reader.U16();
+    WORD count = reader.U16();
+    if (!reader.Ok() || std::memcmp(magic, "SP", 2) != 0) {
         ErrorMsg("Illegal File Format");
         ErrorMsg(path);
         return false;
@@ -83,30 +83,19 @@ bool CSprRes::Load(const char* path) {
         return false;
     }
     m_paletteImageCount = count;
-    std::size_t imageEnd = size;
-    if (version >= kVersionPalette) {
-        if (size < 6 + kPaletteBytes) {
-            ShowError("Spr :: Broken File : ", path);
-            return false;
-        }
-        imageEnd = size - kPaletteBytes;
-        ConvertPalette(m_palette, data + imageEnd, 256);
+    // The file's last 1024 bytes; a file too short for them keeps the palette as it was.
+    if (version >= kVersionPalette && size >= 6 + kPaletteBytes) {
+        ConvertPalette(m_palette, data + size - kPaletteBytes, 256);
     }
-    // The images lie between the header and the palette.
-    CByteReader reader(data, imageEnd);
-    reader.Seek(6);
     WORD count32 = version >= kVersion32Bit ? reader.U16() : 0;
-    bool ok = reader.Ok();
-    for (int i = 0; ok && i < count; ++i) {
-        ok = ReadPaletteImage(reader, version);
+    // An image whose bytes run past the file is lost with every image after it; the
+    // images before it stay.
+    bool readable = reader.Ok();
+    for (int i = 0; readable && i < count; ++i) {
+        readable = ReadPaletteImage(reader, version);
     }
-    for (int i = 0; ok && i < count32; ++i) {
-        ok = Read32BitImage(reader);
-    }
-    if (!ok) {
-        Reset();
-        ShowError("Spr :: Broken File : ", path);
-        return false;
+    for (int i = 0; readable && i < count32; ++i) {
+        readable = Read32BitImage(reader);
     }
     return true;
 }
@@ -114,35 +103,34 @@ bool CSprRes::Load(const char* path) {
 bool CSprRes::ReadPaletteImage(CByteReader& reader, int version) {
     WORD width = reader.U16();
     WORD height = reader.U16();
-    if (!reader.Ok() || width > kMaxSide || height > kMaxSide) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    const bool encoded = version >= kVersionEncoded;
+    const std::size_t storedLength = encoded ? reader.U16() : pixels;
+    const BYTE* stored = reader.Current();
+    if (!reader.Skip(storedLength)) {
         return false;
     }
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    const BYTE* stored = nullptr;
-    std::size_t storedLength = pixels;
-    if (version >= kVersionEncoded) {
-        storedLength = reader.U16();
-        stored = reader.Current();
-        // The stream must fill the image exactly.
-        if (!reader.Skip(storedLength) || !CheckSprRle(stored, storedLength, pixels)) {
-            return false;
-        }
-    } else {
-        stored = reader.Current();
-        if (!reader.Skip(pixels)) {
-            return false;
-        }
-    }
     CSprImage* image = AddImage(SPRITE_PALETTE);
+    // A size the record cannot keep (or more pixels than any stream can fill) leaves
+    // the image empty; it keeps its place in the list.
+    if (width > kMaxSide || height > kMaxSide || (encoded && pixels > kMaxSprRlePixels)) {
+        return true;
+    }
     image->width = static_cast<SHORT>(width);
     image->height = static_cast<SHORT>(height);
     if (!g_halveSpriteWidth && !g_halveSpriteHeight) {
-        image->pixels = version >= kVersionEncoded ? std::vector<BYTE>(stored, stored + storedLength)
-                                                   : EncodeSprRle(stored, pixels);
+        if (!encoded) {
+            image->pixels = EncodeSprRle(stored, pixels);
+        } else if (CheckSprRle(stored, storedLength, pixels)) {
+            image->pixels.assign(stored, stored + storedLength);
+        } else {
+            // Pixels the stream misses are transparent; what passes the image is cut.
+            image->pixels = FitSprRle(stored, storedLength, pixels);
+        }
         return true;
     }
     std::vector<BYTE> full;
-    if (version >= kVersionEncoded) {
+    if (encoded) {
         full.resize(pixels);
         DecodeSprRle(stored, storedLength, full.data(), pixels);
         stored = full.data();
@@ -162,13 +150,14 @@ bool CSprRes::ReadPaletteImage(CByteReader& reader, int version) {
 bool CSprRes::Read32BitImage(CByteReader& reader) {
     WORD width = reader.U16();
     WORD height = reader.U16();
-    if (!reader.Ok() || width > kMaxSide || height > kMaxSide) {
-        return false;
-    }
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
     const BYTE* stored = reader.Current();
     if (!reader.Skip(pixels * 4)) {
         return false;
+    }
+    CSprImage* image = AddImage(SPRITE_32BIT);
+    if (width > kMaxSide || height > kMaxSide) {
+        return true; // kept empty, as a palette image of that size
     }
     // Stored bottom row first, each pixel alpha, blue, green, red.
     std::vector<DWORD> buffer(pixels);
@@ -181,7 +170,6 @@ bool CSprRes::Read32BitImage(CByteReader& reader) {
                 static_cast<DWORD>(p[0]) << 24 | static_cast<DWORD>(p[3]) << 16 | static_cast<DWORD>(p[2]) << 8 | p[1];
         }
     }
-    CSprImage* image = AddImage(SPRITE_32BIT);
     const int keptWidth = g_halveSpriteWidth ? width / 2 : width;
     const int keptHeight = g_halveSpriteHeight ? height / 2 : height;
     image->width = static_cast<SHORT>(keptWidth);

@@ -51,6 +51,7 @@ public:
     int m_paletteImageCount = 0;
 
 private:
+    // Each appends one image; false when its bytes run past the file (nothing added).
     bool ReadPaletteImage(CByteReader& reader, int version);
     bool Read32BitImage(CByteReader& reader);
 };

@@ -6,70 +6,111 @@ namespace {
 
 constexpr int kMaxRun = 255;
 
-// Walks the stream; `put` receives (index, repeat) for every pixel group. Stops with
-// false on a malformed stream or when the groups would pass `count` pixels.
+// Walks the stream as an image of exactly `count` pixels; `put` receives (first pixel,
+// index, repeat) for every pixel group. Pixels the stream does not reach are index 0
+// (a zero byte without its count stands for one pixel), and whatever would pass the
+// image is cut. True when the stream filled the image exactly.
 template <class Put> bool WalkSprRle(const BYTE* stream, std::size_t length, std::size_t count, Put put) {
     std::size_t pos = 0;
     std::size_t pixels = 0;
-    while (pos < length) {
+    bool exact = true;
+    while (pos < length && pixels < count) {
         BYTE b = stream[pos++];
         std::size_t repeat = 1;
         if (b == 0) {
-            if (pos >= length) {
-                return false; // a zero byte without its count
+            if (pos < length) {
+                BYTE n = stream[pos++];
+                repeat = n == 0 ? 1 : n;
+            } else {
+                exact = false;
             }
-            BYTE n = stream[pos++];
-            repeat = n == 0 ? 1 : n;
         }
         if (repeat > count - pixels) {
-            return false;
+            repeat = count - pixels;
+            exact = false;
         }
         put(pixels, b, repeat);
         pixels += repeat;
     }
-    return pixels == count;
+    if (pos < length) {
+        exact = false;
+    }
+    if (pixels < count) {
+        put(pixels, BYTE{0}, count - pixels);
+        exact = false;
+    }
+    return exact;
 }
+
+// The encoder's rules, fed pixel groups.
+class RunEncoder {
+public:
+    explicit RunEncoder(std::vector<BYTE>& out) : m_out(out) {}
+
+    void Put(BYTE index, std::size_t repeat) {
+        if (index != 0) {
+            EndRun();
+            m_out.insert(m_out.end(), repeat, index);
+            return;
+        }
+        while (repeat > 0) {
+            if (m_run == 0) {
+                m_out.push_back(0);
+                m_run = 1;
+                --repeat;
+                continue;
+            }
+            const std::size_t taken = std::min<std::size_t>(repeat, kMaxRun - m_run);
+            m_run += static_cast<int>(taken);
+            repeat -= taken;
+            if (m_run == kMaxRun) {
+                EndRun();
+            }
+        }
+    }
+
+    // Emits the count of a run still open.
+    void EndRun() {
+        if (m_run > 0) {
+            m_out.push_back(static_cast<BYTE>(m_run));
+            m_run = 0;
+        }
+    }
+
+private:
+    std::vector<BYTE>& m_out;
+    int m_run = 0;
+};
 
 } // namespace
 
 std::vector<BYTE> EncodeSprRle(const BYTE* indices, std::size_t count) {
     std::vector<BYTE> out;
     out.reserve(count / 2 + 16);
-    int run = 0;
+    RunEncoder encoder(out);
     for (std::size_t i = 0; i < count; ++i) {
-        BYTE b = indices[i];
-        if (b == 0) {
-            if (run == 0) {
-                out.push_back(0);
-                run = 1;
-            } else if (++run == kMaxRun) {
-                out.push_back(static_cast<BYTE>(run));
-                run = 0;
-            }
-        } else {
-            if (run > 0) {
-                out.push_back(static_cast<BYTE>(run));
-                run = 0;
-            }
-            out.push_back(b);
-        }
+        encoder.Put(indices[i], 1);
     }
-    if (run > 0) {
-        out.push_back(static_cast<BYTE>(run));
-    }
+    encoder.EndRun();
     return out;
 }
 
 bool DecodeSprRle(const BYTE* stream, std::size_t length, BYTE* out, std::size_t count) {
-    return WalkSprRle(stream, length, count, [out](std::size_t at, BYTE index, std::size_t repeat) {
-        for (std::size_t k = 0; k < repeat; ++k) {
-            out[at + k] = index;
-        }
-    });
+    return WalkSprRle(stream, length, count,
+                      [out](std::size_t at, BYTE index, std::size_t repeat) { std::fill_n(out + at, repeat, index); });
 }
 
 bool CheckSprRle(const BYTE* stream, std::size_t length, std::size_t count) {
     return WalkSprRle(stream, length, count, [](std::size_t, BYTE, std::size_t) {});
+}
+
+std::vector<BYTE> FitSprRle(const BYTE* stream, std::size_t length, std::size_t count) {
+    std::vector<BYTE> out;
+    RunEncoder encoder(out);
+    WalkSprRle(stream, length, count,
+               [&encoder](std::size_t, BYTE index, std::size_t repeat) { encoder.Put(index, repeat); });
+    encoder.EndRun();
+    return out;
 }
 
 BYTE CSprRleCursor::Next() {

@@ -14,13 +14,21 @@
 // than 65,535 bytes (its length is the vector's).
 std::vector<BYTE> EncodeSprRle(const BYTE* indices, std::size_t count);
 
-// Decodes a stream into exactly `count` indices. False (output undefined) when the
-// stream ends before the image is full, a run reaches past its end, or bytes are left over.
+// The most pixels a stored stream (a 16-bit byte count) can describe: runs of 255
+// in two bytes each, and one byte more.
+constexpr std::size_t kMaxSprRlePixels = 65534 / 2 * 255 + 1;
+
+// Decodes a stream into exactly `count` indices: pixels the stream does not reach are
+// 0 (transparent) and a run or bytes passing the image are cut at its end. True when
+// the stream filled the image exactly.
 bool DecodeSprRle(const BYTE* stream, std::size_t length, BYTE* out, std::size_t count);
 
-// True when the stream decodes to exactly `count` pixels (the rule of DecodeSprRle,
-// without writing them).
+// True when the stream decodes to exactly `count` pixels, nothing missing or left over.
 bool CheckSprRle(const BYTE* stream, std::size_t length, std::size_t count);
+
+// The stream made to fill exactly `count` pixels by the rule of DecodeSprRle, encoded
+// anew; the image is never held whole.
+std::vector<BYTE> FitSprRle(const BYTE* stream, std::size_t length, std::size_t count);
 
 // Reads a stream pixel by pixel without checking it: a zero count stands for one pixel,
 // and a stream that ends early gives index 0 and is never read past.
