@@ -7,7 +7,13 @@
 #include "platform/win32/win_window.h"
 
 int main(int argc, char** argv) {
+    // One allocation: a grown buffer would leave copies of the password in freed memory.
+    std::size_t length = 1;
+    for (int i = 1; i < argc; ++i) {
+        length += std::char_traits<char>::length(argv[i]) + 1;
+    }
     std::vector<char> commandLine;
+    commandLine.reserve(length);
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
             commandLine.push_back(' ');

@@ -1,5 +1,6 @@
 #include "app/bgm_ramp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -15,8 +16,12 @@ struct RampThread {
     std::atomic<bool> done{false};
 };
 
+constexpr int kMaxVolume = 127;
+
 // Ramps running (the process-wide ramp counter).
 std::atomic<int> g_rampCounter{0};
+// Ramp threads from their start until their end.
+std::atomic<int> g_liveRamps{0};
 // The start number of the newest ramp.
 std::atomic<unsigned> g_newestRamp{0};
 std::atomic<bool> g_stopRamps{false};
@@ -38,6 +43,38 @@ std::vector<std::unique_ptr<RampThread>>& g_rampThreads = g_ramps.list;
 
 bool Superseded(unsigned generation) { return g_stopRamps.load() || g_newestRamp.load() != generation; }
 
+// A fade-in resumes the music and moves the volume one step per 10 ms from wherever it
+// stands (an interrupted fade may have left it anywhere, 0 included) to the music volume.
+void RampUpTo(CSoundMgr& sound, int target, unsigned generation) {
+    target = std::min(target, kMaxVolume);
+    sound.PauseStream(0);
+    for (int v = CSoundMgr::GetStreamVolume(); v != target;) {
+        if (Superseded(generation)) {
+            return;
+        }
+        v += v < target ? 1 : -1;
+        sound.SetStreamVolume(v);
+        Sleep(10);
+    }
+}
+
+// A fade-out lowers the volume one step per 10 ms down to 1, then pauses the music.
+// At volume 0 there is nothing to lower.
+void RampDown(CSoundMgr& sound, unsigned generation) {
+    const int start = CSoundMgr::GetStreamVolume();
+    if (start == 0) {
+        return;
+    }
+    for (int v = start; v >= 1; --v) {
+        if (Superseded(generation)) {
+            return;
+        }
+        sound.SetStreamVolume(v);
+        Sleep(10);
+    }
+    sound.PauseStream(1);
+}
+
 void JoinFinishedRamps() {
     for (auto it = g_rampThreads.begin(); it != g_rampThreads.end();) {
         if ((*it)->done.load()) {
@@ -54,7 +91,7 @@ void JoinFinishedRamps() {
 void RampBGMVolumeThread(int target, unsigned generation) {
     g_rampCounter.fetch_add(1);
     CSoundMgr* sound = CSoundMgr::GetInstance();
-    if (sound == nullptr || CSoundMgr::GetStreamVolume() == 0) {
+    if (sound == nullptr) {
         g_rampCounter.fetch_sub(1);
         return;
     }
@@ -66,28 +103,11 @@ void RampBGMVolumeThread(int target, unsigned generation) {
         }
         Sleep(5);
     }
+    // The volume is read only now, after the older ramps have left it where they stopped.
     if (target > 0) {
-        sound->PauseStream(0);
-        for (int v = 0; v < target; ++v) {
-            if (Superseded(generation)) {
-                break;
-            }
-            sound->SetStreamVolume(v);
-            Sleep(10);
-        }
+        RampUpTo(*sound, target, generation);
     } else {
-        bool finished = true;
-        for (int v = CSoundMgr::GetStreamVolume(); v >= 1; --v) {
-            if (Superseded(generation)) {
-                finished = false;
-                break;
-            }
-            sound->SetStreamVolume(v);
-            Sleep(10);
-        }
-        if (finished) {
-            sound->PauseStream(1);
-        }
+        RampDown(*sound, generation);
     }
     g_rampCounter.fetch_sub(1);
 }
@@ -100,8 +120,10 @@ void StartBgmRamp(int target) {
     unsigned generation = g_newestRamp.fetch_add(1) + 1;
     auto ramp = std::make_unique<RampThread>();
     RampThread* raw = ramp.get();
+    g_liveRamps.fetch_add(1);
     ramp->thread = std::thread([raw, target, generation] {
         RampBGMVolumeThread(target, generation);
+        g_liveRamps.fetch_sub(1);
         raw->done.store(true);
     });
     g_rampThreads.push_back(std::move(ramp));
@@ -116,4 +138,4 @@ void StopBgmRamps() {
     g_stopRamps.store(false);
 }
 
-int RunningBgmRampCount() { return g_rampCounter.load(); }
+int RunningBgmRampCount() { return g_liveRamps.load(); }

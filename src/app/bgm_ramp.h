@@ -4,16 +4,16 @@
 // each other in a circle.
 #pragma once
 
-// Starts a ramp to `target`: above 0 resumes the stream and raises the volume from 0
-// up to target - 1; 0 lowers it from the current volume down to 1 and pauses the
-// stream. Steps of 10 ms. The main thread never waits for a ramp.
+// Starts a ramp to `target`: above 0 resumes the stream and moves the volume from where
+// it stands to target; 0 lowers it from the current volume down to 1 and pauses the
+// stream (nothing at volume 0). Steps of 10 ms. The main thread never waits for a ramp.
 void StartBgmRamp(int target);
 
 // Stops every ramp and waits until all of them have ended (before the sound manager
 // goes away).
 void StopBgmRamps();
 
-// Ramps started and not yet ended.
+// Ramp threads started and not yet ended.
 int RunningBgmRampCount();
 
 // The body of one ramp thread; `generation` is the ramp's place in the start order.

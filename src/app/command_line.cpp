@@ -2,8 +2,21 @@
 
 #include <cstring>
 
+#include "platform/win32/win_file.h"
+
+namespace {
+
+// Without pages kept out of core dumps the password still works, in plain memory.
+char (&PasswordField())[kCmdLineFieldSize] {
+    static char plain[kCmdLineFieldSize] = {};
+    void* page = platform::AllocateUndumpedMemory(kCmdLineFieldSize);
+    return page != nullptr ? *static_cast<char(*)[kCmdLineFieldSize]>(page) : plain;
+}
+
+} // namespace
+
 char g_cmdLineAccount[kCmdLineFieldSize] = {};
-char g_cmdLinePassword[kCmdLineFieldSize] = {};
+char (&g_cmdLinePassword)[kCmdLineFieldSize] = PasswordField();
 BYTE g_cmdLineLoginPending = 0;
 BYTE g_isReplayMode = 0;
 int g_testServerFlag = 0;
@@ -94,6 +107,11 @@ void WipePasswordArgument(char* text) {
 }
 
 void ClearCommandLinePassword() { SecureZero(g_cmdLinePassword, sizeof(g_cmdLinePassword)); }
+
+void EndCommandLineLogin() {
+    ClearCommandLinePassword();
+    g_cmdLineLoginPending = 0;
+}
 
 void SecureZero(void* memory, std::size_t size) {
     volatile unsigned char* bytes = static_cast<volatile unsigned char*>(memory);

@@ -12,7 +12,8 @@ constexpr std::size_t kCmdLineFieldSize = 64; // 63 characters and the terminato
 
 // Process-wide values of this run.
 extern char g_cmdLineAccount[kCmdLineFieldSize];
-extern char g_cmdLinePassword[kCmdLineFieldSize];
+// On a page of its own that core dumps leave out.
+extern char (&g_cmdLinePassword)[kCmdLineFieldSize];
 // Set before the command line is parsed; the login mode uses the two fields once and clears it.
 extern BYTE g_cmdLineLoginPending;
 extern BYTE g_isReplayMode;
@@ -52,8 +53,11 @@ void SetTestServerFlag(const char* commandLine);
 
 // Overwrites with blanks every value that follows "pw:" in the text, in place.
 void WipePasswordArgument(char* text);
-// Overwrites the password field (the login mode calls it once the login request is sent).
+// Overwrites the password field.
 void ClearCommandLinePassword();
+// The login mode has used the two fields for its login request: the password is
+// overwritten and the command-line login is no longer pending.
+void EndCommandLineLogin();
 // Zero-fills memory in a way the compiler may not drop.
 void SecureZero(void* memory, std::size_t size);
 

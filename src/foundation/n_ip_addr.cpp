@@ -122,12 +122,8 @@ bool IsPrivateAddress(std::uint32_t address) {
            (value >= 0xC0A80000 && value <= 0xC0A8FFFF);
 }
 
-std::uint32_t GetLocalAddress(std::uint8_t mode) {
+std::uint32_t ChooseLocalAddress(const std::vector<std::uint32_t>& addresses, std::uint8_t mode) {
     if (mode > 1) {
-        return 0;
-    }
-    std::vector<std::uint32_t> addresses;
-    if (!platform::GetHostAddresses(addresses)) {
         return 0;
     }
     for (std::uint32_t address : addresses) {
@@ -136,4 +132,15 @@ std::uint32_t GetLocalAddress(std::uint8_t mode) {
         }
     }
     return 0;
+}
+
+std::uint32_t GetLocalAddress(std::uint8_t mode) {
+    if (mode > 1) {
+        return 0;
+    }
+    std::vector<std::uint32_t> addresses;
+    if (!platform::GetHostAddresses(addresses)) {
+        return 0;
+    }
+    return ChooseLocalAddress(addresses, mode);
 }

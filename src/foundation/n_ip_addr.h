@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class NIPAddr {
 public:
@@ -28,6 +29,9 @@ std::uint32_t ParseIPv4Address(const char* text);
 // True for 10.0.0.0/8, 172.16.0.0/12 and 192.168.0.0/16 (address in network byte order).
 bool IsPrivateAddress(std::uint32_t address);
 
-// The first address of this host that is private (mode 0) or not private (mode 1); 0 when
-// there is none, the lookup fails, or for another mode.
+// The first address of the list that is private (mode 0) or not private (mode 1); 0 when
+// there is none, or for another mode.
+std::uint32_t ChooseLocalAddress(const std::vector<std::uint32_t>& addresses, std::uint8_t mode);
+
+// ChooseLocalAddress over this host's addresses; 0 also when the lookup fails.
 std::uint32_t GetLocalAddress(std::uint8_t mode);

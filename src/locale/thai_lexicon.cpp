@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "foundation/file.h"
+#include "foundation/data_file_access.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 #include "platform/win32/path_map.h"
@@ -111,16 +112,12 @@ void ThaiLexicon::FreeTrie() {
 
 bool ThaiLexicon::Load(const char* fileName) {
     FreeTrie();
-    CFile file;
-    if (fileName == nullptr || !file.Open(fileName, 0, false, false)) {
+    std::string bytes;
+    if (fileName == nullptr || !ReadDataFile(fileName, bytes) || bytes.size() < kHeaderSize) {
         FreeTrie();
         return false;
     }
-    BYTE header[kHeaderSize];
-    if (!file.Read(header, kHeaderSize)) {
-        FreeTrie();
-        return false;
-    }
+    const BYTE* header = reinterpret_cast<const BYTE*>(bytes.data());
     DWORD words = HeaderWord(header, kWordCountAt);
     DWORD nodes = HeaderWord(header, kNodeCountAt);
     DWORD length = HeaderWord(header, kTrieLengthAt);
@@ -130,15 +127,11 @@ bool ThaiLexicon::Load(const char* fileName) {
         return false;
     }
     // The trie must be present in full and addressable by its 22-bit offsets.
-    if (length == 0 || length > kMaxTrieLength || length > file.GetSize() - kHeaderSize) {
+    if (length == 0 || length > kMaxTrieLength || length > bytes.size() - kHeaderSize) {
         FreeTrie();
         return false;
     }
-    m_trie.resize(length);
-    if (!file.Read(m_trie.data(), length)) {
-        FreeTrie();
-        return false;
-    }
+    m_trie.assign(header + kHeaderSize, header + kHeaderSize + length);
     std::memcpy(m_header, header, kHeaderSize);
     m_wordCount = words;
     m_nodeCount = nodes;

@@ -27,9 +27,12 @@ public:
     ThaiLexicon(const ThaiLexicon&) = delete;
     ThaiLexicon& operator=(const ThaiLexicon&) = delete;
 
-    // Reads the header and the trie through the file layer. Any failure leaves no trie.
+    // Reads the header and the trie through the file layer, the name under the data-folder
+    // rule like every data file ("..\ftwrk.lex" is the file beside the data folder, in the
+    // game folder). Any failure leaves no trie.
     bool Load(const char* fileName);
-    // Writes the header and the trie; false without a trie or when the file can't be written.
+    // Writes the header and the trie to a plain path; false without a trie or when the file
+    // can't be written.
     bool Save(const char* fileName) const;
 
     // Adds a word to the build tree; false for an empty word, a word already present, or

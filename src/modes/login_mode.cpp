@@ -1,5 +1,6 @@
 #include "modes/login_mode.h"
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/sound_mgr.h"
 #include "modes/mode_frame.h"
@@ -8,7 +9,14 @@ CLoginMode::CLoginMode() = default;
 
 CLoginMode::~CLoginMode() = default;
 
-void CLoginMode::OnInit(const char*) { m_isFadeInPending = 1; }
+void CLoginMode::OnInit(const char*) {
+    m_isFadeInPending = 1;
+    // The launcher's account and password serve one login, at the start of the login
+    // mode; the password is not kept past it.
+    if (g_cmdLineLoginPending != 0) {
+        EndCommandLineLogin();
+    }
+}
 
 int CLoginMode::Run() {
     while (m_loopCond != 0 && g_sysQuit == 0) {

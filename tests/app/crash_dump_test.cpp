@@ -112,6 +112,9 @@ TEST_F(CrashDumpTest, CrashingChildWritesItsDumpAndReport) {
     EXPECT_TRUE(EndedByCrash(status, SIGSEGV)) << "status " << status;
 
     ASSERT_TRUE(std::filesystem::exists(ExpectedDump()));
+    struct stat info {};
+    ASSERT_EQ(stat(ExpectedDump().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "readable by its owner only";
     std::string dump = m_dir.Read("client.20240102030405.dmp");
     EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << dump.substr(0, 400);
     EXPECT_NE(dump.find("address: 0x0000000000000000"), std::string::npos);
@@ -170,6 +173,36 @@ TEST_F(CrashDumpTest, FilterCalledDirectlyWritesTheDump) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(CrashDumpTest, DumpsAreReadableByTheirOwnerOnly) {
+    testsupport::ScopedCurrentDir cwd(m_dir.Path());
+    setenv("TZ", "UTC", 1);
+    tzset();
+    LoadMsgStringTable();
+    platform::SetCrashReportHelper(m_dir.File("helper.sh").c_str());
+    platform::SetCrashClock(FixedClock);
+    ASSERT_TRUE(InstallCrashHandlerFor(m_dir.File("client.exe").c_str(), nullptr));
+    const mode_t savedMask = umask(0); // the mode must not rest on the user's mask
+    // A new dump, and one that replaces a readable file of the same name.
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "replacing a 0666 file" : "new file");
+        std::filesystem::remove(ExpectedDump());
+        if (before) {
+            m_dir.Write("client.20240102030405.dmp", "an older dump");
+            ASSERT_EQ(chmod(ExpectedDump().c_str(), 0666), 0);
+        }
+        platform::CrashContext context;
+        context.signal = SIGSEGV;
+        EXPECT_EQ(CrashDumpFilter(&context), 1);
+        struct stat info {};
+        ASSERT_EQ(stat(ExpectedDump().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_NE(m_dir.Read("client.20240102030405.dmp").find("signal: 11 (SIGSEGV)"), std::string::npos);
+    }
+    umask(savedMask);
+    unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(CrashDumpTest, SecondInstallChangesNothing) {

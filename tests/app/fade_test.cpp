@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "app/bgm_ramp.h"
 #include "app/mode.h"
 #include "app/sound_mgr.h"
 #include "graphics/3d_device.h"
+#include "platform/win32/win_time.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -33,7 +38,6 @@ protected:
 };
 
 TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
-    CSoundMgr::GetInstance()->SetStreamVolume(0); // no ramp: the volume is 0
     CMode mode;
     mode.m_isFadeInPending = 1;
     mode.FadeIn();
@@ -99,9 +103,10 @@ TEST_F(Fade, FadeOutWhenTheSceneFailsPresentsNothingButStillRestores) {
 TEST_F(Fade, AFadeInRampResumesTheStreamAndRaisesTheVolumeToTheSavedOne) {
     CSoundMgr* sound = CSoundMgr::GetInstance();
     sound->SetSavedStreamVolume(5);
+    sound->SetStreamVolume(1);
     sound->PauseStream(1);
     StartBgmRamp(sound->GetSavedStreamVolume());
-    ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 4; }, 2000));
+    ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 5; }, 2000));
     EXPECT_FALSE(sound->IsStreamPaused());
 }
 
@@ -137,8 +142,8 @@ TEST_F(Fade, ManyRampsStartedTogetherEndWithTheNewestOneAndNeverDeadlock) {
     for (int i = 0; i < 8; ++i) {
         StartBgmRamp(0);
     }
-    StartBgmRamp(30); // the newest resumes and raises to 29
-    ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 29; }, 5000));
+    StartBgmRamp(30); // the newest resumes and raises to 30
+    ASSERT_TRUE(WaitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 30; }, 5000));
     EXPECT_FALSE(sound->IsStreamPaused());
 }
 
@@ -161,6 +166,150 @@ TEST_F(Fade, VolumesAreClamped) {
     sound->SetStreamVolume(-5);
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 0);
     EXPECT_FALSE(CSoundMgr::CreateInstance());
+}
+
+// Sleep on a fake clock: a sleeping thread waits until the test has moved the clock past
+// its wake-up time. Release wakes everyone and lets later sleeps return at once.
+class FakeSleep {
+public:
+    FakeSleep() {
+        platform::SetSleepFunction([this](DWORD ms) { SleepFor(ms); });
+    }
+    ~FakeSleep() {
+        Release();
+        platform::SetSleepFunction(nullptr);
+    }
+    void Advance(DWORD ms) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_now += ms;
+        m_wake.notify_all();
+    }
+    // Threads whose wake-up time has not come.
+    int Sleeping() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(std::distance(m_wakeTimes.upper_bound(m_now), m_wakeTimes.end()));
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_wake.notify_all();
+    }
+
+private:
+    void SleepFor(DWORD ms) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const unsigned long long wakeTime = m_now + ms;
+        auto entry = m_wakeTimes.insert(wakeTime);
+        m_wake.wait(lock, [&] { return m_released || m_now >= wakeTime; });
+        m_wakeTimes.erase(entry);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::multiset<unsigned long long> m_wakeTimes;
+    unsigned long long m_now = 0;
+    bool m_released = false;
+};
+
+// The ramps on the fake clock: between two steps of the clock every ramp thread has done
+// its work and sleeps again or has ended, so each run takes the same course.
+class FadeOnFakeClock : public Fade {
+protected:
+    void TearDown() override {
+        m_sleep.Release();
+        Fade::TearDown();
+    }
+    // Waits (real time) until every ramp thread sleeps or has ended.
+    void Settle() {
+        ASSERT_TRUE(WaitFor([] { return s_self->m_sleep.Sleeping() == RunningBgmRampCount(); }, 5000))
+            << "a ramp thread neither sleeps nor ends";
+    }
+    // Moves the fake clock on one millisecond at a time.
+    void RunFor(DWORD ms) {
+        Settle();
+        for (DWORD i = 0; i < ms; ++i) {
+            m_sleep.Advance(1);
+            Advance(1);
+            Settle();
+        }
+    }
+    void SetUp() override {
+        Fade::SetUp();
+        s_self = this;
+    }
+
+    static FadeOnFakeClock* s_self;
+    FakeSleep m_sleep;
+};
+
+FadeOnFakeClock* FadeOnFakeClock::s_self = nullptr;
+
+TEST_F(FadeOnFakeClock, AFadeOutRightAfterAFadeInLeavesTheMusicToComeBack) {
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    sound->SetSavedStreamVolume(100);
+    sound->SetStreamVolume(1); // the previous mode faded out
+    sound->PauseStream(1);
+    s_step = 5; // the blocking fade-out reads the clock in a loop
+
+    CMode entering;
+    entering.m_isFadeInPending = 1;
+    entering.FadeIn();
+    RunFor(3);
+    entering.FadeOut(0); // the mode ends 3 ms after it began
+    RunFor(500);
+    EXPECT_EQ(RunningBgmRampCount(), 0);
+    EXPECT_TRUE(sound->IsStreamPaused());
+    EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
+
+    CMode next;
+    next.m_isFadeInPending = 1;
+    next.FadeIn();
+    RunFor(1500);
+    EXPECT_EQ(RunningBgmRampCount(), 0);
+    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_EQ(CSoundMgr::GetStreamVolume(), 100) << "the music comes back";
+}
+
+TEST_F(FadeOnFakeClock, AFadeInMovesOneStepEvery10MsFromWhereTheVolumeStands) {
+    struct Case {
+        int start;
+        int target;
+    };
+    for (const Case& c : {Case{0, 6}, Case{1, 6}, Case{40, 43}, Case{127, 120}, Case{9, 9}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.target));
+        CSoundMgr* sound = CSoundMgr::GetInstance();
+        sound->SetStreamVolume(c.start);
+        sound->PauseStream(1);
+        StartBgmRamp(c.target);
+        Settle();
+        EXPECT_FALSE(sound->IsStreamPaused());
+        std::vector<int> volumes{CSoundMgr::GetStreamVolume()};
+        while (RunningBgmRampCount() != 0 && volumes.size() < 200) {
+            RunFor(10);
+            volumes.push_back(CSoundMgr::GetStreamVolume());
+        }
+        // One step at once, one every 10 ms after it; the ramp ends 10 ms after its last step.
+        std::vector<int> expected;
+        for (int v = c.start; v != c.target;) {
+            v += v < c.target ? 1 : -1;
+            expected.push_back(v);
+        }
+        expected.push_back(c.target);
+        EXPECT_EQ(volumes, expected);
+    }
+}
+
+TEST_F(FadeOnFakeClock, AFadeOutAtVolume0EndsAtOnceAndLeavesTheMusicAlone) {
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    sound->SetStreamVolume(0);
+    StartBgmRamp(0);
+    RunFor(20);
+    EXPECT_EQ(RunningBgmRampCount(), 0);
+    EXPECT_FALSE(sound->IsStreamPaused());
+    EXPECT_EQ(CSoundMgr::GetStreamVolume(), 0);
+    StartBgmRamp(3); // and a fade-in from there still brings the music up
+    RunFor(100);
+    EXPECT_EQ(CSoundMgr::GetStreamVolume(), 3);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "locale/client_info.h"
 
 #include <algorithm>
@@ -207,6 +208,33 @@ TEST_F(ModeMgr, TheRealModesRunFramesUntilQuit) {
     EXPECT_GE(gameFrames, 3);
     EXPECT_STREQ(g_modeMgr.GetWorldName(), "harbortown.rsw");
     EXPECT_EQ(g_modeMgr.GetCurMode(), nullptr);
+}
+
+TEST_F(ModeMgr, TheLoginModeUsesTheCommandLineLoginOnceAndDropsThePassword) {
+    g_modeMgr.SetModeFactory(nullptr);
+    ResetCommandLineValues();
+    g_cmdLineLoginPending = 1;
+    ASSERT_TRUE(ParseLoginFields("1tes1 id:walker pw:hunter2"));
+    static bool seen = false;
+    static std::string passwordInFrame;
+    static int pendingInFrame = -1;
+    seen = false;
+    GetShellHooks().getActRes = [](const char*) -> CActRes* {
+        if (!seen && g_modeMgr.GetLoginMode() != nullptr) {
+            seen = true;
+            passwordInFrame.assign(g_cmdLinePassword, sizeof(g_cmdLinePassword));
+            pendingInFrame = g_cmdLineLoginPending;
+            g_sysQuit = 1;
+        }
+        return nullptr;
+    };
+    s_step = 1;
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(passwordInFrame, std::string(kCmdLineFieldSize, '\0')) << "gone by the first login frame";
+    EXPECT_EQ(pendingInFrame, 0);
+    EXPECT_STREQ(g_cmdLineAccount, "walker");
+    ResetCommandLineValues();
 }
 
 } // namespace

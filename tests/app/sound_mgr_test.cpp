@@ -460,8 +460,8 @@ TEST_F(SoundMgrTest, FadeRampsLowerPauseResumeAndRaiseTheMusic) {
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_STOPPED));
 
     StartBgmRamp(30); // a fade-in resumes the stream and raises the volume
-    ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 29; }));
-    EXPECT_EQ(AIL_stream_volume(stream), 29);
+    ASSERT_TRUE(waitFor([] { return RunningBgmRampCount() == 0 && CSoundMgr::GetStreamVolume() == 30; }));
+    EXPECT_EQ(AIL_stream_volume(stream), 30);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
     EXPECT_FALSE(CSoundMgr::IsStreamPaused());
 

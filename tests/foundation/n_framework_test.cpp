@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/n_ip_addr.h"
 #include "foundation/n_lua_state.h"
@@ -107,17 +108,50 @@ TEST(IsPrivateAddress, BoundsOfThePrivateRanges) {
     }
 }
 
-TEST(GetLocalAddress, PicksByModeAndRefusesOtherModes) {
+TEST(GetLocalAddress, PicksTheFirstAddressOfTheModeFromTheList) {
+    auto address = [](const char* text) { return NIPAddr(text).GetAddress(); };
+    const std::uint32_t home = address("192.168.0.7");
+    const std::uint32_t office = address("10.1.2.3");
+    const std::uint32_t loopback = address("127.0.0.1");
+    const std::uint32_t outside = address("203.0.113.9");
+    const std::uint32_t edge = address("172.32.0.1"); // just past 172.16.0.0/12
+    struct Case {
+        std::vector<std::uint32_t> list;
+        std::uint8_t mode;
+        std::uint32_t expected;
+    } cases[] = {
+        {{home, office, outside}, 0, home},
+        {{outside, office, home}, 0, office},
+        {{home, outside, edge}, 1, outside},
+        {{loopback, home}, 1, loopback}, // loopback is not a private range
+        {{edge, home}, 1, edge},
+        {{home, office}, 1, 0},
+        {{outside, loopback}, 0, 0},
+        {{}, 0, 0},
+        {{}, 1, 0},
+        {{home, outside}, 2, 0},
+        {{home, outside}, 255, 0},
+    };
+    for (const Case& c : cases) {
+        std::string list;
+        for (std::uint32_t a : c.list) {
+            list += std::string(NIPAddr(a).ToString()) + " ";
+        }
+        EXPECT_EQ(ChooseLocalAddress(c.list, c.mode), c.expected) << "mode " << int(c.mode) << " of " << list;
+    }
+}
+
+TEST(GetLocalAddress, TheHostsOwnAddressesKeepTheModeOrGiveNone) {
+    // A minimal machine may have no address for its name: 0 is then the answer.
     EXPECT_EQ(GetLocalAddress(2), 0u);
-    std::uint32_t privateOne = GetLocalAddress(0);
-    std::uint32_t publicOne = GetLocalAddress(1);
+    const std::uint32_t privateOne = GetLocalAddress(0);
+    const std::uint32_t publicOne = GetLocalAddress(1);
     if (privateOne != 0) {
         EXPECT_TRUE(IsPrivateAddress(privateOne));
     }
     if (publicOne != 0) {
         EXPECT_FALSE(IsPrivateAddress(publicOne));
     }
-    EXPECT_TRUE(privateOne != 0 || publicOne != 0); // the host has at least one address (loopback)
 }
 
 TEST(NSyncObject, HoldsTheSectionForItsLifetime) {

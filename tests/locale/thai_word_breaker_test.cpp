@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/data_file_access.h"
 #include "locale/language_th.h"
 #include "locale/thai_lexicon.h"
 #include "locale/thai_word_breaker.h"
@@ -33,7 +34,8 @@ std::uint32_t HeaderU32(const std::string& file, std::size_t offset) {
     return value;
 }
 
-// A lexicon file "ftwrk.lex" in a folder, read from a sub-folder as "..\ftwrk.lex".
+// A lexicon file "ftwrk.lex" in the game folder (the current folder), read as
+// "..\ftwrk.lex": the name is under the data-folder rule, so ".." leaves "data".
 class ThaiLexiconFile : public ::testing::Test {
 protected:
     ThaiLexiconFile() { platform::ClearPathCache(); }
@@ -59,12 +61,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    static std::string MakeFolder(const std::string& path) {
-        std::filesystem::create_directories(path);
-        return path;
-    }
-
-    testsupport::ScopedCurrentDir m_cwd{MakeFolder(m_dir.File("run"))};
+    testsupport::ScopedCurrentDir m_cwd{m_dir.Path()};
 };
 
 TEST(ThaiLexicon, AddWordCountsNodesAndWordsOnce) {
@@ -225,6 +222,36 @@ TEST_F(ThaiLexiconFile, ThaiLanguageLoadsTheLexicon) {
     EXPECT_TRUE(language.LexiconReady);
     ASSERT_NE(GetThaiWordBreaker().GetLexicon(), nullptr);
     EXPECT_TRUE(GetThaiWordBreaker().GetLexicon()->IsWord(kKin.c_str()));
+}
+
+TEST_F(ThaiLexiconFile, TheLexiconLiesInTheGameFolderLikeTheLicenceText) {
+    WriteLexicon({kPai, kKin});
+    m_dir.Write("licence.txt", "licence");
+    // A game folder one level down: the lexicon above it is not its lexicon.
+    std::filesystem::create_directories(m_dir.File("game/data"));
+    {
+        testsupport::ScopedCurrentDir game(m_dir.File("game"));
+        platform::ClearPathCache();
+        std::string licence;
+        EXPECT_FALSE(ReadDataFile("..\\licence.txt", licence));
+        CLanguageTH language;
+        EXPECT_TRUE(language.LexiconReady) << "an empty lexicon without the file";
+        EXPECT_FALSE(GetThaiWordBreaker().GetLexicon()->HasTrie());
+    }
+    // In its own game folder, with or without a data folder, both are found.
+    for (bool dataFolder : {false, true}) {
+        SCOPED_TRACE(dataFolder ? "with a data folder" : "without a data folder");
+        if (dataFolder) {
+            std::filesystem::create_directories(m_dir.File("data"));
+        }
+        platform::ClearPathCache();
+        std::string licence;
+        EXPECT_TRUE(ReadDataFile("..\\licence.txt", licence));
+        CLanguageTH language;
+        EXPECT_TRUE(language.LexiconReady);
+        ASSERT_TRUE(GetThaiWordBreaker().GetLexicon()->HasTrie());
+        EXPECT_TRUE(GetThaiWordBreaker().GetLexicon()->IsWord(kKin.c_str()));
+    }
 }
 
 TEST_F(ThaiLexiconFile, LongestMatch) {

@@ -213,21 +213,39 @@ TEST_F(GdiFont, PositiveHeightIsTheCellAndNegativeTheEm) {
 }
 
 TEST_F(GdiFont, BoldAndItalicAreSynthesisedOnlyWhereTheFaceLacksThem) {
-    HFONT plain = MakeFont(-16, "DejaVu Math TeX Gyre", ANSI_CHARSET);
-    HFONT bold = MakeFont(-16, "DejaVu Math TeX Gyre", ANSI_CHARSET, FW_BOLD);
-    HFONT italic = MakeFont(-16, "DejaVu Math TeX Gyre", ANSI_CHARSET, FW_NORMAL, true);
-    HFONT realBold = MakeFont(-16, "DejaVu Sans", ANSI_CHARSET, FW_BOLD);
-    platform::gdi::FontFaceInfo info;
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(plain, &info));
-    EXPECT_FALSE(info.syntheticBold);
-    EXPECT_FALSE(info.syntheticItalic);
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(bold, &info));
-    EXPECT_EQ(info.family, "DejaVu Math TeX Gyre");
-    EXPECT_TRUE(info.syntheticBold);
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(italic, &info));
-    EXPECT_TRUE(info.syntheticItalic);
-    ASSERT_TRUE(platform::gdi::GetFontFaceInfo(realBold, &info));
-    EXPECT_FALSE(info.syntheticBold);
+    // A face with one plain style: DejaVu Sans' regular file, registered alone.
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    bool exists = false;
+    HANDLE reference = platform::RegisterEmbeddedFace("Plain Only", bytes, &exists);
+    ASSERT_NE(reference, nullptr);
+    HFONT plain = MakeFont(-16, "Plain Only", ANSI_CHARSET);
+    HFONT bold = MakeFont(-16, "Plain Only", ANSI_CHARSET, FW_BOLD);
+    HFONT italic = MakeFont(-16, "Plain Only", ANSI_CHARSET, FW_NORMAL, true);
+
+    struct Case {
+        HFONT font;
+        const char* family;
+        bool syntheticBold;
+        bool syntheticItalic;
+    } cases[] = {
+        {plain, "Plain Only", false, false},
+        {bold, "Plain Only", true, false},
+        {italic, "Plain Only", false, true},
+        // Installed faces: DejaVu Sans has a bold file, Garuda an oblique one, and no CJK
+        // face has an italic.
+        {MakeFont(-16, "DejaVu Sans", ANSI_CHARSET, FW_BOLD), "DejaVu Sans", false, false},
+        {MakeFont(-16, "Garuda", THAI_CHARSET, FW_NORMAL, true), "Garuda", false, false},
+        {MakeFont(-16, "Noto Sans CJK KR", HANGUL_CHARSET, FW_NORMAL, true), "Noto Sans CJK KR", false, true},
+    };
+    for (const Case& c : cases) {
+        platform::gdi::FontFaceInfo info;
+        ASSERT_TRUE(platform::gdi::GetFontFaceInfo(c.font, &info)) << c.family;
+        EXPECT_EQ(info.family, c.family);
+        EXPECT_EQ(info.syntheticBold, c.syntheticBold) << c.family;
+        EXPECT_EQ(info.syntheticItalic, c.syntheticItalic) << c.family;
+    }
 
     // A synthetic bold is one pixel wider per character and strikes every glyph twice.
     TestDc dc(200, 40);
@@ -239,6 +257,9 @@ TEST_F(GdiFont, BoldAndItalicAreSynthesisedOnlyWhereTheFaceLacksThem) {
     ASSERT_TRUE(GetTextExtentPoint32W(dc.Handle(), u"Text", 4, &boldSize));
     EXPECT_EQ(boldSize.cx, plainSize.cx + 4);
     EXPECT_EQ(boldSize.cy, plainSize.cy);
+    // Fonts go before their face.
+    platform::gdi::ResetGdi();
+    EXPECT_TRUE(platform::RemoveEmbeddedFace(reference));
 }
 
 TEST_F(GdiFont, ObjectsKeepTheirLogFontAndDeleteOnce) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "platform/win32/win_time.h"
 
 namespace {
@@ -53,6 +57,22 @@ TEST(Time, LocalTimeFollowsTheWallClock) {
     EXPECT_EQ(t.wSecond, 8);
     EXPECT_EQ(t.wMilliseconds, 250);
     EXPECT_EQ(t.wDayOfWeek, 2); // Tuesday
+}
+
+TEST(Time, SleepCanBeReplacedOnEveryThreadAndRestored) {
+    std::vector<DWORD> asked;
+    platform::SetSleepFunction([&asked](DWORD ms) { asked.push_back(ms); });
+    const auto start = std::chrono::steady_clock::now();
+    Sleep(60000);
+    std::thread([] { Sleep(5); }).join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "no real sleep";
+    EXPECT_EQ(asked, (std::vector<DWORD>{60000, 5}));
+
+    platform::SetSleepFunction(nullptr);
+    const auto before = std::chrono::steady_clock::now();
+    Sleep(20);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(19));
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -318,7 +319,13 @@ int CreateCrashFile(const char* hostPath) {
     if (hostPath == nullptr) {
         return -1;
     }
-    return open(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Readable by its owner only: the dump shows the process's registers and memory layout.
+    // A file that was there already is given the same mode.
+    const int file = open(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        fchmod(file, 0600);
+    }
+    return file;
 }
 
 void CloseCrashFile(int file) {

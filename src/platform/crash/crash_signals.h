@@ -40,7 +40,8 @@ void GetCrashLocalTime(CrashTime* time);
 // Replaces the clock (seconds since 1970, UTC) for tests; null restores the real one.
 void SetCrashClock(std::int64_t (*clock)());
 
-// Creates or replaces a file for writing; -1 on failure.
+// Creates or replaces a file for writing, readable and writable by its owner only (0600);
+// -1 on failure.
 int CreateCrashFile(const char* hostPath);
 void CloseCrashFile(int file);
 void WriteCrashText(int file, const char* text);

@@ -576,3 +576,25 @@ BOOL VirtualFree(void* address, std::size_t, DWORD) {
     std::free(address);
     return TRUE;
 }
+
+namespace platform {
+
+void* AllocateUndumpedMemory(std::size_t size) {
+    if (size == 0) {
+        return nullptr;
+    }
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t pageSize = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    const std::size_t length = (size + pageSize - 1) / pageSize * pageSize;
+    void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+        return nullptr;
+    }
+    if (madvise(block, length, MADV_DONTDUMP) != 0) {
+        munmap(block, length);
+        return nullptr;
+    }
+    return block;
+}
+
+} // namespace platform

@@ -90,3 +90,11 @@ void GetSystemInfo(SYSTEM_INFO* info);
 // Committed memory is zero-filled.
 void* VirtualAlloc(void* address, std::size_t size, DWORD allocationType, DWORD protect);
 BOOL VirtualFree(void* address, std::size_t size, DWORD freeType);
+
+namespace platform {
+
+// Zero-filled memory on pages of its own that the system leaves out of core dumps, for
+// secrets such as a password. It is never freed. Null when such pages cannot be had.
+void* AllocateUndumpedMemory(std::size_t size);
+
+} // namespace platform

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_clockMutex;
 std::function<DWORD()> g_msClock;
 std::function<std::int64_t()> g_wallClock;
+std::function<void(DWORD)> g_sleep;
 
 std::int64_t MonotonicNs() {
     timespec ts{};
@@ -60,6 +61,15 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 }
 
 void Sleep(DWORD ms) {
+    std::function<void(DWORD)> sleep;
+    {
+        std::lock_guard<std::mutex> lock(g_clockMutex);
+        sleep = g_sleep;
+    }
+    if (sleep) {
+        sleep(ms);
+        return;
+    }
     timespec ts{};
     ts.tv_sec = ms / 1000;
     ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
@@ -90,6 +100,11 @@ namespace platform {
 void SetMillisecondClock(std::function<DWORD()> clock) {
     std::lock_guard<std::mutex> lock(g_clockMutex);
     g_msClock = std::move(clock);
+}
+
+void SetSleepFunction(std::function<void(DWORD)> sleep) {
+    std::lock_guard<std::mutex> lock(g_clockMutex);
+    g_sleep = std::move(sleep);
 }
 
 void SetWallClock(std::function<std::int64_t()> clock) {

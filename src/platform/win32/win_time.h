@@ -1,5 +1,5 @@
 // Clocks: the millisecond counter, the performance counter, sleeping and local time.
-// Tests can replace the millisecond counter and the wall clock.
+// Tests can replace the millisecond counter, sleeping and the wall clock.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,10 @@ namespace platform {
 
 // Replaces the source of timeGetTime and GetTickCount; an empty function restores the real clock.
 void SetMillisecondClock(std::function<DWORD()> clock);
+
+// Replaces Sleep on every thread (tests that move sleeping threads on a fake clock); an empty
+// function restores real sleeping.
+void SetSleepFunction(std::function<void(DWORD)> sleep);
 
 // Replaces the wall clock (milliseconds since 1970-01-01 UTC); empty restores the real one.
 void SetWallClock(std::function<std::int64_t()> clock);
