@@ -219,16 +219,16 @@ TEST_F(ModeMgr, TheLoginModeUsesTheCommandLineLoginOnceAndDropsThePassword) {
     static std::string passwordInFrame;
     static int pendingInFrame = -1;
     seen = false;
-    GetShellHooks().getActRes = [](const char*) -> CActRes* {
-        if (!seen && g_modeMgr.GetLoginMode() != nullptr) {
+    // Every frame reads the clock.
+    platform::SetMillisecondClock([] {
+        if (!seen && g_modeMgr.GetLoginMode() != nullptr && g_renderer->GetFrameCount() > 0) {
             seen = true;
             passwordInFrame.assign(g_cmdLinePassword, sizeof(g_cmdLinePassword));
             pendingInFrame = g_cmdLineLoginPending;
             g_sysQuit = 1;
         }
-        return nullptr;
-    };
-    s_step = 1;
+        return s_now++;
+    });
     g_modeMgr.Run(MODE_LOGIN, "login.rsw");
     ASSERT_TRUE(seen);
     EXPECT_EQ(passwordInFrame, std::string(kCmdLineFieldSize, '\0')) << "gone by the first login frame";
