@@ -34,14 +34,6 @@ constexpr DWORD kEmblemColour = 0xCDFFFFFF;
 constexpr DWORD kDigitColour = 0xFFFFFFFF;
 constexpr int kDigitFlags = 0x201;
 
-int DigitCount(int score) {
-    int count = 1;
-    for (; score >= 10; score /= 10) {
-        ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 bool StepGameGradeNotice(CGameGradeNotice* notice, int minute, int second) {
@@ -77,11 +69,8 @@ std::vector<CScoreDigit> LayoutTeamScores(int scoreA, int scoreB, int screenWidt
         return digits;
     }
     const bool wide = scoreA > 9 || scoreB > 9;
-    // Scores of three or more digits move the units digit right, one step per extra
-    // digit, so that the digits stay clear of the emblems.
-    const int longest = DigitCount(scoreA) > DigitCount(scoreB) ? DigitCount(scoreA) : DigitCount(scoreB);
-    const int extra = longest > 2 ? longest - 2 : 0;
-    const int unitsX = screenWidth - (wide ? 175 : 207) + extra * kDigitStep;
+    // Higher digits go on leftwards from the units digit, however many there are.
+    const int unitsX = screenWidth - (wide ? 175 : 207);
     const int scores[2][2] = {{scoreA, 50}, {scoreB, 108}};
     for (const auto& score : scores) {
         int value = score[0];

@@ -29,7 +29,8 @@ struct CScoreDigit {
 };
 
 // The digits of both scores, score A's first (units digit first); none unless both
-// scores are 0 or more. Every digit of a score is shown.
+// scores are 0 or more. The units digit stands at W - 207, or at W - 175 when either
+// score is above 9; every further digit of a score is shown 32 pixels left of the last.
 std::vector<CScoreDigit> LayoutTeamScores(int scoreA, int scoreB, int screenWidth);
 
 // The emblems' rectangles: team A's, then team B's.

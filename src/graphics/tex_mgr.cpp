@@ -34,6 +34,16 @@ void Remake(CTexture* texture, int width, int height, const DWORD* pixels, bool 
 
 bool IsUsableName(const char* name) { return name != nullptr && std::strlen(name) <= CTexMgr::kMaxNameLength; }
 
+// A texture of the resource's picture, or of one zero pixel when it has none.
+CTexture* TextureOfImage(CRes* resource, int keyFlag) {
+    CTexImage image;
+    if (ReadImage(resource, &image)) {
+        return CreateTextureFromPixels(image.width, image.height, image.pixels, image.alpha ? 1 : 0, keyFlag);
+    }
+    const DWORD zero = 0;
+    return CreateTextureFromPixels(1, 1, &zero, 0, keyFlag);
+}
+
 } // namespace
 
 CTexture* CreateTextureFromPixels(int width, int height, const DWORD* pixels, int pixelKind, int keyFlag) {
@@ -72,43 +82,119 @@ CTexture* CTexMgr::GetTexture(const char* name, int keyFlag) {
     if (!IsUsableName(name)) {
         return &g_BlankTexture;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        auto found = m_textures.find(name);
-        if (found != m_textures.end()) {
-            found->second->Touch();
-            return found->second;
-        }
+    const std::string key(name);
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (CTexture* cached = FindStamped(key)) {
+        return cached;
     }
-    // Loaded without the lock: the resource manager holds its own lock while it loads,
-    // and a model load on the other thread asks for textures from inside it.
-    CTexture* loaded = LoadTexture(name, keyFlag);
-    if (loaded == nullptr) {
+    auto loading = m_loads.find(key);
+    if (loading != m_loads.end() && loading->second->making) {
+        const ImageLoadPtr load = loading->second;
+        return AwaitMade(lock, key, load);
+    }
+    const ImageLoadPtr load = JoinLoad(key);
+    if (load == nullptr) {
         return &g_BlankTexture;
     }
-    loaded->SetName(name);
-    loaded->Touch();
-    std::lock_guard<std::mutex> lock(m_lock);
-    auto inserted = m_textures.emplace(name, loaded);
-    if (!inserted.second) {
-        // The other thread cached the name meanwhile.
-        delete loaded;
-        inserted.first->second->Touch();
-    }
-    return inserted.first->second;
+    CRes* image = FetchImage(lock, key, load);
+    // Another reader may have started making the texture while this one fetched.
+    CTexture* texture = load->making ? AwaitMade(lock, key, load) : MakeAndCache(lock, key, load, image, keyFlag);
+    LeaveLoad(lock, key, load);
+    return texture;
 }
 
 CTexture* CTexMgr::LoadTexture(const char* name, int keyFlag) {
-    CRes* resource = CResMgr::GetInstance().Get(name);
-    CTexImage image;
-    if (ReadImage(resource, &image)) {
-        CTexture* texture =
-            CreateTextureFromPixels(image.width, image.height, image.pixels, image.alpha ? 1 : 0, keyFlag);
-        CResMgr::GetInstance().Unload(resource);
-        return texture;
+    if (name == nullptr) {
+        return TextureOfImage(nullptr, keyFlag);
     }
-    const DWORD zero = 0;
-    return CreateTextureFromPixels(1, 1, &zero, 0, keyFlag);
+    const std::string key(name);
+    std::unique_lock<std::mutex> lock(m_lock);
+    const ImageLoadPtr load = JoinLoad(key);
+    if (load == nullptr) {
+        return nullptr;
+    }
+    CRes* image = FetchImage(lock, key, load);
+    lock.unlock();
+    CTexture* texture = TextureOfImage(image, keyFlag);
+    lock.lock();
+    LeaveLoad(lock, key, load);
+    return texture;
+}
+
+CTexMgr::ImageLoadPtr CTexMgr::JoinLoad(const std::string& name) {
+    ImageLoadPtr& load = m_loads[name];
+    if (load == nullptr) {
+        load = std::make_shared<CImageLoad>();
+    } else if (load->readers == 0) {
+        // Its last reader is unloading the image: a fetch now could get the resource
+        // that is about to be deleted, and waiting could stall that very unload when
+        // this thread holds the resource manager's lock.
+        return nullptr;
+    }
+    ++load->readers;
+    return load;
+}
+
+CRes* CTexMgr::FetchImage(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load) {
+    lock.unlock();
+    CRes* resource = CResMgr::GetInstance().Get(name.c_str());
+    CTexImage image;
+    const bool isImage = ReadImage(resource, &image);
+    lock.lock();
+    // Only an image is unloaded afterwards: another resource of the name is not ours.
+    if (isImage && load->image == nullptr) {
+        load->image = resource;
+    }
+    return resource;
+}
+
+void CTexMgr::LeaveLoad(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load) {
+    if (--load->readers > 0) {
+        return;
+    }
+    CRes* image = load->image;
+    lock.unlock();
+    CResMgr::GetInstance().Unload(image);
+    lock.lock();
+    m_loads.erase(name);
+}
+
+CTexture* CTexMgr::MakeAndCache(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load,
+                                CRes* image, int keyFlag) {
+    load->making = true;
+    lock.unlock();
+    CTexture* made = TextureOfImage(image, keyFlag);
+    lock.lock();
+    CTexture* result = &g_BlankTexture;
+    if (made != nullptr) {
+        made->SetName(name.c_str());
+        made->Touch();
+        auto inserted = m_textures.emplace(name, made);
+        if (!inserted.second) {
+            // Inserted under the name meanwhile.
+            delete made;
+            inserted.first->second->Touch();
+        }
+        result = inserted.first->second;
+    }
+    load->made = true;
+    m_made.notify_all();
+    return result;
+}
+
+CTexture* CTexMgr::AwaitMade(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load) {
+    m_made.wait(lock, [&load] { return load->made; });
+    CTexture* cached = FindStamped(name);
+    return cached != nullptr ? cached : &g_BlankTexture;
+}
+
+CTexture* CTexMgr::FindStamped(const std::string& name) {
+    auto found = m_textures.find(name);
+    if (found == m_textures.end()) {
+        return nullptr;
+    }
+    found->second->Touch();
+    return found->second;
 }
 
 void CTexMgr::Remove(CTexture* texture) {
@@ -154,21 +240,20 @@ void CTexMgr::ReloadAll() {
         }
     }
     for (const std::string& name : names) {
-        CRes* resource = CResMgr::GetInstance().Get(name.c_str());
-        CTexImage image;
-        if (!ReadImage(resource, &image)) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        const ImageLoadPtr load = JoinLoad(name);
+        if (load == nullptr) {
             continue;
         }
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            auto found = m_textures.find(name);
-            if (found != m_textures.end()) {
-                // The texture keeps the colour-key flag it was loaded with.
-                CTexture* texture = found->second;
-                Remake(texture, image.width, image.height, image.pixels, texture->GetKeyFlag());
-            }
+        CRes* resource = FetchImage(lock, name, load);
+        CTexImage image;
+        auto found = m_textures.find(name);
+        if (found != m_textures.end() && ReadImage(resource, &image)) {
+            // The texture keeps the colour-key flag it was loaded with.
+            CTexture* texture = found->second;
+            Remake(texture, image.width, image.height, image.pixels, texture->GetKeyFlag());
         }
-        CResMgr::GetInstance().Unload(resource);
+        LeaveLoad(lock, name, load);
     }
 }
 
@@ -200,4 +285,9 @@ bool CTexMgr::Insert(CTexture* texture) {
 std::size_t CTexMgr::GetCount() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_textures.size();
+}
+
+std::size_t CTexMgr::GetLoadingCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_loads.size();
 }

@@ -3,8 +3,10 @@
 // The model-loading thread asks it for textures too, so its table is guarded.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,9 +41,12 @@ public:
     // The cached texture of the name (case-sensitive), stamped; else loaded and cached.
     // A missing or unreadable image gives a cached 1 x 1 texture; a texture that cannot
     // be made, or a name too long for the name field, gives g_BlankTexture. Never null.
+    // Callers on two threads share one load of a name: the image is read once and
+    // unloaded once. A caller that comes while the last reader of the name's image is
+    // unloading it, and finds no texture, gets g_BlankTexture.
     CTexture* GetTexture(const char* name, int keyFlag);
     // A new texture of the image (or of one zero pixel when there is none); null when
-    // the texture cannot be made.
+    // the texture cannot be made or the name's image is being unloaded right now.
     CTexture* LoadTexture(const char* name, int keyFlag);
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
@@ -58,12 +63,43 @@ public:
     // Caches a texture under its own name; false (nothing kept) when the name is taken.
     bool Insert(CTexture* texture);
     std::size_t GetCount();
+    // Names whose image some caller is reading right now.
+    std::size_t GetLoadingCount();
 
     static TexImageReader SetImageReader(TexImageReader reader);
 
 private:
+    // The image of one name while callers read it. Every reader fetched the same image
+    // from the resource manager; the last one out unloads it. One reader makes the
+    // texture; callers that come meanwhile wait for it.
+    struct CImageLoad {
+        int readers = 0;
+        CRes* image = nullptr;
+        bool making = false;
+        bool made = false;
+    };
+    using ImageLoadPtr = std::shared_ptr<CImageLoad>;
+
+    // With the lock held: the name's load with the caller counted as a reader; null
+    // while its last reader unloads the image (no one may fetch it then).
+    ImageLoadPtr JoinLoad(const std::string& name);
+    // Fetches the image without the lock: the resource manager keeps its own lock while
+    // it loads, and a model load on the other thread asks for textures from inside it.
+    CRes* FetchImage(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load);
+    // The caller stops reading; the last reader unloads the image, without the lock.
+    void LeaveLoad(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load);
+    // Makes the texture without the lock and caches it; g_BlankTexture when none was made.
+    CTexture* MakeAndCache(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load,
+                           CRes* image, int keyFlag);
+    // Waits until the load's texture is made (its maker needs neither lock); the cached
+    // texture, stamped, or g_BlankTexture.
+    CTexture* AwaitMade(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load);
+    CTexture* FindStamped(const std::string& name);
+
     std::mutex m_lock;
+    std::condition_variable m_made;
     std::map<std::string, CTexture*> m_textures; // byte-wise name order
+    std::map<std::string, ImageLoadPtr> m_loads;
 };
 
 extern CTexMgr g_TexMgr;

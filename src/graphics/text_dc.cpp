@@ -1,5 +1,6 @@
 #include "graphics/text_dc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,6 +93,25 @@ bool TagAt(const char* text) { return text[0] == '|' && IsHexDigit(text[1]) && I
 
 int Clamp(int length, const char* text) {
     return length > 0 ? static_cast<int>(strnlen(text, static_cast<std::size_t>(length))) : 0;
+}
+
+// Calls visit(part, part length) for each part of a tagged text of `length` bytes (no
+// terminating zero inside): the text before the first tag, when there is any, then each
+// tag with the text up to the next tag or the end. A part holds at most one tag, at its
+// start.
+template <typename Visit> void ForEachTaggedPart(const char* text, int length, Visit visit) {
+    int start = 0;
+    int end = FindTextTag(text, length);
+    while (start < length) {
+        if (end > start) {
+            visit(text + start, end - start);
+        }
+        start = end;
+        if (start < length) {
+            // A tag starts here: the part runs past it to the next tag or the end.
+            end = start + 3 + FindTextTag(text + start + 3, length - start - 3);
+        }
+    }
 }
 
 } // namespace
@@ -196,32 +216,37 @@ void CTextDC::DrawTaggedText(int x, int y, const char* text, int length) {
         DrawTaggedSegment(x, y, text, length);
         return;
     }
-    length = Clamp(length, text);
-    int start = 0;
-    while (start < length) {
-        // A part runs from its tag (or the start) to the next tag or the end.
-        const int skip = start == 0 ? 0 : 3;
-        const int end = start + skip + FindTextTag(text + start + skip, length - start - skip);
-        const int partLength = end - start;
-        DrawTaggedSegment(x, y, text + start, partLength);
-        x += MeasureTaggedText(text + start, partLength).cx;
-        start = end;
-    }
+    ForEachTaggedPart(text, Clamp(length, text), [&](const char* part, int partLength) {
+        DrawTaggedSegment(x, y, part, partLength);
+        x += MeasureTaggedSegment(part, partLength).cx;
+    });
 }
 
 SIZE CTextDC::MeasureTaggedText(const char* text, int length) {
     if (text == nullptr || length <= 0) {
         return SIZE{0, 0};
     }
+    if (!g_clientInfo.UseCharsetTags) {
+        return MeasureTaggedSegment(text, length);
+    }
+    // Part by part, as DrawTaggedText draws it.
+    SIZE size{0, 0};
+    ForEachTaggedPart(text, Clamp(length, text), [&](const char* part, int partLength) {
+        const SIZE partSize = MeasureTaggedSegment(part, partLength);
+        size.cx += partSize.cx;
+        size.cy = std::max(size.cy, partSize.cy);
+    });
+    return size;
+}
+
+SIZE CTextDC::MeasureTaggedSegment(const char* text, int length) {
     const int tag = FindTextTag(text, length);
     SIZE size = MeasureText(text, tag, m_charset);
     if (tag < length) {
         const int rest = Clamp(length, text) - tag - 3;
         const SIZE after = MeasureText(text + tag + 3, rest, HexTagValue(text + tag + 1));
         size.cx += after.cx;
-        if (after.cy > size.cy) {
-            size.cy = after.cy;
-        }
+        size.cy = std::max(size.cy, after.cy);
     }
     return size;
 }

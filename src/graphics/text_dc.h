@@ -32,8 +32,12 @@ public:
     // (0, 0) for no text or a length <= 0.
     SIZE MeasureText(const char* text, int length, int charset);
     void DrawText(int x, int y, const char* text, int length, int charset);
+    // Draws each part of a text in the charset of the tag it starts with (the part before
+    // the first tag in the context's charset), side by side.
     void DrawTaggedText(int x, int y, const char* text, int length);
+    // Draws the text up to its first tag in the context's charset, the rest in the tag's.
     void DrawTaggedSegment(int x, int y, const char* text, int length);
+    // The extent of the text as DrawTaggedText draws it.
     SIZE MeasureTaggedText(const char* text, int length);
 
     HDC GetHDC() const { return m_dc; }
@@ -44,6 +48,9 @@ public:
     bool IsItalic() const { return m_italic != 0; }
 
 private:
+    // The extent of the text as DrawTaggedSegment draws it.
+    SIZE MeasureTaggedSegment(const char* text, int length);
+
     HDC m_dc = nullptr;
     HFONT m_previousFont = nullptr;
     CDC* m_owner = nullptr;

@@ -165,6 +165,22 @@ TEST_F(DeviceTest, PresentShowsTheBackBufferAtTheCurrentClientPosition) {
     EXPECT_EQ(RawPixel(g_3dDevice.GetBackBuffer(), 3, 3) & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST_F(DeviceTest, PresentWaitsForTheVerticalBlankOnlyWhenAsked) {
+    ASSERT_EQ(StartDevice(16, 16), 0);
+    IDirectDraw7* directDraw = g_3dDevice.GetDirectDraw();
+    // The offscreen driver shows no display: its swaps never wait.
+    ASSERT_EQ(g_3dDevice.Present(true), 0);
+    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 0);
+    // Where there is a display.
+    platform::d3d::SetVerticalSync(platform::d3d::VerticalSync::On);
+    ASSERT_EQ(g_3dDevice.Present(true), 0);
+    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 1);
+    ASSERT_EQ(g_3dDevice.Present(false), 0);
+    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 0);
+    ASSERT_EQ(g_3dDevice.Present(true), 0);
+    EXPECT_EQ(platform::d3d::GetSwapInterval(directDraw), 1);
+}
+
 TEST_F(DeviceTest, ClearsAndTheSystemMemoryCopy) {
     ASSERT_EQ(StartDevice(8, 8, DisplayFormat::R5G6B5), 0);
     ASSERT_EQ(g_3dDevice.ClearTarget(0xFFFF0000), 0);

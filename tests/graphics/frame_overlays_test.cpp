@@ -88,10 +88,10 @@ TEST(TeamScores, LayoutOfTheDigits) {
         {7, 12, Digits({{w - 175, 50, 7}, {w - 175, 108, 2}, {w - 207, 108, 1}})},
         {10, 0, Digits({{w - 175, 50, 0}, {w - 207, 50, 1}, {w - 175, 108, 0}})},
         {99, 98, Digits({{w - 175, 50, 9}, {w - 207, 50, 9}, {w - 175, 108, 8}, {w - 207, 108, 9}})},
-        // 100 or more: every digit, the units moved right so the digits stay clear of the emblems.
-        {123, 4, Digits({{w - 143, 50, 3}, {w - 175, 50, 2}, {w - 207, 50, 1}, {w - 143, 108, 4}})},
+        // 100 or more: every digit, leftwards from the units digit, which stays in place.
+        {123, 4, Digits({{w - 175, 50, 3}, {w - 207, 50, 2}, {w - 239, 50, 1}, {w - 175, 108, 4}})},
         {5, 1000,
-         Digits({{w - 111, 50, 5}, {w - 111, 108, 0}, {w - 143, 108, 0}, {w - 175, 108, 0}, {w - 207, 108, 1}})},
+         Digits({{w - 175, 50, 5}, {w - 175, 108, 0}, {w - 207, 108, 0}, {w - 239, 108, 0}, {w - 271, 108, 1}})},
         {-1, 5, {}},
         {5, -1, {}},
         {-1, -1, {}},

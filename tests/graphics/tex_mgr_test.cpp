@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -57,6 +58,27 @@ public:
 };
 
 CTestImage g_prototype;
+
+// A model whose reading asks for a texture, as the model readers do from inside the
+// resource manager's lock. It waits until another thread has begun loading that
+// texture's name, so that thread is held up in the resource manager behind it.
+std::atomic<bool> g_modelReading{false};
+std::atomic<CTexture*> g_modelTexture{nullptr};
+
+class CTestModel : public CRes {
+public:
+    CRes* Clone() const override { return new CTestModel(); }
+    bool Load(const char*) override {
+        g_modelReading = true;
+        for (int wait = 0; wait < 5000 && g_TexMgr.GetLoadingCount() == 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        g_modelTexture = g_TexMgr.GetTexture("skin.timg", 0);
+        return true;
+    }
+};
+
+CTestModel g_modelPrototype;
 
 bool ReadTestImage(CRes* resource, CTexImage* image) {
     auto* picture = dynamic_cast<CTestImage*>(resource);
@@ -289,10 +311,15 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
     std::vector<std::string> names;
     for (int i = 0; i < 24; ++i) {
         names.push_back("part" + std::to_string(i) + ".timg");
-        AddPicture(names.back(), 8, 8, 0xFF00FF00);
+        AddPicture(names.back(), 64, 64, 0xFF00FF00);
     }
     std::vector<CTexture*> seen[2];
+    std::atomic<int> ready{0};
     auto ask = [&](int who) {
+        ++ready;
+        while (ready < 2) {
+            std::this_thread::yield();
+        }
         for (int round = 0; round < 3; ++round) {
             for (const std::string& name : names) {
                 seen[who].push_back(g_TexMgr.GetTexture(name.c_str(), 0));
@@ -306,8 +333,35 @@ TEST_F(TexMgr, TwoThreadsAskingForTheSameNamesShareOneTexturePerName) {
     for (std::size_t i = 0; i < seen[0].size(); ++i) {
         EXPECT_EQ(seen[0][i], seen[1][i]);
         EXPECT_EQ(seen[0][i], g_TexMgr.Find(names[i % names.size()].c_str()));
+        EXPECT_EQ(DeviceTest::RawPixel(seen[0][i]->GetSurface(), 63, 63), 0x83E0u); // opaque green in 1-5-5-5
     }
     EXPECT_EQ(g_TexMgr.GetCount(), names.size());
+    // One image load per name, each unloaded again.
+    EXPECT_EQ(g_loads, static_cast<int>(names.size()));
+    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
+    EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
+}
+
+TEST_F(TexMgr, AModelLoadAsksForANameTheOtherThreadIsLoading) {
+    CResMgr::GetInstance().RegisterType("tmdl", "model\\", &g_modelPrototype);
+    AddPicture("skin.timg", 16, 16, 0xFF0000FF);
+    g_modelReading = false;
+    g_modelTexture = nullptr;
+    std::thread modelThread([] { CResMgr::GetInstance().Get("ship.tmdl"); });
+    while (!g_modelReading) {
+        std::this_thread::yield();
+    }
+    // Waits in the resource manager until the model is read; the model's own request
+    // for the name must neither wait for this one nor load the image a second time.
+    CTexture* skin = g_TexMgr.GetTexture("skin.timg", 0);
+    modelThread.join();
+    EXPECT_NE(skin, &g_BlankTexture);
+    EXPECT_EQ(skin, g_modelTexture.load());
+    EXPECT_EQ(skin, g_TexMgr.Find("skin.timg"));
+    EXPECT_EQ(skin->GetImageWidth(), 16);
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 1u); // the model; the image is unloaded
+    EXPECT_EQ(g_TexMgr.GetLoadingCount(), 0u);
 }
 
 TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {

@@ -3,6 +3,7 @@
 // part, Hangul in code page 949, and MeasureTextExtent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -264,26 +265,68 @@ TEST_F(TextDcTest, TagsOffDrawTheBarAndDigitsAsText) {
     EXPECT_GT(Ink(plain), Ink(Render(1, 14, [](CTextDC& c) { c.DrawText(0, 0, "ABCD", 4, 0); })));
 }
 
-TEST_F(TextDcTest, ABarWithTooFewDigitsBeforeTheEndIsText) {
-    g_clientInfo.UseCharsetTags = true;
-    const std::vector<DWORD> tagged = Render(1, 14, [](CTextDC& c) { c.DrawTaggedText(0, 0, "AB|8", 4); });
-    const std::vector<DWORD> plain = Render(1, 14, [](CTextDC& c) { c.DrawText(0, 0, "AB|8", 4, 0); });
-    EXPECT_EQ(tagged, plain);
-}
+// With tags on: where the tags of a text fall (leading, trailing, adjacent, malformed),
+// drawing shows each part in its charset side by side, and both measures agree with it.
+TEST_F(TextDcTest, TaggedTextPartsDrawnAndMeasuredAlike) {
+    constexpr int kContext = -1; // the context's charset
+    struct Part {
+        const char* text;
+        int charset;
+    };
+    struct Case {
+        const char* text;
+        int length;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"|81CD", 5, {{"CD", 0x81}}},
+        {"|00Hello", 8, {{"Hello", 0}}}, // the prefix a language puts before typed text
+        {"AB|81", 5, {{"AB", kContext}}},
+        {"AB|81CD|86EF", 12, {{"AB", kContext}, {"CD", 0x81}, {"EF", 0x86}}},
+        {"|81|86EF", 8, {{"EF", 0x86}}},
+        {"AB|81|86", 8, {{"AB", kContext}}},
+        {"|81", 3, {}},
+        {"|81|86", 6, {}},
+        {"AB|8", 4, {{"AB|8", kContext}}},
+        {"|8", 2, {{"|8", kContext}}},
+        {"|", 1, {{"|", kContext}}},
+        {"AB|G1CD", 7, {{"AB|G1CD", kContext}}},
+        {"||81CD", 6, {{"|", kContext}, {"CD", 0x81}}},
+        {"|8|81CD", 7, {{"|8", kContext}, {"CD", 0x81}}},
+        {"|81CD|8", 7, {{"CD|8", 0x81}}},
+        {"|81CD|", 6, {{"CD|", 0x81}}},
+        {"A|81B", 3, {{"A|8", kContext}}}, // the length cuts the tag
+        {"|81AB\0|86CD", 11, {{"AB", 0x81}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, static_cast<std::size_t>(c.length)));
+        g_clientInfo.UseCharsetTags = true;
+        const std::vector<DWORD> tagged =
+            Render(1, 14, [&](CTextDC& dc) { dc.DrawTaggedText(3, 2, c.text, c.length); });
+        SIZE expected{0, 0};
+        const std::vector<DWORD> parts = Render(1, 14, [&](CTextDC& dc) {
+            for (const Part& part : c.parts) {
+                const int charset = part.charset == kContext ? dc.GetCharset() : part.charset;
+                const int length = static_cast<int>(std::strlen(part.text));
+                dc.DrawText(3 + expected.cx, 2, part.text, length, charset);
+                const SIZE size = dc.MeasureText(part.text, length, charset);
+                expected.cx += size.cx;
+                expected.cy = std::max(expected.cy, size.cy);
+            }
+        });
+        EXPECT_EQ(tagged, parts);
+        EXPECT_EQ(Ink(tagged) > 0, !c.parts.empty());
 
-TEST_F(TextDcTest, MeasureTaggedTextInterpretsOneTag) {
-    g_clientInfo.UseCharsetTags = true;
-    CDCBitmap target(16, 16);
-    CTextDC context;
-    ASSERT_TRUE(context.Acquire(&target));
-    context.SetFont(1, 14, false, false);
-    const SIZE tagged = context.MeasureTaggedText("AB|81CD|86EF", 12);
-    const SIZE first = context.MeasureText("AB", 2, 0);
-    const SIZE rest = context.MeasureText("CD|86EF", 7, 0x81);
-    EXPECT_EQ(tagged.cx, first.cx + rest.cx);
-    EXPECT_EQ(tagged.cy, std::max(first.cy, rest.cy));
-    const SIZE untagged = context.MeasureTaggedText("ABCD", 4);
-    EXPECT_EQ(untagged.cx, context.MeasureText("ABCD", 4, 0).cx);
+        CDCBitmap target(16, 16);
+        CTextDC context;
+        ASSERT_TRUE(context.Acquire(&target));
+        context.SetFont(1, 14, false, false);
+        const SIZE measured = context.MeasureTaggedText(c.text, c.length);
+        EXPECT_EQ(measured.cx, expected.cx);
+        EXPECT_EQ(measured.cy, expected.cy);
+        const SIZE extent = MeasureTextExtent(c.text, c.length, 1, 14, false);
+        EXPECT_EQ(extent.cx, expected.cx);
+        EXPECT_EQ(extent.cy, expected.cy);
+    }
 }
 
 TEST_F(TextDcTest, TaggedTextStopsAtTheTerminatingZero) {

@@ -270,4 +270,38 @@ TEST(D3DSurface, PresentingCopiesTheBackBufferOntoThePrimaryAtTheWindow) {
     EXPECT_EQ(h.PixelOf(h.primary, right - 1, 0), 0xFF00FF00u);
 }
 
+// Waiting for the vertical blank makes the next swap of the window wait for it where the
+// display has one; the offscreen driver has none, so there it changes nothing.
+TEST(D3DSurface, WaitingForTheVerticalBlankSyncsTheNextSwap) {
+    D3DHarness h;
+    ASSERT_TRUE(h.Start(8, 8));
+    POINT origin = {0, 0};
+    ASSERT_TRUE(WindowClientToScreen(h.window->Handle(), &origin));
+    RECT screen = {origin.x, origin.y, origin.x + 8, origin.y + 8};
+    RECT viewport = {0, 0, 8, 8};
+    auto show = [&](bool wait) {
+        if (wait) {
+            ASSERT_EQ(h.dd->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr), DD_OK);
+        }
+        ASSERT_EQ(h.primary->Blt(&screen, h.target, &viewport, DDBLT_WAIT, nullptr), DD_OK);
+    };
+    ASSERT_EQ(GetVerticalSync(), VerticalSync::Auto);
+    show(true);
+    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+
+    SetVerticalSync(VerticalSync::On);
+    show(true);
+    EXPECT_EQ(GetSwapInterval(h.dd), 1);
+    show(true);
+    EXPECT_EQ(GetSwapInterval(h.dd), 1);
+    show(false); // a swap nobody asked to wait does not
+    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    ASSERT_EQ(h.dd->WaitForVerticalBlank(0, nullptr), DD_OK);
+    show(false);
+    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+    SetVerticalSync(VerticalSync::Off);
+    show(true);
+    EXPECT_EQ(GetSwapInterval(h.dd), 0);
+}
+
 } // namespace

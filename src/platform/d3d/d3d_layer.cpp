@@ -4,7 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/d3d/dd_object.h"
 #include "platform/d3d/device_base.h"
+#include "platform/d3d/gl_context.h"
 #include "platform/d3d/layer_settings.h"
 #include "platform/d3d/surface_dc.h"
 #include "platform/gdi/gdi_text_state.h"
@@ -18,6 +20,7 @@ struct Settings {
     Backend backend = Backend::OpenGL;
     DisplayFormat desktop = DisplayFormat::X8R8G8B8;
     CapsOverride capsOverride;
+    VerticalSync verticalSync = VerticalSync::Auto;
 };
 
 Settings& TheSettings() {
@@ -90,11 +93,30 @@ void SetCapsOverride(CapsOverride change) {
     TheSettings().capsOverride = std::move(change);
 }
 
+void SetVerticalSync(VerticalSync mode) {
+    std::lock_guard<std::mutex> lock(TheSettings().mutex);
+    TheSettings().verticalSync = mode;
+}
+
+VerticalSync GetVerticalSync() {
+    std::lock_guard<std::mutex> lock(TheSettings().mutex);
+    return TheSettings().verticalSync;
+}
+
+int GetSwapInterval(IDirectDraw7* directDraw) {
+    auto* object = dynamic_cast<DirectDrawObject*>(directDraw);
+    if (object == nullptr || !object->OnOwnerThread() || !object->Gl()->Begin()) {
+        return -1;
+    }
+    return object->Gl()->SwapInterval();
+}
+
 void ResetLayer() {
     std::lock_guard<std::mutex> lock(TheSettings().mutex);
     TheSettings().backend = Backend::OpenGL;
     TheSettings().desktop = DisplayFormat::X8R8G8B8;
     TheSettings().capsOverride = nullptr;
+    TheSettings().verticalSync = VerticalSync::Auto;
 }
 
 PixelLayout DesktopLayout() {

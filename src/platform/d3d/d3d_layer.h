@@ -28,7 +28,17 @@ DisplayFormat GetDesktopFormat();
 using CapsOverride = std::function<void(D3DDEVICEDESC7&)>;
 void SetCapsOverride(CapsOverride change);
 
-// Back to OpenGL, 32-bit desktop, no caps override.
+// Whether a present that waits for the vertical blank makes the window's next swap wait
+// for it. Auto: where the video driver shows a display (not "offscreen" or "dummy").
+enum class VerticalSync { Auto, On, Off };
+void SetVerticalSync(VerticalSync mode);
+VerticalSync GetVerticalSync();
+
+// The swap interval of the DirectDraw object's GL context as the driver reports it
+// (1: swaps wait for the vertical blank); -1 without a context or off its thread.
+int GetSwapInterval(IDirectDraw7* directDraw);
+
+// Back to OpenGL, 32-bit desktop, no caps override, vertical sync Auto.
 void ResetLayer();
 
 // One call seen by the recording device.

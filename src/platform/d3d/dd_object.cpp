@@ -277,8 +277,12 @@ HRESULT DirectDrawObject::CreateClipper(DWORD flags, IDirectDrawClipper** clippe
 }
 
 HRESULT DirectDrawObject::WaitForVerticalBlank(DWORD flags, HANDLE event) {
-    (void)flags;
     (void)event;
+    // GL waits for the blank only as part of a swap: the next swap of the window, which
+    // shows the blit that follows, waits for it.
+    if ((flags & DDWAITVB_BLOCKBEGIN) != 0 && OnOwnerThread()) {
+        m_gl->SyncNextSwap();
+    }
     return DD_OK;
 }
 

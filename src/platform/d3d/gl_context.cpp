@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/d3d/d3d_types.h"
 #include "platform/d3d/gl_vertex.h"
+#include "platform/d3d/layer_settings.h"
 
 namespace platform::d3d {
 
@@ -52,6 +54,17 @@ GLuint CompileShader(const GlApi& gl, GLenum type, const char* source) {
         return 0;
     }
     return shader;
+}
+
+// Whether swaps may wait for the vertical blank: only a driver that shows a display has one.
+bool VerticalSyncAllowed() {
+    switch (GetVerticalSync()) {
+    case VerticalSync::On: return true;
+    case VerticalSync::Off: return false;
+    case VerticalSync::Auto: break;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 GLint AddressMode(std::uint8_t mode) {
@@ -350,7 +363,18 @@ void GlContext::ShowInWindow(GLuint framebuffer, const int s[4], int clientX, in
     gl.BlitFramebuffer(s[0], s[1], s[2], s[3], clientX, windowHeight - clientY, clientX + width,
                        windowHeight - clientY - height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ApplySwapInterval(m_syncNextSwap && VerticalSyncAllowed() ? 1 : 0);
+    m_syncNextSwap = false;
     SDL_GL_SwapWindow(m_window);
 }
+
+void GlContext::ApplySwapInterval(int interval) {
+    // A driver that refuses an interval keeps the one in force and is asked again next time.
+    if (interval != m_swapInterval && SDL_GL_SetSwapInterval(interval) == 0) {
+        m_swapInterval = interval;
+    }
+}
+
+int GlContext::SwapInterval() const { return SDL_GL_GetSwapInterval(); }
 
 } // namespace platform::d3d

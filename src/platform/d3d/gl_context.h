@@ -67,6 +67,11 @@ public:
 
     // Shows a top-down framebuffer rectangle in the window's client area at (x, y) and swaps.
     void ShowInWindow(GLuint framebuffer, const int sourceRect[4], int clientX, int clientY);
+    // The next swap waits for the vertical blank (where the display allows it); later
+    // swaps do not unless asked again.
+    void SyncNextSwap() { m_syncNextSwap = true; }
+    // The swap interval the driver reports for the current context.
+    int SwapInterval() const;
 
     // Shader helpers; the log goes to standard error on failure and 0 is returned.
     GLuint BuildProgram(const char* vertexSource, const char* fragmentSource);
@@ -84,6 +89,8 @@ private:
     bool Setup();
 
     bool WindowAlive() const;
+    // Sets the swap interval when it differs from the one in force.
+    void ApplySwapInterval(int interval);
 
     SDL_Window* m_window = nullptr;
     unsigned m_windowId = 0;
@@ -104,6 +111,8 @@ private:
     GLsizeiptr m_streamIboSize = 0;
     std::unordered_map<std::uint64_t, GLuint> m_samplers;
     std::unordered_map<GLenum, bool> m_renderable;
+    bool m_syncNextSwap = false;
+    int m_swapInterval = 0;
 
     std::mutex m_queueMutex;
     std::vector<GLuint> m_deadTextures;
