@@ -1,5 +1,6 @@
 // Writes a seed corpus for each fuzz target, made by our writers:
-//   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion
+//   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion, tpak,
+//                            packet_framing
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/t_pak.h"
 #include "graphics/formats/spr_rle.h"
 #include "image_writer.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "sprite_writer.h"
+#include "t_pak_writer.h"
 
 namespace {
 
@@ -96,6 +99,65 @@ void ImageSeeds() {
     Seed("emblem", "emblem.ebm", WriteEbm(WriteBmp24(24, 24, Pattern(24, 24))));
 }
 
+void ArchiveSeeds() {
+    const BYTE kinds[] = {0,
+                          TPAK_COMPRESSED,
+                          TPAK_CIPHERED,
+                          TPAK_COMPRESSED | TPAK_CIPHERED,
+                          TPAK_HEAD_CIPHERED,
+                          TPAK_COMPRESSED | TPAK_HEAD_CIPHERED};
+    for (bool tableFirst : {false, true}) {
+        CTPakWriter writer;
+        writer.SetTableFirst(tableFirst);
+        for (BYTE flags : kinds) {
+            const std::string name = "data\\kind" + std::to_string(flags) + ".txt";
+            writer.Add(name, std::string(40 + flags * 7, static_cast<char>('a' + flags)) + name, flags);
+        }
+        Seed("tpak", tableFirst ? "table_first.tpa" : "table_last.tpa", writer.Build());
+    }
+    CTPakWriter single;
+    single.Add("data\\sprite\\a.spr", "sprite", TPAK_COMPRESSED);
+    Seed("tpak", "single.tpa", single.Build());
+}
+
+// Steps of the framing target: 0 arrive, 1 take, 2 raw read, 3 put back.
+std::string Arrive(const std::string& bytes) {
+    std::string step;
+    for (std::size_t at = 0; at < bytes.size(); at += 256) {
+        const std::string part = bytes.substr(at, 256);
+        step += '\0';
+        step += static_cast<char>(part.size() - 1);
+        step += part;
+    }
+    return step;
+}
+
+std::string Packet(int id, const std::string& body, bool variable) {
+    std::string packet{static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
+    if (variable) {
+        const std::size_t length = body.size() + 4;
+        packet += static_cast<char>(length & 0xFF);
+        packet += static_cast<char>(length >> 8);
+    }
+    return packet + body;
+}
+
+void FramingSeeds() {
+    const std::string take(1, '\1');
+    const std::string enter = Packet(0x73, std::string(9, 'e'), false); // fixed, 11 bytes
+    const std::string chat = Packet(0x8D, "\1\2\3\4hello", true);       // variable
+    const std::string unknown = Packet(0x8AE, "unlisted", true);        // not in the table
+    Seed("packet_framing", "whole", Arrive(enter + chat + unknown) + take);
+    Seed("packet_framing", "split",
+         Arrive(enter.substr(0, 1)) + take + Arrive(enter.substr(1) + chat.substr(0, 3)) + take +
+             Arrive(chat.substr(3)) + take);
+    Seed("packet_framing", "raw",
+         Arrive(chat) + std::string("\2\4", 2) + std::string("\6\x7F", 2) + std::string("\3\3", 2) + chat.substr(0, 4) +
+             take);
+    Seed("packet_framing", "short_length", Arrive(Packet(0x8D, "", true).substr(0, 2) + std::string("\2\0", 2)) + take);
+    Seed("packet_framing", "long", Arrive(Packet(0x8D, std::string(1000, 'x'), true)) + take);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,5 +168,7 @@ int main(int argc, char** argv) {
     g_root = argv[1];
     SpriteSeeds();
     ImageSeeds();
+    ArchiveSeeds();
+    FramingSeeds();
     return 0;
 }

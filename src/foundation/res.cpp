@@ -7,8 +7,9 @@ void CRes::Unlock() {
     m_lockCount.fetch_sub(1);
 }
 
-void CRes::SetNameAndType(const char* path, int typeIndex) {
-    m_name.Set(path);
+bool CRes::SetNameAndType(const char* path, int typeIndex) {
+    const bool named = m_name.Set(path);
     m_typeIndex = typeIndex;
     SetLastAccess(timeGetTime());
+    return named;
 }

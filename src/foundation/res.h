@@ -33,7 +33,8 @@ public:
     const char* GetName() const { return m_name.GetText(); }
     const CNameKey& GetNameKey() const { return m_name; }
     int GetTypeIndex() const { return m_typeIndex; }
-    void SetNameAndType(const char* path, int typeIndex);
+    // False when the path is longer than a name key holds: the name is then empty.
+    bool SetNameAndType(const char* path, int typeIndex);
 
 private:
     std::atomic<LONG> m_lockCount{0};

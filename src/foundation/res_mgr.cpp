@@ -90,6 +90,9 @@ bool CopyLowered(const char* name, char* out) {
     return true;
 }
 
+// Resources are cached under their path's name key, which can't tell longer paths apart.
+bool FitsNameKey(const char* path) { return std::strlen(path) <= CNameKey::kMaxLength; }
+
 constexpr std::size_t kNameBuffer = CResMgr::kMaxNameLength + 1;
 constexpr std::size_t kPathBuffer = 2 * kNameBuffer;
 
@@ -163,6 +166,7 @@ int CResMgr::SetType(const std::string& extension, const std::string& folder, CR
         m_folders.emplace_back();
         m_prototypes.push_back(nullptr);
         m_caches.emplace_back();
+        m_failedLoads.emplace_back();
     }
     m_folders[type] = folder;
     m_prototypes[type] = prototype;
@@ -284,14 +288,15 @@ CRes* CResMgr::Get(const char* name) {
     if (!MakePathInto(lowered, folder, path, sizeof(path))) {
         return nullptr;
     }
-    CRes* resource = FindCached(type, path);
+    CRes* resource = FitsNameKey(path) ? FindCached(type, path) : nullptr;
     char aliasPath[kPathBuffer];
     bool haveAlias = false;
     if (resource == nullptr) {
         char scratch[kNameBuffer];
         const char* alias = FindAlias(lowered, scratch, sizeof(scratch));
         // A name without an alias is not loaded a second time (nor its error shown twice).
-        haveAlias = MakePathInto(alias, folder, aliasPath, sizeof(aliasPath)) && std::strcmp(aliasPath, path) != 0;
+        haveAlias = MakePathInto(alias, folder, aliasPath, sizeof(aliasPath)) && std::strcmp(aliasPath, path) != 0 &&
+                    FitsNameKey(aliasPath);
         if (haveAlias) {
             resource = FindCached(type, aliasPath);
         }
@@ -300,24 +305,37 @@ CRes* CResMgr::Get(const char* name) {
         resource->SetLastAccess(timeGetTime());
         return resource;
     }
+    return LoadResource(type, path, haveAlias ? aliasPath : nullptr);
+}
 
+CRes* CResMgr::LoadResource(int type, const char* path, const char* aliasPath) {
+    const char* firstPath = FitsNameKey(path) ? path : aliasPath;
+    const char* secondPath = firstPath == path ? aliasPath : nullptr;
+    if (firstPath == nullptr || m_failedLoads[type].count(std::string_view(path)) != 0) {
+        return nullptr;
+    }
     CRes* prototype = m_prototypes[type];
-    resource = prototype != nullptr ? prototype->Clone() : nullptr;
+    CRes* resource = prototype != nullptr ? prototype->Clone() : nullptr;
     if (resource == nullptr) {
         return nullptr;
     }
-    const char* loadedPath = path;
-    if (!resource->Load(path)) {
+    const char* loadedPath = firstPath;
+    if (!resource->Load(firstPath)) {
         // Whatever the failed load left behind goes before the alias is tried.
         resource->Reset();
-        if (!haveAlias || !resource->Load(aliasPath)) {
+        if (secondPath == nullptr || !resource->Load(secondPath)) {
             resource->Reset();
             delete resource;
+            RememberFailedLoad(type, path, aliasPath);
             return nullptr;
         }
-        loadedPath = aliasPath;
+        loadedPath = secondPath;
     }
-    resource->SetNameAndType(loadedPath, type);
+    if (!resource->SetNameAndType(loadedPath, type)) {
+        resource->Reset();
+        delete resource;
+        return nullptr;
+    }
     // A load that asked for the same name on this thread has cached it already.
     auto inserted = m_caches[type].emplace(resource->GetNameKey(), resource);
     if (!inserted.second) {
@@ -329,17 +347,23 @@ CRes* CResMgr::Get(const char* name) {
     return resource;
 }
 
+void CResMgr::RememberFailedLoad(int type, const char* path, const char* aliasPath) {
+    const bool fileWasThere = IsFileExist(path, false) || (aliasPath != nullptr && IsFileExist(aliasPath, false));
+    m_failedLoads[type].emplace(path, fileWasThere);
+}
+
 bool CResMgr::IsExist(const char* name) {
     char lowered[kNameBuffer];
     if (!CopyLowered(name, lowered)) {
         return false;
     }
     char path[kPathBuffer];
+    int type = -1;
     {
         NSyncObject guard(m_lock);
         const char* dot = std::strrchr(lowered, '.');
-        int type = dot != nullptr ? FindType(dot + 1) : -1;
-        if (type < 0 || !MakePathInto(lowered, m_folders[type].c_str(), path, sizeof(path))) {
+        type = dot != nullptr ? FindType(dot + 1) : -1;
+        if (type < 0 || !MakePathInto(lowered, m_folders[type].c_str(), path, sizeof(path)) || !FitsNameKey(path)) {
             return false;
         }
         if (CRes* resource = FindCached(type, path)) {
@@ -347,7 +371,17 @@ bool CResMgr::IsExist(const char* name) {
             return true;
         }
     }
-    return IsFileExist(path, false);
+    if (!IsFileExist(path, false)) {
+        return false;
+    }
+    // A file that has appeared since its load failed is loaded again by the next Get.
+    NSyncObject guard(m_lock);
+    FailedLoads& failed = m_failedLoads[type];
+    auto found = failed.find(std::string_view(path));
+    if (found != failed.end() && !found->second) {
+        failed.erase(found);
+    }
+    return true;
 }
 
 void CResMgr::LoadNameTable() {
@@ -442,19 +476,31 @@ void CResMgr::UnloadUnused() {
     });
 }
 
+void CResMgr::ForgetFailedLoads(int type) {
+    NSyncObject guard(m_lock);
+    for (int t = 0; t < static_cast<int>(m_failedLoads.size()); ++t) {
+        if (type < 0 || t == type) {
+            m_failedLoads[t].clear();
+        }
+    }
+}
+
 void CResMgr::UnloadType(const char* extension) {
     int type = GetTypeIndex(extension);
     if (type < 0) {
         return;
     }
+    ForgetFailedLoads(type);
     UnloadWhere(type, [](const CRes& resource, DWORD) { return resource.GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadUnlocked() {
+    ForgetFailedLoads(-1);
     UnloadWhere(-1, [](const CRes& resource, DWORD) { return resource.GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadAll() {
+    ForgetFailedLoads(-1);
     UnloadWhere(-1, [](const CRes&, DWORD) { return true; });
 }
 

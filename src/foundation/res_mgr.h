@@ -47,6 +47,10 @@ public:
     std::string GetAlias(const char* name);
     std::string GetMapAlias(const char* mapName);
 
+    // Null when the name can't be loaded. A path longer than a name key holds is refused
+    // (it could not be cached apart from other long paths). A name whose load failed is not
+    // loaded again, so its error shows once, until UnloadAll, UnloadUnlocked or UnloadType
+    // of its type; when its file was missing then, IsExist finding it later lets Get retry.
     CRes* Get(const char* name);
     CRes* GetFromString(const std::string& name) { return Get(name.c_str()); }
     // The resource of the name when it is of class T (null when missing or of another class).
@@ -79,12 +83,19 @@ private:
         bool operator()(const CNameKey& a, const CNameKey& b) const { return CNameKey::Less(a, b); }
     };
     using Cache = std::map<CNameKey, CRes*, KeyLess>;
+    // Paths whose load failed, and whether their file was there at the time.
+    using FailedLoads = std::map<std::string, bool, std::less<>>;
 
     int FindType(std::string_view extension) const;
     // Sets the folder and prototype of an extension, adding the type when it is new.
     int SetType(const std::string& extension, const std::string& folder, CRes* prototype);
     CRes* FindCached(int type, const char* path);
     const char* FindAlias(const char* name, char* scratch, std::size_t scratchSize) const;
+    // Clones the type's prototype and loads path, else the alias path, and caches it.
+    CRes* LoadResource(int type, const char* path, const char* aliasPath);
+    void RememberFailedLoad(int type, const char* path, const char* aliasPath);
+    // Failed loads of one type (all types for -1) may be tried again.
+    void ForgetFailedLoads(int type);
     // Takes the resources of one type (all types for -1) that the test picks out of
     // the cache, then resets and deletes them.
     void UnloadWhere(int type, bool (*shouldUnload)(const CRes& resource, DWORD now));
@@ -93,6 +104,7 @@ private:
     std::vector<std::string> m_folders;
     std::vector<CRes*> m_prototypes;
     std::vector<Cache> m_caches;
+    std::vector<FailedLoads> m_failedLoads;
     CRITICAL_SECTION m_lock;
     std::map<std::string, std::string, std::less<>> m_aliases;
 };

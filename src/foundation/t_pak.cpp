@@ -15,9 +15,13 @@
 
 namespace {
 
-// zlib never inflates more than about 1032 bytes from one compressed byte; a table
-// size beyond that is damaged and must not size an allocation.
+// zlib never inflates more than about 1032 bytes from one compressed byte; a table or
+// entry size beyond that is damaged and must not size an allocation.
 constexpr ULONGLONG kMaxInflateRatio = 1032;
+
+ULONGLONG MaxInflatedSize(DWORD compressedLength) {
+    return static_cast<ULONGLONG>(compressedLength) * kMaxInflateRatio + 64;
+}
 
 } // namespace
 
@@ -97,7 +101,7 @@ bool CTPak::ReadTableV2() {
 
     // Every record takes at least 18 bytes, and the table can't inflate past zlib's ratio.
     if (static_cast<ULONGLONG>(m_count) * (kTPakRecordFixedSize + 1) > length ||
-        static_cast<ULONGLONG>(length) > static_cast<ULONGLONG>(compressedLength) * kMaxInflateRatio + 64) {
+        static_cast<ULONGLONG>(length) > MaxInflatedSize(compressedLength)) {
         return false;
     }
     const BYTE* compressed = m_file->Read(m_tablePos + 8, compressedLength);
@@ -151,15 +155,14 @@ bool CTPak::IsEntryInFile(const TPakEntry& entry) const {
     if (end > m_file->GetSize()) {
         return false;
     }
-    if ((entry.flags & TPAK_COMPRESSED) == 0) {
-        // Plain entries are copied: the source must hold the whole file.
-        bool ciphered = (entry.flags & (TPAK_CIPHERED | TPAK_HEAD_CIPHERED)) != 0;
-        DWORD available = ciphered ? entry.storedSize : entry.compressedSize;
-        if (entry.size > available) {
-            return false;
-        }
+    bool ciphered = (entry.flags & (TPAK_CIPHERED | TPAK_HEAD_CIPHERED)) != 0;
+    DWORD available = ciphered ? entry.storedSize : entry.compressedSize;
+    if ((entry.flags & TPAK_COMPRESSED) != 0) {
+        // The size sizes the reader's block: no more than the source can inflate to.
+        return entry.size <= MaxInflatedSize(available);
     }
-    return true;
+    // Plain entries are copied: the source must hold the whole file.
+    return entry.size <= available;
 }
 
 void CTPak::SortAndSizeBuffer() {

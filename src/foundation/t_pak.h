@@ -60,6 +60,8 @@ private:
     bool ReadTableV1();
     bool ReadTableV2();
     bool ParseTable(const BYTE* table, DWORD length);
+    // The entry's stored bytes lie in the file and can give its size (copied, or inflated
+    // at no more than zlib's largest ratio).
     bool IsEntryInFile(const TPakEntry& entry) const;
     void SortAndSizeBuffer();
     void Fail();

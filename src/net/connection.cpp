@@ -235,13 +235,20 @@ int CConnection::Recv(void* destination, int length, bool exact) {
     return m_recvQueue.Read(count, destination) ? count : 0;
 }
 
+void CConnection::LoseConnection() {
+    Close();
+    m_lossUnreported = true;
+}
+
 void CConnection::QueueOutgoing(int length, const std::uint8_t* bytes) {
-    if (m_holdSend) {
-        m_heldQueue.Write(length, bytes);
+    const long long queued = static_cast<long long>(m_sendQueue.GetSize()) + m_heldQueue.GetSize();
+    CPacketQueue& queue = m_holdSend ? m_heldQueue : m_sendQueue;
+    // A server that has stopped reading would let the queues grow without end.
+    if (queued + length > kMaxOutgoingBytes || !queue.Write(length, bytes)) {
+        LoseConnection();
         return;
     }
-    m_sendQueue.Write(length, bytes);
-    if (!FlushSend()) {
+    if (!m_holdSend && !FlushSend()) {
         m_lossUnreported = true;
     }
 }

@@ -20,6 +20,10 @@ public:
     static constexpr int kQueueSize = 40960;
     static constexpr int kReceiveChunk = 2048;     // at most this many bytes are read per poll
     static constexpr int kMaxPacketLength = 65535; // GetNextPacket's buffer must hold this many
+    // Bytes waiting to leave (send and held-send queues together) past which the server is
+    // taken to have stopped reading: the connection is closed as lost. No session queues
+    // anything near this; a map-server entry holds a few kilobytes at most.
+    static constexpr int kMaxOutgoingBytes = 8 * 1024 * 1024;
 
     CConnection();
     virtual ~CConnection();
@@ -51,7 +55,9 @@ public:
     int Recv(void* destination, int length, bool exact);
 
     // Keys the packet id in place, queues the packet and writes what the socket takes. True
-    // unless the length is below 2 (refused, untouched); a closed socket loses the packet.
+    // unless the length is below 2 (refused, untouched); a closed socket loses the packet. A
+    // packet that would take the queued bytes past kMaxOutgoingBytes closes the connection,
+    // which the next Poll reports.
     bool Send(int length, std::uint8_t* packet);
     // Queues bytes like Send without keying them; nothing while the socket is closed.
     void SendRaw(int length, const std::uint8_t* bytes);
@@ -81,6 +87,8 @@ protected:
     void Close();
     bool SendGateClosed();
     void QueueOutgoing(int length, const std::uint8_t* bytes);
+    // Closes the socket for a loss that the next Poll reports.
+    void LoseConnection();
 
     winsock::SOCKET m_socket = winsock::INVALID_SOCKET;
     winsock::SOCKADDR_IN m_serverAddress{};

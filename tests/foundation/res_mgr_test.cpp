@@ -11,13 +11,16 @@
 #include "foundation/res.h"
 #include "foundation/res_mgr.h"
 #include "foundation/t_pak.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/win_time.h"
+#include "support/message_box_recorder.h"
 #include "support/pak_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::AddArchive;
+using testsupport::MessageBoxRecorder;
 using testsupport::ScopedArchives;
 using testsupport::ScopedCurrentDir;
 using testsupport::TempDir;
@@ -76,6 +79,23 @@ private:
     CRes* m_child = nullptr;
 };
 
+// Like the client's resource classes: a failed load shows an error box.
+class CReportingRes : public CTextRes {
+public:
+    CRes* Clone() const override { return new CReportingRes(); }
+    bool Load(const char* path) override {
+        if (!CTextRes::Load(path)) {
+            MessageBoxA(nullptr, (std::string("Cannot find File : ") + path).c_str(), "Error", MB_OK);
+            return false;
+        }
+        if (Text() == "bad") {
+            MessageBoxA(nullptr, "Illegal file format", "Error", MB_OK);
+            return false;
+        }
+        return true;
+    }
+};
+
 class CNoCloneRes : public CTextRes {
 public:
     CRes* Clone() const override { return nullptr; }
@@ -84,6 +104,7 @@ public:
 CTextRes s_textPrototype;
 CNestRes s_nestPrototype;
 CNoCloneRes s_noClonePrototype;
+CReportingRes s_reportingPrototype;
 // Registered while the program starts, like the resource classes of the client.
 CTextRes s_plainPrototype;
 CResTypeRegistration s_plainType("tsp", &s_plainPrototype);
@@ -95,6 +116,7 @@ protected:
         Mgr().RegisterType("tst", "test\\", &s_textPrototype);
         Mgr().RegisterType("nst", "nest\\", &s_nestPrototype);
         Mgr().RegisterType("ncl", "", &s_noClonePrototype);
+        Mgr().RegisterType("rpt", "sprite\\", &s_reportingPrototype);
         g_loads = 0;
         g_deleted = 0;
         g_dirtyLoads = 0;
@@ -188,6 +210,117 @@ TEST_F(ResMgrTest, NamesThatNameNoResourceGiveNull) {
     EXPECT_EQ(Mgr().Get(std::string(300, 'a').append(".tst").c_str()), nullptr);
     EXPECT_EQ(Mgr().GetCachedCount(), 0u);
     EXPECT_EQ(g_deleted.load(), 1); // the clone of the missing file
+}
+
+// A ".tst" name of exactly `length` characters, in folders short enough for the host.
+std::string NameOfLength(std::size_t length, char fill) {
+    const std::string tail = std::string(1, fill) + ".tst";
+    std::string name;
+    while (name.size() + tail.size() < length) {
+        const std::size_t room = length - tail.size() - name.size();
+        name += room > 41 ? std::string(40, fill) + "\\" : std::string(room, fill);
+    }
+    return name + tail;
+}
+
+std::string HostPath(std::string name) {
+    for (char& c : name) {
+        c = c == '\\' ? '/' : c;
+    }
+    return name;
+}
+
+TEST_F(ResMgrTest, PathsLongerThanANameKeyAreRefusedAndNeverShareAnObject) {
+    // With the folder "test\\": 251 characters fit a name key, 252 do not.
+    const std::string fits = NameOfLength(CNameKey::kMaxLength - 5, 'f');
+    const std::string first = NameOfLength(CNameKey::kMaxLength + 1 - 5, 'a');
+    const std::string second = NameOfLength(CResMgr::kMaxNameLength, 'b');
+    ASSERT_EQ(fits.size() + 5, 251u);
+    for (const std::string& name : {fits, first, second}) {
+        m_dir.Write("data/test/" + HostPath(name), name);
+    }
+    CRes* f = Mgr().Get(fits.c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(TextOf(f), fits);
+    EXPECT_EQ(f->GetName(), "test\\" + fits);
+    EXPECT_EQ(Mgr().Get(first.c_str()), nullptr);
+    EXPECT_EQ(Mgr().Get(second.c_str()), nullptr);
+    EXPECT_EQ(Mgr().Get(second.c_str()), nullptr);
+    EXPECT_FALSE(Mgr().IsExist(first));
+    EXPECT_TRUE(Mgr().IsExist(fits));
+    EXPECT_EQ(g_loads.load(), 1); // refused before any load
+    EXPECT_EQ(Mgr().GetCachedCount(), 1u);
+
+    // A long name whose alias fits loads the alias and is cached under it.
+    m_dir.Write("data/test/short.tst", "short");
+    const std::string table = first + "#short.tst#" + "gone.tst#" + second + "#";
+    Mgr().SetNameTable(table.data(), table.size());
+    CRes* s = Mgr().Get(first.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(TextOf(s), "short");
+    EXPECT_STREQ(s->GetName(), "test\\short.tst");
+    EXPECT_EQ(Mgr().Get("short.tst"), s);
+    // A name whose alias is too long is tried under its own path only.
+    const int loads = g_loads.load();
+    EXPECT_EQ(Mgr().Get("gone.tst"), nullptr);
+    EXPECT_EQ(g_loads.load(), loads + 1);
+    EXPECT_EQ(Mgr().GetCachedCount(), 2u);
+}
+
+TEST_F(ResMgrTest, AFailedLoadIsReportedOnceUntilTheResourcesAreReset) {
+    MessageBoxRecorder boxes;
+    for (int frame = 0; frame < 1000; ++frame) {
+        ASSERT_EQ(Mgr().Get("cursors.rpt"), nullptr);
+    }
+    EXPECT_EQ(Mgr().Get("Sprite\\CURSORS.rpt"), nullptr); // the same path
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Cannot find File : sprite\\cursors.rpt");
+    EXPECT_EQ(g_loads.load(), 1);
+
+    // The timed unload and another type's unload don't forget it.
+    SetClock(1000000 + 100000);
+    Mgr().UnloadUnused();
+    Mgr().UnloadType("tst");
+    EXPECT_EQ(Mgr().Get("cursors.rpt"), nullptr);
+    EXPECT_EQ(g_loads.load(), 1);
+
+    struct Case {
+        const char* what;
+        void (*reset)();
+    } cases[] = {
+        {"Reset", [] { CResMgr::GetInstance().Reset(); }},
+        {"UnloadUnlocked", [] { CResMgr::GetInstance().UnloadUnlocked(); }},
+        {"UnloadType of its type", [] { CResMgr::GetInstance().UnloadType("rpt"); }},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        c.reset();
+        EXPECT_EQ(Mgr().Get("cursors.rpt"), nullptr) << c.what;
+        EXPECT_EQ(Mgr().Get("cursors.rpt"), nullptr) << c.what;
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << c.what;
+    }
+    EXPECT_EQ(g_loads.load(), 4);
+}
+
+TEST_F(ResMgrTest, AFileThatAppearsLaterLoadsButABadOneIsNotTriedAgain) {
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(Mgr().Get("emblem.rpt"), nullptr);
+    m_dir.Write("data/sprite/emblem.rpt", "emblem");
+    EXPECT_EQ(Mgr().Get("emblem.rpt"), nullptr); // Get alone does not look again
+    EXPECT_EQ(g_loads.load(), 1);
+    // Callers ask IsExist before loading files that arrive while the program runs.
+    EXPECT_TRUE(Mgr().IsExist("emblem.rpt"));
+    EXPECT_EQ(TextOf(Mgr().Get("emblem.rpt")), "emblem");
+    EXPECT_EQ(g_loads.load(), 2);
+
+    // A file that is there but does not load stays refused, whatever IsExist finds.
+    m_dir.Write("data/sprite/bad.rpt", "bad");
+    EXPECT_EQ(Mgr().Get("bad.rpt"), nullptr);
+    EXPECT_TRUE(Mgr().IsExist("bad.rpt"));
+    EXPECT_EQ(Mgr().Get("bad.rpt"), nullptr);
+    EXPECT_EQ(g_loads.load(), 3);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "Illegal file format");
 }
 
 TEST_F(ResMgrTest, AliasesLoadTheOtherFileAndCacheItUnderItsPath) {

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/file_mgr.h"
 #include "foundation/mem_map_file.h"
 #include "foundation/t_pak.h"
 #include "platform/io/byte_writer.h"
@@ -321,6 +322,41 @@ TEST(TPak, AnEntryThatInflatesWrongIsAFailedRead) {
     EXPECT_EQ(pak.Read("data\\size3000.bin"), data);
     EXPECT_EQ(pak.Read("data\\corrupt.bin"), "<unreadable>");
     EXPECT_EQ(pak.Read("data\\plain.bin"), "<missing>");
+}
+
+TEST(TPak, SizesBeyondWhatTheBytesCanInflateToLeaveTheEntryOut) {
+    // Zeros inflate at about zlib's largest ratio: such an entry is genuine.
+    const std::string zeros(4 << 20, '\0');
+    CTPakWriter writer;
+    writer.Add("data\\zeros.bin", zeros, TPAK_COMPRESSED);
+    writer.Add("data\\kept.txt", "kept", TPAK_COMPRESSED | TPAK_CIPHERED);
+    for (BYTE flags : {TPAK_COMPRESSED, static_cast<BYTE>(TPAK_COMPRESSED | TPAK_CIPHERED)}) {
+        TPakWriterEntry huge;
+        huge.name = "data\\huge" + std::to_string(flags) + ".bin";
+        huge.data = "small";
+        huge.flags = flags;
+        huge.recordSize = 0xFFFFFFF0u;
+        writer.Add(huge);
+    }
+    TempDir dir;
+    const std::string path = dir.File("huge.tpa");
+    ASSERT_TRUE(writer.WriteTo(path));
+
+    CFileMgr files;
+    ASSERT_TRUE(files.AddPak(path.c_str()));
+    DWORD size = 0;
+    for (const char* name : {"data\\huge1.bin", "data\\huge3.bin"}) {
+        EXPECT_EQ(files.GetPakData(name, &size), nullptr) << name;
+        EXPECT_FALSE(files.IsDataExist(name, false)) << name;
+    }
+    BYTE* block = files.GetPakData("data\\zeros.bin", &size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), size), zeros);
+    VirtualFree(block, 0, MEM_RELEASE);
+    block = files.GetPakData("data\\kept.txt", &size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), size), "kept");
+    VirtualFree(block, 0, MEM_RELEASE);
 }
 
 TEST(TPak, AnArchiveThatCannotBeMappedIsReadThroughReadFile) {

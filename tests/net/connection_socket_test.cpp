@@ -1,6 +1,9 @@
 // The connection against a scripted server of ours on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "net/tes_connection.h"
 #include "net_test_support.h"
 #include "support/scripted_server.h"
@@ -345,6 +348,86 @@ TEST_F(ConnectionSocketTest, DomainTextWithPortWinsAndWithoutColonIsIgnored) {
         ASSERT_TRUE(connection.Connect(Loopback(server.Port(), "127.0.0.1", "example")));
         EXPECT_TRUE(server.Accept());
     }
+}
+
+// What Send sends: a large chat packet.
+const std::string kBigPacket = VariablePacket(0x8C, std::string(60000, 'x'));
+constexpr int kBig = 60004;
+
+TEST_F(ConnectionSocketTest, AServerThatStopsReadingIsALossAtTheQueueLimit) {
+    ScriptedServer server;
+    CTesConnection connection;
+    Open(connection, server);
+    // The server never reads: the socket buffers fill, then the send queue.
+    long long sent = 0;
+    int largest = 0;
+    while (connection.IsConnected() && sent < (256LL << 20)) {
+        EXPECT_TRUE(SendString(connection, kBigPacket));
+        sent += kBig;
+        largest = std::max(largest, connection.GetSendQueue().GetSize());
+    }
+    ASSERT_FALSE(connection.IsConnected()) << sent << " bytes sent";
+    EXPECT_LE(largest, CConnection::kMaxOutgoingBytes);
+    EXPECT_GT(largest, CConnection::kMaxOutgoingBytes - kBig);
+    EXPECT_EQ(connection.GetSendQueue().GetSize(), 0);
+    EXPECT_FALSE(connection.Poll()); // reported once
+    EXPECT_TRUE(connection.Poll());
+    EXPECT_TRUE(SendString(connection, kBigPacket)); // a closed connection loses the packet quietly
+    EXPECT_TRUE(connection.Poll());
+    EXPECT_TRUE(server.WaitForClientClose());
+}
+
+TEST_F(ConnectionSocketTest, TheLimitCountsSentAndHeldBytesTogetherAndBurstsBelowItArrive) {
+    FakeClock clock(5000);
+    ScriptedServer server;
+    CTesConnection connection;
+    Open(connection, server);
+    // With the send gate closed nothing reaches the socket: every byte stays queued.
+    connection.SetSendNotBefore(clock.Now() + 1000);
+    const int below = CConnection::kMaxOutgoingBytes / kBig - 1;
+    std::string expected;
+    for (int i = 0; i < below / 2; ++i) {
+        ASSERT_TRUE(SendString(connection, kBigPacket));
+        expected += kBigPacket;
+    }
+    connection.SetHoldSend(true);
+    for (int i = below / 2; i < below; ++i) {
+        ASSERT_TRUE(SendString(connection, kBigPacket));
+        expected += kBigPacket;
+    }
+    ASSERT_TRUE(connection.IsConnected());
+    EXPECT_EQ(connection.GetSendQueue().GetSize() + connection.GetHeldQueue().GetSize(),
+              static_cast<int>(expected.size()));
+
+    // Everything below the limit arrives in order once the gate opens and the hold ends.
+    std::string got;
+    std::thread reader([&] { server.Receive(expected.size(), &got, 20000); });
+    clock.Set(6001);
+    connection.SetHoldSend(false);
+    const nettest::PollResult drained = PollUntil(
+        connection, [&] { return connection.GetSendQueue().GetSize() == 0; }, 20000);
+    reader.join();
+    EXPECT_TRUE(drained.done);
+    EXPECT_EQ(drained.losses, 0);
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " bytes";
+
+    // Held bytes count with the ones waiting to be sent.
+    clock.Set(7000);
+    connection.SetSendNotBefore(clock.Now() + 1000);
+    for (int i = 0; i < below / 2; ++i) {
+        ASSERT_TRUE(SendString(connection, kBigPacket));
+    }
+    connection.SetHoldSend(true);
+    int held = 0;
+    while (connection.IsConnected() && held < CConnection::kMaxOutgoingBytes) {
+        EXPECT_TRUE(SendString(connection, kBigPacket));
+        held = std::max(held, connection.GetHeldQueue().GetSize());
+    }
+    EXPECT_FALSE(connection.IsConnected());
+    EXPECT_LE(held + (below / 2) * kBig, CConnection::kMaxOutgoingBytes);
+    EXPECT_EQ(connection.GetHeldQueue().GetSize(), 0);
+    EXPECT_FALSE(connection.Poll());
+    EXPECT_TRUE(connection.Poll());
 }
 
 TEST_F(ConnectionSocketTest, ScriptedExchange) {
