@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/memory_areas.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,27 +13,6 @@
 #include "app/command_line.h"
 
 namespace {
-
-// The flags of the memory area holding `address`, from /proc/self/smaps ("dd": left out
-// of core dumps); empty when no area holds it.
-std::string AreaFlags(const void* address) {
-    const auto where = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        char dash = 0;
-        std::istringstream range(line);
-        if (range >> std::hex >> start >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
-            inside = start <= where && where < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            return line.substr(8) + " ";
-        }
-    }
-    return "";
-}
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -171,10 +152,11 @@ TEST_F(CommandLine, ThePasswordIsBlankedInPlaceAndTheRestOfTheLineStaysReadable)
 TEST_F(CommandLine, ThePasswordLivesOnAPageOfItsOwnLeftOutOfCoreDumps) {
     const auto address = reinterpret_cast<std::uintptr_t>(g_cmdLinePassword);
     EXPECT_EQ(address % static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)), 0u) << "no other data shares its page";
-    const std::string flags = AreaFlags(g_cmdLinePassword);
+    const std::string flags = testsupport::AreaFlags(g_cmdLinePassword);
     ASSERT_FALSE(flags.empty()) << "no memory area holds the field";
     EXPECT_NE(flags.find(" dd "), std::string::npos) << flags;
-    EXPECT_EQ(AreaFlags(g_cmdLineAccount).find(" dd "), std::string::npos) << "the rest of the program is dumped";
+    EXPECT_EQ(testsupport::AreaFlags(g_cmdLineAccount).find(" dd "), std::string::npos)
+        << "the rest of the program is dumped";
 }
 
 TEST_F(CommandLine, EndingTheCommandLineLoginDropsThePasswordAndKeepsTheAccount) {

@@ -27,6 +27,7 @@
 #include "shell_fixture.h"
 #include "support/message_box_recorder.h"
 #include "support/sdl_events.h"
+#include "support/surface_pixels.h"
 #include "ui/framework/ui_window.h"
 
 namespace {
@@ -534,24 +535,6 @@ void FillSurface(IDirectDrawSurface7* surface, DWORD colour) {
     ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
 }
 
-// How many pixels of a 32-bit surface hold the colour.
-int CountColour(IDirectDrawSurface7* surface, DWORD colour) {
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof(desc);
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) {
-        return -1;
-    }
-    int count = 0;
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch);
-        for (DWORD x = 0; x < desc.dwWidth; ++x) {
-            count += (row[x] & 0xFFFFFF) == colour ? 1 : 0;
-        }
-    }
-    surface->Unlock(nullptr);
-    return count;
-}
-
 TEST_F(WndProcTest, TheMoveOfAnInactiveWindowPresentsTheLastFrameAgain) {
     IDirectDrawSurface7* back = g_3dDevice.GetBackBuffer();
     IDirectDrawSurface7* primary = g_3dDevice.GetPrimary();
@@ -560,11 +543,11 @@ TEST_F(WndProcTest, TheMoveOfAnInactiveWindowPresentsTheLastFrameAgain) {
     FillSurface(primary, 0);
     FillSurface(back, 0x00FF00);
     SendMessageA(g_hMainWnd, WM_MOVE, 0, 0);
-    EXPECT_EQ(CountColour(primary, 0x00FF00), 0) << "an active window is presented by its frame loop";
+    EXPECT_EQ(testsupport::CountOf(primary, 0x00FF00), 0) << "an active window is presented by its frame loop";
     g_isAppActive = 0;
     PushWindowEvent(g_hMainWnd, SDL_WINDOWEVENT_MOVED, 10, 10);
     PumpMessages();
-    EXPECT_GT(CountColour(primary, 0x00FF00), 0);
+    EXPECT_GT(testsupport::CountOf(primary, 0x00FF00), 0);
 }
 
 TEST_F(WndProcTest, ErrorBoxesShowTheDesktopFirstAndBelongToTheMainWindow) {

@@ -15,6 +15,7 @@
 #include "graphics/texture.h"
 #include "platform/gdi/gdi_font.h"
 #include "renderer_fixture.h"
+#include "support/surface_pixels.h"
 
 namespace {
 
@@ -211,24 +212,6 @@ TEST(Draw2DHelpers, VectorsAnglesAndTheBlankTexture) {
     EXPECT_EQ(GetBlankTexture(), &g_BlankTexture);
 }
 
-// Pixels of a 32-bit surface whose red, green and blue are the 0xRRGGBB value.
-int CountOf(IDirectDrawSurface7* surface, DWORD rgb) {
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof(desc);
-    if (FAILED(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr))) {
-        return -1;
-    }
-    int count = 0;
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch);
-        for (DWORD x = 0; x < desc.dwWidth; ++x) {
-            count += (row[x] & 0xFFFFFF) == rgb ? 1 : 0;
-        }
-    }
-    surface->Unlock(nullptr);
-    return count;
-}
-
 // Debug lines go to the sink when one is set.
 struct DebugLine {
     int x, y;
@@ -253,12 +236,12 @@ TEST_F(Draw2D, DebugTextIsDrawnOntoTheBackBuffer) {
     SetDebugTextSink(nullptr);
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0].text, "12.0 fps");
-    EXPECT_EQ(CountOf(back, 0x00FFFF00), 0); // the sink took it
+    EXPECT_EQ(testsupport::CountOf(back, 0x00FFFF00), 0); // the sink took it
 
     DrawDebugText(4, 5, "12.0 fps", 0x00FFFF); // COLORREF: red and green
-    const int yellow = CountOf(back, 0x00FFFF00);
+    const int yellow = testsupport::CountOf(back, 0x00FFFF00);
     EXPECT_GT(yellow, 20);
-    EXPECT_EQ(CountOf(back, 0) + yellow, 640 * 480); // one colour, no soft edges
+    EXPECT_EQ(testsupport::CountOf(back, 0) + yellow, 640 * 480); // one colour, no soft edges
     DrawDebugText(0, 0, nullptr, 0xFFFFFF);
     platform::gdi::ResetGdi();
 }

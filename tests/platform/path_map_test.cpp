@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/memory_areas.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,27 +241,6 @@ TEST(Memory, VirtualAllocIsZeroFilled) {
     VirtualFree(block, 0, MEM_RELEASE);
 }
 
-// The flags of the memory area holding `address`, from /proc/self/smaps; empty when no
-// area holds it.
-std::string AreaFlags(const void* address) {
-    const auto where = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        char dash = 0;
-        std::istringstream range(line);
-        if (range >> std::hex >> start >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
-            inside = start <= where && where < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            return line.substr(8) + " ";
-        }
-    }
-    return "";
-}
-
 TEST(Memory, UndumpedMemoryIsZeroFilledOnPagesOfItsOwnLeftOutOfCoreDumps) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     auto* small = static_cast<unsigned char*>(platform::AllocateUndumpedMemory(64));
@@ -272,12 +253,12 @@ TEST(Memory, UndumpedMemoryIsZeroFilledOnPagesOfItsOwnLeftOutOfCoreDumps) {
     small[63] = 0x5A;
     large[page] = 0x5A; // the second page is there and writable
     for (const unsigned char* block : {small, large, large + page}) {
-        const std::string flags = AreaFlags(block);
+        const std::string flags = testsupport::AreaFlags(block);
         ASSERT_FALSE(flags.empty());
         EXPECT_NE(flags.find(" dd "), std::string::npos) << flags;
     }
     const int onStack = 0;
-    EXPECT_EQ(AreaFlags(&onStack).find(" dd "), std::string::npos) << "other memory is still dumped";
+    EXPECT_EQ(testsupport::AreaFlags(&onStack).find(" dd "), std::string::npos) << "other memory is still dumped";
     EXPECT_EQ(platform::AllocateUndumpedMemory(0), nullptr);
 }
 
