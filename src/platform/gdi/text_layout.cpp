@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/gdi/face_catalog.h"
@@ -69,12 +70,12 @@ int Round(int value) { return (value + 32) >> 6; }
 
 // Code points of UTF-16 text and the unit each begins at; surrogate pairs joined, a lone
 // surrogate stands for itself.
-void Decode(const char16_t* text, int length, std::vector<char32_t>* points, std::vector<int>* units) {
+void Decode(const char16_t* text, int length, std::vector<std::uint32_t>* points, std::vector<int>* units) {
     for (int i = 0; i < length; ++i) {
         units->push_back(i);
-        char32_t c = text[i];
+        std::uint32_t c = text[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
             ++i;
         }
         points->push_back(c);
@@ -83,12 +84,12 @@ void Decode(const char16_t* text, int length, std::vector<char32_t>* points, std
 
 // Embedding levels of the line (rules up to L1); all at the paragraph's level when no
 // character asks for another direction.
-std::vector<FriBidiLevel> Levels(const std::vector<char32_t>& points, bool rightToLeft) {
+std::vector<FriBidiLevel> Levels(const std::vector<std::uint32_t>& points, bool rightToLeft) {
     const FriBidiLevel base = rightToLeft ? 1 : 0;
     const int count = static_cast<int>(points.size());
     std::vector<FriBidiLevel> levels(points.size(), base);
     std::vector<FriBidiCharType> types(points.size());
-    const FriBidiChar* chars = reinterpret_cast<const FriBidiChar*>(points.data());
+    const FriBidiChar* chars = points.data();
     fribidi_get_bidi_types(chars, count, types.data());
     const bool mixed = rightToLeft || std::any_of(types.begin(), types.end(), [](FriBidiCharType type) {
                            return FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type) || FRIBIDI_IS_EXPLICIT(type) ||
@@ -124,7 +125,7 @@ std::vector<FriBidiLevel> Levels(const std::vector<char32_t>& points, bool right
 
 // The script of every code point; common and inherited characters take the script of
 // the text around them.
-std::vector<hb_script_t> Scripts(const std::vector<char32_t>& points) {
+std::vector<hb_script_t> Scripts(const std::vector<std::uint32_t>& points) {
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     std::vector<hb_script_t> scripts(points.size(), HB_SCRIPT_COMMON);
     hb_script_t current = HB_SCRIPT_INVALID;
@@ -148,10 +149,10 @@ std::vector<hb_script_t> Scripts(const std::vector<char32_t>& points) {
 
 // The face slot of every code point; marks and invisible controls stay in the face of
 // the character they belong to when it has them.
-std::vector<int> Slots(FontObject& font, const std::vector<char32_t>& points) {
+std::vector<int> Slots(FontObject& font, const std::vector<std::uint32_t>& points) {
     std::vector<int> slots(points.size(), 0);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const char32_t c = points[i];
+        const std::uint32_t c = points[i];
         if (i > 0 && (IsInvisibleControl(c) || (IsMark(c) && font.SlotHas(slots[i - 1], c)))) {
             slots[i] = slots[i - 1];
             continue;
@@ -216,10 +217,10 @@ hb_buffer_t* ShapingBuffer() {
     return holder.buffer;
 }
 
-void Shape(FontObject& font, const std::vector<char32_t>& points, const Run& run, hb_buffer_t* buffer) {
+void Shape(FontObject& font, const std::vector<std::uint32_t>& points, const Run& run, hb_buffer_t* buffer) {
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(points.data()), static_cast<int>(points.size()),
-                        static_cast<unsigned>(run.start), run.end - run.start);
+    hb_buffer_add_utf32(buffer, points.data(), static_cast<int>(points.size()), static_cast<unsigned>(run.start),
+                        run.end - run.start);
     hb_buffer_set_direction(buffer, run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, run.script);
     const bool plain = IsPlainScript(run.script);
@@ -237,7 +238,7 @@ void Shape(FontObject& font, const std::vector<char32_t>& points, const Run& run
 
 // Gives the code points of the shaped run their extents: each cluster's width is shared
 // by its characters other than marks; marks take no width. Pen positions are 26.6.
-void SpreadClusters(const std::vector<char32_t>& points, const Run& run, const hb_glyph_info_t* infos,
+void SpreadClusters(const std::vector<std::uint32_t>& points, const Run& run, const hb_glyph_info_t* infos,
                     const hb_glyph_position_t* positions, unsigned count, int pen, std::vector<CharExtent>* extents,
                     std::vector<bool>* covered) {
     struct Span {
@@ -290,7 +291,7 @@ void LayOutText(FontObject& font, const char16_t* text, int length, bool rightTo
     if (text == nullptr || length <= 0 || !font.IsValid()) {
         return;
     }
-    std::vector<char32_t> points;
+    std::vector<std::uint32_t> points;
     std::vector<int> units;
     Decode(text, length, &points, &units);
     const std::vector<Run> runs = CutRuns(Levels(points, rightToLeft), Scripts(points), Slots(font, points));
