@@ -6,6 +6,9 @@
 #include "locale/language_arb.h"
 #include "locale/language_tc.h"
 #include "locale/language_th.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_text_state.h"
 #include "support/client_env.h"
 
 namespace {
@@ -118,6 +121,75 @@ TEST_F(LanguageVariants, ArabicInputSwapsHomeAndEnd) {
     arb.SetSelection(0, 0);
     arb.OnKeyDownRTL(kEnd, 0);
     EXPECT_EQ(arb.Caret, static_cast<int>(arb.InputText.size()));
+}
+
+// The Arabic edit's caret and selection on the shaped line, in the face kind 11 font.
+class ArabicCaret : public LanguageVariants {
+protected:
+    void SetUp() override {
+        m_dc = CreateCompatibleDC(nullptr);
+        SelectObject(m_dc, CreateFontA(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, ARABIC_CHARSET, OUT_DEFAULT_PRECIS,
+                                       CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, 0, "Tahoma"));
+        m_arb.InputCodePage = 1256;
+    }
+    void TearDown() override {
+        DeleteDC(m_dc);
+        platform::gdi::ResetGdi();
+    }
+    int Width(const std::string& text) const {
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32A(m_dc, text.data(), static_cast<int>(text.size()), &size));
+        return size.cx;
+    }
+
+    HDC m_dc = nullptr;
+    CLanguageARB m_arb;
+};
+
+const std::string kBehBeh = "\xC8\xC8";     // two Arabic letters beh, joined
+const std::string kInitialBeh = "\xC8\x9E"; // beh before a zero-width joiner: its initial form alone
+
+TEST_F(ArabicCaret, CaretStepsThroughAJoinedWordFromTheRight) {
+    const int word = Width(kBehBeh);
+    const int initial = Width(kInitialBeh);
+    ASSERT_NE(initial, Width("\xC8")); // the initial form has an advance of its own
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, kBehBeh, 0), word);
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, kBehBeh, 1), word - initial);
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, kBehBeh, 2), 0);
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, kBehBeh, 99), 0); // past the end: at the end
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, "", 0), 0);
+}
+
+TEST_F(ArabicCaret, CaretBetweenDirectionsSitsByTheTypingDirection) {
+    const std::string text = "abc " + kBehBeh;
+    const int latin = Width("abc ");
+    const int line = Width(text);
+    ASSERT_LT(latin, line);
+    m_arb.RightToLeftInput = false;
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, text, 4), latin); // after the space
+    m_arb.RightToLeftInput = true;
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, text, 4), line);  // before the first Arabic letter, on the right
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, text, 6), latin); // after the last Arabic letter, on its left
+    EXPECT_EQ(m_arb.GetCaretX(m_dc, text, 2), Width("ab"));
+}
+
+TEST_F(ArabicCaret, SelectionAcrossDirectionsCoversSeveralStretches) {
+    const std::string text = "abc " + kBehBeh;
+    const int line = Width(text);
+    const int initial = Width(kInitialBeh);
+    // "c", the space and the first Arabic letter: the Latin part, then the letter at the right end.
+    const auto spans = m_arb.GetSelectionSpans(m_dc, text, 5, 2);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].x, Width("ab"));
+    EXPECT_EQ(spans[0].x + spans[0].width, Width("abc "));
+    EXPECT_EQ(spans[1].x, line - initial);
+    EXPECT_EQ(spans[1].x + spans[1].width, line);
+    // The whole line is one stretch; an empty selection none.
+    const auto all = m_arb.GetSelectionSpans(m_dc, text, 0, 6);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].x, 0);
+    EXPECT_EQ(all[0].width, line);
+    EXPECT_TRUE(m_arb.GetSelectionSpans(m_dc, text, 3, 3).empty());
 }
 
 TEST_F(LanguageVariants, ThaiStepsLikeTheBase) {

@@ -94,6 +94,14 @@ int TestDc::CountOther(std::uint32_t value, RECT* box) const {
     return count;
 }
 
+void TestDc::Put(int x, int y, std::uint32_t value) {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return;
+    }
+    const int bytesPerPixel = bitsPerPixel / 8;
+    std::memcpy(bytes.data() + (static_cast<std::size_t>(y) * width + x) * bytesPerPixel, &value, bytesPerPixel);
+}
+
 FreeTypeView::FreeTypeView(HFONT font) {
     platform::gdi::FontFaceInfo info;
     if (!platform::gdi::GetFontFaceInfo(font, &info) || info.file.empty()) {
@@ -164,6 +172,27 @@ int FreeTypeView::InkPixels(char32_t c) {
 
 int FreeTypeView::BitmapWidth(char32_t c) {
     return Load(c, true) ? static_cast<int>(static_cast<FT_Face>(m_face)->glyph->bitmap.width) : 0;
+}
+
+void FreeTypeView::DrawPerCharacter(TestDc& dc, int x, int y, int ascent, const std::u16string& text,
+                                    std::uint32_t value) {
+    int pen = x;
+    for (char16_t c : text) {
+        if (!Load(c, true)) {
+            continue;
+        }
+        const FT_GlyphSlot glyph = static_cast<FT_Face>(m_face)->glyph;
+        const FT_Bitmap& bitmap = glyph->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                if ((bitmap.buffer[row * bitmap.pitch + column / 8] & (0x80 >> (column % 8))) != 0) {
+                    dc.Put(pen + glyph->bitmap_left + static_cast<int>(column),
+                           y + ascent - glyph->bitmap_top + static_cast<int>(row), value);
+                }
+            }
+        }
+        pen += static_cast<int>((glyph->advance.x + 32) >> 6);
+    }
 }
 
 int FreeTypeView::BitmapLeft(char32_t c) {

@@ -25,6 +25,8 @@ public:
     int Count(std::uint32_t value) const;
     // Pixels different from the value, and their bounding box.
     int CountOther(std::uint32_t value, RECT* box = nullptr) const;
+    // Writes one 32-bit pixel; outside the DC nothing.
+    void Put(int x, int y, std::uint32_t value);
 
     int width;
     int height;
@@ -44,6 +46,10 @@ struct FreeTypeView {
     int InkPixels(char32_t c);
     int BitmapWidth(char32_t c);
     int BitmapLeft(char32_t c);
+    // Draws the text one character after the other, each from its own one-bit rendering at
+    // the pen, the pen moving by the rounded advances: plain text without shaping.
+    // (x, y) is the top-left corner of the cell whose ascent is given.
+    void DrawPerCharacter(TestDc& dc, int x, int y, int ascent, const std::u16string& text, std::uint32_t value);
     int unitsPerEm = 0;
     int winAscent = 0;
     int winDescent = 0;

@@ -64,6 +64,42 @@ TEST_F(GdiText, ExtentIsTheSumOfFreeTypeAdvancesAndTheCellHeight) {
     }
 }
 
+TEST_F(GdiText, LatinHangulAndJapaneseDrawOneGlyphPerCharacter) {
+    // Plain text output neither kerns nor joins these scripts: every character is its own
+    // glyph at the pen, kerning pairs and ligature candidates included.
+    struct Case {
+        int height;
+        const char* face;
+        int charset;
+        std::u16string text;
+    } cases[] = {
+        {12, "DejaVu Sans", ANSI_CHARSET, u"AVAWAY To Ty fi fl ffi Wa L'x 1/2"},
+        {-17, "DejaVu Sans", ANSI_CHARSET, u"Harbortown guard, level 42"},
+        {13, "Noto Sans CJK KR", HANGUL_CHARSET, u"\uD56D\uAD6C \uACBD\uBE44\uBCD1 (\uB808\uBCA8 42)"},
+        {-16, "Noto Sans CJK JP", SHIFTJIS_CHARSET,
+         u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001\u300C\u304B\u306A\u300D\uFF01"},
+    };
+    for (const Case& c : cases) {
+        HFONT font = Font(c.height, c.face, c.charset);
+        ASSERT_NE(font, nullptr);
+        FreeTypeView view(font);
+        ASSERT_TRUE(view.ok) << c.face;
+        for (char16_t ch : c.text) {
+            ASSERT_TRUE(view.HasGlyph(ch)) << c.face;
+        }
+        platform::gdi::FontFaceInfo info;
+        ASSERT_TRUE(platform::gdi::GetFontFaceInfo(font, &info));
+        TestDc drawn(400, 40);
+        SelectObject(drawn.Handle(), font);
+        SetBkMode(drawn.Handle(), TRANSPARENT);
+        ASSERT_TRUE(TextOutW(drawn.Handle(), 3, 5, c.text.data(), static_cast<int>(c.text.size())));
+        TestDc expected(400, 40);
+        view.DrawPerCharacter(expected, 3, 5, info.ascent, c.text, 0);
+        EXPECT_GT(expected.Count(0), 100) << c.face;
+        EXPECT_TRUE(drawn.bytes == expected.bytes) << c.face;
+    }
+}
+
 TEST_F(GdiText, EmptyAndBadArgumentsOfTheExtent) {
     HFONT font = Font(12, "DejaVu Sans", ANSI_CHARSET);
     TestDc dc(4, 4);
@@ -238,6 +274,10 @@ TEST_F(GdiText, DcStateStartsAtTheDefaultsAndIsForgotten) {
     EXPECT_EQ(SetBkMode(handle, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(handle, 7), 0);
     EXPECT_EQ(GetBkMode(handle), TRANSPARENT);
+    EXPECT_EQ(GetTextAlign(handle), TA_LEFT);
+    EXPECT_EQ(SetTextAlign(handle, TA_RTLREADING), TA_LEFT);
+    EXPECT_EQ(GetTextAlign(handle), TA_RTLREADING);
+    EXPECT_EQ(SetTextAlign(nullptr, TA_RTLREADING), GDI_ERROR);
 
     HFONT font = Font(12, "DejaVu Sans", ANSI_CHARSET);
     EXPECT_EQ(SelectObject(handle, font), initial);
@@ -252,6 +292,7 @@ TEST_F(GdiText, DcStateStartsAtTheDefaultsAndIsForgotten) {
     platform::gdi::ForgetDc(handle);
     EXPECT_EQ(GetTextColor(handle), 0x000000u);
     EXPECT_EQ(GetBkMode(handle), OPAQUE);
+    EXPECT_EQ(GetTextAlign(handle), TA_LEFT);
 }
 
 TEST_F(GdiText, AnUnknownDcDrawsNothing) {

@@ -54,7 +54,8 @@ TEST(Layering, LowerFloorsIncludeNothingAboveThem) {
 TEST(Layering, HostLibraryHeadersAreIncludedOnlyUnderPlatform) {
     const std::regex hostInclude(
         R"(^\s*#\s*include\s*[<"](SDL[^>"]*|GL/[^>"]*|EGL/[^>"]*|epoxy/[^>"]*|AL/[^>"]*|ft2build\.h|freetype/[^>"]*|)"
-        R"(fontconfig/[^>"]*|iconv\.h|sys/socket\.h|netinet/[^>"]*|arpa/[^>"]*|netdb\.h|poll\.h|mpg123\.h|)"
+        R"(fontconfig/[^>"]*|hb\.h|hb-[^>"]*|harfbuzz/[^>"]*|fribidi[^>"]*|)"
+        R"(iconv\.h|sys/socket\.h|netinet/[^>"]*|arpa/[^>"]*|netdb\.h|poll\.h|mpg123\.h|)"
         R"(jpeglib\.h|turbojpeg\.h|libavformat/[^>"]*|libavcodec/[^>"]*|libeot/[^>"]*)[>"])");
     std::filesystem::path src = std::filesystem::path(TESSARAN_SOURCE_DIR) / "src";
     std::vector<std::string> offenders;

@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,10 @@ constexpr int kDefaultCellHeight = 16;
 constexpr LONG kBoldWeight = 600;
 // Horizontal shear of a synthetic italic (x += 0.2126 y), in 16.16.
 constexpr FT_Fixed kItalicShear = 0x0366A;
+// Laid-out lines kept per font; more push all of them out.
+constexpr std::size_t kMaxLayouts = 512;
+
+const Glyph kNoGlyph;
 
 class FaceStore {
 public:
@@ -99,6 +105,44 @@ std::string FaceNameUtf8(const LOGFONTA& logFont) {
     return platform::ToUtf8(std::string(logFont.lfFaceName, length), CharsetCodePage(logFont.lfCharSet));
 }
 
+// What HarfBuzz hands the advance function of a slot's shaping font.
+struct SlotRef {
+    FontObject* font;
+    int slot;
+};
+
+// Advances in 26.6 pixels: the rounded advances of the rendered glyphs, as plain text
+// output moves the pen, so that shaping keeps every unkerned line where it was.
+hb_position_t ShapingAdvance(hb_font_t*, void* fontData, hb_codepoint_t glyph, void*) {
+    const SlotRef* ref = static_cast<const SlotRef*>(fontData);
+    return ref->font->GetGlyphAt(ref->slot, glyph).advance * 64;
+}
+
+hb_font_funcs_t* ShapingFuncs() {
+    static hb_font_funcs_t* funcs = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(made, ShapingAdvance, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
+// The face's tables for HarfBuzz: mapped from its file, or read through FreeType for a
+// face of the program's own fonts.
+hb_face_t* MakeShapingFace(FT_Face face, const std::string& file, int faceIndex) {
+    if (!file.empty()) {
+        hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+        hb_face_t* mapped = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+        hb_blob_destroy(blob);
+        if (hb_face_get_glyph_count(mapped) > 0) {
+            return mapped;
+        }
+        hb_face_destroy(mapped);
+    }
+    return hb_ft_face_create(face, nullptr);
+}
+
 } // namespace
 
 ExtraFaceLookup& ExtraLookup() {
@@ -153,26 +197,29 @@ FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
         m_info.ascent = static_cast<int>(std::lround(ascentUnits * m_info.pixelsPerEm / unitsPerEm));
         m_info.descent = static_cast<int>(std::lround(descentUnits * m_info.pixelsPerEm / unitsPerEm));
     }
-    if (!OpenSlot(face, &m_primary)) {
-        m_primary = Slot();
+    Slot primary;
+    if (!OpenSlot(face, &primary)) {
         return;
     }
-    m_info.syntheticBold = m_primary.syntheticBold;
-    m_info.syntheticItalic = m_primary.syntheticItalic;
+    primary.file = m_info.file;
+    primary.faceIndex = m_info.faceIndex;
+    m_slots.push_back(primary);
+    m_info.syntheticBold = primary.syntheticBold;
+    m_info.syntheticItalic = primary.syntheticItalic;
 
     const double scale = m_info.pixelsPerEm / unitsPerEm;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     m_averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0
                          ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
                          : static_cast<int>(std::lround(m_info.pixelsPerEm / 2));
-    m_maxWidth = static_cast<int>(std::lround(face->max_advance_width * scale)) + (m_primary.syntheticBold ? 1 : 0);
+    m_maxWidth = static_cast<int>(std::lround(face->max_advance_width * scale)) + (primary.syntheticBold ? 1 : 0);
 }
 
 FontObject::~FontObject() {
-    if (m_primary.size != nullptr) {
-        FT_Done_Size(m_primary.size);
-    }
-    for (Slot& slot : m_fallbacks) {
+    for (Slot& slot : m_slots) {
+        if (slot.shaping != nullptr) {
+            hb_font_destroy(slot.shaping);
+        }
         if (slot.size != nullptr) {
             FT_Done_Size(slot.size);
         }
@@ -199,33 +246,34 @@ bool FontObject::OpenSlot(FT_FaceRec_* face, Slot* slot) const {
     return true;
 }
 
-FontObject::Slot* FontObject::FallbackSlot(char32_t character, unsigned* glyphIndex) {
+int FontObject::FallbackSlot(char32_t character, unsigned* glyphIndex) {
     FaceLocation location;
     if (!FindFaceForChar(character, m_logFont.lfCharSet, m_logFont.lfWeight >= kBoldWeight, m_logFont.lfItalic != 0,
                          &location)) {
-        return nullptr;
+        return -1;
     }
     FT_Face face = Faces().Open(location);
-    if (face == nullptr || face == m_primary.face) {
-        return nullptr;
+    if (face == nullptr || face == m_slots[0].face) {
+        return -1;
     }
     const unsigned index = FT_Get_Char_Index(face, character);
     if (index == 0) {
-        return nullptr;
+        return -1;
     }
-    for (Slot& slot : m_fallbacks) {
-        if (slot.face == face) {
-            *glyphIndex = index;
-            return &slot;
+    *glyphIndex = index;
+    for (std::size_t i = 1; i < m_slots.size(); ++i) {
+        if (m_slots[i].face == face) {
+            return static_cast<int>(i);
         }
     }
     Slot slot;
     if (!OpenSlot(face, &slot)) {
-        return nullptr;
+        return -1;
     }
-    m_fallbacks.push_back(slot);
-    *glyphIndex = index;
-    return &m_fallbacks.back();
+    slot.file = location.file;
+    slot.faceIndex = location.index;
+    m_slots.push_back(slot);
+    return static_cast<int>(m_slots.size()) - 1;
 }
 
 void FontObject::Render(const Slot& slot, unsigned glyphIndex, Glyph* glyph) const {
@@ -265,26 +313,86 @@ void FontObject::Render(const Slot& slot, unsigned glyphIndex, Glyph* glyph) con
     }
 }
 
-const Glyph& FontObject::GetGlyph(char32_t character) {
-    auto it = m_glyphs.find(character);
+int FontObject::SlotFor(char32_t character, unsigned* glyphIndex) {
+    *glyphIndex = 0;
+    if (!IsValid()) {
+        return 0;
+    }
+    *glyphIndex = FT_Get_Char_Index(m_slots[0].face, character);
+    if (*glyphIndex == 0 && character >= 0x20) {
+        unsigned fallbackIndex = 0;
+        const int slot = FallbackSlot(character, &fallbackIndex);
+        if (slot > 0) {
+            *glyphIndex = fallbackIndex;
+            return slot;
+        }
+    }
+    return 0;
+}
+
+bool FontObject::SlotHas(int slot, char32_t character) const {
+    return slot >= 0 && slot < static_cast<int>(m_slots.size()) &&
+           FT_Get_Char_Index(m_slots[static_cast<std::size_t>(slot)].face, character) != 0;
+}
+
+const Glyph& FontObject::GetGlyphAt(int slot, unsigned glyphIndex) {
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
+        return kNoGlyph;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(slot) << 32) | glyphIndex;
+    auto it = m_glyphs.find(key);
     if (it != m_glyphs.end()) {
         return it->second;
     }
-    Glyph& glyph = m_glyphs[character];
-    if (!IsValid()) {
-        return glyph;
-    }
-    const Slot* slot = &m_primary;
-    unsigned index = FT_Get_Char_Index(m_primary.face, character);
-    if (index == 0 && character >= 0x20) {
-        unsigned fallbackIndex = 0;
-        if (const Slot* fallback = FallbackSlot(character, &fallbackIndex)) {
-            slot = fallback;
-            index = fallbackIndex;
-        }
-    }
-    Render(*slot, index, &glyph);
+    Glyph& glyph = m_glyphs[key];
+    Render(m_slots[static_cast<std::size_t>(slot)], glyphIndex, &glyph);
     return glyph;
+}
+
+const Glyph& FontObject::GetGlyph(char32_t character) {
+    auto it = m_charGlyphs.find(character);
+    if (it != m_charGlyphs.end()) {
+        return *it->second;
+    }
+    unsigned index = 0;
+    const int slot = SlotFor(character, &index);
+    const Glyph& glyph = IsValid() ? GetGlyphAt(slot, index) : kNoGlyph;
+    m_charGlyphs[character] = &glyph;
+    return glyph;
+}
+
+hb_font_t* FontObject::GetShapingFont(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
+        return nullptr;
+    }
+    Slot& entry = m_slots[static_cast<std::size_t>(slot)];
+    if (entry.shaping == nullptr) {
+        hb_face_t* face = MakeShapingFace(entry.face, entry.file, entry.faceIndex);
+        hb_font_t* parent = hb_font_create(face);
+        hb_face_destroy(face);
+        const int scale = static_cast<int>(std::lround(m_info.pixelsPerEm * 64.0));
+        hb_font_set_scale(parent, scale, scale);
+        entry.shaping = hb_font_create_sub_font(parent);
+        hb_font_destroy(parent);
+        hb_font_set_funcs(entry.shaping, ShapingFuncs(), new SlotRef{this, slot},
+                          [](void* data) { delete static_cast<SlotRef*>(data); });
+    }
+    return entry.shaping;
+}
+
+const TextLayout& FontObject::GetLayout(const char16_t* text, int length, bool rightToLeft) {
+    m_layoutKey.assign(text, static_cast<std::size_t>(length > 0 ? length : 0));
+    m_layoutKey.push_back(rightToLeft ? u'\1' : u'\0');
+    auto it = m_layouts.find(m_layoutKey);
+    if (it != m_layouts.end()) {
+        return it->second;
+    }
+    if (m_layouts.size() >= kMaxLayouts) {
+        m_layouts.clear();
+    }
+    TextLayout& layout = m_layouts[m_layoutKey];
+    LayOutText(*this, text, length, rightToLeft, &layout);
+    return layout;
 }
 
 void ResetFaceStore() { Faces().Reset(); }

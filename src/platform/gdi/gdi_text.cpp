@@ -11,22 +11,15 @@
 using platform::gdi::DcPixels;
 using platform::gdi::FontObject;
 using platform::gdi::Glyph;
+using platform::gdi::TextLayout;
 
 namespace {
 
-// Characters of a UTF-16 text, surrogate pairs joined; a lone surrogate stands for itself.
-template <typename Visit> void ForEachCharacter(LPCWSTR text, int length, Visit visit) {
-    for (int i = 0; i < length; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-            ++i;
-        }
-        visit(c);
-    }
-}
-
 FontObject* SelectedFont(HDC dc) { return platform::gdi::FontFromHandle(GetCurrentFont(dc)); }
+
+const TextLayout& LayOut(HDC dc, FontObject* font, LPCWSTR text, int length) {
+    return font->GetLayout(text, length, (GetTextAlign(dc) & TA_RTLREADING) != 0);
+}
 
 int CountTrailingZeros(DWORD mask) {
     int shift = 0;
@@ -124,12 +117,6 @@ void DrawGlyph(const PixelWriter& writer, const Glyph& glyph, int penX, int base
     }
 }
 
-int TextWidth(FontObject* font, LPCWSTR text, int length) {
-    int width = 0;
-    ForEachCharacter(text, length, [&](char32_t c) { width += font->GetGlyph(c).advance; });
-    return width;
-}
-
 std::u16string ToWideForFont(const FontObject* font, LPCSTR text, int length) {
     if (text == nullptr || length <= 0) {
         return std::u16string();
@@ -148,18 +135,16 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
     if (text == nullptr || length <= 0) {
         return TRUE;
     }
+    const TextLayout& layout = LayOut(dc, font, text, length);
     if (GetBkMode(dc) == OPAQUE) {
         const PixelWriter background(pixels, PackColour(pixels, GetBkColor(dc)));
-        background.Fill(x, y, x + TextWidth(font, text, length), y + font->GetCellHeight());
+        background.Fill(x, y, x + layout.width, y + font->GetCellHeight());
     }
     const PixelWriter writer(pixels, PackColour(pixels, GetTextColor(dc)));
     const int baseline = y + font->GetAscent();
-    int pen = x;
-    ForEachCharacter(text, length, [&](char32_t c) {
-        const Glyph& glyph = font->GetGlyph(c);
-        DrawGlyph(writer, glyph, pen, baseline);
-        pen += glyph.advance;
-    });
+    for (const platform::gdi::PlacedGlyph& placed : layout.glyphs) {
+        DrawGlyph(writer, *placed.glyph, x + placed.x, baseline - placed.y);
+    }
     return TRUE;
 }
 
@@ -177,7 +162,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
     if (font == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) {
         return FALSE;
     }
-    size->cx = TextWidth(font, text, length);
+    size->cx = length > 0 ? LayOut(dc, font, text, length).width : 0;
     size->cy = font->GetCellHeight();
     return TRUE;
 }
@@ -234,4 +219,16 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
     metrics->tmItalic = logFont.lfItalic != 0 ? 1 : 0;
     metrics->tmCharSet = logFont.lfCharSet;
     return TRUE;
+}
+
+bool platform::gdi::GetTextCharExtents(HDC dc, LPCWSTR text, int length, std::vector<CharExtent>* extents) {
+    FontObject* font = SelectedFont(dc);
+    if (font == nullptr || extents == nullptr || length < 0 || (text == nullptr && length > 0)) {
+        return false;
+    }
+    extents->clear();
+    if (length > 0) {
+        *extents = LayOut(dc, font, text, length).extents;
+    }
+    return true;
 }

@@ -12,6 +12,7 @@ struct DcState {
     COLORREF textColour = 0x000000;
     COLORREF bkColour = 0xFFFFFF;
     int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT;
 };
 
 struct DcTable {
@@ -154,4 +155,19 @@ int SetBkMode(HDC dc, int mode) {
 
 int GetBkMode(HDC dc) {
     return dc == nullptr ? 0 : WithState(dc, [](DcState& state) { return state.bkMode; });
+}
+
+UINT SetTextAlign(HDC dc, UINT align) {
+    if (dc == nullptr) {
+        return GDI_ERROR;
+    }
+    return WithState(dc, [align](DcState& state) {
+        const UINT old = state.textAlign;
+        state.textAlign = align;
+        return old;
+    });
+}
+
+UINT GetTextAlign(HDC dc) {
+    return dc == nullptr ? GDI_ERROR : WithState(dc, [](DcState& state) { return state.textAlign; });
 }

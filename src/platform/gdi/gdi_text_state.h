@@ -9,6 +9,12 @@
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+
+// Text alignment flags. Text is always placed by the top-left corner of its cell;
+// only the reading order is honoured: TA_RTLREADING makes the paragraph right-to-left.
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RTLREADING = 256;
 
 // Selects a font into a DC and returns the one selected before (the DC's default font
 // when none was chosen); null and no change for a null font or DC.
@@ -22,6 +28,9 @@ COLORREF GetBkColor(HDC dc);
 // Returns the previous mode; 0 for a mode other than TRANSPARENT and OPAQUE.
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
+// Returns the previous flags; GDI_ERROR for no DC.
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
 
 namespace platform::gdi {
 
