@@ -71,6 +71,31 @@ bool IsDigitsOnly(const char* field) {
 
 bool IsPresent(const char* fileName) { return IsFileExist(fileName, false); }
 
+// Find-or-insert on the item table that remembers the last entry: the tables list their
+// ids in ascending order, so the next id is mostly that entry or the one after it.
+class ItemCursor {
+public:
+    ITEM_DESC& operator[](std::int32_t id) {
+        if (m_last != g_itemDescTable.end()) {
+            if (m_last->first == id) {
+                return m_last->second;
+            }
+            auto next = std::next(m_last);
+            if (m_last->first < id && (next == g_itemDescTable.end() || id <= next->first)) {
+                m_last = next != g_itemDescTable.end() && next->first == id
+                             ? next
+                             : g_itemDescTable.emplace_hint(next, id, ITEM_DESC());
+                return m_last->second;
+            }
+        }
+        m_last = g_itemDescTable.try_emplace(id).first;
+        return m_last->second;
+    }
+
+private:
+    ItemDescTable::iterator m_last = g_itemDescTable.end();
+};
+
 // "item.txt" and "eventItem.txt", read in mode 2: a null follows every '#'-ended field. An
 // item is its id, its name, its description lines, then the marker or the unidentified
 // name and lines. Nothing is read past the last field.
@@ -106,7 +131,7 @@ private:
     }
 
     bool ReadItem() {
-        ITEM_DESC& item = g_itemDescTable[FieldNumber(Take())];
+        ITEM_DESC& item = m_items[FieldNumber(Take())];
         SkipNull();
         if (AtEnd()) {
             return false;
@@ -135,6 +160,7 @@ private:
 
     const std::vector<char*>& m_fields;
     std::size_t m_pos = 0;
+    ItemCursor m_items;
 };
 
 // True when either item script exists; those then name and describe the items.
@@ -194,55 +220,57 @@ void ReadGroups(const char* fileName, const PairHandler& apply) {
     }
 }
 
-void AddDescriptionLine(std::vector<std::string>& lines, const char* field) {
-    std::string line = field;
-    UnscrambleText(line);
-    lines.push_back(std::move(line));
+using ItemTextField = ItemText ITEM_DESC::*;
+using ItemLinesField = std::vector<std::string> ITEM_DESC::*;
+
+// A pair table of names ('_' shown as blanks) or, with `asName` false, of plain texts.
+void ReadItemTexts(const char* fileName, ItemTextField field, bool asName) {
+    ItemCursor items;
+    ReadPairs(fileName, [&](std::int32_t id, const char* text) {
+        items[id].*field = asName ? BlankName(text) : std::string(text);
+    });
+}
+
+void ReadItemDescriptions(const char* fileName, ItemLinesField field) {
+    ItemCursor items;
+    ReadGroups(fileName, [&](std::int32_t id, const char* text) {
+        std::string line = text;
+        UnscrambleText(line);
+        (items[id].*field).push_back(std::move(line));
+    });
 }
 
 // Names and descriptions of the event tables, used when no item script exists.
 void ReadEventNameTables() {
     if (IsPresent("EventNum2ItemDisplayNameTable.txt")) {
-        ReadPairs("EventNum2ItemDisplayNameTable.txt", [](std::int32_t id, const char* name) {
-            g_itemDescTable[id].unidentifiedDisplayName = BlankName(name);
-        });
+        ReadItemTexts("EventNum2ItemDisplayNameTable.txt", &ITEM_DESC::unidentifiedDisplayName, true);
     }
     if (IsPresent("EventNum2itemDescTable.txt")) {
-        ReadGroups("EventNum2itemDescTable.txt", [](std::int32_t id, const char* line) {
-            AddDescriptionLine(g_itemDescTable[id].unidentifiedDescription, line);
-        });
+        ReadItemDescriptions("EventNum2itemDescTable.txt", &ITEM_DESC::unidentifiedDescription);
     }
     if (IsPresent("EventIdNum2ItemDisplayNameTable.txt")) {
-        ReadPairs("EventIdNum2ItemDisplayNameTable.txt", [](std::int32_t id, const char* name) {
-            g_itemDescTable[id].identifiedDisplayName = BlankName(name);
-        });
+        ReadItemTexts("EventIdNum2ItemDisplayNameTable.txt", &ITEM_DESC::identifiedDisplayName, true);
     }
     if (IsPresent("EventIdNum2itemDescTable.txt")) {
-        ReadGroups("EventIdNum2itemDescTable.txt", [](std::int32_t id, const char* line) {
-            AddDescriptionLine(g_itemDescTable[id].identifiedDescription, line);
-        });
+        ReadItemDescriptions("EventIdNum2itemDescTable.txt", &ITEM_DESC::identifiedDescription);
     }
     // The Lua item information, once it is part of the program, overwrites these names here.
 }
 
-void SetUnidentifiedResource(std::int32_t id, const char* name) { g_itemDescTable[id].unidentifiedResourceName = name; }
-
-void SetIdentifiedResource(std::int32_t id, const char* name) { g_itemDescTable[id].identifiedResourceName = name; }
-
 // Resource names, slot masks and parameters; the event resource names come last and win.
 void ReadItemAttributeTables() {
-    ReadPairs("Num2ItemResNameTable.txt", SetUnidentifiedResource);
-    ReadPairs("IdNum2ItemResNameTable.txt", SetIdentifiedResource);
+    ReadItemTexts("Num2ItemResNameTable.txt", &ITEM_DESC::unidentifiedResourceName, false);
+    ReadItemTexts("IdNum2ItemResNameTable.txt", &ITEM_DESC::identifiedResourceName, false);
     if (IsPresent("EventNum2ItemResNameTable.txt")) {
-        ReadPairs("EventNum2ItemResNameTable.txt", SetUnidentifiedResource);
+        ReadItemTexts("EventNum2ItemResNameTable.txt", &ITEM_DESC::unidentifiedResourceName, false);
     }
     if (IsPresent("EventIdNum2ItemResNameTable.txt")) {
-        ReadPairs("EventIdNum2ItemResNameTable.txt", SetIdentifiedResource);
+        ReadItemTexts("EventIdNum2ItemResNameTable.txt", &ITEM_DESC::identifiedResourceName, false);
     }
-    ReadPairs("itemSlotTable.txt",
-              [](std::int32_t id, const char* mask) { g_itemDescTable[id].slotMask = FieldNumber(mask); });
-    ReadRows("itemParamTable.txt", 0, 3, [](char* const* row) {
-        std::vector<std::int32_t>& params = g_itemDescTable[FieldNumber(row[0])].params;
+    ItemCursor items;
+    ReadPairs("itemSlotTable.txt", [&](std::int32_t id, const char* mask) { items[id].slotMask = FieldNumber(mask); });
+    ReadRows("itemParamTable.txt", 0, 3, [&](char* const* row) {
+        std::vector<std::int32_t>& params = items[FieldNumber(row[0])].params;
         params.push_back(FieldNumber(row[1]));
         params.push_back(FieldNumber(row[2]));
     });

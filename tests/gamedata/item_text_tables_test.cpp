@@ -151,7 +151,8 @@ TEST_F(ItemTextTablesTest, ItemScriptShutsOutEventNamesButNotResourceNames) {
 }
 
 TEST_F(ItemTextTablesTest, ResourceSlotAndParameterTables) {
-    Table("Num2ItemResNameTable.txt", {"501#bottle#", "502#box#"});
+    // Rows in any order; a later row of the same id wins.
+    Table("Num2ItemResNameTable.txt", {"502#box#", "501#bottle#", "504#crate#", "502#carton#"});
     Table("IdNum2ItemResNameTable.txt", {"501#red_potion#", "502#blue_box#"});
     Table("EventIdNum2ItemResNameTable.txt", {"501#festival_potion#"});
     Table("itemSlotTable.txt", {"501#12#", "502#many#", "503#"});
@@ -165,6 +166,8 @@ TEST_F(ItemTextTablesTest, ResourceSlotAndParameterTables) {
     EXPECT_EQ(potion.params, (std::vector<std::int32_t>{1, 2, 3, 4}));
 
     const ITEM_DESC& box = GetItemDescById(502);
+    EXPECT_EQ(box.unidentifiedResourceName, "carton");
+    EXPECT_EQ(GetItemDescById(504).unidentifiedResourceName, "crate");
     EXPECT_EQ(box.identifiedResourceName, "blue_box");
     EXPECT_EQ(box.slotMask, 0); // not a number
     // Rows that the file cuts short are left out.
