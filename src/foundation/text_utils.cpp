@@ -168,6 +168,21 @@ const char* FindLastChar(const char* text, char ch) { return text == nullptr ? n
 
 void MakeLowerDBCS(std::string& text) { ShiftSingleBytes(text, IsAsciiUpper, 32); }
 
+void MakeLowerDBCS(std::string& text, UINT codePage) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsDBCSLeadByteEx(codePage, c) && i + 1 < text.size()) {
+            i += 2;
+            continue;
+        }
+        if (IsAsciiUpper(c)) {
+            text[i] = static_cast<char>(c + 32);
+        }
+        ++i;
+    }
+}
+
 void MakeLowerDBCSList(std::list<std::string>& texts) {
     for (std::string& text : texts) {
         ShiftSingleBytes(text, IsAsciiUpper, 32);

@@ -43,6 +43,11 @@ const char* FindLastChar(const char* text, char ch);
 // Lower-cases A-Z bytes, stepping over double-byte characters (a byte of 0x80 and up,
 // or zero, together with the byte after it).
 void MakeLowerDBCS(std::string& text);
+// Lower-cases A-Z bytes that are whole characters of `codePage` (CP_ACP: the service code
+// page): the trail byte of a double-byte character stays. Unlike the form above, a letter
+// after a single-byte character of 0x80 and up (accented Latin, Cyrillic, half-width kana)
+// is lowered too.
+void MakeLowerDBCS(std::string& text, UINT codePage);
 void MakeLowerDBCSList(std::list<std::string>& texts);
 void MakeUpperDBCSList(std::list<std::string>& texts);
 

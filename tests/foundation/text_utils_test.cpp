@@ -153,6 +153,43 @@ TEST(MakeLowerDBCS, LowersSingleBytesAndLeavesDoubleByteCharactersAlone) {
     }
 }
 
+TEST(MakeLowerDBCS, CodePageFormStepsWholeCharactersOfThatCodePage) {
+    struct PageCase {
+        UINT codePage;
+        std::string in;
+        std::string lower;
+    };
+    const PageCase cases[] = {
+        // Cyrillic letters are single bytes of 0x80 and up: the letter after one is lowered.
+        {1251,
+         "\xCF\xF0\xE8"
+         "BAD",
+         "\xCF\xF0\xE8"
+         "bad"},
+        // Half-width kana are single bytes; 0x83 0x41 is one double-byte character.
+        {932,
+         "\xB1"
+         "A\x83"
+         "AB",
+         "\xB1"
+         "a\x83"
+         "Ab"},
+        // Korean: the trail byte 'A' of 0x81 0x41 stays.
+        {949,
+         "\x81"
+         "AB",
+         "\x81"
+         "Ab"},
+        // A lead byte at the end stops the walk without reading past the string.
+        {949, "AB\x81", "ab\x81"},
+    };
+    for (const PageCase& c : cases) {
+        std::string text = c.in;
+        MakeLowerDBCS(text, c.codePage);
+        EXPECT_EQ(text, c.lower) << c.codePage;
+    }
+}
+
 TEST(MakeLowerDBCS, ListFormsConvertEveryString) {
     std::list<std::string> texts = {"AbC", std::string("\x82"
                                                        "Q"
