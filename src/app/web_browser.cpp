@@ -32,8 +32,11 @@ void MoveSystemCursorToGameCursor() {
 }
 
 // A page asked for a window of its own: the engine opens none; one of ours gets the page,
-// at 70 % of the screen in each direction.
+// at 70 % of the screen in each direction. An address no browser window loads opens none.
 void OpenRequestedWindow(HWND, const std::string& address) {
+    if (!platform::browser::AcceptAddress(address)) {
+        return;
+    }
     int width = ModeScreenWidth() * CWebBrowser::kNewWindowPercent / 100;
     int height = ModeScreenHeight() * CWebBrowser::kNewWindowPercent / 100;
     if (CWebBrowser* opened = g_windowMgr.OpenWebBrowser(width, height)) {

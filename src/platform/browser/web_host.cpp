@@ -172,6 +172,14 @@ bool IsLoadableAddress(const std::string& address) {
     });
 }
 
+bool AcceptAddress(const std::string& address) {
+    if (!IsLoadableAddress(address)) {
+        Refuse(address);
+        return false;
+    }
+    return true;
+}
+
 struct WebHost::Signals {
     static WebHost* Host(gpointer data) { return static_cast<WebHost*>(data); }
 
@@ -245,6 +253,16 @@ struct WebHost::Signals {
                 return TRUE;
             }
             return FALSE;
+        }
+        // The page a window shows comes from the web, whatever led to it.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const gchar* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response));
+        std::string address = uri != nullptr ? uri : "";
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response) && address != "about:blank" &&
+            !IsLoadableAddress(address)) {
+            Refuse(address);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
         }
         return FALSE;
     }
@@ -455,8 +473,7 @@ bool WebHost::LoadAddress(const std::string& address) {
     if (m_view == nullptr) {
         return false;
     }
-    if (!IsLoadableAddress(address)) {
-        Refuse(address);
+    if (!AcceptAddress(address)) {
         return false;
     }
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(m_view), address.c_str());

@@ -37,6 +37,8 @@ using AddressKeyHook = LRESULT (*)(HWND addressBox, UINT message, WPARAM virtual
 
 // True for an address a browser window may load (http and https).
 bool IsLoadableAddress(const std::string& address);
+// The same, with a line on standard error for a refused address.
+bool AcceptAddress(const std::string& address);
 
 class WebHost {
 public:

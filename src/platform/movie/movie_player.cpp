@@ -70,9 +70,7 @@ struct MoviePlayer::Decoder {
 
     ~Decoder() {
         CloseMovieSound(sound);
-        for (AVPacket* waiting : videoPackets) {
-            av_packet_free(&waiting);
-        }
+        DropWaitingPackets();
         swr_free(&resampler);
         av_frame_free(&audioFrame);
         avcodec_free_context(&audio);
@@ -105,7 +103,9 @@ struct MoviePlayer::Decoder {
             return false;
         }
         if (packet->stream_index == stream) {
-            videoPackets.push_back(av_packet_clone(packet));
+            if (AVPacket* copy = av_packet_clone(packet)) {
+                videoPackets.push_back(copy);
+            }
         } else if (packet->stream_index == audioStream && sound != nullptr) {
             if (avcodec_send_packet(audio, packet) == 0) {
                 ReceiveSound();

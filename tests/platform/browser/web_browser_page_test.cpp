@@ -118,6 +118,14 @@ TEST_F(WebBrowserPageTest, NewWindowLinkOpensASecondClientBrowserOfSeventyPercen
     EXPECT_EQ(height, 336);
     EXPECT_EQ(TitleOf(first), "Front page") << "the first window keeps its page";
     EXPECT_EQ(testsupport::CountToolkitWindows(), 2) << "the engine opened no window of its own";
+
+    // A window for an address no browser loads is not opened.
+    ::testing::internal::CaptureStderr();
+    testsupport::RunScript(first->GetHost()->NativeView(), "window.open('about:blank', 'empty');");
+    testsupport::PumpBrowsersUntil([] { return false; }, 500);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("refused the address about:blank"), std::string::npos) << said;
+    EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 2u);
 }
 
 TEST_F(WebBrowserPageTest, SixthBrowserIsRefusedWithAMessage) {
@@ -180,6 +188,10 @@ TEST_F(WebBrowserPageTest, PagesCannotGoToLocalFiles) {
     testsupport::RunScript(browser->GetHost()->NativeView(), "window.location.href = 'file:///etc/hostname';");
     testsupport::PumpBrowsersFor(500);
     EXPECT_EQ(browser->GetHost()->CurrentAddress(), local);
+    testsupport::RunScript(browser->GetHost()->NativeView(),
+                           "window.location.href = 'data:text/html,<title>From data</title>';");
+    testsupport::PumpBrowsersFor(500);
+    EXPECT_EQ(TitleOf(browser), "Local link") << "the window shows web pages only";
 
     WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(browser->GetHost()->NativeView()));
     EXPECT_FALSE(webkit_settings_get_enable_developer_extras(settings));
