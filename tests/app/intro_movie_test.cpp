@@ -133,8 +133,10 @@ TEST_F(IntroMovieTest, PlaysEveryFrameAndKeepsTheValue) {
 }
 
 TEST_F(IntroMovieTest, SoundOfTheMovieReachesTheSoundLayer) {
-    std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25 -f lavfi "
-                          "-i sine=frequency=660:sample_rate=22050 -t 0.48 -c:v mpeg4 -c:a pcm_s16le -f avi '" +
+    // 0.2 s of pictures and 0.5 s of sound: the movie lasts until its sound has played.
+    std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=0.2 "
+                          "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=0.5 -c:v mpeg4 -c:a pcm_s16le "
+                          "-f avi '" +
                           m_dir.File("intro.bik") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     platform::ClearPathCache();
@@ -142,11 +144,11 @@ TEST_F(IntroMovieTest, SoundOfTheMovieReachesTheSoundLayer) {
     auto start = std::chrono::steady_clock::now();
     PlayIntroMovie(1);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(g_presented, 12);
-    EXPECT_GT(seconds, 0.43) << "the movie plays its sound out";
+    EXPECT_EQ(g_presented, 5);
+    EXPECT_GT(seconds, 0.45) << "the movie plays its sound out";
     platform::MovieSoundTotals totals = platform::GetMovieSoundTotals();
-    EXPECT_NEAR(static_cast<double>(totals.framesQueued), 0.48 * 22050, 0.05 * 22050);
-    EXPECT_GT(static_cast<double>(totals.framesPlayed), 0.85 * static_cast<double>(totals.framesQueued))
+    EXPECT_NEAR(static_cast<double>(totals.framesQueued), 0.5 * 22050, 0.05 * 22050);
+    EXPECT_GT(static_cast<double>(totals.framesPlayed), 0.9 * static_cast<double>(totals.framesQueued))
         << "samples reached the null output";
     EXPECT_EQ(Played(), 0);
 }

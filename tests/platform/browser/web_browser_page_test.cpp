@@ -121,9 +121,12 @@ TEST_F(WebBrowserPageTest, NewWindowLinkOpensASecondClientBrowserOfSeventyPercen
 
     // A window for an address no browser loads is not opened.
     ::testing::internal::CaptureStderr();
-    testsupport::RunScript(first->GetHost()->NativeView(), "window.open('about:blank', 'empty');");
-    testsupport::PumpBrowsersUntil([] { return false; }, 500);
+    // (the title changes once the request for the window was answered)
+    testsupport::RunScript(first->GetHost()->NativeView(),
+                           "window.open('about:blank', 'empty'); document.title = 'Asked';");
+    bool answered = WaitForTitle(first, "Asked");
     std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(answered);
     EXPECT_NE(said.find("refused the address about:blank"), std::string::npos) << said;
     EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 2u);
 }
