@@ -11,10 +11,10 @@
 //
 // Only http and https addresses load: anything else is refused with a line on standard
 // error. The page gets no context menu, no script dialogs, no developer tools and no file
-// access; a request for a new window opens none but is handed to the owner.
+// access, and saves nothing to disk (downloads are cancelled); a request for a new window
+// opens none but is handed to the owner.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/win32/win_types.h"
