@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/shell_info.h"
 #include "graphics/3d_device.h"
+#include "platform/sound/movie_sound.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -102,6 +103,8 @@ void PlayIntroMovie(int onlyOnce) {
     if (g_introMovie.played == 1 && onlyOnce == 1) {
         return;
     }
+    // The movie's sound plays on the sound layer's device.
+    platform::SetMovieSoundSystem(platform::OpenMovieSound);
     auto movie = std::make_unique<platform::MoviePlayer>();
     if (!movie->Open(kIntroMovieFile)) {
         return;
@@ -178,6 +181,7 @@ void HalfMillisecondWait(int microseconds) {
 
 void ResetIntroMovie() {
     g_introMovie = IntroMoviePlayer();
+    platform::SetMovieSoundSystem(nullptr);
     g_presenter = nullptr;
     g_waitTotal = 0;
     g_oversleep = 0;

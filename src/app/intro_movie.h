@@ -1,6 +1,6 @@
 // The intro movie, played once before the login mode starts: "intro.bik", decoded and
-// shown in the main window. The registry value "BINKMODE" remembers that it was seen;
-// keys end it or jump to its end, and focus changes pause it.
+// shown in the main window, its sound played through the sound layer. The registry value "BINKMODE" remembers that it
+// was seen; keys end it or jump to its end, and focus changes pause it.
 #pragma once
 
 #include <memory>

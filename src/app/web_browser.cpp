@@ -1,21 +1,20 @@
 #include "app/web_browser.h"
 
-#include <cstring>
 #include <map>
 
 #include "app/main_window.h"
+#include "app/mode.h"
 #include "app/mouse.h"
 #include "app/shell_info.h"
+#include "platform/browser/web_host.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/win_pointer.h"
-#include "platform/win32/win_shell.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
-constexpr const char* kHostClass = "TSWebBrowser";
-constexpr DWORD kOverlappedWindow = 0x00CF0000;
 constexpr UINT kWmCommand = 0x0111;
 constexpr UINT kWmHelp = 0x0053;
 constexpr int kVkF11 = 0x7A;
@@ -30,6 +29,19 @@ void MoveSystemCursorToGameCursor() {
     POINT point{g_mouse.GetXPos(), g_mouse.GetYPos()};
     ClientToScreen(g_hMainWnd, &point);
     SetCursorPos(point.x, point.y);
+}
+
+// A page asked for a window of its own: the engine opens none; one of ours gets the page,
+// at 70 % of the screen in each direction. An address no browser window loads opens none.
+void OpenRequestedWindow(HWND, const std::string& address) {
+    if (!platform::browser::AcceptAddress(address)) {
+        return;
+    }
+    int width = ModeScreenWidth() * CWebBrowser::kNewWindowPercent / 100;
+    int height = ModeScreenHeight() * CWebBrowser::kNewWindowPercent / 100;
+    if (CWebBrowser* opened = g_windowMgr.OpenWebBrowser(width, height)) {
+        opened->Navigate(platform::FromUtf8(address).c_str());
+    }
 }
 
 } // namespace
@@ -55,13 +67,13 @@ CWebBrowser::~CWebBrowser() {
         OnAppActivate(1);
     }
     HideSystemCursor();
-    m_hasControl = false;
-    if (m_hostWindow != nullptr) {
-        HWND host = m_hostWindow;
-        m_hostWindow = nullptr;
-        DestroyWindow(host);
-        g_hosts.erase(host);
+    DetachSite();
+    if (m_host != nullptr) {
+        m_host->StopLoading();
     }
+    g_hosts.erase(m_hostWindow);
+    m_host.reset(); // the host window goes (WM_DESTROY)
+    m_hostWindow = nullptr;
     if (g_windowMgr.ActiveWebBrowser == this) {
         g_windowMgr.ActiveWebBrowser = nullptr;
     }
@@ -72,107 +84,152 @@ CWebBrowser* CWebBrowser::FromHostWindow(HWND window) {
     if (found != g_hosts.end()) {
         return found->second;
     }
+    for (auto& entry : g_hosts) {
+        if (entry.second->IsOwnWindow(window)) {
+            return entry.second;
+        }
+    }
     return g_creating;
 }
 
-bool CWebBrowser::Create(HWND parent, HINSTANCE instance, int width, int height) {
-    return CreateBrowserControl() && CreateHostWindow(parent, instance, width, height) && AttachSite() &&
+bool CWebBrowser::Create(HWND parent, HINSTANCE, int width, int height) {
+    return CreateBrowserControl() && CreateHostWindow(parent, width, height) && AttachSite() &&
            CreateAddressBar(width, kAddressBandHeight);
 }
 
 bool CWebBrowser::CreateBrowserControl() {
-    // The desktop's opener stands in for the control: pages open in the user's browser.
-    m_hasControl = true;
+    auto host = std::make_unique<platform::browser::WebHost>();
+    if (!host->CreateControl()) {
+        return false;
+    }
+    m_host = std::move(host);
     return true;
 }
 
-bool CWebBrowser::CreateHostWindow(HWND parent, HINSTANCE instance, int width, int height) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = WebBrowserWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(119));
-    windowClass.lpszClassName = kHostClass;
-    RegisterClassA(&windowClass); // already registered by an earlier browser is fine
-    g_creating = this;
-    m_hostWindow = CreateWindowExA(0, kHostClass, ShellProductName(), WS_POPUP | kOverlappedWindow, 0, 0, width, height,
-                                   parent, nullptr, instance, nullptr);
+bool CWebBrowser::CreateHostWindow(HWND parent, int width, int height) {
+    g_creating = this; // WM_CREATE comes before the handle is known
+    bool created =
+        m_host->CreateHostWindow(platform::ToUtf8(ShellProductName()), width, height, parent, WebBrowserWndProc);
     g_creating = nullptr;
-    if (m_hostWindow == nullptr) {
+    if (!created) {
         return false;
     }
+    m_hostWindow = m_host->Handle();
     g_hosts[m_hostWindow] = this;
     return true;
 }
 
 bool CWebBrowser::AttachSite() {
-    RECT client{};
-    GetClientRect(m_hostWindow, &client);
-    Resize(client.right - client.left, client.bottom - client.top);
+    if (!m_host->AttachControl(OpenRequestedWindow)) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    m_host->GetClientSize(width, height);
+    Resize(width, height);
     return true;
 }
 
 bool CWebBrowser::CreateAddressBar(int width, int bandHeight) {
-    m_hasAddressBar = true;
-    m_rebarWidth = width;
-    m_rebarHeight = bandHeight;
+    if (!m_host->CreateAddressBar(bandHeight, AddressBarEditProc)) {
+        return false;
+    }
+    m_host->SizeAddressBar(width);
+    m_host->ShowAddressBar(false);
     m_addressBarHeight = GetAddressBarHeight();
     return true;
 }
 
-int CWebBrowser::GetAddressBarHeight() const { return m_addressBarVisible ? m_rebarHeight + 4 : 0; }
+void CWebBrowser::DetachSite() {
+    if (m_host != nullptr) {
+        m_host->DetachControl();
+    }
+}
+
+int CWebBrowser::GetAddressBarHeight() const {
+    if (!m_addressBarVisible || m_host == nullptr || !m_host->HasAddressBar()) {
+        return 0;
+    }
+    return m_host->GetAddressBarClientHeight() + 4;
+}
+
+int CWebBrowser::GetControlTop() const { return m_host != nullptr ? m_host->GetControlTop() : 0; }
+
+std::string CWebBrowser::GetAddressText() const {
+    if (m_host == nullptr) {
+        return {};
+    }
+    std::string text = platform::FromUtf8(m_host->GetAddressText());
+    if (text.size() > kMaxAddress) {
+        text.resize(kMaxAddress);
+    }
+    return text;
+}
 
 void CWebBrowser::SetAddressText(const char* text) {
-    m_addressText = text != nullptr ? text : "";
-    if (m_addressText.size() > kMaxAddress) {
-        m_addressText.resize(kMaxAddress);
+    if (m_host != nullptr) {
+        m_host->SetAddressText(platform::ToUtf8(text != nullptr ? text : ""));
     }
 }
 
 bool CWebBrowser::Navigate(const char* address) {
-    if (!m_hasControl || address == nullptr) {
+    if (m_host == nullptr || address == nullptr) {
         return false;
     }
-    m_shown = true;
+    bool loading = m_host->LoadAddress(platform::ToUtf8(address));
+    m_host->ShowHostWindow(true);
+    m_host->SetControlVisible(true);
     SetAddressText(address);
-    HINSTANCE result = ShellExecuteA(g_hMainWnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<std::uintptr_t>(result) > 32;
+    return loading;
 }
 
 void CWebBrowser::Resize(int width, int height) {
-    if (!m_hasControl) {
+    if (m_host == nullptr) {
         return;
     }
     m_controlWidth = width == m_screenWidth ? width - 1 : width;
     int fullHeight = height == m_screenHeight ? height - 1 : height;
     m_controlHeight = fullHeight - GetAddressBarHeight();
-    if (m_hasAddressBar) {
-        m_rebarWidth = width;
+    m_host->PlaceControl(m_host->GetControlTop(), m_controlWidth, m_controlHeight);
+    if (m_host->HasAddressBar()) {
+        m_host->SizeAddressBar(width);
     }
 }
 
 void CWebBrowser::ShowAddressBar(bool show) {
-    if (!m_hasControl) {
+    if (m_host == nullptr) {
         return;
     }
     m_addressBarVisible = show;
-    if (!m_hasAddressBar) {
+    if (!m_host->HasAddressBar()) {
         return;
     }
-    m_controlTop = GetAddressBarHeight();
-    RECT client{};
-    GetClientRect(m_hostWindow, &client);
-    Resize(client.right - client.left, client.bottom - client.top);
+    m_host->SetControlVisible(false);
+    m_host->ShowAddressBar(show);
+    m_host->PlaceControl(GetAddressBarHeight(), m_controlWidth, m_controlHeight);
+    int width = 0;
+    int height = 0;
+    m_host->GetClientSize(width, height);
+    Resize(width, height);
+    m_host->SetControlVisible(true);
 }
 
 void CWebBrowser::Update() {
-    if (!m_shown) {
+    if (m_host == nullptr || !m_host->IsHostWindowVisible()) {
         return;
     }
-    UpdateCursor(platform::IsCursorOverWindow(g_hMainWnd));
+    // The control keeps the size it was given.
+    int width = 0;
+    int height = 0;
+    m_host->GetControlRequest(width, height);
+    if (width != m_controlWidth || height != m_controlHeight) {
+        m_host->PlaceControl(m_host->GetControlTop(), m_controlWidth, m_controlHeight);
+    }
+    UpdateCursor();
 }
 
-void CWebBrowser::UpdateCursor(bool overMainWindow) {
-    if (overMainWindow) {
+void CWebBrowser::UpdateCursor() {
+    if (platform::IsCursorOverWindow(g_hMainWnd)) {
         HideSystemCursor();
         return;
     }
@@ -196,7 +253,7 @@ void CWebBrowser::HideSystemCursor() {
     }
 }
 
-bool CWebBrowser::IsOwnWindow(HWND window) const { return window != nullptr && window == m_hostWindow; }
+bool CWebBrowser::IsOwnWindow(HWND window) const { return m_host != nullptr && m_host->IsOwnHandle(window); }
 
 LRESULT WebBrowserWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWebBrowser* browser = CWebBrowser::FromHostWindow(window);
@@ -211,7 +268,7 @@ LRESULT WebBrowserWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_CLOSE:
-        // The browser and its window go; nothing is left for the default procedure.
+        // The browser and its window go.
         g_windowMgr.CloseWebBrowser(window);
         return 0;
     case WM_DESTROY: SetFocus(g_hMainWnd); break;
@@ -229,16 +286,21 @@ LRESULT WebBrowserWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         break;
     default: break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    // 0: the toolkit's own handling follows.
+    return 0;
 }
 
 LRESULT AddressBarEditProc(HWND, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_KEYDOWN && wParam == static_cast<WPARAM>(VK_RETURN)) {
-        if (CWebBrowser* active = g_windowMgr.ActiveWebBrowser) {
-            SendMessageA(active->GetHostWindow(), kWmCommand, CWebBrowser::kNavigateCommand, 0);
-        }
-        return 0;
+    if (wParam != static_cast<WPARAM>(VK_RETURN)) {
+        return 0; // the box's own editing
     }
-    // Key-up and character of Enter are swallowed; the box has no other keys of its own.
-    return 0;
+    if (message == WM_KEYDOWN) {
+        if (CWebBrowser* active = g_windowMgr.ActiveWebBrowser) {
+            platform::browser::WebHost::SendHostMessage(active->GetHostWindow(), kWmCommand,
+                                                        CWebBrowser::kNavigateCommand, 0);
+        }
+        return 1;
+    }
+    // Key-up and the character of Enter are taken too.
+    return message == WM_KEYUP || message == WM_CHAR ? 1 : 0;
 }

@@ -16,6 +16,7 @@ void BeginModeFrame() {
     }
     g_mouse.Update();
     g_windowMgr.OnProcess();
+    g_windowMgr.UpdateWebBrowsers();
 }
 
 void RenderModeFrame(CMode& mode) {

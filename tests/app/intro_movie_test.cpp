@@ -14,6 +14,7 @@
 #include "graphics/3d_device.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"
+#include "platform/sound/movie_sound.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
@@ -125,6 +126,35 @@ TEST_F(IntroMovieTest, PlaysEveryFrameAndKeepsTheValue) {
     EXPECT_FALSE(IsIntroMoviePlaying());
     EXPECT_EQ(g_introMovie.movie, nullptr);
     EXPECT_EQ(Played(), 0) << "the value is written back as it stood";
+}
+
+TEST_F(IntroMovieTest, SoundOfTheMovieReachesTheSoundLayer) {
+    // 0.2 s of pictures and 0.5 s of sound: the movie lasts until its sound has played.
+    std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25:duration=0.2 "
+                          "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=0.5 -c:v mpeg4 -c:a pcm_s16le "
+                          "-f avi '" +
+                          m_dir.File("intro.bik") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    platform::ClearPathCache();
+    platform::ResetMovieSoundTotals();
+    auto start = std::chrono::steady_clock::now();
+    PlayIntroMovie(1);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(g_presented, 5);
+    EXPECT_GT(seconds, 0.45) << "the movie plays its sound out";
+    platform::MovieSoundTotals totals = platform::GetMovieSoundTotals();
+    EXPECT_NEAR(static_cast<double>(totals.framesQueued), 0.5 * 22050, 0.05 * 22050);
+    EXPECT_GT(static_cast<double>(totals.framesPlayed), 0.9 * static_cast<double>(totals.framesQueued))
+        << "samples reached the null output";
+    EXPECT_EQ(Played(), 0);
+}
+
+TEST_F(IntroMovieTest, MovieWithoutSoundPlaysAsBefore) {
+    PutMovie();
+    platform::ResetMovieSoundTotals();
+    PlayIntroMovie(1);
+    EXPECT_EQ(g_presented, 8);
+    EXPECT_EQ(platform::GetMovieSoundTotals().framesQueued, 0u);
 }
 
 TEST_F(IntroMovieTest, SeenMovieIsSkippedOnlyWhenAskedOnce) {

@@ -5,7 +5,9 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,11 +15,29 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 
+#include "platform/sound/movie_sound.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_window.h"
 
 namespace platform {
+
+namespace {
+
+MovieSoundOpener g_soundOpener = nullptr;
+
+// Sound decoded ahead of the pictures, and the video packets read past meanwhile.
+constexpr int kSoundLeadMs = 500;
+constexpr std::size_t kMaxWaitingPackets = 256;
+// Gaps and overlaps in the sound's time stamps smaller than this are left alone.
+constexpr double kSoundSlack = 0.02;
+constexpr double kMaxSoundGap = 2.0;
+
+} // namespace
+
+void SetMovieSoundSystem(MovieSoundOpener opener) { g_soundOpener = opener; }
 
 struct MoviePlayer::Decoder {
     AVFormatContext* format = nullptr;
@@ -28,12 +48,32 @@ struct MoviePlayer::Decoder {
     int stream = -1;
     double timeBase = 0.0;
     bool inputDone = false;
+    bool videoFlushed = false; // the end was sent to the picture decoder
+    bool picturesDone = false;
     bool pending = false;     // `frame` holds a decoded frame not shown yet
     double pendingTime = 0.0; // its presentation time in seconds
     double skipUntil = -1.0;  // frames before this time are dropped (after Goto)
     int decodedCount = 0;
+    std::deque<AVPacket*> videoPackets;
+
+    // The sound track, when the movie has one and a sound output opened.
+    AVCodecContext* audio = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* audioFrame = nullptr;
+    MovieSound* sound = nullptr;
+    int audioStream = -1;
+    double audioTimeBase = 0.0;
+    int soundRate = 0;
+    int soundChannels = 0;
+    double soundEnd = 0.0; // movie time at the end of the sound queued so far
+    std::vector<std::int16_t> samples;
 
     ~Decoder() {
+        CloseMovieSound(sound);
+        DropWaitingPackets();
+        swr_free(&resampler);
+        av_frame_free(&audioFrame);
+        avcodec_free_context(&audio);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -41,7 +81,49 @@ struct MoviePlayer::Decoder {
         avformat_close_input(&format);
     }
 
-    // The next decoded frame into `frame`; false at the end or on an error.
+    void DropWaitingPackets() {
+        for (AVPacket* waiting : videoPackets) {
+            av_packet_free(&waiting);
+        }
+        videoPackets.clear();
+    }
+
+    // Reads one packet: pictures wait in the queue, sound is decoded and queued to the
+    // track at once. False at the end of the file.
+    bool ReadPacket() {
+        if (inputDone) {
+            return false;
+        }
+        if (av_read_frame(format, packet) < 0) {
+            inputDone = true;
+            if (sound != nullptr) {
+                avcodec_send_packet(audio, nullptr);
+                ReceiveSound();
+            }
+            return false;
+        }
+        if (packet->stream_index == stream) {
+            if (AVPacket* copy = av_packet_clone(packet)) {
+                videoPackets.push_back(copy);
+            }
+        } else if (packet->stream_index == audioStream && sound != nullptr) {
+            if (avcodec_send_packet(audio, packet) == 0) {
+                ReceiveSound();
+            }
+        }
+        av_packet_unref(packet);
+        return true;
+    }
+
+    // Keeps the sound decoded ahead of the pictures.
+    void FeedSound() {
+        while (sound != nullptr && !inputDone && videoPackets.size() < kMaxWaitingPackets &&
+               GetMovieSoundQueuedMs(sound) < kSoundLeadMs) {
+            ReadPacket();
+        }
+    }
+
+    // The next decoded picture into `frame`; false at the end or on an error.
     bool Receive() {
         while (true) {
             int result = avcodec_receive_frame(codec, frame);
@@ -51,20 +133,108 @@ struct MoviePlayer::Decoder {
             if (result != AVERROR(EAGAIN)) {
                 return false;
             }
-            if (inputDone) {
-                return false;
-            }
-            int read = av_read_frame(format, packet);
-            if (read < 0) {
-                inputDone = true;
+            if (!videoPackets.empty()) {
+                AVPacket* next = videoPackets.front();
+                videoPackets.pop_front();
+                avcodec_send_packet(codec, next);
+                av_packet_free(&next);
+            } else if (!ReadPacket()) {
+                if (videoFlushed) {
+                    return false;
+                }
                 avcodec_send_packet(codec, nullptr);
-                continue;
+                videoFlushed = true;
             }
-            if (packet->stream_index == stream) {
-                avcodec_send_packet(codec, packet);
-            }
-            av_packet_unref(packet);
         }
+    }
+
+    void ReceiveSound() {
+        while (avcodec_receive_frame(audio, audioFrame) == 0) {
+            QueueSoundFrame();
+            av_frame_unref(audioFrame);
+        }
+    }
+
+    // Converts one decoded sound frame to 16-bit samples and queues it at its place on the
+    // movie's clock: silence fills a gap, sound before the place (after a jump) is dropped.
+    void QueueSoundFrame() {
+        int capacity = swr_get_out_samples(resampler, audioFrame->nb_samples);
+        if (capacity <= 0) {
+            return;
+        }
+        samples.resize(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(soundChannels));
+        std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(samples.data())};
+        int frames = swr_convert(resampler, out, capacity, const_cast<const std::uint8_t**>(audioFrame->extended_data),
+                                 audioFrame->nb_samples);
+        if (frames <= 0) {
+            return;
+        }
+        std::size_t skip = 0;
+        std::int64_t stamp = audioFrame->best_effort_timestamp;
+        if (stamp != AV_NOPTS_VALUE) {
+            double gap = static_cast<double>(stamp) * audioTimeBase - soundEnd;
+            if (gap > kSoundSlack && gap < kMaxSoundGap) {
+                std::vector<std::int16_t> silence(
+                    static_cast<std::size_t>(gap * soundRate) * static_cast<std::size_t>(soundChannels), 0);
+                QueueMovieSound(sound, silence.data(), silence.size() / static_cast<std::size_t>(soundChannels));
+                soundEnd += gap;
+            } else if (gap < -kSoundSlack) {
+                skip = std::min(static_cast<std::size_t>(frames), static_cast<std::size_t>(-gap * soundRate));
+            }
+        }
+        std::size_t kept = static_cast<std::size_t>(frames) - skip;
+        if (kept > 0) {
+            QueueMovieSound(sound, samples.data() + skip * static_cast<std::size_t>(soundChannels), kept);
+            soundEnd += static_cast<double>(kept) / soundRate;
+        }
+    }
+
+    // Opens the sound track through the sound output; the movie plays silent when it can't.
+    void OpenSound(double startTime) {
+        if (g_soundOpener == nullptr) {
+            return;
+        }
+        const AVCodec* decoder = nullptr;
+        audioStream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, stream, &decoder, 0);
+        if (audioStream < 0 || decoder == nullptr) {
+            audioStream = -1;
+            return;
+        }
+        AVStream* track = format->streams[audioStream];
+        audio = avcodec_alloc_context3(decoder);
+        if (audio == nullptr || avcodec_parameters_to_context(audio, track->codecpar) < 0 ||
+            avcodec_open2(audio, decoder, nullptr) < 0 || audio->sample_rate <= 0 ||
+            audio->ch_layout.nb_channels <= 0) {
+            CloseSoundDecoder();
+            return;
+        }
+        soundRate = audio->sample_rate;
+        soundChannels = audio->ch_layout.nb_channels == 1 ? 1 : 2;
+        AVChannelLayout layout;
+        av_channel_layout_default(&layout, soundChannels);
+        bool converts = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_S16, soundRate, &audio->ch_layout,
+                                            audio->sample_fmt, soundRate, 0, nullptr) == 0 &&
+                        swr_init(resampler) == 0;
+        av_channel_layout_uninit(&layout);
+        audioFrame = av_frame_alloc();
+        if (!converts || audioFrame == nullptr) {
+            CloseSoundDecoder();
+            return;
+        }
+        sound = g_soundOpener(soundRate, soundChannels);
+        if (sound == nullptr) {
+            CloseSoundDecoder();
+            return;
+        }
+        audioTimeBase = av_q2d(track->time_base);
+        soundEnd = startTime;
+    }
+
+    void CloseSoundDecoder() {
+        swr_free(&resampler);
+        av_frame_free(&audioFrame);
+        avcodec_free_context(&audio);
+        audioStream = -1;
     }
 };
 
@@ -107,6 +277,9 @@ bool MoviePlayer::Open(const std::string& path) {
     decoder->timeBase = av_q2d(stream->time_base);
     AVRational rate = av_guess_frame_rate(decoder->format, stream, nullptr);
     m_fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    double startTime =
+        stream->start_time != AV_NOPTS_VALUE ? static_cast<double>(stream->start_time) * decoder->timeBase : 0.0;
+    decoder->OpenSound(startTime);
     m_width = width;
     m_height = height;
     m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
@@ -131,6 +304,13 @@ void MoviePlayer::Close() {
 
 bool MoviePlayer::IsOpen() const { return m_decoder != nullptr; }
 
+bool MoviePlayer::HasSound() const { return m_decoder != nullptr && m_decoder->sound != nullptr; }
+
+bool MoviePlayer::SoundLeft() const {
+    const Decoder& d = *m_decoder;
+    return d.sound != nullptr && m_started && Elapsed() < d.soundEnd && GetMovieSoundQueuedMs(d.sound) > 0;
+}
+
 double MoviePlayer::Elapsed() const {
     DWORD now = m_paused ? m_pauseStartMs : timeGetTime();
     return static_cast<double>(now - m_startMs) / 1000.0;
@@ -140,7 +320,8 @@ bool MoviePlayer::DecodeAhead() {
     Decoder& d = *m_decoder;
     while (!d.pending) {
         if (!d.Receive()) {
-            m_finished = true;
+            d.picturesDone = true;
+            m_finished = !SoundLeft();
             return false;
         }
         std::int64_t stamp = d.frame->best_effort_timestamp;
@@ -172,20 +353,26 @@ bool MoviePlayer::Wait() {
     if (!m_started) {
         return false; // the first frame is due at once
     }
+    m_decoder->FeedSound();
     if (!DecodeAhead()) {
-        return false;
+        return !m_finished; // no picture left: the movie lasts while its sound plays
     }
     return m_decoder->pendingTime > Elapsed();
 }
 
 bool MoviePlayer::NextFrame() {
-    if (m_decoder == nullptr || m_finished || !DecodeAhead()) {
+    if (m_decoder == nullptr || m_finished) {
+        return false;
+    }
+    m_decoder->FeedSound();
+    if (!DecodeAhead()) {
         return false;
     }
     Decoder& d = *m_decoder;
     if (!m_started) {
         m_started = true;
         m_startMs = timeGetTime() - SecondsToMs(d.pendingTime);
+        StartMovieSound(d.sound); // the sound starts with the first picture
     }
     AVFrame* frame = d.frame;
     d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
@@ -211,6 +398,9 @@ void MoviePlayer::Pause(bool pause) {
         m_startMs += timeGetTime() - m_pauseStartMs;
     }
     m_paused = pause;
+    if (m_decoder != nullptr) {
+        PauseMovieSound(m_decoder->sound, pause);
+    }
 }
 
 bool MoviePlayer::Goto(int frame) {
@@ -226,7 +416,15 @@ bool MoviePlayer::Goto(int frame) {
     }
     avcodec_flush_buffers(d.codec);
     av_frame_unref(d.frame);
+    d.DropWaitingPackets();
+    if (d.sound != nullptr) {
+        avcodec_flush_buffers(d.audio);
+        FlushMovieSound(d.sound);
+        d.soundEnd = target; // the sound goes on from the same place
+    }
     d.inputDone = false;
+    d.videoFlushed = false;
+    d.picturesDone = false;
     d.pending = false;
     d.skipUntil = target;
     m_finished = false;

@@ -1,5 +1,8 @@
 // A movie file decoded with FFmpeg (which reads Bink and the common formats), frame by
-// frame at the movie's own pace, into 32-bit BGRA pictures.
+// frame at the movie's own pace, into 32-bit BGRA pictures. Its sound, when it has any and
+// a sound system is set, plays through the sound layer in step with the pictures: it starts
+// with the first picture, pauses and jumps with the movie, and the movie lasts until its
+// sound has played out.
 #pragma once
 
 #include <memory>
@@ -9,6 +12,13 @@
 #include "platform/win32/win_types.h"
 
 namespace platform {
+
+struct MovieSound;
+
+// The sound output of the movies opened from now on; null (the default) opens none and
+// movies play without sound.
+using MovieSoundOpener = MovieSound* (*)(int rate, int channels);
+void SetMovieSoundSystem(MovieSoundOpener opener);
 
 class MoviePlayer {
 public:
@@ -21,6 +31,8 @@ public:
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
+    // True when the movie's sound plays through a sound output.
+    bool HasSound() const;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -47,6 +59,8 @@ private:
     struct Decoder;
     bool DecodeAhead();
     double Elapsed() const;
+    // True while sound of the movie is still to be heard.
+    bool SoundLeft() const;
 
     std::unique_ptr<Decoder> m_decoder;
     int m_width = 0;

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/web_browser.h"
 #include "locale/msg_str.h"
+#include "platform/browser/web_host.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void UIWindowMgr::CloseAllWebBrowsers() {
 }
 
 void UIWindowMgr::UpdateWebBrowsers() {
+    // The engine's events first: pages load, windows close or ask for new windows.
+    platform::browser::RunPendingEvents();
     for (auto& entry : m_webBrowsers) {
         entry.second->Update();
     }
