@@ -5,24 +5,24 @@
 //       <folder>/<name>.gnd (version 1.9), <name>.gat (2 x 2 attribute cells per
 //       ground cell) and <name>.rsw (version 2.0) naming both, with one model, one
 //       sound and one effect; the model goes to <folder>/model/sample/crate.rsm.
+//   tmap_make testmap <folder>
+//       the maps of the world tests: <folder>/testmap.gnd, .gat and .rsw with their
+//       models under <folder>/model/testmap/.
 //   tmap_make model <file.rsm> [cells]   a grid model of cells x cells squares
 //   tmap_make anim <file.rsx> [frames]   a vertex-animated quad
 //   tmap_make effect <file.str>          a one-layer effect animation
 //   tmap_make imf <file.imf>             layer priorities for three layers
 //   tmap_make samples <folder>           all of the above under <folder>/data
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "support/gat_writer.h"
-#include "support/gnd_writer.h"
 #include "support/imf_writer.h"
+#include "support/map_generator.h"
 #include "support/rsm_writer.h"
-#include "support/rsw_writer.h"
 #include "support/rsx_writer.h"
 #include "support/str_writer.h"
 
@@ -32,6 +32,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: tmap_make map <folder> <name> <width> <height>\n"
+                         "       tmap_make testmap <folder>\n"
                          "       tmap_make model <file.rsm> [cells]\n"
                          "       tmap_make anim <file.rsx> [frames]\n"
                          "       tmap_make effect <file.str>\n"
@@ -55,70 +56,20 @@ bool Save(const std::filesystem::path& path, const std::string& bytes) {
     return true;
 }
 
-// A low hill in the middle of the map; x and z in world units, y grows downwards.
-float HillHeight(float x, float z, float radius) {
-    float d = std::sqrt(x * x + z * z) / radius;
-    return d < 1.0f ? -20.0f * (1.0f - d * d) : 0.0f;
+// Writes each file of a map under the folder ("\\" in a game path separates folders).
+bool SaveMap(const std::filesystem::path& folder, const MapFiles& map) {
+    for (const auto& [gamePath, bytes] : map.Write()) {
+        std::string relative = gamePath;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (!Save(folder / relative, bytes)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool MakeMap(const std::filesystem::path& folder, const std::string& name, int width, int height) {
-    const float groundCell = 10.0f;
-    const float attrCell = 5.0f;
-    float radius = static_cast<float>(std::min(width, height)) * groundCell * 0.3f;
-
-    GndFile gnd = MakeFlatGnd(width, height, 9);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            float x0 = static_cast<float>(column - width / 2) * groundCell;
-            float z0 = static_cast<float>(row - height / 2) * groundCell;
-            GndCell& cell = gnd.cells[static_cast<std::size_t>(column + row * width)];
-            cell.h[0] = HillHeight(x0, z0, radius);
-            cell.h[1] = HillHeight(x0 + groundCell, z0, radius);
-            cell.h[2] = HillHeight(x0, z0 + groundCell, radius);
-            cell.h[3] = HillHeight(x0 + groundCell, z0 + groundCell, radius);
-        }
-    }
-
-    GatFile gat;
-    gat.width = width * 2;
-    gat.height = height * 2;
-    for (int row = 0; row < gat.height; ++row) {
-        for (int column = 0; column < gat.width; ++column) {
-            float x0 = static_cast<float>(column - gat.width / 2) * attrCell;
-            float z0 = static_cast<float>(row - gat.height / 2) * attrCell;
-            bool border = row == 0 || column == 0 || row == gat.height - 1 || column == gat.width - 1;
-            gat.cells.push_back(
-                GatCell{{HillHeight(x0, z0, radius), HillHeight(x0 + attrCell, z0, radius),
-                         HillHeight(x0, z0 + attrCell, radius), HillHeight(x0 + attrCell, z0 + attrCell, radius)},
-                        border ? 1u : 0u});
-        }
-    }
-
-    RswFile rsw;
-    rsw.groundName = name + ".gnd";
-    rsw.attrName = name + ".gat";
-    rsw.waterLevel = 5.0f;
-    RswObject model;
-    model.type = 1;
-    model.model.name = "crate01";
-    model.model.modelName = "sample\\crate.rsm";
-    model.model.nodeName = "root";
-    model.model.position[0] = groundCell * 2.0f;
-    rsw.objects.push_back(model);
-    RswObject sound;
-    sound.type = 3;
-    sound.sound.name = "wind01";
-    sound.sound.waveName = "ambient\\wind.wav";
-    rsw.objects.push_back(sound);
-    RswObject effect;
-    effect.type = 4;
-    effect.effect.name = "sparkle01";
-    effect.effect.effectId = 47;
-    rsw.objects.push_back(effect);
-
-    return Save(folder / (name + ".gnd"), WriteGnd(gnd)) && Save(folder / (name + ".gat"), WriteGat(gat)) &&
-           Save(folder / (name + ".rsw"), WriteRsw(rsw)) &&
-           Save(folder / "model" / "sample" / "crate.rsm", WriteRsm(MakeGridRsm(4, 5)));
+    return SaveMap(folder, MakeHillMap(name, width, height));
 }
 
 RsxFile MakeAnim(int frames) {
@@ -199,6 +150,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
         ok = MakeMap(target, argv[3], width, height);
+    } else if (command == "testmap" && argc == 3) {
+        ok = SaveMap(target, MakeTestmap());
     } else if (command == "model" && argc <= 4) {
         int cells = ToCount(argc == 4 ? argv[3] : nullptr, 4);
         if (cells <= 0 || cells > 180) { // vertex indices are 16-bit
@@ -217,7 +170,8 @@ int main(int argc, char** argv) {
         ok = Save(target, WriteImf(MakeImf()));
     } else if (command == "samples" && argc == 3) {
         std::filesystem::path data = target / "data";
-        ok = MakeMap(data, "meadow", 16, 16) && Save(data / "model" / "sample" / "pulse.rsx", WriteRsx(MakeAnim(8))) &&
+        ok = MakeMap(data, "meadow", 16, 16) && SaveMap(data, MakeTestmap()) &&
+             Save(data / "model" / "sample" / "pulse.rsx", WriteRsx(MakeAnim(8))) &&
              Save(data / "texture" / "effect" / "sample.str", WriteStr(MakeEffect())) &&
              Save(data / "imf" / "sample.imf", WriteImf(MakeImf()));
     } else {

@@ -5,7 +5,9 @@
 #include "foundation/error_msg.h"
 #include "foundation/lua_host_links.h"
 #include "graphics/3d_device.h"
+#include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "world/weather.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void InstallStartupLinks() {
     links.msgStr = [](int id) { return std::string(MsgStr(id)); };
     links.sendModeMsg = SendToCurrentMode;
     SetLuaHostLinks(links);
+    SetMapWeatherHandler(
+        [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
 }
 
 void RemoveStartupLinks() {
@@ -34,4 +38,5 @@ void RemoveStartupLinks() {
     links.msgStr = nullptr;
     links.sendModeMsg = nullptr;
     SetLuaHostLinks(links);
+    SetMapWeatherHandler(nullptr);
 }

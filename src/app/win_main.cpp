@@ -139,6 +139,9 @@ int ReadCommandLine(char* commandLine, Started& started) {
     g_isRegionalPublisher = std::strstr(commandLine, "1wen1") != nullptr ? 1 : 0;
     GetAccountFileName(commandLine, clientInfoFile);
 
+    // Before the client information: reading it also reads "etcinfo.txt", whose weather
+    // pairs go to the weather table.
+    InstallStartupLinks();
     LoadClientInfo(clientInfoFile.c_str());
     if (GetClientInfoRoot() == nullptr) {
         // Its box has been shown. Without it there is no server to reach, and since it is read
@@ -148,7 +151,6 @@ int ReadCommandLine(char* commandLine, Started& started) {
                    "; start the client in its game folder.");
         return kExitFailed;
     }
-    InstallStartupLinks();
     if (ApplyLauncherUpdate(g_clientInfo.LauncherName.c_str(), g_clientInfo.LauncherUpdateName.c_str())) {
         return kExitNormal;
     }

@@ -2,17 +2,24 @@
 
 #include "app/frame_timer.h"
 #include "app/main_window.h"
+#include "app/mouse.h"
 #include "app/sound_mgr.h"
 #include "modes/mode_frame.h"
 #include "platform/win32/win_time.h"
+#include "world/actor_pick_node.h"
+#include "world/weather.h"
 
 CGameMode::CGameMode() = default;
 
 CGameMode::~CGameMode() = default;
 
-void CGameMode::OnInit(const char*) {
+void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
     m_isFadeInPending = 1;
+    m_pickedEntry = nullptr;
+    g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
+    g_Weather.ForgetEffect();
+    g_Weather.ApplyForMap(worldName);
 }
 
 int CGameMode::Run() {
@@ -31,9 +38,15 @@ void CGameMode::OnUpdate() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();
     }
+    g_Weather.UpdateLight();
     if (IsRenderFrame()) {
+        // The objects drawn this frame fill the tree again.
+        m_pickedEntry = nullptr;
+        g_actorPickNode.Clear();
         DrawBattleModeIcon();
         RenderModeFrame(*this);
+        m_pickedEntry =
+            g_actorPickNode.Pick(static_cast<float>(g_mouse.GetXPos()), static_cast<float>(g_mouse.GetYPos()));
     }
 }
 
@@ -41,4 +54,6 @@ void CGameMode::OnExit() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->StopAllSamples();
     }
+    m_pickedEntry = nullptr;
+    g_actorPickNode.Clear();
 }

@@ -3,6 +3,9 @@
 
 #include "app/mode.h"
 
+class CAbleToMakeEffect;
+struct PickingInfo;
+
 class CGameMode : public CMode {
 public:
     CGameMode();
@@ -16,6 +19,16 @@ public:
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }
 
+    // The world's player, on which the weather launches its effects; null while the
+    // world has none.
+    CAbleToMakeEffect* GetPlayer() const { return m_player; }
+    void SetPlayer(CAbleToMakeEffect* player) { m_player = player; }
+
+    // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
+    const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
+
 private:
     DWORD m_ticksRun = 0;
+    CAbleToMakeEffect* m_player = nullptr;
+    const PickingInfo* m_pickedEntry = nullptr;
 };

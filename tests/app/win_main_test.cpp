@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "actors/able_to_make_effect.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -18,6 +20,7 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
+#include "effects/skill/tes_effect.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
@@ -28,6 +31,7 @@
 #include "graphics/texture.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "modes/game_mode.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
@@ -36,6 +40,7 @@
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/map_property_mgr.h"
+#include "world/weather.h"
 
 namespace {
 
@@ -56,6 +61,10 @@ struct LoopView {
     // A script's view: the message text it read and what the mode received.
     std::string scriptMessage;
     std::vector<std::pair<int, std::intptr_t>> modeMessages;
+    // The weather table as the main loop found it, and the world the login mode enters.
+    std::vector<std::pair<std::string, std::string>> weathers;
+    std::string enterWorld;
+    std::vector<int> playerEffects;
 };
 LoopView g_loop;
 bool g_gameStateOk = true;
@@ -77,8 +86,13 @@ public:
         g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
         g_loop.firstLoginState = g_firstLoginState;
         g_loop.account = g_cmdLineAccount;
+        g_loop.weathers = g_Weather.mapWeathers;
         RunScript();
-        g_modeMgr.Quit();
+        if (g_loop.enterWorld.empty()) {
+            g_modeMgr.Quit();
+        } else {
+            g_modeMgr.Switch(MODE_GAME, g_loop.enterWorld.c_str());
+        }
         return 1;
     }
     int SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
@@ -98,7 +112,38 @@ private:
     }
 };
 
-CMode* MakeLoopMode(int type) { return type == MODE_LOGIN ? new LoopMode() : nullptr; }
+// The player of the game mode below: it records the effects launched on it.
+class EffectRecorder : public CAbleToMakeEffect {
+public:
+    CTesEffect* LaunchEffect(int effectId, float, float, float, float) override {
+        g_loop.playerEffects.push_back(effectId);
+        m_effects.push_back(std::make_unique<CTesEffect>());
+        return m_effects.back().get();
+    }
+    bool HasEffectObject(const CTesEffect*) const override { return true; }
+
+private:
+    std::vector<std::unique_ptr<CTesEffect>> m_effects;
+};
+EffectRecorder g_player;
+
+// The real game mode with a player in its world; it leaves after entering.
+class EnteringGameMode : public CGameMode {
+public:
+    EnteringGameMode() { SetPlayer(&g_player); }
+    int Run() override {
+        g_modeMgr.Quit();
+        return 1;
+    }
+};
+
+CMode* MakeLoopMode(int type) {
+    switch (type) {
+    case MODE_LOGIN: return new LoopMode();
+    case MODE_GAME: return new EnteringGameMode();
+    default: return nullptr;
+    }
+}
 
 // The device and renderer a start made, with their textures (what the program's own
 // release does), so that a test may start twice.
@@ -143,6 +188,7 @@ protected:
         g_modeMgr.Reset();
         g_windowMgr.Reset();
         g_gameState.Reset();
+        g_Weather = CWeather();
         ResetStartupServices();
         InstallRecorders();
         g_modeMgr.SetModeFactory(MakeLoopMode);
@@ -163,6 +209,7 @@ protected:
         CResMgr::DestroyInstance();
         ResetMainWindowState();
         g_windowMgr.Reset();
+        g_Weather = CWeather();
     }
 
     int Start(const std::string& line) {
@@ -257,6 +304,25 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
     ASSERT_EQ(g_loop.modeMessages.size(), 1u);
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
+TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("etcinfo.txt", "weather#Xmas.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
+                                   "weather#xmas.rsw#pokjuk#\r\n");
+    g_loop.enterWorld = "xmas.rsw";
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
+    EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";
+    std::vector<int> effects = {162, 301};
+    effects.insert(effects.end(), 160, 297);
+    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on entering the map";
+
+    // The link went with the shut-down: reading the table again adds nothing.
+    g_Weather = CWeather();
+    ReadEtcInfo();
+    EXPECT_TRUE(g_Weather.mapWeathers.empty());
 }
 
 TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {

@@ -1,0 +1,3 @@
+#include "effects/skill/tes_effect.h"
+
+CTesEffect::~CTesEffect() = default;
