@@ -6,6 +6,8 @@
 #include "foundation/lua_host_links.h"
 #include "graphics/3d_device.h"
 #include "locale/msg_str.h"
+#include "locale/ui_path.h"
+#include "ui/framework/skin_mgr.h"
 
 namespace {
 
@@ -18,6 +20,16 @@ void SendToCurrentMode(int message, int a, int b, int c, int d) {
     }
 }
 
+// The UI path resolver tries the selected skin's copy of an image in the game mode.
+UIPathServices SkinPathServices() {
+    UIPathServices services;
+    services.isGameMode = [] { return g_modeMgr.GetGameMode() != nullptr; };
+    services.hasSelectedSkin = [] { return g_skinMgr.HasSelectedSkin(); };
+    services.skinFolder = [] { return g_skinMgr.GetSkinFolder(); };
+    services.unpackSelectedSkin = [] { g_skinMgr.UnpackSelectedSkin(); };
+    return services;
+}
+
 } // namespace
 
 void InstallStartupLinks() {
@@ -26,6 +38,7 @@ void InstallStartupLinks() {
     links.msgStr = [](int id) { return std::string(MsgStr(id)); };
     links.sendModeMsg = SendToCurrentMode;
     SetLuaHostLinks(links);
+    SetUIPathServices(SkinPathServices());
 }
 
 void RemoveStartupLinks() {
@@ -34,4 +47,5 @@ void RemoveStartupLinks() {
     links.msgStr = nullptr;
     links.sendModeMsg = nullptr;
     SetLuaHostLinks(links);
+    SetUIPathServices(UIPathServices());
 }
