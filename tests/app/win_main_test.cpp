@@ -23,16 +23,22 @@
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "image_writer.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "locale/ui_path.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
+#include "support/fake_mode.h"
+#include "support/zip_fixture.h"
+#include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/map_property_mgr.h"
@@ -62,43 +68,47 @@ bool g_gameStateOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
 
+// Runs a script through the Lua host's functions.
+void RunScript() {
+    CLuaHost host;
+    host.Open();
+    if (luaL_dostring(host.GetState(), "message = c_GetMsgString(2) c_ReqEmotion(3)") != 0) {
+        g_loop.scriptMessage = std::string("script failed: ") + lua_tostring(host.GetState(), -1);
+        return;
+    }
+    g_loop.scriptMessage = host.GetGlobalString("message");
+}
+
 // The login mode of these tests: it records what the started program looks like, runs a
 // script through the Lua host's functions, and ends the loop.
-class LoopMode : public CMode {
-public:
-    void OnInit(const char* worldName) override { g_loop.world = worldName; }
-    int Run() override {
-        Call("main loop");
-        g_loop.ran = true;
-        g_loop.window = g_hMainWnd != nullptr;
-        g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
-        g_loop.sound = CSoundMgr::GetInstance() != nullptr;
-        g_loop.crashHandler = IsCrashHandlerInstalled();
-        g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
-        g_loop.firstLoginState = g_firstLoginState;
-        g_loop.account = g_cmdLineAccount;
-        RunScript();
-        g_modeMgr.Quit();
-        return 1;
-    }
-    int SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
-        g_loop.modeMessages.emplace_back(message, a);
-        return 0;
-    }
+void RunLoginMode(testsupport::FakeMode& mode) {
+    Call("main loop");
+    g_loop.world = mode.World();
+    g_loop.ran = true;
+    g_loop.window = g_hMainWnd != nullptr;
+    g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
+    g_loop.sound = CSoundMgr::GetInstance() != nullptr;
+    g_loop.crashHandler = IsCrashHandlerInstalled();
+    g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
+    g_loop.firstLoginState = g_firstLoginState;
+    g_loop.account = g_cmdLineAccount;
+    RunScript();
+}
 
-private:
-    static void RunScript() {
-        CLuaHost host;
-        host.Open();
-        if (luaL_dostring(host.GetState(), "message = c_GetMsgString(2) c_ReqEmotion(3)") != 0) {
-            g_loop.scriptMessage = std::string("script failed: ") + lua_tostring(host.GetState(), -1);
-            return;
+void UseLoopMode() {
+    testsupport::FakeModeScript script;
+    script.body = [](testsupport::FakeMode& mode) {
+        if (mode.Type() == MODE_LOGIN) {
+            RunLoginMode(mode);
         }
-        g_loop.scriptMessage = host.GetGlobalString("message");
-    }
-};
-
-CMode* MakeLoopMode(int type) { return type == MODE_LOGIN ? new LoopMode() : nullptr; }
+    };
+    script.onDelete = [](const testsupport::FakeMode& mode) {
+        for (const auto& message : mode.Messages()) {
+            g_loop.modeMessages.emplace_back(message.message, message.a);
+        }
+    };
+    testsupport::UseFakeModes(script);
+}
 
 // The device and renderer a start made, with their textures (what the program's own
 // release does), so that a test may start twice.
@@ -126,7 +136,6 @@ void InstallRecorders() {
     services.saveUIRectInfo = [] { Call("save layout"); };
     services.deleteAllWindows = [] { Call("delete windows"); };
     services.freeCenterImage = [] { Call("free centre image"); };
-    services.refreshSkinList = [] { Call("refresh skins"); };
 }
 
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
@@ -143,9 +152,10 @@ protected:
         g_modeMgr.Reset();
         g_windowMgr.Reset();
         g_gameState.Reset();
+        g_skinMgr.Reset();
         ResetStartupServices();
         InstallRecorders();
-        g_modeMgr.SetModeFactory(MakeLoopMode);
+        UseLoopMode();
         g_calls.clear();
         g_loop = LoopView{};
         g_gameStateOk = true;
@@ -155,7 +165,8 @@ protected:
         if (IsCrashHandlerInstalled()) {
             RemoveCrashHandler();
         }
-        g_modeMgr.Reset();
+        testsupport::ClearFakeModes();
+        g_skinMgr.Reset();
         ReleaseStartedDevice();
         ResetStartupServices();
         ResetCommandLineValues();
@@ -224,8 +235,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "reset session", "init game state", "load layout",
-                                                 "refresh skins", "main loop", "free centre image", "delete windows",
-                                                 "save layout", "save options"}));
+                                                 "main loop", "free centre image", "delete windows", "save layout",
+                                                 "save options"}));
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
     EXPECT_EQ(g_loop.world, "login.rsw");
@@ -257,6 +268,38 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
     ASSERT_EQ(g_loop.modeMessages.size(), 1u);
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
+TEST_F(Startup, TheSkinListIsReadAndTheGameModeTakesUIImagesFromTheSelectedZippedSkin) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("skin/Blue/readme.txt", "a folder skin");
+    const std::vector<DWORD> chipPixels = {0xFF102030, 0xFF405060};
+    ASSERT_TRUE(testsupport::WriteZip("skin/Green.zip", {{"button.bmp", WriteBmp24(1, 1, {0xFFFFFFFF})},
+                                                         {"colorchip.bmp", WriteBmp24(2, 1, chipPixels)}}));
+    g_skinMgr.SetSkinName("Green"); // as the options loader stores "SKINNAME"
+    std::string resolved;
+    std::string loginResolved;
+    int chip[3] = {};
+    testsupport::FakeModeScript script;
+    script.body = [&](testsupport::FakeMode& mode) {
+        const std::string button = std::string(kUIFolder) + "button.bmp";
+        if (mode.Type() == MODE_LOGIN) {
+            loginResolved = ResolveUIPath(button.c_str());
+            g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+            return;
+        }
+        resolved = ResolveUIPath(button.c_str());
+        g_skinMgr.GetColorChip(1, 0, chip[0], chip[1], chip[2]);
+    };
+    testsupport::UseFakeModes(script);
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_skinMgr.GetSkinCount(), 2);
+    EXPECT_EQ(g_skinMgr.GetSkinName(), "Green");
+    EXPECT_EQ(loginResolved, std::string(kUIFolder) + "button.bmp") << "no skin outside the game mode";
+    EXPECT_EQ(resolved, "..\\..\\_tmpskin_\\Green\\button.bmp");
+    EXPECT_EQ((std::vector<int>{chip[0], chip[1], chip[2]}), (std::vector<int>{0x40, 0x50, 0x60}));
+    EXPECT_FALSE(fs::exists("_tmpskin_")) << "the unpacked copy is removed at the end of the run";
+    EXPECT_TRUE(fs::exists("skin/Green.zip"));
 }
 
 TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {

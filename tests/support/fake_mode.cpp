@@ -54,8 +54,7 @@ void ClearFakeModes() {
     g_modeMgr.Reset();
 }
 
-std::vector<FakeMode::Message> RunInFakeMode(int type, const std::function<void(FakeMode&)>& body,
-                                             const char* world) {
+std::vector<FakeMode::Message> RunInFakeMode(int type, const std::function<void(FakeMode&)>& body, const char* world) {
     std::vector<FakeMode::Message> messages;
     FakeModeScript script;
     script.body = body;

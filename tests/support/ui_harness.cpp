@@ -23,8 +23,8 @@ ReplayRecorder::ReplayRecorder(int state) : m_state(state) {
         if (length <= 0 || bytes == nullptr) {
             return false;
         }
-        m_records.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
-                             stampKind});
+        m_records.push_back(
+            {std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)), stampKind});
         return true;
     };
     SetReplayUILink(link);

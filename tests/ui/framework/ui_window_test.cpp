@@ -90,7 +90,7 @@ TEST_F(UIWindowTest, HitTestFindsTheDeepestTopmostShownWindowWithExclusiveRightA
     PaintedWindow* low = AddChild(parent, 0, 0, 40, 30);
     PaintedWindow* high = AddChild(parent, 30, 10, 40, 30); // overlaps low; added last
     const HitCase cases[] = {
-        {10, 20, "low"},  {49, 49, "high"},    {45, 25, "low"},  {75, 40, "high"},  {40, 30, "high"},
+        {10, 20, "low"},   {49, 49, "high"},    {45, 25, "low"}, {75, 40, "high"}, {40, 30, "high"},
         {110, 20, "none"}, {109, 69, "parent"}, {9, 20, "none"}, {10, 70, "none"}, {100, 45, "parent"},
     };
     auto name = [&](UIWindow* hit) -> std::string {
