@@ -20,8 +20,9 @@ enum {
     MM_SCREENSHOT = 68,
 };
 
-// Game-mode requests that the shell's timed tasks send.
+// Game-mode requests that the shell's timed tasks and the windows send.
 enum {
+    MM_CANCEL_DRAG = 18,
     MM_PET_COMMAND = 150,
     MM_HOMUN_COMMAND = 185,
 };

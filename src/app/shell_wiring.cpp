@@ -8,6 +8,8 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "world/weather.h"
+#include "locale/ui_path.h"
+#include "ui/framework/skin_mgr.h"
 
 namespace {
 
@@ -20,6 +22,16 @@ void SendToCurrentMode(int message, int a, int b, int c, int d) {
     }
 }
 
+// The UI path resolver tries the selected skin's copy of an image in the game mode.
+UIPathServices SkinPathServices() {
+    UIPathServices services;
+    services.isGameMode = [] { return g_modeMgr.GetGameMode() != nullptr; };
+    services.hasSelectedSkin = [] { return g_skinMgr.HasSelectedSkin(); };
+    services.skinFolder = [] { return g_skinMgr.GetSkinFolder(); };
+    services.unpackSelectedSkin = [] { g_skinMgr.UnpackSelectedSkin(); };
+    return services;
+}
+
 } // namespace
 
 void InstallStartupLinks() {
@@ -30,6 +42,7 @@ void InstallStartupLinks() {
     SetLuaHostLinks(links);
     SetMapWeatherHandler(
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
+    SetUIPathServices(SkinPathServices());
 }
 
 void RemoveStartupLinks() {
@@ -39,4 +52,5 @@ void RemoveStartupLinks() {
     links.sendModeMsg = nullptr;
     SetLuaHostLinks(links);
     SetMapWeatherHandler(nullptr);
+    SetUIPathServices(UIPathServices());
 }

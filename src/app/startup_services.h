@@ -14,12 +14,11 @@ struct StartupServices {
     bool (*initGameState)() = nullptr;
     void (*saveOptionInfo)() = nullptr;
 
-    // The window manager: window layout, every window, the centre image, the skin list.
+    // The window manager: window layout, every window, the centre image.
     void (*loadUIRectInfo)() = nullptr;
     void (*saveUIRectInfo)() = nullptr;
     void (*deleteAllWindows)() = nullptr;
     void (*freeCenterImage)() = nullptr;
-    void (*refreshSkinList)() = nullptr;
 };
 
 StartupServices& GetStartupServices();

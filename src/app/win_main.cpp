@@ -33,6 +33,7 @@
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
@@ -208,7 +209,7 @@ int StartDevice(Started& started) {
     g_windowMgr.SetScreenSize(ModeScreenWidth(), ModeScreenHeight());
     CallIfSet(Services().loadUIRectInfo);
     LoadGuildFlagModel();
-    CallIfSet(Services().refreshSkinList);
+    g_skinMgr.RefreshSkinList();
     InitTrigTables();
     g_firstLoginState = GetFirstLoginState();
     CreateFolderOnce("memo");
@@ -257,6 +258,8 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         timeEndPeriod(g_timerPeriod);
         g_timerPeriod = 0;
     }
+    // Unpacked skins are made again in the next run.
+    g_skinMgr.DeleteTempSkins();
     if (started.crashHandler) {
         RemoveCrashHandler();
     }

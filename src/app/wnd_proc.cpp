@@ -14,15 +14,13 @@
 #include "platform/ime/imm.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
 constexpr int kCandidatePage = 9;
-constexpr int kCandidateListMessage = 65;
-constexpr int kWindowKeyDownMessage = 256;
-constexpr int kKeyTakenByWindow = 3;
 constexpr DWORD kServiceWithoutBattleKeys = 15;
 
 bool FirstPress(LPARAM lParam) { return (lParam & (1 << 30)) == 0; }
@@ -42,7 +40,7 @@ void UpdateImeWindows() {
             texts[i] = text != nullptr ? text : "";
         }
         if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECANDIDATEWND)) {
-            window->SendMsg(nullptr, kCandidateListMessage, reinterpret_cast<std::intptr_t>(texts),
+            window->SendMsg(nullptr, UIM_SETCANDIDATES, reinterpret_cast<std::intptr_t>(texts),
                             reinterpret_cast<std::intptr_t>(page.record), 0, 0);
         }
     } else {
@@ -80,7 +78,7 @@ LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (UIWindow* focus = g_windowMgr.GetFocus()) {
-        if (focus->SendMsg(nullptr, kWindowKeyDownMessage, key, lParam, 0, 0) != kKeyTakenByWindow) {
+        if (focus->SendMsg(nullptr, UIM_KEYDOWN, key, lParam, 0, 0) != kUIKeyTaken) {
             LanguageKeyDown(wParam, lParam);
         }
     } else {

@@ -4,29 +4,13 @@
 #include "app/mode_mgr.h"
 #include "locale/msg_str.h"
 #include "platform/win32/win_time.h"
+#include "support/fake_mode.h"
 
 namespace scheduletest {
 
 namespace {
 
 std::int64_t g_wallSeconds = 0;
-const std::function<void()>* g_body = nullptr;
-std::vector<ModeMessage>* g_messages = nullptr;
-
-class BodyMode : public CMode {
-public:
-    int Run() override {
-        (*g_body)();
-        g_modeMgr.Quit();
-        return 1;
-    }
-    int SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
-        g_messages->push_back({message, a});
-        return 0;
-    }
-};
-
-CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyMode() : nullptr; }
 
 } // namespace
 
@@ -58,15 +42,9 @@ void LoadMessageTable(testsupport::ClientEnv& env, const std::vector<std::pair<i
 
 std::vector<ModeMessage> RunInGameMode(const std::function<void()>& body) {
     std::vector<ModeMessage> messages;
-    g_body = &body;
-    g_messages = &messages;
-    g_modeMgr.Reset();
-    g_modeMgr.SetModeFactory(MakeBodyMode);
-    g_modeMgr.Run(MODE_GAME, "test.rsw");
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    g_body = nullptr;
-    g_messages = nullptr;
+    for (const auto& message : testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode&) { body(); })) {
+        messages.push_back({message.message, message.a});
+    }
     return messages;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/able_to_make_effect.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -20,23 +19,30 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
-#include "effects/skill/tes_effect.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
+#include "actors/able_to_make_effect.h"
+#include "effects/skill/tes_effect.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "image_writer.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "locale/ui_path.h"
 #include "modes/game_mode.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
+#include "support/fake_mode.h"
+#include "support/zip_fixture.h"
+#include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/map_property_mgr.h"
@@ -61,9 +67,8 @@ struct LoopView {
     // A script's view: the message text it read and what the mode received.
     std::string scriptMessage;
     std::vector<std::pair<int, std::intptr_t>> modeMessages;
-    // The weather table as the main loop found it, and the world the login mode enters.
+    // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
-    std::string enterWorld;
     std::vector<int> playerEffects;
 };
 LoopView g_loop;
@@ -71,46 +76,48 @@ bool g_gameStateOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
 
+// Runs a script through the Lua host's functions.
+void RunScript() {
+    CLuaHost host;
+    host.Open();
+    if (luaL_dostring(host.GetState(), "message = c_GetMsgString(2) c_ReqEmotion(3)") != 0) {
+        g_loop.scriptMessage = std::string("script failed: ") + lua_tostring(host.GetState(), -1);
+        return;
+    }
+    g_loop.scriptMessage = host.GetGlobalString("message");
+}
+
 // The login mode of these tests: it records what the started program looks like, runs a
 // script through the Lua host's functions, and ends the loop.
-class LoopMode : public CMode {
-public:
-    void OnInit(const char* worldName) override { g_loop.world = worldName; }
-    int Run() override {
-        Call("main loop");
-        g_loop.ran = true;
-        g_loop.window = g_hMainWnd != nullptr;
-        g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
-        g_loop.sound = CSoundMgr::GetInstance() != nullptr;
-        g_loop.crashHandler = IsCrashHandlerInstalled();
-        g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
-        g_loop.firstLoginState = g_firstLoginState;
-        g_loop.account = g_cmdLineAccount;
-        g_loop.weathers = g_Weather.mapWeathers;
-        RunScript();
-        if (g_loop.enterWorld.empty()) {
-            g_modeMgr.Quit();
-        } else {
-            g_modeMgr.Switch(MODE_GAME, g_loop.enterWorld.c_str());
-        }
-        return 1;
-    }
-    int SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
-        g_loop.modeMessages.emplace_back(message, a);
-        return 0;
-    }
+void RunLoginMode(testsupport::FakeMode& mode) {
+    Call("main loop");
+    g_loop.world = mode.World();
+    g_loop.ran = true;
+    g_loop.window = g_hMainWnd != nullptr;
+    g_loop.scheduler = CTimeScheduler::GetInstance() != nullptr;
+    g_loop.sound = CSoundMgr::GetInstance() != nullptr;
+    g_loop.crashHandler = IsCrashHandlerInstalled();
+    g_loop.device = g_3dDevice.GetDevice() != nullptr && g_renderer != nullptr;
+    g_loop.firstLoginState = g_firstLoginState;
+    g_loop.account = g_cmdLineAccount;
+    g_loop.weathers = g_Weather.mapWeathers;
+    RunScript();
+}
 
-private:
-    static void RunScript() {
-        CLuaHost host;
-        host.Open();
-        if (luaL_dostring(host.GetState(), "message = c_GetMsgString(2) c_ReqEmotion(3)") != 0) {
-            g_loop.scriptMessage = std::string("script failed: ") + lua_tostring(host.GetState(), -1);
-            return;
+void UseLoopMode() {
+    testsupport::FakeModeScript script;
+    script.body = [](testsupport::FakeMode& mode) {
+        if (mode.Type() == MODE_LOGIN) {
+            RunLoginMode(mode);
         }
-        g_loop.scriptMessage = host.GetGlobalString("message");
-    }
-};
+    };
+    script.onDelete = [](const testsupport::FakeMode& mode) {
+        for (const auto& message : mode.Messages()) {
+            g_loop.modeMessages.emplace_back(message.message, message.a);
+        }
+    };
+    testsupport::UseFakeModes(script);
+}
 
 // The player of the game mode below: it records the effects launched on it.
 class EffectRecorder : public CAbleToMakeEffect {
@@ -137,9 +144,20 @@ public:
     }
 };
 
-CMode* MakeLoopMode(int type) {
+// A login mode that records the started program and enters "xmas.rsw" in the real game mode.
+class EnteringLoginMode : public testsupport::FakeMode {
+public:
+    EnteringLoginMode() : FakeMode(MODE_LOGIN) {}
+    int Run() override {
+        RunLoginMode(*this);
+        g_modeMgr.Switch(MODE_GAME, "xmas.rsw");
+        return 1;
+    }
+};
+
+CMode* MakeEnteringModes(int type) {
     switch (type) {
-    case MODE_LOGIN: return new LoopMode();
+    case MODE_LOGIN: return new EnteringLoginMode();
     case MODE_GAME: return new EnteringGameMode();
     default: return nullptr;
     }
@@ -171,7 +189,6 @@ void InstallRecorders() {
     services.saveUIRectInfo = [] { Call("save layout"); };
     services.deleteAllWindows = [] { Call("delete windows"); };
     services.freeCenterImage = [] { Call("free centre image"); };
-    services.refreshSkinList = [] { Call("refresh skins"); };
 }
 
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
@@ -188,10 +205,11 @@ protected:
         g_modeMgr.Reset();
         g_windowMgr.Reset();
         g_gameState.Reset();
+        g_skinMgr.Reset();
         g_Weather = CWeather();
         ResetStartupServices();
         InstallRecorders();
-        g_modeMgr.SetModeFactory(MakeLoopMode);
+        UseLoopMode();
         g_calls.clear();
         g_loop = LoopView{};
         g_gameStateOk = true;
@@ -201,7 +219,8 @@ protected:
         if (IsCrashHandlerInstalled()) {
             RemoveCrashHandler();
         }
-        g_modeMgr.Reset();
+        testsupport::ClearFakeModes();
+        g_skinMgr.Reset();
         ReleaseStartedDevice();
         ResetStartupServices();
         ResetCommandLineValues();
@@ -209,7 +228,6 @@ protected:
         CResMgr::DestroyInstance();
         ResetMainWindowState();
         g_windowMgr.Reset();
-        g_Weather = CWeather();
     }
 
     int Start(const std::string& line) {
@@ -271,8 +289,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "reset session", "init game state", "load layout",
-                                                 "refresh skins", "main loop", "free centre image", "delete windows",
-                                                 "save layout", "save options"}));
+                                                 "main loop", "free centre image", "delete windows", "save layout",
+                                                 "save options"}));
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
     EXPECT_EQ(g_loop.world, "login.rsw");
@@ -310,7 +328,7 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
     m_env.WriteData("etcinfo.txt", "weather#Xmas.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
                                    "weather#xmas.rsw#pokjuk#\r\n");
-    g_loop.enterWorld = "xmas.rsw";
+    g_modeMgr.SetModeFactory(MakeEnteringModes);
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     const std::vector<std::pair<std::string, std::string>> table = {
         {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
@@ -323,6 +341,38 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     g_Weather = CWeather();
     ReadEtcInfo();
     EXPECT_TRUE(g_Weather.mapWeathers.empty());
+}
+
+TEST_F(Startup, TheSkinListIsReadAndTheGameModeTakesUIImagesFromTheSelectedZippedSkin) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("skin/Blue/readme.txt", "a folder skin");
+    const std::vector<DWORD> chipPixels = {0xFF102030, 0xFF405060};
+    ASSERT_TRUE(testsupport::WriteZip("skin/Green.zip", {{"button.bmp", WriteBmp24(1, 1, {0xFFFFFFFF})},
+                                                         {"colorchip.bmp", WriteBmp24(2, 1, chipPixels)}}));
+    g_skinMgr.SetSkinName("Green"); // as the options loader stores "SKINNAME"
+    std::string resolved;
+    std::string loginResolved;
+    int chip[3] = {};
+    testsupport::FakeModeScript script;
+    script.body = [&](testsupport::FakeMode& mode) {
+        const std::string button = std::string(kUIFolder) + "button.bmp";
+        if (mode.Type() == MODE_LOGIN) {
+            loginResolved = ResolveUIPath(button.c_str());
+            g_modeMgr.Switch(MODE_GAME, "harbortown.rsw");
+            return;
+        }
+        resolved = ResolveUIPath(button.c_str());
+        g_skinMgr.GetColorChip(1, 0, chip[0], chip[1], chip[2]);
+    };
+    testsupport::UseFakeModes(script);
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_skinMgr.GetSkinCount(), 2);
+    EXPECT_EQ(g_skinMgr.GetSkinName(), "Green");
+    EXPECT_EQ(loginResolved, std::string(kUIFolder) + "button.bmp") << "no skin outside the game mode";
+    EXPECT_EQ(resolved, "..\\..\\_tmpskin_\\Green\\button.bmp");
+    EXPECT_EQ((std::vector<int>{chip[0], chip[1], chip[2]}), (std::vector<int>{0x40, 0x50, 0x60}));
+    EXPECT_FALSE(fs::exists("_tmpskin_")) << "the unpacked copy is removed at the end of the run";
+    EXPECT_TRUE(fs::exists("skin/Green.zip"));
 }
 
 TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {

@@ -28,6 +28,7 @@
 #include "support/message_box_recorder.h"
 #include "support/sdl_events.h"
 #include "support/surface_pixels.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 
 namespace {
@@ -382,7 +383,7 @@ class KeyWindow : public UIWindow {
 public:
     int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
         received.push_back({message, static_cast<int>(a)});
-        return a == VK_END ? 3 : 0;
+        return a == VK_END ? kUIKeyTaken : 0;
     }
     std::vector<std::pair<int, int>> received;
 };
@@ -405,7 +406,7 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     PushKey(g_hMainWnd, SDL_SCANCODE_HOME, SDLK_HOME, true);
     PumpMessages();
     ASSERT_EQ(focus.received.size(), 2u);
-    EXPECT_EQ(focus.received[0].first, 256);
+    EXPECT_EQ(focus.received[0].first, UIM_KEYDOWN);
     EXPECT_EQ(focus.received[0].second, VK_END);
     EXPECT_EQ(focus.received[1].second, VK_HOME);
     EXPECT_EQ(language.Caret, 0) << "Home went on to the language";

@@ -21,32 +21,15 @@
 #include "platform/win32/win_time.h"
 #include "renderer_fixture.h"
 #include "state/game_state.h"
+#include "support/fake_mode.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // Runs a body inside a game mode of the mode manager.
-const std::function<void()>* g_body = nullptr;
-
-class BodyMode : public CMode {
-public:
-    int Run() override {
-        (*g_body)();
-        g_modeMgr.Quit();
-        return 0;
-    }
-};
-
-CMode* MakeBodyMode(int) { return new BodyMode(); }
-
 void InGameMode(const std::function<void()>& body) {
-    g_body = &body;
-    g_modeMgr.Reset();
-    g_modeMgr.SetModeFactory(MakeBodyMode);
-    g_modeMgr.Run(MODE_GAME, "arena.rsw");
-    g_modeMgr.SetModeFactory(nullptr);
-    g_modeMgr.Reset();
-    g_body = nullptr;
+    testsupport::RunInFakeMode(
+        MODE_GAME, [&](testsupport::FakeMode&) { body(); }, "arena.rsw");
 }
 
 // Milliseconds since 1970 of 2024-03-05 at the hour, minute and second (UTC).

@@ -5,9 +5,34 @@
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "platform/win32/win_window.h"
+#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_window.h"
 
 UIWindowMgr g_windowMgr;
+
+namespace {
+
+constexpr int kMaxReplayWindowId = 354;
+
+// Ids whose commands are refused during playback (word 3 = 0).
+constexpr int kNoCommandsInPlayback[] = {15,  16,  17,  22,  23,  24,  25,  27,  28,  31,  32,  35,  39,  41,  44,  45,
+                                         56,  70,  73,  74,  79,  80,  88,  90,  94,  99,  100, 105, 107, 109, 110, 111,
+                                         113, 119, 125, 157, 174, 176, 177, 178, 179, 203, 209, 210, 275, 315};
+// Ids whose item-window events are recorded (word 5).
+constexpr int kRecordItemEvents[] = {8, 22, 23, 24, 31, 33, 36, 40, 41, 42, 43, 44, 159, 160, 161, 174, 175, 178};
+// Ids whose edit texts are recorded (word 6).
+constexpr int kRecordEditTexts[] = {1,   4,   15,  27,  28,  31,  41,  55,  56,  84,  88,  100, 101, 113,
+                                    116, 120, 121, 125, 128, 130, 145, 168, 169, 174, 181, 191, 203};
+// Ids in the replay snapshot (word 7).
+constexpr int kInReplaySnapshot[] = {16,  17,  23,  24,  25,  28,  31,  32,  33,  35,  39,  41,  43,  44,
+                                     45,  70,  73,  74,  79,  80,  94,  105, 107, 109, 110, 111, 119, 157,
+                                     161, 174, 176, 177, 178, 179, 203, 209, 210, 247, 307, 316, 321, 322};
+
+template <std::size_t N> bool Lists(const int (&ids)[N], int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+} // namespace
 
 UIWindowMgr::UIWindowMgr() = default;
 
@@ -81,6 +106,42 @@ void UIWindowMgr::DestroyWindowLater(UIWindow* window) {
         m_focus = nullptr;
     }
     m_destroyLater.push_back(window);
+}
+
+void UIWindowMgr::ForgetWindowTree(UIWindow* root) {
+    if (root == nullptr) {
+        return;
+    }
+    auto inTree = [root](const UIWindow* window) { return root->IsSelfOrDescendant(window); };
+    for (UIWindow** pointer : {&m_focus, &m_modalMsgBox, &m_mailComposeWnd, &m_tradeWnd}) {
+        if (inTree(*pointer)) {
+            *pointer = nullptr;
+        }
+    }
+    m_zList.erase(std::remove_if(m_zList.begin(), m_zList.end(), inTree), m_zList.end());
+    m_destroyLater.erase(std::remove_if(m_destroyLater.begin(), m_destroyLater.end(), inTree), m_destroyLater.end());
+    // The caller deletes the subtree: the id map gives up what it held of it.
+    for (auto it = m_windowsById.begin(); it != m_windowsById.end();) {
+        if (inTree(it->second.get())) {
+            (void)it->second.release();
+            it = m_windowsById.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int UIWindowMgr::GetReplayWindowFlag(int word, int windowId) const {
+    if (word < 0 || word > 7 || windowId < 0 || windowId > kMaxReplayWindowId) {
+        return 0;
+    }
+    switch (word) {
+    case 3: return !IsReplayPlayingBack() || !Lists(kNoCommandsInPlayback, windowId) ? 1 : 0;
+    case 5: return Lists(kRecordItemEvents, windowId) ? 1 : 0;
+    case 6: return Lists(kRecordEditTexts, windowId) ? 1 : 0;
+    case 7: return Lists(kInReplaySnapshot, windowId) ? 1 : 0;
+    default: return 0;
+    }
 }
 
 bool UIWindowMgr::IsInZList(const UIWindow* window) const {

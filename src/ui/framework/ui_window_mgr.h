@@ -51,6 +51,13 @@ public:
     // Takes the window out of the z-list; it is deleted at the next OnProcess.
     void DestroyWindowLater(UIWindow* window);
     bool IsInZList(const UIWindow* window) const;
+    // Drops every pointer the manager keeps into the window's subtree (focus, the
+    // modal box, the dedicated windows, the lists); the subtree is being deleted.
+    void ForgetWindowTree(UIWindow* root);
+    // Word `word` (0 to 7) of the replay flags of a window id: 3 accepts commands during
+    // playback (1 whenever no replay is played back), 5 records item events, 6 records
+    // edit texts, 7 is in the replay snapshot. 0 outside the table.
+    int GetReplayWindowFlag(int word, int windowId) const;
     const std::vector<UIWindow*>& GetZList() const { return m_zList; }
     // Per-frame housekeeping: deletes the windows destroyed later.
     void OnProcess();

@@ -1,0 +1,39 @@
+// What the window framework asks of the replay recorder and player: the recorder's
+// state and its record writer. The replay manager fills the link when it exists;
+// without it nothing is recorded and nothing counts as played back.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/win_types.h"
+
+// Replay manager states the windows test.
+constexpr int kReplayStateRecording = 2;
+constexpr int kReplayStatePlaybackFirst = 6;
+constexpr int kReplayStatePlaybackLast = 8;
+
+// Stamp kinds of a written record: '*' stores the packet counter and the time since the
+// recording began, ')' stores no stamps.
+constexpr int kReplayStampCounted = 42;
+constexpr int kReplayStampNone = 41;
+
+// The pseudo-packet id under which user-interface events are recorded.
+constexpr WORD kReplayUIEventPacket = 0x08AE;
+
+struct ReplayUILink {
+    std::function<int()> state;
+    // (record length, record bytes, stamp kind, extra milliseconds) -> written.
+    std::function<bool(int, const BYTE*, int, int)> writeRecord;
+};
+
+void SetReplayUILink(ReplayUILink link);
+const ReplayUILink& GetReplayUILink();
+
+// The recorder's state (1, idle, without a link).
+int GetReplayUIState();
+bool IsReplayRecording();
+// True while a replay is played back (states 6 to 8).
+bool IsReplayPlayingBack();
+// Hands one record to the recorder; false without a link or for an empty record.
+bool WriteReplayUIRecord(const std::string& record, int stampKind);
