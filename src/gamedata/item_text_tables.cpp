@@ -7,6 +7,7 @@
 #include "foundation/data_path.h"
 #include "foundation/error_msg.h"
 #include "foundation/text_utils.h"
+#include "gamedata/item_info_mgr.h"
 #include "locale/service_type_rules.h"
 #include "locale/text_table_reader.h"
 #include "state/game_state.h"
@@ -254,7 +255,10 @@ void ReadEventNameTables() {
     if (IsPresent("EventIdNum2itemDescTable.txt")) {
         ReadItemDescriptions("EventIdNum2itemDescTable.txt", &ITEM_DESC::identifiedDescription);
     }
-    // The Lua item information, once it is part of the program, overwrites these names here.
+    // The Lua item information names the items it lists over these.
+    if (const CItemInfoMgr* itemInfo = GetItemInfoMgr()) {
+        itemInfo->SetItemInfo(g_itemDescTable);
+    }
 }
 
 // Resource names, slot masks and parameters; the event resource names come last and win.

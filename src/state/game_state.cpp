@@ -32,6 +32,8 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
     return out;
 }
 
+bool CGameState::IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
+
 void CGameState::Reset() {
     m_options.clear();
     m_accountId = 0;

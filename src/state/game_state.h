@@ -19,6 +19,9 @@ public:
     // service code page are stepped over whole.
     std::string UnderscoreToBlank(const std::string& text) const;
 
+    // Pet eggs are the item ids 9001 to 9499; no table is asked.
+    static bool IsPetEggItem(int itemId);
+
     // Clears the options and the session values (tests).
     void Reset();
 
