@@ -14,10 +14,9 @@ struct StartupServices {
     bool (*initGameState)() = nullptr;
     void (*saveOptionInfo)() = nullptr;
 
-    // The window manager: window layout, every window, the centre image.
+    // The window manager: window layout, the centre image.
     void (*loadUIRectInfo)() = nullptr;
     void (*saveUIRectInfo)() = nullptr;
-    void (*deleteAllWindows)() = nullptr;
     void (*freeCenterImage)() = nullptr;
 };
 

@@ -35,6 +35,7 @@
 #include "platform/win32/win_window.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/windows/framework_windows.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
 
@@ -178,6 +179,8 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
         return kExitFailed;
     }
     CResMgr::GetInstance().LoadNameTable();
+    // Each window subsystem hands the window factory its classes.
+    RegisterFrameworkWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {
         return kExitFailed;
@@ -234,7 +237,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         ShutdownNetwork();
     }
     if (afterMainLoop) {
-        CallIfSet(Services().deleteAllWindows);
+        g_windowMgr.DeleteAllWindows();
         CallIfSet(Services().saveUIRectInfo);
         CallIfSet(Services().saveOptionInfo);
     }

@@ -27,6 +27,9 @@ public:
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
 
+    // Set while the minimap zoom window is wanted: the basic information window reopens it.
+    int m_minimapZoomFlag = 0;
+
 private:
     DWORD m_ticksRun = 0;
     CAbleToMakeEffect* m_player = nullptr;

@@ -34,6 +34,11 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
 
 bool CGameState::IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
 
+void CGameState::ReturnPendingItems() {
+    m_returnedMailItems.insert(m_returnedMailItems.end(), m_pendingMailItems.begin(), m_pendingMailItems.end());
+    m_pendingMailItems.clear();
+}
+
 void CGameState::Reset() {
     m_options.clear();
     m_accountId = 0;
@@ -43,4 +48,21 @@ void CGameState::Reset() {
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_memorialDunName.clear();
+    m_isMemorialDunWndOpen = 0;
+    m_memorialDunWndX = -1;
+    m_memorialDunWndY = -1;
+    m_isStoreSearchOpen = 0;
+    m_isPartyBookingOpen = 0;
+    m_petId = -1;
+    m_homunId = -1;
+    m_mercId = -1;
+    m_partyCount = 0;
+    m_selectedCharSlot = 0;
+    m_itemSet = 0;
+    m_savedItemSet = 0;
+    m_achTrackingList.clear();
+    m_curMapId = 0;
+    m_pendingMailItems.clear();
+    m_returnedMailItems.clear();
 }

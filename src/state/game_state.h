@@ -3,8 +3,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win_types.h"
+
+class CLuaHost;
 
 class CGameState {
 public:
@@ -29,12 +32,41 @@ public:
     std::string m_serverName;
     int m_isBattleMode = 0;
     int m_isBattleChat = 0;
+    // What the window manager reads and writes: the memorial dungeon (its name, empty
+    // outside one; whether its window is open and where it was), the store-search and
+    // party-booking windows being open, the companions' ids (-1: none), the party size,
+    // the selected character slot, the item set saved when the equipment window closes,
+    // the tracked achievements, the current map's number and the pending mail items.
+    std::string m_memorialDunName;
+    BYTE m_isMemorialDunWndOpen = 0;
+    int m_memorialDunWndX = -1;
+    int m_memorialDunWndY = -1;
+    BYTE m_isStoreSearchOpen = 0;
+    BYTE m_isPartyBookingOpen = 0;
+    int m_petId = -1;
+    int m_homunId = -1;
+    int m_mercId = -1;
+    int m_partyCount = 0;
+    int GetPartyCount() const { return m_partyCount; }
+    int m_selectedCharSlot = 0;
+    int m_itemSet = 0;
+    int m_savedItemSet = 0;
+    std::vector<int> m_achTrackingList;
+    int m_curMapId = 0;
+    std::vector<int> m_pendingMailItems;
+    // The pending mail items go back to the inventory (kept here until there is one).
+    void ReturnPendingItems();
+    void ClearPendingItems() { m_pendingMailItems.clear(); }
+    std::vector<int> m_returnedMailItems;
     // The kind of the current game mode's world (1: two teams), set when the game mode builds it.
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
     // The two teams' scores; -1 (no score) until the server sends them.
     int TeamScoreA = -1;
     int TeamScoreB = -1;
+    // The game state's script host, where the skill and sprite-name queries run; null
+    // until the game state's scripts are loaded.
+    CLuaHost* m_luaState = nullptr;
 
 private:
     std::map<std::string, int> m_options;

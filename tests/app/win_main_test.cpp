@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/able_to_make_effect.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -19,12 +20,11 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
+#include "effects/skill/tes_effect.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
-#include "actors/able_to_make_effect.h"
-#include "effects/skill/tes_effect.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
@@ -45,6 +45,8 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/framework/windows/small_frame_wnds.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 
@@ -70,11 +72,20 @@ struct LoopView {
     // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
     std::vector<int> playerEffects;
+    // The class the window factory made for the minimap zoom window.
+    bool zoomWindowRegistered = false;
 };
 LoopView g_loop;
 bool g_gameStateOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
+
+// A window the main loop opens: it reports when its layout is stored and when it goes.
+class RecordedWindow : public UIWindow {
+public:
+    ~RecordedWindow() override { Call("window deleted"); }
+    void StoreInfo() override { Call("window layout stored"); }
+};
 
 // Runs a script through the Lua host's functions.
 void RunScript() {
@@ -101,6 +112,9 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.firstLoginState = g_firstLoginState;
     g_loop.account = g_cmdLineAccount;
     g_loop.weathers = g_Weather.mapWeathers;
+    g_loop.zoomWindowRegistered =
+        dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
+    g_windowMgr.AddWindow(new RecordedWindow());
     RunScript();
 }
 
@@ -187,7 +201,6 @@ void InstallRecorders() {
     services.saveOptionInfo = [] { Call("save options"); };
     services.loadUIRectInfo = [] { Call("load layout"); };
     services.saveUIRectInfo = [] { Call("save layout"); };
-    services.deleteAllWindows = [] { Call("delete windows"); };
     services.freeCenterImage = [] { Call("free centre image"); };
 }
 
@@ -206,6 +219,7 @@ protected:
         g_windowMgr.Reset();
         g_gameState.Reset();
         g_skinMgr.Reset();
+        ClearWindowClasses();
         g_Weather = CWeather();
         ResetStartupServices();
         InstallRecorders();
@@ -289,8 +303,10 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "reset session", "init game state", "load layout",
-                                                 "main loop", "free centre image", "delete windows", "save layout",
-                                                 "save options"}));
+                                                 "main loop", "free centre image", "window layout stored",
+                                                 "window deleted", "save layout", "save options"}));
+    EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
     EXPECT_EQ(g_loop.world, "login.rsw");
