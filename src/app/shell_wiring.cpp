@@ -7,9 +7,9 @@
 #include "graphics/3d_device.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "world/weather.h"
 #include "locale/ui_path.h"
 #include "ui/framework/skin_mgr.h"
-#include "world/weather.h"
 
 namespace {
 
