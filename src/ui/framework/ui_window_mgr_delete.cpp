@@ -358,15 +358,13 @@ void UIWindowMgr::DeleteAllKeepChatNow() {
         window->StoreInfo();
         delete window;
     }
-    std::vector<UIWindow*> pending;
-    for (UIWindow* window : m_pendingDeletes) {
-        if (isKept(window)) {
-            pending.push_back(window);
-        } else {
+    // Queued windows that were not listed go too; kept ones stay queued.
+    const std::vector<UIWindow*> queued = m_pendingDeletes;
+    for (UIWindow* window : queued) {
+        if (!isKept(window)) {
             delete window;
         }
     }
-    m_pendingDeletes = pending;
     for (auto it = m_snapRects.begin(); it != m_snapRects.end();) {
         it = it->first == chat ? std::next(it) : m_snapRects.erase(it);
     }
