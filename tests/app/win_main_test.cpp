@@ -42,6 +42,9 @@
 #include "support/client_env.h"
 #include "support/fake_mode.h"
 #include "support/zip_fixture.h"
+#include "ui/controls/ui_candidate_wnd.h"
+#include "ui/controls/ui_composition_wnd.h"
+#include "ui/controls/ui_key_stroke_wnd.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -74,6 +77,8 @@ struct LoopView {
     std::vector<int> playerEffects;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // The classes it made for the input method's windows.
+    bool imeWindowsRegistered = false;
 };
 LoopView g_loop;
 bool g_gameStateOk = true;
@@ -114,6 +119,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.weathers = g_Weather.mapWeathers;
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
+    g_loop.imeWindowsRegistered =
+        dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND)) != nullptr &&
+        dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
+        dynamic_cast<UIKeyStrokeWnd*>(g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     RunScript();
 }
@@ -306,6 +315,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
                                                  "main loop", "free centre image", "window layout stored",
                                                  "window deleted", "save layout", "save options"}));
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/ui_candidate_wnd.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_hooks.h"
@@ -145,12 +146,17 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
     EXPECT_EQ(chat->Events(), (std::vector<std::string>{"write chat log"}));
     EXPECT_EQ(room->Events(), (std::vector<std::string>{"write chat log"}));
 
-    const int candidates[3] = {1, 2, 3};
-    g_windowMgr.SendMsg(UIMGR_IMECANDIDATES, 11, reinterpret_cast<std::intptr_t>(candidates), 0, 0);
-    UIPlaceholderWnd* list = Placeholder(WID_CANDIDATEWND);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Messages().back().message, UIM_SETCANDIDATES);
-    EXPECT_EQ(list->Messages().back().a, 11);
+    const char* candidates[9] = {"one", "two"};
+    const int page[4] = {1, 0, 0, 2};
+    for (int code : {static_cast<int>(UIMGR_IMECANDIDATES), static_cast<int>(UIMGR_IMECANDIDATES2)}) {
+        g_windowMgr.SendMsg(code, reinterpret_cast<std::intptr_t>(candidates), reinterpret_cast<std::intptr_t>(page), 0,
+                            0);
+        auto* list = dynamic_cast<UICandidateWnd*>(g_windowMgr.GetWindow(WID_CANDIDATEWND));
+        ASSERT_NE(list, nullptr) << code;
+        EXPECT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(list->GetSelectedRow(), 1);
+        EXPECT_EQ(list->GetCandidate(1), "two");
+    }
     g_windowMgr.SendMsg(UIMGR_CLOSECANDIDATES, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);
 
