@@ -33,7 +33,8 @@ std::vector<std::string> PendingTexts() {
 TEST_F(WindowMgrCodes, ChatLinesWaitWrappedForTheChatWindowAndReachItInOrderWhenItIsMade) {
     AddLine("No Msg", 0x00FF00);
     AddLine(std::string(200, 'a'), 0);
-    // A double-byte character never splits; a colour code carries over to the next line.
+    // Lines of 94 bytes: a double-byte character that reaches past the budget stays whole
+    // at the end of its line; colour codes count as bytes.
     AddLine(std::string(93, 'b') + "\xB0\xA1" + "c", 0x0000FF);
     AddLine("^FF0000" + std::string(90, 'r') + "^00FF00" + std::string(10, 'g'), 0x112233);
     const std::vector<std::string> expected = {
@@ -41,11 +42,10 @@ TEST_F(WindowMgrCodes, ChatLinesWaitWrappedForTheChatWindowAndReachItInOrderWhen
         std::string(94, 'a'),
         std::string(94, 'a'),
         std::string(12, 'a'),
-        std::string(93, 'b'),
-        "\xB0\xA1"
+        std::string(93, 'b') + "\xB0\xA1",
         "c",
         "^FF0000" + std::string(87, 'r'),
-        "^FF0000rrr^00FF00" + std::string(10, 'g'),
+        "rrr^00FF00" + std::string(10, 'g'),
     };
     EXPECT_EQ(PendingTexts(), expected);
     EXPECT_EQ(g_windowMgr.m_chatLines[1].colour, 0xFFFFFFu) << "colour 0 is white";
