@@ -200,8 +200,9 @@ void CGuildInfoStore::RemoveRelation(int guildId, int kind) {
 }
 
 int CGuildInfoStore::CountRelations(int kind) const {
-    return static_cast<int>(std::count_if(m_relations.begin(), m_relations.end(),
-                                          [kind](const SGuildRelationInfo& relation) { return relation.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(m_relations.begin(), m_relations.end(),
+                      [kind](const SGuildRelationInfo& relation) { return relation.kind == kind; }));
 }
 
 bool CGuildInfoStore::IsAllyGuild(int guildId) const {

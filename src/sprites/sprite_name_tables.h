@@ -12,13 +12,13 @@ class CSpriteNameTables {
 public:
     // Entries of each table. A key outside its table is never asked for: the builder
     // gives an empty path instead.
-    static constexpr int kJobWordCount = 28051;     // keyed by job index
-    static constexpr int kSexWordCount = 2;         // 0 female, 1 male
-    static constexpr int kHeadWordCount = 43;       // human head styles
-    static constexpr int kFelidHeadWordCount = 7;   // Felid head styles
+    static constexpr int kJobWordCount = 28051;      // keyed by job index
+    static constexpr int kSexWordCount = 2;          // 0 female, 1 male
+    static constexpr int kHeadWordCount = 43;        // human head styles
+    static constexpr int kFelidHeadWordCount = 7;    // Felid head styles
     static constexpr int kAccessoryWordCount = 3000; // accessory ids
-    static constexpr int kWeaponWordCount = 105;    // real weapon ids
-    static constexpr int kShieldWordCount = 5;      // shield kinds
+    static constexpr int kWeaponWordCount = 105;     // real weapon ids
+    static constexpr int kShieldWordCount = 5;       // shield kinds
 
     virtual ~CSpriteNameTables() = default;
 

@@ -15,7 +15,7 @@ using Tables = CSpriteNameTables;
 const char* const kExtensions[] = {"act", "spr"};
 constexpr int kExtensionCount = 2;
 
-constexpr const char* kHumanFolder = "\xC0\xCE\xB0\xA3\xC1\xB7";        // 인간족
+constexpr const char* kHumanFolder = "\xC0\xCE\xB0\xA3\xC1\xB7";         // 인간족
 constexpr const char* kFelidFolder = "\xC6\xE7\xB8\xAE\xB5\xE5\xC1\xB7"; // 펠리드족
 
 const char* const kGlowSuffixes[] = {
@@ -136,8 +136,7 @@ std::optional<std::string> CUIResourceMgr::GetImfJobName(CSpriteNameTables& tabl
 
 std::string CUIResourceMgr::GetAccessoryPath(int ext, int, int sex, int headStyle, int accessoryId) const {
     std::string path;
-    if (accessoryId == 0 ||
-        (accessoryId == kHairAccessory && !InRange(headStyle, kHairAccessoryMaxStyle + 1))) {
+    if (accessoryId == 0 || (accessoryId == kHairAccessory && !InRange(headStyle, kHairAccessoryMaxStyle + 1))) {
         return path;
     }
     Tables* tables = nullptr;
@@ -251,8 +250,8 @@ std::string CUIResourceMgr::GetHeadPath(int ext, int job, int sex, int& headStyl
         headWord = tables->GetHeadName(sex, headStyle);
     }
     const std::string sexWord = tables->GetSexName(sex);
-    return FormatString(path, kHeadFormat, RaceFolder(*tables, job), sexWord.c_str(), headWord.c_str(),
-                        sexWord.c_str(), extension);
+    return FormatString(path, kHeadFormat, RaceFolder(*tables, job), sexWord.c_str(), headWord.c_str(), sexWord.c_str(),
+                        extension);
 }
 
 std::string CUIResourceMgr::GetHeadPalettePath(int headStyle, int job, int sex, int palette) const {
@@ -270,8 +269,7 @@ std::string CUIResourceMgr::GetHeadPalettePath(int headStyle, int job, int sex, 
             headStyle = 6;
         }
         const std::string headWord = tables->GetFelidHeadName(sex, headStyle);
-        return FormatString(path, kFelidHeadPaletteFormat, kFelidFolder, headWord.c_str(), sexWord->c_str(),
-                            palette);
+        return FormatString(path, kFelidHeadPaletteFormat, kFelidFolder, headWord.c_str(), sexWord->c_str(), palette);
     }
     tables->ResolveDefaultHead(headStyle, job);
     if (!InRange(headStyle, Tables::kHeadWordCount)) {
@@ -375,14 +373,13 @@ std::string CUIResourceMgr::GetShieldPath(int ext, int job, int sex, int shieldI
     return path;
 }
 
-std::string CUIResourceMgr::GetWeaponPath(int ext, int job, int sex, int weaponId, int displayItemId,
-                                          int glow) const {
+std::string CUIResourceMgr::GetWeaponPath(int ext, int job, int sex, int weaponId, int displayItemId, int glow) const {
     std::string path;
     return GetWeaponPath(path, ext, job, sex, weaponId, displayItemId, glow);
 }
 
-std::string& CUIResourceMgr::GetWeaponPath(std::string& out, int ext, int job, int sex, int weaponId,
-                                           int displayItemId, int glow) const {
+std::string& CUIResourceMgr::GetWeaponPath(std::string& out, int ext, int job, int sex, int weaponId, int displayItemId,
+                                           int glow) const {
     if (!InRange(glow, kGlowCount)) {
         out.clear();
         return out;
@@ -401,8 +398,7 @@ std::string& CUIResourceMgr::GetWeaponPath2(std::string& out, int ext, int job, 
 }
 
 std::string& CUIResourceMgr::BuildWeaponPath(std::string& out, int ext, int job, int sex, int weaponId,
-                                             int displayItemId, const char* glowSuffix,
-                                             bool raceOfDisplayItem) const {
+                                             int displayItemId, const char* glowSuffix, bool raceOfDisplayItem) const {
     out.clear();
     Tables* tables = nullptr;
     const char* extension = nullptr;
