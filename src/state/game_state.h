@@ -6,6 +6,8 @@
 
 #include "platform/win32/win_types.h"
 
+class CLuaHost;
+
 class CGameState {
 public:
     CGameState();
@@ -35,6 +37,9 @@ public:
     // The two teams' scores; -1 (no score) until the server sends them.
     int TeamScoreA = -1;
     int TeamScoreB = -1;
+    // The game state's script host, where the skill and sprite-name queries run; null
+    // until the game state's scripts are loaded.
+    CLuaHost* m_luaState = nullptr;
 
 private:
     std::map<std::string, int> m_options;
