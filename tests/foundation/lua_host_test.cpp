@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 
 #include "foundation/lua_host.h"
@@ -187,6 +188,32 @@ TEST_F(LuaHostTest, ResultConversionsFollowLuaValues) {
             EXPECT_EQ(text, c.text) << c.expression;
         }
     }
+}
+
+TEST_F(LuaHostTest, OptionalTextResultsTellNoTextFromAnEmptyText) {
+    struct Case {
+        const char* expression;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"''", std::string()}, {"'abc'", std::string("abc")}, {"7", std::string("7")},
+        {"nil", std::nullopt}, {"false", std::nullopt},       {"{}", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(std::string("function R() return ") + c.expression + " end"));
+        std::optional<std::string> text = "stale";
+        ASSERT_TRUE(m_host.CallFunction("R", ">s", &text)) << c.expression;
+        EXPECT_EQ(text, c.text) << c.expression;
+    }
+    // A failed call leaves the place as the caller set it.
+    std::optional<std::string> kept = "kept";
+    EXPECT_FALSE(m_host.CallFunction("NoSuchFunction", ">s", &kept));
+    EXPECT_EQ(kept, std::optional<std::string>("kept"));
+    // Table fields are read into plain texts only.
+    ASSERT_TRUE(Run("t = { name = 'x' }"));
+    ASSERT_TRUE(m_host.IsGlobalTable("t"));
+    EXPECT_FALSE(m_host.ReadTableField("ss", "name", &kept));
+    m_host.ClearStack();
 }
 
 TEST_F(LuaHostTest, NoResultsLeaveTheStackAsItWas) {
