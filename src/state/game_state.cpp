@@ -34,6 +34,11 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
 
 bool CGameState::IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
 
+SAchievementState CGameState::GetIdRecord(int achievementId) const {
+    auto it = m_achievements.find(achievementId);
+    return it != m_achievements.end() ? it->second : SAchievementState{};
+}
+
 void CGameState::Reset() {
     m_options.clear();
     m_accountId = 0;
@@ -43,4 +48,5 @@ void CGameState::Reset() {
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_achievements.clear();
 }
