@@ -292,6 +292,16 @@ std::string CLuaHost::GetGlobalString(const char* name) {
     return value;
 }
 
+bool CLuaHost::IsGlobalFunction(const char* name) {
+    if (m_state == nullptr || name == nullptr || !lua_checkstack(m_state, 1)) {
+        return false;
+    }
+    lua_getfield(m_state, LUA_GLOBALSINDEX, name);
+    const bool isFunction = lua_isfunction(m_state, -1);
+    lua_pop(m_state, 1);
+    return isFunction;
+}
+
 bool CLuaHost::IsGlobalTable(const char* name) {
     if (m_state == nullptr || !lua_checkstack(m_state, 1)) {
         return false;

@@ -75,6 +75,9 @@ public:
     int GetGlobalNumber(const char* name);
     std::string GetGlobalString(const char* name);
 
+    // Whether the global of that name is a function; the stack is left as found.
+    bool IsGlobalFunction(const char* name);
+
     // Table walking: these leave the value they looked at on the stack top.
     bool IsGlobalTable(const char* name);
     bool EnterSubTable(int keyKind, const Value& key);

@@ -321,6 +321,18 @@ TEST_F(LuaHostTest, LongErrorMessagesAreShownWhole) {
 
 // ---- Globals and tables.
 
+TEST_F(LuaHostTest, GlobalFunctionsAreToldFromOtherValues) {
+    ASSERT_TRUE(Run("function F() end t = {} n = 1 s = 'F' c = print"));
+    EXPECT_TRUE(m_host.IsGlobalFunction("F"));
+    EXPECT_TRUE(m_host.IsGlobalFunction("c"));
+    for (const char* name : {"t", "n", "s", "missing"}) {
+        EXPECT_FALSE(m_host.IsGlobalFunction(name)) << name;
+    }
+    EXPECT_EQ(Top(), 0);
+    CLuaHost closed;
+    EXPECT_FALSE(closed.IsGlobalFunction("F"));
+}
+
 TEST_F(LuaHostTest, GlobalNumbersAndTexts) {
     ASSERT_TRUE(Run("CanDragWnd = 1 cut = -2.7 numtext = '42' word = 'abc' t = {}"));
     EXPECT_EQ(m_host.GetGlobalNumber("CanDragWnd"), 1);
