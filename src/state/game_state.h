@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "gamedata/party_booking_list.h"
 #include "platform/win32/win_types.h"
 
 class CLuaHost;
@@ -58,6 +59,10 @@ public:
     CLuaHost* m_luaState = nullptr;
     // The player's achievement progress by achievement id (the achievement packets fill it).
     std::map<int, SAchievementState> m_achievements;
+    // The highest base level of third jobs (the service settings script sets it).
+    int m_maxBaseLevel3rd = 0;
+    // The one party booking list.
+    CPartyBookingList m_partyBooking;
 
 private:
     std::map<std::string, int> m_options;
