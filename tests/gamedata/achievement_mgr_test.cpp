@@ -145,7 +145,8 @@ TEST_F(AchievementMgrTest, RefusedCallsAnswerTheirTextAndStoreNothing) {
         {"InsertAchieveResource(1, 'line', 1, -1)", "true good"},
         {"InsertAchieveResource(1, 'line', 9, 5)",
          "false InsertAchieveResource : achievement info [1] - resource info already exist"},
-        {"InsertAchieveResource(3, 'line', 1, -1)", "false InsertAchieveResource : achievement info [3] cannot be find"},
+        {"InsertAchieveResource(3, 'line', 1, -1)",
+         "false InsertAchieveResource : achievement info [3] cannot be find"},
         {"InsertAchieveResource('x', 'line', 1, -1)", "false argment 1th is must number"},
         {"InsertAchieveResource(1, {}, 1, -1)", "false argment 2th is must string"},
         {"InsertAchieveResource(1, 'l', 'x', -1)", "false argment 3th is must number"},
@@ -259,7 +260,8 @@ TEST_F(AchievementMgrTest, AnIdListedUnderTwoSubTabsStopsTheCollection) {
 
 TEST_F(AchievementMgrTest, CompletedCountsReadThePlayersProgress) {
     Run("for id = 1, 4 do InsertAchieveInfo(id, 'A', 's', 'c', 1) end\n"
-        "SetAchieveIDByTab(1, 1, 0) SetAchieveIDByTab(2, 1, 0) SetAchieveIDByTab(3, 1, 4) SetAchieveIDByTab(9, 1, 4)\n");
+        "SetAchieveIDByTab(1, 1, 0) SetAchieveIDByTab(2, 1, 0)\n"
+        "SetAchieveIDByTab(3, 1, 4) SetAchieveIDByTab(9, 1, 4)\n");
     EXPECT_EQ(Achievements().GetCompletedCount(0, -1), 0) << "no progress records yet";
     g_gameState.m_achievements[2].completed = 1;
     g_gameState.m_achievements[3].completed = 1;
