@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/able_to_make_effect.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -19,12 +20,12 @@
 #include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
+#include "effects/skill/tes_effect.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
-#include "actors/able_to_make_effect.h"
-#include "effects/skill/tes_effect.h"
+#include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
@@ -70,6 +71,9 @@ struct LoopView {
     // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
     std::vector<int> playerEffects;
+    // The quest catalogue: the host its scripts run in and the episodes of one list.
+    const CLuaHost* questHost = nullptr;
+    int questEpisodes = -1;
 };
 LoopView g_loop;
 bool g_gameStateOk = true;
@@ -101,6 +105,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.firstLoginState = g_firstLoginState;
     g_loop.account = g_cmdLineAccount;
     g_loop.weathers = g_Weather.mapWeathers;
+    if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
+        g_loop.questHost = quests->GetLuaHost();
+        g_loop.questEpisodes = quests->GetEpisodeCount(6);
+    }
     RunScript();
 }
 
@@ -322,6 +330,29 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
     ASSERT_EQ(g_loop.modeMessages.size(), 1u);
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
+// The game state's script host as its initialisation fills it.
+CLuaHost g_gameStateHost;
+
+TEST_F(Startup, TheQuestCatalogueRunsItsScriptsInTheGameStatesHost) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\lua files\\quest\\Quest_function.lua",
+                    "new_Quest_list = { 'one', 'two', 'three' }\n"
+                    "function queryEpisode(list, e) return e, new_Quest_list[e], '' end\n"
+                    "function queryChapter(list, e, c) return e, c, nil end\n");
+    GetStartupServices().initGameState = [] {
+        g_gameStateHost.Open();
+        g_gameState.m_luaState = &g_gameStateHost;
+        return true;
+    };
+    const int exitCode = Start("1tes1 id:walker pw:secret");
+    g_gameState.m_luaState = nullptr;
+    g_gameStateHost.Close();
+    ASSERT_EQ(exitCode, kExitNormal);
+    EXPECT_EQ(g_loop.questHost, &g_gameStateHost);
+    EXPECT_EQ(g_loop.questEpisodes, 3);
+    EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
 }
 
 TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
