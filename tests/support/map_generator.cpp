@@ -327,12 +327,12 @@ DWORD TowerPixel(int x, int y) {
 
 DWORD TilePixel(int x, int y) { return ((x / 8 + y / 8) % 2) != 0 ? Rgb(210, 200, 180) : Rgb(150, 120, 100); }
 
-// White edges two texels wide around a transparent middle.
+// White edges one texel wide around a transparent middle.
 std::vector<DWORD> GridPixels(int size) {
     std::vector<DWORD> pixels;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const bool edge = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+            const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
             pixels.push_back(edge ? 0xFFFFFFFFu : 0x00000000u);
         }
     }
@@ -374,7 +374,7 @@ std::vector<std::pair<std::string, std::string>> MakeTestmapImages() {
     for (int frame = 0; frame < 32; ++frame) {
         images.emplace_back(WaterFrameName(frame), WaterFrame(frame));
     }
-    images.emplace_back("grid.tga", WriteTga(32, 32, GridPixels(32)));
+    images.emplace_back("grid.tga", WriteTga(8, 8, GridPixels(8)));
     return images;
 }
 
