@@ -106,6 +106,8 @@ std::string Beside(const std::string& fixturePath, const char* tag) {
 // folder cannot take it; the path written, or "" when neither could.
 std::string WriteBeside(const std::string& fixturePath, const char* tag, const Picture& picture) {
     const std::string path = Beside(fixturePath, tag);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (WritePictureFile(path, picture)) {
         return path;
     }
