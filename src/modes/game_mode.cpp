@@ -67,5 +67,6 @@ void CGameMode::OnExit() {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
+    m_ground = nullptr;
     g_actorPickNode.Clear();
 }
