@@ -7,6 +7,7 @@
 
 #include "foundation/3d_intersect.h"
 #include "graphics/formats/3d_attr.h"
+#include "graphics/texture.h"
 #include "world/weather.h"
 
 namespace {
@@ -34,6 +35,10 @@ void C3dGround15::Reset() {
     cells.clear();
     surfaces.clear();
     lightGrid.clear();
+    for (CTexture* texture : m_lockedTextures) {
+        texture->ReleaseLock();
+    }
+    m_lockedTextures.clear();
 }
 
 void C3dGround15::SetSize(int newWidth, int newHeight) {

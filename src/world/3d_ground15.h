@@ -115,4 +115,7 @@ private:
                     float depthBias);
     // The rectangle limited to the grid; false when nothing of it lies inside.
     bool ClampRect(const SCellRect* rect, SCellRect* clamped) const;
+
+    // The surfaces' textures, each locked once until the ground is reset.
+    std::vector<CTexture*> m_lockedTextures;
 };

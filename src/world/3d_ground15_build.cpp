@@ -133,6 +133,24 @@ void C3dGround15::BuildFromGnd(const CGndRes* gnd, const C3dVector& lightDir, co
         lightmapAtlas.Clear();
     }
     surfaces.assign(static_cast<std::size_t>(gnd->GetSurfaceCount()), SGroundSurface{});
+    // One texture per name of the file, fetched on first use and locked while the ground
+    // holds it, so that the cache's sweep of unused textures cannot free it under the map.
+    std::vector<CTexture*> textures(static_cast<std::size_t>(gnd->GetTextureCount()), nullptr);
+    auto textureOf = [&](int index) -> CTexture* {
+        const char* name = gnd->GetTextureName(index);
+        if (name == nullptr) {
+            return nullptr;
+        }
+        CTexture*& texture = textures[static_cast<std::size_t>(index)];
+        if (texture == nullptr) {
+            texture = g_TexMgr.GetTexture(name, 0);
+            if (std::find(m_lockedTextures.begin(), m_lockedTextures.end(), texture) == m_lockedTextures.end()) {
+                texture->AddLock();
+                m_lockedTextures.push_back(texture);
+            }
+        }
+        return texture;
+    };
 
     // Fills surface `index` from its record with the four corner positions.
     auto fill = [&](int index, const C3dVector(&corners)[4]) -> SGroundSurface* {
@@ -142,8 +160,7 @@ void C3dGround15::BuildFromGnd(const CGndRes* gnd, const C3dVector& lightDir, co
         }
         SGroundSurface& surface = surfaces[static_cast<std::size_t>(index)];
         surface.fileColor = record->color;
-        const char* name = gnd->GetTextureName(record->textureIndex);
-        surface.texture = name != nullptr ? g_TexMgr.GetTexture(name, 0) : nullptr;
+        surface.texture = textureOf(record->textureIndex);
         const float scaleU = surface.texture != nullptr
                                  ? ImageScale(surface.texture->GetImageWidth(), surface.texture->GetWidth())
                                  : 1.0f;

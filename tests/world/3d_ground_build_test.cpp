@@ -7,6 +7,7 @@
 
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "platform/win32/win_time.h"
 #include "world/ground_fixture.h"
 #include "world/weather.h"
 
@@ -154,6 +155,32 @@ TEST_F(GroundBuild, TextureCoordinatesAreScaledToThePictureInsideThePaddedTextur
         EXPECT_FLOAT_EQ(top.vertex[k].u, u[k]) << k;
         EXPECT_FLOAT_EQ(top.vertex[k].v, v[k]) << k;
     }
+}
+
+// The cache frees textures nobody asked for in 15 seconds; the ground asks once, at the
+// build, and draws them every frame after.
+TEST_F(GroundBuild, TheGroundsTexturesStayLoadedWhileTheGroundLives) {
+    StartRecording();
+    WriteTexture("ground\\grass01.bmp", 16, 16, 0xFF30A030);
+    DWORD now = 1000;
+    platform::SetMillisecondClock([&now] { return now; });
+    auto ground = Build(FlatGround(3, 3, 0.0f));
+    CTexture* texture = ground->GetCell(2, 2)->top->texture;
+    ASSERT_EQ(g_TexMgr.Find("ground\\grass01.bmp"), texture);
+    EXPECT_EQ(texture->GetLockCount(), 1) << "locked once for all nine surfaces";
+    now += 60000;
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.Find("ground\\grass01.bmp"), texture);
+
+    ground->BuildFromGnd(LoadGround(FlatGround(1, 1, 0.0f)).get(), C3dVector{0, 1, 0}, C3dVector{1, 1, 1},
+                         C3dVector{0, 0, 0});
+    EXPECT_EQ(texture->GetLockCount(), 1) << "a new build gives the old locks back";
+    ground.reset();
+    EXPECT_EQ(texture->GetLockCount(), 0);
+    now += 60000;
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.Find("ground\\grass01.bmp"), nullptr);
+    platform::SetMillisecondClock(nullptr);
 }
 
 TEST_F(GroundBuild, LightmapsGiveTileCoordinatesAndTheDoubledCentreColour) {
