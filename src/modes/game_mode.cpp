@@ -1,5 +1,6 @@
 #include "modes/game_mode.h"
 
+#include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mouse.h"
@@ -17,6 +18,7 @@ void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
     m_isFadeInPending = 1;
     m_pickedEntry = nullptr;
+    m_nameCardHolder.Clear();
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
@@ -34,6 +36,13 @@ int CGameMode::Run() {
 
 void CGameMode::OnUpdate() {
     BeginModeFrame();
+    if (m_loopCond != 0) {
+        // At most one request for a player name and one for a name card per frame.
+        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+            names->Update();
+        }
+        m_nameCardHolder.Update();
+    }
     m_ticksRun += GetElapsedFrames();
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();

@@ -1,6 +1,7 @@
 // The game mode: the frame loop of the world with its fixed-rate logic ticks.
 #pragma once
 
+#include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
 class CAbleToMakeEffect;
@@ -27,8 +28,12 @@ public:
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
 
+    // The name cards of the actors on this map, emptied at every map entry.
+    CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
+
 private:
     DWORD m_ticksRun = 0;
     CAbleToMakeEffect* m_player = nullptr;
     const PickingInfo* m_pickedEntry = nullptr;
+    CActorNameCardHolder m_nameCardHolder;
 };
