@@ -6,6 +6,7 @@
 #include "app/sound_mgr.h"
 #include "modes/mode_frame.h"
 #include "platform/win32/win_time.h"
+#include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
 #include "world/weather.h"
 
@@ -17,6 +18,7 @@ void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
     m_isFadeInPending = 1;
     m_pickedEntry = nullptr;
+    g_IgnoreOccluders = 0;
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
@@ -34,7 +36,10 @@ int CGameMode::Run() {
 
 void CGameMode::OnUpdate() {
     BeginModeFrame();
-    m_ticksRun += GetElapsedFrames();
+    const DWORD ticks = GetElapsedFrames();
+    for (DWORD i = 0; i < ticks; ++i) {
+        ProcessTick();
+    }
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();
     }
@@ -50,10 +55,18 @@ void CGameMode::OnUpdate() {
     }
 }
 
+void CGameMode::ProcessTick() {
+    ++m_ticksRun;
+    if (m_ground != nullptr) {
+        m_ground->UpdateWater();
+    }
+}
+
 void CGameMode::OnExit() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
+    m_ground = nullptr;
     g_actorPickNode.Clear();
 }

@@ -39,6 +39,11 @@ void CGameState::ReturnPendingItems() {
     m_pendingMailItems.clear();
 }
 
+SAchievementState CGameState::GetIdRecord(int achievementId) const {
+    auto it = m_achievements.find(achievementId);
+    return it != m_achievements.end() ? it->second : SAchievementState{};
+}
+
 void CGameState::Reset() {
     m_options.clear();
     m_accountId = 0;
@@ -65,4 +70,5 @@ void CGameState::Reset() {
     m_curMapId = 0;
     m_pendingMailItems.clear();
     m_returnedMailItems.clear();
+    m_achievements.clear();
 }

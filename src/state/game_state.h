@@ -1,13 +1,27 @@
 // The one game-state object: the values of it that the application shell reads.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "gamedata/party_booking_list.h"
 #include "platform/win32/win_types.h"
 
 class CLuaHost;
+
+// The player's progress on one achievement, as the achievement packets report it.
+struct SAchievementState {
+    std::uint8_t present = 0;
+    std::uint8_t completed = 0; // 1 when completed
+    std::int32_t objectives[10] = {};
+    std::int32_t completionTime = 0; // seconds since 1970
+    std::uint8_t rewardTaken = 0;
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+};
 
 class CGameState {
 public:
@@ -24,6 +38,9 @@ public:
 
     // Pet eggs are the item ids 9001 to 9499; no table is asked.
     static bool IsPetEggItem(int itemId);
+
+    // A copy of the player's progress on the achievement; all zero when there is none.
+    SAchievementState GetIdRecord(int achievementId) const;
 
     // Clears the options and the session values (tests).
     void Reset();
@@ -67,6 +84,12 @@ public:
     // The game state's script host, where the skill and sprite-name queries run; null
     // until the game state's scripts are loaded.
     CLuaHost* m_luaState = nullptr;
+    // The player's achievement progress by achievement id (the achievement packets fill it).
+    std::map<int, SAchievementState> m_achievements;
+    // The highest base level of third jobs (the service settings script sets it).
+    int m_maxBaseLevel3rd = 0;
+    // The one party booking list.
+    CPartyBookingList m_partyBooking;
 
 private:
     std::map<std::string, int> m_options;

@@ -25,6 +25,7 @@
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
@@ -74,6 +75,9 @@ struct LoopView {
     std::vector<int> playerEffects;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // The quest catalogue: the host its scripts run in and the episodes of one list.
+    const CLuaHost* questHost = nullptr;
+    int questEpisodes = -1;
 };
 LoopView g_loop;
 bool g_gameStateOk = true;
@@ -115,6 +119,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
+    if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
+        g_loop.questHost = quests->GetLuaHost();
+        g_loop.questEpisodes = quests->GetEpisodeCount(6);
+    }
     RunScript();
 }
 
@@ -338,6 +346,29 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
     ASSERT_EQ(g_loop.modeMessages.size(), 1u);
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
+// The game state's script host as its initialisation fills it.
+CLuaHost g_gameStateHost;
+
+TEST_F(Startup, TheQuestCatalogueRunsItsScriptsInTheGameStatesHost) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\lua files\\quest\\Quest_function.lua",
+                    "new_Quest_list = { 'one', 'two', 'three' }\n"
+                    "function queryEpisode(list, e) return e, new_Quest_list[e], '' end\n"
+                    "function queryChapter(list, e, c) return e, c, nil end\n");
+    GetStartupServices().initGameState = [] {
+        g_gameStateHost.Open();
+        g_gameState.m_luaState = &g_gameStateHost;
+        return true;
+    };
+    const int exitCode = Start("1tes1 id:walker pw:secret");
+    g_gameState.m_luaState = nullptr;
+    g_gameStateHost.Close();
+    ASSERT_EQ(exitCode, kExitNormal);
+    EXPECT_EQ(g_loop.questHost, &g_gameStateHost);
+    EXPECT_EQ(g_loop.questEpisodes, 3);
+    EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
 }
 
 TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
