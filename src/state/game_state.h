@@ -42,6 +42,11 @@ public:
     // A copy of the player's progress on the achievement; all zero when there is none.
     SAchievementState GetIdRecord(int achievementId) const;
 
+    // The level the player last chose for a skill whose use level can be picked; 0 for
+    // a skill id outside the three tables (1-5394, 8000-8060, 8200-8457).
+    int GetSkillUseLevel(int skillId) const;
+    void SetSkillUseLevel(int skillId, int level);
+
     // Clears the options and the session values (tests).
     void Reset();
 
@@ -92,7 +97,11 @@ public:
     CPartyBookingList m_partyBooking;
 
 private:
+    // The slot of a skill id in m_skillUseLevels, or -1.
+    static int SkillUseLevelSlot(int skillId);
+
     std::map<std::string, int> m_options;
+    std::vector<int> m_skillUseLevels;
 };
 
 extern CGameState g_gameState;

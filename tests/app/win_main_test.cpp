@@ -25,6 +25,7 @@
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
@@ -45,6 +46,8 @@
 #include "support/zip_fixture.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/small_frame_wnds.h"
@@ -75,6 +78,8 @@ struct LoopView {
     std::vector<int> playerEffects;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // Updates an open guild tab window got when the guild information changed.
+    int guildWindowUpdates = -1;
     // The quest catalogue: the host its scripts run in and the episodes of one list.
     const CLuaHost* questHost = nullptr;
     int questEpisodes = -1;
@@ -119,6 +124,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
+    if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+        g_guildInfoStore.SetMemberOnline(7, 1);
+        g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
+    }
     if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
         g_loop.questHost = quests->GetLuaHost();
         g_loop.questEpisodes = quests->GetEpisodeCount(6);
@@ -314,6 +323,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
                                                  "main loop", "free centre image", "window layout stored",
                                                  "window deleted", "save layout", "save options"}));
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
