@@ -142,6 +142,8 @@ public:
     void UpdateGuildWindows();
     void UpdateClanWindow();
     int GetReplayWindowFlag(int word, int id) const;
+    // The chosen character's skill-use levels from the registry into the game state; the
+    // login mode calls it after the character is chosen, right after the short-cut bar.
     void LoadSkillUseLevelInfo();
     // Draws a bitmap on the screen through a temporary surface of its size.
     void DrawBitmapAt(int x, int y, CBitmapRes* bitmap);
