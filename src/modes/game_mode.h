@@ -29,6 +29,8 @@ public:
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
 
+    // Set while the minimap zoom window is wanted: the basic information window reopens it.
+    int m_minimapZoomFlag = 0;
     // The map's ground, whose water steps once per logic tick; null while no map is
     // loaded. Not owned: it belongs to the map.
     C3dGround15* GetGround() const { return m_ground; }
