@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "gamedata/item_record.h"
 #include "graphics/text_dc.h"
-#include "ui/controls/item_name_link.h"
 #include "ui/framework/ui_text_walk.h"
 
 namespace {
@@ -78,6 +78,15 @@ void RepeatCharsetTag(const char* text, int end, std::vector<std::string>& lines
         const bool colour = behindColour && StartsWithColorCode(line.c_str(), line.c_str() + line.size());
         line.insert(colour ? kColorCodeBytes : 0, tag);
     }
+}
+
+// The identified name of an item id, " " when the item table lacks it.
+std::string ItemBaseName(int itemId) {
+    SItemRecord item;
+    item.SetItemId(itemId);
+    std::string name;
+    item.GetBaseName(name);
+    return name;
 }
 
 } // namespace

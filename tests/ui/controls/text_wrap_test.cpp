@@ -8,7 +8,7 @@
 #include "locale/client_info.h"
 #include "platform/win32/code_page.h"
 #include "support/client_env.h"
-#include "ui/controls/item_name_link.h"
+#include "gamedata/item_text_tables.h"
 #include "ui/controls/text_wrap.h"
 
 namespace {
@@ -20,13 +20,12 @@ protected:
     void SetUp() override {
         platform::SetServiceCodePage(949);
         g_clientInfo.CodePage = 949;
-        // The item tables of these tests: two known items; every asked id is recorded.
-        SetItemNameLookup([this](int id) {
-            m_asked.push_back(id);
-            return id == 501 ? std::string("Red Potion") : id == 909 ? std::string("Jellopy") : std::string();
-        });
+        // The item tables of these tests: two known items.
+        ResetItemTextTables();
+        g_itemDescTable[501].identifiedDisplayName = "Red Potion";
+        g_itemDescTable[909].identifiedDisplayName = "Jellopy";
     }
-    void TearDown() override { SetItemNameLookup(nullptr); }
+    void TearDown() override { ResetItemTextTables(); }
 
     static Lines ByLength(const std::string& text, int n) {
         Lines lines;
@@ -40,7 +39,6 @@ protected:
     }
 
     testsupport::ClientEnv m_env;
-    std::vector<int> m_asked;
 };
 
 TEST_F(TextWrapTest, ByLengthCutsAfterSpacesAndBeforeNewlines) {
@@ -101,7 +99,6 @@ TEST_F(TextWrapTest, ByWidthLetsColourCodesTakeNoRoom) {
 
 TEST_F(TextWrapTest, AnItemIdTokenBecomesALineWithTheItemsName) {
     EXPECT_EQ(ByWidth("Drink ^nItemID^501 now", 30), (Lines{"Drink ", "Red Potion", " now"}));
-    EXPECT_EQ(m_asked, std::vector<int>{501});
     // At the start the line before the token is empty; a letter first gives item 0 and no name.
     EXPECT_EQ(ByWidth("^nItemID^909", 30), (Lines{"", "Jellopy"}));
     EXPECT_EQ(ByWidth("x^nItemID^Bad y", 30), (Lines{"x", " y"}));
