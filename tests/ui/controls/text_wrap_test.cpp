@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/item_text_tables.h"
 #include "locale/client_info.h"
 #include "platform/win32/code_page.h"
 #include "support/client_env.h"
-#include "gamedata/item_text_tables.h"
 #include "ui/controls/text_wrap.h"
 
 namespace {
