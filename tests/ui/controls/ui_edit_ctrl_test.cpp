@@ -344,14 +344,19 @@ TEST_F(EditTest, CompositionFromTheLanguageReachesTheEditAndPlacesTheCandidates)
     EXPECT_EQ(m_edit->GetText(), "a\xA4\xBE"
                                  "b");
 
-    // The candidate window goes under the composition: edit (110, 205), height 18.
+    // The candidate window goes under the start of the composition, the key-stroke window
+    // under its end: edit (110, 205), height 18.
     auto* candidates = dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND));
     ASSERT_NE(candidates, nullptr);
+    UIWindow* strokes = g_windowMgr.MakeWindow(WID_KEYSTROKEWND);
+    ASSERT_NE(strokes, nullptr);
     SetNow(1000);
     Draw(*m_edit);
     const int xs = Width("a");
     EXPECT_EQ(candidates->GetX(), 110 + xs);
     EXPECT_EQ(candidates->GetY(), 205 + 18 + 6);
+    EXPECT_EQ(strokes->GetX(), 110 + Width("a\xA4\xBE"));
+    EXPECT_EQ(strokes->GetY(), 205 + 18 + 6);
     // The composed character blinks highlighted.
     EXPECT_EQ(Rgb(PixelAt(*m_edit, 3 + xs, 0)), kSelection);
 
