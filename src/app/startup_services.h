@@ -13,11 +13,6 @@ struct StartupServices {
     void (*resetGameSession)() = nullptr;
     bool (*initGameState)() = nullptr;
     void (*saveOptionInfo)() = nullptr;
-
-    // The window manager: window layout, the centre image.
-    void (*loadUIRectInfo)() = nullptr;
-    void (*saveUIRectInfo)() = nullptr;
-    void (*freeCenterImage)() = nullptr;
 };
 
 StartupServices& GetStartupServices();

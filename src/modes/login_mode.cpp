@@ -5,6 +5,7 @@
 #include "app/sound_mgr.h"
 #include "gamedata/guild_info_store.h"
 #include "modes/mode_frame.h"
+#include "ui/framework/ui_window_mgr.h"
 
 CLoginMode::CLoginMode() = default;
 
@@ -33,6 +34,9 @@ int CLoginMode::Run() {
 
 void CLoginMode::OnUpdate() {
     BeginModeFrame();
+    if (IsAppActive()) {
+        g_windowMgr.DrawLoginBackground();
+    }
     RenderModeFrame(*this);
 }
 

@@ -1,5 +1,9 @@
 #include "state/game_state.h"
 
+#include <cstdlib>
+
+#include "gamedata/item_text_tables.h"
+#include "locale/ui_path.h"
 #include "platform/win32/code_page.h"
 
 CGameState g_gameState;
@@ -30,6 +34,100 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
         }
     }
     return out;
+}
+
+std::string CGameState::GetItemBmpPath(const char* itemIdText, bool identified) const {
+    constexpr std::size_t kPathMax = 127;
+    const int itemId = itemIdText != nullptr ? static_cast<int>(std::strtol(itemIdText, nullptr, 10)) : 0;
+    const ITEM_DESC& desc = GetItemDescById(itemId);
+    const ItemText& name = identified ? desc.identifiedResourceName : desc.unidentifiedResourceName;
+    std::string path = std::string(kUIFolder) + "item\\" + name.value_or("") + ".bmp";
+    if (path.size() > kPathMax) {
+        path.resize(kPathMax);
+    }
+    return path;
+}
+
+SHotKey CGameState::GetHotKey(int, int index) const {
+    return index >= 0 && index < GetOriginalHotKeyListSize() ? m_defaultHotKeys[static_cast<std::size_t>(index)]
+                                                             : SHotKey();
+}
+
+bool CGameState::IsFriend(const std::string& name) const {
+    for (const SFriendInfo& entry : m_friendList) {
+        if (entry.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGameState::RegisterMiniPartyFriend(const std::string& name) {
+    for (SFriendInfo& entry : m_friendList) {
+        if (entry.name == name && entry.miniSlot < 0) {
+            entry.miniSlot = 0;
+        }
+    }
+}
+
+void CGameState::ResetMiniSlotTable() {
+    for (SFriendInfo& entry : m_friendList) {
+        entry.miniSlot = -1;
+    }
+}
+
+void CGameState::RecordMiniSlot(const std::string& name, int slot) {
+    for (SFriendInfo& entry : m_friendList) {
+        if (entry.name == name) {
+            entry.miniSlot = slot;
+        }
+    }
+}
+
+namespace {
+
+bool ContainsAny(const char* text, const std::vector<std::string>& words) {
+    if (text == nullptr) {
+        return false;
+    }
+    const std::string haystack = text;
+    for (const std::string& word : words) {
+        if (!word.empty() && haystack.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CGameState::ContainsListedName(const char* text) const { return ContainsAny(text, m_listedNames); }
+
+bool CGameState::ContainsFilteredWord(const char* text) const { return ContainsAny(text, m_filteredWords); }
+
+bool CGameState::HandleLocalCommand(const char*) const { return false; }
+
+int CGameState::ParseChatCommand(const char* text, int& code, std::string parts[3]) const {
+    for (int i = 0; i < 3; ++i) {
+        parts[i].clear();
+    }
+    if (text == nullptr) {
+        code = 3;
+        return -1;
+    }
+    if (text[0] != '/') {
+        code = 0;
+        return 0;
+    }
+    // No slash command is known yet.
+    code = 0;
+    return -1;
+}
+
+void CGameState::ClearShortCutSlots() {
+    for (SShortCutSlot& slot : m_shortCutSlots) {
+        slot = SShortCutSlot();
+    }
 }
 
 bool CGameState::IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
@@ -105,5 +203,26 @@ void CGameState::Reset() {
     m_pendingMailItems.clear();
     m_returnedMailItems.clear();
     m_skillUseLevels.clear();
+    m_playerName.clear();
+    m_guildId = 0;
+    m_clanId = 0;
+    for (std::string& macro : m_chatMacros) {
+        macro.clear();
+    }
+    m_canOpenMinimapWnd = 1;
+    m_whisperWndForOthers = 0;
+    m_whisperWndForFriends = 0;
+    m_whisperSound = 0;
+    m_shortCutKeyOption = 0;
+    m_shortCutKeySuppress = 0;
+    m_defaultHotKeys.clear();
+    m_friendList.clear();
+    m_miniPartySaves = 0;
+    m_listedNames.clear();
+    m_filteredWords.clear();
+    m_vitalsClearedA = 0;
+    m_vitalsClearedB = 0;
+    ClearShortCutSlots();
+    m_shortCutRowLoading = 0;
     m_achievements.clear();
 }
