@@ -487,10 +487,10 @@ void UIWindowMgr::LoadShortCutInfo() {
     for (int i = 0; i < CGameState::kShortCutSlotCount; ++i) {
         g_gameState.m_shortCutRowLoading = i / 9;
         SShortCutSlot& slot = g_gameState.m_shortCutSlots[i];
-        // At most 32 bytes of text, whatever the stored value holds.
+        // At most 32 bytes of text and its terminator; a longer value does not load.
         char text[kSlotTextBytes + 1] = {};
         DWORD type = 0;
-        DWORD size = kSlotTextBytes;
+        DWORD size = sizeof(text);
         const bool read = RegQueryValueExA(key, SlotValueName("SITEM", i).c_str(), nullptr, &type,
                                            reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
         text[kSlotTextBytes] = '\0';
