@@ -6,6 +6,8 @@
 
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
+#include "graphics/formats/act_res.h"
+#include "graphics/formats/spr_res.h"
 #include "locale/ui_path.h"
 #include "support/ui_harness.h"
 #include "ui/framework/snap_mgr.h"
@@ -211,6 +213,44 @@ TEST_F(FrameWndTest, ItemCountsStandOutlinedBesideTheIconBySize) {
     EXPECT_LE(small.left, 15);
     EXPECT_LT(large.left, 3) << "counts of 1000 and more start at x";
     EXPECT_GE(small.top, 13);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameWndTest, AMotionIsFittedIntoItsBoxCentredOrScaledDown) {
+    CSprRes sprite;
+    CSprImage* image = sprite.AddImage(CSprRes::SPRITE_PALETTE);
+    image->width = 20;
+    image->height = 30;
+    CActMotion motion;
+    motion.SetClipCount(1);
+    motion.clips[0].x = -10;
+    motion.clips[0].y = -15;
+    motion.clips[0].spriteIndex = 0;
+    int x = 0;
+    int y = 0;
+    float scale = 0;
+    ASSERT_TRUE(FitMotionInBox(motion, sprite, 100, 100, x, y, scale));
+    EXPECT_EQ(scale, 1.0f);
+    EXPECT_EQ(x, 50) << "centred both ways";
+    EXPECT_EQ(y, 50);
+    ASSERT_TRUE(FitMotionInBox(motion, sprite, 10, 10, x, y, scale));
+    EXPECT_FLOAT_EQ(scale, 10.0f / 30.0f) << "the taller side decides";
+    EXPECT_EQ(x, 4) << "centred across";
+    EXPECT_EQ(y, 5);
+    EXPECT_FALSE(FitMotionInBox(motion, sprite, 0, 10, x, y, scale));
+    motion.clips[0].spriteIndex = 3;
+    EXPECT_FALSE(FitMotionInBox(motion, sprite, 100, 100, x, y, scale)) << "the first clip shows no image";
+}
+
+TEST_F(FrameWndTest, TheAnimationFrameFollowsTheClock) {
+    SetNow(250);
+    EXPECT_EQ(PickAnimFrame(4, 1000), 1);
+    SetNow(1999);
+    EXPECT_EQ(PickAnimFrame(4, 1000), 3);
+    EXPECT_EQ(PickAnimFrame(4, 0), 0) << "no period";
 }
 
 } // namespace

@@ -181,6 +181,19 @@ TEST_F(LayoutTest, SkillUseLevelsGoBackToTheRegistryUnderTheSkillsNames) {
     RegCloseKey(key);
 }
 
+TEST_F(LayoutTest, AMapChangeSavesTheLayoutOfTheWindowsThatGo) {
+    g_windowMgr.MakeWindow(WID_NEWCHATWND);
+    UIWindow* say = g_windowMgr.MakeWindow(WID_SAYDIALOGWND);
+    ASSERT_NE(say, nullptr);
+    say->Move(123, 45);
+    g_windowMgr.DeleteAllWindowsKeepChat();
+    HKEY key = Open(kLayoutKey);
+    DWORD value = 0;
+    ASSERT_TRUE(Get(key, "SAYDIALOGWNDINFO.X", value));
+    EXPECT_EQ(value, 123u) << "the window's place, stored as it went";
+    RegCloseKey(key);
+}
+
 TEST_F(LayoutTest, TheCharacterRecordSaysWhichWindowsOpenByThemselves) {
     UIRectInfo& layout = g_windowMgr.GetRectInfo();
     for (UIRectKind kind : {RECT_ITEM, RECT_QUEST, RECT_SKILLLIST, RECT_MESSENGERGROUP}) {

@@ -74,6 +74,7 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_EQ(rin->TextsOf(37), (std::vector<std::string>{"hello"}));
     EXPECT_EQ(g_windowMgr.GetZList().back(), rin) << "raised";
     EXPECT_TRUE(chat->targetNames.empty()) << "only whispers of others are remembered as targets";
+    EXPECT_EQ(chat->whisperNames, (std::vector<std::string>{"Rin"})) << "the chat window offers the partner";
 
     g_gameState.m_whisperWndForOthers = 1;
     g_gameState.m_filteredWords = {"bad"};
