@@ -1,5 +1,6 @@
 #include "modes/game_mode.h"
 
+#include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mouse.h"
@@ -22,6 +23,7 @@ void CGameMode::OnInit(const char* worldName) {
     m_isFadeInPending = 1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
+    m_nameCardHolder.Clear();
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
@@ -42,6 +44,13 @@ void CGameMode::OnUpdate() {
     const DWORD ticks = GetElapsedFrames();
     for (DWORD i = 0; i < ticks; ++i) {
         ProcessTick();
+    }
+    if (m_loopCond != 0) {
+        // At most one request for a player name and one for a name card per frame.
+        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+            names->Update();
+        }
+        m_nameCardHolder.Update();
     }
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();

@@ -1,6 +1,7 @@
 // The game mode: the frame loop of the world with its fixed-rate logic ticks.
 #pragma once
 
+#include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
 class CAbleToMakeEffect;
@@ -44,6 +45,9 @@ public:
     C3dGround15* GetGround() const { return m_ground; }
     void SetGround(C3dGround15* ground) { m_ground = ground; }
 
+    // The name cards of the actors on this map, emptied at every map entry.
+    CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
+
 private:
     // One logic tick of the world.
     void ProcessTick();
@@ -52,4 +56,5 @@ private:
     CAbleToMakeEffect* m_player = nullptr;
     const PickingInfo* m_pickedEntry = nullptr;
     C3dGround15* m_ground = nullptr;
+    CActorNameCardHolder m_nameCardHolder;
 };

@@ -24,6 +24,7 @@ class CSurface;
 class UIFrameWnd;
 class CWebBrowser;
 struct SDragInfo;
+struct SPartyMemberRecord;
 struct LayoutSlot;
 struct WindowRow;
 
@@ -403,7 +404,7 @@ private:
     void ToggleChatWindow();
     void CycleStepHide(bool spareBalloonsOnly);
     void SendToFirstOf(std::initializer_list<int> ids, int message, bool withFocus);
-    UIWindow* MakeMiniPartyWindow(int friendIndex, int slot);
+    UIWindow* MakeMiniPartyWindow(const SPartyMemberRecord& record, int slot);
     void CollectSnapOffset(UIWindow* window, int& dx, int& dy, int againstAll) const;
     void ReleaseDrawSurfaces(bool all);
     UIWindow*& Dedicated(int id);

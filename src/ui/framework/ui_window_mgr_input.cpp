@@ -230,12 +230,11 @@ void UIWindowMgr::ApplyMiniPartyRemovals() {
     std::vector<std::string> names;
     names.swap(m_pendingMiniPartyNames);
     for (const std::string& name : names) {
-        for (std::size_t i = 0; i < g_gameState.m_friendList.size(); ++i) {
-            if (g_gameState.m_friendList[i].name == name && !HasMiniPartyWindow(name)) {
-                const int slot = FirstFreeMiniPartySlot();
-                MakeMiniPartyWindow(static_cast<int>(i), slot);
-                g_gameState.RecordMiniSlot(name, slot);
-            }
+        const SPartyMemberRecord* entry = g_gameState.FindFriend(name);
+        if (entry != nullptr && !HasMiniPartyWindow(name)) {
+            const int slot = FirstFreeMiniPartySlot();
+            MakeMiniPartyWindow(*entry, slot);
+            g_gameState.RecordMiniSlot(name, slot);
         }
     }
 }

@@ -484,9 +484,8 @@ void UIWindowMgr::LoadShortCutInfo() {
         return;
     }
     g_gameState.ClearShortCutSlots();
-    for (int i = 0; i < CGameState::kShortCutSlotCount; ++i) {
+    for (int i = 0; i < CGameState::kShortCutTextCount; ++i) {
         g_gameState.m_shortCutRowLoading = i / 9;
-        SShortCutSlot& slot = g_gameState.m_shortCutSlots[i];
         // At most 32 bytes of text and its terminator; a longer value does not load.
         char text[kSlotTextBytes + 1] = {};
         DWORD type = 0;
@@ -494,17 +493,11 @@ void UIWindowMgr::LoadShortCutInfo() {
         const bool read = RegQueryValueExA(key, SlotValueName("SITEM", i).c_str(), nullptr, &type,
                                            reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
         text[kSlotTextBytes] = '\0';
-        if (!read) {
-            slot.text = "nothing";
-        } else if (text[0] != '#') {
-            slot.text = text;
-        }
         DWORD level = 0;
-        slot.level = ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
-        if (read && text[0] == '#') {
-            slot.text = text;
-            slot.isSkill = true;
-        }
+        g_gameState.m_shortCutLevels[i] =
+            ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
+        // A skill slot ("#" and the skill's name) keeps its level with the text.
+        g_gameState.m_shortCutTexts[i] = read ? text : "nothing";
     }
     RegCloseKey(key);
     g_gameState.m_shortCutRowLoading = 0;
@@ -517,13 +510,12 @@ void UIWindowMgr::SaveShortCutInfo() {
         return;
     }
     platform::RegistryBatch batch;
-    for (int i = 0; i < CGameState::kShortCutSlotCount; ++i) {
-        const SShortCutSlot& slot = g_gameState.m_shortCutSlots[i];
+    for (int i = 0; i < CGameState::kShortCutTextCount; ++i) {
         char text[kSlotTextBytes + 1] = {};
-        std::strncpy(text, slot.text.c_str(), kSlotTextBytes);
+        std::strncpy(text, g_gameState.m_shortCutTexts[i].c_str(), kSlotTextBytes);
         RegSetValueExA(key, SlotValueName("SITEM", i).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                        kSlotTextBytes);
-        WriteDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), static_cast<DWORD>(slot.level));
+        WriteDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), static_cast<DWORD>(g_gameState.m_shortCutLevels[i]));
     }
     batch.End();
     RegCloseKey(key);

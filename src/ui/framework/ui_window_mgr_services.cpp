@@ -295,41 +295,38 @@ void UIWindowMgr::AddMiniPartyWindow(UIWindow* window) {
     LayoutMiniPartyWindows();
 }
 
-UIWindow* UIWindowMgr::MakeMiniPartyWindow(int friendIndex, int slot) {
-    SFriendInfo& entry = g_gameState.m_friendList[static_cast<std::size_t>(friendIndex)];
+UIWindow* UIWindowMgr::MakeMiniPartyWindow(const SPartyMemberRecord& record, int slot) {
     UIWindow* window = MakeWindowOfClass("UIMiniPartyWnd", 0);
     window->Create(kMiniPartyWidth, kMiniPartyHeight);
     if (UIWindowHooks* hooks = HooksOf(window)) {
         hooks->SetMiniPartySlot(slot);
-        hooks->SetMiniPartyFriend(entry.name, entry.memberId);
+        hooks->SetMiniPartyFriend(record.name, record.accountId);
     }
     AddMiniPartyWindow(window);
-    window->SendMsg(nullptr, UIM_REFRESHITEMS, reinterpret_cast<std::intptr_t>(&entry), 0, 0, 0);
+    window->SendMsg(nullptr, UIM_REFRESHITEMS, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
     return window;
 }
 
 void UIWindowMgr::CreateMiniPartyWindows() {
-    for (std::size_t i = 0; i < g_gameState.m_friendList.size(); ++i) {
-        const SFriendInfo& entry = g_gameState.m_friendList[i];
-        if (entry.hasRecord) {
-            MakeMiniPartyWindow(static_cast<int>(i), entry.miniSlot);
-        }
+    for (const SPartyMemberRecord& entry : g_gameState.m_friendList) {
+        MakeMiniPartyWindow(entry, g_gameState.GetMiniPartyInfo(entry.accountId).slot);
     }
 }
 
 void UIWindowMgr::RestoreMiniPartyWindows() {
     DeleteMiniPartyWindows();
-    std::vector<std::pair<int, int>> saved;
-    for (std::size_t i = 0; i < g_gameState.m_friendList.size(); ++i) {
-        const SFriendInfo& entry = g_gameState.m_friendList[i];
-        if (entry.miniSlot >= 0 && entry.hasRecord) {
-            saved.emplace_back(static_cast<int>(i), entry.miniSlot);
+    // The friends with a saved mini window (every friend in the list has its record).
+    std::vector<std::pair<const SPartyMemberRecord*, int>> saved;
+    for (const SPartyMemberRecord& entry : g_gameState.m_friendList) {
+        const SMiniPartyInfo info = g_gameState.GetMiniPartyInfo(entry.accountId);
+        if (info.shown != 0) {
+            saved.emplace_back(&entry, info.slot);
         }
     }
     g_gameState.ResetMiniSlotTable();
-    for (const auto& [index, slot] : saved) {
-        MakeMiniPartyWindow(index, slot);
-        g_gameState.RecordMiniSlot(g_gameState.m_friendList[static_cast<std::size_t>(index)].name, slot);
+    for (const auto& [entry, slot] : saved) {
+        MakeMiniPartyWindow(*entry, slot);
+        g_gameState.RecordMiniSlot(entry->name, slot);
     }
     if (IsDragWindowActive()) {
         BringToFront(m_dragWindow);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "state/party_member_record.h"
 #include <string>
 #include <vector>
 
@@ -27,13 +29,15 @@ protected:
         testsupport::RegisterTestChatWindow();
     }
     static TestChatWindow* Chat() { return dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND)); }
-    static void AddFriend(const char* name, int memberId, int slot, bool record = true) {
-        SFriendInfo entry;
+    // A friend; with a slot of 0 or more it has a saved mini window there.
+    static void AddFriend(const char* name, int accountId, int slot) {
+        SPartyMemberRecord entry;
         entry.name = name;
-        entry.memberId = memberId;
-        entry.miniSlot = slot;
-        entry.hasRecord = record;
-        g_gameState.m_friendList.push_back(entry);
+        entry.accountId = accountId;
+        g_gameState.AddFriend(entry);
+        if (slot >= 0) {
+            g_gameState.RecordMiniSlot(name, slot);
+        }
     }
     static int SlotOf(UIWindow* window) { return HooksOf(window)->GetMiniPartySlot(); }
 };
@@ -60,7 +64,7 @@ TEST_F(ServicesTest, ChatTargetNamesAreAddedOnceAndSelected) {
 
 TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     TestChatWindow* chat = Chat();
-    g_gameState.m_playerName = "Me";
+    std::strcpy(g_gameState.m_playerName, "Me");
     AddFriend("Rin", 5, -1);
     g_gameState.m_whisperWndForFriends = 1;
 
@@ -70,7 +74,8 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_TRUE(g_windowMgr.DeliverWhisper("Rin", "hello", 0x00FF00, 7));
     auto* rin = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Rin"));
     ASSERT_NE(rin, nullptr);
-    EXPECT_EQ(rin->GetWhisperFields()->pendingText, "7") << "the number as the window's caption text";
+    EXPECT_EQ(rin->GetWhisperFields()->pendingText, CGameState::NumberToGlyphString(7))
+        << "the number as the window's caption text";
     EXPECT_EQ(rin->TextsOf(37), (std::vector<std::string>{"hello"}));
     EXPECT_EQ(g_windowMgr.GetZList().back(), rin) << "raised";
     EXPECT_TRUE(chat->targetNames.empty()) << "only whispers of others are remembered as targets";
@@ -190,7 +195,7 @@ TEST_F(ServicesTest, DroppingOntoATakenSlotMovesTheChainUp) {
     EXPECT_EQ(SlotOf(g_windowMgr.FindMiniPartyWindowByName("a")), 1);
     EXPECT_EQ(SlotOf(g_windowMgr.FindMiniPartyWindowByName("b")), 2);
     EXPECT_EQ(SlotOf(g_windowMgr.FindMiniPartyWindowByName("d")), 4);
-    EXPECT_EQ(g_gameState.m_friendList[1].miniSlot, 2) << "saved in the friend list";
+    EXPECT_EQ(g_gameState.GetMiniPartyInfo(2).slot, 2) << "saved with the friend list";
 }
 
 TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {

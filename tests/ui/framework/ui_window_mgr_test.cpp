@@ -465,7 +465,9 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     layout[RECT_ITEM].show = 1;
     layout[RECT_QUEST].show = 1;
     layout[RECT_SHORTCUT].show = 0;
-    g_gameState.m_achTrackingList = {4};
+    STrackedAchievement tracked;
+    tracked.id = 4;
+    g_gameState.m_trackedAchievements.push_back(tracked);
     UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(g_snapMgr.GetAnchorWindow(), basic);
