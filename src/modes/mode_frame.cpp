@@ -27,6 +27,7 @@ void RenderModeFrame(CMode& mode) {
             mode.TakeScreenShot();
             g_renderer->Present(true);
         }
+        g_windowMgr.EndFrame();
     }
     mode.ExpireBalloonText();
 }

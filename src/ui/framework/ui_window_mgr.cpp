@@ -6,6 +6,7 @@
 #include "app/mode_mgr.h"
 #include "platform/win32/win_window.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 
 UIWindowMgr g_windowMgr;
@@ -190,6 +191,26 @@ void UIWindowMgr::DrawBitmap(int, int, CBitmapRes* bitmap) {
     }
 }
 
+void UIWindowMgr::NotifyItemsChanged() {
+    for (int id : {WID_ITEMWND, WID_SHORTCUTWND, WID_QUIKSLOTWND}) {
+        if (UIWindow* window = FindWindowById(id)) {
+            window->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+        }
+    }
+}
+
+void UIWindowMgr::RefreshDynamicWindows() {
+    if (m_dynamicRefreshed) {
+        return;
+    }
+    m_dynamicRefreshed = true;
+    for (UIWindow* window : m_zList) {
+        if (window->NeedsFrameRefresh()) {
+            window->InvalidateAll();
+        }
+    }
+}
+
 void UIWindowMgr::SetScreenSize(int width, int height) {
     m_screenWidth = width;
     m_screenHeight = height;
@@ -221,4 +242,5 @@ void UIWindowMgr::Reset() {
     m_cursorType = 0;
     m_cursorFrame = 0;
     m_bitmapDraws = 0;
+    m_dynamicRefreshed = false;
 }

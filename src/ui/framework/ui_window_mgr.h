@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/win_types.h"
+#include "ui/framework/ui_window_ids.h"
 
 class UIWindow;
 class CBitmapRes;
@@ -20,12 +21,6 @@ enum {
     UIMGR_SHOWCHAT = 3,
     UIMGR_SETCURSORTYPE = 15,
     UIMGR_SETCURSORFRAME = 16,
-};
-
-// Window ids used by the main window.
-enum {
-    WID_IMECANDIDATEWND = 51,
-    WID_IMECOMPOSITIONWND = 85,
 };
 
 class UIWindowMgr {
@@ -61,6 +56,12 @@ public:
     const std::vector<UIWindow*>& GetZList() const { return m_zList; }
     // Per-frame housekeeping: deletes the windows destroyed later.
     void OnProcess();
+    // The item, short-cut and quick-slot windows rebuild their item lists.
+    void NotifyItemsChanged();
+    // The windows that show changing values redraw, at most once between two EndFrame.
+    void RefreshDynamicWindows();
+    // The end of a drawn frame: the next RefreshDynamicWindows redraws again.
+    void EndFrame() { m_dynamicRefreshed = false; }
 
     UIWindow* GetFocus() const { return m_focus; }
     void SetFocus(UIWindow* window) { m_focus = window; }
@@ -112,6 +113,7 @@ private:
     std::vector<UIWindow*> m_destroyLater;
     UIWindow* m_focus = nullptr;
     bool m_chatInputFocused = false;
+    bool m_dynamicRefreshed = false;
     std::map<HWND, CWebBrowser*> m_webBrowsers;
     CWebBrowser* m_mainWebBrowser = nullptr;
 };
