@@ -10,10 +10,9 @@ struct StartupServices {
     // The game state: saving the options at shut-down.
     void (*saveOptionInfo)() = nullptr;
 
-    // The window manager: window layout, every window, the centre image.
+    // The window manager: window layout, the centre image.
     void (*loadUIRectInfo)() = nullptr;
     void (*saveUIRectInfo)() = nullptr;
-    void (*deleteAllWindows)() = nullptr;
     void (*freeCenterImage)() = nullptr;
 };
 

@@ -36,6 +36,7 @@
 #include "state/game_state.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/windows/framework_windows.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
 
@@ -182,6 +183,8 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     SetTestServerFlag(commandLine);
     g_gameState.Init();
     CResMgr::GetInstance().LoadNameTable();
+    // Each window subsystem hands the window factory its classes.
+    RegisterFrameworkWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {
         return kExitFailed;
@@ -238,7 +241,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         ShutdownNetwork();
     }
     if (afterMainLoop) {
-        CallIfSet(Services().deleteAllWindows);
+        g_windowMgr.DeleteAllWindows();
         CallIfSet(Services().saveUIRectInfo);
         CallIfSet(Services().saveOptionInfo);
     }

@@ -41,7 +41,7 @@ std::string FormatLevelRange(std::int32_t level) {
     return text;
 }
 
-UIWindow* FindListWindowInManager() { return g_windowMgr.FindWindowById(CPartyBookingList::kSeekPartyListWindowId); }
+UIWindow* FindListWindowInManager() { return g_windowMgr.GetWindow(CPartyBookingList::kSeekPartyListWindowId); }
 
 SeekPartyListFinder g_findListWindow = FindListWindowInManager;
 

@@ -250,6 +250,40 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
     return it != m_achievements.end() ? it->second : SAchievementState{};
 }
 
+namespace {
+
+// The three tables of skill-use levels: {first id, last id}.
+constexpr int kSkillUseTables[][2] = {{1, 5394}, {8000, 8060}, {8200, 8457}};
+
+} // namespace
+
+int CGameState::SkillUseLevelSlot(int skillId) {
+    int base = 0;
+    for (const auto& table : kSkillUseTables) {
+        if (skillId >= table[0] && skillId <= table[1]) {
+            return base + skillId - table[0];
+        }
+        base += table[1] - table[0] + 1;
+    }
+    return -1;
+}
+
+int CGameState::GetSkillUseLevel(int skillId) const {
+    const int slot = SkillUseLevelSlot(skillId);
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_skillUseLevels.size() ? m_skillUseLevels[slot] : 0;
+}
+
+void CGameState::SetSkillUseLevel(int skillId, int level) {
+    const int slot = SkillUseLevelSlot(skillId);
+    if (slot < 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(slot) >= m_skillUseLevels.size()) {
+        m_skillUseLevels.resize(static_cast<std::size_t>(slot) + 1, 0);
+    }
+    m_skillUseLevels[slot] = level;
+}
+
 void CGameState::Reset() {
     m_options.clear();
     m_serverName.clear();
@@ -279,6 +313,17 @@ void CGameState::Reset() {
     m_instantVar.Clear();
     ClearItemLists();
     ResetValues();
+    m_memorialDunName.clear();
+    m_isMemorialDunWndOpen = 0;
+    m_memorialDunWndX = -1;
+    m_memorialDunWndY = -1;
+    m_isStoreSearchOpen = 0;
+    m_isPartyBookingOpen = 0;
+    m_selectedCharSlot = 0;
+    m_itemSet = 0;
+    m_savedItemSet = 0;
+    m_skillUseLevels.clear();
+    m_achievements.clear();
 }
 
 void CGameState::ClearItemLists() {

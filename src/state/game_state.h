@@ -148,6 +148,11 @@ public:
     // A copy of the player's progress on the achievement; all zero when there is none.
     SAchievementState GetIdRecord(int achievementId) const;
 
+    // The level the player last chose for a skill whose use level can be picked; 0 for
+    // a skill id outside the three tables (1-5394, 8000-8060, 8200-8457).
+    int GetSkillUseLevel(int skillId) const;
+    void SetSkillUseLevel(int skillId, int level);
+
     // Back to the state after construction and the value reset, without managers (tests).
     void Reset();
 
@@ -640,6 +645,20 @@ public:
     std::string m_serverName;
     int m_isBattleMode = 0;
     int m_isBattleChat = 0;
+    // What the window manager reads and writes: the memorial dungeon (its name, empty
+    // outside one; whether its window is open and where it was), the store-search and
+    // party-booking windows being open,
+    // the selected character slot, the item set saved when the equipment window closes,
+    // and the pending mail items.
+    std::string m_memorialDunName;
+    BYTE m_isMemorialDunWndOpen = 0;
+    int m_memorialDunWndX = -1;
+    int m_memorialDunWndY = -1;
+    BYTE m_isStoreSearchOpen = 0;
+    BYTE m_isPartyBookingOpen = 0;
+    int m_selectedCharSlot = 0;
+    int m_itemSet = 0;
+    int m_savedItemSet = 0;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
     int TeamScoreA = -1;
@@ -656,6 +675,10 @@ private:
     std::map<std::string, int> m_options;
     bool m_managersCreated = false;
     bool m_fontsCreated = false;
+    std::vector<int> m_skillUseLevels;
+
+    // The slot of a skill id in m_skillUseLevels, or -1.
+    static int SkillUseLevelSlot(int skillId);
 };
 
 extern CGameState g_gameState;

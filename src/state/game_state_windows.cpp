@@ -16,7 +16,7 @@ void CGameStateWindows::NotifyItemsChanged() { g_windowMgr.NotifyItemsChanged();
 void CGameStateWindows::RefreshDynamicWindows() { g_windowMgr.RefreshDynamicWindows(); }
 
 void CGameStateWindows::SendToWindow(int windowId, int message, std::intptr_t first) {
-    if (UIWindow* window = g_windowMgr.FindWindowById(windowId)) {
+    if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {
         window->SendMsg(nullptr, message, first, 0, 0, 0);
     }
 }

@@ -32,6 +32,7 @@
 #include "gamedata/item_info_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "gamedata/pet_evolution_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
@@ -53,7 +54,11 @@
 #include "support/zip_fixture.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/framework/windows/small_frame_wnds.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 
@@ -79,6 +84,10 @@ struct LoopView {
     // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
     std::vector<int> playerEffects;
+    // The class the window factory made for the minimap zoom window.
+    bool zoomWindowRegistered = false;
+    // Updates an open guild tab window got when the guild information changed.
+    int guildWindowUpdates = -1;
     // The quest catalogue: the host its scripts run in and the episodes of one list.
     const CLuaHost* questHost = nullptr;
     int questEpisodes = -1;
@@ -95,6 +104,13 @@ struct LoopView {
 LoopView g_loop;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
+
+// A window the main loop opens: it reports when its layout is stored and when it goes.
+class RecordedWindow : public UIWindow {
+public:
+    ~RecordedWindow() override { Call("window deleted"); }
+    void StoreInfo() override { Call("window layout stored"); }
+};
 
 // Runs a script through the Lua host's functions.
 void RunScript() {
@@ -121,6 +137,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.firstLoginState = g_firstLoginState;
     g_loop.account = g_cmdLineAccount;
     g_loop.weathers = g_Weather.mapWeathers;
+    g_loop.zoomWindowRegistered =
+        dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
+    g_windowMgr.AddWindow(new RecordedWindow());
+    if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+        g_guildInfoStore.SetMemberOnline(7, 1);
+        g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
+    }
     if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
         g_loop.questHost = quests->GetLuaHost();
         g_loop.questEpisodes = quests->GetEpisodeCount(6);
@@ -213,7 +236,6 @@ void InstallRecorders() {
     services.saveOptionInfo = [] { Call("save options"); };
     services.loadUIRectInfo = [] { Call("load layout"); };
     services.saveUIRectInfo = [] { Call("save layout"); };
-    services.deleteAllWindows = [] { Call("delete windows"); };
     services.freeCenterImage = [] { Call("free centre image"); };
 }
 
@@ -234,6 +256,7 @@ protected:
         ResetItemTextTables();
         g_forbiddenWordFilter.Reset();
         g_skinMgr.Reset();
+        ClearWindowClasses();
         g_Weather = CWeather();
         ResetStartupServices();
         InstallRecorders();
@@ -329,7 +352,11 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "load layout", "main loop", "free centre image",
-                                                 "delete windows", "save layout", "save options"}));
+                                                 "window layout stored", "window deleted", "save layout",
+                                                 "save options"}));
+    EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
+    EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
     EXPECT_EQ(g_loop.world, "login.rsw");
