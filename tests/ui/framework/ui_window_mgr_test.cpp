@@ -409,11 +409,23 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     EXPECT_EQ(told.b, 465);
 
     // The mail composer gives the pending items back; the reader only drops them.
-    g_gameState.m_pendingMailItems = {501, 502};
+    for (std::int32_t index : {1, 2}) {
+        SItemRecord attached;
+        attached.index = index;
+        attached.SetItemId(500 + index);
+        attached.count = index * 10;
+        g_gameState.PutPendingItem(attached);
+    }
     g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND));
-    EXPECT_EQ(g_gameState.m_returnedMailItems, (std::vector<int>{501, 502}));
-    EXPECT_TRUE(g_gameState.m_pendingMailItems.empty());
+    EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 10);
+    EXPECT_EQ(g_gameState.GetInventoryItem(2).count, 20);
+    EXPECT_EQ(g_gameState.CountPendingItems(), 0);
+    g_gameState.PutPendingItem(g_gameState.GetInventoryItem(1));
+    g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND);
+    EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND));
+    EXPECT_EQ(g_gameState.CountPendingItems(), 0);
+    EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 10) << "the reader gives nothing back";
 
     // The messenger tab closes the messenger and the drag window.
     UIWindow* messenger = g_windowMgr.MakeWindow(WID_MESSENGERGROUPWND);
