@@ -719,9 +719,7 @@ public:
     // The position of the message part of a chat command, or -1; code 0 for a line that is
     // no command, 3 for none.
     int ParseChatCommand(const char* text, int& code, std::string parts[3]) const;
-    // The short-cut slots' texts are m_shortCutTexts ("nothing", "#" and a skill, or an
-    // item); these are their levels and the bar row being loaded.
-    int m_shortCutLevels[kShortCutTextCount] = {};
+    // The bar row of short-cut slots being loaded.
     int m_shortCutRowLoading = 0;
     void ClearShortCutSlots();
     // "유저인터페이스\item\<resource name>.bmp" of the item id given as decimal text, with the
