@@ -1,27 +1,56 @@
 #include "modes/game_mode.h"
 
+#include "actors/player.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
+#include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/sound_mgr.h"
+#include "graphics/formats/3d_attr.h"
 #include "modes/mode_frame.h"
 #include "platform/win32/win_time.h"
 #include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
+#include "world/path_finder.h"
+#include "world/view.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 CGameMode::CGameMode() = default;
 
-CGameMode::~CGameMode() = default;
+CGameMode::~CGameMode() {
+    delete m_world;
+    delete m_view;
+}
 
 void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
     m_isFadeInPending = 1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
+    CopyWorldName(m_worldName, worldName);
+    m_world = new CWorld;
+    m_world->gameMode = this;
+    m_view = new CView;
+    m_view->world = m_world;
+    m_view->Reset();
+    m_isMapLoaded = m_world->LoadMap();
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
+    g_pathFinder.SetAttr(m_world->attr);
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
+    PlacePlayer();
+}
+
+void CGameMode::PlacePlayer() {
+    if (m_world->player == nullptr) {
+        return;
+    }
+    C3dVector& pos = m_world->player->m_pos;
+    CellToWorld(m_startCellX, m_startCellY, &pos.x, &pos.z);
+    pos.y = m_world->attr != nullptr ? m_world->attr->GetHeight(pos.x, pos.z) : 0.0f;
+    m_view->at = m_view->destAt = pos;
+    m_view->UpdateMatrices();
 }
 
 int CGameMode::Run() {
@@ -34,11 +63,26 @@ int CGameMode::Run() {
     return 1;
 }
 
+int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
+    if (message == MM_GET_MAP_NAME) {
+        if (a == 0) {
+            return 0;
+        }
+        CopyWorldName(*reinterpret_cast<char(*)[40]>(a), m_worldName);
+        return 1;
+    }
+    return CMode::SendMsg(message, a, b, c, d);
+}
+
 void CGameMode::OnUpdate() {
     BeginModeFrame();
-    const DWORD ticks = GetElapsedFrames();
-    for (DWORD i = 0; i < ticks; ++i) {
+    m_elapsedTicks = GetElapsedFrames();
+    for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
+    }
+    if (m_elapsedTicks == 0) {
+        m_world->OnProcess();
+        m_view->OnProcess();
     }
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();
@@ -48,6 +92,7 @@ void CGameMode::OnUpdate() {
         // The objects drawn this frame fill the tree again.
         m_pickedEntry = nullptr;
         g_actorPickNode.Clear();
+        m_view->Render();
         DrawBattleModeIcon();
         RenderModeFrame(*this);
         m_pickedEntry =
@@ -57,9 +102,11 @@ void CGameMode::OnUpdate() {
 
 void CGameMode::ProcessTick() {
     ++m_ticksRun;
-    if (m_ground != nullptr) {
-        m_ground->UpdateWater();
+    m_world->OnProcess();
+    if (C3dGround15* ground = GetGround()) {
+        ground->UpdateWater();
     }
+    m_view->OnProcess();
 }
 
 void CGameMode::OnExit() {
@@ -67,6 +114,41 @@ void CGameMode::OnExit() {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
-    m_ground = nullptr;
+    if (m_world != nullptr) {
+        m_world->OnExit();
+        delete m_world;
+        m_world = nullptr;
+    }
+    // The remembered weather effect went with the world's player.
+    g_Weather.ForgetEffect();
+    g_Weather.effectOwner = nullptr;
+    if (m_view != nullptr) {
+        m_view->OnExit();
+        delete m_view;
+        m_view = nullptr;
+    }
+    g_pathFinder.SetAttr(nullptr);
     g_actorPickNode.Clear();
+}
+
+CPlayer* CGameMode::GetPlayer() const { return m_world != nullptr ? m_world->player : nullptr; }
+
+C3dGround15* CGameMode::GetGround() const { return m_world != nullptr ? m_world->ground : nullptr; }
+
+void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
+    *x = 0.0f;
+    *z = 0.0f;
+    if (m_world != nullptr) {
+        m_world->CellToWorld(cellX, cellY, x, z);
+    }
+    const float half = static_cast<float>(CWorld::kAttrCellSize) * 0.5f;
+    *x += half;
+    *z += half;
+}
+
+void CGameMode::SetMapBounds(int a, int b, int c, int d) {
+    m_mapBounds[0] = a;
+    m_mapBounds[1] = b;
+    m_mapBounds[2] = c;
+    m_mapBounds[3] = d;
 }

@@ -1,6 +1,9 @@
 #include "state/game_state.h"
 
+#include "app/mode_mgr.h"
+#include "modes/game_mode.h"
 #include "platform/win32/code_page.h"
+#include "world/world.h"
 
 CGameState g_gameState;
 
@@ -48,5 +51,14 @@ void CGameState::Reset() {
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_isMarkingActors = 0;
+    m_markedCellX = 0;
+    m_markedCellY = 0;
     m_achievements.clear();
+}
+
+CGameActor* CGameState::FindActor(int actorId) const {
+    const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
+    const CWorld* world = mode != nullptr ? mode->GetWorld() : nullptr;
+    return world != nullptr ? world->FindActor(actorId) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "gamedata/party_booking_list.h"
 #include "platform/win32/win_types.h"
 
+class CGameActor;
 class CLuaHost;
 
 // The player's progress on one achievement, as the achievement packets report it.
@@ -41,6 +42,9 @@ public:
     // A copy of the player's progress on the achievement; all zero when there is none.
     SAchievementState GetIdRecord(int achievementId) const;
 
+    // The actor of that id in the game mode's world, or null.
+    CGameActor* FindActor(int actorId) const;
+
     // Clears the options and the session values (tests).
     void Reset();
 
@@ -51,6 +55,10 @@ public:
     // The kind of the current game mode's world (1: two teams), set when the game mode builds it.
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
+    // On while the game marks target actors; the marked cell the camera draws.
+    int m_isMarkingActors = 0;
+    int m_markedCellX = 0;
+    int m_markedCellY = 0;
     // The two teams' scores; -1 (no score) until the server sends them.
     int TeamScoreA = -1;
     int TeamScoreB = -1;

@@ -44,6 +44,7 @@ int UIWindowMgr::SendMsg(int code, std::intptr_t a, std::intptr_t b, std::intptr
         m_chatLines.push_back({a != 0 ? reinterpret_cast<const char*>(a) : "", static_cast<DWORD>(b)});
         break;
     case UIMGR_SHOWCHAT: m_chatShown = true; break;
+    case UIMGR_LOADINGMSG: m_loadingSteps.push_back(static_cast<int>(a)); break;
     case UIMGR_SETCURSORTYPE: m_cursorType = static_cast<int>(a); break;
     case UIMGR_SETCURSORFRAME: m_cursorFrame = static_cast<int>(a); break;
     default: break;
@@ -221,4 +222,5 @@ void UIWindowMgr::Reset() {
     m_cursorType = 0;
     m_cursorFrame = 0;
     m_bitmapDraws = 0;
+    m_loadingSteps.clear();
 }

@@ -18,6 +18,7 @@ class CWebBrowser;
 enum {
     UIMGR_ADDCHATLINE = 1,
     UIMGR_SHOWCHAT = 3,
+    UIMGR_LOADINGMSG = 4, // a: the loading bar's step, 0 to 100
     UIMGR_SETCURSORTYPE = 15,
     UIMGR_SETCURSORFRAME = 16,
 };
@@ -101,6 +102,8 @@ public:
     std::string m_chatInput;
     bool m_chatShown = false;
     int m_cursorType = 0;
+    // The loading bar's steps as they were sent.
+    std::vector<int> m_loadingSteps;
     int m_cursorFrame = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
