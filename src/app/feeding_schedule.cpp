@@ -15,9 +15,9 @@ constexpr DWORD kRed = 0x0000FF;
 
 // While the mail-compose or the trade window is open the player is told instead.
 void Feed(int mailMsg, int tradeMsg, int request) {
-    if (g_windowMgr.m_mailComposeWnd != nullptr) {
+    if (g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND) != nullptr) {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(mailMsg)), kRed, 0, 0);
-    } else if (g_windowMgr.m_tradeWnd != nullptr) {
+    } else if (g_windowMgr.GetWindow(WID_EXCHANGEWND) != nullptr) {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(tradeMsg)), kRed, 0, 0);
     } else if (CMode* gameMode = g_modeMgr.GetGameMode()) {
         gameMode->SendMsg(request, 1, 0, 0, 0);

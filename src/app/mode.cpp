@@ -55,7 +55,7 @@ int CMode::SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, s
 }
 
 void CMode::ApplyPendingState() {
-    if (g_windowMgr.m_modalMsgBox != nullptr || m_nextSubState == -1) {
+    if (g_windowMgr.GetModalWindow() != nullptr || m_nextSubState == -1) {
         return;
     }
     m_subState = m_nextSubState;

@@ -43,7 +43,8 @@ void CMode::FadeOut(int logo) {
     for (DWORD elapsed = timeGetTime() - g_fadeStart; elapsed < kFadeMs; elapsed = timeGetTime() - g_fadeStart) {
         FillRect2D(0, 0, width, height, elapsed << 24);
         if (logo != 0) {
-            g_windowMgr.DrawBitmap(width - 192, height - 122, CResMgr::GetInstance().GetAs<CBitmapRes>("tes_logo.bmp"));
+            g_windowMgr.DrawBitmapAt(width - 192, height - 122,
+                                     CResMgr::GetInstance().GetAs<CBitmapRes>("tes_logo.bmp"));
         }
         if (g_renderer->DrawFrame()) {
             g_renderer->Present(true);

@@ -39,19 +39,19 @@ void UpdateImeWindows() {
             const char* text = language->GetCandidateString(page.start + i);
             texts[i] = text != nullptr ? text : "";
         }
-        if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECANDIDATEWND)) {
+        if (UIWindow* window = g_windowMgr.MakeWindow(WID_CANDIDATEWND)) {
             window->SendMsg(nullptr, UIM_SETCANDIDATES, reinterpret_cast<std::intptr_t>(texts),
                             reinterpret_cast<std::intptr_t>(page.record), 0, 0);
         }
     } else {
-        g_windowMgr.DeleteWindow(WID_IMECANDIDATEWND);
+        g_windowMgr.DeleteWindow(WID_CANDIDATEWND);
     }
     if (language != nullptr && language->GetCompositionLength() != 0) {
-        if (UIWindow* window = g_windowMgr.MakeWindow(WID_IMECOMPOSITIONWND)) {
+        if (UIWindow* window = g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) {
             window->Invalidate();
         }
     } else {
-        g_windowMgr.DeleteWindow(WID_IMECOMPOSITIONWND);
+        g_windowMgr.DeleteWindow(WID_KEYSTROKEWND);
     }
 }
 

@@ -35,13 +35,13 @@ std::string FormatTime(std::uint32_t seconds) {
 }
 
 std::string FormatLevelRange(std::int32_t level) {
-    const std::int32_t high = std::min(level + 15, g_gameState.m_maxBaseLevel3rd);
+    const std::int32_t high = std::min(level + 15, g_gameState.m_externalSettings.baseLevel3rd);
     char text[32];
     std::snprintf(text, sizeof(text), "%02d~%02d", level, high);
     return text;
 }
 
-UIWindow* FindListWindowInManager() { return g_windowMgr.FindWindowById(CPartyBookingList::kSeekPartyListWindowId); }
+UIWindow* FindListWindowInManager() { return g_windowMgr.GetWindow(CPartyBookingList::kSeekPartyListWindowId); }
 
 SeekPartyListFinder g_findListWindow = FindListWindowInManager;
 

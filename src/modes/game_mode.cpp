@@ -1,6 +1,7 @@
 #include "modes/game_mode.h"
 
 #include "actors/player.h"
+#include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
@@ -9,6 +10,9 @@
 #include "graphics/formats/3d_attr.h"
 #include "modes/mode_frame.h"
 #include "platform/win32/win_time.h"
+#include "state/game_state.h"
+#include "state/game_state_links.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
 #include "world/path_finder.h"
@@ -16,9 +20,40 @@
 #include "world/weather.h"
 #include "world/world.h"
 
-CGameMode::CGameMode() = default;
+namespace {
+
+// The game state's questions about the world, answered from the mode's world.
+class CWorldLinks : public CGameStateLinks {
+public:
+    explicit CWorldLinks(const CGameMode& mode) : m_mode(mode) {}
+
+    CGameActor* FindActor(std::uint32_t id) override {
+        const CWorld* world = m_mode.GetWorld();
+        return world != nullptr ? world->FindActor(static_cast<int>(id)) : nullptr;
+    }
+    bool GetPlayerId(std::uint32_t& id) override {
+        const CPlayer* player = m_mode.GetPlayer();
+        if (player == nullptr) {
+            return false;
+        }
+        id = static_cast<std::uint32_t>(player->m_id);
+        return true;
+    }
+    int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
+    int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+
+private:
+    const CGameMode& m_mode;
+};
+
+} // namespace
+
+CGameMode::CGameMode() : m_links(std::make_unique<CWorldLinks>(*this)) {}
 
 CGameMode::~CGameMode() {
+    if (&GetGameStateLinks() == m_links.get()) {
+        SetGameStateLinks(nullptr);
+    }
     delete m_world;
     delete m_view;
 }
@@ -28,13 +63,18 @@ void CGameMode::OnInit(const char* worldName) {
     m_isFadeInPending = 1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
+    m_nameCardHolder.Clear();
     CopyWorldName(m_worldName, worldName);
     m_world = new CWorld;
     m_world->gameMode = this;
     m_view = new CView;
     m_view->world = m_world;
     m_view->Reset();
+    SetGameStateLinks(m_links.get());
+    // The loading window shows the bar while the near models are placed.
+    g_windowMgr.MakeWindow(WID_LOADINGWND);
     m_isMapLoaded = m_world->LoadMap();
+    g_windowMgr.DeleteWindow(WID_LOADINGWND);
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
     g_pathFinder.SetAttr(m_world->attr);
     g_Weather.ForgetEffect();
@@ -84,6 +124,13 @@ void CGameMode::OnUpdate() {
         m_world->OnProcess();
         m_view->OnProcess();
     }
+    if (m_loopCond != 0) {
+        // At most one request for a player name and one for a name card per frame.
+        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+            names->Update();
+        }
+        m_nameCardHolder.Update();
+    }
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->IsStreamDone();
     }
@@ -129,6 +176,9 @@ void CGameMode::OnExit() {
     }
     g_pathFinder.SetAttr(nullptr);
     g_actorPickNode.Clear();
+    if (&GetGameStateLinks() == m_links.get()) {
+        SetGameStateLinks(nullptr);
+    }
 }
 
 CPlayer* CGameMode::GetPlayer() const { return m_world != nullptr ? m_world->player : nullptr; }

@@ -2,9 +2,13 @@
 // world and the camera while it runs.
 #pragma once
 
+#include <memory>
+
+#include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
 class C3dGround15;
+class CGameStateLinks;
 class CPlayer;
 class CView;
 class CWorld;
@@ -59,6 +63,11 @@ public:
     int m_cursorCellY = 0;
     DWORD m_cursorCellColor = 0xFFFFFFFF;
     int m_isCursorCellHidden = 1;
+    // Set while the minimap zoom window is wanted: the basic information window reopens it.
+    int m_minimapZoomFlag = 0;
+
+    // The name cards of the actors on this map, emptied at every map entry.
+    CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
 
 private:
     // One logic tick of the world.
@@ -74,4 +83,7 @@ private:
     bool m_isMapLoaded = false;
     char m_worldName[40] = {};
     int m_mapBounds[4] = {};
+    CActorNameCardHolder m_nameCardHolder;
+    // What the game state asks of this mode's world, installed while the mode runs.
+    std::unique_ptr<CGameStateLinks> m_links;
 };

@@ -69,17 +69,19 @@ TEST_F(Balloon, ShownAgainWithin100MsItStaysAnd100MsAfterTheLastShowingItGoes) {
     Advance(1);
     mode.ExpireBalloonText();
     EXPECT_EQ(mode.m_balloon, nullptr);
+    EXPECT_TRUE(g_windowMgr.IsPendingDelete(first)) << "still drawn until the next input pass";
+    g_windowMgr.OnProcess();
     EXPECT_FALSE(g_windowMgr.IsInZList(first));
-    g_windowMgr.OnProcess(); // deleted later, by the manager
 }
 
-TEST_F(Balloon, HideRemovesAtOnceAndStampsTheTime) {
+TEST_F(Balloon, HideQueuesTheBalloonAtOnceAndStampsTheTime) {
     CMode mode;
     mode.ShowBalloonText("a", 0, 0, 0, 0);
     Advance(30);
     mode.HideBalloonText();
     EXPECT_EQ(mode.m_balloon, nullptr);
     EXPECT_EQ(mode.m_balloonTime, Now());
+    g_windowMgr.OnProcess(); // the input pass deletes the queued balloon
     EXPECT_TRUE(g_windowMgr.GetZList().empty());
 }
 

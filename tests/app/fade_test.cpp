@@ -12,9 +12,12 @@
 #include "app/bgm_ramp.h"
 #include "app/mode.h"
 #include "app/sound_mgr.h"
+#include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
+#include "image_writer.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
+#include "support/client_env.h"
 
 namespace {
 
@@ -83,6 +86,31 @@ TEST_F(Fade, FadeOutDarkensTheSavedPictureAndReturnsAfter255Ms) {
     EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
     EXPECT_LT(alphas.back(), 255u);
     EXPECT_TRUE(g_renderer->GetList(CRenderer::kScreen).empty());
+}
+
+TEST_F(Fade, FadeOutWithTheLogoDrawsItInEveryPassFromASurfaceThatLivesUntilTheFrameIsDrawn) {
+    testsupport::ClientEnv env;
+    env.WriteData("texture\\tes_logo.bmp", WriteBmp24(20, 10, std::vector<DWORD>(200, 0xFF336699)));
+    CResMgr::GetInstance().UnloadAll(); // earlier fades looked for the logo in vain
+    CSoundMgr::GetInstance()->SetStreamVolume(0);
+    s_step = 5;
+    CMode mode;
+    const int framesBefore = g_renderer->GetFrameCount();
+    ClearDeviceCalls();
+    mode.FadeOut(1);
+    const int presented = g_renderer->GetFrameCount() - framesBefore;
+    ASSERT_GT(presented, 0);
+    // Each pass: the black rectangle and the logo's one tile, at (W - 192, H - 122).
+    EXPECT_EQ(CountDeviceCalls(platform::d3d::RecordedCall::Kind::DrawPrimitive), 2 * presented);
+    int logos = 0;
+    for (const auto& call : DeviceCalls()) {
+        if (call.kind == platform::d3d::RecordedCall::Kind::DrawPrimitive) {
+            CScreenVertex v;
+            std::memcpy(&v, call.vertices.data(), sizeof(v));
+            logos += v.x == 608.0f && v.y == 478.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(logos, presented);
 }
 
 TEST_F(Fade, FadeOutWhenTheSceneFailsPresentsNothingButStillRestores) {

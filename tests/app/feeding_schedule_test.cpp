@@ -3,7 +3,6 @@
 #include "app/feeding_schedule.h"
 #include "app/mode.h"
 #include "schedule_test_support.h"
-#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
@@ -24,8 +23,6 @@ protected:
     }
     void TearDown() override {
         SetFeedingStateSource(nullptr);
-        g_windowMgr.m_mailComposeWnd = nullptr;
-        g_windowMgr.m_tradeWnd = nullptr;
         g_windowMgr.Reset();
     }
 
@@ -36,7 +33,6 @@ protected:
 
     testsupport::ClientEnv m_env;
     FakeWallClock m_clock{1700000000};
-    UIWindow m_window;
 };
 
 struct HungerCase {
@@ -102,11 +98,11 @@ TEST_F(Feeding, AnOpenMailOrTradeWindowGetsARedChatLineInsteadOfTheRequest) {
     CHomunSelfFeedingSchedule homun(0, 60, SCHEDULE_PERIODIC);
     CPetAutoFeedingSchedule pet(0, 60, SCHEDULE_PERIODIC);
 
-    g_windowMgr.m_mailComposeWnd = &m_window;
-    g_windowMgr.m_tradeWnd = &m_window;
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND), nullptr); // the mail-compose window
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_EXCHANGEWND), nullptr);     // the trade window
     EXPECT_TRUE(RunOnce(homun).empty());
     EXPECT_TRUE(RunOnce(pet).empty());
-    g_windowMgr.m_mailComposeWnd = nullptr;
+    ASSERT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND));
     EXPECT_TRUE(RunOnce(homun).empty());
     EXPECT_TRUE(RunOnce(pet).empty());
 

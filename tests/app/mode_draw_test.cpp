@@ -119,7 +119,7 @@ TEST_F(ModeDraw, CursorTypeOneShowsEachFrameFor96MsAndStaysOnTheLast) {
     SetCursorAction(1, 3);
     CMode mode;
     mode.SetCursor(1);
-    EXPECT_EQ(g_windowMgr.m_cursorType, 1);
+    EXPECT_EQ(mode.m_cursorType, 1);
     const struct {
         DWORD at;
         int frame;
@@ -129,7 +129,6 @@ TEST_F(ModeDraw, CursorTypeOneShowsEachFrameFor96MsAndStaysOnTheLast) {
         SetNow(start + c.at);
         mode.DrawCursor();
         EXPECT_EQ(mode.m_cursorFrame, c.frame) << "at " << c.at;
-        EXPECT_EQ(g_windowMgr.m_cursorFrame, c.frame);
     }
 }
 

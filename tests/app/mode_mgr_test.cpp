@@ -14,6 +14,7 @@
 #include "gamedata/guild_info_store.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
+#include "ui/framework/ui_messages.h"
 
 namespace {
 
@@ -138,11 +139,13 @@ TEST_F(ModeMgr, PendingSubStatesWaitForAModalBox) {
     g_onFrame = [](CMode& mode, int frame) {
         if (frame == 0) {
             mode.SetNextSubState(5);
-            g_windowMgr.m_modalMsgBox = reinterpret_cast<UIWindow*>(&mode); // any non-null box
+            // The box runs frames of the mode until it is answered.
+            EXPECT_EQ(g_windowMgr.ShowMessageBox("wait", 0, 0, 0, 0, "message", 280, 120, 0), CMD_OK);
         }
         if (frame == 1) {
+            mode.ApplyPendingState(); // what the loop would do: the open box holds it back
             EXPECT_EQ(mode.m_subState, 0);
-            g_windowMgr.m_modalMsgBox = nullptr;
+            g_windowMgr.SetModalResult(CMD_OK);
         }
         if (frame == 2) {
             EXPECT_EQ(mode.m_subState, 5);

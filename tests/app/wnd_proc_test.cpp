@@ -30,6 +30,8 @@
 #include "support/surface_pixels.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 
 namespace {
 
@@ -498,7 +500,24 @@ TEST(CandidatePageTest, ThePageIsTheBlockOfNineHoldingTheSelection) {
     }
 }
 
+// The candidate window of this test: it keeps what message 65 brings while it is valid.
+class CandidateRecorder : public UIWindow {
+public:
+    int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t b, std::intptr_t, std::intptr_t) override {
+        if (message == UIM_SETCANDIDATES) {
+            const auto* values = reinterpret_cast<const int*>(b);
+            record.assign(values, values + 4);
+            const auto* list = reinterpret_cast<const char* const*>(a);
+            texts.assign(list, list + values[3]);
+        }
+        return 0;
+    }
+    std::vector<int> record;
+    std::vector<std::string> texts;
+};
+
 TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
+    RegisterWindowClass("UICandidateWnd", [](int) -> UIWindow* { return new CandidateRecorder(); });
     LanguageScope scope;
     RecordingLanguage& language = scope.language;
     language.takesComposition = true;
@@ -507,17 +526,22 @@ TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
     language.CandidateBuffer.assign(256, 0);
     language.composition = 3;
     EXPECT_EQ(SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0), 77);
-    UIWindow* candidateWnd = g_windowMgr.FindWindowById(WID_IMECANDIDATEWND);
+    auto* candidateWnd = dynamic_cast<CandidateRecorder*>(g_windowMgr.GetWindow(WID_CANDIDATEWND));
     ASSERT_NE(candidateWnd, nullptr);
-    UIWindow* compositionWnd = g_windowMgr.FindWindowById(WID_IMECOMPOSITIONWND);
+    EXPECT_EQ(candidateWnd->record, (std::vector<int>{1, 2, 2, 3})) << "selection 10 on the second page of three texts";
+    EXPECT_EQ(candidateWnd->texts.size(), 3u);
+    UIWindow* compositionWnd = g_windowMgr.GetWindow(WID_KEYSTROKEWND);
     ASSERT_NE(compositionWnd, nullptr);
     EXPECT_TRUE(compositionWnd->IsInvalidated());
 
     language.CandidateCount = 0;
     language.composition = 0;
     SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0);
-    EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECANDIDATEWND), nullptr);
-    EXPECT_EQ(g_windowMgr.FindWindowById(WID_IMECOMPOSITIONWND), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_KEYSTROKEWND), nullptr);
+    g_windowMgr.OnProcess(); // the input pass deletes the closed windows
+    EXPECT_TRUE(g_windowMgr.GetZList().empty());
+    ClearWindowClasses();
 }
 
 TEST_F(WndProcTest, ProcessKeysGoToTheLanguageWithTheImeVirtualKey) {

@@ -74,7 +74,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         LoadMessages({});
-        g_gameState.m_maxBaseLevel3rd = 175;
+        g_gameState.m_externalSettings.baseLevel3rd = 175;
         g_windowMgr.Reset();
         m_host.Open();
         UseScript(kBookingScript);
@@ -84,7 +84,7 @@ protected:
         SetSeekPartyListFinder(nullptr);
         g_listWindow = nullptr;
         g_windowMgr.Reset();
-        g_gameState.m_maxBaseLevel3rd = 0;
+        g_gameState.m_externalSettings.baseLevel3rd = 0;
         if (m_savedZone) {
             setenv("TZ", m_savedZone->c_str(), 1);
         } else {

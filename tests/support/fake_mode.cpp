@@ -36,6 +36,12 @@ int FakeMode::Run() {
     return 1;
 }
 
+void FakeMode::OnUpdate() {
+    if (g_script.update) {
+        g_script.update(*this);
+    }
+}
+
 void FakeMode::OnInit(const char* worldName) { m_world = worldName != nullptr ? worldName : ""; }
 
 int FakeMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {

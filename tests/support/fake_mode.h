@@ -26,6 +26,8 @@ public:
     // switched modes.
     int Run() override;
     void OnInit(const char* worldName) override;
+    // One frame: the script's update, when it has one (modal loops run frames this way).
+    void OnUpdate() override;
     int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override;
 
     int Type() const { return m_type; }
@@ -46,6 +48,8 @@ private:
 struct FakeModeScript {
     std::function<void(FakeMode&)> body;
     std::function<void(FakeMode&, int frame)> frame;
+    // What one frame of the mode does when something runs it (a modal box's loop).
+    std::function<void(FakeMode&)> update;
     // Called when a mode is deleted, with what it recorded.
     std::function<void(const FakeMode&)> onDelete;
 };

@@ -6,7 +6,6 @@
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
 #include "modes/game_mode.h"
-#include "state/game_state.h"
 #include "support/map_generator.h"
 
 namespace worldtest {
@@ -38,12 +37,10 @@ void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* worl
     g_body = body;
     g_startX = startX;
     g_startY = startY;
-    g_gameState.Reset();
     g_modeMgr.Reset();
     g_modeMgr.SetModeFactory(MakeBodyMode);
     g_modeMgr.Run(MODE_GAME, worldName);
     g_modeMgr.Reset();
-    g_gameState.Reset();
     g_body = nullptr;
 }
 

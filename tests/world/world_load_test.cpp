@@ -19,7 +19,10 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 #include "world/3d_ground15.h"
 #include "world/3d_node.h"
 #include "world/model_fixture.h"
@@ -50,10 +53,26 @@ template <class T> std::vector<T*> ObjectsOf(const CWorld& world) {
     return found;
 }
 
+// The loading bar's steps, as the loading window received them.
+std::vector<std::intptr_t> g_loadingSteps;
+
+class LoadingBar : public UIWindow {
+public:
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override {
+        if (message == UIM_LOADINGTEXT) {
+            g_loadingSteps.push_back(a);
+        }
+        return UIWindow::SendMsg(sender, message, a, b, c, d);
+    }
+};
+
 class WorldLoad : public worldtest::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        g_loadingSteps.clear();
+        RegisterWindowClass("UILoadingWnd", [](int) -> UIWindow* { return new LoadingBar; });
         g_windowMgr.Reset();
         g_gameState.Reset();
         m_mode.m_startCellX = testmap::kStartX;
@@ -62,6 +81,7 @@ protected:
     void TearDown() override {
         m_mode.OnExit();
         g_windowMgr.Reset();
+        ClearWindowClasses();
         g_gameState.Reset();
         ModelTest::TearDown();
     }
@@ -89,8 +109,9 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
     EXPECT_FLOAT_EQ(world.ground->waterLevel, testmap::kWaterLevel);
     EXPECT_EQ(Names(world.models), (std::vector<std::string>{"crate01", "tower01", "tile01"}));
     EXPECT_EQ(world.firstPendingModel, 3);
-    // The bar moved once per model entry and ended at 100.
-    EXPECT_EQ(g_windowMgr.m_loadingSteps, (std::vector<int>{20, 40, 60, 80, 100}));
+    // The bar moved once per model entry and ended at 100; the loading window is closed.
+    EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_LOADINGWND), nullptr);
     // The bounds reach the game mode in the order it keeps them.
     const int* bounds = m_mode.GetMapBounds();
     EXPECT_EQ((std::vector<int>(bounds, bounds + 4)), (std::vector<int>{-200, 200, -200, 200}));
@@ -280,9 +301,15 @@ TEST_F(WorldLoad, LeavingWhileTheLoaderStillWorksWaitsForItAndDeletesWhatItMade)
         << "every crate the loader made is gone";
 }
 
-TEST_F(WorldLoad, TheGameStateFindsActorsInTheGameModesWorld) {
+TEST_F(WorldLoad, TheGameStateAsksTheGameModesWorldForActorsThePlayerAndItsFlags) {
     Write(MakeTestmap());
+    g_gameState.m_accountId = 2001;
     worldtest::RunInGameMode([](CGameMode& mode) {
+        EXPECT_TRUE(g_gameState.IsPlayerActorId(2001)) << "the world's player has the account id";
+        EXPECT_FALSE(g_gameState.IsPlayerActorId(2002));
+        mode.GetWorld()->mapKindFlag2 = 1;
+        EXPECT_EQ(g_gameState.GetWorldValue76(), 0);
+        EXPECT_EQ(g_gameState.GetWorldValue80(), 1);
         auto* actor = new CGameActor;
         actor->m_id = 77;
         mode.GetWorld()->objects.push_back(actor);
@@ -293,6 +320,7 @@ TEST_F(WorldLoad, TheGameStateFindsActorsInTheGameModesWorld) {
         EXPECT_EQ(mode.GetGround(), mode.GetWorld()->ground);
     });
     EXPECT_EQ(g_gameState.FindActor(77), nullptr) << "no game mode, no world";
+    EXPECT_FALSE(g_gameState.IsPlayerActorId(2001));
 }
 
 } // namespace

@@ -23,6 +23,8 @@ bool IsReplayPlayingBack() {
     return state >= kReplayStatePlaybackFirst && state <= kReplayStatePlaybackLast;
 }
 
+int GetReplayOptionByte(int index) { return g_link.optionByte ? g_link.optionByte(index) : 1; }
+
 bool WriteReplayUIRecord(const std::string& record, int stampKind) {
     if (!g_link.writeRecord || record.empty()) {
         return false;

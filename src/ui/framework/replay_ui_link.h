@@ -25,7 +25,15 @@ struct ReplayUILink {
     std::function<int()> state;
     // (record length, record bytes, stamp kind, extra milliseconds) -> written.
     std::function<bool(int, const BYTE*, int, int)> writeRecord;
+    // The replay's option byte n (0 to 29); bytes 0 to 7 are the playback display options.
+    std::function<int(int)> optionByte;
 };
+
+// Playback display options (option bytes) the window manager tests.
+constexpr int kReplayShowBasicInfo = 0;
+constexpr int kReplayShowFriends = 5;
+constexpr int kReplayShowChat = 6;
+constexpr int kReplayShowShortcut = 7;
 
 void SetReplayUILink(ReplayUILink link);
 const ReplayUILink& GetReplayUILink();
@@ -35,5 +43,7 @@ int GetReplayUIState();
 bool IsReplayRecording();
 // True while a replay is played back (states 6 to 8).
 bool IsReplayPlayingBack();
+// The replay's option byte n; 1 without a link or an option reader.
+int GetReplayOptionByte(int index);
 // Hands one record to the recorder; false without a link or for an empty record.
 bool WriteReplayUIRecord(const std::string& record, int stampKind);

@@ -42,6 +42,8 @@ UIWindow::UIWindow(int renderMode)
       m_renderMode(static_cast<BYTE>(renderMode)) {}
 
 UIWindow::~UIWindow() {
+    // Nothing of the manager may keep pointing at this window.
+    g_windowMgr.OnWindowDeleted(this);
     delete m_dc;
     m_dc = nullptr;
     DeleteChildren();

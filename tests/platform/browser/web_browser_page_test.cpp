@@ -16,6 +16,9 @@
 #include "platform/win32/win_pointer.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "support/client_env.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 
 #include <gtk/gtk.h>
@@ -132,6 +135,13 @@ TEST_F(WebBrowserPageTest, NewWindowLinkOpensASecondClientBrowserOfSeventyPercen
 }
 
 TEST_F(WebBrowserPageTest, SixthBrowserIsRefusedWithAMessage) {
+    testsupport::ClientEnv env;
+    std::string table;
+    for (int id = 0; id <= 1578; ++id) {
+        table += (id == 1578 ? "Too many browsers are open." : "") + std::string("#\r\n");
+    }
+    env.WriteData("msgStringTable.txt", table);
+    LoadMsgStringTable();
     std::vector<CWebBrowser*> browsers;
     for (int i = 0; i < 5; ++i) {
         CWebBrowser* browser = g_windowMgr.OpenWebBrowser(400, 300);
@@ -139,16 +149,18 @@ TEST_F(WebBrowserPageTest, SixthBrowserIsRefusedWithAMessage) {
         browsers.push_back(browser);
     }
     EXPECT_EQ(g_windowMgr.OpenWebBrowser(400, 300), nullptr);
-    EXPECT_TRUE(g_windowMgr.m_chatShown);
-    ASSERT_EQ(g_windowMgr.m_chatLines.size(), 1u);
-    EXPECT_EQ(g_windowMgr.m_chatLines[0].text, MsgStr(1578));
-    EXPECT_EQ(g_windowMgr.m_chatLines[0].colour, 255u);
+    // The chat window is shown and gets the line in red.
+    auto* chat = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->GetShow(), 1);
+    EXPECT_EQ(chat->TextsOf(UIM_ADDCHATLINE), (std::vector<std::string>{"Too many browsers are open."}));
+    EXPECT_EQ(chat->Messages().back().b, 255);
 
     // A page's own new window is refused the same way.
     ASSERT_TRUE(browsers[0]->Navigate(m_server.Url("/front").c_str()));
     ASSERT_TRUE(WaitForTitle(browsers[0], "Front page"));
     testsupport::RunScript(browsers[0]->GetHost()->NativeView(), "document.getElementById('more').click();");
-    ASSERT_TRUE(PumpBrowsersUntil([] { return g_windowMgr.m_chatLines.size() == 2; }));
+    ASSERT_TRUE(PumpBrowsersUntil([chat] { return chat->TextsOf(UIM_ADDCHATLINE).size() == 2; }));
     EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 5u);
 
     g_windowMgr.CloseWebBrowser(browsers[2]->GetHostWindow());

@@ -237,11 +237,13 @@ TEST_F(UIWindowTest, RemovingAChildWithDeleteForgetsItAndItsSubtreeInTheManagerA
     panel->AddChild(edit);
     top->AddChild(panel);
     g_windowMgr.SetFocus(edit);
-    g_windowMgr.m_modalMsgBox = panel;
+    g_windowMgr.SetCapture(panel);
+    g_windowMgr.SetHover(edit);
 
     top->RemoveChild(panel, true);
     EXPECT_EQ(g_windowMgr.GetFocus(), nullptr) << "no pointer into the deleted subtree survives";
-    EXPECT_EQ(g_windowMgr.m_modalMsgBox, nullptr);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_EQ(g_windowMgr.GetHover(), nullptr);
     EXPECT_TRUE(top->GetChildren().empty());
     g_windowMgr.OnProcess(); // the next pass deletes nothing twice
 

@@ -1,0 +1,3 @@
+#include "ui/framework/ui_frame_wnd.h"
+
+bool UIFrameWnd::IsFrameWnd() { return true; }

@@ -1,0 +1,425 @@
+// UIWindowMgr: closing windows by id, deleting them late, and deleting all of them.
+#include <algorithm>
+#include <vector>
+
+#include "app/mode.h"
+#include "app/mode_mgr.h"
+#include "net/tes_connection.h"
+#include "platform/io/byte_writer.h"
+#include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_hooks.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_factory_rows.h"
+
+namespace {
+
+// Game-mode messages sent around closing some windows.
+constexpr int kMsgShopClosing = 292;
+constexpr int kMsgParaShopClosing = 293;
+constexpr int kMsgPetEggListClosed = 146;
+constexpr int kCmdMailNoticeClosed = 275;
+constexpr int kMailNoticeValue = 465;
+constexpr int kMailComposeClosePacket = 0x0A03;
+// Not a window of the factory, but closed like the script-placed ones.
+constexpr int kUnnamedScriptSlot = 171;
+
+void SendToCurrentMode(int message, std::intptr_t a) {
+    if (CMode* mode = g_modeMgr.GetCurMode()) {
+        mode->SendMsg(message, a, 0, 0, 0);
+    }
+}
+
+} // namespace
+
+void UIWindowMgr::DestroyWindowLater(UIWindow* window) {
+    if (window == nullptr || IsPendingDelete(window)) {
+        return;
+    }
+    // Nothing finds the window by id any more; a new one of its id can be made at once.
+    ForgetPointers(window);
+    m_pendingDeletes.push_back(window);
+}
+
+void UIWindowMgr::DeletePendingWindows() {
+    if (m_modalDepth > 0) {
+        return;
+    }
+    while (!m_pendingDeletes.empty()) {
+        std::vector<UIWindow*> batch;
+        batch.swap(m_pendingDeletes);
+        for (UIWindow* window : batch) {
+            window->StoreInfo();
+            delete window;
+        }
+    }
+}
+
+void UIWindowMgr::OnProcess() { DeletePendingWindows(); }
+
+void UIWindowMgr::DeleteDedicated(int id, bool storeInfo, bool* result) {
+    UIWindow* window = Dedicated(id);
+    if (window == nullptr) {
+        *result = false;
+        return;
+    }
+    if (storeInfo) {
+        window->StoreInfo();
+    }
+    DestroyWindowLater(window);
+    Dedicated(id) = nullptr;
+    const WindowRow* row = FindWindowRow(id);
+    if (row != nullptr && row->reopen && row->rect != RECT_NONE) {
+        m_rectInfo[row->rect].show = 0;
+    }
+    *result = true;
+}
+
+void UIWindowMgr::CloseWithStoreInfo(int id, bool* result) {
+    UIWindow* window = GetWindow(id);
+    *result = window != nullptr;
+    if (window != nullptr) {
+        window->StoreInfo();
+        DestroyWindowLater(window);
+    }
+}
+
+bool UIWindowMgr::DeleteWindow(int id) {
+    if (UIWindow* window = GetWindow(id)) {
+        m_closedPositions[id] = {window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight()};
+    }
+    if (m_modal != nullptr) {
+        return false;
+    }
+    RecordReplayClose(id);
+    bool result = false;
+    switch (id) {
+    case WID_NEWCHATWND:
+        DeleteWindow(WID_COMBOBOXWND);
+        DeleteDedicated(id, false, &result);
+        m_chatShown = 0;
+        break;
+    case WID_EQUIPWND:
+        DeleteDedicated(id, false, &result);
+        g_gameState.m_savedItemSet = g_gameState.m_itemSet;
+        break;
+    case WID_ITEMPURCHASEWND:
+    case WID_ITEMSELLWND:
+    case WID_CHOOSESELLBUYWND:
+        SendToCurrentMode(kMsgShopClosing, 0);
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_PARAITEMPURCHASEWND:
+        SendToCurrentMode(kMsgParaShopClosing, 0);
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_PETEGGLISTWND:
+        DeleteDedicated(id, false, &result);
+        SendToCurrentMode(kMsgPetEggListClosed, -1);
+        break;
+    case WID_MESSENGERGROUPWND:
+        DeleteDedicated(id, false, &result);
+        DeleteWindow(WID_PARTYSETTINGWND);
+        DeleteWindow(WID_FRIENDOPTIONWND);
+        DestroyWindowLater(m_dragWindow);
+        m_dragWindow = nullptr;
+        break;
+    case WID_NEWSKILLLISTWND:
+        DeleteWindow(WID_SKILLDESCRIBEWND);
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_MERCHANTSHOPMAKEWND:
+        DeleteWindow(WID_MERCHANTMIRRORITEMWND);
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_SKILLDESCRIBEWND:
+        DeleteDedicated(id, false, &result);
+        m_skillDescShown = 0;
+        break;
+    case WID_GUILDWND:
+        for (int tab = WID_GUILDINFOMANAGEWND; tab <= WID_GUILDTOTALINFOWND; ++tab) {
+            result = DeleteWindow(tab) || result;
+        }
+        break;
+    case WID_GUILDINFOMANAGEWND:
+    case WID_GUILDMEMBERMANAGEWND:
+    case WID_GUILDPOSITIONMANAGEWND:
+    case WID_GUILDSKILLWND:
+    case WID_GUILDBANISHEDMEMBERWND:
+    case WID_GUILDNOTICEWND:
+    case WID_GUILDTOTALINFOWND:
+    case WID_SUBCHATHISWND:
+    case WID_SUBCHATHISWND2:
+    case WID_CLANINFOMANAGEWND: DeleteDedicated(id, true, &result); break;
+    case WID_MESSENGERTABWND:
+        if (UIWindow* messenger = GetWindow(WID_MESSENGERGROUPWND)) {
+            messenger->StoreInfo();
+            result = DeleteWindow(WID_MESSENGERGROUPWND);
+        }
+        DestroyWindowLater(m_dragWindow);
+        m_dragWindow = nullptr;
+        break;
+    case WID_MAKETARGETLISTWND:
+    case WID_MAKETARGETPROCESSWND:
+    case WID_MAKETARGETRESULTWND:
+    case WID_KEYSTROKEWND:
+    case WID_ITEMREPAIRWND:
+    case WID_WEAPONREFINEWND:
+        DeleteDedicated(id, false, &result);
+        result = false;
+        break;
+    case WID_MEMORIALDUNWND:
+        if (UIWindowHooks* hooks = HooksOf(Dedicated(id))) {
+            hooks->SaveOwnState();
+        }
+        DeleteDedicated(id, false, &result);
+        g_gameState.m_isMemorialDunWndOpen = 0;
+        break;
+    case WID_TSMAPWND:
+        DeleteDedicated(id, false, &result);
+        if (UIWindowHooks* navi = HooksOf(GetWindow(WID_NAVIGATIONV4WND))) {
+            navi->SetNaviEmbedded(false);
+            navi->RefreshNavi();
+        }
+        break;
+    case WID_ITEMSTORESUBWND:
+    case WID_ITEMSTORESUBWND2:
+    case WID_ITEMSTORESUBWND3:
+    case WID_ITEMSTORESUBWND4:
+    case WID_ITEMSTORESUBWND5:
+    case WID_ITEMSTORESUBWND6:
+    case WID_ITEMSTORESUBWND7:
+        DeleteDedicated(id, false, &result);
+        if (UIWindowHooks* store = HooksOf(GetWindow(WID_ITEMSTOREWND))) {
+            store->OnStoreSubWndClosed(id - WID_ITEMSTORESUBWND);
+        }
+        break;
+    case WID_HOTKEYWND:
+    case WID_SCRIPTSLOT158:
+    case WID_QUIKSLOTWND:
+    case WID_SCRIPTSLOT165:
+    case WID_SCRIPTSLOT166:
+    case WID_SCRIPTSLOT167:
+    case kUnnamedScriptSlot:
+    case WID_SERACHSTOREINFOWND:
+    case WID_BUTTONSOFBASICWND:
+    case WID_SCRIPTSLOT183:
+    case WID_SCRIPTSLOT191:
+        if (UIWindow* window = GetWindow(id)) {
+            DestroyWindowLater(window);
+            result = true;
+            if (id == WID_HOTKEYWND) {
+                Dedicated(id) = nullptr;
+            } else if (id == WID_SERACHSTOREINFOWND) {
+                g_gameState.m_isStoreSearchOpen = 0;
+            }
+        }
+        break;
+    case WID_SEEKPARTYWND:
+        DeleteDedicated(id, false, &result);
+        g_gameState.m_isPartyBookingOpen = 0;
+        break;
+    case WID_MERCHANTSHOPMAKEWND2:
+        DeleteWindow(WID_MERCHANTMIRRORITEMWND2);
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_PARTYSETTINGWND2: result = DeleteWindow(WID_PARTYSETTINGWND); break;
+    case WID_NAVIGATIONHELPWND:
+        if (auto found = m_windowMap.find(id); found != m_windowMap.end()) {
+            DestroyWindowLater(found->second);
+            result = true;
+        }
+        break;
+    case WID_TSDEXINBOXWND:
+        if (GetWindow(WID_OPENMAILBOXWND) != nullptr) {
+            DeleteWindow(WID_OPENMAILBOXWND);
+            if (UIWindow* menuIcon = GetWindow(WID_MENUICONWND)) {
+                menuIcon->SendMsg(nullptr, UIM_COMMAND, kCmdMailNoticeClosed, kMailNoticeValue, 0, 0);
+            }
+        }
+        DeleteDedicated(id, false, &result);
+        break;
+    case WID_TSDEXCOMPOSEWND: {
+        DeleteDedicated(id, false, &result);
+        CByteWriter packet;
+        packet.U16(kMailComposeClosePacket);
+        std::vector<std::uint8_t> bytes(packet.Data().begin(), packet.Data().end());
+        bytes.resize(static_cast<std::size_t>(std::max(2, CConnection::GetPacketSize(kMailComposeClosePacket))));
+        GetConnection().Send(static_cast<int>(bytes.size()), bytes.data());
+        g_gameState.ReturnPendingItems();
+        g_gameState.ClearPendingItems();
+        break;
+    }
+    case WID_TSDEXCONTENTSWND:
+        DeleteDedicated(id, false, &result);
+        g_gameState.ClearPendingItems();
+        break;
+    default:
+        if (DedicatedPointerSlot(id) >= 0) {
+            DeleteDedicated(id, false, &result);
+        } else if (UIWindow* window = GetWindow(id)) {
+            DestroyWindowLater(window);
+            result = true;
+        }
+        break;
+    }
+    m_windowMap.erase(id);
+    if (result) {
+        ForgetWindowId(id);
+    }
+    return result;
+}
+
+int UIWindowMgr::CloseWindowById(int id) {
+    constexpr int kNeverClosedId = 251;
+    return id == kNeverClosedId ? kNeverClosedId : (DeleteWindow(id) ? 1 : 0);
+}
+
+// ---- deleting everything ----
+
+void UIWindowMgr::DeleteAllWindows() {
+    if (m_modal != nullptr) {
+        m_modalResult = CMD_NO;
+    }
+    if (m_modalDepth > 0) {
+        // Inside a modal loop the callers up the stack still use their windows: the
+        // windows go when the loop has returned.
+        m_deferredDeleteAll = 1;
+        return;
+    }
+    DeleteAllNow();
+}
+
+void UIWindowMgr::DeleteAllWindowsKeepChat() {
+    if (m_modal != nullptr) {
+        m_modalResult = CMD_NO;
+    }
+    if (m_modalDepth > 0) {
+        if (m_deferredDeleteAll == 0) {
+            m_deferredDeleteAll = 2;
+        }
+        return;
+    }
+    DeleteAllKeepChatNow();
+}
+
+void UIWindowMgr::DeleteAllNow() {
+    std::vector<UIWindow*> windows = m_windowList;
+    for (UIWindow* pending : m_pendingDeletes) {
+        if (std::find(windows.begin(), windows.end(), pending) == windows.end()) {
+            windows.push_back(pending);
+        }
+    }
+    for (UIWindow* window : windows) {
+        window->StoreInfo();
+    }
+    for (UIWindow* window : windows) {
+        delete window;
+    }
+    CloseAllWebBrowsers();
+    m_windowList.clear();
+    m_pendingDeletes.clear();
+    m_snapRects.clear();
+    ResetWindowPointers();
+    m_miniPartyWindows.clear();
+}
+
+void UIWindowMgr::DeleteAllKeepChatNow() {
+    UIWindow* chat = Dedicated(WID_NEWCHATWND);
+    if (chat == nullptr) {
+        DeleteAllNow();
+        return;
+    }
+    // The chat window, its detached tabs and the three windows whose pointers are kept.
+    std::vector<std::pair<int, UIWindow*>> kept = {{WID_NEWCHATWND, chat}};
+    for (int id : {WID_SUBCHATHISWND, WID_SUBCHATHISWND2, WID_SUBCHATMINIWND}) {
+        if (UIWindow* window = Dedicated(id)) {
+            kept.emplace_back(id, window);
+        }
+    }
+    const std::map<int, UIWindow*> subChats = m_subChatWindows;
+    auto isKept = [&](UIWindow* window) {
+        return std::any_of(kept.begin(), kept.end(), [window](const auto& entry) { return entry.second == window; }) ||
+               std::any_of(subChats.begin(), subChats.end(),
+                           [window](const auto& entry) { return entry.second == window; });
+    };
+    std::vector<UIWindow*> doomed;
+    for (UIWindow* window : m_windowList) {
+        if (!isKept(window)) {
+            doomed.push_back(window);
+        }
+    }
+    for (UIWindow* window : doomed) {
+        if (window == Dedicated(WID_MEMORIALDUNWND) && g_gameState.m_isMemorialDunWndOpen != 0) {
+            g_gameState.m_memorialDunWndX = window->GetX();
+            g_gameState.m_memorialDunWndY = window->GetY();
+        }
+        window->StoreInfo();
+        delete window;
+    }
+    // Queued windows that were not listed go too; kept ones stay queued.
+    const std::vector<UIWindow*> queued = m_pendingDeletes;
+    for (UIWindow* window : queued) {
+        if (!isKept(window)) {
+            delete window;
+        }
+    }
+    for (auto it = m_snapRects.begin(); it != m_snapRects.end();) {
+        it = it->first == chat ? std::next(it) : m_snapRects.erase(it);
+    }
+    ResetWindowPointers();
+    for (const auto& [id, window] : kept) {
+        if (!IsPendingDelete(window)) {
+            Dedicated(id) = window;
+            m_windowMap[id] = window;
+        }
+    }
+    for (const auto& [index, window] : subChats) {
+        if (IsInZList(window)) {
+            m_subChatWindows[index] = window;
+        }
+    }
+    m_miniPartyWindows.clear();
+}
+
+void UIWindowMgr::RunDeleteAll(bool keepChat) {
+    UIWindow* chat = keepChat ? Dedicated(WID_NEWCHATWND) : nullptr;
+    std::vector<UIWindow*> spared;
+    if (chat != nullptr) {
+        spared.push_back(chat);
+        for (int id : {WID_SUBCHATHISWND, WID_SUBCHATHISWND2, WID_SUBCHATMINIWND}) {
+            if (UIWindow* window = Dedicated(id)) {
+                spared.push_back(window);
+            }
+        }
+        for (const auto& entry : m_subChatWindows) {
+            spared.push_back(entry.second);
+        }
+    }
+    std::vector<UIWindow*> windows = m_windowList;
+    for (UIWindow* window : windows) {
+        if (std::find(spared.begin(), spared.end(), window) == spared.end()) {
+            DestroyWindowLater(window);
+        }
+    }
+    CloseAllWebBrowsers();
+}
+
+void UIWindowMgr::ResetWindowPointers() {
+    m_windowMap.clear();
+    m_capture = nullptr;
+    m_focus = nullptr;
+    m_modal = nullptr;
+    m_hover = nullptr;
+    std::fill(std::begin(m_dedicated), std::end(m_dedicated), nullptr);
+    m_lastMsgBox = nullptr;
+    m_dragWindow = nullptr;
+    m_subChatWindows.clear();
+}
+
+void UIWindowMgr::HideChatWindow() {
+    if (UIWindow* chat = GetWindow(WID_NEWCHATWND)) {
+        chat->SetShow(0);
+    }
+}

@@ -1,0 +1,33 @@
+#include "ui/framework/window_class_registry.h"
+
+#include <map>
+
+#include "ui/framework/ui_placeholder_wnd.h"
+
+namespace {
+
+std::map<std::string, WindowClassMaker>& Classes() {
+    static std::map<std::string, WindowClassMaker> classes;
+    return classes;
+}
+
+} // namespace
+
+void RegisterWindowClass(const char* className, WindowClassMaker maker) {
+    if (className != nullptr && maker != nullptr) {
+        Classes()[className] = maker;
+    }
+}
+
+bool IsWindowClassRegistered(const std::string& className) { return Classes().count(className) != 0; }
+
+UIWindow* MakeWindowOfClass(const char* className, int argument) {
+    const std::string name = className != nullptr ? className : "";
+    auto found = Classes().find(name);
+    if (found != Classes().end()) {
+        return found->second(argument);
+    }
+    return new UIPlaceholderWnd(name, argument);
+}
+
+void ClearWindowClasses() { Classes().clear(); }

@@ -1,0 +1,20 @@
+#include "ui/framework/windows/framework_windows.h"
+
+#include "ui/framework/window_class_registry.h"
+#include "ui/framework/windows/small_frame_wnds.h"
+
+namespace {
+
+template <class T> UIWindow* Make(int) { return new T(); }
+
+} // namespace
+
+void RegisterFrameworkWindowClasses() {
+    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
+    RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
+    RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
+    RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
+    RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
+    RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
+}

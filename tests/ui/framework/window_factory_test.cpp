@@ -1,0 +1,487 @@
+// Every window id through the factory at 640 x 480 and 1024 x 768: the class (or its
+// placeholder), size and place of the id list, drawing inside the window's surface, a
+// garbage saved rectangle changing nothing, and a delete leaving no pointer behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/mouse.h"
+#include "graphics/dc_bitmap.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/window_factory_rows.h"
+#include "ui/framework/windows/small_frame_wnds.h"
+#include "window_mgr_fixture.h"
+
+namespace {
+
+using windowtest::WindowMgrTest;
+
+struct Screen {
+    int w, h;
+};
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.w << "x" << screen.h; }
+using SizeFn = std::function<SIZE(const Screen&)>;
+using PlaceFn = std::function<POINT(const Screen&, const SIZE&)>;
+
+SizeFn Sz(int w, int h) {
+    return [=](const Screen&) { return SIZE{w, h}; };
+}
+// The layouts of the id list, written again from the list.
+PlaceFn At(int x, int y) {
+    return [=](const Screen&, const SIZE&) { return POINT{x, y}; };
+}
+PlaceFn S(int x, int y, int d = 0) {
+    return [=](const Screen& s, const SIZE&) { return POINT{x + (s.w - 640) / 2, y * s.h / 480 - d}; };
+}
+PlaceFn C(int x, int y) {
+    return [=](const Screen& s, const SIZE&) { return POINT{x + (s.w - 640) / 2, y + (s.h - 480) / 2}; };
+}
+PlaceFn Centred(int dy = 0) {
+    return [=](const Screen& s, const SIZE& z) { return POINT{(s.w - z.cx) / 2, (s.h - z.cy) / 2 + dy}; };
+}
+PlaceFn P(std::function<POINT(const Screen&)> f) {
+    return [f](const Screen& s, const SIZE&) { return f(s); };
+}
+
+struct Expect {
+    int id;
+    const char* className;
+    SizeFn size;
+    PlaceFn place;
+};
+
+// The script-placed windows take the script's 280 x 34 at (512, 384) of 1024 x 768.
+const PlaceFn kScripted = P([](const Screen& s) { return POINT{s.w * 512 / 1024, s.h * 384 / 768}; });
+const SizeFn kScriptSize = Sz(280, 34);
+constexpr int kMouseX = 33;
+constexpr int kMouseY = 44;
+
+const std::vector<Expect>& Expectations() {
+    static const std::vector<Expect> rows = {
+        {0, "UIBasicInfoWnd", Sz(220, 55), At(0, 0)},
+        {1, "UINewChatWnd", Sz(600, 98), At(0, 0)},
+        {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
+        {3, "UILoginWnd", Sz(280, 120), S(185, 300)},
+        {4, "UIMakeCharWnd", Sz(150, 286), Centred()},
+        {6, "UIWaitWnd", Sz(280, 120), S(185, 300)},
+        {7, "UILoadingWnd", Sz(240, 15), P([](const Screen& s) {
+             return POINT{s.w / 2 - 100, s.h / 2 + 160};
+         })},
+        {8, "UIItemWnd", Sz(280, 120), At(0, 120)},
+        {9, "UIToolTipWnd", Sz(200, 120), S(185, 300)},
+        {10, "UIEquipWnd", Sz(280, 167), S(185, 300)},
+        {11, "UIStatusWnd", Sz(280, 120), S(185, 300)},
+        {12, "UIItemCollectionWnd", Sz(280, 120), S(185, 300)},
+        {13, "UIOptionWnd", Sz(250, 60), S(185, 300)},
+        {14, "UIMinimapZoomWnd", Sz(128, 140), P([](const Screen& s) {
+             return POINT{s.w - 145, 37};
+         })},
+        {15, "UIItemDropCntWnd", Sz(182, 46), S(200, 200)},
+        {16, "UISayDialogWnd", Sz(280, 180), S(200, 100)},
+        {17, "UIChooseWnd", Sz(280, 120), S(200, 300)},
+        {18, "UIMenuWnd", Sz(4, 4), S(200, 300)},
+        {19, "UIRestartWnd", Sz(280, 120), S(185, 300)},
+        {20, "UINoticeConfirmWnd", Sz(280, 120), S(185, 300)},
+        {21, "UINotifyLevelUpWnd", Sz(43, 43), P([](const Screen& s) {
+             return POINT{s.w - 43, s.h - 43};
+         })},
+        {22, "UIItemShopWnd", Sz(280, 120), At(0, 200)},
+        {23, "UIItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {24, "UIItemSellWnd", Sz(280, 120), At(300, 200)},
+        {25, "UIChooseSellBuyWnd", Sz(280, 120), S(185, 300)},
+        {26, "UIComboBoxWnd", Sz(16, 16), S(200, 300)},
+        {27, "UIChatRoomMakeWnd", Sz(280, 120), S(185, 300)},
+        {28, "UIChatRoomWnd", Sz(280, 120), S(200, 300)},
+        {29, "UIPasswordWnd", Sz(176, 46), S(200, 200)},
+        {30, "UIChatRoomChangeWnd", Sz(280, 120), S(185, 300)},
+        {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
+        {32, "UIExchangeAcceptWnd", Sz(280, 120), S(200, 200)},
+        {33, "UIItemStoreWnd", Sz(280, 330), S(200, 200)},
+        {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
+        {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
+        {36, "UIShortCutWnd", Sz(280, 34), S(200, 200)},
+        {37, "UINewSkillListWnd", Sz(560, 400), S(50, 50)},
+        {38, "UITipOfTheDayWnd", Sz(280, 180), S(200, 120)},
+        {39, "UIChooseWarpWnd", Sz(280, 120), S(200, 300)},
+        {40, "UIMerchantItemWnd", Sz(280, 120), S(200, 120)},
+        {41, "UIMerchantShopMakeWnd", Sz(320, 260), S(185, 200)},
+        {42, "UIMerchantMirrorItemWnd", Sz(280, 120), S(0, 120)},
+        {43, "UIMerchantItemShopWnd", Sz(280, 120), At(0, 200)},
+        {44, "UIMerchantItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {45, "UIMerchantItemMyShopWnd", Sz(280, 120), At(0, 200)},
+        {46, "UISkillDescribeWnd", Sz(280, 120), S(185, 300, 120)},
+        {47, "UICardItemIllustWnd", Sz(300, 417), S(0, 0)},
+        {48, "UIQuitWnd", Sz(280, 120), S(185, 300)},
+        {49, "UINotifyJobLevelUpWnd", Sz(43, 43), P([](const Screen& s) {
+             return POINT{0, s.h - 43};
+         })},
+        {50, "UIItemParamChangeDisplayWnd", Sz(280, 34), S(185, 300, 34)},
+        {51, "UICandidateWnd", Sz(292, 34), P([](const Screen& s) {
+             return POINT{s.w - 292, s.h - 34};
+         })},
+        {52, "UICompositionWnd", Sz(34, 34), At(0, 0)},
+        {53, "UIPartySettingWnd", Sz(280, 180), S(200, 120)},
+        {55, "UISkillNameChangeWnd", Sz(280, 48), C(185, 180)},
+        {56, "UINpcEditDialogWnd", Sz(176, 46), S(200, 200)},
+        {57, "UIDetailLevelWnd", Sz(260, 200), S(200, 200)},
+        {58, "UINotifyItemObtainWnd", Sz(180, 32), P([](const Screen& s) {
+             return POINT{220 + (s.w - 640) / 2, 75};
+         })},
+        // The guild window as a whole is its saved tab (0), placed by the guild entry's defaults.
+        {59, "UIGuildInfoManageWnd", Sz(400, 317), At(0, 34)},
+        {60, "UIGuildInfoManageWnd", Sz(400, 317), At(0, 147)},
+        {61, "UIGuildMemberManageWnd", Sz(400, 317), At(0, 147)},
+        {62, "UIGuildPositionManageWnd", Sz(400, 317), At(0, 147)},
+        {63, "UIGuildSkillWnd", Sz(400, 317), At(0, 147)},
+        {64, "UIGuildBanishedMemberWnd", Sz(400, 317), At(0, 147)},
+        {65, "UIGuildNoticeWnd", Sz(400, 317), At(0, 147)},
+        {66, "UIGuildTotalInfoWnd", Sz(400, 317), At(0, 147)},
+        {68, "UIFriendOptionWnd", Sz(280, 90), S(200, 120)},
+        {69, nullptr, nullptr, nullptr},
+        {70, "UIJoinGuildAcceptWnd", Sz(280, 120), S(200, 200)},
+        {72, "UIAllyGuildAcceptWnd", Sz(280, 120), S(200, 200)},
+        {73, "UIItemIdentifyWnd", Sz(200, 200), S(200, 200)},
+        {74, "UIItemCompositionWnd", Sz(200, 200), S(200, 200)},
+        {75, "UIGuildLeaveReasonDescWnd", Sz(280, 80), S(200, 120)},
+        {76, "UIGuildBanReasonDescWnd", Sz(280, 80), S(200, 120)},
+        {77, "UIMonsterInfoWnd", Sz(400, 200), At(0, 0)},
+        {78, "UIIllustWnd", Sz(4, 4), S(200, 120)},
+        {79, "UIMakeTargetListWnd", Sz(280, 150), S(185, 300, 60)},
+        {80, "UIMakeTargetProcessWnd", Sz(280, 150), S(185, 300, 60)},
+        {81, "UIMakeTargetResultWnd", Sz(280, 120), S(185, 300, 60)},
+        {82, "UICombinedCardItemCollectionWnd", Sz(280, 120), S(185, 300)},
+        {84, "UITalkboxTrapInputWnd", Sz(280, 120), S(185, 300, 60)},
+        {85, "UIKeyStrokeWnd", Sz(60, 18), S(185, 300, 60)},
+        {86, "UIEmotionWnd", Sz(375, 260), S(185, 300, 60)},
+        {87, "UIEmotionListWnd", Sz(246, 330), S(185, 400, 60)},
+        {88, "UIPetInfoWnd", Sz(280, 160), S(185, 400, 60)},
+        {90, "UIPetEggListWnd", Sz(200, 200), S(200, 200)},
+        {91, "UIPetTamingDeceiveWnd", Sz(196, 256), P([](const Screen& s) {
+             return POINT{s.w / 2 - 98, s.h / 2 - 128};
+         })},
+        {93, "UINoticeWnd", Sz(600, 400), C(33, 40)},
+        {94, "UIMakingArrowListWnd", Sz(200, 200), S(200, 200)},
+        {95, "UISelectCartWnd", Sz(385, 98), S(200, 200)},
+        {99, "UISpellListWnd", Sz(200, 200), S(200, 200)},
+        {100, "UINpcTextEditDialogWnd", Sz(346, 46), S(200, 200)},
+        {101, "UIGraffiStrboxWnd", Sz(280, 120), S(185, 300, 60)},
+        {103, "UIProhibitListWnd", Sz(500, 400), S(100, 100)},
+        {104, "UICoupleAcceptWnd", Sz(280, 120), S(200, 200)},
+        {105, "UIBabyAcceptWnd", Sz(280, 120), S(200, 200)},
+        {106, "UIBookWnd", Sz(600, 420), S(0, 0)},
+        {107, "UIItemRepairWnd", Sz(280, 150), S(185, 300, 60)},
+        {109, "UIJoinFriendAcceptWnd", Sz(280, 120), S(200, 200)},
+        {110, "UIBabyAcceptWnd2", Sz(280, 120), S(200, 200)},
+        {111, "UIWeaponRefineWnd", Sz(280, 150), S(185, 300, 60)},
+        {112, "UICommandListWnd", Sz(250, 200), S(400, 200)},
+        {113, "UIHomunInfoWnd", Sz(280, 208), S(185, 400, 60)},
+        {114, "UISkillListWnd", Sz(280, 120), S(200, 200)},
+        {115, "UIStorePasswordInputWnd", Sz(220, 170), nullptr}, // a random place, checked below
+        {116, "UIAutoMessageWnd", Sz(280, 48), C(185, 180)},
+        {119, "UIStarPlaceAcceptWnd", Sz(280, 120), S(200, 200)},
+        {125, "UIMerInfoWnd", Sz(280, 180), S(185, 400, 60)},
+        {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
+        {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
+        {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
+        {130, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
+        {131, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
+        {132, "UIBattleMsgOptionWnd", Sz(280, 200), S(400, 200)},
+        {133, "UISubChatMiniWnd", Sz(5, 5), At(0, 0)},
+        {134, "UIQuestWnd", Sz(600, 422), At(0, 120)},
+        {135, "UIQuestDetailWnd", Sz(350, 375), S(10, 50)},
+        {137, "UIMemorialDunWnd", Sz(200, 150), At(0, 310)},
+        {138, "UIYourItemWnd", Sz(280, 120), S(200, 200)},
+        {139, "UIEquipWnd", Sz(280, 167), S(185, 300)},
+        {140, "UITsMapWnd", [](const Screen& s) { return SIZE{s.w, s.h}; }, At(0, 0)},
+        {143, "UINotifyQuestWnd", Sz(43, 43), P([](const Screen& s) {
+             return POINT{s.w - 43, s.h - 43};
+         })},
+        {146, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {147, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {148, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {149, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {150, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {151, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {152, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
+        {153, "UIItemStoreFindWnd", Sz(140, 145), S(200, 200)},
+        {155, "UIEscOptionWnd", Sz(280, 143), S(185, 300)},
+        {156, "UIHotKeyWnd", kScriptSize, kScripted},
+        {157, "UIEntryQueueWnd", Sz(350, 350), At(0, 0)},
+        {158, nullptr, nullptr, nullptr},
+        {159, "UIQuikSlotWnd", kScriptSize, kScripted},
+        {160, "UIItemShopWnd2", Sz(280, 120), At(0, 200)},
+        {161, "UIItemSellWnd2", Sz(280, 120), At(300, 200)},
+        {163, "UIMixAcceptWnd", Sz(280, 120), S(200, 200)},
+        {164, "UISeekPartyWnd", Sz(152, 199), S(200, 200)},
+        {165, nullptr, nullptr, nullptr},
+        {166, nullptr, nullptr, nullptr},
+        {167, nullptr, nullptr, nullptr},
+        {168, "UISeekPartyMBWnd", Sz(360, 350), S(200, 200)},
+        {169, "UISeekPartyListWnd", Sz(550, 350), S(200, 200)},
+        {170, "UIJobListWnd", Sz(152, 199), S(200, 200)},
+        {173, "UIPartyBookingHelpWnd", Sz(320, 199), S(200, 200)},
+        {174, "UIMerchantShopMakeWnd", Sz(360, 289), S(185, 200)},
+        {175, "UIMerchantMirrorItemWnd", Sz(280, 120), S(0, 120)},
+        {176, "UIMerchantItemMyShopWnd", Sz(280, 120), At(0, 200)},
+        {177, "UIMerchantItemShopWnd", Sz(350, 120), At(0, 200)},
+        {178, "UIMerchantItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {179, "UIMerchantMirrorItemWnd", Sz(280, 120), At(300, 0)},
+        {181, "UISerachStoreInfoWnd", kScriptSize, kScripted},
+        {182, "UIButtonsOfBasicWnd", kScriptSize, kScripted},
+        {183, nullptr, nullptr, nullptr},
+        {184, "UInCashWnd", Sz(640, 512), S(0, 30)},
+        {186, "UISelectReplayDataWnd", Sz(280, 311), C(180, 80)},
+        {187, "UIReplayControlWnd", Sz(197, 138), P([](const Screen& s) {
+             return POINT{s.w - 197, s.h - 138};
+         })},
+        {190, "UInCash_CallWnd", Sz(51, 51), P([](const Screen& s) {
+             return POINT{s.w - 207, 16};
+         })},
+        {191, nullptr, nullptr, nullptr},
+        {196, "CUICollectionSystemWnd", Sz(196, 256), P([](const Screen& s) {
+             return POINT{s.w / 2 - 98, s.h / 2 - 128};
+         })},
+        {198, "UIReplayRECControlWnd", Sz(194, 34), C(259, 230)},
+        {201, "UIMonsterDisplayWnd", Sz(100, 150), S(0, 0)},
+        {203, "UINavigationV4Wnd", Sz(272, 338), At(0, 0)},
+        {204, "UIQuestDisplay", Sz(250, 400), P([](const Screen& s) {
+             return POINT{s.w - 320, 150};
+         })},
+        {205, "UINewQuestWnd", Sz(600, 422), At(0, 120)},
+        {206, "UInQuest_CallWnd", Sz(43, 43), P([](const Screen& s) {
+             return POINT{s.w - 187, 59};
+         })},
+        {207, "UIPartySettingWnd", Sz(130, 220), S(200, 120)},
+        {208, "UIPartyInvitationToWnd", Sz(150, 100), S(200, 120)},
+        // The entry queue windows lay themselves out; their placeholders stand centred at 280 x 120.
+        {209, "UIEntryQueueStandByWnd", Sz(280, 120), Centred()},
+        {210, "UIEntryQueueRequestWnd", Sz(280, 120), Centred()},
+        {211, "UIEntryQueueHelpWnd", Sz(100, 100), At(0, 0)},
+        {227, "CMergeItemWnd", Sz(1, 1), P([](const Screen& s) {
+             return POINT{s.w / 2, s.h / 2};
+         })},
+        {229, "UINavigationHelpWnd", Sz(310, 200), At(100, 100)},
+        {237, "UIClanInfoManageWnd", Sz(400, 317), At(0, 147)},
+        {253, "UIGuild_Storage_Log", Sz(400, 250), P([](const Screen& s) {
+             return POINT{int(s.w * 0.5 - 300), int(s.h * 0.5 - 225)};
+         })},
+        {254, "UIParaItemShopWnd", Sz(280, 120), At(0, 200)},
+        {255, "UIParaItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {256, "UIParaResultWnd", Sz(280, 120), At(300, 200)},
+        {257, "UIMerchantItemLogWnd", Sz(450, 152), At(0, 200)},
+        {258, "UIMerchantItemLogWnd", Sz(450, 152), At(0, 200)},
+        {260, "UIComboBoxIDWnd", Sz(16, 16), S(200, 300)},
+        {261, "UIPetEvolutionWnd", Sz(290, 400), Centred()},
+        {262, "UIOpenMailBoxWnd", Sz(43, 43), P([](const Screen& s) {
+             return POINT{s.w - 238, 16};
+         })},
+        {263, "UITsdexInboxWnd", Sz(309, 416), S(100, 100)},
+        {264, "UITsdexComposeWnd", Sz(300, 400), S(120, 120)},
+        {265, "UITsdexContentsWnd", Sz(300, 400), S(120, 120)},
+        {270, "UIAchievementWnd", Sz(750, 468), Centred()},
+        {271, "UIAchTracingWnd", Sz(300, 150), P([](const Screen& s) {
+             return POINT{s.w - 350, (s.h - 150) / 2};
+         })},
+        // The minimap's record starts at (W - 536, 190), 516 x 559; it is taken when it fits.
+        {273, "UIMiniMapWnd", Sz(516, 559), P([](const Screen& s) {
+             return s.h >= 190 + 559 ? POINT{s.w - 536, 190} : POINT{0, 0};
+         })},
+        {274, "UIEditctrlWnd", Sz(250, 42), At(kMouseX, kMouseY)},
+        {277, "UINewSelectCharWnd", Sz(576, 358), Centred()},
+        {278, "UINewMakeCharWnd", Sz(576, 358), Centred(-70)},
+        {291, "UITransMenuWnd", Sz(30, 40), At(0, 0)},
+        {293, "UIRenderTargetWnd", [](const Screen& s) { return SIZE{int(s.w * 0.25), int(s.h * 0.25)}; }, At(0, 0)},
+        {294, "UIPreviewEquipWnd", Sz(280, 260), P([](const Screen& s) {
+             return POINT{s.w - 280, s.h - 260};
+         })},
+        {295, "UIRefiningWnd", Sz(264, 346), P([](const Screen& s) {
+             return POINT{int((s.w - 264) * 0.5), int((s.h - 346) * 0.5)};
+         })},
+        // Without a navigation window the route windows place themselves from (200, 200).
+        {306, "UINavigationroadiconWnd", Sz(158, 102), At(313, 411)},
+        {307, "UIMenuIconWnd", Sz(220, 197), At(0, 225)},
+        {314, "UINavigationRuideWnd", Sz(150, 338), At(472, 200)},
+        {328, "UICheckAttendanceWnd", Sz(488, 413), P([](const Screen& s) {
+             return POINT{int((s.w - 488) * 0.5), int((s.h - 413) * 0.5)};
+         })},
+        {333, "UINoteWnd", Sz(358, 275), P([](const Screen& s) {
+             return POINT{int((s.w - 358) * 0.5), int((s.h - 275) * 0.5)};
+         })},
+    };
+    return rows;
+}
+
+const Expect* ExpectationOf(int id) {
+    for (const Expect& e : Expectations()) {
+        if (e.id == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The classes the framework registers, by the name the id list gives.
+bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
+    static const std::map<std::string, std::function<bool(UIWindow*)>> checks = {
+        {"UIEmotionWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionWnd*>(w) != nullptr; }},
+        {"UIMinimapZoomWnd", [](UIWindow* w) { return dynamic_cast<UIMinimapZoomWnd*>(w) != nullptr; }},
+        {"UINotifyLevelUpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); }},
+        {"UINotifyJobLevelUpWnd", [](UIWindow* w) { return dynamic_cast<UINotifyJobLevelUpWnd*>(w) != nullptr; }},
+        {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
+        {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
+        {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
+    };
+    auto found = checks.find(name);
+    return found != checks.end() && found->second(window);
+}
+
+class WindowFactoryTest : public WindowMgrTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        WindowMgrTest::SetUp();
+        SetScreen(GetParam().w, GetParam().h);
+        UseScript("function GetWindowInfo(id) return 280, 34, 512, 384 end");
+    }
+
+    // What the conditional rows wait for: a vending map, companions, a memorial dungeon.
+    void PrepareWorld() {
+        SetScreen(GetParam().w, GetParam().h);
+        g_gameState.m_petId = 7;
+        g_gameState.m_homunId = 8;
+        g_gameState.m_mercId = 9;
+        g_gameState.m_memorialDunName = "Sunken Hall";
+        g_gameState.m_curMapId = 12;
+        if (CMapPropertyMgr::GetInstance() == nullptr) {
+            CMapPropertyMgr::CreateInstance();
+        }
+        CMapPropertyMgr::GetInstance()->SetProperty(12, 40, 1);
+        g_mouse.Reset();
+        g_mouse.SetX(kMouseX);
+        g_mouse.SetY(kMouseY);
+    }
+
+    // Every saved rectangle, closed-window place and saved dungeon place off any screen.
+    static void SpoilSavedPlaces() {
+        UIRectInfo& info = g_windowMgr.GetRectInfo();
+        for (UIWindowRect& rect : info.rects) {
+            rect = UIWindowRect{};
+            rect.x = 50000;
+            rect.y = -40000;
+            rect.w = 1 << 30;
+            rect.h = -7;
+        }
+        for (int id = 0; id <= kMaxWindowId; ++id) {
+            g_windowMgr.SetClosedWindowPosition(id, {-9000, 77777, 5, 5});
+        }
+        g_gameState.m_memorialDunWndX = 90000;
+        g_gameState.m_memorialDunWndY = 90000;
+    }
+
+    void CheckId(int id, bool spoiled) {
+        const Expect* expect = ExpectationOf(id);
+        UIWindow* window = g_windowMgr.MakeWindow(id);
+        if (expect == nullptr || expect->className == nullptr) {
+            EXPECT_EQ(window, nullptr) << "id " << id << " makes no window";
+            return;
+        }
+        ASSERT_NE(window, nullptr) << "id " << id;
+        EXPECT_EQ(window->GetId(), id);
+        EXPECT_EQ(g_windowMgr.GetWindow(id), window) << id;
+        EXPECT_TRUE(g_windowMgr.IsInZList(window)) << id;
+        if (IsWindowClassRegistered(expect->className)) {
+            EXPECT_TRUE(IsOfRegisteredClass(window, expect->className)) << id << " " << expect->className;
+        } else {
+            UIPlaceholderWnd* placeholder = Placeholder(window);
+            ASSERT_NE(placeholder, nullptr) << id;
+            EXPECT_EQ(placeholder->GetClassName(), expect->className) << id;
+        }
+        const Screen screen = GetParam();
+        const SIZE size = expect->size(screen);
+        EXPECT_EQ(window->GetWidth(), size.cx) << "width of " << id;
+        EXPECT_EQ(window->GetHeight(), size.cy) << "height of " << id;
+        if (expect->place) {
+            const POINT place = expect->place(screen, size);
+            EXPECT_EQ(window->GetX(), place.x) << "x of " << id << (spoiled ? " with spoiled saved places" : "");
+            EXPECT_EQ(window->GetY(), place.y) << "y of " << id << (spoiled ? " with spoiled saved places" : "");
+        }
+        // The window draws into a surface of its own size.
+        ASSERT_NE(window->GetSurface(), nullptr) << id;
+        EXPECT_EQ(window->GetSurface()->GetWidth(), size.cx) << id;
+        EXPECT_EQ(window->GetSurface()->GetHeight(), size.cy) << id;
+        if (Placeholder(window) != nullptr) {
+            window->InvalidateAll();
+            window->UpdateSurface(1);
+            EXPECT_GT(CountDrawn(*window), 0) << id;
+            const RECT drawn = DrawnBounds(*window);
+            EXPECT_TRUE(drawn.left >= 0 && drawn.top >= 0 && drawn.right <= size.cx && drawn.bottom <= size.cy) << id;
+        }
+
+        // A delete leaves nothing pointing at the window once the input pass has run.
+        const int serial = window->GetSerial();
+        g_windowMgr.DeleteWindow(id);
+        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << "closed " << id;
+        g_windowMgr.OnProcess();
+        EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << "deleted " << id;
+        EXPECT_FALSE(g_windowMgr.HoldsReference(window)) << "forgotten " << id;
+    }
+};
+
+TEST_P(WindowFactoryTest, EveryIdMakesItsClassAtItsSizeAndPlaceAndLeavesNothingBehindWhenDeleted) {
+    for (int id = 0; id <= kMaxWindowId; ++id) {
+        g_windowMgr.Reset();
+        PrepareWorld();
+        CheckId(id, false);
+    }
+    EXPECT_EQ(g_windowMgr.MakeWindow(334), nullptr);
+    EXPECT_EQ(g_windowMgr.MakeWindow(WID_NONE), nullptr);
+    EXPECT_EQ(g_windowMgr.MakeWindow(-1), nullptr);
+}
+
+TEST_P(WindowFactoryTest, GarbageSavedPlacesLeaveEveryWindowWhereTheIdListPutsIt) {
+    for (int id = 0; id <= kMaxWindowId; ++id) {
+        g_windowMgr.Reset();
+        PrepareWorld();
+        SpoilSavedPlaces();
+        CheckId(id, true);
+    }
+}
+
+TEST_P(WindowFactoryTest, TheStoragePasswordWindowStandsInsideItsRandomRange) {
+    PrepareWorld();
+    const Screen s = GetParam();
+    for (int i = 0; i < 50; ++i) {
+        UIWindow* window = g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND);
+        ASSERT_NE(window, nullptr);
+        EXPECT_GE(window->GetX(), 101 + (s.w - 640) / 2);
+        EXPECT_LE(window->GetX(), 399 + (s.w - 640) / 2);
+        EXPECT_GE(window->GetY(), 101 * s.h / 480);
+        EXPECT_LE(window->GetY(), 299 * s.h / 480);
+        g_windowMgr.DeleteWindow(WID_STOREPASSWORDINPUTWND);
+    }
+}
+
+TEST(WindowFactoryTable, HasOneRowPerNamedIdAndNoneForTheOthers) {
+    std::size_t count = 0;
+    const WindowRow* rows = GetWindowRows(&count);
+    EXPECT_EQ(count, 201u);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_NE(ExpectationOf(rows[i].id), nullptr) << "row " << rows[i].id << " is not in the id list";
+        EXPECT_EQ(FindWindowRow(rows[i].id), &rows[i]);
+        if (i > 0) {
+            EXPECT_LT(rows[i - 1].id, rows[i].id);
+        }
+    }
+    EXPECT_EQ(Expectations().size(), 201u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowFactoryTest, ::testing::Values(Screen{640, 480}, Screen{1024, 768}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+} // namespace
