@@ -280,6 +280,9 @@ public:
     bool CanOfferToActor(std::uint32_t actorId) const;
     // The actor of the server id in the game mode's world, or null.
     CGameActor* FindActor(std::uint32_t id) const;
+    // The file of a guild's emblem: the graffiti flag of the guild for a version of 0 or
+    // less, else the emblem written under the emblem folder's prefix.
+    std::string GetEmblemFileName(int guildId, int version) const;
     // The player's job as its mount and transformation bits show it.
     int GetDisplayJob() const;
 

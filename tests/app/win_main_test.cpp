@@ -53,6 +53,7 @@
 #include "support/lua_answer_script.h"
 #include "support/map_generator.h"
 #include "support/zip_fixture.h"
+#include "ui/controls/actor_overlay_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
@@ -92,6 +93,9 @@ struct LoopView {
     // The game mode's world: whether its map loaded, and the models placed at once.
     bool mapLoaded = false;
     std::size_t nearModels = 0;
+    // What the windows over actors learn through the link start-up installed.
+    bool overlayFindsPlayer = false;
+    bool overlaySeesEmblemFlag = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
     // Updates an open guild tab window got when the guild information changed.
@@ -196,6 +200,12 @@ public:
         g_loop.mapLoaded = IsMapLoaded();
         if (GetWorld() != nullptr) {
             g_loop.nearModels = GetWorld()->models.size();
+            GetWorld()->mapKindFlag2 = 1;
+        }
+        if (UIActorOverlayLink* link = GetActorOverlayLink()) {
+            ActorScreenPlace place;
+            g_loop.overlayFindsPlayer = link->FindActorPlace(g_gameState.m_accountId, true, place);
+            g_loop.overlaySeesEmblemFlag = link->GetMapKindFlag(1);
         }
         if (CPlayer* player = GetPlayer()) {
             for (const auto& effect : player->GetEffects()) {
@@ -499,6 +509,8 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_TRUE(g_loop.mapLoaded) << "the game mode's world loads the map";
     EXPECT_GT(g_loop.nearModels, 0u);
+    EXPECT_TRUE(g_loop.overlayFindsPlayer);
+    EXPECT_TRUE(g_loop.overlaySeesEmblemFlag);
     const std::vector<std::pair<std::string, std::string>> table = {
         {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
     EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";

@@ -28,6 +28,7 @@
 #include "world/model_fixture.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/world_overlay_link.h"
 
 namespace {
 
@@ -321,6 +322,41 @@ TEST_F(WorldLoad, TheGameStateAsksTheGameModesWorldForActorsThePlayerAndItsFlags
     });
     EXPECT_EQ(g_gameState.FindActor(77), nullptr) << "no game mode, no world";
     EXPECT_FALSE(g_gameState.IsPlayerActorId(2001));
+}
+
+TEST_F(WorldLoad, TheWindowsOverActorsFindTheirActorsAndTheMapFlagsInTheGameModesWorld) {
+    Write(MakeTestmap());
+    g_gameState.m_accountId = 2001;
+    UIActorOverlayLink& link = g_worldOverlayLink;
+    ActorScreenPlace place;
+    worldtest::RunInGameMode([&](CGameMode& mode) {
+        CWorld& world = *mode.GetWorld();
+        auto* actor = new CGameActor;
+        actor->m_id = 2001; // an actor that has the player's id is found only as an actor
+        actor->m_screenX = 120;
+        actor->m_screenY = 90;
+        actor->m_screenScale = 0.5f;
+        world.objects.push_back(actor);
+        world.actors.push_back(actor);
+        world.player->m_screenX = 320;
+        ASSERT_TRUE(link.FindActorPlace(2001, false, place));
+        EXPECT_EQ(place.x, 120);
+        EXPECT_EQ(place.y, 90);
+        EXPECT_FLOAT_EQ(place.scale, 0.5f);
+        ASSERT_TRUE(link.FindActorPlace(2001, true, place));
+        EXPECT_EQ(place.x, 320) << "the player for the player's own id";
+        EXPECT_FALSE(link.FindActorPlace(5, false, place));
+        world.mapKindFlag2 = 1;
+        world.mapKindFlag4 = 1;
+        EXPECT_EQ((std::vector<bool>{link.GetMapKindFlag(0), link.GetMapKindFlag(1), link.GetMapKindFlag(2),
+                                     link.GetMapKindFlag(3), link.GetMapKindFlag(4)}),
+                  (std::vector<bool>{false, true, false, true, false}));
+    });
+    EXPECT_FALSE(link.FindActorPlace(2001, true, place)) << "no game mode, no world";
+    EXPECT_FALSE(link.GetMapKindFlag(1));
+    g_gameState.m_emblemFolder = "_tmpEmblem\\emb";
+    EXPECT_EQ(link.GetEmblemFileName(12, 3), "_tmpEmblem\\emb_12_3.ebm");
+    EXPECT_EQ(link.GetEmblemFileName(12, 0), "..\\data\\texture\\effect\\flagGraffiti12.ebm");
 }
 
 } // namespace
