@@ -495,6 +495,9 @@ public:
     bool CanOfferToActor(std::uint32_t actorId) const;
     // The actor of the server id in the game mode's world, or null.
     CGameActor* FindActor(std::uint32_t id) const;
+    // The file of a guild's emblem: the graffiti flag of the guild for a version of 0 or
+    // less, else the emblem written under the emblem folder's prefix.
+    std::string GetEmblemFileName(int guildId, int version) const;
     // The player's job as its mount and transformation bits show it.
     int GetDisplayJob() const;
 
@@ -668,6 +671,10 @@ public:
     int m_savedItemSet = 0;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
+    // On while the game marks target actors; the marked cell the camera draws.
+    int m_isMarkingActors = 0;
+    int m_markedCellX = 0;
+    int m_markedCellY = 0;
     int TeamScoreA = -1;
     int TeamScoreB = -1;
     // The one party booking list.
