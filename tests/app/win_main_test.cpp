@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/able_to_make_effect.h"
+#include "actors/player.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -29,10 +29,10 @@
 #include "gamedata/achievement_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
 #include "gamedata/forbidden_word_filter.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/item_info_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "gamedata/pet_evolution_mgr.h"
-#include "gamedata/guild_info_store.h"
 #include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
@@ -51,7 +51,9 @@
 #include "support/client_env.h"
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
+#include "support/map_generator.h"
 #include "support/zip_fixture.h"
+#include "ui/controls/actor_overlay_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
@@ -64,6 +66,7 @@
 #include "ui/framework/windows/small_frame_wnds.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
@@ -87,10 +90,19 @@ struct LoopView {
     // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
     std::vector<int> playerEffects;
+    // The game mode's world: whether its map loaded, and the models placed at once.
+    bool mapLoaded = false;
+    std::size_t nearModels = 0;
+    // What the windows over actors learn through the link start-up installed.
+    bool overlayFindsPlayer = false;
+    bool overlaySeesEmblemFlag = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
     // Updates an open guild tab window got when the guild information changed.
     int guildWindowUpdates = -1;
+    // The chat height the saved layout gave, and whether a centre image could be set.
+    int chatHeight = 0;
+    bool centreImage = false;
     // The quest catalogue: the host its scripts run in and the episodes of one list.
     const CLuaHost* questHost = nullptr;
     int questEpisodes = -1;
@@ -113,7 +125,9 @@ void Call(const char* name) { g_calls.emplace_back(name); }
 // A window the main loop opens: it reports when its layout is stored and when it goes.
 class RecordedWindow : public UIWindow {
 public:
-    ~RecordedWindow() override { Call("window deleted"); }
+    ~RecordedWindow() override {
+        Call(g_windowMgr.GetCenterImage() == nullptr ? "window deleted" : "window deleted under the centre image");
+    }
     void StoreInfo() override { Call("window layout stored"); }
 };
 
@@ -149,6 +163,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
         dynamic_cast<UIKeyStrokeWnd*>(g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
+    g_loop.chatHeight = g_windowMgr.m_chatHeight;
+    static CBitmapRes centre;
+    centre.Create(8, 8);
+    g_windowMgr.SetCenterImage(&centre);
+    g_loop.centreImage = g_windowMgr.GetCenterImage() != nullptr;
     if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
         g_guildInfoStore.SetMemberOnline(7, 1);
         g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
@@ -183,26 +202,26 @@ void UseLoopMode() {
     testsupport::UseFakeModes(script);
 }
 
-// The player of the game mode below: it records the effects launched on it.
-class EffectRecorder : public CAbleToMakeEffect {
-public:
-    CTesEffect* LaunchEffect(int effectId, float, float, float, float) override {
-        g_loop.playerEffects.push_back(effectId);
-        m_effects.push_back(std::make_unique<CTesEffect>());
-        return m_effects.back().get();
-    }
-    bool HasEffectObject(const CTesEffect*) const override { return true; }
-
-private:
-    std::vector<std::unique_ptr<CTesEffect>> m_effects;
-};
-EffectRecorder g_player;
-
-// The real game mode with a player in its world; it leaves after entering.
+// The real game mode; after entering it records the map it loaded and the effects
+// launched on the world's player, and leaves.
 class EnteringGameMode : public CGameMode {
 public:
-    EnteringGameMode() { SetPlayer(&g_player); }
     int Run() override {
+        g_loop.mapLoaded = IsMapLoaded();
+        if (GetWorld() != nullptr) {
+            g_loop.nearModels = GetWorld()->models.size();
+            GetWorld()->mapKindFlag2 = 1;
+        }
+        if (UIActorOverlayLink* link = GetActorOverlayLink()) {
+            ActorScreenPlace place;
+            g_loop.overlayFindsPlayer = link->FindActorPlace(g_gameState.m_accountId, true, place);
+            g_loop.overlaySeesEmblemFlag = link->GetMapKindFlag(1);
+        }
+        if (CPlayer* player = GetPlayer()) {
+            for (const auto& effect : player->GetEffects()) {
+                g_loop.playerEffects.push_back(effect->m_effectId);
+            }
+        }
         g_modeMgr.Quit();
         return 1;
     }
@@ -243,9 +262,6 @@ void InstallRecorders() {
     StartupServices& services = GetStartupServices();
     services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
     services.saveOptionInfo = [] { Call("save options"); };
-    services.loadUIRectInfo = [] { Call("load layout"); };
-    services.saveUIRectInfo = [] { Call("save layout"); };
-    services.freeCenterImage = [] { Call("free centre image"); };
 }
 
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
@@ -356,13 +372,33 @@ TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
 
 TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\UIRectInfo", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD savedHeight = 120;
+    RegSetValueExA(key, "M_CHATWNDHEIGHT", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&savedHeight), 4);
+    RegCloseKey(key);
     EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "load layout", "main loop", "free centre image",
-                                                 "window layout stored", "window deleted", "save layout",
-                                                 "save options"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "main loop", "window layout stored",
+                                                 "window deleted", "save options"}))
+        << "the centre image goes first, then every window, then the layout and the options are saved";
+    EXPECT_TRUE(g_loop.centreImage);
+    EXPECT_EQ(g_loop.chatHeight, 120) << "the saved layout was read before the main loop";
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\UIRectInfo", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    auto stored = [key](const char* name) {
+        DWORD value = 0xDEADBEEF;
+        DWORD size = sizeof(value);
+        RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        return value;
+    };
+    EXPECT_EQ(stored("M_CHATWNDHEIGHT"), 120u) << "the layout was written back at shut-down";
+    EXPECT_EQ(stored("M_ISDRAWCOMPASS"), 0u) << "a value missing from the saved layout";
+    RegCloseKey(key);
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
@@ -492,14 +528,22 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
     m_env.WriteData("etcinfo.txt", "weather#Xmas.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
                                    "weather#xmas.rsw#pokjuk#\r\n");
+    // The map entered: testmap under the name "xmas.rsw".
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+    }
     g_modeMgr.SetModeFactory(MakeEnteringModes);
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.mapLoaded) << "the game mode's world loads the map";
+    EXPECT_GT(g_loop.nearModels, 0u);
+    EXPECT_TRUE(g_loop.overlayFindsPlayer);
+    EXPECT_TRUE(g_loop.overlaySeesEmblemFlag);
     const std::vector<std::pair<std::string, std::string>> table = {
         {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
     EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";
     std::vector<int> effects = {162, 301};
     effects.insert(effects.end(), 160, 297);
-    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on entering the map";
+    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on the world's player";
 
     // The link went with the shut-down: reading the table again adds nothing.
     g_Weather = CWeather();
