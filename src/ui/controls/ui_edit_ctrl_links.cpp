@@ -8,6 +8,7 @@
 #include "locale/language.h"
 #include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -24,7 +25,7 @@ bool HoldsNaviTag(const std::string& text) {
 } // namespace
 
 std::string UIEditCtrl::MarkerOf(const std::string& linkCode) {
-    return "<" + EllipsizeTextW(editlink::FormatNaviLink(linkCode, false), m_w / 2) + ">";
+    return "<" + EllipsizeTextW(CTagMgr::FormatNaviLink(linkCode, false), m_w / 2) + ">";
 }
 
 // The marker rules apply everywhere while no mail is being written, and in the mail
@@ -88,7 +89,7 @@ void UIEditCtrl::InsertNaviLink(const char* text) {
     }
     SetText(next.c_str());
     MoveCaretToEnd();
-    UIWindow* button = editlink::MakeNaviLinkButton(marker, editlink::ExtractNaviLink(link));
+    UIWindow* button = editlink::MakeNaviLinkButton(marker, CTagMgr::ExtractNaviLink(link));
     AddChild(button);
     m_linkButtons.push_back(button);
 }

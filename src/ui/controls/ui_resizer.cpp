@@ -102,7 +102,7 @@ void UIResizer::OnLBtnUp(int, int) {
     if (m_parent != nullptr) {
         m_parent->OnMoved();
     }
-    g_windowMgr.SetCapture(nullptr);
+    g_windowMgr.ReleaseCapture();
 }
 
 void UIResizer::OnSetCursor(int x, int y) {

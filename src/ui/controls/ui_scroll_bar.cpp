@@ -227,7 +227,7 @@ void UIScrollBar::OnLBtnUp(int x, int y) {
         return;
     }
     if (g_windowMgr.GetCapture() == this) {
-        g_windowMgr.SetCapture(nullptr);
+        g_windowMgr.ReleaseCapture();
     }
 }
 

@@ -19,9 +19,12 @@
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
+#include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/framework/window_class_registry.h"
 
 namespace {
 
@@ -277,6 +280,50 @@ TEST_F(EditTest, TheCaretBlinksInHalfSeconds) {
     Draw(*m_edit);
     const int off = caretInk();
     EXPECT_GT(on, off);
+}
+
+// A chat window whose input line is an edit of the test.
+class ChatWindow : public UIFrameWnd, public UIWindowHooks {
+public:
+    UIWindow* GetChatInputLine() override { return line; }
+    UIWindow* line = nullptr;
+};
+
+// The chat window's input line shows no caret while the chat line is closed for typing.
+TEST_F(EditTest, TheChatLineShowsItsCaretOnlyWhileOpenForTyping) {
+    RegisterWindowClass("UINewChatWnd", [](int) -> UIWindow* { return new ChatWindow(); });
+    auto* chat = dynamic_cast<ChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    ASSERT_NE(chat, nullptr);
+    auto* line = new UIEditCtrl();
+    line->Create(200, 18);
+    chat->AddChild(line);
+    chat->line = line;
+    line->SetText("ab");
+    Focus(line);
+    Language().SetSelection(2, 2);
+    ASSERT_TRUE(g_windowMgr.IsChatInputFocused());
+    auto caretInk = [&] {
+        SetNow(1000);
+        Draw(*line);
+        int ink = 0;
+        const int x = 3 + Width("ab") - 2;
+        for (int y = 0; y < 18; ++y) {
+            for (int dx = 0; dx < 5; ++dx) {
+                ink += Rgb(PixelAt(*line, x + dx, y)) != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    g_windowMgr.SetChatInputActive(false);
+    EXPECT_FALSE(line->CanShowCaret());
+    const int closed = caretInk();
+    g_windowMgr.SetChatInputActive(true);
+    EXPECT_TRUE(line->CanShowCaret());
+    EXPECT_GT(caretInk(), closed);
+    // Any other edit shows it either way.
+    g_windowMgr.SetChatInputActive(false);
+    Focus(m_edit);
+    EXPECT_TRUE(m_edit->CanShowCaret());
 }
 
 TEST_F(EditTest, TheSelectionIsFilledAndTheLanguageMarkerShiftsIt) {
@@ -536,18 +583,11 @@ TEST_F(NaviLinkTest, ALongNameIsShortenedToHalfTheFieldAndKeepsItsButton) {
     EXPECT_EQ(m_edit->GetLinkText(), NaviLink(name, "0102"));
 }
 
-TEST(EditNaviLinkText, FormsOfALink) {
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "0a0b"), true), "<harbor 10,11>");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "0a0b"), false), "harbor 10,11");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "g8g8"), true), "<harbor>");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "g80b"), false), "harbor 1000,11");
-    EXPECT_EQ(editlink::FormatNaviLink("ab</NAVIL>", false), " 0,0") << "too short for coordinates";
-    EXPECT_EQ(editlink::DecodeBase62("0Z"), 61);
-    EXPECT_EQ(editlink::DecodeBase62("g8"), 1000);
-    EXPECT_EQ(editlink::ExtractNaviLink("see " + NaviLink("a", "0000") + " here"), NaviLink("a", "0000"));
-    EXPECT_EQ(editlink::ExtractNaviLink("see <NAVIL>a"), "<NAVIL>a");
-    EXPECT_EQ(editlink::ExtractNaviLink("plain"), "plain");
-    EXPECT_EQ(editlink::FormatNaviLink("<NAVIL>" + std::string(200, 'x') + "0000</NAVIL>", true).size(), 127u);
+TEST(EditNaviLinkText, ANewLinkPutsItsMarkerInPlaceOfItsCode) {
+    EXPECT_EQ(editlink::ReplaceNaviLink("go " + NaviLink("harbor", "0a0b") + " now", "<harbor 10,11>"),
+              "go <harbor 10,11> now");
+    EXPECT_EQ(editlink::ReplaceNaviLink("go <NAVIL>harbor", "<x>"), "go <NAVIL>harbor") << "no closing tag";
+    EXPECT_EQ(editlink::ReplaceNaviLink("plain", "<x>"), "plain");
 }
 
 } // namespace
