@@ -66,7 +66,7 @@ void UIBitmapButton2::OnDrop(int x, int y, const SDragInfo* drag) {
     m_parent->OnDrop(x, y, drag);
 }
 
-void UIBitmapButton2::ReleaseWith(int message, int x, int y, std::intptr_t a) {
+void UIBitmapButton::ReleaseWith(int message, int x, int y, std::intptr_t a) {
     if (m_disabled != 0 || !HoldsCapture()) {
         return;
     }

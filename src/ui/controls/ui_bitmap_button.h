@@ -3,6 +3,7 @@
 // of UIM_COMMAND and hands drops on to its window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/controls/ui_button.h"
@@ -34,6 +35,9 @@ protected:
     const std::string& NameForState() const;
     void DrawStateBitmap();
     void RedrawParentWhenAsked();
+    // The release of a press held by this button: state 1 and the message (a) to the
+    // parent inside, state 0 outside; then redraw and let the capture go.
+    void ReleaseWith(int message, int x, int y, std::intptr_t a);
 
     int m_largestWidth = 0;
     int m_largestHeight = 0;
@@ -50,8 +54,4 @@ public:
     void OnLBtnUp(int x, int y) override;
     void OnRBtnDown(int x, int y) override;
     void OnRBtnUp(int x, int y) override;
-
-protected:
-    // The release of a press: the message to the parent when it lands inside.
-    void ReleaseWith(int message, int x, int y, std::intptr_t a);
 };

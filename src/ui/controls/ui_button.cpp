@@ -93,7 +93,7 @@ void UIButton::OnLBtnDown(int, int) {
     Invalidate();
 }
 
-void UIButton::OnLBtnDblClk(int x, int y) { UIButton::OnLBtnDown(x, y); }
+void UIButton::OnLBtnDblClk(int x, int y) { OnLBtnDown(x, y); }
 
 void UIButton::OnMouseMove(int x, int y) {
     if (m_disabled != 0) {
