@@ -132,7 +132,7 @@ void UIButton::OnMouseHover(int x, int y) {
     if (m_disabled != 0) {
         return;
     }
-    UIButton::OnMouseMove(x, y);
+    OnMouseMove(x, y);
     ShowToolTipAt(*this, m_toolTip, 0, kToolTipOffsetY);
 }
 

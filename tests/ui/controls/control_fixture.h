@@ -12,6 +12,7 @@
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
 #include "locale/ui_path.h"
+#include "platform/win32/path_map.h"
 #include "support/ui_harness.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/skin_mgr.h"
@@ -48,6 +49,7 @@ protected:
     // Written over any copy read before: the cached bitmaps are dropped.
     void WriteUIBitmapPixels(const std::string& name, int width, int height, const std::vector<DWORD>& pixels) {
         WriteBitmap(UIName(name), width, height, pixels);
+        platform::ClearPathCache();
         CResMgr::GetInstance().UnloadType("bmp");
     }
     // The same with a first column of another colour, to find where each copy starts.
