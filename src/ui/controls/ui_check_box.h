@@ -8,6 +8,9 @@
 
 class UICheckBox : public UIWindow {
 public:
+    static constexpr int kDefaultLabelSize = 12;
+    static constexpr int kDefaultLabelColor = 0;
+
     UICheckBox();
     ~UICheckBox() override;
 
@@ -44,8 +47,8 @@ public:
 
     // Set by the window: an inactive box draws nothing and takes no clicks.
     int m_disabled = 0;
-    int m_labelColor = 0;
-    int m_labelSize = 12;
+    int m_labelColor = kDefaultLabelColor;
+    int m_labelSize = kDefaultLabelSize;
     // With m_notify set a click also sends UIM_CHECKBOX_NOTIFY with the notify id.
     int m_notifyId = -1;
     int m_notify = 0;
