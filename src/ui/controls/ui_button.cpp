@@ -58,6 +58,11 @@ void UIButton::SetToolTip(const char* text) {
 void UIButton::SetCaption(const char* text) { m_caption = text != nullptr ? text : ""; }
 
 void UIButton::SetEnabled(bool enable) {
+    // A disabled button ignores the release, so it must not keep a press's capture.
+    if (!enable && HoldsCapture()) {
+        ReleaseCapture();
+        m_state = STATE_NORMAL;
+    }
     m_disabled = enable ? 0 : 1;
     Invalidate();
     SetShow(enable ? 1 : 0);

@@ -305,6 +305,18 @@ TEST_F(ButtonTest, ADisabledButtonIsHiddenIgnoresTheMouseAndShowsTheArrow) {
     });
 }
 
+TEST_F(ButtonTest, DisablingAPressedButtonLetsTheCaptureGo) {
+    UIButton* button = MakeButton();
+    button->OnLBtnDown(5, 5);
+    ASSERT_EQ(g_windowMgr.GetCapture(), button);
+    button->SetEnabled(false);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << "else every later mouse event would go to a button that ignores it";
+    EXPECT_EQ(button->GetState(), 0);
+    button->SetEnabled(true);
+    button->OnLBtnUp(5, 5);
+    EXPECT_TRUE(m_parent.Messages().empty());
+}
+
 TEST_F(ButtonTest, TheDefaultLookDrawsTheSmallButtonBitmapOfTheStateOnlyWhenAsked) {
     WriteUIBitmap("sml_button_up.bmp", 40, 20, 0x0000FF);
     WriteUIBitmap("sml_button_act.bmp", 40, 20, 0x00FF00);
