@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "device_scope.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
@@ -15,34 +16,8 @@
 #include "graphics/texture.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"
-#include "platform/win32/message_box.h"
 
 namespace {
-
-// Starts the device (and its renderer) for one benchmark and shuts it down after.
-class DeviceScope {
-public:
-    DeviceScope(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
-        m_window = platform::d3d::DeviceWindow::Create(width, height);
-        m_ok = m_window != nullptr &&
-               g_3dDevice.Init(m_window->Handle(), nullptr, &IID_IDirect3DHALDevice, nullptr, 6) == 0 &&
-               g_3dDevice.CreateRenderer() != nullptr;
-    }
-    ~DeviceScope() {
-        g_3dDevice.DeleteRenderer(g_renderer);
-        g_3dDevice.Shutdown();
-        g_3dDevice.Reset();
-        ResetTextureFormats();
-        m_window.reset();
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    std::unique_ptr<platform::d3d::DeviceWindow> m_window;
-    bool m_ok = false;
-};
 
 void BM_PresentFrame(benchmark::State& state) {
     DeviceScope scope(640, 480);

@@ -1,20 +1,33 @@
 // World: actor path searches on testmap with the fixed pool, navigation routes over a
-// 400 x 400 grid with the grid-sized pool, and a frame of the pick tree.
+// 400 x 400 grid with the grid-sized pool, a frame of the pick tree, and the ground:
+// building a 300 x 300 ground and drawing 4,000 of its cells.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "device_scope.h"
+#include "foundation/3d_matrix.h"
+#include "foundation/trig_tables.h"
 #include "graphics/formats/3d_attr.h"
+#include "graphics/formats/gnd_res.h"
+#include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "image_writer.h"
 #include "support/map_generator.h"
+#include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
 #include "world/path_finder.h"
 #include "world/path_info.h"
+#include "world/weather.h"
 
 namespace {
 
@@ -45,6 +58,55 @@ GatFile MakeNaviGrid() {
     return grid;
 }
 
+constexpr int kBigGround = 300;
+constexpr int kBigGroundLightmaps = 16384;
+
+// A 300 x 300 ground of rolling hills with terraces: a top surface per cell, walls where
+// the terraces step, four textures and 16,384 lightmaps shared round the map.
+GndFile MakeBigGround() {
+    GndFile gnd;
+    gnd.minor = 7;
+    gnd.width = kBigGround;
+    gnd.height = kBigGround;
+    gnd.textures = {"bench\\a.bmp", "bench\\b.bmp", "bench\\c.bmp", "bench\\d.bmp"};
+    for (int i = 0; i < kBigGroundLightmaps; ++i) {
+        GndLightmap lightmap{};
+        for (int t = 0; t < 64; ++t) {
+            lightmap[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(128 + (i * 7 + t) % 128);
+            lightmap[static_cast<std::size_t>(64 + 3 * t)] = static_cast<std::uint8_t>((i + t) % 64);
+        }
+        gnd.rawLightmaps.push_back(lightmap);
+    }
+    auto height = [](int x, int z) {
+        const float smooth = 30.0f * std::sin(static_cast<float>(x) * 0.05f) * std::cos(static_cast<float>(z) * 0.04f);
+        return std::floor(smooth / 10.0f) * 10.0f; // terraces 10 units high
+    };
+    for (int r = 0; r < kBigGround; ++r) {
+        for (int c = 0; c < kBigGround; ++c) {
+            GndCell cell{};
+            const float h = height(c, r);
+            std::fill(cell.h, cell.h + 4, h);
+            gnd.surfaces.push_back(GndSurface{{0.0f, 1.0f, 0.0f, 1.0f},
+                                              {0.0f, 0.0f, 1.0f, 1.0f},
+                                              static_cast<std::int16_t>((c / 8 + r / 8) % 4),
+                                              static_cast<std::uint16_t>((c + r * kBigGround) % kBigGroundLightmaps),
+                                              0xFFFFFFFF});
+            cell.top = static_cast<std::int32_t>(gnd.surfaces.size() - 1);
+            cell.front = cell.side = -1;
+            if (r + 1 < kBigGround && height(c, r + 1) != h) {
+                gnd.surfaces.push_back(gnd.surfaces.back());
+                cell.front = static_cast<std::int32_t>(gnd.surfaces.size() - 1);
+            }
+            if (c + 1 < kBigGround && height(c + 1, r) != h) {
+                gnd.surfaces.push_back(gnd.surfaces.back());
+                cell.side = static_cast<std::int32_t>(gnd.surfaces.size() - 1);
+            }
+            gnd.cells.push_back(cell);
+        }
+    }
+    return gnd;
+}
+
 class WorldBenchData {
 public:
     static WorldBenchData& Get() {
@@ -65,6 +127,31 @@ public:
         return attr;
     }
 
+    // Loads the big ground of the data folder.
+    std::unique_ptr<CGndRes> LoadBigGround() const {
+        std::string previous = std::filesystem::current_path().string();
+        auto gnd = std::make_unique<CGndRes>();
+        if (chdir(folder.c_str()) == 0) {
+            gnd->Load("big.gnd");
+            if (chdir(previous.c_str()) != 0) {
+                return gnd;
+            }
+        }
+        return gnd;
+    }
+
+    // Builds the big ground with its textures read from the data folder.
+    void BuildBigGround(C3dGround15& ground, const CGndRes& gnd) const {
+        std::string previous = std::filesystem::current_path().string();
+        if (chdir(folder.c_str()) == 0) {
+            ground.BuildFromGnd(&gnd, C3dVector{0.5f, 0.7f, 0.5f}, C3dVector{1.0f, 1.0f, 1.0f},
+                                C3dVector{0.3f, 0.3f, 0.3f});
+            if (chdir(previous.c_str()) != 0) {
+                return;
+            }
+        }
+    }
+
     std::string folder;
 
 private:
@@ -74,6 +161,12 @@ private:
         std::filesystem::create_directories(folder + "/data");
         Save("testmap.gat", WriteGat(MakeTestmap().attr));
         Save("navi.gat", WriteGat(MakeNaviGrid()));
+        Save("big.gnd", WriteGnd(MakeBigGround()));
+        std::filesystem::create_directories(folder + "/data/texture/bench");
+        for (const char* name : {"a", "b", "c", "d"}) {
+            Save(std::string("texture/bench/") + name + ".bmp",
+                 WriteBmp24(64, 64, std::vector<DWORD>(4096, 0xFF6080A0)));
+        }
         std::atexit([] { std::filesystem::remove_all(WorldBenchData::Get().folder); });
     }
 
@@ -152,5 +245,62 @@ void BM_PickTreeFrame200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_PickTreeFrame200)->Unit(benchmark::kMicrosecond);
+
+// Target: well under a second. The whole build of a 300 x 300 ground with lightmaps on:
+// cells, about 100,000 surfaces, 16 atlas pages made as textures, normals and colours.
+void BM_BuildGround300(benchmark::State& state) {
+    InitTrigTables();
+    g_LightmapOn = 1;
+    DeviceScope scope(320, 240, state.range(0) != 0);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    auto gnd = WorldBenchData::Get().LoadBigGround();
+    for (auto _ : state) {
+        C3dGround15 ground;
+        WorldBenchData::Get().BuildBigGround(ground, *gnd);
+        benchmark::DoNotOptimize(ground.cells.data());
+    }
+    state.counters["surfaces"] = gnd->GetSurfaceCount();
+}
+// 0: OpenGL (pages uploaded to the driver); 1: the recording device.
+BENCHMARK(BM_BuildGround300)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Target: a couple of milliseconds. The ground pass over a rectangle of 4,032 cells of the
+// big ground seen from above, clipped, with water in its hollows: every surface projected,
+// tinted and queued (the renderer's lists are emptied outside the timing).
+void BM_RenderGround4000(benchmark::State& state) {
+    InitTrigTables();
+    g_LightmapOn = 1;
+    g_Weather = CWeather();
+    DeviceScope scope(1024, 768, true);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    auto gnd = WorldBenchData::Get().LoadBigGround();
+    C3dGround15 ground;
+    WorldBenchData::Get().BuildBigGround(ground, *gnd);
+    ground.SetWater(5.0f, 0, 3, 50, 2, 1.0f);
+    ground.UpdateWater();
+    // 64 x 63 cells around the middle: x and z from -320 to 320.
+    const SCellRect rect{118, 118, 181, 180};
+    C3dMatrix view;
+    view.MakeLookAt(C3dVector{0.0f, -1400.0f, -600.0f}, C3dVector{0.0f, 0.0f, 0.0f}, C3dVector{0.0f, 1.0f, 0.0f});
+    std::size_t queued = 0;
+    for (auto _ : state) {
+        ground.Render(view, &rect, true);
+        state.PauseTiming();
+        queued =
+            g_renderer->GetTwoTexList(CRenderer::kTwoTex).size() + g_renderer->GetList(CRenderer::kTranslucent).size();
+        g_renderer->ClearLists();
+        g_renderer->Present(false);
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = 64 * 63;
+    state.counters["queued"] = static_cast<double>(queued);
+}
+BENCHMARK(BM_RenderGround4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

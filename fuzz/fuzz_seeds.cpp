@@ -1,6 +1,6 @@
 // Writes a seed corpus for each fuzz target, made by our writers:
 //   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion, tpak,
-//                            packet_framing
+//                            packet_framing, item_chunks
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +158,26 @@ void FramingSeeds() {
     Seed("packet_framing", "long", Arrive(Packet(0x8D, std::string(1000, 'x'), true)) + take);
 }
 
+// One snapshot chunk: a 16-bit tag, a 32-bit length, the data.
+std::string ItemChunk(unsigned tag, const std::string& data) {
+    const auto length = static_cast<unsigned>(data.size());
+    std::string chunk;
+    for (unsigned byte : {tag, tag >> 8, length, length >> 8, length >> 16, length >> 24}) {
+        chunk += static_cast<char>(byte & 0xFF);
+    }
+    return chunk + data;
+}
+
+void ItemChunkSeeds() {
+    const std::string number("\x07\0\0\0", 4);
+    std::string record = ItemChunk(281, "");
+    for (unsigned tag = 283; tag <= 298; ++tag) {
+        record += ItemChunk(tag, tag == 290 ? number + number + number + number : tag == 292 ? "Name" : number);
+    }
+    Seed("item_chunks", "whole", record + ItemChunk(282, ""));
+    Seed("item_chunks", "no_end", ItemChunk(281, "") + ItemChunk(292, std::string(300, 'n')));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +190,6 @@ int main(int argc, char** argv) {
     ImageSeeds();
     ArchiveSeeds();
     FramingSeeds();
+    ItemChunkSeeds();
     return 0;
 }

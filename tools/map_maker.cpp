@@ -7,7 +7,7 @@
 //       sound and one effect; the model goes to <folder>/model/sample/crate.rsm.
 //   tmap_make testmap <folder>
 //       the maps of the world tests: <folder>/testmap.gnd, .gat and .rsw with their
-//       models under <folder>/model/testmap/.
+//       models under <folder>/model/testmap/ and their images under <folder>/texture/.
 //   tmap_make model <file.rsm> [cells]   a grid model of cells x cells squares
 //   tmap_make anim <file.rsx> [frames]   a vertex-animated quad
 //   tmap_make effect <file.str>          a one-layer effect animation
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win32/code_page.h"
 #include "support/imf_writer.h"
 #include "support/map_generator.h"
 #include "support/rsm_writer.h"
@@ -59,7 +60,8 @@ bool Save(const std::filesystem::path& path, const std::string& bytes) {
 // Writes each file of a map under the folder ("\\" in a game path separates folders).
 bool SaveMap(const std::filesystem::path& folder, const MapFiles& map) {
     for (const auto& [gamePath, bytes] : map.Write()) {
-        std::string relative = gamePath;
+        // Game paths are in the Korean code page; host names are UTF-8.
+        std::string relative = platform::ToUtf8(gamePath, 949);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         if (!Save(folder / relative, bytes)) {
             return false;

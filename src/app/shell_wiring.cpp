@@ -4,12 +4,14 @@
 #include "app/mode_mgr.h"
 #include "foundation/error_msg.h"
 #include "foundation/lua_host_links.h"
+#include "gamedata/guild_info_store.h"
 #include "graphics/3d_device.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
-#include "world/weather.h"
 #include "locale/ui_path.h"
 #include "ui/framework/skin_mgr.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "world/weather.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ UIPathServices SkinPathServices() {
     return services;
 }
 
+// A change of the guild information redraws the open guild tab windows.
+void RefreshGuildWindows() { g_windowMgr.UpdateGuildWindows(); }
+
 } // namespace
 
 void InstallStartupLinks() {
@@ -43,6 +48,7 @@ void InstallStartupLinks() {
     SetMapWeatherHandler(
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
     SetUIPathServices(SkinPathServices());
+    SetGuildWindowRefresh(RefreshGuildWindows);
 }
 
 void RemoveStartupLinks() {
@@ -53,4 +59,5 @@ void RemoveStartupLinks() {
     SetLuaHostLinks(links);
     SetMapWeatherHandler(nullptr);
     SetUIPathServices(UIPathServices());
+    SetGuildWindowRefresh(nullptr);
 }

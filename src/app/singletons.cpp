@@ -13,6 +13,7 @@
 #include "platform/win32/message_box.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "sprites/ui_resource_mgr.h"
+#include "state/game_state.h"
 #include "state/map_info_table.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
@@ -53,7 +54,8 @@ bool CreateSpriteDataInfo() {
     return true;
 }
 
-bool LoadQuestData() { return CQuestMgr::GetInstance()->setQuestLuaData(); }
+// The quest scripts run in the game state's Lua host.
+bool LoadQuestData() { return CQuestMgr::GetInstance()->setQuestLuaData(g_gameState.m_luaState); }
 
 bool LoadMapInfo() {
     LoadMapInfoTable(); // its result is not looked at

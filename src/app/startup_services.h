@@ -7,11 +7,7 @@ struct StartupServices {
     // The replay manager's state (start-up sets 1).
     void (*setReplayState)(int state) = nullptr;
 
-    // The game state: the per-run reset; the start-up initialisation (item information,
-    // options, embedded fonts), false when start-up must end (its box was shown); saving
-    // the options at shut-down.
-    void (*resetGameSession)() = nullptr;
-    bool (*initGameState)() = nullptr;
+    // The game state: saving the options at shut-down.
     void (*saveOptionInfo)() = nullptr;
 
     // The window manager: window layout, the centre image.

@@ -33,6 +33,7 @@
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
+#include "state/game_state.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/framework_windows.h"
@@ -50,6 +51,7 @@ UINT g_timerPeriod = 0;
 struct Started {
     bool crashHandler = false;
     bool resources = false;
+    bool gameState = false;
     bool sound = false;
     bool window = false;
     bool singletons = false;
@@ -162,7 +164,11 @@ int ReadCommandLine(char* commandLine, Started& started) {
 // The process, sound, the game state, the window and the managers.
 int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, Started& started) {
     started.resources = true;
-    CallIfSet(Services().resetGameSession);
+    // The game state's managers read their data files, so they are made once the
+    // archives and the client information are open.
+    g_gameState.CreateManagers();
+    g_gameState.ResetValues();
+    started.gameState = true;
     // There is no separate settings program to wait for: missing values get their defaults.
     EnsureSetupSettings();
     CreateFolderOnce("savedata");
@@ -175,9 +181,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     }
     started.sound = true;
     SetTestServerFlag(commandLine);
-    if (Services().initGameState != nullptr && !Services().initGameState()) {
-        return kExitFailed;
-    }
+    g_gameState.Init();
     CResMgr::GetInstance().LoadNameTable();
     // Each window subsystem hands the window factory its classes.
     RegisterFrameworkWindowClasses();
@@ -256,6 +260,9 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     }
     if (started.sound) {
         CSoundMgr::DestroyInstance();
+    }
+    if (started.gameState) {
+        g_gameState.Release();
     }
     if (g_timerPeriod != 0) {
         timeEndPeriod(g_timerPeriod);

@@ -42,7 +42,8 @@ bool LetterTakes(char letter, CLuaHost::Value::Kind kind, bool result) {
     using Kind = CLuaHost::Value::Kind;
     if (result) {
         return (letter == 'b' && kind == Kind::BoolPlace) || (letter == 'd' && kind == Kind::IntPlace) ||
-               (letter == 'l' && kind == Kind::DoublePlace) || (letter == 's' && kind == Kind::TextPlace);
+               (letter == 'l' && kind == Kind::DoublePlace) ||
+               (letter == 's' && (kind == Kind::TextPlace || kind == Kind::OptionalTextPlace));
     }
     return (letter == 'b' && (kind == Kind::Bool || kind == Kind::Int)) || (letter == 'd' && kind == Kind::Int) ||
            (letter == 'l' && (kind == Kind::Double || kind == Kind::Int)) || (letter == 's' && kind == Kind::Text);
@@ -96,17 +97,33 @@ void CopyText(lua_State* state, int index, std::string& out) {
     out.assign(text, length);
 }
 
+void CopyOptionalText(lua_State* state, int index, std::optional<std::string>& out) {
+    if (!lua_isstring(state, index)) {
+        out.reset();
+        return;
+    }
+    CopyText(state, index, out.emplace());
+}
+
 void StoreResult(lua_State* state, int index, char letter, const CLuaHost::Value& place) {
     switch (letter) {
     case 'b': *static_cast<bool*>(place.GetPlace()) = lua_toboolean(state, index) != 0; break;
     case 'd': *static_cast<int*>(place.GetPlace()) = LuaNumberToInt(lua_tonumber(state, index)); break;
     case 'l': *static_cast<double*>(place.GetPlace()) = lua_tonumber(state, index); break;
-    default: CopyText(state, index, *static_cast<std::string*>(place.GetPlace())); break;
+    default:
+        if (place.GetKind() == CLuaHost::Value::Kind::OptionalTextPlace) {
+            CopyOptionalText(state, index, *static_cast<std::optional<std::string>*>(place.GetPlace()));
+        } else {
+            CopyText(state, index, *static_cast<std::string*>(place.GetPlace()));
+        }
+        break;
     }
 }
 
+// Table fields are read into plain places only.
 bool PlaceFits(char letter, CLuaHost::Value::Kind kind) {
-    return IsValueLetter(letter) && letter != 'b' && LetterTakes(letter, kind, true);
+    return IsValueLetter(letter) && letter != 'b' && kind != CLuaHost::Value::Kind::OptionalTextPlace &&
+           LetterTakes(letter, kind, true);
 }
 
 bool KeyFits(int keyKind, const CLuaHost::Value& key) {
@@ -273,6 +290,16 @@ std::string CLuaHost::GetGlobalString(const char* name) {
     CopyText(m_state, -1, value);
     lua_pop(m_state, 1);
     return value;
+}
+
+bool CLuaHost::IsGlobalFunction(const char* name) {
+    if (m_state == nullptr || name == nullptr || !lua_checkstack(m_state, 1)) {
+        return false;
+    }
+    lua_getfield(m_state, LUA_GLOBALSINDEX, name);
+    const bool isFunction = lua_isfunction(m_state, -1);
+    lua_pop(m_state, 1);
+    return isFunction;
 }
 
 bool CLuaHost::IsGlobalTable(const char* name) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 struct lua_State;
@@ -12,10 +13,11 @@ class CLuaHost {
 public:
     // One entry of a call's value list: an argument, or a place for a result. Built
     // implicitly from the caller's values, so each one is checked against its letter
-    // ('b' bool, 'd' int, 'l' double, 's' text). Text results are copied.
+    // ('b' bool, 'd' int, 'l' double, 's' text). Text results are copied; an optional
+    // text result stays empty when the script answered no text (nil, a table, ...).
     class Value {
     public:
-        enum class Kind { Bool, Int, Double, Text, BoolPlace, IntPlace, DoublePlace, TextPlace };
+        enum class Kind { Bool, Int, Double, Text, BoolPlace, IntPlace, DoublePlace, TextPlace, OptionalTextPlace };
 
         Value(bool v) : m_kind(Kind::Bool) { m_int = v ? 1 : 0; }
         Value(int v) : m_kind(Kind::Int) { m_int = v; }
@@ -27,6 +29,7 @@ public:
         Value(int* place) : m_kind(Kind::IntPlace) { m_place = place; }
         Value(double* place) : m_kind(Kind::DoublePlace) { m_place = place; }
         Value(std::string* place) : m_kind(Kind::TextPlace) { m_place = place; }
+        Value(std::optional<std::string>* place) : m_kind(Kind::OptionalTextPlace) { m_place = place; }
         // Any other pointer is a mistake, not a bool.
         template <class T> Value(T*) = delete;
 
@@ -71,6 +74,9 @@ public:
 
     int GetGlobalNumber(const char* name);
     std::string GetGlobalString(const char* name);
+
+    // Whether the global of that name is a function; the stack is left as found.
+    bool IsGlobalFunction(const char* name);
 
     // Table walking: these leave the value they looked at on the stack top.
     bool IsGlobalTable(const char* name);

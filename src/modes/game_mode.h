@@ -1,9 +1,11 @@
 // The game mode: the frame loop of the world with its fixed-rate logic ticks.
 #pragma once
 
+#include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
 class CAbleToMakeEffect;
+class C3dGround15;
 struct PickingInfo;
 
 class CGameMode : public CMode {
@@ -29,9 +31,21 @@ public:
 
     // Set while the minimap zoom window is wanted: the basic information window reopens it.
     int m_minimapZoomFlag = 0;
+    // The map's ground, whose water steps once per logic tick; null while no map is
+    // loaded. Not owned: it belongs to the map.
+    C3dGround15* GetGround() const { return m_ground; }
+    void SetGround(C3dGround15* ground) { m_ground = ground; }
+
+    // The name cards of the actors on this map, emptied at every map entry.
+    CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
 
 private:
+    // One logic tick of the world.
+    void ProcessTick();
+
     DWORD m_ticksRun = 0;
     CAbleToMakeEffect* m_player = nullptr;
     const PickingInfo* m_pickedEntry = nullptr;
+    C3dGround15* m_ground = nullptr;
+    CActorNameCardHolder m_nameCardHolder;
 };

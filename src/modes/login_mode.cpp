@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/sound_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "modes/mode_frame.h"
 
 CLoginMode::CLoginMode() = default;
@@ -11,6 +12,8 @@ CLoginMode::~CLoginMode() = default;
 
 void CLoginMode::OnInit(const char*) {
     m_isFadeInPending = 1;
+    // Back at the login screen the player has no guild until the server says so again.
+    g_guildInfoStore.Reset();
     // The launcher's account and password serve one login, at the start of the login
     // mode; the password is not kept past it.
     if (g_cmdLineLoginPending != 0) {

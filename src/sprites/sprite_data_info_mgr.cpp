@@ -276,7 +276,7 @@ bool CSpriteDataInfoMgr::LoadTable() {
     return true;
 }
 
-const std::vector<std::int32_t>* CSpriteDataInfoMgr::FindCounts(const std::string& name, int index) const {
+const std::vector<std::int32_t>* CSpriteDataInfoMgr::FindCounts(std::string_view name, int index) const {
     auto it = m_frameTable.find(name);
     if (it == m_frameTable.end() || static_cast<std::size_t>(static_cast<unsigned>(index)) >= it->second.size()) {
         return nullptr;
@@ -284,12 +284,12 @@ const std::vector<std::int32_t>* CSpriteDataInfoMgr::FindCounts(const std::strin
     return &it->second;
 }
 
-int CSpriteDataInfoMgr::GetFrameCount(const std::string& name, int index) const {
+int CSpriteDataInfoMgr::GetFrameCount(std::string_view name, int index) const {
     const std::vector<std::int32_t>* counts = FindCounts(name, index);
     return counts != nullptr ? (*counts)[static_cast<std::size_t>(index)] : 0;
 }
 
-bool CSpriteDataInfoMgr::IsFrameCountDifferent(const std::string& name, int index, int value) const {
+bool CSpriteDataInfoMgr::IsFrameCountDifferent(std::string_view name, int index, int value) const {
     const std::vector<std::int32_t>* counts = FindCounts(name, index);
     return counts != nullptr && (*counts)[static_cast<std::size_t>(index)] != value;
 }

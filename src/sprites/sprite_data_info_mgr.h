@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSpriteDataInfoMgr {
@@ -21,19 +23,20 @@ public:
     // there already is kept. Returns true.
     bool LoadTable();
     // The frame count of act action `index` of the act file `name`; 0 when the name is
-    // not in the table or the index is out of range.
-    int GetFrameCount(const std::string& name, int index) const;
+    // not in the table or the index is out of range. Render objects ask every tick with
+    // their act resource's name; the look-up copies nothing.
+    int GetFrameCount(std::string_view name, int index) const;
     // Whether the stored count differs from `value`; false when there is none.
-    bool IsFrameCountDifferent(const std::string& name, int index, int value) const;
+    bool IsFrameCountDifferent(std::string_view name, int index, int value) const;
     std::size_t GetEntryCount() const { return m_frameTable.size(); }
 
     bool IsOk() const { return m_ready; }
 
 private:
-    const std::vector<std::int32_t>* FindCounts(const std::string& name, int index) const;
+    const std::vector<std::int32_t>* FindCounts(std::string_view name, int index) const;
 
     bool m_ready = false;
-    std::map<std::string, std::vector<std::int32_t>> m_frameTable;
+    std::map<std::string, std::vector<std::int32_t>, std::less<>> m_frameTable;
 };
 
 CSpriteDataInfoMgr* GetSpriteDataInfoMgr();

@@ -1,10 +1,223 @@
 #include "state/game_state.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/embed_font.h"
+#include "foundation/lua_host.h"
+#include "gamedata/achievement_mgr.h"
+#include "gamedata/check_attendance_mgr.h"
+#include "gamedata/forbidden_word_filter.h"
+#include "gamedata/item_info_mgr.h"
+#include "gamedata/item_text_tables.h"
+#include "gamedata/pet_evolution_mgr.h"
+#include "locale/client_info.h"
+#include "locale/msg_str.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/win_time.h"
+#include "state/status_icon_list.h"
+#include "world/map_property_mgr.h"
 
 CGameState g_gameState;
 
-CGameState::CGameState() = default;
+std::vector<SStatusIconEntry> g_statusIconList;
+
+namespace {
+
+// The web address the embedded fonts were made for.
+constexpr const char* kEmbedFontSite = "http://www.tessaran.example/";
+
+// "용병" (mercenary), the mercenary's name until the server names it.
+constexpr const char* kDefaultMercName = "\xBF\xEB\xBA\xB4";
+
+constexpr std::int32_t kCompanionMaximum = 999999;
+
+void ReportFailure(bool ok, const char* text) {
+    if (!ok) {
+        MessageBoxA(nullptr, text, "Error", MB_OK);
+    }
+}
+
+// Copies up to `length` bytes, stopping at a zero byte and at the field's last byte, and
+// terminates the field.
+template <std::size_t N> void CopyFixedText(char (&field)[N], const char* bytes, std::size_t length) {
+    std::size_t count = 0;
+    if (bytes != nullptr) {
+        while (count < length && count < N - 1 && bytes[count] != '\0') {
+            ++count;
+        }
+        std::memcpy(field, bytes, count);
+    }
+    std::memset(field + count, 0, N - count);
+}
+
+template <std::size_t N> void CopyFixedText(char (&field)[N], const char* text) {
+    CopyFixedText(field, text, text != nullptr ? std::strlen(text) : 0);
+}
+
+} // namespace
+
+void SExternalSettings::ClearLevelLimits() {
+    baseLevel = baseLevel3rd = baseLevelExtend2 = baseLevelUpperJob = baseLevelHomun = 0;
+    jobLevelNovice = jobLevelGrandNovice = jobLevelBase = jobLevel2nd = jobLevel3rd = 0;
+    jobLevelExtend2 = jobLevelUpperJob = baseLevelFelid = jobLevelFelid = 0;
+}
+
+// Construction only builds the members; the managers are made by CreateManagers once the
+// data can be read.
+CGameState::CGameState() { m_externalSettings.allowFelid = 1; }
+
+CGameState::~CGameState() = default;
+
+void CGameState::CreateManagers() {
+    if (m_managersCreated) {
+        return;
+    }
+    m_managersCreated = true;
+    CItemInfoMgr::Create();
+    ReportFailure(CPetEvolutionMgr::CreateInstance(), "CPetEvolutionMgr file Init");
+    ReportFailure(CAchievementMgr::CreateInstance(), "CAchievementMgr file init");
+    m_externalSettings.allowFelid = 1;
+    CCheckAttendanceMgr::CreateInstance(); // a failure is silent
+    std::memset(m_loginText, 0, sizeof(m_loginText));
+    std::memset(m_playerName, 0, sizeof(m_playerName));
+    m_instantVar.Clear();
+}
+
+void CGameState::ResetCompanions() {
+    m_petValues[0] = 0;
+    m_petValues[1] = -1;
+    m_petValues[2] = 1;
+    m_petValues[3] = 100;
+    m_petValues[4] = 100;
+    m_petValues[5] = 100;
+    m_petValues[6] = -1;
+    m_petValues[7] = 100;
+    CopyFixedText(m_petName, "");
+
+    CopyFixedText(m_homunName, "");
+    std::fill(std::begin(m_homunValues), std::end(m_homunValues), 0);
+    m_homunJob = -1;
+    m_homunLevel = 1;
+    m_homunHp = 0;
+    m_homunMaxHp = kCompanionMaximum;
+    m_homunSp = 0;
+    m_homunMaxSp = kCompanionMaximum;
+    m_homunExp = 0;
+    m_homunMaxExp = kCompanionMaximum;
+    std::fill(std::begin(m_homunStats), std::end(m_homunStats), 100);
+    m_homunValue = 0;
+    m_homunAttackRange = 0;
+    m_homunAttackInterval = 0;
+    m_onHoUserAI = 0;
+    m_homunPendingMotion = 0;
+    std::fill(std::begin(m_homunReserved), std::end(m_homunReserved), 0);
+    ClearHomunculusCommand();
+
+    m_mercJob = -1;
+    CopyFixedText(m_mercName, kDefaultMercName);
+    std::fill(std::begin(m_mercValues), std::end(m_mercValues), 0);
+    m_mercLevel = 1;
+    m_mercHp = 0;
+    m_mercMaxHp = kCompanionMaximum;
+    m_mercSp = 0;
+    m_mercMaxSp = kCompanionMaximum;
+    m_mercAttackRange = 0;
+    m_mercAttackInterval = 0;
+    m_mercCommand = SCompanionCommand();
+    m_mercPendingMotion = 0;
+    m_onMerUserAI = 0;
+    m_mercFlag = 0;
+}
+
+void CGameState::ResetValues() {
+    std::fill(std::begin(m_statCounters), std::end(m_statCounters), 0);
+    m_accountId = 0;
+    m_isEffectOn = 1;
+    m_wallClockOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetWallClockMs()) - timeGetTime());
+    if (CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance()) {
+        properties->Clear();
+    }
+    g_statusIconList.clear();
+    ResetCompanions();
+    m_runStartTime = static_cast<std::int32_t>(GetTickCount());
+    m_isSimpleSkillWnd = 0;
+    m_bShowSkillDescript = 1;
+    // No Lua state exists yet at start-up.
+    m_luaState = nullptr;
+    m_elementalId = -1;
+    m_skillListFlag = 1;
+    m_bLockItemDropFromItemWnd = 0;
+    m_skipPriceCheckWarning = 1;
+    m_isShowMonsterHp = 1;
+    for (ItemList& tab : m_cashShopTabLists) {
+        tab.clear();
+    }
+    for (SItemRecord& slot : m_pendingItemSlots) {
+        slot.Clear();
+    }
+    m_pendingItemValue = 0;
+    m_muteItemSellSound = 1;
+    m_achievements.clear();
+    m_ownedTitles.clear();
+    m_newTitles.clear();
+    m_trackedAchievements.clear();
+    m_bodyStyle = 0;
+    m_idRecordFlag = 1;
+    m_petId = -1;
+    m_homunId = -1;
+    m_mercId = -1;
+    m_bShowMenuIcon = 1;
+}
+
+void CGameState::Init() {
+    CItemInfoMgr* itemInfo = GetItemInfoMgr();
+    ReportFailure(itemInfo != nullptr && itemInfo->LoadItemInfo(), "ItemInfo file Init");
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ReshuffleVitals();
+    LoadDataTables();
+    if (g_clientInfo.ServiceType == 0) {
+        CreateEmbedFont();
+        m_fontsCreated = true;
+        SetEmbedFontReference(kEmbedFontSite);
+        for (const char* file : kEmbeddedFontFiles) {
+            HANDLE reference = nullptr;
+            LoadEmbeddedFont(&reference, file);
+        }
+    }
+}
+
+void CGameState::LoadDataTables() {
+    LoadMsgStringTable();
+    g_forbiddenWordFilter.Load("manner.txt");
+    LoadItemTextTables();
+}
+
+void CGameState::Release() {
+    if (m_luaState != nullptr) {
+        m_luaState->Close();
+        delete m_luaState;
+        m_luaState = nullptr;
+    }
+    if (m_fontsCreated) {
+        ReleaseEmbedFont();
+        m_fontsCreated = false;
+    }
+    if (!m_managersCreated) {
+        return;
+    }
+    m_managersCreated = false;
+    CItemInfoMgr::Destroy();
+    CPetEvolutionMgr::DestroyInstance();
+    CAchievementMgr::DestroyInstance();
+    m_externalSettings.ClearLevelLimits();
+    CCheckAttendanceMgr::DestroyInstance();
+}
+
+void CGameState::ClearHomunculusCommand() { m_homunCommand = SCompanionCommand(); }
 
 int CGameState::GetOptionValue(const char* key, int defaultValue) const {
     if (key == nullptr) {
@@ -32,37 +245,97 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
     return out;
 }
 
-bool CGameState::IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
-
 void CGameState::ReturnPendingItems() {
     m_returnedMailItems.insert(m_returnedMailItems.end(), m_pendingMailItems.begin(), m_pendingMailItems.end());
     m_pendingMailItems.clear();
 }
 
+SAchievementState CGameState::GetIdRecord(int achievementId) const {
+    auto it = m_achievements.find(achievementId);
+    return it != m_achievements.end() ? it->second : SAchievementState{};
+}
+
+namespace {
+
+// The three tables of skill-use levels: {first id, last id}.
+constexpr int kSkillUseTables[][2] = {{1, 5394}, {8000, 8060}, {8200, 8457}};
+
+} // namespace
+
+int CGameState::SkillUseLevelSlot(int skillId) {
+    int base = 0;
+    for (const auto& table : kSkillUseTables) {
+        if (skillId >= table[0] && skillId <= table[1]) {
+            return base + skillId - table[0];
+        }
+        base += table[1] - table[0] + 1;
+    }
+    return -1;
+}
+
+int CGameState::GetSkillUseLevel(int skillId) const {
+    const int slot = SkillUseLevelSlot(skillId);
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_skillUseLevels.size() ? m_skillUseLevels[slot] : 0;
+}
+
+void CGameState::SetSkillUseLevel(int skillId, int level) {
+    const int slot = SkillUseLevelSlot(skillId);
+    if (slot < 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(slot) >= m_skillUseLevels.size()) {
+        m_skillUseLevels.resize(static_cast<std::size_t>(slot) + 1, 0);
+    }
+    m_skillUseLevels[slot] = level;
+}
+
 void CGameState::Reset() {
     m_options.clear();
-    m_accountId = 0;
     m_serverName.clear();
     m_isBattleMode = 0;
     m_isBattleChat = 0;
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_curMapId = 0;
+    m_job = 0;
+    m_baseLevel = 0;
+    m_effectState = 0;
+    m_offerFlag = 0;
+    m_serverTickBase = 0;
+    CopyFixedText(m_currentMap, "");
+    m_partyList.clear();
+    m_friendList.clear();
+    m_partyName.clear();
+    m_partyFlags = 0;
+    m_miniPartyInfo.clear();
+    m_excludedIds.clear();
+    m_excludedNames.clear();
+    m_vitals.Clear();
+    std::fill(std::begin(m_statBonuses), std::end(m_statBonuses), 0);
+    m_externalSettings = SExternalSettings();
+    m_externalSettings.allowFelid = 1;
+    m_instantVar.Clear();
+    ResetValues();
     m_memorialDunName.clear();
     m_isMemorialDunWndOpen = 0;
     m_memorialDunWndX = -1;
     m_memorialDunWndY = -1;
     m_isStoreSearchOpen = 0;
     m_isPartyBookingOpen = 0;
-    m_petId = -1;
-    m_homunId = -1;
-    m_mercId = -1;
-    m_partyCount = 0;
     m_selectedCharSlot = 0;
     m_itemSet = 0;
     m_savedItemSet = 0;
-    m_achTrackingList.clear();
-    m_curMapId = 0;
     m_pendingMailItems.clear();
     m_returnedMailItems.clear();
+    m_skillUseLevels.clear();
+    m_achievements.clear();
 }
+
+void CGameState::SetCurrentMap(const char* bytes, std::size_t length) { CopyFixedText(m_currentMap, bytes, length); }
+
+void CGameState::SetPetName(const char* bytes, std::size_t length) { CopyFixedText(m_petName, bytes, length); }
+
+void CGameState::SetHomunName(const char* bytes, std::size_t length) { CopyFixedText(m_homunName, bytes, length); }
+
+void CGameState::SetMercName(const char* bytes, std::size_t length) { CopyFixedText(m_mercName, bytes, length); }

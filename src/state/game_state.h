@@ -1,75 +1,478 @@
-// The one game-state object: the values of it that the application shell reads.
+// The one game-state object: the player's identity, appearance and status, the item lists
+// and slot sets, the party and friend lists, the companions, the game-wide tables, the
+// game's Lua state, the options and the flags of the running game. Every subsystem reaches
+// the one instance, g_gameState, directly.
+//
+// Its life: built empty before the entry function; CreateManagers and ResetValues at the
+// start of start-up, Init once the data and the client information are open; Release at
+// the end of shut-down.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "actors/instant_var.h"
+#include "gamedata/item_record.h"
+#include "gamedata/party_booking_list.h"
+#include "gamedata/skill_record.h"
+#include "locale/text_table_reader.h"
 #include "platform/win32/win_types.h"
+#include "state/party_member_record.h"
+#include "state/protected_vitals.h"
 
+class CGameActor;
 class CLuaHost;
+
+// The player's progress on one achievement, as the achievement packets report it.
+struct SAchievementState {
+    std::uint8_t present = 0;
+    std::uint8_t completed = 0; // 1 when completed
+    std::int32_t objectives[10] = {};
+    std::int32_t completionTime = 0; // seconds since 1970
+    std::uint8_t rewardTaken = 0;
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+};
+
+// One achievement the player follows on screen, with its display lines.
+struct STrackedAchievement {
+    std::uint8_t reserved = 0;
+    std::uint8_t completed = 0;
+    std::int32_t id = -1; // -1: an empty record
+    std::string name;
+    std::vector<std::pair<std::string, std::int32_t>> lines; // line text, done flag
+};
+
+// Where the mini-party window of a party member stands.
+struct SMiniPartyInfo {
+    std::int32_t shown = 0;
+    std::int32_t memberId = 0;
+    std::int32_t slot = 0;
+};
+
+// A companion's pending command: a target, a cell and three flags, the first of which
+// marks a pending move to the cell.
+struct SCompanionCommand {
+    std::int32_t target = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t moveFlag = 0;
+    std::int32_t flag2 = 0;
+    std::int32_t flag3 = 0;
+};
+
+// The service settings: the level limits of "MaxLevelTable", the level-aura values and
+// whether the Felid race may be chosen.
+struct SExternalSettings {
+    std::int32_t baseLevel = 0;
+    std::int32_t baseLevel3rd = 0;
+    std::int32_t baseLevelExtend2 = 0;
+    std::int32_t baseLevelUpperJob = 0;
+    std::int32_t baseLevelHomun = 0;
+    std::int32_t jobLevelNovice = 0;
+    std::int32_t jobLevelGrandNovice = 0;
+    std::int32_t jobLevelBase = 0;
+    std::int32_t jobLevel2nd = 0;
+    std::int32_t jobLevel3rd = 0;
+    std::int32_t jobLevelExtend2 = 0;
+    std::int32_t jobLevelUpperJob = 0;
+    std::int32_t baseLevelFelid = 0;
+    std::int32_t jobLevelFelid = 0;
+    std::int32_t levelAura[17] = {};
+    std::uint8_t allowFelid = 0;
+
+    // Zeroes the fourteen level limits.
+    void ClearLevelLimits();
+};
 
 class CGameState {
 public:
-    CGameState();
+    static constexpr int kSlotCount = 10;
+    static constexpr int kPendingItemSlotCount = 5;
+    static constexpr int kCashShopTabCount = 9;
+    static constexpr int kShortCutTextCount = 36;
+    static constexpr int kSwapSetCount = 3;
+    static constexpr std::size_t kMapNameSize = 16;
+    static constexpr std::size_t kNameBufferSize = 64;
+    static constexpr std::size_t kCompanionNameSize = 32;
 
+    using ItemList = std::list<SItemRecord>;
+    using SlotSet = std::array<SItemRecord, kSlotCount>;
+
+    CGameState();
+    ~CGameState();
+    CGameState(const CGameState&) = delete;
+    CGameState& operator=(const CGameState&) = delete;
+
+    // --- Life -----------------------------------------------------------------------
+    // Makes the item-information, pet-evolution, achievement and attendance managers
+    // (a manager whose file fails is reported in a box and start-up goes on).
+    void CreateManagers();
+    // The start values of the scalar members, companion ids and some options.
+    void ResetValues();
+    // Item information, the protected values anew, the data tables, and the embedded
+    // fonts under service type 0.
+    void Init();
+    // The start-up tables in their fixed order.
+    void LoadDataTables();
+    // Closes the Lua state, releases the fonts and destroys the managers CreateManagers made.
+    void Release();
+    void ClearHomunculusCommand();
+
+    // --- Options (the shell's values until the option scripts answer them) ------------
     // The option's value, or the default when the option is unset.
     int GetOptionValue(const char* key, int defaultValue) const;
-    // Stores an option value (the option file and the Lua option table fill these).
     void SetOptionValue(const char* key, int value);
 
-    // A copy with every "_" replaced by a blank; double-byte characters of the
-    // service code page are stepped over whole.
+    // A copy with every "_" replaced by a blank; double-byte characters of the service
+    // code page are stepped over whole.
     std::string UnderscoreToBlank(const std::string& text) const;
 
-    // Pet eggs are the item ids 9001 to 9499; no table is asked.
-    static bool IsPetEggItem(int itemId);
+    // A copy of the player's progress on the achievement; all zero when there is none.
+    SAchievementState GetIdRecord(int achievementId) const;
 
-    // Clears the options and the session values (tests).
+    // The level the player last chose for a skill whose use level can be picked; 0 for
+    // a skill id outside the three tables (1-5394, 8000-8060, 8200-8457).
+    int GetSkillUseLevel(int skillId) const;
+    void SetSkillUseLevel(int skillId, int level);
+
+    // Back to the state after construction and the value reset, without managers (tests).
     void Reset();
 
-    int m_accountId = 0;
+    // --- Fixed text fields ------------------------------------------------------------
+    // Each copies at most `length` bytes, up to the first zero and at most the field's size
+    // less one, and terminates the field.
+    void SetCurrentMap(const char* bytes, std::size_t length);
+    const char* GetCurrentMap() const { return m_currentMap; }
+    void SetPetName(const char* bytes, std::size_t length);
+    void SetHomunName(const char* bytes, std::size_t length);
+    void SetMercName(const char* bytes, std::size_t length);
+
+    // --- Server tick and protected values ---------------------------------------------
+    // The server's clock as packets carry it: timeGetTime() - m_serverTickBase - 72.
+    DWORD GetServerTick() const;
+    // Milliseconds from the system time (UTC) in wrapping 32-bit arithmetic.
+    static std::int32_t GetWallClockMs();
+    std::int32_t GetHp() const { return m_vitals.Get(CProtectedVitals::HP); }
+    std::int32_t GetMaxHp() const { return m_vitals.Get(CProtectedVitals::MAX_HP); }
+    std::int32_t GetSp() const { return m_vitals.Get(CProtectedVitals::SP); }
+    std::int32_t GetMaxSp() const { return m_vitals.Get(CProtectedVitals::MAX_SP); }
+    // Plain stores into the protected values (no display refresh).
+    void SetHp(std::int32_t value) { m_vitals.Set(CProtectedVitals::HP, value); }
+    void SetMaxHp(std::int32_t value) { m_vitals.Set(CProtectedVitals::MAX_HP, value); }
+    void SetSp(std::int32_t value) { m_vitals.Set(CProtectedVitals::SP, value); }
+    void SetMaxSp(std::int32_t value) { m_vitals.Set(CProtectedVitals::MAX_SP, value); }
+    // Stores the four values anew (unchanged), refreshing the display after each
+    // value other than 0.
+    void ReshuffleVitals();
+    // The HP and SP display of the game mode and the basic information window.
+    void RefreshVitalsDisplay() const;
+    // The display code of a character id: substituted digits, a dash before the last
+    // three when there are more; empty for 0.
+    static std::string NumberToGlyphString(std::uint32_t number);
+    void ClearStatBonuses();
+
+    // --- Party and friends ------------------------------------------------------------
+    void AddPartyMember(const SPartyMemberRecord& record);
+    void RemovePartyMemberByName(const std::string& name);
+    std::int32_t GetPartyMemberIdByName(const std::string& name) const;
+    void SetPartyMemberRole(std::int32_t accountId, std::int32_t role);
+    void SetPartyMemberValues(std::int32_t accountId, std::int16_t first, std::int16_t second);
+    void SetPartyMemberLastValue(std::int32_t accountId, std::int32_t value);
+    SPartyMemberRecord GetPartyMemberById(std::int32_t accountId) const;
+    SPartyMemberRecord GetPartyMemberByName(const std::string& name) const;
+    SPartyMemberRecord GetPartyMemberAt(int position) const;
+    int GetPartyCount() const { return static_cast<int>(m_partyList.size()); }
+    int CountOnlinePartyMembers() const;
+    void ClearParty();
+    static std::uint32_t GetPartyColour(int position);
+
+    const SPartyMemberRecord& AddFriend(const SPartyMemberRecord& record);
+    bool RemoveFriend(std::int32_t charId);
+    SPartyMemberRecord GetFriendAt(int position) const;
+    int GetFriendCount() const { return static_cast<int>(m_friendList.size()); }
+    void ClearFriendList() { m_friendList.clear(); }
+    // Whispers "(Hi) " and the text ("*^_^*" for none) to every friend.
+    void GreetFriends(const char* text);
+
+    SMiniPartyInfo GetMiniPartyInfo(std::int32_t memberId) const;
+    void ClearMiniPartyInfo() { m_miniPartyInfo.clear(); }
+
+    void AddExcludedId(std::int32_t accountId) { m_excludedIds.push_back(accountId); }
+    void AddExcludedName(const std::string& name) { m_excludedNames.push_back(name); }
+    void RemoveExcludedId(std::int32_t accountId);
+    void RemoveExcludedName(const std::string& name);
+    void ClearExcludedIds() { m_excludedIds.clear(); }
+    void ClearExcludedNames() { m_excludedNames.clear(); }
+    const std::list<std::string>& GetExcludedNames() const { return m_excludedNames; }
+
+    // --- Job, id and actor predicates -------------------------------------------------
+    static bool IsId291To303(int id) { return id >= 291 && id <= 303; }
+    static bool IsActionType0Or4(int type) { return type == 0 || type == 4; }
+    static bool IsSmallBodyJob(int job);
+    static bool IsItemTypeGroup21(int type);
+    static bool IsItemTypeGroup22(int type);
+    static bool IsItemTypeGroup23(int type);
+    static bool IsCostumeOrShadowLocation(std::uint32_t location);
+    static bool IsId1285To1287(int job) { return job >= 1285 && job <= 1287; }
+    static bool IsHomunculusJob(int job) { return (job >= 6001 && job <= 6016) || IsJob6048To6052(job); }
+    static bool IsJob6048To6052(int job) { return job >= 6048 && job <= 6052; }
+    static bool IsLateHomunculusJob(int job) { return IsJob6048To6052(job); }
+    static bool IsJob8000To8060(int job) { return job >= 8000 && job <= 8060; }
+    static bool IsJob6018To6052(int job) { return job >= 6018 && job <= 6052; }
+    static bool IsJob6001To6052(int job) { return job >= 6001 && job <= 6052; }
+    static bool IsJob8200Or8400Range(int job) { return (job >= 8200 && job <= 8241) || (job >= 8400 && job <= 8457); }
+    static bool IsHomunSkillId(int skillId) { return IsJob8000To8060(skillId); }
+    static bool IsMercSkillId(int skillId) { return IsJob8200Or8400Range(skillId); }
+    static bool IsPlayerJob(int job) { return (job >= 0 && job <= 30) || (job >= 4001 && job <= 5999); }
+    static bool IsPlayerJob2(int job) { return IsPlayerJob(job); }
+    // Pet eggs are the item ids 9001 to 9499; no table is asked.
+    static bool IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
+    static bool IsId2039Or2464(int skillId) { return skillId == 2039 || skillId == 2464; }
+    static bool IsBlankChar(int ch) { return ch == ' ' || ch == '\t'; }
+    static bool IsJob4054To4112(int job) { return job >= 4054 && job <= 4112; }
+    static bool IsJob4190To4193(int job) { return job >= 4190 && job <= 4193; }
+    static bool IsJobSetA(int job) { return job == 23 || job == 4045 || job == 4128 || job == 4172; }
+    static bool IsJobSetAOr4190(int job) { return IsJobSetA(job) || IsJob4190To4193(job); }
+    static bool IsJobSetB(int job);
+    static bool IsJobSetBNarrow(int job);
+    static bool IsJob4217To4221(int job) { return job >= 4217 && job <= 4221; }
+    static bool IsKind22Or26To30(int value) { return value == 22 || (value >= 26 && value <= 30); }
+    static bool IsHiddenHotKey(int list, int entry);
+
+    bool IsMonsterActor(const CGameActor* actor) const;
+    bool IsPlayerActorId(std::uint32_t id) const;
+    bool IsMyHomunculus(std::int32_t id) const { return id != -1 && id == m_homunId; }
+    bool IsMyMercenary(std::int32_t id) const { return id != -1 && id == m_mercId; }
+    bool IsMyThirdCompanion(std::int32_t id) const { return id != -1 && id == m_petId; }
+    bool IsMyCompanion(std::int32_t id) const;
+    bool IsPartyMember(std::int32_t accountId, std::uint8_t onlineOnly) const;
+    bool HasStatus(std::int32_t statusId) const;
+    bool HasStatus2(std::int32_t statusId) const { return HasStatus(statusId); }
+    bool HasStatus107() const { return HasStatus(107); }
+    bool HasStatus29() const { return HasStatus(29); }
+    bool IsTrackedAchievement(std::int32_t achievementId) const;
+    bool HasTrackedAchievements() const { return !m_trackedAchievements.empty(); }
+    int GetWorldValue76() const;
+    int GetWorldValue80() const;
+    int GetMapProperty7() const { return GetMapProperty(7); }
+    int GetMapProperty8() const { return GetMapProperty(8); }
+    int GetMapProperty9() const { return GetMapProperty(9); }
+    int GetMapProperty15() const { return GetMapProperty(15); }
+    int GetMapProperty16() const { return GetMapProperty(16); }
+    int GetMapProperty17() const { return GetMapProperty(17); }
+    int GetMapProperty18() const { return GetMapProperty(18); }
+    int GetMapProperty19() const { return GetMapProperty(19); }
+
+    // The unmounted base job of a variant job; any other job unchanged. The character
+    // renderer asks this directly.
+    static int GetBaseJob(int job);
+    int GetMaxBaseLevel(int job) const;
+    int GetMaxJobLevel(int job) const;
+    static int GetDualWeaponType(int firstItemId, int secondItemId);
+    bool CanOfferToActor(std::uint32_t actorId) const;
+    // The actor of the server id in the game mode's world, or null.
+    CGameActor* FindActor(std::uint32_t id) const;
+    // The player's job as its mount and transformation bits show it.
+    int GetDisplayJob() const;
+
+    // --- Members, in the object's order -----------------------------------------------
+    std::int32_t m_curMapId = 0; // the current map's type (map-property key)
+    std::list<SSkillRecord> m_playerSkills;
+    std::list<SSkillRecord> m_homunSkills;
+    std::list<SSkillRecord> m_mercSkills;
+    std::int32_t m_isSimpleSkillWnd = 0;
+    std::int32_t m_bShowSkillDescript = 1;
+    std::int32_t m_skillListFlag = 0; // 1 after the value reset; read by the skill lists
+    std::string m_shortCutTexts[kShortCutTextCount];
+    std::list<SMiniPartyInfo> m_miniPartyInfo;
+    std::uint8_t m_canDragWnd = 0;
+    std::string m_emblemFolder;
+    std::int32_t m_serverTickBase = 0; // local time minus server time
+    char m_currentMap[kMapNameSize] = {};
+    std::int32_t m_serverTickStrikes = 0; // consecutive late ticks
+    std::int32_t m_statCounters[6] = {};  // frame and ping figures of the statistics
+    char m_playerName[kNameBufferSize] = {};
+    char m_loginText[kNameBufferSize] = {};
+    std::int32_t m_sex = 0;
+    std::int32_t m_headStyle = 0;
+    std::int32_t m_weapon = 0;
+    std::int32_t m_shield = 0;
+    std::int32_t m_bodyPalette = 0;
+    std::int32_t m_headPalette = 0;
+    std::int32_t m_accessoryBottom = 0;
+    std::int32_t m_accessoryTop = 0;
+    std::int32_t m_accessoryMid = 0;
+    std::int32_t m_robe = 0;
+    std::uint8_t m_hasNew2DLayerTables = 0;
+    std::int32_t m_bodyStyle = 0;
+    std::uint32_t m_effectState = 0; // option/effect-state bits (mount, cart, transformation)
+    std::int32_t m_startCellX = 0;
+    std::int32_t m_startCellY = 0;
+    std::int32_t m_startDir = 0;
+    std::int32_t m_petId = -1;
+    char m_petName[kNameBufferSize] = {};
+    std::int32_t m_petValues[8] = {};
+    std::int32_t m_accountId = 0; // also the id of the player's actor
+    std::int32_t m_charId = 0;
+    std::int32_t m_job = 0;
+    std::int32_t m_baseLevel = 0;
+    std::int32_t m_statBonuses[6] = {}; // the bonuses beside the six base stats
+    std::int32_t m_ammoIndex = 0;
+    std::int32_t m_zell = 0;
+    std::int32_t m_wallClockOffset = 0; // wall-clock ms minus timeGetTime() at the reset
+    ItemList m_inventory;
+    ItemList m_shopOfferList;
+    ItemList m_purchaseList;
+    ItemList m_unusedItemList;
+    ItemList m_sellList;
+    ItemList m_storage;
+    ItemList m_cart;
+    ItemList m_vendingList;
+    ItemList m_cartMirrorList;
+    ItemList m_myShopItemList;
+    ItemList m_vendingPurchaseList;
+    ItemList m_myVendingList;
+    ItemList m_vendingPurchaseSent;
+    std::vector<std::int32_t> m_buyingStoreItemIds;
+    ItemList m_cashShopTabLists[kCashShopTabCount];
+    std::list<SPartyMemberRecord> m_partyList;
+    std::list<SPartyMemberRecord> m_friendList;
+    SlotSet m_equipSlots;
+    SlotSet m_viewedEquipSlots;
+    SlotSet m_costumeEquipSlots;
+    SlotSet m_viewedCostumeEquipSlots;
+    SlotSet m_myTradeSlots;
+    SlotSet m_partnerTradeSlots;
+    std::int32_t m_myTradeZell = 0;
+    std::int32_t m_partnerTradeZell = 0;
+    std::list<std::int32_t> m_excludedIds;
+    std::list<std::string> m_excludedNames;
+    CProtectedVitals m_vitals;
+    CTextTableReader m_tableReader;
+    std::int32_t m_isEffectOn = 1;
+    std::int32_t m_isFogOn = 0;
+    std::int32_t m_markerOff = 0;
+    std::int32_t m_eventLook = 0;         // 1 while the server has the event look on
+    std::int32_t m_alternativeEffect = 0; // the map's alternative effects
+    std::int32_t m_partyFlags = 0;        // 1 while the player leads the party
+    std::int32_t m_bMakeMissEffect = 0;
+    std::string m_partyName;
+    std::uint8_t m_progressAnswerPending = 0;
+    std::int32_t m_homunId = -1;
+    char m_homunName[kCompanionNameSize] = {};
+    std::int32_t m_homunValues[8] = {};
+    std::int32_t m_homunJob = -1;
+    std::int32_t m_homunLevel = 1;
+    std::int32_t m_homunHp = 0;
+    std::int32_t m_homunMaxHp = 0;
+    std::int32_t m_homunSp = 0;
+    std::int32_t m_homunMaxSp = 0;
+    std::int32_t m_homunExp = 0;
+    std::int32_t m_homunMaxExp = 0;
+    std::int32_t m_homunStats[3] = {};
+    std::int32_t m_homunValue = 0;
+    std::int32_t m_homunAttackRange = 0;
+    std::int32_t m_homunAttackInterval = 0;
+    std::int32_t m_onHoUserAI = 0;
+    std::int32_t m_homunPendingMotion = 0;
+    std::int32_t m_homunReserved[2] = {};
+    SCompanionCommand m_homunCommand;
+    std::int32_t m_mercId = -1;
+    std::int32_t m_mercJob = -1;
+    char m_mercName[kCompanionNameSize] = {};
+    std::int32_t m_mercValues[8] = {};
+    std::int32_t m_mercLevel = 1;
+    std::int32_t m_mercHp = 0;
+    std::int32_t m_mercMaxHp = 0;
+    std::int32_t m_mercSp = 0;
+    std::int32_t m_mercMaxSp = 0;
+    std::int32_t m_mercAttackRange = 0;
+    std::int32_t m_mercAttackInterval = 0;
+    SCompanionCommand m_mercCommand;
+    std::int32_t m_mercPendingMotion = 0;
+    std::int32_t m_onMerUserAI = 0;
+    std::uint8_t m_mercFlag = 0;
+    // The game state's script host, where the skill and sprite-name queries run; null
+    // until the game state's scripts are loaded. Release closes and deletes it.
+    CLuaHost* m_luaState = nullptr;
+    std::int32_t m_elementalId = -1;
+    std::int32_t m_elementalHp = 0;
+    std::int32_t m_elementalSp = 0;
+    std::int32_t m_elementalMaxHp = 0;
+    std::int32_t m_elementalMaxSp = 0;
+    std::int32_t m_offerFlag = 0; // set by the packet handlers; CanOfferToActor needs it
+    std::int32_t m_bLockItemDropFromItemWnd = 0;
+    std::int32_t m_skipPriceCheckWarning = 1;
+    std::int32_t m_isShowMonsterHp = 1;
+    std::int32_t m_muteItemSellSound = 1;
+    std::int32_t m_bShowMenuIcon = 1;
+    SItemRecord m_pendingItemSlots[kPendingItemSlotCount];
+    std::int16_t m_pendingItemValue = 0;
+    // The player's achievement progress by achievement id (the achievement packets fill it).
+    std::map<int, SAchievementState> m_achievements;
+    std::vector<std::int32_t> m_ownedTitles;
+    std::vector<std::int32_t> m_newTitles;
+    std::vector<STrackedAchievement> m_trackedAchievements;
+    std::uint8_t m_idRecordFlag = 0;
+    SlotSet m_swapEquipSets[kSwapSetCount];
+    std::int32_t m_swapAmmoIndex[kSwapSetCount] = {};
+    SExternalSettings m_externalSettings;
+    CInstantVar m_instantVar;
+    std::int32_t m_runStartTime = 0; // GetTickCount() at the value reset
+
+    // The shell's values: the server chosen at login, the battle chat flags, the kind
+    // of the game mode's world (1: two teams) and the two teams' scores (-1: none yet).
     std::string m_serverName;
     int m_isBattleMode = 0;
     int m_isBattleChat = 0;
     // What the window manager reads and writes: the memorial dungeon (its name, empty
     // outside one; whether its window is open and where it was), the store-search and
-    // party-booking windows being open, the companions' ids (-1: none), the party size,
+    // party-booking windows being open,
     // the selected character slot, the item set saved when the equipment window closes,
-    // the tracked achievements, the current map's number and the pending mail items.
+    // and the pending mail items.
     std::string m_memorialDunName;
     BYTE m_isMemorialDunWndOpen = 0;
     int m_memorialDunWndX = -1;
     int m_memorialDunWndY = -1;
     BYTE m_isStoreSearchOpen = 0;
     BYTE m_isPartyBookingOpen = 0;
-    int m_petId = -1;
-    int m_homunId = -1;
-    int m_mercId = -1;
-    int m_partyCount = 0;
-    int GetPartyCount() const { return m_partyCount; }
     int m_selectedCharSlot = 0;
     int m_itemSet = 0;
     int m_savedItemSet = 0;
-    std::vector<int> m_achTrackingList;
-    int m_curMapId = 0;
     std::vector<int> m_pendingMailItems;
     // The pending mail items go back to the inventory (kept here until there is one).
     void ReturnPendingItems();
     void ClearPendingItems() { m_pendingMailItems.clear(); }
     std::vector<int> m_returnedMailItems;
-    // The kind of the current game mode's world (1: two teams), set when the game mode builds it.
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
-    // The two teams' scores; -1 (no score) until the server sends them.
     int TeamScoreA = -1;
     int TeamScoreB = -1;
-    // The game state's script host, where the skill and sprite-name queries run; null
-    // until the game state's scripts are loaded.
-    CLuaHost* m_luaState = nullptr;
+    // The one party booking list.
+    CPartyBookingList m_partyBooking;
 
 private:
+    int GetMapProperty(int key) const;
+    void ResetCompanions();
+
     std::map<std::string, int> m_options;
+    bool m_managersCreated = false;
+    bool m_fontsCreated = false;
+    std::vector<int> m_skillUseLevels;
+
+    // The slot of a skill id in m_skillUseLevels, or -1.
+    static int SkillUseLevelSlot(int skillId);
 };
 
 extern CGameState g_gameState;
+
+// Whisper answers the friend greetings wait for; at most 40.
+extern int g_greetingsAwaited;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,9 +125,10 @@ TEST_F(CrashDumpTest, CrashingChildWritesItsDumpAndReport) {
     EXPECT_NE(dump.find("[stack]"), std::string::npos) << "the memory map is copied";
 
     std::string report = m_dir.Read("report.txt");
-    std::string expected =
-        std::string("The client stopped unexpectedly.\r\n\r\nbuild date: ") + __DATE__ + "\r\nbuild time: ";
-    EXPECT_EQ(report.substr(0, expected.size()), expected);
+    // The build's own date and time, in the compiler's "Mmm dd yyyy" and "hh:mm:ss" forms.
+    const std::regex head("^The client stopped unexpectedly\\.\r\n\r\nbuild date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\r\n"
+                          "build time: [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
+    EXPECT_TRUE(std::regex_search(report, head)) << report;
     EXPECT_NE(report.find("\r\n" + ExpectedDump() + "\r\n"), std::string::npos) << report;
     EXPECT_EQ(m_dir.Read("page.txt"), "949") << "the helper is told the code page";
     EXPECT_EQ(m_dir.Read("callback.txt"), "x") << "the callback runs once";

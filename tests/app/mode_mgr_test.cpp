@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
 #include "ui/framework/ui_messages.h"
@@ -238,6 +239,30 @@ TEST_F(ModeMgr, TheLoginModeUsesTheCommandLineLoginOnceAndDropsThePassword) {
     EXPECT_EQ(pendingInFrame, 0);
     EXPECT_STREQ(g_cmdLineAccount, "walker");
     ResetCommandLineValues();
+}
+
+TEST_F(ModeMgr, TheLoginModeStartsWithoutAGuild) {
+    g_modeMgr.SetModeFactory(nullptr);
+    g_guildInfoStore.m_guildId = 42;
+    g_guildInfoStore.SetGuildName("Wolves");
+    g_guildInfoStore.m_relations.push_back({7, 0, "Allies"});
+    static bool seen = false;
+    static int guildIdInFrame = -1;
+    seen = false;
+    platform::SetMillisecondClock([] {
+        if (!seen && g_modeMgr.GetLoginMode() != nullptr && g_renderer->GetFrameCount() > 0) {
+            seen = true;
+            guildIdInFrame = g_guildInfoStore.m_guildId;
+            g_sysQuit = 1;
+        }
+        return s_now++;
+    });
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(guildIdInFrame, 0);
+    EXPECT_EQ(g_guildInfoStore.m_guildName, "");
+    EXPECT_FALSE(g_guildInfoStore.IsAllyGuild(7));
+    g_guildInfoStore = CGuildInfoStore();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/time_scheduler.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
+#include "foundation/lua_host.h"
 #include "gamedata/champion_monster_mgr.h"
 #include "gamedata/clan_info_mgr.h"
 #include "gamedata/quest_mgr.h"
@@ -16,6 +17,7 @@
 #include "net/reassembly_packet_mgr.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "sprites/ui_resource_mgr.h"
+#include "state/game_state.h"
 #include "support/client_env.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
@@ -105,6 +107,27 @@ TEST_F(Singletons, EveryManagerIsMadeAndReleasedAndMissingTablesOnlyShowTheirBox
 
     ReleaseSingletons();
     EXPECT_EQ(Existing(), std::vector<bool>(17, false));
+}
+
+TEST_F(Singletons, TheQuestScriptsRunInTheGameStatesLuaHost) {
+    m_env.WriteData("LuaFiles514\\lua files\\quest\\Quest_function.lua",
+                    "new_Quest_list = { 'first', 'second' }\n"
+                    "function queryEpisode(list, e) return e, new_Quest_list[e], 'picture' end\n"
+                    "function queryChapter(list, e, c) return e, c, nil end\n");
+    CLuaHost host;
+    host.Open();
+    g_gameState.m_luaState = &host;
+    const SingletonResult result = CreateSingletons();
+    g_gameState.m_luaState = nullptr;
+    ASSERT_TRUE(result.ok);
+    const CQuestMgr* quests = CQuestMgr::GetInstance();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_EQ(quests->GetLuaHost(), &host);
+    EXPECT_EQ(quests->GetEpisodeCount(6), 2);
+    EXPECT_EQ(CQuestMgr::GetInstance()->GetEpisodeInfo(6, 1).name, "second");
+    ASSERT_NE(CClanInfoMgr::GetInstance(), nullptr);
+    EXPECT_FALSE(CClanInfoMgr::GetInstance()->m_inClan);
+    ReleaseSingletons();
 }
 
 TEST_F(Singletons, AManagerThatCannotBeMadeStopsCreationAndNamesItsStep) {

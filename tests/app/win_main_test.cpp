@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
+#include "app/embed_font.h"
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
@@ -25,6 +26,14 @@
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/achievement_mgr.h"
+#include "gamedata/check_attendance_mgr.h"
+#include "gamedata/forbidden_word_filter.h"
+#include "gamedata/item_info_mgr.h"
+#include "gamedata/item_text_tables.h"
+#include "gamedata/pet_evolution_mgr.h"
+#include "gamedata/guild_info_store.h"
+#include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
@@ -41,9 +50,12 @@
 #include "state/game_state.h"
 #include "support/client_env.h"
 #include "support/fake_mode.h"
+#include "support/lua_answer_script.h"
 #include "support/zip_fixture.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/small_frame_wnds.h"
@@ -74,9 +86,22 @@ struct LoopView {
     std::vector<int> playerEffects;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // Updates an open guild tab window got when the guild information changed.
+    int guildWindowUpdates = -1;
+    // The quest catalogue: the host its scripts run in and the episodes of one list.
+    const CLuaHost* questHost = nullptr;
+    int questEpisodes = -1;
+    // The game state's managers and tables as its start-up left them.
+    bool itemInfo = false;
+    bool petEvolution = false;
+    bool achievements = false;
+    bool attendance = false;
+    bool embedFont = false;
+    std::string itemName;
+    std::vector<std::string> forbiddenWords;
+    std::vector<std::int32_t> companionIds;
 };
 LoopView g_loop;
-bool g_gameStateOk = true;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
 
@@ -115,6 +140,22 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
+    if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+        g_guildInfoStore.SetMemberOnline(7, 1);
+        g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
+    }
+    if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
+        g_loop.questHost = quests->GetLuaHost();
+        g_loop.questEpisodes = quests->GetEpisodeCount(6);
+    }
+    g_loop.itemInfo = GetItemInfoMgr() != nullptr;
+    g_loop.petEvolution = CPetEvolutionMgr::GetInstance() != nullptr;
+    g_loop.achievements = CAchievementMgr::GetInstance() != nullptr;
+    g_loop.attendance = CCheckAttendanceMgr::GetInstance() != nullptr;
+    g_loop.embedFont = GetEmbedFont() != nullptr;
+    g_loop.itemName = GetItemDescById(501).identifiedDisplayName.value_or("<none>");
+    g_loop.forbiddenWords = g_forbiddenWordFilter.GetWords();
+    g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
     RunScript();
 }
 
@@ -192,12 +233,6 @@ void ReleaseStartedDevice() {
 void InstallRecorders() {
     StartupServices& services = GetStartupServices();
     services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
-    services.resetGameSession = [] { Call("reset session"); };
-    // The game-data initialisation fills the message table.
-    services.initGameState = [] {
-        LoadMsgStringTable();
-        return Call("init game state"), g_gameStateOk;
-    };
     services.saveOptionInfo = [] { Call("save options"); };
     services.loadUIRectInfo = [] { Call("load layout"); };
     services.saveUIRectInfo = [] { Call("save layout"); };
@@ -218,6 +253,8 @@ protected:
         g_modeMgr.Reset();
         g_windowMgr.Reset();
         g_gameState.Reset();
+        ResetItemTextTables();
+        g_forbiddenWordFilter.Reset();
         g_skinMgr.Reset();
         ClearWindowClasses();
         g_Weather = CWeather();
@@ -226,7 +263,6 @@ protected:
         UseLoopMode();
         g_calls.clear();
         g_loop = LoopView{};
-        g_gameStateOk = true;
     }
     void TearDown() override {
         winsock::SetStartupFailsForTesting(false);
@@ -242,6 +278,8 @@ protected:
         CResMgr::DestroyInstance();
         ResetMainWindowState();
         g_windowMgr.Reset();
+        ResetItemTextTables();
+        g_forbiddenWordFilter.Reset();
     }
 
     int Start(const std::string& line) {
@@ -250,6 +288,17 @@ protected:
         return WinMain(nullptr, nullptr, m_line.data(), 1);
     }
     std::string LineAfter() const { return m_line.data(); }
+
+    // The texts of the boxes captioned "Error" by their maker, in order.
+    std::vector<std::string> ErrorTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : m_env.Boxes().Boxes()) {
+            if (box.caption == "Error") {
+                texts.push_back(box.text);
+            }
+        }
+        return texts;
+    }
 
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
@@ -302,10 +351,11 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "reset session", "init game state", "load layout",
-                                                 "main loop", "free centre image", "window layout stored",
-                                                 "window deleted", "save layout", "save options"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "load layout", "main loop", "free centre image",
+                                                 "window layout stored", "window deleted", "save layout",
+                                                 "save options"}));
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
     EXPECT_TRUE(g_loop.device);
@@ -338,6 +388,94 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
     ASSERT_EQ(g_loop.modeMessages.size(), 1u);
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+}
+
+TEST_F(Startup, TheQuestCatalogueTakesTheGameStatesHostAsStartUpLeavesIt) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\lua files\\quest\\Quest_function.lua",
+                    "new_Quest_list = { 'one', 'two', 'three' }\n"
+                    "function queryEpisode(list, e) return e, new_Quest_list[e], '' end\n");
+    CLuaHost stray;
+    g_gameState.m_luaState = &stray; // the value reset drops it: no script host exists at start-up
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_gameState.m_luaState, nullptr);
+    EXPECT_EQ(g_loop.questHost, nullptr) << "the quest catalogue holds the game state's host, none yet";
+    EXPECT_EQ(g_loop.questEpisodes, 0);
+    EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
+}
+
+TEST_F(Startup, TheGameStateMakesItsManagersAndLoadsItsTablesBeforeTheMainLoopAndReleasesThemAfter) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("System/iteminfo.lub", "AddItem(501, 'Red Bottle', 'bottle', 'Red Potion', 'red_potion', 0, 0)\n" +
+                                               std::string(testsupport::kAcceptAll));
+    for (const char* file :
+         {"system/PetEvolutionCln.lub", "system/Achievement_list.lub", "System/CheckAttendance.lub"}) {
+        m_env.WriteFile(file, testsupport::kAcceptAll);
+    }
+    m_env.WriteData("manner.txt", "Dragon#\r\n");
+    m_env.WriteFile("System/Towninfo.lub", testsupport::kAcceptAll);
+    m_env.WriteFile("System/monster_size_effect_new.lub", testsupport::kAcceptAll);
+    EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
+    ASSERT_TRUE(g_loop.ran);
+    EXPECT_TRUE(g_loop.itemInfo);
+    EXPECT_TRUE(g_loop.petEvolution);
+    EXPECT_TRUE(g_loop.achievements);
+    EXPECT_TRUE(g_loop.attendance);
+    EXPECT_EQ(g_loop.itemName, "Red Potion") << "the item information was loaded before the item tables";
+    EXPECT_EQ(g_loop.forbiddenWords, std::vector<std::string>{"dragon"});
+    EXPECT_EQ(g_loop.companionIds, (std::vector<std::int32_t>{-1, -1, -1, -1})) << "the value reset ran";
+    EXPECT_FALSE(g_loop.embedFont) << "fonts are embedded under service type 0 only";
+
+    EXPECT_EQ(GetItemInfoMgr(), nullptr);
+    EXPECT_EQ(CPetEvolutionMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CAchievementMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CCheckAttendanceMgr::GetInstance(), nullptr);
+}
+
+TEST_F(Startup, GameDataFilesThatDoNotLoadAreNamedInTheirBoxesAndStartUpGoesOn) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    const std::vector<std::string> gameState = {"CPetEvolutionMgr file Init", "CAchievementMgr file init",
+                                                "ItemInfo file Init"};
+    std::vector<std::string> texts = ErrorTexts();
+    ASSERT_GE(texts.size(), 3u);
+    texts.resize(3); // the singletons' own boxes follow
+    EXPECT_EQ(texts, gameState) << "the attendance data fails silently";
+    EXPECT_TRUE(g_loop.ran);
+    EXPECT_TRUE(g_loop.itemInfo) << "the item information manager stays, empty";
+    EXPECT_FALSE(g_loop.petEvolution);
+    EXPECT_FALSE(g_loop.attendance);
+
+    // A second run in the same process makes and reports them again.
+    g_FileMgr.Clear();
+    ResetDataFileAccess();
+    ResetClientInfo();
+    m_env.Boxes().Clear();
+    EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    texts = ErrorTexts();
+    ASSERT_GE(texts.size(), 3u);
+    texts.resize(3);
+    EXPECT_EQ(texts, gameState);
+}
+
+TEST_F(Startup, ServiceTypeZeroEmbedsTheNineFontsInOrderAndReleasesTheHost) {
+    m_env.WriteData("clientinfo.xml", "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>korea</servicetype>"
+                                      "<servertype>primary</servertype></clientinfo>");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.embedFont);
+    std::vector<std::string> missing;
+    for (const auto& box : m_env.Boxes().Boxes()) {
+        const std::size_t at = box.text.find("Font0");
+        if (at != std::string::npos && box.text.find(".eot") != std::string::npos) {
+            missing.push_back(box.text.substr(at, 13));
+        }
+    }
+    EXPECT_EQ(missing, (std::vector<std::string>{"Font01_10.eot", "Font02_10.eot", "Font03_10.eot", "Font04_10.eot",
+                                                 "Font09_10.eot", "Font05_10.eot", "Font07_10.eot", "Font08_10.eot",
+                                                 "Font06_10.eot"}))
+        << "a missing font is reported and start-up goes on with the system's fonts";
+    EXPECT_EQ(GetEmbedFont(), nullptr);
 }
 
 TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
@@ -503,15 +641,6 @@ TEST_F(Startup, EarlierFailuresEndWithTheirBoxAndExitCodeOne) {
     g_FileMgr.Clear();
     ResetDataFileAccess();
     ResetClientInfo();
-    g_gameStateOk = false;
-    EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
-    EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
-    EXPECT_FALSE(IsCrashHandlerInstalled());
-
-    g_FileMgr.Clear();
-    ResetDataFileAccess();
-    ResetClientInfo();
-    g_gameStateOk = true;
     winsock::SetStartupFailsForTesting(true);
     m_env.Boxes().Clear();
     EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 
 #include "foundation/lua_host.h"
@@ -189,6 +190,32 @@ TEST_F(LuaHostTest, ResultConversionsFollowLuaValues) {
     }
 }
 
+TEST_F(LuaHostTest, OptionalTextResultsTellNoTextFromAnEmptyText) {
+    struct Case {
+        const char* expression;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"''", std::string()}, {"'abc'", std::string("abc")}, {"7", std::string("7")},
+        {"nil", std::nullopt}, {"false", std::nullopt},       {"{}", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(std::string("function R() return ") + c.expression + " end"));
+        std::optional<std::string> text = "stale";
+        ASSERT_TRUE(m_host.CallFunction("R", ">s", &text)) << c.expression;
+        EXPECT_EQ(text, c.text) << c.expression;
+    }
+    // A failed call leaves the place as the caller set it.
+    std::optional<std::string> kept = "kept";
+    EXPECT_FALSE(m_host.CallFunction("NoSuchFunction", ">s", &kept));
+    EXPECT_EQ(kept, std::optional<std::string>("kept"));
+    // Table fields are read into plain texts only.
+    ASSERT_TRUE(Run("t = { name = 'x' }"));
+    ASSERT_TRUE(m_host.IsGlobalTable("t"));
+    EXPECT_FALSE(m_host.ReadTableField("ss", "name", &kept));
+    m_host.ClearStack();
+}
+
 TEST_F(LuaHostTest, NoResultsLeaveTheStackAsItWas) {
     ASSERT_TRUE(Run("calls = 0 function Count(n) calls = calls + (n or 0) end t = {}"));
     ASSERT_TRUE(m_host.IsGlobalTable("t"));
@@ -293,6 +320,18 @@ TEST_F(LuaHostTest, LongErrorMessagesAreShownWhole) {
 }
 
 // ---- Globals and tables.
+
+TEST_F(LuaHostTest, GlobalFunctionsAreToldFromOtherValues) {
+    ASSERT_TRUE(Run("function F() end t = {} n = 1 s = 'F' c = print"));
+    EXPECT_TRUE(m_host.IsGlobalFunction("F"));
+    EXPECT_TRUE(m_host.IsGlobalFunction("c"));
+    for (const char* name : {"t", "n", "s", "missing"}) {
+        EXPECT_FALSE(m_host.IsGlobalFunction(name)) << name;
+    }
+    EXPECT_EQ(Top(), 0);
+    CLuaHost closed;
+    EXPECT_FALSE(closed.IsGlobalFunction("F"));
+}
 
 TEST_F(LuaHostTest, GlobalNumbersAndTexts) {
     ASSERT_TRUE(Run("CanDragWnd = 1 cut = -2.7 numtext = '42' word = 'abc' t = {}"));

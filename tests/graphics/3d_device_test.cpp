@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "device_fixture.h"
 #include "graphics/renderer.h"
 #include "graphics/surface.h"
 #include "graphics/texture.h"
+#include "support/device_fixture.h"
 
 namespace {
 

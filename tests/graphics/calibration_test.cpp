@@ -2,10 +2,10 @@
 // shows a texture texel for pixel; on a device whose frame stays dark it keeps 0.5.
 #include <gtest/gtest.h>
 
-#include "device_fixture.h"
 #include "graphics/renderer.h"
 #include "graphics/screen_vertex.h"
 #include "graphics/texture.h"
+#include "support/device_fixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
@@ -18,6 +17,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "support/device_fixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/dc_surface.h"
 #include "graphics/surface.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "support/device_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/device_vertex_buffer.h"
 #include "graphics/renderer.h"
+#include "support/device_fixture.h"
 #include "support/message_box_recorder.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "device_fixture.h"
 #include "granny_test_env.h"
 #include "graphics/formats/3d_granny_model_res.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "skeletal_model_writer.h"
+#include "support/device_fixture.h"
 #include "support/skeletal_fixtures.h"
 
 namespace {

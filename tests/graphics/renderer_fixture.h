@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/renderer.h"
+#include "support/device_fixture.h"
 
 namespace testsupport {
 

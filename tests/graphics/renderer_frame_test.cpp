@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "device_fixture.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
+#include "support/device_fixture.h"
 
 namespace {
 

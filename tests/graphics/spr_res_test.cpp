@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "data_folder.h"
-#include "device_fixture.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/palette_res.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/formats/spr_rle.h"
 #include "graphics/texture.h"
 #include "sprite_writer.h"
+#include "support/device_fixture.h"
 #include "support/message_box_recorder.h"
 
 namespace {

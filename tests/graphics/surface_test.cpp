@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/surface.h"
 #include "platform/jpeg/jpeg_file.h"
+#include "support/device_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "device_fixture.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
+#include "support/device_fixture.h"
 
 namespace {
 

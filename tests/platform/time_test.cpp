@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +60,30 @@ TEST(Time, LocalTimeFollowsTheWallClock) {
     EXPECT_EQ(t.wSecond, 8);
     EXPECT_EQ(t.wMilliseconds, 250);
     EXPECT_EQ(t.wDayOfWeek, 2); // Tuesday
+}
+
+TEST(Time, SystemTimeIsUtcWhateverTheZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("TZ", "KST-9", 1); // nine hours ahead, no zone files needed
+    tzset();
+    // 2024-02-29 20:30:05.007 UTC, 05:30 on 1 March in the zone.
+    platform::SetWallClock([] { return std::int64_t{1709238605LL} * 1000 + 7; });
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    GetSystemTime(&utc);
+    GetLocalTime(&local);
+    platform::SetWallClock(nullptr);
+    if (saved != nullptr) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    EXPECT_EQ(
+        (std::vector<int>{utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond, utc.wMilliseconds}),
+        (std::vector<int>{2024, 2, 29, 20, 30, 5, 7}));
+    EXPECT_EQ((std::vector<int>{local.wMonth, local.wDay, local.wHour}), (std::vector<int>{3, 1, 5}));
 }
 
 TEST(Time, SleepCanBeReplacedOnEveryThreadAndRestored) {

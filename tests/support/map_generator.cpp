@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "image_writer.h"
+#include "platform/jpeg/jpeg_file.h"
 
 namespace testsupport {
 
@@ -257,7 +262,129 @@ RswObject ModelObject(const std::string& name, const std::string& model, const s
     return object;
 }
 
+// ---- testmap's images
+
+// A repeatable noise value in -range..range for a pixel and a seed.
+int Noise(int x, int y, int seed, int range) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<int>(h % static_cast<std::uint32_t>(2 * range + 1)) - range;
+}
+
+DWORD Rgb(int r, int g, int b) {
+    auto clamp = [](int v) { return static_cast<DWORD>(std::clamp(v, 0, 255)); };
+    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
+using PixelFn = DWORD (*)(int x, int y);
+
+std::vector<DWORD> Paint(int size, PixelFn pixel) {
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            pixels.push_back(pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+DWORD GrassPixel(int x, int y) {
+    const int n = Noise(x, y, 1, 14);
+    const int blade = (x * 7 + y * 3) % 11 == 0 ? -22 : 0;
+    return Rgb(70 + n / 2 + blade, 132 + n + blade, 50 + n / 2);
+}
+
+// Stones of 16 x 16 in rows shifted by half a stone, with dark joints.
+DWORD RockPixel(int x, int y) {
+    const int shifted = x + ((y / 16) % 2) * 8;
+    if (y % 16 == 0 || shifted % 16 == 0) {
+        return Rgb(70, 66, 62);
+    }
+    const int n = Noise(shifted / 16, y / 16, 2, 16) + Noise(x, y, 3, 6);
+    return Rgb(132 + n, 126 + n, 118 + n);
+}
+
+DWORD MudPixel(int x, int y) {
+    const int n = Noise(x, y, 4, 10) + Noise(x / 4, y / 4, 5, 8);
+    return Rgb(112 + n, 86 + n, 58 + n / 2);
+}
+
+DWORD CratePixel(int x, int y) {
+    const bool frame = x < 3 || y < 3 || x > 28 || y > 28 || x == y || x == 31 - y;
+    const int n = Noise(x, y / 4, 6, 8);
+    return frame ? Rgb(92 + n, 60 + n, 30) : Rgb(168 + n, 124 + n, 70 + n);
+}
+
+DWORD TowerPixel(int x, int y) {
+    const int shifted = x + ((y / 8) % 2) * 4;
+    if (y % 8 == 0 || shifted % 8 == 0) {
+        return Rgb(90, 90, 96);
+    }
+    return Rgb(180 + Noise(x, y, 7, 8), 176, 168);
+}
+
+DWORD TilePixel(int x, int y) { return ((x / 8 + y / 8) % 2) != 0 ? Rgb(210, 200, 180) : Rgb(150, 120, 100); }
+
+// White edges one texel wide around a transparent middle.
+std::vector<DWORD> GridPixels(int size) {
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            pixels.push_back(edge ? 0xFFFFFFFFu : 0x00000000u);
+        }
+    }
+    return pixels;
+}
+
+// Frame `frame` of 32 of blue water whose ripples run along the diagonal.
+std::string WaterFrame(int frame) {
+    constexpr int size = 64;
+    constexpr double kTurn = 6.283185307179586;
+    std::vector<std::uint8_t> bgr;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double wave = std::sin(kTurn * ((x + y) / 32.0 + frame / 32.0)) +
+                                0.5 * std::sin(kTurn * ((x - 2 * y) / 64.0 - frame / 16.0));
+            const int light = static_cast<int>(24.0 * wave);
+            bgr.push_back(static_cast<std::uint8_t>(std::clamp(190 + light, 0, 255)));
+            bgr.push_back(static_cast<std::uint8_t>(std::clamp(120 + light, 0, 255)));
+            bgr.push_back(static_cast<std::uint8_t>(std::clamp(40 + light / 2, 0, 255)));
+        }
+    }
+    std::string jpeg;
+    platform::jpeg::EncodeBgr(bgr.data(), size, size, size * 3, &jpeg, 90);
+    return jpeg;
+}
+
+std::vector<std::pair<std::string, std::string>> MakeTestmapImages() {
+    std::vector<std::pair<std::string, std::string>> images;
+    const std::pair<const char*, PixelFn> ground[] = {
+        {"testmap\\grass.bmp", GrassPixel}, {"testmap\\rock.bmp", RockPixel}, {"testmap\\mud.bmp", MudPixel}};
+    for (const auto& [path, pixel] : ground) {
+        images.emplace_back(path, WriteBmp24(64, 64, Paint(64, pixel)));
+    }
+    const std::pair<const char*, PixelFn> models[] = {
+        {"testmap\\crate.bmp", CratePixel}, {"testmap\\tower.bmp", TowerPixel}, {"testmap\\tile.bmp", TilePixel}};
+    for (const auto& [path, pixel] : models) {
+        images.emplace_back(path, WriteBmp24(32, 32, Paint(32, pixel)));
+    }
+    for (int frame = 0; frame < 32; ++frame) {
+        images.emplace_back(WaterFrameName(frame), WaterFrame(frame));
+    }
+    images.emplace_back("grid.tga", WriteTga(8, 8, GridPixels(8)));
+    return images;
+}
+
 } // namespace
+
+std::string WaterFrameName(int frame) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "water0%02d.jpg", frame);
+    return std::string("\xBF\xF6\xC5\xCD\\") + name; // 워터 (water)
+}
 
 std::vector<std::pair<std::string, std::string>> MapFiles::Write() const {
     std::vector<std::pair<std::string, std::string>> files;
@@ -266,6 +393,9 @@ std::vector<std::pair<std::string, std::string>> MapFiles::Write() const {
     files.emplace_back(name + ".rsw", WriteRsw(world));
     for (const auto& [path, model] : models) {
         files.emplace_back(path, WriteRsm(model));
+    }
+    for (const auto& [path, bytes] : images) {
+        files.emplace_back("texture\\" + path, bytes);
     }
     return files;
 }
@@ -408,6 +538,7 @@ MapFiles MakeTestmap() {
     RsmFile tileModel = MakeGridRsm(4, 5);
     tileModel.textures[0] = "testmap\\tile.bmp";
     map.models.emplace_back("model\\testmap\\tile.rsm", tileModel);
+    map.images = MakeTestmapImages();
     return map;
 }
 

@@ -19,10 +19,11 @@ struct MapFiles {
     GndFile ground;
     GatFile attr;
     RswFile world;
-    std::vector<std::pair<std::string, RsmFile>> models; // game path under "model\" and the model
+    std::vector<std::pair<std::string, RsmFile>> models;     // game path under "model\" and the model
+    std::vector<std::pair<std::string, std::string>> images; // path under "texture\" and the image file
 
     // Every file as (game path with "\" separators, bytes): <name>.gnd, <name>.gat,
-    // <name>.rsw, then the models.
+    // <name>.rsw, the models, then the images under "texture\".
     std::vector<std::pair<std::string, std::string>> Write() const;
 };
 
@@ -75,8 +76,12 @@ unsigned TypeAt(int x, int y);
 // the 80 x 80 attribute grid of the layout above; models "testmap\crate.rsm" (a box),
 // "testmap\tower.rsm" (two nodes, the top one turning) and "testmap\tile.rsm" (a flat
 // grid), placed near the middle and beyond 200 units from it; one sound and one effect;
-// a world file (version 2.0) tying them.
+// a world file (version 2.0) tying them; the images the map draws: the ground's and the
+// models' textures, the 32 frames of water type 0 and the cell grid "grid.tga".
 MapFiles MakeTestmap();
+
+// "워터\water0NN.jpg", the folder in the service code page (949).
+std::string WaterFrameName(int frame);
 
 // A box model of one node, sx x sy x sz units standing on y = 0 (y grows downwards),
 // with one volume box.

@@ -157,8 +157,23 @@ TEST_F(TestmapTest, TheGeneratorIsDeterministic) {
     for (const auto& file : files) {
         names.push_back(file.first);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"testmap.gnd", "testmap.gat", "testmap.rsw", "model\\testmap\\crate.rsm",
-                                               "model\\testmap\\tower.rsm", "model\\testmap\\tile.rsm"}));
+    std::vector<std::string> expected{"testmap.gnd",
+                                      "testmap.gat",
+                                      "testmap.rsw",
+                                      "model\\testmap\\crate.rsm",
+                                      "model\\testmap\\tower.rsm",
+                                      "model\\testmap\\tile.rsm",
+                                      "texture\\testmap\\grass.bmp",
+                                      "texture\\testmap\\rock.bmp",
+                                      "texture\\testmap\\mud.bmp",
+                                      "texture\\testmap\\crate.bmp",
+                                      "texture\\testmap\\tower.bmp",
+                                      "texture\\testmap\\tile.bmp"};
+    for (int frame = 0; frame < 32; ++frame) {
+        expected.push_back("texture\\" + testsupport::WaterFrameName(frame));
+    }
+    expected.push_back("texture\\grid.tga");
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(TestmapTest, TheHillMapLoadsToo) {

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -23,13 +24,9 @@ void Silence(j_common_ptr, int) {}
 
 } // namespace
 
-bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int width, int height, std::size_t rowBytes,
-                  int quality) {
-    if (bgr == nullptr || width <= 0 || height <= 0 || rowBytes < static_cast<std::size_t>(width) * 3) {
-        return false;
-    }
-    std::FILE* file = std::fopen(hostPath.c_str(), "wb");
-    if (file == nullptr) {
+bool EncodeBgr(const std::uint8_t* bgr, int width, int height, std::size_t rowBytes, std::string* out, int quality) {
+    if (bgr == nullptr || out == nullptr || width <= 0 || height <= 0 ||
+        rowBytes < static_cast<std::size_t>(width) * 3) {
         return false;
     }
     jpeg_compress_struct info;
@@ -37,14 +34,16 @@ bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int widt
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     errors.base.emit_message = Silence;
+    // The library's memory destination; it grows the buffer and leaves it to the caller.
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     if (setjmp(errors.escape)) {
         jpeg_destroy_compress(&info);
-        std::fclose(file);
-        std::remove(hostPath.c_str());
+        std::free(buffer);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -58,7 +57,27 @@ bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int widt
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
+    out->assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return true;
+}
+
+bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int width, int height, std::size_t rowBytes,
+                  int quality) {
+    std::string bytes;
+    if (!EncodeBgr(bgr, width, height, rowBytes, &bytes, quality)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(hostPath.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(hostPath.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Decode(const std::uint8_t* data, std::size_t size, Image* image, std::size_t maxPixels) {

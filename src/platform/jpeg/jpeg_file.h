@@ -11,6 +11,11 @@ namespace platform::jpeg {
 // The quality the writer uses unless told otherwise (the library's default).
 constexpr int kDefaultQuality = 75;
 
+// Encodes rows of blue, green, red bytes (rows `rowBytes` apart, top row first) as a
+// baseline JPEG file in memory. False for an empty picture or rows too short.
+bool EncodeBgr(const std::uint8_t* bgr, int width, int height, std::size_t rowBytes, std::string* out,
+               int quality = kDefaultQuality);
+
 // Writes rows of blue, green, red bytes (rows `rowBytes` apart, top row first) as a
 // baseline JPEG file at a host path. False when the file cannot be written.
 bool WriteBgrFile(const std::string& hostPath, const std::uint8_t* bgr, int width, int height, std::size_t rowBytes,

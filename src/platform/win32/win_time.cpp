@@ -77,23 +77,35 @@ void Sleep(DWORD ms) {
     }
 }
 
-void GetLocalTime(SYSTEMTIME* out) {
+namespace {
+
+void FillSystemTime(SYSTEMTIME* out, bool local) {
     if (out == nullptr) {
         return;
     }
     std::int64_t ms = platform::WallClockMs();
     time_t seconds = static_cast<time_t>(ms / 1000);
-    tm local{};
-    localtime_r(&seconds, &local);
-    out->wYear = static_cast<WORD>(local.tm_year + 1900);
-    out->wMonth = static_cast<WORD>(local.tm_mon + 1);
-    out->wDayOfWeek = static_cast<WORD>(local.tm_wday);
-    out->wDay = static_cast<WORD>(local.tm_mday);
-    out->wHour = static_cast<WORD>(local.tm_hour);
-    out->wMinute = static_cast<WORD>(local.tm_min);
-    out->wSecond = static_cast<WORD>(local.tm_sec);
+    tm parts{};
+    if (local) {
+        localtime_r(&seconds, &parts);
+    } else {
+        gmtime_r(&seconds, &parts);
+    }
+    out->wYear = static_cast<WORD>(parts.tm_year + 1900);
+    out->wMonth = static_cast<WORD>(parts.tm_mon + 1);
+    out->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
+    out->wDay = static_cast<WORD>(parts.tm_mday);
+    out->wHour = static_cast<WORD>(parts.tm_hour);
+    out->wMinute = static_cast<WORD>(parts.tm_min);
+    out->wSecond = static_cast<WORD>(parts.tm_sec);
     out->wMilliseconds = static_cast<WORD>(ms % 1000);
 }
+
+} // namespace
+
+void GetLocalTime(SYSTEMTIME* out) { FillSystemTime(out, true); }
+
+void GetSystemTime(SYSTEMTIME* out) { FillSystemTime(out, false); }
 
 namespace platform {
 

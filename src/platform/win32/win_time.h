@@ -37,6 +37,8 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 void Sleep(DWORD ms);
 void GetLocalTime(SYSTEMTIME* time);
+// The same in UTC.
+void GetSystemTime(SYSTEMTIME* time);
 
 namespace platform {
 

@@ -10,6 +10,7 @@
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
+#include "gamedata/skill_queries.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
@@ -76,14 +77,7 @@ template <class T> void EraseValue(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-SkillUseLevelLink& UseLevelLink() {
-    static SkillUseLevelLink link;
-    return link;
-}
-
 } // namespace
-
-void SetSkillUseLevelLink(SkillUseLevelLink link) { UseLevelLink() = std::move(link); }
 
 std::string IntToString(int value, int digits) {
     char text[32];
@@ -254,7 +248,7 @@ void UIWindowMgr::ForgetPointers(UIWindow* window) {
 void UIWindowMgr::RemoveFromLists(UIWindow* window) {
     EraseValue(m_windowList, window);
     EraseValue(m_pendingDeletes, window);
-    EraseValue(m_invalidateRequests, window);
+    UnqueueInvalidate(window);
 }
 
 void UIWindowMgr::OnWindowDeleted(UIWindow* window) {
@@ -554,10 +548,6 @@ int UIWindowMgr::GetReplayWindowFlag(int word, int id) const {
 }
 
 void UIWindowMgr::LoadSkillUseLevelInfo() {
-    const SkillUseLevelLink& link = UseLevelLink();
-    if (!link.skillIdName || !link.isLevelUseSkill || !link.setUseLevel) {
-        return;
-    }
     const std::string keyName = std::string(ShellRegistryRoot()) + "\\SkillUseLevelInfo";
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
@@ -567,8 +557,9 @@ void UIWindowMgr::LoadSkillUseLevelInfo() {
     for (const auto& range : kSkillRanges) {
         for (int skillId = range[0]; skillId <= range[1]; ++skillId) {
             DWORD level = 0;
-            if (link.isLevelUseSkill(skillId)) {
-                const std::string name = link.skillIdName(skillId) + slot;
+            // Only a skill whose use level can be chosen has a stored one.
+            if (QueryIsLevelUseSkill(skillId)) {
+                const std::string name = QuerySkillIdName(skillId) + slot;
                 DWORD type = 0;
                 DWORD size = sizeof(level);
                 if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&level), &size) !=
@@ -577,7 +568,7 @@ void UIWindowMgr::LoadSkillUseLevelInfo() {
                     level = 0;
                 }
             }
-            link.setUseLevel(skillId, static_cast<int>(level));
+            g_gameState.SetSkillUseLevel(skillId, static_cast<int>(level));
         }
     }
     RegCloseKey(key);

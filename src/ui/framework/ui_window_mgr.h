@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -43,16 +42,6 @@ enum {
     UIMGR_ADDCHATLINE2 = 19,
     UIMGR_WHISPERBROADCAST = 154,
 };
-
-// What LoadSkillUseLevelInfo asks of the game data and the game state: a skill's id name,
-// whether it has a use level, and where the level goes. Entries left empty make the load
-// do nothing.
-struct SkillUseLevelLink {
-    std::function<std::string(int skillId)> skillIdName;
-    std::function<bool(int skillId)> isLevelUseSkill;
-    std::function<void(int skillId, int level)> setUseLevel;
-};
-void SetSkillUseLevelLink(SkillUseLevelLink link);
 
 // The decimal text of a value; with `digits` not 0, "%.10d" cut to its last `digits`
 // characters, the minus sign kept in front.
@@ -153,6 +142,8 @@ public:
     void UpdateGuildWindows();
     void UpdateClanWindow();
     int GetReplayWindowFlag(int word, int id) const;
+    // The chosen character's skill-use levels from the registry into the game state; the
+    // login mode calls it after the character is chosen, right after the short-cut bar.
     void LoadSkillUseLevelInfo();
     // Draws a bitmap on the screen through a temporary surface of its size.
     void DrawBitmapAt(int x, int y, CBitmapRes* bitmap);

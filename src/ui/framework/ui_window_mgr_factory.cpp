@@ -391,7 +391,7 @@ void UIWindowMgr::RunBasicInfoSteps(UIWindow* window, bool made) {
     if (m_rectInfo[RECT_MESSENGERGROUP].show != 0) {
         MakeWindow(WID_MESSENGERTABWND);
     }
-    if (!g_gameState.m_achTrackingList.empty()) {
+    if (g_gameState.HasTrackedAchievements()) {
         MakeWindow(WID_ACHTRACINGWND);
     }
 }

@@ -463,7 +463,9 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     layout[RECT_ITEM].show = 1;
     layout[RECT_QUEST].show = 1;
     layout[RECT_SHORTCUT].show = 0;
-    g_gameState.m_achTrackingList = {4};
+    STrackedAchievement tracked;
+    tracked.id = 4;
+    g_gameState.m_trackedAchievements.push_back(tracked);
     UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(g_windowMgr.GetSnapAnchor(), basic);
@@ -541,33 +543,40 @@ TEST_F(WindowMgr, SkillUseLevelsComeFromTheRegistryForLevelUseSkillsOnly) {
     testsupport::TempDir folder;
     const std::string registry = platform::GetRegistryFile();
     platform::SetRegistryFile(folder.Path() + "/registry.ini");
-    std::map<int, int> stored;
-    SkillUseLevelLink link;
-    link.skillIdName = [](int id) { return id == 5 ? std::string("SM_BASH") : "SK_" + std::to_string(id); };
-    link.isLevelUseSkill = [](int id) { return id == 5 || id == 8200; };
-    link.setUseLevel = [&stored](int id, int level) { stored[id] = level; };
-    SetSkillUseLevelLink(link);
+    UseScript(R"(
+        function IsLevelUseSkill(id) return id == 5 or id == 8200 or id == 8457 end
+        function GetSkillIdName(id)
+            if id == 5 then return "SM_BASH" end
+            return "SK_" .. id
+        end)");
     g_gameState.m_selectedCharSlot = 3;
+    g_gameState.SetSkillUseLevel(5, 4);
 
     g_windowMgr.LoadSkillUseLevelInfo();
-    EXPECT_TRUE(stored.empty()) << "no key: nothing read";
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(5), 4) << "no key: nothing read, nothing changed";
 
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\SkillUseLevelInfo", 0, nullptr,
                               REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const DWORD bash = 5;
-    const DWORD other = 9;
-    RegSetValueExA(key, "SM_BASH3", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bash), sizeof(bash));
-    RegSetValueExA(key, "SK_63", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&other), sizeof(other));
+    auto put = [key](const char* name, DWORD value) {
+        RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    };
+    put("SM_BASH3", 5);
+    put("SM_BASH2", 8); // another character's
+    put("SK_63", 9);
+    put("SK_84573", 2);
+    const WORD shortValue = 7;
+    RegSetValueExA(key, "SK_82003", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&shortValue), sizeof(shortValue));
     RegCloseKey(key);
+    g_gameState.SetSkillUseLevel(6, 3);
 
     g_windowMgr.LoadSkillUseLevelInfo();
-    EXPECT_EQ(stored.size(), 5394u + 61u + 258u);
-    EXPECT_EQ(stored[5], 5);
-    EXPECT_EQ(stored[6], 0) << "not a level-use skill, whatever the registry holds";
-    EXPECT_EQ(stored[8200], 0) << "a level-use skill without a value";
-    SetSkillUseLevelLink(SkillUseLevelLink());
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(5), 5) << "this character's value, named by the skill's id name";
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(6), 0) << "not a level-use skill, whatever the registry holds";
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(8200), 0) << "a value of the wrong size reads as none";
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(8457), 2) << "the last id of the third table";
+    EXPECT_EQ(g_gameState.GetSkillUseLevel(5395), 0) << "between the tables";
     platform::SetRegistryFile(registry);
 }
 

@@ -1,4 +1,4 @@
-#include "device_fixture.h"
+#include "support/device_fixture.h"
 
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"

@@ -1,0 +1,84 @@
+// The ground every map stands on: a textured, lit height field of square cells, with the
+// water plane that belongs to it. C3dGround's operations are empty defaults; C3dGround15
+// is the one implementation, and callers hold a C3dGround* and call through them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/3d_vector.h"
+#include "graphics/screen_vertex.h"
+#include "platform/win32/win_types.h"
+#include "world/lightmap_atlas.h"
+
+class C3dAttr;
+class C3dMatrix;
+class CGndRes;
+class CTexture;
+struct C3dRay;
+
+// An inclusive rectangle of ground cells.
+struct SCellRect {
+    std::int32_t firstColumn;
+    std::int32_t firstRow;
+    std::int32_t lastColumn;
+    std::int32_t lastRow;
+};
+
+// Raised by the actor code while the local player must not be hidden by the ground:
+// occluding surfaces are then drawn as usual. The game mode clears it at a map's start.
+// (g_LightmapOn lives with the weather; the device's g_TwoStageAdd says whether texture
+// and lightmap draw in one pass.)
+extern int g_IgnoreOccluders;
+
+class C3dGround {
+public:
+    static constexpr float kDefaultCellSize = 10.0f;
+
+    C3dGround() = default;
+    virtual ~C3dGround() = default;
+    C3dGround(const C3dGround&) = delete;
+    C3dGround& operator=(const C3dGround&) = delete;
+
+    virtual void SetSize(int, int) {}
+    // Builds the mesh from the ground file and the map light (direction, diffuse and
+    // ambient colours, 0..1).
+    virtual void BuildFromGnd(const CGndRes*, const C3dVector&, const C3dVector&, const C3dVector&) {}
+    virtual void Reset() {}
+    virtual void RenderHalfAlpha(const C3dMatrix&, const SCellRect*, bool) {}
+    virtual void Render(const C3dMatrix&, const SCellRect*, bool) {}
+    virtual void GetCellHeightRange(int, int, float&, float&) {}
+    virtual void GetRectHeightRange(const SCellRect*, float&, float&) {}
+    virtual void MarkOccluders(const C3dRay&, int, int, float) {}
+    virtual bool HasMesh() const { return false; }
+    virtual void BuildLightGrid() {}
+    // The light factors of an attribute cell; 1 when they were written.
+    virtual int GetLightColor(int, int, float&, float&, float&) { return 0; }
+    virtual void DrawGrid(const C3dMatrix&, int, int, DWORD) {}
+    // The ground-riser actors ask for this; the ground ignores it.
+    virtual void DeformCell(float, int, int) {}
+    virtual void DrawCellTexture(const C3dMatrix&, int, int, DWORD, CTexture*, const CTexCoord*) {}
+    virtual void DrawCellMarker(const C3dMatrix&, int, int, DWORD, CTexture*) {}
+    // Writes the attribute cell's four heights into the y of out; false when the grid has
+    // no such cell.
+    virtual bool GetCellQuad(C3dVector out[4], int a, int b);
+
+    // Set by the world after the build; not owned.
+    void SetAttr(C3dAttr* grid) { attr = grid; }
+
+    C3dAttr* attr = nullptr;
+    int width = 0; // cells
+    int height = 0;
+    float cellSize = kDefaultCellSize;
+    CLightmapAtlas lightmapAtlas;
+
+    // Water settings and animation state.
+    float waterLevel = 0.0f;
+    int waterAnimSpeed = 3; // ticks per texture frame
+    int wavePitch = 50;     // degrees of phase between neighbouring cell diagonals
+    int waveSpeed = 2;      // degrees per tick
+    int waterType = 0;      // the image set
+    float waveHeight = 1.0f;
+    CTexture* waterTexture = nullptr; // from the texture cache
+    int waterFrameCounter = 0;
+    int wavePhase = 0; // degrees
+};
