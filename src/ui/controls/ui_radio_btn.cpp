@@ -126,7 +126,7 @@ void UIBmpRadioBtn::OnDraw() {
     ClearDC(kControlColorKey);
     const int look = CurrentLook();
     DrawBitmap(0, 0, LoadUIBitmap(m_names[look]), false);
-    DrawLookCaption(*this, look == LOOK_CHECKED ? 2 : look, FindCaptionStyle(m_styles, look), m_caption);
+    DrawLookCaption(*this, look, FindCaptionStyle(m_styles, look), m_caption);
 }
 
 void UIBmpRadioBtn::OnLBtnDown(int, int) {
