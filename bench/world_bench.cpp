@@ -1,6 +1,8 @@
 // World: actor path searches on testmap with the fixed pool, navigation routes over a
-// 400 x 400 grid with the grid-sized pool, a frame of the pick tree, and the ground:
-// building a 300 x 300 ground and drawing 4,000 of its cells.
+// 400 x 400 grid with the grid-sized pool, a frame of the pick tree, the ground (building
+// a 300 x 300 ground and drawing 4,000 of its cells), placed models (projecting 150,000
+// of their vertices a frame) and the quadtree over the big ground (frustum culling and
+// the mouse ray).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -12,21 +14,28 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_scope.h"
 #include "foundation/3d_matrix.h"
+#include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/3d_attr.h"
+#include "graphics/formats/3d_model_res.h"
 #include "graphics/formats/gnd_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "image_writer.h"
 #include "support/map_generator.h"
 #include "world/3d_ground15.h"
+#include "world/3d_model.h"
 #include "world/actor_pick_node.h"
 #include "world/path_finder.h"
 #include "world/path_info.h"
+#include "world/quad_tree_node.h"
+#include "world/quad_tree_ray.h"
+#include "world/view_frustum.h"
 #include "world/weather.h"
 
 namespace {
@@ -152,6 +161,20 @@ public:
         }
     }
 
+    // A model of the data folder, through the resource manager (the device must run for
+    // its textures).
+    C3dModelRes* LoadModel(const char* name) const {
+        std::string previous = std::filesystem::current_path().string();
+        C3dModelRes* res = nullptr;
+        if (chdir(folder.c_str()) == 0) {
+            res = CResMgr::GetInstance().GetAs<C3dModelRes>(name);
+            if (chdir(previous.c_str()) != 0) {
+                return res;
+            }
+        }
+        return res;
+    }
+
     std::string folder;
 
 private:
@@ -167,6 +190,15 @@ private:
             Save(std::string("texture/bench/") + name + ".bmp",
                  WriteBmp24(64, 64, std::vector<DWORD>(4096, 0xFF6080A0)));
         }
+        // A grid model of 1,024 vertices and 1,922 faces, facing upwards.
+        RsmFile grid = MakeGridRsm(31, 5);
+        grid.textures[0] = "bench\\a.bmp";
+        for (RsmFace& face : grid.nodes[0].faces) {
+            std::swap(face.vertex[1], face.vertex[2]);
+            std::swap(face.texVertex[1], face.texVertex[2]);
+        }
+        std::filesystem::create_directories(folder + "/data/model/bench");
+        Save("model/bench/grid.rsm", WriteRsm(grid));
         std::atexit([] { std::filesystem::remove_all(WorldBenchData::Get().folder); });
     }
 
@@ -302,5 +334,139 @@ void BM_RenderGround4000(benchmark::State& state) {
     state.counters["queued"] = static_cast<double>(queued);
 }
 BENCHMARK(BM_RenderGround4000)->Unit(benchmark::kMillisecond);
+
+// 147 grid models of 1,024 vertices each (150,528 vertices) placed in a square, turned and
+// scaled, each with its own world matrix.
+std::vector<std::unique_ptr<C3dModel>> PlaceGridModels(C3dModelRes* res) {
+    std::vector<std::unique_ptr<C3dModel>> models;
+    for (int i = 0; i < 147; ++i) {
+        auto model = std::make_unique<C3dModel>();
+        model->SetPosition(static_cast<float>(i % 12 - 6) * 40.0f, 0.0f, static_cast<float>(i / 12 - 6) * 40.0f);
+        model->SetRotation(0.0f, static_cast<float>(i * 25), 0.0f);
+        model->SetScale(1.0f, 1.0f, 1.0f);
+        model->SetResource(res);
+        model->UpdateTransform(C3dVector{0.0f, 1.0f, 0.0f}, C3dVector{1.0f, 1.0f, 1.0f}, C3dVector{0.3f, 0.3f, 0.3f});
+        models.push_back(std::move(model));
+    }
+    return models;
+}
+
+// Target: a few milliseconds. Every vertex of 147 models projected, their faces culled,
+// coloured and queued, clipped against the screen (the lists are emptied outside the
+// timing).
+void BM_ProjectModelVertices150k(benchmark::State& state) {
+    InitTrigTables();
+    g_Weather = CWeather();
+    DeviceScope scope(1024, 768, true);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    C3dModelRes* res = WorldBenchData::Get().LoadModel("bench\\grid.rsm");
+    if (res == nullptr) {
+        state.SkipWithError("no model");
+        return;
+    }
+    auto models = PlaceGridModels(res);
+    C3dMatrix view;
+    view.MakeLookAt(C3dVector{0.0f, -1100.0f, -700.0f}, C3dVector{0.0f, 0.0f, 0.0f}, C3dVector{0.0f, 1.0f, 0.0f});
+    int vertices = 0;
+    for (auto _ : state) {
+        for (const auto& model : models) {
+            model->Render(view, true);
+        }
+        state.PauseTiming();
+        vertices = 0;
+        for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::kOpaque)) {
+            vertices += entry.prim->vertexCount;
+        }
+        g_renderer->ClearLists();
+        g_renderer->Present(false);
+        state.ResumeTiming();
+    }
+    state.counters["projected"] = static_cast<double>(models.size()) * res->GetNodes()[0]->mesh->GetVertexCount();
+    state.counters["queued"] = vertices;
+    models.clear();
+    CResMgr::GetInstance().UnloadAll();
+}
+BENCHMARK(BM_ProjectModelVertices150k)->Unit(benchmark::kMillisecond);
+
+// The big ground's quadtree with the 147 models, and a game camera 300 units from the
+// middle at latitude -45.
+class BigTree {
+public:
+    BigTree() : scope(1024, 768, true) {
+        if (!scope.Ok()) {
+            return;
+        }
+        gnd = WorldBenchData::Get().LoadBigGround();
+        WorldBenchData::Get().BuildBigGround(ground, *gnd);
+        res = WorldBenchData::Get().LoadModel("bench\\grid.rsm");
+        if (res == nullptr) {
+            return;
+        }
+        models = PlaceGridModels(res);
+        std::vector<C3dModel*> placed;
+        for (const auto& model : models) {
+            placed.push_back(model.get());
+        }
+        root.Build(&ground, nullptr, placed, nullptr);
+        view.MakeLookAt(eye, C3dVector{0.0f, 0.0f, 0.0f}, C3dVector{0.0f, 1.0f, 0.0f});
+        ok = true;
+    }
+    ~BigTree() {
+        root.Free();
+        models.clear();
+        CResMgr::GetInstance().UnloadAll();
+    }
+
+    DeviceScope scope;
+    std::unique_ptr<CGndRes> gnd;
+    C3dGround15 ground;
+    C3dModelRes* res = nullptr;
+    std::vector<std::unique_ptr<C3dModel>> models;
+    CQuadTreeNode root;
+    const C3dVector eye{0.0f, -212.0f, -212.0f};
+    C3dMatrix view;
+    bool ok = false;
+};
+
+// Target: tens of microseconds. The six planes and the visible leaves of the 1,024.
+void BM_FrustumCulling(benchmark::State& state) {
+    InitTrigTables();
+    BigTree tree;
+    if (!tree.ok) {
+        state.SkipWithError("no device or model");
+        return;
+    }
+    CViewFrustum frustum;
+    std::size_t visible = 0;
+    for (auto _ : state) {
+        frustum.Build(g_renderer->GetFarSlopeX(), g_renderer->GetFarSlopeY(), tree.view, &tree.root);
+        visible = frustum.fullyVisible.size() + frustum.partlyVisible.size();
+        frustum.Clear();
+    }
+    state.counters["leaves"] = static_cast<double>(visible);
+}
+BENCHMARK(BM_FrustumCulling)->Unit(benchmark::kMicrosecond);
+
+// Target: a few microseconds. The mouse ray through the middle of the screen and the
+// leaves it crosses.
+void BM_MouseRay(benchmark::State& state) {
+    InitTrigTables();
+    BigTree tree;
+    if (!tree.ok) {
+        state.SkipWithError("no device or model");
+        return;
+    }
+    CQuadTreeRay ray;
+    const C3dVector direction{37.0f, 212.0f, 230.0f};
+    for (auto _ : state) {
+        ray.Collect(tree.eye, direction, &tree.root);
+        benchmark::DoNotOptimize(ray.leaves.data());
+    }
+    state.counters["leaves"] = static_cast<double>(ray.leaves.size());
+}
+BENCHMARK(BM_MouseRay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

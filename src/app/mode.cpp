@@ -74,7 +74,7 @@ void CMode::SetCursor(int type) {
     g_windowMgr.SendMsg(UIMGR_SETCURSORTYPE, type, 0, 0, 0);
 }
 
-int CMode::ShowBalloonText(const char* text, int x, int y, DWORD colour, int value) {
+int CMode::ShowBalloonText(const char* text, int x, int y, DWORD colour, int colorCodeMode) {
     if (text == nullptr || text[0] == '\0') {
         return 0;
     }
@@ -87,12 +87,12 @@ int CMode::ShowBalloonText(const char* text, int x, int y, DWORD colour, int val
         m_balloon->Create(8, 8);
         g_windowMgr.AddWindow(m_balloon);
     }
-    m_balloon->m_value = value;
+    m_balloon->m_colorCodeMode = colorCodeMode != 0 ? 1 : 0;
     m_balloon->SetText(shown.c_str(), kBalloonWrap);
     // The colour comes as 0x00RRGGBB; the text colour is a GDI colour (red low).
     m_balloon->m_fontColor = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     m_balloon->m_bgFontColor = 0;
-    m_balloon->SetBackColor(kBalloonBackColour);
+    m_balloon->SetBackdropColor(kBalloonBackColour);
     int bx = x < -3 ? -3 : x;
     int by = y < -3 ? -3 : y;
     const int maxX = ModeScreenWidth() - m_balloon->GetWidth() + 3;

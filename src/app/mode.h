@@ -52,7 +52,8 @@ public:
                     float angle, DWORD colour, int flags);
     void DrawRotatedTexture(const RECT& rect, float angle, float rhw, DWORD colour, CTexture* texture, float tu0,
                             float tv0, float tu1, float tv1);
-    int ShowBalloonText(const char* text, int x, int y, DWORD colour, int value);
+    // The tooltip balloon: white for colour -1; with colorCodeMode its colour codes apply.
+    int ShowBalloonText(const char* text, int x, int y, DWORD colour, int colorCodeMode);
     void ExpireBalloonText();
     void HideBalloonText();
     void DrawBattleModeIcon();

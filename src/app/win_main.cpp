@@ -34,6 +34,7 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "ui/controls/control_windows.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/framework_windows.h"
@@ -185,6 +186,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     CResMgr::GetInstance().LoadNameTable();
     // Each window subsystem hands the window factory its classes.
     RegisterFrameworkWindowClasses();
+    RegisterControlWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {
         return kExitFailed;

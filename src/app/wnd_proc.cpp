@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "app/frame_timer.h"
 #include "app/intro_movie.h"
@@ -34,10 +35,13 @@ void UpdateImeWindows() {
     if (count > 0) {
         const int selected = language->CandidateSelection;
         CandidatePage page = ComputeCandidatePage(selected, count);
+        // The language hands out each candidate in one buffer of its own: keep copies.
+        std::string copies[kCandidatePage];
         const char* texts[kCandidatePage] = {};
         for (int i = 0; i < page.textCount; ++i) {
             const char* text = language->GetCandidateString(page.start + i);
-            texts[i] = text != nullptr ? text : "";
+            copies[i] = text != nullptr ? text : "";
+            texts[i] = copies[i].c_str();
         }
         if (UIWindow* window = g_windowMgr.MakeWindow(WID_CANDIDATEWND)) {
             window->SendMsg(nullptr, UIM_SETCANDIDATES, reinterpret_cast<std::intptr_t>(texts),
@@ -118,8 +122,8 @@ CandidatePage ComputeCandidatePage(int selected, int count) {
     const int left = count - page.start;
     page.textCount = left < 0 ? 0 : (left > kCandidatePage ? kCandidatePage : left);
     page.record[0] = selected - page.start;
-    page.record[1] = (selected + 8) / kCandidatePage;
-    page.record[2] = (count + 8) / kCandidatePage;
+    page.record[1] = selected / kCandidatePage;
+    page.record[2] = count > 0 ? (count - 1) / kCandidatePage : 0;
     page.record[3] = page.textCount;
     return page;
 }

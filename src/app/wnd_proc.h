@@ -13,6 +13,6 @@ int PumpMessages();
 struct CandidatePage {
     int start;     // first candidate index of the page
     int textCount; // texts on the page (at most 9)
-    int record[4]; // selection within the page, (selected + 8) / 9, (count + 8) / 9, texts on the page
+    int record[4]; // selection within the page, page index, index of the last page, texts on the page
 };
 CandidatePage ComputeCandidatePage(int selected, int count);

@@ -19,8 +19,8 @@ TEST_F(Balloon, ShowsTheTextWithBlanksForUnderscoresAndAGdiColour) {
     EXPECT_EQ(mode.m_balloon->GetLines()[0], "Slime Card");
     EXPECT_EQ(mode.m_balloon->m_fontColor, 0x332211u);
     EXPECT_EQ(mode.m_balloon->m_bgFontColor, 0u);
-    EXPECT_EQ(mode.m_balloon->GetBackColor(), 0x88000000u);
-    EXPECT_EQ(mode.m_balloon->m_value, 7);
+    EXPECT_EQ(mode.m_balloon->GetBackdropColor(), 0x88000000u);
+    EXPECT_EQ(mode.m_balloon->m_colorCodeMode, 1) << "the last argument is the colour-code flag";
 }
 
 TEST_F(Balloon, LongTextsWrapAt35Bytes) {

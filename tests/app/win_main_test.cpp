@@ -52,6 +52,9 @@
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
 #include "support/zip_fixture.h"
+#include "ui/controls/ui_candidate_wnd.h"
+#include "ui/controls/ui_composition_wnd.h"
+#include "ui/controls/ui_key_stroke_wnd.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
@@ -100,6 +103,8 @@ struct LoopView {
     std::string itemName;
     std::vector<std::string> forbiddenWords;
     std::vector<std::int32_t> companionIds;
+    // The classes it made for the input method's windows.
+    bool imeWindowsRegistered = false;
 };
 LoopView g_loop;
 
@@ -139,6 +144,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.weathers = g_Weather.mapWeathers;
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
+    g_loop.imeWindowsRegistered =
+        dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND)) != nullptr &&
+        dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
+        dynamic_cast<UIKeyStrokeWnd*>(g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
         g_guildInfoStore.SetMemberOnline(7, 1);
@@ -355,6 +364,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
                                                  "window layout stored", "window deleted", "save layout",
                                                  "save options"}));
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -486,8 +486,8 @@ TEST(CandidatePageTest, ThePageIsTheBlockOfNineHoldingTheSelection) {
     const struct {
         int selected, count, start, texts, r0, r1, r2;
     } cases[] = {
-        {0, 5, 0, 5, 0, 0, 1},   {8, 12, 0, 9, 8, 1, 2},  {9, 12, 9, 3, 0, 1, 2},
-        {10, 12, 9, 3, 1, 2, 2}, {17, 18, 9, 9, 8, 2, 2}, {-4, 3, 0, 3, 0, 0, 1},
+        {0, 5, 0, 5, 0, 0, 0},   {8, 12, 0, 9, 8, 0, 1}, {9, 12, 9, 3, 0, 1, 1},  {10, 12, 9, 3, 1, 1, 1},
+        {17, 18, 9, 9, 8, 1, 1}, {-4, 3, 0, 3, 0, 0, 0}, {11, 20, 9, 9, 2, 1, 2}, {9, 9, 9, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         CandidatePage page = ComputeCandidatePage(c.selected, c.count);
@@ -528,7 +528,8 @@ TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
     EXPECT_EQ(SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0), 77);
     auto* candidateWnd = dynamic_cast<CandidateRecorder*>(g_windowMgr.GetWindow(WID_CANDIDATEWND));
     ASSERT_NE(candidateWnd, nullptr);
-    EXPECT_EQ(candidateWnd->record, (std::vector<int>{1, 2, 2, 3})) << "selection 10 on the second page of three texts";
+    EXPECT_EQ(candidateWnd->record, (std::vector<int>{1, 1, 1, 3}))
+        << "selection 10: row 1 of the second and last page";
     EXPECT_EQ(candidateWnd->texts.size(), 3u);
     UIWindow* compositionWnd = g_windowMgr.GetWindow(WID_KEYSTROKEWND);
     ASSERT_NE(compositionWnd, nullptr);

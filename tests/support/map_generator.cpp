@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "image_writer.h"
 #include "platform/jpeg/jpeg_file.h"
@@ -511,7 +512,7 @@ MapFiles MakeTestmap() {
     rsw.objects.push_back(ModelObject("crate01", "testmap\\crate.rsm", "box", 20.0f, 0.0f, 20.0f, 0.0f));
     rsw.objects.push_back(
         ModelObject("tower01", "testmap\\tower.rsm", "base", 100.0f, testmap::kPlateauHeight, 100.0f, 0.0f));
-    RswObject tile = ModelObject("tile01", "testmap\\tile.rsm", "root", -50.0f, 0.0f, 40.0f, 0.0f);
+    RswObject tile = ModelObject("tile01", "testmap\\tile.rsm", "root", -50.0f, -3.0f, 40.0f, 0.0f);
     tile.model.scale[0] = 5.0f;
     tile.model.scale[2] = 5.0f;
     rsw.objects.push_back(tile);
@@ -537,6 +538,11 @@ MapFiles MakeTestmap() {
     map.models.emplace_back("model\\testmap\\tower.rsm", MakeTowerRsm());
     RsmFile tileModel = MakeGridRsm(4, 5);
     tileModel.textures[0] = "testmap\\tile.bmp";
+    // Turned to face upwards: a model face shows the side its normal points away from.
+    for (RsmFace& face : tileModel.nodes[0].faces) {
+        std::swap(face.vertex[1], face.vertex[2]);
+        std::swap(face.texVertex[1], face.texVertex[2]);
+    }
     map.models.emplace_back("model\\testmap\\tile.rsm", tileModel);
     map.images = MakeTestmapImages();
     return map;

@@ -75,9 +75,10 @@ unsigned TypeAt(int x, int y);
 // ridge, the depression under water and the hole, three lightmaps and three textures;
 // the 80 x 80 attribute grid of the layout above; models "testmap\crate.rsm" (a box),
 // "testmap\tower.rsm" (two nodes, the top one turning) and "testmap\tile.rsm" (a flat
-// grid), placed near the middle and beyond 200 units from it; one sound and one effect;
-// a world file (version 2.0) tying them; the images the map draws: the ground's and the
-// models' textures, the 32 frames of water type 0 and the cell grid "grid.tga".
+// grid facing upwards), placed near the middle and beyond 200 units from it; one sound
+// and one effect; a world file (version 2.0) tying them; the images the map draws: the
+// ground's and the models' textures, the 32 frames of water type 0 and the cell grid
+// "grid.tga".
 MapFiles MakeTestmap();
 
 // "워터\water0NN.jpg", the folder in the service code page (949).

@@ -8,6 +8,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "locale/client_info.h"
 #include "locale/ui_path.h"
+#include "ui/controls/ui_bitmaps.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window.h"
@@ -51,12 +52,7 @@ CBitmapRes* LoadSetupBitmap(const std::string& name) {
     return g_clientInfo.ServiceType != 0 ? LoadUIBitmap(name) : LoadPlainBitmap(name);
 }
 
-CBitmapRes* LoadPlainBitmap(const std::string& name) {
-    if (name.empty()) {
-        return nullptr;
-    }
-    return CResMgr::GetInstance().GetAs<CBitmapRes>(name.c_str());
-}
+CBitmapRes* LoadPlainBitmap(const std::string& name) { return GetBitmapByPath(name); }
 
 void SetModeCursor(int type) {
     if (CMode* mode = g_modeMgr.GetCurMode()) {

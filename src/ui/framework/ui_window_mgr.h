@@ -194,6 +194,8 @@ public:
     bool BattleModeKeys(int key, LPARAM lParam);
     bool IsChatInputFocused() const { return m_chatInputActive != 0; }
     void SetChatInputFocused(bool focused) { m_chatInputActive = focused ? 1 : 0; }
+    // The chat window's input line is open for typing.
+    bool IsChatInputActive() const { return m_chatInputActive != 0; }
     void ClearChatInput();
 
     // Per-frame housekeeping: deletes the queued windows.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/mode.h"
-#include "platform/win32/code_page.h"
+#include "ui/controls/text_wrap.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
@@ -21,50 +21,6 @@ constexpr int kWhisperHeight = 120;
 constexpr int kWhisperCascade = 17;
 constexpr int kMiniPartyCommand = 34;
 constexpr int kWhisperNotice = 48;
-constexpr std::size_t kColourCodeBytes = 7;
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// The colour code ('^' and six hexadecimal digits) at position i, or 0.
-std::size_t ColourCodeAt(const std::string& text, std::size_t i) {
-    if (text[i] != '^' || i + kColourCodeBytes > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < kColourCodeBytes; ++k) {
-        if (!IsHexDigit(text[i + k])) {
-            return 0;
-        }
-    }
-    return kColourCodeBytes;
-}
-
-// The pending chat lines' wrap until WrapTextByLength takes its place: lines of at most n
-// bytes, double-byte characters kept whole, the last colour code carried to the next line.
-std::vector<std::string> WrapChatLine(const std::string& text, std::size_t n) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::string colour;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t unit = ColourCodeAt(text, i);
-        const bool isColour = unit != 0;
-        if (!isColour) {
-            unit = IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        }
-        if (line.size() + unit > n && line.size() > colour.size()) {
-            lines.push_back(line);
-            line = colour;
-        }
-        line.append(text, i, unit);
-        if (isColour) {
-            colour = text.substr(i, unit);
-        }
-        i += unit;
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool IsNoMessageText(const char* text) { return std::strcmp(text, "No Msg") == 0 || std::strcmp(text, "NO MSG") == 0; }
 
@@ -152,7 +108,9 @@ void UIWindowMgr::AddChatLine(int message, std::intptr_t a, std::intptr_t b, std
         }
         return;
     }
-    for (std::string& line : WrapChatLine(text, kChatWrapBytes)) {
+    std::vector<std::string> lines;
+    WrapTextByLength(text, lines, kChatWrapBytes);
+    for (std::string& line : lines) {
         m_chatLines.push_back({std::move(line), colour});
     }
     if (m_chatLines.size() > kMaxPendingChatLines) {

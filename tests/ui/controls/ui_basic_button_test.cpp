@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
 
-using controltest::ControlTest;
+using buttontest::ButtonFixture;
 
 // Text and fills keep the colour word's zero high byte.
 constexpr DWORD kBlackPixel = 0x00000000;
 constexpr DWORD kWhitePixel = 0x00FFFFFF;
 
-class BasicButtonTest : public ControlTest {
+class BasicButtonTest : public ButtonFixture {
 protected:
     // Left, middle and right pieces of a look, 6 x 20; the middle and right pieces start
     // with a marker column.

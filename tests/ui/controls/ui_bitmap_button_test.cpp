@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_bmp_text_button.h"
 #include "ui/framework/replay_ui_link.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using controltest::ControlTest;
+using buttontest::ButtonFixture;
 using testsupport::FakeMode;
 using testsupport::RecordingParentWindow;
 
@@ -21,10 +21,10 @@ constexpr DWORD kGreen = 0x00FF00;
 constexpr DWORD kBlue = 0x0000FF;
 constexpr DWORD kGrey = 0x808080;
 
-class BitmapButtonTest : public ControlTest {
+class BitmapButtonTest : public ButtonFixture {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        ButtonFixture::SetUp();
         WriteUIBitmap("b_normal.bmp", 20, 18, kRed);
         WriteUIBitmap("b_hover.bmp", 22, 18, kGreen);
         WriteUIBitmap("b_press.bmp", 20, 20, kBlue);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "ui/controls/ui_button.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
@@ -11,12 +11,12 @@
 
 namespace {
 
-using controltest::Balloon;
-using controltest::ControlTest;
+using buttontest::Balloon;
+using buttontest::ButtonFixture;
 using testsupport::FakeMode;
 using testsupport::RecordingParentWindow;
 
-class ButtonTest : public ControlTest {
+class ButtonTest : public ButtonFixture {
 protected:
     // A 40 x 20 button at (10, 20) of the parent, id 300, user value 7.
     UIButton* MakeButton() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_radio_btn.h"
 #include "ui/framework/replay_ui_link.h"
@@ -10,15 +10,15 @@
 
 namespace {
 
-using controltest::Balloon;
-using controltest::ControlTest;
+using buttontest::Balloon;
+using buttontest::ButtonFixture;
 using testsupport::FakeMode;
 using testsupport::RecordingParentWindow;
 
-class CheckBoxTest : public ControlTest {
+class CheckBoxTest : public ButtonFixture {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        ButtonFixture::SetUp();
         WriteUIBitmap("on.bmp", 12, 10, 0x00FF00);
         WriteUIBitmap("off.bmp", 12, 10, 0xFF0000);
     }
@@ -157,10 +157,10 @@ TEST_F(CheckBoxTest, SetBitmapsTakesTheCheckedBitmapsSizeAndFitToLabelWidensTheB
     EXPECT_EQ(empty->GetWidth(), 100);
 }
 
-class RadioTest : public ControlTest {
+class RadioTest : public ButtonFixture {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        ButtonFixture::SetUp();
         WriteUIBitmap("radiobtn_off.bmp", 11, 11, 0xFF0000);
         WriteUIBitmap("radiobtn_on.bmp", 11, 11, 0x00FF00);
         WriteUIBitmap("radiobtn_on1.bmp", 11, 11, 0x0000FF);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "foundation/res_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using controltest::ControlTest;
+using buttontest::ButtonFixture;
 
 // Palette indices of the test sprite and the pixels they give on a surface (five bits a
 // channel).
@@ -68,10 +68,10 @@ CActWriterMotion Motion(std::vector<CActWriterClip> clips) {
 
 // The 3D device on the recording backend with a renderer whose sprite cache makes the
 // textures the palette images are drawn from.
-class SpriteButtonTest : public ControlTest {
+class SpriteButtonTest : public ButtonFixture {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        ButtonFixture::SetUp();
         platform::d3d::SetBackend(platform::d3d::Backend::Recording);
         m_deviceWindow = platform::d3d::DeviceWindow::Create(640, 480);
         ASSERT_NE(m_deviceWindow, nullptr);
@@ -92,7 +92,7 @@ protected:
         g_TwoStageAdd = 1;
         platform::d3d::ResetLayer();
         m_deviceWindow.reset();
-        ControlTest::TearDown();
+        ButtonFixture::TearDown();
     }
 
     // "sprite\mob.spr": image 0 red 10 x 8, 1 green 4 x 4, 2 blue 6 x 6, 3 yellow 6 x 6.

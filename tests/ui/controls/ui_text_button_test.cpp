@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "button_fixture.h"
 #include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_text_button.h"
 #include "ui/controls/ui_tv_buttons.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using controltest::ControlTest;
+using buttontest::ButtonFixture;
 using testsupport::FakeMode;
 using testsupport::RecordingParentWindow;
 
@@ -22,7 +22,7 @@ constexpr DWORD kBluePixel = 0x000000FF;
 constexpr COLORREF kRedWord = 0x0000FF;
 constexpr DWORD kRedPixel = 0x00FF0000;
 
-class TextButtonTest : public ControlTest {
+class TextButtonTest : public ButtonFixture {
 protected:
     UITextButton* MakeLink(const char* text, bool outlined = false, bool underlined = false) {
         auto* button = AddUnsized<UITextButton>();
@@ -224,7 +224,7 @@ public:
     std::vector<std::string> starts;
 };
 
-class NaviLinkTest : public TextButtonTest {
+class NaviLinkButtonTest : public TextButtonTest {
 protected:
     void SetUp() override {
         TextButtonTest::SetUp();
@@ -237,7 +237,7 @@ protected:
     RecordingRouteGuide m_guide;
 };
 
-TEST_F(NaviLinkTest, APressFollowsTheLinkCodeToTheRouteGuide) {
+TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
     // Base 62: 1000 = "g8", 10 = "0a", 150 = "2q", 99 = "1B".
     const struct {
         const char* code;
@@ -266,7 +266,7 @@ TEST_F(NaviLinkTest, APressFollowsTheLinkCodeToTheRouteGuide) {
     }
 }
 
-TEST_F(NaviLinkTest, ADoubleClickFollowsTheLinkAgainAndTheRowPlaceIsKept) {
+TEST_F(NaviLinkButtonTest, ADoubleClickFollowsTheLinkAgainAndTheRowPlaceIsKept) {
     auto* link = AddUnsized<UINaviLinkButton>();
     link->SetText("[map]", 0, 0, 12, false, false);
     link->SetLinkCode("<NAVIL>aldebaran0a0a</NAVIL>");
@@ -285,7 +285,7 @@ TEST_F(NaviLinkTest, ADoubleClickFollowsTheLinkAgainAndTheRowPlaceIsKept) {
     EXPECT_EQ(m_guide.starts.size(), 2u) << "no route guide: nothing";
 }
 
-class TreeButtonTest : public ControlTest {
+class TreeButtonTest : public ButtonFixture {
 protected:
     UITVTextButton* MakeLabel(const char* caption, int node) {
         auto* label = AddUnsized<UITVTextButton>();

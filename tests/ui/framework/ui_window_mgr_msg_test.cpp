@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/ui_candidate_wnd.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_hooks.h"
@@ -32,7 +33,8 @@ std::vector<std::string> PendingTexts() {
 TEST_F(WindowMgrCodes, ChatLinesWaitWrappedForTheChatWindowAndReachItInOrderWhenItIsMade) {
     AddLine("No Msg", 0x00FF00);
     AddLine(std::string(200, 'a'), 0);
-    // A double-byte character never splits; a colour code carries over to the next line.
+    // Lines of 94 bytes: a double-byte character that reaches past the budget stays whole
+    // at the end of its line; colour codes count as bytes.
     AddLine(std::string(93, 'b') + "\xB0\xA1" + "c", 0x0000FF);
     AddLine("^FF0000" + std::string(90, 'r') + "^00FF00" + std::string(10, 'g'), 0x112233);
     const std::vector<std::string> expected = {
@@ -40,11 +42,10 @@ TEST_F(WindowMgrCodes, ChatLinesWaitWrappedForTheChatWindowAndReachItInOrderWhen
         std::string(94, 'a'),
         std::string(94, 'a'),
         std::string(12, 'a'),
-        std::string(93, 'b'),
-        "\xB0\xA1"
+        std::string(93, 'b') + "\xB0\xA1",
         "c",
         "^FF0000" + std::string(87, 'r'),
-        "^FF0000rrr^00FF00" + std::string(10, 'g'),
+        "rrr^00FF00" + std::string(10, 'g'),
     };
     EXPECT_EQ(PendingTexts(), expected);
     EXPECT_EQ(g_windowMgr.m_chatLines[1].colour, 0xFFFFFFu) << "colour 0 is white";
@@ -145,12 +146,17 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
     EXPECT_EQ(chat->Events(), (std::vector<std::string>{"write chat log"}));
     EXPECT_EQ(room->Events(), (std::vector<std::string>{"write chat log"}));
 
-    const int candidates[3] = {1, 2, 3};
-    g_windowMgr.SendMsg(UIMGR_IMECANDIDATES, 11, reinterpret_cast<std::intptr_t>(candidates), 0, 0);
-    UIPlaceholderWnd* list = Placeholder(WID_CANDIDATEWND);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Messages().back().message, UIM_SETCANDIDATES);
-    EXPECT_EQ(list->Messages().back().a, 11);
+    const char* candidates[9] = {"one", "two"};
+    const int page[4] = {1, 0, 0, 2};
+    for (int code : {static_cast<int>(UIMGR_IMECANDIDATES), static_cast<int>(UIMGR_IMECANDIDATES2)}) {
+        g_windowMgr.SendMsg(code, reinterpret_cast<std::intptr_t>(candidates), reinterpret_cast<std::intptr_t>(page), 0,
+                            0);
+        auto* list = dynamic_cast<UICandidateWnd*>(g_windowMgr.GetWindow(WID_CANDIDATEWND));
+        ASSERT_NE(list, nullptr) << code;
+        EXPECT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(list->GetSelectedRow(), 1);
+        EXPECT_EQ(list->GetCandidate(1), "two");
+    }
     g_windowMgr.SendMsg(UIMGR_CLOSECANDIDATES, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);
 

@@ -12,6 +12,9 @@
 
 #include "app/mouse.h"
 #include "graphics/dc_bitmap.h"
+#include "ui/controls/ui_candidate_wnd.h"
+#include "ui/controls/ui_composition_wnd.h"
+#include "ui/controls/ui_key_stroke_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/window_factory_rows.h"
 #include "ui/framework/windows/small_frame_wnds.h"
@@ -335,6 +338,9 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
         {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
+        {"UICandidateWnd", [](UIWindow* w) { return dynamic_cast<UICandidateWnd*>(w) != nullptr; }},
+        {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},
+        {"UIKeyStrokeWnd", [](UIWindow* w) { return dynamic_cast<UIKeyStrokeWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

@@ -15,6 +15,7 @@
 #include "locale/msg_str.h"
 #include "state/game_state.h"
 #include "support/ui_harness.h"
+#include "ui/controls/control_windows.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
@@ -30,6 +31,7 @@ protected:
         g_gameState.Reset();
         ClearWindowClasses();
         RegisterFrameworkWindowClasses();
+        RegisterControlWindowClasses();
         SetScreen(640, 480);
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "locale/ui_path.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_bitmap_button.h"
+#include "ui/controls/ui_bitmaps.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
@@ -25,9 +26,6 @@ constexpr int kMinimizeFromRight = 28;
 constexpr int kFrameChip[2] = {14, 6};
 constexpr int kBodyChip[2] = {2, 2};
 constexpr int kBodyTopBand = 5;
-
-int WidthOf(const CBitmapRes* bitmap) { return bitmap != nullptr ? bitmap->GetWidth() : 0; }
-int HeightOf(const CBitmapRes* bitmap) { return bitmap != nullptr ? bitmap->GetHeight() : 0; }
 
 // Copies of a tile across a span: the last one is drawn whole even when it runs over.
 int TileCount(int span, int tileWidth) {
@@ -88,12 +86,12 @@ int UIFrameWnd::DrawTitleBar(bool baseIcon, const char* caption, int width) {
     const CBitmapRes* middle = LoadUIBitmap(FramePiecePath(kTitleBarMid));
     const CBitmapRes* right = LoadUIBitmap(FramePiecePath(kTitleBarRight));
     DrawBitmap(0, 0, left, false);
-    DrawBitmap(width - WidthOf(right), 0, right, false);
-    const int tiles = TileCount(width - WidthOf(right) - WidthOf(left), WidthOf(middle));
+    DrawBitmap(width - BitmapWidth(right), 0, right, false);
+    const int tiles = TileCount(width - BitmapWidth(right) - BitmapWidth(left), BitmapWidth(middle));
     for (int i = 0; i < tiles; ++i) {
-        DrawBitmap(WidthOf(left) + i * WidthOf(middle), 0, middle, false);
+        DrawBitmap(BitmapWidth(left) + i * BitmapWidth(middle), 0, middle, false);
     }
-    const int height = HeightOf(middle);
+    const int height = BitmapHeight(middle);
     const char* text = caption != nullptr ? caption : "";
     TextOut(kCaptionX + 1, height - kCaptionRise + 1, text, 0, 0, kCaptionSize, kCaptionShadow);
     TextOut(kCaptionX, height - kCaptionRise, text, 0, 0, kCaptionSize, kCaptionText);
@@ -110,23 +108,23 @@ int UIFrameWnd::DrawButtonBar(int style, int width, int rows) {
     const CBitmapRes* left = LoadUIBitmap(ButtonBarPiecePath("left", style));
     const CBitmapRes* middle = LoadUIBitmap(ButtonBarPiecePath("mid", style));
     const CBitmapRes* right = LoadUIBitmap(ButtonBarPiecePath("right", style));
-    const int rowHeight = HeightOf(left);
+    const int rowHeight = BitmapHeight(left);
     for (int row = 1; row <= rows; ++row) {
         DrawBitmap(0, m_h - row * rowHeight, left, false);
     }
     for (int row = 1; row <= rows; ++row) {
-        DrawBitmap(width - WidthOf(right), m_h - row * rowHeight, right, false);
+        DrawBitmap(width - BitmapWidth(right), m_h - row * rowHeight, right, false);
     }
     if (middle == nullptr) {
         return 0;
     }
-    const int tiles = TileCount(width - WidthOf(right) - WidthOf(left), WidthOf(middle));
+    const int tiles = TileCount(width - BitmapWidth(right) - BitmapWidth(left), BitmapWidth(middle));
     for (int row = 1; row <= rows; ++row) {
         for (int i = 0; i < tiles; ++i) {
-            DrawBitmap(WidthOf(left) + i * WidthOf(middle), m_h - row * rowHeight, middle, false);
+            DrawBitmap(BitmapWidth(left) + i * BitmapWidth(middle), m_h - row * rowHeight, middle, false);
         }
     }
-    return HeightOf(middle);
+    return BitmapHeight(middle);
 }
 
 void UIFrameWnd::DrawBackground(int y, int width, const char* bitmapName) {
@@ -144,6 +142,8 @@ void UIFrameWnd::DrawBackground(int y, int width, const char* bitmapName) {
     FillRect(1, y, width - 2, m_h - y - 2, body);
     FillRect(2, m_h - 2, width - 4, 1, body);
 }
+
+void UIFrameWnd::DrawSysBoxAt(int x, int y, int width, int height) { DrawSysBox(x, y, width, height); }
 
 UIBitmapButton* UIFrameWnd::AddBaseButton() {
     return AddSystemButton(*this, kSysBaseOff, kSysBaseOn, WID_NONE, kBaseIconX, nullptr);

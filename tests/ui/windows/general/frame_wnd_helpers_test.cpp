@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/control_fixture.h"
+#include "ui/controls/button_fixture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using controltest::ControlTest;
+using buttontest::ButtonFixture;
 
 // Marker colours: the first column of each frame piece.
 constexpr DWORD kLeftMark = 0x110000;
@@ -20,10 +20,10 @@ constexpr DWORD kMidMark = 0x220000;
 constexpr DWORD kRightMark = 0x330000;
 constexpr DWORD kFill = 0x808080;
 
-class FrameHelpersTest : public ControlTest {
+class FrameHelpersTest : public ButtonFixture {
 protected:
     void SetUp() override {
-        ControlTest::SetUp();
+        ButtonFixture::SetUp();
         m_frame.Create(280, 120);
     }
 
@@ -141,6 +141,27 @@ TEST_F(FrameHelpersTest, TheBodyBackgroundIsTheNamedBitmapOrTheSkinColours) {
     pictured.DrawBackground(17, 0, UIName("bg.bmp").c_str());
     EXPECT_EQ(PixelAt(pictured, 0, 17), 0xFF123456u);
     EXPECT_EQ(CountDrawn(pictured), 100) << "only the bitmap";
+}
+
+TEST_F(FrameHelpersTest, TheSystemBoxAtAPlaceIsTheSystemBox) {
+    for (const char* piece : {"lu", "mu", "ru", "lm", "rm", "ld", "md", "rd"}) {
+        WriteMarkedBitmap(std::string("sysbox_") + piece + ".bmp", 14, 14, kFill, kMidMark);
+    }
+    WriteChips({{{2, 2}, 0x0000AA}});
+    UIFrameWnd expected;
+    expected.Create(100, 80);
+    expected.DrawSysBox(10, 5, 60, 50);
+    UIFrameWnd drawn;
+    drawn.Create(100, 80);
+    drawn.DrawSysBoxAt(10, 5, 60, 50);
+    ASSERT_GT(CountDrawn(drawn), 0);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(PixelAt(drawn, x, y), PixelAt(expected, x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(PixelAt(drawn, 10, 5) & 0x00FFFFFF, kMidMark) << "corner at the place";
+    EXPECT_EQ(PixelAt(drawn, 30, 30), 0x000000AAu) << "inside filled with the chip colour";
 }
 
 TEST_F(FrameHelpersTest, TitleBarButtonsSitAtTheRightOfA280PixelWindow) {

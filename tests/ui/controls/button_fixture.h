@@ -1,6 +1,6 @@
-// The fixture of the control tests: the window manager fixture (renderer, game state,
-// script host) with a recording parent window, UI bitmaps written under the UI folder,
-// and the current mode's cursor and tooltip balloon read back.
+// The fixture of the button, check-box and frame-helper tests: the window manager fixture
+// (renderer, game state, script host) with a recording parent window, UI bitmaps written
+// under the UI folder, and the current mode's cursor and tooltip balloon read back.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/window_mgr_fixture.h"
 
-namespace controltest {
+namespace buttontest {
 
 using testsupport::FakeMode;
 using testsupport::RecordingParentWindow;
@@ -32,7 +32,7 @@ struct Balloon {
     DWORD colour = 0;
 };
 
-class ControlTest : public windowtest::WindowMgrTest {
+class ButtonFixture : public windowtest::WindowMgrTest {
 protected:
     void SetUp() override {
         WindowMgrTest::SetUp();
@@ -151,4 +151,4 @@ protected:
     RecordingParentWindow m_parent;
 };
 
-} // namespace controltest
+} // namespace buttontest
