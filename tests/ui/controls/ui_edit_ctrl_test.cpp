@@ -15,9 +15,9 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/win_window.h"
 #include "support/fake_mode.h"
-#include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
@@ -25,6 +25,7 @@
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
 
@@ -469,6 +470,10 @@ TEST_F(EditTest, TheReplayRecorderReadsTheEditsOfAWindow) {
 class NaviLinkTest : public EditTest {
 protected:
     std::vector<UIWindow*> Buttons() const { return m_edit->GetLinkButtons(); }
+    static std::string LinkCode(UIWindow* button) {
+        auto* link = dynamic_cast<UINaviLinkButton*>(button);
+        return link != nullptr ? link->GetLinkCode() : "<not a link button>";
+    }
     void Insert(const std::string& link) {
         m_edit->SendMsg(nullptr, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(link.c_str()), 0, 0, 0);
         Draw(*m_edit);
@@ -484,7 +489,7 @@ TEST_F(NaviLinkTest, ALinkIsShownAsAMarkerWithAButtonOverIt) {
     UIWindow* button = Buttons()[0];
     EXPECT_EQ(button->GetId(), CMD_LINK_NAVI);
     EXPECT_EQ(button->GetParent(), m_edit);
-    EXPECT_EQ(editlink::NaviLinkCodeOf(button), NaviLink("harbor", "0a0b"));
+    EXPECT_EQ(LinkCode(button), NaviLink("harbor", "0a0b"));
     EXPECT_EQ(button->GetX(), Width("go ") + 2);
     EXPECT_EQ(button->GetY(), m_edit->GetTextY() - 1);
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("harbor", "0a0b"));
@@ -495,6 +500,40 @@ TEST_F(NaviLinkTest, ALinkIsShownAsAMarkerWithAButtonOverIt) {
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("harbor", "0a0b") + " now");
 }
 
+// Starts nothing; notes the guides asked for.
+class NotedRouteGuide : public CNaviRouteGuide {
+public:
+    bool StartGuideToPosition(const char* mapName, int x, int y) override {
+        starts.push_back(std::string(mapName) + " " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    std::vector<std::string> starts;
+};
+
+TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGuide) {
+    NotedRouteGuide guide;
+    SetNaviRouteGuide(&guide);
+    Edit("go ", 3);
+    Insert(NaviLink("harbor", "0a0b"));
+    ASSERT_EQ(Buttons().size(), 1u);
+    auto* link = dynamic_cast<UINaviLinkButton*>(Buttons()[0]);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetText(), "<harbor 10,11>");
+    EXPECT_EQ(link->GetNormalColor(), static_cast<COLORREF>(240 | 104 << 8 | 158 << 16));
+    link->OnLBtnDown(1, 1);
+    SetNaviRouteGuide(nullptr);
+    EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 10,11"});
+}
+
+TEST_F(NaviLinkTest, WordsAroundALinkStayAroundItsMarker) {
+    Edit("", 0);
+    Insert("see " + NaviLink("harbor", "0a0b") + " there");
+    EXPECT_EQ(m_edit->GetText(), "see <harbor 10,11> there");
+    ASSERT_EQ(Buttons().size(), 1u);
+    EXPECT_EQ(LinkCode(Buttons()[0]), NaviLink("harbor", "0a0b"));
+    EXPECT_EQ(m_edit->GetLinkText(), "see " + NaviLink("harbor", "0a0b") + " there");
+}
+
 TEST_F(NaviLinkTest, ASecondLinkReplacesTheFirstInPlace) {
     Edit("go ", 3);
     Insert(NaviLink("harbor", "0a0b"));
@@ -502,7 +541,7 @@ TEST_F(NaviLinkTest, ASecondLinkReplacesTheFirstInPlace) {
     Insert(NaviLink("cave", "g8g8")); // both coordinates 1000: the name alone
     EXPECT_EQ(m_edit->GetText(), "go <cave> now");
     ASSERT_EQ(Buttons().size(), 1u);
-    EXPECT_EQ(editlink::NaviLinkCodeOf(Buttons()[0]), NaviLink("cave", "g8g8"));
+    EXPECT_EQ(LinkCode(Buttons()[0]), NaviLink("cave", "g8g8"));
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("cave", "g8g8") + " now");
     int links = 0;
     for (UIWindow* child : m_edit->GetChildren()) {
@@ -581,13 +620,6 @@ TEST_F(NaviLinkTest, ALongNameIsShortenedToHalfTheFieldAndKeepsItsButton) {
     Draw(*m_edit);
     EXPECT_EQ(Buttons().size(), 1u);
     EXPECT_EQ(m_edit->GetLinkText(), NaviLink(name, "0102"));
-}
-
-TEST(EditNaviLinkText, ANewLinkPutsItsMarkerInPlaceOfItsCode) {
-    EXPECT_EQ(editlink::ReplaceNaviLink("go " + NaviLink("harbor", "0a0b") + " now", "<harbor 10,11>"),
-              "go <harbor 10,11> now");
-    EXPECT_EQ(editlink::ReplaceNaviLink("go <NAVIL>harbor", "<x>"), "go <NAVIL>harbor") << "no closing tag";
-    EXPECT_EQ(editlink::ReplaceNaviLink("plain", "<x>"), "plain");
 }
 
 } // namespace
