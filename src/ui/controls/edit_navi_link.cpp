@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "locale/language.h"
+#include "ui/controls/ui_navi_link_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 
@@ -41,26 +42,6 @@ NaviLink ParseNaviLink(const std::string& text) {
     }
     return link;
 }
-
-// The button over a link marker: its caption in the link colour.
-class NaviLinkButton : public UIWindow {
-public:
-    NaviLinkButton(const std::string& caption, const std::string& linkCode) : m_caption(caption), m_code(linkCode) {
-        SetId(CMD_LINK_NAVI);
-        // The caption's first size estimate: half the font size per byte, plus 12.
-        const int width = static_cast<int>(caption.size()) * kCaptionSize / 2 + 12;
-        Create(width, kCaptionSize + 2);
-    }
-    void OnDraw() override {
-        ClearDC(0xFFFF00FF);
-        TextOut(1, 1, m_caption.c_str(), 0, 0, kCaptionSize, kLinkColour);
-    }
-    const std::string& Code() const { return m_code; }
-
-private:
-    std::string m_caption;
-    std::string m_code;
-};
 
 } // namespace
 
@@ -109,12 +90,16 @@ std::string ReplaceNaviLink(const std::string& text, const std::string& replacem
 }
 
 UIWindow* MakeNaviLinkButton(const std::string& caption, const std::string& linkCode) {
-    return new NaviLinkButton(caption, linkCode);
+    auto* button = new UINaviLinkButton();
+    button->SetText(caption.c_str(), kLinkColour, 0, kCaptionSize, false, false);
+    button->SetId(CMD_LINK_NAVI);
+    button->SetLinkCode(linkCode.c_str());
+    return button;
 }
 
 std::string NaviLinkCodeOf(UIWindow* button) {
-    const auto* link = dynamic_cast<NaviLinkButton*>(button);
-    return link != nullptr ? link->Code() : std::string();
+    const auto* link = dynamic_cast<UINaviLinkButton*>(button);
+    return link != nullptr ? link->GetLinkCode() : std::string();
 }
 
 } // namespace editlink

@@ -32,6 +32,7 @@ bool FitMotionInBox(const CActMotion& motion, const CSprRes& sprite, int width, 
                     float& scale);
 // The motion shown at this moment of a period; 0 for a period below 1.
 int PickAnimFrame(int motionCount, int periodMs);
+class UIBitmapButton;
 
 class UIFrameWnd : public UIWindow {
 public:
@@ -71,7 +72,29 @@ public:
     const CBitmapRes* DrawItemIconByName(int x, int y, const char* itemIdText, bool identified);
     void DrawItemIconWithCount(int x, int y, const SItemRecord& item, bool identified, bool compact);
     void DrawItemSlotBg(int x, int y);
-    // Width or height 0: the window's own.
+
+    // The frame pieces and standard title-bar buttons every game window shares
+    // (frame_wnd_helpers.cpp). A width of 0 means the window's own.
+    // Title bar of three skin bitmaps with the shadowed caption (and the base icon);
+    // the height of its middle piece.
+    int DrawTitleBar(bool baseIcon, const char* caption, int width);
+    // `rows` rows of the bottom button bar (style 0 plain, n the n-th variant); the
+    // height of its middle piece.
+    int DrawButtonBar(int style, int width, int rows);
+    // The body from y down: the named bitmap, or without one the skin's frame and
+    // background colours.
+    void DrawBackground(int y, int width, const char* bitmapName);
+    // DrawSysBox with the four values passed one by one.
+    void DrawSysBoxAt(int x, int y, int width, int height);
+    UIBitmapButton* AddBaseButton();
+    // The close (190) and minimise (191) buttons at the right of the title bar.
+    UIBitmapButton* AddCloseButton(const char* toolTip, int width);
+    UIBitmapButton* AddMinimizeButton(const char* toolTip, int width);
+    // A bitmap button of base + "_1", "_2", "_3" ".bmp", under the UI folder when asked.
+    UIBitmapButton* AddBitmapButton123(int id, int x, int y, const char* baseName, const char* toolTip,
+                                       bool inUIFolder);
+    // The system box frame of 14-pixel tiles; a width or height of 0 is the window's own.
+    // A bitmap that cannot be loaded is skipped.
     void DrawSysBox(int x, int y, int width, int height);
     void DrawMoney(std::int64_t amount, std::string text, int x, int y);
     // The text, or its head with "..." that fits the width; the text itself when even one

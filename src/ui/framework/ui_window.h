@@ -13,6 +13,8 @@
 
 class CBitmapRes;
 class CDCBitmap;
+class UIBitmapButton;
+class UICheckBox;
 class CTextDC;
 struct CRenderPrim;
 // The game mode's record of the item or skill being dragged.
@@ -244,6 +246,22 @@ public:
     static std::string EllipsizeWide(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
     static std::string TruncateToBytes(const std::string& text, int maxBytes);
     static std::string ReverseText(const std::string& text);
+
+    // Standard controls a window adds to itself (frame_wnd_helpers.cpp): each is made,
+    // placed and added as a child; the window owns it.
+    // A bitmap button of "<UI folder>" + base + "_out", "_over", "_press" ".bmp" at its
+    // largest bitmap's size; null for a null base name.
+    UIBitmapButton* AddBitmapButton(int id, int x, int y, const char* baseName, const char* toolTip);
+    // A check box of w x h set to `on` before it joins the window (no notification);
+    // null bitmap names take the standard check-box bitmaps.
+    UICheckBox* AddCheckBox(int id, int width, int height, const char* label, int x, int y, bool on,
+                            const char* toolTip, int labelSize, int labelColour, const char* onBitmap,
+                            const char* offBitmap);
+    // The same with the standard bitmaps and the check box's own label size and colour.
+    UICheckBox* AddCheckBoxFixed(int id, int width, int height, const char* label, int x, int y, bool on,
+                                 const char* toolTip);
+    // The width of the first `length` bytes (0: all) at font 0, size 12.
+    static int GetStringWidth(const std::string& text, int length);
 
     // Replay recording of user-interface events (nothing unless a replay is recorded).
     // The command record of the dialog windows (event 900).

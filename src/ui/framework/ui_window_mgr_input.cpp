@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/able_to_make_effect.h"
 #include "actors/player.h"
 #include "app/main_window.h"
 #include "app/mode.h"

@@ -18,10 +18,12 @@
 #include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
 
@@ -446,6 +448,31 @@ TEST_F(NaviLinkTest, ALinkIsShownAsAMarkerWithAButtonOverIt) {
     Type(" now");
     Draw(*m_edit);
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("harbor", "0a0b") + " now");
+}
+
+// Starts nothing; notes the guides asked for.
+class NotedRouteGuide : public CNaviRouteGuide {
+public:
+    bool StartGuideToPosition(const char* mapName, int x, int y) override {
+        starts.push_back(std::string(mapName) + " " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    std::vector<std::string> starts;
+};
+
+TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGuide) {
+    NotedRouteGuide guide;
+    SetNaviRouteGuide(&guide);
+    Edit("go ", 3);
+    Insert(NaviLink("harbor", "0a0b"));
+    ASSERT_EQ(Buttons().size(), 1u);
+    auto* link = dynamic_cast<UINaviLinkButton*>(Buttons()[0]);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetText(), "<harbor 10,11>");
+    EXPECT_EQ(link->GetNormalColor(), static_cast<COLORREF>(240 | 104 << 8 | 158 << 16));
+    link->OnLBtnDown(1, 1);
+    SetNaviRouteGuide(nullptr);
+    EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 10,11"});
 }
 
 TEST_F(NaviLinkTest, ASecondLinkReplacesTheFirstInPlace) {

@@ -1,0 +1,37 @@
+#include "ui/controls/ui_navi_link_button.h"
+
+#include "ui/controls/edit_navi_link.h"
+#include "ui/windows/hud/navi_route_guide.h"
+
+namespace {
+
+constexpr std::size_t kLinkOpenLength = sizeof(editlink::kNaviOpen) - 1;
+// Two base-62 digits for x, two for y, right before the closing tag.
+constexpr std::size_t kCoordinateBytes = 4;
+constexpr std::size_t kDigitsPerCoordinate = 2;
+
+} // namespace
+
+UINaviLinkButton::UINaviLinkButton() = default;
+
+UINaviLinkButton::~UINaviLinkButton() = default;
+
+void UINaviLinkButton::OnLBtnDown(int, int) {
+    const std::size_t close = m_linkCode.find(editlink::kNaviClose);
+    if (close == std::string::npos || close < kCoordinateBytes) {
+        return;
+    }
+    const std::size_t digits = close - kCoordinateBytes;
+    const int x = editlink::DecodeBase62(m_linkCode.substr(digits, kDigitsPerCoordinate));
+    const int y = editlink::DecodeBase62(m_linkCode.substr(digits + kDigitsPerCoordinate, kDigitsPerCoordinate));
+    std::string name = m_linkCode.substr(0, digits);
+    if (name.find(editlink::kNaviOpen) != std::string::npos) {
+        name.erase(0, kLinkOpenLength);
+    }
+    if (name.empty()) {
+        return;
+    }
+    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
+        guide->StartGuideToPosition(name.c_str(), x, y);
+    }
+}

@@ -1,0 +1,11 @@
+#include "ui/windows/hud/navi_route_guide.h"
+
+namespace {
+
+CNaviRouteGuide* g_routeGuide = nullptr;
+
+} // namespace
+
+void SetNaviRouteGuide(CNaviRouteGuide* guide) { g_routeGuide = guide; }
+
+CNaviRouteGuide* GetNaviRouteGuide() { return g_routeGuide; }

@@ -1,0 +1,18 @@
+// What the navigation links of the controls ask of the route guide. The navigation
+// manager implements it and installs itself; with none installed a link does nothing.
+#pragma once
+
+class CNaviRouteGuide {
+public:
+    // The x that stands for a whole map instead of a place on it.
+    static constexpr int kWholeMap = 1000;
+
+    virtual ~CNaviRouteGuide() = default;
+    // Starts the guide to (x, y) on the map, or to the map as a whole when x is
+    // kWholeMap; false when the navigation data has no such map.
+    virtual bool StartGuideToPosition(const char* mapName, int x, int y) = 0;
+};
+
+void SetNaviRouteGuide(CNaviRouteGuide* guide);
+// The installed route guide, or null.
+CNaviRouteGuide* GetNaviRouteGuide();
