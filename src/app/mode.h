@@ -25,6 +25,7 @@ enum {
     MM_CANCEL_DRAG = 18,
     MM_PET_COMMAND = 150,
     MM_HOMUN_COMMAND = 185,
+    MM_SAVE_SHORTCUT = 253,
 };
 
 class CMode {

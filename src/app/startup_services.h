@@ -9,11 +9,6 @@ struct StartupServices {
 
     // The game state: saving the options at shut-down.
     void (*saveOptionInfo)() = nullptr;
-
-    // The window manager: window layout, the centre image.
-    void (*loadUIRectInfo)() = nullptr;
-    void (*saveUIRectInfo)() = nullptr;
-    void (*freeCenterImage)() = nullptr;
 };
 
 StartupServices& GetStartupServices();

@@ -216,7 +216,7 @@ int StartDevice(Started& started) {
     SetFrameRate(60);
     SetFocus(g_hMainWnd);
     g_windowMgr.SetScreenSize(ModeScreenWidth(), ModeScreenHeight());
-    CallIfSet(Services().loadUIRectInfo);
+    g_windowMgr.LoadUIRectInfo();
     LoadGuildFlagModel();
     g_skinMgr.RefreshSkinList();
     InitTrigTables();
@@ -236,7 +236,7 @@ int StartDevice(Started& started) {
 // released, and nothing is saved: the layout and the options were never read.
 void TakeDown(const Started& started, bool afterMainLoop) {
     if (afterMainLoop) {
-        CallIfSet(Services().freeCenterImage);
+        g_windowMgr.SetCenterImage(nullptr);
     }
     if (afterMainLoop || started.network) {
         GetConnection().Disconnect();
@@ -244,7 +244,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     }
     if (afterMainLoop) {
         g_windowMgr.DeleteAllWindows();
-        CallIfSet(Services().saveUIRectInfo);
+        g_windowMgr.SaveUIRectInfo();
         CallIfSet(Services().saveOptionInfo);
     }
     if (started.resources) {

@@ -11,6 +11,9 @@
 #include "world/actor_pick_node.h"
 #include "world/weather.h"
 
+int g_cellMarkerSwitch = 0;
+BYTE g_awayMessageSwitch = 0;
+
 CGameMode::CGameMode() = default;
 
 CGameMode::~CGameMode() = default;

@@ -8,6 +8,11 @@ class CAbleToMakeEffect;
 class C3dGround15;
 struct PickingInfo;
 
+// Game-wide switches: the cell marker under the mouse (0 or 1) and the away message that
+// a chat command toggles with the auto message window.
+extern int g_cellMarkerSwitch;
+extern BYTE g_awayMessageSwitch;
+
 class CGameMode : public CMode {
 public:
     CGameMode();
@@ -31,6 +36,10 @@ public:
 
     // Set while the minimap zoom window is wanted: the basic information window reopens it.
     int m_minimapZoomFlag = 0;
+    // 1 unless the current map is one without a minimap.
+    int m_minimapFlag = 1;
+    // The illustration the say dialog shows (0 none).
+    int m_illustState = 0;
     // The map's ground, whose water steps once per logic tick; null while no map is
     // loaded. Not owned: it belongs to the map.
     C3dGround15* GetGround() const { return m_ground; }

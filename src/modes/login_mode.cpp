@@ -5,6 +5,8 @@
 #include "app/sound_mgr.h"
 #include "gamedata/guild_info_store.h"
 #include "modes/mode_frame.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "state/game_state.h"
 
 CLoginMode::CLoginMode() = default;
 
@@ -14,6 +16,8 @@ void CLoginMode::OnInit(const char*) {
     m_isFadeInPending = 1;
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
+    // The cash shop's lists are asked for again in the next game.
+    g_gameState.ClearCashShopTabs();
     // The launcher's account and password serve one login, at the start of the login
     // mode; the password is not kept past it.
     if (g_cmdLineLoginPending != 0) {
@@ -33,6 +37,9 @@ int CLoginMode::Run() {
 
 void CLoginMode::OnUpdate() {
     BeginModeFrame();
+    if (IsAppActive()) {
+        g_windowMgr.DrawLoginBackground();
+    }
     RenderModeFrame(*this);
 }
 

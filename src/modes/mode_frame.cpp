@@ -8,19 +8,24 @@
 #include "graphics/renderer.h"
 #include "ui/framework/ui_window_mgr.h"
 
-void BeginModeFrame() {
+int BeginModeFrame() {
     PumpMessages();
     if (g_restoreSurfaces != 0) {
         g_3dDevice.RestoreSurfaces();
         g_restoreSurfaces = 0;
+        // The windows' textures went with the surfaces.
+        g_windowMgr.InvalidateAll();
     }
     g_mouse.Update();
+    const int overInterface = g_windowMgr.ProcessInput();
     g_windowMgr.OnProcess();
-    g_windowMgr.UpdateWebBrowsers();
+    return overInterface;
 }
 
 void RenderModeFrame(CMode& mode) {
     if (IsAppActive()) {
+        g_windowMgr.RenderWindows();
+        g_windowMgr.EndFrame();
         mode.FadeIn();
         mode.DrawCursor();
         if (g_renderer != nullptr && g_renderer->DrawFrame()) {

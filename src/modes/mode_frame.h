@@ -3,10 +3,12 @@
 
 class CMode;
 
-// Pumps the messages, updates the mouse and, after an activation, restores the
-// device's surfaces.
-void BeginModeFrame();
+// Pumps the messages, restores the device's surfaces after an activation (and redraws
+// every window), updates the mouse, routes it to the windows (deleting the windows
+// queued for it first) and runs their per-frame processing. The result tells whether the
+// mouse is over the interface: 0 no, 1 yes, 2 over a window that lets clicks through.
+int BeginModeFrame();
 
-// Draws and presents the frame with the fade, the cursor and the screenshot,
-// while the application is active; then expires the balloon text.
+// Draws the windows over the frame, then presents it with the fade, the cursor and the
+// screenshot, while the application is active; then expires the balloon text.
 void RenderModeFrame(CMode& mode);

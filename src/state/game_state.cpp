@@ -245,11 +245,6 @@ std::string CGameState::UnderscoreToBlank(const std::string& text) const {
     return out;
 }
 
-void CGameState::ReturnPendingItems() {
-    m_returnedMailItems.insert(m_returnedMailItems.end(), m_pendingMailItems.begin(), m_pendingMailItems.end());
-    m_pendingMailItems.clear();
-}
-
 SAchievementState CGameState::GetIdRecord(int achievementId) const {
     auto it = m_achievements.find(achievementId);
     return it != m_achievements.end() ? it->second : SAchievementState{};
@@ -316,6 +311,7 @@ void CGameState::Reset() {
     m_externalSettings = SExternalSettings();
     m_externalSettings.allowFelid = 1;
     m_instantVar.Clear();
+    ClearItemLists();
     ResetValues();
     m_memorialDunName.clear();
     m_isMemorialDunWndOpen = 0;
@@ -326,10 +322,31 @@ void CGameState::Reset() {
     m_selectedCharSlot = 0;
     m_itemSet = 0;
     m_savedItemSet = 0;
-    m_pendingMailItems.clear();
-    m_returnedMailItems.clear();
     m_skillUseLevels.clear();
     m_achievements.clear();
+    ResetWindowValues();
+}
+
+void CGameState::ClearItemLists() {
+    for (ItemList* list : {&m_inventory, &m_shopOfferList, &m_purchaseList, &m_unusedItemList, &m_sellList, &m_storage,
+                           &m_cart, &m_vendingList, &m_cartMirrorList, &m_myShopItemList, &m_vendingPurchaseList,
+                           &m_myVendingList, &m_vendingPurchaseSent}) {
+        list->clear();
+    }
+    for (SlotSet* set :
+         {&m_equipSlots, &m_viewedEquipSlots, &m_costumeEquipSlots, &m_viewedCostumeEquipSlots, &m_myTradeSlots,
+          &m_partnerTradeSlots, &m_swapEquipSets[0], &m_swapEquipSets[1], &m_swapEquipSets[2]}) {
+        set->fill(SItemRecord());
+    }
+    std::fill(std::begin(m_swapAmmoIndex), std::end(m_swapAmmoIndex), 0);
+    m_ammoIndex = 0;
+    m_zell = 0;
+    m_myTradeZell = 0;
+    m_partnerTradeZell = 0;
+    m_shortCutPage = 0;
+    std::fill(std::begin(m_shortCutSlots), std::end(m_shortCutSlots), SShortCutSlot());
+    std::fill(std::begin(m_shortCutSlotNames), std::end(m_shortCutSlotNames), std::string());
+    std::fill(std::begin(m_shortCutUseLevels), std::end(m_shortCutUseLevels), 0);
 }
 
 void CGameState::SetCurrentMap(const char* bytes, std::size_t length) { CopyFixedText(m_currentMap, bytes, length); }

@@ -68,6 +68,15 @@ struct SCompanionCommand {
     std::int32_t flag3 = 0;
 };
 
+// One slot of the short-cut bar: a skill (kind not 0) or an item, with its count or level.
+struct SShortCutSlot {
+    std::uint8_t kind = 0;
+    std::uint32_t id = 0;
+    std::uint16_t count = 0;
+
+    bool operator==(const SShortCutSlot&) const = default;
+};
+
 // The service settings: the level limits of "MaxLevelTable", the level-aura values and
 // whether the Felid race may be chosen.
 struct SExternalSettings {
@@ -92,12 +101,20 @@ struct SExternalSettings {
     void ClearLevelLimits();
 };
 
+// A default hot key: its key code, whether it is on, and its description.
+struct SHotKey {
+    int key = 0;
+    BYTE enable = 0;
+    std::string text;
+};
+
 class CGameState {
 public:
     static constexpr int kSlotCount = 10;
     static constexpr int kPendingItemSlotCount = 5;
     static constexpr int kCashShopTabCount = 9;
-    static constexpr int kShortCutTextCount = 36;
+    static constexpr int kShortCutNameCount = 36;
+    static constexpr int kShortCutSlotCount = 38;
     static constexpr int kSwapSetCount = 3;
     static constexpr std::size_t kMapNameSize = 16;
     static constexpr std::size_t kNameBufferSize = 64;
@@ -213,6 +230,204 @@ public:
     void ClearExcludedNames() { m_excludedNames.clear(); }
     const std::list<std::string>& GetExcludedNames() const { return m_excludedNames; }
 
+    // --- Inventory, storage and cart -----------------------------------------------------
+    // Entries are keyed by inventory index: adding a present index adds to its count.
+    // Records with a count of 0 or less are refused. Lookups that find nothing answer a
+    // cleared record or 0.
+    // True when a new entry was appended; with `notify` the item windows are told either way.
+    bool AddInventoryItem(const SItemRecord& record, bool notify);
+    // Removes the entry when the count reaches its own; the item windows are told.
+    void RemoveInventoryCount(std::int32_t index, std::int32_t count);
+    SItemRecord GetInventoryItem(std::int32_t index) const;
+    SItemRecord FindInventoryItemById(std::int32_t itemId, bool identifiedOnly) const;
+    SItemRecord GetInventoryItemAt(int position) const;
+    int GetInventoryCount() const { return static_cast<int>(m_inventory.size()); }
+    void ClearInventory();
+    // Equipment entries (types 4, 5, 8, 9 and 11 to 15), or all the others.
+    void RemoveEquipInventory();
+    void RemoveNonEquipInventory();
+
+    bool AddStorageItem(const SItemRecord& record, bool notify);
+    bool RemoveStorageCount(const SItemRecord& record);
+    SItemRecord GetStorageItem(std::int32_t index) const;
+    SItemRecord GetStorageItemAt(int position) const;
+    std::int32_t GetStorageItemCount(std::int32_t index) const;
+    int GetStorageCount() const { return static_cast<int>(m_storage.size()); }
+    void ClearStorage() { m_storage.clear(); }
+
+    bool AddCartItem(const SItemRecord& record);
+    bool RemoveCartCount(const SItemRecord& record);
+    SItemRecord GetCartItem(std::int32_t index) const;
+    SItemRecord GetCartItemAt(int position) const;
+    std::int32_t GetCartItemCount(std::int32_t index) const;
+    int GetCartCount() const { return static_cast<int>(m_cart.size()); }
+    void ClearCart() { m_cart.clear(); }
+
+    // --- Slot sets --------------------------------------------------------------------
+    // Slot number 15 stands for the ammunition, the inventory entry at m_ammoIndex.
+    static constexpr int kAmmoSlot = 15;
+    static constexpr std::uint32_t kAmmoLocation = 0x8000;
+    // Up to three slot numbers of an equip-location mask, -1 for the rest; costume and
+    // shadow positions land on the slot they mirror, 0x8000 gives slot 15 alone. A mask
+    // with more slot bits than three keeps its lowest three.
+    static void LocationToEquipSlots(std::uint32_t location, int (&slots)[3]);
+
+    bool SetEquipSlots(const SItemRecord& record);
+    bool SetViewedEquipSlots(const SItemRecord& record);
+    SItemRecord GetEquipSlotItem(int slot) const;
+    SItemRecord GetViewedEquipSlotItem(int slot) const;
+    // The first slot holding the inventory index, with its number (left alone when none).
+    SItemRecord FindEquipSlotByIndex(std::int32_t index, int& slot) const;
+    SItemRecord FindCostumeSlotByIndex(std::int32_t index, int& slot) const;
+    void ClearEquipSlots();
+    void ClearViewedEquipSlots();
+
+    bool SetCostumeEquipSlots(const SItemRecord& record);
+    bool SetViewedCostumeEquipSlots(const SItemRecord& record);
+    SItemRecord GetCostumeEquipSlotItem(unsigned slot) const;
+    SItemRecord GetViewedCostumeEquipSlotItem(unsigned slot) const;
+    void ClearCostumeEquipSlots();
+    void ClearViewedCostumeEquipSlots();
+    // The equipment window shows the values that change with the slots.
+    void RefreshEquipWnd();
+    // The equipped ammunition: the index, the window refresh and, in the game mode, the
+    // ammunition status icon (695) and the player's status effect.
+    void SetAmmoIndex(std::int32_t index);
+
+    // Items parked outside the inventory while a mail holds them.
+    void AddPendingItem(const SItemRecord& record);
+    void PutPendingItem(const SItemRecord& record);
+    SItemRecord GetPendingItem(int slot) const;
+    int CountPendingItems() const;
+    // Gives every occupied slot back to the inventory; the slots keep their records.
+    void ReturnPendingItems();
+    void ClearPendingItems();
+    // Gives part of the slot of the inventory index back; the slot never goes below 0.
+    void ReturnPendingItemCount(std::int32_t index, std::int32_t count);
+
+    // --- Swap-equipment sets ----------------------------------------------------------
+    static constexpr int kSwapSet1 = 1;
+    static constexpr int kSwapSet2 = 2;
+    bool PutSwapEquipSet1Item(const SItemRecord& record);
+    bool PutSwapEquipSet2Item(const SItemRecord& record);
+    void ClearSwapEquipSet1();
+    void ClearSwapEquipSet2();
+    SItemRecord GetSwapEquipSet1Item(unsigned slot) const;
+    SItemRecord GetSwapEquipSet2Item(unsigned slot) const;
+    bool IsInSwapSets(std::int32_t index) const;
+    void TakeOffSwapSet1Item(const SItemRecord& record);
+    void TakeOffSwapSet2Item(const SItemRecord& record);
+    void SetSwapAmmoIndex(std::int32_t index);
+    std::int32_t GetSwapAmmoIndex() const { return m_swapAmmoIndex[kSwapSet1]; }
+    bool TakeOffCostumeItem(const SItemRecord& record);
+    // The inventory entry of the index, else the item worn at the location.
+    SItemRecord FindItemAnywhere(std::int32_t index, std::uint32_t location) const;
+    int CountCostumeItems() const;
+    int CountEquippedItems() const;
+
+    // --- Short-cut bar ----------------------------------------------------------------
+    void SetShortCutSlot(std::uint8_t flag, std::uint32_t id, std::uint16_t count, int slot);
+    void SetExtraShortCutSlot(std::uint8_t flag, std::uint32_t id, std::uint16_t count, int extraSlot);
+    void SetShortCutSlotName(const std::string& name, std::int32_t useLevel, int slot);
+    void SetShortCutUseLevel(std::int32_t useLevel, int slot);
+
+    // --- Shop, vending and trade lists ------------------------------------------------
+    // Shop offers keep -1 as an unlimited count.
+    void AddShopOfferItem(const ShopOfferEntry& entry, bool namesInventoryItem);
+    void AddShopOfferEntry(const ShopOfferEntry& entry, std::int32_t count, std::uint16_t specialPrice);
+    void AddShopOfferById(const SItemRecord& record);
+    void AddShopOfferByIndex(const SItemRecord& record);
+    void RemoveShopOfferById(const SItemRecord& record);
+    void RemoveShopOfferCount(const SItemRecord& record);
+    SItemRecord GetShopOfferItemAt(int position) const;
+    std::int32_t GetShopOfferItemCount(std::int32_t index) const;
+    int GetShopOfferCount() const { return static_cast<int>(m_shopOfferList.size()); }
+    std::int32_t GetShopOfferCountById(const SItemRecord& record) const;
+    std::uint16_t GetShopOfferPriceById(const SItemRecord& record) const;
+
+    void AddPurchaseItem(const SItemRecord& record);
+    void RemovePurchaseItem(const SItemRecord& record);
+    SItemRecord GetPurchaseItemAt(int position) const;
+    SItemRecord GetPurchaseItemByText(const std::string& itemIdText) const;
+    std::int32_t GetPurchaseItemCount(const std::string& itemIdText) const;
+    int GetPurchaseCount() const { return static_cast<int>(m_purchaseList.size()); }
+    void ClearPurchaseList() { m_purchaseList.clear(); }
+    // Price times count over the selection, in 64 bits.
+    std::int64_t GetPurchaseTotal() const;
+    // The special-currency price of each selected item's offer times its count, in 64 bits.
+    std::int64_t GetSpecialPurchaseTotal() const;
+
+    // Bounded by the inventory entry's count.
+    void AddSellItem(const SItemRecord& record);
+    void RemoveSellCount(const SItemRecord& record);
+    SItemRecord GetSellItem(std::int32_t index) const;
+    SItemRecord GetSellItemAt(int position) const;
+    std::int32_t GetSellItemCount(std::int32_t index) const;
+    int GetSellCount() const { return static_cast<int>(m_sellList.size()); }
+    void ClearShopLists();
+
+    void AddVendingItem(const SItemRecord& record);
+    SItemRecord GetVendingItemAt(int position) const;
+    int GetVendingCount() const { return static_cast<int>(m_vendingList.size()); }
+    void AddVendingPurchaseItem(const SItemRecord& record);
+    void RemoveVendingPurchaseCount(const SItemRecord& record);
+    SItemRecord GetVendingPurchaseItem(std::int32_t index) const;
+    SItemRecord FindVendingPurchaseItemByText(const std::string& itemIdText) const;
+    SItemRecord GetVendingPurchaseItemAt(int position) const;
+    std::int32_t GetVendingPurchaseItemCount(std::int32_t index) const;
+    std::int32_t GetVendingPurchaseCountByText(const std::string& itemIdText) const;
+    int GetVendingPurchaseCount() const { return static_cast<int>(m_vendingPurchaseList.size()); }
+    std::int64_t GetVendingPurchaseTotal() const;
+    void SnapshotVendingPurchase();
+    SItemRecord GetVendingPurchaseSentItem(std::int32_t index) const;
+    void ClearVendingPurchaseList() { m_vendingPurchaseList.clear(); }
+    void ClearVendingList() { m_vendingList.clear(); }
+    void ClearVendingLists();
+
+    bool AddMyVendingItem(const SItemRecord& record, bool secondKind);
+    bool RemoveMyVendingItem(const SItemRecord& record, bool wholeEntry);
+    SItemRecord GetMyVendingItem(std::int32_t index) const;
+    SItemRecord GetMyVendingItemAt(int position) const;
+    std::int32_t GetMyVendingItemCount(std::int32_t index) const;
+    int GetMyVendingCount() const { return static_cast<int>(m_myVendingList.size()); }
+    void ClearMyVendingList() { m_myVendingList.clear(); }
+
+    void CopyCartToMirror();
+    bool AddCartMirrorItem(const SItemRecord& record, int kind);
+    bool RemoveCartMirrorItem(const SItemRecord& record, int kind);
+    SItemRecord GetCartMirrorItem(std::int32_t index) const;
+    SItemRecord GetCartMirrorItemAt(int position) const;
+    std::int32_t GetCartMirrorItemCount(std::int32_t index) const;
+    int GetCartMirrorCount() const { return static_cast<int>(m_cartMirrorList.size()); }
+    void ClearCartMirrorList() { m_cartMirrorList.clear(); }
+
+    void AddMyShopItem(const SItemRecord& record);
+    // Each names the sold item in `record` (its item-id text) and takes the count sold.
+    void RemoveMyShopItemCount(SItemRecord& record);
+    void RemoveMyShopItemById(SItemRecord& record);
+    SItemRecord GetMyShopItem(std::int32_t index) const;
+    SItemRecord FindMyShopItemById(std::int32_t itemId) const;
+    SItemRecord GetMyShopItemAt(int position) const;
+    int GetMyShopCount() const { return static_cast<int>(m_myShopItemList.size()); }
+    void ClearMyShopList() { m_myShopItemList.clear(); }
+
+    SItemRecord GetCashShopItem(int tab, int position) const;
+    int GetCashShopTabCount(int tab) const;
+    void ClearCashShopTab(int tab);
+    void ClearCashShopTabs();
+
+    void AddMyTradeItem(const SItemRecord& record);
+    // Slot 0 to 9; any other slot a cleared record.
+    SItemRecord GetMyTradeSlot(int slot) const;
+    SItemRecord GetPartnerTradeSlot(int slot) const;
+    int CountMyTradeItems() const;
+    int CountPartnerTradeItems() const;
+    // The own side emptied (the items come back with the server's item packets).
+    void EndTrade() { ClearMyTrade(); }
+    void CancelTradeItems() { ClearMyTrade(); }
+    void ClearMyTrade();
+    void ClearPartnerTrade();
+
     // --- Job, id and actor predicates -------------------------------------------------
     static bool IsId291To303(int id) { return id >= 291 && id <= 303; }
     static bool IsActionType0Or4(int type) { return type == 0 || type == 4; }
@@ -291,7 +506,11 @@ public:
     std::int32_t m_isSimpleSkillWnd = 0;
     std::int32_t m_bShowSkillDescript = 1;
     std::int32_t m_skillListFlag = 0; // 1 after the value reset; read by the skill lists
-    std::string m_shortCutTexts[kShortCutTextCount];
+    std::uint8_t m_shortCutPage = 0;  // the page of nine short-cut slots shown, 0 to 3
+    // Each short-cut slot's item name, "nothing" for an empty slot.
+    std::string m_shortCutSlotNames[kShortCutNameCount];
+    SShortCutSlot m_shortCutSlots[kShortCutSlotCount];
+    std::int32_t m_shortCutUseLevels[kShortCutNameCount] = {};
     std::list<SMiniPartyInfo> m_miniPartyInfo;
     std::uint8_t m_canDragWnd = 0;
     std::string m_emblemFolder;
@@ -447,11 +666,6 @@ public:
     int m_selectedCharSlot = 0;
     int m_itemSet = 0;
     int m_savedItemSet = 0;
-    std::vector<int> m_pendingMailItems;
-    // The pending mail items go back to the inventory (kept here until there is one).
-    void ReturnPendingItems();
-    void ClearPendingItems() { m_pendingMailItems.clear(); }
-    std::vector<int> m_returnedMailItems;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
     int TeamScoreA = -1;
@@ -459,8 +673,67 @@ public:
     // The one party booking list.
     CPartyBookingList m_partyBooking;
 
+    // What the window manager's input routing and services read beyond the values above:
+    // the guild and the clan, the chat macro lines, whether the minimap window may open,
+    // the whisper and short-cut key options, the default hot keys, the names and words a
+    // whisper's sender is checked against, the friends' mini windows and the short-cut
+    // bar's skill levels.
+    static constexpr int kChatMacroCount = 10;
+    int m_guildId = 0;
+    int m_clanId = 0;
+    bool IsInParty() const { return GetPartyCount() > 0; }
+    bool IsInClan() const { return m_clanId != 0; }
+    const char* GetPlayerName() const { return m_playerName; }
+    std::string m_chatMacros[kChatMacroCount];
+    BYTE m_canOpenMinimapWnd = 1;
+    BYTE m_whisperWndForOthers = 0;
+    BYTE m_whisperWndForFriends = 0;
+    BYTE m_whisperSound = 0;
+    BYTE m_shortCutKeyOption = 0;
+    BYTE m_shortCutKeySuppress = 0;
+    std::vector<SHotKey> m_defaultHotKeys;
+    int GetOriginalHotKeyListSize() const { return static_cast<int>(m_defaultHotKeys.size()); }
+    // The default hot key of an index; an empty key out of range.
+    SHotKey GetHotKey(int group, int index) const;
+    // The friend of that name, or null.
+    const SPartyMemberRecord* FindFriend(const std::string& name) const;
+    bool IsFriend(const std::string& name) const { return FindFriend(name) != nullptr; }
+    // A friend's mini window: wanted (its slot chosen when the window is made), its slot,
+    // and the table forgotten when the windows are made again.
+    void RegisterMiniPartyFriend(const std::string& name);
+    void RecordMiniSlot(const std::string& name, int slot);
+    void ResetMiniSlotTable() { m_miniPartyInfo.clear(); }
+    void SaveMiniPartyInfo() { ++m_miniPartySaves; }
+    int m_miniPartySaves = 0;
+    std::vector<std::string> m_listedNames;
+    std::vector<std::string> m_filteredWords;
+    bool ContainsListedName(const char* text) const;
+    bool ContainsFilteredWord(const char* text) const;
+    // The homunculus's and the mercenary's value groups.
+    void ClearVitalsA() { ++m_vitalsClearedA; }
+    void ClearVitalsB() { ++m_vitalsClearedB; }
+    int m_vitalsClearedA = 0;
+    int m_vitalsClearedB = 0;
+    // A line starting with '/' that the game state runs itself (none so far).
+    bool HandleLocalCommand(const char* text) const;
+    // The position of the message part of a chat command, or -1; code 0 for a line that is
+    // no command, 3 for none.
+    int ParseChatCommand(const char* text, int& code, std::string parts[3]) const;
+    // The short-cut slots' texts are m_shortCutTexts ("nothing", "#" and a skill, or an
+    // item); these are their levels and the bar row being loaded.
+    int m_shortCutLevels[kShortCutTextCount] = {};
+    int m_shortCutRowLoading = 0;
+    void ClearShortCutSlots();
+    // "유저인터페이스\item\<resource name>.bmp" of the item id given as decimal text, with the
+    // identified or unidentified resource name of the item table; at most 127 bytes.
+    std::string GetItemBmpPath(const char* itemIdText, bool identified) const;
+    // The values above back to their start (part of Reset).
+    void ResetWindowValues();
+
 private:
     int GetMapProperty(int key) const;
+    // Empties every item list, slot set and short-cut slot (tests).
+    void ClearItemLists();
     void ResetCompanions();
 
     std::map<std::string, int> m_options;

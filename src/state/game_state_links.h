@@ -28,6 +28,11 @@ public:
     // The game mode: the name it knows for a server id; the HP and SP bar of the player.
     virtual std::string GetActorName(std::uint32_t /*id*/) { return std::string(); }
     virtual void RefreshVitalsBar() {}
+    // A message to the status effect the player's actor carries, when it has one.
+    virtual void SendPlayerStatusEffectMsg(int /*message*/, std::intptr_t /*a*/, std::intptr_t /*b*/) {}
+
+    // The replay manager: whether a played-back replay fills the storage as it goes.
+    virtual bool IsReplayStorageOn() { return false; }
 
     // The window manager: the text its next chat request sends; the basic information
     // window (whether it exists, and its update and redraw).

@@ -70,7 +70,7 @@ TEST_F(Balloon, ShownAgainWithin100MsItStaysAnd100MsAfterTheLastShowingItGoes) {
     mode.ExpireBalloonText();
     EXPECT_EQ(mode.m_balloon, nullptr);
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(first)) << "still drawn until the next input pass";
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_FALSE(g_windowMgr.IsInZList(first));
 }
 
@@ -81,7 +81,7 @@ TEST_F(Balloon, HideQueuesTheBalloonAtOnceAndStampsTheTime) {
     mode.HideBalloonText();
     EXPECT_EQ(mode.m_balloon, nullptr);
     EXPECT_EQ(mode.m_balloonTime, Now());
-    g_windowMgr.OnProcess(); // the input pass deletes the queued balloon
+    g_windowMgr.ProcessInput(); // the input pass deletes the queued balloon
     EXPECT_TRUE(g_windowMgr.GetZList().empty());
 }
 

@@ -14,6 +14,7 @@
 #include "gamedata/guild_info_store.h"
 #include "platform/win32/win_time.h"
 #include "shell_fixture.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -263,6 +264,25 @@ TEST_F(ModeMgr, TheLoginModeStartsWithoutAGuild) {
     EXPECT_EQ(g_guildInfoStore.m_guildName, "");
     EXPECT_FALSE(g_guildInfoStore.IsAllyGuild(7));
     g_guildInfoStore = CGuildInfoStore();
+}
+
+TEST_F(ModeMgr, TheLoginModeStartsWithEmptyCashShopTabs) {
+    g_modeMgr.SetModeFactory(nullptr);
+    for (int tab : {0, 8}) {
+        g_gameState.m_cashShopTabLists[tab].push_back(SItemRecord());
+    }
+    static int itemsInFrame = -1;
+    itemsInFrame = -1;
+    platform::SetMillisecondClock([] {
+        if (itemsInFrame < 0 && g_modeMgr.GetLoginMode() != nullptr && g_renderer->GetFrameCount() > 0) {
+            itemsInFrame = g_gameState.GetCashShopTabCount(0) + g_gameState.GetCashShopTabCount(8);
+            g_sysQuit = 1;
+        }
+        return s_now++;
+    });
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(itemsInFrame, 0);
+    g_gameState.Reset();
 }
 
 } // namespace

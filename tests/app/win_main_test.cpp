@@ -29,10 +29,10 @@
 #include "gamedata/achievement_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
 #include "gamedata/forbidden_word_filter.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/item_info_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "gamedata/pet_evolution_mgr.h"
-#include "gamedata/guild_info_store.h"
 #include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
@@ -91,6 +91,9 @@ struct LoopView {
     bool zoomWindowRegistered = false;
     // Updates an open guild tab window got when the guild information changed.
     int guildWindowUpdates = -1;
+    // The chat height the saved layout gave, and whether a centre image could be set.
+    int chatHeight = 0;
+    bool centreImage = false;
     // The quest catalogue: the host its scripts run in and the episodes of one list.
     const CLuaHost* questHost = nullptr;
     int questEpisodes = -1;
@@ -113,7 +116,9 @@ void Call(const char* name) { g_calls.emplace_back(name); }
 // A window the main loop opens: it reports when its layout is stored and when it goes.
 class RecordedWindow : public UIWindow {
 public:
-    ~RecordedWindow() override { Call("window deleted"); }
+    ~RecordedWindow() override {
+        Call(g_windowMgr.GetCenterImage() == nullptr ? "window deleted" : "window deleted under the centre image");
+    }
     void StoreInfo() override { Call("window layout stored"); }
 };
 
@@ -149,6 +154,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
         dynamic_cast<UIKeyStrokeWnd*>(g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
+    g_loop.chatHeight = g_windowMgr.m_chatHeight;
+    static CBitmapRes centre;
+    centre.Create(8, 8);
+    g_windowMgr.SetCenterImage(&centre);
+    g_loop.centreImage = g_windowMgr.GetCenterImage() != nullptr;
     if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
         g_guildInfoStore.SetMemberOnline(7, 1);
         g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
@@ -243,9 +253,6 @@ void InstallRecorders() {
     StartupServices& services = GetStartupServices();
     services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
     services.saveOptionInfo = [] { Call("save options"); };
-    services.loadUIRectInfo = [] { Call("load layout"); };
-    services.saveUIRectInfo = [] { Call("save layout"); };
-    services.freeCenterImage = [] { Call("free centre image"); };
 }
 
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
@@ -356,13 +363,33 @@ TEST_F(Startup, AnEmptyFolderEndsWithTheClientInformationBoxAndMakesNothing) {
 
 TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\UIRectInfo", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD savedHeight = 120;
+    RegSetValueExA(key, "M_CHATWNDHEIGHT", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&savedHeight), 4);
+    RegCloseKey(key);
     EXPECT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "load layout", "main loop", "free centre image",
-                                                 "window layout stored", "window deleted", "save layout",
-                                                 "save options"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "main loop", "window layout stored",
+                                                 "window deleted", "save options"}))
+        << "the centre image goes first, then every window, then the layout and the options are saved";
+    EXPECT_TRUE(g_loop.centreImage);
+    EXPECT_EQ(g_loop.chatHeight, 120) << "the saved layout was read before the main loop";
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\UIRectInfo", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    auto stored = [key](const char* name) {
+        DWORD value = 0xDEADBEEF;
+        DWORD size = sizeof(value);
+        RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        return value;
+    };
+    EXPECT_EQ(stored("M_CHATWNDHEIGHT"), 120u) << "the layout was written back at shut-down";
+    EXPECT_EQ(stored("M_ISDRAWCOMPASS"), 0u) << "a value missing from the saved layout";
+    RegCloseKey(key);
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";

@@ -28,7 +28,9 @@
 #include "support/message_box_recorder.h"
 #include "support/sdl_events.h"
 #include "support/surface_pixels.h"
+#include "support/test_chat_window.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
@@ -414,13 +416,30 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     EXPECT_EQ(language.Caret, 0) << "Home went on to the language";
     g_windowMgr.SetFocus(nullptr);
 
-    // Battle mode without battle chat empties the focused chat line after each key.
+    // Battle mode without battle chat empties the focused chat line after each key, and
+    // the short-cut keys use the bar's slots instead of typing.
+    RegisterTestChatWindow();
+    auto* chat = dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    ASSERT_NE(chat, nullptr);
+    auto* bar = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    ASSERT_NE(bar, nullptr);
     g_gameState.m_isBattleMode = 1;
-    g_windowMgr.SetChatInputFocused(true);
-    g_windowMgr.m_chatInput = "typed";
+    g_windowMgr.SetFocus(chat->messageEdit);
+    chat->messageEdit->text = "typed";
+    PushKey(g_hMainWnd, SDL_SCANCODE_P, SDLK_p, true);
+    PumpMessages();
+    EXPECT_EQ(chat->messageEdit->text, "") << "P is no short-cut key";
+    EXPECT_EQ(bar->CountMessages(UIM_USESHORTCUT), 0);
+    chat->messageEdit->text = "typed";
     PushKey(g_hMainWnd, SDL_SCANCODE_C, SDLK_c, true);
     PumpMessages();
-    EXPECT_EQ(g_windowMgr.m_chatInput, "");
+    ASSERT_EQ(bar->CountMessages(UIM_USESHORTCUT), 1) << "C is the third slot of the bottom row";
+    EXPECT_EQ(bar->Messages().back().a, 2);
+    EXPECT_EQ(bar->Messages().back().b, 0);
+    EXPECT_EQ(chat->messageEdit->text, "typed") << "the key went to the bar";
+    g_windowMgr.SetFocus(nullptr);
+    g_windowMgr.Reset();
+    ClearWindowClasses();
 }
 
 TEST_F(WndProcTest, TextArrivesAsCharactersInTheServiceCodePage) {
@@ -540,7 +559,7 @@ TEST_F(WndProcTest, HandledImeMessagesShowTheCandidatePageAndTheComposition) {
     SendMessageA(g_hMainWnd, WM_IME_COMPOSITION, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_KEYSTROKEWND), nullptr);
-    g_windowMgr.OnProcess(); // the input pass deletes the closed windows
+    g_windowMgr.ProcessInput(); // the input pass deletes the closed windows
     EXPECT_TRUE(g_windowMgr.GetZList().empty());
     ClearWindowClasses();
 }

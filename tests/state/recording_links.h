@@ -52,6 +52,10 @@ public:
         return m_actors.count(id) != 0 ? m_actors[id].name : std::string();
     }
     void RefreshVitalsBar() override { calls.push_back("bar"); }
+    void SendPlayerStatusEffectMsg(int message, std::intptr_t a, std::intptr_t b) override {
+        calls.push_back("effect " + std::to_string(message) + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+    bool IsReplayStorageOn() override { return replayStorage; }
     void SetChatText(const std::string& text) override { chatTexts.push_back(text); }
     bool HasBasicInfoWindow() override { return basicInfoWindow; }
     void UpdateBasicInfoWindow() override { calls.push_back("window"); }
@@ -61,6 +65,7 @@ public:
     int worldValue76 = 0;
     int worldValue80 = 0;
     bool basicInfoWindow = false;
+    bool replayStorage = false;
     std::vector<std::string> calls;
     std::vector<std::string> chatTexts;
 

@@ -271,7 +271,21 @@ public:
         return &key;
     }
 
+    // Inside a batch the file is written once, when the outermost batch ends.
+    void BeginBatch() { ++m_batchDepth; }
+    bool EndBatch() {
+        if (m_batchDepth > 0 && --m_batchDepth == 0 && m_batchDirty) {
+            m_batchDirty = false;
+            return Save();
+        }
+        return true;
+    }
+
     bool Save() {
+        if (m_batchDepth > 0) {
+            m_batchDirty = true;
+            return true;
+        }
         EnsureLoaded();
         PreserveDamagedFile();
         std::ostringstream text;
@@ -286,6 +300,9 @@ public:
     }
 
 private:
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
+
     void EnsureLoaded() {
         if (!m_loaded) {
             if (m_file.empty()) {
@@ -569,5 +586,23 @@ void SetRegistryFile(const std::string& path) { Registry::Instance().SetFile(pat
 std::string GetRegistryFile() { return Registry::Instance().File(); }
 
 void ReloadRegistry() { Registry::Instance().Reload(); }
+
+RegistryBatch::RegistryBatch() {
+    Registry& registry = Registry::Instance();
+    std::lock_guard<std::recursive_mutex> lock(registry.Mutex());
+    registry.BeginBatch();
+}
+
+RegistryBatch::~RegistryBatch() { End(); }
+
+bool RegistryBatch::End() {
+    if (m_ended) {
+        return true;
+    }
+    m_ended = true;
+    Registry& registry = Registry::Instance();
+    std::lock_guard<std::recursive_mutex> lock(registry.Mutex());
+    return registry.EndBatch();
+}
 
 } // namespace platform

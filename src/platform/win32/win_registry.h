@@ -48,4 +48,19 @@ std::string GetRegistryFile();
 // Forgets everything in memory and reads the file again.
 void ReloadRegistry();
 
+// While a batch is open, changes stay in memory and the file is written once when the
+// outermost batch ends (many values saved together).
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // Ends the batch now; false when the file could not be written.
+    bool End();
+
+private:
+    bool m_ended = false;
+};
+
 } // namespace platform

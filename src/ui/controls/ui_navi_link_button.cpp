@@ -1,6 +1,7 @@
 #include "ui/controls/ui_navi_link_button.h"
 
 #include "ui/controls/edit_navi_link.h"
+#include "ui/framework/tag_mgr.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
@@ -22,8 +23,8 @@ void UINaviLinkButton::OnLBtnDown(int, int) {
         return;
     }
     const std::size_t digits = close - kCoordinateBytes;
-    const int x = editlink::DecodeBase62(m_linkCode.substr(digits, kDigitsPerCoordinate));
-    const int y = editlink::DecodeBase62(m_linkCode.substr(digits + kDigitsPerCoordinate, kDigitsPerCoordinate));
+    const int x = CTagMgr::DecodeBase62(m_linkCode.substr(digits, kDigitsPerCoordinate));
+    const int y = CTagMgr::DecodeBase62(m_linkCode.substr(digits + kDigitsPerCoordinate, kDigitsPerCoordinate));
     std::string name = m_linkCode.substr(0, digits);
     if (name.find(editlink::kNaviOpen) != std::string::npos) {
         name.erase(0, kLinkOpenLength);

@@ -134,3 +134,26 @@ void UIPlaceholderWnd::SaveOwnState() { m_events.push_back("save state"); }
 void UIPlaceholderWnd::OnStoreSubWndClosed(int index) {
     m_events.push_back("sub window closed " + std::to_string(index));
 }
+
+void UIPlaceholderWnd::AddWhisperName(const std::string& name) { m_events.push_back("whisper name " + name); }
+
+void UIPlaceholderWnd::LayoutChatInput(bool active) {
+    m_events.push_back(active ? "input line open" : "input line closed");
+}
+
+void UIPlaceholderWnd::OpenChatInput() { m_events.push_back("open chat input"); }
+
+void UIPlaceholderWnd::HandleChatName(const char* text) {
+    m_events.push_back(std::string("chat name ") + (text != nullptr ? text : ""));
+}
+
+void UIPlaceholderWnd::TakeHotKey(int code) { m_events.push_back("hot key " + std::to_string(code)); }
+
+void UIPlaceholderWnd::SetMiniPartyFriend(const std::string& name, int memberId) {
+    m_friendName = name;
+    m_memberId = memberId;
+}
+
+void UIPlaceholderWnd::DrawOverlay() { m_events.push_back("overlay"); }
+
+void UIPlaceholderWnd::DrawOwnButtons() { m_events.push_back("own buttons"); }

@@ -52,6 +52,22 @@ public:
     void SaveOwnState() override;
     void OnStoreSubWndClosed(int index) override;
     UIWhisperFields* GetWhisperFields() override { return &m_whisper; }
+    std::vector<std::string>* GetChatTargetNames() override { return &m_targetNames; }
+    int GetChatTargetSelection() override { return m_targetSelection; }
+    void SetChatTargetSelection(int index) override { m_targetSelection = index; }
+    UIWindow* GetChatNameBox() override { return this; }
+    void AddWhisperName(const std::string& name) override;
+    void LayoutChatInput(bool active) override;
+    void OpenChatInput() override;
+    void HandleChatName(const char* text) override;
+    void TakeHotKey(int code) override;
+    int GetMiniPartySlot() override { return m_slot; }
+    void SetMiniPartySlot(int slot) override { m_slot = slot; }
+    const std::string* GetMiniPartyName() override { return &m_friendName; }
+    void SetMiniPartyFriend(const std::string& name, int memberId) override;
+    int GetMiniPartyMemberId() override { return m_memberId; }
+    void DrawOverlay() override;
+    void DrawOwnButtons() override;
 
     // The size and place LayoutSelf gives: 280 x 120, centred on the screen.
     static constexpr int kOwnWidth = 280;
@@ -67,4 +83,9 @@ private:
     int m_modeWord = 0;
     UIWindowRect* m_rect = nullptr;
     UIWhisperFields m_whisper;
+    std::vector<std::string> m_targetNames;
+    int m_targetSelection = -1;
+    int m_slot = -1;
+    std::string m_friendName;
+    int m_memberId = -1;
 };

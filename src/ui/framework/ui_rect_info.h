@@ -131,3 +131,12 @@ void ResetGuildWndRect(UIWindowRect& rect, const UIRectInfo& info);
 // The guild entry as the guild window accepts it: the guild size, inside the screen,
 // a tab of 0 to 6.
 bool IsGuildWndRectValid(const UIWindowRect& rect, const UIRectInfo& info, int screenWidth, int screenHeight);
+
+// Whether a window class accepts its saved entry when it is bound (otherwise it resets
+// the entry to its default). `flag` is the wide flag of UIMerchantItemShopWnd and the
+// extended flag of UIEquipWnd. A class without a rule accepts any entry that lies inside
+// the screen.
+bool IsWindowRectValid(const char* className, const UIWindowRect& rect, int screenWidth, int screenHeight,
+                       const UIRectInfo& info, bool flag = false);
+// H = 338, W = 272 on the screen (228 otherwise), the place brought inside the screen.
+void ClampNavigationRect(UIWindowRect& rect, int screenWidth, int screenHeight);

@@ -22,6 +22,50 @@ void UIWindowHooks::OnStoreSubWndClosed(int) {}
 
 UIWindow* UIWindowHooks::GetChatInputLine() { return nullptr; }
 
+UIWindow* UIWindowHooks::GetWhisperNameEdit() { return nullptr; }
+
+UIWindow* UIWindowHooks::GetChatInputArea() { return nullptr; }
+
+std::vector<std::string>* UIWindowHooks::GetChatTargetNames() { return nullptr; }
+
+int UIWindowHooks::GetChatTargetSelection() { return -1; }
+
+void UIWindowHooks::SetChatTargetSelection(int) {}
+
+UIWindow* UIWindowHooks::GetChatNameBox() { return nullptr; }
+
+void UIWindowHooks::AddWhisperName(const std::string&) {}
+
+void UIWindowHooks::LayoutChatInput(bool) {}
+
+void UIWindowHooks::OpenChatInput() {}
+
+int UIWindowHooks::GetChatStateWord() { return 0; }
+
+void UIWindowHooks::HandleChatName(const char*) {}
+
+int UIWindowHooks::GetChatSendTarget() { return 0; }
+
+void UIWindowHooks::TakeHotKey(int) {}
+
+int UIWindowHooks::GetMiniPartySlot() { return -1; }
+
+void UIWindowHooks::SetMiniPartySlot(int) {}
+
+const std::string* UIWindowHooks::GetMiniPartyName() { return nullptr; }
+
+void UIWindowHooks::SetMiniPartyFriend(const std::string&, int) {}
+
+void UIWindowHooks::DrawOverlay() {}
+
+void UIWindowHooks::DrawOwnButtons() {}
+
+bool UIWindowHooks::IsNaviMinimized() { return false; }
+
+bool UIWindowHooks::IsMinimizeChecked() { return false; }
+
+bool UIWindowHooks::IsCompactList() { return false; }
+
 bool UIWindowHooks::IsDragging() { return false; }
 
 POINT UIWindowHooks::GetGrabOffset() { return POINT{0, 0}; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/win_types.h"
 
@@ -38,8 +39,44 @@ public:
     virtual void SaveOwnState();
     // The storage window hears that its sub-window k closed.
     virtual void OnStoreSubWndClosed(int index);
-    // The chat window's input line (the control that takes the focus), or null.
+    // The chat window: its message edit (the control that takes the focus), its
+    // whisper-name edit and the area that holds both, or null.
     virtual UIWindow* GetChatInputLine();
+    virtual UIWindow* GetWhisperNameEdit();
+    virtual UIWindow* GetChatInputArea();
+    // The chat window's name box: its list of target names, the selected entry and the
+    // box itself (the sender of the selection message).
+    virtual std::vector<std::string>* GetChatTargetNames();
+    virtual int GetChatTargetSelection();
+    virtual void SetChatTargetSelection(int index);
+    virtual UIWindow* GetChatNameBox();
+    // The names the chat window offers for whispers.
+    virtual void AddWhisperName(const std::string& name);
+    // Lays the input line out for the chat input open (true) or closed.
+    virtual void LayoutChatInput(bool active);
+    virtual void OpenChatInput();
+    // The chat window's state word (0: its ordinary layout).
+    virtual int GetChatStateWord();
+    // The name part of a chat macro line.
+    virtual void HandleChatName(const char* text);
+    // Where a typed line goes: 1 party, 2 guild, 3 clan, otherwise everybody.
+    virtual int GetChatSendTarget();
+    // The hot-key window captures the translated key code.
+    virtual void TakeHotKey(int code);
+    // A mini-party window's grid slot and the friend it shows.
+    virtual int GetMiniPartySlot();
+    virtual void SetMiniPartySlot(int slot);
+    virtual const std::string* GetMiniPartyName();
+    virtual void SetMiniPartyFriend(const std::string& name, int memberId);
+    // The world map draws its animated overlay before it is put on screen; the basic
+    // buttons window draws its own button images in place of its surface.
+    virtual void DrawOverlay();
+    virtual void DrawOwnButtons();
+    // The navigation window: minimised, and its "Minimize" box checked.
+    virtual bool IsNaviMinimized();
+    virtual bool IsMinimizeChecked();
+    // The skill list in its compact form is not redrawn every frame.
+    virtual bool IsCompactList();
     // The drag window: whether it follows the mouse, and the grab point inside it.
     virtual bool IsDragging();
     virtual POINT GetGrabOffset();

@@ -21,17 +21,23 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/snap_mgr.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/window_factory_rows.h"
 
+// The snap manager is made before the window manager and goes after it: the windows the
+// manager deletes at exit leave it.
+CSnapMgr g_snapMgr;
 UIWindowMgr g_windowMgr;
 
 namespace {
 
 constexpr DWORD kServiceZeroColour = 0xFFE70000;
 constexpr int kVerticalCandidateKind = 2;
+constexpr std::int16_t kServiceZeroDecorationY = -25;
 
 // Ids GetWindow answers from the dedicated pointers.
 constexpr int kPointerLookupIds[] = {1,   3,   13,  27,  28,  30,  33,  34,  37,  60,  61,  63,  88,  103,
@@ -73,6 +79,16 @@ template <std::size_t N> bool Lists(const int (&ids)[N], int id) {
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
+// Compared by address only: the window may be gone already.
+bool InSnapMgr(const UIWindow* window) {
+    for (const UIFrameWnd* frame : g_snapMgr.GetWindows()) {
+        if (static_cast<const UIWindow*>(frame) == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <class T> void EraseValue(std::vector<T>& list, const T& value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
@@ -97,6 +113,7 @@ std::string IntToString(int value, int digits) {
 
 UIWindowMgr::UIWindowMgr() {
     m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
+    m_decorationY = g_clientInfo.ServiceType == 0 ? kServiceZeroDecorationY : 0;
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
 }
 
@@ -104,6 +121,7 @@ UIWindowMgr::~UIWindowMgr() {
     m_modalDepth = 0;
     DeleteAllNow();
     ReleaseDrawSurfaces(true);
+    SetCenterImage(nullptr);
 }
 
 // ---- the window list ----
@@ -194,16 +212,6 @@ UIWindow* UIWindowMgr::GetWhisperWindow(const std::string& name) const {
     return found != m_whisperWindows.end() ? found->second : nullptr;
 }
 
-void UIWindowMgr::AddMiniPartyWindow(UIWindow* window) {
-    if (window == nullptr) {
-        return;
-    }
-    AddWindow(window);
-    if (std::find(m_miniPartyWindows.begin(), m_miniPartyWindows.end(), window) == m_miniPartyWindows.end()) {
-        m_miniPartyWindows.push_back(window);
-    }
-}
-
 void UIWindowMgr::SetSubChatWindow(int index, UIWindow* window) {
     if (window != nullptr) {
         m_subChatWindows[index] = window;
@@ -232,10 +240,9 @@ void UIWindowMgr::ForgetPointers(UIWindow* window) {
         it = it->second == window ? m_whisperWindows.erase(it) : std::next(it);
     }
     EraseValue(m_miniPartyWindows, window);
-    EraseValue(m_snapWindows, window);
     m_snapRects.erase(window);
-    if (m_snapAnchor == window) {
-        m_snapAnchor = nullptr;
+    if (auto* frame = dynamic_cast<UIFrameWnd*>(window)) {
+        g_snapMgr.RemoveWindow(frame);
     }
     if (m_hover == window) {
         m_hover = nullptr;
@@ -298,10 +305,10 @@ bool UIWindowMgr::HoldsReference(const UIWindow* window) const {
     auto inList = [window](const std::vector<UIWindow*>& list) {
         return std::find(list.begin(), list.end(), window) != list.end();
     };
-    const UIWindow* singles[] = {m_capture, m_focus, m_modal, m_hover, m_lastMsgBox, m_dragWindow, m_snapAnchor};
+    const UIWindow* singles[] = {m_capture, m_focus, m_modal, m_hover, m_lastMsgBox, m_dragWindow};
     return inMap(m_windowMap) || inMap(m_subChatWindows) || inMap(m_whisperWindows) || inList(m_windowList) ||
            inList(m_pendingDeletes) || inList(m_invalidateRequests) || inList(m_miniPartyWindows) ||
-           inList(m_snapWindows) || m_snapRects.count(const_cast<UIWindow*>(window)) != 0 ||
+           m_snapRects.count(const_cast<UIWindow*>(window)) != 0 || InSnapMgr(window) ||
            std::find(std::begin(m_dedicated), std::end(m_dedicated), window) != std::end(m_dedicated) ||
            std::find(std::begin(singles), std::end(singles), window) != std::end(singles);
 }
@@ -595,7 +602,7 @@ void UIWindowMgr::DrawBitmapAt(int x, int y, CBitmapRes* bitmap) {
 
 void UIWindowMgr::UpdateSnapRect(UIWindow* frameWindow) {
     // Mini-party windows never snap.
-    if (frameWindow == nullptr || !m_snapEnabled ||
+    if (frameWindow == nullptr || !g_snapMgr.IsEnabled() ||
         std::find(m_miniPartyWindows.begin(), m_miniPartyWindows.end(), frameWindow) != m_miniPartyWindows.end()) {
         return;
     }
@@ -632,35 +639,46 @@ void UIWindowMgr::RecordReplayClose(int id) {
 void UIWindowMgr::SetScreenSize(int width, int height) {
     m_uiWidth = width;
     m_uiHeight = height;
+    m_chatAnchorX = 0;
+    m_chatAnchorY = height - m_chatHeight;
     // The language is known by now (the constructor ran before the client information).
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
     m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
 }
 
+int ScreenCenterY(int y) { return y + (ModeScreenHeight() - 480) / 2; }
+
 int UIWindowMgr::ScreenWidth() const { return ModeScreenWidth(); }
 
 int UIWindowMgr::ScreenHeight() const { return ModeScreenHeight(); }
 
-// ---- key handling kept for the main window ----
+// ---- capture, focus and snapping switches ----
 
-void UIWindowMgr::ClearChatInput() {
-    if (m_chatInputActive != 0) {
-        m_chatInput.clear();
-    }
-}
-
-bool UIWindowMgr::OnKeyDown(int key, LPARAM, int firstPress) {
-    m_keyFlag = 1;
-    if ((key == VK_SNAPSHOT || key == VK_SCROLL) && firstPress != 0) {
-        if (CMode* mode = g_modeMgr.GetCurMode()) {
-            mode->SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
+void UIWindowMgr::SetCapture(UIWindow* window) {
+    UIWindow* old = m_capture;
+    m_capture = window;
+    if (old != nullptr && old != window) {
+        if (auto* frame = dynamic_cast<UIFrameWnd*>(old)) {
+            frame->OnCaptureLost();
         }
-        return true;
     }
-    return false;
 }
 
-bool UIWindowMgr::BattleModeKeys(int, LPARAM) { return false; }
+void UIWindowMgr::ReleaseCapture() { SetCapture(nullptr); }
+
+void UIWindowMgr::SetFocus(UIWindow* window) {
+    if (m_focus != nullptr) {
+        m_focus->OnKillFocus();
+    }
+    m_focus = window;
+    if (window != nullptr) {
+        window->OnSetFocus();
+    }
+}
+
+bool UIWindowMgr::IsSnapEnabled() const { return g_snapMgr.IsEnabled(); }
+
+void UIWindowMgr::SetSnapEnabled(bool enabled) { g_snapMgr.SetEnabled(enabled); }
 
 void UIWindowMgr::Reset() {
     m_modalDepth = 0;
@@ -670,9 +688,28 @@ void UIWindowMgr::Reset() {
     ReleaseDrawSurfaces(true);
     m_escapeOrder.clear();
     m_invalidateRequests.clear();
-    m_snapWindows.clear();
-    m_snapAnchor = nullptr;
-    m_snapEnabled = true;
+    g_snapMgr.RemoveAll();
+    g_snapMgr.SetEnabled(true);
+    m_lastMouseX = 0;
+    m_lastMouseY = 0;
+    m_prevHoverSerial = 0;
+    m_curHoverSerial = 0;
+    m_cycleState = 0;
+    m_interfaceMarks.clear();
+    m_messengerTab = 0;
+    m_miniPartyRemovals.clear();
+    m_pendingMiniPartyNames.clear();
+    m_pendingChatText.clear();
+    m_refreshGuard = 0;
+    SetCenterImage(nullptr);
+    m_chatAnchorX = 0;
+    m_chatAnchorY = 0;
+    m_decorationX = 0;
+    m_decorationY = g_clientInfo.ServiceType == 0 ? kServiceZeroDecorationY : 0;
+    m_tapeY = 0;
+    m_grabMode = 0;
+    m_defaultsWritten = false;
+    UIFrameWnd::ResetDragWindowId();
     m_whisperWindows.clear();
     m_closedPositions.clear();
     m_rectInfo = UIRectInfo();
@@ -697,9 +734,7 @@ void UIWindowMgr::Reset() {
     std::fill(std::begin(m_textBuffer), std::end(m_textBuffer), '\0');
     m_uiWidth = 0;
     m_uiHeight = 0;
-    m_miniPartyNames.clear();
     m_chatLines.clear();
-    m_chatInput.clear();
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
     m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,8 +20,12 @@
 class UIWindow;
 class CBitmapRes;
 class CDCBitmap;
+class CSurface;
+class UIFrameWnd;
 class CWebBrowser;
 struct SDragInfo;
+struct SPartyMemberRecord;
+struct LayoutSlot;
 struct WindowRow;
 
 // Manager codes (UIWindowMgr::SendMsg).
@@ -46,6 +51,13 @@ enum {
 // The decimal text of a value; with `digits` not 0, "%.10d" cut to its last `digits`
 // characters, the minus sign kept in front.
 std::string IntToString(int value, int digits);
+
+// The short-cut bar position (column 0-8, row 0-2) of a key message's scan code: the
+// rows Z-M with ',' and '.', Q-O and A-L.
+bool ShortCutPositionOfScanCode(LPARAM lParam, int& column, int& row);
+
+// y moved down by half of what the screen has beyond 480 rows.
+int ScreenCenterY(int y);
 
 class UIWindowMgr {
 public:
@@ -106,9 +118,12 @@ public:
 
     // Capture, focus, modal window and hover.
     UIWindow* GetCapture() const { return m_capture; }
-    void SetCapture(UIWindow* window) { m_capture = window; }
+    // A frame window dragged while the capture goes elsewhere ends its drag.
+    void SetCapture(UIWindow* window);
+    void ReleaseCapture();
     UIWindow* GetFocus() const { return m_focus; }
-    void SetFocus(UIWindow* window) { m_focus = window; }
+    // The old focus loses it and the new one gets it (both also for the same window).
+    void SetFocus(UIWindow* window);
     UIWindow* GetHover() const { return m_hover; }
     void SetHover(UIWindow* window) { m_hover = window; }
     // The open modal window; while it is set, deletes are refused and the mode loop
@@ -135,6 +150,9 @@ public:
     bool IsDragWindowActive();
     void MoveDragWindow(int x, int y);
     bool DropAt(int x, int y, const SDragInfo* drag);
+    // A dragged drag window ends (state 1) and goes; ClearDragWindow drops it unconditionally.
+    void EndDragWindow();
+    void ClearDragWindow();
 
     void QueueInvalidate(UIWindow* window);
     void UnqueueInvalidate(UIWindow* window);
@@ -175,10 +193,8 @@ public:
     void SetSubChatWindow(int index, UIWindow* window);
     const std::map<int, UIWindow*>& GetSubChatWindows() const { return m_subChatWindows; }
     const std::map<UIWindow*, WindowBox>& GetSnapRects() const { return m_snapRects; }
-    const std::vector<UIWindow*>& GetSnapWindows() const { return m_snapWindows; }
-    UIWindow* GetSnapAnchor() const { return m_snapAnchor; }
-    bool IsSnapEnabled() const { return m_snapEnabled; }
-    void SetSnapEnabled(bool enabled) { m_snapEnabled = enabled; }
+    bool IsSnapEnabled() const;
+    void SetSnapEnabled(bool enabled);
 
     UIRectInfo& GetRectInfo() { return m_rectInfo; }
     const std::map<int, WindowBox>& GetClosedWindowPositions() const { return m_closedPositions; }
@@ -189,17 +205,116 @@ public:
     int GetUIWidth() const { return m_uiWidth; }
     int GetUIHeight() const { return m_uiHeight; }
 
-    // Key handling of the main window: true when the interface took the key.
+    // ---- input routing ----
+    // One mouse pass: 0 the mouse is not over the interface, 1 it is, 2 the window under
+    // it lets clicks through to the world.
+    int ProcessInput();
+    // The topmost shown window under a screen point; sends mouse enter and leave.
+    UIWindow* HitTest(int x, int y);
+    // Key presses of the main window: true when the interface took the key.
     bool OnKeyDown(int key, LPARAM lParam, int firstPress);
-    bool BattleModeKeys(int key, LPARAM lParam);
-    bool IsChatInputFocused() const { return m_chatInputActive != 0; }
-    void SetChatInputFocused(bool focused) { m_chatInputActive = focused ? 1 : 0; }
-    // The chat window's input line is open for typing.
+    bool ProcessKey(int key, int firstPress);
+    bool ProcessHotKey(int code);
+    void ResyncChatInput();
+    void UseChatMacro(int index);
+    void SendEmotionKey(int behaviour);
+    void CycleInterface();
+    void SendUpToActive();
+    void SendDownToActive();
+    void SendLeftToActive();
+    void SendRightToActive();
+    // The chat window's whisper-name or message edit has the focus.
+    bool IsChatInputFocused() const;
     bool IsChatInputActive() const { return m_chatInputActive != 0; }
+    void SetChatInputActive(bool active) { m_chatInputActive = active ? 1 : 0; }
+    // The battle-mode keys of the chat window's edit: none are taken here.
+    bool BattleModeKeys(int key, LPARAM lParam);
+    // The message edit gives its typed text back (the key went to the game).
     void ClearChatInput();
+    int GetInterfaceCycleState() const { return m_cycleState; }
 
-    // Per-frame housekeeping: deletes the queued windows.
+    // ---- per-frame processing and drawing ----
+    // OnProcess of every window, then the embedded browsers.
     void OnProcess();
+    void InvalidateAll();
+    // Windows that follow game values redraw, at most once per frame.
+    void RefreshDynamicWindows();
+    void FlushInvalidates();
+    void NotifyItemsChanged();
+    void RenderWindows();
+    void EndFrame();
+    // The image shown centred over the UI area; null frees it.
+    void SetCenterImage(const CBitmapRes* bitmap);
+    CSurface* GetCenterImage() const { return m_centerImage; }
+    void PollNavigationWindow();
+    void DrawLoginBackground();
+    // The login background: the ribbons' origin, the tape strip and what a drag moves.
+    POINT GetDecorationOrigin() const { return POINT{m_decorationX, m_decorationY}; }
+    int GetTapeY() const { return m_tapeY; }
+    int GetLoginGrabMode() const { return m_grabMode; }
+
+    // ---- services ----
+    void AddChatTargetName(const char* name);
+    int RememberChatTargetName(const char* name);
+    bool DeliverWhisper(const char* name, const char* text, DWORD colour, int number);
+    void RegisterWhisperWindow(const std::string& name, UIWindow* window);
+    void UnregisterWhisperWindow(const std::string& name);
+    UIWindow* OpenSubChatWindow(int index, int x, int y, int width, int height);
+    void CloseSubChatWindow(int index);
+    bool IsFriendName(const char* name) const;
+    void RequestAddFriend(const char* name);
+    void CreateMiniPartyWindows();
+    void RestoreMiniPartyWindows();
+    void DeleteMiniPartyWindows();
+    void QueueMiniPartyName(const std::string& name);
+    // Removes the mini windows of a party member at the next input pass.
+    void QueueMiniPartyRemoval(int memberId);
+    UIWindow* FindMiniPartyWindowByName(const std::string& name) const;
+    UIWindow* FindMiniPartyWindowBySlot(int slot) const;
+    bool HasMiniPartyWindow(const std::string& name) const;
+    int FirstFreeMiniPartySlot() const;
+    void LayoutMiniPartyWindows();
+    void ShiftMiniPartySlots(const std::string& name, int* outSlot, int slot, const std::string& skip);
+    // Rows of the mini-party grid (at least 1) and its top edge.
+    int MiniPartyRows() const;
+    int MiniPartyTop() const;
+    int TranslateKey(int vk, LPARAM lParam);
+    static bool IsSpecialKey(int vk);
+    bool ShortCutKeyFromScanCode(LPARAM lParam);
+    int GetHotKeyBehavior();
+    bool IsHotKeyAllowedInReplay(int behaviour) const;
+    bool EscapeSpecialWindow(int id);
+    bool EscapeInChatEdit();
+    bool IsTypingInOtherWindow() const;
+    static bool IsFirstFocusableControl(UIWindow* control);
+    static bool IsLastFocusableControl(UIWindow* control);
+    bool SendEnterToActive();
+    void SendToFrameWindows(int message);
+    // The offset that snaps a frame window to the screen edges and, unless it belongs to
+    // the same docked group, to other windows.
+    void GetSnapOffset(UIWindow* frameWindow, int& dx, int& dy, int againstAll);
+    void RemoveSnapRect(UIWindow* frameWindow);
+
+    // ---- saved layout ----
+    void LoadUIRectInfo();
+    void SaveUIRectInfo();
+    // The defaults of every stored value; only the first call in the program's life acts.
+    void SetDefaultUIRectInfo();
+    void LoadShortCutInfo();
+    void SaveShortCutInfo();
+    void SaveSkillUseLevelInfo();
+    // The character record's two option bytes: the short-cut bar and the chat window.
+    void ApplyServerUIState(BYTE shortCutShown, BYTE chatShown);
+    // The entry of one window kind with the defaults written for the current screen.
+    void ResetRectInfo(UIRectKind kind);
+
+    // ---- replay snapshot ----
+    std::vector<BYTE> MakeReplaySnapshot();
+    std::vector<BYTE> MakeGameModeSnapshotA() const;
+    std::vector<BYTE> MakeGameModeSnapshotB() const;
+    int ApplyReplaySnapshot(const std::vector<BYTE>& bytes);
+    int ReadGameModeSnapshotA(const std::vector<BYTE>& bytes);
+    int ReadGameModeSnapshotB(const std::vector<BYTE>& bytes);
 
     // Back to the state at program start, every window deleted (tests).
     void Reset();
@@ -208,6 +323,8 @@ public:
     static constexpr std::size_t kMaxWebBrowsers = 4;
     CWebBrowser* OpenWebBrowser(int width, int height);
     CWebBrowser* GetMainWebBrowser(int width, int height);
+    CWebBrowser* OpenMainWebBrowser(int width, int height) { return GetMainWebBrowser(width, height); }
+    bool IsWebBrowserActive() const;
     CWebBrowser* FindWebBrowser(HWND host) const;
     void CloseWebBrowser(HWND host);
     void CloseAllWebBrowsers();
@@ -240,11 +357,12 @@ public:
     DWORD m_colour = 0;
     int m_miniPartyWidth = 151;
     int m_miniPartyHeight = 37;
-    std::vector<std::string> m_miniPartyNames;
     // Chat lines that arrived before the chat window; it gets them when it is made.
     std::vector<ChatLine> m_chatLines;
-    // The chat line being typed while the chat input is active.
-    std::string m_chatInput;
+    // The text a chat macro last sent.
+    std::string m_pendingChatText;
+    // Friends whose mini windows the next input pass makes.
+    std::vector<std::string> m_pendingMiniPartyNames;
 
 private:
     UIWindow* BuildFromRow(const WindowRow& row);
@@ -272,6 +390,22 @@ private:
     void RunDeferredDeleteAll();
     void DeleteAllNow();
     void DeleteAllKeepChatNow();
+    void PurgeWindow(UIWindow* window);
+    // The layout's registry values, in load and save order.
+    std::vector<LayoutSlot> LayoutSlots();
+    void PurgePendingWindows();
+    void ApplyMiniPartyRemovals();
+    void RouteCaptured(int mx, int my, int left, int wheel);
+    UIWindow* RouteHit(int mx, int my, int left, int right, int wheel, int* result);
+    void RaiseRoot(UIWindow* window);
+    void RunEscape();
+    bool HotKeyAction(int behaviour);
+    void ToggleWindow(int id);
+    void ToggleChatWindow();
+    void CycleStepHide(bool spareBalloonsOnly);
+    void SendToFirstOf(std::initializer_list<int> ids, int message, bool withFocus);
+    UIWindow* MakeMiniPartyWindow(const SPartyMemberRecord& record, int slot);
+    void CollectSnapOffset(UIWindow* window, int& dx, int& dy, int againstAll) const;
     void ReleaseDrawSurfaces(bool all);
     UIWindow*& Dedicated(int id);
     UIWindow* DedicatedOrNull(int id) const;
@@ -289,9 +423,6 @@ private:
     std::vector<UIWindow*> m_invalidateRequests;
     std::map<UIWindow*, WindowBox> m_snapRects;
     // The windows registered for snapping and the snap anchor (the basic information window).
-    std::vector<UIWindow*> m_snapWindows;
-    UIWindow* m_snapAnchor = nullptr;
-    bool m_snapEnabled = true;
     UIWindow* m_capture = nullptr;
     UIWindow* m_focus = nullptr;
     UIWindow* m_modal = nullptr;
@@ -319,6 +450,27 @@ private:
     std::map<HWND, CWebBrowser*> m_webBrowsers;
     int m_browserWord = 0;
     CWebBrowser* m_mainWebBrowser = nullptr;
+
+    // Input routing.
+    int m_lastMouseX = 0;
+    int m_lastMouseY = 0;
+    int m_prevHoverSerial = 0;
+    int m_curHoverSerial = 0;
+    int m_cycleState = 0;
+    std::map<int, bool> m_interfaceMarks;
+    int m_messengerTab = 0;
+    std::vector<int> m_miniPartyRemovals;
+    // Per-frame processing.
+    int m_refreshGuard = 0;
+    CSurface* m_centerImage = nullptr;
+    int m_chatAnchorX = 0;
+    int m_chatAnchorY = 0;
+    std::int16_t m_decorationX = 0;
+    std::int16_t m_decorationY = 0;
+    std::int16_t m_tapeY = 0;
+    BYTE m_grabMode = 0;
+    // The saved layout's defaults are written once.
+    bool m_defaultsWritten = false;
 };
 
 extern UIWindowMgr g_windowMgr;

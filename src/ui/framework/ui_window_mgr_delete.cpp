@@ -7,6 +7,8 @@
 #include "net/tes_connection.h"
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
+#include "ui/framework/snap_mgr.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
@@ -43,20 +45,40 @@ void UIWindowMgr::DestroyWindowLater(UIWindow* window) {
 }
 
 void UIWindowMgr::DeletePendingWindows() {
-    if (m_modalDepth > 0) {
+    // A caller of a modal box up the stack may still hold its windows.
+    if (m_modal != nullptr || m_modalDepth > 0) {
         return;
     }
     while (!m_pendingDeletes.empty()) {
         std::vector<UIWindow*> batch;
         batch.swap(m_pendingDeletes);
         for (UIWindow* window : batch) {
-            window->StoreInfo();
-            delete window;
+            PurgeWindow(window);
         }
     }
 }
 
-void UIWindowMgr::OnProcess() { DeletePendingWindows(); }
+// One queued window goes: the pointers into its subtree first, then the window itself when
+// it is still listed (a window no longer listed is not deleted a second time).
+void UIWindowMgr::PurgeWindow(UIWindow* window) {
+    if (m_lastMsgBox == window) {
+        m_lastMsgBox = nullptr;
+    }
+    for (UIWindow** pointer : {&m_capture, &m_focus, &m_modal, &m_hover}) {
+        if (*pointer != nullptr && (*pointer == window || (*pointer)->IsDescendantOf(window))) {
+            *pointer = nullptr;
+        }
+    }
+    if (!IsInZList(window)) {
+        return;
+    }
+    RemoveSnapRect(window);
+    if (auto* frame = dynamic_cast<UIFrameWnd*>(window)) {
+        g_snapMgr.RemoveWindow(frame);
+    }
+    window->StoreInfo();
+    delete window;
+}
 
 void UIWindowMgr::DeleteDedicated(int id, bool storeInfo, bool* result) {
     UIWindow* window = Dedicated(id);
@@ -122,8 +144,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         DeleteDedicated(id, false, &result);
         DeleteWindow(WID_PARTYSETTINGWND);
         DeleteWindow(WID_FRIENDOPTIONWND);
-        DestroyWindowLater(m_dragWindow);
-        m_dragWindow = nullptr;
+        ClearDragWindow();
         break;
     case WID_NEWSKILLLISTWND:
         DeleteWindow(WID_SKILLDESCRIBEWND);
@@ -157,8 +178,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
             messenger->StoreInfo();
             result = DeleteWindow(WID_MESSENGERGROUPWND);
         }
-        DestroyWindowLater(m_dragWindow);
-        m_dragWindow = nullptr;
+        ClearDragWindow();
         break;
     case WID_MAKETARGETLISTWND:
     case WID_MAKETARGETPROCESSWND:
@@ -381,6 +401,8 @@ void UIWindowMgr::DeleteAllKeepChatNow() {
         }
     }
     m_miniPartyWindows.clear();
+    // A map change keeps the layout of the windows that just went, as shut-down does.
+    SaveUIRectInfo();
 }
 
 void UIWindowMgr::RunDeleteAll(bool keepChat) {

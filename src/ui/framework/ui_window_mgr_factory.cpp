@@ -10,6 +10,8 @@
 #include "modes/game_mode.h"
 #include "state/game_state.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/snap_mgr.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window.h"
@@ -210,8 +212,16 @@ void UIWindowMgr::RunBuildStep(char step, const WindowRow& row, UIWindow* window
     case 'a': AddWindow(window); break;
     case 'b': AddWindowBottom(window); break;
     case 'r': BindRectInfo(row, window); break;
-    case 'n': m_snapWindows.push_back(window); break;
-    case 'A': m_snapAnchor = window; break;
+    case 'n':
+        if (auto* frame = dynamic_cast<UIFrameWnd*>(window)) {
+            g_snapMgr.AddWindow(frame);
+        }
+        break;
+    case 'A':
+        if (auto* frame = dynamic_cast<UIFrameWnd*>(window)) {
+            g_snapMgr.AddAnchorWindow(frame);
+        }
+        break;
     case 's': window->SetShow(1); break;
     case 'h': window->SetShow(0); break;
     case 'l': SortByLayer(); break;
@@ -394,6 +404,7 @@ void UIWindowMgr::RunBasicInfoSteps(UIWindow* window, bool made) {
     if (g_gameState.HasTrackedAchievements()) {
         MakeWindow(WID_ACHTRACINGWND);
     }
+    RestoreMiniPartyWindows();
 }
 
 UIWindow* UIWindowMgr::MakeGuildWindow() {

@@ -160,6 +160,9 @@ UIWindow* UIWindowMgr::OpenWhisperWindow(const char* name, const char* note, con
         }
     }
     m_whisperWindows[name] = window;
+    if (UIWindowHooks* chat = HooksOf(GetWindow(WID_NEWCHATWND))) {
+        chat->AddWhisperName(name);
+    }
     return window;
 }
 

@@ -6,6 +6,8 @@
 #include "locale/msg_str.h"
 #include "platform/browser/web_host.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kTooManyBrowsersMessage = 1578;
@@ -82,7 +84,26 @@ void UIWindowMgr::CloseAllWebBrowsers() {
 void UIWindowMgr::UpdateWebBrowsers() {
     // The engine's events first: pages load, windows close or ask for new windows.
     platform::browser::RunPendingEvents();
-    for (auto& entry : m_webBrowsers) {
-        entry.second->Update();
+    // A browser's update may close browsers: each is looked up again before it runs.
+    std::vector<HWND> hosts;
+    for (const auto& entry : m_webBrowsers) {
+        hosts.push_back(entry.first);
     }
+    for (HWND host : hosts) {
+        if (m_webBrowsers.empty()) {
+            break;
+        }
+        if (CWebBrowser* browser = FindWebBrowser(host)) {
+            browser->Update();
+        }
+    }
+}
+
+bool UIWindowMgr::IsWebBrowserActive() const {
+    for (const auto& entry : m_webBrowsers) {
+        if (entry.second != nullptr && entry.second->IsCursorShown()) {
+            return true;
+        }
+    }
+    return false;
 }

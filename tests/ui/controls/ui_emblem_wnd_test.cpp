@@ -105,14 +105,15 @@ TEST_F(OverlayTest, TheWindowsFollowTheirActorOnTheScreen) {
         EXPECT_EQ(emblem->GetX(), c.x) << c.screenWidth;
         EXPECT_EQ(emblem->GetY(), c.y) << c.screenWidth;
         EXPECT_EQ(emblem->GetLastX(), 300);
-        // An actor that did not move leaves the window where it is.
-        emblem->Move(1, 1);
+        // An actor that did not move leaves the window where it is (away from the screen
+        // edges, which a frame window's move snaps to).
+        emblem->Move(100, 100);
         emblem->OnProcess();
-        EXPECT_EQ(emblem->GetX(), 1);
+        EXPECT_EQ(emblem->GetX(), 100);
         // Without the actor nothing happens.
         m_world.actors.clear();
         emblem->OnProcess();
-        EXPECT_EQ(emblem->GetX(), 1);
+        EXPECT_EQ(emblem->GetX(), 100);
     }
 }
 

@@ -41,7 +41,7 @@ protected:
         script.body = [&](FakeMode&) { body(); };
         script.update = [&](FakeMode&) {
             frame(frames++);
-            g_windowMgr.OnProcess(); // the input pass of the frame
+            g_windowMgr.ProcessInput(); // the input pass of the frame
             if (frames > 100) {
                 g_sysQuit = 1;
             }
@@ -80,7 +80,7 @@ TEST_F(ModalTest, TheBoxRunsFramesUntilItIsAnsweredAndThenGoes) {
     EXPECT_EQ(result, CMD_YES);
     EXPECT_EQ(g_windowMgr.GetModalWindow(), nullptr);
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(box));
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_FALSE(g_windowMgr.HoldsReference(box));
 }
 
@@ -140,7 +140,7 @@ TEST_F(ModalTest, DeletingAllWindowsUnderABoxAnswersNoAndTheWindowsGoOnlyAfterTh
         });
     EXPECT_EQ(result, CMD_NO);
     EXPECT_TRUE(callerAlive);
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_EQ(deletes, 2);
     EXPECT_TRUE(g_windowMgr.GetZList().empty());
 }
@@ -151,7 +151,7 @@ TEST_F(ModalTest, AMapChangeUnderABoxKeepsTheChatWindow) {
     int result = 0;
     RunWithFrames([&] { result = Ask("Warp?", 2); }, [&](int) { g_windowMgr.DeleteAllWindowsKeepChat(); });
     EXPECT_EQ(result, CMD_NO);
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{chat}));
 }
 

@@ -181,9 +181,9 @@ TEST_F(WindowMgrCodes, WhisperWindowsOpenOncePerNameAndCascadeFromTheSavedPlace)
     EXPECT_EQ(open("Rin", "Friend", "hi there"), 1);
     EXPECT_EQ(open("Ove", nullptr, nullptr), 1);
     UIWindow* mira = g_windowMgr.GetWhisperWindow("Mira");
-    mira->Move(3, 3);
+    mira->Move(30, 30);
     EXPECT_EQ(open("Mira", "again", "ignored"), 0);
-    EXPECT_EQ(mira->GetX(), 3) << "the open window is left as it is";
+    EXPECT_EQ(mira->GetX(), 30) << "the open window is left as it is";
 
     UIPlaceholderWnd* rin = Placeholder(g_windowMgr.GetWhisperWindow("Rin"));
     UIPlaceholderWnd* ove = Placeholder(g_windowMgr.GetWhisperWindow("Ove"));

@@ -15,6 +15,8 @@
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/snap_mgr.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/window_factory_rows.h"
 #include "window_mgr_fixture.h"
@@ -78,7 +80,7 @@ TEST_F(WindowMgr, ClosingTheItemWindowClearsItsPointerItsReopenFlagAndItsEscapeE
     // A new one of the id can be made before the old one is gone.
     UIWindow* again = g_windowMgr.MakeWindow(WID_ITEMWND);
     EXPECT_NE(again, items);
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_FALSE(g_windowMgr.HoldsReference(items));
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMWND), again);
 }
@@ -148,8 +150,8 @@ TEST_F(WindowMgr, AWindowQueuedTwiceIsDeletedOnce) {
     g_windowMgr.AddWindow(window);
     g_windowMgr.DestroyWindowLater(window);
     g_windowMgr.DestroyWindowLater(window);
-    g_windowMgr.OnProcess();
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
+    g_windowMgr.ProcessInput();
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(stores, 1) << "its layout is stored before it goes";
     EXPECT_TRUE(g_windowMgr.GetZList().empty());
@@ -172,7 +174,7 @@ TEST_F(WindowMgr, TheGuildWindowIsItsSavedTabUnderBothIdsAndClosingEitherForgets
 
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_GUILDSKILLWND));
     EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDWND), nullptr) << "no id keeps the closed tab";
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_FALSE(g_windowMgr.HoldsReference(tab));
 
     // An invalid guild entry starts again from its defaults: tab 0.
@@ -211,7 +213,7 @@ TEST_F(WindowMgr, BringToFrontWaitsForTheWorldMapAndTheCharacterMaking) {
     EXPECT_EQ(IndexInList(navi), static_cast<int>(g_windowMgr.GetZList().size()) - 1) << "only the navigation window";
 
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSMAPWND));
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_EQ(Placeholder(navi)->Events(), (std::vector<std::string>{"not embedded", "not embedded", "refresh navi"}))
         << "made, then told the map closed";
     g_windowMgr.MakeWindow(WID_MAKECHARWND);
@@ -407,11 +409,23 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     EXPECT_EQ(told.b, 465);
 
     // The mail composer gives the pending items back; the reader only drops them.
-    g_gameState.m_pendingMailItems = {501, 502};
+    for (std::int32_t index : {1, 2}) {
+        SItemRecord attached;
+        attached.index = index;
+        attached.SetItemId(500 + index);
+        attached.count = index * 10;
+        g_gameState.PutPendingItem(attached);
+    }
     g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND));
-    EXPECT_EQ(g_gameState.m_returnedMailItems, (std::vector<int>{501, 502}));
-    EXPECT_TRUE(g_gameState.m_pendingMailItems.empty());
+    EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 10);
+    EXPECT_EQ(g_gameState.GetInventoryItem(2).count, 20);
+    EXPECT_EQ(g_gameState.CountPendingItems(), 0);
+    g_gameState.PutPendingItem(g_gameState.GetInventoryItem(1));
+    g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND);
+    EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND));
+    EXPECT_EQ(g_gameState.CountPendingItems(), 0);
+    EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 10) << "the reader gives nothing back";
 
     // The messenger tab closes the messenger and the drag window.
     UIWindow* messenger = g_windowMgr.MakeWindow(WID_MESSENGERGROUPWND);
@@ -421,7 +435,7 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_MESSENGERTABWND));
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(messenger));
     EXPECT_EQ(g_windowMgr.GetDragWindow(), nullptr);
-    g_windowMgr.OnProcess();
+    g_windowMgr.ProcessInput();
     EXPECT_EQ(dragDeletes, 1);
 
     // No replay control window: nothing to close, no crash.
@@ -439,10 +453,10 @@ TEST_F(WindowMgr, ScriptPlacedWindowsTakeTheScriptsPlaceUnlessAClosedOneFits) {
     EXPECT_EQ(g_windowMgr.MakeScriptPlacedWindow(WID_QUIKSLOTWND), slots) << "an existing one is returned";
     EXPECT_EQ(Placeholder(slots)->CountMessages(UIM_BINDRECTINFO), 1) << "the quick slots are bound";
 
-    g_windowMgr.SetClosedWindowPosition(WID_HOTKEYWND, {10, 20, 280, 34});
+    g_windowMgr.SetClosedWindowPosition(WID_HOTKEYWND, {40, 20, 280, 34});
     UIWindow* hotKeys = g_windowMgr.MakeWindow(WID_HOTKEYWND);
     ASSERT_NE(hotKeys, nullptr);
-    EXPECT_EQ(hotKeys->GetX(), 10);
+    EXPECT_EQ(hotKeys->GetX(), 40);
     EXPECT_EQ(hotKeys->GetY(), 20);
 
     g_windowMgr.SetClosedWindowPosition(WID_BUTTONSOFBASICWND, {790, 20, 280, 34}); // would leave the screen
@@ -468,7 +482,8 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     g_gameState.m_trackedAchievements.push_back(tracked);
     UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
     ASSERT_NE(basic, nullptr);
-    EXPECT_EQ(g_windowMgr.GetSnapAnchor(), basic);
+    EXPECT_EQ(g_snapMgr.GetAnchorWindow(), basic);
+    EXPECT_TRUE(g_snapMgr.HasWindow(dynamic_cast<UIFrameWnd*>(g_windowMgr.GetWindow(WID_ITEMWND))));
     EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMWND), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(WID_NEWQUESTWND), nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_EQUIPWND), nullptr);

@@ -245,7 +245,7 @@ TEST_F(UIWindowTest, RemovingAChildWithDeleteForgetsItAndItsSubtreeInTheManagerA
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
     EXPECT_EQ(g_windowMgr.GetHover(), nullptr);
     EXPECT_TRUE(top->GetChildren().empty());
-    g_windowMgr.OnProcess(); // the next pass deletes nothing twice
+    g_windowMgr.ProcessInput(); // the next pass deletes nothing twice
 
     // Without delete the child is only unlinked; a window that is no child is left alone.
     auto* kept = new UIWindow();

@@ -12,6 +12,7 @@
 
 #include "app/mouse.h"
 #include "graphics/dc_bitmap.h"
+#include "ui/controls/snap_edges.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
@@ -411,7 +412,18 @@ protected:
         EXPECT_EQ(window->GetWidth(), size.cx) << "width of " << id;
         EXPECT_EQ(window->GetHeight(), size.cy) << "height of " << id;
         if (expect->place) {
-            const POINT place = expect->place(screen, size);
+            POINT place = expect->place(screen, size);
+            // A frame window's move snaps it onto the screen edges it comes within 10 pixels of.
+            const WindowRow* row = FindWindowRow(id);
+            if (window->IsFrameWnd() && row != nullptr && row->place != PlaceRule::NotMoved) {
+                SnapEdges edges(0, 0, screen.w, screen.h);
+                edges.SwapSides();
+                int dx = 0;
+                int dy = 0;
+                edges.GetSnapOffset(SnapEdges(place.x, place.y, size.cx, size.cy), dx, dy);
+                place.x += dx;
+                place.y += dy;
+            }
             EXPECT_EQ(window->GetX(), place.x) << "x of " << id << (spoiled ? " with spoiled saved places" : "");
             EXPECT_EQ(window->GetY(), place.y) << "y of " << id << (spoiled ? " with spoiled saved places" : "");
         }
@@ -431,7 +443,7 @@ protected:
         const int serial = window->GetSerial();
         g_windowMgr.DeleteWindow(id);
         EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << "closed " << id;
-        g_windowMgr.OnProcess();
+        g_windowMgr.ProcessInput();
         EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << "deleted " << id;
         EXPECT_FALSE(g_windowMgr.HoldsReference(window)) << "forgotten " << id;
     }

@@ -1,0 +1,127 @@
+// CGameState: the values and small services the window manager's input routing and
+// shared services read.
+#include <cstdlib>
+
+#include "gamedata/item_text_tables.h"
+#include "locale/ui_path.h"
+#include "state/game_state.h"
+
+namespace {
+
+bool ContainsAny(const char* text, const std::vector<std::string>& words) {
+    if (text == nullptr) {
+        return false;
+    }
+    const std::string haystack = text;
+    for (const std::string& word : words) {
+        if (!word.empty() && haystack.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SHotKey CGameState::GetHotKey(int, int index) const {
+    return index >= 0 && index < GetOriginalHotKeyListSize() ? m_defaultHotKeys[static_cast<std::size_t>(index)]
+                                                             : SHotKey();
+}
+
+const SPartyMemberRecord* CGameState::FindFriend(const std::string& name) const {
+    for (const SPartyMemberRecord& entry : m_friendList) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void CGameState::RegisterMiniPartyFriend(const std::string& name) {
+    const SPartyMemberRecord* entry = FindFriend(name);
+    if (entry == nullptr) {
+        return;
+    }
+    for (SMiniPartyInfo& info : m_miniPartyInfo) {
+        if (info.memberId == entry->accountId) {
+            info.shown = 1;
+            return;
+        }
+    }
+    m_miniPartyInfo.push_back(SMiniPartyInfo{1, entry->accountId, 0});
+}
+
+void CGameState::RecordMiniSlot(const std::string& name, int slot) {
+    const SPartyMemberRecord* entry = FindFriend(name);
+    if (entry == nullptr) {
+        return;
+    }
+    for (SMiniPartyInfo& info : m_miniPartyInfo) {
+        if (info.memberId == entry->accountId) {
+            info.shown = 1;
+            info.slot = slot;
+            return;
+        }
+    }
+    m_miniPartyInfo.push_back(SMiniPartyInfo{1, entry->accountId, slot});
+}
+
+bool CGameState::ContainsListedName(const char* text) const { return ContainsAny(text, m_listedNames); }
+
+bool CGameState::ContainsFilteredWord(const char* text) const { return ContainsAny(text, m_filteredWords); }
+
+bool CGameState::HandleLocalCommand(const char*) const { return false; }
+
+int CGameState::ParseChatCommand(const char* text, int& code, std::string parts[3]) const {
+    for (int i = 0; i < 3; ++i) {
+        parts[i].clear();
+    }
+    if (text == nullptr) {
+        code = 3;
+        return -1;
+    }
+    code = 0;
+    // A line that is no command is all message; no slash command is known yet.
+    return text[0] != '/' ? 0 : -1;
+}
+
+void CGameState::ClearShortCutSlots() {
+    for (int i = 0; i < kShortCutTextCount; ++i) {
+        m_shortCutTexts[i] = "nothing";
+        m_shortCutLevels[i] = 0;
+    }
+}
+
+std::string CGameState::GetItemBmpPath(const char* itemIdText, bool identified) const {
+    constexpr std::size_t kPathMax = 127;
+    const int itemId = itemIdText != nullptr ? static_cast<int>(std::strtol(itemIdText, nullptr, 10)) : 0;
+    const ITEM_DESC& desc = GetItemDescById(itemId);
+    const ItemText& name = identified ? desc.identifiedResourceName : desc.unidentifiedResourceName;
+    std::string path = std::string(kUIFolder) + "item\\" + name.value_or("") + ".bmp";
+    if (path.size() > kPathMax) {
+        path.resize(kPathMax);
+    }
+    return path;
+}
+
+void CGameState::ResetWindowValues() {
+    m_guildId = 0;
+    m_clanId = 0;
+    for (std::string& macro : m_chatMacros) {
+        macro.clear();
+    }
+    m_canOpenMinimapWnd = 1;
+    m_whisperWndForOthers = 0;
+    m_whisperWndForFriends = 0;
+    m_whisperSound = 0;
+    m_shortCutKeyOption = 0;
+    m_shortCutKeySuppress = 0;
+    m_defaultHotKeys.clear();
+    m_miniPartySaves = 0;
+    m_listedNames.clear();
+    m_filteredWords.clear();
+    m_vitalsClearedA = 0;
+    m_vitalsClearedB = 0;
+    ClearShortCutSlots();
+    m_shortCutRowLoading = 0;
+}

@@ -1,0 +1,33 @@
+#include "state/game_state_windows.h"
+
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_mgr.h"
+
+namespace {
+
+CGameStateWindows g_windowManager;
+CGameStateWindows* g_windows = &g_windowManager;
+
+} // namespace
+
+void CGameStateWindows::NotifyItemsChanged() { g_windowMgr.NotifyItemsChanged(); }
+
+void CGameStateWindows::RefreshDynamicWindows() { g_windowMgr.RefreshDynamicWindows(); }
+
+void CGameStateWindows::SendToWindow(int windowId, int message, std::intptr_t first) {
+    if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {
+        window->SendMsg(nullptr, message, first, 0, 0, 0);
+    }
+}
+
+void CGameStateWindows::AddChatLine(const std::string& text, DWORD colour, int kind) {
+    g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), colour, kind, 0);
+}
+
+// The equipment window has no swap-equipment view yet; it takes this refresh once it has.
+void CGameStateWindows::RefreshSwapEquipment() {}
+
+void SetGameStateWindows(CGameStateWindows* windows) { g_windows = windows != nullptr ? windows : &g_windowManager; }
+
+CGameStateWindows& GetGameStateWindows() { return *g_windows; }

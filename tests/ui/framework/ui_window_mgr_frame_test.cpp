@@ -1,0 +1,174 @@
+// The window manager's per-frame side: the processing pass, invalidation, drawing the
+// windows, the centre image and the login screen's background.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mouse.h"
+#include "graphics/dc_bitmap.h"
+#include "graphics/formats/bitmap_res.h"
+#include "graphics/surface.h"
+#include "support/ui_harness.h"
+#include "ui/framework/ui_messages.h"
+#include "window_mgr_fixture.h"
+
+namespace {
+
+using windowtest::WindowMgrTest;
+
+// A window that counts its processing passes and draws, and may follow game values.
+class CountingWindow : public UIWindow {
+public:
+    void OnProcess() override { ++processed; }
+    void OnDraw() override {
+        ++draws;
+        ClearDC(0x00102030);
+    }
+    bool NeedsFrameRefresh() override { return dynamic; }
+    void OnPostRender() override { ++postRenders; }
+    int processed = 0;
+    int draws = 0;
+    int postRenders = 0;
+    bool dynamic = false;
+};
+
+class FrameTest : public WindowMgrTest {
+protected:
+    CountingWindow* Window(bool dynamic = false) {
+        auto* window = new CountingWindow();
+        window->Create(40, 30);
+        window->dynamic = dynamic;
+        g_windowMgr.AddWindow(window);
+        return window;
+    }
+};
+
+TEST_F(FrameTest, EveryWindowRunsOncePerPassEvenWhenOneClosesAnother) {
+    CountingWindow* a = Window();
+    CountingWindow* b = Window();
+    g_windowMgr.OnProcess();
+    g_windowMgr.OnProcess();
+    EXPECT_EQ(a->processed, 2);
+    EXPECT_EQ(b->processed, 2);
+    g_windowMgr.DestroyWindowLater(b);
+    g_windowMgr.OnProcess();
+    EXPECT_EQ(b->processed, 3) << "a queued window is still processed until the input pass";
+    EXPECT_TRUE(g_windowMgr.IsInZList(b)) << "the processing pass deletes nothing";
+}
+
+TEST_F(FrameTest, DynamicWindowsRefreshAtMostOncePerFrame) {
+    CountingWindow* dynamic = Window(true);
+    CountingWindow* still = Window(false);
+    g_windowMgr.RenderWindows();
+    g_windowMgr.EndFrame();
+    const int draws = dynamic->draws;
+    g_windowMgr.RefreshDynamicWindows();
+    EXPECT_TRUE(dynamic->IsInvalidated());
+    EXPECT_FALSE(still->IsInvalidated());
+    g_windowMgr.RenderWindows();
+    g_windowMgr.RefreshDynamicWindows(); // a second change in the same frame
+    EXPECT_FALSE(dynamic->IsInvalidated()) << "the guard holds until the frame ends";
+    g_windowMgr.EndFrame();
+    g_windowMgr.RefreshDynamicWindows();
+    EXPECT_TRUE(dynamic->IsInvalidated());
+    EXPECT_EQ(dynamic->draws, draws + 1);
+}
+
+TEST_F(FrameTest, AnIdleFrameRedrawsAndChangesNoSurface) {
+    std::vector<CountingWindow*> windows;
+    for (int i = 0; i < 5; ++i) {
+        windows.push_back(Window());
+    }
+    windows[2]->SetShow(0);
+    g_windowMgr.RenderWindows();
+    g_windowMgr.EndFrame();
+    EXPECT_EQ(windows[2]->draws, 0) << "hidden windows are skipped entirely";
+    EXPECT_EQ(windows[2]->postRenders, 0);
+    for (CountingWindow* window : windows) {
+        if (window->GetShow() != 0) {
+            EXPECT_FALSE(window->GetSurface()->IsChanged()) << "the first frame put every surface on screen";
+        }
+    }
+    g_windowMgr.RenderWindows();
+    g_windowMgr.EndFrame();
+    for (CountingWindow* window : windows) {
+        EXPECT_LE(window->draws, 1) << "clean windows are not drawn again";
+        if (window->GetShow() != 0) {
+            EXPECT_FALSE(window->GetSurface()->IsChanged()) << "and their surfaces are not uploaded again";
+        }
+    }
+    EXPECT_EQ(windows[0]->postRenders, 2);
+
+    // One invalidated window redraws alone.
+    g_windowMgr.QueueInvalidate(windows[3]);
+    g_windowMgr.FlushInvalidates();
+    EXPECT_TRUE(g_windowMgr.GetInvalidateRequests().empty());
+    g_windowMgr.RenderWindows();
+    EXPECT_EQ(windows[3]->draws, 2);
+    EXPECT_EQ(windows[0]->draws, 1);
+    g_windowMgr.InvalidateAll();
+    EXPECT_TRUE(windows[0]->IsInvalidated());
+}
+
+TEST_F(FrameTest, QueuedScreenQuadsAreHandedOverOnce) {
+    CountingWindow* window = Window();
+    window->GetQueuedQuads().push_back(m_renderer.AllocScreenQuad());
+    g_windowMgr.RenderWindows();
+    EXPECT_TRUE(window->GetQueuedQuads().empty());
+}
+
+TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
+    auto* items = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* bar = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    g_windowMgr.NotifyItemsChanged();
+    EXPECT_EQ(items->CountMessages(UIM_REFRESHITEMS), 1);
+    EXPECT_EQ(bar->CountMessages(UIM_REFRESHITEMS), 1);
+}
+
+TEST_F(FrameTest, TheCentreImageKeepsItsFirstSurfaceAndNeverOverrunsIt) {
+    CBitmapRes small;
+    small.Create(64, 48);
+    g_windowMgr.SetCenterImage(&small);
+    CSurface* surface = g_windowMgr.GetCenterImage();
+    ASSERT_NE(surface, nullptr);
+    const int width = surface->GetWidth();
+    CBitmapRes large;
+    large.Create(800, 600);
+    g_windowMgr.SetCenterImage(&large); // copied as far as it fits
+    EXPECT_EQ(g_windowMgr.GetCenterImage(), surface);
+    EXPECT_EQ(surface->GetWidth(), width);
+    g_windowMgr.EndFrame();
+    g_windowMgr.SetCenterImage(nullptr);
+    EXPECT_EQ(g_windowMgr.GetCenterImage(), nullptr);
+}
+
+TEST_F(FrameTest, TheLoginBackgroundDragsItsRibbonsAndKeepsTheTapeOnScreen) {
+    // 640 x 480: q = 160, t = 160; the ribbons' grab area starts at 0.1 q + x and 0.3 t + y.
+    const POINT start = g_windowMgr.GetDecorationOrigin();
+    auto frame = [](int x, int y, UINT message) {
+        g_mouse.SetRawPosition(x, y);
+        if (message != 0) {
+            g_mouse.OnMessage(nullptr, message, 0, 0);
+        }
+        g_mouse.Update();
+        g_windowMgr.DrawLoginBackground();
+    };
+    frame(100, 100 + start.y, WM_LBUTTONDOWN);
+    EXPECT_EQ(g_windowMgr.GetLoginGrabMode(), 1);
+    frame(130, 110 + start.y, 0);
+    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().x, start.x + 30);
+    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().y, start.y + 10);
+    frame(130, 110 + start.y, WM_LBUTTONUP);
+
+    frame(300, 450, WM_LBUTTONDOWN); // the tape strip: 2.7 t to 3 t
+    EXPECT_EQ(g_windowMgr.GetLoginGrabMode(), 4);
+    frame(300, 440, 0);
+    EXPECT_EQ(g_windowMgr.GetTapeY(), 0) << "the tape never goes above its place";
+    frame(300, 470, 0);
+    EXPECT_EQ(g_windowMgr.GetTapeY(), 30);
+    EXPECT_EQ(g_windowMgr.GetDecorationOrigin().x, start.x + 30) << "only the tape moved";
+    frame(300, 470, WM_LBUTTONUP);
+}
+
+} // namespace
