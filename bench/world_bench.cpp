@@ -2,7 +2,7 @@
 // 400 x 400 grid with the grid-sized pool, a frame of the pick tree, the ground (building
 // a 300 x 300 ground and drawing 4,000 of its cells), placed models (projecting 150,000
 // of their vertices a frame) and the quadtree over the big ground (frustum culling and
-// the mouse ray).
+// the mouse ray), and one camera render pass over 4,000 ground cells and 300 models.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -35,8 +35,10 @@
 #include "world/path_info.h"
 #include "world/quad_tree_node.h"
 #include "world/quad_tree_ray.h"
+#include "world/view.h"
 #include "world/view_frustum.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
@@ -199,6 +201,7 @@ private:
         }
         std::filesystem::create_directories(folder + "/data/model/bench");
         Save("model/bench/grid.rsm", WriteRsm(grid));
+        Save("model/bench/box.rsm", WriteRsm(MakeBoxRsm("bench\\b.bmp", 10.0f, 10.0f, 10.0f)));
         std::atexit([] { std::filesystem::remove_all(WorldBenchData::Get().folder); });
     }
 
@@ -468,5 +471,65 @@ void BM_MouseRay(benchmark::State& state) {
     state.counters["leaves"] = static_cast<double>(ray.leaves.size());
 }
 BENCHMARK(BM_MouseRay)->Unit(benchmark::kMicrosecond);
+
+// Target: a few milliseconds of CPU. The camera's pass over the big ground seen from
+// 1,400 units: the frustum, about 4,000 ground cells and 300 box models (each tested and
+// drawn once), queued for the renderer (the lists are emptied outside the timing).
+void BM_CameraRenderPass(benchmark::State& state) {
+    InitTrigTables();
+    g_LightmapOn = 1;
+    g_Weather = CWeather();
+    DeviceScope scope(1024, 768, true);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    auto gnd = WorldBenchData::Get().LoadBigGround();
+    C3dModelRes* box = WorldBenchData::Get().LoadModel("bench\\box.rsm");
+    if (box == nullptr) {
+        state.SkipWithError("no model");
+        return;
+    }
+    {
+        CWorld world;
+        world.ground = new C3dGround15;
+        WorldBenchData::Get().BuildBigGround(*world.ground, *gnd);
+        world.ground->SetWater(5.0f, 0, 3, 50, 2, 1.0f);
+        // 300 boxes on a 20 x 15 lattice across the part of the ground in view.
+        for (int i = 0; i < 300; ++i) {
+            auto* model = new C3dModel;
+            model->SetPosition(static_cast<float>(i % 20 - 10) * 30.0f, 0.0f, static_cast<float>(i / 20 - 7) * 30.0f);
+            model->SetResource(box);
+            model->UpdateTransform(C3dVector{0.0f, 1.0f, 0.0f}, C3dVector{1.0f, 1.0f, 1.0f},
+                                   C3dVector{0.3f, 0.3f, 0.3f});
+            world.models.push_back(model);
+        }
+        world.BuildQuadTree();
+        CView view;
+        view.world = &world;
+        view.Reset();
+        view.latitude = view.destLatitude = -60.0f;
+        view.distance = view.destDistance = 1400.0f;
+        view.UpdateMatrices();
+        int cells = 0;
+        for (auto _ : state) {
+            view.Render();
+            state.PauseTiming();
+            const SCellRect& seen = view.visibleCells;
+            cells = (seen.lastColumn - seen.firstColumn + 1) * (seen.lastRow - seen.firstRow + 1);
+            g_renderer->ClearLists();
+            g_renderer->Present(false);
+            state.ResumeTiming();
+        }
+        state.counters["cells"] = cells;
+        state.counters["models"] = static_cast<double>(world.models.size());
+        for (C3dModel* model : world.models) {
+            delete model;
+        }
+        world.models.clear();
+    }
+    CResMgr::GetInstance().UnloadAll();
+}
+BENCHMARK(BM_CameraRenderPass)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "ui/controls/actor_overlay_link.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/weather.h"
+#include "world/world_overlay_link.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ void InstallStartupLinks() {
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
     SetUIPathServices(SkinPathServices());
     SetGuildWindowRefresh(RefreshGuildWindows);
+    SetActorOverlayLink(&g_worldOverlayLink);
 }
 
 void RemoveStartupLinks() {
@@ -60,4 +63,5 @@ void RemoveStartupLinks() {
     SetMapWeatherHandler(nullptr);
     SetUIPathServices(UIPathServices());
     SetGuildWindowRefresh(nullptr);
+    SetActorOverlayLink(nullptr);
 }

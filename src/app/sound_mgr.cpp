@@ -396,6 +396,11 @@ int CSoundMgr::Get3DSoundVolume() {
     return self != nullptr ? self->m_3dVolume : 0;
 }
 
+bool CSoundMgr::IsEffectsOn() {
+    const CSoundMgr* self = GetInstance();
+    return self != nullptr && self->m_isEffectsOn != 0;
+}
+
 void CSoundMgr::SetEffectsOn(bool on) {
     if (CSoundMgr* self = s_instance.load()) {
         self->m_isEffectsOn = on ? 1 : 0;

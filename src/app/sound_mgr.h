@@ -56,6 +56,8 @@ public:
 
     // The option switches of the game state.
     static void SetEffectsOn(bool on);
+    // Sound effects are on (false without a manager).
+    static bool IsEffectsOn();
     static void SetButtonSoundOnly(bool on);
     static void SetMusicOn(bool on);
     static void Set3DEffects(bool on);

@@ -343,6 +343,12 @@ void CRenderer::RestartFrameCounter() {
 
 void CRenderer::OnViewChanged(const C3dVector&, const C3dVector&, const C3dVector&) {}
 
+void CRenderer::SetEyeDirection(const C3dVector& direction) {
+    m_eyeDirection[0] = direction.x;
+    m_eyeDirection[1] = direction.y;
+    m_eyeDirection[2] = direction.z;
+}
+
 void CRenderer::DrawStats() {
     char line[64];
     std::snprintf(line, sizeof(line), "Total : %d - %d", 0, 0);

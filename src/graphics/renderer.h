@@ -103,6 +103,9 @@ public:
     void SetBlendMode(DWORD mode);
     void DrawStats();
     void OnViewChanged(const C3dVector& eye, const C3dVector& target, const C3dVector& up);
+    // The unit vector from the camera's eye to its look-at point (the camera sets it each frame).
+    void SetEyeDirection(const C3dVector& direction);
+    const float* GetEyeDirection() const { return m_eyeDirection; }
     void RestartFrameCounter();
 
     // Queueing. Records and arena vertices are valid until the next ClearLists.
@@ -215,6 +218,8 @@ private:
     float m_aspect = 0.0f;
     float m_xScale = 0.0f;
     float m_yScale = 0.0f;
+
+    float m_eyeDirection[3] = {0.0f, 0.0f, 1.0f};
 
     // Frame counter and back buffer.
     int m_frameCount = 0;

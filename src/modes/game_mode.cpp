@@ -1,22 +1,65 @@
 #include "modes/game_mode.h"
 
+#include "actors/player.h"
 #include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
 #include "app/main_window.h"
+#include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/sound_mgr.h"
+#include "graphics/formats/3d_attr.h"
 #include "modes/mode_frame.h"
 #include "platform/win32/win_time.h"
+#include "state/game_state.h"
+#include "state/game_state_links.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
+#include "world/path_finder.h"
+#include "world/view.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 int g_cellMarkerSwitch = 0;
 BYTE g_awayMessageSwitch = 0;
 
-CGameMode::CGameMode() = default;
+namespace {
 
-CGameMode::~CGameMode() = default;
+// The game state's questions about the world, answered from the mode's world.
+class CWorldLinks : public CGameStateLinks {
+public:
+    explicit CWorldLinks(const CGameMode& mode) : m_mode(mode) {}
+
+    CGameActor* FindActor(std::uint32_t id) override {
+        const CWorld* world = m_mode.GetWorld();
+        return world != nullptr ? world->FindActor(static_cast<int>(id)) : nullptr;
+    }
+    bool GetPlayerId(std::uint32_t& id) override {
+        const CPlayer* player = m_mode.GetPlayer();
+        if (player == nullptr) {
+            return false;
+        }
+        id = static_cast<std::uint32_t>(player->m_id);
+        return true;
+    }
+    int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
+    int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+
+private:
+    const CGameMode& m_mode;
+};
+
+} // namespace
+
+CGameMode::CGameMode() : m_links(std::make_unique<CWorldLinks>(*this)) {}
+
+CGameMode::~CGameMode() {
+    if (&GetGameStateLinks() == m_links.get()) {
+        SetGameStateLinks(nullptr);
+    }
+    delete m_world;
+    delete m_view;
+}
 
 void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
@@ -24,9 +67,33 @@ void CGameMode::OnInit(const char* worldName) {
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
     m_nameCardHolder.Clear();
+    CopyWorldName(m_worldName, worldName);
+    m_world = new CWorld;
+    m_world->gameMode = this;
+    m_view = new CView;
+    m_view->world = m_world;
+    m_view->Reset();
+    SetGameStateLinks(m_links.get());
+    // The loading window shows the bar while the near models are placed.
+    g_windowMgr.MakeWindow(WID_LOADINGWND);
+    m_isMapLoaded = m_world->LoadMap();
+    g_windowMgr.DeleteWindow(WID_LOADINGWND);
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
+    g_pathFinder.SetAttr(m_world->attr);
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
+    PlacePlayer();
+}
+
+void CGameMode::PlacePlayer() {
+    if (m_world->player == nullptr) {
+        return;
+    }
+    C3dVector& pos = m_world->player->m_pos;
+    CellToWorld(m_startCellX, m_startCellY, &pos.x, &pos.z);
+    pos.y = m_world->attr != nullptr ? m_world->attr->GetHeight(pos.x, pos.z) : 0.0f;
+    m_view->at = m_view->destAt = pos;
+    m_view->UpdateMatrices();
 }
 
 int CGameMode::Run() {
@@ -39,11 +106,26 @@ int CGameMode::Run() {
     return 1;
 }
 
+int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
+    if (message == MM_GET_MAP_NAME) {
+        if (a == 0) {
+            return 0;
+        }
+        CopyWorldName(*reinterpret_cast<char(*)[40]>(a), m_worldName);
+        return 1;
+    }
+    return CMode::SendMsg(message, a, b, c, d);
+}
+
 void CGameMode::OnUpdate() {
     BeginModeFrame();
-    const DWORD ticks = GetElapsedFrames();
-    for (DWORD i = 0; i < ticks; ++i) {
+    m_elapsedTicks = GetElapsedFrames();
+    for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
+    }
+    if (m_elapsedTicks == 0) {
+        m_world->OnProcess();
+        m_view->OnProcess();
     }
     if (m_loopCond != 0) {
         // At most one request for a player name and one for a name card per frame.
@@ -60,6 +142,7 @@ void CGameMode::OnUpdate() {
         // The objects drawn this frame fill the tree again.
         m_pickedEntry = nullptr;
         g_actorPickNode.Clear();
+        m_view->Render();
         DrawBattleModeIcon();
         RenderModeFrame(*this);
         m_pickedEntry =
@@ -69,9 +152,11 @@ void CGameMode::OnUpdate() {
 
 void CGameMode::ProcessTick() {
     ++m_ticksRun;
-    if (m_ground != nullptr) {
-        m_ground->UpdateWater();
+    m_world->OnProcess();
+    if (C3dGround15* ground = GetGround()) {
+        ground->UpdateWater();
     }
+    m_view->OnProcess();
 }
 
 void CGameMode::OnExit() {
@@ -79,6 +164,44 @@ void CGameMode::OnExit() {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
-    m_ground = nullptr;
+    if (m_world != nullptr) {
+        m_world->OnExit();
+        delete m_world;
+        m_world = nullptr;
+    }
+    // The remembered weather effect went with the world's player.
+    g_Weather.ForgetEffect();
+    g_Weather.effectOwner = nullptr;
+    if (m_view != nullptr) {
+        m_view->OnExit();
+        delete m_view;
+        m_view = nullptr;
+    }
+    g_pathFinder.SetAttr(nullptr);
     g_actorPickNode.Clear();
+    if (&GetGameStateLinks() == m_links.get()) {
+        SetGameStateLinks(nullptr);
+    }
+}
+
+CPlayer* CGameMode::GetPlayer() const { return m_world != nullptr ? m_world->player : nullptr; }
+
+C3dGround15* CGameMode::GetGround() const { return m_world != nullptr ? m_world->ground : nullptr; }
+
+void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
+    *x = 0.0f;
+    *z = 0.0f;
+    if (m_world != nullptr) {
+        m_world->CellToWorld(cellX, cellY, x, z);
+    }
+    const float half = static_cast<float>(CWorld::kAttrCellSize) * 0.5f;
+    *x += half;
+    *z += half;
+}
+
+void CGameMode::SetMapBounds(int a, int b, int c, int d) {
+    m_mapBounds[0] = a;
+    m_mapBounds[1] = b;
+    m_mapBounds[2] = c;
+    m_mapBounds[3] = d;
 }

@@ -1,11 +1,17 @@
-// The game mode: the frame loop of the world with its fixed-rate logic ticks.
+// The game mode: the frame loop of the world with its fixed-rate logic ticks. It owns the
+// world and the camera while it runs.
 #pragma once
+
+#include <memory>
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
-class CAbleToMakeEffect;
 class C3dGround15;
+class CGameStateLinks;
+class CPlayer;
+class CView;
+class CWorld;
 struct PickingInfo;
 
 // Game-wide switches: the cell marker under the mouse (0 or 1) and the away message that
@@ -13,37 +19,61 @@ struct PickingInfo;
 extern int g_cellMarkerSwitch;
 extern BYTE g_awayMessageSwitch;
 
+// Game-mode requests the world sends.
+enum {
+    MM_GET_MAP_NAME = 9, // a: a buffer of 40 bytes that takes the current map's file name
+};
+
 class CGameMode : public CMode {
 public:
     CGameMode();
     ~CGameMode() override;
 
     int Run() override;
+    // Makes the world and the camera, loads the map and places the camera on the player.
     void OnInit(const char* worldName) override;
     void OnExit() override;
     void OnUpdate() override;
+    int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override;
 
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }
+    // Logic ticks due in the current frame; models animate only when there is one.
+    DWORD GetElapsedTicks() const { return m_elapsedTicks; }
 
+    CWorld* GetWorld() const { return m_world; }
+    CView* GetView() const { return m_view; }
     // The world's player, on which the weather launches its effects; null while the
     // world has none.
-    CAbleToMakeEffect* GetPlayer() const { return m_player; }
-    void SetPlayer(CAbleToMakeEffect* player) { m_player = player; }
+    CPlayer* GetPlayer() const;
+    // The map's ground, whose water steps once per logic tick; null while no map is loaded.
+    C3dGround15* GetGround() const;
+    // Whether the last map load succeeded.
+    bool IsMapLoaded() const { return m_isMapLoaded; }
 
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
 
+    // The centre of an attribute cell in world x and z.
+    void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+    // The map's four bounds as the world hands them over.
+    void SetMapBounds(int a, int b, int c, int d);
+    const int* GetMapBounds() const { return m_mapBounds; }
+
+    // The player's cell on entering the map (the map-entry messages set it).
+    int m_startCellX = 0;
+    int m_startCellY = 0;
+    // The cell under the mouse that the camera marks, unless hidden.
+    int m_cursorCellX = 0;
+    int m_cursorCellY = 0;
+    DWORD m_cursorCellColor = 0xFFFFFFFF;
+    int m_isCursorCellHidden = 1;
     // Set while the minimap zoom window is wanted: the basic information window reopens it.
     int m_minimapZoomFlag = 0;
     // 1 unless the current map is one without a minimap.
     int m_minimapFlag = 1;
     // The illustration the say dialog shows (0 none).
     int m_illustState = 0;
-    // The map's ground, whose water steps once per logic tick; null while no map is
-    // loaded. Not owned: it belongs to the map.
-    C3dGround15* GetGround() const { return m_ground; }
-    void SetGround(C3dGround15* ground) { m_ground = ground; }
 
     // The name cards of the actors on this map, emptied at every map entry.
     CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
@@ -51,10 +81,18 @@ public:
 private:
     // One logic tick of the world.
     void ProcessTick();
+    // Puts the player on the start cell and the camera on the player.
+    void PlacePlayer();
 
     DWORD m_ticksRun = 0;
-    CAbleToMakeEffect* m_player = nullptr;
+    DWORD m_elapsedTicks = 0;
     const PickingInfo* m_pickedEntry = nullptr;
-    C3dGround15* m_ground = nullptr;
+    CWorld* m_world = nullptr;
+    CView* m_view = nullptr;
+    bool m_isMapLoaded = false;
+    char m_worldName[40] = {};
+    int m_mapBounds[4] = {};
     CActorNameCardHolder m_nameCardHolder;
+    // What the game state asks of this mode's world, installed while the mode runs.
+    std::unique_ptr<CGameStateLinks> m_links;
 };

@@ -292,6 +292,9 @@ void CGameState::Reset() {
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_isMarkingActors = 0;
+    m_markedCellX = 0;
+    m_markedCellY = 0;
     m_curMapId = 0;
     m_job = 0;
     m_baseLevel = 0;

@@ -495,6 +495,9 @@ public:
     bool CanOfferToActor(std::uint32_t actorId) const;
     // The actor of the server id in the game mode's world, or null.
     CGameActor* FindActor(std::uint32_t id) const;
+    // The file of a guild's emblem: the graffiti flag of the guild for a version of 0 or
+    // less, else the emblem written under the emblem folder's prefix.
+    std::string GetEmblemFileName(int guildId, int version) const;
     // The player's job as its mount and transformation bits show it.
     int GetDisplayJob() const;
 
@@ -668,6 +671,10 @@ public:
     int m_savedItemSet = 0;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
+    // On while the game marks target actors; the marked cell the camera draws.
+    int m_isMarkingActors = 0;
+    int m_markedCellX = 0;
+    int m_markedCellY = 0;
     int TeamScoreA = -1;
     int TeamScoreB = -1;
     // The one party booking list.
@@ -719,9 +726,7 @@ public:
     // The position of the message part of a chat command, or -1; code 0 for a line that is
     // no command, 3 for none.
     int ParseChatCommand(const char* text, int& code, std::string parts[3]) const;
-    // The short-cut slots' texts are m_shortCutTexts ("nothing", "#" and a skill, or an
-    // item); these are their levels and the bar row being loaded.
-    int m_shortCutLevels[kShortCutTextCount] = {};
+    // The bar row of short-cut slots being loaded.
     int m_shortCutRowLoading = 0;
     void ClearShortCutSlots();
     // "유저인터페이스\item\<resource name>.bmp" of the item id given as decimal text, with the

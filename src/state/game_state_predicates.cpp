@@ -257,6 +257,13 @@ bool CGameState::CanOfferToActor(std::uint32_t actorId) const {
 
 CGameActor* CGameState::FindActor(std::uint32_t id) const { return GetGameStateLinks().FindActor(id); }
 
+std::string CGameState::GetEmblemFileName(int guildId, int version) const {
+    if (version <= 0) {
+        return "..\\data\\texture\\effect\\flagGraffiti" + std::to_string(guildId) + ".ebm";
+    }
+    return m_emblemFolder + "_" + std::to_string(guildId) + "_" + std::to_string(version) + ".ebm";
+}
+
 int CGameState::GetDisplayJob() const {
     for (const DisplayJobRow& row : kDisplayJobs) {
         if (row.job == m_job && (m_effectState & row.bit) != 0) {

@@ -86,9 +86,9 @@ int CGameState::ParseChatCommand(const char* text, int& code, std::string parts[
 }
 
 void CGameState::ClearShortCutSlots() {
-    for (int i = 0; i < kShortCutTextCount; ++i) {
-        m_shortCutTexts[i] = "nothing";
-        m_shortCutLevels[i] = 0;
+    for (int i = 0; i < kShortCutNameCount; ++i) {
+        m_shortCutSlotNames[i] = "nothing";
+        m_shortCutUseLevels[i] = 0;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "world/weather.h"
 
-#include "actors/able_to_make_effect.h"
+#include "actors/player.h"
 #include "app/mode_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"

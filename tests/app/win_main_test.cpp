@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/able_to_make_effect.h"
+#include "actors/player.h"
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
@@ -51,7 +51,9 @@
 #include "support/client_env.h"
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
+#include "support/map_generator.h"
 #include "support/zip_fixture.h"
+#include "ui/controls/actor_overlay_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
@@ -64,6 +66,7 @@
 #include "ui/framework/windows/small_frame_wnds.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
@@ -87,6 +90,12 @@ struct LoopView {
     // The weather table as the main loop found it, and the effects launched on the player.
     std::vector<std::pair<std::string, std::string>> weathers;
     std::vector<int> playerEffects;
+    // The game mode's world: whether its map loaded, and the models placed at once.
+    bool mapLoaded = false;
+    std::size_t nearModels = 0;
+    // What the windows over actors learn through the link start-up installed.
+    bool overlayFindsPlayer = false;
+    bool overlaySeesEmblemFlag = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
     // Updates an open guild tab window got when the guild information changed.
@@ -193,26 +202,26 @@ void UseLoopMode() {
     testsupport::UseFakeModes(script);
 }
 
-// The player of the game mode below: it records the effects launched on it.
-class EffectRecorder : public CAbleToMakeEffect {
-public:
-    CTesEffect* LaunchEffect(int effectId, float, float, float, float) override {
-        g_loop.playerEffects.push_back(effectId);
-        m_effects.push_back(std::make_unique<CTesEffect>());
-        return m_effects.back().get();
-    }
-    bool HasEffectObject(const CTesEffect*) const override { return true; }
-
-private:
-    std::vector<std::unique_ptr<CTesEffect>> m_effects;
-};
-EffectRecorder g_player;
-
-// The real game mode with a player in its world; it leaves after entering.
+// The real game mode; after entering it records the map it loaded and the effects
+// launched on the world's player, and leaves.
 class EnteringGameMode : public CGameMode {
 public:
-    EnteringGameMode() { SetPlayer(&g_player); }
     int Run() override {
+        g_loop.mapLoaded = IsMapLoaded();
+        if (GetWorld() != nullptr) {
+            g_loop.nearModels = GetWorld()->models.size();
+            GetWorld()->mapKindFlag2 = 1;
+        }
+        if (UIActorOverlayLink* link = GetActorOverlayLink()) {
+            ActorScreenPlace place;
+            g_loop.overlayFindsPlayer = link->FindActorPlace(g_gameState.m_accountId, true, place);
+            g_loop.overlaySeesEmblemFlag = link->GetMapKindFlag(1);
+        }
+        if (CPlayer* player = GetPlayer()) {
+            for (const auto& effect : player->GetEffects()) {
+                g_loop.playerEffects.push_back(effect->m_effectId);
+            }
+        }
         g_modeMgr.Quit();
         return 1;
     }
@@ -519,14 +528,22 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
     m_env.WriteData("etcinfo.txt", "weather#Xmas.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
                                    "weather#xmas.rsw#pokjuk#\r\n");
+    // The map entered: testmap under the name "xmas.rsw".
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+    }
     g_modeMgr.SetModeFactory(MakeEnteringModes);
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.mapLoaded) << "the game mode's world loads the map";
+    EXPECT_GT(g_loop.nearModels, 0u);
+    EXPECT_TRUE(g_loop.overlayFindsPlayer);
+    EXPECT_TRUE(g_loop.overlaySeesEmblemFlag);
     const std::vector<std::pair<std::string, std::string>> table = {
         {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
     EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";
     std::vector<int> effects = {162, 301};
     effects.insert(effects.end(), 160, 297);
-    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on entering the map";
+    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on the world's player";
 
     // The link went with the shut-down: reading the table again adds nothing.
     g_Weather = CWeather();

@@ -21,6 +21,7 @@
 #include "support/map_generator.h"
 #include "world/ground_fixture.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
@@ -291,10 +292,10 @@ TEST_F(GroundWater, TheGameModeStepsTheWaterOncePerElapsedTick) {
     platform::SetMillisecondClock([&now] { return now; });
     SetFrameRate(60); // 16 ms a tick
     g_IgnoreOccluders = 1;
-    C3dGround15 ground;
     g_body = [&](CGameMode& mode) {
         EXPECT_EQ(g_IgnoreOccluders, 0) << "cleared when the map starts";
-        mode.SetGround(&ground);
+        mode.GetWorld()->ground = new C3dGround15; // the world's, deleted with it
+        C3dGround15& ground = *mode.GetGround();
         now += 16 * 5 + 3;
         mode.OnUpdate();
         EXPECT_EQ(ground.waterFrameCounter, 5);
@@ -306,7 +307,6 @@ TEST_F(GroundWater, TheGameModeStepsTheWaterOncePerElapsedTick) {
         mode.OnUpdate();
         EXPECT_EQ(ground.waterFrameCounter, 6);
         EXPECT_EQ(mode.GetTickCountRun(), 6u);
-        mode.SetGround(nullptr);
     };
     g_gameState.Reset();
     g_modeMgr.Reset();

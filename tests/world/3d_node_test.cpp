@@ -17,6 +17,7 @@
 #include "world/model_fixture.h"
 #include "world/quad_tree_ray.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
@@ -199,9 +200,10 @@ TEST_F(NodeTest, GroundLitColoursAddTheCurrentGroundsCellColour) {
     }
     C3dModelRes* res = LoadModel(SquareRsm(10.0f));
     const Light dim{kUp, {0.1f, 0.1f, 0.1f}, {0, 0, 0}}; // lit 25, 25, 25
+    C3dGround15* held = ground.get();
     worldtest::RunInGameMode([&](CGameMode& mode) {
-        mode.SetGround(ground.get());
-        EXPECT_EQ(GetCurrentGround(), ground.get());
+        mode.GetWorld()->ground = ground.release(); // the world's from now on
+        EXPECT_EQ(GetCurrentGround(), held);
         // The square spans x and z -5..5 at (-15, 0, 5): cells (0, 2) and (1, 2), (0, 3), (1, 3).
         auto model = Place(res, {-15.0f, 0.0f, 5.0f}, {}, {1, 1, 1}, dim);
         const C3dNode& node = *model->root;
@@ -210,14 +212,13 @@ TEST_F(NodeTest, GroundLitColoursAddTheCurrentGroundsCellColour) {
                 const C3dVector p =
                     model->worldMatrix.TransformPoint(node.mesh->vertices[node.mesh->faces[f].vertex[k]]);
                 int cellColor[3];
-                ground->GetCellColor(p.x, p.y, p.z, cellColor);
+                held->GetCellColor(p.x, p.y, p.z, cellColor);
                 const int* lit = &node.groundLitColors[f * 9 + static_cast<std::size_t>(k) * 3];
                 EXPECT_EQ(lit[0], cellColor[0] + 25);
                 EXPECT_EQ(lit[1], 255) << "capped";
                 EXPECT_EQ(lit[2], 7 + 25);
             }
         }
-        mode.SetGround(nullptr);
     });
     // Without a game mode there is no ground: the corners take 255.
     EXPECT_EQ(GetCurrentGround(), nullptr);

@@ -6,7 +6,6 @@
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
 #include "modes/game_mode.h"
-#include "state/game_state.h"
 #include "support/map_generator.h"
 
 namespace worldtest {
@@ -14,9 +13,15 @@ namespace worldtest {
 namespace {
 
 std::function<void(CGameMode&)> g_body;
+int g_startX = 0;
+int g_startY = 0;
 
 class BodyGameMode : public CGameMode {
 public:
+    BodyGameMode() {
+        m_startCellX = g_startX;
+        m_startCellY = g_startY;
+    }
     int Run() override {
         g_body(*this);
         g_modeMgr.Quit();
@@ -28,14 +33,14 @@ CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : 
 
 } // namespace
 
-void RunInGameMode(const std::function<void(CGameMode&)>& body) {
+void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* worldName, int startX, int startY) {
     g_body = body;
-    g_gameState.Reset();
+    g_startX = startX;
+    g_startY = startY;
     g_modeMgr.Reset();
     g_modeMgr.SetModeFactory(MakeBodyMode);
-    g_modeMgr.Run(MODE_GAME, "testmap.rsw");
+    g_modeMgr.Run(MODE_GAME, worldName);
     g_modeMgr.Reset();
-    g_gameState.Reset();
     g_body = nullptr;
 }
 

@@ -20,8 +20,10 @@ class CGameMode;
 
 namespace worldtest {
 
-// Runs the body inside a game mode that the mode manager runs as the current mode.
-void RunInGameMode(const std::function<void(CGameMode&)>& body);
+// Runs the body inside a game mode that the mode manager runs as the current mode, on
+// the map given with the player's start cell given (testmap's middle by default).
+void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* worldName = "testmap.rsw", int startX = 40,
+                   int startY = 40);
 
 // A square of side `size` on the x-z plane (y 0): two single-sided faces, texture index
 // 0, every texture vertex of colour `texColor`; one node "square" with texture

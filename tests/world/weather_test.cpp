@@ -5,23 +5,36 @@
 #include <memory>
 #include <vector>
 
-#include "actors/able_to_make_effect.h"
+#include "actors/player.h"
 #include "app/mode_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
 #include "modes/game_mode.h"
+#include "platform/d3d/d3d_layer.h"
 #include "state/game_state.h"
+#include "support/client_env.h"
+#include "support/device_fixture.h"
+#include "support/map_generator.h"
 #include "world/actor_pick_node.h"
 #include "world/weather.h"
+#include "world/world.h"
 
 namespace {
 
-// A player that records the effects launched on it and holds them until dropped.
-class RecordingPlayer : public CAbleToMakeEffect {
+// What the recording players saw: the effects launched, in order.
+struct LaunchRecord {
+    std::vector<int> launches;
+    bool offsetsZero = true;
+};
+
+// A world player that records the effects launched on it and holds them until dropped.
+class RecordingPlayer : public CPlayer {
 public:
+    explicit RecordingPlayer(LaunchRecord& record) : m_record(record) {}
+
     CTesEffect* LaunchEffect(int effectId, float dx, float dy, float dz, float angle) override {
-        launches.push_back(effectId);
-        offsetsZero = offsetsZero && dx == 0.0f && dy == 0.0f && dz == 0.0f && angle == 0.0f;
+        m_record.launches.push_back(effectId);
+        m_record.offsetsZero = m_record.offsetsZero && dx == 0.0f && dy == 0.0f && dz == 0.0f && angle == 0.0f;
         auto effect = std::make_unique<CTesEffect>();
         effect->m_effectId = effectId;
         effect->SetDuration(duration);
@@ -35,43 +48,43 @@ public:
     // The effect ended: the player's list lets it go.
     void Drop(const CTesEffect* effect) { m_held.erase(std::find(m_held.begin(), m_held.end(), effect)); }
 
-    std::vector<int> launches;
-    bool offsetsZero = true;
     int duration = 1000;
 
 private:
+    LaunchRecord& m_record;
     std::vector<std::unique_ptr<CTesEffect>> m_made;
     std::vector<CTesEffect*> m_held;
 };
 
-// A game mode whose frame loop is the test's body.
+// A game mode whose frame loop is the test's body, with a recording player in its
+// world unless the test takes the player away.
 std::function<void(CGameMode&)> g_body;
+LaunchRecord* g_record = nullptr;
 RecordingPlayer* g_player = nullptr;
 
 class BodyGameMode : public CGameMode {
 public:
     int Run() override {
+        g_player = nullptr;
+        if (g_record != nullptr) {
+            g_player = new RecordingPlayer(*g_record);
+            GetWorld()->objects.push_back(g_player);
+            GetWorld()->player = g_player;
+        }
         g_body(*this);
         g_modeMgr.Quit();
         return 1;
     }
 };
 
-CMode* MakeBodyMode(int type) {
-    if (type != MODE_GAME) {
-        return nullptr;
-    }
-    auto* mode = new BodyGameMode();
-    mode->SetPlayer(g_player);
-    return mode;
-}
+CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
 
 std::vector<int> Repeat(std::vector<int> head, int id, int count) {
     head.insert(head.end(), static_cast<std::size_t>(count), id);
     return head;
 }
 
-class WeatherTest : public ::testing::Test {
+class WeatherTest : public testsupport::DeviceTest {
 protected:
     void SetUp() override {
         InitTrigTables();
@@ -79,7 +92,7 @@ protected:
         g_gameState.Reset();
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(MakeBodyMode);
-        g_player = &m_player;
+        g_record = &m_player;
     }
     void TearDown() override {
         g_modeMgr.Reset();
@@ -87,7 +100,9 @@ protected:
         g_Weather = CWeather();
         g_actorPickNode.Clear();
         g_body = nullptr;
+        g_record = nullptr;
         g_player = nullptr;
+        DeviceTest::TearDown();
     }
 
     // Enters `world` in the game mode and runs `body` as its frame loop.
@@ -99,7 +114,8 @@ protected:
     }
     void InGame(std::function<void(CGameMode&)> body) { InGame("plain.rsw", std::move(body)); }
 
-    RecordingPlayer m_player;
+    testsupport::ClientEnv m_env;
+    LaunchRecord m_player;
 };
 
 TEST_F(WeatherTest, ApplyForMapStartsEveryWeatherListedForTheMap) {
@@ -143,19 +159,33 @@ TEST_F(WeatherTest, TheWeatherOptionOffStartsNothing) {
     EXPECT_EQ(m_player.launches, (std::vector<int>{162}));
 }
 
-TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeather) {
+TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeatherOnTheWorldsPlayer) {
+    platform::d3d::SetBackend(platform::d3d::Backend::Recording);
+    StartWithRenderer(320, 240);
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+    }
     g_Weather.AddMapWeather("xmas.rsw", "snow");
-    CTesEffect* remembered = nullptr;
-    InGame("xmas.rsw", [&](CGameMode&) { remembered = g_Weather.effect; });
-    EXPECT_EQ(m_player.launches, (std::vector<int>{162}));
-    ASSERT_NE(remembered, nullptr);
-    EXPECT_EQ(remembered->m_effectId, 162);
-    EXPECT_EQ(g_Weather.effectOwner, &m_player);
-    // Entering again forgets the old effect first, so the snow starts once more even
-    // though the old one is about to end.
-    remembered->m_stateCnt = remembered->GetDuration() - 10;
-    InGame("xmas.rsw", [](CGameMode&) {});
-    EXPECT_EQ(m_player.launches, (std::vector<int>{162, 162}));
+    g_record = nullptr; // the world's own player
+    auto launched = [](CGameMode& mode) {
+        std::vector<int> ids;
+        for (const auto& effect : mode.GetPlayer()->GetEffects()) {
+            ids.push_back(effect->m_effectId);
+        }
+        return ids;
+    };
+    InGame("xmas.rsw", [&](CGameMode& mode) {
+        ASSERT_TRUE(mode.IsMapLoaded());
+        EXPECT_EQ(launched(mode), (std::vector<int>{162}));
+        ASSERT_NE(g_Weather.effect, nullptr);
+        EXPECT_EQ(g_Weather.effect->m_effectId, 162);
+        EXPECT_EQ(g_Weather.effectOwner, mode.GetPlayer());
+        // The remembered effect is about to end as the map is left.
+        g_Weather.effect->m_stateCnt = g_Weather.effect->GetDuration() - 10;
+    });
+    EXPECT_EQ(g_Weather.effect, nullptr) << "forgotten with the world's player";
+    EXPECT_EQ(g_Weather.effectOwner, nullptr);
+    InGame("xmas.rsw", [&](CGameMode& mode) { EXPECT_EQ(launched(mode), (std::vector<int>{162})); });
 }
 
 TEST_F(WeatherTest, AnEffectAboutToEndBlocksANewStart) {
@@ -192,7 +222,7 @@ TEST_F(WeatherTest, StopEffectLeaves300FramesAndTheNextSnowWaitsForTheEnd) {
         EXPECT_EQ(m_player.launches.size(), 1u) << "at most 300 frames left";
 
         // The effect ends; the next light update notices and forgets it.
-        m_player.Drop(snow);
+        g_player->Drop(snow);
         g_Weather.UpdateLight();
         EXPECT_EQ(g_Weather.effect, nullptr);
         g_Weather.StartSnow();
@@ -240,7 +270,7 @@ TEST_F(WeatherTest, FireworksAreNeitherGuardedNorRemembered) {
 }
 
 TEST_F(WeatherTest, WithoutAPlayerNothingStarts) {
-    g_player = nullptr;
+    g_record = nullptr; // and the map does not load: the world has none
     g_Weather.AddMapWeather("xmas.rsw", "snow");
     g_Weather.AddMapWeather("xmas.rsw", "pokjuk");
     InGame("xmas.rsw", [](CGameMode&) {

@@ -19,3 +19,16 @@ void CEffectMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
 CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
 
 void CEffectMgr::FlushDeleted() {}
+
+void CEffectMgr::LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration) {
+    m_launches.push_back(SLaunch{owner, type, position, parameter, duration});
+}
+
+void CEffectMgr::RemoveAllEffects() {
+    m_launches.clear();
+    FlushDeleted();
+}
+
+void CEffectMgr::LoadMapEffectTool(const char* mapName) { m_effectToolMap = mapName != nullptr ? mapName : ""; }
+
+void CEffectMgr::Render(const C3dMatrix&) { ++m_renderCount; }

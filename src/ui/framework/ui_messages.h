@@ -20,7 +20,7 @@ enum {
     UIM_RESIZE_DRAG = 14,
     UIM_CHATTEXT = 15,
     UIM_CHATSHOWN = 16,
-    UIM_LOADINGTEXT = 17,
+    UIM_LOADINGTEXT = 17, // a: the loading bar's percentage
     UIM_SELECTPREV = 18,
     UIM_SELECTNEXT = 19,
     UIM_KEYLEFT = 20,

@@ -18,7 +18,6 @@ constexpr DWORD kEdgeColour = 0x00C8C8C8;
 bool CarriesText(int message) {
     switch (message) {
     case UIM_CHATTEXT:
-    case UIM_LOADINGTEXT:
     case UIM_ADDTEXT:
     case 31:
     case UIM_ADDCHATLINE:

@@ -484,7 +484,7 @@ void UIWindowMgr::LoadShortCutInfo() {
         return;
     }
     g_gameState.ClearShortCutSlots();
-    for (int i = 0; i < CGameState::kShortCutTextCount; ++i) {
+    for (int i = 0; i < CGameState::kShortCutNameCount; ++i) {
         g_gameState.m_shortCutRowLoading = i / 9;
         // At most 32 bytes of text and its terminator; a longer value does not load.
         char text[kSlotTextBytes + 1] = {};
@@ -494,10 +494,10 @@ void UIWindowMgr::LoadShortCutInfo() {
                                            reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
         text[kSlotTextBytes] = '\0';
         DWORD level = 0;
-        g_gameState.m_shortCutLevels[i] =
+        g_gameState.m_shortCutUseLevels[i] =
             ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
         // A skill slot ("#" and the skill's name) keeps its level with the text.
-        g_gameState.m_shortCutTexts[i] = read ? text : "nothing";
+        g_gameState.m_shortCutSlotNames[i] = read ? text : "nothing";
     }
     RegCloseKey(key);
     g_gameState.m_shortCutRowLoading = 0;
@@ -510,12 +510,12 @@ void UIWindowMgr::SaveShortCutInfo() {
         return;
     }
     platform::RegistryBatch batch;
-    for (int i = 0; i < CGameState::kShortCutTextCount; ++i) {
+    for (int i = 0; i < CGameState::kShortCutNameCount; ++i) {
         char text[kSlotTextBytes + 1] = {};
-        std::strncpy(text, g_gameState.m_shortCutTexts[i].c_str(), kSlotTextBytes);
+        std::strncpy(text, g_gameState.m_shortCutSlotNames[i].c_str(), kSlotTextBytes);
         RegSetValueExA(key, SlotValueName("SITEM", i).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                        kSlotTextBytes);
-        WriteDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), static_cast<DWORD>(g_gameState.m_shortCutLevels[i]));
+        WriteDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), static_cast<DWORD>(g_gameState.m_shortCutUseLevels[i]));
     }
     batch.End();
     RegCloseKey(key);

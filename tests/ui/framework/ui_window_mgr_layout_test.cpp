@@ -130,10 +130,10 @@ TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
     g_gameState.m_serverName = "East Vimbel 2";
     g_gameState.m_selectedCharSlot = 2;
     g_clientInfo.ServiceType = 0;
-    g_gameState.m_shortCutTexts[0] = "#MG_FIREBOLT";
-    g_gameState.m_shortCutLevels[0] = 7;
-    g_gameState.m_shortCutTexts[1] = std::string(40, 'x');
-    g_gameState.m_shortCutTexts[35] = "Red Potion";
+    g_gameState.m_shortCutSlotNames[0] = "#MG_FIREBOLT";
+    g_gameState.m_shortCutUseLevels[0] = 7;
+    g_gameState.m_shortCutSlotNames[1] = std::string(40, 'x');
+    g_gameState.m_shortCutSlotNames[35] = "Red Potion";
     g_windowMgr.SaveShortCutInfo();
 
     HKEY key = Open("Software\\Norvale Soft\\Tessaran\\ShortcutItem\\Vimbel");
@@ -148,11 +148,11 @@ TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
 
     g_gameState.ClearShortCutSlots();
     g_windowMgr.LoadShortCutInfo();
-    EXPECT_EQ(g_gameState.m_shortCutTexts[0], "#MG_FIREBOLT");
-    EXPECT_EQ(g_gameState.m_shortCutLevels[0], 7);
-    EXPECT_EQ(g_gameState.m_shortCutTexts[1], std::string(32, 'x')) << "saved cut to the slot's 32 bytes";
-    EXPECT_EQ(g_gameState.m_shortCutTexts[2], "nothing") << "an empty slot";
-    EXPECT_EQ(g_gameState.m_shortCutTexts[35], "nothing");
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[0], "#MG_FIREBOLT");
+    EXPECT_EQ(g_gameState.m_shortCutUseLevels[0], 7);
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[1], std::string(32, 'x')) << "saved cut to the slot's 32 bytes";
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[2], "nothing") << "an empty slot";
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[35], "nothing");
     EXPECT_EQ(g_gameState.m_shortCutRowLoading, 0);
 
     // A server name with a backslash stays one key under the short-cut key.

@@ -127,13 +127,17 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
         {UIMGR_CHATROOMLINE, WID_CHATROOMWND, UIM_ADDCHATLINE},
     };
     for (const auto& c : cases) {
+        // The loading bar takes a percentage, the others a text.
+        const bool loading = c.code == UIMGR_LOADINGMSG;
+        const std::intptr_t a = loading ? 42 : Text("text");
         g_windowMgr.Reset();
-        EXPECT_EQ(g_windowMgr.SendMsg(c.code, Text("text"), 7, 0, 0), 0);
+        EXPECT_EQ(g_windowMgr.SendMsg(c.code, a, 7, 0, 0), 0);
         EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "code " << c.code << " makes no window";
         UIPlaceholderWnd* target = Placeholder(g_windowMgr.MakeWindow(c.window));
-        g_windowMgr.SendMsg(c.code, Text("text"), 7, 0, 0);
+        g_windowMgr.SendMsg(c.code, a, 7, 0, 0);
         ASSERT_EQ(target->CountMessages(c.message), 1) << c.code;
-        EXPECT_EQ(target->Messages().back().text, "text");
+        EXPECT_EQ(target->Messages().back().text, loading ? "" : "text");
+        EXPECT_EQ(target->Messages().back().a, a);
         EXPECT_EQ(target->Messages().back().b, c.message == UIM_ADDCHATLINE ? 7 : 0)
             << "only the room line has a colour";
     }

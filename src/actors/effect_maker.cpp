@@ -1,0 +1,13 @@
+#include "actors/effect_maker.h"
+
+#include "graphics/formats/3d_world_res.h"
+
+int CEffectMaker::SendMsg(CGameObject*, std::int64_t message, std::int64_t a1, std::int64_t, std::int64_t,
+                          std::int64_t) {
+    if (message == AM_LAUNCH_EFFECT && a1 != 0) {
+        const auto* source = reinterpret_cast<const C3dWorldEffectInfo*>(static_cast<std::intptr_t>(a1));
+        m_effectId = source->effectId;
+        m_pos = source->position;
+    }
+    return 0;
+}

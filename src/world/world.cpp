@@ -1,0 +1,372 @@
+// CWorld: the object lists and their lookups, the tick, the exit and the map queries.
+#include "world/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/game_actor.h"
+#include "actors/item.h"
+#include "actors/player.h"
+#include "actors/skill.h"
+#include "effects/particles/effect_mgr.h"
+#include "foundation/res_mgr.h"
+#include "graphics/formats/3d_attr.h"
+#include "graphics/tex_mgr.h"
+#include "state/game_state.h"
+#include "world/3d_ground15.h"
+#include "world/3d_model.h"
+
+namespace {
+
+template <class T> void Erase(std::vector<T*>& list, const void* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+} // namespace
+
+CWorld::CWorld() {
+    // No battleground score board until the server sends the scores.
+    g_gameState.TeamScoreA = -1;
+    g_gameState.TeamScoreB = -1;
+}
+
+CWorld::~CWorld() {
+    WaitForModelLoader();
+    delete ground;
+    ground = nullptr;
+    quadTree.Free();
+}
+
+CGameActor* CWorld::FindActor(int id) const {
+    for (CGameActor* actor : actors) {
+        if (actor->m_id == id) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+CGameActor* CWorld::GetGameActor(int id) const {
+    if (player != nullptr && id == g_gameState.m_accountId) {
+        return player;
+    }
+    return FindActor(id);
+}
+
+CItem* CWorld::FindItem(int id) const {
+    for (CItem* item : items) {
+        if (item->m_id == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+CSkill* CWorld::FindGroundSkill(int id) const {
+    for (CSkill* skill : groundSkills) {
+        if (skill->m_unitId == id) {
+            return skill;
+        }
+    }
+    return nullptr;
+}
+
+bool CWorld::IsMarkedActor(int id) const {
+    return std::find(markedActorIds.begin(), markedActorIds.end(), id) != markedActorIds.end();
+}
+
+void CWorld::CreatePlayer() {
+    player = new CPlayer;
+    player->m_id = g_gameState.m_accountId;
+    objects.push_back(player);
+}
+
+void CWorld::Unlink(const CGameObject* object) {
+    Erase(actors, object);
+    Erase(items, object);
+    Erase(groundSkills, object);
+    if (player == object) {
+        player = nullptr;
+    }
+}
+
+void CWorld::RemoveObject(CGameObject* object) {
+    auto found = std::find(objects.begin(), objects.end(), object);
+    if (object == nullptr || found == objects.end()) {
+        return;
+    }
+    if (m_walking != 0) {
+        // The tick walking the list may still be inside this object's step: the slot is
+        // emptied now and the object deleted when the walk is over.
+        *found = nullptr;
+        m_deleteAfterWalk.push_back(object);
+        return;
+    }
+    objects.erase(found);
+    delete object;
+}
+
+bool CWorld::RemoveActor(int id) {
+    CGameActor* actor = FindActor(id);
+    if (actor == nullptr) {
+        return false;
+    }
+    Erase(actors, actor);
+    RemoveObject(actor);
+    return true;
+}
+
+bool CWorld::RemoveItem(int id) {
+    CItem* item = FindItem(id);
+    if (item == nullptr) {
+        return false;
+    }
+    Erase(items, item);
+    RemoveObject(item);
+    return true;
+}
+
+bool CWorld::RemoveGroundSkill(int id) {
+    CSkill* skill = FindGroundSkill(id);
+    if (skill == nullptr) {
+        return false;
+    }
+    if (skill->m_isKept == 0) {
+        Erase(groundSkills, skill);
+        RemoveObject(skill);
+        // A new skill of the same id must not be taken for this one.
+        deferredSkillIds.erase(std::remove(deferredSkillIds.begin(), deferredSkillIds.end(), id),
+                               deferredSkillIds.end());
+        return true;
+    }
+    if (std::find(deferredSkillIds.begin(), deferredSkillIds.end(), id) == deferredSkillIds.end()) {
+        deferredSkillIds.push_back(id);
+    }
+    return false;
+}
+
+void CWorld::ClearObjects() {
+    std::vector<CGameObject*> old;
+    old.swap(objects);
+    for (CGameObject*& object : old) {
+        if (m_walking != 0) {
+            if (object != nullptr) {
+                m_deleteAfterWalk.push_back(object);
+            }
+            continue;
+        }
+        delete object;
+    }
+    player = nullptr;
+    actors.clear();
+    items.clear();
+    groundSkills.clear();
+    if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
+        effects->RemoveAllEffects();
+    }
+    deferredSkillIds.clear();
+}
+
+void CWorld::MarkActor(int id) {
+    if (g_gameState.m_isMarkingActors != 0 && !IsMarkedActor(id)) {
+        markedActorIds.push_back(id);
+    }
+}
+
+void CWorld::PruneMarkedActors() {
+    if (g_gameState.m_isMarkingActors == 0) {
+        markedActorIds.clear();
+        return;
+    }
+    markedActorIds.erase(std::remove_if(markedActorIds.begin(), markedActorIds.end(),
+                                        [this](int id) { return FindActor(id) == nullptr; }),
+                         markedActorIds.end());
+}
+
+std::vector<C3dModel*> CWorld::TakeLoadedModels() {
+    std::lock_guard<std::mutex> guard(m_loadedLock);
+    std::vector<C3dModel*> taken;
+    taken.swap(m_loadedModels);
+    return taken;
+}
+
+void CWorld::OnProcess() {
+    for (C3dModel* model : TakeLoadedModels()) {
+        models.push_back(model);
+        quadTree.InsertModel(model, 0);
+        --pendingModelCount;
+        ++firstPendingModel;
+    }
+
+    ++m_walking;
+    // By index: objects appended during the walk are reached in the same walk.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        CGameObject* object = objects[i];
+        if (object == nullptr || object->OnProcess()) {
+            continue;
+        }
+        // Removed during its own step: it is deleted after the walk.
+        if (i >= objects.size() || objects[i] != object) {
+            continue;
+        }
+        Unlink(object);
+        objects[i] = nullptr;
+        delete object;
+    }
+    --m_walking;
+    if (m_walking == 0) {
+        objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
+        std::vector<CGameObject*> finished;
+        finished.swap(m_deleteAfterWalk);
+        for (CGameObject* object : finished) {
+            delete object;
+        }
+    }
+
+    const std::vector<int> deferred = deferredSkillIds;
+    for (int id : deferred) {
+        RemoveGroundSkill(id);
+    }
+}
+
+void CWorld::OnExit() {
+    WaitForModelLoader();
+    quadTree.Free();
+    ClearObjects();
+    for (C3dModel* model : TakeLoadedModels()) {
+        delete model;
+    }
+    pendingModelCount = 0;
+    for (C3dModel* model : models) {
+        delete model;
+    }
+    models.clear();
+    firstPendingModel = 0;
+    delete ground;
+    ground = nullptr;
+    ForgetMap();
+    CResMgr::GetInstance().UnloadUnused();
+    g_TexMgr.UnloadUnused();
+}
+
+void CWorld::ForgetMap() {
+    if (attr != nullptr) {
+        attr->Unlock();
+        attr = nullptr;
+    }
+    if (m_worldRes != nullptr) {
+        m_worldRes->Unlock();
+        m_worldRes = nullptr;
+    }
+    resQuadTree = nullptr;
+}
+
+void CWorld::BuildQuadTree() { quadTree.Build(ground, attr, models, resQuadTree); }
+
+// ---- map queries
+
+void CWorld::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+    if (attr == nullptr) {
+        *cellX = *cellY = 0;
+        return;
+    }
+    *cellX = static_cast<int>(x) / kAttrCellSize + attr->GetGridWidth() / 2;
+    *cellY = static_cast<int>(z) / kAttrCellSize + attr->GetGridHeight() / 2;
+}
+
+void CWorld::CellToWorld(int cellX, int cellY, float* x, float* z) const {
+    const int halfW = attr != nullptr ? attr->GetGridWidth() / 2 : 0;
+    const int halfH = attr != nullptr ? attr->GetGridHeight() / 2 : 0;
+    *x = static_cast<float>((cellX - halfW) * kAttrCellSize);
+    *z = static_cast<float>((cellY - halfH) * kAttrCellSize);
+}
+
+void CWorld::CellToWorld(float cellX, float cellY, float* x, float* z) const {
+    const float width = attr != nullptr ? static_cast<float>(attr->GetGridWidth()) : 0.0f;
+    const float height = attr != nullptr ? static_cast<float>(attr->GetGridHeight()) : 0.0f;
+    *x = (cellX - width * 0.5f) * static_cast<float>(kAttrCellSize);
+    *z = (cellY - height * 0.5f) * static_cast<float>(kAttrCellSize);
+}
+
+template <class Fn> bool CWorld::ForSolidModels(float x, float z, Fn fn) const {
+    if (quadTree.children[0] == nullptr) {
+        return false;
+    }
+    CQuadTreeNode* leaf = const_cast<CQuadTreeNode&>(quadTree).FindLeaf(x, z);
+    for (C3dModel* model : leaf->models) {
+        if (model->IsSolid() && fn(*model)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float CWorld::GetHeightAt(const C3dVector& point) const {
+    if (attr == nullptr) {
+        return 0.0f;
+    }
+    float height = attr->GetHeight(point.x, point.z);
+    if (height != point.y) {
+        ForSolidModels(point.x, point.z, [&](C3dModel& model) {
+            model.GetBoxHeight(point, &height);
+            return false;
+        });
+    }
+    return height;
+}
+
+int CWorld::ClassifyPointHeight(const C3dVector& point) const {
+    if (attr != nullptr && point.y > attr->GetHeight(point.x, point.z)) {
+        return 1;
+    }
+    const bool inside = ForSolidModels(point.x, point.z, [&](C3dModel& model) { return model.IsInsideBoxes(point); });
+    return inside ? 2 : 0;
+}
+
+int CWorld::ClassifyPoint(const C3dVector& point) const {
+    const std::uint32_t type = attr != nullptr ? attr->GetCellType(point.x, point.z) : 1;
+    if (type >= 1 && type <= 5) {
+        return static_cast<int>(type) + 2;
+    }
+    return ClassifyPointHeight(point);
+}
+
+void CWorld::PushOutOfModels(C3dVector& point) const {
+    ForSolidModels(point.x, point.z, [&](C3dModel& model) {
+        if (!model.IsInsideBoxes(point)) {
+            return false;
+        }
+        model.PushOutOfBoxes(point);
+        return true;
+    });
+}
+
+int CWorld::NudgeOutOfCell(C3dVector& point) const {
+    const float s = static_cast<float>(kAttrCellSize);
+    auto towardsBorder = [s](float v) {
+        const float r = std::fmod(v + 10000.0f, s);
+        return r < s / 2.0f ? -r : s - r;
+    };
+    const float dx = towardsBorder(point.x);
+    const float dz = towardsBorder(point.z);
+    auto beyond = [](float d) { return d < 0.0f ? d - 0.5f : d + 0.5f; };
+    auto typeAt = [this](const C3dVector& p) { return attr != nullptr ? attr->GetCellType(p.x, p.z) : 1u; };
+    const bool alongX = std::fabs(dx) < std::fabs(dz);
+    const C3dVector start = point;
+    if (alongX) {
+        point.x += beyond(dx);
+    } else {
+        point.z += beyond(dz);
+    }
+    const std::uint32_t type = typeAt(point);
+    if (type != 1) {
+        return static_cast<int>(type);
+    }
+    point = start;
+    if (alongX) {
+        point.z += beyond(dz);
+    } else {
+        point.x += beyond(dx);
+    }
+    return 1;
+}
