@@ -69,8 +69,10 @@ void UIStaticText::SetTextShortenedWide(const char* text) {
                 m_shownText = platform::FromWide(wide, CP_ACP) + kEllipsis;
                 break;
             }
+            // One whole character: both halves of a surrogate pair go together.
             const std::size_t last = wide.size() - 1;
-            const bool pair = (wide[last] & 0x80) != 0 && (wide[last - 1] & 0x80) != 0;
+            const bool pair =
+                wide[last] >= 0xDC00 && wide[last] <= 0xDFFF && wide[last - 1] >= 0xD800 && wide[last - 1] <= 0xDBFF;
             wide.resize(wide.size() - (pair ? 2 : 1));
             m_shownText = platform::FromWide(wide, CP_ACP) + kEllipsis;
         }

@@ -34,7 +34,7 @@ public:
     void SetNumber(int value);
     // The background colour with its alpha byte forced to 0xFF.
     void SetBackColor(DWORD colour);
-    // As SetTextShortened, cutting UTF-16 units of the text.
+    // As SetTextShortened, cutting the text as UTF-16 characters.
     void SetTextShortenedWide(const char* text);
     void SetFont(int font, int size, BYTE bold, BYTE italic);
     void SetTextColor(int red, int green, int blue);

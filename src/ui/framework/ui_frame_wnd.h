@@ -17,7 +17,6 @@ struct CActClip;
 struct CActMotion;
 struct CSprImage;
 struct SItemRecord;
-class UIBitmapButton;
 
 // The two GDI colours (0x00BBGGRR) of a money amount; kNoColour: no second pass.
 struct MoneyColour {
@@ -33,6 +32,7 @@ bool FitMotionInBox(const CActMotion& motion, const CSprRes& sprite, int width, 
                     float& scale);
 // The motion shown at this moment of a period; 0 for a period below 1.
 int PickAnimFrame(int motionCount, int periodMs);
+class UIBitmapButton;
 
 class UIFrameWnd : public UIWindow {
 public:
@@ -72,20 +72,6 @@ public:
     const CBitmapRes* DrawItemIconByName(int x, int y, const char* itemIdText, bool identified);
     void DrawItemIconWithCount(int x, int y, const SItemRecord& item, bool identified, bool compact);
     void DrawItemSlotBg(int x, int y);
-    // Width or height 0: the window's own.
-    void DrawSysBox(int x, int y, int width, int height);
-    void DrawMoney(std::int64_t amount, std::string text, int x, int y);
-    // The text, or its head with "..." that fits the width; the text itself when even one
-    // character does not fit. The result stays valid until the next call.
-    const char* EllipsizeText(const char* text, int maxWidth, int fontKind, int size, bool bold);
-    // The same rule for any window: the shortened text, or the text as it was.
-    static std::string EllipsizeToWidth(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
-    std::string EllipsizeTextW(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
-    // Queues one screen quad of a sprite image over the window's surface.
-    void DrawTexturedRect(int x, int y, const void* unused1, const void* unused2, const CSprImage* image,
-                          const CActClip& clip, float scale, float angle, DWORD colour, const DWORD* palette);
-    void DrawActMotionFit(const CSprRes* sprite, const CActRes* action, int x, int y, int width, int height,
-                          int periodMs, bool fit, const CBitmapRes* background);
 
     // The frame pieces and standard title-bar buttons every game window shares
     // (frame_wnd_helpers.cpp). A width of 0 means the window's own.
@@ -107,6 +93,21 @@ public:
     // A bitmap button of base + "_1", "_2", "_3" ".bmp", under the UI folder when asked.
     UIBitmapButton* AddBitmapButton123(int id, int x, int y, const char* baseName, const char* toolTip,
                                        bool inUIFolder);
+    // The system box frame of 14-pixel tiles; a width or height of 0 is the window's own.
+    // A bitmap that cannot be loaded is skipped.
+    void DrawSysBox(int x, int y, int width, int height);
+    void DrawMoney(std::int64_t amount, std::string text, int x, int y);
+    // The text, or its head with "..." that fits the width; the text itself when even one
+    // character does not fit. The result stays valid until the next call.
+    const char* EllipsizeText(const char* text, int maxWidth, int fontKind, int size, bool bold);
+    // The same rule for any window: the shortened text, or the text as it was.
+    static std::string EllipsizeToWidth(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
+    std::string EllipsizeTextW(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
+    // Queues one screen quad of a sprite image over the window's surface.
+    void DrawTexturedRect(int x, int y, const void* unused1, const void* unused2, const CSprImage* image,
+                          const CActClip& clip, float scale, float angle, DWORD colour, const DWORD* palette);
+    void DrawActMotionFit(const CSprRes* sprite, const CActRes* action, int x, int y, int width, int height,
+                          int periodMs, bool fit, const CBitmapRes* background);
 
 protected:
     int m_dragMouseX = 0;

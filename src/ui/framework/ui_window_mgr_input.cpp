@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/able_to_make_effect.h"
+#include "actors/player.h"
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"

@@ -112,6 +112,19 @@ TEST_F(StaticTextTest, ShorteningStepsBackByWholeCharacters) {
         EXPECT_EQ(kept.size() % 2, 0u) << "a split character";
         EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
     }
+    // The wide form cuts whole characters too and keeps the longest start that fits.
+    std::string korean;
+    for (int i = 0; i < 20; ++i) {
+        korean += "\xC7\xD1";
+    }
+    UIStaticText* wide = MakeLabel(40);
+    wide->SetTextShortenedWide(korean.c_str());
+    ASSERT_TRUE(wide->IsShortened());
+    const std::string kept = wide->GetShownText().substr(0, wide->GetShownText().size() - 3);
+    EXPECT_EQ(kept.size() % 2, 0u);
+    EXPECT_LE(Width(wide->GetShownText()), 40);
+    EXPECT_GT(Width(korean.substr(0, kept.size() + 2) + "..."), 40);
+
     // One byte wider than the label: the byte and "...", still too wide.
     UIStaticText* tiny = MakeLabel(3);
     tiny->SetTextShortened("W");
