@@ -12,6 +12,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_page.h"
 #include "support/client_env.h"
+#include "support/clipboard_text.h"
 
 namespace {
 
@@ -23,23 +24,8 @@ constexpr int kRight = 0x27;
 constexpr int kInsert = 0x2D;
 constexpr int kDelete = 0x2E;
 
-void PutClipboard(const std::string& bytes) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GHND, bytes.size() + 1);
-    std::memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
-
-std::string GetClipboard() {
-    EXPECT_TRUE(OpenClipboard(nullptr));
-    HANDLE block = GetClipboardData(CF_TEXT);
-    std::string text = block != nullptr ? static_cast<const char*>(GlobalLock(block)) : "";
-    CloseClipboard();
-    return text;
-}
+using testsupport::GetClipboard;
+using testsupport::PutClipboard;
 
 class LanguageTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "platform/ime/sdl_text_input.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/win_window.h"
+#include "support/clipboard_text.h"
 #include "support/fake_mode.h"
 #include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
@@ -36,23 +37,8 @@ DWORD Rgb(DWORD pixel) { return pixel & 0x00FFFFFF; }
 
 int Width(const std::string& text) { return UIWindow::GetTextWidth(text.c_str(), 0, 0, 12); }
 
-void PutClipboard(const std::string& bytes) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GHND, bytes.size() + 1);
-    std::memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
-
-std::string GetClipboard() {
-    EXPECT_TRUE(OpenClipboard(nullptr));
-    HANDLE block = GetClipboardData(CF_TEXT);
-    std::string text = block != nullptr ? static_cast<const char*>(GlobalLock(block)) : "";
-    CloseClipboard();
-    return text;
-}
+using testsupport::GetClipboard;
+using testsupport::PutClipboard;
 
 // The navigation link the navigation windows send: name, x and y in two base-62 digits each.
 std::string NaviLink(const std::string& name, const std::string& digits) {
