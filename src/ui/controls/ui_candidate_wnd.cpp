@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "locale/client_info.h"
-#include "ui/framework/skin_mgr.h"
+#include "ui/controls/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -26,14 +26,6 @@ DWORD LanguageType() { return g_clientInfo.LanguageType; }
 bool DrawsInRow(DWORD type) { return type == 0 || type == 3 || type == 4; }
 
 int LabelWidth(const std::string& label) { return UIWindow::GetTextWidth(label.c_str(), 0, 0, kFontSize); }
-
-COLORREF ChipColour(int column, int row) {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    g_skinMgr.GetColorChip(column, row, red, green, blue);
-    return static_cast<COLORREF>(red | green << 8 | blue << 16);
-}
 
 } // namespace
 
@@ -99,7 +91,7 @@ void UICandidateWnd::DrawVerticalList() {
     for (int i = 0; i < m_count; ++i) {
         const int y = 12 + 20 * i;
         if (i == m_selectedRow) {
-            FillRect(8, y - 2, LabelWidth(GetLabel(i)) + 4, 16, ChipColour(6, 2));
+            FillRect(8, y - 2, LabelWidth(GetLabel(i)) + 4, 16, SkinChipColor(6, 2));
         }
         DrawRow(10, y, i, kBlack);
     }

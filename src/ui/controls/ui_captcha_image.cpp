@@ -1,7 +1,6 @@
 #include "ui/controls/ui_captcha_image.h"
 
-#include "app/mode.h"
-#include "app/mode_mgr.h"
+#include "ui/controls/control_helpers.h"
 
 UICaptchaImage::UICaptchaImage() = default;
 
@@ -9,14 +8,4 @@ UICaptchaImage::~UICaptchaImage() { m_image.Reset(); }
 
 void UICaptchaImage::OnDraw() { DrawBitmap(0, 0, &m_image, true); }
 
-void UICaptchaImage::OnMouseHover(int, int) {
-    if (m_tooltip.empty()) {
-        return;
-    }
-    int screenX = 0;
-    int screenY = -20;
-    GetGlobalCoor(screenX, screenY);
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->ShowBalloonText(m_tooltip.c_str(), screenX, screenY, 0xFFFFFFFF, 0);
-    }
-}
+void UICaptchaImage::OnMouseHover(int, int) { ShowToolTipAt(*this, m_tooltip, 0, kToolTipOffsetY); }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/mode.h"
-#include "app/mode_mgr.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
 #include "platform/win32/char_step.h"
+#include "ui/controls/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -82,12 +81,7 @@ void UIEditCtrl::OnMouseHover(int x, int y) {
     if (m_tooltip.empty()) {
         return;
     }
-    int screenX = 10;
-    int screenY = -20;
-    GetGlobalCoor(screenX, screenY);
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->ShowBalloonText(m_tooltip.c_str(), screenX, screenY, 0xFFFFFFFF, 0);
-    }
+    ShowToolTipAt(*this, m_tooltip, 10, -20);
 }
 
 int UIEditCtrl::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,

@@ -6,8 +6,8 @@
 #include "graphics/renderer.h"
 #include "locale/language.h"
 #include "platform/win32/win_time.h"
+#include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_edit_ctrl.h"
-#include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -123,11 +123,7 @@ void UIEditCtrl::FillSelection(int x, int width) {
     if (x >= m_w || width <= 0) {
         return;
     }
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    g_skinMgr.GetColorChip(6, 2, red, green, blue);
-    FillRect(x, 0, std::min(width, m_w - x), m_h, Colour(red, green, blue));
+    FillRect(x, 0, std::min(width, m_w - x), m_h, SkinChipColor(6, 2));
 }
 
 void UIEditCtrl::PlaceImeWindow(int windowId, int x) {

@@ -6,25 +6,47 @@
 #include <vector>
 
 #include "locale/language.h"
-#include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_navi_link_button.h"
+#include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
+constexpr char kNaviOpen[] = "<NAVIL>";
+constexpr char kNaviClose[] = "</NAVIL>";
+constexpr std::size_t kNaviCloseLength = sizeof(kNaviClose) - 1;
+// The link buttons' caption: red 240, green 104, blue 158, size 12.
+constexpr COLORREF kLinkColour = 240 | 104 << 8 | 158 << 16;
+constexpr int kLinkSize = 12;
 // The mail compose window's body edit.
 constexpr int kMailBodyId = 480;
 
 bool HoldsNaviTag(const std::string& text) {
-    return text.find(editlink::kNaviOpen) != std::string::npos || text.find(editlink::kNaviClose) != std::string::npos;
+    return text.find(kNaviOpen) != std::string::npos || text.find(kNaviClose) != std::string::npos;
+}
+
+// The text with its first complete navigation link replaced.
+std::string ReplaceNaviLink(const std::string& text, const std::string& replacement) {
+    const std::size_t open = text.find(kNaviOpen);
+    const std::size_t close = open == std::string::npos ? std::string::npos : text.find(kNaviClose, open);
+    if (close == std::string::npos) {
+        return text;
+    }
+    return text.substr(0, open) + replacement + text.substr(close + kNaviCloseLength);
+}
+
+std::string LinkCodeOf(UIWindow* button) {
+    const auto* link = dynamic_cast<UINaviLinkButton*>(button);
+    return link != nullptr ? link->GetLinkCode() : std::string();
 }
 
 } // namespace
 
 std::string UIEditCtrl::MarkerOf(const std::string& linkCode) {
-    return "<" + EllipsizeTextW(editlink::FormatNaviLink(linkCode, false), m_w / 2) + ">";
+    return "<" + EllipsizeTextW(CTagMgr::FormatNaviLink(linkCode, false), m_w / 2) + ">";
 }
 
 // The marker rules apply everywhere while no mail is being written, and in the mail
@@ -59,7 +81,7 @@ void UIEditCtrl::InsertNaviLink(const char* text) {
     const std::string marker = MarkerOf(link);
     const std::string current = GetText();
     const bool isLink = HoldsNaviTag(link);
-    const std::string inserted = editlink::ReplaceNaviLink(link, marker);
+    const std::string inserted = ReplaceNaviLink(link, marker);
     if (isLink && current.size() + inserted.size() > static_cast<std::size_t>(std::max(m_maxLength, 0))) {
         return;
     }
@@ -70,7 +92,7 @@ void UIEditCtrl::InsertNaviLink(const char* text) {
         if (button->GetId() != CMD_LINK_NAVI) {
             continue;
         }
-        const std::string oldMarker = MarkerOf(editlink::NaviLinkCodeOf(button));
+        const std::string oldMarker = MarkerOf(LinkCodeOf(button));
         const std::size_t at = current.find(oldMarker);
         if (at != std::string::npos) {
             oldAt = at;
@@ -88,7 +110,10 @@ void UIEditCtrl::InsertNaviLink(const char* text) {
     }
     SetText(next.c_str());
     MoveCaretToEnd();
-    UIWindow* button = editlink::MakeNaviLinkButton(marker, editlink::ExtractNaviLink(link));
+    auto* button = new UINaviLinkButton();
+    button->SetText(marker.c_str(), kLinkColour, 0, kLinkSize, false, false);
+    button->SetId(CMD_LINK_NAVI);
+    button->SetLinkCode(CTagMgr::ExtractNaviLink(link).c_str());
     AddChild(button);
     m_linkButtons.push_back(button);
 }
@@ -109,7 +134,7 @@ void UIEditCtrl::SnapCaretOutOfMarker(int markerStart, int displayLength) {
 }
 
 bool UIEditCtrl::CheckLinkMarker(UIWindow* button) {
-    const std::string marker = MarkerOf(editlink::NaviLinkCodeOf(button));
+    const std::string marker = MarkerOf(LinkCodeOf(button));
     const std::string display = marker.substr(1, marker.size() - 2);
     std::size_t at = m_text.find(display);
     if (at == std::string::npos) {
@@ -154,7 +179,7 @@ void UIEditCtrl::LayoutLinkButtons() {
             rest = IsFocused() ? Language()->InputText : m_text;
             break;
         }
-        const std::string code = editlink::NaviLinkCodeOf(button);
+        const std::string code = LinkCodeOf(button);
         const std::string marker = MarkerOf(code);
         const std::size_t at = rest.find(marker);
         if (at == std::string::npos) {

@@ -5,20 +5,12 @@
 
 #include "locale/client_info.h"
 #include "locale/language.h"
-#include "ui/framework/skin_mgr.h"
+#include "ui/controls/control_helpers.h"
 
 namespace {
 
 constexpr DWORD kTraditionalChinese = 4;
 constexpr int kSymbolBytes = 2;
-
-COLORREF ChipColour(int column, int row) {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    g_skinMgr.GetColorChip(column, row, red, green, blue);
-    return static_cast<COLORREF>(red | green << 8 | blue << 16);
-}
 
 // The key-stroke cells the language holds: only whole two-byte symbols that are there.
 std::string KeyStrokeCells(CLanguage& language) {
@@ -49,8 +41,8 @@ void UIKeyStrokeWnd::OnDraw() {
     if (g_clientInfo.LanguageType != kTraditionalChinese || language == nullptr) {
         return;
     }
-    FillRect(1, 1, m_w - 2, m_h - 2, ChipColour(2, 2));
-    DrawBox(0, 0, m_w, m_h, ChipColour(22, 2));
+    FillRect(1, 1, m_w - 2, m_h - 2, SkinChipColor(2, 2));
+    DrawBox(0, 0, m_w, m_h, SkinChipColor(22, 2));
     const std::string cells = KeyStrokeCells(*language);
     for (int i = 0; i < kMaxSymbols; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * kSymbolBytes;

@@ -1,12 +1,13 @@
 #include "ui/controls/ui_navi_link_button.h"
 
-#include "ui/controls/edit_navi_link.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
 
-constexpr std::size_t kLinkOpenLength = sizeof(editlink::kNaviOpen) - 1;
+constexpr char kNaviOpen[] = "<NAVIL>";
+constexpr char kNaviClose[] = "</NAVIL>";
+constexpr std::size_t kLinkOpenLength = sizeof(kNaviOpen) - 1;
 // Two base-62 digits for x, two for y, right before the closing tag.
 constexpr std::size_t kCoordinateBytes = 4;
 constexpr std::size_t kDigitsPerCoordinate = 2;
@@ -18,7 +19,7 @@ UINaviLinkButton::UINaviLinkButton() = default;
 UINaviLinkButton::~UINaviLinkButton() = default;
 
 void UINaviLinkButton::OnLBtnDown(int, int) {
-    const std::size_t close = m_linkCode.find(editlink::kNaviClose);
+    const std::size_t close = m_linkCode.find(kNaviClose);
     if (close == std::string::npos || close < kCoordinateBytes) {
         return;
     }
@@ -26,7 +27,7 @@ void UINaviLinkButton::OnLBtnDown(int, int) {
     const int x = CTagMgr::DecodeBase62(m_linkCode.substr(digits, kDigitsPerCoordinate));
     const int y = CTagMgr::DecodeBase62(m_linkCode.substr(digits + kDigitsPerCoordinate, kDigitsPerCoordinate));
     std::string name = m_linkCode.substr(0, digits);
-    if (name.find(editlink::kNaviOpen) != std::string::npos) {
+    if (name.find(kNaviOpen) != std::string::npos) {
         name.erase(0, kLinkOpenLength);
     }
     if (name.empty()) {

@@ -1,25 +1,9 @@
 #include "ui/controls/ui_resizer.h"
 
-#include "app/mode.h"
-#include "app/mode_mgr.h"
 #include "graphics/formats/bitmap_res.h"
-#include "locale/client_info.h"
-#include "locale/ui_path.h"
-#include "ui/controls/ui_bitmaps.h"
+#include "ui/controls/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
-
-namespace {
-
-constexpr int kPointingCursor = 2;
-
-void SetModeCursor(int type) {
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->SetCursor(type);
-    }
-}
-
-} // namespace
 
 UIResizer::UIResizer() = default;
 
@@ -27,8 +11,7 @@ UIResizer::~UIResizer() = default;
 
 void UIResizer::SetBitmap(const char* name) {
     m_bitmapName = name != nullptr ? name : "";
-    const std::string path = g_clientInfo.ServiceType != 0 ? ResolveUIPath(m_bitmapName.c_str()) : m_bitmapName;
-    if (const CBitmapRes* bitmap = GetBitmapByPath(path)) {
+    if (const CBitmapRes* bitmap = LoadSetupBitmap(m_bitmapName)) {
         m_w = bitmap->GetWidth();
         m_h = bitmap->GetHeight();
     }
@@ -42,7 +25,7 @@ void UIResizer::SetColors(DWORD barColour, DWORD backColour) {
 
 void UIResizer::OnDraw() {
     if (!m_bitmapName.empty()) {
-        DrawBitmap(0, 0, GetBitmapByPath(ResolveUIPath(m_bitmapName.c_str())), false);
+        DrawBitmap(0, 0, LoadUIBitmap(m_bitmapName), false);
         return;
     }
     ClearDC(m_backColor);
@@ -102,10 +85,10 @@ void UIResizer::OnLBtnUp(int, int) {
     if (m_parent != nullptr) {
         m_parent->OnMoved();
     }
-    g_windowMgr.SetCapture(nullptr);
+    g_windowMgr.ReleaseCapture();
 }
 
 void UIResizer::OnSetCursor(int x, int y) {
     const bool inside = x >= 0 && x < m_w && y >= 0 && y <= m_h;
-    SetModeCursor(g_windowMgr.GetCapture() == this || inside ? kPointingCursor : 0);
+    SetModeCursor(g_windowMgr.GetCapture() == this || inside ? kCursorPointing : kCursorArrow);
 }

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "app/mode.h"
-#include "app/mode_mgr.h"
+#include "ui/controls/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
 constexpr int kMinThumb = 8;
-constexpr int kPointingCursor = 2;
 
 } // namespace
 
@@ -214,9 +212,7 @@ void UIScrollBar::OnSetCursor(int x, int y) {
         UIWindow::OnSetCursor(x, y);
         return;
     }
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->SetCursor(kPointingCursor);
-    }
+    SetModeCursor(kCursorPointing);
 }
 
 void UIScrollBar::OnLBtnUp(int x, int y) {
@@ -227,7 +223,7 @@ void UIScrollBar::OnLBtnUp(int x, int y) {
         return;
     }
     if (g_windowMgr.GetCapture() == this) {
-        g_windowMgr.SetCapture(nullptr);
+        g_windowMgr.ReleaseCapture();
     }
 }
 

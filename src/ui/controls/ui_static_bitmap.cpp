@@ -1,61 +1,18 @@
 #include "ui/controls/ui_static_bitmap.h"
 
-#include <algorithm>
-
-#include "app/mode.h"
-#include "app/mode_mgr.h"
 #include "graphics/dc.h"
 #include "graphics/formats/bitmap_res.h"
-#include "locale/client_info.h"
 #include "locale/ui_path.h"
-#include "ui/controls/ui_bitmaps.h"
+#include "ui/controls/control_helpers.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
-// The picture as drawn: always through the skin-aware path resolution.
-CBitmapRes* DrawnBitmap(const std::string& name) {
-    return name.empty() ? nullptr : GetBitmapByPath(ResolveUIPath(name.c_str()));
-}
-
-// The picture as measured: resolved except for service type 0.
-CBitmapRes* MeasuredBitmap(const std::string& name) {
-    return GetBitmapByPath(g_clientInfo.ServiceType != 0 ? ResolveUIPath(name.c_str()) : name);
-}
-
-// The slot's add button until the button controls come: three pictures by state, the
-// largest size, a click reported to the slot as UIM_COMMAND with its id.
-class SlotAddButton : public UIWindow {
-public:
-    SlotAddButton() {
-        static const char* const kNames[] = {"select_character\\btn_add_out.bmp", "select_character\\btn_add_over.bmp",
-                                             "select_character\\btn_add_press.bmp"};
-        for (int i = 0; i < 3; ++i) {
-            m_names[i] = std::string(kUIFolder) + kNames[i];
-            const CBitmapRes* bitmap = MeasuredBitmap(m_names[i]);
-            m_width = std::max(m_width, BitmapWidth(bitmap));
-            m_height = std::max(m_height, BitmapHeight(bitmap));
-        }
-    }
-    void OnDraw() override { DrawBitmap(0, 0, MeasuredBitmap(m_names[std::clamp(m_state, 0, 2)]), false); }
-    void OnLBtnDown(int, int) override {
-        m_state = 2;
-        Invalidate();
-    }
-    void OnLBtnUp(int, int) override {
-        m_state = 0;
-        Invalidate();
-        if (m_parent != nullptr) {
-            m_parent->SendMsg(this, UIM_COMMAND, m_id, 0, 0, 0);
-        }
-    }
-    int m_width = 0;
-    int m_height = 0;
-
-private:
-    std::string m_names[3];
-};
+// The add button's pictures for the normal, hover and pressed looks.
+constexpr const char* kAddButtonPictures[] = {"select_character\\btn_add_out.bmp", "select_character\\btn_add_over.bmp",
+                                              "select_character\\btn_add_press.bmp"};
 
 } // namespace
 
@@ -72,7 +29,7 @@ void UIStaticBitmap::SetToolTip(const char* text) {
 // A picture that cannot be loaded leaves the size as it was.
 void UIStaticBitmap::SetBitmap(const char* name) {
     m_bitmapName = name != nullptr ? name : "";
-    if (const CBitmapRes* bitmap = MeasuredBitmap(m_bitmapName)) {
+    if (const CBitmapRes* bitmap = LoadSetupBitmap(m_bitmapName)) {
         m_w = bitmap->GetWidth();
         m_h = bitmap->GetHeight();
     }
@@ -83,7 +40,7 @@ void UIStaticBitmap::OnDraw() {
         return;
     }
     if (m_state == 0) {
-        DrawBitmap(0, 0, DrawnBitmap(m_bitmapName), false);
+        DrawBitmap(0, 0, LoadUIBitmap(m_bitmapName), false);
     } else if (m_state == 1) {
         ClearDC(kDCColorKey);
     }
@@ -114,12 +71,7 @@ void UIStaticBitmap::OnMouseHover(int x, int y) {
     if (m_tooltip.empty()) {
         return;
     }
-    int screenX = m_tooltipX;
-    int screenY = m_tooltipY;
-    GetGlobalCoor(screenX, screenY);
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->ShowBalloonText(m_tooltip.c_str(), screenX, screenY, 0xFFFFFFFF, 0);
-    }
+    ShowToolTipAt(*this, m_tooltip, m_tooltipX, m_tooltipY);
 }
 
 void UIStaticBitmap::OnSetCursor(int x, int y) {
@@ -161,10 +113,14 @@ void UISlotBitmap::OnCreate(int width, int height) {
     if (m_mode != 1 || m_addButton != nullptr) {
         return;
     }
-    auto* button = new SlotAddButton();
-    button->Create(button->m_width, button->m_height);
-    button->Move(static_cast<int>((width - button->m_width) * 0.5),
-                 static_cast<int>((height - button->m_height) * 0.5));
+    auto* button = new UIBitmapButton();
+    for (int look = 0; look < 3; ++look) {
+        button->SetBitmapName((std::string(kUIFolder) + kAddButtonPictures[look]).c_str(), look);
+    }
+    const int buttonWidth = button->GetLargestWidth();
+    const int buttonHeight = button->GetLargestHeight();
+    button->Create(buttonWidth, buttonHeight);
+    button->Move(static_cast<int>((width - buttonWidth) * 0.5), static_cast<int>((height - buttonHeight) * 0.5));
     button->SetId(kAddButtonId);
     AddChild(button);
     m_addButton = button;

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "app/mode.h"
-#include "app/mode_mgr.h"
 #include "platform/win32/char_step.h"
 #include "platform/win32/code_page.h"
+#include "ui/controls/control_helpers.h"
 
 namespace {
 
@@ -196,14 +195,8 @@ void UIStaticText::OnMouseMove(int x, int y) {
 }
 
 void UIStaticText::OnMouseHover(int, int) {
-    if (m_shortened == 0) {
-        return;
-    }
-    int screenX = -6;
-    int screenY = -4;
-    GetGlobalCoor(screenX, screenY);
-    if (CMode* mode = g_modeMgr.GetCurMode()) {
-        mode->ShowBalloonText(m_fullText.c_str(), screenX, screenY, 0xFFFFFFFF, 0);
+    if (m_shortened != 0) {
+        ShowToolTipAt(*this, m_fullText, -6, -4);
     }
 }
 

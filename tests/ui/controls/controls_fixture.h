@@ -27,7 +27,6 @@ protected:
         ClearWindowClasses();
         RegisterControlWindowClasses();
         UseLanguage(std::make_unique<CLanguage>());
-        s_managerNotifiesFocus = ProbeFocusNotices();
     }
     void TearDown() override {
         g_windowMgr.Reset();
@@ -49,22 +48,8 @@ protected:
     }
     CLanguage& Language() { return *m_language; }
 
-    // Moves the keyboard focus as the window manager does: the old focus window hears it
-    // first, then the pointer moves, then the new window hears it.
-    static void Focus(UIWindow* window) {
-        UIWindow* old = g_windowMgr.GetFocus();
-        if (s_managerNotifiesFocus) {
-            g_windowMgr.SetFocus(window);
-            return;
-        }
-        if (old != nullptr) {
-            old->OnKillFocus();
-        }
-        g_windowMgr.SetFocus(window);
-        if (window != nullptr) {
-            window->OnSetFocus();
-        }
-    }
+    // Moves the keyboard focus: the old focus window hears it first, then the new one.
+    static void Focus(UIWindow* window) { g_windowMgr.SetFocus(window); }
 
     // Types bytes as character messages reach the language.
     void Type(const std::string& bytes) {
@@ -81,21 +66,6 @@ protected:
 
     CRenderer m_renderer;
     std::unique_ptr<CLanguage> m_language;
-
-private:
-    // Whether the window manager tells windows that they gain and lose the focus.
-    static bool ProbeFocusNotices() {
-        struct Probe : UIWindow {
-            bool told = false;
-            void OnSetFocus() override { told = true; }
-        } probe;
-        g_windowMgr.SetFocus(&probe);
-        const bool told = probe.told;
-        g_windowMgr.SetFocus(nullptr);
-        return told;
-    }
-
-    static inline bool s_managerNotifiesFocus = false;
 };
 
 } // namespace controlstest

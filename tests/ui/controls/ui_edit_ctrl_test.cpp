@@ -16,14 +16,16 @@
 #include "platform/win32/win_window.h"
 #include "support/clipboard_text.h"
 #include "support/fake_mode.h"
-#include "ui/controls/edit_navi_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
+#include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/framework/window_class_registry.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
@@ -267,6 +269,50 @@ TEST_F(EditTest, TheCaretBlinksInHalfSeconds) {
     EXPECT_GT(on, off);
 }
 
+// A chat window whose input line is an edit of the test.
+class ChatWindow : public UIFrameWnd, public UIWindowHooks {
+public:
+    UIWindow* GetChatInputLine() override { return line; }
+    UIWindow* line = nullptr;
+};
+
+// The chat window's input line shows no caret while the chat line is closed for typing.
+TEST_F(EditTest, TheChatLineShowsItsCaretOnlyWhileOpenForTyping) {
+    RegisterWindowClass("UINewChatWnd", [](int) -> UIWindow* { return new ChatWindow(); });
+    auto* chat = dynamic_cast<ChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    ASSERT_NE(chat, nullptr);
+    auto* line = new UIEditCtrl();
+    line->Create(200, 18);
+    chat->AddChild(line);
+    chat->line = line;
+    line->SetText("ab");
+    Focus(line);
+    Language().SetSelection(2, 2);
+    ASSERT_TRUE(g_windowMgr.IsChatInputFocused());
+    auto caretInk = [&] {
+        SetNow(1000);
+        Draw(*line);
+        int ink = 0;
+        const int x = 3 + Width("ab") - 2;
+        for (int y = 0; y < 18; ++y) {
+            for (int dx = 0; dx < 5; ++dx) {
+                ink += Rgb(PixelAt(*line, x + dx, y)) != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    g_windowMgr.SetChatInputActive(false);
+    EXPECT_FALSE(line->CanShowCaret());
+    const int closed = caretInk();
+    g_windowMgr.SetChatInputActive(true);
+    EXPECT_TRUE(line->CanShowCaret());
+    EXPECT_GT(caretInk(), closed);
+    // Any other edit shows it either way.
+    g_windowMgr.SetChatInputActive(false);
+    Focus(m_edit);
+    EXPECT_TRUE(m_edit->CanShowCaret());
+}
+
 TEST_F(EditTest, TheSelectionIsFilledAndTheLanguageMarkerShiftsIt) {
     for (bool tags : {false, true}) {
         g_clientInfo.UseCharsetTags = tags;
@@ -410,6 +456,10 @@ TEST_F(EditTest, TheReplayRecorderReadsTheEditsOfAWindow) {
 class NaviLinkTest : public EditTest {
 protected:
     std::vector<UIWindow*> Buttons() const { return m_edit->GetLinkButtons(); }
+    static std::string LinkCode(UIWindow* button) {
+        auto* link = dynamic_cast<UINaviLinkButton*>(button);
+        return link != nullptr ? link->GetLinkCode() : "<not a link button>";
+    }
     void Insert(const std::string& link) {
         m_edit->SendMsg(nullptr, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(link.c_str()), 0, 0, 0);
         Draw(*m_edit);
@@ -425,7 +475,7 @@ TEST_F(NaviLinkTest, ALinkIsShownAsAMarkerWithAButtonOverIt) {
     UIWindow* button = Buttons()[0];
     EXPECT_EQ(button->GetId(), CMD_LINK_NAVI);
     EXPECT_EQ(button->GetParent(), m_edit);
-    EXPECT_EQ(editlink::NaviLinkCodeOf(button), NaviLink("harbor", "0a0b"));
+    EXPECT_EQ(LinkCode(button), NaviLink("harbor", "0a0b"));
     EXPECT_EQ(button->GetX(), Width("go ") + 2);
     EXPECT_EQ(button->GetY(), m_edit->GetTextY() - 1);
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("harbor", "0a0b"));
@@ -461,6 +511,15 @@ TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGu
     EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 10,11"});
 }
 
+TEST_F(NaviLinkTest, WordsAroundALinkStayAroundItsMarker) {
+    Edit("", 0);
+    Insert("see " + NaviLink("harbor", "0a0b") + " there");
+    EXPECT_EQ(m_edit->GetText(), "see <harbor 10,11> there");
+    ASSERT_EQ(Buttons().size(), 1u);
+    EXPECT_EQ(LinkCode(Buttons()[0]), NaviLink("harbor", "0a0b"));
+    EXPECT_EQ(m_edit->GetLinkText(), "see " + NaviLink("harbor", "0a0b") + " there");
+}
+
 TEST_F(NaviLinkTest, ASecondLinkReplacesTheFirstInPlace) {
     Edit("go ", 3);
     Insert(NaviLink("harbor", "0a0b"));
@@ -468,7 +527,7 @@ TEST_F(NaviLinkTest, ASecondLinkReplacesTheFirstInPlace) {
     Insert(NaviLink("cave", "g8g8")); // both coordinates 1000: the name alone
     EXPECT_EQ(m_edit->GetText(), "go <cave> now");
     ASSERT_EQ(Buttons().size(), 1u);
-    EXPECT_EQ(editlink::NaviLinkCodeOf(Buttons()[0]), NaviLink("cave", "g8g8"));
+    EXPECT_EQ(LinkCode(Buttons()[0]), NaviLink("cave", "g8g8"));
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("cave", "g8g8") + " now");
     int links = 0;
     for (UIWindow* child : m_edit->GetChildren()) {
@@ -547,20 +606,6 @@ TEST_F(NaviLinkTest, ALongNameIsShortenedToHalfTheFieldAndKeepsItsButton) {
     Draw(*m_edit);
     EXPECT_EQ(Buttons().size(), 1u);
     EXPECT_EQ(m_edit->GetLinkText(), NaviLink(name, "0102"));
-}
-
-TEST(EditNaviLinkText, FormsOfALink) {
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "0a0b"), true), "<harbor 10,11>");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "0a0b"), false), "harbor 10,11");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "g8g8"), true), "<harbor>");
-    EXPECT_EQ(editlink::FormatNaviLink(NaviLink("harbor", "g80b"), false), "harbor 1000,11");
-    EXPECT_EQ(editlink::FormatNaviLink("ab</NAVIL>", false), " 0,0") << "too short for coordinates";
-    EXPECT_EQ(editlink::DecodeBase62("0Z"), 61);
-    EXPECT_EQ(editlink::DecodeBase62("g8"), 1000);
-    EXPECT_EQ(editlink::ExtractNaviLink("see " + NaviLink("a", "0000") + " here"), NaviLink("a", "0000"));
-    EXPECT_EQ(editlink::ExtractNaviLink("see <NAVIL>a"), "<NAVIL>a");
-    EXPECT_EQ(editlink::ExtractNaviLink("plain"), "plain");
-    EXPECT_EQ(editlink::FormatNaviLink("<NAVIL>" + std::string(200, 'x') + "0000</NAVIL>", true).size(), 127u);
 }
 
 } // namespace
