@@ -10,7 +10,6 @@
 #include "locale/ui_path.h"
 #include "ui/controls/ui_bitmaps.h"
 #include "ui/framework/skin_mgr.h"
-#include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window.h"
 
 namespace {
@@ -136,25 +135,4 @@ void DrawLookCaption(UIWindow& window, int look, const UICaptionStyle* style, co
         DrawPass(window, styled[look][0], style->x, style->y, caption, style->size);
     }
     DrawPass(window, styled[look][1], style->x, style->y, caption, style->size);
-}
-
-std::string EllipsizeCaption(const std::string& text, int maxWidth, int font, int size, bool bold) {
-    if (UIWindow::GetTextWidth(text.c_str(), 0, font, size, bold) <= maxWidth) {
-        return text;
-    }
-    const int budget = maxWidth - UIWindow::GetTextWidth("...", 0, font, size, bold);
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    const char* cut = begin;
-    int used = 0;
-    while (cut < end) {
-        const char* next = std::min(uitext::NextChar(cut), end);
-        const int width = UIWindow::GetTextWidth(cut, static_cast<int>(next - cut), font, size, bold);
-        if (used + width > budget) {
-            break;
-        }
-        used += width;
-        cut = next;
-    }
-    return cut == begin ? text : std::string(begin, cut) + "...";
 }

@@ -41,10 +41,6 @@ DWORD RgbColorWord(int red, int green, int blue);
 // A cell of the skin's colour chart as a GDI colour word.
 DWORD SkinChipColor(int column, int row);
 
-// The longest beginning of whole characters that fits the width with "..." after it;
-// the text itself when it fits or when not even one character does.
-std::string EllipsizeCaption(const std::string& text, int maxWidth, int font, int size, bool bold);
-
 // One caption style of a bitmap-faced button, per look (0 normal, 1 hover, 2 pressed
 // or checked, 3 disabled).
 struct UICaptionStyle {

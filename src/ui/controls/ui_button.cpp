@@ -70,7 +70,7 @@ void UIButton::SetEnabled(bool enable) {
 
 bool UIButton::HoldsCapture() const { return g_windowMgr.GetCapture() == this; }
 
-void UIButton::ReleaseCapture() { g_windowMgr.SetCapture(nullptr); }
+void UIButton::ReleaseCapture() { g_windowMgr.ReleaseCapture(); }
 
 int UIButton::StateAt(int x, int y) const {
     if (!Contains(x, y)) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/controls/control_helpers.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -52,7 +53,7 @@ void UITextButton::SetTextClipped(int width, int height) {
     }
     FitToText();
     if (m_w > width) {
-        m_shownText = EllipsizeCaption(m_caption, width, m_font, m_size, m_outlined != 0);
+        m_shownText = UIFrameWnd::EllipsizeToWidth(m_caption, width, m_font, m_size, m_outlined != 0);
         Resize(width, height);
     }
 }

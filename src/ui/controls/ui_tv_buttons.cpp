@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ui/controls/control_helpers.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -39,7 +40,7 @@ void UITVTextButton::SetWidthClipped(int width, int height) {
     m_text = m_caption;
     int margin = kFramedMargin;
     if (width < m_w) {
-        m_text = EllipsizeCaption(m_caption, width - 2, m_font, m_size, m_outlined != 0);
+        m_text = UIFrameWnd::EllipsizeToWidth(m_caption, width - 2, m_font, m_size, m_outlined != 0);
         margin = kPlainMargin;
     } else {
         width = CaptionWidth();

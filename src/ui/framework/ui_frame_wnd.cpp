@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
@@ -371,13 +372,23 @@ const char* UIFrameWnd::EllipsizeText(const char* text, int maxWidth, int fontKi
     if (text == nullptr) {
         return nullptr;
     }
-    if (GetTextWidth(text, 0, fontKind, size, bold) <= maxWidth) {
+    std::string shown = EllipsizeToWidth(text, maxWidth, fontKind, size, bold);
+    if (shown == text) {
+        return text;
+    }
+    m_ellipsis = std::move(shown);
+    return m_ellipsis.c_str();
+}
+
+std::string UIFrameWnd::EllipsizeToWidth(const std::string& text, int maxWidth, int fontKind, int size, bool bold) {
+    if (GetTextWidth(text.c_str(), 0, fontKind, size, bold) <= maxWidth) {
         return text;
     }
     const int limit = maxWidth - GetTextWidth("...", 0, fontKind, size, bold);
+    const char* begin = text.c_str();
     int sum = 0;
-    const char* end = text;
-    for (const char* c = text; *c != '\0';) {
+    const char* end = begin;
+    for (const char* c = begin; *c != '\0';) {
         const char* next = uitext::NextChar(c);
         const int charWidth = GetTextWidth(c, static_cast<int>(next - c), fontKind, size, bold);
         if (sum + charWidth > limit) {
@@ -387,12 +398,7 @@ const char* UIFrameWnd::EllipsizeText(const char* text, int maxWidth, int fontKi
         end = next;
         c = next;
     }
-    if (end == text) {
-        return text;
-    }
-    m_ellipsis.assign(text, end);
-    m_ellipsis += "...";
-    return m_ellipsis.c_str();
+    return end == begin ? text : std::string(begin, end) + "...";
 }
 
 std::string UIFrameWnd::EllipsizeTextW(const std::string& text, int maxWidth, int fontKind, int size, bool bold) {

@@ -100,6 +100,8 @@ public:
     // The text, or its head with "..." that fits the width; the text itself when even one
     // character does not fit. The result stays valid until the next call.
     const char* EllipsizeText(const char* text, int maxWidth, int fontKind, int size, bool bold);
+    // The same rule for any window: the shortened text, or the text as it was.
+    static std::string EllipsizeToWidth(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
     std::string EllipsizeTextW(const std::string& text, int maxWidth, int fontKind, int size, bool bold);
     // Queues one screen quad of a sprite image over the window's surface.
     void DrawTexturedRect(int x, int y, const void* unused1, const void* unused2, const CSprImage* image,

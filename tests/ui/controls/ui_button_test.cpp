@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mouse.h"
 #include "button_fixture.h"
 #include "ui/controls/ui_button.h"
 #include "ui/framework/replay_ui_link.h"
@@ -84,6 +85,44 @@ TEST_F(ButtonTest, PressMoveAndReleaseFollowThePointerAndClickOnlyWhenReleasedIn
         EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << c.name << ": a release always lets the capture go";
         m_parent.RemoveChild(button, true);
     }
+}
+
+// The mouse at (x, y) for the next input pass, after the given button message.
+void Mouse(int x, int y, UINT message = 0) {
+    g_mouse.SetRawPosition(x, y);
+    if (message != 0) {
+        g_mouse.OnMessage(nullptr, message, 0, 0);
+    }
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+}
+
+TEST_F(ButtonTest, TheManagersInputPassPressesAndClicksAButtonInAListedWindow) {
+    auto* window = new RecordingParentWindow();
+    window->Create(200, 120);
+    window->Move(100, 50);
+    window->SetId(5);
+    auto* button = new UIButton();
+    button->Create(40, 20);
+    button->Move(10, 20);
+    button->SetId(300);
+    window->AddChild(button);
+    g_windowMgr.AddWindow(window);
+    // Screen point of the button's (5, 5): (100 + 10 + 5, 50 + 20 + 5).
+    Mouse(115, 75);
+    EXPECT_EQ(button->GetState(), 1);
+    Mouse(115, 75, WM_LBUTTONDOWN);
+    EXPECT_EQ(g_windowMgr.GetCapture(), button);
+    Mouse(250, 75);
+    EXPECT_EQ(button->GetState(), 0) << "the capture sends the move outside";
+    Mouse(115, 75);
+    EXPECT_EQ(button->GetState(), 2);
+    Mouse(115, 75, WM_LBUTTONUP);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    ASSERT_EQ(window->Messages().size(), 1u);
+    EXPECT_EQ(window->Messages()[0].message, UIM_COMMAND);
+    EXPECT_EQ(window->Messages()[0].a, 300);
+    g_mouse.Reset();
 }
 
 TEST_F(ButtonTest, ThePressTakesTheCaptureAndAReleaseWithoutItIsIgnored) {
