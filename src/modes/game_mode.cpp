@@ -1,5 +1,6 @@
 #include "modes/game_mode.h"
 
+#include "actors/mouse_pointer.h"
 #include "actors/player.h"
 #include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
@@ -51,6 +52,8 @@ private:
 
 } // namespace
 
+CGameMode* GetCurGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+
 CGameMode::CGameMode() : m_links(std::make_unique<CWorldLinks>(*this)) {}
 
 CGameMode::~CGameMode() {
@@ -83,6 +86,10 @@ void CGameMode::OnInit(const char* worldName) {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
     PlacePlayer();
+    if (m_isMapLoaded) {
+        m_mousePointer = new CMousePointer;
+        m_world->objects.push_back(m_mousePointer);
+    }
 }
 
 void CGameMode::PlacePlayer() {
@@ -164,6 +171,7 @@ void CGameMode::OnExit() {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
+    m_mousePointer = nullptr;
     if (m_world != nullptr) {
         m_world->OnExit();
         delete m_world;
