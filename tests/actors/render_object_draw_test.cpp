@@ -266,6 +266,35 @@ TEST_F(SpriteDrawTest, TheJitterMovesEachEdgeByItsOwnRandomNumber) {
     EXPECT_FLOAT_EQ(layers[0]->quad[1].x, 126.5f);
 }
 
+TEST_F(SpriteDrawTest, TheShadowLiesUnderObjectsThatHaveOneUnlessTheJobOrAScaleSaysNo) {
+    actortest::WriteSprite(m_env, "shadow", actortest::SimpleAct(1, 1, 4.0f), 8, 8);
+    struct Case {
+        int job;
+        BYTE hasShadow;
+        float shadowScale;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, 1, 1.0f, 1.0f, true},  {kFlatJob, 1, 1.0f, 1.0f, false}, {0, 0, 1.0f, 1.0f, false},
+        {0, 1, 0.0f, 1.0f, false}, {0, 1, 1.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        g_renderer->ClearLists();
+        CRenderObject object;
+        object.m_job = c.job;
+        object.m_hasShadow = c.hasShadow;
+        object.m_shadowScale = c.shadowScale;
+        object.m_pos = C3dVector{0.0f, 0.0f, 100.0f};
+        object.DrawShadow(g_identityMatrix, c.scale);
+        const auto quads = Quads(CRenderer::kCutOutSprites);
+        EXPECT_EQ(quads.size(), c.drawn ? 1u : 0u) << c.job << " " << int(c.hasShadow) << " " << c.shadowScale;
+        if (c.drawn && !quads.empty()) {
+            EXPECT_NEAR((quads[0]->quad[0].x + quads[0]->quad[1].x) / 2.0f, 320.5f, 10.0f) << "below the object";
+        }
+    }
+}
+
 TEST_F(SpriteDrawTest, TheWorldsFrameDrawsEveryVisibleObjectsLayersAndSkipsClipsWithoutAnImage) {
     CActWriterFile act = actortest::SimpleAct(8, 1, 4.0f);
     CActWriterClip missing;
