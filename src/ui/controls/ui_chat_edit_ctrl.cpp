@@ -84,8 +84,8 @@ int UIChatEditCtrl::StoreHistory() {
         m_history[static_cast<std::size_t>(std::max(m_historyIndex, 0))] = line;
     }
     ++m_historyIndex;
-    UIEditCtrl::SetText(m_historyIndex == Size(m_history) ? ""
-                                                          : m_history[static_cast<std::size_t>(m_historyIndex)].c_str());
+    UIEditCtrl::SetText(
+        m_historyIndex == Size(m_history) ? "" : m_history[static_cast<std::size_t>(m_historyIndex)].c_str());
     return 1;
 }
 

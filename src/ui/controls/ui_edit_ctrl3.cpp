@@ -456,8 +456,8 @@ void UIEditCtrl3::OnKeyDown(int key, int) {
     }
     const std::string& text = language->InputText;
     const int caret = language->Caret;
-    const bool afterBreak = caret >= 2 && caret <= Size(text) && text.compare(static_cast<std::size_t>(caret - 2), 2,
-                                                                                "\r\n") == 0;
+    const bool afterBreak =
+        caret >= 2 && caret <= Size(text) && text.compare(static_cast<std::size_t>(caret - 2), 2, "\r\n") == 0;
     const bool beforeBreak = caret + 2 <= Size(text) && text.compare(static_cast<std::size_t>(caret), 2, "\r\n") == 0;
     switch (key) {
     case VK_BACK:

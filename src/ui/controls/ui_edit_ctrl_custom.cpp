@@ -147,7 +147,8 @@ void UIEditCtrl_Currency::OnProcess() {
     if (focused) {
         language->GetSelection(anchor, caret);
     }
-    const int commas = static_cast<int>(std::count(text.begin(), text.begin() + std::clamp(anchor, 0, Size(text)), ','));
+    const int commas =
+        static_cast<int>(std::count(text.begin(), text.begin() + std::clamp(anchor, 0, Size(text)), ','));
     bool anyDigit = false;
     const std::int64_t value = ParseDigits(text, anyDigit);
     char buffer[kNumberBuffer];

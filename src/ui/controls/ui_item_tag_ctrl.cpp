@@ -99,8 +99,8 @@ void UIItemTagCtrl::AddItemTag(const SItemRecord& item, COLORREF colour) {
     button->Move(0, 0);
     button->m_item = item;
     AttachTagButton(button);
-    m_tags.push_back(STagItem{button, EncodeBase62(static_cast<std::uint32_t>(item.GetItemId())), name,
-                              EncodeItemLink(item), 0});
+    m_tags.push_back(
+        STagItem{button, EncodeBase62(static_cast<std::uint32_t>(item.GetItemId())), name, EncodeItemLink(item), 0});
 }
 
 void UIItemTagCtrl::ClearTags() {

@@ -158,6 +158,4 @@ void UIPlaceholderWnd::DrawOverlay() { m_events.push_back("overlay"); }
 
 void UIPlaceholderWnd::DrawOwnButtons() { m_events.push_back("own buttons"); }
 
-void UIPlaceholderWnd::InsertItemLink(const SItemRecord& item) {
-    m_events.push_back("item link " + item.itemIdText);
-}
+void UIPlaceholderWnd::InsertItemLink(const SItemRecord& item) { m_events.push_back("item link " + item.itemIdText); }

@@ -47,8 +47,9 @@ protected:
 };
 
 TEST_F(ItemLinkTest, Base62NumbersHaveAtLeastTwoDigits) {
-    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {0, "00"}, {5, "05"}, {61, "0Z"}, {62, "10"}, {100, "1C"}, {512, "8g"}, {1201, "jn"}, {3844, "100"}, {4001, "12x"}};
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {{0, "00"},    {5, "05"},     {61, "0Z"},
+                                                                      {62, "10"},   {100, "1C"},   {512, "8g"},
+                                                                      {1201, "jn"}, {3844, "100"}, {4001, "12x"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(EncodeBase62(value), text) << value;
         EXPECT_EQ(DecodeBase62(text), static_cast<std::int32_t>(value)) << text;
@@ -111,14 +112,14 @@ TEST_F(ItemLinkTest, ReadingForeignCodes) {
         int optionCount;
     };
     const std::vector<Case> cases = {
-        {"0000", false, 0, {}, 0},                                          // too short
-        {"00000", false, 0, {}, 0},                                         // item 0 is not known
-        {"0000008g", true, 0, {}, 0},                                       // no card group at all
-        {"0000008g+01,02-03", true, 0, {}, 0},                              // options without cards are not read
-        {"000021jn%07%09&00)00", true, 9, {}, 0},                           // the second refine level wins
-        {"000021j n\x85&00)12x)00", true, 0, {4001, 0, 0, 0}, 0},           // blanks and high bytes skipped
-        {"000000ew&00)00", false, 0, {}, 0},                                // "unknown item" in any case
-        {"000021jn&00)01)02)03)04)05)06", true, 0, {1, 2, 3, 4}, 0},        // cards past the fourth ignored
+        {"0000", false, 0, {}, 0},                                   // too short
+        {"00000", false, 0, {}, 0},                                  // item 0 is not known
+        {"0000008g", true, 0, {}, 0},                                // no card group at all
+        {"0000008g+01,02-03", true, 0, {}, 0},                       // options without cards are not read
+        {"000021jn%07%09&00)00", true, 9, {}, 0},                    // the second refine level wins
+        {"000021j n\x85&00)12x)00", true, 0, {4001, 0, 0, 0}, 0},    // blanks and high bytes skipped
+        {"000000ew&00)00", false, 0, {}, 0},                         // "unknown item" in any case
+        {"000021jn&00)01)02)03)04)05)06", true, 0, {1, 2, 3, 4}, 0}, // cards past the fourth ignored
         {"000021jn&00)00)00)00)00+1,0-1+2,0-2+3,0-3+4,0-4+5,0-5+6,0-6", true, 0, {}, 5},
     };
     for (const Case& c : cases) {
