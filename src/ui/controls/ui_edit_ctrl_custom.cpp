@@ -30,7 +30,7 @@ int PlainWidth(const std::string& text, int bytes) {
     return bytes > 0 ? UIWindow::GetTextWidth(text.c_str(), bytes, 0, kFontSize) : 0;
 }
 
-// The input buffer holds exactly the text, whatever the focus.
+// The input buffer holds exactly the text.
 void ResetInput(const std::string& text) {
     if (CLanguage* language = g_clientInfo.CurrentLanguage) {
         language->ClearInput();
@@ -116,7 +116,11 @@ void UIEditCtrl_Custom::ClampTextLength() {
         return;
     }
     m_text.resize(FitToCharBoundary(m_text, static_cast<std::size_t>(limit), 0));
-    ResetInput(m_text);
+    // The buffer follows only while it holds this edit's text: another edit's text must
+    // not be replaced.
+    if (IsFocused()) {
+        ResetInput(m_text);
+    }
     m_text.append(static_cast<std::size_t>(limit) - m_text.size(), ' ');
 }
 

@@ -11,6 +11,7 @@
 #include "image_writer.h"
 #include "locale/ui_path.h"
 #include "platform/win32/win_window.h"
+#include "ui/controls/ui_edit_ctrl3.h"
 #include "ui/controls/ui_edit_ctrl_custom.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/framework/ui_messages.h"
@@ -199,6 +200,24 @@ TEST_F(EditVariantsTest, CustomTextIsPlacedByItsAlignment) {
     Focus(custom);
     Draw(*custom);
     EXPECT_LE(InkColumns(*custom).first, 12) << "no horizontal scroll: the start stays in view";
+}
+
+// A field cut while another one has the focus leaves that one's text in the buffer.
+TEST_F(EditVariantsTest, CuttingAnUnfocusedFieldKeepsTheFocusedText) {
+    auto* typing = Add<UIEditCtrl>(1);
+    auto* custom = Add<UIEditCtrl_Custom>(2);
+    auto* lines = Add<UIEditCtrl3>(3);
+    Focus(typing);
+    Type("typing");
+    for (UIEditCtrl* edit : {static_cast<UIEditCtrl*>(custom), static_cast<UIEditCtrl*>(lines)}) {
+        edit->m_maxLength = 3;
+        edit->SetText("abcdef");
+        EXPECT_EQ(edit->GetText(), "abc");
+        EXPECT_EQ(Language().InputText, "typing");
+    }
+    Focus(custom);
+    custom->SetText("abcdef");
+    EXPECT_EQ(Language().InputText, "abc") << "the focused field's buffer follows the cut";
 }
 
 TEST_F(EditVariantsTest, APictureEditTakesThePicturesSize) {
