@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fake_sprite_name_tables.h"
+#include "support/fake_sprite_name_tables.h"
 #include "foundation/lua_host.h"
 #include "sprites/robe_path_cache.h"
 #include "sprites/sprite_name_tables.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/singletons.h"
-#include "fake_sprite_name_tables.h"
+#include "support/fake_sprite_name_tables.h"
 #include "foundation/lua_host.h"
 #include "sprites/sprite_name_tables.h"
 #include "sprites/ui_resource_mgr.h"
