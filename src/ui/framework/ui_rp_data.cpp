@@ -198,20 +198,35 @@ bool RenderQuadsToTexture(int width, int height, const std::list<CRenderPrim*>& 
         return false;
     }
     SurfaceAdapter previous;
-    DWORD zEnable = 0;
-    DWORD fogEnable = 0;
-    if (FAILED(device->GetRenderTarget(&previous.surface)) ||
-        FAILED(device->GetRenderState(D3DRENDERSTATE_ZENABLE, &zEnable)) ||
-        FAILED(device->GetRenderState(D3DRENDERSTATE_FOGENABLE, &fogEnable))) {
+    // Depth and fog go off; the quads blend by their alpha as window quads do on the
+    // screen, whatever the last frame left set.
+    struct SavedState {
+        DWORD state;
+        DWORD value;
+        DWORD saved;
+    } states[] = {
+        {D3DRENDERSTATE_ZENABLE, 0, 0},
+        {D3DRENDERSTATE_FOGENABLE, 0, 0},
+        {D3DRENDERSTATE_ALPHABLENDENABLE, 1, 0},
+        {D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA, 0},
+        {D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA, 0},
+    };
+    if (FAILED(device->GetRenderTarget(&previous.surface))) {
         return false;
+    }
+    for (SavedState& s : states) {
+        if (FAILED(device->GetRenderState(s.state, &s.saved))) {
+            return false;
+        }
     }
     if (FAILED(device->SetRenderTarget(surface, 0))) {
         // A refused target leaves the device on the one it had.
         device->SetRenderTarget(previous.surface, 0);
         return false;
     }
-    device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
-    device->SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+    for (const SavedState& s : states) {
+        device->SetRenderState(s.state, s.value);
+    }
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 0.0f, 0);
     bool drawn = false;
     if (SUCCEEDED(device->BeginScene())) {
@@ -221,7 +236,8 @@ bool RenderQuadsToTexture(int width, int height, const std::list<CRenderPrim*>& 
         drawn = (*texture)->BltFrom(surface, &area);
     }
     device->SetRenderTarget(previous.surface, 0);
-    device->SetRenderState(D3DRENDERSTATE_ZENABLE, zEnable);
-    device->SetRenderState(D3DRENDERSTATE_FOGENABLE, fogEnable);
+    for (const SavedState& s : states) {
+        device->SetRenderState(s.state, s.saved);
+    }
     return drawn;
 }

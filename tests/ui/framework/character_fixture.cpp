@@ -71,7 +71,8 @@ CActWriterMotion Motion(std::vector<CActWriterClip> clips, int anchorX, int anch
 
 void CharacterTest::SetUp() {
     StartWithRenderer(640, 480);
-    platform::SetMillisecondClock([] { return DWORD{0}; });
+    // A fixed clock, a whole number of head-gear frame cycles after 0.
+    platform::SetMillisecondClock([] { return kClock; });
     g_gameState.Reset();
     m_lua.Open();
     m_tables.lua = &m_lua;
@@ -80,7 +81,7 @@ void CharacterTest::SetUp() {
     m_tables.accessory[kAccessory3] = "_gear_mid";
     SetSpriteNameTables(&m_tables);
     CUIResourceMgr::CreateInstance();
-    UseScript("function ReqRobSprName(id) if id == 3 then return 'cape' end return '' end\n"
+    UseScript("function ReqRobSprName(id) if id == 3 or id == 17 then return 'cape' end return '' end\n"
               "priorities = {}\n"
               "function GetLayerPriority(dir, slot, id) return priorities[id] or -1 end\n"
               "robeOnTop = true\n"
@@ -140,17 +141,16 @@ void CharacterTest::WriteBody(int job, const Layer& layer) {
 
 void CharacterTest::Write() {
     CUIResourceMgr& paths = *CUIResourceMgr::GetInstance();
-    WriteBody(kJob, m_body);
-    int head = kHead;
-    WriteLayer(paths.GetHeadPath(kActFile, kJob, kSex, head), paths.GetHeadPath(kSprFile, kJob, kSex, head),
-               m_headLayer);
-    const int gear[3] = {kAccessory1, kAccessory2, kAccessory3};
+    WriteBody(m_figureJob, m_body);
+    int head = m_figureHead;
+    // The head's folder follows the head job, 0 here.
+    WriteLayer(paths.GetHeadPath(kActFile, 0, kSex, head), paths.GetHeadPath(kSprFile, 0, kSex, head), m_headLayer);
     for (int i = 0; i < 3; ++i) {
-        WriteLayer(paths.GetAccessoryPath(kActFile, kJob, kSex, kHead, gear[i]),
-                   paths.GetAccessoryPath(kSprFile, kJob, kSex, kHead, gear[i]), m_gear[i]);
+        WriteLayer(paths.GetAccessoryPath(kActFile, m_figureJob, kSex, m_figureHead, m_figureGear[i]),
+                   paths.GetAccessoryPath(kSprFile, m_figureJob, kSex, m_figureHead, m_figureGear[i]), m_gear[i]);
     }
-    WriteLayer(paths.GetRobePath(kActFile, kJob, kSex, kRobe), paths.GetRobePath(kSprFile, kJob, kSex, kRobe),
-               m_robeLayer);
+    WriteLayer(paths.GetRobePath(kActFile, m_figureJob, kSex, m_figureRobe),
+               paths.GetRobePath(kSprFile, m_figureJob, kSex, m_figureRobe), m_robeLayer);
     testsupport::ImfFile imf;
     imf.layers.resize(5);
     for (int layer = 0; layer < 5; ++layer) {
@@ -158,7 +158,7 @@ void CharacterTest::Write() {
         imf.layers[static_cast<std::size_t>(layer)].assign(kActions,
                                                            std::vector<testsupport::ImfMotion>(6, {priority, 0, 0}));
     }
-    const std::string imfName = paths.GetImfPath(kJob, kSex, kHead);
+    const std::string imfName = paths.GetImfPath(0, kSex, m_figureHead);
     m_env.WriteData(imfName.rfind("imf\\", 0) == 0 ? imfName : "imf\\" + imfName, testsupport::WriteImf(imf));
     platform::ClearPathCache();
     CResMgr::GetInstance().UnloadAll();

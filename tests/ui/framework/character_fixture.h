@@ -51,6 +51,7 @@ public:
     static constexpr int kAccessory2 = 12;
     static constexpr int kAccessory3 = 13;
     static constexpr int kRobe = 3;
+    static constexpr DWORD kClock = 115200;
 
 protected:
     void SetUp() override;
@@ -78,6 +79,11 @@ protected:
     spritetest::FakeSpriteNameTables m_tables;
     CLuaHost m_lua;
     Layer m_body, m_headLayer, m_gear[3], m_robeLayer;
+    // The ids Write() writes the figure for.
+    int m_figureJob = kJob;
+    int m_figureHead = kHead;
+    int m_figureGear[3] = {kAccessory1, kAccessory2, kAccessory3};
+    int m_figureRobe = kRobe;
     // The table's priority of layers 0 to 4 (body, head, then the gear layers).
     std::vector<int> m_imfPriorities{1, 0, 2, 3, 4};
 };

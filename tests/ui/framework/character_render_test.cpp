@@ -147,10 +147,10 @@ TEST_F(CharacterRenderTest, GearWithAWholeMultipleOfTheHeadsFramesShowsItsShareO
         return static_cast<int>(
             std::lround(charactertest::Place(prims.back(), kOriginX, kOriginY, FigureScale()).width));
     };
-    EXPECT_EQ(widthAt(0), 15) << "frame 3 x 1";
-    EXPECT_EQ(widthAt(96), 17) << "then one step per 96 ms within its share";
-    EXPECT_EQ(widthAt(192), 18);
-    EXPECT_EQ(widthAt(288), 15);
+    EXPECT_EQ(widthAt(kClock), 15) << "frame 3 x 1";
+    EXPECT_EQ(widthAt(kClock + 96), 17) << "then one step per 96 ms within its share";
+    EXPECT_EQ(widthAt(kClock + 192), 18);
+    EXPECT_EQ(widthAt(kClock + 288), 15);
 }
 
 TEST_F(CharacterRenderTest, AnEmptyHeadClipDropsTheGearDrawnAfterItButNotBefore) {
