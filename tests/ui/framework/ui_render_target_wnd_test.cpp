@@ -15,7 +15,9 @@
 #include "platform/d3d/d3d_layer.h"
 #include "support/golden_image.h"
 #include "ui/framework/character_render.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_render_target_wnd.h"
+#include "ui/framework/ui_scroll_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
@@ -260,6 +262,50 @@ TEST_F(RenderTargetTest, EffectQuadsShowInTheNextDrawOnlyAndNeverOutliveTheWindo
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(WID_RENDERTARGETWND), nullptr);
     UIRenderTargetWnd::OnEffectQuad(g_renderer->AllocScreenQuad()); // dropped, no window
+}
+
+TEST_F(RenderTargetTest, AScrolledWindowRendersItsContentIntoATextureNoLargerThanTheDeviceAllows) {
+    StopDevice();
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& desc) {
+        desc.dwMaxTextureWidth = 256;
+        desc.dwMaxTextureHeight = 256;
+    });
+    StartWithRenderer(640, 480);
+    ASSERT_EQ(g_3dDevice.GetMaxTextureWidth(), 256u);
+
+    UIScrollWnd window(100, 80, 1);
+    window.Move(30, 40);
+    auto* tall = new UIWindow();
+    tall->Create(60, 200);
+    window.AddScrolledChild(tall);
+    EXPECT_TRUE(window.UpdateSurface(0));
+    CTexture* texture = window.GetRenderTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetImageWidth(), 87 + 13) << "the whole content and the bar";
+    EXPECT_EQ(texture->GetImageHeight(), 200 + 13);
+
+    // The window shows the part of the texture the scroll position starts at.
+    EXPECT_EQ(window.SendMsg(nullptr, UIM_VSCROLL, 30, 0, 0, 0), 30);
+    const CRenderPrim* quad = window.MakeRenderQuad();
+    ASSERT_NE(quad, nullptr);
+    const float th = static_cast<float>(texture->GetHeight());
+    EXPECT_FLOAT_EQ(quad->vertices[0].x, 30.0f);
+    EXPECT_FLOAT_EQ(quad->vertices[3].y, 40.0f + 80.0f);
+    EXPECT_FLOAT_EQ(quad->vertices[0].v, (30.0f + g_TexelOffset.v) / th);
+    EXPECT_FLOAT_EQ(quad->vertices[3].v, (110.0f + g_TexelOffset.v) / th);
+    window.UpdateSurface(0);
+    EXPECT_EQ(tall->GetY(), -30) << "placed as shown for the hit test";
+
+    // Content wider than the device allows: the texture stops at its limit.
+    auto* wide = new UIWindow();
+    wide->Create(400, 10);
+    wide->Move(0, 205);
+    window.AddScrolledChild(wide);
+    window.Invalidate();
+    EXPECT_TRUE(window.UpdateSurface(0));
+    ASSERT_NE(window.GetRenderTexture(), nullptr);
+    EXPECT_EQ(window.GetRenderTexture()->GetImageWidth(), 256);
+    EXPECT_EQ(window.GetRenderTexture()->GetImageHeight(), 215 + 13);
 }
 
 } // namespace
