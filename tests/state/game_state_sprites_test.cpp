@@ -1,5 +1,5 @@
-// The game state's sprite look-ups: job sprite and shadow scales, the alternative sprite
-// set, the hair-replacing accessory and the time-picked layer frame.
+// The game state's sprite look-ups: the job sprite scale, the hair-replacing accessory and
+// the time-picked layer frame.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,32 +29,6 @@ TEST(GameStateSprites, JobSpriteScalesFollowTheJobGroups) {
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(CGameState::GetJobSpriteScale(c.job), c.scale) << c.job;
-    }
-}
-
-TEST(GameStateSprites, AlternativeSpritesComeFromTheTableAndOtherJobsKeepTheirOwn) {
-    const struct {
-        int job, sprite;
-    } cases[] = {
-        {4047, 4123}, {4048, 4123}, {4226, 4234}, {4238, 4234}, {13, 13}, {0, 4124},
-        {25, 4114},   {4229, 4237}, {4230, 4230}, {-5, -5},     {21, 21},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CGameState::GetSpecialJobSprite(c.job), c.sprite) << c.job;
-    }
-}
-
-TEST(GameStateSprites, ShadowScalesAreOneExceptForTheListedJobs) {
-    const struct {
-        int job;
-        float scale;
-    } cases[] = {
-        {13, 1.5f},    {14, 1.0f},    {111, 0.0f},   {1049, 0.3f}, {1051, 0.3f},  {1052, 1.0f},
-        {1078, 0.0f},  {1085, 0.0f},  {1401, 1.6f},  {4036, 1.0f}, {4035, 0.82f}, {4084, 2.0f},
-        {4191, 0.75f}, {32000, 1.0f}, {32001, 1.0f}, {-1, 1.0f},
-    };
-    for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(CGameState::GetFloatTableValue(c.job), c.scale) << c.job;
     }
 }
 

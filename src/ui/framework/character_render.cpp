@@ -588,7 +588,7 @@ void CCharacterRender::AddShadow(SComposition& c, const C3dMatrix& view, float f
     if (image == nullptr) {
         return;
     }
-    const float g = CGameState::GetFloatTableValue(m_job) * factor;
+    const float g = g_gameState.GetFloatTableValue(m_job) * factor;
     const float width = static_cast<float>(image->width * (image->halfWidth + 1));
     const float height = static_cast<float>(image->height * (image->halfHeight + 1));
     SQuad quad;
