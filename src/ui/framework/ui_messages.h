@@ -90,8 +90,20 @@ enum {
     CMD_HOVER = 260,
     CMD_SEARCH = 310,
     CMD_SELECT_NAME = 336,
+    CMD_LINK_URL = 426,
     CMD_LINK_NAVI = 427,
+    CMD_LINK_ITEM = 453,
     CMD_NORMALMB_ANSWER = 477,
+};
+
+// The text inputs that take an item link on Shift+click.
+enum {
+    CTRL_WHISPER_INPUT = 479,
+    CTRL_MAIL_BODY = 480,
+    CTRL_NPC_TEXT_INPUT = 481,
+    CTRL_CHAT_LINE = 482,
+    CTRL_CHATROOM_INPUT = 483,
+    CTRL_MAIL_READ_BODY = 493,
 };
 
 // No window id: the default id of every window and control; windows ignore it as a command.

@@ -68,6 +68,7 @@ public:
     int GetMiniPartyMemberId() override { return m_memberId; }
     void DrawOverlay() override;
     void DrawOwnButtons() override;
+    void InsertItemLink(const SItemRecord& item) override;
 
     // The size and place LayoutSelf gives: 280 x 120, centred on the screen.
     static constexpr int kOwnWidth = 280;

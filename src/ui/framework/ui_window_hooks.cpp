@@ -74,4 +74,8 @@ UIWhisperFields* UIWindowHooks::GetWhisperFields() { return nullptr; }
 
 int UIWindowHooks::GetMiniPartyMemberId() { return -1; }
 
+UIWindow* UIWindowHooks::GetItemTagHostEdit() { return nullptr; }
+
+void UIWindowHooks::InsertItemLink(const SItemRecord&) {}
+
 UIWindowHooks* HooksOf(UIWindow* window) { return dynamic_cast<UIWindowHooks*>(window); }

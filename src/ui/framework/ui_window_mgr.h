@@ -124,6 +124,13 @@ public:
     UIWindow* GetFocus() const { return m_focus; }
     // The old focus loses it and the new one gets it (both also for the same window).
     void SetFocus(UIWindow* window);
+    // Focus steps of the fields that move on with Enter: whether a window is the last
+    // child of its parent; the focus to the parent's first child that takes it (none:
+    // cleared); the focus to the next sibling when it takes it (unchanged when it does
+    // not, cleared when there is none).
+    bool IsFocusLastSibling(const UIWindow* window) const;
+    void FocusFirstSibling();
+    void FocusNextSibling();
     UIWindow* GetHover() const { return m_hover; }
     void SetHover(UIWindow* window) { m_hover = window; }
     // The open modal window; while it is set, deletes are refused and the mode loop
