@@ -1,10 +1,10 @@
-// An object that skill effects are launched on: it starts an effect by id at an offset
-// from itself and keeps the effects it launched. The effect routines, the casting slots
-// and the end notices join it with the effect object.
+// A render object that skill effects are launched on: it starts an effect by id at an
+// offset from itself, keeps the effects it launched so that it can find, query and
+// remove them by id, holds the two casting slots whose duration the server sets, and
+// tells every effect when it goes away. The effects themselves live in the world's list.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <list>
 
 #include "actors/render_object.h"
 
@@ -12,18 +12,43 @@ class CTesEffect;
 
 class CAbleToMakeEffect : public CRenderObject {
 public:
+    // The id range of effects.
+    static constexpr int kMaxEffectId = 60000;
+    // Effect ids with rules of their own: 127 is only noted, 166 starts on player characters only.
+    static constexpr int kNotedEffect = 127;
+    static constexpr int kPlayerOnlyEffect = 166;
+
     CAbleToMakeEffect();
+    // Every effect still in the list is let go.
     ~CAbleToMakeEffect() override;
 
-    // Starts effect `effectId` at the offset turned by `angle` degrees about the
-    // vertical axis and keeps it; null when nothing started.
+    // The effect messages; any other message is ignored.
+    int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                std::int64_t a4) override;
+
+    // Starts `effectId` at the offset turned by `angle` degrees about the vertical axis,
+    // adds it to the current world and keeps it; null when nothing started (no world).
     virtual CTesEffect* LaunchEffect(int effectId, float dx, float dy, float dz, float angle);
-    // Whether the object's effect list still holds that very effect.
+    bool HasEffect(int effectId) const;
+    CTesEffect* FindEffect(int effectId) const;
+    // Whether the list still holds that very effect.
     virtual bool HasEffectObject(const CTesEffect* effect) const;
-    // The effect has ended: the list lets it go.
-    void RemoveEffect(const CTesEffect* effect);
-    const std::vector<std::unique_ptr<CTesEffect>>& GetEffects() const { return m_effects; }
+    const std::list<CTesEffect*>& GetEffects() const { return m_effects; }
+
+    int m_hasEffect127 = 0;
+    std::list<CTesEffect*> m_effects; // launch order; not owned
+    CTesEffect* m_castEffect = nullptr;
+    CTesEffect* m_castCircle = nullptr;
 
 private:
-    std::vector<std::unique_ptr<CTesEffect>> m_effects;
+    // Takes the effect out of the list and out of a slot holding it.
+    void TakeOut(const CGameObject* effect);
+    // Sends the effect "owner gone" and takes it out.
+    void LetGo(CTesEffect* effect);
+    void EndSlot(CTesEffect*& slot);
+    void ShowCastEffect(int effectId, std::int64_t duration);
+    void ShowCastCircle(int effectId, std::int64_t duration);
+    void RemoveEffect(CGameObject* sender, int effectId);
+    void QueryEffect(CGameObject* sender, int* effectId);
+    void ForwardToEffects(int effectId, std::int64_t a2);
 };

@@ -7,6 +7,8 @@
 
 class CEffectMaker : public CAbleToMakeEffect {
 public:
+    // Stays for as long as the map.
+    bool OnProcess() override { return true; }
     // AM_LAUNCH_EFFECT with a1 = the world file's effect record.
     int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
                 std::int64_t a4) override;

@@ -4,4 +4,8 @@
 
 #include "actors/render_object.h"
 
-class CItem : public CRenderObject {};
+class CItem : public CRenderObject {
+public:
+    // Stays until the world removes it.
+    bool OnProcess() override { return true; }
+};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/mouse_pointer.h"
 #include "actors/player.h"
 #include "actors/player_name_dictionary.h"
 #include "app/frame_timer.h"
@@ -53,6 +54,8 @@ private:
 
 } // namespace
 
+CGameMode* GetCurGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+
 CGameMode::CGameMode() : m_links(std::make_unique<CWorldLinks>(*this)) {}
 
 CGameMode::~CGameMode() {
@@ -85,6 +88,10 @@ void CGameMode::OnInit(const char* worldName) {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(worldName);
     PlacePlayer();
+    if (m_isMapLoaded) {
+        m_mousePointer = new CMousePointer;
+        m_world->objects.push_back(m_mousePointer);
+    }
 }
 
 void CGameMode::PlacePlayer() {
@@ -166,6 +173,7 @@ void CGameMode::OnExit() {
         sound->StopAllSamples();
     }
     m_pickedEntry = nullptr;
+    m_mousePointer = nullptr;
     if (m_world != nullptr) {
         m_world->OnExit();
         delete m_world;

@@ -8,6 +8,7 @@
 #include "app/mode.h"
 
 class C3dGround15;
+class CMousePointer;
 class CGameStateLinks;
 class CPlayer;
 class CView;
@@ -23,6 +24,10 @@ extern BYTE g_awayMessageSwitch;
 enum {
     MM_GET_MAP_NAME = 9, // a: a buffer of 40 bytes that takes the current map's file name
 };
+
+class CGameMode;
+// The running game mode, or null (while the login mode runs).
+CGameMode* GetCurGameMode();
 
 class CGameMode : public CMode {
 public:
@@ -50,6 +55,9 @@ public:
     C3dGround15* GetGround() const;
     // Whether the last map load succeeded.
     bool IsMapLoaded() const { return m_isMapLoaded; }
+
+    // The ground marker of clicks and pointing, in the world's list while a world exists.
+    CMousePointer* GetMousePointer() const { return m_mousePointer; }
 
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
@@ -92,6 +100,7 @@ private:
     const PickingInfo* m_pickedEntry = nullptr;
     CWorld* m_world = nullptr;
     CView* m_view = nullptr;
+    CMousePointer* m_mousePointer = nullptr; // the world's
     bool m_isMapLoaded = false;
     char m_worldName[40] = {};
     int m_mapBounds[4] = {};

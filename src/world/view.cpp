@@ -21,6 +21,7 @@ float g_spriteTiltFactor = 0.0f;
 float g_spriteTiltFactorInv = 0.0f;
 float g_spriteDepthTilt = 0.0f;
 float g_spriteDepthScale = 0.0f;
+float g_spriteViewDistance = 400.0f;
 
 namespace {
 
@@ -98,6 +99,7 @@ void CView::Smooth() {
     g_spriteTiltFactorInv = cosine / sine * kSpriteBaseScale / yScale;
     g_spriteDepthTilt = sine / SinDeg(45) * 0.000009f * (kIndoorMaxDistance / distance);
     g_spriteDepthScale = kIndoorMaxDistance / distance * 0.000036f;
+    g_spriteViewDistance = distance;
 }
 
 void CView::UpdateMatrices() {

@@ -20,6 +20,8 @@ extern float g_spriteTiltFactor;
 extern float g_spriteTiltFactorInv;
 extern float g_spriteDepthTilt;
 extern float g_spriteDepthScale;
+// The eased camera distance the sprite decorations scale by (400 / distance).
+extern float g_spriteViewDistance;
 
 class CView {
 public:

@@ -1,5 +1,6 @@
 #include "effects/particles/effect_mgr.h"
 
+#include "actors/render_object.h"
 #include "foundation/singleton_instance.h"
 
 namespace {
@@ -21,7 +22,26 @@ CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
 void CEffectMgr::FlushDeleted() {}
 
 void CEffectMgr::LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration) {
-    m_launches.push_back(SLaunch{owner, type, position, parameter, duration});
+    const auto* object = dynamic_cast<const CRenderObject*>(owner);
+    m_launches.push_back(SLaunch{owner, object != nullptr ? object->m_id : 0, type, position, parameter, duration});
+}
+
+CEffectMgr::SLaunch* CEffectMgr::FindEffect(int ownerId, int type) {
+    for (SLaunch& launch : m_launches) {
+        if (launch.ownerId == ownerId && launch.type == type) {
+            return &launch;
+        }
+    }
+    return nullptr;
+}
+
+bool CEffectMgr::StopEffect(int ownerId, int type) {
+    const SLaunch* launch = FindEffect(ownerId, type);
+    if (launch == nullptr) {
+        return false;
+    }
+    m_launches.erase(m_launches.begin() + (launch - m_launches.data()));
+    return true;
 }
 
 void CEffectMgr::RemoveAllEffects() {

@@ -38,6 +38,12 @@ public:
     // -1: as long as the effect lasts). Until the particle effects exist the request is
     // only kept.
     void LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration);
+    struct SLaunch;
+    // The owner's running effect of the type (owner ids are the render objects' server
+    // ids, 0 without an owner), or null.
+    SLaunch* FindEffect(int ownerId, int type);
+    // Ends the owner's effect of the type; false when there was none.
+    bool StopEffect(int ownerId, int type);
     // Queues every effect for deletion and flushes the queue (map exit).
     void RemoveAllEffects();
     // The current map's own effect definitions (its script under "Lua Files\EffectTool\").
@@ -47,6 +53,7 @@ public:
 
     struct SLaunch {
         CGameObject* owner;
+        int ownerId;
         int type;
         C3dVector position;
         int parameter;

@@ -78,4 +78,6 @@ UIWindow* UIWindowHooks::GetItemTagHostEdit() { return nullptr; }
 
 void UIWindowHooks::InsertItemLink(const SItemRecord&) {}
 
+void UIWindowHooks::SetChoiceTarget(UIWindow*) {}
+
 UIWindowHooks* HooksOf(UIWindow* window) { return dynamic_cast<UIWindowHooks*>(window); }

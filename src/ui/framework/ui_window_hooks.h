@@ -91,6 +91,8 @@ public:
     // Shift-clicked item.
     virtual UIWindow* GetItemTagHostEdit();
     virtual void InsertItemLink(const SItemRecord& item);
+    // The pop-up choice windows (26, 260): the window their choice reports to.
+    virtual void SetChoiceTarget(UIWindow* target);
 };
 
 // The hooks of a window, or null.

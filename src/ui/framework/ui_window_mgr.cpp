@@ -729,6 +729,7 @@ void UIWindowMgr::Reset() {
     m_deferredDeleteAll = 0;
     DeleteAllNow();
     ReleaseDrawSurfaces(true);
+    m_rightToLeft = false;
     m_escapeOrder.clear();
     m_invalidateRequests.clear();
     g_snapMgr.RemoveAll();

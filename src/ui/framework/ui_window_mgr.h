@@ -233,6 +233,9 @@ public:
     // The chat window's whisper-name or message edit has the focus.
     bool IsChatInputFocused() const;
     bool IsChatInputActive() const { return m_chatInputActive != 0; }
+    // Right-to-left layout of the chat rows (service type 19 with its right-to-left folder).
+    bool IsRightToLeft() const { return m_rightToLeft; }
+    void SetRightToLeft(bool on) { m_rightToLeft = on; }
     void SetChatInputActive(bool active) { m_chatInputActive = active ? 1 : 0; }
     // The battle-mode keys of the chat window's edit: none are taken here.
     bool BattleModeKeys(int key, LPARAM lParam);
@@ -422,6 +425,7 @@ private:
     static constexpr int kPointerSlots = kMaxWindowId + 1;
 
     std::map<int, UIWindow*> m_windowMap;
+    bool m_rightToLeft = false;
     std::list<int> m_escapeOrder;
     BYTE m_chatInputActive = 0;
     std::map<int, UIWindow*> m_subChatWindows;

@@ -1,0 +1,69 @@
+#include "actor_fixture.h"
+
+#include "app/mode_mgr.h"
+#include "modes/game_mode.h"
+#include "platform/win32/win_time.h"
+
+namespace actortest {
+
+namespace {
+
+std::function<void(CGameMode&)> g_body;
+
+class BodyGameMode : public CGameMode {
+public:
+    int Run() override {
+        g_body(*this);
+        g_modeMgr.Quit();
+        return 1;
+    }
+};
+
+CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
+
+} // namespace
+
+FakeClock::FakeClock(DWORD start) : m_now(start) {
+    platform::SetMillisecondClock([this] { return m_now; });
+}
+
+FakeClock::~FakeClock() { platform::SetMillisecondClock(nullptr); }
+
+CActWriterFile SimpleAct(int actions, int motions, float delay) {
+    CActWriterFile file;
+    for (int a = 0; a < actions; ++a) {
+        std::vector<CActWriterMotion> list(static_cast<std::size_t>(motions));
+        for (CActWriterMotion& motion : list) {
+            CActWriterClip clip;
+            clip.clip.spriteIndex = 0;
+            clip.imageWidth = 8;
+            clip.imageHeight = 8;
+            motion.clips.push_back(clip);
+        }
+        file.actions.push_back(list);
+        file.delays.push_back(delay);
+    }
+    return file;
+}
+
+void WriteSprite(const testsupport::ClientEnv& env, const std::string& name, const CActWriterFile& act, int width,
+                 int height) {
+    CSprWriter spr;
+    RawPalette palette{};
+    palette[4] = 255; // index 1 is red
+    spr.SetPalette(palette);
+    spr.AddPaletteImage(width, height, std::vector<BYTE>(static_cast<std::size_t>(width * height), 1));
+    env.WriteData("sprite\\" + name + ".spr", spr.Write());
+    env.WriteData("sprite\\" + name + ".act", WriteAct(act));
+}
+
+void InGameMode(const std::function<void(CGameMode&)>& body, const char* world) {
+    g_body = body;
+    g_modeMgr.Reset();
+    g_modeMgr.SetModeFactory(MakeBodyMode);
+    g_modeMgr.Run(MODE_GAME, world);
+    g_modeMgr.Reset();
+    g_body = nullptr;
+}
+
+} // namespace actortest
