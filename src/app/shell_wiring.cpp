@@ -48,6 +48,12 @@ void InstallStartupLinks() {
     LuaHostLinks links = GetLuaHostLinks();
     links.msgStr = [](int id) { return std::string(MsgStr(id)); };
     links.sendModeMsg = SendToCurrentMode;
+    links.addSkill = [](int list, int skillId, const std::string& name, int a, int b, int c) {
+        g_gameState.AddTreeSkill(list, skillId, name, a, b, c);
+    };
+    links.addNeedSkill = [](int skillId, int neededSkillId, int neededLevel) {
+        g_gameState.AddTreeSkillRequirement(skillId, neededSkillId, neededLevel);
+    };
     SetLuaHostLinks(links);
     SetMapWeatherHandler(
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
@@ -63,6 +69,8 @@ void RemoveStartupLinks() {
     LuaHostLinks links = GetLuaHostLinks();
     links.msgStr = nullptr;
     links.sendModeMsg = nullptr;
+    links.addSkill = nullptr;
+    links.addNeedSkill = nullptr;
     SetLuaHostLinks(links);
     SetMapWeatherHandler(nullptr);
     SetUIPathServices(UIPathServices());

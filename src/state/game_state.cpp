@@ -335,6 +335,13 @@ void CGameState::ClearLoadedTables() {
         list.clear();
     }
     m_itemSkillList.clear();
+    for (std::list<SSkillRecord>* list :
+         {&m_playerSkills, &m_homunSkills, &m_mercSkills, &m_guildSkills, &m_extraSkills}) {
+        list->clear();
+    }
+    m_actorPairValues.clear();
+    std::fill(std::begin(m_playerSpriteJobs), std::end(m_playerSpriteJobs), -1);
+    m_pendingNameIds.clear();
     for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,
                                              &m_guildSkillUseLevel, &m_skillHitEffects, &m_skillTargetEffects}) {
         table->clear();

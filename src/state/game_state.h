@@ -776,6 +776,66 @@ public:
     // The values above back to their start (part of Reset).
     void ResetWindowValues();
 
+    // --- Skill lists and skill records ---------------------------------------------------
+    // Each updates the entry of the record's skill id (true: appended instead); the refresh
+    // flag tells the windows that show the list.
+    bool SetGuildSkill(const SSkillRecord& record);
+    bool SetHomunSkill(const SSkillRecord& record, bool refresh);
+    bool SetMercSkill(const SSkillRecord& record, bool refresh);
+    bool AddSkill(const SSkillRecord& record, bool refresh);
+    bool UpdateSkill(const SSkillRecord& record, bool refresh);
+    void UpdateSkillTree(const SSkillRecord& record, bool refresh);
+    void SetExtraSkill(const SSkillRecord& record, bool refresh);
+    void RemoveSkill(int skillId);
+    void RemovePlayerSkill(int skillId);
+    // Copies; the default record ("Unknown-Skill", valid 0) when there is none.
+    SSkillRecord GetSkillRecord(int skillId) const;
+    SSkillRecord GetHomunSkillRecord(int skillId) const;
+    SSkillRecord GetMercSkillRecord(int skillId) const;
+    SSkillRecord GetPlayerSkillRecord(int skillId) const;
+    SSkillRecord GetGuildSkillAt(int index) const;
+    SSkillRecord GetPlayerSkillAt(int index) const;
+    SSkillRecord GetHomunSkillAt(int index) const;
+    SSkillRecord GetMercSkillAt(int index) const;
+    SSkillRecord* FindTreeSkill(int skillId);
+    // The skill-tree script's additions: a new record on a tree page, a requirement of a
+    // tree skill.
+    void AddTreeSkill(int page, int skillId, const std::string& name, int treeCell, int maxLevel, int treeValue);
+    void AddTreeSkillRequirement(int skillId, int neededSkillId, int neededLevel);
+    void RefreshSkillWnds();
+    void RefreshSkillListAndShortCut();
+    void RefreshSkillList2AndShortCut();
+
+    // --- Identity and small setters -----------------------------------------------------
+    // Copies the 64-byte name field (terminated at its last byte).
+    void SetPlayerName(const char (&field)[kNameBufferSize]);
+    int SetSex(int value);
+    int GetSex() const { return m_sex; }
+    void SetJob(int job);
+    // Rebuilds the skill tree of the player's job from the scripts.
+    void InitSkillTree();
+    int LookupInheritJob(int step) const;
+    void SetActorPairValue(int actorId, int value);
+    int GetJobPairValue(int actorId) const;
+    void SetPlayerSpriteJob(int value, int layer);
+    int GetPlayerSpriteJob() const;
+    void ResetPlayerSpriteJobs(bool layer2, bool layer1, bool layer0);
+    void AddPendingNameId(int id);
+    // The chat window and the whisper windows learn the name; the id is forgotten.
+    void DeliverPendingName(int id, const std::string& name);
+    std::string GetCurrentMapDisplayName() const;
+    // For accessory 331 only: the sprite and action names by the player's sex.
+    bool GetAccessorySpriteName(int accessoryId, std::string& sprite, std::string& action) const;
+    static float GetMotionSpeedFactor(int job);
+    static bool IsPerformerJob(int job, bool dancer);
+    static int AmountToLevel(int amount);
+
+    std::list<SSkillRecord> m_guildSkills;
+    std::list<SSkillRecord> m_extraSkills;
+    std::vector<std::pair<int, int>> m_actorPairValues;
+    int m_playerSpriteJobs[3] = {-1, -1, -1};
+    std::vector<int> m_pendingNameIds;
+
     // --- Lua data files and service settings ------------------------------------------
     // Opens the Lua state when there is none and runs the data scripts in their order.
     void LoadLuaFiles();

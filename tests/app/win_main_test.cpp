@@ -131,6 +131,9 @@ struct LoopView {
     std::string bodyPath;
     std::string grannyFile;
     std::string savedScriptReach;
+    // The skill the skill-tree script added at start-up, with its requirements.
+    std::string treeSkillName;
+    std::size_t treeSkillRequirements = 0;
 };
 LoopView g_loop;
 
@@ -206,6 +209,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         g_loop.bodyPath = paths->GetBodyPath2(0, 1, 1, 0);
     }
     g_loop.grannyFile = g_grannyAnimBank.GetAnimationFileName(0, 0);
+    if (const SSkillRecord* skill = g_gameState.FindTreeSkill(5)) {
+        g_loop.treeSkillName = skill->name;
+        g_loop.treeSkillRequirements = skill->requirements.size();
+    }
     if (g_gameState.m_luaState != nullptr) {
         g_loop.savedScriptReach = g_gameState.m_luaState->GetGlobalString("reach");
     }
@@ -484,6 +491,8 @@ TEST_F(Startup, TheGameStatesScriptsFillItsTablesAndTheSpritePathsUseThem) {
                     "MaxLevelTable = { BaseLevel = 175 }\n"
                     "function GetTableIntValueForC(t, k) return _G[t] and _G[t][k] or 0 end\n");
     m_env.WriteData("LuaFiles514\\Lua Files\\SprEditInfo\\_New_2DLayerDir_F.lua", "newLayers = 1\n");
+    m_env.WriteData("LuaFiles514\\Lua Files\\SkillData\\skilltreeview.lua",
+                    "c_AddSkillList(0, 5, 'Bash', 1, 10, 0)\nc_AddNeedSkillList(5, 1, 3)\n");
     m_env.WriteFile("SaveData/ChatWndInfo_U.lua",
                     "ChatSubWnd_1 = {}\nCanDragWnd = 1\n"
                     "reach = (os == nil and io == nil and dofile == nil) and 'none' or 'files'\n");
@@ -500,6 +509,8 @@ TEST_F(Startup, TheGameStatesScriptsFillItsTablesAndTheSpritePathsUseThem) {
     EXPECT_EQ(g_loop.bodyPath, "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5\xEB\\\xB3\xB2\\\xB0\xCB\xBB\xE7_"
                                "\xB3\xB2.act");
     EXPECT_EQ(g_loop.grannyFile.rfind("model\\3dmob\\MOB_", 0), 0u) << g_loop.grannyFile;
+    EXPECT_EQ(g_loop.treeSkillName, "Bash") << "the skill-tree script's skill reached the tree page";
+    EXPECT_EQ(g_loop.treeSkillRequirements, 1u);
 }
 
 TEST_F(Startup, TheGameStateMakesItsManagersAndLoadsItsTablesBeforeTheMainLoopAndReleasesThemAfter) {

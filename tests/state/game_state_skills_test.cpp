@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "foundation/lua_host.h"
+#include "state/recording_links.h"
+#include "state/recording_windows.h"
+
+namespace {
+
+using statetest::GameStateTest;
+using statetest::RecordingWindows;
+using Told = std::vector<std::string>;
+
+SSkillRecord Skill(int id, int level, int kind = 1, int valid = 1) {
+    SSkillRecord record;
+    record.valid = valid;
+    record.skillId = id;
+    record.level = level;
+    record.kind = kind;
+    return record;
+}
+
+class Skills : public GameStateTest {
+protected:
+    void TearDown() override {
+        delete State().m_luaState;
+        State().m_luaState = nullptr;
+        GameStateTest::TearDown();
+    }
+    void UseScript(const char* script) {
+        auto* host = new CLuaHost();
+        host->Open();
+        ASSERT_EQ(luaL_dostring(host->GetState(), script), 0);
+        State().m_luaState = host;
+    }
+    // Adds a record to the list the packet handlers choose by the id's range.
+    void Route(const SSkillRecord& record) {
+        if (CGameState::IsHomunSkillId(record.skillId)) {
+            State().SetHomunSkill(record, false);
+        } else if (CGameState::IsMercSkillId(record.skillId)) {
+            State().SetMercSkill(record, false);
+        } else {
+            State().AddSkill(record, false);
+        }
+    }
+
+    RecordingWindows m_windows;
+};
+
+TEST_F(Skills, RecordsAreRoutedAndFoundByTheirIdRange) {
+    struct Case {
+        int skillId;
+        const char* list;
+    };
+    const Case cases[] = {{8060, "homun"}, {8061, "player"}, {8241, "merc"},
+                          {8400, "merc"},  {8242, "player"}, {8458, "player"}};
+    for (const Case& c : cases) {
+        Route(Skill(c.skillId, 2));
+        const std::string list = State().GetHomunSkillRecord(c.skillId).valid != 0    ? "homun"
+                                 : State().GetMercSkillRecord(c.skillId).valid != 0   ? "merc"
+                                 : State().GetPlayerSkillRecord(c.skillId).valid != 0 ? "player"
+                                                                                      : "none";
+        EXPECT_EQ(list, c.list) << c.skillId;
+        EXPECT_EQ(State().GetSkillRecord(c.skillId).level, 2) << c.skillId;
+    }
+    const SSkillRecord none = State().GetSkillRecord(77);
+    EXPECT_EQ(none.valid, 0);
+    EXPECT_EQ(none.name, "Unknown-Skill");
+    EXPECT_EQ(State().GetPlayerSkillAt(static_cast<int>(State().m_playerSkills.size())).valid, 0);
+    EXPECT_EQ(State().GetPlayerSkillAt(0).skillId, 8061);
+}
+
+TEST_F(Skills, AddingAndUpdatingTouchTheTreeThePlayerListAndTheExtraList) {
+    State().AddTreeSkill(0, 5, "Bash", 3, 10, 0);
+    EXPECT_TRUE(State().AddSkill(Skill(5, 4), false));
+    EXPECT_EQ(State().FindTreeSkill(5)->level, 4) << "the tree page's record is updated";
+    EXPECT_TRUE(State().m_extraSkills.empty());
+
+    State().AddSkill(Skill(9, 1, 1, 0), false);
+    EXPECT_TRUE(State().m_extraSkills.empty()) << "no tree place and flag 0";
+    State().AddSkill(Skill(10, 1), false);
+    ASSERT_EQ(State().m_extraSkills.size(), 1u);
+    EXPECT_EQ(State().m_extraSkills.front().treeCell, -1);
+
+    EXPECT_FALSE(State().UpdateSkill(Skill(5, 6, 9), false));
+    EXPECT_EQ(State().GetPlayerSkillRecord(5).kind, 1) << "an update keeps the stored type";
+    EXPECT_EQ(State().GetPlayerSkillRecord(5).level, 6);
+    EXPECT_FALSE(State().AddSkill(Skill(5, 6, 9), false));
+    EXPECT_EQ(State().GetPlayerSkillRecord(5).kind, 9) << "adding takes the type";
+}
+
+TEST_F(Skills, ALevelUseSkillKeepsTheChosenLevelUnlessItsLevelFallsBelowIt) {
+    UseScript("function IsLevelUseSkill(id) return id == 5 end");
+    State().AddTreeSkill(0, 5, "Bash", 3, 10, 0);
+    State().AddSkill(Skill(5, 8), false);
+    EXPECT_EQ(State().GetSkillUseLevel(5), 8) << "never chosen: follows the learned level";
+    State().SetSkillUseLevel(5, 5);
+    State().AddSkill(Skill(5, 3), false);
+    EXPECT_EQ(State().GetSkillUseLevel(5), 3);
+    State().SetSkillUseLevel(5, 2);
+    State().AddSkill(Skill(5, 7), false);
+    EXPECT_EQ(State().GetSkillUseLevel(5), 2);
+}
+
+TEST_F(Skills, GuildSkillsKeepTheirTypeAndRefreshNothing) {
+    EXPECT_TRUE(State().SetGuildSkill(Skill(10000, 1, 4)));
+    EXPECT_FALSE(State().SetGuildSkill(Skill(10000, 2, 7)));
+    EXPECT_EQ(State().GetGuildSkillAt(0).kind, 4);
+    EXPECT_EQ(State().GetGuildSkillAt(0).level, 2);
+    EXPECT_TRUE(m_windows.Take().empty());
+}
+
+TEST_F(Skills, RemovingRefreshesOnlyWhenATreeOrExtraRecordGoes) {
+    State().AddSkill(Skill(40, 1, 1, 0), false);
+    m_windows.Take();
+    State().RemoveSkill(40);
+    EXPECT_EQ(State().GetPlayerSkillRecord(40).valid, 0);
+    EXPECT_TRUE(m_windows.Take().empty()) << "only the player's list held it";
+
+    State().AddTreeSkill(1, 41, "Heal", 1, 10, 0);
+    State().RemoveSkill(41);
+    EXPECT_EQ(State().FindTreeSkill(41), nullptr);
+    EXPECT_EQ(m_windows.Take(), (Told{"window 37 23 0", "window 36 23 0", "window 159 23 0"}));
+
+    State().SetExtraSkill(Skill(42, 1), false);
+    State().RemoveSkill(42);
+    EXPECT_TRUE(State().m_extraSkills.empty());
+    EXPECT_EQ(m_windows.Take().size(), 3u);
+}
+
+TEST_F(Skills, RefreshFlagsTellTheSkillWindows) {
+    State().SetHomunSkill(Skill(8001, 1), true);
+    EXPECT_EQ(m_windows.Take(), (Told{"window 114 23 0", "window 36 23 0"}));
+    State().SetMercSkill(Skill(8201, 1), true);
+    EXPECT_EQ(m_windows.Take(), (Told{"window 126 23 0", "window 36 23 0"}));
+}
+
+TEST_F(Skills, TheSkillTreeIsRebuiltFromTheInheritedJobs) {
+    UseScript("JobInheritTable = { [1] = 4008, [2] = 7, [3] = 1, [4] = 0 }\n"
+              "JOB_INHERIT_LIST2 = { [1] = 4218 }\n"
+              "calls = {}\n"
+              "function GetInheritJob(job) return 3 end\n"
+              "function InitSkillTreeView(job, more) calls[#calls + 1] = job .. ':' .. more end");
+    State().AddTreeSkill(0, 5, "Bash", 3, 10, 0);
+    State().SetExtraSkill(Skill(42, 1), false);
+    State().SetJob(4008);
+    EXPECT_EQ(State().m_job, 4008);
+    EXPECT_EQ(State().FindTreeSkill(5), nullptr);
+    EXPECT_TRUE(State().m_extraSkills.empty());
+    CLuaHost& lua = *State().m_luaState;
+    EXPECT_EQ(lua.GetTableString("calls", 0, 1), "1:0") << "the step after the last is 0";
+    EXPECT_EQ(lua.GetTableString("calls", 0, 2), "7:1");
+    EXPECT_EQ(lua.GetTableString("calls", 0, 3), "4218:0") << "4218 never passes more";
+}
+
+TEST_F(Skills, NoInheritedJobsClearsTheTreeWithoutAskingForViews) {
+    UseScript("called = 0\nfunction GetInheritJob(job) return 0 end\n"
+              "function InitSkillTreeView(job, more) called = 1 end");
+    State().AddTreeSkill(0, 5, "Bash", 3, 10, 0);
+    State().InitSkillTree();
+    EXPECT_EQ(State().FindTreeSkill(5), nullptr);
+    EXPECT_EQ(State().m_luaState->GetGlobalNumber("called"), 0);
+}
+
+TEST_F(Skills, IdentitySettersAndSmallTables) {
+    EXPECT_EQ(State().SetSex(3), 1);
+    EXPECT_EQ(State().GetSex(), 1);
+    char name[CGameState::kNameBufferSize] = "Aria";
+    State().SetPlayerName(name);
+    EXPECT_STREQ(State().GetPlayerName(), "Aria");
+
+    State().SetActorPairValue(7, 1);
+    State().SetActorPairValue(7, 2);
+    EXPECT_EQ(State().GetJobPairValue(7), 2);
+    EXPECT_EQ(State().GetJobPairValue(8), -1);
+
+    State().SetPlayerSpriteJob(7, 0);
+    State().SetPlayerSpriteJob(12, 2);
+    State().SetPlayerSpriteJob(99, 3);
+    EXPECT_EQ(State().GetPlayerSpriteJob(), 12);
+    State().ResetPlayerSpriteJobs(true, false, false);
+    EXPECT_EQ(State().GetPlayerSpriteJob(), 7);
+
+    std::string sprite = "kept";
+    std::string action = "kept";
+    EXPECT_FALSE(State().GetAccessorySpriteName(330, sprite, action));
+    EXPECT_TRUE(State().GetAccessorySpriteName(331, sprite, action));
+    EXPECT_EQ(action.substr(action.size() - 4), ".act");
+    EXPECT_NE(sprite.find("\xB3\xB2_"), std::string::npos) << "the male form";
+    EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4220), 0.8f);
+    EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4217), 1.0f);
+    EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4045), 0.75f);
+    EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4030), 0.82f);
+    EXPECT_TRUE(CGameState::IsPerformerJob(4105, true));
+    EXPECT_FALSE(CGameState::IsPerformerJob(4105, false));
+    EXPECT_EQ(CGameState::AmountToLevel(41), 4);
+    EXPECT_EQ(CGameState::AmountToLevel(10), 2);
+    EXPECT_EQ(CGameState::AmountToLevel(9), 1);
+}
+
+TEST_F(Skills, APendingNameIsDeliveredOnce) {
+    State().AddPendingNameId(5);
+    State().AddPendingNameId(5);
+    State().DeliverPendingName(5, "");
+    EXPECT_EQ(State().m_pendingNameIds.size(), 1u) << "an empty name delivers nothing";
+    State().DeliverPendingName(5, "Bob");
+    EXPECT_TRUE(State().m_pendingNameIds.empty());
+    const Told told = m_windows.Take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("window 1 154 ", 0), 0u);
+    State().DeliverPendingName(5, "Bob");
+    EXPECT_TRUE(m_windows.Take().empty());
+}
+
+} // namespace
