@@ -14,13 +14,17 @@ enum {
     AM_POINTER_HOVER = 2,  // a1: steps before the marker hides (0 hides it at once)
     AM_LAUNCH_EFFECT = 14, // a1: the emitter's record of the world file
     AM_EFFECT_ENDED = 23,  // from an effect that ends
+    AM_HIDE_FROZEN = 59,
+    AM_THAW_EFFECT = 62,
+    AM_HIDE_PROGRESS = 83,
     AM_END_CAST_EFFECT = 84,
     AM_SHOW_CAST_EFFECT = 85, // a1: effect id, a2: duration
     AM_SHOW_CAST_CIRCLE = 86, // a1: effect id, a2: duration
     AM_END_CAST_CIRCLE = 87,
     AM_REMOVE_EFFECT = 109, // a1: effect id
     AM_QUERY_EFFECT = 120,  // a1: address of an int effect id, set to -1 when the effect runs
-    AM_TO_EFFECT = 143,     // a1: effect id, a2: passed on
+    AM_VANISH = 99,
+    AM_TO_EFFECT = 143, // a1: effect id, a2: passed on
 };
 
 class CGameObject {

@@ -1,5 +1,7 @@
 #include "modes/game_mode.h"
 
+#include <cmath>
+
 #include "actors/mouse_pointer.h"
 #include "actors/player.h"
 #include "actors/player_name_dictionary.h"
@@ -205,6 +207,29 @@ void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
     const float half = static_cast<float>(CWorld::kAttrCellSize) * 0.5f;
     *x += half;
     *z += half;
+}
+
+std::string CGameMode::GetActorName(int id) {
+    const auto key = static_cast<std::uint32_t>(id);
+    return m_nameCardHolder.HasNameCard(key) ? m_nameCardHolder.GetName(key) : std::string();
+}
+
+void CGameMode::SetFollowTimers(int a, int b) {
+    if (a != -1) {
+        m_followTimers[0] = a;
+    }
+    if (b != -1) {
+        m_followTimers[1] = b;
+    }
+}
+
+void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+    const C3dAttr* grid = m_world != nullptr ? m_world->attr : nullptr;
+    const float halfW = grid != nullptr ? static_cast<float>(grid->GetGridWidth()) * 0.5f : 0.0f;
+    const float halfH = grid != nullptr ? static_cast<float>(grid->GetGridHeight()) * 0.5f : 0.0f;
+    const auto size = static_cast<float>(CWorld::kAttrCellSize);
+    *cellX = static_cast<int>(std::floor(halfW + x / size));
+    *cellY = static_cast<int>(std::floor(halfH + z / size));
 }
 
 void CGameMode::SetMapBounds(int a, int b, int c, int d) {
