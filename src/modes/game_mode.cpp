@@ -1,7 +1,5 @@
 #include "modes/game_mode.h"
 
-#include <cmath>
-
 #include "actors/mouse_pointer.h"
 #include "actors/player.h"
 #include "actors/player_name_dictionary.h"
@@ -221,15 +219,6 @@ void CGameMode::SetFollowTimers(int a, int b) {
     if (b != -1) {
         m_followTimers[1] = b;
     }
-}
-
-void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
-    const C3dAttr* grid = m_world != nullptr ? m_world->attr : nullptr;
-    const float halfW = grid != nullptr ? static_cast<float>(grid->GetGridWidth()) * 0.5f : 0.0f;
-    const float halfH = grid != nullptr ? static_cast<float>(grid->GetGridHeight()) * 0.5f : 0.0f;
-    const auto size = static_cast<float>(CWorld::kAttrCellSize);
-    *cellX = static_cast<int>(std::floor(halfW + x / size));
-    *cellY = static_cast<int>(std::floor(halfH + z / size));
 }
 
 void CGameMode::SetMapBounds(int a, int b, int c, int d) {

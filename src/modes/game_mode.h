@@ -71,8 +71,6 @@ public:
     void SetFollowTimers(int a, int b);
     int GetFollowTimer(int i) const { return m_followTimers[i]; }
 
-    // The attribute cell of a world point: floor(grid size / 2 + coordinate / cell size).
-    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
     // The centre of an attribute cell in world x and z.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     // The map's four bounds as the world hands them over.
