@@ -1,5 +1,7 @@
 #include "modes/game_mode.h"
 
+#include <cmath>
+
 #include "actors/mouse_pointer.h"
 #include "actors/player.h"
 #include "actors/player_name_dictionary.h"
@@ -219,6 +221,17 @@ void CGameMode::SetFollowTimers(int a, int b) {
     if (b != -1) {
         m_followTimers[1] = b;
     }
+}
+
+void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
+    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
+    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
+    const float size = static_cast<float>(CWorld::kAttrCellSize);
+    const float u = static_cast<float>(width / 2) + x / size;
+    const float v = static_cast<float>(height / 2) + z / size;
+    *cellX = static_cast<int>(static_cast<float>(std::floor(static_cast<double>(u))));
+    *cellY = static_cast<int>(static_cast<float>(std::floor(static_cast<double>(v))));
 }
 
 void CGameMode::SetMapBounds(int a, int b, int c, int d) {

@@ -73,6 +73,9 @@ public:
 
     // The centre of an attribute cell in world x and z.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+    // The attribute cell under a world point (floor of half the grid plus the point in
+    // cells, so points west or north of the grid give negative cells).
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
     // The map's four bounds as the world hands them over.
     void SetMapBounds(int a, int b, int c, int d);
     const int* GetMapBounds() const { return m_mapBounds; }

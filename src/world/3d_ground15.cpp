@@ -93,6 +93,13 @@ bool C3dGround15::GetAttrCellQuad(int a, int b, C3dVector out[4]) const {
     return true;
 }
 
+bool C3dGround15::GetCellCorners(int x, int y, C3dVector out[4]) const {
+    if (x < 0 || y < 0 || x >= 2 * width || y >= 2 * height) {
+        return false;
+    }
+    return GetSubCellQuad(x, y, out);
+}
+
 bool C3dGround15::GetSubCellQuad(int a, int b, C3dVector out[4]) const {
     if (a < 0 || a > 2 * width || b < 0 || b > 2 * height || attr == nullptr) {
         return false;

@@ -84,6 +84,9 @@ public:
     bool GetAttrCellQuad(int a, int b, C3dVector out[4]) const;
     // The attribute cell's own corners (half a ground cell wide) with its heights.
     bool GetSubCellQuad(int a, int b, C3dVector out[4]) const;
+    // The same for a cell inside the grid only: false for a negative index, one at or
+    // beyond twice the ground's size, or a cell the attribute grid lacks.
+    bool GetCellCorners(int x, int y, C3dVector out[4]) const;
     // The lightmap texel that lies in the quarter of the ground cell's lightmap under
     // attribute cell (a, b); 255 in each output where there is none.
     void GetLightmapSample(int a, int b, BYTE* alpha, BYTE* r, BYTE* g, BYTE* bl) const;

@@ -9,6 +9,7 @@
 #include "app/time_scheduler.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/sprite_particle.h"
 #include "foundation/lua_host.h"
 #include "gamedata/champion_monster_mgr.h"
 #include "gamedata/clan_info_mgr.h"
@@ -107,6 +108,19 @@ TEST_F(Singletons, EveryManagerIsMadeAndReleasedAndMissingTablesOnlyShowTheirBox
 
     ReleaseSingletons();
     EXPECT_EQ(Existing(), std::vector<bool>(17, false));
+}
+
+TEST_F(Singletons, TheParticlePoolsServeFromStartUpUntilTheirRelease) {
+    EXPECT_EQ(NewParticle(C3dVector{0.0f, 0.0f, 0.0f}, 0), nullptr);
+    ASSERT_TRUE(CreateSingletons().ok);
+    CParticle* particle = NewSpriteParticle(C3dVector{1.0f, 2.0f, 3.0f}, 5);
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->m_kind, 1);
+    FreeParticle(particle);
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(1), 1u);
+    ReleaseSingletons();
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance(), nullptr);
+    EXPECT_EQ(NewSpriteParticle(C3dVector{0.0f, 0.0f, 0.0f}, 5), nullptr);
 }
 
 TEST_F(Singletons, TheQuestScriptsRunInTheGameStatesLuaHost) {

@@ -336,6 +336,18 @@ TEST_F(GroundQuery, CornersOfAttributeCells) {
     EXPECT_FALSE(ground->GetCellQuad(top, 3, 3)) << "ground cell (1, 1) has no top";
     EXPECT_TRUE(ground->GetAttrCellQuad(3, 3, whole));
     EXPECT_FALSE(ground->GetSubCellQuad(5, 0, sub));
+    // The cell corners of the effects: the attribute cell's own corners, inside the grid only.
+    C3dVector corners[4];
+    ASSERT_TRUE(ground->GetCellCorners(1, 2, corners));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(corners[k].x, sub[k].x) << k;
+        EXPECT_EQ(corners[k].y, sub[k].y) << k;
+        EXPECT_EQ(corners[k].z, sub[k].z) << k;
+    }
+    EXPECT_TRUE(ground->GetCellCorners(3, 3, corners));
+    for (auto [a, b] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{4, 0}, std::pair{0, 4}, std::pair{4, 4}}) {
+        EXPECT_FALSE(ground->GetCellCorners(a, b, corners)) << a << "," << b;
+    }
     // The base form writes only the attribute heights.
     C3dGround base;
     base.SetAttr(attr.get());

@@ -88,6 +88,20 @@ bool SelfOrBelow(const UIWindow* window, const UIWindow* top) {
     return window != nullptr && (window == top || window->IsDescendantOf(top));
 }
 
+// Whether the window of this serial is still somewhere in the tree under `window`,
+// at any depth (controls sit inside panels and edits inside windows).
+bool TreeHolds(const UIWindow& window, int serial, const UIWindow* expected) {
+    if (window.GetSerial() == serial) {
+        return &window == expected;
+    }
+    for (const UIWindow* child : window.GetChildren()) {
+        if (TreeHolds(*child, serial, expected)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- the mouse ----
@@ -173,7 +187,10 @@ UIWindow* UIWindowMgr::RouteHit(int mx, int my, int left, int right, int wheel, 
     const int serial = hit->GetSerial();
     // A handler may delete windows (a modal box's loop, a dropped item): the rest of the
     // events go to the window only while it is still there.
-    auto alive = [this, serial, hit] { return FindWindowBySerial(serial) == hit; };
+    auto alive = [this, serial, hit] {
+        return std::any_of(m_windowList.begin(), m_windowList.end(),
+                           [serial, hit](const UIWindow* window) { return TreeHolds(*window, serial, hit); });
+    };
     int gx = 0;
     int gy = 0;
     hit->GetGlobalCoor(gx, gy);

@@ -44,9 +44,7 @@ constexpr int kEnterCommandStorePassword = 293;
 constexpr int kEnterIdComboMessage = 19;
 constexpr int kParkedFocusX = -100;
 
-// "..\..\BGM\Msg_NewMsg.wav" and "버튼소리.wav" (code page 949).
 constexpr char kWhisperSound[] = "..\\..\\BGM\\Msg_NewMsg.wav";
-constexpr char kButtonSound[] = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";
 
 // The letters of the three short-cut rows by PC scan code, and the two punctuation keys.
 struct ScanKey {
@@ -160,7 +158,7 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
             if (CResMgr::GetInstance().IsExist(kWhisperSound)) {
                 CSoundMgr::PlayWave(kWhisperSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
             } else if (g_gameState.m_whisperSound != 0) {
-                CSoundMgr::PlayWave(kButtonSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
+                CSoundMgr::PlayWave(CSoundMgr::kButtonSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "app/wnd_proc.h"
 #include "controls_fixture.h"
 #include "image_writer.h"
@@ -509,6 +510,32 @@ TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGu
     link->OnLBtnDown(1, 1);
     SetNaviRouteGuide(nullptr);
     EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 10,11"});
+}
+
+TEST_F(NaviLinkTest, AClickOnTheMarkerThroughTheInputPassReachesTheLinkButton) {
+    NotedRouteGuide guide;
+    SetNaviRouteGuide(&guide);
+    Edit("go ", 3);
+    Insert(NaviLink("harbor", "g80b"));
+    ASSERT_EQ(Buttons().size(), 1u);
+    UIWindow* link = Buttons()[0];
+    // Screen point of the button's (2, 2): form (100, 200) + edit (10, 5) + its place.
+    const int x = 100 + 10 + link->GetX() + 2;
+    const int y = 200 + 5 + link->GetY() + 2;
+    g_mouse.SetRawPosition(x, y);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+    g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+    g_mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0);
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
+    g_mouse.Reset();
+    SetNaviRouteGuide(nullptr);
+    EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 1000,11"});
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << "a link press takes no capture";
+    EXPECT_EQ(m_edit->GetText(), "go <harbor 1000,11>") << "the press does not reach the text under it";
 }
 
 TEST_F(NaviLinkTest, WordsAroundALinkStayAroundItsMarker) {

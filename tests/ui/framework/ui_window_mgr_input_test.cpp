@@ -147,6 +147,26 @@ TEST_F(InputTest, WithoutCaptureTheWindowUnderTheMouseGetsTheEventsInItsOwnCoord
                                         "a up 20,20", "a hover 20,20", "a wheel 120", "a leave"}));
 }
 
+TEST_F(InputTest, AControlNestedTwoLevelsDownGetsTheEventsToo) {
+    MouseWindow* top = Window("top", 100, 50, 200, 100);
+    auto* panel = new MouseWindow(&m_log, "panel");
+    panel->Create(100, 60);
+    panel->Move(20, 10);
+    top->AddChild(panel);
+    auto* control = new MouseWindow(&m_log, "control");
+    control->Create(40, 20);
+    control->Move(5, 5);
+    panel->AddChild(control);
+    Mouse(130, 70); // the control's (5, 5)
+    g_windowMgr.ProcessInput();
+    Mouse(130, 70, WM_LBUTTONDOWN);
+    g_windowMgr.ProcessInput();
+    Mouse(130, 70, WM_LBUTTONUP);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"control enter", "control move 5,5", "control down 5,5",
+                                               "control hover 5,5", "control hover 5,5", "control up 5,5"}));
+}
+
 TEST_F(InputTest, ADoubleClickPressesFirstOnlyForTheCaptureWindow) {
     MouseWindow* a = Window("a", 0, 0, 100, 100);
     Mouse(10, 10, WM_LBUTTONDOWN);
