@@ -137,6 +137,7 @@ bool CGameActor::OnProcess() {
     }
     ProcessQueuedMessages();
     PlayFrameSounds();
+    ProcessOptionEffects();
     return true;
 }
 

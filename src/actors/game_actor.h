@@ -36,6 +36,12 @@ struct SQueuedMsg {
 bool IsMonsterJob(int job);
 bool IsPlayerJob(int job);
 
+// The program-wide flags of the local character: poisoned and blinded.
+extern BYTE g_isPoisoned;
+extern BYTE g_isBlinded;
+// The effect-reduction level of the options: above 0 the actors drop their effect flags.
+extern int g_effectReductionLevel;
+
 class CGameActor : public CAbleToMakeEffect {
 public:
     // Time that one motion of the slide of state 4 takes, ms.
@@ -86,6 +92,17 @@ public:
     void QueueMsg(const SQueuedMsg& msg) { m_queuedMsgs.push_back(msg); }
     void ProcessQueuedMessages();
     bool HasQueuedMessages() const { return !m_queuedMsgs.empty(); }
+
+    // Option states: the body state, option bits and health bits the server sends;
+    // quiet leaves out sounds and one-shot effects.
+    void SetOptionState(int bodyState, DWORD optionBits, DWORD healthBits, bool quiet);
+    // The periodic sparkles of option bits 0 and 13, per tick.
+    void ProcessOptionEffects();
+    void SetLevelEffect(int kind, int value);
+    // Removes the marker effects (some ids twice, for a second instance).
+    void ClearMarkerEffects();
+    // Whether the actor is the local player.
+    bool IsSelf() const;
 
     // Walking.
     bool FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, int toX, int toY, int msPerCell);
@@ -173,6 +190,15 @@ public:
     BYTE m_notPickable = 0;
 
 protected:
+    // Plays a wave at the actor's place relative to the local player.
+    void PlayPositional(const char* wave) const;
+    // Tint colour (red, green, blue); the alpha is kept.
+    void Tint(int r, int g, int b);
+    void HideCompanions();
+    void ShowCompanions();
+    void ApplyBodyState(int oldState, bool quiet);
+    void ApplyHealthState(bool quiet);
+    void ApplyOptionChanges(DWORD oldBits, bool quiet);
     // Plays the special motion of states 16..50 on `act`; false for other states.
     bool StartStateMotion(int state, int act);
     void FaceTarget();
