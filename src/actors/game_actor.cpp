@@ -141,6 +141,19 @@ bool CGameActor::OnProcess() {
     return true;
 }
 
+void CGameActor::Render(const C3dMatrix& view) {
+    if (m_isVisible == 0) {
+        return;
+    }
+    DrawShadow(view, m_scale);
+    const int job = GetDisplayJob();
+    if (IsMercenaryFigureJob(job)) {
+        DrawMercenary(view, job);
+    } else {
+        DrawBody(view, false);
+    }
+}
+
 int CGameActor::GetDirIndex(float angle) {
     const int job = GetDisplayJob();
     const bool walkingActs = m_baseAction == 0 || m_baseAction == 8 || m_baseAction == 16;

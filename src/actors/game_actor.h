@@ -36,6 +36,11 @@ struct SQueuedMsg {
 bool IsMonsterJob(int job);
 bool IsPlayerJob(int job);
 
+// The mercenary jobs drawn as figures, and the file base of a figure's part 1..7 (empty
+// when the job has no such part).
+bool IsMercenaryFigureJob(int job);
+std::string GetMercenaryPartName(int job, int part);
+
 // The program-wide flags of the local character: poisoned and blinded.
 extern BYTE g_isPoisoned;
 extern BYTE g_isBlinded;
@@ -55,6 +60,8 @@ public:
     // Vanishing, the state's step and the queued messages; false when the actor is done.
     bool OnProcess() override;
     int GetDirIndex(float angle) override;
+    // The shadow, then the body; mercenary jobs as their figure.
+    void Render(const C3dMatrix& view) override;
     void AddPickingInfo(const CScreenBox& box, float x, float y) override;
     void SetActIndex(int act, int ignored, int mode) override;
 
@@ -103,6 +110,9 @@ public:
     void ClearMarkerEffects();
     // Whether the actor is the local player.
     bool IsSelf() const;
+
+    // Draws a mercenary job (6017..6046) as a figure of player-character parts.
+    void DrawMercenary(const C3dMatrix& view, int job);
 
     // Walking.
     bool FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, int toX, int toY, int msPerCell);
