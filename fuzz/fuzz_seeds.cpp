@@ -1,6 +1,6 @@
 // Writes a seed corpus for each fuzz target, made by our writers:
 //   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion, tpak,
-//                            packet_framing, item_chunks
+//                            packet_framing, item_chunks, item_link
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +178,13 @@ void ItemChunkSeeds() {
     Seed("item_chunks", "no_end", ItemChunk(281, "") + ItemChunk(292, std::string(300, 'n')));
 }
 
+// The three worked item-link codes.
+void ItemLinkSeeds() {
+    Seed("item_link", "refined", "000021jn%07&00)00)00)00");
+    Seed("item_link", "plain", "0000008g&00)00)00)00)00");
+    Seed("item_link", "carded", "000021jn&00)12x)00)00)00+01,00-05");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,5 +198,6 @@ int main(int argc, char** argv) {
     ArchiveSeeds();
     FramingSeeds();
     ItemChunkSeeds();
+    ItemLinkSeeds();
     return 0;
 }

@@ -6,9 +6,11 @@
 #include "foundation/lua_host_links.h"
 #include "gamedata/guild_info_store.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/3d_granny_anim_bank.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "state/game_state.h"
 #include "ui/controls/actor_overlay_link.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -52,6 +54,8 @@ void InstallStartupLinks() {
     SetUIPathServices(SkinPathServices());
     SetGuildWindowRefresh(RefreshGuildWindows);
     SetActorOverlayLink(&g_worldOverlayLink);
+    // 3D monster animations are found by the job's name.
+    SetGrannyJobNameSource([](int jobId) { return g_gameState.GetJobNameString(jobId); });
 }
 
 void RemoveStartupLinks() {
@@ -64,4 +68,5 @@ void RemoveStartupLinks() {
     SetUIPathServices(UIPathServices());
     SetGuildWindowRefresh(nullptr);
     SetActorOverlayLink(nullptr);
+    SetGrannyJobNameSource(nullptr);
 }

@@ -159,6 +159,62 @@ bool PushKey(lua_State* state, int keyKind, const CLuaHost::Value& key) {
     return true;
 }
 
+// ---- Restricted scripts: globals a user-writable script may not read or write.
+
+constexpr const char* kBlockedGlobals[] = {"os",      "io",      "debug",    "package", "require",
+                                           "module",  "dofile",  "loadfile", "load",    "loadstring",
+                                           "getfenv", "setfenv", "newproxy", "_G",      "collectgarbage"};
+
+bool IsBlockedGlobal(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TSTRING) {
+        return false;
+    }
+    const char* name = lua_tostring(state, index);
+    for (const char* blocked : kBlockedGlobals) {
+        if (std::strcmp(name, blocked) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// __index of the environment (table, key): the global, or nil for a blocked name.
+int RestrictedIndex(lua_State* state) {
+    if (IsBlockedGlobal(state, 2)) {
+        lua_pushnil(state);
+        return 1;
+    }
+    lua_pushvalue(state, 2);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+// __newindex (table, key, value): writes go to the globals, but never to a blocked name.
+int RestrictedNewIndex(lua_State* state) {
+    if (IsBlockedGlobal(state, 2)) {
+        return luaL_error(state, "'%s' may not be set here", lua_tostring(state, 2));
+    }
+    lua_pushvalue(state, 2);
+    lua_pushvalue(state, 3);
+    lua_rawset(state, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+// Gives the function on the stack top an environment that sees the globals through the
+// two guards above.
+void RestrictFunction(lua_State* state) {
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushcfunction(state, RestrictedIndex);
+    lua_setfield(state, -2, "__index");
+    lua_pushcfunction(state, RestrictedNewIndex);
+    lua_setfield(state, -2, "__newindex");
+    lua_pushliteral(state, "locked");
+    lua_setfield(state, -2, "__metatable");
+    lua_setmetatable(state, -2);
+    lua_setfenv(state, -2);
+}
+
 } // namespace
 
 CLuaHost::~CLuaHost() { Close(); }
@@ -181,13 +237,18 @@ void CLuaHost::Close() {
     }
 }
 
-bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly) {
+bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly, ScriptAccess access) {
     if (m_state == nullptr || name == nullptr) {
         return false;
     }
     std::string base = std::string(diskOnly ? "" : "LuaFiles514\\") + name;
     std::string path;
+    // Compiled chunks are not checked by Lua's loader: a restricted script runs from source only.
+    const bool restricted = access == ScriptAccess::Restricted;
     for (const char* extension : {".lub", ".lua"}) {
+        if (restricted && std::strcmp(extension, ".lub") == 0) {
+            continue;
+        }
         if (GameFileExists(base + extension, inDataFolder, diskOnly)) {
             path = base + extension;
             break;
@@ -197,10 +258,16 @@ bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly) {
     if (path.empty() || !ReadGameFile(path, inDataFolder, diskOnly, chunk)) {
         return false;
     }
+    if (restricted && !chunk.empty() && chunk[0] == LUA_SIGNATURE[0]) {
+        return false;
+    }
     std::string converted;
     const std::string& code = ConvertChunkToHostLayout(chunk.data(), chunk.size(), converted) ? converted : chunk;
     int status = luaL_loadbuffer(m_state, code.data(), code.size(), "buf");
     if (status == 0) {
+        if (restricted) {
+            RestrictFunction(m_state);
+        }
         status = lua_pcall(m_state, 0, 0, 0);
     }
     if (status != 0) {

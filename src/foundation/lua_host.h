@@ -60,8 +60,12 @@ public:
     bool IsOpen() const { return m_state != nullptr; }
     lua_State* GetState() const { return m_state; }
 
+    // What a script may reach: everything, or (for files the user can write) no file,
+    // process, module or debug access. A restricted script still sets globals of the state.
+    enum class ScriptAccess { Full, Restricted };
+
     // Runs "name.lub" or else "name.lua"; data scripts live under "LuaFiles514\" unless disk-only.
-    bool LoadScript(const char* name, bool inDataFolder, bool diskOnly);
+    bool LoadScript(const char* name, bool inDataFolder, bool diskOnly, ScriptAccess access = ScriptAccess::Full);
 
     // Calls the global function `name`: "dd>ds" passes two ints and fetches an int and a text.
     template <class... A> bool CallFunction(const char* name, const char* types, A&&... values) {

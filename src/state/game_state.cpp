@@ -191,12 +191,27 @@ void CGameState::Init() {
 }
 
 void CGameState::LoadDataTables() {
+    InitJobHitSounds();
+    LoadMapObjLightTable();
+    LoadIndoorRswTable();
     LoadMsgStringTable();
     g_forbiddenWordFilter.Load("manner.txt");
     LoadItemTextTables();
+    LoadFogParameterTable();
+    InitShadowScales();
+    LoadLuaFiles();
+    InitWeaponHitSounds();
+    InitJobSpriteTables();
+    InitJobNames();
+    LoadBuyingStoreItemList();
+    LoadExceptionMinimapNames();
+    SetSpriteNameTables(&m_spriteNames);
 }
 
 void CGameState::Release() {
+    if (GetSpriteNameTables() == &m_spriteNames) {
+        SetSpriteNameTables(nullptr);
+    }
     if (m_luaState != nullptr) {
         m_luaState->Close();
         delete m_luaState;
@@ -250,40 +265,6 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
     return it != m_achievements.end() ? it->second : SAchievementState{};
 }
 
-namespace {
-
-// The three tables of skill-use levels: {first id, last id}.
-constexpr int kSkillUseTables[][2] = {{1, 5394}, {8000, 8060}, {8200, 8457}};
-
-} // namespace
-
-int CGameState::SkillUseLevelSlot(int skillId) {
-    int base = 0;
-    for (const auto& table : kSkillUseTables) {
-        if (skillId >= table[0] && skillId <= table[1]) {
-            return base + skillId - table[0];
-        }
-        base += table[1] - table[0] + 1;
-    }
-    return -1;
-}
-
-int CGameState::GetSkillUseLevel(int skillId) const {
-    const int slot = SkillUseLevelSlot(skillId);
-    return slot >= 0 && static_cast<std::size_t>(slot) < m_skillUseLevels.size() ? m_skillUseLevels[slot] : 0;
-}
-
-void CGameState::SetSkillUseLevel(int skillId, int level) {
-    const int slot = SkillUseLevelSlot(skillId);
-    if (slot < 0) {
-        return;
-    }
-    if (static_cast<std::size_t>(slot) >= m_skillUseLevels.size()) {
-        m_skillUseLevels.resize(static_cast<std::size_t>(slot) + 1, 0);
-    }
-    m_skillUseLevels[slot] = level;
-}
-
 void CGameState::Reset() {
     m_options.clear();
     m_serverName.clear();
@@ -325,9 +306,42 @@ void CGameState::Reset() {
     m_selectedCharSlot = 0;
     m_itemSet = 0;
     m_savedItemSet = 0;
-    m_skillUseLevels.clear();
+    ClearLoadedTables();
     m_achievements.clear();
     ResetWindowValues();
+}
+
+void CGameState::ClearLoadedTables() {
+    if (GetSpriteNameTables() == &m_spriteNames) {
+        SetSpriteNameTables(nullptr);
+    }
+    for (std::vector<std::string>* table :
+         {&m_jobNames, &m_jobBodyNames, &m_jobSpriteNames, &m_jobPaletteNames, &m_jobWeaponFolders, &m_headNumbersMale,
+          &m_headNumbersFemale, &m_felidHeadNumbersMale, &m_felidHeadNumbersFemale, &m_sexFolderNames,
+          &m_shieldSuffixes, &m_accessoryNames, &m_weaponNames, &m_jobHitSounds, &m_weaponHitSounds,
+          &m_exceptionMinimapNames, &m_indoorMaps}) {
+        table->clear();
+    }
+    m_shadowScales.clear();
+    m_basicsValue = 0;
+    m_mapNameTable.clear();
+    m_mp3NameTable.clear();
+    m_viewPointTable.clear();
+    m_fogParameterTable.clear();
+    m_chatCommands.clear();
+    m_mapObjLightTable.clear();
+    m_buyingStoreItemIds.clear();
+    for (auto& list : m_skillLists) {
+        list.clear();
+    }
+    m_itemSkillList.clear();
+    for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,
+                                             &m_guildSkillUseLevel, &m_skillHitEffects, &m_skillTargetEffects}) {
+        table->clear();
+    }
+    ClearSkillLevelMarks();
+    m_canDragWnd = 0;
+    m_hasNew2DLayerTables = 0;
 }
 
 void CGameState::ClearItemLists() {

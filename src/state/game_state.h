@@ -23,6 +23,7 @@
 #include "gamedata/skill_record.h"
 #include "locale/text_table_reader.h"
 #include "platform/win32/win_types.h"
+#include "state/game_state_sprite_names.h"
 #include "state/party_member_record.h"
 #include "state/protected_vitals.h"
 
@@ -155,10 +156,37 @@ public:
     // A copy of the player's progress on the achievement; all zero when there is none.
     SAchievementState GetIdRecord(int achievementId) const;
 
-    // The level the player last chose for a skill whose use level can be picked; 0 for
-    // a skill id outside the three tables (1-5394, 8000-8060, 8200-8457).
+    // --- Skill lists, use levels, effect tables and level-up marks ---------------------
+    static constexpr int kSkillListCount = 3;
+    static constexpr int kLastPlayerSkillId = 5394;
+    static constexpr int kHomunSkillBase = 8000;
+    static constexpr int kMercSkillBase = 8200;
+    static constexpr int kGuildSkillBase = 10000;
+    // The use level the player chose: 1-5394 the player's table, 8000-8060 the
+    // homunculus's, from 10001 the guild's; 0 for every other id and for ids past a table.
     int GetSkillUseLevel(int skillId) const;
+    int GetHomunSkillUseLevel(int skillId) const;
+    int GetMercSkillUseLevel(int skillId) const;
+    // The stored level of any id of the four tables (what the registry keeps); 0 elsewhere.
+    int GetStoredSkillUseLevel(int skillId) const;
+    // Stores into the table of the id's range; ids outside every table are ignored.
     void SetSkillUseLevel(int skillId, int level);
+    // Appends a copy, or (answering false) takes over the level, id and costs of the entry
+    // of the same skill id.
+    bool AddItemSkill(const SSkillRecord& record);
+    // A copy, or a record with skill id -1.
+    SSkillRecord GetItemSkill(int skillId) const;
+    // The effect the skill's use starts on the user and on the target; -1 outside 0-5394.
+    int GetSkillHitEffect(int skillId) const;
+    int GetSkillTargetEffect(int skillId) const;
+    void SetSkillEffects(int skillId, int hitEffect, int targetEffect);
+    // Records a rise of a listed skill's level for the skill windows' marks.
+    void NoteSkillLevel(int skillId, int newLevel);
+    void ClearSkillLevelMarks();
+    void ApplySkillLevelForget();
+    void ForgetSkillLevelChange(int skillId);
+    void ForgetSkillLevelMark(int skillId);
+    void SetSkillLevelMarks();
 
     // Back to the state after construction and the value reset, without managers (tests).
     void Reset();
@@ -735,19 +763,253 @@ public:
     // The values above back to their start (part of Reset).
     void ResetWindowValues();
 
+    // --- Lua data files and service settings ------------------------------------------
+    // Opens the Lua state when there is none and runs the data scripts in their order.
+    void LoadLuaFiles();
+    void LoadNavigationScripts();
+    // Copies the level limits, aura values and the Felid switch of the service's script.
+    void LoadServiceSettings();
+    // The script of the service and server type; null for a service without one.
+    static const char* ServiceSettingsScript(int serviceType, int serverType);
+
+    // --- Job and weapon tables ----------------------------------------------------------
+    static constexpr int kJobNameCount = 32001;
+    static constexpr int kFoldedJobCount = 28051;
+    static constexpr int kHeadNumberCount = 43;
+    static constexpr int kFelidHeadNumberCount = 7;
+    static constexpr int kAccessoryNameCount = 3000;
+    static constexpr int kWeaponNameCount = 105;
+    static constexpr int kShieldSuffixCount = 5;
+    // A job id up to 3950 unchanged, a larger one less 3950.
+    static int FoldJobIndex(int job);
+    // Each fills its tables; the names and names from the scripts need LoadLuaFiles first.
+    void InitJobNames();
+    void InitJobSpriteTables();
+    void InitJobHitSounds();
+    void InitWeaponHitSounds();
+    void InitShadowScales();
+    static bool IsNpcJob(int job);
+    static bool IsJob4252To4299(int job) { return job >= 4252 && job <= 4299; }
+    static bool IsListedJobA(int job);
+    static bool IsListedJobB(int job) { return (job >= 1 && job <= 20) || IsListedJobA(job); }
+    // Whether the attack starts at the second attack action; the two weapon values are
+    // item ids when together they read as 105 or more, else the right one is the class.
+    bool UsesSecondAttackAction(int job, int sex, int right, int left) const;
+    // A shield item id (above 2000) or a shield view id (up to 2000).
+    static bool IsShieldShownForJob(int job, int shield);
+    static bool IsWeaponAllowedForJob(int job, int weaponClass, int flag);
+    // Mounted jobs are stored as their base job.
+    void SetCharacterBasics(int job, int sex, int value, const char* name);
+    // The job whose sprites the alternative look of a job uses; the job itself when none.
+    static int GetSpecialJobSprite(int job);
+    // The class number of the item in the item table; the weapon class is -1 for shields.
+    static int GetItemClass(int itemId);
+    static int GetItemWeaponClass(int itemId);
+    static int GetDualWeaponClass(int leftItemId, int rightItemId) {
+        return GetDualWeaponType(leftItemId, rightItemId);
+    }
+
+    // --- Look-ups of jobs, items, maps and paths ------------------------------------------
+    std::string GetJobNameString(int job) const;
+    // Indexed by the folded job index; empty outside the table.
+    std::string GetJobSpriteName(int index) const;
+    std::string GetJobBodyName(int index) const;
+    std::string GetJobPaletteName(int index) const;
+    std::string GetJobWeaponFolder(int index) const;
+    std::string GetHeadNumber(int sex, int headStyle) const;
+    std::string GetFelidHeadNumber(int sex, int headStyle) const;
+    std::string GetSexFolderName(int sex) const;
+    std::string GetAccessoryName(int accessoryId) const;
+    std::string GetWeaponViewName(int weaponId) const;
+    std::string GetShieldSuffix(int shieldKind) const;
+    std::string GetJobHitWaveName(int job) const;
+    // Empty when the weapon type lies past the table.
+    std::string GetHitWaveName(int weaponViewId) const;
+    static std::string GetElementHitSound(int kind);
+    int GetRealWeaponId(int weaponViewId) const;
+    std::string GetWeaponName(int itemId) const;
+    std::string ReqWeaponNameByClassNum(int itemId) const { return GetWeaponName(itemId); }
+    bool IsRobeDrawnOnTop(int first, int second, bool alternative) const;
+    static float GetMotionValue(int job, int a, int b, int flag);
+    static void DefaultHeadStyle(int& style, int kind);
+    static void ResolveDefaultHead(int& headStyle, int job);
+    static std::uint32_t GetItemNameColor(const SItemRecord& record);
+    static std::string FormatItemBmpPath(const std::string& resourceName);
+    std::string GetItemSpriteName(const char* itemIdText, bool identified) const;
+    std::string GetItemActionPath(const std::string& resourceName) const;
+    std::string GetMapDisplayName(const char* mapName) const;
+    std::string GetMapBgm(const char* mapName) const;
+    // The map's values; four (or nine) empty texts and found false when it is not listed.
+    std::vector<std::string> FindFogParameter(const char* mapName, bool& found) const;
+    std::vector<std::string> FindViewPoint(const char* mapName, bool& found) const;
+    static std::string MapNameToRsw(const std::string& text);
+    // The name a map is looked up by: an instance copy "NNNN@map" loses three digits.
+    static std::string InstanceLookupName(const char* mapName);
+    std::string GetResPathA(int variant, int job, int sex, int headStyle, int accessoryId) const;
+    std::string GetResPathB(int job, int sex, int palette, int costume, int unused) const;
+    std::string GetResPathC(int variant, int raceJob, int jobIndex, int sex, int costume) const;
+    std::string GetResPathD(int variant, int job, int sex, int& headStyle) const;
+    std::string GetMyHeadPath(int variant);
+    std::string GetResPathE(int headStyle, int job, int sex, int palette) const;
+    std::string GetMyHeadPalettePath() const;
+    std::string GetResPathF(int job, int sex, int headStyle) const;
+    std::string GetResPathG(int variant, int job, int sex, int costume) const;
+    std::string GetShieldPath(int variant, int job, int sex, int shieldItemId) const;
+    int FindChatCommand(const char* command) const;
+    // False when the other name looks like the name (I and l count as one letter, small
+    // length differences allowed); true for an empty other name.
+    static bool IsLookAlikeName(const std::string& name, const std::string& other);
+    static void ClearOptionBit6(std::uint32_t& word) { word &= ~0x40u; }
+    // Commas are taken out (the text keeps its length, blanks at its end); true when only
+    // digits and blanks are left.
+    static bool IsDigitString(std::string& text);
+    void ResetShortCutTexts();
+    std::string GetShortCutText(int index) const;
+    float GetFloatTableValue(int job) const;
+
+    // --- Start-up text tables -----------------------------------------------------------
+    bool LoadBuyingStoreItemList();
+    bool LoadMapObjLightTable();
+    bool LoadExceptionMinimapNames();
+    bool LoadFogParameterTable();
+    bool LoadIndoorRswTable();
+    bool IsIndoorMap(const char* worldFileName) const;
+
+    // --- Name checks, predicates and option bits -----------------------------------------
+    static bool HasEdgeBlank(const std::string& text);
+    static bool IsAsciiText(const std::string& text);
+    bool IsLookAlikeGuildMember(const std::string& text) const;
+    bool IsLookAlikeFriend(const std::string& text) const;
+    bool IsGuildMemberName(const std::string& text) const;
+    bool IsFriendName(const std::string& text) const;
+    bool IsExcludedName(const std::string& text) const;
+    bool IsKnownName(const std::string& text) const;
+    bool IsMinimapAllowed() const;
+    bool IsInUnusedNameVector(const std::string&) const { return false; }
+    bool IsExcludedId(std::int32_t accountId) const;
+    bool HasInventoryIndex(std::int32_t index) const;
+    bool IsInShopOfferList(std::int32_t index) const;
+    bool IsInMyShopItemList(std::int32_t index) const;
+    bool IsInMyTradeSlots(std::int32_t index) const;
+    bool IsEquippedIndex(std::int32_t index) const;
+    bool IsMyTradeFull() const { return CountMyTradeItems() == kSlotCount; }
+    bool IsPartnerTradeFull() const { return CountPartnerTradeItems() == kSlotCount; }
+    bool HasMiniPartyInfo() const { return !m_miniPartyInfo.empty(); }
+    bool AreCashShopListsEmpty() const;
+    bool IsInLastCashShopTab(std::int32_t itemId) const;
+    bool IsBuyingStoreItem(std::int32_t itemId) const;
+    bool IsSellListValid() const;
+    bool GetMapObjLightFlag(const char* objectName) const;
+    static bool IsKoreanService();
+    bool IsListedAccountKind7(int kind) const;
+    static bool IsPlainNameMark(char ch) { return ch != '-' && ch != 'h' && ch != 'o'; }
+    static bool AlwaysFalse() { return false; }
+    static bool IsOptionWordClear(std::uint32_t word) { return word == 0; }
+    template <int Bit> static bool OptionBit(std::uint32_t word) { return ((word >> Bit) & 1u) != 0; }
+    template <int Bit> static bool OptionBitChanged(std::uint32_t before, std::uint32_t after) {
+        return (((before ^ after) >> Bit) & 1u) != 0;
+    }
+    static bool OptionBit0(std::uint32_t w) { return OptionBit<0>(w); }
+    static bool OptionBit1(std::uint32_t w) { return OptionBit<1>(w); }
+    static bool OptionBit2(std::uint32_t w) { return OptionBit<2>(w); }
+    static bool OptionBit4(std::uint32_t w) { return OptionBit<4>(w); }
+    static bool OptionBit5(std::uint32_t w) { return OptionBit<5>(w); }
+    static bool OptionBit6(std::uint32_t w) { return OptionBit<6>(w); }
+    static bool OptionBit11(std::uint32_t w) { return OptionBit<11>(w); }
+    static bool OptionBit12(std::uint32_t w) { return OptionBit<12>(w); }
+    static bool OptionBit13(std::uint32_t w) { return OptionBit<13>(w); }
+    static bool OptionBit14(std::uint32_t w) { return OptionBit<14>(w); }
+    static bool OptionBit15(std::uint32_t w) { return OptionBit<15>(w); }
+    static bool OptionBit16(std::uint32_t w) { return OptionBit<16>(w); }
+    static bool OptionBit17(std::uint32_t w) { return OptionBit<17>(w); }
+    static bool OptionBit18(std::uint32_t w) { return OptionBit<18>(w); }
+    static bool OptionBit19(std::uint32_t w) { return OptionBit<19>(w); }
+    static bool OptionBit20(std::uint32_t w) { return OptionBit<20>(w); }
+    static bool OptionBit21(std::uint32_t w) { return OptionBit<21>(w); }
+    static bool OptionBit22(std::uint32_t w) { return OptionBit<22>(w); }
+    static bool OptionBit23(std::uint32_t w) { return OptionBit<23>(w); }
+    static bool OptionBit24(std::uint32_t w) { return OptionBit<24>(w); }
+    static bool OptionBit25(std::uint32_t w) { return OptionBit<25>(w); }
+    static bool OptionBit26(std::uint32_t w) { return OptionBit<26>(w); }
+    static bool OptionBit27(std::uint32_t w) { return OptionBit<27>(w); }
+    static bool OptionBitChanged0(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<0>(a, b); }
+    static bool OptionBitChanged1(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<1>(a, b); }
+    static bool OptionBitChanged2(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<2>(a, b); }
+    static bool OptionBitChanged4(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<4>(a, b); }
+    static bool OptionBitChanged5(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<5>(a, b); }
+    static bool OptionBitChanged6(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<6>(a, b); }
+    static bool OptionBitChanged11(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<11>(a, b); }
+    static bool OptionBitChanged13(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<13>(a, b); }
+    static bool OptionBitChanged15(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<15>(a, b); }
+    static bool OptionBitChanged17(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<17>(a, b); }
+    static bool OptionBitChanged19(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<19>(a, b); }
+    static bool OptionBitChanged20(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<20>(a, b); }
+    static bool OptionBitChanged21(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<21>(a, b); }
+    static bool OptionBitChanged22(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<22>(a, b); }
+    static bool OptionBitChanged23(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<23>(a, b); }
+    static bool OptionBitChanged24(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<24>(a, b); }
+    static bool OptionBitChanged25(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<25>(a, b); }
+    static bool OptionBitChanged26(std::uint32_t a, std::uint32_t b) { return OptionBitChanged<26>(a, b); }
+
+    // --- Tables of this group ------------------------------------------------------------
+    using TextPairTable = std::vector<std::pair<std::string, std::string>>;
+    using TextListTable = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    std::vector<std::string> m_jobNames;
+    std::vector<std::string> m_jobBodyNames;
+    std::vector<std::string> m_jobSpriteNames;
+    std::vector<std::string> m_jobPaletteNames;
+    std::vector<std::string> m_jobWeaponFolders;
+    std::vector<std::string> m_headNumbersMale;
+    std::vector<std::string> m_headNumbersFemale;
+    std::vector<std::string> m_felidHeadNumbersMale;
+    std::vector<std::string> m_felidHeadNumbersFemale;
+    std::vector<std::string> m_sexFolderNames;
+    std::vector<std::string> m_shieldSuffixes;
+    std::vector<std::string> m_accessoryNames;
+    std::vector<std::string> m_weaponNames;
+    std::vector<std::string> m_jobHitSounds;
+    std::vector<std::string> m_weaponHitSounds;
+    std::vector<float> m_shadowScales;
+    std::int32_t m_basicsValue = 0; // the value SetCharacterBasics stores
+    // Sorted by map file name (filled with the data tables).
+    TextPairTable m_mapNameTable;
+    TextPairTable m_mp3NameTable;
+    TextListTable m_viewPointTable;
+    TextListTable m_fogParameterTable;
+    // Sorted by command text.
+    std::vector<std::pair<std::string, int>> m_chatCommands;
+    // Sorted by object name; the flag is 0 for a light switched "off".
+    std::vector<std::pair<std::string, std::uint8_t>> m_mapObjLightTable;
+    std::vector<std::string> m_exceptionMinimapNames;
+    std::vector<std::string> m_indoorMaps;
+    std::list<SSkillRecord> m_skillLists[kSkillListCount];
+    std::list<SSkillRecord> m_itemSkillList;
+    std::vector<std::int32_t> m_skillUseLevel;
+    std::vector<std::int32_t> m_homunSkillUseLevel;
+    std::vector<std::int32_t> m_mercSkillUseLevel;
+    std::vector<std::int32_t> m_guildSkillUseLevel;
+    std::vector<std::int32_t> m_skillHitEffects;
+    std::vector<std::int32_t> m_skillTargetEffects;
+    std::map<int, std::pair<int, int>> m_skillLevelChanges; // before, after
+    std::map<int, std::uint8_t> m_skillLevelMarks;
+    std::vector<int> m_skillLevelForget;
+    // The name tables as the sprite-path builder reads them.
+    CGameStateSpriteNames m_spriteNames{*this};
+
 private:
     int GetMapProperty(int key) const;
     // Empties every item list, slot set and short-cut slot (tests).
     void ClearItemLists();
+    // Empties the tables the data files and scripts fill (tests).
+    void ClearLoadedTables();
     void ResetCompanions();
+
+    // Sizes the four use-level tables, keeping what they hold.
+    void SizeSkillUseLevelTables();
 
     std::map<std::string, int> m_options;
     bool m_managersCreated = false;
     bool m_fontsCreated = false;
-    std::vector<int> m_skillUseLevels;
-
-    // The slot of a skill id in m_skillUseLevels, or -1.
-    static int SkillUseLevelSlot(int skillId);
 };
 
 extern CGameState g_gameState;

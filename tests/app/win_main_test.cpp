@@ -35,6 +35,7 @@
 #include "gamedata/pet_evolution_mgr.h"
 #include "gamedata/quest_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/3d_granny_anim_bank.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
@@ -47,6 +48,7 @@
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
+#include "sprites/ui_resource_mgr.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
 #include "support/fake_mode.h"
@@ -117,6 +119,16 @@ struct LoopView {
     std::vector<std::int32_t> companionIds;
     // The classes it made for the input method's windows.
     bool imeWindowsRegistered = false;
+    // The game state's scripts: its host, a job name and a level limit they gave, the
+    // chat-window switch, a body path built from its name tables, a 3D animation file
+    // named by its job names, and whether a saved script could reach the file functions.
+    const CLuaHost* gameStateHost = nullptr;
+    std::string jobName;
+    int baseLevel = 0;
+    int canDragWnd = -1;
+    std::string bodyPath;
+    std::string grannyFile;
+    std::string savedScriptReach;
 };
 LoopView g_loop;
 
@@ -184,6 +196,17 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.itemName = GetItemDescById(501).identifiedDisplayName.value_or("<none>");
     g_loop.forbiddenWords = g_forbiddenWordFilter.GetWords();
     g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
+    g_loop.gameStateHost = g_gameState.m_luaState;
+    g_loop.jobName = g_gameState.GetJobNameString(1002);
+    g_loop.baseLevel = g_gameState.m_externalSettings.baseLevel;
+    g_loop.canDragWnd = g_gameState.m_canDragWnd;
+    if (const CUIResourceMgr* paths = CUIResourceMgr::GetInstance()) {
+        g_loop.bodyPath = paths->GetBodyPath2(0, 1, 1, 0);
+    }
+    g_loop.grannyFile = g_grannyAnimBank.GetAnimationFileName(0, 0);
+    if (g_gameState.m_luaState != nullptr) {
+        g_loop.savedScriptReach = g_gameState.m_luaState->GetGlobalString("reach");
+    }
     RunScript();
 }
 
@@ -436,18 +459,46 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
 }
 
-TEST_F(Startup, TheQuestCatalogueTakesTheGameStatesHostAsStartUpLeavesIt) {
+TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
     m_env.WriteData("LuaFiles514\\lua files\\quest\\Quest_function.lua",
                     "new_Quest_list = { 'one', 'two', 'three' }\n"
                     "function queryEpisode(list, e) return e, new_Quest_list[e], '' end\n");
     CLuaHost stray;
-    g_gameState.m_luaState = &stray; // the value reset drops it: no script host exists at start-up
+    g_gameState.m_luaState = &stray; // the value reset drops it: the game state makes its own
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
-    EXPECT_EQ(g_gameState.m_luaState, nullptr);
-    EXPECT_EQ(g_loop.questHost, nullptr) << "the quest catalogue holds the game state's host, none yet";
-    EXPECT_EQ(g_loop.questEpisodes, 0);
+    ASSERT_NE(g_loop.gameStateHost, nullptr);
+    EXPECT_NE(g_loop.gameStateHost, &stray);
+    EXPECT_EQ(g_loop.questHost, g_loop.gameStateHost) << "the quest scripts run in the game state's host";
+    EXPECT_EQ(g_loop.questEpisodes, 3);
+    EXPECT_EQ(g_gameState.m_luaState, nullptr) << "closed at shut-down";
     EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
+}
+
+TEST_F(Startup, TheGameStatesScriptsFillItsTablesAndTheSpritePathsUseThem) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\Lua Files\\DataInfo\\jobName.lua",
+                    "function ReqJobName(id) return 'MOB_' .. id end\n");
+    m_env.WriteData("LuaFiles514\\Lua Files\\service_usa\\ExternalSettings_usa.lua",
+                    "MaxLevelTable = { BaseLevel = 175 }\n"
+                    "function GetTableIntValueForC(t, k) return _G[t] and _G[t][k] or 0 end\n");
+    m_env.WriteData("LuaFiles514\\Lua Files\\SprEditInfo\\_New_2DLayerDir_F.lua", "newLayers = 1\n");
+    m_env.WriteFile("SaveData/ChatWndInfo_U.lua",
+                    "ChatSubWnd_1 = {}\nCanDragWnd = 1\n"
+                    "reach = (os == nil and io == nil and dofile == nil) and 'none' or 'files'\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    for (const auto& box : m_env.Boxes().Boxes()) {
+        EXPECT_NE(box.text, "NO!! 2D_LAYER_NEW_TABLE") << "the new layer tables loaded";
+        EXPECT_NE(box.text, "Error ExternSettings Value") << "no limit answered -1";
+    }
+    EXPECT_EQ(g_loop.jobName, "MOB_1002");
+    EXPECT_EQ(g_loop.baseLevel, 175);
+    EXPECT_EQ(g_loop.canDragWnd, 1) << "from the saved chat-window script";
+    EXPECT_EQ(g_loop.savedScriptReach, "none") << "a saved script runs without the file and process functions";
+    // "인간족\몸통\남\검사_남" (human, body, male, swordsman)
+    EXPECT_EQ(g_loop.bodyPath, "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5\xEB\\\xB3\xB2\\\xB0\xCB\xBB\xE7_"
+                               "\xB3\xB2.act");
+    EXPECT_EQ(g_loop.grannyFile.rfind("model\\3dmob\\MOB_", 0), 0u) << g_loop.grannyFile;
 }
 
 TEST_F(Startup, TheGameStateMakesItsManagersAndLoadsItsTablesBeforeTheMainLoopAndReleasesThemAfter) {

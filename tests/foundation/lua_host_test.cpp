@@ -69,6 +69,46 @@ TEST_F(LuaHostTest, UserFilesAreReadFromTheNameItself) {
     EXPECT_EQ(m_host.GetGlobalNumber("option"), 7);
 }
 
+TEST_F(LuaHostTest, ARestrictedScriptSetsGlobalsButReachesNoFileProcessOrLoader) {
+    m_dir.Write("SaveData/UserKeys.lua", "keys = { up = 38 }\n"
+                                         "function Twice(x) return x * 2 end\n"
+                                         "hidden = (os or io or debug or require or dofile or loadfile or load or "
+                                         "loadstring or getfenv or setfenv or _G) and 'some' or 'none'\n"
+                                         "shown = (string and table and math and pairs) and 'all' or 'missing'\n");
+    EXPECT_TRUE(m_host.LoadScript("SaveData\\UserKeys", false, true, CLuaHost::ScriptAccess::Restricted));
+    EXPECT_EQ(m_host.GetGlobalString("hidden"), "none");
+    EXPECT_EQ(m_host.GetGlobalString("shown"), "all");
+    EXPECT_EQ(m_host.GetTableInt("keys", 1, "up"), 38);
+    int twice = 0;
+    EXPECT_TRUE(m_host.CallFunction("Twice", "d>d", 4, &twice));
+    EXPECT_EQ(twice, 8);
+    EXPECT_TRUE(Run("full = (os and io) and 'yes' or 'no'")) << "other scripts keep every library";
+    EXPECT_EQ(m_host.GetGlobalString("full"), "yes");
+}
+
+TEST_F(LuaHostTest, ARestrictedScriptCanNeitherReplaceALibraryNorRunCompiledCode) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"SaveData/a.lua", "os = { execute = print }"},
+        {"SaveData/b.lua", "io.open('x', 'w')"},
+        {"SaveData/c.lua", testsupport::CompileLuaChunk("compiled = 1")},
+    };
+    for (const Case& c : cases) {
+        m_dir.Write(c.file, c.bytes);
+        const std::string name = std::string("SaveData\\") + std::string(c.file).substr(9, 1);
+        EXPECT_FALSE(m_host.LoadScript(name.c_str(), false, true, CLuaHost::ScriptAccess::Restricted)) << c.file;
+    }
+    m_dir.Write("SaveData/d.lub", testsupport::CompileLuaChunk("compiled = 2"));
+    m_dir.Write("SaveData/d.lua", "compiled = 3");
+    EXPECT_TRUE(m_host.LoadScript("SaveData\\d", false, true, CLuaHost::ScriptAccess::Restricted));
+    EXPECT_EQ(m_host.GetGlobalNumber("compiled"), 3) << "the source, never the compiled form";
+    EXPECT_TRUE(Run("ok = type(os.time) == 'function' and 1 or 0"));
+    EXPECT_EQ(m_host.GetGlobalNumber("ok"), 1) << "the library is untouched";
+}
+
 TEST_F(LuaHostTest, MissingScriptFailsQuietly) {
     EXPECT_FALSE(m_host.LoadScript("Lua Files\\Nothing", true, false));
     EXPECT_FALSE(m_host.LoadScript("SaveData\\Nothing", false, true));

@@ -67,13 +67,17 @@ void UIListBox::AddItem(const char* text) {
     UpdateScrollBar();
 }
 
-void UIListBox::ClearItems() {
+void UIListBox::ClearRows() {
     m_selected = -1;
     m_topRow = 0;
     m_horzOffset = 0;
     m_textExtent = 0;
     m_vertBarNeeded = 0;
     m_rows.clear();
+}
+
+void UIListBox::ClearItems() {
+    ClearRows();
     UpdateScrollBar();
     Invalidate();
 }

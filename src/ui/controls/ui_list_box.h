@@ -61,6 +61,8 @@ public:
     COLORREF m_textColor = 0;
 
 protected:
+    // Empties the rows and resets selection, scroll and extent; no redraw.
+    void ClearRows();
     int ScrollRows(int newTop);
     int ScrollPixels(int delta);
     void MoveSelection(int message, int row);

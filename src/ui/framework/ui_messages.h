@@ -29,6 +29,7 @@ enum {
     UIM_REFRESHITEMS = 23,
     UIM_SHOWITEMINFO = 24,
     UIM_ADDTEXT = 29,
+    UIM_COMBO_ADDROW = 31,
     UIM_BINDRECTINFO = 34,
     UIM_ADDCHATLINE = 37,
     UIM_COMBO_SELCHANGE = 39,
@@ -40,8 +41,10 @@ enum {
     UIM_CHATROOM_SETROLE = 46,
     UIM_MENUCOMMAND = 48,
     UIM_MEMBERMENU = 49,
+    UIM_MEMBERRCLICK = 49,
     UIM_CHATROOM_BINDRECT = 53,
     UIM_REPLACETEXT = 57,
+    UIM_COMBO_SHOWROW = 57,
     UIM_UPDATE = 60,
     UIM_SETCANDIDATES = 65,
     UIM_SETCOMPOSITION = 66,
@@ -62,7 +65,10 @@ enum {
     UIM_NODE_HOVER = 108,
     UIM_NODE_DROP = 109,
     UIM_ADDCHATLINE2 = 115,
+    UIM_COMBO_SETTARGET = 83,
+    UIM_REDRAWN = 116,
     UIM_RESTORESTATE = 123,
+    UIM_COMBO_DBLCLK = 124,
     UIM_TAG_CLICK = 148,
     UIM_INSERTNAVILINK = 153,
     UIM_WHISPERBROADCAST = 154,
@@ -90,8 +96,21 @@ enum {
     CMD_HOVER = 260,
     CMD_SEARCH = 310,
     CMD_SELECT_NAME = 336,
+    CMD_CHATNAMEPICK = 336,
+    CMD_LINK_URL = 426,
     CMD_LINK_NAVI = 427,
+    CMD_LINK_ITEM = 453,
     CMD_NORMALMB_ANSWER = 477,
+};
+
+// The text inputs that take an item link on Shift+click.
+enum {
+    CTRL_WHISPER_INPUT = 479,
+    CTRL_MAIL_BODY = 480,
+    CTRL_NPC_TEXT_INPUT = 481,
+    CTRL_CHAT_LINE = 482,
+    CTRL_CHATROOM_INPUT = 483,
+    CTRL_MAIL_READ_BODY = 493,
 };
 
 // No window id: the default id of every window and control; windows ignore it as a command.

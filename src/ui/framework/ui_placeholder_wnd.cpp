@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/mode.h"
+#include "gamedata/item_record.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -156,3 +157,5 @@ void UIPlaceholderWnd::SetMiniPartyFriend(const std::string& name, int memberId)
 void UIPlaceholderWnd::DrawOverlay() { m_events.push_back("overlay"); }
 
 void UIPlaceholderWnd::DrawOwnButtons() { m_events.push_back("own buttons"); }
+
+void UIPlaceholderWnd::InsertItemLink(const SItemRecord& item) { m_events.push_back("item link " + item.itemIdText); }

@@ -68,6 +68,9 @@ public:
     int GetMiniPartyMemberId() override { return m_memberId; }
     void DrawOverlay() override;
     void DrawOwnButtons() override;
+    void InsertItemLink(const SItemRecord& item) override;
+    void SetChoiceTarget(UIWindow* target) override { m_choiceTarget = target; }
+    UIWindow* GetChoiceTarget() const { return m_choiceTarget; }
 
     // The size and place LayoutSelf gives: 280 x 120, centred on the screen.
     static constexpr int kOwnWidth = 280;
@@ -77,6 +80,7 @@ private:
     void BindRect(UIWindowRect* rect);
 
     std::string m_className;
+    UIWindow* m_choiceTarget = nullptr;
     int m_argument;
     std::vector<Message> m_messages;
     std::vector<std::string> m_events;

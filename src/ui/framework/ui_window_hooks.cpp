@@ -74,4 +74,10 @@ UIWhisperFields* UIWindowHooks::GetWhisperFields() { return nullptr; }
 
 int UIWindowHooks::GetMiniPartyMemberId() { return -1; }
 
+UIWindow* UIWindowHooks::GetItemTagHostEdit() { return nullptr; }
+
+void UIWindowHooks::InsertItemLink(const SItemRecord&) {}
+
+void UIWindowHooks::SetChoiceTarget(UIWindow*) {}
+
 UIWindowHooks* HooksOf(UIWindow* window) { return dynamic_cast<UIWindowHooks*>(window); }

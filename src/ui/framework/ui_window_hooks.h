@@ -10,6 +10,7 @@
 #include "platform/win32/win_types.h"
 
 class UIWindow;
+struct SItemRecord;
 
 // The whisper window's texts that the manager fills when it opens one.
 struct UIWhisperFields {
@@ -85,6 +86,13 @@ public:
     // A mini-party window's member id (the second word of its party-member record);
     // -1 for other windows.
     virtual int GetMiniPartyMemberId();
+    // The windows that hold an item-link manager of their own (the mail compose window,
+    // the NPC text-input dialog): the edit their links go into, and the insertion of a
+    // Shift-clicked item.
+    virtual UIWindow* GetItemTagHostEdit();
+    virtual void InsertItemLink(const SItemRecord& item);
+    // The pop-up choice windows (26, 260): the window their choice reports to.
+    virtual void SetChoiceTarget(UIWindow* target);
 };
 
 // The hooks of a window, or null.

@@ -676,6 +676,49 @@ void UIWindowMgr::SetFocus(UIWindow* window) {
     }
 }
 
+namespace {
+
+// The child after `window` in its parent's list, or null.
+UIWindow* NextSibling(const UIWindow* window) {
+    const UIWindow* parent = window != nullptr ? window->GetParent() : nullptr;
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    const std::vector<UIWindow*>& children = parent->GetChildren();
+    const auto it = std::find(children.begin(), children.end(), window);
+    return it != children.end() && it + 1 != children.end() ? *(it + 1) : nullptr;
+}
+
+} // namespace
+
+bool UIWindowMgr::IsFocusLastSibling(const UIWindow* window) const { return NextSibling(window) == nullptr; }
+
+void UIWindowMgr::FocusFirstSibling() {
+    UIWindow* parent = m_focus != nullptr ? m_focus->GetParent() : nullptr;
+    UIWindow* first = nullptr;
+    if (parent != nullptr) {
+        for (UIWindow* child : parent->GetChildren()) {
+            if (child->CanFocus()) {
+                first = child;
+                break;
+            }
+        }
+    }
+    SetFocus(first);
+}
+
+void UIWindowMgr::FocusNextSibling() {
+    if (m_focus == nullptr) {
+        return;
+    }
+    UIWindow* next = NextSibling(m_focus);
+    if (next == nullptr) {
+        SetFocus(nullptr);
+    } else if (next->CanFocus()) {
+        SetFocus(next);
+    }
+}
+
 bool UIWindowMgr::IsSnapEnabled() const { return g_snapMgr.IsEnabled(); }
 
 void UIWindowMgr::SetSnapEnabled(bool enabled) { g_snapMgr.SetEnabled(enabled); }
@@ -686,6 +729,7 @@ void UIWindowMgr::Reset() {
     m_deferredDeleteAll = 0;
     DeleteAllNow();
     ReleaseDrawSurfaces(true);
+    m_rightToLeft = false;
     m_escapeOrder.clear();
     m_invalidateRequests.clear();
     g_snapMgr.RemoveAll();

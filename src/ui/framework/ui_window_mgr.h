@@ -124,6 +124,13 @@ public:
     UIWindow* GetFocus() const { return m_focus; }
     // The old focus loses it and the new one gets it (both also for the same window).
     void SetFocus(UIWindow* window);
+    // Focus steps of the fields that move on with Enter: whether a window is the last
+    // child of its parent; the focus to the parent's first child that takes it (none:
+    // cleared); the focus to the next sibling when it takes it (unchanged when it does
+    // not, cleared when there is none).
+    bool IsFocusLastSibling(const UIWindow* window) const;
+    void FocusFirstSibling();
+    void FocusNextSibling();
     UIWindow* GetHover() const { return m_hover; }
     void SetHover(UIWindow* window) { m_hover = window; }
     // The open modal window; while it is set, deletes are refused and the mode loop
@@ -226,6 +233,9 @@ public:
     // The chat window's whisper-name or message edit has the focus.
     bool IsChatInputFocused() const;
     bool IsChatInputActive() const { return m_chatInputActive != 0; }
+    // Right-to-left layout of the chat rows (service type 19 with its right-to-left folder).
+    bool IsRightToLeft() const { return m_rightToLeft; }
+    void SetRightToLeft(bool on) { m_rightToLeft = on; }
     void SetChatInputActive(bool active) { m_chatInputActive = active ? 1 : 0; }
     // The battle-mode keys of the chat window's edit: none are taken here.
     bool BattleModeKeys(int key, LPARAM lParam);
@@ -415,6 +425,7 @@ private:
     static constexpr int kPointerSlots = kMaxWindowId + 1;
 
     std::map<int, UIWindow*> m_windowMap;
+    bool m_rightToLeft = false;
     std::list<int> m_escapeOrder;
     BYTE m_chatInputActive = 0;
     std::map<int, UIWindow*> m_subChatWindows;

@@ -532,7 +532,7 @@ void UIWindowMgr::SaveSkillUseLevelInfo() {
     for (const auto& range : kSkillRanges) {
         for (int skillId = range[0]; skillId <= range[1]; ++skillId) {
             WriteDword(key, QuerySkillIdName(skillId) + slot,
-                       static_cast<DWORD>(g_gameState.GetSkillUseLevel(skillId)));
+                       static_cast<DWORD>(g_gameState.GetStoredSkillUseLevel(skillId)));
         }
     }
     batch.End();

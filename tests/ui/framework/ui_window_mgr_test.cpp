@@ -589,8 +589,8 @@ TEST_F(WindowMgr, SkillUseLevelsComeFromTheRegistryForLevelUseSkillsOnly) {
     g_windowMgr.LoadSkillUseLevelInfo();
     EXPECT_EQ(g_gameState.GetSkillUseLevel(5), 5) << "this character's value, named by the skill's id name";
     EXPECT_EQ(g_gameState.GetSkillUseLevel(6), 0) << "not a level-use skill, whatever the registry holds";
-    EXPECT_EQ(g_gameState.GetSkillUseLevel(8200), 0) << "a value of the wrong size reads as none";
-    EXPECT_EQ(g_gameState.GetSkillUseLevel(8457), 2) << "the last id of the third table";
+    EXPECT_EQ(g_gameState.GetMercSkillUseLevel(8200), 0) << "a value of the wrong size reads as none";
+    EXPECT_EQ(g_gameState.GetMercSkillUseLevel(8457), 2) << "the last id of the third table";
     EXPECT_EQ(g_gameState.GetSkillUseLevel(5395), 0) << "between the tables";
     platform::SetRegistryFile(registry);
 }

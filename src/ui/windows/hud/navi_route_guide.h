@@ -11,6 +11,11 @@ public:
     // Starts the guide to (x, y) on the map, or to the map as a whole when x is
     // kWholeMap; false when the navigation data has no such map.
     virtual bool StartGuideToPosition(const char* mapName, int x, int y) = 0;
+    // Starts the guide to a target of a kind (0 to 4) with route flags (bits 0 to 2); with
+    // `quiet` the navigation window stays closed. False when it did not start.
+    virtual bool StartGuide(const char* target, int kind, int flags, int quiet, int x, int y, int extra);
+    // Sets the target by name ("$$DB " names are database targets) and routes to it.
+    virtual bool SetTargetName(const char* name, int kind, int flag);
 };
 
 void SetNaviRouteGuide(CNaviRouteGuide* guide);

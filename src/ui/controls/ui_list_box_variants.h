@@ -1,0 +1,102 @@
+// List boxes whose rows carry a value: UIListBoxEx (a colour per row), UIListBoxID (an id
+// per row, reported by a double click), UIListBoxTitle (title ids, newly gained titles
+// marked), UIListBoxNavi (the navigation list: a click reports at once, marked rows grey)
+// and UIServerListBox (a balloon with the row's description on hover).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/controls/ui_list_box.h"
+
+class UIColorTransBalloonText;
+
+// The row-table boxes keep the list box's rows as their texts and a value beside each.
+class UIListBoxEx : public UIListBox {
+public:
+    struct Row {
+        std::string text;
+        COLORREF colour = 0;
+    };
+
+    void Resize(int width, int height) override;
+    void OnDraw() override;
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override;
+    void AddItem(const char* text) override { AddItem(text, 0); }
+    void ClearItems() override;
+
+    void AddItem(const char* text, COLORREF colour);
+    Row GetRow(int row) const;
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+
+protected:
+    std::vector<COLORREF> m_colours;
+};
+
+class UIListBoxID : public UIListBox {
+public:
+    void Resize(int width, int height) override;
+    void OnLBtnDblClk(int x, int y) override;
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override;
+    void AddItem(const char* text) override { AddItem(text, 0); }
+    void ClearItems() override;
+
+    void AddItem(const char* text, std::int32_t id);
+    std::int32_t GetRowId(int row) const;
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+
+protected:
+    std::vector<std::int32_t> m_ids;
+};
+
+class UIListBoxTitle : public UIListBoxID {
+public:
+    static constexpr COLORREF kMarkedColour = 0x92C0FA;
+
+    UIListBoxTitle() { m_rowHeight = 15; }
+    void OnDraw() override;
+
+    COLORREF m_markedColour = kMarkedColour;
+};
+
+class UIListBoxNavi : public UIListBox {
+public:
+    static constexpr COLORREF kMarkColour = 0xD2D2D2;
+
+    void OnDraw() override;
+    void OnLBtnDown(int x, int y) override;
+    void AddItem(const char* text) override;
+    void ClearItems() override;
+
+    void SetRowMark(int index, int mark);
+    void SetRowOffset(int offset) { m_rowOffset = offset; }
+    int GetRowOffset() const { return m_rowOffset; }
+    void SetMarkColour(COLORREF colour);
+    void ClearRowMarks();
+    const std::vector<int>& GetRowMarks() const { return m_marks; }
+
+    COLORREF m_markColour = kMarkColour;
+
+private:
+    std::vector<int> m_marks;
+    int m_rowOffset = -1;
+};
+
+class UIServerListBox : public UIListBox {
+public:
+    ~UIServerListBox() override;
+
+    void OnMouseHover(int x, int y) override;
+
+    // One description per row, filled by the owner.
+    std::vector<std::string> m_descriptions;
+    UIColorTransBalloonText* GetBalloon() const { return m_balloon; }
+
+private:
+    void RemoveBalloon();
+
+    UIColorTransBalloonText* m_balloon = nullptr;
+};

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "state/recording_links.h"
+
+namespace {
+
+using statetest::GameStateTest;
+
+SSkillRecord Skill(int id, int level) {
+    SSkillRecord record;
+    record.valid = 1;
+    record.skillId = id;
+    record.level = level;
+    return record;
+}
+
+TEST_F(GameStateTest, UseLevelsAreKeptPerTableAndReadByRange) {
+    struct Case {
+        int skillId;
+        int level;
+        int plain; // GetSkillUseLevel
+        int homun; // GetHomunSkillUseLevel
+        int merc;  // GetMercSkillUseLevel
+    };
+    const Case cases[] = {
+        {5, 3, 3, 0, 0},     {5394, 4, 4, 0, 0}, {8000, 2, 2, 2, 0},  {8060, 5, 5, 5, 0},
+        {8200, 6, 0, 0, 6},  {8457, 7, 0, 0, 7}, {10001, 8, 8, 0, 0}, {10019, 9, 9, 0, 0},
+        {10000, 1, 0, 0, 0}, {5395, 1, 0, 0, 0}, {20000, 1, 0, 0, 0}, {-3, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        State().SetSkillUseLevel(c.skillId, c.level);
+        EXPECT_EQ(State().GetSkillUseLevel(c.skillId), c.plain) << c.skillId;
+        if (c.skillId >= CGameState::kHomunSkillBase) {
+            EXPECT_EQ(State().GetHomunSkillUseLevel(c.skillId), c.homun) << c.skillId;
+        }
+        if (c.skillId >= CGameState::kMercSkillBase) {
+            EXPECT_EQ(State().GetMercSkillUseLevel(c.skillId), c.merc) << c.skillId;
+        }
+    }
+    EXPECT_EQ(State().GetStoredSkillUseLevel(8457), 7) << "what the registry keeps, of every table";
+    EXPECT_EQ(State().GetStoredSkillUseLevel(10000), 1) << "the guild table's first entry";
+    EXPECT_EQ(State().GetHomunSkillUseLevel(8100), 0) << "past the homunculus table";
+    EXPECT_EQ(State().GetMercSkillUseLevel(9000), 0) << "past the mercenary table";
+    EXPECT_EQ(State().GetHomunSkillUseLevel(7999), 0);
+}
+
+TEST_F(GameStateTest, EffectTablesAnswerMinusOneOutsideTheirRange) {
+    State().SetSkillEffects(5394, 11, 12);
+    State().SetSkillEffects(5395, 1, 1);
+    EXPECT_EQ(State().GetSkillHitEffect(5394), 11);
+    EXPECT_EQ(State().GetSkillTargetEffect(5394), 12);
+    EXPECT_EQ(State().GetSkillHitEffect(0), -1) << "never set";
+    EXPECT_EQ(State().GetSkillHitEffect(5395), -1);
+    EXPECT_EQ(State().GetSkillTargetEffect(-1), -1);
+}
+
+TEST_F(GameStateTest, ItemSkillsAreKeyedBySkillId) {
+    EXPECT_EQ(State().GetItemSkill(5).skillId, -1) << "an empty list";
+    SSkillRecord first = Skill(5, 1);
+    first.name = "Bash";
+    first.cost = 8;
+    EXPECT_TRUE(State().AddItemSkill(first));
+    SSkillRecord update = Skill(5, 3);
+    update.cost = 12;
+    update.range = 9;
+    update.name = "other";
+    EXPECT_FALSE(State().AddItemSkill(update)) << "the entry is updated, not added";
+    const SSkillRecord stored = State().GetItemSkill(5);
+    EXPECT_EQ(stored.level, 3);
+    EXPECT_EQ(stored.cost, 12);
+    EXPECT_EQ(stored.range, 9);
+    EXPECT_EQ(stored.name, "Bash") << "the name is not taken over";
+    EXPECT_EQ(State().GetItemSkill(6).skillId, -1);
+}
+
+TEST_F(GameStateTest, LevelRisesOfListedSkillsAreMarkedAndForgotten) {
+    State().m_skillLists[1].push_back(Skill(28, 3));
+    State().m_skillLists[2].push_back(Skill(28, 9)); // the first list holding the id decides
+    State().NoteSkillLevel(28, 3);
+    EXPECT_TRUE(State().m_skillLevelChanges.empty()) << "no rise";
+    State().NoteSkillLevel(28, 0);
+    EXPECT_TRUE(State().m_skillLevelChanges.empty());
+    State().NoteSkillLevel(99, 5);
+    EXPECT_TRUE(State().m_skillLevelChanges.empty()) << "not listed";
+    State().NoteSkillLevel(28, 5);
+    EXPECT_EQ(State().m_skillLevelChanges, (std::map<int, std::pair<int, int>>{{28, {3, 5}}}));
+    EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
+    EXPECT_EQ(State().m_skillLists[1].front().level, 3) << "the entry's level is left alone";
+
+    State().m_skillLevelMarks[28] = 0;
+    State().SetSkillLevelMarks();
+    EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
+    State().ForgetSkillLevelMark(28);
+    EXPECT_TRUE(State().m_skillLevelMarks.empty());
+    EXPECT_EQ(State().m_skillLevelChanges.size(), 1u);
+
+    State().NoteSkillLevel(28, 6);
+    State().m_skillLevelForget = {28, 40};
+    State().ApplySkillLevelForget();
+    EXPECT_TRUE(State().m_skillLevelChanges.empty());
+    EXPECT_TRUE(State().m_skillLevelMarks.empty());
+    EXPECT_TRUE(State().m_skillLevelForget.empty());
+
+    State().NoteSkillLevel(28, 7);
+    State().ForgetSkillLevelChange(28);
+    EXPECT_TRUE(State().m_skillLevelMarks.empty()) << "the change takes its mark with it";
+}
+
+} // namespace
