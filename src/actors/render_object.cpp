@@ -54,10 +54,7 @@ float Wrap360Once(float degrees) {
 
 } // namespace
 
-std::string JobNameString(int job) {
-    (void)job;
-    return std::string();
-}
+std::string JobNameString(int job) { return g_gameState.GetJobNameString(job); }
 
 float DirIndexToAngle(int dir) { return static_cast<float>(dir) * 45.0f + 180.0f; }
 

@@ -4,9 +4,6 @@
 #pragma once
 
 struct StartupServices {
-    // The replay manager's state (start-up sets 1).
-    void (*setReplayState)(int state) = nullptr;
-
     // The game state: saving the options at shut-down.
     void (*saveOptionInfo)() = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "locale/client_info.h"
+#include "modes/replay/replay_mgr.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "platform/win32/message_box.h"
@@ -116,7 +117,8 @@ int ReadCommandLine(char* commandLine, Started& started) {
     }
     started.crashHandler = true;
     g_isReplayMode = std::strstr(commandLine, "Replay") != nullptr ? 1 : 0;
-    CallIfSet(Services().setReplayState, 1);
+    // The replay switch only picks the login mode's first state: the manager starts idle.
+    GetReplayMgr()->SetState(REPLAY_IDLE);
     g_cmdLineLoginPending = 1;
     const bool loginFields = ParseLoginFields(commandLine);
     WipePasswordArgument(commandLine);

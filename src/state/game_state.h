@@ -27,8 +27,11 @@
 #include "state/party_member_record.h"
 #include "state/protected_vitals.h"
 
+class CActRes;
 class CGameActor;
 class CLuaHost;
+class CSprRes;
+struct CActMotion;
 
 // The player's progress on one achievement, as the achievement packets report it.
 struct SAchievementState {
@@ -517,6 +520,16 @@ public:
     // The unmounted base job of a variant job; any other job unchanged. The character
     // renderer asks this directly.
     static int GetBaseJob(int job);
+    // The job's sprite scale for the character renderer: 1.0 for a job that is no
+    // player job.
+    static float GetJobSpriteScale(int job);
+    // Accessory 331 replaces the hair: true with its sprite and action file by the
+    // player's sex (an output stays as it was for another sex value); false for any other id.
+    bool GetAccessorySpriteName(int accessoryId, CSprRes** sprite, CActRes** action) const;
+    // The frame of a layer whose action has a whole multiple (more than one) of the base's
+    // frames, picked by the time since `startTime`; null when the counts do not allow it.
+    static const CActMotion* PickAnimFrame(const CActRes* base, const CActRes* layer, int action, int baseFrame,
+                                           DWORD startTime, int* frame);
     int GetMaxBaseLevel(int job) const;
     int GetMaxJobLevel(int job) const;
     static int GetDualWeaponType(int firstItemId, int secondItemId);

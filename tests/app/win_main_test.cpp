@@ -45,6 +45,7 @@
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "modes/game_mode.h"
+#include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
@@ -59,6 +60,7 @@
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
+#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
@@ -283,7 +285,6 @@ void ReleaseStartedDevice() {
 
 void InstallRecorders() {
     StartupServices& services = GetStartupServices();
-    services.setReplayState = [](int state) { g_calls.push_back("replay state " + std::to_string(state)); };
     services.saveOptionInfo = [] { Call("save options"); };
 }
 
@@ -364,7 +365,7 @@ TEST_F(Startup, AnIdWithoutPasswordStopsBeforeTheEditionIsLookedAt) {
     EXPECT_EQ(Start("id:walker 1tes1"), kExitFailed);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: bad excute"}));
     EXPECT_TRUE(GetRequestedDataArchives().empty());
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1"}));
+    EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(IsCrashHandlerInstalled()) << "removed again";
     EXPECT_EQ(g_cmdLineLoginPending, 1);
 }
@@ -406,8 +407,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"replay state 1", "main loop", "window layout stored",
-                                                 "window deleted", "save options"}))
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"main loop", "window layout stored", "window deleted", "save options"}))
         << "the centre image goes first, then every window, then the layout and the options are saved";
     EXPECT_TRUE(g_loop.centreImage);
     EXPECT_EQ(g_loop.chatHeight, 120) << "the saved layout was read before the main loop";
@@ -640,6 +641,17 @@ TEST_F(Startup, ReplayModeNeverStartsTheNetworkAndBeginsAtSubState29) {
     EXPECT_EQ(Start("Replay 1tes1 id: pw:"), kExitNormal);
     EXPECT_EQ(g_isReplayMode, 1);
     EXPECT_EQ(g_loop.firstLoginState, 29);
+}
+
+TEST_F(Startup, TheReplayManagerStartsIdleAndAnswersTheWindows) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    GetReplayMgr()->SetState(REPLAY_PLAY);
+    ASSERT_TRUE(IsReplayPlayingBack()) << "the windows ask the manager itself";
+    EXPECT_EQ(Start("Replay 1tes1 id: pw:"), kExitNormal);
+    EXPECT_EQ(GetReplayMgr()->GetState(), REPLAY_IDLE);
+    EXPECT_EQ(g_isReplayPlayback, 0);
+    EXPECT_EQ(GetReplayUIState(), REPLAY_IDLE);
+    DestroyReplayMgr();
 }
 
 TEST_F(Startup, TwoEditionSwitchesUseTheFirstRowOfTheTable) {

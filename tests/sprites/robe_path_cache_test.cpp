@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "fake_sprite_name_tables.h"
 #include "foundation/lua_host.h"
 #include "sprites/robe_path_cache.h"
 #include "sprites/sprite_name_tables.h"
 #include "sprites/ui_resource_mgr.h"
 #include "support/client_env.h"
+#include "support/fake_sprite_name_tables.h"
 
 namespace {
 

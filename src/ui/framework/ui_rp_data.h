@@ -1,29 +1,64 @@
 // The root base of every window: the window's own textured quads and the texture it
-// is rendered into (render mode 1) or uploaded into (render mode 0).
+// is rendered into (render mode 1) or uploaded into (render mode 0). A render-mode-1
+// window also keeps its off-screen render target between renders.
 #pragma once
 
 #include <list>
 
+#include "platform/win32/win_types.h"
+
 class CTexture;
+class IDirectDrawSurface7;
 struct CRenderPrim;
 
 class UIRPData {
 public:
     UIRPData() = default;
-    // Deletes the render texture and forgets the quads (they belong to the renderer's pool).
+    // Deletes the render texture, releases the render target and forgets the quads
+    // (they belong to the renderer's pool).
     virtual ~UIRPData();
     UIRPData(const UIRPData&) = delete;
     UIRPData& operator=(const UIRPData&) = delete;
 
     std::list<CRenderPrim*>& GetQuadList() { return m_quadList; }
     CTexture* GetRenderTexture() const { return m_renderTexture; }
+    IDirectDrawSurface7* GetRenderTarget() const { return m_renderTarget; }
+
+    // An untextured quad from (x, y) to (x + width, y + height).
+    void AddColorQuad(int x, int y, int width, int height, DWORD colour);
+    // Forgets the quads, then one colour quad over (0, 0, width, height).
+    void SetColorBackground(int width, int height, DWORD colour);
+    // The whole picture of the texture stretched over (x, y, width, height); nothing for
+    // a null texture.
+    void AddImageQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height);
+    // With `wholePicture` as AddImageQuad; otherwise the top-left part of the picture one
+    // texel per pixel in a quad of width x height (0: the picture's own size).
+    void AddTextureQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height, bool wholePicture);
+    // The source rectangle of the texture (the blank texture when null) at (x, y), at
+    // its own size.
+    void AddTextureRegionQuad(int x, int y, CTexture* texture, int left, int top, int right, int bottom, DWORD colour);
 
 protected:
     std::list<CRenderPrim*> m_quadList;
     CTexture* m_renderTexture = nullptr;
+    IDirectDrawSurface7* m_renderTarget = nullptr;
 };
 
+// A picture of a render-mode-1 window: the texture file at (x, y) in a quad of
+// width x height (0: the picture's own size).
+struct SUITexture {
+    int x;
+    int y;
+    const char* fileName;
+    DWORD colour;
+    int width;
+    int height;
+};
+void DrawUITexture(UIRPData& window, const SUITexture& picture);
+
 // Renders the quads in order into the texture (made at width x height on first use)
-// through an off-screen render target; the device's target and states are restored.
+// through an off-screen render target, kept in `target` for the next render and made
+// again when its size no longer fits. The device's target and states are restored.
 // False when the texture or the target cannot be made or the device refuses a step.
-bool RenderQuadsToTexture(int width, int height, const std::list<CRenderPrim*>& quads, CTexture** texture);
+bool RenderQuadsToTexture(int width, int height, const std::list<CRenderPrim*>& quads, CTexture** texture,
+                          IDirectDrawSurface7** target);

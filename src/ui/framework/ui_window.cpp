@@ -187,7 +187,7 @@ bool UIWindow::UpdateSurface(int force) {
                 }
             }
         }
-        RenderQuadsToTexture(m_w, m_h, prims, &m_renderTexture);
+        RenderQuadsToTexture(m_w, m_h, prims, &m_renderTexture, &m_renderTarget);
         return m_parent != nullptr;
     }
     if (m_parent == nullptr || !redraw) {

@@ -17,6 +17,7 @@
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_render_target_wnd.h"
 #include "ui/framework/window_factory_rows.h"
 #include "ui/framework/windows/small_frame_wnds.h"
 #include "window_mgr_fixture.h"
@@ -339,6 +340,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
         {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
+        {"UIRenderTargetWnd", [](UIWindow* w) { return dynamic_cast<UIRenderTargetWnd*>(w) != nullptr; }},
         {"UICandidateWnd", [](UIWindow* w) { return dynamic_cast<UICandidateWnd*>(w) != nullptr; }},
         {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},
         {"UIKeyStrokeWnd", [](UIWindow* w) { return dynamic_cast<UIKeyStrokeWnd*>(w) != nullptr; }},

@@ -1,5 +1,6 @@
 #include "ui/framework/windows/framework_windows.h"
 
+#include "ui/framework/ui_render_target_wnd.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/small_frame_wnds.h"
 
@@ -15,6 +16,7 @@ void RegisterFrameworkWindowClasses() {
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
+    RegisterWindowClass("UIRenderTargetWnd", Make<UIRenderTargetWnd>);
     RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
     RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
 }

@@ -17,3 +17,21 @@ bool CEntryQueueMgr::CreateInstance() { return CreateSingletonInstance(g_instanc
 void CEntryQueueMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
 
 CEntryQueueMgr* CEntryQueueMgr::GetInstance() { return g_instance; }
+
+const SEntryQueueRecord* CEntryQueueMgr::GetSelectedQueue() const {
+    return m_selected >= 0 && m_selected < static_cast<int>(m_queues.size()) ? &m_queues[m_selected] : nullptr;
+}
+
+bool CEntryQueueMgr::SelectQueueById(std::int32_t id) {
+    for (std::size_t i = 0; i < m_queues.size(); ++i) {
+        if (m_queues[i].id == id) {
+            m_selected = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CEntryQueueMgr::SetFirstName(const std::string& name) { m_firstName = name.substr(0, kNameSize - 1); }
+
+void CEntryQueueMgr::SetSecondName(const std::string& name) { m_secondName = name.substr(0, kNameSize - 1); }

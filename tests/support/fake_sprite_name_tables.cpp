@@ -1,4 +1,4 @@
-#include "fake_sprite_name_tables.h"
+#include "support/fake_sprite_name_tables.h"
 
 #include <gtest/gtest.h>
 
