@@ -1,24 +1,220 @@
-// An actor: a world object the server names by id (m_id), that moves, carries effects
-// and answers actor messages. So far it stays in the world until removed and holds the
-// special motions and colour changes of the render objects; bodies, movement, states and
-// messages join it with the actors themselves.
+// An actor: a world object the server names by id. It adds to the effect owner the job
+// (with the mount variants of the option bits), a state machine of actions with the act
+// index and motion timing of each state, walking along a computed path stamped with
+// server ticks, fading out, a queue of timed messages and the picking box for the mouse.
 #pragma once
 
+#include <list>
+#include <string>
+
 #include "actors/able_to_make_effect.h"
+#include "world/path_info.h"
+
+// Actor states.
+enum {
+    ACTOR_STAND = 0,
+    ACTOR_WALK = 1,
+    ACTOR_ATTACK = 2,
+    ACTOR_DEAD = 3,
+    ACTOR_DAMAGED = 4,
+    ACTOR_CASTING = 13,
+    ACTOR_STATE_45 = 45,
+    ACTOR_STATE_49 = 49,
+};
+
+// One timed message: delivered to the actor itself (the record's address as the first
+// argument) once its time has come.
+struct SQueuedMsg {
+    int sourceId = 0;
+    int message = 0;
+    int value = 0;
+    DWORD time = 0; // ms
+    int targetId = 0;
+};
+
+// Jobs 1001..3998 and 20021..31999.
+bool IsMonsterJob(int job);
+bool IsPlayerJob(int job);
+
+// The mercenary jobs drawn as figures, and the file base of a figure's part 1..7 (empty
+// when the job has no such part).
+bool IsMercenaryFigureJob(int job);
+std::string GetMercenaryPartName(int job, int part);
+
+// The program-wide flags of the local character: poisoned and blinded.
+extern BYTE g_isPoisoned;
+extern BYTE g_isBlinded;
+// The effect-reduction level of the options: above 0 the actors drop their effect flags.
+extern int g_effectReductionLevel;
 
 class CGameActor : public CAbleToMakeEffect {
 public:
-    // Steps the animation clock; stays until the world removes it.
-    bool OnProcess() override;
+    // Time that one motion of the slide of state 4 takes, ms.
+    static constexpr DWORD kSlideMs = 200;
+    static constexpr DWORD kVanishMs = 510;
+    static constexpr int kMaxAttackSpeed = 432;
 
-    // Adds the deltas to the colour, each component clamped to 0..255; nothing while tinted.
+    CGameActor();
+    ~CGameActor() override;
+
+    // Vanishing, the state's step and the queued messages; false when the actor is done.
+    bool OnProcess() override;
+    int GetDirIndex(float angle) override;
+    // The shadow, then the body; mercenary jobs as their figure.
+    void Render(const C3dMatrix& view) override;
+    void AddPickingInfo(const CScreenBox& box, float x, float y) override;
+    void SetActIndex(int act, int ignored, int mode) override;
+
+    // The per-state step; false when the actor is to be deleted.
+    virtual bool ProcessCommon();
+    virtual void SetState(int state, int flag);
+    virtual void RegisterCell();
+    virtual void UnregisterCell();
+    virtual void SetJobSprite(int job) { (void)job; }
+    virtual long long GetHandItems() { return -1; }
+    // The walk frame from the distance walked.
+    virtual void UpdateLoopFrame();
+    virtual int GetAttackFrameIndex();
+    virtual void SetAttackSpeed(int value);
+    virtual void SetCostumeFlag(int flag) { m_ridingCostume = flag; }
+    virtual void SetGuildId(int id) { m_guildId = id; }
+    virtual int GetGuildId() { return m_guildId; }
+    virtual int GetEmblemVersion() { return m_emblemVersion; }
+
+    // Jobs.
+    int GetDisplayJob() const;
+    void SetJob(int job);
+    static int GetMountedJob(int job, DWORD optionBits);
+    // The base job of a mounted variant; other jobs as they are.
+    static int GetBaseJob(int job);
+    int GetBodyOverride() const;
+    void SetBodyOverride(int job, int level);
+    void SetForcedBody(int job);
+
+    // Vanishing: the id is dropped at once, the actor fades over 510 ms and is deleted.
+    void StartVanish();
+    bool UpdateVanish();
+
+    // Timed messages.
+    void QueueMsg(const SQueuedMsg& msg) { m_queuedMsgs.push_back(msg); }
+    void ProcessQueuedMessages();
+    bool HasQueuedMessages() const { return !m_queuedMsgs.empty(); }
+
+    // Option states: the body state, option bits and health bits the server sends;
+    // quiet leaves out sounds and one-shot effects.
+    void SetOptionState(int bodyState, DWORD optionBits, DWORD healthBits, bool quiet);
+    // The periodic sparkles of option bits 0 and 13, per tick.
+    void ProcessOptionEffects();
+    void SetLevelEffect(int kind, int value);
+    // Removes the marker effects (some ids twice, for a second instance).
+    void ClearMarkerEffects();
+    // Whether the actor is the local player.
+    bool IsSelf() const;
+
+    // Draws a mercenary job (6017..6046) as a figure of player-character parts.
+    void DrawMercenary(const C3dMatrix& view, int job);
+
+    // Walking.
+    bool FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, int toX, int toY, int msPerCell);
+    void AddWalkDistance(const C3dVector& previous);
+
+    // Colour and motion helpers.
     void AddColor(int da, int dr, int dg, int db);
-    // Ignored unless positive.
     void SetFrameDelay(float delay);
     void SetMotionTickDiv(int n) { m_spTickDiv = static_cast<BYTE>(n); }
-    // A frame range of one act base: first..last, then (endAct, endFrame) once ended.
     void PlaySpecialMotion(int act, int first, int last, int endAct, int endFrame, int timed, DWORD durationMs,
                            int loop);
-    // Five (act, frame) steps.
     void PlayMotionSequence(const int (&acts)[5], const int (&frames)[5], int timed, DWORD durationMs, int loop);
+    static int GetSkillMotionKind(int skillId);
+
+    // Plain setters of the packet handlers.
+    void SetPositionTracked(int value) { m_positionTracked = value; }
+    void SetExtraState(int value) { m_entryExtra = value; }
+    void SetSex(int value) { m_sex = value & 1; }
+    void SetPosed(BYTE value) { m_isPosed = value; }
+    bool IsPosed() const { return m_isPosed != 0; }
+    void SetStatus672(bool on) { m_status672 = on ? 1 : 0; }
+    void SetStatus696(bool on, int value) {
+        m_status696On = on ? 1 : 0;
+        m_status696Value = value;
+    }
+    void KeepOverrideBodyHeight(int h);
+    void HoldIfStoneOrFrozen();
+
+    int m_cellX = 0;
+    int m_cellY = 0;
+    int m_moveSpeed = 150; // ms per cell
+    int m_poseStarted = 0;
+    int m_stateLocked = 0;
+    int m_wavePending = 0;
+    int m_isSliding = 0;
+    std::string m_pendingWave;
+    SHORT m_markerKind = 0;
+    CPathInfo m_path;
+    DWORD m_moveStartTick = 0;
+    BYTE m_keepAngle = 0;
+    int m_pathCellIndex = -1;
+    float m_walkDistance = 0.0f;
+    DWORD m_lastProcessTime;
+    DWORD m_lastServerTick;
+    DWORD m_balloonTime = 0;
+    int m_targetId = 0;
+    int m_baseJob = 0;
+    int m_sex = 0;
+    DWORD m_holdUntil = 0;
+    DWORD m_petTalkTime = 0;
+    DWORD m_progressEnd;
+    DWORD m_progressStart;
+    int m_areaX = 0;
+    int m_areaY = 0;
+    int m_entryValue = 0;
+    std::list<SQueuedMsg> m_queuedMsgs;
+    int m_dieAfterHits = 0;
+    int m_markerPending = 0;
+    BYTE m_shownMarker = 0;
+    int m_bodyState = 0;
+    DWORD m_effectState = 0; // option bits
+    DWORD m_healthState = 0;
+    int m_entryExtra = 0;
+    int m_ridingCostume = 0;
+    float m_slideTargetX = 0.0f;
+    float m_slideTargetZ = 0.0f;
+    int m_optionFxCounter = 3600;
+    DWORD m_vanishTime = 0;
+    int m_modelKind = 0;
+    int m_positionTracked = 0;
+    int m_guildId = 0;
+    int m_emblemVersion = 0;
+    int m_ownerId = 0;
+    int m_status672 = 0;
+    int m_cartType = 0;
+    BYTE m_status696On = 0;
+    int m_status696Value = 0;
+    BYTE m_objectType = 4;
+    float m_attackFrame = -1.0f;
+    int m_bodyOverride[3] = {-1, -1, -1};
+    int m_forcedBody = -1;
+    int m_overrideBodyHeight = 0;
+    int m_levelFxKind = 0;
+    int m_levelFxValue = 0;
+    BYTE m_notPickable = 0;
+
+protected:
+    // Plays a wave at the actor's place relative to the local player.
+    void PlayPositional(const char* wave) const;
+    // Tint colour (red, green, blue); the alpha is kept.
+    void Tint(int r, int g, int b);
+    void HideCompanions();
+    void ShowCompanions();
+    void ApplyBodyState(int oldState, bool quiet);
+    void ApplyHealthState(bool quiet);
+    void ApplyOptionChanges(DWORD oldBits, bool quiet);
+    // Plays the special motion of states 16..50 on `act`; false for other states.
+    bool StartStateMotion(int state, int act);
+    void FaceTarget();
+    void StepWalk(DWORD tick);
+    void StepSlide(DWORD now);
+    bool StepDead();
+    // The chat line of a queued hit with a value.
+    void ReportQueuedHit(const SQueuedMsg& msg);
 };

@@ -407,7 +407,7 @@ void CRenderObject::GetGroundLight(float& r, float& g, float& b) const {
     }
     int cellX = 0;
     int cellY = 0;
-    mode->GetWorld()->WorldToCell(m_pos.x, m_pos.z, &cellX, &cellY);
+    mode->WorldToCell(m_pos.x, m_pos.z, &cellX, &cellY);
     float lr = 1.0f;
     float lg = 1.0f;
     float lb = 1.0f;

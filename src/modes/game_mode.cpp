@@ -209,6 +209,20 @@ void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
     *z += half;
 }
 
+std::string CGameMode::GetActorName(int id) {
+    const auto key = static_cast<std::uint32_t>(id);
+    return m_nameCardHolder.HasNameCard(key) ? m_nameCardHolder.GetName(key) : std::string();
+}
+
+void CGameMode::SetFollowTimers(int a, int b) {
+    if (a != -1) {
+        m_followTimers[0] = a;
+    }
+    if (b != -1) {
+        m_followTimers[1] = b;
+    }
+}
+
 void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
     const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
     const int width = attr != nullptr ? attr->GetGridWidth() : 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
@@ -22,7 +23,9 @@ extern BYTE g_awayMessageSwitch;
 
 // Game-mode requests the world sends.
 enum {
-    MM_GET_MAP_NAME = 9, // a: a buffer of 40 bytes that takes the current map's file name
+    MM_GET_MAP_NAME = 9,      // a: a buffer of 40 bytes that takes the current map's file name
+    MM_SET_ACTOR_CELL = 12,   // a: actor id, b, c: cell
+    MM_ERASE_ACTOR_CELL = 13, // a: actor id
 };
 
 class CGameMode;
@@ -61,6 +64,12 @@ public:
 
     // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
     const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
+
+    // The name the mode knows for a server id; empty when it has none.
+    std::string GetActorName(int id);
+    // The follow timers, each unless -1.
+    void SetFollowTimers(int a, int b);
+    int GetFollowTimer(int i) const { return m_followTimers[i]; }
 
     // The centre of an attribute cell in world x and z.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
@@ -104,6 +113,7 @@ private:
     bool m_isMapLoaded = false;
     char m_worldName[40] = {};
     int m_mapBounds[4] = {};
+    int m_followTimers[2] = {};
     CActorNameCardHolder m_nameCardHolder;
     // What the game state asks of this mode's world, installed while the mode runs.
     std::unique_ptr<CGameStateLinks> m_links;

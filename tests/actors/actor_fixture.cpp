@@ -9,6 +9,7 @@ namespace actortest {
 namespace {
 
 std::function<void(CGameMode&)> g_body;
+std::vector<ModeMsg> g_modeMessages;
 
 class BodyGameMode : public CGameMode {
 public:
@@ -16,6 +17,10 @@ public:
         g_body(*this);
         g_modeMgr.Quit();
         return 1;
+    }
+    int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override {
+        g_modeMessages.push_back(ModeMsg{message, a, b, c});
+        return CGameMode::SendMsg(message, a, b, c, d);
     }
 };
 
@@ -57,8 +62,11 @@ void WriteSprite(const testsupport::ClientEnv& env, const std::string& name, con
     env.WriteData("sprite\\" + name + ".act", WriteAct(act));
 }
 
+std::vector<ModeMsg>& ModeMessages() { return g_modeMessages; }
+
 void InGameMode(const std::function<void(CGameMode&)>& body, const char* world) {
     g_body = body;
+    g_modeMessages.clear();
     g_modeMgr.Reset();
     g_modeMgr.SetModeFactory(MakeBodyMode);
     g_modeMgr.Run(MODE_GAME, world);

@@ -2,6 +2,7 @@
 // into the data folder, and a run of the real game mode with the test's body as its loop.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,8 +37,16 @@ CActWriterFile SimpleAct(int actions, int motions, float delay);
 void WriteSprite(const testsupport::ClientEnv& env, const std::string& name, const CActWriterFile& act, int width,
                  int height);
 
+// A message the game mode was sent.
+struct ModeMsg {
+    int message;
+    std::intptr_t a, b, c;
+};
+
 // Runs the body once inside the real game mode on the world `world` (which need not
 // exist: the world is then empty but there).
 void InGameMode(const std::function<void(CGameMode&)>& body, const char* world = "plain.rsw");
+// The messages the game mode of the running InGameMode was sent so far.
+std::vector<ModeMsg>& ModeMessages();
 
 } // namespace actortest

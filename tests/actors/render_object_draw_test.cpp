@@ -295,6 +295,53 @@ TEST_F(SpriteDrawTest, TheShadowLiesUnderObjectsThatHaveOneUnlessTheJobOrAScaleS
     }
 }
 
+TEST(MercenaryFigure, EachJobHasItsHeadHeadgearAndTheTenthItsExtras) {
+    // 인간족\머리통\여\21_여, 악세사리\여\여_가면괴물가면
+    EXPECT_EQ(GetMercenaryPartName(6023, 1),
+              "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xD3\xB8\xAE\xC5\xEB\\\xBF\xA9\\21_\xBF\xA9");
+    EXPECT_EQ(GetMercenaryPartName(6023, 4),
+              "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\\\xBF\xA9\\\xBF\xA9_\xB0\xA1\xB8\xE9\xB1\xAB\xB9\xB0\xB0\xA1\xB8\xE9");
+    EXPECT_TRUE(GetMercenaryPartName(6020, 3).empty()) << "archers carry no glow";
+    EXPECT_FALSE(GetMercenaryPartName(6030, 3).empty());
+    EXPECT_TRUE(GetMercenaryPartName(6045, 6).empty()) << "only the tenth wears extras";
+    EXPECT_TRUE(GetMercenaryPartName(6046, 5).empty());
+    EXPECT_FALSE(GetMercenaryPartName(6046, 6).empty());
+    EXPECT_FALSE(GetMercenaryPartName(6026, 5).empty());
+    EXPECT_TRUE(GetMercenaryPartName(6047, 1).empty());
+}
+
+TEST_F(SpriteDrawTest, AStandingSwordsmanDrawsEveryPartOnFrameZeroWithHeadgearInFront) {
+    // Two motions per action: the second shows nothing, so a layer drawn means motion 0.
+    CActWriterFile act = actortest::SimpleAct(16, 2, 4.0f);
+    for (auto& action : act.actions) {
+        action[1].clips[0].clip.spriteIndex = -1;
+    }
+    for (int part = 1; part < 8; ++part) {
+        const std::string name = GetMercenaryPartName(6046, part);
+        if (!name.empty()) {
+            actortest::WriteSprite(m_env, name, act, 8, 8);
+        }
+    }
+    actortest::WriteSprite(m_env, "merc_body", act, 8, 8);
+    CGameActor actor;
+    actor.SetSprite("merc_body.spr");
+    actor.SetAction("merc_body.act");
+    actor.m_pos = C3dVector{0.0f, 0.0f, 100.0f};
+    actor.m_curAction = 3;
+    actor.m_curFrame = 1;
+    actor.m_hasShadow = 0;
+    actor.SetJob(6046);
+    actor.Render(g_identityMatrix);
+    EXPECT_EQ(Quads(CRenderer::kCutOutSprites).size(), 4u) << "body, head, sword and its glow";
+    const auto headgear = Quads(CRenderer::kTranslucent);
+    ASSERT_EQ(headgear.size(), 3u) << "the headgear and parts 6 and 7";
+    EXPECT_GT(headgear[0]->quad[0].rhw, Quads(CRenderer::kCutOutSprites)[1]->quad[0].rhw) << "in front of the head";
+    g_renderer->ClearLists();
+    actor.m_curAction = 8; // walking: the frame counts
+    actor.DrawMercenary(g_identityMatrix, 6046);
+    EXPECT_TRUE(Quads(CRenderer::kCutOutSprites).empty());
+}
+
 TEST_F(SpriteDrawTest, TheWorldsFrameDrawsEveryVisibleObjectsLayersAndSkipsClipsWithoutAnImage) {
     CActWriterFile act = actortest::SimpleAct(8, 1, 4.0f);
     CActWriterClip missing;

@@ -34,9 +34,8 @@ int CTesEffect::HandleMsg(CGameObject*, std::int64_t message, std::int64_t a1, s
                           std::int64_t) {
     switch (message) {
     case EM_SET_OFFSET:
-        if (a1 != 0) {
-            m_offset = *reinterpret_cast<const C3dVector*>(static_cast<std::intptr_t>(a1));
-        }
+        // What the address points to depends on the effect; it is kept for the effect's routine.
+        m_offsetSource = a1;
         break;
     case EM_OWNER_GONE:
         m_owner = nullptr;

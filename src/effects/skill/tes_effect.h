@@ -12,7 +12,7 @@ class CAbleToMakeEffect;
 
 // Messages an owner sends its effects.
 enum {
-    EM_SET_OFFSET = 14,  // a1: address of a C3dVector offset
+    EM_SET_OFFSET = 14,  // a1: the address of the effect's offset (or level value)
     EM_OWNER_GONE = 24,  // the owner lets the effect go
     EM_COLOR_LEVEL = 44, // a1 65535: a2 names a colour set; otherwise a1 is the level (at most 50)
     EM_DURATION = 80,    // a1: duration in frames
@@ -56,6 +56,7 @@ public:
     int m_forceRender = 0;
     int m_ended = 0;
     std::int64_t m_lastToEffect[2] = {};
+    std::int64_t m_offsetSource = 0;
 
 private:
     CAbleToMakeEffect* m_owner = nullptr;

@@ -1,0 +1,337 @@
+// Actor option states: the body state, health bits and option bits the server sends,
+// turned into visibility, tint, frozen motion, sounds, companion sprites and effects.
+#include <initializer_list>
+
+#include "actors/game_actor.h"
+#include "actors/player.h"
+#include "app/sound_mgr.h"
+#include "effects/particles/effect_mgr.h"
+#include "effects/skill/tes_effect.h"
+#include "modes/game_mode.h"
+#include "platform/win32/win_time.h"
+#include "world/world.h"
+
+BYTE g_isPoisoned = 0;
+BYTE g_isBlinded = 0;
+int g_effectReductionLevel = 0;
+
+namespace {
+
+bool Bit(DWORD bits, int n) { return ((bits >> n) & 1) != 0; }
+bool Changed(DWORD now, DWORD before, int n) { return Bit(now, n) != Bit(before, n); }
+
+// The mounted looks that refresh the body when they change, in the order they are told.
+constexpr int kLookBits[] = {19, 23, 24, 25, 26, 21, 22, 5, 15};
+constexpr int kSightEffect = 22;
+constexpr int kSightTicks = 270;
+constexpr int kRuwachEffect = 33;
+constexpr int kRuwachTicks = 200;
+constexpr int kIdleOptionCounter = 36000;
+constexpr int kLevelEffects[5] = {737, 738, 735, 736, 228};
+
+} // namespace
+
+bool CGameActor::IsSelf() const {
+    const CGameMode* mode = GetCurGameMode();
+    return mode != nullptr && mode->GetPlayer() == this;
+}
+
+void CGameActor::PlayPositional(const char* wave) const {
+    const CGameMode* mode = GetCurGameMode();
+    const CPlayer* player = mode != nullptr ? mode->GetPlayer() : nullptr;
+    const C3dVector listener = player != nullptr ? player->m_pos : m_pos;
+    CSoundMgr::PlayWave(wave, m_pos.x - listener.x, 0.0f, m_pos.z - listener.z, 250, 40, 1.0f);
+}
+
+void CGameActor::Tint(int r, int g, int b) {
+    m_isTinted = 1;
+    m_color = (m_color & 0xFF000000) | static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | static_cast<DWORD>(b);
+}
+
+void CGameActor::ClearMarkerEffects() {
+    m_shownMarker = 0;
+    for (int id : {200, 976, 977, 978, 979, 1022, 1023, 1226, 1227, 757, 880, 200, 397, 398, 362, 362, 201, 202, 202}) {
+        SendMsg(this, AM_REMOVE_EFFECT, id, 0, 0, 0);
+    }
+}
+
+void CGameActor::HideCompanions() {
+    if (m_cartType > 0) {
+        SendMsg(this, AM_HIDE_CART, 0, 0, 0, 0);
+    }
+    if (Bit(m_effectState, 4)) {
+        SendMsg(this, AM_HIDE_FALCON, 0, 0, 0, 0);
+    }
+}
+
+void CGameActor::ShowCompanions() {
+    if (m_cartType > 0) {
+        SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
+    }
+    if (Bit(m_effectState, 4)) {
+        SendMsg(this, AM_SHOW_FALCON, 0, 0, 0, 0);
+    }
+}
+
+void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
+    const DWORD bits = m_effectState;
+    const bool self = IsSelf();
+    const CGameMode* mode = GetCurGameMode();
+    const bool hasWorld = mode != nullptr && mode->GetWorld() != nullptr;
+    if (hasWorld && Changed(bits, old, 0) && Bit(bits, 0)) {
+        PlayPositional("effect\\EF_Sight.wav");
+    }
+    if (hasWorld && Changed(bits, old, 13) && Bit(bits, 13)) {
+        PlayPositional("effect\\EF_Sight.wav");
+    }
+    if (Changed(bits, old, 1)) {
+        ClearMarkerEffects();
+        if (Bit(bits, 1)) {
+            if (!quiet) {
+                SendMsg(this, AM_SMOKE_EFFECT, 0, 0, 0, 0);
+                const int job = GetDisplayJob();
+                if (job != 25 && job != 4222) {
+                    LaunchEffect(16, 0, 0, 0, 0);
+                }
+            }
+            m_isShown = 0;
+            if (!self) {
+                m_hasShadow = 0;
+                SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
+                SendMsg(this, AM_HIDE_HP_GAUGE, 0, 0, 0, 0);
+            }
+            HideCompanions();
+        } else {
+            if (!quiet) {
+                SendMsg(this, AM_SMOKE_EFFECT, 0, 0, 0, 0);
+            }
+            m_isShown = 1;
+            if (!self) {
+                m_hasShadow = 1;
+            }
+            ShowCompanions();
+        }
+    }
+    if (Changed(bits, old, 2)) {
+        ClearMarkerEffects();
+        if (Bit(bits, 2)) {
+            m_isVisible = 0;
+            m_isShown = 0;
+            if (!self) {
+                m_hasShadow = 0;
+                SendMsg(this, AM_HIDE_HP_GAUGE, 0, 0, 0, 0);
+                SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
+            }
+            HideCompanions();
+        } else {
+            m_isVisible = 1;
+            m_isShown = 1;
+            if (!self) {
+                m_hasShadow = 1;
+            }
+            ShowCompanions();
+        }
+    }
+    if (Changed(bits, old, 4)) {
+        SendMsg(this, Bit(bits, 4) ? AM_SHOW_FALCON : AM_HIDE_FALCON, 0, 0, 0, 0);
+    }
+    if (Changed(bits, old, 20)) {
+        SendMsg(this, Bit(bits, 20) ? AM_SHOW_WARG : AM_HIDE_WARG, 0, 0, 0, 0);
+    }
+    for (int bit : kLookBits) {
+        if (Changed(bits, old, bit)) {
+            SendMsg(this, Bit(bits, bit) ? AM_REFRESH_LOOK : AM_REFRESH_LOOK_OFF, 0, 0, 0, 0);
+        }
+    }
+    if (Changed(bits, old, 6)) {
+        ClearMarkerEffects();
+        if (Bit(bits, 6)) {
+            m_hasShadow = 0;
+            m_isVisible = 0;
+            SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
+            HideCompanions();
+        } else {
+            m_isVisible = 1;
+            m_hasShadow = 1;
+            ShowCompanions();
+        }
+    }
+}
+
+void CGameActor::ApplyBodyState(int old, bool quiet) {
+    if (old == m_bodyState) {
+        return;
+    }
+    switch (old) {
+    case 1: PlayPositional("_stone_explosion.wav"); break;
+    case 2:
+        SendMsg(this, AM_HIDE_FROZEN, 0, 0, 0, 0);
+        SendMsg(this, AM_THAW_EFFECT, 0, 0, 0, 0);
+        PlayPositional("_frozen_explosion.wav");
+        m_isMotionFinished = 1;
+        m_isMotionFrozen = 0;
+        m_isTinted = 0;
+        m_color |= 0x00FFFFFF;
+        break;
+    case 3: SendMsg(this, AM_HIDE_STUN, 0, 0, 0, 0); break;
+    case 4: SendMsg(this, AM_HIDE_SLEEP, 0, 0, 0, 0); break;
+    case 7: SendMsg(this, AM_SHADOW_EFFECT_OFF, 0, 0, 0, 0); break;
+    default: break;
+    }
+    switch (m_bodyState) {
+    case 1:
+        m_isMotionFinished = 1;
+        m_isMotionFrozen = 1;
+        Tint(64, 64, 64);
+        break;
+    case 2:
+        SendMsg(this, AM_SHOW_FROZEN, 0, 0, 0, 0);
+        m_isMotionFinished = 1;
+        m_isMotionFrozen = 1;
+        Tint(0, 128, 255);
+        if (!quiet) {
+            PlayPositional("_stonecurse.wav");
+        }
+        break;
+    case 3:
+        SendMsg(this, AM_SHOW_STUN, 0, 0, 0, 0);
+        if (!quiet) {
+            PlayPositional("_stun.wav");
+        }
+        break;
+    case 4: SendMsg(this, AM_SHOW_SLEEP, 0, 0, 0, 0); break;
+    case 6: Tint(128, 128, 128); break;
+    case 7: SendMsg(this, AM_SHADOW_EFFECT_ON, 0, 0, 0, 0); break;
+    default: break;
+    }
+}
+
+void CGameActor::ApplyHealthState(bool quiet) {
+    const DWORD health = m_healthState;
+    const bool self = IsSelf();
+    if ((health & 0x81) != 0) {
+        if (self) {
+            g_isPoisoned = 1;
+        }
+        if ((health & 0x80) != 0) {
+            Tint(255, 50, 255);
+        } else {
+            Tint(255, 128, 255);
+        }
+        if (!quiet) {
+            PlayPositional("_poison.wav");
+            if (self && !HasEffect(335)) {
+                LaunchEffect(335, 0, 0, 0, 0);
+            }
+        }
+    } else if (self) {
+        if (g_isPoisoned == 1) {
+            SendMsg(this, AM_REMOVE_EFFECT, 335, 0, 0, 0);
+        }
+        g_isPoisoned = 0;
+    }
+    if ((health & 0x02) != 0) {
+        SendMsg(this, AM_SHOW_CURSE, 0, 0, 0, 0);
+        Tint(200, 50, 50);
+        if (!quiet) {
+            PlayPositional("_curse.wav");
+        }
+    } else {
+        SendMsg(this, AM_HIDE_CURSE, 0, 0, 0, 0);
+    }
+    if ((health & 0x04) != 0) {
+        if (!quiet) {
+            PlayPositional("_silence.wav");
+            SendMsg(this, AM_SHOW_MARK_EMOTION10, 0, 0, 0, 0);
+        }
+    } else {
+        SendMsg(this, AM_HIDE_MARK_EMOTION10, 0, 0, 0, 0);
+    }
+    SendMsg(this, (health & 0x20) != 0 ? AM_SHOW_TEXT_MARK1 : AM_HIDE_TEXT_MARK1, 0, 0, 0, 0);
+    if ((health & 0x08) != 0 && !quiet) {
+        PlayPositional("_confusion.wav");
+    }
+    if ((health & 0x10) != 0) {
+        if (self) {
+            g_isBlinded = 1;
+        }
+        if (!quiet) {
+            PlayPositional("_blind.wav");
+            if (self && !HasEffect(334)) {
+                LaunchEffect(334, 0, 0, 0, 0);
+            }
+        }
+    } else if (self) {
+        if (g_isBlinded == 1) {
+            SendMsg(this, AM_REMOVE_EFFECT, 334, 0, 0, 0);
+        }
+        g_isBlinded = 0;
+    }
+}
+
+void CGameActor::SetOptionState(int bodyState, DWORD optionBits, DWORD healthBits, bool quiet) {
+    const int oldBody = m_bodyState;
+    const DWORD oldBits = m_effectState;
+    m_bodyState = bodyState;
+    m_effectState = optionBits;
+    m_healthState = healthBits;
+    ApplyOptionChanges(oldBits, quiet);
+    ApplyBodyState(oldBody, quiet);
+    ApplyHealthState(quiet);
+    if (m_bodyState == 0) {
+        m_isMotionFrozen = 0;
+    }
+    if ((m_healthState & 0x83) == 0 && m_bodyState != 1 && m_bodyState != 2 && m_bodyState != 6) {
+        m_isTinted = 0;
+        m_color |= 0x00FFFFFF;
+    }
+}
+
+void CGameActor::ProcessOptionEffects() {
+    if (g_effectReductionLevel > 0 && m_wasRendered == 1) {
+        m_effectFlags = 0;
+        m_wasRendered = 0;
+    }
+    if (m_effectState == 0) {
+        m_optionFxCounter = kIdleOptionCounter;
+        return;
+    }
+    auto sparkle = [this](int threshold, int effectId) {
+        if (m_optionFxCounter < threshold) {
+            return;
+        }
+        m_optionFxCounter = 0;
+        if (CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0)) {
+            effect->HandleMsg(this, EM_COLOR_LEVEL, static_cast<int>(timeGetTime() / 16 % 10 + 1), 0, 0, 0);
+        }
+    };
+    if (Bit(m_effectState, 0)) {
+        sparkle(kSightTicks, kSightEffect);
+    }
+    if (Bit(m_effectState, 13)) {
+        sparkle(kRuwachTicks, kRuwachEffect);
+    }
+    ++m_optionFxCounter;
+}
+
+void CGameActor::SetLevelEffect(int kind, int value) {
+    for (int id : {737, 738, 735, 736}) {
+        SendMsg(this, AM_REMOVE_EFFECT, id, 0, 0, 0);
+    }
+    if (value < 1 || Bit(m_effectState, 1) || Bit(m_effectState, 2)) {
+        return;
+    }
+    m_levelFxKind = kind;
+    m_levelFxValue = value;
+    CEffectMgr* particles = CEffectMgr::GetInstance();
+    if (particles != nullptr && particles->IsRegisteredType(228)) {
+        if (kind >= 1 && kind <= 5) {
+            particles->LaunchEffect(this, kLevelEffects[kind - 1], m_pos, value, -1);
+        }
+        return;
+    }
+    const int effectId = kind >= 1 && kind <= 4 ? kLevelEffects[kind - 1] : 228;
+    if (CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0)) {
+        effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&m_levelFxValue), 0, 0, 0);
+    }
+}
