@@ -65,8 +65,6 @@ StateActs ActsOf(int state) {
     }
 }
 
-bool IsNpcJob(int job) { return (job >= 45 && job <= 999) || (job >= 10001 && job <= 19998); }
-
 bool IsMercenaryJob(int job) { return CGameState::IsJob6001To6052(job); }
 
 CGameMode* Mode() { return GetCurGameMode(); }
@@ -175,7 +173,7 @@ void CGameActor::AddPickingInfo(const CScreenBox& box, float x, float y) {
         int bonus = 0;
         if (IsPlayerJob(job)) {
             bonus = IsEmblemWorld() && !IsOwnGuildId(GetGuildId()) ? 400 : 100;
-        } else if (IsNpcJob(job)) {
+        } else if (CGameState::IsNpcJob(job)) {
             bonus = 200;
         } else if (IsMonsterJob(job)) {
             bonus = m_objectType == 7 ? 50 : 400;
