@@ -209,18 +209,16 @@ void CRenderObject::SetActIndex(int act, int, int mode) {
     m_seqActive = 0;
 }
 
-bool CRenderObject::ProcessSequence(int dir) {
-    const int last = std::min<int>(m_spLast, 4);
-    const int step = std::min<int>(m_spStep, 4);
-    m_spAction = m_seqAction[step];
-    m_spFrame = m_seqFrame[step];
+// Shows the special motion's current pose (its end pose once ended) and ends an untimed
+// motion that has ended or a timed one whose time ran out; false when there is nothing to step.
+bool CRenderObject::ShowSpecialPose(int endAction, int endFrame, int dir, int& active) {
     int shownAction = m_spAction;
     int shownFrame = m_spFrame;
     if (m_spEnded != 0) {
-        shownAction = m_seqAction[last];
-        shownFrame = m_seqFrame[last];
+        shownAction = endAction;
+        shownFrame = endFrame;
         if (m_spTimed == 0) {
-            m_seqActive = 0;
+            active = 0;
             m_motionMode = 1;
         }
     }
@@ -228,13 +226,24 @@ bool CRenderObject::ProcessSequence(int dir) {
     m_curAction = shownAction + dir;
     m_curFrame = shownFrame;
     if (m_spTimed == 0) {
-        return true;
+        return false;
     }
     if (timeGetTime() >= m_spEndTime) {
-        m_seqActive = 0;
+        active = 0;
         m_spEndTime = 0;
         m_motionMode = 1;
         m_isMotionFinished = 1;
+        return false;
+    }
+    return true;
+}
+
+bool CRenderObject::ProcessSequence(int dir) {
+    const int last = std::min<int>(m_spLast, 4);
+    const int step = std::min<int>(m_spStep, 4);
+    m_spAction = m_seqAction[step];
+    m_spFrame = m_seqFrame[step];
+    if (!ShowSpecialPose(m_seqAction[last], m_seqFrame[last], dir, m_seqActive)) {
         return true;
     }
     const int div = std::max<int>(m_spTickDiv, 1);
@@ -254,27 +263,7 @@ bool CRenderObject::ProcessSequence(int dir) {
 }
 
 bool CRenderObject::ProcessSpecialRange(int dir) {
-    int shownAction = m_spAction;
-    int shownFrame = m_spFrame;
-    if (m_spEnded != 0) {
-        shownAction = m_spEndAction;
-        shownFrame = m_spEndFrame;
-        if (m_spTimed == 0) {
-            m_spActive = 0;
-            m_motionMode = 1;
-        }
-    }
-    m_baseAction = shownAction;
-    m_curAction = shownAction + dir;
-    m_curFrame = shownFrame;
-    if (m_spTimed == 0) {
-        return true;
-    }
-    if (timeGetTime() >= m_spEndTime) {
-        m_spActive = 0;
-        m_spEndTime = 0;
-        m_motionMode = 1;
-        m_isMotionFinished = 1;
+    if (!ShowSpecialPose(m_spEndAction, m_spEndFrame, dir, m_spActive)) {
         return true;
     }
     const int div = std::max<int>(m_spTickDiv, 1);

@@ -214,6 +214,7 @@ public:
 
 protected:
     // The frame range and sequence steps of ProcessMotion; false when the normal motion runs.
+    bool ShowSpecialPose(int endAction, int endFrame, int dir, int& active);
     bool ProcessSequence(int dir);
     bool ProcessSpecialRange(int dir);
     void ProcessNormalMotion(const CActRes& act, float ticks);
