@@ -12,29 +12,15 @@
 
 namespace {
 
-using statetest::GameStateTest;
+using statetest::ScriptedGameStateTest;
 
 // "초보자", "검사", "그랜드노비스" (novice, swordsman, grand novice)
 const std::string kNovice = "\xC3\xCA\xBA\xB8\xC0\xDA";
 const std::string kSwordsman = "\xB0\xCB\xBB\xE7";
 const std::string kGrandNovice = "\xB1\xD7\xB7\xA3\xB5\xE5\xB3\xEB\xBA\xF1\xBD\xBA";
 
-class JobTables : public GameStateTest {
+class JobTables : public ScriptedGameStateTest {
 protected:
-    void TearDown() override {
-        delete State().m_luaState;
-        State().m_luaState = nullptr;
-        GameStateTest::TearDown();
-    }
-
-    // A host that runs `script`, owned by the game state.
-    void UseScript(const char* script) {
-        auto* host = new CLuaHost();
-        host->Open();
-        ASSERT_TRUE(luaL_dostring(host->GetState(), script) == 0);
-        State().m_luaState = host;
-    }
-
     testsupport::ClientEnv m_env;
 };
 

@@ -12,23 +12,10 @@
 
 namespace {
 
-using statetest::GameStateTest;
+using statetest::ScriptedGameStateTest;
 
-class Lookups : public GameStateTest {
+class Lookups : public ScriptedGameStateTest {
 protected:
-    void TearDown() override {
-        delete State().m_luaState;
-        State().m_luaState = nullptr;
-        GameStateTest::TearDown();
-    }
-
-    void UseScript(const char* script) {
-        auto* host = new CLuaHost();
-        host->Open();
-        ASSERT_TRUE(luaL_dostring(host->GetState(), script) == 0);
-        State().m_luaState = host;
-    }
-
     testsupport::ClientEnv m_env;
 };
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-using statetest::GameStateTest;
 using statetest::RecordingWindows;
+using statetest::ScriptedGameStateTest;
 using Told = std::vector<std::string>;
 
 SSkillRecord Skill(int id, int level, int kind = 1, int valid = 1) {
@@ -23,19 +23,8 @@ SSkillRecord Skill(int id, int level, int kind = 1, int valid = 1) {
     return record;
 }
 
-class Skills : public GameStateTest {
+class Skills : public ScriptedGameStateTest {
 protected:
-    void TearDown() override {
-        delete State().m_luaState;
-        State().m_luaState = nullptr;
-        GameStateTest::TearDown();
-    }
-    void UseScript(const char* script) {
-        auto* host = new CLuaHost();
-        host->Open();
-        ASSERT_EQ(luaL_dostring(host->GetState(), script), 0);
-        State().m_luaState = host;
-    }
     // Adds a record to the list the packet handlers choose by the id's range.
     void Route(const SSkillRecord& record) {
         if (CGameState::IsHomunSkillId(record.skillId)) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/lua_host.h"
 #include "state/game_state.h"
 #include "state/game_state_links.h"
 #include "state/status_icon_list.h"
@@ -96,6 +98,24 @@ protected:
     }
 
     CGameState& State() { return g_gameState; }
+};
+
+// A game-state test whose Lua host runs a script of the test's own.
+class ScriptedGameStateTest : public GameStateTest {
+protected:
+    void TearDown() override {
+        delete State().m_luaState;
+        State().m_luaState = nullptr;
+        GameStateTest::TearDown();
+    }
+
+    // A host that runs `script`, owned by the game state.
+    void UseScript(const char* script) {
+        auto* host = new CLuaHost();
+        host->Open();
+        ASSERT_EQ(luaL_dostring(host->GetState(), script), 0);
+        State().m_luaState = host;
+    }
 };
 
 } // namespace statetest
