@@ -12,7 +12,7 @@ class CClanInfoMgr {
 public:
     // Longest texts kept, in bytes.
     static constexpr std::size_t kNameLength = 23;    // clan, second and relation names
-    static constexpr std::size_t kMapNameLength = 15; // such as "prontera.gat"
+    static constexpr std::size_t kMapNameLength = 15; // such as "lakeside.gat"
 
     // Another clan named by the clan-information packet.
     struct lcRelation {

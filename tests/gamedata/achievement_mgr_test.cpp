@@ -63,7 +63,7 @@ protected:
 
 TEST_F(AchievementMgrTest, ACompleteRecordFromEveryCallback) {
     const Strings answers = Run("note(InsertAchieveInfo(1001, 'Hunter', 'Hunt things', 'Hunt 10 things', 10.9))\n"
-                                "note(InsertAchieveResource(1001, 'Poring', 5, 1002))\n"
+                                "note(InsertAchieveResource(1001, 'Bouncy', 5, 1002))\n"
                                 "note(InsertAchieveResource(1001, 'Lunatic', 3, -1))\n"
                                 "note(InsertAchieveRewardItem(1001, 501))\n"
                                 "note(InsertAchieveRewardTitle(1001, 7))\n"
@@ -82,7 +82,7 @@ TEST_F(AchievementMgrTest, ACompleteRecordFromEveryCallback) {
     EXPECT_EQ(info.reward.title, 7);
     EXPECT_EQ(info.reward.buff, 42);
     ASSERT_EQ(info.resources.size(), 2u);
-    EXPECT_EQ(info.resources[0].text, "Poring");
+    EXPECT_EQ(info.resources[0].text, "Bouncy");
     EXPECT_EQ(info.resources[0].goal, 5);
     EXPECT_EQ(info.resources[0].linkId, 1002);
     EXPECT_EQ(info.resources[1].text, "Lunatic");

@@ -49,17 +49,17 @@ TEST_F(ClanInfoMgrTest, TheClanPacketReplacesEverythingAndKeepsTheListsApart) {
     Clan().m_memberCount = 9;
     EXPECT_FALSE(Clan().m_inClan) << "counts may come before the clan itself";
 
-    Clan().SetClanInfo(3, "Swords", "Master", "prontera.gat", {"Ally1", "Ally2"}, {"Foe1"});
+    Clan().SetClanInfo(3, "Swords", "Master", "lakeside.gat", {"Ally1", "Ally2"}, {"Foe1"});
     Clan().m_shownNumber = 1;
     EXPECT_TRUE(Clan().m_inClan);
     EXPECT_EQ(Clan().m_clanId, 3);
     EXPECT_EQ(Clan().m_clanName, "Swords");
     EXPECT_EQ(Clan().m_secondName, "Master");
-    EXPECT_EQ(Clan().m_mapName, "prontera.gat");
+    EXPECT_EQ(Clan().m_mapName, "lakeside.gat");
     EXPECT_EQ(Clan().m_onlineMembers, 0) << "the packet starts from a reset";
     EXPECT_EQ(Clan().m_relations, (Relations{{0, "Ally1"}, {0, "Ally2"}, {1, "Foe1"}}));
 
-    Clan().SetClanInfo(5, "Arrows", "", "payon.gat", {}, {"Foe2"});
+    Clan().SetClanInfo(5, "Arrows", "", "pines.gat", {}, {"Foe2"});
     EXPECT_EQ(Clan().m_clanId, 5);
     EXPECT_EQ(Clan().m_clanName, "Arrows");
     EXPECT_EQ(Clan().m_shownNumber, 0);
@@ -82,7 +82,7 @@ TEST_F(ClanInfoMgrTest, PacketTextsStopAtTheirZeroByteAndTheirLength) {
 }
 
 TEST_F(ClanInfoMgrTest, ResetClearsEveryFieldButTheValidFlag) {
-    Clan().SetClanInfo(3, "Swords", "Master", "prontera.gat", {"Ally"}, {"Foe"});
+    Clan().SetClanInfo(3, "Swords", "Master", "lakeside.gat", {"Ally"}, {"Foe"});
     Clan().m_shownNumber = 1;
     Clan().m_onlineMembers = 4;
     Clan().m_memberCount = 9;

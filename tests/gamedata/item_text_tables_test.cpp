@@ -177,13 +177,13 @@ TEST_F(ItemTextTablesTest, ResourceSlotAndParameterTables) {
 
 TEST_F(ItemTextTablesTest, CardTablesGiveIllustrationsAndWords) {
     Table("CardItemNameTable.txt", {"4001#", "4002#", "4003#"});
-    Table("Num2CardIllustNameTable.txt", {"4001#poring#"});
+    Table("Num2CardIllustNameTable.txt", {"4001#bouncy#"});
     Table("CardPrefixNameTable.txt", {"4001#Lucky#", "4002#of_Power#"});
     Table("CardPostfixNameTable.txt", {"4002#", "4003#"});
     LoadItemTextTables();
 
     const CARD_DESC& lucky = GetCardEntryById(4001);
-    EXPECT_EQ(lucky.illustName, "poring");
+    EXPECT_EQ(lucky.illustName, "bouncy");
     EXPECT_EQ(lucky.prefixName, "Lucky");
     EXPECT_FALSE(lucky.postfixName.has_value());
 
@@ -305,7 +305,7 @@ TEST_F(ItemTextTablesTest, FindItemIdsByNameSearchesIdentifiedNamesAndCardWords)
                        "Red_Secret#",
                        "y#",
                        "4001#",
-                       "Poring_Card#",
+                       "Bouncy_Card#",
                        "x#",
                        "idenitfied equal unidentified#",
                        "4002#",

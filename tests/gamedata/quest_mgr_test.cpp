@@ -51,7 +51,7 @@ function queryQuest(list, e, c, q)
   return e, 0, q, nil, nil, 0
 end
 details = {
-  Q_CAT = { "Anna", "prontera 150 150", "4_F_ANNA", 150, 160, nil, nil, nil, 7, 8,
+  Q_CAT = { "Anna", "lakeside 150 150", "4_F_ANNA", 150, 160, nil, nil, nil, 7, 8,
             "extra A", "extra B", "Find the cat", "It ran away.", "dropped", "Cat", "Kitten", nil, 90000, 5 },
   Q_EMPTY = { nil, "target", "sprite", 1, 2 },
 }
@@ -222,7 +222,7 @@ TEST_F(QuestMgrTest, DetailsNeedAKnownKeyAndTheFirstNpcName) {
     const SQuestDetail detail = Quests().QueryQuestID(101);
     EXPECT_TRUE(detail.valid);
     EXPECT_EQ(detail.npcName, "Anna");
-    EXPECT_EQ(detail.npcTarget, "prontera 150 150");
+    EXPECT_EQ(detail.npcTarget, "lakeside 150 150");
     EXPECT_EQ(detail.npcSprite, "4_F_ANNA");
     EXPECT_EQ(detail.npcX, 150);
     EXPECT_EQ(detail.npcY, 160);

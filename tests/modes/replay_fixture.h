@@ -43,7 +43,7 @@ protected:
     // A new recording's header: stamps of 2026-12-14 10:20:30.
     void Session(CReplayMgr& mgr) {
         ASSERT_TRUE(mgr.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Walker",
-                                       "prontera.gat", 7, 150, 180, 3, 1, 2, 1));
+                                       "lakeside.gat", 7, 150, 180, 3, 1, 2, 1));
     }
 
     // Opens "Replay\<name>" for writing and writes the start: one chunk 3 of `chunk`, the

@@ -53,7 +53,7 @@ TEST_F(ReplayTest, ARecordingReadsBackWithItsHeaderChunksAndRecordsAtTheirTimes)
     CReplayMgr& back = Mgr();
     ASSERT_TRUE(back.Open("Replay\\round.rrf", REPLAY_OPEN_READ));
     EXPECT_STREQ(back.m_header.charName, "Walker");
-    EXPECT_STREQ(back.m_header.mapName, "prontera.gat");
+    EXPECT_STREQ(back.m_header.mapName, "lakeside.gat");
     EXPECT_EQ(back.m_header.mapProperty, 7u);
     EXPECT_EQ(back.m_header.cellX, 150u);
     EXPECT_EQ(back.m_header.cellY, 180u);
@@ -405,7 +405,7 @@ TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThr
     g_gameState.m_partyName = "Crew";
     SReplaySession session;
     session.charName = "Walker";
-    session.mapField = "prontera.gat";
+    session.mapField = "lakeside.gat";
     CReplayFileList& files = *GetReplayFileList();
     files.m_customNaming = 0;
     ASSERT_EQ(StartReplayRecording(session, files), 1);
@@ -437,7 +437,7 @@ TEST_F(ReplayTest, AStartThatCannotWriteItsFileStaysIdleAndKeepsNoFile) {
     std::filesystem::remove_all("Replay");
     SReplaySession session;
     session.charName = "Walker";
-    session.mapField = "prontera.gat";
+    session.mapField = "lakeside.gat";
     CReplayFileList& files = *GetReplayFileList();
     EXPECT_EQ(StartReplayRecording(session, files), 0);
     EXPECT_EQ(Mgr().GetState(), REPLAY_IDLE);

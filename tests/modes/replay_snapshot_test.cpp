@@ -30,7 +30,7 @@ SPartyMemberRecord Member(int account, const char* name) {
     record.accountId = account;
     record.charId = account + 1;
     record.name = name;
-    record.mapName = "prontera.rsw";
+    record.mapName = "lakeside.rsw";
     record.role = 1;
     record.state = 0;
     record.colour = 0xFF00FF;
@@ -100,7 +100,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_partyList.back().name, "Bo");
              EXPECT_EQ(s.m_partyList.back().accountId, 20);
              EXPECT_EQ(s.m_partyList.back().charId, 21);
-             EXPECT_EQ(s.m_partyList.back().mapName, "prontera.rsw");
+             EXPECT_EQ(s.m_partyList.back().mapName, "lakeside.rsw");
              EXPECT_EQ(s.m_partyList.back().colour, 0xFF00FFu);
          }},
         {8,
@@ -133,7 +133,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_mercId = 3002;
              std::strcpy(s.m_mercName, "Archer");
              s.m_petId = 3003;
-             std::strcpy(s.m_petName, "Poring");
+             std::strcpy(s.m_petName, "Bouncy");
              s.m_elementalId = 3004;
              s.m_elementalMaxSp = 80;
          },
@@ -143,7 +143,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_mercId, 3002);
              EXPECT_STREQ(s.m_mercName, "Archer");
              EXPECT_EQ(s.m_petId, 3003);
-             EXPECT_STREQ(s.m_petName, "Poring");
+             EXPECT_STREQ(s.m_petName, "Bouncy");
              EXPECT_EQ(s.m_elementalId, 3004);
              EXPECT_EQ(s.m_elementalMaxSp, 80);
          }},

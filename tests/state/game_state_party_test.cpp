@@ -72,7 +72,7 @@ TEST_F(GameStateTest, PartyMapNamesBecomeWorldFileNames) {
         const char* stored;
     };
     const Case cases[] = {
-        {"prontera.gat", "prontera.rsw"}, {"abcd", "abcd"}, {"abcde", "abrsw"}, {"", ""}, {"a.gat", "a.rsw"},
+        {"lakeside.gat", "lakeside.rsw"}, {"abcd", "abcd"}, {"abcde", "abrsw"}, {"", ""}, {"a.gat", "a.rsw"},
     };
     int id = 1;
     for (const Case& c : cases) {

@@ -104,8 +104,8 @@ TEST_F(GameStateTest, FixedTextFieldsAreCutAndTerminated) {
     };
     const std::string longName(40, 'x');
     const Case cases[] = {
-        {"prontera", 8, "prontera", "prontera"},
-        {"prontera", 4, "pron", "pron"},
+        {"lakeside", 8, "lakeside", "lakeside"},
+        {"lakeside", 4, "lake", "lake"},
         {std::string("ab\0cd", 5), 5, "ab", "ab"},
         {"0123456789abcdefGHIJ", 20, "0123456789abcde", "0123456789abcdefGHIJ"},
         {longName, 40, longName.substr(0, 15), longName.substr(0, 31)},

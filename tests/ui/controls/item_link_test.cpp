@@ -18,7 +18,7 @@ protected:
         AddItem(1201, "Knife", 3);
         AddItem(512, "Apple", 0);
         AddItem(2104, "Guard", 2);
-        AddItem(4001, "Poring Card", 0);
+        AddItem(4001, "Bouncy Card", 0);
         AddItem(900, "UNKNOWN item", 0);
     }
     void TearDown() override { ResetItemTextTables(); }

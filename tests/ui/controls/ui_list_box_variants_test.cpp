@@ -112,7 +112,7 @@ TEST_F(ListVariantsTest, NewlyGainedTitlesAreMarked) {
 
 TEST_F(ListVariantsTest, TheNavigationListReportsEveryClickAndGreysMarkedRows) {
     auto* navi = Make<UIListBoxNavi>(4);
-    navi->AddItem("Prontera");
+    navi->AddItem("Lakeside");
     navi->AddItem("Geffen");
     navi->OnLBtnDown(5, 20);
     navi->OnLBtnDown(5, 20);

@@ -205,10 +205,10 @@ TEST_F(TextButtonTest, TheCaptionIsDrawnOutlinedOrUnderlinedInTheCurrentColour) 
 
 TEST_F(TextButtonTest, LinkFieldsAreKeptInOrder) {
     UITextButton* button = MakeLink("x");
-    button->AddLinkField("prontera");
+    button->AddLinkField("lakeside");
     button->AddLinkField(nullptr);
     EXPECT_EQ(button->GetLinkFieldCount(), 2);
-    EXPECT_EQ(button->GetLinkField(0), "prontera");
+    EXPECT_EQ(button->GetLinkField(0), "lakeside");
     EXPECT_EQ(button->GetLinkField(1), "");
     EXPECT_EQ(button->GetLinkField(2), "");
     EXPECT_EQ(button->GetLinkField(-1), "");
@@ -243,11 +243,11 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
         const char* code;
         const char* expected; // empty: nothing started
     } cases[] = {
-        {"<NAVIL>prontera g80a</NAVIL>", "prontera  1000,10"},
+        {"<NAVIL>lakeside g80a</NAVIL>", "lakeside  1000,10"},
         {"<NAVIL>geffen2q1B</NAVIL>", "geffen 150,99"},
         {"alberta2q1B</NAVIL>", "alberta 150,99"},
         {"x<NAVIL>izlude2q1B</NAVIL>", ">izlude 150,99"}, // its first 7 characters go
-        {"<NAVIL>payon2q1B", ""},
+        {"<NAVIL>pines2q1B", ""},
         {"2q1</NAVIL>", ""},
         {"<NAVIL>2q1B</NAVIL>", ""},
         {"2q1B</NAVIL>", ""},
