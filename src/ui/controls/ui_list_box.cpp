@@ -113,7 +113,8 @@ void UIListBox::SetBackColor(int red, int green, int blue) {
     Invalidate();
 }
 
-void UIListBox::OnDraw() {
+// Clears to the colour key (and has the parent redrawn behind it) or to the back colour.
+void UIListBox::ClearBackground() {
     if (m_transparent != 0) {
         ClearDC(kDCColorKey);
         if (m_parent != nullptr) {
@@ -122,6 +123,10 @@ void UIListBox::OnDraw() {
     } else {
         ClearDC(static_cast<DWORD>((m_backRed & 0xFF) | (m_backGreen & 0xFF) << 8 | (m_backBlue & 0xFF) << 16));
     }
+}
+
+void UIListBox::OnDraw() {
+    ClearBackground();
     COLORREF colour = m_textColor;
     const int rows = static_cast<int>(m_rows.size());
     const int visible = GetVisibleRows();

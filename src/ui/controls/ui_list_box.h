@@ -61,6 +61,7 @@ public:
     COLORREF m_textColor = 0;
 
 protected:
+    void ClearBackground();
     // Empties the rows and resets selection, scroll and extent; no redraw.
     void ClearRows();
     int ScrollRows(int newTop);

@@ -48,14 +48,7 @@ UIListBoxEx::Row UIListBoxEx::GetRow(int row) const {
 
 // Each row starts again in its own colour.
 void UIListBoxEx::OnDraw() {
-    if (m_transparent != 0) {
-        ClearDC(kDCColorKey);
-        if (m_parent != nullptr) {
-            m_parent->Invalidate();
-        }
-    } else {
-        ClearDC(static_cast<DWORD>((m_backRed & 0xFF) | (m_backGreen & 0xFF) << 8 | (m_backBlue & 0xFF) << 16));
-    }
+    ClearBackground();
     const int rows = GetRowCount();
     for (int r = std::max(m_topRow, 0); r < rows && r < m_topRow + GetVisibleRows(); ++r) {
         const int y = (r - m_topRow) * m_rowHeight;
@@ -121,14 +114,7 @@ int UIListBoxID::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::in
 // The rows start in black and colour codes carry on, as in the list box; newly gained
 // titles stand on their own background.
 void UIListBoxTitle::OnDraw() {
-    if (m_transparent != 0) {
-        ClearDC(kDCColorKey);
-        if (m_parent != nullptr) {
-            m_parent->Invalidate();
-        }
-    } else {
-        ClearDC(static_cast<DWORD>((m_backRed & 0xFF) | (m_backGreen & 0xFF) << 8 | (m_backBlue & 0xFF) << 16));
-    }
+    ClearBackground();
     const std::vector<std::int32_t>& gained = g_gameState.m_newTitles;
     COLORREF colour = 0;
     const int rows = GetRowCount();
@@ -178,14 +164,7 @@ void UIListBoxNavi::ClearRowMarks() {
 }
 
 void UIListBoxNavi::OnDraw() {
-    if (m_transparent != 0) {
-        ClearDC(kDCColorKey);
-        if (m_parent != nullptr) {
-            m_parent->Invalidate();
-        }
-    } else {
-        ClearDC(static_cast<DWORD>((m_backRed & 0xFF) | (m_backGreen & 0xFF) << 8 | (m_backBlue & 0xFF) << 16));
-    }
+    ClearBackground();
     COLORREF colour = 0;
     const int rows = static_cast<int>(m_rows.size());
     for (int r = std::max(m_topRow, 0); r < rows && r < m_topRow + GetVisibleRows(); ++r) {
