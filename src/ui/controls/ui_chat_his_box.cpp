@@ -78,6 +78,15 @@ bool NextNaviLink(const std::string& text, std::size_t from, std::size_t& open, 
     return true;
 }
 
+// Copies text from `pos` until the built row is as long as the shown one.
+void FillToShownLength(const std::string& text, const std::string& shown, std::string& built, std::size_t& pos) {
+    if (built.size() < shown.size()) {
+        const std::size_t take = std::min(shown.size() - built.size(), text.size() - pos);
+        built += text.substr(pos, take);
+        pos += take;
+    }
+}
+
 } // namespace
 
 UIChatHisBox::UIChatHisBox() {
@@ -338,10 +347,8 @@ void UIChatHisBox::AddItemLinkMessage(const std::string& text, COLORREF colour, 
                 built += label;
                 pos = end;
             }
-            if (!ended && built.size() < shown.size()) {
-                const std::size_t take = std::min(shown.size() - built.size(), text.size() - pos);
-                built += text.substr(pos, take);
-                pos += take;
+            if (!ended) {
+                FillToShownLength(text, shown, built, pos);
             }
             cursor = pos;
         }
@@ -406,10 +413,8 @@ void UIChatHisBox::AddNaviLinkMessage(const std::string& text, COLORREF colour, 
             built += label;
             pos = end;
         }
-        if (!ended && built.size() < shown.size()) {
-            const std::size_t take = std::min(shown.size() - built.size(), text.size() - pos);
-            built += text.substr(pos, take);
-            pos += take;
+        if (!ended) {
+            FillToShownLength(text, shown, built, pos);
         }
         cursor = pos;
         m_naviButtons.push_back(std::move(buttons));
