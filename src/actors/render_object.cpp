@@ -54,8 +54,6 @@ float Wrap360Once(float degrees) {
 
 } // namespace
 
-std::string JobNameString(int job) { return g_gameState.GetJobNameString(job); }
-
 float DirIndexToAngle(int dir) { return static_cast<float>(dir) * 45.0f + 180.0f; }
 
 float GetAngleBetween(float x1, float z1, float x2, float z2) {
@@ -71,7 +69,7 @@ CRenderObject::CRenderObject() : m_createTime(timeGetTime()), m_motionStartTime(
     m_instantVar.Clear();
     // The fallback sprite is taken only when the data has it: a missing fallback is no
     // error of this object's own.
-    const std::string base = "NPC\\" + JobNameString(kDefaultSpriteJob);
+    const std::string base = "NPC\\" + g_gameState.GetJobNameString(kDefaultSpriteJob);
     const std::string spr = base + ".spr";
     const std::string act = base + ".act";
     CResMgr& resources = CResMgr::GetInstance();

@@ -54,8 +54,6 @@ constexpr int kDefaultSpriteJob = 46;
 // The act file state 45 counts its frames on ("인간족\몸통\여\아크비숍_여2.Act").
 extern const char* const kState45ActName;
 
-// The name of a job in the game state's job-name table.
-std::string JobNameString(int job);
 // Degrees: dir x 45 + 180.
 float DirIndexToAngle(int dir);
 // The facing from (x1, z1) towards (x2, z2), in [0, 360).

@@ -585,7 +585,7 @@ void CRenderObject::DrawBody(const C3dMatrix& view, bool eventLook) {
     if (eventLook && g_gameState.m_eventLook == 1) {
         SYSTEMTIME now{};
         GetLocalTime(&now);
-        const std::string job = JobNameString(kEventLookJobs[now.wDay % 3]);
+        const std::string job = g_gameState.GetJobNameString(kEventLookJobs[now.wDay % 3]);
         // 몬스터\ (monster folder)
         const std::string base = "\xB8\xF3\xBD\xBA\xC5\xCD\\" + job;
         act = CResMgr::GetInstance().GetAs<CActRes>((base + ".act").c_str());
