@@ -269,4 +269,15 @@ TEST_F(SignTest, TheShopPickedInTheStoreSearchIsHighlighted) {
     EXPECT_EQ(PixelAt(*sign, 70, 1) & 0xFFFFFF, 0x00FFFA7Du);
 }
 
+TEST_F(SignTest, TheWindowManagerRedrawsShopSignsEveryFrame) {
+    auto* sign = MakeSign<UIMerchantShopTitle>(0);
+    sign->SendMsg(nullptr, UIM_SETSHOPOWNER, 77, 0, 0, 0);
+    g_windowMgr.RenderWindows();
+    EXPECT_EQ(PixelAt(*sign, 70, 1) & 0xFFFFFF, 0x00FFFFFFu);
+    g_gameState.m_storeSearchShopOwner = 77;
+    ASSERT_FALSE(sign->IsInvalidated());
+    g_windowMgr.RenderWindows();
+    EXPECT_EQ(PixelAt(*sign, 70, 1) & 0xFFFFFF, 0x00FFFA7Du) << "picked in the store search: marked at once";
+}
+
 } // namespace
