@@ -156,6 +156,17 @@ void UIVerticalNameBalloonText::SetIconName(const char* name) {
     Invalidate();
 }
 
+void UIVerticalNameBalloonText::SetNameInfo(const CActorNameCard& card, bool cutAtHash, int monsterKind) {
+    UINameBalloonText::SetNameInfo(card, cutAtHash, monsterKind);
+    int longest = 0;
+    for (const std::string& line : m_lines) {
+        longest = std::max(longest, ColumnLength(line));
+    }
+    m_columnLength = std::max(kMinTextWidth, longest + 8);
+    Resize(static_cast<int>(m_lines.size()) * (NameSize() + 2) + 6, m_columnLength);
+    Invalidate();
+}
+
 int UIVerticalNameBalloonText::SetText(const char* text) {
     const std::string line = text != nullptr ? text : "";
     if (!m_lines.empty() && m_lines.front() == line) {

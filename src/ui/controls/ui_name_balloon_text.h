@@ -53,6 +53,9 @@ public:
 
     void OnDraw() override;
     void SetIconName(const char* name) override;
+    // The horizontal plate's lines, sized as columns: one per line, as high as the
+    // longest column.
+    void SetNameInfo(const CActorNameCard& card, bool cutAtHash, int monsterKind) override;
     int SetText(const char* text) override;
 
     int GetColumnLength() const { return m_columnLength; }

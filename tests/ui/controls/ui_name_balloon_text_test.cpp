@@ -154,6 +154,11 @@ TEST_F(NamePlateTest, AVerticalPlateSizesByColumns) {
     EXPECT_EQ(plate->GetHeight(), column + 25);
     Redraw(*plate);
     EXPECT_GT(CountDrawn(*plate), 0);
+
+    plate->SetNameInfo(Card("Mira", "", "", "Stars", "Captain"), false, UINameBalloonText::kBoss);
+    ASSERT_EQ(plate->GetLines().size(), 2u);
+    EXPECT_EQ(plate->GetWidth(), 2 * 14 + 6) << "one column per line";
+    EXPECT_EQ(plate->GetHeight(), std::max(32, UIVerticalNameBalloonText::ColumnLength("Stars [Captain]") + 8));
 }
 
 class SignTest : public ButtonFixture {
