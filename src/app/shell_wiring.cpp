@@ -1,5 +1,6 @@
 #include "app/shell_wiring.h"
 
+#include "app/feeding_schedule.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "foundation/error_msg.h"
@@ -62,6 +63,8 @@ void InstallStartupLinks() {
     SetActorOverlayLink(&g_worldOverlayLink);
     // 3D monster animations are found by the job's name.
     SetGrannyJobNameSource([](int jobId) { return g_gameState.GetJobNameString(jobId); });
+    // The feeding schedules read the companions' switches of the game state.
+    SetFeedingStateSource(ReadGameStateFeeding);
 }
 
 void RemoveStartupLinks() {
@@ -77,4 +80,5 @@ void RemoveStartupLinks() {
     SetGuildWindowRefresh(nullptr);
     SetActorOverlayLink(nullptr);
     SetGrannyJobNameSource(nullptr);
+    SetFeedingStateSource(nullptr);
 }

@@ -171,6 +171,7 @@ void CGameState::ResetValues() {
     m_homunId = -1;
     m_mercId = -1;
     m_bShowMenuIcon = 1;
+    LoadProhibitionLog();
 }
 
 void CGameState::Init() {
@@ -179,6 +180,7 @@ void CGameState::Init() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ReshuffleVitals();
     LoadDataTables();
+    LoadOptionInfo();
     if (g_clientInfo.ServiceType == 0) {
         CreateEmbedFont();
         m_fontsCreated = true;
@@ -188,24 +190,6 @@ void CGameState::Init() {
             LoadEmbeddedFont(&reference, file);
         }
     }
-}
-
-void CGameState::LoadDataTables() {
-    InitJobHitSounds();
-    LoadMapObjLightTable();
-    LoadIndoorRswTable();
-    LoadMsgStringTable();
-    g_forbiddenWordFilter.Load("manner.txt");
-    LoadItemTextTables();
-    LoadFogParameterTable();
-    InitShadowScales();
-    LoadLuaFiles();
-    InitWeaponHitSounds();
-    InitJobSpriteTables();
-    InitJobNames();
-    LoadBuyingStoreItemList();
-    LoadExceptionMinimapNames();
-    SetSpriteNameTables(&m_spriteNames);
 }
 
 void CGameState::Release() {
@@ -237,6 +221,14 @@ void CGameState::ClearHomunculusCommand() { m_homunCommand = SCompanionCommand()
 int CGameState::GetOptionValue(const char* key, int defaultValue) const {
     if (key == nullptr) {
         return defaultValue;
+    }
+    // The option scripts answer when they are loaded; the values set in memory otherwise.
+    if (m_luaState != nullptr && m_luaState->IsGlobalFunction("l_GetOptionValue")) {
+        int value = -1;
+        if (!m_luaState->CallFunction("l_GetOptionValue", "s>d", key, &value) || value == -1) {
+            return defaultValue;
+        }
+        return value;
     }
     auto it = m_options.find(key);
     return it != m_options.end() ? it->second : defaultValue;
@@ -296,6 +288,7 @@ void CGameState::Reset() {
     m_externalSettings.allowFelid = 1;
     m_instantVar.Clear();
     ClearItemLists();
+    ResetOptionAndSwitchValues();
     ResetValues();
     m_memorialDunName.clear();
     m_isMemorialDunWndOpen = 0;
