@@ -131,8 +131,8 @@ TEST_F(WndProcTest, SavedWindowPositionsAreClampedWhenTheWindowIsMade) {
     DestroyMainWindow();
     g_gameState.SetOptionValue("Window_XPos", 5000);
     g_gameState.SetOptionValue("Window_YPos", -30);
-    g_gameState.SetOptionValue("WIDTH", 800);
-    g_gameState.SetOptionValue("HEIGHT", 600);
+    g_display.clientWidth = 800; // as the option file's "WIDTH" and "HEIGHT" leave it
+    g_display.clientHeight = 600;
     ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
     RECT window{};
     ASSERT_TRUE(GetWindowRect(g_hMainWnd, &window));
@@ -281,7 +281,7 @@ TEST_F(WndProcTest, TheCursorIsHiddenOverTheClientAreaAndTheArrowShowsOutside) {
 }
 
 TEST_F(WndProcTest, WithMouseExclusiveTheCursorStaysHiddenAndActivationConfinesIt) {
-    g_gameState.SetOptionValue("MouseExclusive", 1);
+    g_gameState.m_isMouseExclusive = 1;
     SetFrameRate(60);
     PushWindowEvent(g_hMainWnd, SDL_WINDOWEVENT_LEAVE);
     PumpMessages();
