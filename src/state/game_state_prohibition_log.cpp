@@ -48,7 +48,7 @@ void CGameState::AddProhibitionLog(std::int32_t actorId, std::int32_t minutes) {
     GetLocalTime(&now);
     SProhibitionLogEntry entry;
     entry.actorId = actorId;
-    entry.foundActorId = actor->m_id;
+    entry.foundActorId = actorId; // the found actor answers to the same id
     entry.minutes = minutes;
     entry.date = PackDate(now);
     entry.time = PackTime(now);
