@@ -14,9 +14,9 @@ bool WriteFileReplacing(const char* path, const std::string& bytes) {
         return false;
     }
     DWORD written = 0;
-    const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                                nullptr) != 0 &&
-                                      written == bytes.size());
+    const bool ok =
+        bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+                          written == bytes.size());
     const bool flushed = FlushFileBuffers(file) != 0;
     CloseHandle(file);
     if (!ok || !flushed || MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING) == 0) {

@@ -33,9 +33,9 @@ constexpr CommandWord kCommandWords[] = {
     {"/who", 6, 0, kAlways},
     {"/w", 6, 0, kAlways},
     {"/\xC1\xA2\xBC\xD3\xC0\xDA", 6, 0, kAlways}, // /접속자
-    {"/\xB4\xA9\xB1\xB8", 6, 0, kAlways}, // /누구
-    {"/\xA4\xB8", 6, 0, kAlways}, // /ㅈ
-    {"/\xC1\xC8", 6, 0, kAlways}, // /좨
+    {"/\xB4\xA9\xB1\xB8", 6, 0, kAlways},         // /누구
+    {"/\xA4\xB8", 6, 0, kAlways},                 // /ㅈ
+    {"/\xC1\xC8", 6, 0, kAlways},                 // /좨
     {"/dmadkr", 7, 0, kAlways},
     {"/bgm", 7, 0, kAlways},
     {"/\xC0\xBD\xBE\xC7", 7, 0, kAlways}, // /음악
@@ -64,16 +64,16 @@ constexpr CommandWord kCommandWords[] = {
     {"/\xC7\xD8\xC1\xA6\xC0\xFC\xBA\xCE", 17, 0, kAlways}, // /해제전부
     {"/stand", 21, 0, kAlways},
     {"/tjrl", 21, 0, kAlways},
-    {"/\xBC\xAD\xB1\xE2", 21, 0, kAlways}, // /서기
+    {"/\xBC\xAD\xB1\xE2", 21, 0, kAlways},         // /서기
     {"/\xA4\xA4\xA4\xB5\xB9\xB6", 21, 0, kAlways}, // /ㄴㅅ뭉
     {"/sit", 22, 0, kAlways},
     {"/dkswrl", 22, 0, kAlways},
     {"/\xBE\xC9\xB1\xE2", 22, 0, kAlways}, // /앉기
-    {"/\x86n", 22, 0, kAlways}, // /냣
+    {"/\x86n", 22, 0, kAlways},            // /냣
     {"/coxldqkd", 23, 0, kAlways},
     {"/chat", 23, 0, kAlways},
     {"/\xC3\xA4\xC6\xC3\xB9\xE6", 23, 0, kAlways}, // /채팅방
-    {"/\xC3\xCE\xA4\xB5", 23, 0, kAlways}, // /촘ㅅ
+    {"/\xC3\xCE\xA4\xB5", 23, 0, kAlways},         // /촘ㅅ
     {"/q", 24, 0, kAlways},
     {"/\xA4\xB2", 24, 0, kAlways}, // /ㅂ
     {"/xkfxhl", 27, 0, kAlways},
@@ -123,7 +123,7 @@ constexpr CommandWord kCommandWords[] = {
     {"/skillsnap", 45, 0, kAlways},
     {"/tmzlftmsoq", 45, 0, kAlways},
     {"/\xB3\xAA\xA4\xC1\xA4\xD3\xA4\xD3\xB4\xA9\xB8\xDE", 45, 0, kAlways}, // /나ㅑㅣㅣ누메
-    {"/\xBD\xBA\xC5\xB3\xBD\xBA\xB3\xC0", 45, 0, kAlways}, // /스킬스냅
+    {"/\xBD\xBA\xC5\xB3\xBD\xBA\xB3\xC0", 45, 0, kAlways},                 // /스킬스냅
     {"/snap", 46, 0, kAlways},
     {"/tmsoq", 46, 0, kAlways},
     {"/\xB4\xA9\xB8\xDE", 46, 0, kAlways}, // /누메
@@ -147,13 +147,13 @@ constexpr CommandWord kCommandWords[] = {
     {"/sorry", 68, 0, kAlways},
     {nullptr, 69, 558, kAlways},
     {"/\xC7\xCF\xC7\xCF", 69, 0, kAlways}, // /하하
-    {"/\xA4\xB7", 69, 0, kAlways}, // /ㅇ
+    {"/\xA4\xB7", 69, 0, kAlways},         // /ㅇ
     {"/smile", 69, 0, kAlways},
     {nullptr, 70, 559, kAlways},
     {nullptr, 71, 560, kAlways},
     {nullptr, 72, 561, kAlways},
     {"/\xBF\xF8\xC3\xF2", 72, 0, kAlways}, // /원츄
-    {"/\xA4\xBA", 72, 0, kAlways}, // /ㅊ
+    {"/\xA4\xBA", 72, 0, kAlways},         // /ㅊ
     {nullptr, 73, 562, kAlways},
     {nullptr, 74, 563, kAlways},
     {"/\xA4\xBE", 74, 0, kAlways}, // /ㅎ
@@ -168,8 +168,8 @@ constexpr CommandWord kCommandWords[] = {
     {nullptr, 79, 548, kAlways},
     {nullptr, 80, 568, kAlways},
     {nullptr, 81, 569, kAlways},
-    {"/\xC5\xB1", 81, 0, kAlways}, // /킥
-    {"/\xA4\xBB", 81, 0, kAlways}, // /ㅋ
+    {"/\xC5\xB1", 81, 0, kAlways},         // /킥
+    {"/\xA4\xBB", 81, 0, kAlways},         // /ㅋ
     {"/\xC4\xC9\xC4\xC9", 81, 0, kAlways}, // /케케
     {nullptr, 82, 570, kAlways},
     {nullptr, 83, 571, kAlways},
@@ -269,7 +269,7 @@ constexpr CommandWord kCommandWords[] = {
     {"/pk", 161, 0, kAlways},
     {"/traceai", 162, 0, kAlways},
     {"/hw", 163, 0, kAlways},
-    {"/\xA4\xC7\xA4\xB8", 163, 0, kAlways}, // /ㅗㅈ
+    {"/\xA4\xC7\xA4\xB8", 163, 0, kAlways},                 // /ㅗㅈ
     {"/\xC8\xA3\xB9\xAE\xC1\xF6\xB4\xC9", 164, 0, kAlways}, // /호문지능
     {"/petai", 164, 0, kAlways},
     {"/loginout", 165, 0, kAlways},
@@ -329,10 +329,10 @@ struct ListEntry {
 };
 
 constexpr ListEntry kCommandList[] = {
-    {"/quanfa", 152}, {"/hi", 151},      {"/blacksmith", 146}, {"/alchemist", 147}, {"/help", 14},
-    {"/sit", 22},     {"/stand", 21},    {"/q", 24},           {"/leave", 27},      {"/where", 9},
-    {"/memo", 43},    {"/chat", 23},     {"/savechat", 51},    {"/headshake", 110}, {"/cheerup", 112},
-    {"/spinspin", 111}, {"/ex", 15},     {"/inall", 17},       {"/exall", 16},      {"/hunting", 169},
+    {"/quanfa", 152},   {"/hi", 151},   {"/blacksmith", 146}, {"/alchemist", 147}, {"/help", 14},
+    {"/sit", 22},       {"/stand", 21}, {"/q", 24},           {"/leave", 27},      {"/where", 9},
+    {"/memo", 43},      {"/chat", 23},  {"/savechat", 51},    {"/headshake", 110}, {"/cheerup", 112},
+    {"/spinspin", 111}, {"/ex", 15},    {"/inall", 17},       {"/exall", 16},      {"/hunting", 169},
 };
 
 struct WindowShortcut {
@@ -342,22 +342,14 @@ struct WindowShortcut {
 };
 
 constexpr WindowShortcut kWindowShortcuts[] = {
-    {'C', "Chat", "Sala de Chat"},
-    {'A', "Status", "Atributos"},
-    {'D', "DetailLevel", "Detalhes"},
-    {'O', "Option", "Configura\xE7\xE3o"}, // Configuração (code page 1252)
-    {'E', "Items", "Invent?io"},
-    {'W', "Merchant", "Carrinho"},
-    {'S', "Skill", "Habilidades"},
-    {'Q', "Equipment", "Equipamentos"},
-    {'V', "BasicInfo", "Inf. B?icas"},
-    {'G', "Guild", "Cl?"},
-    {'P', "PartySetting", "Conf. Grupo"},
-    {'I', "FriendOption", "Conf. Contatos"},
-    {'Z', "Messenger", "Grupo"},
-    {'H', "WhisperList", "Contatos"},
-    {'M', "Emotion", "Atalhos"},
-    {'L', "EmotionList", "Lista Emoticons"},
+    {'C', "Chat", "Sala de Chat"},        {'A', "Status", "Atributos"},
+    {'D', "DetailLevel", "Detalhes"},     {'O', "Option", "Configura\xE7\xE3o"}, // Configuração (code page 1252)
+    {'E', "Items", "Invent?io"},          {'W', "Merchant", "Carrinho"},
+    {'S', "Skill", "Habilidades"},        {'Q', "Equipment", "Equipamentos"},
+    {'V', "BasicInfo", "Inf. B?icas"},    {'G', "Guild", "Cl?"},
+    {'P', "PartySetting", "Conf. Grupo"}, {'I', "FriendOption", "Conf. Contatos"},
+    {'Z', "Messenger", "Grupo"},          {'H', "WhisperList", "Contatos"},
+    {'M', "Emotion", "Atalhos"},          {'L', "EmotionList", "Lista Emoticons"},
     {'J', "PetInfo", "Bicho de Est."},
 };
 
@@ -452,11 +444,11 @@ struct TalkCommand {
 // Talking commands: the message text follows the command word.
 int FindTalkCode(const std::string& word) {
     static const TalkCommand kTalk[] = {
-        {{"/\xA4\xD0", "/b"}, 1}, // /ㅠ
-        {{"/lb", "/\xA4\xD3\xA4\xD0"}, 87}, // /ㅣㅠ
-        {{"/nb", "/\xA4\xCC\xA4\xD0"}, 90}, // /ㅜㅠ
-        {{"/nlb", "/\xA4\xCF\xA4\xD0"}, 91}, // /ㅟㅠ
-        {{"/\xC6\xC4\xB6\xF5\xB8\xBB", "/bb"}, 102}, // /파란말
+        {{"/\xA4\xD0", "/b"}, 1},                                    // /ㅠ
+        {{"/lb", "/\xA4\xD3\xA4\xD0"}, 87},                          // /ㅣㅠ
+        {{"/nb", "/\xA4\xCC\xA4\xD0"}, 90},                          // /ㅜㅠ
+        {{"/nlb", "/\xA4\xCF\xA4\xD0"}, 91},                         // /ㅟㅠ
+        {{"/\xC6\xC4\xB6\xF5\xB8\xBB", "/bb"}, 102},                 // /파란말
         {{"/\xC1\xF6\xBF\xAA\xC6\xC4\xB6\xF5\xB8\xBB", "/mb"}, 103}, // /지역파란말
         {{"/kill"}, 4},
     };
@@ -487,9 +479,8 @@ void CGameState::BuildChatCommands() {
         m_chatCommands.emplace_back(text != nullptr ? text : "", word.code);
     }
     // Byte-wise order; a text listed twice keeps its first code in front.
-    std::stable_sort(m_chatCommands.begin(), m_chatCommands.end(), [](const auto& a, const auto& b) {
-        return std::strcmp(a.first.c_str(), b.first.c_str()) < 0;
-    });
+    std::stable_sort(m_chatCommands.begin(), m_chatCommands.end(),
+                     [](const auto& a, const auto& b) { return std::strcmp(a.first.c_str(), b.first.c_str()) < 0; });
     m_commandListEntries.clear();
     for (const ListEntry& entry : kCommandList) {
         m_commandListEntries.emplace_back(entry.text, entry.code);
@@ -562,8 +553,9 @@ int CGameState::ParseChatCommand(const char* line, int& code, std::string args[3
         return -1;
     }
     static const SecondWordCommand kPairs[] = {
-        {{"/\xB0\xC5\xB7\xA1", "/rjfo", "/\xB1\xB3\xC8\xAF", "/ryghks", "/deal", "/\xA4\xB7\xA4\xA7\xB9\xCC"}, 25}, // /거래, /교환, /ㅇㄷ미
-        {{"/\xB1\xE6\xB5\xE5", "/rlfem", "/guild"}, 55}, // /길드
+        {{"/\xB0\xC5\xB7\xA1", "/rjfo", "/\xB1\xB3\xC8\xAF", "/ryghks", "/deal", "/\xA4\xB7\xA4\xA7\xB9\xCC"},
+         25},                                                // /거래, /교환, /ㅇㄷ미
+        {{"/\xB1\xE6\xB5\xE5", "/rlfem", "/guild"}, 55},     // /길드
         {{"/\xC7\xD8\xC3\xBC", "/gocp", "/breakguild"}, 56}, // /해체
         {{"/\xB0\xE1\xBC\xBA", "/ruftjd", "/organize"}, 26}, // /결성
     };
@@ -578,11 +570,13 @@ int CGameState::ParseChatCommand(const char* line, int& code, std::string args[3
         code = 196;
         return -1;
     }
-    if (IsOneOf(word, {"/\xB8\xF0\xC1\xFD\xB8\xAE\xBD\xBA\xC6\xAE", "/booking", "/ahwlqfltmxm"}) && count == 1) { // /모집리스트
+    if (IsOneOf(word, {"/\xB8\xF0\xC1\xFD\xB8\xAE\xBD\xBA\xC6\xAE", "/booking", "/ahwlqfltmxm"}) &&
+        count == 1) { // /모집리스트
         code = 200;
         return -1;
     }
-    if (IsOneOf(word, {"/\xB8\xF3\xBD\xBA\xC5\xCD", "/\xBE\xC6\xC0\xCC\xC5\xDB", "/item", "/monster"}) && count > 1) { // /몬스터, /아이템
+    if (IsOneOf(word, {"/\xB8\xF3\xBD\xBA\xC5\xCD", "/\xBE\xC6\xC0\xCC\xC5\xDB", "/item", "/monster"}) &&
+        count > 1) { // /몬스터, /아이템
         code = 48;
         args[0] = count > 2 ? JoinWords(words, 1) : second();
         return -1;
@@ -619,7 +613,8 @@ int CGameState::ParseChatCommand(const char* line, int& code, std::string args[3
         }
         return -1;
     }
-    if (IsOneOf(word, {"/emblem", "/\xBF\xA5\xBA\xED\xB7\xBD", "/\xBE\xDA\xBA\xED\xB7\xBD", "/dpaqmffpa", "/doaqmffpa"})) { // /엠블렘, /앰블렘
+    if (IsOneOf(word, {"/emblem", "/\xBF\xA5\xBA\xED\xB7\xBD", "/\xBE\xDA\xBA\xED\xB7\xBD", "/dpaqmffpa",
+                       "/doaqmffpa"})) { // /엠블렘, /앰블렘
         code = 64;
         return -1;
     }

@@ -71,11 +71,26 @@ void CGameState::RemoveProhibitionLog(std::int32_t actorId, std::uint32_t minute
     auto found = std::find_if(m_prohibitionLog.rbegin(), m_prohibitionLog.rend(),
                               [actorId](const SProhibitionLogEntry& entry) { return entry.actorId == actorId; });
     if (found == m_prohibitionLog.rend()) {
-        ShowLogBox("\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBD\xC7\xC6\xD0 : \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6\xB8\xA6 \xC1\xD8 \xB1\xE2\xB7\xCF\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."); // 채팅 로그 삭제 실패 : 채팅 금지를 준 기록이 없습니다.
+        ShowLogBox(
+            "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBD\xC7\xC6\xD0 : \xC3\xA4\xC6\xC3 "
+            "\xB1\xDD\xC1\xF6\xB8\xA6 \xC1\xD8 \xB1\xE2\xB7\xCF\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."); // 채팅
+                                                                                                             // 로그
+                                                                                                             // 삭제
+                                                                                                             // 실패 :
+                                                                                                             // 채팅
+                                                                                                             // 금지를
+                                                                                                             // 준
+                                                                                                             // 기록이
+                                                                                                             // 없습니다.
         return;
     }
     if (static_cast<std::uint32_t>(found->minutes) > minutes) {
-        ShowLogBox("\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBE\xC8\xC7\xD4 : \xB8\xB6\xC0\xCC\xB3\xCA\xBD\xBA \xB5\xC8 \xBD\xC3\xB0\xA3\xC0\xCC \xB1\xE2\xC1\xB8\xC0\xC7 \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6 \xBD\xC3\xB0\xA3\xBA\xB8\xB4\xD9 \xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9."); // 채팅 로그 삭제 안함 : 마이너스 된 시간이 기존의 채팅 금지 시간보다 짧습니다.
+        ShowLogBox(
+            "\xC3\xA4\xC6\xC3 \xB7\xCE\xB1\xD7 \xBB\xE8\xC1\xA6 \xBE\xC8\xC7\xD4 : \xB8\xB6\xC0\xCC\xB3\xCA\xBD\xBA "
+            "\xB5\xC8 \xBD\xC3\xB0\xA3\xC0\xCC \xB1\xE2\xC1\xB8\xC0\xC7 \xC3\xA4\xC6\xC3 \xB1\xDD\xC1\xF6 "
+            "\xBD\xC3\xB0\xA3\xBA\xB8\xB4\xD9 \xC2\xAA\xBD\xC0\xB4\xCF\xB4\xD9."); // 채팅 로그 삭제 안함 : 마이너스 된
+                                                                                   // 시간이 기존의 채팅 금지 시간보다
+                                                                                   // 짧습니다.
         return;
     }
     m_prohibitionLog.erase(std::next(found).base());

@@ -99,7 +99,8 @@ void CGameState::LoadOptionsFromRegistry() {
     CSoundMgr::SetEffectsOn(ReadDword(key, "isSoundOn", 1) != 0);
     const int streamVolume = static_cast<int>(ReadDword(key, "streamVolume", 100));
     const int soundVolume = static_cast<int>(ReadDword(key, "soundVolume", 100));
-    m_bAutoOpenDetailWindowIfLowMemory = static_cast<std::int32_t>(ReadDword(key, "m_bAutoOpenDetailWindowIfLowMemory", 1));
+    m_bAutoOpenDetailWindowIfLowMemory =
+        static_cast<std::int32_t>(ReadDword(key, "m_bAutoOpenDetailWindowIfLowMemory", 1));
     CSoundMgr::SetSavedStreamVolume(streamVolume);
     CSoundMgr::SetStreamVolume(streamVolume);
     CSoundMgr::SetSoundVolume(soundVolume);

@@ -13,8 +13,8 @@
 #include "app/command_line.h"
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
-#include "app/feeding_schedule.h"
 #include "app/embed_font.h"
+#include "app/feeding_schedule.h"
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
@@ -435,8 +435,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"main loop", "window layout stored", "window deleted"}))
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"main loop", "window layout stored", "window deleted"}))
         << "the centre image goes first, then every window, then the layout is saved";
     EXPECT_TRUE(g_loop.centreImage);
     EXPECT_EQ(g_loop.chatHeight, 120) << "the saved layout was read before the main loop";
@@ -489,9 +488,10 @@ TEST_F(Startup, TheOptionFileIsReadAtStartUpAndWrittenBackAtShutDown) {
                     "f:write('CmdOnOff = 1\\r\\n') f:close() end\n");
     m_env.WriteFile("System/LuaFiles514/OptionInfo.lua", kOptionScript);
     m_env.WriteFile("skin/Quote\" skin/readme.txt", "a skin whose name needs escaping");
-    m_env.WriteFile("SaveData/OptionInfo.lua", "OptionInfoList[\"MouseExclusive\"] = 0\r\n"
-                                                "OptionInfoList[\"SkinName\"] = \"Quote\\\" skin\"\r\n"
-                                                "OptionInfoList[\"WIDTH\"] = 800\r\nOptionInfoList[\"HEIGHT\"] = 600\r\n");
+    m_env.WriteFile("SaveData/OptionInfo.lua",
+                    "OptionInfoList[\"MouseExclusive\"] = 0\r\n"
+                    "OptionInfoList[\"SkinName\"] = \"Quote\\\" skin\"\r\n"
+                    "OptionInfoList[\"WIDTH\"] = 800\r\nOptionInfoList[\"HEIGHT\"] = 600\r\n");
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_EQ(g_loop.mouseExclusive, 0) << "read from the saved option file";
     EXPECT_EQ(g_loop.skinName, "Quote\" skin");

@@ -68,8 +68,16 @@ TEST_F(ChatCommands, TheTableHoldsEveryWordSortedWithTheFirstCodeOfARepeatedWord
         const char* word;
         int code;
     } cases[] = {
-        {"/help", 14},  {"/\xA4\xB8", 6},  {"/sit", 22},     {"/\xBE\xC9\xB1\xE2", 22}, {"/\xB0\xA1\xC0\xA7\xB9\xD9\xC0\xA7", 29}, // /ㅈ, /앉기, /가위바위
-        {"/thanks", 77}, {"/noctrl", 109}, {"/monsterhp", 213}, {"/nosuch", 3}, {"/hel", 3},
+        {"/help", 14},
+        {"/\xA4\xB8", 6},
+        {"/sit", 22},
+        {"/\xBE\xC9\xB1\xE2", 22},
+        {"/\xB0\xA1\xC0\xA7\xB9\xD9\xC0\xA7", 29}, // /ㅈ, /앉기, /가위바위
+        {"/thanks", 77},
+        {"/noctrl", 109},
+        {"/monsterhp", 213},
+        {"/nosuch", 3},
+        {"/hel", 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(State().FindChatCommand(c.word), c.code) << c.word;
@@ -170,7 +178,9 @@ TEST_F(ChatCommands, TheHiCommandLeavesTheWhisperNameAndStatRaisesAskTheGameMode
 }
 
 TEST_F(ChatCommands, TheReducedEffectCommandTogglesBothSwitches) {
-    LoadMessages({{687, "effects reduced"}, {688, "effects back"}, {698, "/\xC0\xCC\xC6\xE5\xC6\xAE\xC1\xD9\xC0\xCC\xB1\xE2"}}); // /이펙트줄이기
+    LoadMessages({{687, "effects reduced"},
+                  {688, "effects back"},
+                  {698, "/\xC0\xCC\xC6\xE5\xC6\xAE\xC1\xD9\xC0\xCC\xB1\xE2"}}); // /이펙트줄이기
     EXPECT_EQ(Parse("/mineffect").result, 0);
     EXPECT_EQ(State().m_minEffect, 1);
     EXPECT_EQ(State().m_minEffect2, 1);

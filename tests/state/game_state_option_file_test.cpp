@@ -33,9 +33,7 @@ std::string ReadText(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteText(const char* path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -172,8 +170,8 @@ TEST_F(OptionFile, SavedOptionsRunAgainToTheSameValuesAndTheFileDoesNotGrow) {
 }
 
 TEST_F(OptionFile, AValueCannotEndTheStringOrTheLineAndRunCode) {
-    const std::string hostile = std::string("x\" os.exit(1) --\\\r\nOptionInfoList['WIDTH'] = 1\x01") +
-                                std::string(300, 'y');
+    const std::string hostile =
+        std::string("x\" os.exit(1) --\\\r\nOptionInfoList['WIDTH'] = 1\x01") + std::string(300, 'y');
     std::string file = "OptionInfoList = {}\n";
     CGameState::WriteOptionText(file, "SkinName", hostile);
     CGameState::WriteOptionInt(file, "WIDTH", 800);

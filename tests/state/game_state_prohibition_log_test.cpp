@@ -142,9 +142,9 @@ TEST_F(ProhibitionLog, ARemovalNeedsEnoughMinutesAndHoldsAfterAReload) {
 }
 
 TEST_F(ProhibitionLog, CountingAsksForTheAccountNameOnce) {
-    WriteText(kProhibitionLogFile, EncodeProhibitionLog({Entry(300, 10, "Noisy", "Keeper"),
-                                                         Entry(300, 10, "Noisy", "Other"),
-                                                         Entry(301, 10, "Else", "Keeper")}));
+    WriteText(kProhibitionLogFile,
+              EncodeProhibitionLog({Entry(300, 10, "Noisy", "Keeper"), Entry(300, 10, "Noisy", "Other"),
+                                    Entry(301, 10, "Else", "Keeper")}));
     State().LoadProhibitionLog();
     int counts[3] = {};
     const auto messages = testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode&) {

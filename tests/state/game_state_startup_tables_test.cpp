@@ -63,8 +63,7 @@ TEST_F(StartupTables, WorldMapGroupsGetTheUnionOfTheirRectanglesAsBox) {
     const CGameState::MapPosRect& box0 = State().m_mapPosGroupBoxes.at(0);
     EXPECT_EQ((std::vector<int>{box0.left, box0.top, box0.right, box0.bottom}), (std::vector<int>{5, 20, 30, 60}));
     const CGameState::MapPosRect& box1 = State().m_mapPosGroupBoxes.at(1);
-    EXPECT_EQ((std::vector<int>{box1.left, box1.top, box1.right, box1.bottom}),
-              (std::vector<int>{100, 100, 120, 110}));
+    EXPECT_EQ((std::vector<int>{box1.left, box1.top, box1.right, box1.bottom}), (std::vector<int>{100, 100, 120, 110}));
     EXPECT_EQ(State().m_mapPosTable.at("harbor").used, 1);
 }
 
