@@ -348,6 +348,17 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_equipWndValue = 0;
     m_isNoCtrl = 0;
     std::fill(std::begin(m_triple), std::end(m_triple), 0);
+    m_statusScale = 0.0f;
+    m_weight = 0;
+    m_maxWeight = 0;
+    m_jobLevel = 0;
+    std::fill(std::begin(m_statExtras), std::end(m_statExtras), 0);
+    m_statusPoints = 0;
+    std::fill(std::begin(m_combatValues), std::end(m_combatValues), 0);
+    m_exp = 0;
+    m_nextExp = 0;
+    m_jobExp = 0;
+    m_nextJobExp = 0;
     m_mapPosTable.clear();
     m_mapPosGroups.clear();
     m_mapPosGroupCount = -1;
