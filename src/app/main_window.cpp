@@ -38,17 +38,6 @@ std::string GetCurrentFolder() {
     return folder;
 }
 
-void LoadDisplaySettings() {
-    g_display.isFullScreen = g_gameState.GetOptionValue("ISFULLSCREENMODE", 0);
-    g_display.width = g_gameState.GetOptionValue("WIDTH", 640);
-    g_display.height = g_gameState.GetOptionValue("HEIGHT", 480);
-    g_display.bitsPerPixel = g_gameState.GetOptionValue("BITPERPIXEL", 16);
-    if (g_display.isFullScreen == 0) {
-        g_display.clientWidth = g_display.width;
-        g_display.clientHeight = g_display.height;
-    }
-}
-
 int ClampWindowPosition(int saved, int screen, int client) {
     const int centred = (screen - client) / 2;
     if (saved > screen - client) {
@@ -59,7 +48,6 @@ int ClampWindowPosition(int saved, int screen, int client) {
 
 int CreateMainWindow(HINSTANCE instance, int) {
     g_hInstance = instance;
-    LoadDisplaySettings();
     const char* className = ShellProductName();
     WNDCLASSA windowClass{};
     windowClass.style = 0;

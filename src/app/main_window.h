@@ -28,12 +28,12 @@ struct DisplaySettings {
     int width = 640;
     int height = 480;
     int bitsPerPixel = 16;
+    int deviceCount = 0;
+    int modeCount = 0;
+    int spriteMode = 2;  // 0 halves sprites both ways, 1 their height, 2 keeps them
+    int textureMode = 2; // 0 quarter, 1 half, 2 full texture detail
 };
 extern DisplaySettings g_display;
-
-// Reads the display mode from the options "ISFULLSCREENMODE", "WIDTH", "HEIGHT",
-// "BITPERPIXEL"; in window mode "WIDTH" and "HEIGHT" are the client size.
-void LoadDisplaySettings();
 
 int CreateMainWindow(HINSTANCE instance, int showCommand);
 // Pumps the remaining messages and destroys the main window.

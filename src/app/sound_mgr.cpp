@@ -413,6 +413,12 @@ void CSoundMgr::SetButtonSoundOnly(bool on) {
     }
 }
 
+bool CSoundMgr::IsMusicOn() {
+    std::lock_guard lock(s_musicLock);
+    const CSoundMgr* self = s_instance.load();
+    return self != nullptr && self->m_isMusicOn != 0;
+}
+
 void CSoundMgr::SetMusicOn(bool on) {
     std::lock_guard lock(s_musicLock);
     if (CSoundMgr* self = s_instance.load()) {

@@ -60,6 +60,8 @@ public:
     static bool IsEffectsOn();
     static void SetButtonSoundOnly(bool on);
     static void SetMusicOn(bool on);
+    // Music is on (false without a manager).
+    static bool IsMusicOn();
     static void Set3DEffects(bool on);
 
     static void SetListenerAngle(float angle);

@@ -17,7 +17,6 @@
 #include "app/shell_wiring.h"
 #include "app/singletons.h"
 #include "app/sound_mgr.h"
-#include "app/startup_services.h"
 #include "foundation/data_file_access.h"
 #include "foundation/error_msg.h"
 #include "foundation/res_mgr.h"
@@ -60,15 +59,6 @@ struct Started {
     bool device = false;
     bool network = false;
 };
-
-StartupServices& Services() { return GetStartupServices(); }
-
-// Calls a start-up service unless it is left out (null).
-template <class... Args> void CallIfSet(void (*service)(Args...), Args... args) {
-    if (service != nullptr) {
-        service(args...);
-    }
-}
 
 // A plain line on standard error for a run without a desktop to show boxes on.
 void ReportStop(const std::string& reason) {
@@ -247,7 +237,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     if (afterMainLoop) {
         g_windowMgr.DeleteAllWindows();
         g_windowMgr.SaveUIRectInfo();
-        CallIfSet(Services().saveOptionInfo);
+        g_gameState.SaveOptionInfo();
     }
     if (started.resources) {
         CResMgr::GetInstance().UnloadAll();

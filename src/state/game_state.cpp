@@ -178,6 +178,7 @@ void CGameState::ResetValues() {
     m_homunId = -1;
     m_mercId = -1;
     m_bShowMenuIcon = 1;
+    LoadProhibitionLog();
 }
 
 void CGameState::Init() {
@@ -186,6 +187,7 @@ void CGameState::Init() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ReshuffleVitals();
     LoadDataTables();
+    LoadOptionInfo();
     if (g_clientInfo.ServiceType == 0) {
         CreateEmbedFont();
         m_fontsCreated = true;
@@ -195,24 +197,6 @@ void CGameState::Init() {
             LoadEmbeddedFont(&reference, file);
         }
     }
-}
-
-void CGameState::LoadDataTables() {
-    InitJobHitSounds();
-    LoadMapObjLightTable();
-    LoadIndoorRswTable();
-    LoadMsgStringTable();
-    g_forbiddenWordFilter.Load("manner.txt");
-    LoadItemTextTables();
-    LoadFogParameterTable();
-    InitShadowScales();
-    LoadLuaFiles();
-    InitWeaponHitSounds();
-    InitJobSpriteTables();
-    InitJobNames();
-    LoadBuyingStoreItemList();
-    LoadExceptionMinimapNames();
-    SetSpriteNameTables(&m_spriteNames);
 }
 
 void CGameState::Release() {
@@ -290,6 +274,7 @@ void CGameState::Reset() {
     m_externalSettings.allowFelid = 1;
     m_instantVar.Clear();
     ClearItemLists();
+    ResetOptionAndSwitchValues();
     ResetValues();
     m_memorialDunName.clear();
     m_isMemorialDunWndOpen = 0;

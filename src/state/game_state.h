@@ -25,6 +25,7 @@
 #include "platform/win32/win_types.h"
 #include "state/game_state_sprite_names.h"
 #include "state/party_member_record.h"
+#include "state/prohibition_log.h"
 #include "state/protected_vitals.h"
 
 class CActRes;
@@ -828,9 +829,9 @@ public:
     std::string GetPlayerName() const;
     std::string m_chatMacros[kChatMacroCount];
     BYTE m_canOpenMinimapWnd = 1;
-    BYTE m_whisperWndForOthers = 0;
-    BYTE m_whisperWndForFriends = 0;
-    BYTE m_whisperSound = 0;
+    std::int32_t m_isShowWhisperWnd = 0;
+    std::int32_t m_isShowWhisperWnd_Friend = 0;
+    std::int32_t m_isPlayWhisperOpenSound = 0;
     BYTE m_shortCutKeyOption = 0;
     BYTE m_shortCutKeySuppress = 0;
     // The friend of that name, or null.
@@ -841,8 +842,6 @@ public:
     void RegisterMiniPartyFriend(const std::string& name);
     void RecordMiniSlot(const std::string& name, int slot);
     void ResetMiniSlotTable() { m_miniPartyInfo.clear(); }
-    void SaveMiniPartyInfo() { ++m_miniPartySaves; }
-    int m_miniPartySaves = 0;
     std::vector<std::string> m_listedNames;
     std::vector<std::string> m_filteredWords;
     bool ContainsListedName(const char* text) const;
@@ -856,7 +855,7 @@ public:
     bool HandleLocalCommand(const char* text) const;
     // The position of the message part of a chat command, or -1; code 0 for a line that is
     // no command, 3 for none.
-    int ParseChatCommand(const char* text, int& code, std::string parts[3]) const;
+    int ParseChatCommand(const char* text, int& code, std::string parts[3]);
     // The bar row of short-cut slots being loaded.
     int m_shortCutRowLoading = 0;
     void ClearShortCutSlots();
@@ -1170,6 +1169,160 @@ public:
     std::vector<int> m_skillLevelForget;
     // The name tables as the sprite-path builder reads them.
     CGameStateSpriteNames m_spriteNames{*this};
+
+    // --- Data-file tables -------------------------------------------------------------
+    // A world-map rectangle in pixels of the world-map picture.
+    struct MapPosRect {
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t right = 0;
+        std::int32_t bottom = 0;
+        std::int32_t used = 0; // 1 once filled
+    };
+    // The tables that follow the language.
+    void ReloadLanguageTables();
+    bool LoadMapNameTable();
+    bool LoadMp3NameTable();
+    bool LoadViewPointTable();
+    bool LoadMapPosTable();
+    std::map<std::string, MapPosRect> m_mapPosTable;
+    std::vector<std::map<std::string, MapPosRect>> m_mapPosGroups;
+    std::int32_t m_mapPosGroupCount = -1; // -1 until the count line is read
+    std::map<int, MapPosRect> m_mapPosGroupBoxes;
+    std::uint8_t m_worldViewLoaded = 0;
+
+    // --- Option file and mini-party file ------------------------------------------------
+    void LoadOptionInfo();
+    // Writes the command switches' head and the option lines; false when nothing was written.
+    bool SaveOptionInfo();
+    void LoadMiniPartyInfo();
+    bool SaveMiniPartyInfo();
+    void AddMiniPartyInfo(std::int32_t memberId, std::int32_t slot);
+    void SetMiniPartySlot(std::int32_t memberId, std::int32_t slot);
+    void RemoveMiniPartyInfo(std::int32_t memberId);
+    // The three option-file line forms, appended to the file's text; a string value is
+    // written as an escaped Lua string.
+    static void WriteOptionInt(std::string& file, const char* name, int value);
+    static void WriteOptionFloat(std::string& file, const char* name, float value);
+    static void WriteOptionText(std::string& file, const char* name, const std::string& text);
+    // The registry store of the same options.
+    void LoadOptionsFromRegistry();
+    LONG SaveOptionsToRegistry();
+
+    std::int32_t m_isMonsterSnap = 1;
+    std::int32_t m_monsterSnapOn_Skill = 1;
+    std::int32_t m_monsterSnapOn_NoSkill = 0;
+    std::int32_t m_isItemSnap = 0;
+    std::int32_t m_bAutoOpenDetailWindowIfLowMemory = 1;
+    std::int32_t m_channelCopId = 0;
+    std::uint8_t m_bShowBattleFieldIcon = 1;
+    std::uint8_t m_bLockMouse = 0;
+
+    // --- Player-state reset, refreshers and small setters --------------------------------
+    void ResetPlayerState();
+    // The options, switches, start-up tables and logs of this group back to their start (tests).
+    void ResetOptionAndSwitchValues();
+    void ClearInventoryAndEquipment();
+    void ClearGameLists();
+    void ClearBuyingStoreState();
+    void ClearMercenaryCommand();
+    void RefreshHomunInfoWnd() const;
+    void RefreshMerInfoWnd() const;
+    void RefreshFriendWnd() const;
+    void RefreshFriendAndLists() const;
+    void RefreshCartWnd() const;
+    void RefreshStorageWnd() const;
+    void SetMyTradeZell(std::int32_t zell);
+    void SetPartnerTradeZell(std::int32_t zell);
+    void SetEquipWndValue(std::int32_t value);
+    void SetMonsterSnap(int skillMode);
+    void SetTriple(int a, int b, int c);
+    void SetShortCutText(const std::string& text, int index);
+    void SetHomunSkillUseLevel(int skillId, int level);
+    void SetMercSkillUseLevel(int skillId, int level);
+    void SetMyVendingItemCount(int position, std::int32_t count);
+    void SetMyVendingItemPrice(int position, std::int32_t price);
+    static void SetOptionBit6(std::uint32_t& word) { word |= 0x40u; }
+    int SetFriendOnlineState(std::int32_t accountId, std::int32_t charId, std::uint8_t state);
+    void SetServerTick(DWORD serverTick);
+    void AdjustServerTick(DWORD serverTick);
+    void AddPingSample(DWORD milliseconds);
+    void ApplySkillLevelUpdate(SSkillRecord& record);
+    void TakeLevelBeforeChange(const SSkillRecord& current, SSkillRecord& shown);
+    void GetLevelBeforeChange(std::int32_t& level, int skillA, int skillB);
+    void ClearFirstLevelBefore();
+
+    std::uint32_t m_averagePing = 0;
+    std::vector<std::uint32_t> m_pingSamples;
+    std::int32_t m_isLowMemory = 0;
+    std::int32_t m_friendStateNotice = 1;
+    std::int32_t m_equipWndValue = 0;
+    std::int32_t m_isNoCtrl = 0;
+    // The fifteen chat-command switches; the fourth is m_isNoCtrl, the seventh
+    // m_friendStateNotice (kept in their own members).
+    // The chat-command switches besides m_isNoCtrl (the fourth) and m_friendStateNotice
+    // (the seventh); indexes 3 and 6 stay unused.
+    std::int32_t m_commandSwitches[15] = {};
+    std::uint8_t m_switchPair[2] = {1, 1};
+    std::int32_t m_switchValues[6] = {};
+    std::int16_t m_switchValue16 = 0;
+    float m_statusScale = 0.0f;
+    std::int32_t m_maxWeight = 0;
+    std::int32_t m_weight = 0;
+    std::int32_t m_jobLevel = 0;
+    std::int32_t m_statExtras[6] = {}; // the values after the six base stats
+    std::int32_t m_statusPoints = 0;
+    std::int32_t m_combatValues[14] = {}; // status values 41 to 54
+    std::int64_t m_exp = 0;
+    std::int64_t m_nextExp = 0;
+    std::int64_t m_jobExp = 0;
+    std::int64_t m_nextJobExp = 0;
+    std::int32_t m_triple[3] = {};
+    std::uint8_t m_tripleFlag = 0;
+    std::int32_t m_tripleValues[2] = {-1, -1};
+    std::uint8_t m_tripleFlag2 = 0;
+    std::int32_t m_cartCount = 0;
+    std::int32_t m_cartMaxCount = 0;
+    std::int32_t m_cartWeight = 0;
+    std::int32_t m_cartMaxWeight = 0;
+    std::int32_t m_vendingSlotCount = 13;
+    std::int32_t m_buyingStoreSlotCount = 5;
+    std::int32_t m_value20 = 20;
+    std::int32_t m_shortCutBarCode = 0;
+    std::int32_t m_partyExpShare = 0;
+    std::int32_t m_partyItemShare[2] = {};
+    // The entries of a buying store being dealt with, two values and three selections.
+    std::vector<std::int32_t> m_buyingStoreEntries;
+    std::int32_t m_buyingStoreValues[2] = {};
+    std::int32_t m_buyingStoreSelection[3] = {-1, -1, -1};
+
+    // --- Chat commands ------------------------------------------------------------------
+    // Fills the command table (sorted), the command list and the window shortcuts; the
+    // message table must be loaded.
+    void BuildChatCommands();
+    std::vector<std::pair<std::string, int>> m_commandListEntries;
+    std::vector<std::pair<std::string, int>> m_windowShortcuts;
+    std::vector<std::string> m_windowShortcutKeys;
+    // The two reduced-effect switches "/mineffect" toggles together.
+    std::int32_t m_minEffect = 0;
+    std::int32_t m_minEffect2 = 0;
+
+    // --- Feeding switches and request 0x2D8 ----------------------------------------------
+    void SetPetAutoFeeding(std::uint8_t flag);
+    void SetHomunSelfFeeding(std::uint8_t flag);
+    static void SendOptionFlagKind2(std::uint8_t state);
+    static void SendOptionFlagKind3(std::uint8_t state);
+
+    // --- Chat prohibition log -----------------------------------------------------------
+    void AddProhibitionLog(std::int32_t actorId, std::int32_t minutes);
+    void RemoveProhibitionLog(std::int32_t actorId, std::uint32_t minutes);
+    void LoadProhibitionLog();
+    int CountProhibitions(std::int32_t actorId);
+    int CountProhibitionsByName(const std::string& targetName) const;
+    void RemoveAccountNameRequest(std::int32_t actorId);
+    std::vector<SProhibitionLogEntry> m_prohibitionLog;
+    std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
+    std::int32_t m_prohibitionActorId = 0;
 
 private:
     int GetMapProperty(int key) const;

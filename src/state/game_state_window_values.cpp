@@ -67,19 +67,6 @@ bool CGameState::ContainsFilteredWord(const char* text) const { return ContainsA
 
 bool CGameState::HandleLocalCommand(const char*) const { return false; }
 
-int CGameState::ParseChatCommand(const char* text, int& code, std::string parts[3]) const {
-    for (int i = 0; i < 3; ++i) {
-        parts[i].clear();
-    }
-    if (text == nullptr) {
-        code = 3;
-        return -1;
-    }
-    code = 0;
-    // A line that is no command is all message; no slash command is known yet.
-    return text[0] != '/' ? 0 : -1;
-}
-
 void CGameState::ClearShortCutSlots() {
     for (int i = 0; i < kShortCutNameCount; ++i) {
         m_shortCutSlotNames[i] = "nothing";
@@ -106,12 +93,11 @@ void CGameState::ResetWindowValues() {
         macro.clear();
     }
     m_canOpenMinimapWnd = 1;
-    m_whisperWndForOthers = 0;
-    m_whisperWndForFriends = 0;
-    m_whisperSound = 0;
+    m_isShowWhisperWnd = 0;
+    m_isShowWhisperWnd_Friend = 0;
+    m_isPlayWhisperOpenSound = 0;
     m_shortCutKeyOption = 0;
     m_shortCutKeySuppress = 0;
-    m_miniPartySaves = 0;
     m_listedNames.clear();
     m_filteredWords.clear();
     m_vitalsClearedA = 0;

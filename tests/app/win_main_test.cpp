@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +14,13 @@
 #include "app/config_mgr.h"
 #include "app/crash_dump.h"
 #include "app/embed_font.h"
+#include "app/feeding_schedule.h"
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/setup_settings.h"
 #include "app/shell_info.h"
 #include "app/sound_mgr.h"
-#include "app/startup_services.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
 #include "effects/skill/tes_effect.h"
@@ -134,10 +136,23 @@ struct LoopView {
     // The skill the skill-tree script added at start-up, with its requirements.
     std::string treeSkillName;
     std::size_t treeSkillRequirements = 0;
+    // The options the option file gave, the chat commands built at start-up and what the
+    // feeding schedules read.
+    int mouseExclusive = -1;
+    std::string skinName;
+    int chatCommand = -1;
+    int displayWidth = 0;
+    int feedingPetId = 0;
+    bool feedingPetSwitch = false;
 };
 LoopView g_loop;
 
 void Call(const char* name) { g_calls.emplace_back(name); }
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A window the main loop opens: it reports when its layout is stored and when it goes.
 class RecordedWindow : public UIWindow {
@@ -216,6 +231,15 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     if (g_gameState.m_luaState != nullptr) {
         g_loop.savedScriptReach = g_gameState.m_luaState->GetGlobalString("reach");
     }
+    g_loop.mouseExclusive = g_gameState.m_isMouseExclusive;
+    g_loop.skinName = g_skinMgr.GetStoredSkinName();
+    g_loop.chatCommand = g_gameState.FindChatCommand("/sit");
+    g_loop.displayWidth = g_display.width;
+    g_gameState.m_petId = 77;
+    g_gameState.SetPetAutoFeeding(1);
+    const FeedingState feeding = GetFeedingState();
+    g_loop.feedingPetId = feeding.petId;
+    g_loop.feedingPetSwitch = feeding.petAutoFeed;
     RunScript();
 }
 
@@ -290,14 +314,14 @@ void ReleaseStartedDevice() {
     ResetTextureFormats();
 }
 
-void InstallRecorders() {
-    StartupServices& services = GetStartupServices();
-    services.saveOptionInfo = [] { Call("save options"); };
-}
-
 const char kClientInfo[] = "<?xml version=\"1.0\"?>\n<clientinfo><servicetype>america</servicetype>"
                            "<servertype>primary</servertype><connection><display>Local</display>"
                            "<address>127.0.0.1</address><port>6900</port></connection></clientinfo>";
+
+// The option scripts of the game data: the option table and its query.
+const char kOptionScript[] = "OptionInfoList = {}\n"
+                             "function l_GetOptionValue(k) local v = OptionInfoList[k] if v == nil then return -1 end "
+                             "return v end\n";
 
 class Startup : public ::testing::Test {
 protected:
@@ -314,8 +338,6 @@ protected:
         g_skinMgr.Reset();
         ClearWindowClasses();
         g_Weather = CWeather();
-        ResetStartupServices();
-        InstallRecorders();
         UseLoopMode();
         g_calls.clear();
         g_loop = LoopView{};
@@ -328,7 +350,6 @@ protected:
         testsupport::ClearFakeModes();
         g_skinMgr.Reset();
         ReleaseStartedDevice();
-        ResetStartupServices();
         ResetCommandLineValues();
         g_FileMgr.Clear();
         CResMgr::DestroyInstance();
@@ -414,9 +435,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     for (const auto& box : m_env.Boxes().Boxes()) {
         EXPECT_NE(box.caption, "ERROR") << box.text; // only the tables' own boxes
     }
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"main loop", "window layout stored", "window deleted", "save options"}))
-        << "the centre image goes first, then every window, then the layout and the options are saved";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"main loop", "window layout stored", "window deleted"}))
+        << "the centre image goes first, then every window, then the layout is saved";
     EXPECT_TRUE(g_loop.centreImage);
     EXPECT_EQ(g_loop.chatHeight, 120) << "the saved layout was read before the main loop";
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\UIRectInfo", 0, KEY_READ, &key),
@@ -456,6 +476,35 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_EQ(GetTimerPeriod(), 0u);
     EXPECT_EQ(LineAfter().find("secret"), std::string::npos) << LineAfter();
     EXPECT_EQ(g_cmdLinePassword[0], '\0') << "cleared by the end of the run";
+}
+
+TEST_F(Startup, TheOptionFileIsReadAtStartUpAndWrittenBackAtShutDown) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("msgStringTable.txt", "zero#\r\n");
+    // The option scripts of the game data: the option table and its query, and the
+    // command switches' head the save writes first.
+    m_env.WriteData("LuaFiles514\\Lua Files\\OptionInfo\\CmdInfo.lua",
+                    "function SaveToFileCmdOnOffValue() local f = io.open('SaveData/OptionInfo.lua', 'wb') "
+                    "f:write('CmdOnOff = 1\\r\\n') f:close() end\n");
+    m_env.WriteFile("System/LuaFiles514/OptionInfo.lua", kOptionScript);
+    m_env.WriteFile("skin/Quote\" skin/readme.txt", "a skin whose name needs escaping");
+    m_env.WriteFile("SaveData/OptionInfo.lua",
+                    "OptionInfoList[\"MouseExclusive\"] = 0\r\n"
+                    "OptionInfoList[\"SkinName\"] = \"Quote\\\" skin\"\r\n"
+                    "OptionInfoList[\"WIDTH\"] = 800\r\nOptionInfoList[\"HEIGHT\"] = 600\r\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_loop.mouseExclusive, 0) << "read from the saved option file";
+    EXPECT_EQ(g_loop.skinName, "Quote\" skin");
+    EXPECT_EQ(g_loop.displayWidth, 800);
+    EXPECT_EQ(g_loop.chatCommand, 22) << "the chat commands are built at start-up";
+    EXPECT_EQ(g_loop.feedingPetId, 77) << "the feeding schedules read the game state";
+    EXPECT_TRUE(g_loop.feedingPetSwitch);
+    const std::string saved = ReadHostFile("SaveData/OptionInfo.lua");
+    EXPECT_EQ(saved.rfind("CmdOnOff = 1\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("OptionInfoList[\"MouseExclusive\"] = 0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("OptionInfoList[\"SkinName\"] = \"Quote\\\" skin\"\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("OptionInfoList[\"WIDTH\"] = 800\r\n"), std::string::npos) << saved;
+    EXPECT_FALSE(fs::exists("SaveData/OptionInfo.lua.tmp"));
 }
 
 TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
@@ -620,7 +669,8 @@ TEST_F(Startup, TheSkinListIsReadAndTheGameModeTakesUIImagesFromTheSelectedZippe
     const std::vector<DWORD> chipPixels = {0xFF102030, 0xFF405060};
     ASSERT_TRUE(testsupport::WriteZip("skin/Green.zip", {{"button.bmp", WriteBmp24(1, 1, {0xFFFFFFFF})},
                                                          {"colorchip.bmp", WriteBmp24(2, 1, chipPixels)}}));
-    g_skinMgr.SetSkinName("Green"); // as the options loader stores "SKINNAME"
+    m_env.WriteFile("System/LuaFiles514/OptionInfo.lua", kOptionScript);
+    m_env.WriteFile("SaveData/OptionInfo.lua", "OptionInfoList[\"SkinName\"] = \"Green\"\r\n");
     std::string resolved;
     std::string loginResolved;
     int chip[3] = {};
@@ -740,6 +790,7 @@ TEST_F(Startup, MusicFilesMoveIntoTheBgmFolderReplacingOlderCopies) {
 TEST_F(Startup, AManagerThatFailsIsNamedInAnErrorBoxAndEverythingMadeIsReleased) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
     ASSERT_TRUE(CTagMgr::CreateInstance());
+    m_env.WriteFile("SaveData/OptionInfo.lua", "-- kept\n");
     EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
     ASSERT_FALSE(m_env.Boxes().Boxes().empty());
     const auto& box = m_env.Boxes().Boxes().back();
@@ -752,8 +803,9 @@ TEST_F(Startup, AManagerThatFailsIsNamedInAnErrorBoxAndEverythingMadeIsReleased)
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_hMainWnd, nullptr);
     for (const std::string& call : g_calls) {
-        EXPECT_TRUE(call != "save options" && call != "save layout") << call;
+        EXPECT_NE(call, "window layout stored");
     }
+    EXPECT_EQ(ReadHostFile("SaveData/OptionInfo.lua"), "-- kept\n") << "the options were never read, so not saved";
     EXPECT_NE(CTagMgr::GetInstance(), nullptr);
     CTagMgr::Release();
 }

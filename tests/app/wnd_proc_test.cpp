@@ -133,8 +133,8 @@ TEST_F(WndProcTest, SavedWindowPositionsAreClampedWhenTheWindowIsMade) {
     testsupport::OptionScript options;
     options.Set("Window_XPos", 5000);
     options.Set("Window_YPos", -30);
-    options.Set("WIDTH", 800);
-    options.Set("HEIGHT", 600);
+    g_display.clientWidth = 800; // as the option file's "WIDTH" and "HEIGHT" leave it
+    g_display.clientHeight = 600;
     ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
     RECT window{};
     ASSERT_TRUE(GetWindowRect(g_hMainWnd, &window));

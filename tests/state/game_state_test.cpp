@@ -156,7 +156,7 @@ protected:
     testsupport::ClientEnv m_env;
 };
 
-TEST_F(GameStateStartUp, InitLoadsTheItemInformationBeforeTheTablesAndKeepsTheVitals) {
+TEST_F(GameStateStartUp, InitLoadsTheItemInformationBeforeTheTablesAndStartsTheVitalsAnew) {
     g_clientInfo.ServiceType = 1;
     m_env.WriteFile("System/iteminfo.lub", "AddItem(501, 'Red Bottle', 'bottle', 'Red Potion', 'red_potion', 0, 0)\n" +
                                                std::string(testsupport::kAcceptAll));
@@ -181,8 +181,11 @@ TEST_F(GameStateStartUp, InitLoadsTheItemInformationBeforeTheTablesAndKeepsTheVi
     EXPECT_EQ(GetItemDescById(501).identifiedDisplayName.value_or(""), "Red Potion");
     EXPECT_STREQ(MsgStr(1), "one");
     EXPECT_EQ(g_forbiddenWordFilter.GetWords(), std::vector<std::string>{"troll"});
-    EXPECT_EQ(State().GetHp(), 30);
-    EXPECT_EQ(State().GetMaxHp(), 40);
+    // The data tables' status reset gives HP and maximum HP one start value of 1 to 1024.
+    EXPECT_EQ(State().GetHp(), State().GetMaxHp());
+    EXPECT_GE(State().GetMaxHp(), 1);
+    EXPECT_LE(State().GetMaxHp(), 1024);
+    EXPECT_EQ(State().m_chatCommands.size(), 295u) << "the chat commands are built with the tables";
     EXPECT_EQ(GetEmbedFont(), nullptr) << "no fonts outside service type 0";
 
     State().Release();

@@ -728,6 +728,9 @@ void UIWindowMgr::Reset() {
     m_modalStack.clear();
     m_deferredDeleteAll = 0;
     DeleteAllNow();
+    m_bCanSetChatMode = 1;
+    m_chatMode = 0;
+    m_lastWhisperName.clear();
     ReleaseDrawSurfaces(true);
     m_rightToLeft = false;
     m_escapeOrder.clear();

@@ -347,6 +347,13 @@ public:
     // Key flag of the window procedure: WM_CHAR reaches the language layer while it is 1.
     int m_keyFlag = 0;
     BYTE m_chatEnterOption = 1;
+    // Whether the chat mode may be switched (an option), and the chat mode.
+    BYTE m_bCanSetChatMode = 1;
+    int m_chatMode = 0;
+    // The whisper name "/hi" leaves for the whisper input.
+    void SetLastWhisperName(const std::string& name) { m_lastWhisperName = name; }
+    const std::string& GetLastWhisperName() const { return m_lastWhisperName; }
+    std::string m_lastWhisperName;
     int m_lastKey = 0;
     int m_lastModifier = 0;
     int m_pressedFrameId = -1;

@@ -497,7 +497,7 @@ void UIWindowMgr::LoadShortCutInfo() {
         g_gameState.m_shortCutUseLevels[i] =
             ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
         // A skill slot ("#" and the skill's name) keeps its level with the text.
-        g_gameState.m_shortCutSlotNames[i] = read ? text : "nothing";
+        g_gameState.SetShortCutText(read ? text : "", i);
     }
     RegCloseKey(key);
     g_gameState.m_shortCutRowLoading = 0;

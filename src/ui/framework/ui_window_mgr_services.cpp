@@ -136,8 +136,8 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
     }
     const bool isFriend = IsFriendName(name);
     bool opened = false;
-    if ((g_gameState.m_whisperWndForOthers != 0 && !isFriend) ||
-        (g_gameState.m_whisperWndForFriends != 0 && isFriend)) {
+    if ((g_gameState.m_isShowWhisperWnd != 0 && !isFriend) ||
+        (g_gameState.m_isShowWhisperWnd_Friend != 0 && isFriend)) {
         const char* caption = nullptr;
         if (isFriend) {
             caption = MsgStr(kFriendCaptionMessage);
@@ -157,7 +157,7 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
         if (opened) {
             if (CResMgr::GetInstance().IsExist(kWhisperSound)) {
                 CSoundMgr::PlayWave(kWhisperSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
-            } else if (g_gameState.m_whisperSound != 0) {
+            } else if (g_gameState.m_isPlayWhisperOpenSound != 0) {
                 CSoundMgr::PlayWave(CSoundMgr::kButtonSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
             }
         }
@@ -165,7 +165,7 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
     if (g_gameState.GetPlayerName() == name) {
         return false;
     }
-    if (g_gameState.m_whisperWndForOthers != 0 && opened) {
+    if (g_gameState.m_isShowWhisperWnd != 0 && opened) {
         RememberChatTargetName(name);
     }
     UIWindow* window = GetWhisperWindow(name);

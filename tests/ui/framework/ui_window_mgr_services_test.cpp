@@ -66,7 +66,7 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     TestChatWindow* chat = Chat();
     g_gameState.StorePlayerName("Me");
     AddFriend("Rin", 5, -1);
-    g_gameState.m_whisperWndForFriends = 1;
+    g_gameState.m_isShowWhisperWnd_Friend = 1;
 
     EXPECT_FALSE(g_windowMgr.DeliverWhisper("Stranger", "hi", 0xFF, 3)) << "no window for others";
     EXPECT_EQ(g_windowMgr.GetWhisperWindowCount(), 0u);
@@ -81,7 +81,7 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_TRUE(chat->targetNames.empty()) << "only whispers of others are remembered as targets";
     EXPECT_EQ(chat->whisperNames, (std::vector<std::string>{"Rin"})) << "the chat window offers the partner";
 
-    g_gameState.m_whisperWndForOthers = 1;
+    g_gameState.m_isShowWhisperWnd = 1;
     g_gameState.m_filteredWords = {"bad"};
     LoadMessages({{919, "a filtered word in the name"}});
     EXPECT_TRUE(g_windowMgr.DeliverWhisper("badguy", "psst", 0xFF, 1));

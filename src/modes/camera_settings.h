@@ -1,0 +1,19 @@
+// The player's camera settings that the game mode starts a map with, and the camera's
+// shared distance limits.
+#pragma once
+
+extern float g_outdoorViewLatitude;
+extern float g_outdoorViewDistance;
+extern float g_indoorViewLatitude;
+extern float g_indoorViewDistance;
+extern int g_isFixedCamera;
+
+extern float g_cameraMinDistance;
+extern float g_outdoorCameraMaxDistance;
+extern float g_indoorCameraMaxDistance;
+
+// The four view settings kept inside their limits: latitudes in degrees (indoor -55..-35,
+// outdoor -65..-25), distances between the shared minimum and each maximum.
+void ClampViewSettings();
+// Back to the values at program start (tests).
+void ResetCameraSettings();
