@@ -7,11 +7,17 @@
 #include "ui/framework/windows/ui_login_wnd.h"
 #include "ui/framework/windows/ui_make_char_wnd.h"
 #include "ui/framework/windows/ui_notice_wnd.h"
+#include "ui/framework/windows/ui_replay_control_wnd.h"
+#include "ui/framework/windows/ui_replay_rec_control_wnd.h"
+#include "ui/framework/windows/ui_select_replay_data_wnd.h"
 #include "ui/framework/windows/ui_select_server_wnd.h"
 
 namespace {
 
 template <class T> UIWindow* Make(int) { return new T(); }
+
+// The recording window starts in the mode the factory hands over (1 while recording).
+UIWindow* MakeRecordingWindow(int mode) { return new UIReplayRECControlWnd(mode); }
 
 } // namespace
 
@@ -30,4 +36,7 @@ void RegisterFrameworkWindowClasses() {
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
+    RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
+    RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
+    RegisterWindowClass("UIReplayRECControlWnd", MakeRecordingWindow);
 }
