@@ -6,6 +6,7 @@
 
 #include "actors/player.h"
 #include "app/mode_mgr.h"
+#include "foundation/msg_format.h"
 #include "locale/msg_str.h"
 #include "modes/game_mode.h"
 #include "modes/replay/replay_mgr.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/msg_format.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/login_mode.h"

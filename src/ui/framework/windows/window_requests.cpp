@@ -1,9 +1,5 @@
 #include "ui/framework/windows/window_requests.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/sound_mgr.h"
@@ -74,92 +70,4 @@ void PrepareReplaySelection() {
     files->SetReplayMgr(GetReplayMgr());
     files->m_accountId = g_gameState.m_accountId;
     files->m_sex = g_gameState.GetSex();
-}
-
-namespace {
-
-// One conversion "%[flags][width][.precision][length]c" starting at format[at]; its
-// length, or 0 when it is not one.
-std::size_t ConversionLength(const std::string& format, std::size_t at, char& kind, bool& zeroPad, int& width) {
-    std::size_t i = at + 1;
-    zeroPad = false;
-    width = 0;
-    while (i < format.size() && std::strchr("-+ #0", format[i]) != nullptr) {
-        zeroPad = zeroPad || format[i] == '0';
-        ++i;
-    }
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        width = std::min(width * 10 + (format[i] - '0'), 64);
-        ++i;
-    }
-    if (i < format.size() && format[i] == '.') {
-        ++i;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-            ++i;
-        }
-    }
-    while (i < format.size() && (format[i] == 'h' || format[i] == 'l')) {
-        ++i;
-    }
-    if (i >= format.size() || std::strchr("diuxXcs", format[i]) == nullptr) {
-        return 0;
-    }
-    kind = format[i];
-    return i + 1 - at;
-}
-
-std::string Convert(const MsgArg& arg, char kind, bool zeroPad, int width) {
-    std::string out;
-    if (kind == 's') {
-        out = arg.isText ? arg.text : std::to_string(arg.number);
-    } else if (kind == 'c') {
-        out = std::string(1, static_cast<char>(arg.number));
-    } else if (kind == 'x' || kind == 'X') {
-        char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), kind == 'x' ? "%llx" : "%llX",
-                      static_cast<unsigned long long>(arg.number));
-        out = buffer;
-    } else {
-        out = arg.isText ? arg.text : std::to_string(arg.number);
-    }
-    if (static_cast<int>(out.size()) < width) {
-        const std::size_t pad = static_cast<std::size_t>(width) - out.size();
-        const bool negative = !out.empty() && out[0] == '-';
-        if (zeroPad && kind != 's') {
-            out.insert(negative ? 1 : 0, pad, '0');
-        } else {
-            out.insert(0, pad, ' ');
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args) {
-    const std::string text = format != nullptr ? format : "";
-    std::string out;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] != '%') {
-            out += text[i++];
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
-        char kind = 0;
-        bool zeroPad = false;
-        int width = 0;
-        const std::size_t length = ConversionLength(text, i, kind, zeroPad, width);
-        if (length == 0 || next == args.end()) {
-            out += text[i++];
-            continue;
-        }
-        out += Convert(*next++, kind, zeroPad, width);
-        i += length;
-    }
-    return out;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 class UIBitmapButton;
@@ -40,21 +39,3 @@ void PlayButtonSound();
 // logged-in account and the player's sex.
 void PrepareReplaySelection();
 
-// One value for FormatMsgText: a number or a text.
-struct MsgArg {
-    MsgArg(long long value) : number(value) {}
-    MsgArg(int value) : number(value) {}
-    MsgArg(unsigned value) : number(value) {}
-    MsgArg(const char* value) : isText(true), text(value != nullptr ? value : "") {}
-    MsgArg(const std::string& value) : isText(true), text(value) {}
-
-    bool isText = false;
-    long long number = 0;
-    std::string text;
-};
-
-// A message-table format filled by hand: each conversion takes the next value (%s a text,
-// %d, %i, %u, %x, %c a number, with flags and width; "%%" is '%'). Conversions without a
-// value, and every other character, stay as they are: a format from data can never read
-// what the caller did not give.
-std::string FormatMsgText(const char* format, std::initializer_list<MsgArg> args);
