@@ -146,8 +146,9 @@ void UILoginWnd::LoadSavedAccount() {
         check = 0;
     }
     m_saveId = check == 1 ? 1 : 0;
-    char id[kSavedIdValueSize + 1] = {};
-    size = kSavedIdValueSize;
+    // Read whole (a longer value fails the read), then cut to the saved length.
+    char id[256] = {};
+    size = sizeof(id) - 1;
     if (RegQueryValueExA(key, "ID", nullptr, &type, reinterpret_cast<BYTE*>(id), &size) != ERROR_SUCCESS) {
         id[0] = '\0';
     }
