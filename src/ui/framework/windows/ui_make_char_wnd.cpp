@@ -59,6 +59,7 @@ constexpr int kNotAsciiMsg = 190;
 constexpr int kEdgeBlankMsg = 199;
 constexpr int kMinNameLength = 4;
 constexpr unsigned kAsciiOnlyService = 1;
+constexpr unsigned kRussianService = 14;
 // The sex and hair style whose head the path builder lacks.
 constexpr int kFemale = 1;
 constexpr int kMissingFemaleStyle = 13;
@@ -277,7 +278,9 @@ void UIMakeCharWnd::CheckName() {
         SendNameAndParams();
         return;
     }
-    if (!CRussiaHelper::IsSingleScript(name)) {
+    // The one-script rule is the Russian service's: elsewhere it would refuse every name
+    // with a blank, a bracket or a double-byte character.
+    if (g_clientInfo.ServiceType == kRussianService && !CRussiaHelper::IsSingleScript(name)) {
         ShowOkBox(MsgStr(kMixedScriptMsg));
         return;
     }
