@@ -11,6 +11,7 @@
 
 #include "../window_mgr_fixture.h"
 #include "app/mode_mgr.h"
+#include "modes/game_mode.h"
 #include "modes/login_mode.h"
 #include "platform/win32/win_registry.h"
 #include "support/fake_mode.h"
@@ -94,6 +95,13 @@ private:
         }
         if (m.message == LM_GET_MAKECHAR_PARAMS && m.a != 0) {
             std::copy(std::begin(m_makeCharParams), std::end(m_makeCharParams), reinterpret_cast<int*>(m.a));
+        }
+        if (m.message == MM_SEND_SKILL_TEXT && m.a != 0) {
+            const auto* record = reinterpret_cast<const SSkillText*>(m.a);
+            for (int value : record->values) {
+                request.text += std::to_string(value) + ",";
+            }
+            request.text += record->text != nullptr ? record->text : "<null>";
         }
         if (m.message == LM_SET_MAKECHAR_PARAMS && m.a != 0) {
             const int* values = reinterpret_cast<const int*>(m.a);
