@@ -28,6 +28,28 @@ enum {
     MM_ERASE_ACTOR_CELL = 13, // a: actor id
 };
 
+// Game-mode requests of the prompt and replay windows.
+enum {
+    MM_ALLY_REPLY = 120,      // a: inviter's account id, b: 1 accept, 0 refuse
+    MM_SEND_SKILL_TEXT = 131, // a: SSkillText*
+    MM_COUNT_RESULT1 = 151,   // a: the number typed into a counter window
+    MM_COUNT_RESULT2 = 152,
+    MM_REPLAY_REC_START = 275,
+    MM_REPLAY_REC_STOP = 276,
+    MM_REPLAY_PLAY = 277,
+    MM_REPLAY_PAUSE = 278,
+    MM_REPLAY_RESTART = 279,
+    MM_REPLAY_FASTER = 280,
+    MM_REPLAY_SLOWER = 281,
+    MM_REPLAY_EXIT = 282,
+};
+
+// MM_SEND_SKILL_TEXT's record: the four skill-use values and the text.
+struct SSkillText {
+    int values[4];
+    const char* text;
+};
+
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
 CGameMode* GetCurGameMode();

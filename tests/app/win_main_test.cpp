@@ -47,6 +47,7 @@
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "modes/game_mode.h"
+#include "modes/login_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
@@ -70,6 +71,11 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/small_frame_wnds.h"
+#include "ui/framework/windows/ui_login_wnd.h"
+#include "ui/framework/windows/ui_make_char_wnd.h"
+#include "ui/framework/windows/ui_notice_wnd.h"
+#include "ui/framework/windows/ui_select_replay_data_wnd.h"
+#include "ui/framework/windows/ui_select_server_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -123,6 +129,8 @@ struct LoopView {
     std::vector<std::int32_t> companionIds;
     // The classes it made for the input method's windows.
     bool imeWindowsRegistered = false;
+    // The classes it made for the login-side and replay windows.
+    bool loginWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -194,6 +202,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND)) != nullptr &&
         dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
         dynamic_cast<UIKeyStrokeWnd*>(g_windowMgr.MakeWindow(WID_KEYSTROKEWND)) != nullptr;
+    g_loop.loginWindowsRegistered =
+        dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(WID_LOGINWND)) != nullptr &&
+        dynamic_cast<UISelectServerWnd*>(g_windowMgr.MakeWindow(WID_SELECTSERVERWND)) != nullptr &&
+        dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(WID_MAKECHARWND)) != nullptr &&
+        dynamic_cast<UINoticeWnd*>(g_windowMgr.MakeWindow(WID_NOTICEWND)) != nullptr &&
+        dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -452,6 +466,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     RegCloseKey(key);
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
+    EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
@@ -512,8 +527,14 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
     m_env.WriteData("msgStringTable.txt", "zero#\r\none#\r\nthe third text#\r\n");
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_EQ(g_loop.scriptMessage, "the third text");
-    ASSERT_EQ(g_loop.modeMessages.size(), 1u);
-    EXPECT_EQ(g_loop.modeMessages[0], (std::pair<int, std::intptr_t>{31, 3})) << "the emotion message";
+    ASSERT_EQ(g_loop.modeMessages.size(), 2u);
+    const auto& messages = g_loop.modeMessages;
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::pair<int, std::intptr_t>{31, 3}), messages.end())
+        << "the emotion message";
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const auto& message) { return message.first == LM_GET_MAKECHAR_PARAMS; }),
+              1)
+        << "the character-making window the main loop opened asked the current mode for its parameters";
 }
 
 TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {

@@ -46,6 +46,9 @@ void FakeMode::OnInit(const char* worldName) { m_world = worldName != nullptr ? 
 
 int FakeMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
     m_messages.push_back({message, a, b, c, d});
+    if (g_script.onMessage) {
+        g_script.onMessage(*this, m_messages.back());
+    }
     return m_answer;
 }
 

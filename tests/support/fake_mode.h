@@ -52,6 +52,8 @@ struct FakeModeScript {
     std::function<void(FakeMode&)> update;
     // Called when a mode is deleted, with what it recorded.
     std::function<void(const FakeMode&)> onDelete;
+    // Called for every message the mode is sent, while its arguments are still alive.
+    std::function<void(FakeMode&, const FakeMode::Message&)> onMessage;
 };
 
 // The mode manager makes FakeModes of the login and game types with the script.

@@ -56,6 +56,10 @@ public:
 
     BYTE m_customNaming = 1;
     BYTE m_refuseDuplicates = 1;
+    // The logged-in account and the player's sex, set by the windows before a replay
+    // selection.
+    int m_accountId = 0;
+    int m_sex = 0;
 
 private:
     bool IsListed(const std::string& fileName) const;

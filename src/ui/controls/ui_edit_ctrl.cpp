@@ -185,6 +185,20 @@ void UIEditCtrl::SetBorderColor(int red, int green, int blue) {
     m_borderBlue = blue;
 }
 
+void UIEditCtrl::WipeText() {
+    if (IsFocused()) {
+        CLanguage* language = Language();
+        std::fill(language->InputText.begin(), language->InputText.end(), '\0');
+        language->ClearInput();
+    }
+    std::fill(m_text.begin(), m_text.end(), '\0');
+    m_text.clear();
+    m_anchor = 0;
+    m_caret = 0;
+    m_scroll = 0;
+    Invalidate();
+}
+
 void UIEditCtrl::SetTextColor(int red, int green, int blue, int outline) {
     m_textColor = static_cast<COLORREF>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
     m_outlineColor = outline;

@@ -79,9 +79,13 @@ public:
     const std::vector<UIWindow*>& GetLinkButtons() const { return m_linkButtons; }
     COLORREF GetTextColor() const { return m_textColor; }
 
-    // What the replay recorder reads and writes.
-    const char* GetEditText() override { return GetText().c_str(); }
-    int GetEditTextLength() override { return GetTextLength(); }
+    // Overwrites the text, and the input buffer's copy while focused, before emptying
+    // both: for secrets such as a password.
+    void WipeText();
+
+    // What the replay recorder reads and writes; a password field gives nothing away.
+    const char* GetEditText() override { return m_passwordMask != 0 ? "" : GetText().c_str(); }
+    int GetEditTextLength() override { return m_passwordMask != 0 ? 0 : GetTextLength(); }
     void SetEditText(const char* text) override { SetText(text); }
 
     // Configuration that owners set after construction.

@@ -19,6 +19,7 @@ class CTextDC;
 struct CRenderPrim;
 // The game mode's record of the item or skill being dragged.
 struct SDragInfo;
+struct SItemRecord;
 
 // What the replay recorder reads and writes of an edit control (a child whose
 // GetWindowKind is 2).
@@ -161,6 +162,9 @@ public:
     int DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool keyed);
     void DrawBitmapScaled(int x, int y, int width, int height, const CBitmapRes* bitmap, bool keyed);
     void DrawBitmapTinted(int tint, int x, int y, CBitmapRes* bitmap, bool keyed, bool rebuild);
+    // An item's icon with its count (unless 0): small in black below right, else outlined
+    // in white, 14 pixels further right below 1,000.
+    void DrawItemIconCount(int x, int y, const SItemRecord& item, bool identified, bool small);
 
     // Text output (length 0: the whole text).
     void TextOut(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour, bool bold = false,

@@ -19,7 +19,15 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_render_target_wnd.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/framework/windows/prompt_wnds.h"
 #include "ui/framework/windows/small_frame_wnds.h"
+#include "ui/framework/windows/ui_login_wnd.h"
+#include "ui/framework/windows/ui_make_char_wnd.h"
+#include "ui/framework/windows/ui_notice_wnd.h"
+#include "ui/framework/windows/ui_replay_control_wnd.h"
+#include "ui/framework/windows/ui_replay_rec_control_wnd.h"
+#include "ui/framework/windows/ui_select_replay_data_wnd.h"
+#include "ui/framework/windows/ui_select_server_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -251,7 +259,8 @@ const std::vector<Expect>& Expectations() {
         {196, "CUICollectionSystemWnd", Sz(196, 256), P([](const Screen& s) {
              return POINT{s.w / 2 - 98, s.h / 2 - 128};
          })},
-        {198, "UIReplayRECControlWnd", Sz(194, 34), C(259, 230)},
+        // The recording window binds its saved place; an empty one becomes (259, 230) as it is.
+        {198, "UIReplayRECControlWnd", Sz(194, 34), At(259, 230)},
         {201, "UIMonsterDisplayWnd", Sz(100, 150), S(0, 0)},
         {203, "UINavigationV4Wnd", Sz(272, 338), At(0, 0)},
         {204, "UIQuestDisplay", Sz(250, 400), P([](const Screen& s) {
@@ -344,6 +353,15 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UICandidateWnd", [](UIWindow* w) { return dynamic_cast<UICandidateWnd*>(w) != nullptr; }},
         {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},
         {"UIKeyStrokeWnd", [](UIWindow* w) { return dynamic_cast<UIKeyStrokeWnd*>(w) != nullptr; }},
+        {"UILoginWnd", [](UIWindow* w) { return dynamic_cast<UILoginWnd*>(w) != nullptr; }},
+        {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
+        {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
+        {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},
+        {"UITalkboxTrapInputWnd", [](UIWindow* w) { return dynamic_cast<UITalkboxTrapInputWnd*>(w) != nullptr; }},
+        {"UIAllyGuildAcceptWnd", [](UIWindow* w) { return dynamic_cast<UIAllyGuildAcceptWnd*>(w) != nullptr; }},
+        {"UISelectReplayDataWnd", [](UIWindow* w) { return dynamic_cast<UISelectReplayDataWnd*>(w) != nullptr; }},
+        {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
+        {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

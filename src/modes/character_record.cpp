@@ -1,0 +1,5 @@
+#include "modes/character_record.h"
+
+SCharacterRecord g_CharacterRecord;
+
+void SCharacterRecord::Clear() { *this = SCharacterRecord(); }
