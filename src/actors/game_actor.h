@@ -75,6 +75,9 @@ public:
     // The walk frame from the distance walked.
     virtual void UpdateLoopFrame();
     virtual int GetAttackFrameIndex();
+    // The game state's weapon-view rule for the display job, sex and hand items: the
+    // attack and casting poses then use act 88 instead of 80.
+    bool UsesSecondAttack();
     virtual void SetAttackSpeed(int value);
     virtual void SetCostumeFlag(int flag) { m_ridingCostume = flag; }
     virtual void SetGuildId(int id) { m_guildId = id; }

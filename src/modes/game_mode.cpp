@@ -45,6 +45,10 @@ public:
         id = static_cast<std::uint32_t>(player->m_id);
         return true;
     }
+    int GetPlayerGuildId() override {
+        CPlayer* player = m_mode.GetPlayer();
+        return player != nullptr ? player->GetGuildId() : 0;
+    }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
 
