@@ -118,7 +118,7 @@ CGameActor::CGameActor()
     m_color = 0xFFFFFFFF;
 }
 
-CGameActor::~CGameActor() = default;
+CGameActor::~CGameActor() { DestroyWindows(); }
 
 bool CGameActor::OnProcess() {
     if (!UpdateVanish()) {
@@ -128,6 +128,7 @@ bool CGameActor::OnProcess() {
         return false;
     }
     ProcessQueuedMessages();
+    UpdateAttachedWindows();
     PlayFrameSounds();
     ProcessOptionEffects();
     return true;
@@ -473,6 +474,9 @@ void CGameActor::SetState(int state, int flag) {
     case 9:
         SetActIndex(act, 3, 1);
         FaceTarget();
+        if (GetDisplayJob() == 1285) {
+            LaunchRangedAttack(m_targetId, 28.0f);
+        }
         m_attackFrame = static_cast<float>(GetAttackFrameIndex());
         RegisterCell();
         break;
@@ -602,6 +606,7 @@ bool CGameActor::StepDead() {
     UnregisterCell();
     const int job = GetDisplayJob();
     if ((job >= 32 && job <= 999) || IsMonsterJob(job) || IsMercenaryJob(job) || m_objectType == 9) {
+        MakeCorpse();
         return false;
     }
     return true;

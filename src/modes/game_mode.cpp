@@ -24,6 +24,7 @@
 #include "world/world.h"
 
 int g_cellMarkerSwitch = 0;
+DWORD g_logicTicksDue = 0;
 BYTE g_awayMessageSwitch = 0;
 
 namespace {
@@ -133,6 +134,7 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
 void CGameMode::OnUpdate() {
     BeginModeFrame();
     m_elapsedTicks = GetElapsedFrames();
+    g_logicTicksDue = m_elapsedTicks;
     for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
     }
