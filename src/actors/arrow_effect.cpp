@@ -46,16 +46,11 @@ constexpr JobName kProjectiles[] = {
 };
 
 constexpr JobName kPlantAttacks[] = {
-    {1068, 1068, "hydra_atk"},
-    {1704, 1704, "twr_gloam_ef"},
-    {1709, 1709, "twr_gloam_ef"},
-    {1781, 1781, "drosera_bullet"},
-    {1884, 1884, "FORESTMAID_BULLET"},
-    {1886, 1886, "FORESTMAID_BULLET"},
-    {1957, 1961, "HOLLOWQUEEN_BULLET"},
-    {1988, 1988, "NEPENTHES_BULLET"},
-    {3732, 3732, "JP_ABYSS_BOSS_1_atk"},
-    {20491, 20491, "JP_ABYSS_BOSS_1_atk"},
+    {1068, 1068, "hydra_atk"},           {1704, 1704, "twr_gloam_ef"},
+    {1709, 1709, "twr_gloam_ef"},        {1781, 1781, "drosera_bullet"},
+    {1884, 1884, "FORESTMAID_BULLET"},   {1886, 1886, "FORESTMAID_BULLET"},
+    {1957, 1961, "HOLLOWQUEEN_BULLET"},  {1988, 1988, "NEPENTHES_BULLET"},
+    {3732, 3732, "JP_ABYSS_BOSS_1_atk"}, {20491, 20491, "JP_ABYSS_BOSS_1_atk"},
     {3791, 3791, "jp_2017evt_atk"},
 };
 
@@ -68,7 +63,9 @@ template <std::size_t N> const char* NameOf(const JobName (&table)[N], int job, 
     return otherwise;
 }
 
-template <class T> const T* Pointer(std::int64_t a) { return reinterpret_cast<const T*>(static_cast<std::intptr_t>(a)); }
+template <class T> const T* Pointer(std::int64_t a) {
+    return reinterpret_cast<const T*>(static_cast<std::intptr_t>(a));
+}
 
 float DelayAt(std::int64_t a) {
     const float* delay = Pointer<float>(a);
@@ -87,8 +84,8 @@ CArrowEffect::CArrowEffect() { m_start = m_pos; }
 
 const char* CArrowEffect::GetProjectileName(int job) { return NameOf(kProjectiles, job, kDefaultArrow); }
 
-int CArrowEffect::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2,
-                          std::int64_t a3, std::int64_t a4) {
+int CArrowEffect::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                          std::int64_t a4) {
     const C3dVector* start = Pointer<C3dVector>(a1);
     if (message == AM_LAUNCH_EFFECT && start != nullptr) {
         m_targetId = static_cast<int>(a2);
@@ -138,8 +135,8 @@ void CArrowEffect::TakeOff() {
     // A shot at its own place keeps speed 1: there is no way to go, and no division by 0.
     if (d > 0.0f && d < kShortShot) {
         m_flightSpeed = kShortShot / d;
-        m_velocity = C3dVector{m_velocity.x * m_flightSpeed, m_velocity.y * m_flightSpeed,
-                               m_velocity.z * m_flightSpeed};
+        m_velocity =
+            C3dVector{m_velocity.x * m_flightSpeed, m_velocity.y * m_flightSpeed, m_velocity.z * m_flightSpeed};
     }
     m_angle = GetAngleBetween(m_start.x, m_start.z, target.x, target.z);
 }
@@ -158,8 +155,8 @@ bool CArrowEffect::OnProcess() {
     if (m_stepCount >= 9 && m_actRes != nullptr) {
         m_curFrame = std::min(m_curFrame + 1, std::max(0, m_actRes->GetMotionCount(m_curAction) - 1));
     }
-    m_pos = C3dVector{m_start.x + m_velocity.x * flown, m_start.y + m_velocity.y * flown,
-                      m_start.z + m_velocity.z * flown};
+    m_pos =
+        C3dVector{m_start.x + m_velocity.x * flown, m_start.y + m_velocity.y * flown, m_start.z + m_velocity.z * flown};
     return flown <= kFlightTicks / m_flightSpeed;
 }
 

@@ -21,8 +21,8 @@ int RandomBelow(int n) { return n > 0 ? CRenderObject::Random() % n : 0; }
 
 } // namespace
 
-int CEffectMaker::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2,
-                          std::int64_t a3, std::int64_t a4) {
+int CEffectMaker::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                          std::int64_t a4) {
     if (message != AM_LAUNCH_EFFECT) {
         return CAbleToMakeEffect::SendMsg(sender, message, a1, a2, a3, a4);
     }

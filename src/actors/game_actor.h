@@ -163,6 +163,8 @@ public:
     int GetPendingHitCount() const { return m_pendingHitCount; }
     CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
     const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
+    // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.
+    void AdoptAttached(CMsgEffect* sprite);
     UITransBalloonText* GetBalloon() const { return m_balloonWnd; }
     UIRechargeGage* GetProgressGage() const { return m_progressGage; }
     UIMonsterGage* GetMonsterGage() const { return m_monsterGage; }

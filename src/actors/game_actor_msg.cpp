@@ -77,22 +77,32 @@ struct SlotShow {
     int kind;
 };
 constexpr SlotShow kSlotShows[] = {
-    {AM_SHOW_MARK_EMOTION8, SLOT_MARK_A, 2},   {AM_SHOW_CURSE, SLOT_CURSE, 6},
-    {AM_SHOW_STUN, SLOT_STUN, 8},              {AM_SHOW_MARK_EMOTION10, SLOT_MARK_B, 9},
-    {AM_SHOW_TEXT_MARK1, SLOT_TEXT_MARK1, 10}, {AM_SHOW_TEXT_MARK2, SLOT_TEXT_MARK2, 11},
-    {AM_SHOW_CURSOR_MARK, SLOT_CURSOR_MARK, 31}, {AM_SHOW_EMOTION_MARK5, SLOT_MARK_C, 67},
+    {AM_SHOW_MARK_EMOTION8, SLOT_MARK_A, 2},
+    {AM_SHOW_CURSE, SLOT_CURSE, 6},
+    {AM_SHOW_STUN, SLOT_STUN, 8},
+    {AM_SHOW_MARK_EMOTION10, SLOT_MARK_B, 9},
+    {AM_SHOW_TEXT_MARK1, SLOT_TEXT_MARK1, 10},
+    {AM_SHOW_TEXT_MARK2, SLOT_TEXT_MARK2, 11},
+    {AM_SHOW_CURSOR_MARK, SLOT_CURSOR_MARK, 31},
+    {AM_SHOW_EMOTION_MARK5, SLOT_MARK_C, 67},
 };
 struct SlotHide {
     int message;
     int slot;
 };
 constexpr SlotHide kSlotHides[] = {
-    {AM_HIDE_FALCON, SLOT_COMPANION},        {AM_HIDE_CART, SLOT_MOUNT},
-    {AM_HIDE_WARG, SLOT_MOUNT},              {AM_HIDE_MARK_EMOTION8, SLOT_MARK_A},
-    {AM_HIDE_FROZEN, SLOT_FROZEN},           {AM_HIDE_FROZEN2, SLOT_FROZEN},
-    {AM_HIDE_CURSE, SLOT_CURSE},             {AM_HIDE_STUN, SLOT_STUN},
-    {AM_HIDE_MARK_EMOTION10, SLOT_MARK_B},   {AM_HIDE_TEXT_MARK1, SLOT_TEXT_MARK1},
-    {AM_HIDE_TEXT_MARK2, SLOT_TEXT_MARK2},   {AM_HIDE_CURSOR_MARK, SLOT_CURSOR_MARK},
+    {AM_HIDE_FALCON, SLOT_COMPANION},
+    {AM_HIDE_CART, SLOT_MOUNT},
+    {AM_HIDE_WARG, SLOT_MOUNT},
+    {AM_HIDE_MARK_EMOTION8, SLOT_MARK_A},
+    {AM_HIDE_FROZEN, SLOT_FROZEN},
+    {AM_HIDE_FROZEN2, SLOT_FROZEN},
+    {AM_HIDE_CURSE, SLOT_CURSE},
+    {AM_HIDE_STUN, SLOT_STUN},
+    {AM_HIDE_MARK_EMOTION10, SLOT_MARK_B},
+    {AM_HIDE_TEXT_MARK1, SLOT_TEXT_MARK1},
+    {AM_HIDE_TEXT_MARK2, SLOT_TEXT_MARK2},
+    {AM_HIDE_CURSOR_MARK, SLOT_CURSOR_MARK},
     {AM_HIDE_EMOTION_MARK5, SLOT_MARK_C},
 };
 // One-shot sprites kept in no slot.
@@ -100,8 +110,7 @@ struct OneShot {
     int message;
     int kind;
 };
-constexpr OneShot kOneShots[] = {
-    {AM_SMOKE_EFFECT, 5}, {AM_CRITICAL_MARK, 12}, {AM_LUCKY_MARK, 13}, {AM_BLUE_MARK, 22}};
+constexpr OneShot kOneShots[] = {{AM_SMOKE_EFFECT, 5}, {AM_CRITICAL_MARK, 12}, {AM_LUCKY_MARK, 13}, {AM_BLUE_MARK, 22}};
 
 } // namespace
 
@@ -432,6 +441,13 @@ void CGameActor::HideSprite(int slot) {
     }
 }
 
+void CGameActor::AdoptAttached(CMsgEffect* sprite) {
+    if (sprite != nullptr &&
+        std::find(m_attachedTexts.begin(), m_attachedTexts.end(), sprite) == m_attachedTexts.end()) {
+        m_attachedTexts.push_back(sprite);
+    }
+}
+
 void CGameActor::DropAttached(const CGameObject* sprite) {
     const auto found = std::find(m_attachedTexts.begin(), m_attachedTexts.end(), sprite);
     if (found == m_attachedTexts.end()) {
@@ -508,9 +524,7 @@ bool CGameActor::HandleEffectMsg(std::int64_t message, std::int64_t a1, std::int
             m_entryExtra = words[3];
         }
         return true;
-    case AM_SET_TINT:
-        SetTint(static_cast<int>(a1), static_cast<int>(a2), static_cast<int>(a3));
-        return true;
+    case AM_SET_TINT: SetTint(static_cast<int>(a1), static_cast<int>(a2), static_cast<int>(a3)); return true;
     case AM_CLEAR_TINT:
         std::fill(std::begin(m_savedColor), std::end(m_savedColor), BYTE{0});
         m_isTinted = 0;

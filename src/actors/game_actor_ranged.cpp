@@ -18,16 +18,16 @@ struct JobRange {
 };
 
 bool InRanges(int job, std::initializer_list<JobRange> ranges) {
-    return std::any_of(ranges.begin(), ranges.end(), [job](const JobRange& r) { return job >= r.first && job <= r.last; });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [job](const JobRange& r) { return job >= r.first && job <= r.last; });
 }
 
 bool ShootsArrows(int job) {
-    return InRanges(job, {{1016, 1016},   {1189, 1189},   {1253, 1253},   {1258, 1258},   {1276, 1276},
-                          {1282, 1282},   {1285, 1285},   {1410, 1410},   {1412, 1412},   {1420, 1420},
-                          {1453, 1453},   {1455, 1455},   {1473, 1473},   {1495, 1495},   {1498, 1498},
-                          {1500, 1500},   {1531, 1531},   {1550, 1550},   {1555, 1555},   {1664, 1667},
-                          {1688, 1688},   {1865, 1865},   {2021, 2021},   {2364, 2364},   {2475, 2475},
-                          {3882, 3882},   {6017, 6026},   {20274, 20275}, {20279, 20279}});
+    return InRanges(job, {{1016, 1016}, {1189, 1189}, {1253, 1253}, {1258, 1258},   {1276, 1276},  {1282, 1282},
+                          {1285, 1285}, {1410, 1410}, {1412, 1412}, {1420, 1420},   {1453, 1453},  {1455, 1455},
+                          {1473, 1473}, {1495, 1495}, {1498, 1498}, {1500, 1500},   {1531, 1531},  {1550, 1550},
+                          {1555, 1555}, {1664, 1667}, {1688, 1688}, {1865, 1865},   {2021, 2021},  {2364, 2364},
+                          {2475, 2475}, {3882, 3882}, {6017, 6026}, {20274, 20275}, {20279, 20279}});
 }
 
 bool AttacksLikePlants(int job) {
@@ -75,8 +75,8 @@ void CGameActor::SetGuildEmblem(int guildId, int version) {
     }
     m_guildId = guildId;
     const int job = GetDisplayJob();
-    const bool keeps = CGameState::IsNpcJob(job) || CGameState::IsPlayerJob2(job) || CGameState::IsId1285To1287(job) ||
-                       job == 722;
+    const bool keeps =
+        CGameState::IsNpcJob(job) || CGameState::IsPlayerJob2(job) || CGameState::IsId1285To1287(job) || job == 722;
     if (keeps && (version > 0 || job == 722)) {
         m_emblemVersion = version;
     }

@@ -40,8 +40,8 @@ int CGroundScope::GetScopeSize(int skillId) {
     return 2;
 }
 
-int CGroundScope::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2,
-                          std::int64_t a3, std::int64_t a4) {
+int CGroundScope::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                          std::int64_t a4) {
     switch (message) {
     case AM_SET_OWNER: m_ownerId = static_cast<int>(a1); return 0;
     case AM_LAUNCH_EFFECT:

@@ -51,7 +51,9 @@ CMsgEffect::~CMsgEffect() {
 
 int CMsgEffect::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
                         std::int64_t a4) {
-    const auto pointer = [](std::int64_t value) { return reinterpret_cast<const void*>(static_cast<std::intptr_t>(value)); };
+    const auto pointer = [](std::int64_t value) {
+        return reinterpret_cast<const void*>(static_cast<std::intptr_t>(value));
+    };
     switch (message) {
     case AM_SET_OWNER: SetOwner(a1, a2); return 0;
     case AM_LAUNCH_EFFECT:
@@ -183,10 +185,16 @@ void CMsgEffect::FlyTo(const C3dVector& target) {
 }
 
 void CMsgEffect::Attach(CGameObject* sender) {
-    m_owner = dynamic_cast<CGameActor*>(sender);
-    if (m_owner == nullptr) {
+    CGameActor* owner = dynamic_cast<CGameActor*>(sender);
+    if (owner == nullptr) {
         return;
     }
+    if (m_owner != nullptr && m_owner != owner) {
+        m_owner->SendMsg(this, AM_MSG_EFFECT_ENDED, 0, 0, 0, 0);
+    }
+    // Whoever attached it, the owner keeps it in its list and tells it when it goes.
+    m_owner = owner;
+    m_owner->AdoptAttached(this);
     if (IsOneOf(m_kind, {3, 18, 27, 31})) {
         const int degrees = static_cast<int>(m_owner->m_angle);
         m_pos.x = m_owner->m_pos.x - 5.0f * SinDeg(degrees);

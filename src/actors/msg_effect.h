@@ -48,6 +48,8 @@ public:
     int m_value = 0;
     int m_arrived = 1;
     int m_flying = 0;
+    // The sprite kind (0..67) the game mode's factory made it for; -1 otherwise.
+    int m_sheetKind = -1;
 
 private:
     void SetOwner(std::int64_t ownerId, std::int64_t kind);

@@ -29,9 +29,9 @@ extern BYTE g_awayMessageSwitch;
 
 // Game-mode requests the world sends.
 enum {
-    MM_GET_MAP_NAME = 9,      // a: a buffer of 40 bytes that takes the current map's file name
-    MM_SET_ACTOR_CELL = 12,   // a: actor id, b, c: cell
-    MM_ERASE_ACTOR_CELL = 13, // a: actor id
+    MM_GET_MAP_NAME = 9,          // a: a buffer of 40 bytes that takes the current map's file name
+    MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
+    MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
 };
 

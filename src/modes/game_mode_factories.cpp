@@ -120,6 +120,7 @@ CMsgEffect* CGameMode::MakeAttachedSprite(int spriteKind, const C3dVector* posit
     CMsgEffect* sprite =
         SetUpSprite(m_world, position, ownerId, kind.behaviour, SSpriteNames{kind.spr, kind.act}, kind.action);
     sprite->m_drawEnabled = visible != 0 ? 1 : 0;
+    sprite->m_sheetKind = spriteKind;
     return sprite;
 }
 
