@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actor_msg_fixture.h"
+#include "actors/player.h"
 #include "modes/game_mode.h"
 #include "world/world.h"
 
@@ -129,6 +130,26 @@ TEST_F(ActorMsgTest, AWalkingFollowerKeepsFiveUnitsBehindItsOwner) {
         mode.GetWorld()->OnProcess();
         EXPECT_FLOAT_EQ(cart->m_pos.x, before.x) << "no logic tick, no step";
         EXPECT_FLOAT_EQ(cart->m_pos.z, before.z);
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActorMsgTest, ThePlayersEmotionEndingLetsTheModeSendTheNextOne) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CPlayer* player = EnsurePlayer(mode);
+        player->m_id = 140;
+        CGameActor* other = AddActor(mode, 141, 1002);
+        player->SendMsg(nullptr, AM_EMOTION, 5, 0, 0, 0);
+        other->SendMsg(nullptr, AM_EMOTION, 5, 0, 0, 0);
+        ASSERT_EQ(Sprites(mode).size(), 2u);
+        actortest::ModeMessages().clear();
+        m_clock.Advance(24 * 10); // one pass of four one-tick frames
+        mode.GetWorld()->OnProcess();
+        EXPECT_TRUE(Sprites(mode).empty());
+        EXPECT_EQ(Sent(MM_EMOTION_REQUEST_DONE).size(), 1u) << "only the player's bubble tells the mode";
     });
 }
 
