@@ -12,6 +12,8 @@
 #include "world/path_info.h"
 
 class CMsgEffect;
+class UIChatRoomTitle;
+class UIMerchantShopTitle;
 class UIMonsterGage;
 class UIRechargeGage;
 class UITransBalloonText;
@@ -168,6 +170,9 @@ public:
     UITransBalloonText* GetBalloon() const { return m_balloonWnd; }
     UIRechargeGage* GetProgressGage() const { return m_progressGage; }
     UIMonsterGage* GetMonsterGage() const { return m_monsterGage; }
+    UIChatRoomTitle* GetChatRoomTitle() const { return m_chatRoomTitle; }
+    UIMerchantShopTitle* GetShopTitle() const { return m_shopTitle; }
+    UIMerchantShopTitle* GetBuyingTitle() const { return m_buyingTitle; }
 
     // Jobs.
     int GetDisplayJob() const;
@@ -315,6 +320,9 @@ protected:
     void ShowProgress(DWORD duration);
     void HideProgress();
     void MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t rebuild);
+    void ShowChatRoomTitle(std::int64_t room);
+    // Shows the vending (buying 0) or buying-store title over the actor.
+    void ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour);
     void SetTint(int r, int g, int b);
     void MarkerEffect(int message);
     // Status visuals of AM_STATE_CHANGE.
@@ -332,6 +340,9 @@ protected:
     UITransBalloonText* m_balloonWnd = nullptr;
     UIRechargeGage* m_progressGage = nullptr;
     UIMonsterGage* m_monsterGage = nullptr;
+    UIChatRoomTitle* m_chatRoomTitle = nullptr;
+    UIMerchantShopTitle* m_shopTitle = nullptr;
+    UIMerchantShopTitle* m_buyingTitle = nullptr;
 
     // Plays a wave at the actor's place relative to the local player.
     void PlayPositional(const char* wave) const;

@@ -16,9 +16,11 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/screen_scale.h"
+#include "ui/controls/ui_chat_room_title.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/tag_mgr.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
@@ -28,6 +30,14 @@ namespace {
 // The replay manager's state while a replay plays back.
 constexpr int kReplayPlayback = 6;
 constexpr int kProgressAnswerPacket = 0x2F1;
+
+// Hands a window above the actor to the window manager for deletion and forgets it.
+template <class T> void DestroyLater(T*& window) {
+    if (window != nullptr) {
+        g_windowMgr.DestroyWindowLater(window);
+        window = nullptr;
+    }
+}
 
 template <class T> T* RecordOf(std::int64_t a) { return reinterpret_cast<T*>(static_cast<std::intptr_t>(a)); }
 
@@ -564,6 +574,12 @@ bool CGameActor::HandleWindowMsg(std::int64_t message, std::int64_t a1, std::int
     case AM_SHOW_PROGRESS: ShowProgress(static_cast<DWORD>(a1)); return true;
     case AM_HIDE_PROGRESS: HideProgress(); return true;
     case AM_MONSTER_GAUGE: MonsterGauge(a1, a2, a3); return true;
+    case AM_SHOW_CHAT_ROOM_TITLE: ShowChatRoomTitle(a1); return true;
+    case AM_SHOW_SHOP_TITLE: ShowShopTitle(m_shopTitle, 0, a1, a2); return true;
+    case AM_SHOW_BUYING_TITLE: ShowShopTitle(m_buyingTitle, 1, a1, a2); return true;
+    case AM_HIDE_CHAT_ROOM_TITLE: DestroyLater(m_chatRoomTitle); return true;
+    case AM_HIDE_SHOP_TITLE: DestroyLater(m_shopTitle); return true;
+    case AM_HIDE_BUYING_TITLE: DestroyLater(m_buyingTitle); return true;
     default: return false;
     }
 }
@@ -591,6 +607,29 @@ void CGameActor::Say(const char* text, std::int64_t colour) {
     m_balloonWidth = m_balloonWnd->GetWidth();
     m_balloonHeight = m_balloonWnd->GetHeight();
     m_balloonWnd->Move(m_screenX - m_balloonWidth / 2, m_screenY - ScaleToScreenHeight(110));
+}
+
+void CGameActor::ShowChatRoomTitle(std::int64_t room) {
+    if (m_chatRoomTitle == nullptr) {
+        m_chatRoomTitle = new UIChatRoomTitle;
+        m_chatRoomTitle->Create(140, 34);
+        g_windowMgr.AddWindowBottom(m_chatRoomTitle);
+    }
+    // The room's packet handler passes what the title reads: the room record.
+    m_chatRoomTitle->SendMsg(nullptr, UIM_BINDRECTINFO, static_cast<std::intptr_t>(room), m_chatStyle, 0, 0);
+    m_chatRoomTitle->Move(m_screenX - 70, m_screenY - ScaleToScreenHeight(110));
+}
+
+void CGameActor::ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour) {
+    if (title == nullptr) {
+        title = new UIMerchantShopTitle(buying);
+        title->Create(140, 34);
+        g_windowMgr.AddWindowBottom(title);
+    }
+    title->SendMsg(nullptr, UIM_BINDRECTINFO, static_cast<std::intptr_t>(text), static_cast<std::intptr_t>(colour), 0,
+                   0);
+    title->SendMsg(nullptr, UIM_SETSHOPOWNER, m_id, 0, 0, 0);
+    title->Move(m_screenX - 70, m_screenY - ScaleToScreenHeight(110));
 }
 
 void CGameActor::ShowProgress(DWORD duration) {
@@ -661,6 +700,14 @@ void CGameActor::UpdateAttachedWindows() {
             m_balloonWnd = nullptr;
         }
     }
+    if (m_chatRoomTitle != nullptr) {
+        m_chatRoomTitle->Move(m_screenX - 70, m_screenY - h - 17);
+    }
+    for (UIMerchantShopTitle* title : {m_shopTitle, m_buyingTitle}) {
+        if (title != nullptr) {
+            title->Move(m_screenX - 70, m_screenY - h - 34);
+        }
+    }
     if (m_progressGage != nullptr) {
         if (static_cast<int>(now - m_progressEnd) >= 0) {
             SendMsg(this, AM_HIDE_PROGRESS, 0, 0, 0, 0);
@@ -680,7 +727,8 @@ void CGameActor::UpdateAttachedWindows() {
 
 void CGameActor::DestroyWindows() {
     for (UIWindow* window : {static_cast<UIWindow*>(m_balloonWnd), static_cast<UIWindow*>(m_progressGage),
-                             static_cast<UIWindow*>(m_monsterGage)}) {
+                             static_cast<UIWindow*>(m_monsterGage), static_cast<UIWindow*>(m_chatRoomTitle),
+                             static_cast<UIWindow*>(m_shopTitle), static_cast<UIWindow*>(m_buyingTitle)}) {
         if (window != nullptr) {
             g_windowMgr.DestroyWindowLater(window);
         }
@@ -688,6 +736,9 @@ void CGameActor::DestroyWindows() {
     m_balloonWnd = nullptr;
     m_progressGage = nullptr;
     m_monsterGage = nullptr;
+    m_chatRoomTitle = nullptr;
+    m_shopTitle = nullptr;
+    m_buyingTitle = nullptr;
     std::list<CMsgEffect*> attached;
     attached.swap(m_attachedTexts);
     std::fill(std::begin(m_slots), std::end(m_slots), nullptr);

@@ -4,6 +4,7 @@
 #include "actors/player.h"
 #include "modes/game_mode.h"
 #include "state/game_state.h"
+#include "ui/controls/ui_chat_room_title.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -83,6 +84,43 @@ TEST_F(ActorWindowsTest, TheMonsterGaugeIsRemovedByMinusOneAndRebuiltOnRequest) 
         EXPECT_NE(monster->GetMonsterGage(), gauge) << "rebuilt";
         monster->SendMsg(nullptr, AM_MONSTER_GAUGE, -1, 100, 0, 0);
         EXPECT_EQ(monster->GetMonsterGage(), nullptr) << "-1 removes it even with a valid maximum";
+    });
+}
+
+TEST_F(ActorWindowsTest, TitlesHangOverTheActorUntilTheirHideMessage) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CGameActor* seller = AddActor(mode, 93, 5);
+        seller->SendMsg(nullptr, AM_SHOW_SHOP_TITLE, reinterpret_cast<std::intptr_t>("cheap potions"), 0, 0, 0);
+        UIMerchantShopTitle* shop = seller->GetShopTitle();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->GetOwnerId(), 93u);
+        EXPECT_FALSE(shop->IsBuyingStore());
+        seller->SendMsg(nullptr, AM_SHOW_SHOP_TITLE, reinterpret_cast<std::intptr_t>("sold out"), 0, 0, 0);
+        EXPECT_EQ(seller->GetShopTitle(), shop) << "kept until its hide message";
+        seller->SendMsg(nullptr, AM_SHOW_BUYING_TITLE, reinterpret_cast<std::intptr_t>("buying"), 0, 0, 0);
+        ASSERT_NE(seller->GetBuyingTitle(), nullptr);
+        EXPECT_TRUE(seller->GetBuyingTitle()->IsBuyingStore());
+
+        SChatRoomRecord room;
+        room.title = "tea";
+        room.memberCount = 2;
+        room.memberLimit = 5;
+        seller->SendMsg(nullptr, AM_SHOW_CHAT_ROOM_TITLE, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
+        ASSERT_NE(seller->GetChatRoomTitle(), nullptr);
+        EXPECT_EQ(seller->GetChatRoomTitle()->GetRoom().title, "tea");
+
+        seller->m_screenX = 300;
+        seller->m_screenY = 200;
+        seller->UpdateAttachedWindows();
+        EXPECT_EQ(shop->GetX(), 230);
+        EXPECT_LT(shop->GetY(), seller->GetChatRoomTitle()->GetY()) << "the shop sign sits above the room sign";
+
+        seller->SendMsg(nullptr, AM_HIDE_SHOP_TITLE, 0, 0, 0, 0);
+        seller->SendMsg(nullptr, AM_HIDE_BUYING_TITLE, 0, 0, 0, 0);
+        seller->SendMsg(nullptr, AM_HIDE_CHAT_ROOM_TITLE, 0, 0, 0, 0);
+        EXPECT_EQ(seller->GetShopTitle(), nullptr);
+        EXPECT_EQ(seller->GetBuyingTitle(), nullptr);
+        EXPECT_EQ(seller->GetChatRoomTitle(), nullptr);
     });
 }
 
