@@ -21,25 +21,25 @@ namespace {
 
 // Mounted variants: the option bit, the base jobs and their mounted jobs, in rule order.
 struct MountRule {
-    int bit;
+    bool (*bit)(std::uint32_t);
     std::initializer_list<int> bases;
     std::initializer_list<int> mounted;
 };
 
 const MountRule kMountRules[] = {
-    {5, {7, 14, 4008, 4030, 4015, 4066, 4073, 4102, 4037}, {13, 21, 4014, 4036, 4022, 4082, 4083, 4110, 4044}},
-    {15, {4047}, {4048}},
-    {19, {4054, 4060, 4096}, {4080, 4081, 4109}},
-    {23, {4054, 4060}, {4088, 4089}},
-    {24, {4054, 4060}, {4090, 4091}},
-    {25, {4054, 4060}, {4092, 4093}},
-    {26, {4054, 4060}, {4094, 4095}},
-    {21, {4056, 4062, 4098}, {4084, 4085, 4111}},
-    {22, {4058, 4064, 4100}, {4086, 4087, 4112}},
-    {15, {4226}, {4238}},
+    {CGameState::OptionBit5,
+     {7, 14, 4008, 4030, 4015, 4066, 4073, 4102, 4037},
+     {13, 21, 4014, 4036, 4022, 4082, 4083, 4110, 4044}},
+    {CGameState::OptionBit15, {4047}, {4048}},
+    {CGameState::OptionBit19, {4054, 4060, 4096}, {4080, 4081, 4109}},
+    {CGameState::OptionBit23, {4054, 4060}, {4088, 4089}},
+    {CGameState::OptionBit24, {4054, 4060}, {4090, 4091}},
+    {CGameState::OptionBit25, {4054, 4060}, {4092, 4093}},
+    {CGameState::OptionBit26, {4054, 4060}, {4094, 4095}},
+    {CGameState::OptionBit21, {4056, 4062, 4098}, {4084, 4085, 4111}},
+    {CGameState::OptionBit22, {4058, 4064, 4100}, {4086, 4087, 4112}},
+    {CGameState::OptionBit15, {4226}, {4238}},
 };
-
-bool Bit(DWORD bits, int n) { return ((bits >> n) & 1) != 0; }
 
 // Acts of the states in the full and the short table (while a body override is on).
 struct StateActs {
@@ -80,12 +80,6 @@ bool IsEmblemWorld() {
     return world != nullptr && world->mapKindFlag2 != 0 && world->mapKindFlag3 == 0;
 }
 
-// A guild id that is not zero and is the local player's.
-bool IsOwnGuildId(int guildId) {
-    const CWorld* world = World();
-    return guildId != 0 && world != nullptr && world->player != nullptr && world->player->GetGuildId() == guildId;
-}
-
 // The actor of an id: the local player for its own id, else the world's actor.
 CGameActor* FindGameActor(int id) {
     const CWorld* world = World();
@@ -124,7 +118,7 @@ CGameActor::CGameActor()
     m_color = 0xFFFFFFFF;
 }
 
-CGameActor::~CGameActor() = default;
+CGameActor::~CGameActor() { DestroyWindows(); }
 
 bool CGameActor::OnProcess() {
     if (!UpdateVanish()) {
@@ -134,6 +128,7 @@ bool CGameActor::OnProcess() {
         return false;
     }
     ProcessQueuedMessages();
+    UpdateAttachedWindows();
     PlayFrameSounds();
     ProcessOptionEffects();
     return true;
@@ -172,7 +167,7 @@ void CGameActor::AddPickingInfo(const CScreenBox& box, float x, float y) {
         const int job = GetDisplayJob();
         int bonus = 0;
         if (IsPlayerJob(job)) {
-            bonus = IsEmblemWorld() && !IsOwnGuildId(GetGuildId()) ? 400 : 100;
+            bonus = IsEmblemWorld() && !g_gameState.IsOwnGuildId(GetGuildId()) ? 400 : 100;
         } else if (CGameState::IsNpcJob(job)) {
             bonus = 200;
         } else if (IsMonsterJob(job)) {
@@ -210,7 +205,7 @@ void CGameActor::AddPickingInfo(const CScreenBox& box, float x, float y) {
 
 int CGameActor::GetMountedJob(int job, DWORD bits) {
     for (const MountRule& rule : kMountRules) {
-        if (!Bit(bits, rule.bit)) {
+        if (!rule.bit(bits)) {
             continue;
         }
         const auto* base = std::find(rule.bases.begin(), rule.bases.end(), job);
@@ -233,17 +228,17 @@ int CGameActor::GetBaseJob(int job) {
 
 int CGameActor::GetDisplayJob() const {
     const DWORD bits = m_effectState;
-    if (Bit(bits, 12)) {
+    if (CGameState::OptionBit12(bits)) {
         return 22;
     }
-    if (!Bit(bits, 15)) {
-        if (Bit(bits, 16)) {
+    if (!CGameState::OptionBit15(bits)) {
+        if (CGameState::OptionBit16(bits)) {
             return 26;
         }
-        if (Bit(bits, 18)) {
+        if (CGameState::OptionBit18(bits)) {
             return 27;
         }
-        if (Bit(bits, 27)) {
+        if (CGameState::OptionBit27(bits)) {
             return 28;
         }
     }
@@ -452,7 +447,10 @@ void CGameActor::SetState(int state, int flag) {
         }
     }
     const StateActs acts = ActsOf(state);
-    const int act = GetBodyOverride() >= 1 ? acts.shortAct : acts.full;
+    int act = GetBodyOverride() >= 1 ? acts.shortAct : acts.full;
+    if (state == ACTOR_CASTING && act == 80 && UsesSecondAttack()) {
+        act = 88;
+    }
     switch (state) {
     case ACTOR_STAND:
         SetActIndex(act, 4, 0);
@@ -476,6 +474,9 @@ void CGameActor::SetState(int state, int flag) {
     case 9:
         SetActIndex(act, 3, 1);
         FaceTarget();
+        if (GetDisplayJob() == 1285) {
+            LaunchRangedAttack(m_targetId, 28.0f);
+        }
         m_attackFrame = static_cast<float>(GetAttackFrameIndex());
         RegisterCell();
         break;
@@ -532,6 +533,12 @@ void CGameActor::SetState(int state, int flag) {
     }
     m_state = state == ACTOR_STATE_49 ? 7 : state;
     m_motionStartTime = timeGetTime();
+}
+
+bool CGameActor::UsesSecondAttack() {
+    const long long hands = GetHandItems();
+    return g_gameState.UsesSecondAttackAction(GetDisplayJob(), m_sex, static_cast<int>(hands),
+                                              static_cast<int>(static_cast<unsigned long long>(hands) >> 32));
 }
 
 int CGameActor::GetAttackFrameIndex() {
@@ -599,6 +606,7 @@ bool CGameActor::StepDead() {
     UnregisterCell();
     const int job = GetDisplayJob();
     if ((job >= 32 && job <= 999) || IsMonsterJob(job) || IsMercenaryJob(job) || m_objectType == 9) {
+        MakeCorpse();
         return false;
     }
     return true;
@@ -661,7 +669,7 @@ bool CGameActor::ProcessCommon() {
     case ACTOR_CASTING:
         if (m_poseStarted == 0) {
             m_poseStarted = 1;
-            SetActIndex(CGameState::IsPlayerJob2(GetDisplayJob()) ? 80 : 16, 4, 1);
+            SetActIndex(CGameState::IsPlayerJob2(GetDisplayJob()) ? (UsesSecondAttack() ? 88 : 80) : 16, 4, 1);
             m_isMotionFrozen = 1;
         }
         if (static_cast<int>(now - m_progressEnd) >= 0) {

@@ -4,11 +4,19 @@
 // server ticks, fading out, a queue of timed messages and the picking box for the mouse.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <string>
 
 #include "actors/able_to_make_effect.h"
 #include "world/path_info.h"
+
+class CMsgEffect;
+class UIChatRoomTitle;
+class UIMerchantShopTitle;
+class UIMonsterGage;
+class UIRechargeGage;
+class UITransBalloonText;
 
 // Actor states.
 enum {
@@ -30,6 +38,48 @@ struct SQueuedMsg {
     int value = 0;
     DWORD time = 0; // ms
     int targetId = 0;
+};
+
+// The entry records the packet handlers fill for the entry messages: 31 signed 32-bit
+// values each, in this order.
+struct SActorEntryRecord {
+    std::int32_t id, job, sex, cellX, cellY, dir, speed, areaX, areaY, entryValue;
+    std::int32_t unused11, unused12, unused13;
+    std::int32_t posture, bodyState, healthState, optionBits, extraState;
+    std::int32_t emblemVersion722, guildHigh722, guildLow722;
+    std::int32_t unused22, unused23, unused24;
+    std::int32_t guildId, emblemVersion, markerA, markerB, unused29, ownerExtra, unused31;
+};
+
+struct SActorMoveEntryRecord {
+    std::int32_t id, job, sex, moveStartTick, startX, startY, subX, subY, goalX, goalY, speed, entryValue;
+    std::int32_t unused13, unused14, unused15;
+    std::int32_t bodyState, healthState, optionBits, extraState;
+    std::int32_t unused20, unused21, unused22, unused23, unused24, unused25;
+    std::int32_t guildId, emblemVersion, markerA, markerB, unused30, ownerExtra;
+};
+
+// The move record of AM_MOVE.
+struct SActorMoveRecord {
+    std::int32_t startTick, startX, startY, subX, subY, goalX, goalY;
+};
+
+// The slots of the sprites attached above or beside an actor; each holds one at most.
+enum {
+    SLOT_COMPANION,
+    SLOT_MOUNT,
+    SLOT_MARK_A,
+    SLOT_FROZEN,
+    SLOT_CURSE,
+    SLOT_SLEEP,
+    SLOT_STUN,
+    SLOT_MARK_B,
+    SLOT_TEXT_MARK1,
+    SLOT_TEXT_MARK2,
+    SLOT_EMOTION,
+    SLOT_CURSOR_MARK,
+    SLOT_MARK_C,
+    SLOT_COUNT,
 };
 
 // Jobs 1001..3998 and 20021..31999.
@@ -59,6 +109,9 @@ public:
 
     // Vanishing, the state's step and the queued messages; false when the actor is done.
     bool OnProcess() override;
+    // The actor messages; the ids it does not take go to the effect owner.
+    int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                std::int64_t a4) override;
     int GetDirIndex(float angle) override;
     // The shadow, then the body; mercenary jobs as their figure.
     void Render(const C3dMatrix& view) override;
@@ -75,11 +128,51 @@ public:
     // The walk frame from the distance walked.
     virtual void UpdateLoopFrame();
     virtual int GetAttackFrameIndex();
+    // The game state's weapon-view rule for the display job, sex and hand items: the
+    // attack and casting poses then use act 88 instead of 80.
+    bool UsesSecondAttack();
     virtual void SetAttackSpeed(int value);
     virtual void SetCostumeFlag(int flag) { m_ridingCostume = flag; }
     virtual void SetGuildId(int id) { m_guildId = id; }
     virtual int GetGuildId() { return m_guildId; }
     virtual int GetEmblemVersion() { return m_emblemVersion; }
+    virtual void SetNpcJob(int job, int sex, int extra) {
+        (void)job;
+        (void)sex;
+        (void)extra;
+    }
+    virtual void SetSignedMarkerEx(int value, int value2) {
+        (void)value;
+        (void)value2;
+    }
+    virtual void SetGuildEmblem(int guildId, int version);
+    virtual void SetBodyPalette(int palette) { (void)palette; }
+    virtual void SetRobe(int robe, int keep) {
+        (void)robe;
+        (void)keep;
+    }
+    // Leaves a fading corpse of the current frame in the world.
+    virtual void MakeCorpse();
+    // A projectile or plant attack toward the target, by display job.
+    void LaunchRangedAttack(int targetId, float delay);
+    void SetArrowFlag(bool on) { m_arrowFlag = on ? 1 : 0; }
+    void SetHatEffect(int hatEffect, bool on);
+
+    // The windows above the actor follow its screen point; the balloon goes after 5 s
+    // and the progress gauge when its time has run out.
+    void UpdateAttachedWindows();
+    // Hits still waiting to be shown.
+    int GetPendingHitCount() const { return m_pendingHitCount; }
+    CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
+    const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
+    // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.
+    void AdoptAttached(CMsgEffect* sprite);
+    UITransBalloonText* GetBalloon() const { return m_balloonWnd; }
+    UIRechargeGage* GetProgressGage() const { return m_progressGage; }
+    UIMonsterGage* GetMonsterGage() const { return m_monsterGage; }
+    UIChatRoomTitle* GetChatRoomTitle() const { return m_chatRoomTitle; }
+    UIMerchantShopTitle* GetShopTitle() const { return m_shopTitle; }
+    UIMerchantShopTitle* GetBuyingTitle() const { return m_buyingTitle; }
 
     // Jobs.
     int GetDisplayJob() const;
@@ -198,8 +291,59 @@ public:
     int m_levelFxKind = 0;
     int m_levelFxValue = 0;
     BYTE m_notPickable = 0;
+    int m_chatStyle = 0; // the balloon's style value
+    int m_balloonWidth = 0;
+    int m_balloonHeight = 0;
+    int m_pendingHitCount = 0;
+    int m_arrowFlag = 0;
+    int m_markerRequested = 0;
 
 protected:
+    // The groups of the actor messages; false when the id is not the actor's.
+    bool HandleEntryMsg(std::int64_t message, std::int64_t a1, std::int64_t a2);
+    bool HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3, std::int64_t a4);
+    bool HandleSpriteMsg(CGameObject* sender, std::int64_t message, bool visible);
+    bool HandleWindowMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
+    bool HandleEffectMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
+    void EnterStand(const SActorEntryRecord& record);
+    void EnterSpawn(SActorEntryRecord& record, std::int64_t arrival);
+    void EnterMove(SActorMoveEntryRecord& record, bool subCell);
+    void StopAtCell(int x, int y, int speed, int restart);
+    void VanishDead();
+    void Say(const char* text, std::int64_t colour);
+    void Emotion(int emotion);
+    // Shows an attached sprite in the slot (-1: kept in none); nothing when the slot is full.
+    CMsgEffect* ShowSprite(int slot, int spriteKind, int visible);
+    void HideSprite(int slot);
+    void DropAttached(const CGameObject* sprite);
+    void ShowCart();
+    void ShowProgress(DWORD duration);
+    void HideProgress();
+    void MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t rebuild);
+    void ShowChatRoomTitle(std::int64_t room);
+    // Shows the vending (buying 0) or buying-store title over the actor.
+    void ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour);
+    void SetTint(int r, int g, int b);
+    void MarkerEffect(int message);
+    // Status visuals of AM_STATE_CHANGE.
+    void ChangeStatus(std::int64_t status, std::int64_t on, std::int64_t a3, std::int64_t a4);
+    bool ChangeStatusPersistent(int status, bool on);
+    bool ChangeStatusSpecial(int status, std::int64_t on, std::int64_t a3, std::int64_t a4);
+    bool ChangeStatusParticle(int status, bool on);
+    void Persistent(int effectId, bool on, int level = -1, int colorSet = -1);
+    void Once(int effectId, bool on);
+    void CostumeChange(bool on);
+    void DestroyWindows();
+
+    std::list<CMsgEffect*> m_attachedTexts; // the world's; each tells the actor when it ends
+    CMsgEffect* m_slots[SLOT_COUNT] = {};
+    UITransBalloonText* m_balloonWnd = nullptr;
+    UIRechargeGage* m_progressGage = nullptr;
+    UIMonsterGage* m_monsterGage = nullptr;
+    UIChatRoomTitle* m_chatRoomTitle = nullptr;
+    UIMerchantShopTitle* m_shopTitle = nullptr;
+    UIMerchantShopTitle* m_buyingTitle = nullptr;
+
     // Plays a wave at the actor's place relative to the local player.
     void PlayPositional(const char* wave) const;
     // Tint colour (red, green, blue); the alpha is kept.

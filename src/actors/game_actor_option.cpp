@@ -9,6 +9,7 @@
 #include "effects/skill/tes_effect.h"
 #include "modes/game_mode.h"
 #include "platform/win32/win_time.h"
+#include "state/game_state.h"
 #include "world/world.h"
 
 BYTE g_isPoisoned = 0;
@@ -17,11 +18,14 @@ int g_effectReductionLevel = 0;
 
 namespace {
 
-bool Bit(DWORD bits, int n) { return ((bits >> n) & 1) != 0; }
-bool Changed(DWORD now, DWORD before, int n) { return Bit(now, n) != Bit(before, n); }
+using OptionTest = bool (*)(std::uint32_t);
+
+bool Changed(DWORD now, DWORD before, OptionTest bit) { return bit(now) != bit(before); }
 
 // The mounted looks that refresh the body when they change, in the order they are told.
-constexpr int kLookBits[] = {19, 23, 24, 25, 26, 21, 22, 5, 15};
+constexpr OptionTest kLookBits[] = {CGameState::OptionBit19, CGameState::OptionBit23, CGameState::OptionBit24,
+                                    CGameState::OptionBit25, CGameState::OptionBit26, CGameState::OptionBit21,
+                                    CGameState::OptionBit22, CGameState::OptionBit5,  CGameState::OptionBit15};
 constexpr int kSightEffect = 22;
 constexpr int kSightTicks = 270;
 constexpr int kRuwachEffect = 33;
@@ -59,7 +63,7 @@ void CGameActor::HideCompanions() {
     if (m_cartType > 0) {
         SendMsg(this, AM_HIDE_CART, 0, 0, 0, 0);
     }
-    if (Bit(m_effectState, 4)) {
+    if (CGameState::OptionBit4(m_effectState)) {
         SendMsg(this, AM_HIDE_FALCON, 0, 0, 0, 0);
     }
 }
@@ -68,7 +72,7 @@ void CGameActor::ShowCompanions() {
     if (m_cartType > 0) {
         SendMsg(this, AM_SHOW_CART, 0, 0, 0, 0);
     }
-    if (Bit(m_effectState, 4)) {
+    if (CGameState::OptionBit4(m_effectState)) {
         SendMsg(this, AM_SHOW_FALCON, 0, 0, 0, 0);
     }
 }
@@ -78,15 +82,15 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
     const bool self = IsSelf();
     const CGameMode* mode = GetCurGameMode();
     const bool hasWorld = mode != nullptr && mode->GetWorld() != nullptr;
-    if (hasWorld && Changed(bits, old, 0) && Bit(bits, 0)) {
+    if (hasWorld && Changed(bits, old, CGameState::OptionBit0) && CGameState::OptionBit0(bits)) {
         PlayPositional("effect\\EF_Sight.wav");
     }
-    if (hasWorld && Changed(bits, old, 13) && Bit(bits, 13)) {
+    if (hasWorld && Changed(bits, old, CGameState::OptionBit13) && CGameState::OptionBit13(bits)) {
         PlayPositional("effect\\EF_Sight.wav");
     }
-    if (Changed(bits, old, 1)) {
+    if (Changed(bits, old, CGameState::OptionBit1)) {
         ClearMarkerEffects();
-        if (Bit(bits, 1)) {
+        if (CGameState::OptionBit1(bits)) {
             if (!quiet) {
                 SendMsg(this, AM_SMOKE_EFFECT, 0, 0, 0, 0);
                 const int job = GetDisplayJob();
@@ -112,9 +116,9 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             ShowCompanions();
         }
     }
-    if (Changed(bits, old, 2)) {
+    if (Changed(bits, old, CGameState::OptionBit2)) {
         ClearMarkerEffects();
-        if (Bit(bits, 2)) {
+        if (CGameState::OptionBit2(bits)) {
             m_isVisible = 0;
             m_isShown = 0;
             if (!self) {
@@ -132,20 +136,20 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             ShowCompanions();
         }
     }
-    if (Changed(bits, old, 4)) {
-        SendMsg(this, Bit(bits, 4) ? AM_SHOW_FALCON : AM_HIDE_FALCON, 0, 0, 0, 0);
+    if (Changed(bits, old, CGameState::OptionBit4)) {
+        SendMsg(this, CGameState::OptionBit4(bits) ? AM_SHOW_FALCON : AM_HIDE_FALCON, 0, 0, 0, 0);
     }
-    if (Changed(bits, old, 20)) {
-        SendMsg(this, Bit(bits, 20) ? AM_SHOW_WARG : AM_HIDE_WARG, 0, 0, 0, 0);
+    if (Changed(bits, old, CGameState::OptionBit20)) {
+        SendMsg(this, CGameState::OptionBit20(bits) ? AM_SHOW_WARG : AM_HIDE_WARG, 0, 0, 0, 0);
     }
-    for (int bit : kLookBits) {
+    for (OptionTest bit : kLookBits) {
         if (Changed(bits, old, bit)) {
-            SendMsg(this, Bit(bits, bit) ? AM_REFRESH_LOOK : AM_REFRESH_LOOK_OFF, 0, 0, 0, 0);
+            SendMsg(this, bit(bits) ? AM_REFRESH_LOOK : AM_REFRESH_LOOK_OFF, 0, 0, 0, 0);
         }
     }
-    if (Changed(bits, old, 6)) {
+    if (Changed(bits, old, CGameState::OptionBit6)) {
         ClearMarkerEffects();
-        if (Bit(bits, 6)) {
+        if (CGameState::OptionBit6(bits)) {
             m_hasShadow = 0;
             m_isVisible = 0;
             SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
@@ -305,10 +309,10 @@ void CGameActor::ProcessOptionEffects() {
             effect->HandleMsg(this, EM_COLOR_LEVEL, static_cast<int>(timeGetTime() / 16 % 10 + 1), 0, 0, 0);
         }
     };
-    if (Bit(m_effectState, 0)) {
+    if (CGameState::OptionBit0(m_effectState)) {
         sparkle(kSightTicks, kSightEffect);
     }
-    if (Bit(m_effectState, 13)) {
+    if (CGameState::OptionBit13(m_effectState)) {
         sparkle(kRuwachTicks, kRuwachEffect);
     }
     ++m_optionFxCounter;
@@ -318,7 +322,7 @@ void CGameActor::SetLevelEffect(int kind, int value) {
     for (int id : {737, 738, 735, 736}) {
         SendMsg(this, AM_REMOVE_EFFECT, id, 0, 0, 0);
     }
-    if (value < 1 || Bit(m_effectState, 1) || Bit(m_effectState, 2)) {
+    if (value < 1 || CGameState::OptionBit1(m_effectState) || CGameState::OptionBit2(m_effectState)) {
         return;
     }
     m_levelFxKind = kind;

@@ -208,6 +208,8 @@ public:
     int m_job = 0;
     int m_id = 0; // the server's id of the object
     BYTE m_isPosed = 0;
+    // A frame whose first layer is drawn unmirrored (-1: none); the shared act is not changed.
+    int m_plainFirstClipFrame = -1;
     CInstantVar m_instantVar;
 
 protected:

@@ -545,7 +545,14 @@ bool CRenderObject::DrawLayers(const CActRes& act, const CSprRes& spr, const C3d
     bool drawn = false;
     const int clips = std::min<int>(motion->clipCount, static_cast<int>(motion->clips.size()));
     for (int i = 0; i < clips; ++i) {
-        const CActClip& clip = motion->GetClip(i);
+        CActClip plain;
+        const CActClip* layer = &motion->GetClip(i);
+        if (i == 0 && m_curFrame == m_plainFirstClipFrame) {
+            plain = *layer;
+            plain.mirror = 0;
+            layer = &plain;
+        }
+        const CActClip& clip = *layer;
         if (clip.spriteIndex == -1) {
             continue;
         }

@@ -24,6 +24,7 @@
 #include "world/world.h"
 
 int g_cellMarkerSwitch = 0;
+DWORD g_logicTicksDue = 0;
 BYTE g_awayMessageSwitch = 0;
 
 namespace {
@@ -44,6 +45,10 @@ public:
         }
         id = static_cast<std::uint32_t>(player->m_id);
         return true;
+    }
+    int GetPlayerGuildId() override {
+        CPlayer* player = m_mode.GetPlayer();
+        return player != nullptr ? player->GetGuildId() : 0;
     }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
@@ -129,6 +134,7 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
 void CGameMode::OnUpdate() {
     BeginModeFrame();
     m_elapsedTicks = GetElapsedFrames();
+    g_logicTicksDue = m_elapsedTicks;
     for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
     }

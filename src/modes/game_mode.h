@@ -2,6 +2,7 @@
 // world and the camera while it runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "app/mode.h"
 
 class C3dGround15;
+class CArrowEffect;
+class CCorpse;
+class CGameObject;
+class CMsgEffect;
+class C3dVector;
 class CMousePointer;
 class CGameStateLinks;
 class CPlayer;
@@ -23,9 +29,10 @@ extern BYTE g_awayMessageSwitch;
 
 // Game-mode requests the world sends.
 enum {
-    MM_GET_MAP_NAME = 9,      // a: a buffer of 40 bytes that takes the current map's file name
-    MM_SET_ACTOR_CELL = 12,   // a: actor id, b, c: cell
-    MM_ERASE_ACTOR_CELL = 13, // a: actor id
+    MM_GET_MAP_NAME = 9,          // a: a buffer of 40 bytes that takes the current map's file name
+    MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
+    MM_ERASE_ACTOR_CELL = 13,     // a: actor id
+    MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
 };
 
 // Game-mode requests of the prompt and replay windows.
@@ -49,6 +56,8 @@ struct SSkillText {
     int values[4];
     const char* text;
 };
+// Logic ticks due in the current frame (0: the world is not stepped in it).
+extern DWORD g_logicTicksDue;
 
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
@@ -98,6 +107,33 @@ public:
     // The attribute cell under a world point (floor of half the grid plus the point in
     // cells, so points west or north of the grid give negative cells).
     void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+    // The cell and the sixteenths of it (0..15) under a world point.
+    void WorldToSubCell(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+    // The world point of a cell and its sixteenths.
+    void SubCellToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+
+    // Factories of the world objects the mode owns; each new object is appended to the
+    // world's object list (null, or nothing, without a world).
+    // An attached sprite of a kind 0..67 at the position, owned by the id, drawn unless
+    // `visible` is 0.
+    CMsgEffect* MakeAttachedSprite(int spriteKind, const C3dVector* position, int ownerId, int visible);
+    // The emotion bubble of an emotion number; its act comes from "GetEmotionAction".
+    CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int ownerId);
+    // A projectile from the position to the actor of `targetId` (nothing for id 0).
+    void LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob);
+    // The plant-attack sprite on the actor of `targetId`.
+    void LaunchMandraAttack(int targetId, int attackerJob, float delay);
+    // An invisible launcher playing the effect at the position for `lifetime` ticks (0: 300);
+    // the new object's serial number, 0 when none was made.
+    std::uint64_t LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra);
+    // A projectile between two points, set up with AM_SET_DESTINATION.
+    CArrowEffect* MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay);
+    // A fading corpse showing one frame of the given files.
+    CCorpse* MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action, int frame,
+                        float angle);
+    // Appends an object to the world's object list; false (the object deleted) without a world.
+    bool AddToWorld(CGameObject* object);
+
     // The map's four bounds as the world hands them over.
     void SetMapBounds(int a, int b, int c, int d);
     const int* GetMapBounds() const { return m_mapBounds; }

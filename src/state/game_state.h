@@ -1076,6 +1076,8 @@ public:
     bool GetMapObjLightFlag(const char* objectName) const;
     static bool IsKoreanService();
     bool IsListedAccountKind7(int kind) const;
+    // A guild id that is not zero and is the guild of the player's actor.
+    static bool IsOwnGuildId(int guildId);
     static bool IsPlainNameMark(char ch) { return ch != '-' && ch != 'h' && ch != 'o'; }
     static bool AlwaysFalse() { return false; }
     static bool IsOptionWordClear(std::uint32_t word) { return word == 0; }

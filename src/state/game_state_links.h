@@ -17,6 +17,8 @@ public:
     // (false while the world has no player) and the world's two number-hiding flags.
     virtual CGameActor* FindActor(std::uint32_t /*id*/) { return nullptr; }
     virtual bool GetPlayerId(std::uint32_t& /*id*/) { return false; }
+    // The guild id of the player's actor (0 without a player).
+    virtual int GetPlayerGuildId() { return 0; }
     virtual int GetWorldValue76() { return 0; }
     virtual int GetWorldValue80() { return 0; }
 

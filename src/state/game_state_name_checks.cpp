@@ -6,6 +6,7 @@
 #include "gamedata/guild_info_store.h"
 #include "locale/client_info.h"
 #include "state/game_state.h"
+#include "state/game_state_links.h"
 
 namespace {
 
@@ -118,3 +119,5 @@ bool CGameState::IsKoreanService() { return g_clientInfo.ServiceType == 0; }
 bool CGameState::IsListedAccountKind7(int kind) const {
     return IsAdminAid(static_cast<DWORD>(m_accountId)) && kind == 7;
 }
+
+bool CGameState::IsOwnGuildId(int guildId) { return guildId != 0 && GetGameStateLinks().GetPlayerGuildId() == guildId; }

@@ -51,6 +51,8 @@ public:
     // Deletes the object when it is in `objects` (later, when a tick is walking the
     // list); the id lists are left to the caller.
     void RemoveObject(CGameObject* object);
+    // Deletes a free object (an attached sprite) when it is in `objects`.
+    void DeleteMsgEffect(CGameObject* object) { RemoveObject(object); }
     bool RemoveActor(int id);
     bool RemoveItem(int id);
     // False while the skill asks to stay: its id is tried again every tick.

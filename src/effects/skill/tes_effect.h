@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "actors/render_object.h"
 
@@ -57,6 +58,8 @@ public:
     int m_ended = 0;
     std::int64_t m_lastToEffect[2] = {};
     std::int64_t m_offsetSource = 0;
+    // The text an effect that floats a word shows.
+    std::string m_text;
 
 private:
     CAbleToMakeEffect* m_owner = nullptr;
