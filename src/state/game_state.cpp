@@ -212,6 +212,7 @@ void CGameState::LoadDataTables() {
     InitJobNames();
     LoadBuyingStoreItemList();
     LoadExceptionMinimapNames();
+    InitSkillEffectTables();
     SetSpriteNameTables(&m_spriteNames);
 }
 
@@ -341,7 +342,7 @@ void CGameState::ClearLoadedTables() {
     std::fill(std::begin(m_playerSpriteJobs), std::end(m_playerSpriteJobs), -1);
     m_pendingNameIds.clear();
     for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,
-                                             &m_guildSkillUseLevel, &m_skillHitEffects, &m_skillTargetEffects}) {
+                                             &m_guildSkillUseLevel, &m_skillUserEffects, &m_skillHitEffects}) {
         table->clear();
     }
     ClearSkillLevelMarks();

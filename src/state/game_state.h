@@ -260,10 +260,19 @@ public:
     bool AddItemSkill(const SSkillRecord& record);
     // A copy, or a record with skill id -1.
     SSkillRecord GetItemSkill(int skillId) const;
-    // The effect the skill's use starts on the user and on the target; -1 outside 0-5394.
+    // The effect a skill's hit starts on the user, and the hit effect passed on to the
+    // target; -1 outside 0-5394.
+    int GetSkillUserEffect(int skillId) const;
     int GetSkillHitEffect(int skillId) const;
-    int GetSkillTargetEffect(int skillId) const;
-    void SetSkillEffects(int skillId, int hitEffect, int targetEffect);
+    void SetSkillEffects(int skillId, int userEffect, int hitEffect);
+    // Both tables from the built-in rows (every other skill -1).
+    void InitSkillEffectTables();
+    // The effect and motion that go with the start of a cast (element and caster's job
+    // refine a few) and with a use; the script's entry wins over the built-in rows.
+    void GetSkillCastEffectInfo(int skillId, int& effectId, int& motion, int element, int casterJob) const;
+    void GetSkillEffectInfo(int skillId, int& effectId, int& motion) const;
+    // The script's effect for the skill (its motion into `motion` when it names one), or -1.
+    int QuerySkillEffectScript(int skillId, int& motion) const;
     // Records a rise of a listed skill's level for the skill windows' marks.
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();
@@ -1158,8 +1167,8 @@ public:
     std::vector<std::int32_t> m_homunSkillUseLevel;
     std::vector<std::int32_t> m_mercSkillUseLevel;
     std::vector<std::int32_t> m_guildSkillUseLevel;
+    std::vector<std::int32_t> m_skillUserEffects;
     std::vector<std::int32_t> m_skillHitEffects;
-    std::vector<std::int32_t> m_skillTargetEffects;
     std::map<int, std::pair<int, int>> m_skillLevelChanges; // before, after
     std::map<int, std::uint8_t> m_skillLevelMarks;
     std::vector<int> m_skillLevelForget;
