@@ -262,6 +262,7 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 void CGameState::Reset() {
     m_isMouseExclusive = 0;
     StorePlayerName("");
+    ClearStatusIconCache();
     m_serverName.clear();
     m_isBattleMode = 0;
     m_isBattleChat = 0;

@@ -273,6 +273,11 @@ public:
     void GetSkillEffectInfo(int skillId, int& effectId, int& motion) const;
     // The script's effect for the skill (its motion into `motion` when it names one), or -1.
     int QuerySkillEffectScript(int skillId, int& motion) const;
+    // The image of the status's icon in display group 0-5 ("effect\..." or the script's
+    // path); empty when the status has no icon in that group.
+    std::string GetStatusIconFile(int statusId, int group) const;
+    // Forgets the script's icon answers (the scripts load again).
+    void ClearStatusIconCache();
     // Records a rise of a listed skill's level for the skill windows' marks.
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();
@@ -1182,6 +1187,10 @@ private:
     // Empties the tables the data files and scripts fill (tests).
     void ClearLoadedTables();
     void ResetCompanions();
+
+    // The script's icon answers by (status, group), for the host they came from.
+    mutable std::map<std::pair<int, int>, std::string> m_statusIconCache;
+    mutable const CLuaHost* m_statusIconCacheHost = nullptr;
 
     // Sizes the four use-level tables, keeping what they hold.
     void SizeSkillUseLevelTables();

@@ -110,6 +110,8 @@ void CGameState::LoadLuaFiles() {
         m_luaState = new CLuaHost();
         m_luaState->Open();
     }
+    // The scripts answer anew.
+    ClearStatusIconCache();
     CLuaHost& lua = *m_luaState;
     LoadDataList(lua, {"Lua Files\\DataInfo\\ChangeDirectoryList", "Lua Files\\MsgString_RU", "Lua Files\\Common",
                        "Lua Files\\wndInfo", "Lua Files\\HotKey"});
