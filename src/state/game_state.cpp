@@ -212,6 +212,8 @@ void CGameState::LoadDataTables() {
     InitJobNames();
     LoadBuyingStoreItemList();
     LoadExceptionMinimapNames();
+    LoadXmlTables();
+    LoadShortCutTexts();
     InitSkillEffectTables();
     SetSpriteNameTables(&m_spriteNames);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "actors/instant_var.h"
+#include "foundation/markup_node.h"
 #include "gamedata/item_record.h"
 #include "gamedata/party_booking_list.h"
 #include "gamedata/skill_record.h"
@@ -278,6 +279,20 @@ public:
     std::string GetStatusIconFile(int statusId, int group) const;
     // Forgets the script's icon answers (the scripts load again).
     void ClearStatusIconCache();
+
+    // The pet talk, monster skill and monster talk documents from their files (a missing
+    // monster file leaves its document as it was; a missing pet talk file empties it).
+    void LoadXmlTables();
+    // The ten texts of the short-cut text keys: their messages, then the registry's texts
+    // ("ShortCutList" values "0" to "9"), old default texts turned into the messages.
+    void LoadShortCutTexts();
+    // Two general hot keys back to their defaults in the hot-key script.
+    void ResetHotKeys();
+    static constexpr int kShortCutTextCount = 10;
+    std::vector<std::string> m_shortCutTexts;
+    CMarkupNode m_xmlPetTalk;
+    CMarkupNode m_xmlMonsterSkillInfo;
+    CMarkupNode m_xmlMonsterTalk;
     // Records a rise of a listed skill's level for the skill windows' marks.
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();

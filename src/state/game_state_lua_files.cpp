@@ -119,9 +119,7 @@ void CGameState::LoadLuaFiles() {
         CreateDirectoryA("data", nullptr);
     }
     LoadSaved(lua, "SaveData\\UserKeys");
-    if (lua.IsGlobalFunction("ResetTheHotKey")) {
-        lua.CallFunction("ResetTheHotKey", "");
-    }
+    ResetHotKeys();
     LoadDataList(lua,
                  {"Lua Files\\Emotion\\EmotionList_F", "Lua Files\\Emotion\\EmotionList",
                   "Lua Files\\DataInfo\\NPCIdentity", "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName",
