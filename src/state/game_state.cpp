@@ -300,6 +300,8 @@ void CGameState::Reset() {
     m_memorialDunWndX = -1;
     m_memorialDunWndY = -1;
     m_isStoreSearchOpen = 0;
+    m_storeSearchShopOwner = 0;
+    m_shopClickOption = 0;
     m_isPartyBookingOpen = 0;
     m_selectedCharSlot = 0;
     m_itemSet = 0;

@@ -823,6 +823,11 @@ public:
     int m_memorialDunWndX = -1;
     int m_memorialDunWndY = -1;
     BYTE m_isStoreSearchOpen = 0;
+    // The owner of the shop picked last in the store-search window (its sign is marked).
+    std::uint32_t m_storeSearchShopOwner = 0;
+    // Game option (a chat command switches it): one press on a shop sign visits the shop,
+    // a right press closes the shop windows.
+    BYTE m_shopClickOption = 0;
     BYTE m_isPartyBookingOpen = 0;
     int m_selectedCharSlot = 0;
     int m_itemSet = 0;

@@ -19,6 +19,7 @@
 #include "graphics/texture.h"
 #include "locale/client_info.h"
 #include "locale/ui_path.h"
+#include "ui/controls/ui_chat_room_title.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kShopTitleBoardId = 189;
 constexpr int kQuadFlags = 0x201;
 constexpr float kBackgroundDepth = 0.0999f;
 constexpr DWORD kWhite = 0xFFFFFFFF;
@@ -110,7 +110,7 @@ void UIWindowMgr::RenderWindows() {
         if (window->GetShow() == 0) {
             continue;
         }
-        if (window->GetId() == kShopTitleBoardId) {
+        if (window->GetId() == UIMerchantShopTitle::kWindowId) {
             window->Invalidate();
         }
         window->UpdateSurface(0);

@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/mode.h"
+#include "app/mode_mgr.h"
 #include "controls_fixture.h"
 #include "graphics/dc_bitmap.h"
 #include "image_writer.h"
+#include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "support/fake_mode.h"
 #include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/controls/ui_table_box.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -158,6 +163,42 @@ TEST_F(GageTest, TheReplayBarSeeksOnlyInLongRecordings) {
     length = 0;
     bar->OnLBtnUp(93, 5);
     EXPECT_EQ(owner->seeks.size(), 1u) << "a length of 0 asks for nothing";
+}
+
+// The replay window's bar and the control's own description agree: the time shows only
+// for recordings longer than the seek minimum and only ahead of the played part.
+TEST_F(GageTest, TheReplayBarShowsTheHoveredTimeOnlyPastTheSeekMinimum) {
+    std::vector<std::string> lines(1977);
+    lines[1975] = "T %.0f %d:%02d:%02d";
+    lines[1976] = "P %.0f";
+    std::string table;
+    for (const std::string& line : lines) {
+        table += line + "#\r\n";
+    }
+    m_env.WriteData("msgStringTable.txt", table);
+    LoadMsgStringTable();
+    auto* bar = Make<UIReplayBarGraph>(100, 11);
+    int position = 150000;
+    int length = 300000;
+    bar->SetValueSource(&position, &length);
+    struct Case {
+        int length, x;
+        const char* text;
+    };
+    for (const Case& c : {Case{300000, 90, "P 50"}, Case{300001, 90, "T 50 0:04:30"}, Case{300001, 10, "P 50"},
+                          Case{7200000, 75, "T 2 1:30:00"}}) {
+        length = c.length;
+        std::string shown;
+        testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode& mode) {
+            bar->OnMouseHover(c.x, 5);
+            ASSERT_NE(mode.m_balloon, nullptr);
+            for (const std::string& line : mode.m_balloon->GetLines()) {
+                shown += line;
+            }
+        });
+        EXPECT_EQ(shown, c.text) << c.length << " at " << c.x;
+    }
+    ResetMsgStringTable();
 }
 
 TEST_F(GageTest, TableCellsCoverTheWindowWithSeams) {
