@@ -245,6 +245,7 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 void CGameState::Reset() {
     m_isMouseExclusive = 0;
     StorePlayerName("");
+    ClearStatusIconCache();
     m_serverName.clear();
     m_isBattleMode = 0;
     m_isBattleChat = 0;
@@ -328,7 +329,7 @@ void CGameState::ClearLoadedTables() {
     std::fill(std::begin(m_playerSpriteJobs), std::end(m_playerSpriteJobs), -1);
     m_pendingNameIds.clear();
     for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,
-                                             &m_guildSkillUseLevel, &m_skillHitEffects, &m_skillTargetEffects}) {
+                                             &m_guildSkillUseLevel, &m_skillUserEffects, &m_skillHitEffects}) {
         table->clear();
     }
     ClearSkillLevelMarks();

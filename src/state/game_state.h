@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "actors/instant_var.h"
+#include "foundation/markup_node.h"
 #include "gamedata/item_record.h"
 #include "gamedata/party_booking_list.h"
 #include "gamedata/skill_record.h"
@@ -261,10 +262,38 @@ public:
     bool AddItemSkill(const SSkillRecord& record);
     // A copy, or a record with skill id -1.
     SSkillRecord GetItemSkill(int skillId) const;
-    // The effect the skill's use starts on the user and on the target; -1 outside 0-5394.
+    // The effect a skill's hit starts on the user, and the hit effect passed on to the
+    // target; -1 outside 0-5394.
+    int GetSkillUserEffect(int skillId) const;
     int GetSkillHitEffect(int skillId) const;
-    int GetSkillTargetEffect(int skillId) const;
-    void SetSkillEffects(int skillId, int hitEffect, int targetEffect);
+    void SetSkillEffects(int skillId, int userEffect, int hitEffect);
+    // Both tables from the built-in rows (every other skill -1).
+    void InitSkillEffectTables();
+    // The effect and motion that go with the start of a cast (element and caster's job
+    // refine a few) and with a use; the script's entry wins over the built-in rows.
+    void GetSkillCastEffectInfo(int skillId, int& effectId, int& motion, int element, int casterJob) const;
+    void GetSkillEffectInfo(int skillId, int& effectId, int& motion) const;
+    // The script's effect for the skill (its motion into `motion` when it names one), or -1.
+    int QuerySkillEffectScript(int skillId, int& motion) const;
+    // The image of the status's icon in display group 0-5 ("effect\..." or the script's
+    // path); empty when the status has no icon in that group.
+    std::string GetStatusIconFile(int statusId, int group) const;
+    // Forgets the script's icon answers (the scripts load again).
+    void ClearStatusIconCache();
+
+    // The pet talk, monster skill and monster talk documents from their files (a missing
+    // monster file leaves its document as it was; a missing pet talk file empties it).
+    void LoadXmlTables();
+    // The ten texts of the short-cut text keys: their messages, then the registry's texts
+    // ("ShortCutList" values "0" to "9"), old default texts turned into the messages.
+    void LoadShortCutTexts();
+    // Two general hot keys back to their defaults in the hot-key script.
+    void ResetHotKeys();
+    static constexpr int kShortCutTextCount = 10;
+    std::vector<std::string> m_shortCutTexts;
+    CMarkupNode m_xmlPetTalk;
+    CMarkupNode m_xmlMonsterSkillInfo;
+    CMarkupNode m_xmlMonsterTalk;
     // Records a rise of a listed skill's level for the skill windows' marks.
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();
@@ -1164,8 +1193,8 @@ public:
     std::vector<std::int32_t> m_homunSkillUseLevel;
     std::vector<std::int32_t> m_mercSkillUseLevel;
     std::vector<std::int32_t> m_guildSkillUseLevel;
+    std::vector<std::int32_t> m_skillUserEffects;
     std::vector<std::int32_t> m_skillHitEffects;
-    std::vector<std::int32_t> m_skillTargetEffects;
     std::map<int, std::pair<int, int>> m_skillLevelChanges; // before, after
     std::map<int, std::uint8_t> m_skillLevelMarks;
     std::vector<int> m_skillLevelForget;
@@ -1333,6 +1362,10 @@ private:
     // Empties the tables the data files and scripts fill (tests).
     void ClearLoadedTables();
     void ResetCompanions();
+
+    // The script's icon answers by (status, group), for the host they came from.
+    mutable std::map<std::pair<int, int>, std::string> m_statusIconCache;
+    mutable const CLuaHost* m_statusIconCacheHost = nullptr;
 
     // Sizes the four use-level tables, keeping what they hold.
     void SizeSkillUseLevelTables();

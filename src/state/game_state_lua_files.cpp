@@ -110,6 +110,8 @@ void CGameState::LoadLuaFiles() {
         m_luaState = new CLuaHost();
         m_luaState->Open();
     }
+    // The scripts answer anew.
+    ClearStatusIconCache();
     CLuaHost& lua = *m_luaState;
     LoadDataList(lua, {"Lua Files\\DataInfo\\ChangeDirectoryList", "Lua Files\\MsgString_RU", "Lua Files\\Common",
                        "Lua Files\\wndInfo", "Lua Files\\HotKey"});
@@ -117,9 +119,7 @@ void CGameState::LoadLuaFiles() {
         CreateDirectoryA("data", nullptr);
     }
     LoadSaved(lua, "SaveData\\UserKeys");
-    if (lua.IsGlobalFunction("ResetTheHotKey")) {
-        lua.CallFunction("ResetTheHotKey", "");
-    }
+    ResetHotKeys();
     LoadDataList(lua,
                  {"Lua Files\\Emotion\\EmotionList_F", "Lua Files\\Emotion\\EmotionList",
                   "Lua Files\\DataInfo\\NPCIdentity", "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName",

@@ -102,25 +102,25 @@ SSkillRecord CGameState::GetItemSkill(int skillId) const {
     return none;
 }
 
-int CGameState::GetSkillHitEffect(int skillId) const {
-    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillHitEffects.size() ? m_skillHitEffects[skillId]
+int CGameState::GetSkillUserEffect(int skillId) const {
+    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillUserEffects.size() ? m_skillUserEffects[skillId]
                                                                                         : -1;
 }
 
-int CGameState::GetSkillTargetEffect(int skillId) const {
-    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillTargetEffects.size()
-               ? m_skillTargetEffects[skillId]
+int CGameState::GetSkillHitEffect(int skillId) const {
+    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillHitEffects.size()
+               ? m_skillHitEffects[skillId]
                : -1;
 }
 
-void CGameState::SetSkillEffects(int skillId, int hitEffect, int targetEffect) {
+void CGameState::SetSkillEffects(int skillId, int userEffect, int hitEffect) {
     if (skillId < 0 || skillId > kLastPlayerSkillId) {
         return;
     }
+    m_skillUserEffects.resize(kPlayerTableSize, -1);
     m_skillHitEffects.resize(kPlayerTableSize, -1);
-    m_skillTargetEffects.resize(kPlayerTableSize, -1);
+    m_skillUserEffects[skillId] = userEffect;
     m_skillHitEffects[skillId] = hitEffect;
-    m_skillTargetEffects[skillId] = targetEffect;
 }
 
 void CGameState::NoteSkillLevel(int skillId, int newLevel) {

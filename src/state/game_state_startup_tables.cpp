@@ -65,6 +65,9 @@ void CGameState::LoadDataTables() {
     m_mapPosGroupCount = -1;
     LoadMapPosTable();
     LoadExceptionMinimapNames();
+    LoadXmlTables();
+    LoadShortCutTexts();
+    InitSkillEffectTables();
     SetSpriteNameTables(&m_spriteNames);
 }
 

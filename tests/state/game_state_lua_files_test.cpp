@@ -166,10 +166,11 @@ protected:
 
 TEST_F(LuaFiles, EveryScriptRunsInItsOrderAndTheHotKeysResetAfterTheSavedKeys) {
     WriteAll();
-    Write("Lua Files\\HotKey", "function ResetTheHotKey() order[#order + 1] = 'reset' end\n");
+    Write("Lua Files\\HotKey", "function ResetTheHotKey(list, key, a, b) "
+                               "order[#order + 1] = table.concat({'reset', list, key, a, b}, ' ') end\n");
     State().LoadLuaFiles();
     std::vector<std::string> expected = kScriptOrder;
-    expected.insert(expected.begin() + 6, "reset");
+    expected.insert(expected.begin() + 6, {"reset 1 132 192 18", "reset 1 135 36 18"});
     EXPECT_EQ(Order(), expected);
     EXPECT_EQ(State().m_hasNew2DLayerTables, 1);
     EXPECT_TRUE(m_env.Boxes().Boxes().empty());

@@ -50,11 +50,11 @@ TEST_F(GameStateTest, UseLevelsAreKeptPerTableAndReadByRange) {
 TEST_F(GameStateTest, EffectTablesAnswerMinusOneOutsideTheirRange) {
     State().SetSkillEffects(5394, 11, 12);
     State().SetSkillEffects(5395, 1, 1);
-    EXPECT_EQ(State().GetSkillHitEffect(5394), 11);
-    EXPECT_EQ(State().GetSkillTargetEffect(5394), 12);
-    EXPECT_EQ(State().GetSkillHitEffect(0), -1) << "never set";
-    EXPECT_EQ(State().GetSkillHitEffect(5395), -1);
-    EXPECT_EQ(State().GetSkillTargetEffect(-1), -1);
+    EXPECT_EQ(State().GetSkillUserEffect(5394), 11);
+    EXPECT_EQ(State().GetSkillHitEffect(5394), 12);
+    EXPECT_EQ(State().GetSkillUserEffect(0), -1) << "never set";
+    EXPECT_EQ(State().GetSkillUserEffect(5395), -1);
+    EXPECT_EQ(State().GetSkillHitEffect(-1), -1);
 }
 
 TEST_F(GameStateTest, ItemSkillsAreKeyedBySkillId) {
