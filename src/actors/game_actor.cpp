@@ -128,6 +128,7 @@ bool CGameActor::OnProcess() {
         return false;
     }
     ProcessQueuedMessages();
+    ProcessPendingHits();
     UpdateAttachedWindows();
     PlayFrameSounds();
     ProcessOptionEffects();

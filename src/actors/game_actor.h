@@ -59,6 +59,31 @@ struct SActorMoveEntryRecord {
     std::int32_t guildId, emblemVersion, markerA, markerB, unused30, ownerExtra;
 };
 
+// The action record of AM_ACTION: eleven signed 32-bit values.
+struct SActionRecord {
+    std::int32_t damage, secondDamage, actionType, targetId, startTick, hitCount, srcX, srcY;
+    std::int32_t attackMotion, damageMotion, blue;
+};
+
+// One pending hit of the target's queue, shown under its kind when its time has come.
+struct SHitRecord {
+    std::int32_t targetId = 0;
+    std::int32_t kind = 0;
+    std::int32_t damage = 0; // negative: healing; -29999: no number
+    DWORD showTime = 0;      // ms
+    std::int32_t attackerId = 0;
+    std::int32_t srcX = -1; // -1: the target's own place
+    std::int32_t srcY = -1;
+    std::int32_t effect1 = -1;
+    std::int32_t effect2 = 0;
+    std::int32_t total = 0;
+    float motionFactor = 0.0f; // damage motion time / 288
+    std::int32_t blue = 0;
+};
+
+// Milliseconds between the hits of one multi-hit.
+extern int g_multiHitInterval;
+
 // The move record of AM_MOVE.
 struct SActorMoveRecord {
     std::int32_t startTick, startX, startY, subX, subY, goalX, goalY;
@@ -162,7 +187,13 @@ public:
     // and the progress gauge when its time has run out.
     void UpdateAttachedWindows();
     // Hits still waiting to be shown.
-    int GetPendingHitCount() const { return m_pendingHitCount; }
+    static constexpr std::size_t kMaxPendingHits = 256;
+    int GetPendingHitCount() const { return static_cast<int>(m_pendingHits.size()); }
+    const std::list<SHitRecord>& GetPendingHits() const { return m_pendingHits; }
+    // Shows every pending hit whose time has come.
+    void ProcessPendingHits();
+    // The swing's delay in ms: the attack frame at the motion speed, plus the slow shooters'.
+    int SwingDelay(bool skill) const;
     CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
     const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
     // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.
@@ -294,7 +325,13 @@ public:
     int m_chatStyle = 0; // the balloon's style value
     int m_balloonWidth = 0;
     int m_balloonHeight = 0;
-    int m_pendingHitCount = 0;
+    int m_firstAttack = 0;
+    DWORD m_hitTintColor = 0xFFFF0000;
+    C3dVector m_hitPoint{0.0f, 0.0f, 0.0f};
+    int m_lastDamageFromMe = 0;
+    int m_missCount = 0;
+    DWORD m_lastHitTime = 0;
+    float m_hitMotion = 0.0f;
     int m_arrowFlag = 0;
     int m_markerRequested = 0;
 
@@ -334,6 +371,18 @@ protected:
     void Once(int effectId, bool on);
     void CostumeChange(bool on);
     void DestroyWindows();
+    // Hits: the attacker's action, the queue and the showing of one hit.
+    bool HandleHitMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
+    void Action(const SActionRecord& record);
+    void QueueHit(const SHitRecord& record);
+    void ShowHit(const SHitRecord& record);
+    void PlayHitEffect(int effectId, const CGameActor* attacker);
+    std::string HitWave(const SHitRecord& record, const CGameActor* attacker, long long hands, int attackerJob);
+    void React(const SHitRecord& record);
+    void DieIfLastHit();
+    void ShowNumber(std::int64_t value, DWORD colour, int kind);
+    void ShowMiss(DWORD colour);
+    std::list<SHitRecord> m_pendingHits;
 
     std::list<CMsgEffect*> m_attachedTexts; // the world's; each tells the actor when it ends
     CMsgEffect* m_slots[SLOT_COUNT] = {};

@@ -133,9 +133,9 @@ int CGameActor::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t 
     const bool hidden = CGameState::OptionBit1(m_effectState) || CGameState::OptionBit2(m_effectState) ||
                         CGameState::OptionBit6(m_effectState);
     const bool visible = m_id == g_gameState.m_accountId || !hidden;
-    if (HandleEntryMsg(message, a1, a2) || HandleMoveMsg(message, a1, a2, a3, a4) ||
-        HandleSpriteMsg(sender, message, visible) || HandleWindowMsg(message, a1, a2, a3) ||
-        HandleEffectMsg(message, a1, a2, a3)) {
+    if (HandleHitMsg(message, a1, a2, a3) || HandleEntryMsg(message, a1, a2) ||
+        HandleMoveMsg(message, a1, a2, a3, a4) || HandleSpriteMsg(sender, message, visible) ||
+        HandleWindowMsg(message, a1, a2, a3) || HandleEffectMsg(message, a1, a2, a3)) {
         return 0;
     }
     if (message == AM_STATE_CHANGE) {
@@ -303,9 +303,7 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
         m_motionMode = 4;
         m_speedFactor = 1.0f;
         m_curAction = m_baseAction + GetDirIndex(m_angle);
-        if (m_dieAfterHits != 0 && m_pendingHitCount <= 1) {
-            SendMsg(this, AM_DIE, 0, 0, 0, 0);
-        }
+        DieIfLastHit();
         return true;
     case AM_VANISH:
         StartVanish();
@@ -370,7 +368,7 @@ void CGameActor::VanishDead() {
         g_gameState.m_mercCommand = SCompanionCommand{};
         return;
     }
-    if (m_pendingHitCount > 0 && !IsPlayerJob(GetDisplayJob())) {
+    if (GetPendingHitCount() > 0 && !IsPlayerJob(GetDisplayJob())) {
         m_dieAfterHits = 1;
     } else {
         SendMsg(this, AM_DIE, 0, 0, 0, 0);

@@ -94,6 +94,8 @@ enum {
     AM_HIT_CRITICAL = 93,
     AM_HIT_LUCKY = 94,
     AM_LUCKY_MARK = 95,
+    AM_HIT_TINTED = 96,
+    AM_HIT_TINTED2 = 97,
     AM_RESURRECT = 98,
     AM_VANISH = 99,
     AM_SET_DIRECTION = 100,
@@ -105,6 +107,7 @@ enum {
     AM_ATTACK_MOTION = 108,
     AM_REMOVE_EFFECT = 109, // a1: effect id
     AM_STATE_CHANGE = 110,  // a1: status id, a2: on, a3, a4
+    AM_HIT_SPLASH = 111,
     AM_SET_VALUE = 115,
     AM_SET_CONTENT = 117,
     AM_REMOVE_PERSISTENT_EMOTION = 118,
@@ -115,7 +118,11 @@ enum {
     AM_DODGE_EFFECT = 126,
     AM_SET_TINT = 127, // a1, a2, a3: red, green, blue
     AM_CLEAR_TINT = 128,
+    AM_HIT_BLUE = 129,
+    AM_QUEUE_HIT_BLUE = 130,
     AM_BLUE_MARK = 131,
+    AM_HIT_PLAIN = 132,
+    AM_QUEUE_HIT_PLAIN = 133,
     AM_SHOW_CURSOR_MARK = 134,
     AM_HIDE_CURSOR_MARK = 135,
     AM_SHOW_WARG = 137,
@@ -129,6 +136,7 @@ enum {
     AM_MONSTER_GAUGE = 145, // a1: hit points, a2: maximum, a3: 1 rebuilds
     AM_MARKER_EFFECT_B = 146,
     AM_MARKER_EFFECT_C = 147,
+    AM_HIT_MULTI_CRITICAL = 148,
     AM_MARKER_EFFECT_D = 150,
     AM_SHOW_EMOTION_MARK5 = 152,
     AM_HIDE_EMOTION_MARK5 = 153,

@@ -119,6 +119,8 @@ public:
     CMsgEffect* MakeAttachedSprite(int spriteKind, const C3dVector* position, int ownerId, int visible);
     // The emotion bubble of an emotion number; its act comes from "GetEmotionAction".
     CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int ownerId);
+    // The rising miss text in the colour over the owner.
+    CMsgEffect* MakeMissText(const C3dVector* position, DWORD colour, int ownerId);
     // A projectile from the position to the actor of `targetId` (nothing for id 0).
     void LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob);
     // The plant-attack sprite on the actor of `targetId`.

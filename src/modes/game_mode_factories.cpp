@@ -137,6 +137,15 @@ CMsgEffect* CGameMode::MakeEmotion(const C3dVector* position, int emotion, int o
     return SetUpSprite(m_world, position, ownerId, behaviour, SSpriteNames{kEmotionSprite, kEmotionAction}, action);
 }
 
+CMsgEffect* CGameMode::MakeMissText(const C3dVector* position, DWORD colour, int ownerId) {
+    if (m_world == nullptr) {
+        return nullptr;
+    }
+    CMsgEffect* miss = SetUpSprite(m_world, position, ownerId, 13, SSpriteNames{nullptr, nullptr}, 0);
+    miss->m_color = colour;
+    return miss;
+}
+
 void CGameMode::LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob) {
     if (targetId == 0 || m_world == nullptr || start == nullptr) {
         return;

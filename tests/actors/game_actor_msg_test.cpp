@@ -206,18 +206,26 @@ TEST_F(ActorMsgTest, CompanionAndMountKindsComeFromTheirTables) {
 TEST_F(ActorMsgTest, DyingWaitsForThePendingHitsOfMonstersButNotOfPlayerCharacters) {
     actortest::InGameMode([&](CGameMode& mode) {
         CGameActor* monster = AddActor(mode, 60, 1002);
-        monster->m_pendingHitCount = 3;
+        SHitRecord later{};
+        later.showTime = m_clock.Now() + 100000;
+        for (int i = 0; i < 3; ++i) {
+            monster->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&later), 0, 0, 0);
+        }
         monster->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
         EXPECT_NE(monster->m_state, ACTOR_DEAD);
         EXPECT_EQ(monster->m_dieAfterHits, 1);
         monster->SendMsg(nullptr, AM_ATTACK_MOTION, 0, 0, 0, 0);
-        EXPECT_NE(monster->m_state, ACTOR_DEAD) << "two hits still wait";
-        monster->m_pendingHitCount = 1;
-        monster->SendMsg(nullptr, AM_ATTACK_MOTION, 0, 0, 0, 0);
-        EXPECT_EQ(monster->m_state, ACTOR_DEAD) << "falls once at most one hit waits";
+        EXPECT_NE(monster->m_state, ACTOR_DEAD) << "three hits still wait";
+        CGameActor* last = AddActor(mode, 64, 1002);
+        last->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&later), 0, 0, 0);
+        last->m_dieAfterHits = 1;
+        last->SendMsg(nullptr, AM_ATTACK_MOTION, 0, 0, 0, 0);
+        EXPECT_EQ(last->m_state, ACTOR_DEAD) << "falls once at most one hit waits";
 
         CGameActor* player = AddActor(mode, 61, 1);
-        player->m_pendingHitCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            player->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&later), 0, 0, 0);
+        }
         player->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
         EXPECT_EQ(player->m_state, ACTOR_DEAD);
 
