@@ -5,11 +5,10 @@
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "locale/msg_str.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
-
-FeedingStateSource g_source = nullptr;
 
 constexpr DWORD kRed = 0x0000FF;
 
@@ -26,9 +25,16 @@ void Feed(int mailMsg, int tradeMsg, int request) {
 
 } // namespace
 
-void SetFeedingStateSource(FeedingStateSource source) { g_source = source; }
-
-FeedingState GetFeedingState() { return g_source != nullptr ? g_source() : FeedingState{}; }
+FeedingState GetFeedingState() {
+    FeedingState state;
+    state.hasHomun = g_gameState.m_homunId != -1;
+    state.homunAutoFeed = g_gameState.m_homunSelfFeeding != 0;
+    state.homunHunger = g_gameState.m_homunHunger;
+    state.petId = g_gameState.m_petId;
+    state.petAutoFeed = g_gameState.m_petAutoFeeding != 0;
+    state.petHunger = g_gameState.m_petHunger;
+    return state;
+}
 
 void CHomunSelfFeedingSchedule::Run(std::int64_t now) {
     m_lastRun = now;

@@ -14,9 +14,7 @@ struct FeedingState {
     int petHunger = 0;
 };
 
-// Where the feeding tasks read the game state's values; null reads "no companion".
-using FeedingStateSource = FeedingState (*)();
-void SetFeedingStateSource(FeedingStateSource source);
+// The game state's companions as the feeding tasks see them.
 FeedingState GetFeedingState();
 
 // Feeding happens below these hunger values.

@@ -144,7 +144,7 @@ void OnAppActivate(int active) {
     g_isAppActive = active;
     if (active != 0) {
         SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
-        if (g_gameState.GetOptionValue("MouseExclusive", 0) != 0) {
+        if (g_gameState.m_isMouseExclusive != 0) {
             ClipCursorToClient();
         }
     } else {

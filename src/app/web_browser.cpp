@@ -22,7 +22,7 @@ constexpr int kVkF11 = 0x7A;
 std::map<HWND, CWebBrowser*> g_hosts;
 CWebBrowser* g_creating = nullptr;
 
-bool IsMouseExclusive() { return g_gameState.GetOptionValue("MouseExclusive", 0) != 0; }
+bool IsMouseExclusive() { return g_gameState.m_isMouseExclusive != 0; }
 
 // The game cursor's place on the screen.
 void MoveSystemCursorToGameCursor() {
@@ -50,7 +50,7 @@ CWebBrowser::CWebBrowser() {
     m_screenWidth = GetSystemMetrics(SM_CXSCREEN);
     m_screenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (IsMouseExclusive()) {
-        g_gameState.SetOptionValue("MouseExclusive", 0);
+        g_gameState.m_isMouseExclusive = 0;
         ReleaseCursorClip();
         g_mouse.SetX(g_mouse.GetXPos());
         g_mouse.SetY(g_mouse.GetYPos());
@@ -62,7 +62,7 @@ CWebBrowser::CWebBrowser() {
 CWebBrowser::~CWebBrowser() {
     if (m_confinementLifted) {
         MoveSystemCursorToGameCursor();
-        g_gameState.SetOptionValue("MouseExclusive", 1);
+        g_gameState.m_isMouseExclusive = 1;
         SetFocus(g_hMainWnd);
         OnAppActivate(1);
     }

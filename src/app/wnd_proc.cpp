@@ -162,8 +162,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
-        if (g_gameState.GetOptionValue("MouseExclusive", 0) != 0 ||
-            LOWORD(static_cast<DWORD_PTR>(lParam)) == HTCLIENT) {
+        if (g_gameState.m_isMouseExclusive != 0 || LOWORD(static_cast<DWORD_PTR>(lParam)) == HTCLIENT) {
             SetCursor(nullptr);
         } else {
             SetCursor(LoadCursorA(nullptr, IDC_ARROW));

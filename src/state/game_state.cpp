@@ -68,7 +68,10 @@ void SExternalSettings::ClearLevelLimits() {
 
 // Construction only builds the members; the managers are made by CreateManagers once the
 // data can be read.
-CGameState::CGameState() { m_externalSettings.allowFelid = 1; }
+CGameState::CGameState() {
+    m_externalSettings.allowFelid = 1;
+    StorePlayerName("");
+}
 
 CGameState::~CGameState() = default;
 
@@ -83,7 +86,7 @@ void CGameState::CreateManagers() {
     m_externalSettings.allowFelid = 1;
     CCheckAttendanceMgr::CreateInstance(); // a failure is silent
     std::memset(m_loginText, 0, sizeof(m_loginText));
-    std::memset(m_playerName, 0, sizeof(m_playerName));
+    StorePlayerName("");
     m_instantVar.Clear();
 }
 
@@ -97,6 +100,10 @@ void CGameState::ResetCompanions() {
     m_petValues[6] = -1;
     m_petValues[7] = 100;
     CopyFixedText(m_petName, "");
+    m_petHunger = 100;
+    m_petAutoFeeding = 0;
+    m_homunHunger = 100;
+    m_homunSelfFeeding = 0;
 
     CopyFixedText(m_homunName, "");
     std::fill(std::begin(m_homunValues), std::end(m_homunValues), 0);
@@ -234,20 +241,6 @@ void CGameState::Release() {
 
 void CGameState::ClearHomunculusCommand() { m_homunCommand = SCompanionCommand(); }
 
-int CGameState::GetOptionValue(const char* key, int defaultValue) const {
-    if (key == nullptr) {
-        return defaultValue;
-    }
-    auto it = m_options.find(key);
-    return it != m_options.end() ? it->second : defaultValue;
-}
-
-void CGameState::SetOptionValue(const char* key, int value) {
-    if (key != nullptr) {
-        m_options[key] = value;
-    }
-}
-
 std::string CGameState::UnderscoreToBlank(const std::string& text) const {
     std::string out = text;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -266,7 +259,8 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 }
 
 void CGameState::Reset() {
-    m_options.clear();
+    m_isMouseExclusive = 0;
+    StorePlayerName("");
     m_serverName.clear();
     m_isBattleMode = 0;
     m_isBattleChat = 0;
@@ -310,6 +304,10 @@ void CGameState::Reset() {
     m_savedItemSet = 0;
     ClearLoadedTables();
     m_achievements.clear();
+    m_ownedTitles.clear();
+    m_newTitles.clear();
+    m_trackedAchievements.clear();
+    m_questActive.clear();
     ResetWindowValues();
 }
 

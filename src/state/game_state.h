@@ -28,6 +28,7 @@
 #include "state/protected_vitals.h"
 
 class CActRes;
+class CRes;
 class CGameActor;
 class CLuaHost;
 class CSprRes;
@@ -43,6 +44,29 @@ struct SAchievementState {
     std::uint16_t year = 0;
     std::uint16_t month = 0;
     std::uint16_t day = 0;
+
+    SAchievementState() = default;
+    // With the local date of the completion time.
+    SAchievementState(std::uint8_t isPresent, std::uint8_t isCompleted, const std::int32_t (&counters)[10],
+                      std::int32_t time, std::uint8_t reward);
+    // Every field 0 but the month and the day.
+    void Clear();
+};
+
+// One achievement as the achievement packets carry it (50 bytes).
+struct SAchievementRecord {
+    static constexpr std::size_t kSize = 50;
+    std::int32_t id = 0;
+    std::uint8_t completed = 0;
+    std::int32_t objectives[10] = {};
+    std::int32_t completionTime = 0;
+    std::uint8_t rewardTaken = 0;
+};
+
+// Whether a quest is active, as the quest lists report it.
+struct SQuestActive {
+    std::int32_t questId = 0;
+    std::uint8_t active = 0;
 };
 
 // One achievement the player follows on screen, with its display lines.
@@ -105,11 +129,13 @@ struct SExternalSettings {
     void ClearLevelLimits();
 };
 
-// A default hot key: its key code, whether it is on, and its description.
-struct SHotKey {
+// A hot key as the hot-key script defines it: its key code, whether it is on, the key's
+// text and a second text. The empty definition has both numbers 0 and both texts empty.
+struct SHotKeyDef {
     int key = 0;
-    BYTE enable = 0;
+    int enable = 0;
     std::string text;
+    std::string text2;
 };
 
 class CGameState {
@@ -147,17 +173,72 @@ public:
     void Release();
     void ClearHomunculusCommand();
 
-    // --- Options (the shell's values until the option scripts answer them) ------------
-    // The option's value, or the default when the option is unset.
+    // --- Options and script queries ----------------------------------------------------
+    // The option's value from the option scripts ("l_GetOptionValue"); the default when the
+    // script answers -1 (or "-1"), has no such function or fails.
     int GetOptionValue(const char* key, int defaultValue) const;
-    void SetOptionValue(const char* key, int value);
+    float GetOptionValueFloat(const char* key, float defaultValue) const;
+    std::string GetOptionValueText(const char* key, const std::string& defaultValue) const;
+    // The shell's cursor confinement switch (the web browser lifts it while it is open).
+    int m_isMouseExclusive = 0;
+
+    // Hot-key lists: 0 the short-cut bar's keys, 1 the general keys, 2 the emotion keys.
+    // The empty definition, or size 0, when the script does not answer.
+    static constexpr int kFirstHiddenHotKey = 30;
+    SHotKeyDef GetHotKey(int list, int index) const;
+    // The list's size less its hidden positions.
+    int GetOriginalHotKeyListSize(int list) const;
+    // Hidden positions of the list below `size`.
+    static int CountHiddenHotKeys(int list, int size);
+    // The list position of the n-th shown entry, or -1 past the list.
+    int VisibleToHotKeyIndex(int list, int visible) const;
+
+    // The pet's accessory action file when it exists, else the gas mask's.
+    std::string GetPetAccActName(int accessoryId) const;
+    int GetPetFood(int petJob) const;              // -1 when unknown
+    std::string GetPetIllustName(int petId) const; // the no-image picture when unknown
+    int GetPetJobByEgg(int eggItemId) const;       // -1 when unknown
+    std::string GetPetString(int id) const;        // empty when unknown
+    std::string GetTitleString(int titleId) const; // empty when unknown
+    // The script runs the emotion its first word (lower-cased) names; true when it was one.
+    bool ReqEmotionByMsgStr(const char* text) const;
+
+    // Short-cut slots 0-35, the two extra slots 36-37, the 36 use levels.
+    void ClearTriples36();
+    void ClearSmallBlock();
+    void ClearShortCutUseLevels();
+    int GetShortCutUseLevel(int slot) const;
 
     // A copy with every "_" replaced by a blank; double-byte characters of the service
     // code page are stepped over whole.
     std::string UnderscoreToBlank(const std::string& text) const;
 
+    // --- Achievements, titles and quest flags -----------------------------------------
     // A copy of the player's progress on the achievement; all zero when there is none.
     SAchievementState GetIdRecord(int achievementId) const;
+    // Reads a 50-byte packet record; false (the record untouched) when the data is short.
+    static bool ReadAchievementRecord(const void* data, std::size_t size, SAchievementRecord& record);
+    // Inserts or updates the state of the record's id; an update keeps the present byte.
+    void SetAchievementState(const SAchievementRecord& record);
+    // The stored state, inserted (all 0, present 1) when there is none.
+    SAchievementState& GetOrAddAchievementState(int achievementId);
+    // The ids of the two latest completions; an output stays as it was where none qualifies.
+    void GetRecentAchievements(int& secondLatest, int& latest) const;
+    // The achievement's reward title joins the owned titles (sorted by text); -1 when it
+    // has none or it is owned already.
+    int AddOwnedTitle(int achievementId);
+    void AddNewTitle(int titleId);
+    bool TitleLess(int a, int b) const;
+    // Stops following a followed achievement, else starts (at most three; false then).
+    bool ToggleTrackedAchievement(int achievementId);
+    // Rebuilds the display lines of a followed achievement from its state.
+    void RefreshTrackedAchievement(int achievementId);
+    // Sets the quest's flag; true when the quest was new (appended).
+    bool SetIdValue(const SQuestActive& entry);
+    // The local date of a time in seconds since 1970 (a negative time counts as 0).
+    static void TimeToDate(std::int32_t time, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
+    void RefreshQuestDetailWnd();
+    void RefreshQuestWnds();
 
     // --- Skill lists, use levels, effect tables and level-up marks ---------------------
     static constexpr int kSkillListCount = 3;
@@ -562,6 +643,7 @@ public:
     char m_currentMap[kMapNameSize] = {};
     std::int32_t m_serverTickStrikes = 0; // consecutive late ticks
     std::int32_t m_statCounters[6] = {};  // frame and ping figures of the statistics
+    // The character name, each byte XOR-masked with the name mask (see StorePlayerName).
     char m_playerName[kNameBufferSize] = {};
     char m_loginText[kNameBufferSize] = {};
     std::int32_t m_sex = 0;
@@ -583,6 +665,11 @@ public:
     std::int32_t m_petId = -1;
     char m_petName[kNameBufferSize] = {};
     std::int32_t m_petValues[8] = {};
+    // The pet's and the homunculus's hunger (0-100) and their automatic feeding switches.
+    std::int32_t m_petHunger = 100;
+    std::uint8_t m_petAutoFeeding = 0;
+    std::int32_t m_homunHunger = 100;
+    std::uint8_t m_homunSelfFeeding = 0;
     std::int32_t m_accountId = 0; // also the id of the player's actor
     std::int32_t m_charId = 0;
     std::int32_t m_job = 0;
@@ -684,6 +771,7 @@ public:
     std::vector<std::int32_t> m_ownedTitles;
     std::vector<std::int32_t> m_newTitles;
     std::vector<STrackedAchievement> m_trackedAchievements;
+    std::list<SQuestActive> m_questActive;
     std::uint8_t m_idRecordFlag = 0;
     SlotSet m_swapEquipSets[kSwapSetCount];
     std::int32_t m_swapAmmoIndex[kSwapSetCount] = {};
@@ -736,7 +824,8 @@ public:
     int m_clanId = 0;
     bool IsInParty() const { return GetPartyCount() > 0; }
     bool IsInClan() const { return m_clanId != 0; }
-    const char* GetPlayerName() const { return m_playerName; }
+    // The character name, unmasked (at most 63 bytes, up to its first zero).
+    std::string GetPlayerName() const;
     std::string m_chatMacros[kChatMacroCount];
     BYTE m_canOpenMinimapWnd = 1;
     BYTE m_whisperWndForOthers = 0;
@@ -744,10 +833,6 @@ public:
     BYTE m_whisperSound = 0;
     BYTE m_shortCutKeyOption = 0;
     BYTE m_shortCutKeySuppress = 0;
-    std::vector<SHotKey> m_defaultHotKeys;
-    int GetOriginalHotKeyListSize() const { return static_cast<int>(m_defaultHotKeys.size()); }
-    // The default hot key of an index; an empty key out of range.
-    SHotKey GetHotKey(int group, int index) const;
     // The friend of that name, or null.
     const SPartyMemberRecord* FindFriend(const std::string& name) const;
     bool IsFriend(const std::string& name) const { return FindFriend(name) != nullptr; }
@@ -812,8 +897,10 @@ public:
     void RefreshSkillList2AndShortCut();
 
     // --- Identity and small setters -----------------------------------------------------
-    // Copies the 64-byte name field (terminated at its last byte).
+    // Stores the 64-byte name field masked.
     void SetPlayerName(const char (&field)[kNameBufferSize]);
+    // Stores up to 63 bytes of the name (to its first zero), masked.
+    void StorePlayerName(const char* name);
     int SetSex(int value);
     int GetSex() const { return m_sex; }
     void SetJob(int job);
@@ -933,6 +1020,16 @@ public:
     std::string GetResPathF(int job, int sex, int headStyle) const;
     std::string GetResPathG(int variant, int job, int sex, int costume) const;
     std::string GetShieldPath(int variant, int job, int sex, int shieldItemId) const;
+    // Robe (H), weapon glow and weapon (J) and second weapon (I) paths: "act" (0) or "spr" (1).
+    std::string GetResPathH0(int job, int sex, int robeId, bool alternative) const;
+    std::string GetResPathH1(int job, int sex, int robeId, bool alternative) const;
+    std::string GetResPathJ0(int job, int sex, int weaponId, int displayItemId, int glow) const;
+    std::string GetResPathJ1(int job, int sex, int weaponId, int displayItemId, int glow) const;
+    std::string GetResPathI0(int job, int sex, int weaponId, int displayItemId) const;
+    std::string GetResPathI1(int job, int sex, int weaponId, int displayItemId) const;
+    // The accessory sprite's action (0) or sprite (1) resource; null when there is none.
+    CRes* GetUIResource0(int sex, const std::string& accessoryWord) const;
+    CRes* GetUIResource1(int sex, const std::string& accessoryWord) const;
     int FindChatCommand(const char* command) const;
     // False when the other name looks like the name (I and l count as one letter, small
     // length differences allowed); true for an empty other name.
@@ -1085,7 +1182,8 @@ private:
     // Sizes the four use-level tables, keeping what they hold.
     void SizeSkillUseLevelTables();
 
-    std::map<std::string, int> m_options;
+    // The script's size of a hot-key list, hidden positions included.
+    int GetRawHotKeyListSize(int list) const;
     bool m_managersCreated = false;
     bool m_fontsCreated = false;
 };

@@ -589,11 +589,7 @@ void CGameState::SetCharacterBasics(int job, int sex, int value, const char* nam
     m_job = PairLookup(std::begin(kMountedJobs), std::end(kMountedJobs), job);
     m_sex = sex;
     m_basicsValue = value;
-    const std::size_t length = name != nullptr ? strnlen(name, kNameBufferSize - 1) : 0;
-    std::memset(m_playerName, 0, sizeof(m_playerName));
-    if (length > 0) {
-        std::memcpy(m_playerName, name, length);
-    }
+    StorePlayerName(name);
 }
 
 int CGameState::GetSpecialJobSprite(int job) {

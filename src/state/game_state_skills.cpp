@@ -220,9 +220,33 @@ void CGameState::RefreshSkillList2AndShortCut() {
     Refresh(WID_SHORTCUTWND);
 }
 
+namespace {
+
+// The name mask: any fixed bytes will do, as long as storing and reading use the same.
+char NameMaskByte(std::size_t i) { return static_cast<char>((0xA7 + 0x3D * i) & 0xFF); }
+
+} // namespace
+
 void CGameState::SetPlayerName(const char (&field)[kNameBufferSize]) {
-    std::memcpy(m_playerName, field, kNameBufferSize);
-    m_playerName[kNameBufferSize - 1] = '\0';
+    for (std::size_t i = 0; i < kNameBufferSize; ++i) {
+        m_playerName[i] = static_cast<char>(field[i] ^ NameMaskByte(i));
+    }
+}
+
+void CGameState::StorePlayerName(const char* name) {
+    char field[kNameBufferSize] = {};
+    if (name != nullptr) {
+        std::memcpy(field, name, strnlen(name, kNameBufferSize - 1));
+    }
+    SetPlayerName(field);
+}
+
+std::string CGameState::GetPlayerName() const {
+    char name[kNameBufferSize] = {};
+    for (std::size_t i = 0; i + 1 < kNameBufferSize; ++i) {
+        name[i] = static_cast<char>(m_playerName[i] ^ NameMaskByte(i));
+    }
+    return std::string(name, strnlen(name, kNameBufferSize - 1));
 }
 
 int CGameState::SetSex(int value) {

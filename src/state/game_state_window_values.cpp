@@ -23,11 +23,6 @@ bool ContainsAny(const char* text, const std::vector<std::string>& words) {
 
 } // namespace
 
-SHotKey CGameState::GetHotKey(int, int index) const {
-    return index >= 0 && index < GetOriginalHotKeyListSize() ? m_defaultHotKeys[static_cast<std::size_t>(index)]
-                                                             : SHotKey();
-}
-
 const SPartyMemberRecord* CGameState::FindFriend(const std::string& name) const {
     for (const SPartyMemberRecord& entry : m_friendList) {
         if (entry.name == name) {
@@ -116,7 +111,6 @@ void CGameState::ResetWindowValues() {
     m_whisperSound = 0;
     m_shortCutKeyOption = 0;
     m_shortCutKeySuppress = 0;
-    m_defaultHotKeys.clear();
     m_miniPartySaves = 0;
     m_listedNames.clear();
     m_filteredWords.clear();

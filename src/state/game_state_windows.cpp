@@ -28,6 +28,16 @@ void CGameStateWindows::AddChatLine(const std::string& text, DWORD colour, int k
 // The equipment window has no swap-equipment view yet; it takes this refresh once it has.
 void CGameStateWindows::RefreshSwapEquipment() {}
 
+void CGameStateWindows::InvalidateWindow(int windowId) {
+    if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {
+        window->Invalidate();
+    }
+}
+
+// The new quest window has no list of its own yet: it is told to refresh, which is all
+// of the refresh that exists until it has one.
+void CGameStateWindows::RefreshNewQuestWnd() { SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0); }
+
 void SetGameStateWindows(CGameStateWindows* windows) { g_windows = windows != nullptr ? windows : &g_windowManager; }
 
 CGameStateWindows& GetGameStateWindows() { return *g_windows; }

@@ -21,6 +21,10 @@ public:
     virtual void AddChatLine(const std::string& text, DWORD colour, int kind);
     // The swap-equipment view of the equipment window, when that window exists.
     virtual void RefreshSwapEquipment();
+    // A redraw of the window of the id, when it exists.
+    virtual void InvalidateWindow(int windowId);
+    // The new quest window, its quest list and the list's rows, when the window exists.
+    virtual void RefreshNewQuestWnd();
 };
 
 // Installs the windows (null: the window manager's); the caller keeps ownership.

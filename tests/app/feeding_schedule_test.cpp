@@ -3,6 +3,7 @@
 #include "app/feeding_schedule.h"
 #include "app/mode.h"
 #include "schedule_test_support.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
@@ -11,7 +12,15 @@ using scheduletest::FakeWallClock;
 
 FeedingState g_state;
 
-FeedingState ReadState() { return g_state; }
+// The companions of g_state in the game state, where the tasks read them.
+void WriteGameState() {
+    g_gameState.m_homunId = g_state.hasHomun ? 7 : -1;
+    g_gameState.m_homunSelfFeeding = g_state.homunAutoFeed ? 1 : 0;
+    g_gameState.m_homunHunger = g_state.homunHunger;
+    g_gameState.m_petId = g_state.petId;
+    g_gameState.m_petAutoFeeding = g_state.petAutoFeed ? 1 : 0;
+    g_gameState.m_petHunger = g_state.petHunger;
+}
 
 class Feeding : public ::testing::Test {
 protected:
@@ -19,15 +28,16 @@ protected:
         scheduletest::LoadMessageTable(m_env, {});
         g_windowMgr.Reset();
         g_state = FeedingState{};
-        SetFeedingStateSource(ReadState);
+        g_gameState.Reset();
     }
     void TearDown() override {
-        SetFeedingStateSource(nullptr);
+        g_gameState.Reset();
         g_windowMgr.Reset();
     }
 
     // Runs the task once inside a game mode; the messages the game mode was sent.
     std::vector<scheduletest::ModeMessage> RunOnce(CSchedule& task) {
+        WriteGameState();
         return scheduletest::RunInGameMode([&] { task.Run(m_clock.Now()); });
     }
 
@@ -114,12 +124,17 @@ TEST_F(Feeding, AnOpenMailOrTradeWindowGetsARedChatLineInsteadOfTheRequest) {
     }
 }
 
-TEST_F(Feeding, WithoutAGameStateSourceThereIsNoCompanionToFeed) {
-    SetFeedingStateSource(nullptr);
+TEST_F(Feeding, AFreshGameStateHasNoCompanionToFeed) {
+    g_gameState.Reset();
+    g_gameState.m_petAutoFeeding = 1;
+    g_gameState.m_homunSelfFeeding = 1;
     CPetAutoFeedingSchedule pet(0, 60, SCHEDULE_PERIODIC);
     CHomunSelfFeedingSchedule homun(0, 60, SCHEDULE_PERIODIC);
-    EXPECT_TRUE(RunOnce(pet).empty());
-    EXPECT_TRUE(RunOnce(homun).empty());
+    const auto messages = scheduletest::RunInGameMode([&] {
+        pet.Run(m_clock.Now());
+        homun.Run(m_clock.Now());
+    });
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

@@ -40,12 +40,12 @@ protected:
         g_windowMgr.Reset();
         platform::ResetWindowLayer();
         g_hMainWnd = nullptr;
-        g_gameState.SetOptionValue("MouseExclusive", 0);
+        g_gameState.m_isMouseExclusive = 0;
     }
 };
 
 TEST_F(WebBrowserWithoutDisplay, NoBrowserAndTheGameGoesOn) {
-    g_gameState.SetOptionValue("MouseExclusive", 1);
+    g_gameState.m_isMouseExclusive = 1;
     auto start = std::chrono::steady_clock::now();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(g_windowMgr.OpenWebBrowser(800, 600), nullptr);
@@ -59,7 +59,7 @@ TEST_F(WebBrowserWithoutDisplay, NoBrowserAndTheGameGoesOn) {
     EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 0u);
     EXPECT_EQ(g_windowMgr.ActiveWebBrowser, nullptr);
     EXPECT_TRUE(g_windowMgr.m_chatLines.empty()) << "no refusal message: nothing was open";
-    EXPECT_EQ(g_gameState.GetOptionValue("MouseExclusive", -1), 1) << "the confinement is back";
+    EXPECT_EQ(g_gameState.m_isMouseExclusive, 1) << "the confinement is back";
     EXPECT_FALSE(platform::browser::IsToolkitStarted());
     g_windowMgr.UpdateWebBrowsers(); // the frame's update runs as before
 }

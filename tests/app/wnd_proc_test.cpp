@@ -26,6 +26,7 @@
 #include "platform/win32/win_window.h"
 #include "shell_fixture.h"
 #include "support/message_box_recorder.h"
+#include "support/option_script.h"
 #include "support/sdl_events.h"
 #include "support/surface_pixels.h"
 #include "support/test_chat_window.h"
@@ -129,10 +130,11 @@ TEST(WindowPosition, SavedPositionsOutsideTheScreenAreBroughtBack) {
 
 TEST_F(WndProcTest, SavedWindowPositionsAreClampedWhenTheWindowIsMade) {
     DestroyMainWindow();
-    g_gameState.SetOptionValue("Window_XPos", 5000);
-    g_gameState.SetOptionValue("Window_YPos", -30);
-    g_gameState.SetOptionValue("WIDTH", 800);
-    g_gameState.SetOptionValue("HEIGHT", 600);
+    testsupport::OptionScript options;
+    options.Set("Window_XPos", 5000);
+    options.Set("Window_YPos", -30);
+    options.Set("WIDTH", 800);
+    options.Set("HEIGHT", 600);
     ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
     RECT window{};
     ASSERT_TRUE(GetWindowRect(g_hMainWnd, &window));
@@ -281,7 +283,7 @@ TEST_F(WndProcTest, TheCursorIsHiddenOverTheClientAreaAndTheArrowShowsOutside) {
 }
 
 TEST_F(WndProcTest, WithMouseExclusiveTheCursorStaysHiddenAndActivationConfinesIt) {
-    g_gameState.SetOptionValue("MouseExclusive", 1);
+    g_gameState.m_isMouseExclusive = 1;
     SetFrameRate(60);
     PushWindowEvent(g_hMainWnd, SDL_WINDOWEVENT_LEAVE);
     PumpMessages();

@@ -220,9 +220,9 @@ TEST_F(JobTables, CharacterBasicsStoreMountedJobsAsTheirBaseJob) {
         EXPECT_EQ(State().m_job, stored) << job;
     }
     EXPECT_EQ(State().m_sex, 1);
-    EXPECT_STREQ(State().GetPlayerName(), "Aria");
+    EXPECT_EQ(State().GetPlayerName(), "Aria");
     State().SetCharacterBasics(0, 0, 0, std::string(100, 'n').c_str());
-    EXPECT_EQ(std::string(State().GetPlayerName()).size(), CGameState::kNameBufferSize - 1);
+    EXPECT_EQ(State().GetPlayerName().size(), CGameState::kNameBufferSize - 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,12 +155,31 @@ TEST_F(Skills, NoInheritedJobsClearsTheTreeWithoutAskingForViews) {
     EXPECT_EQ(State().m_luaState->GetGlobalNumber("called"), 0);
 }
 
+TEST_F(Skills, TheNameIsKeptMaskedAndReadBackWhole) {
+    char name[CGameState::kNameBufferSize] = {};
+    std::memset(name, 'n', sizeof(name) - 1); // 63 bytes, the longest name
+    State().SetPlayerName(name);
+    EXPECT_EQ(State().GetPlayerName(), std::string(63, 'n'));
+    int differing = 0;
+    for (char stored : State().m_playerName) {
+        differing += stored != 'n' ? 1 : 0;
+    }
+    EXPECT_GT(differing, 32) << "the stored bytes are not the name";
+    name[63] = 'x'; // an unterminated field still reads back as 63 bytes
+    State().SetPlayerName(name);
+    EXPECT_EQ(State().GetPlayerName().size(), 63u);
+    State().Reset();
+    EXPECT_EQ(State().GetPlayerName(), "");
+    State().StorePlayerName("Rin");
+    EXPECT_EQ(State().GetPlayerName(), "Rin");
+}
+
 TEST_F(Skills, IdentitySettersAndSmallTables) {
     EXPECT_EQ(State().SetSex(3), 1);
     EXPECT_EQ(State().GetSex(), 1);
     char name[CGameState::kNameBufferSize] = "Aria";
     State().SetPlayerName(name);
-    EXPECT_STREQ(State().GetPlayerName(), "Aria");
+    EXPECT_EQ(State().GetPlayerName(), "Aria");
 
     State().SetActorPairValue(7, 1);
     State().SetActorPairValue(7, 2);

@@ -27,6 +27,8 @@ public:
         told.push_back("chat " + text + " " + std::to_string(colour) + " " + std::to_string(kind));
     }
     void RefreshSwapEquipment() override { told.push_back("swap view"); }
+    void InvalidateWindow(int windowId) override { told.push_back("invalidate " + std::to_string(windowId)); }
+    void RefreshNewQuestWnd() override { told.push_back("new quest window"); }
 
     // What was told since the last call.
     std::vector<std::string> Take() {

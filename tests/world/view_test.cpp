@@ -20,6 +20,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/option_script.h"
 #include "world/3d_ground15.h"
 #include "world/model_fixture.h"
 #include "world/sky_box.h"
@@ -80,7 +81,8 @@ TEST_F(ViewTest, TheCameraTurnsTheShortWayRoundAndEasesATenthOfTheWayATick) {
     EXPECT_FLOAT_EQ(m_view.at.y, -1.0f);
 
     // The fixed camera jumps to its target; the angles still ease.
-    g_gameState.SetOptionValue("g_isFixedCamera", 1);
+    testsupport::OptionScript options;
+    options.Set("g_isFixedCamera", 1);
     m_view.Smooth();
     EXPECT_FLOAT_EQ(m_view.at.x, 100.0f);
     EXPECT_FLOAT_EQ(m_view.at.z, 50.0f);

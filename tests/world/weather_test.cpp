@@ -15,6 +15,7 @@
 #include "support/client_env.h"
 #include "support/device_fixture.h"
 #include "support/map_generator.h"
+#include "support/option_script.h"
 #include "world/actor_pick_node.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -151,10 +152,11 @@ TEST_F(WeatherTest, ApplyForMapStartsEveryWeatherListedForTheMap) {
 
 TEST_F(WeatherTest, TheWeatherOptionOffStartsNothing) {
     g_Weather.AddMapWeather("xmas.rsw", "snow");
-    g_gameState.SetOptionValue("isEffectOn", 0);
+    testsupport::OptionScript options;
+    options.Set("isEffectOn", 0);
     InGame([&](CGameMode&) { g_Weather.ApplyForMap("xmas.rsw"); });
     EXPECT_TRUE(m_player.launches.empty());
-    g_gameState.SetOptionValue("isEffectOn", 1);
+    options.Set("isEffectOn", 1);
     InGame([&](CGameMode&) { g_Weather.ApplyForMap("xmas.rsw"); });
     EXPECT_EQ(m_player.launches, (std::vector<int>{162}));
 }

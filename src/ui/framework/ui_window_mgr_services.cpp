@@ -162,7 +162,7 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
             }
         }
     }
-    if (std::strcmp(name, g_gameState.GetPlayerName()) == 0) {
+    if (g_gameState.GetPlayerName() == name) {
         return false;
     }
     if (g_gameState.m_whisperWndForOthers != 0 && opened) {
@@ -466,8 +466,9 @@ int UIWindowMgr::GetHotKeyBehavior() {
     if (behaviour != -1 || m_lastModifier != VK_SHIFT || m_chatInputActive != 0 || IsTypingInOtherWindow()) {
         return behaviour;
     }
-    for (int i = 0; i < g_gameState.GetOriginalHotKeyListSize(); ++i) {
-        const SHotKey hotKey = g_gameState.GetHotKey(kDefaultHotKeyGroup, i);
+    const int count = g_gameState.GetOriginalHotKeyListSize(kDefaultHotKeyGroup);
+    for (int i = 0; i < count; ++i) {
+        const SHotKeyDef hotKey = g_gameState.GetHotKey(kDefaultHotKeyGroup, i);
         if (hotKey.key == m_lastKey && hotKey.enable != 0) {
             return i;
         }

@@ -48,7 +48,7 @@ protected:
         g_hMainWnd =
             CreateWindowExA(0, "BrowserPageMain", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         g_mouse.Reset();
-        g_gameState.SetOptionValue("MouseExclusive", 0);
+        g_gameState.m_isMouseExclusive = 0;
         platform::ResetCursorDisplayCount();
         ResetMsgStringTable();
     }
@@ -59,7 +59,7 @@ protected:
         platform::SetCursorWindowForTest(nullptr, false);
         platform::ResetWindowLayer();
         g_hMainWnd = nullptr;
-        g_gameState.SetOptionValue("MouseExclusive", 0);
+        g_gameState.m_isMouseExclusive = 0;
         platform::ResetCursorDisplayCount();
     }
 
@@ -366,7 +366,7 @@ TEST_F(WebBrowserPageTest, HostWindowKeysAndTheAddressBox) {
 }
 
 TEST_F(WebBrowserPageTest, ClosingTheWindowClosesTheBrowserAndRestoresTheConfinement) {
-    g_gameState.SetOptionValue("MouseExclusive", 1);
+    g_gameState.m_isMouseExclusive = 1;
     ClipCursorToClient();
     RECT confined{};
     GetClipCursor(&confined);
@@ -375,7 +375,7 @@ TEST_F(WebBrowserPageTest, ClosingTheWindowClosesTheBrowserAndRestoresTheConfine
     CWebBrowser* browser = g_windowMgr.OpenWebBrowser(400, 300);
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->IsConfinementLifted());
-    EXPECT_EQ(g_gameState.GetOptionValue("MouseExclusive", -1), 0);
+    EXPECT_EQ(g_gameState.m_isMouseExclusive, 0);
     RECT free{};
     GetClipCursor(&free);
     EXPECT_EQ(free.right - free.left, GetSystemMetrics(SM_CXSCREEN)) << "the cursor may leave the game";
@@ -387,7 +387,7 @@ TEST_F(WebBrowserPageTest, ClosingTheWindowClosesTheBrowserAndRestoresTheConfine
     EXPECT_EQ(g_windowMgr.FindWebBrowser(host), nullptr);
     EXPECT_EQ(g_windowMgr.ActiveWebBrowser, nullptr);
     EXPECT_EQ(GetFocus(), g_hMainWnd) << "the keyboard goes back to the game";
-    EXPECT_EQ(g_gameState.GetOptionValue("MouseExclusive", -1), 1);
+    EXPECT_EQ(g_gameState.m_isMouseExclusive, 1);
     RECT again{};
     GetClipCursor(&again);
     EXPECT_EQ(again.right - again.left, 640) << "confined to the game again";

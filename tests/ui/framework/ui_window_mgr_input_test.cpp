@@ -412,6 +412,22 @@ TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
     });
 }
 
+TEST_F(InputTest, WithShiftAKeyWithoutBehaviourIsLookedUpInTheBarsHotKeyList) {
+    UseScript("function GetBehaviorOfHotKey(key, mod) return -1 end\n"
+              "function GetOriginalHotKeyListSize(list) if list == 1 then return 3 end return 0 end\n"
+              "local keys = {65, 66, 66}\nlocal on = {1, 0, 1}\n"
+              "function GetHotKey(list, i) if list ~= 1 then return 0, 0, '', '' end "
+              "return keys[i + 1], on[i + 1], 'k', '' end\n");
+    g_windowMgr.m_lastKey = 66;
+    g_windowMgr.m_lastModifier = VK_SHIFT;
+    EXPECT_EQ(g_windowMgr.GetHotKeyBehavior(), 2) << "the first entry of the key that is on";
+    g_windowMgr.m_lastKey = 67;
+    EXPECT_EQ(g_windowMgr.GetHotKeyBehavior(), -1);
+    g_windowMgr.m_lastKey = 65;
+    g_windowMgr.m_lastModifier = 0;
+    EXPECT_EQ(g_windowMgr.GetHotKeyBehavior(), -1) << "only with Shift";
+}
+
 TEST_F(InputTest, DuringPlaybackOnlyAllowedHotKeysRun) {
     testsupport::ReplayRecorder playback(6);
     ReplayUILink link = GetReplayUILink();

@@ -64,7 +64,7 @@ TEST_F(ServicesTest, ChatTargetNamesAreAddedOnceAndSelected) {
 
 TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     TestChatWindow* chat = Chat();
-    std::strcpy(g_gameState.m_playerName, "Me");
+    g_gameState.StorePlayerName("Me");
     AddFriend("Rin", 5, -1);
     g_gameState.m_whisperWndForFriends = 1;
 
