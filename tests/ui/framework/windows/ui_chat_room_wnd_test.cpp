@@ -37,7 +37,8 @@ protected:
                       {312, "save"},
                       {358, "friend"},
                       {3042, "no tags"}});
-        std::snprintf(g_gameState.m_playerName, sizeof(g_gameState.m_playerName), "%s", "Me");
+        char name[sizeof(g_gameState.m_playerName)] = "Me";
+        g_gameState.SetPlayerName(name);
         m_room = dynamic_cast<UIChatRoomWnd*>(g_windowMgr.MakeWindow(WID_CHATROOMWND));
         ASSERT_NE(m_room, nullptr) << "the factory makes the chat room window";
     }
