@@ -265,6 +265,9 @@ public:
 
     // ---- services ----
     void AddChatTargetName(const char* name);
+    // The chat text the game mode sends with the next chat request.
+    void SetChatText(const std::string& text) { m_pendingChatText = text; }
+    const std::string& GetChatText() const { return m_pendingChatText; }
     int RememberChatTargetName(const char* name);
     bool DeliverWhisper(const char* name, const char* text, DWORD colour, int number);
     void RegisterWhisperWindow(const std::string& name, UIWindow* window);

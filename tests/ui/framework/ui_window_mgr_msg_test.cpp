@@ -2,6 +2,10 @@
 // windows that codes reach, whisper windows and the mini-party windows.
 #include <gtest/gtest.h>
 
+#include "platform/win32/win_file.h"
+#include "ui/controls/ui_chat_his_box.h"
+#include "ui/framework/windows/ui_chat_room_wnd.h"
+
 #include <string>
 #include <vector>
 
@@ -124,7 +128,6 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
     } cases[] = {
         {UIMGR_CHATTEXT15, WID_NEWCHATWND, UIM_CHATTEXT},
         {UIMGR_LOADINGMSG, WID_LOADINGWND, UIM_LOADINGTEXT},
-        {UIMGR_CHATROOMLINE, WID_CHATROOMWND, UIM_ADDCHATLINE},
     };
     for (const auto& c : cases) {
         // The loading bar takes a percentage, the others a text.
@@ -138,19 +141,27 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
         ASSERT_EQ(target->CountMessages(c.message), 1) << c.code;
         EXPECT_EQ(target->Messages().back().text, loading ? "" : "text");
         EXPECT_EQ(target->Messages().back().a, a);
-        EXPECT_EQ(target->Messages().back().b, c.message == UIM_ADDCHATLINE ? 7 : 0)
-            << "only the room line has a colour";
+        EXPECT_EQ(target->Messages().back().b, 0) << "only the room line has a colour";
     }
 
+    // The chat room window is a real one: the room line reaches its conversation with its
+    // colour, and the room's log is written.
     g_windowMgr.Reset();
+    EXPECT_EQ(g_windowMgr.SendMsg(UIMGR_CHATROOMLINE, Text("text"), 7, 0, 0), 0);
+    EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "the room line makes no window";
+    auto* room = dynamic_cast<UIChatRoomWnd*>(g_windowMgr.MakeWindow(WID_CHATROOMWND));
+    ASSERT_NE(room, nullptr);
+    g_windowMgr.SendMsg(UIMGR_CHATROOMLINE, Text("text"), 7, 0, 0);
+    EXPECT_EQ(room->GetConversation()->GetRows(), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(room->GetConversation()->GetRowColors(), (std::vector<COLORREF>{7}));
+
     UIPlaceholderWnd* chat = Placeholder(g_windowMgr.MakeWindow(WID_NEWCHATWND));
-    UIPlaceholderWnd* room = Placeholder(g_windowMgr.MakeWindow(WID_CHATROOMWND));
     g_windowMgr.SendMsg(UIMGR_SAVECHATLOG, 0, 0, 0, 0);
     g_windowMgr.SendMsg(UIMGR_SAVECHATROOMLOG, 0, 0, 0, 0);
     EXPECT_EQ(chat->Events(), (std::vector<std::string>{"write chat log"}));
-    EXPECT_EQ(room->Events(), (std::vector<std::string>{"write chat log"}));
+    EXPECT_NE(GetFileAttributesA("Chat\\.txt"), INVALID_FILE_ATTRIBUTES) << "the untitled room's log";
 
-    const char* candidates[9] = {"one", "two"};
+        const char* candidates[9] = {"one", "two"};
     const int page[4] = {1, 0, 0, 2};
     for (int code : {static_cast<int>(UIMGR_IMECANDIDATES), static_cast<int>(UIMGR_IMECANDIDATES2)}) {
         g_windowMgr.SendMsg(code, reinterpret_cast<std::intptr_t>(candidates), reinterpret_cast<std::intptr_t>(page), 0,

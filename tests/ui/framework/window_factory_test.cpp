@@ -21,8 +21,11 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/framework/windows/prompt_wnds.h"
 #include "ui/framework/windows/small_frame_wnds.h"
+#include "ui/framework/windows/ui_chat_room_wnd.h"
 #include "ui/framework/windows/ui_login_wnd.h"
 #include "ui/framework/windows/ui_make_char_wnd.h"
+#include "ui/framework/windows/ui_mer_info_wnd.h"
+#include "ui/framework/windows/ui_monster_info_wnd.h"
 #include "ui/framework/windows/ui_notice_wnd.h"
 #include "ui/framework/windows/ui_replay_control_wnd.h"
 #include "ui/framework/windows/ui_replay_rec_control_wnd.h"
@@ -109,7 +112,8 @@ const std::vector<Expect>& Expectations() {
         {25, "UIChooseSellBuyWnd", Sz(280, 120), S(185, 300)},
         {26, "UIComboBoxWnd", Sz(16, 16), S(200, 300)},
         {27, "UIChatRoomMakeWnd", Sz(280, 120), S(185, 300)},
-        {28, "UIChatRoomWnd", Sz(280, 120), S(200, 300)},
+        // The chat room and mercenary windows reset a saved place they cannot use to their own.
+        {28, "UIChatRoomWnd", Sz(280, 120), At(500, 180)},
         {29, "UIPasswordWnd", Sz(176, 46), S(200, 200)},
         {30, "UIChatRoomChangeWnd", Sz(280, 120), S(185, 300)},
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
@@ -197,7 +201,7 @@ const std::vector<Expect>& Expectations() {
         {115, "UIStorePasswordInputWnd", Sz(220, 170), nullptr}, // a random place, checked below
         {116, "UIAutoMessageWnd", Sz(280, 48), C(185, 180)},
         {119, "UIStarPlaceAcceptWnd", Sz(280, 120), S(200, 200)},
-        {125, "UIMerInfoWnd", Sz(280, 180), S(185, 400, 60)},
+        {125, "UIMerInfoWnd", Sz(280, 180), At(150, 100)},
         {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
         {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
         {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
@@ -342,6 +346,9 @@ const Expect* ExpectationOf(int id) {
 // The classes the framework registers, by the name the id list gives.
 bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
     static const std::map<std::string, std::function<bool(UIWindow*)>> checks = {
+        {"UIChatRoomWnd", [](UIWindow* w) { return dynamic_cast<UIChatRoomWnd*>(w) != nullptr; }},
+        {"UIMerInfoWnd", [](UIWindow* w) { return dynamic_cast<UIMerInfoWnd*>(w) != nullptr; }},
+        {"UIMonsterInfoWnd", [](UIWindow* w) { return dynamic_cast<UIMonsterInfoWnd*>(w) != nullptr; }},
         {"UIEmotionWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionWnd*>(w) != nullptr; }},
         {"UIMinimapZoomWnd", [](UIWindow* w) { return dynamic_cast<UIMinimapZoomWnd*>(w) != nullptr; }},
         {"UINotifyLevelUpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); }},

@@ -4,8 +4,11 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/prompt_wnds.h"
 #include "ui/framework/windows/small_frame_wnds.h"
+#include "ui/framework/windows/ui_chat_room_wnd.h"
 #include "ui/framework/windows/ui_login_wnd.h"
 #include "ui/framework/windows/ui_make_char_wnd.h"
+#include "ui/framework/windows/ui_mer_info_wnd.h"
+#include "ui/framework/windows/ui_monster_info_wnd.h"
 #include "ui/framework/windows/ui_notice_wnd.h"
 #include "ui/framework/windows/ui_replay_control_wnd.h"
 #include "ui/framework/windows/ui_replay_rec_control_wnd.h"
@@ -22,7 +25,10 @@ UIWindow* MakeRecordingWindow(int mode) { return new UIReplayRECControlWnd(mode)
 } // namespace
 
 void RegisterFrameworkWindowClasses() {
+    RegisterWindowClass("UIChatRoomWnd", Make<UIChatRoomWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIMerInfoWnd", Make<UIMerInfoWnd>);
+    RegisterWindowClass("UIMonsterInfoWnd", Make<UIMonsterInfoWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);

@@ -60,6 +60,12 @@ UIBitmapButton* AddSystemButton(UIWindow& window, const char* off, const char* o
 
 } // namespace
 
+UIBitmapButton* AddABStateButton(UIWindow& window, int id, int x, int y, const std::string& base, const char* toolTip) {
+    const std::string path = std::string(kUIFolder) + base;
+    UIBitmapButton* button = MakeStateButton(path + ".bmp", path + "_a.bmp", path + "_b.bmp");
+    return PlaceButton(window, button, id, x, y, toolTip);
+}
+
 std::string FramePiecePath(const char* file) { return std::string(kUIFolder) + "basic_interface\\" + file; }
 
 std::string ButtonBarPiecePath(const char* piece, int style) {

@@ -26,5 +26,12 @@ std::string FramePiecePath(const char* file);
 // style 0, "btnbar_left3.bmp" for style 3.
 std::string ButtonBarPiecePath(const char* piece, int style);
 
+class UIBitmapButton;
+class UIWindow;
+
+// A bitmap button of "<UI folder>" + base + ".bmp", "_a.bmp" and "_b.bmp" (normal, hover,
+// pressed) at its largest bitmap's size, placed and added to the window.
+UIBitmapButton* AddABStateButton(UIWindow& window, int id, int x, int y, const std::string& base, const char* toolTip);
+
 // Replaces each of  " * / : < > ? \ |  by '_' in place, byte by byte.
 void MakeValidFileName(std::string& name);
