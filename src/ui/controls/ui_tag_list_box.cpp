@@ -437,23 +437,12 @@ void UITagListBox::OnLinkClick(int id, UITagButton* button) {
         return;
     }
     const int kind = ReadNumber(button->GetParam(3));
-    int code = ReadNumber(button->GetParam(4));
+    const int code = ReadNumber(button->GetParam(4));
     if (code == kDatabaseCode) {
         guide->SetTargetName((kDatabaseTarget + map).c_str(), kind, 0);
         return;
     }
-    int flags = 0;
-    if (code >= 100) {
-        flags |= 1;
-        code -= 100;
-    }
-    if (code >= 10) {
-        flags |= 2;
-        code -= 10;
-    }
-    if (code > 0) {
-        flags |= 4;
-    }
+    const int flags = RouteCodeFlags(code);
     guide->StartGuide(map.c_str(), kind, flags, ReadNumber(button->GetParam(5)) == 0 ? 1 : 0, x, y,
                       ReadNumber(button->GetParam(6)));
 }

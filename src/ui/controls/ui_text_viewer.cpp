@@ -310,23 +310,12 @@ void UITextViewer::FollowLink(UITextButton* button) {
             break;
         }
         const int kind = FieldNumber(*button, 3);
-        int code = FieldNumber(*button, 4);
+        const int code = FieldNumber(*button, 4);
         if (code == kDbTargetCode) {
             guide->SetTargetName(("$$DB " + map).c_str(), kind, 0);
             break;
         }
-        int flags = 0;
-        if (code >= 100) {
-            flags |= 1;
-            code -= 100;
-        }
-        if (code >= 10) {
-            flags |= 2;
-            code -= 10;
-        }
-        if (code > 0) {
-            flags |= 4;
-        }
+        const int flags = RouteCodeFlags(code);
         guide->StartGuide(map.c_str(), kind, flags, FieldNumber(*button, 5) == 0 ? 1 : 0, x, y,
                           FieldNumber(*button, 6));
         break;

@@ -261,13 +261,7 @@ int UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::int
                         std::intptr_t d) {
     switch (message) {
     case UIM_DEFAULT:
-    case UIM_CANCEL: {
-        const int command = message == UIM_DEFAULT ? m_defaultCmdId : m_cancelCmdId;
-        if (command != 0) {
-            SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
-        }
-        return 0;
-    }
+    case UIM_CANCEL: return SendDefaultOrCancelCommand(message);
     case UIM_LINKCLICK: return 0;
     default: return UIWindow::SendMsg(sender, message, a, b, c, d);
     }
@@ -483,4 +477,12 @@ void UIFrameWnd::DrawActMotionFit(const CSprRes* sprite, const CActRes* action, 
         m_dc->DrawMotionScaled(x, y, width, height, sprite, &motions[static_cast<std::size_t>(frame)], originX, originY,
                                scale, nullptr);
     }
+}
+
+int UIFrameWnd::SendDefaultOrCancelCommand(int message) {
+    const int command = message == UIM_DEFAULT ? m_defaultCmdId : m_cancelCmdId;
+    if (command != 0) {
+        SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
+    }
+    return 0;
 }

@@ -65,6 +65,8 @@ public:
     int GetCancelCommand() const { return m_cancelCmdId; }
     void SetDefaultCommand(int id) { m_defaultCmdId = id; }
     void SetCancelCommand(int id) { m_cancelCmdId = id; }
+    // Enter and Escape: sends the default or the cancel command, when the window has one.
+    int SendDefaultOrCancelCommand(int message);
     POINT GetDragOrigin() const { return POINT{m_dragOriginX, m_dragOriginY}; }
 
     // Drawing helpers (window coordinates).

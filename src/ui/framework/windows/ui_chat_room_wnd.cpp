@@ -547,13 +547,7 @@ int UIChatRoomWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::
                            std::intptr_t d) {
     switch (message) {
     case UIM_DEFAULT:
-    case UIM_CANCEL: {
-        const int command = message == UIM_DEFAULT ? GetDefaultCommand() : GetCancelCommand();
-        if (command != 0) {
-            SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
-        }
-        return 0;
-    }
+    case UIM_CANCEL: return SendDefaultOrCancelCommand(message);
     case UIM_KEYPAGEUP:
     case UIM_KEYPAGEDOWN:
         if (m_conversation != nullptr && !m_conversation->GetRows().empty()) {

@@ -143,13 +143,7 @@ int UIMessageBox::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::i
                           std::intptr_t d) {
     switch (message) {
     case UIM_DEFAULT:
-    case UIM_CANCEL: {
-        const int command = message == UIM_DEFAULT ? m_defaultCmdId : m_cancelCmdId;
-        if (command != 0) {
-            SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
-        }
-        return 0;
-    }
+    case UIM_CANCEL: return SendDefaultOrCancelCommand(message);
     case UIM_COMMAND:
         RecordReplayCommand(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
         if (m_resultMode == 1) {

@@ -302,13 +302,7 @@ int UIReplayRECControlWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
     }
     switch (message) {
     case UIM_DEFAULT:
-    case UIM_CANCEL: {
-        const int command = message == UIM_DEFAULT ? m_defaultCmdId : m_cancelCmdId;
-        if (command != 0) {
-            SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
-        }
-        return 0;
-    }
+    case UIM_CANCEL: return SendDefaultOrCancelCommand(message);
     case UIM_BINDRECTINFO: {
         m_rect = reinterpret_cast<UIWindowRect*>(a);
         if (m_rect == nullptr) {

@@ -166,13 +166,7 @@ int UISelectReplayDataWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
                                    std::intptr_t d) {
     switch (message) {
     case UIM_DEFAULT:
-    case UIM_CANCEL: {
-        const int command = message == UIM_DEFAULT ? m_defaultCmdId : m_cancelCmdId;
-        if (command != 0) {
-            SendMsg(this, UIM_COMMAND, command, 0, 0, 0);
-        }
-        return 0;
-    }
+    case UIM_CANCEL: return SendDefaultOrCancelCommand(message);
     case UIM_SELECTPREV:
     case UIM_SELECTNEXT:
     case UIM_SETSELECTION:

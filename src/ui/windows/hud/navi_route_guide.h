@@ -21,3 +21,6 @@ public:
 void SetNaviRouteGuide(CNaviRouteGuide* guide);
 // The installed route guide, or null.
 CNaviRouteGuide* GetNaviRouteGuide();
+
+// The guide flags of a link's route code: a hundreds digit 1, a tens digit 2, a units digit 4.
+int RouteCodeFlags(int code);
