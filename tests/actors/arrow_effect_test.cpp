@@ -96,8 +96,8 @@ TEST_F(ActorMsgTest, ShootersSendProjectilesByJobAndPlantsAttackOnTheTarget) {
         EXPECT_FLOAT_EQ(bite->m_pos.x, 30.0f) << "on the target";
         EXPECT_FLOAT_EQ(bite->m_frameDelay, 2.0f);
 
-        CGameActor* poring = AddActor(mode, 123, 1002);
-        poring->LaunchRangedAttack(120, 0.0f);
+        CGameActor* jellop = AddActor(mode, 123, 1002);
+        jellop->LaunchRangedAttack(120, 0.0f);
         EXPECT_EQ(ObjectsOf<CArrowEffect>(mode).size() + ObjectsOf<CMandraAttackEffect>(mode).size(), 2u);
     });
 }

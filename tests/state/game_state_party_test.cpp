@@ -80,8 +80,8 @@ TEST_F(GameStateTest, PartyMapNamesBecomeWorldFileNames) {
         EXPECT_EQ(State().GetPartyMemberById(id).mapName, c.stored) << c.map;
         ++id;
     }
-    State().AddFriend(Member(50, "Friend", "geffen.gat"));
-    EXPECT_EQ(State().GetFriendAt(0).mapName, "geffen.gat") << "friends keep their map names";
+    State().AddFriend(Member(50, "Friend", "ostmark.gat"));
+    EXPECT_EQ(State().GetFriendAt(0).mapName, "ostmark.gat") << "friends keep their map names";
 }
 
 TEST_F(GameStateTest, PartyLookupsAndSettersTouchTheFirstMatchOnly) {

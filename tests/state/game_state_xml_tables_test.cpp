@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(XmlTables, DocumentsAreReadAndAMissingMonsterFileKeepsItsDocument) {
-    m_env.WriteData("PetTalkTable.xml", "<monster_talk_table><poring/></monster_talk_table>");
+    m_env.WriteData("PetTalkTable.xml", "<monster_talk_table><jellop/></monster_talk_table>");
     m_env.WriteData("MonsterSkillInfo.xml", "<skills><bash/></skills>");
     m_env.WriteData("MonsterTalkTable.xml", "<talk><hello/></talk>");
     State().LoadXmlTables();

@@ -113,7 +113,7 @@ TEST_F(ListVariantsTest, NewlyGainedTitlesAreMarked) {
 TEST_F(ListVariantsTest, TheNavigationListReportsEveryClickAndGreysMarkedRows) {
     auto* navi = Make<UIListBoxNavi>(4);
     navi->AddItem("Lakeside");
-    navi->AddItem("Geffen");
+    navi->AddItem("Ostmark");
     navi->OnLBtnDown(5, 20);
     navi->OnLBtnDown(5, 20);
     EXPECT_EQ(m_owner->commands, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}));

@@ -115,12 +115,12 @@ TEST_F(NamePlateTest, ABossPlateMakesRoomForItsMarkAndAMissingMarkKeepsTheSize) 
 
 TEST_F(NamePlateTest, SetTextWithTheShownTextDoesNothing) {
     auto* plate = MakePlate<UINameBalloonText>();
-    plate->SetText("Poring");
-    EXPECT_EQ(plate->GetWidth(), std::max(32, Width("Poring", 12, false) + 8));
+    plate->SetText("Jellop");
+    EXPECT_EQ(plate->GetWidth(), std::max(32, Width("Jellop", 12, false) + 8));
     EXPECT_EQ(plate->GetHeight(), 20);
     plate->Resize(99, 99);
     plate->ClearInvalidated();
-    plate->SetText("Poring");
+    plate->SetText("Jellop");
     EXPECT_EQ(plate->GetWidth(), 99);
     EXPECT_FALSE(plate->IsInvalidated());
 }

@@ -94,11 +94,11 @@ TEST_F(TagListBoxTest, RowsAreCutByBytesAndCodesTakeNoRoom) {
 }
 
 TEST_F(TagListBoxTest, ANavigationTagShowsItsLabelWithAButtonThatStartsTheGuide) {
-    Add("Go " + Navi("Prontera", "prontera,150,180") + " now");
-    EXPECT_EQ(m_box->GetRows(), (std::vector<std::string>{"Go Prontera now"}));
+    Add("Go " + Navi("Velmora", "velmora,150,180") + " now");
+    EXPECT_EQ(m_box->GetRows(), (std::vector<std::string>{"Go Velmora now"}));
     ASSERT_EQ(m_box->GetTagButtons().size(), 1u);
     UITagButton* button = m_box->GetTagButtons()[0];
-    EXPECT_EQ(button->GetText(), "Prontera");
+    EXPECT_EQ(button->GetText(), "Velmora");
     EXPECT_EQ(button->GetNormalColor(), 0x00F4934Au);
     EXPECT_TRUE(button->IsUnderlined());
     EXPECT_EQ(button->GetId(), 427);
@@ -106,7 +106,7 @@ TEST_F(TagListBoxTest, ANavigationTagShowsItsLabelWithAButtonThatStartsTheGuide)
     EXPECT_EQ(button->GetY(), 3);
     EXPECT_EQ(button->GetParent(), m_box);
     Click(button);
-    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"guide prontera 2 5 0 150 180 1002"}));
+    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"guide velmora 2 5 0 150 180 1002"}));
 }
 
 TEST_F(TagListBoxTest, LongNavigationDataChoosesTheRouteFlags) {
@@ -118,7 +118,7 @@ TEST_F(TagListBoxTest, LongNavigationDataChoosesTheRouteFlags) {
                           Case{"0", "guide gef 3 0 1 10 20 55"}, Case{"-222", "target $$DB gef 3 0"}}) {
         m_box->ClearItems();
         m_guide.calls.clear();
-        Add(Navi("Geffen", std::string("gef,10,20,3,") + c.code + ",0,55"));
+        Add(Navi("Ostmark", std::string("gef,10,20,3,") + c.code + ",0,55"));
         ASSERT_EQ(m_box->GetTagButtons().size(), 1u) << c.code;
         Click(m_box->GetTagButtons()[0]);
         EXPECT_EQ(m_guide.calls, (std::vector<std::string>{c.call})) << c.code;
@@ -147,8 +147,8 @@ TEST_F(TagListBoxTest, AnItemLinkShowsTheItemsNameAndOpensTheItemWindow) {
 }
 
 TEST_F(TagListBoxTest, ALabelThatWouldCrossTheRowEndStartsTheNextRow) {
-    Add(std::string(30, 'x') + Navi("Prontera", "prt,1,2") + "!");
-    EXPECT_EQ(m_box->GetRows(), (std::vector<std::string>{std::string(30, 'x'), "Prontera!"}));
+    Add(std::string(30, 'x') + Navi("Velmora", "prt,1,2") + "!");
+    EXPECT_EQ(m_box->GetRows(), (std::vector<std::string>{std::string(30, 'x'), "Velmora!"}));
     ASSERT_EQ(m_box->GetTagButtons().size(), 1u);
     EXPECT_EQ(m_box->GetTagButtons()[0]->m_userValue, 1);
     EXPECT_EQ(m_box->GetTagButtons()[0]->GetX(), 2);

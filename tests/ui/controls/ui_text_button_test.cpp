@@ -244,9 +244,9 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
         const char* expected; // empty: nothing started
     } cases[] = {
         {"<NAVIL>lakeside g80a</NAVIL>", "lakeside  1000,10"},
-        {"<NAVIL>geffen2q1B</NAVIL>", "geffen 150,99"},
-        {"alberta2q1B</NAVIL>", "alberta 150,99"},
-        {"x<NAVIL>izlude2q1B</NAVIL>", ">izlude 150,99"}, // its first 7 characters go
+        {"<NAVIL>ostmark2q1B</NAVIL>", "ostmark 150,99"},
+        {"harbour2q1B</NAVIL>", "harbour 150,99"},
+        {"x<NAVIL>harrowby2q1B</NAVIL>", ">harrowby 150,99"}, // its first 7 characters go
         {"<NAVIL>pines2q1B", ""},
         {"2q1</NAVIL>", ""},
         {"<NAVIL>2q1B</NAVIL>", ""},
@@ -269,7 +269,7 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
 TEST_F(NaviLinkButtonTest, ADoubleClickFollowsTheLinkAgainAndTheRowPlaceIsKept) {
     auto* link = AddUnsized<UINaviLinkButton>();
     link->SetText("[map]", 0, 0, 12, false, false);
-    link->SetLinkCode("<NAVIL>aldebaran0a0a</NAVIL>");
+    link->SetLinkCode("<NAVIL>glenhaven0a0a</NAVIL>");
     link->SetRowX(42);
     link->SetRow(3);
     link->OnLBtnDown(1, 1);

@@ -63,14 +63,14 @@ TEST_F(TextViewEXTest, WordsFlowFiveApartAndATagGluesToTheWordAfterIt) {
     EXPECT_EQ(elements[1]->GetX(), Width("One") + 5);
     EXPECT_EQ(elements[0]->GetShow(), 1);
 
-    Add(*viewer, "<color= FF0000 >Hot<\\end>dog <link=\"Poring\">Pink<\\end> cat");
+    Add(*viewer, "<color= FF0000 >Hot<\\end>dog <link=\"Jellop\">Pink<\\end> cat");
     ASSERT_EQ(Texts(*viewer), (std::vector<std::string>{"Hot", "dog", "Pink", "cat"}));
     EXPECT_EQ(elements.size(), 4u);
     EXPECT_EQ(viewer->GetElements()[1]->glued, 1) << "no blank after the end tag";
     EXPECT_EQ(viewer->GetElements()[1]->GetX(), Width("Hot"));
     EXPECT_EQ(viewer->GetElements()[3]->glued, 0) << "a blank after the end tag";
     EXPECT_EQ(viewer->GetElements()[0]->red, 255);
-    EXPECT_EQ(viewer->GetElements()[2]->linkTarget, "Poring");
+    EXPECT_EQ(viewer->GetElements()[2]->linkTarget, "Jellop");
     EXPECT_EQ(viewer->GetElements()[2]->GetColor(), 0xFF0A0Au);
     int children = 0;
     for (UIWindow* child : viewer->GetChildren()) {
@@ -166,7 +166,7 @@ TEST_F(TextViewEXTest, ScrollingHidesTheLinesAboveAndMovesTheRestUp) {
 
 TEST_F(TextViewEXTest, ALinkOpensTheMonsterWindowAndAPictureTheItemWindow) {
     UITextViewEX* viewer = MakeViewer();
-    Add(*viewer, "<link=\"Poring\">Pink<\\end> <image=\"501\">Potion<\\end>");
+    Add(*viewer, "<link=\"Jellop\">Pink<\\end> <image=\"501\">Potion<\\end>");
     ASSERT_EQ(viewer->GetElements().size(), 2u);
     UIWindow* quest = g_windowMgr.MakeWindow(WID_NEWQUESTWND);
     ASSERT_NE(quest, nullptr);
@@ -182,7 +182,7 @@ TEST_F(TextViewEXTest, ALinkOpensTheMonsterWindowAndAPictureTheItemWindow) {
     ASSERT_EQ(monster->CountMessages(UIM_SHOWMONSTER), 1);
     for (const auto& m : monster->Messages()) {
         if (m.message == UIM_SHOWMONSTER) {
-            EXPECT_STREQ(reinterpret_cast<const char*>(m.a), "Poring");
+            EXPECT_STREQ(reinterpret_cast<const char*>(m.a), "Jellop");
             EXPECT_EQ(m.b, 1);
         }
     }
