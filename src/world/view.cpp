@@ -9,6 +9,7 @@
 #include "foundation/trig_tables.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
+#include "modes/camera_settings.h"
 #include "modes/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -83,7 +84,7 @@ void CView::Smooth() {
     longitude = Wrap360(longitude + Wrap180(destLongitude - longitude) / kEase);
     latitude += (destLatitude - latitude) / kEase;
     distance += (destDistance - distance) / kEase;
-    if (g_gameState.GetOptionValue("g_isFixedCamera", 0) != 0) {
+    if (g_isFixedCamera != 0) {
         at = destAt;
     } else {
         at.x += (destAt.x - at.x) / kEase;

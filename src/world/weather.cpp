@@ -28,7 +28,7 @@ constexpr float kFlashDark = 0.2f;
 constexpr float kFlashBright = 1.0f;
 
 // The weather option ("/effect").
-bool IsWeatherOn() { return g_gameState.GetOptionValue("isEffectOn", 1) != 0; }
+bool IsWeatherOn() { return g_gameState.m_isEffectOn != 0; }
 
 // The world's player, through the game mode; null while there is none.
 CAbleToMakeEffect* WorldPlayer() {

@@ -16,11 +16,11 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "modes/camera_settings.h"
 #include "modes/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
-#include "support/option_script.h"
 #include "world/3d_ground15.h"
 #include "world/model_fixture.h"
 #include "world/sky_box.h"
@@ -81,9 +81,9 @@ TEST_F(ViewTest, TheCameraTurnsTheShortWayRoundAndEasesATenthOfTheWayATick) {
     EXPECT_FLOAT_EQ(m_view.at.y, -1.0f);
 
     // The fixed camera jumps to its target; the angles still ease.
-    testsupport::OptionScript options;
-    options.Set("g_isFixedCamera", 1);
+    g_isFixedCamera = 1;
     m_view.Smooth();
+    g_isFixedCamera = 0;
     EXPECT_FLOAT_EQ(m_view.at.x, 100.0f);
     EXPECT_FLOAT_EQ(m_view.at.z, 50.0f);
     EXPECT_FLOAT_EQ(m_view.distance, 319.0f);

@@ -15,7 +15,6 @@
 #include "support/client_env.h"
 #include "support/device_fixture.h"
 #include "support/map_generator.h"
-#include "support/option_script.h"
 #include "world/actor_pick_node.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -152,11 +151,10 @@ TEST_F(WeatherTest, ApplyForMapStartsEveryWeatherListedForTheMap) {
 
 TEST_F(WeatherTest, TheWeatherOptionOffStartsNothing) {
     g_Weather.AddMapWeather("xmas.rsw", "snow");
-    testsupport::OptionScript options;
-    options.Set("isEffectOn", 0);
+    g_gameState.m_isEffectOn = 0;
     InGame([&](CGameMode&) { g_Weather.ApplyForMap("xmas.rsw"); });
     EXPECT_TRUE(m_player.launches.empty());
-    options.Set("isEffectOn", 1);
+    g_gameState.m_isEffectOn = 1;
     InGame([&](CGameMode&) { g_Weather.ApplyForMap("xmas.rsw"); });
     EXPECT_EQ(m_player.launches, (std::vector<int>{162}));
 }
