@@ -1,6 +1,5 @@
 #include "app/shell_wiring.h"
 
-#include "app/feeding_schedule.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "foundation/error_msg.h"

@@ -118,7 +118,7 @@ void CGameState::LoadOptionInfo() {
     g_skinMgr.SetSkinName(GetOptionValueText("SkinName", kDefaultSkinName));
     m_isMonsterSnap = m_monsterSnapOn_NoSkill != 0 ? 1 : 0;
     m_bShowBattleFieldIcon = static_cast<std::uint8_t>(Truth(GetOptionValue("ShowBattleFieldIcon", 1)));
-    m_isMouseExclusive = static_cast<std::uint8_t>(Truth(GetOptionValue("MouseExclusive", 1)));
+    m_isMouseExclusive = Truth(GetOptionValue("MouseExclusive", 1));
 
     g_display.isFullScreen = GetOptionValue("ISFULLSCREENMODE", 0);
     g_display.width = GetOptionValue("WIDTH", 640);

@@ -27,6 +27,13 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
     return true;
 }
 
+// A name as an entry's field holds it.
+std::string Fit(const std::string& text) {
+    char field[SProhibitionLogEntry::kNameSize];
+    SetProhibitionName(field, text);
+    return GetProhibitionName(field);
+}
+
 void ShowLogBox(const char* text) { g_windowMgr.ShowMessageBox(text, 0, 0, 0, 0, "message", 280, 120, 0); }
 
 std::int32_t PackDate(const SYSTEMTIME& now) { return now.wDay + now.wMonth * 256 + now.wYear * 65536; }
@@ -34,7 +41,7 @@ std::int32_t PackTime(const SYSTEMTIME& now) { return now.wSecond + now.wMinute 
 
 // The log rewritten whole; the old file stays when the new one cannot be written.
 void WriteLogFile(const std::vector<SProhibitionLogEntry>& log) {
-    WriteFileReplacing(kProhibitionLogFile, EncodeProhibitionLog(log));
+    WriteFileReplacing(kProhibitionLogFile, BuildProhibitionLogFile(log));
 }
 
 } // namespace
@@ -48,13 +55,13 @@ void CGameState::AddProhibitionLog(std::int32_t actorId, std::int32_t minutes) {
     GetLocalTime(&now);
     SProhibitionLogEntry entry;
     entry.actorId = actorId;
-    entry.foundActorId = actorId; // the found actor answers to the same id
+    entry.actorId2 = actorId; // the found actor answers to the same id
     entry.minutes = minutes;
     entry.date = PackDate(now);
     entry.time = PackTime(now);
-    entry.accountName = kUnassignedAccountName;
-    entry.targetName = FitProhibitionText(GetGameStateLinks().GetActorName(static_cast<std::uint32_t>(actorId)));
-    entry.giverName = FitProhibitionText(GetPlayerName());
+    SetProhibitionName(entry.accountName, kUnassignedAccountName);
+    SetProhibitionName(entry.targetName, GetGameStateLinks().GetActorName(static_cast<std::uint32_t>(actorId)));
+    SetProhibitionName(entry.giverName, GetPlayerName());
     // The file keeps what it held (entries this run could not read included) and gains
     // the new entry; a file that cannot be read whole is rewritten from memory.
     std::string bytes;
@@ -114,17 +121,17 @@ int CGameState::CountProhibitions(std::int32_t actorId) {
         return -1;
     }
     m_prohibitionActorId = actorId;
-    const std::string giver = FitProhibitionText(GetPlayerName());
+    const std::string giver = Fit(GetPlayerName());
     int count = 0;
     bool accountKnown = false;
     for (const SProhibitionLogEntry& entry : m_prohibitionLog) {
-        if (entry.giverName != giver) {
+        if (GetProhibitionName(entry.giverName) != giver) {
             continue;
         }
-        if (entry.foundActorId == actorId) {
+        if (entry.actorId2 == actorId) {
             ++count;
         }
-        if (entry.accountName != kUnassignedAccountName) {
+        if (GetProhibitionName(entry.accountName) != kUnassignedAccountName) {
             accountKnown = true;
         }
     }
@@ -143,10 +150,10 @@ int CGameState::CountProhibitions(std::int32_t actorId) {
 }
 
 int CGameState::CountProhibitionsByName(const std::string& targetName) const {
-    const std::string giver = FitProhibitionText(GetPlayerName());
-    const std::string target = FitProhibitionText(targetName);
+    const std::string giver = Fit(GetPlayerName());
+    const std::string target = Fit(targetName);
     return static_cast<int>(std::count_if(m_prohibitionLog.begin(), m_prohibitionLog.end(), [&](const auto& entry) {
-        return entry.giverName == giver && entry.targetName == target;
+        return GetProhibitionName(entry.giverName) == giver && GetProhibitionName(entry.targetName) == target;
     }));
 }
 

@@ -29,12 +29,12 @@ void WriteText(const char* path, const std::string& text) { std::ofstream(path, 
 SProhibitionLogEntry Entry(int actorId, int minutes, const char* target, const char* giver) {
     SProhibitionLogEntry entry;
     entry.actorId = actorId;
-    entry.foundActorId = actorId;
+    entry.actorId2 = actorId;
     entry.minutes = minutes;
     entry.date = 14 + 12 * 256 + 2026 * 65536;
-    entry.accountName = kUnassignedAccountName;
-    entry.targetName = target;
-    entry.giverName = giver;
+    SetProhibitionName(entry.accountName, kUnassignedAccountName);
+    SetProhibitionName(entry.targetName, target);
+    SetProhibitionName(entry.giverName, giver);
     return entry;
 }
 
@@ -65,19 +65,19 @@ protected:
 TEST_F(ProhibitionLog, EntriesSurviveAWriteAndARead) {
     std::vector<SProhibitionLogEntry> entries = {Entry(1, 10, "One", "Keeper"), Entry(2, 20, "Two", "Other")};
     entries[1].time = 3 + 4 * 256 + 5 * 65536;
-    const std::string bytes = EncodeProhibitionLog(entries);
+    const std::string bytes = BuildProhibitionLogFile(entries);
     std::vector<SProhibitionLogEntry> read;
     ASSERT_EQ(DecodeProhibitionLog(bytes, read), 2u);
-    EXPECT_EQ(read[1].targetName, "Two");
-    EXPECT_EQ(read[1].giverName, "Other");
+    EXPECT_EQ(GetProhibitionName(read[1].targetName), "Two");
+    EXPECT_EQ(GetProhibitionName(read[1].giverName), "Other");
     EXPECT_EQ(read[1].time, entries[1].time);
-    EXPECT_EQ(read[0].accountName, kUnassignedAccountName);
+    EXPECT_EQ(GetProhibitionName(read[0].accountName), kUnassignedAccountName);
     // The count; per entry three lengths, the texts with their zero and five numbers.
     EXPECT_EQ(bytes.size(), 4u + (12 + 25 + 4 + 7 + 20) + (12 + 25 + 4 + 6 + 20));
 }
 
 TEST_F(ProhibitionLog, BadLengthsAndCountsStopAtTheLastWholeEntry) {
-    std::string bytes = EncodeProhibitionLog({Entry(1, 10, "One", "Keeper"), Entry(2, 20, "Two", "Keeper")});
+    std::string bytes = BuildProhibitionLogFile({Entry(1, 10, "One", "Keeper"), Entry(2, 20, "Two", "Keeper")});
     bytes[0] = 100; // a count beyond the entries
     std::vector<SProhibitionLogEntry> read;
     EXPECT_EQ(DecodeProhibitionLog(bytes, read), 2u);
@@ -101,7 +101,7 @@ TEST_F(ProhibitionLog, BadLengthsAndCountsStopAtTheLastWholeEntry) {
         longText.I32(i);
     }
     ASSERT_EQ(DecodeProhibitionLog(longText.Data(), read), 1u) << "a long text keeps its entry";
-    EXPECT_EQ(read[0].accountName, std::string(31, 'L'));
+    EXPECT_EQ(GetProhibitionName(read[0].accountName), std::string(31, 'L'));
     EXPECT_EQ(read[0].time, 4);
 }
 
@@ -112,8 +112,8 @@ TEST_F(ProhibitionLog, AddingAppendsToMemoryAndFileOnlyForAnActorInTheWorld) {
     State().AddProhibitionLog(300, 60);
     State().AddProhibitionLog(300, 30);
     ASSERT_EQ(State().m_prohibitionLog.size(), 2u);
-    EXPECT_EQ(State().m_prohibitionLog[0].targetName, "Noisy");
-    EXPECT_EQ(State().m_prohibitionLog[0].giverName, "Keeper");
+    EXPECT_EQ(GetProhibitionName(State().m_prohibitionLog[0].targetName), "Noisy");
+    EXPECT_EQ(GetProhibitionName(State().m_prohibitionLog[0].giverName), "Keeper");
     std::vector<SProhibitionLogEntry> stored;
     ASSERT_EQ(DecodeProhibitionLog(ReadText(kProhibitionLogFile), stored), 2u);
     EXPECT_EQ(stored[1].minutes, 30);
@@ -143,8 +143,8 @@ TEST_F(ProhibitionLog, ARemovalNeedsEnoughMinutesAndHoldsAfterAReload) {
 
 TEST_F(ProhibitionLog, CountingAsksForTheAccountNameOnce) {
     WriteText(kProhibitionLogFile,
-              EncodeProhibitionLog({Entry(300, 10, "Noisy", "Keeper"), Entry(300, 10, "Noisy", "Other"),
-                                    Entry(301, 10, "Else", "Keeper")}));
+              BuildProhibitionLogFile({Entry(300, 10, "Noisy", "Keeper"), Entry(300, 10, "Noisy", "Other"),
+                                       Entry(301, 10, "Else", "Keeper")}));
     State().LoadProhibitionLog();
     int counts[3] = {};
     const auto messages = testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode&) {

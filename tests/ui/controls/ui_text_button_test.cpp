@@ -251,7 +251,7 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
         {"2q1</NAVIL>", ""},
         {"<NAVIL>2q1B</NAVIL>", ""},
         {"2q1B</NAVIL>", ""},
-        {"<NAVIL>morocc2q1B</NAVIL>tail</NAVIL>", "morocc 150,99"},
+        {"<NAVIL>saltby2q1B</NAVIL>tail</NAVIL>", "saltby 150,99"},
     };
     for (const auto& c : cases) {
         m_guide.starts.clear();
