@@ -23,8 +23,10 @@ enum {
 // Game-mode requests that the shell's timed tasks and the windows send.
 enum {
     MM_CANCEL_DRAG = 18,
+    MM_PET_RENAME = 145,
     MM_PET_COMMAND = 150,
     MM_HOMUN_COMMAND = 185,
+    MM_HOMUN_RENAME = 186,
     MM_SAVE_SHORTCUT = 253,
 };
 
