@@ -14,7 +14,9 @@ class CAbleToMakeEffect;
 class CRenderObject;
 class CArrowEffect;
 class CCorpse;
+class CGameActor;
 class CGameObject;
+class CGrannyCorpse3d;
 class CMsgEffect;
 class C3dVector;
 class CMousePointer;
@@ -140,6 +142,11 @@ public:
     // A fading corpse showing one frame of the given files.
     CCorpse* MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action, int frame,
                         float angle);
+    // The corpse of a 3D-model monster at the point and facing.
+    CGrannyCorpse3d* MakeGrannyCorpse(float x, float y, float z, float facing, const char* modelName);
+    // A new non-player actor of the job: a 3D-model one when the job's sprite name is a
+    // ".gr2" model.
+    static CGameActor* NewNpc(int job);
     // Appends an object to the world's object list; false (the object deleted) without a world.
     bool AddToWorld(CGameObject* object);
 

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "actors/3d_granny_game_actor.h"
 #include "actors/arrow_effect.h"
 #include "actors/corpse.h"
+#include "actors/granny_corpse3d.h"
 #include "actors/msg_effect.h"
 #include "foundation/lua_host.h"
 #include "graphics/formats/3d_attr.h"
@@ -183,4 +185,23 @@ CCorpse* CGameMode::MakeCorpse(const C3dVector& position, const char* actName, c
     corpse->m_angle = angle;
     m_world->objects.push_back(corpse);
     return corpse;
+}
+
+CGrannyCorpse3d* CGameMode::MakeGrannyCorpse(float x, float y, float z, float facing, const char* modelName) {
+    if (m_world == nullptr) {
+        return nullptr;
+    }
+    auto* corpse = new CGrannyCorpse3d(modelName);
+    corpse->m_pos = C3dVector{x, y, z};
+    corpse->m_modelFacing = facing;
+    m_world->objects.push_back(corpse);
+    return corpse;
+}
+
+CGameActor* CGameMode::NewNpc(int job) {
+    const std::string sprite = g_gameState.GetJobNameString(job);
+    if (sprite.find(".gr2") != std::string::npos) {
+        return new C3dGrannyGameActor(sprite.c_str());
+    }
+    return new CGameActor;
 }
