@@ -55,12 +55,17 @@ void CModeMgr::Run(int type, const char* worldName) {
     }
 }
 
-void CModeMgr::Switch(int type, const char* worldName) {
+bool CModeMgr::Switch(int type, const char* worldName) {
+    // A world name that does not fit the name buffers is refused: the current mode runs on.
+    if (worldName != nullptr && std::strlen(worldName) >= sizeof(m_nextWorld)) {
+        return false;
+    }
     if (m_curMode != nullptr) {
         m_curMode->StopLoop();
     }
     CopyWorldName(m_nextWorld, worldName);
     m_nextModeType = type;
+    return true;
 }
 
 void CModeMgr::Quit() {

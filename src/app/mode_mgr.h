@@ -18,7 +18,8 @@ public:
 
     void Run(int type, const char* worldName);
     // Stops the current mode's loop; the next mode is `type` with the world name.
-    void Switch(int type, const char* worldName);
+    // False (nothing changed) for a world name longer than 39 bytes.
+    bool Switch(int type, const char* worldName);
     void Quit();
 
     CMode* GetGameMode() const;

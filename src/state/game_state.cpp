@@ -261,6 +261,11 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 
 void CGameState::Reset() {
     m_isMouseExclusive = 0;
+    m_receivedAccountNames.clear();
+    m_autoChatSave = 0;
+    m_optQuickSpell2 = 0;
+    m_isFirstMapAfterLogin = 0;
+    m_wheelTakenMark = 0;
     StorePlayerName("");
     ClearStatusIconCache();
     m_serverName.clear();

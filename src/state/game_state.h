@@ -1384,6 +1384,16 @@ public:
     void RemoveAccountNameRequest(std::int32_t actorId);
     std::vector<SProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
+    // Account names the server answered, by actor id (the answer's handler appends them).
+    std::vector<std::pair<std::int32_t, std::string>> m_receivedAccountNames;
+    // The server's auto-chat-save switch.
+    BYTE m_autoChatSave = 0;
+    // The wheel uses the short-cut bar instead of zooming; the mouse step reads and clears
+    // the mark the wheel sets then.
+    std::int32_t m_optQuickSpell2 = 0;
+    // Set by the login mode when a character was chosen; the first map entry clears it.
+    BYTE m_isFirstMapAfterLogin = 0;
+    std::int32_t m_wheelTakenMark = 0;
     std::int32_t m_prohibitionActorId = 0;
 
 private:

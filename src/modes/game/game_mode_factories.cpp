@@ -1,6 +1,5 @@
 // The world objects the game mode makes for the actors and the effects: attached sprites
 // and emotion bubbles, projectiles, plant attacks and corpses.
-#include <cmath>
 #include <string>
 
 #include "actors/3d_granny_game_actor.h"
@@ -9,7 +8,6 @@
 #include "actors/granny_corpse3d.h"
 #include "actors/msg_effect.h"
 #include "foundation/lua_host.h"
-#include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
@@ -80,28 +78,6 @@ CMsgEffect* SetUpSprite(CWorld* world, const C3dVector* position, int ownerId, i
 }
 
 } // namespace
-
-void CGameMode::WorldToSubCell(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
-    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
-    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
-    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
-    const float size = static_cast<float>(CWorld::kAttrCellSize);
-    const double u = static_cast<double>(width / 2) + static_cast<double>(x / size);
-    const double v = static_cast<double>(height / 2) + static_cast<double>(z / size);
-    *cellX = static_cast<int>(std::floor(u));
-    *cellY = static_cast<int>(std::floor(v));
-    *subX = std::min(15, static_cast<int>((u - std::floor(u)) * 16.0));
-    *subY = std::min(15, static_cast<int>((v - std::floor(v)) * 16.0));
-}
-
-void CGameMode::SubCellToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const {
-    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
-    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
-    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
-    const float size = static_cast<float>(CWorld::kAttrCellSize);
-    *x = static_cast<float>(cellX - width / 2) * size + static_cast<float>(subX) * size / 16.0f;
-    *z = static_cast<float>(cellY - height / 2) * size + static_cast<float>(subY) * size / 16.0f;
-}
 
 bool CGameMode::AddToWorld(CGameObject* object) {
     if (m_world == nullptr) {

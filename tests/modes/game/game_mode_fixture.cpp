@@ -1,10 +1,13 @@
 #include "game_mode_fixture.h"
 
+#include <filesystem>
+
 #include "actors/game_actor.h"
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/actor_pick_node.h"
@@ -53,12 +56,16 @@ void RunInGameMode(const std::function<void(CGameMode&)>& body, const char* worl
 }
 
 void GameModeTest::SetUp() {
+    // The mode saves settings when it leaves a map: into this test's own folder.
+    m_oldRegistry = platform::GetRegistryFile();
+    platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
     InitTrigTables();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }
 
 void GameModeTest::TearDown() {
+    platform::SetRegistryFile(m_oldRegistry);
     g_actorPickNode.Clear();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();

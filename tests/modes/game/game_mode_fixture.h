@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,9 @@ protected:
 
     testsupport::ClientEnv m_env;
     FakeClock m_clock;
+
+private:
+    std::string m_oldRegistry;
 };
 
 } // namespace gamemodetest
