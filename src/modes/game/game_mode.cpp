@@ -206,7 +206,8 @@ void CGameMode::UpdateWhileRunning() {
     m_elapsedTicks = GetElapsedFrames();
     m_prevTicks = m_elapsedTicks;
     g_logicTicksDue = m_elapsedTicks;
-    ProcessMouseInput();
+    // The game's own second mouse pass (clicks on the world) joins here with the world
+    // input; the windows take the mouse once per frame, above.
     for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
     }

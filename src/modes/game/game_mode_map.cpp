@@ -55,6 +55,8 @@ constexpr DWORD kWelcomeColor = 0xFFE6E6;
 constexpr DWORD kAutoSaveColor = 0xFFFF;
 constexpr DWORD kSaveFailedColor = 0xFF;
 constexpr int kHelpCommand = 14;
+// The replay header's option flag that tells whether the chat window was shown.
+constexpr int kChatShownOption = 6;
 constexpr const char* kAutoSaveLine = "Now Auto chat Save System is ENABLED.";
 constexpr const char* kNoCashCallWorld = "new_event.rsw";
 
@@ -164,6 +166,7 @@ void CGameMode::OnInit(const char* worldName) {
         ReadGameStateChunks(*replay);
         replay->Rewind();
         m_replayPauseTime = 0;
+        g_windowMgr.SetWindowShow(WID_NEWCHATWND, replay->m_header.options[kChatShownOption] != 0 ? 1 : 0);
     }
     SendMsg(MM_REQ_GUILD_INFO, 0, 0, 0, 0);
 }
