@@ -101,7 +101,11 @@ void CGameState::ResetCompanions() {
     m_petValues[7] = 100;
     CopyFixedText(m_petName, "");
     m_petHunger = 100;
+    m_petJob = -1;
+    m_petIntimacy = 0;
+    m_petEggIndex = -1;
     m_petAutoFeeding = 0;
+    ResetPetEmotionTable();
     m_homunHunger = 100;
     m_homunSelfFeeding = 0;
 
