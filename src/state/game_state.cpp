@@ -142,6 +142,23 @@ void CGameState::ResetCompanions() {
     m_mercPendingMotion = 0;
     m_onMerUserAI = 0;
     m_mercFlag = 0;
+    m_mercExpireTime = 0;
+    m_mercValueA = 0;
+    m_mercValueB = 0;
+    m_mercValueC = 0;
+    m_mercValueD = 0;
+    m_mercPresent = 0;
+
+    ClearPetState();
+    m_petLevel = 1;
+    m_petIntimacy = 0;
+    m_petAccessory = 0;
+    m_petNameChanged = 0;
+    m_homunIntimacy = 0;
+    m_homunMaxHunger = 100;
+    m_homunNameFlags = 0;
+    m_homunPresent = 0;
+    m_examinedMonsterId = 0;
 }
 
 void CGameState::ResetValues() {

@@ -73,7 +73,7 @@ CGameMode::~CGameMode() {
 
 void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
-    m_isFadeInPending = 1;
+    m_fadeInPending = 1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
     m_nameCardHolder.Clear();
@@ -111,7 +111,7 @@ void CGameMode::PlacePlayer() {
 }
 
 int CGameMode::Run() {
-    while (m_loopCond != 0 && g_sysQuit == 0) {
+    while (m_isRunning != 0 && g_sysQuit == 0) {
         ApplyPendingState();
         OnUpdate();
         Sleep(1);
@@ -142,7 +142,7 @@ void CGameMode::OnUpdate() {
         m_world->OnProcess();
         m_view->OnProcess();
     }
-    if (m_loopCond != 0) {
+    if (m_isRunning != 0) {
         // At most one request for a player name and one for a name card per frame.
         if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
             names->Update();

@@ -10,6 +10,8 @@
 #include "app/mode.h"
 
 class C3dGround15;
+class CAbleToMakeEffect;
+class CRenderObject;
 class CArrowEffect;
 class CCorpse;
 class CGameObject;
@@ -128,6 +130,11 @@ public:
     // An invisible launcher playing the effect at the position for `lifetime` ticks (0: 300);
     // the new object's serial number, 0 when none was made.
     std::uint64_t LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra);
+    // An effect from the source towards the target: a particle effect owned by the source
+    // when the particle manager knows the id (539 brings 980 along), else a skill effect
+    // on the source aimed at the target's position; `parameter` (-1 none) goes with it.
+    // False when nothing started.
+    bool LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, const CRenderObject* target, int parameter);
     // A projectile between two points, set up with AM_SET_DESTINATION.
     CArrowEffect* MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay);
     // A fading corpse showing one frame of the given files.

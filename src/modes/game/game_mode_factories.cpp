@@ -1,11 +1,10 @@
 // The world objects the game mode makes for the actors and the effects: attached sprites
-// and emotion bubbles, projectiles, plant attacks, effect launchers and corpses.
+// and emotion bubbles, projectiles, plant attacks and corpses.
 #include <cmath>
 #include <string>
 
 #include "actors/arrow_effect.h"
 #include "actors/corpse.h"
-#include "actors/dummy_effect_launcher.h"
 #include "actors/msg_effect.h"
 #include "foundation/lua_host.h"
 #include "graphics/formats/3d_attr.h"
@@ -163,27 +162,6 @@ void CGameMode::LaunchMandraAttack(int targetId, int attackerJob, float delay) {
     auto* attack = new CMandraAttackEffect;
     m_world->objects.push_back(attack);
     attack->SendMsg(nullptr, AM_LAUNCH_EFFECT, targetId, reinterpret_cast<std::intptr_t>(&delay), attackerJob, 0);
-}
-
-std::uint64_t CGameMode::LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra) {
-    if (m_world == nullptr) {
-        return 0;
-    }
-    auto* launcher = new CDummyEffectLauncher;
-    launcher->SendMsg(nullptr, AM_LAUNCH_EFFECT, reinterpret_cast<std::intptr_t>(position), effectId, lifetime, extra);
-    m_world->objects.push_back(launcher);
-    return launcher->m_serial;
-}
-
-CArrowEffect* CGameMode::MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay) {
-    if (m_world == nullptr || from == nullptr) {
-        return nullptr;
-    }
-    auto* arrow = new CArrowEffect;
-    m_world->objects.push_back(arrow);
-    arrow->SendMsg(nullptr, AM_SET_DESTINATION, reinterpret_cast<std::intptr_t>(from),
-                   reinterpret_cast<std::intptr_t>(to), reinterpret_cast<std::intptr_t>(&delay), 0);
-    return arrow;
 }
 
 CCorpse* CGameMode::MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action,
