@@ -101,9 +101,6 @@ void CGameState::ResetCompanions() {
     m_petValues[7] = 100;
     CopyFixedText(m_petName, "");
     m_petHunger = 100;
-    m_petJob = -1;
-    m_petIntimacy = 0;
-    m_petEggIndex = -1;
     m_petAutoFeeding = 0;
     ResetPetEmotionTable();
     m_homunHunger = 100;
@@ -149,7 +146,7 @@ void CGameState::ResetCompanions() {
     m_mercValueD = 0;
     m_mercPresent = 0;
 
-    ClearPetState();
+    ClearPetIds();
     m_petLevel = 1;
     m_petIntimacy = 0;
     m_petAccessory = 0;

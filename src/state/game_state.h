@@ -329,7 +329,7 @@ public:
     // "몬스터\<name>.act" / ".spr" of a monster index; empty without the file.
     std::string GetMonsterActName(int monsterIndex) const;
     std::string GetMonsterSprName(int monsterIndex) const;
-    // The own pet's job and egg are forgotten.
+    // No pet out: the own pet's job and egg are forgotten.
     void ClearPetIds();
     // The longest talk line kept (a 256-byte buffer).
     static constexpr std::size_t kTalkLineLimit = 255;
@@ -741,9 +741,6 @@ public:
     std::int32_t m_petValues[8] = {};
     // The pet's and the homunculus's hunger (0-100) and their automatic feeding switches.
     std::int32_t m_petHunger = 100;
-    std::int32_t m_petJob = -1;
-    std::int32_t m_petIntimacy = 0;  // 0-1000
-    std::int32_t m_petEggIndex = -1; // the inventory index of the pet's egg
     std::uint8_t m_petAutoFeeding = 0;
     std::int32_t m_homunHunger = 100;
     std::uint8_t m_homunSelfFeeding = 0;
@@ -851,11 +848,6 @@ public:
     std::int32_t m_mercPresent = 0;
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
-    // No pet out: neither egg nor job.
-    void ClearPetState() {
-        m_petEggIndex = -1;
-        m_petJob = -1;
-    }
     // The game state's script host, where the skill and sprite-name queries run; null
     // until the game state's scripts are loaded. Release closes and deletes it.
     CLuaHost* m_luaState = nullptr;
