@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "actors/instant_var.h"
+#include "foundation/3d_vector.h"
 #include "foundation/markup_node.h"
 #include "gamedata/item_record.h"
 #include "gamedata/party_booking_list.h"
@@ -269,6 +270,15 @@ public:
     void SetSkillEffects(int skillId, int userEffect, int hitEffect);
     // Both tables from the built-in rows (every other skill -1).
     void InitSkillEffectTables();
+    // The effects the Lua data gives a skill used on a target (false: it gives none), its
+    // target effects, its ground effects; then the built-in effects and sounds of a skill
+    // that hit, for skills the Lua data does not describe.
+    bool LaunchLuaSkillEffects(int skillId, int unused, CGameActor* user, CGameActor* target);
+    bool LaunchLuaTargetEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
+    bool LaunchLuaGroundEffects(int skillId, const C3dVector& position);
+    void LaunchSkillHitEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
+    // The vector (0, target id, 0) a hit effect is pointed at.
+    C3dVector m_effectTargetIdVector{0.0f, 0.0f, 0.0f};
     // The effect and motion that go with the start of a cast (element and caster's job
     // refine a few) and with a use; the script's entry wins over the built-in rows.
     void GetSkillCastEffectInfo(int skillId, int& effectId, int& motion, int element, int casterJob) const;
