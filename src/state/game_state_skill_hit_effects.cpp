@@ -13,6 +13,7 @@
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "state/game_state_script.h"
+#include "world/world.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ namespace {
 constexpr int kMaxScriptEffects = 100;
 // The game-mode message that shakes the view.
 constexpr int kQuakeViewMessage = 122;
+// The lifetime of a ground effect the scripts name: the effects' own default lifetimes
+// are not known here yet, so every one gets the launcher's default (300 frames) plus 10.
+constexpr int kGroundEffectFrames = 310;
 
 void PlaySound(const std::string& name) {
     if (!name.empty()) {
@@ -323,12 +327,32 @@ const std::vector<Row>& Rows() {
 }
 
 // The steps that need the game mode; nothing without one.
-void GameModeStep(CGameMode* mode, const Step& step, CGameActor& /*user*/, CGameActor& /*target*/) {
+void GameModeStep(CGameMode* mode, const Step& step, CGameActor& user, CGameActor& target) {
     if (mode == nullptr) {
         return;
     }
     switch (step.op) {
     case Op::Shake: mode->SendMsg(kQuakeViewMessage, 0, 0, 0, 0); break;
+    case Op::Between: mode->LaunchEffectBetween(step.value, &user, &target, -1); break;
+    case Op::AtTarget: mode->LaunchEffectAt(&target.m_pos, step.value, step.frames, 0); break;
+    case Op::AtUser: mode->LaunchEffectAt(&user.m_pos, step.value, step.frames, 0); break;
+    case Op::Arrows: {
+        // One arrow to the target, then one to the centre of each neighbour cell, on the ground.
+        mode->MakeArrowEffect(&user.m_pos, &target.m_pos, 18.0f);
+        int cellX = 0;
+        int cellY = 0;
+        mode->WorldToCell(target.m_pos.x, target.m_pos.z, &cellX, &cellY);
+        static const int kNeighbours[8][2] = {{1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}};
+        for (const auto& offset : kNeighbours) {
+            C3dVector to{0.0f, 0.0f, 0.0f};
+            mode->CellToWorld(cellX + offset[0], cellY + offset[1], &to.x, &to.z);
+            if (const CWorld* world = mode->GetWorld()) {
+                to.y = world->GetHeightAt(to);
+            }
+            mode->MakeArrowEffect(&user.m_pos, &to, 18.0f);
+        }
+        break;
+    }
     default: break;
     }
 }
@@ -505,6 +529,9 @@ bool CGameState::LaunchLuaGroundEffects(int skillId, const C3dVector& position) 
         }
         if (IsParticle(effectId)) {
             LaunchParticle(nullptr, effectId, position, 0);
+        } else if (CGameMode* mode = GetCurGameMode()) {
+            C3dVector at = position;
+            mode->LaunchEffectAt(&at, effectId, kGroundEffectFrames, 0);
         }
     }
     return true;

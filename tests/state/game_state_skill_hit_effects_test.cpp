@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "actors/arrow_effect.h"
+#include "actors/dummy_effect_launcher.h"
 #include "actors/game_actor.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
+#include "modes/game/game_mode.h"
+#include "modes/game/game_mode_fixture.h"
 #include "state/recording_links.h"
+#include "world/world.h"
 
 namespace {
 
@@ -181,6 +186,44 @@ TEST_F(SkillHitEffects, ScriptedSkillEffectsStartParticlesAndPointedEffects) {
     EXPECT_FALSE(State().LaunchLuaSkillEffects(3, 0, &m_user, &m_target)) << "not described";
     EXPECT_TRUE(State().LaunchLuaSkillEffects(2, 0, nullptr, nullptr));
     EXPECT_EQ(State().m_luaState->GetGlobalNumber("calls"), 100) << "a script's count is capped";
+}
+
+// The rows that go through the game mode, with real actors in its world.
+class SkillHitEffectsInGame : public gamemodetest::GameModeTest {};
+
+template <class T> int CountInWorld(const CGameMode& mode) {
+    int count = 0;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        count += dynamic_cast<T*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(SkillHitEffectsInGame, BetweenAtArrowAndShakeRowsUseTheGameMode) {
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    CEffectMgr::GetInstance()->RegisterType(600);
+    gamemodetest::RunInGameMode([](CGameMode& mode) {
+        CGameActor* user = AddActor(mode, 7, 10.0f, 20.0f);
+        CGameActor* target = AddActor(mode, 9, 30.0f, 40.0f);
+        g_gameState.LaunchSkillHitEffects(1004, 1, user, target);
+        const auto& launches = CEffectMgr::GetInstance()->GetLaunches();
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches[0].type, 600);
+        EXPECT_EQ(launches[0].ownerId, 7) << "between the user and the target";
+        EXPECT_EQ(launches[0].parameter, 9);
+
+        g_gameState.LaunchSkillHitEffects(490, 1, user, target);
+        EXPECT_EQ(CountInWorld<CDummyEffectLauncher>(mode), 1) << "537 at the target's place";
+        g_gameState.LaunchSkillHitEffects(47, 1, user, target);
+        EXPECT_EQ(CountInWorld<CArrowEffect>(mode), 9) << "the target and its eight neighbour cells";
+
+        const std::size_t before = gamemodetest::ModeMessages().size();
+        g_gameState.LaunchSkillHitEffects(2012, 1, user, target);
+        ASSERT_GT(gamemodetest::ModeMessages().size(), before);
+        EXPECT_EQ(gamemodetest::ModeMessages()[before].message, 122) << "the view shakes";
+        EXPECT_TRUE(target->HasEffect(589));
+    });
+    CEffectMgr::DestroyInstance();
 }
 
 } // namespace
