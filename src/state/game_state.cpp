@@ -102,6 +102,7 @@ void CGameState::ResetCompanions() {
     CopyFixedText(m_petName, "");
     m_petHunger = 100;
     m_petAutoFeeding = 0;
+    ResetPetEmotionTable();
     m_homunHunger = 100;
     m_homunSelfFeeding = 0;
 
@@ -145,7 +146,7 @@ void CGameState::ResetCompanions() {
     m_mercValueD = 0;
     m_mercPresent = 0;
 
-    ClearPetState();
+    ClearPetIds();
     m_petLevel = 1;
     m_petIntimacy = 0;
     m_petAccessory = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "actors/instant_var.h"
+#include "foundation/3d_vector.h"
 #include "foundation/markup_node.h"
 #include "gamedata/item_record.h"
 #include "gamedata/party_booking_list.h"
@@ -269,6 +270,15 @@ public:
     void SetSkillEffects(int skillId, int userEffect, int hitEffect);
     // Both tables from the built-in rows (every other skill -1).
     void InitSkillEffectTables();
+    // The effects the Lua data gives a skill used on a target (false: it gives none), its
+    // target effects, its ground effects; then the built-in effects and sounds of a skill
+    // that hit, for skills the Lua data does not describe.
+    bool LaunchLuaSkillEffects(int skillId, int unused, CGameActor* user, CGameActor* target);
+    bool LaunchLuaTargetEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
+    bool LaunchLuaGroundEffects(int skillId, const C3dVector& position);
+    void LaunchSkillHitEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
+    // The vector (0, target id, 0) a hit effect is pointed at.
+    C3dVector m_effectTargetIdVector{0.0f, 0.0f, 0.0f};
     // The effect and motion that go with the start of a cast (element and caster's job
     // refine a few) and with a use; the script's entry wins over the built-in rows.
     void GetSkillCastEffectInfo(int skillId, int& effectId, int& motion, int element, int casterJob) const;
@@ -294,6 +304,48 @@ public:
     CMarkupNode m_xmlPetTalk;
     CMarkupNode m_xmlMonsterSkillInfo;
     CMarkupNode m_xmlMonsterTalk;
+
+    // --- Pet and monster talk ---------------------------------------------------------------
+    // Hunger (0-100) and intimacy (tenths of a percent) as the five levels 0-4 of the talk
+    // and emotion tables; values outside the range are level 0.
+    static int PercentToLevel(int percentage);
+    static int PercentTenthsToLevel(int tenths);
+    // The words the pet windows show for intimacy (0-1000) and hunger (0-100).
+    static std::string GetPetIntimacyText(int intimacy);
+    static std::string GetPetHungerText(int hunger);
+    // Element names of the talk documents.
+    static const char* GetPetHungerName(int level);
+    static const char* GetPetSituationName(int situation);
+    static const char* GetMonsterEventName(int event); // null for an unknown event
+    static const char* GetPetTalkName(int petJob);
+    // The talk code sent for the own pet: 1000 x job + 100 x situation + 10 x hunger level
+    // + the player's sex.
+    int GetPetTalkCode(int petJob, int situation, int hungerLevel) const;
+    int GetShortTableEntry(int petJob, int situation, int hungerLevel) const {
+        return GetPetTalkCode(petJob, situation, hungerLevel);
+    }
+    // The emotion code (emotion x 10 + 2) of a table cell, -1 for none or a cell outside it.
+    int GetGridValue(int hungerLevel, int intimacyLevel, int situation) const;
+    void ResetPetEmotionTable();
+    // A line of the pet talk document picked at random; empty when there is none.
+    std::string GetPetTalk(int petJob, int hungerLevel, int situation) const;
+    // A monster's line for an event (and for events 1-3 the skill), formatted with the
+    // speaker's name; empty when there is none.
+    std::string GetMonsterTalk(int monsterIndex, int event, int skillId, std::uint32_t speakerId) const;
+    // "<speaker name> : <line>"; the line's words swapped for the other sex when asked.
+    std::string FormatTalkLine(const std::string& text, std::uint32_t speakerId, bool substitute) const;
+    // A monster's action and loop type for a skill; the action stays -1 without an entry.
+    void GetMonsterAction(const char* monsterName, int skillId, int& action, int& loopType) const;
+    // "몬스터\<name>.act" / ".spr" of a monster index; empty without the file.
+    std::string GetMonsterActName(int monsterIndex) const;
+    std::string GetMonsterSprName(int monsterIndex) const;
+    // No pet out: the own pet's job and egg are forgotten.
+    void ClearPetIds();
+    // The longest talk line kept (a 256-byte buffer).
+    static constexpr std::size_t kTalkLineLimit = 255;
+    static constexpr int kPetLevels = 5;
+    static constexpr int kPetSituations = 7;
+    std::int32_t m_petEmotionTable[kPetLevels][kPetLevels][kPetSituations] = {};
     // Records a rise of a listed skill's level for the skill windows' marks.
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();
@@ -806,11 +858,6 @@ public:
     std::int32_t m_mercPresent = 0;
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
-    // No pet out: neither egg nor job.
-    void ClearPetState() {
-        m_petEggIndex = -1;
-        m_petJob = -1;
-    }
     // The game state's script host, where the skill and sprite-name queries run; null
     // until the game state's scripts are loaded. Release closes and deletes it.
     CLuaHost* m_luaState = nullptr;

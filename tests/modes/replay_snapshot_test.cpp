@@ -194,8 +194,14 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              for (int i = 0; i < 8; ++i) {
                  s.m_homunValues[i] = 40 + i;
                  s.m_mercValues[i] = 60 + i;
+             }
+             for (int i = 0; i < 4; ++i) {
                  s.m_petValues[i] = 80 + i;
              }
+             s.m_petHunger = 35;
+             s.m_petJob = 1031;
+             s.m_petIntimacy = 640;
+             s.m_petEggIndex = 14;
              s.m_homunJob = 6001;
              s.m_homunLevel = 42;
              s.m_homunExp = 9000;
@@ -230,8 +236,14 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              for (int i = 0; i < 8; ++i) {
                  EXPECT_EQ(s.m_homunValues[i], 40 + i) << i;
                  EXPECT_EQ(s.m_mercValues[i], 60 + i) << i;
+             }
+             for (int i = 0; i < 4; ++i) {
                  EXPECT_EQ(s.m_petValues[i], 80 + i) << i;
              }
+             EXPECT_EQ(s.m_petHunger, 35);
+             EXPECT_EQ(s.m_petJob, 1031);
+             EXPECT_EQ(s.m_petIntimacy, 640);
+             EXPECT_EQ(s.m_petEggIndex, 14);
              EXPECT_EQ(s.m_homunJob, 6001);
              EXPECT_EQ(s.m_homunLevel, 42);
              EXPECT_EQ(s.m_homunExp, 9000);
@@ -467,20 +479,20 @@ TEST_F(Snapshot, ExperienceTravelsAsItsLowHalfOnly) {
     EXPECT_EQ(g_gameState.m_nextExp, 0x1FFFFFFFFLL);
 }
 
-TEST_F(Snapshot, ThePlaybackResetClearsTheServerTickAndThePetValueOfTag5305) {
+TEST_F(Snapshot, ThePlaybackResetClearsTheServerTickAndThePetJobOfTag5305) {
     g_gameState.m_serverTickBase = 1234;
     g_gameState.m_serverTickStrikes = 3;
-    g_gameState.m_petValues[1] = 77;
+    g_gameState.m_petJob = 1031;
     CReplaySnapshot::ResetForPlayback();
     EXPECT_EQ(g_gameState.m_serverTickBase, 0);
     EXPECT_EQ(g_gameState.m_serverTickStrikes, 0);
-    EXPECT_EQ(g_gameState.m_petValues[1], -1);
+    EXPECT_EQ(g_gameState.m_petJob, -1);
     std::vector<BYTE> chunk = MakeWndStateChunk(5000, nullptr, 0);
     const BYTE value[4] = {12, 0, 0, 0};
     AppendWndStateChunk(chunk, MakeWndStateChunk(5305, value, 4));
     AppendWndStateChunk(chunk, MakeWndStateChunk(5001, nullptr, 0));
     CReplaySnapshot::ReadChunk9(chunk);
-    EXPECT_EQ(g_gameState.m_petValues[1], 12) << "5305 holds the value the reset sets";
+    EXPECT_EQ(g_gameState.m_petJob, 12) << "5305 holds the value the reset sets";
 }
 
 TEST_F(Snapshot, OwnersComeInTheRecordingOrder) {

@@ -467,14 +467,14 @@ std::vector<IntMember> MercInts(CGameState& s) {
     return ints;
 }
 
-// The pet's values: 5302 holds the last, 5304-5310 the first seven (5305 is the one the
-// playback reset sets to -1).
+// The pet's values: 5304 hunger, 5305 job (the one the playback reset sets to -1), 5306
+// intimacy, 5307 the egg's inventory index; 5302 and 5308-5310 the pet values without a
+// name of their own.
 std::vector<IntMember> PetInts(CGameState& s) {
-    std::vector<IntMember> ints = {{kPetValue, &s.m_petValues[7]}};
-    for (int i = 0; i < 7; ++i) {
-        ints.push_back({static_cast<WORD>(kPetFirstValue + i), &s.m_petValues[i]});
-    }
-    return ints;
+    return {{kPetValue, &s.m_petValues[0]},          {kPetFirstValue, &s.m_petHunger},
+            {kPetFirstValue + 1, &s.m_petJob},       {kPetFirstValue + 2, &s.m_petIntimacy},
+            {kPetFirstValue + 3, &s.m_petEggIndex},  {kPetFirstValue + 4, &s.m_petValues[1]},
+            {kPetFirstValue + 5, &s.m_petValues[2]}, {kPetFirstValue + 6, &s.m_petValues[3]}};
 }
 
 void WriteInts(CChunkWriter& writer, const std::vector<IntMember>& ints) {
@@ -837,7 +837,7 @@ int CReplaySnapshot::ReadChunk13(const std::vector<BYTE>& chunk) {
 // ---- Playback reset and first records ------------------------------------------------------
 
 void CReplaySnapshot::ResetForPlayback() {
-    g_gameState.m_petValues[1] = -1; // the value of tag 5305
+    g_gameState.m_petJob = -1; // the value of tag 5305
     g_gameState.m_serverTickBase = 0;
     g_gameState.m_serverTickStrikes = 0;
 }
