@@ -110,8 +110,9 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
     EXPECT_FLOAT_EQ(world.ground->waterLevel, testmap::kWaterLevel);
     EXPECT_EQ(Names(world.models), (std::vector<std::string>{"crate01", "tower01", "tile01"}));
     EXPECT_EQ(world.firstPendingModel, 3);
-    // The bar moved once per model entry and ended at 100; the loading window is closed.
-    EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{20, 40, 60, 80, 100}));
+    // The mode's first loading message (0), then the bar once per model entry up to 100; the
+    // loading window is closed.
+    EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{0, 20, 40, 60, 80, 100}));
     EXPECT_EQ(g_windowMgr.GetWindow(WID_LOADINGWND), nullptr);
     // The bounds reach the game mode in the order it keeps them.
     const int* bounds = m_mode.GetMapBounds();

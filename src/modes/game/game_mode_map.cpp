@@ -127,7 +127,10 @@ void CGameMode::OnInit(const char* worldName) {
     PlacePlayer();
     m_showGrid = 0;
     InitCamera();
-    MakeMousePointer();
+    // A map that did not load keeps an empty world.
+    if (m_isMapLoaded) {
+        MakeMousePointer();
+    }
     CSoundMgr::PlayBGM(g_gameState.GetMapBgm(m_worldName).c_str(), 1);
     g_LightmapOn = 1;
     if (g_renderer != nullptr) {
