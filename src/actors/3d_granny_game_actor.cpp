@@ -10,7 +10,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/view.h"
 #include "world/weather.h"

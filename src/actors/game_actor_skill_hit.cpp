@@ -13,7 +13,7 @@
 #include "gamedata/skill_queries.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/act_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/world.h"

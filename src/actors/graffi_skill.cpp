@@ -9,7 +9,7 @@
 #include "graphics/screen_vertex.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/3d_ground15.h"
 
 namespace {

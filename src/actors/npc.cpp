@@ -5,7 +5,7 @@
 #include "actors/msg_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"

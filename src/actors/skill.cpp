@@ -11,7 +11,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/3d_model_res.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_trans_balloon_text.h"

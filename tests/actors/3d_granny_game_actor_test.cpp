@@ -10,7 +10,7 @@
 #include "graphics/formats/3d_granny_anim_bank.h"
 #include "graphics/formats/3d_granny_model_res.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "skeletal_model_writer.h"
 #include "state/game_state.h"
 #include "support/skeletal_fixtures.h"

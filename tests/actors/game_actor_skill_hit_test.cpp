@@ -5,7 +5,7 @@
 #include "actor_msg_fixture.h"
 #include "actors/dummy_effect_launcher.h"
 #include "effects/skill/effect_duration_table.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
 

@@ -5,7 +5,7 @@
 
 #include "actor_msg_fixture.h"
 #include "actors/npc.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_gage.h"
 #include "world/world.h"

@@ -12,7 +12,7 @@
 #include "effects/skill/effect_duration_table.h"
 #include "effects/skill/tes_effect.h"
 #include "image_writer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/rsm_writer.h"
 #include "world/3d_model.h"
 #include "world/world.h"

@@ -11,8 +11,8 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/wnd_proc.h"
-#include "modes/game_mode.h"
-#include "modes/mode_frame.h"
+#include "modes/game/game_mode.h"
+#include "modes/game/mode_frame.h"
 #include "shell_fixture.h"
 #include "support/sdl_events.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -32,7 +32,7 @@ int g_overInterface = -1;
 class FrameGameMode : public CGameMode {
 public:
     int Run() override {
-        for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
+        for (int frame = 0; m_isRunning != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
             g_overInterface = BeginModeFrame();
             g_frame(frame);

@@ -58,6 +58,9 @@ public:
     int m_ended = 0;
     std::int64_t m_lastToEffect[2] = {};
     std::int64_t m_offsetSource = 0;
+    // A point whose address a launcher hands over with EM_SET_OFFSET: kept here so that it
+    // lives as long as the effect.
+    C3dVector m_targetPoint{0.0f, 0.0f, 0.0f};
     // The text an effect that floats a word shows.
     std::string m_text;
 

@@ -8,7 +8,7 @@
 #include "graphics/formats/spr_res.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/io/byte_reader.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
@@ -47,8 +47,6 @@ bool SMonsterInfo::Read(const std::uint8_t* bytes, std::size_t size) {
     }
     return reader.Ok();
 }
-
-int UIMonsterInfoWnd::s_examinedMonsterId = 0;
 
 UIMonsterInfoWnd::~UIMonsterInfoWnd() = default;
 
@@ -96,7 +94,7 @@ void UIMonsterInfoWnd::OnDraw() {
 
     std::string name;
     if (CGameMode* mode = GetCurGameMode()) {
-        name = mode->GetActorName(s_examinedMonsterId);
+        name = mode->GetActorName(g_gameState.m_examinedMonsterId);
     }
     name = name.substr(0, name.find('#'));
     TextOut(120, 19, MsgStr(407), 0, 0, 12, kBlack);

@@ -1,0 +1,492 @@
+// The game mode: the frame loop of the world with its fixed-rate logic ticks. It owns the
+// world and the camera while it runs.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/actor_name_card_holder.h"
+#include "app/mode.h"
+
+class C3dGround15;
+class CAbleToMakeEffect;
+class CRenderObject;
+class CArrowEffect;
+class CCorpse;
+class CGameActor;
+class CGameObject;
+class CGrannyCorpse3d;
+class CMsgEffect;
+class C3dVector;
+class CMousePointer;
+class CGameStateLinks;
+class CPlayer;
+class CView;
+class CWorld;
+class UITransBalloonText;
+class UIWindow;
+struct PickingInfo;
+
+// Game-wide switches: the cell marker under the mouse (0 or 1) and the away message that
+// a chat command toggles with the auto message window.
+extern int g_cellMarkerSwitch;
+extern BYTE g_awayMessageSwitch;
+
+// Game-mode requests the world sends.
+enum {
+    MM_GET_WORLD_NAME = 9, // a: a buffer of 40 bytes that takes the current map's file name
+    MM_GET_MAP_NAME = MM_GET_WORLD_NAME,
+    MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
+    MM_ERASE_ACTOR_CELL = 13,     // a: actor id
+    MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
+};
+
+// Game-mode requests of the prompt and replay windows.
+enum {
+    MM_ALLY_REPLY = 120,      // a: inviter's account id, b: 1 accept, 0 refuse
+    MM_SEND_SKILL_TEXT = 131, // a: SSkillText*
+    MM_COUNT_RESULT1 = 151,   // a: the number typed into a counter window
+    MM_COUNT_RESULT2 = 152,
+    MM_REPLAY_REC_START = 275,
+    MM_REPLAY_REC_STOP = 276,
+    MM_REPLAY_PLAY = 277,
+    MM_REPLAY_PAUSE = 278,
+    MM_REPLAY_RESTART = 279,
+    MM_REPLAY_FASTER = 280,
+    MM_REPLAY_SLOWER = 281,
+    MM_REPLAY_EXIT = 282,
+};
+
+// MM_SEND_SKILL_TEXT's record: the four skill-use values and the text.
+struct SSkillText {
+    int values[4];
+    const char* text;
+};
+// Further game-mode requests the mode's own steps send.
+enum {
+    MM_SET_ACTION_PENDING = 26,
+    MM_MAKE_PLAYER_GAUGE = 41,
+    MM_CHAT_LINE = 42,
+    MM_REQ_GUILD_INFO = 107,
+    MM_SHOW_NOTICE_TEXT = 140,
+    MM_REQ_FIRST_INFO = 162,
+    MM_REQ_CHAR_NAME = 167,
+    MM_LAST_MESSAGE = 307,
+};
+
+// A mark the quest notices put above a non-player character: its kind (9999 none) and a
+// second value.
+struct SNpcMark {
+    short kind = 9999;
+    unsigned short value = 0;
+};
+
+// Logic ticks due in the current frame (0: the world is not stepped in it).
+extern DWORD g_logicTicksDue;
+
+// Ping measurement: the answers' handlers and the login mode read and clear these.
+extern BYTE g_pingMeasureOn;
+extern std::list<DWORD> g_pingSendTimes;
+extern DWORD g_pingFirstTime;
+
+// The held item or skill (0 in `source`: nothing held).
+struct SDragInfo {
+    struct SOption {
+        std::int32_t value = 0;
+        BYTE param = 0;
+    };
+    std::int32_t source = 0;
+    std::int32_t id = 0;
+    std::int32_t itemA = 0;
+    std::int32_t itemB = 0;
+    std::int32_t count = 0;
+    std::int32_t slot = -1;
+    std::int32_t index = 0;
+    std::int32_t itemC = 0;
+    std::int32_t identified = 0;
+    std::string resourceName;
+    std::string name;
+    std::string skillName;
+    std::int32_t level = 0;
+    std::int32_t cards[4] = {};
+    BYTE kind = 0; // 0 item, 1 skill
+    std::int32_t reserved = 0;
+    std::int32_t optionCount = 0;
+    SOption options[5];
+};
+
+// A sound repeated at an interval at an actor (id 0: at the listener).
+struct SLoopSound {
+    std::string waveName;
+    std::uint32_t actorId = 0;
+    DWORD interval = 0;
+    DWORD nextTime = 0;
+};
+
+// A coloured dot and a blinking mark of the minimap, and a quest icon of an NPC.
+struct SMinimapDot {
+    int x = 0;
+    int y = 0;
+    DWORD color = 0;
+};
+struct SBlinkMark {
+    int x = 0;
+    int y = 0;
+    int permanent = 0;
+    DWORD color = 0;
+    DWORD time = 0;
+};
+struct SQuestIcon {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint16_t value = 0;
+    std::int16_t icon = 0;
+};
+
+// Packs a cell and a direction into 3 bytes: x and y 10 bits each, direction 4 bits.
+void EncodePosDir(int x, int y, int direction, BYTE* out);
+// Packs a move into 6 bytes: start and end cells 10 bits per value, two 4-bit values.
+void EncodeMove(int x0, int y0, int x1, int y1, int s0, int s1, BYTE* out);
+
+class CGameMode;
+// The running game mode, or null (while the login mode runs).
+CGameMode* GetCurGameMode();
+
+class CGameMode : public CMode {
+public:
+    CGameMode();
+    ~CGameMode() override;
+
+    // The longest world name the mode keeps (the name buffer holds it and a 0).
+    static constexpr std::size_t kMaxWorldName = 39;
+    // At most this many ids wait in m_pendingIds; a further one is refused.
+    static constexpr std::size_t kMaxPendingIds = 4096;
+    static constexpr DWORD kKeepAliveInterval = 12000;
+    static constexpr DWORD kSpritePurgeInterval = 15000;
+
+    // Whether the mode can run on the world: a name that does not fit is refused before
+    // the mode starts.
+    static bool IsValidWorldName(const char* worldName);
+
+    int Run() override;
+    // Makes the world and the camera, loads the map and resets the mode for it.
+    void OnInit(const char* worldName) override;
+    void OnExit() override;
+    // One frame: messages, packets, per-frame updates, logic ticks, drawing.
+    void OnUpdate() override;
+    // Messages 1 to 307 go to their cases; the rest, and numbers without a case, go to the
+    // base. Message 9 copies the world name into the 40-byte buffer of a.
+    int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override;
+    void OnChangeState(int subState) override;
+
+    // Every whole packet waiting, once per frame (src/packets/dispatch).
+    void DispatchPackets();
+
+    // Map arrival: forgets the previous map and sets up the new one's environment.
+    void ResetForMap();
+    // The name-balloon style kept for the chosen server ("POS"); 0 when missing or unknown.
+    void LoadNameBalloonStyle();
+    // Writes the style back; false when the registry refused it.
+    bool SaveNameBalloonStyle();
+    // 0: fog off; else the map's fog from the fog table, or off for an unlisted map.
+    void ApplyMapFog(int enabled);
+
+    // The camera at map entry and the mouse wheel's tilt and zoom.
+    void InitCamera();
+    void WheelCamera(int ui);
+    // The same with the frame's wheel delta and the Shift and Ctrl keys given.
+    void WheelCamera(int ui, int wheel, bool shift, bool ctrl);
+
+    // Small services.
+    void SendKeepAlive(bool force);
+    void RebuildWorldObjects();
+    // The same-map rebuild under the other name its callers know it by.
+    void ReenterSameMap() { RebuildWorldObjects(); }
+    void SetUpForMap() { ResetForMap(); }
+    void AddMsgEffect(CGameObject* effect);
+    // False (the id refused) once kMaxPendingIds wait.
+    bool AddPendingId(std::uint32_t id);
+    void RemovePendingId(std::uint32_t id);
+    void ClearDrag();
+    void SetDragSource(int source, int id);
+    void SetFollowTimes(int lastStep, int missingSince) { SetFollowTimers(lastStep, missingSince); }
+    void PostMouseMarker(float x, float y, int kind);
+    void MakeMousePointer();
+    bool IsOverweight();
+    void SendPendingStatRaises();
+    void ShowKeyedText(int key, const char* text);
+    void EraseBlinkMark(int id);
+    void CloseAutoChatLog();
+    bool HasPath(int startX, int startY, int endX, int endY);
+    static int AngleToDirection(float angle);
+    void StepAwayFromBlockedCell(int targetX, int targetY, int* x, int* y) const;
+    void StepAlongLine(float fromX, float fromZ, float toX, float toZ, int* cellX, int* cellY, int steps) const;
+
+    const char* GetWorldName() const { return m_worldName; }
+
+    // Logic ticks run so far (the world steps once per tick).
+    DWORD GetTickCountRun() const { return m_ticksRun; }
+    // Logic ticks due in the current frame; models animate only when there is one.
+    DWORD GetElapsedTicks() const { return m_elapsedTicks; }
+
+    CWorld* GetWorld() const { return m_world; }
+    CView* GetView() const { return m_view; }
+    // The world's player, on which the weather launches its effects; null while the
+    // world has none.
+    CPlayer* GetPlayer() const;
+    // The map's ground, whose water steps once per logic tick; null while no map is loaded.
+    C3dGround15* GetGround() const;
+    // Whether the last map load succeeded.
+    bool IsMapLoaded() const { return m_isMapLoaded; }
+
+    // The ground marker of clicks and pointing, in the world's list while a world exists.
+    CMousePointer* GetMousePointer() const { return m_mousePointer; }
+
+    // The pick tree's entry under the mouse pointer after the last drawn frame, or null.
+    const PickingInfo* GetPickedEntry() const { return m_pickedEntry; }
+
+    // The name the mode knows for a server id; empty when it has none.
+    std::string GetActorName(int id);
+    // The follow timers, each unless -1.
+    void SetFollowTimers(int a, int b);
+    int GetFollowTimer(int i) const { return m_followTimers[i]; }
+
+    // The centre of an attribute cell in world x and z.
+    void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+    // The attribute cell under a world point (floor of half the grid plus the point in
+    // cells, so points west or north of the grid give negative cells).
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+    // The cell and the sixteenths of it (0..15) under a world point.
+    void WorldToSubCell(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+    // The world point of a cell and its sixteenths.
+    void SubCellToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+    void GetPlayerCell(int* cellX, int* cellY) const;
+    // The cell's type; 1 outside the grid.
+    int GetCellType(int cellX, int cellY) const;
+    int GetAttrWidth() const;
+    int GetAttrHeight() const;
+    bool IsCellOccupied(int cellX, int cellY) const;
+    bool CanMoveToCell(int cellX, int cellY) const;
+    // A free cell on the line from the target towards the player with a path to it.
+    bool FindApproachCell(int* cellX, int* cellY) const;
+    static bool IsWithinCellRange(int x0, int y0, int x1, int y1, int range);
+    std::string GetLocationText() const;
+
+    // Factories of the world objects the mode owns; each new object is appended to the
+    // world's object list (null, or nothing, without a world).
+    // An attached sprite of a kind 0..67 at the position, owned by the id, drawn unless
+    // `visible` is 0.
+    CMsgEffect* MakeAttachedSprite(int spriteKind, const C3dVector* position, int ownerId, int visible);
+    // The emotion bubble of an emotion number; its act comes from "GetEmotionAction".
+    CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int ownerId);
+    // The rising miss text in the colour over the owner.
+    CMsgEffect* MakeMissText(const C3dVector* position, DWORD colour, int ownerId);
+    // A projectile from the position to the actor of `targetId` (nothing for id 0).
+    void LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob);
+    // The plant-attack sprite on the actor of `targetId`.
+    void LaunchMandraAttack(int targetId, int attackerJob, float delay);
+    // An invisible launcher playing the effect at the position for `lifetime` ticks (0: 300);
+    // the new object's serial number, 0 when none was made.
+    std::uint64_t LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra);
+    // An effect from the source towards the target: a particle effect owned by the source
+    // when the particle manager knows the id (539 brings 980 along), else a skill effect
+    // on the source aimed at the target's position; `parameter` (-1 none) goes with it.
+    // False when nothing started.
+    bool LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, const CRenderObject* target, int parameter);
+    // A projectile between two points, set up with AM_SET_DESTINATION.
+    CArrowEffect* MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay);
+    // A fading corpse showing one frame of the given files.
+    CCorpse* MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action, int frame,
+                        float angle);
+    // The corpse of a 3D-model monster at the point and facing.
+    CGrannyCorpse3d* MakeGrannyCorpse(float x, float y, float z, float facing, const char* modelName);
+    // A new non-player actor of the job: a 3D-model one when the job's sprite name is a
+    // ".gr2" model.
+    static CGameActor* NewNpc(int job);
+    // Appends an object to the world's object list; false (the object deleted) without a world.
+    bool AddToWorld(CGameObject* object);
+
+    // The map's four bounds as the world hands them over.
+    void SetMapBounds(int a, int b, int c, int d);
+    const int* GetMapBounds() const { return m_mapBounds; }
+
+    // The player's cell on entering the map (the map-entry messages set it).
+    int m_startCellX = 0;
+    int m_startCellY = 0;
+    // The cell under the mouse that the camera marks, unless hidden.
+    int m_cursorCellX = 0;
+    int m_cursorCellY = 0;
+    DWORD m_cursorCellColor = 0xFFFFFFFF;
+    int m_isCursorCellHidden = 1;
+    // Set while the minimap zoom window is wanted: the basic information window reopens it.
+    int m_minimapZoomFlag = 0;
+    // 1 unless the current map is one without a minimap.
+    int m_minimapFlag = 1;
+    // The illustration the say dialog shows (0 none).
+    int m_illustState = 0;
+
+    // The name cards of the actors on this map, emptied at every map entry.
+    CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
+
+    // The quest marks above non-player characters, by actor id.
+    const SNpcMark* FindNpcMark(int id) const;
+    void SetNpcMark(int id, short kind, unsigned short value) { m_npcMarks[id] = SNpcMark{kind, value}; }
+    void EraseNpcMark(int id) { m_npcMarks.erase(id); }
+
+    // ---- The mode's members, as the other parts of the mode name them ----
+    int m_waterParams[4] = {};
+    std::string m_minimapImage;
+    DWORD m_lastWalkRequestTime = 0;
+    int m_prevMouseX = 0;
+    int m_prevMouseY = 0;
+    int m_rightPressX = 0;
+    int m_rightPressY = 0;
+    std::uint32_t m_attackTargetId = 0;
+    std::uint32_t m_clickTargetId = 0;
+    std::uint32_t m_pickupTargetId = 0;
+    int m_canClickWalk = 1;
+    // Request guards: pending flags and times of the last requests.
+    int m_joinRoomPending = 0;
+    int m_exchangeAddPending = 0;
+    DWORD m_lastEquipTime = 0;
+    DWORD m_lastTakeOffTime = 0;
+    int m_skillUpPending = 0;
+    int m_exchangeAddAmount = 0;
+    DWORD m_lastEmotionTime = 0;
+    DWORD m_lastJoinRoomTime = 0;
+    DWORD m_lastShopOpenTime = 0;
+    int m_emotionPending = 0;
+    int m_useItemPending = 0;
+    int m_dropItemPending = 0;
+    int m_statusRequestPending = 0;
+    std::string m_commandTexts[3];
+    std::map<int, std::string> m_keyedTexts;
+    std::map<int, std::pair<int, int>> m_actorCells;
+    std::list<std::uint32_t> m_pendingIds;
+    std::map<int, int> m_handlerMap;
+    std::map<int, SMinimapDot> m_minimapDotsA;
+    std::map<int, SMinimapDot> m_minimapDotsB;
+    std::map<int, SBlinkMark> m_blinkMarks;
+    std::vector<int> m_menuCommands;
+    std::list<int> m_handlerList;
+    std::set<int> m_emblemRequests;
+    DWORD m_emblemRequestTime = 0;
+    DWORD m_windowRefreshTime = 0;
+    std::vector<SLoopSound> m_loopSounds;
+    std::map<int, SQuestIcon> m_npcQuestIcons;
+    int m_hoveredStatusId = -1;
+    std::string m_messageTexts[3];
+    int m_walkHoldFlag = 0;
+    DWORD m_walkHoldTime = 0;
+    int m_clickBlocked = 0;
+    int m_inputLocked = 0;
+    int m_isOutdoorView = 1;
+    int m_cameraLock = 0;
+    std::int16_t m_cameraLimits[9] = {};
+    int m_keepAliveState = 0;
+    DWORD m_keepAliveTime = 0;
+    DWORD m_nextPurgeTime = 0;
+    float m_indoorLongitude = 45.0f;
+    std::uint32_t m_proposalIds[2] = {};
+    char m_coupleName[24] = {};
+    UIWindow* m_hoverBalloon = nullptr;
+    UIWindow* m_targetBalloon = nullptr;
+    UIWindow* m_timedWindowA = nullptr;
+    UIWindow* m_playerGauge = nullptr;
+    UITransBalloonText* m_aimNameBalloon = nullptr;
+    UITransBalloonText* m_aimHintBalloon = nullptr;
+    DWORD m_lastSkillShoutTime = 0;
+    DWORD m_timedWindowATime = 0;
+    int m_balloonStale[2] = {};
+    int m_hoverKind = 0;
+    int m_hoverBalloonWidth = 0;
+    int m_hoverBalloonHeight = 0;
+    std::uint32_t m_balloonActorId = 0;
+    std::uint32_t m_menuActorId = 0;
+    SDragInfo m_drag;
+    std::string m_chatRoomTitle;
+    std::string m_chatRoomPassword;
+    int m_chatRoomValues[4] = {};
+    int m_skillTargetKind = 0;
+    int m_skillTargetSkillId = 0;
+    int m_skillTargetRange = 0;
+    int m_skillTargetLevel = 0;
+    int m_illustKind = -1;
+    std::string m_illustName;
+    int m_showGrid = 0;
+    int m_insertCardIndex = 0;
+    int m_aimShownSkill = 0;
+    int m_nameBalloonStyle = 0;
+    DWORD m_timerShownTime = 0;
+    std::string m_chatHistory[11];
+    DWORD m_chatHistoryTimes[11] = {};
+    int m_chatStrikeCount = 0;
+    DWORD m_chatStrikeTimes[3] = {};
+    std::string m_chatLastLine;
+    int m_chatRepeatCount = 0;
+    int m_chatHistoryCount = 0;
+    std::string m_lastWhisperTarget;
+    std::string m_lastWhisperText;
+    DWORD m_headshakeTimes[6] = {};
+    int m_continuousAttack = 0;
+    int m_chatLogLineCount = 0;
+    int m_bossX = -1;
+    int m_bossY = -1;
+    BYTE m_bossMarkShown = 0;
+    BYTE m_copyNameOn = 0;
+    UITransBalloonText* m_statusInfoBalloon = nullptr;
+    BYTE m_itemMoveReady = 1;
+    UIWindow* m_timedWindowB = nullptr;
+    DWORD m_timedWindowBTime = 0;
+    DWORD m_replayPauseTime = 0;
+    BYTE m_keepDragInReplay = 0;
+    BYTE m_pendingStatRaise[6] = {};
+    std::vector<std::uint32_t> m_stateIconIds;
+    std::vector<std::uint32_t> m_healthStateIconIds;
+    UIWindow* m_timedWindowC = nullptr;
+    DWORD m_timedWindowCTime = 0;
+    // Set by the quit prompt and a server move; hot keys wait while it is set.
+    int m_isWaitingForServer = 0;
+    int m_isTrading = 0;
+    // Logic ticks the previous frame ran (the keep-alive and purge steps follow one).
+    DWORD m_prevTicks = 0;
+
+private:
+    // One logic tick of the world.
+    void ProcessTick();
+    // Puts the player on the start cell.
+    void PlacePlayer();
+    // The steps of a frame that run only while the mode runs.
+    void UpdateWhileRunning();
+    // The mouse-input step: the windows take the mouse first, then the wheel.
+    void ProcessMouseInput();
+    void PlayLoopSounds();
+    void ResumeMapMusic();
+    void UpdateAccountNames();
+    void RenderFrame();
+    // The sky effects of the map's rules.
+    void ApplyMapSky();
+    void ResetPerMapState();
+    void OpenMapWindows();
+
+    DWORD m_ticksRun = 0;
+    DWORD m_elapsedTicks = 0;
+    const PickingInfo* m_pickedEntry = nullptr;
+    CWorld* m_world = nullptr;
+    CView* m_view = nullptr;
+    CMousePointer* m_mousePointer = nullptr; // the world's
+    bool m_isMapLoaded = false;
+    char m_worldName[40] = {};
+    int m_mapBounds[4] = {};
+    int m_followTimers[2] = {};
+    CActorNameCardHolder m_nameCardHolder;
+    std::map<int, SNpcMark> m_npcMarks;
+    // What the game state asks of this mode's world, installed while the mode runs.
+    std::unique_ptr<CGameStateLinks> m_links;
+};
