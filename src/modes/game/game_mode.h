@@ -80,6 +80,13 @@ enum {
     MM_LAST_MESSAGE = 307,
 };
 
+// A mark the quest notices put above a non-player character: its kind (9999 none) and a
+// second value.
+struct SNpcMark {
+    short kind = 9999;
+    unsigned short value = 0;
+};
+
 // Logic ticks due in the current frame (0: the world is not stepped in it).
 extern DWORD g_logicTicksDue;
 
@@ -327,6 +334,11 @@ public:
     // The name cards of the actors on this map, emptied at every map entry.
     CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
 
+    // The quest marks above non-player characters, by actor id.
+    const SNpcMark* FindNpcMark(int id) const;
+    void SetNpcMark(int id, short kind, unsigned short value) { m_npcMarks[id] = SNpcMark{kind, value}; }
+    void EraseNpcMark(int id) { m_npcMarks.erase(id); }
+
     // ---- The mode's members, as the other parts of the mode name them ----
     int m_waterParams[4] = {};
     std::string m_minimapImage;
@@ -474,6 +486,7 @@ private:
     int m_mapBounds[4] = {};
     int m_followTimers[2] = {};
     CActorNameCardHolder m_nameCardHolder;
+    std::map<int, SNpcMark> m_npcMarks;
     // What the game state asks of this mode's world, installed while the mode runs.
     std::unique_ptr<CGameStateLinks> m_links;
 };

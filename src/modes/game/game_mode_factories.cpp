@@ -7,6 +7,7 @@
 #include "actors/corpse.h"
 #include "actors/granny_corpse3d.h"
 #include "actors/msg_effect.h"
+#include "actors/npc.h"
 #include "foundation/lua_host.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -179,5 +180,10 @@ CGameActor* CGameMode::NewNpc(int job) {
     if (sprite.find(".gr2") != std::string::npos) {
         return new C3dGrannyGameActor(sprite.c_str());
     }
-    return new CGameActor;
+    return new CNpc;
+}
+
+const SNpcMark* CGameMode::FindNpcMark(int id) const {
+    const auto it = m_npcMarks.find(id);
+    return it != m_npcMarks.end() ? &it->second : nullptr;
 }
