@@ -84,6 +84,25 @@ struct SHitRecord {
 // Milliseconds between the hits of one multi-hit.
 extern int g_multiHitInterval;
 
+// The skill record of AM_SKILL_HIT: eleven signed 32-bit values.
+struct SSkillHitRecord {
+    std::int32_t skillId, damage, resultType, targetId, startTick, level, hitCount, srcX, srcY;
+    std::int32_t attackMotion, damageMotion;
+};
+
+// The ground-skill record of AM_GROUND_SKILL.
+struct SGroundSkillRecord {
+    std::int32_t skillId, unused, cellX, cellY, extra;
+};
+
+class CGameActor;
+// The game state's visuals of a skill: the hit effects and sounds of a skill on a target,
+// and the ground effects the scripts describe (1 when it showed them itself). Unset, a skill
+// shows only what the actors themselves do.
+using SkillHitHookFn = void (*)(int skillId, int hitCount, CGameActor* user, CGameActor* target);
+using GroundSkillHookFn = int (*)(int skillId, const C3dVector& point);
+void SetSkillVisualHooks(SkillHitHookFn skillHit, GroundSkillHookFn groundSkill);
+
 // The move record of AM_MOVE.
 struct SActorMoveRecord {
     std::int32_t startTick, startX, startY, subX, subY, goalX, goalY;
@@ -194,6 +213,11 @@ public:
     void ProcessPendingHits();
     // The swing's delay in ms: the attack frame at the motion speed, plus the slow shooters'.
     int SwingDelay(bool skill) const;
+    // Queues a plain hit of kind 96 on the target with this actor's swing timing; false for
+    // the skills that show no plain hit (and without a target, for most skills).
+    bool QueueNormalHit(CGameActor* target, int skillId, int damageMotion, int damage, int effect1, int effect2,
+                        int total);
+    static bool IsSkillWithoutMotion(int skillId);
     CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
     const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
     // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.
@@ -374,6 +398,14 @@ protected:
     // Hits: the attacker's action, the queue and the showing of one hit.
     bool HandleHitMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
     void Action(const SActionRecord& record);
+    // The target of an action or skill (own character, actor or ground skill) and the point
+    // the user turns to.
+    CGameActor* FindActionTarget(int targetId, C3dVector& point);
+    void SkillHit(const SSkillHitRecord& record);
+    void SkillMotion(int skillId, CGameActor* target);
+    void GroundSkill(const SGroundSkillRecord& record);
+    void GroundSkillEffects(int skillId, const C3dVector& point);
+    void ProcessDelayedGroundEffects();
     void QueueHit(const SHitRecord& record);
     void ShowHit(const SHitRecord& record);
     void PlayHitEffect(int effectId, const CGameActor* attacker);
@@ -383,6 +415,13 @@ protected:
     void ShowNumber(std::int64_t value, DWORD colour, int kind);
     void ShowMiss(DWORD colour);
     std::list<SHitRecord> m_pendingHits;
+    // Ground effects that start a little after the swing.
+    struct SDelayedGroundEffect {
+        DWORD time;
+        C3dVector point;
+        int effectId;
+    };
+    std::list<SDelayedGroundEffect> m_delayedGroundEffects;
 
     std::list<CMsgEffect*> m_attachedTexts; // the world's; each tells the actor when it ends
     CMsgEffect* m_slots[SLOT_COUNT] = {};

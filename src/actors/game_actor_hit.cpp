@@ -82,6 +82,7 @@ void CGameActor::QueueHit(const SHitRecord& record) {
 }
 
 void CGameActor::ProcessPendingHits() {
+    ProcessDelayedGroundEffects();
     const DWORD now = timeGetTime();
     while (!m_pendingHits.empty()) {
         const auto due = std::find_if(m_pendingHits.begin(), m_pendingHits.end(),
@@ -134,6 +135,16 @@ bool CGameActor::HandleHitMsg(std::int64_t message, std::int64_t a1, std::int64_
             ShowHit(*record);
         }
         return true;
+    case AM_SKILL_HIT:
+        if (const auto* record = reinterpret_cast<const SSkillHitRecord*>(static_cast<std::intptr_t>(a1))) {
+            SkillHit(*record);
+        }
+        return true;
+    case AM_GROUND_SKILL:
+        if (const auto* record = reinterpret_cast<const SGroundSkillRecord*>(static_cast<std::intptr_t>(a1))) {
+            GroundSkill(*record);
+        }
+        return true;
     case AM_SHOW_NUMBER: ShowNumber(a1, static_cast<DWORD>(a2), static_cast<int>(a3)); return true;
     case AM_SHOW_MISS: ShowMiss(static_cast<DWORD>(a1)); return true;
     default: return false;
@@ -141,22 +152,8 @@ bool CGameActor::HandleHitMsg(std::int64_t message, std::int64_t a1, std::int64_
 }
 
 void CGameActor::Action(const SActionRecord& record) {
-    CPlayer* player = Player();
-    CGameActor* target = FindHitActor(record.targetId);
-    CGameActor* skillTarget = nullptr;
-    if (target == nullptr) {
-        if (CWorld* world = World()) {
-            skillTarget = world->FindGroundSkill(record.targetId);
-        }
-    }
-    CGameActor* found = target != nullptr ? target : skillTarget;
-    C3dVector point = m_pos;
-    if (found != nullptr) {
-        point = found->m_pos;
-    } else if (player != nullptr) {
-        point.x = 2.0f * m_pos.x - player->m_pos.x;
-        point.z = 2.0f * m_pos.z - player->m_pos.z;
-    }
+    C3dVector point;
+    CGameActor* found = FindActionTarget(record.targetId, point);
     const int type = record.actionType;
     const bool multi = type == 8 || type == 9 || type == 13;
     const int count = multi ? ClampHitCount(record.hitCount) : 1;

@@ -50,8 +50,10 @@ enum {
     AM_SKILL_HIT = 37,
     AM_GROUND_SKILL = 38,
     AM_HIT_ENDURE = 39,
-    AM_SET_BODY_STATE = 43,   // a1: four 32-bit values
-    AM_MSG_EFFECT_ENDED = 48, // sender: the attached sprite
+    AM_SET_BODY_STATE = 43,    // a1: four 32-bit values
+    AM_SKILL_UNIT_SETUP = 45,  // ground skills: a1: SSkillUnitSetupRecord
+    AM_SKILL_UNIT_CHANGE = 47, // ground skills: a1: the new unit kind
+    AM_MSG_EFFECT_ENDED = 48,  // sender: the attached sprite
     AM_OWNER_GONE = 49,
     AM_ATTACH = 50, // sender: the new owner
     AM_SHOW_CART = 51,
@@ -110,6 +112,7 @@ enum {
     AM_HIT_SPLASH = 111,
     AM_SET_VALUE = 115,
     AM_SET_CONTENT = 117,
+    AM_SKILL_UNIT_REVEAL = 119, // ground skills: a hidden unit shows itself
     AM_REMOVE_PERSISTENT_EMOTION = 118,
     AM_QUERY_EFFECT = 120, // a1: address of an int effect id, set to -1 when the effect runs
     AM_ENTRY_MOVE_SUBCELL2 = 122,

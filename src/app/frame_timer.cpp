@@ -20,14 +20,17 @@ void SetFrameRate(int framesPerSecond) {
 
 void ResetFrameTimer() { g_frameTimer.start = timeGetTime(); }
 
+int g_optSkip = 1;
+
 DWORD GetElapsedFrames() {
     if (g_frameTimer.period == 0) {
-        return 0;
+        return g_optSkip != 0 ? 0 : 1;
     }
     DWORD elapsed = timeGetTime() - g_frameTimer.start;
     DWORD frames = elapsed / g_frameTimer.period;
     g_frameTimer.start += frames * g_frameTimer.period;
-    return frames;
+    // Without "/skip" every frame runs exactly one tick.
+    return g_optSkip != 0 ? frames : 1;
 }
 
 bool IsRenderFrame() { return true; }

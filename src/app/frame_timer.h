@@ -11,7 +11,10 @@ void SetFrameRate(int framesPerSecond);
 // start = now.
 void ResetFrameTimer();
 
-// n = (now - start) / period; start advances by n * period.
+// The "/skip" switch: while it is 0 every frame counts exactly one period.
+extern int g_optSkip;
+
+// n = (now - start) / period; start advances by n * period (1 while g_optSkip is 0).
 DWORD GetElapsedFrames();
 
 // Frames are drawn every pass of the loop.

@@ -55,12 +55,12 @@ int CMode::SendMsg(int message, std::intptr_t a, std::intptr_t, std::intptr_t, s
 }
 
 void CMode::ApplyPendingState() {
-    if (g_windowMgr.GetModalWindow() != nullptr || m_nextSubState == -1) {
+    if (g_windowMgr.GetModalWindow() != nullptr || m_pendingSubState == -1) {
         return;
     }
-    m_subState = m_nextSubState;
-    m_subStateFrames = 0;
-    m_nextSubState = -1;
+    m_subState = m_pendingSubState;
+    m_subStateStep = 0;
+    m_pendingSubState = -1;
     OnChangeState(m_subState);
 }
 

@@ -23,8 +23,10 @@ enum {
 // Game-mode requests that the shell's timed tasks and the windows send.
 enum {
     MM_CANCEL_DRAG = 18,
+    MM_PET_RENAME = 145,
     MM_PET_COMMAND = 150,
     MM_HOMUN_COMMAND = 185,
+    MM_HOMUN_RENAME = 186,
     MM_SAVE_SHORTCUT = 253,
 };
 
@@ -44,8 +46,8 @@ public:
 
     // Takes a pending sub-state unless a modal box is open (the first step of a loop pass).
     void ApplyPendingState();
-    void SetNextSubState(int subState) { m_nextSubState = subState; }
-    void StopLoop() { m_loopCond = 0; }
+    void SetNextSubState(int subState) { m_pendingSubState = subState; }
+    void StopLoop() { m_isRunning = 0; }
 
     void SetCursor(int type);
     void DrawCursor();
@@ -63,15 +65,15 @@ public:
     void TakeScreenShot();
 
     int m_subState = 0;
-    int m_subStateFrames = 0;
-    int m_nextSubState = -1;
-    int m_isFadeInPending = 0;
-    int m_loopCond = 1;
+    int m_subStateStep = 0;
+    int m_pendingSubState = -1;
+    int m_fadeInPending = 0;
+    int m_isRunning = 1;
     int m_isGameMode = 1;
     UITransBalloonText* m_balloon = nullptr;
     DWORD m_balloonTime = 0;
     DWORD m_cursorAnimStart = 0;
-    int m_modeValue = 0;
+    int m_actionPending = 0;
     int m_isScreenShot = 0;
     float m_cursorOffsetX = 0.0f;
     float m_cursorOffsetY = 0.0f;

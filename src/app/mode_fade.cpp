@@ -19,11 +19,11 @@ DWORD g_fadeStart = 0;
 DWORD GetFadeStartTime() { return g_fadeStart; }
 
 void CMode::FadeIn() {
-    if (m_isFadeInPending != 0) {
+    if (m_fadeInPending != 0) {
         g_fadeStart = timeGetTime();
         CSoundMgr* sound = CSoundMgr::GetInstance();
         StartBgmRamp(sound != nullptr ? sound->GetSavedStreamVolume() : 0);
-        m_isFadeInPending = 0;
+        m_fadeInPending = 0;
     }
     const DWORD elapsed = timeGetTime() - g_fadeStart;
     if (elapsed < kFadeMs) {

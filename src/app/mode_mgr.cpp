@@ -37,13 +37,13 @@ void CModeMgr::Run(int type, const char* worldName) {
     m_nextModeType = type;
     CopyWorldName(m_world, worldName);
     CopyWorldName(m_nextWorld, worldName);
-    while (m_loopCond != 0 && g_sysQuit == 0) {
+    while (m_isRunning != 0 && g_sysQuit == 0) {
         m_curModeType = m_nextModeType;
         std::memcpy(m_world, m_nextWorld, sizeof(m_world));
         CMode* mode = m_factory != nullptr ? m_factory(m_curModeType) : MakeMode(m_curModeType);
         if (mode == nullptr) {
             // No mode of this type: the loop ends instead of running nothing forever.
-            m_loopCond = 0;
+            m_isRunning = 0;
             break;
         }
         m_curMode = mode;
@@ -55,12 +55,17 @@ void CModeMgr::Run(int type, const char* worldName) {
     }
 }
 
-void CModeMgr::Switch(int type, const char* worldName) {
+bool CModeMgr::Switch(int type, const char* worldName) {
+    // A world name that does not fit the name buffers is refused: the current mode runs on.
+    if (worldName != nullptr && std::strlen(worldName) >= sizeof(m_nextWorld)) {
+        return false;
+    }
     if (m_curMode != nullptr) {
         m_curMode->StopLoop();
     }
     CopyWorldName(m_nextWorld, worldName);
     m_nextModeType = type;
+    return true;
 }
 
 void CModeMgr::Quit() {
@@ -68,7 +73,7 @@ void CModeMgr::Quit() {
     if (m_curMode != nullptr) {
         m_curMode->StopLoop();
     }
-    m_loopCond = 0;
+    m_isRunning = 0;
 }
 
 CMode* CModeMgr::GetGameMode() const { return m_curModeType == MODE_GAME ? m_curMode : nullptr; }
@@ -76,7 +81,7 @@ CMode* CModeMgr::GetGameMode() const { return m_curModeType == MODE_GAME ? m_cur
 CMode* CModeMgr::GetLoginMode() const { return m_curModeType == MODE_LOGIN ? m_curMode : nullptr; }
 
 void CModeMgr::Reset() {
-    m_loopCond = 1;
+    m_isRunning = 1;
     m_curMode = nullptr;
     m_world[0] = '\0';
     m_nextWorld[0] = '\0';

@@ -18,7 +18,8 @@ public:
 
     void Run(int type, const char* worldName);
     // Stops the current mode's loop; the next mode is `type` with the world name.
-    void Switch(int type, const char* worldName);
+    // False (nothing changed) for a world name longer than 39 bytes.
+    bool Switch(int type, const char* worldName);
     void Quit();
 
     CMode* GetGameMode() const;
@@ -27,7 +28,7 @@ public:
     int GetCurModeType() const { return m_curModeType; }
     const char* GetWorldName() const { return m_world; }
     const char* GetNextWorldName() const { return m_nextWorld; }
-    int IsRunning() const { return m_loopCond; }
+    int IsRunning() const { return m_isRunning; }
 
     // Replaces how modes are made (tests); null restores the login and game modes.
     void SetModeFactory(ModeFactory factory) { m_factory = factory; }
@@ -35,7 +36,7 @@ public:
     void Reset();
 
 private:
-    int m_loopCond = 1;
+    int m_isRunning = 1;
     CMode* m_curMode = nullptr;
     char m_world[40] = {};
     char m_nextWorld[40] = {};

@@ -7,6 +7,8 @@ float g_outdoorViewDistance = 300.0f;
 float g_indoorViewLatitude = -45.0f;
 float g_indoorViewDistance = 300.0f;
 int g_isFixedCamera = 0;
+float g_viewLatitude = -45.0f;
+float g_viewDistance = 300.0f;
 
 float g_cameraMinDistance = 230.0f;
 float g_outdoorCameraMaxDistance = 400.0f;
@@ -27,6 +29,8 @@ void ResetCameraSettings() {
     g_indoorViewLatitude = -45.0f;
     g_indoorViewDistance = 300.0f;
     g_isFixedCamera = 0;
+    g_viewLatitude = -45.0f;
+    g_viewDistance = 300.0f;
     g_cameraMinDistance = 230.0f;
     g_outdoorCameraMaxDistance = 400.0f;
     g_indoorCameraMaxDistance = 300.0f;

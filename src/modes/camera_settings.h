@@ -7,6 +7,10 @@ extern float g_outdoorViewDistance;
 extern float g_indoorViewLatitude;
 extern float g_indoorViewDistance;
 extern int g_isFixedCamera;
+// The latitude and distance the camera was last given; leaving a map stores them into
+// the pair of its kind.
+extern float g_viewLatitude;
+extern float g_viewDistance;
 
 extern float g_cameraMinDistance;
 extern float g_outdoorCameraMaxDistance;

@@ -13,7 +13,7 @@ CLoginMode::CLoginMode() = default;
 CLoginMode::~CLoginMode() = default;
 
 void CLoginMode::OnInit(const char*) {
-    m_isFadeInPending = 1;
+    m_fadeInPending = 1;
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
     // The cash shop's lists are asked for again in the next game.
@@ -26,10 +26,10 @@ void CLoginMode::OnInit(const char*) {
 }
 
 int CLoginMode::Run() {
-    while (m_loopCond != 0 && g_sysQuit == 0) {
+    while (m_isRunning != 0 && g_sysQuit == 0) {
         ApplyPendingState();
         OnUpdate();
-        ++m_subStateFrames;
+        ++m_subStateStep;
     }
     FadeOut(0);
     return 1;

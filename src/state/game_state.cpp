@@ -138,6 +138,23 @@ void CGameState::ResetCompanions() {
     m_mercPendingMotion = 0;
     m_onMerUserAI = 0;
     m_mercFlag = 0;
+    m_mercExpireTime = 0;
+    m_mercValueA = 0;
+    m_mercValueB = 0;
+    m_mercValueC = 0;
+    m_mercValueD = 0;
+    m_mercPresent = 0;
+
+    ClearPetState();
+    m_petLevel = 1;
+    m_petIntimacy = 0;
+    m_petAccessory = 0;
+    m_petNameChanged = 0;
+    m_homunIntimacy = 0;
+    m_homunMaxHunger = 100;
+    m_homunNameFlags = 0;
+    m_homunPresent = 0;
+    m_examinedMonsterId = 0;
 }
 
 void CGameState::ResetValues() {
@@ -244,6 +261,11 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 
 void CGameState::Reset() {
     m_isMouseExclusive = 0;
+    m_receivedAccountNames.clear();
+    m_autoChatSave = 0;
+    m_optQuickSpell2 = 0;
+    m_isFirstMapAfterLogin = 0;
+    m_wheelTakenMark = 0;
     StorePlayerName("");
     ClearStatusIconCache();
     m_serverName.clear();

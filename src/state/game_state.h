@@ -782,6 +782,35 @@ public:
     std::int32_t m_mercPendingMotion = 0;
     std::int32_t m_onMerUserAI = 0;
     std::uint8_t m_mercFlag = 0;
+    // What the companion windows show beyond the values above. The pet: its job (-1
+    // without a pet), level, intimacy (0-1000), accessory (0 none), the inventory index of
+    // its egg (-1 none) and whether its name was changed. The homunculus: intimacy,
+    // fullness maximum, name flags (bit 0: the name is fixed) and presence. The
+    // mercenary: its contract's expiry (seconds since 1970), the four values of its
+    // record and presence.
+    std::int32_t m_petJob = -1;
+    std::int32_t m_petLevel = 1;
+    std::int32_t m_petIntimacy = 0;
+    std::int32_t m_petAccessory = 0;
+    std::int32_t m_petEggIndex = -1;
+    std::uint8_t m_petNameChanged = 0;
+    std::int32_t m_homunIntimacy = 0;
+    std::int32_t m_homunMaxHunger = 100;
+    std::uint8_t m_homunNameFlags = 0;
+    std::int32_t m_homunPresent = 0;
+    std::uint32_t m_mercExpireTime = 0;
+    std::int16_t m_mercValueA = 0;
+    std::uint32_t m_mercValueB = 0;
+    std::uint32_t m_mercValueC = 0;
+    std::int16_t m_mercValueD = 0;
+    std::int32_t m_mercPresent = 0;
+    // The monster whose name the monster information window shows.
+    std::int32_t m_examinedMonsterId = 0;
+    // No pet out: neither egg nor job.
+    void ClearPetState() {
+        m_petEggIndex = -1;
+        m_petJob = -1;
+    }
     // The game state's script host, where the skill and sprite-name queries run; null
     // until the game state's scripts are loaded. Release closes and deletes it.
     CLuaHost* m_luaState = nullptr;
@@ -1355,6 +1384,16 @@ public:
     void RemoveAccountNameRequest(std::int32_t actorId);
     std::vector<SProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
+    // Account names the server answered, by actor id (the answer's handler appends them).
+    std::vector<std::pair<std::int32_t, std::string>> m_receivedAccountNames;
+    // The server's auto-chat-save switch.
+    BYTE m_autoChatSave = 0;
+    // The wheel uses the short-cut bar instead of zooming; the mouse step reads and clears
+    // the mark the wheel sets then.
+    std::int32_t m_optQuickSpell2 = 0;
+    // Set by the login mode when a character was chosen; the first map entry clears it.
+    BYTE m_isFirstMapAfterLogin = 0;
+    std::int32_t m_wheelTakenMark = 0;
     std::int32_t m_prohibitionActorId = 0;
 
 private:

@@ -42,9 +42,9 @@ protected:
 
 TEST_F(Fade, FadeInFillsTheScreenWithFadingBlackFor255Ms) {
     CMode mode;
-    mode.m_isFadeInPending = 1;
+    mode.m_fadeInPending = 1;
     mode.FadeIn();
-    EXPECT_EQ(mode.m_isFadeInPending, 0);
+    EXPECT_EQ(mode.m_fadeInPending, 0);
     EXPECT_EQ(GetFadeStartTime(), Now());
     auto& screen = g_renderer->GetList(CRenderer::kScreen);
     ASSERT_EQ(screen.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(FadeOnFakeClock, AFadeOutRightAfterAFadeInLeavesTheMusicToComeBack) {
     s_step = 5; // the blocking fade-out reads the clock in a loop
 
     CMode entering;
-    entering.m_isFadeInPending = 1;
+    entering.m_fadeInPending = 1;
     entering.FadeIn();
     RunFor(3);
     entering.FadeOut(0); // the mode ends 3 ms after it began
@@ -290,7 +290,7 @@ TEST_F(FadeOnFakeClock, AFadeOutRightAfterAFadeInLeavesTheMusicToComeBack) {
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 1);
 
     CMode next;
-    next.m_isFadeInPending = 1;
+    next.m_fadeInPending = 1;
     next.FadeIn();
     RunFor(1500);
     EXPECT_EQ(RunningBgmRampCount(), 0);

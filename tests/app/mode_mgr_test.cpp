@@ -30,7 +30,7 @@ public:
     ~ScriptedMode() override { g_log.push_back("delete " + std::to_string(m_type)); }
     void OnInit(const char* world) override { g_log.push_back("init " + std::string(world)); }
     int Run() override {
-        while (m_loopCond != 0 && g_sysQuit == 0) {
+        while (m_isRunning != 0 && g_sysQuit == 0) {
             ApplyPendingState();
             OnUpdate();
         }
@@ -150,8 +150,8 @@ TEST_F(ModeMgr, PendingSubStatesWaitForAModalBox) {
         }
         if (frame == 2) {
             EXPECT_EQ(mode.m_subState, 5);
-            EXPECT_EQ(mode.m_nextSubState, -1);
-            EXPECT_EQ(mode.m_subStateFrames, 0);
+            EXPECT_EQ(mode.m_pendingSubState, -1);
+            EXPECT_EQ(mode.m_subStateStep, 0);
             g_modeMgr.Quit();
         }
     };

@@ -32,7 +32,7 @@ int g_overInterface = -1;
 class FrameGameMode : public CGameMode {
 public:
     int Run() override {
-        for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
+        for (int frame = 0; m_isRunning != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
             g_overInterface = BeginModeFrame();
             g_frame(frame);

@@ -63,7 +63,7 @@ std::function<void(CMode&, int)> g_script;
 class FrameMode : public CMode {
 public:
     int Run() override {
-        for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
+        for (int frame = 0; m_isRunning != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
             PumpMessages();
             g_mouse.Update();

@@ -289,6 +289,22 @@ TEST_F(EffectPrimTest, WhetherAPrimitiveShowsFollowsTheSwitchTheForceFlagAndTheO
     g_gameState.m_accountId = accountBefore;
 }
 
+TEST_F(EffectPrimTest, AnEndedPrimitiveGivesItsBlockToTheNextOne) {
+    CEffectPrim::ReleasePool();
+    auto* first = new CEffectPrim;
+    first->m_duration = 7;
+    void* block = first;
+    delete first;
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 1u);
+    auto* second = new (std::nothrow) CEffectPrim;
+    EXPECT_EQ(static_cast<void*>(second), block);
+    EXPECT_EQ(second->m_duration, 100) << "a reused block is built afresh";
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+    delete second;
+    CEffectPrim::ReleasePool();
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+}
+
 TEST_F(EffectPrimTest, TextureSlotsStayInsideTheListAndEmptyOnesAreBlank) {
     CEffectPrim prim;
     EXPECT_EQ(prim.GetTexSlot(0), nullptr) << "no list";

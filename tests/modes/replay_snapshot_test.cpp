@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "modes/replay/replay_snapshot.h"
@@ -66,6 +67,27 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_job = 4008;
              s.m_baseLevel = 99;
              s.m_ammoIndex = 12;
+             s.m_statusScale = 7.25f;
+             s.m_statusPoints = 48;
+             s.m_jobLevel = 50;
+             for (int i = 0; i < 6; ++i) {
+                 s.m_statExtras[i] = 10 + i;
+             }
+             for (int i = 0; i < 14; ++i) {
+                 s.m_combatValues[i] = 100 + i;
+             }
+             s.m_exp = 0x500000007LL;
+             s.m_nextExp = 0x600000008LL;
+             s.m_headStyle = 17;
+             s.m_weapon = 1201;
+             s.m_shield = 2101;
+             s.m_bodyPalette = 3;
+             s.m_headPalette = 4;
+             s.m_accessoryBottom = 5;
+             s.m_accessoryTop = 6;
+             s.m_accessoryMid = 7;
+             s.m_effectState = 0x80000020u;
+             s.m_robe = 8;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_accountId, 2001);
@@ -73,6 +95,27 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_job, 4008);
              EXPECT_EQ(s.m_baseLevel, 99);
              EXPECT_EQ(s.m_ammoIndex, 12);
+             EXPECT_EQ(s.m_statusScale, 7.25f);
+             EXPECT_EQ(s.m_statusPoints, 48);
+             EXPECT_EQ(s.m_jobLevel, 50);
+             for (int i = 0; i < 6; ++i) {
+                 EXPECT_EQ(s.m_statExtras[i], 10 + i) << i;
+             }
+             for (int i = 0; i < 14; ++i) {
+                 EXPECT_EQ(s.m_combatValues[i], 100 + i) << "status value " << 41 + i;
+             }
+             EXPECT_EQ(s.m_exp & 0xFFFFFFFF, 7);
+             EXPECT_EQ(s.m_nextExp & 0xFFFFFFFF, 8);
+             EXPECT_EQ(s.m_headStyle, 17);
+             EXPECT_EQ(s.m_weapon, 1201);
+             EXPECT_EQ(s.m_shield, 2101);
+             EXPECT_EQ(s.m_bodyPalette, 3);
+             EXPECT_EQ(s.m_headPalette, 4);
+             EXPECT_EQ(s.m_accessoryBottom, 5);
+             EXPECT_EQ(s.m_accessoryTop, 6);
+             EXPECT_EQ(s.m_accessoryMid, 7);
+             EXPECT_EQ(s.m_effectState, 0x80000020u);
+             EXPECT_EQ(s.m_robe, 8);
          }},
         {4,
          [](CGameState& s) {
@@ -80,8 +123,18 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.SetMaxHp(400);
              s.SetSp(12);
              s.SetMaxSp(90);
+             for (int i = 0; i < 6; ++i) {
+                 s.m_statBonuses[i] = i - 2;
+             }
+             s.m_weight = 1500;
+             s.m_maxWeight = 2400;
          },
          [](const CGameState& s) {
+             for (int i = 0; i < 6; ++i) {
+                 EXPECT_EQ(s.m_statBonuses[i], i - 2) << i;
+             }
+             EXPECT_EQ(s.m_weight, 1500);
+             EXPECT_EQ(s.m_maxWeight, 2400);
              EXPECT_EQ(s.GetHp(), 320);
              EXPECT_EQ(s.GetMaxHp(), 400);
              EXPECT_EQ(s.GetSp(), 12);
@@ -92,6 +145,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_partyFlags = 1;
              s.m_partyName = "Crew";
              s.m_partyList = {Member(10, "Ann"), Member(20, "Bo")};
+             s.m_listedNames = {"Gatekeeper", "Herald"};
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_partyFlags, 1);
@@ -102,6 +156,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_partyList.back().charId, 21);
              EXPECT_EQ(s.m_partyList.back().mapName, "lakeside.rsw");
              EXPECT_EQ(s.m_partyList.back().colour, 0xFF00FFu);
+             EXPECT_EQ(s.m_listedNames, (std::vector<std::string>{"Gatekeeper", "Herald"}));
          }},
         {8,
          [](CGameState& s) {
@@ -136,6 +191,32 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              std::strcpy(s.m_petName, "Bouncy");
              s.m_elementalId = 3004;
              s.m_elementalMaxSp = 80;
+             for (int i = 0; i < 8; ++i) {
+                 s.m_homunValues[i] = 40 + i;
+                 s.m_mercValues[i] = 60 + i;
+                 s.m_petValues[i] = 80 + i;
+             }
+             s.m_homunJob = 6001;
+             s.m_homunLevel = 42;
+             s.m_homunExp = 9000;
+             s.m_homunMaxExp = 12000;
+             s.m_homunStats[2] = 33;
+             s.m_homunValue = 5;
+             s.m_homunAttackRange = 2;
+             s.m_homunAttackInterval = 700;
+             s.m_homunHunger = 61;
+             s.m_homunHp = 250;
+             s.m_homunMaxSp = 90;
+             s.m_onHoUserAI = 1;
+             s.m_homunPendingMotion = 4;
+             s.m_homunReserved[1] = 9;
+             s.m_mercJob = 6017;
+             s.m_mercLevel = 30;
+             s.m_mercAttackRange = 9;
+             s.m_mercAttackInterval = 1100;
+             s.m_mercSp = 44;
+             s.m_mercMaxHp = 800;
+             s.m_mercPendingMotion = 2;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_homunId, 3001);
@@ -146,14 +227,42 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_STREQ(s.m_petName, "Bouncy");
              EXPECT_EQ(s.m_elementalId, 3004);
              EXPECT_EQ(s.m_elementalMaxSp, 80);
+             for (int i = 0; i < 8; ++i) {
+                 EXPECT_EQ(s.m_homunValues[i], 40 + i) << i;
+                 EXPECT_EQ(s.m_mercValues[i], 60 + i) << i;
+                 EXPECT_EQ(s.m_petValues[i], 80 + i) << i;
+             }
+             EXPECT_EQ(s.m_homunJob, 6001);
+             EXPECT_EQ(s.m_homunLevel, 42);
+             EXPECT_EQ(s.m_homunExp, 9000);
+             EXPECT_EQ(s.m_homunMaxExp, 12000);
+             EXPECT_EQ(s.m_homunStats[2], 33);
+             EXPECT_EQ(s.m_homunValue, 5);
+             EXPECT_EQ(s.m_homunAttackRange, 2);
+             EXPECT_EQ(s.m_homunAttackInterval, 700);
+             EXPECT_EQ(s.m_homunHunger, 61);
+             EXPECT_EQ(s.m_homunHp, 250);
+             EXPECT_EQ(s.m_homunMaxSp, 90);
+             EXPECT_EQ(s.m_onHoUserAI, 1);
+             EXPECT_EQ(s.m_homunPendingMotion, 4);
+             EXPECT_EQ(s.m_homunReserved[1], 9);
+             EXPECT_EQ(s.m_mercJob, 6017);
+             EXPECT_EQ(s.m_mercLevel, 30);
+             EXPECT_EQ(s.m_mercAttackRange, 9);
+             EXPECT_EQ(s.m_mercAttackInterval, 1100);
+             EXPECT_EQ(s.m_mercSp, 44);
+             EXPECT_EQ(s.m_mercMaxHp, 800);
+             EXPECT_EQ(s.m_mercPendingMotion, 2);
          }},
         {10,
          [](CGameState& s) {
+             s.m_isMemorialDunWndOpen = 1;
              s.m_memorialDunWndX = 40;
              s.m_memorialDunWndY = 60;
              s.m_memorialDunName = "Sealed Shrine";
          },
          [](const CGameState& s) {
+             EXPECT_EQ(s.m_isMemorialDunWndOpen, 1);
              EXPECT_EQ(s.m_memorialDunWndX, 40);
              EXPECT_EQ(s.m_memorialDunWndY, 60);
              EXPECT_EQ(s.m_memorialDunName, "Sealed Shrine");
@@ -181,6 +290,37 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
         g_gameState.Reset();
         EXPECT_EQ(owner->read(chunk), static_cast<int>(chunk.size()));
         c.check(g_gameState);
+    }
+}
+
+// The tags of a written chunk, begin and end tags included.
+std::vector<int> TagsOf(const std::vector<BYTE>& chunk) {
+    std::vector<int> tags;
+    SWndStateChunkHeader header;
+    for (std::size_t at = 0; header.Read(chunk.data(), chunk.size(), at);
+         at += SWndStateChunkHeader::kSize + header.length) {
+        tags.push_back(header.tag);
+    }
+    return tags;
+}
+
+TEST_F(Snapshot, MembersAreWrittenInTheOrderOfTheirTagsOnceEach) {
+    const struct {
+        int id;
+        int begin;
+        int end;
+        std::size_t entries; // between the begin and end tags
+    } cases[] = {
+        {3, 1000, 1001, 39}, {4, 2000, 2001, 12}, {7, 4000, 4001, 4}, {9, 5000, 5001, 63}, {10, 5500, 5501, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::vector<int> tags = TagsOf(FindReplayChunkOwner(c.id)->write());
+        ASSERT_EQ(tags.size(), c.entries + 2);
+        EXPECT_EQ(tags.front(), c.begin);
+        EXPECT_EQ(tags.back(), c.end);
+        for (std::size_t i = 2; i + 1 < tags.size(); ++i) {
+            EXPECT_LT(tags[i - 1], tags[i]) << "entry " << i;
+        }
     }
 }
 
@@ -316,12 +456,31 @@ TEST_F(Snapshot, SkillListsAndTheStatusPacketHaveTheirWireLayout) {
     EXPECT_EQ(status[17], 55);
 }
 
-TEST_F(Snapshot, ThePlaybackResetClearsTheServerTick) {
+TEST_F(Snapshot, ExperienceTravelsAsItsLowHalfOnly) {
+    g_gameState.m_exp = 0x500000007LL;
+    g_gameState.m_nextExp = 0x6FFFFFFFFLL;
+    const std::vector<BYTE> chunk = CReplaySnapshot::MakeChunk3();
+    g_gameState.m_exp = 0x900000001LL;
+    g_gameState.m_nextExp = 0x100000000LL;
+    ASSERT_EQ(CReplaySnapshot::ReadChunk3(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(g_gameState.m_exp, 0x900000007LL) << "the upper half stays as the game state had it";
+    EXPECT_EQ(g_gameState.m_nextExp, 0x1FFFFFFFFLL);
+}
+
+TEST_F(Snapshot, ThePlaybackResetClearsTheServerTickAndThePetValueOfTag5305) {
     g_gameState.m_serverTickBase = 1234;
     g_gameState.m_serverTickStrikes = 3;
+    g_gameState.m_petValues[1] = 77;
     CReplaySnapshot::ResetForPlayback();
     EXPECT_EQ(g_gameState.m_serverTickBase, 0);
     EXPECT_EQ(g_gameState.m_serverTickStrikes, 0);
+    EXPECT_EQ(g_gameState.m_petValues[1], -1);
+    std::vector<BYTE> chunk = MakeWndStateChunk(5000, nullptr, 0);
+    const BYTE value[4] = {12, 0, 0, 0};
+    AppendWndStateChunk(chunk, MakeWndStateChunk(5305, value, 4));
+    AppendWndStateChunk(chunk, MakeWndStateChunk(5001, nullptr, 0));
+    CReplaySnapshot::ReadChunk9(chunk);
+    EXPECT_EQ(g_gameState.m_petValues[1], 12) << "5305 holds the value the reset sets";
 }
 
 TEST_F(Snapshot, OwnersComeInTheRecordingOrder) {

@@ -15,7 +15,7 @@ CMode* MakeFakeMode(int type) { return type == MODE_LOGIN || type == MODE_GAME ?
 
 int FakeMode::Run() {
     if (g_script.frame) {
-        for (int frame = 0; m_loopCond != 0 && g_sysQuit == 0; ++frame) {
+        for (int frame = 0; m_isRunning != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
             g_script.frame(*this, frame);
             if (frame >= kMaxFrames) {
@@ -26,7 +26,7 @@ int FakeMode::Run() {
         if (g_script.body) {
             g_script.body(*this);
         }
-        if (m_loopCond != 0) {
+        if (m_isRunning != 0) {
             g_modeMgr.Quit(); // unless the body switched modes
         }
     }

@@ -23,7 +23,7 @@ void CEffectMgr::FlushDeleted() {}
 
 void CEffectMgr::LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration) {
     const auto* object = dynamic_cast<const CRenderObject*>(owner);
-    m_launches.push_back(SLaunch{owner, object != nullptr ? object->m_id : 0, type, position, parameter, duration});
+    m_launches.push_back(SLaunch{owner, object != nullptr ? object->m_id : 0, type, position, parameter, duration, -1});
 }
 
 CEffectMgr::SLaunch* CEffectMgr::FindEffect(int ownerId, int type) {

@@ -58,6 +58,7 @@ public:
         C3dVector position;
         int parameter;
         int duration;
+        int extraParameter; // -1: none
     };
     const std::vector<SLaunch>& GetLaunches() const { return m_launches; }
     const std::string& GetEffectToolMap() const { return m_effectToolMap; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "actors/game_actor.h"
 #include "effects/primitives/prim_routine_table.h"
@@ -33,7 +35,58 @@ bool StepsWithoutTick(const CEffectPrim& prim) {
     return false;
 }
 
+// Blocks of ended primitives kept for the next ones.
+constexpr std::size_t kMaxPooledBlocks = 256;
+
+std::vector<void*>& Pool() {
+    static std::vector<void*> pool = [] {
+        std::vector<void*> blocks;
+        blocks.reserve(kMaxPooledBlocks);
+        return blocks;
+    }();
+    return pool;
+}
+
 } // namespace
+
+void* CEffectPrim::operator new(std::size_t size) {
+    void* block = operator new(size, std::nothrow);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void* CEffectPrim::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    std::vector<void*>& pool = Pool();
+    if (size == sizeof(CEffectPrim) && !pool.empty()) {
+        void* block = pool.back();
+        pool.pop_back();
+        return block;
+    }
+    return ::operator new(size, std::nothrow);
+}
+
+void CEffectPrim::operator delete(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    std::vector<void*>& pool = Pool();
+    if (size == sizeof(CEffectPrim) && pool.size() < kMaxPooledBlocks) {
+        pool.push_back(block);
+        return;
+    }
+    ::operator delete(block);
+}
+
+std::size_t CEffectPrim::PooledBlocks() { return Pool().size(); }
+
+void CEffectPrim::ReleasePool() {
+    for (void* block : Pool()) {
+        ::operator delete(block);
+    }
+    Pool().clear();
+}
 
 bool IsGluedPrimId(int primId) {
     return std::find(std::begin(kGluedPrimIds), std::end(kGluedPrimIds), primId) != std::end(kGluedPrimIds);

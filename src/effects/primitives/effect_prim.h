@@ -5,7 +5,9 @@
 // so, or at the step after its owner has gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "actors/render_object.h"
@@ -61,6 +63,15 @@ public:
     static constexpr int kTriangleCount = 512;
     // The quad drawers take no quad once this many triangles are in use.
     static constexpr int kTriangleLimit = 510;
+
+    // Primitives come from a pool of blocks that ended primitives give back (each is
+    // large); null when no memory is left.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Blocks waiting for reuse, and giving them back to the heap.
+    static std::size_t PooledBlocks();
+    static void ReleasePool();
 
     CEffectPrim();
     // Tells a still-present owner to forget this primitive, then frees the textures.

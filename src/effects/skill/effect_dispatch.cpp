@@ -8,6 +8,7 @@
 #include <map>
 
 #include "effects/skill/effect_dispatch_data.h"
+#include "effects/skill/effect_duration_table.h"
 #include "effects/skill/effect_slots.h"
 
 namespace fx {
@@ -17,7 +18,6 @@ namespace {
 constexpr int kIdCount = kLastDispatchedId + 1;
 
 struct DispatchTables {
-    int durations[kDurationTableSize] = {};
     std::bitset<kIdCount> noTick;
     std::bitset<kIdCount> passOn;
     std::bitset<kIdCount> hasEntry;
@@ -131,16 +131,6 @@ void AddRoute(DispatchTables& tables, const fxdata::RouteRow& row) {
 
 DispatchTables BuildTables() {
     DispatchTables tables;
-    for (int id = 0; id < kDurationTableSize; ++id) {
-        tables.durations[id] = id;
-    }
-    for (int i = 0; i < fxdata::kDurationRunCount; ++i) {
-        std::vector<int> ids;
-        ParseIdList(fxdata::kDurationRuns[i].ids, ids);
-        for (int id : ids) {
-            tables.durations[id] = fxdata::kDurationRuns[i].frames;
-        }
-    }
     FillSet(fxdata::kNoTickIds, tables.noTick);
     FillSet(fxdata::kPassOnIds, tables.passOn);
     for (int i = 0; i < fxdata::kRouteCount; ++i) {
@@ -180,12 +170,7 @@ EffectTable TableOf(int effectId) {
     return EffectTable::kMain;
 }
 
-int DurationOf(int effectId) {
-    if (effectId >= 0 && effectId < kDurationTableSize) {
-        return Tables().durations[effectId];
-    }
-    return effectId;
-}
+int DurationOf(int effectId) { return GetEffectDuration(effectId); }
 
 bool IsNoTickEffect(int effectId) {
     return InRange(effectId) && Tables().noTick.test(static_cast<std::size_t>(effectId));

@@ -31,10 +31,9 @@ struct EffectSlotCall {
 namespace fx {
 
 constexpr int kLastDispatchedId = 1664;
-constexpr int kDurationTableSize = 2345;
 
 EffectTable TableOf(int effectId);
-// Frames from the duration table; ids it does not name last their own id in frames.
+// Frames from the duration table (GetEffectDuration).
 int DurationOf(int effectId);
 bool IsNoTickEffect(int effectId);
 bool PassesFlagOn(int effectId);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "actors/able_to_make_effect.h"
 #include "effects/skill/effect_dispatch.h"
@@ -98,7 +100,10 @@ CEffectPrim* CTesEffect::LaunchPrim(int primId, C3dVector offset) {
     if (world == nullptr) {
         return nullptr;
     }
-    auto* prim = new CEffectPrim;
+    auto* prim = new (std::nothrow) CEffectPrim;
+    if (prim == nullptr) {
+        return nullptr;
+    }
     prim->Attach(this, primId, offset);
     m_primList.push_back(prim);
     world->objects.push_back(prim);
@@ -184,11 +189,12 @@ int CTesEffect::HandleMsg(CGameObject* sender, std::int64_t message, std::int64_
     case EM_SET_PARAMS:
         // A null record changes nothing.
         if (a1 != 0) {
-            const auto* words = reinterpret_cast<const float*>(static_cast<std::intptr_t>(a1));
-            m_param1 = words[0];
-            m_param2 = words[1];
-            m_param3 = words[2];
-            m_param4 = words[3];
+            // Four words copied as they are: launchers hand over integers or floats.
+            const auto* words = reinterpret_cast<const unsigned char*>(static_cast<std::intptr_t>(a1));
+            std::memcpy(&m_param1, words, sizeof(float));
+            std::memcpy(&m_param2, words + 4, sizeof(float));
+            std::memcpy(&m_param3, words + 8, sizeof(float));
+            std::memcpy(&m_param4, words + 12, sizeof(float));
         }
         break;
     case EM_SET_DURATION: SetDuration(static_cast<int>(a1)); break;

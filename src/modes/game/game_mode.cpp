@@ -1,6 +1,7 @@
 #include "modes/game/game_mode.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "actors/mouse_pointer.h"
 #include "actors/player.h"
@@ -10,11 +11,20 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/sound_mgr.h"
+#include "app/time_scheduler.h"
+#include "app/wnd_proc.h"
+#include "graphics/3d_device.h"
 #include "graphics/formats/3d_attr.h"
-#include "modes/game/mode_frame.h"
+#include "graphics/renderer.h"
+#include "locale/msg_str.h"
+#include "modes/replay/replay_mgr.h"
+#include "net/tes_connection.h"
+#include "platform/win32/code_page.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "state/game_state_links.h"
+#include "state/prohibition_log.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
@@ -28,6 +38,20 @@ DWORD g_logicTicksDue = 0;
 BYTE g_awayMessageSwitch = 0;
 
 namespace {
+
+// Status ids by the player's body state and by the bits of its health-state mask.
+constexpr std::uint32_t kStateIconIds[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
+constexpr std::uint32_t kHealthStateIconIds[] = {883, 884, 885, 886, 887, 888, 889, 890, 891};
+// The status numbers of the six raise counters, in counter order.
+constexpr std::uint16_t kStatRaiseNumbers[6] = {13, 14, 18, 16, 15, 17};
+constexpr std::uint16_t kRaiseStatPacket = 0xBB;
+constexpr DWORD kAccountNameRetry = 1000;
+constexpr int kLoopSoundMaxDistance = 250;
+constexpr int kLoopSoundMinDistance = 40;
+constexpr int kOverweightPercent = 90;
+constexpr int kOverweightMsg = 307;
+constexpr DWORD kRefusalColor = 0xFF;
+constexpr int kPathStepMs = 150;
 
 // The game state's questions about the world, answered from the mode's world.
 class CWorldLinks : public CGameStateLinks {
@@ -57,61 +81,46 @@ private:
     const CGameMode& m_mode;
 };
 
+// Copies a received account name into a log entry's field: at most 31 bytes, never
+// splitting a two-byte character of the service code page, terminated.
+void StoreAccountName(char (&field)[SProhibitionLogEntry::kNameSize], const std::string& name) {
+    std::size_t length = 0;
+    while (length < name.size()) {
+        const auto byte = static_cast<BYTE>(name[length]);
+        const std::size_t width = IsDBCSLeadByte(byte) != 0 && length + 1 < name.size() ? 2 : 1;
+        if (length + width > sizeof(field) - 1) {
+            break;
+        }
+        length += width;
+    }
+    std::memcpy(field, name.data(), length);
+    std::memset(field + length, 0, sizeof(field) - length);
+}
+
 } // namespace
 
 CGameMode* GetCurGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
-CGameMode::CGameMode() : m_links(std::make_unique<CWorldLinks>(*this)) {}
+bool CGameMode::IsValidWorldName(const char* worldName) {
+    return worldName != nullptr && worldName[0] != '\0' && std::strlen(worldName) <= kMaxWorldName;
+}
+
+CGameMode::CGameMode()
+    : m_stateIconIds(std::begin(kStateIconIds), std::end(kStateIconIds)),
+      m_healthStateIconIds(std::begin(kHealthStateIconIds), std::end(kHealthStateIconIds)),
+      m_links(std::make_unique<CWorldLinks>(*this)) {}
 
 CGameMode::~CGameMode() {
     if (&GetGameStateLinks() == m_links.get()) {
         SetGameStateLinks(nullptr);
     }
+    // A mode left without OnExit (a failed start) still frees its map.
     delete m_world;
     delete m_view;
 }
 
-void CGameMode::OnInit(const char* worldName) {
-    ResetFrameTimer();
-    m_isFadeInPending = 1;
-    m_pickedEntry = nullptr;
-    g_IgnoreOccluders = 0;
-    m_nameCardHolder.Clear();
-    CopyWorldName(m_worldName, worldName);
-    m_world = new CWorld;
-    m_world->gameMode = this;
-    m_view = new CView;
-    m_view->world = m_world;
-    m_view->Reset();
-    SetGameStateLinks(m_links.get());
-    // The loading window shows the bar while the near models are placed.
-    g_windowMgr.MakeWindow(WID_LOADINGWND);
-    m_isMapLoaded = m_world->LoadMap();
-    g_windowMgr.DeleteWindow(WID_LOADINGWND);
-    g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
-    g_pathFinder.SetAttr(m_world->attr);
-    g_Weather.ForgetEffect();
-    g_Weather.ApplyForMap(worldName);
-    PlacePlayer();
-    if (m_isMapLoaded) {
-        m_mousePointer = new CMousePointer;
-        m_world->objects.push_back(m_mousePointer);
-    }
-}
-
-void CGameMode::PlacePlayer() {
-    if (m_world->player == nullptr) {
-        return;
-    }
-    C3dVector& pos = m_world->player->m_pos;
-    CellToWorld(m_startCellX, m_startCellY, &pos.x, &pos.z);
-    pos.y = m_world->attr != nullptr ? m_world->attr->GetHeight(pos.x, pos.z) : 0.0f;
-    m_view->at = m_view->destAt = pos;
-    m_view->UpdateMatrices();
-}
-
 int CGameMode::Run() {
-    while (m_loopCond != 0 && g_sysQuit == 0) {
+    while (m_isRunning != 0 && g_sysQuit == 0) {
         ApplyPendingState();
         OnUpdate();
         Sleep(1);
@@ -120,21 +129,84 @@ int CGameMode::Run() {
     return 1;
 }
 
+void CGameMode::OnChangeState(int /*subState*/) {}
+
 int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
-    if (message == MM_GET_MAP_NAME) {
+    if (message < 1 || message > MM_LAST_MESSAGE) {
+        return CMode::SendMsg(message, a, b, c, 0);
+    }
+    switch (message) {
+    case MM_GET_WORLD_NAME:
+        // The result is 32-bit and cannot carry the name's address: the caller hands a
+        // 40-byte buffer in a.
         if (a == 0) {
             return 0;
         }
         CopyWorldName(*reinterpret_cast<char(*)[40]>(a), m_worldName);
         return 1;
+    case MM_QUIT:
+    case MM_SCREENSHOT: return CMode::SendMsg(message, a, b, c, 0);
+    default:
+        // Each family of requests brings its cases with it; until then a number answers 0.
+        return 0;
     }
-    return CMode::SendMsg(message, a, b, c, d);
+    (void)d;
 }
 
 void CGameMode::OnUpdate() {
-    BeginModeFrame();
+    PumpMessages();
+    DispatchPackets();
+    if (CReplayMgr* replay = GetReplayMgr(); replay != nullptr && replay->Tick() == 0) {
+        if (UIWindow* control = g_windowMgr.GetWindow(WID_REPLAYCONTROLWND)) {
+            control->SendMsg(nullptr, 35, 0, 0, 0, 0);
+        }
+    }
+    if (m_isRunning != 0) {
+        UpdateWhileRunning();
+    }
+    if (g_restoreSurfaces != 0) {
+        g_restoreSurfaces = 0;
+        g_3dDevice.RestoreSurfaces();
+        g_windowMgr.InvalidateAll();
+    }
+    g_Weather.UpdateLight();
+    if (!IsAppActive() && g_3dDevice.IsFullScreen()) {
+        return;
+    }
+    if (IsRenderFrame()) {
+        RenderFrame();
+    }
+    TakeScreenShot();
+    SendPendingStatRaises();
+}
+
+void CGameMode::UpdateWhileRunning() {
+    if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) {
+        scheduler->Tick();
+    }
+    // At most one request for a player name and one for a name card per frame.
+    if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+        names->Update();
+    }
+    m_nameCardHolder.Update();
+    ProcessMouseInput();
+    PlayLoopSounds();
+    ResumeMapMusic();
+    if (m_prevTicks >= 1) {
+        SendKeepAlive(false);
+        UpdateAccountNames();
+        const DWORD now = timeGetTime();
+        if (static_cast<std::int32_t>(now - m_nextPurgeTime) > 0) {
+            m_nextPurgeTime = now + kSpritePurgeInterval;
+            if (g_renderer != nullptr) {
+                g_renderer->EvictSpriteCache();
+            }
+        }
+    }
     m_elapsedTicks = GetElapsedFrames();
+    m_prevTicks = m_elapsedTicks;
     g_logicTicksDue = m_elapsedTicks;
+    ProcessMouseInput();
     for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
     }
@@ -142,27 +214,15 @@ void CGameMode::OnUpdate() {
         m_world->OnProcess();
         m_view->OnProcess();
     }
-    if (m_loopCond != 0) {
-        // At most one request for a player name and one for a name card per frame.
-        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
-            names->Update();
-        }
-        m_nameCardHolder.Update();
-    }
-    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
-        sound->IsStreamDone();
-    }
-    g_Weather.UpdateLight();
-    if (IsRenderFrame()) {
-        // The objects drawn this frame fill the tree again.
-        m_pickedEntry = nullptr;
-        g_actorPickNode.Clear();
-        m_view->Render();
-        DrawBattleModeIcon();
-        RenderModeFrame(*this);
-        m_pickedEntry =
-            g_actorPickNode.Pick(static_cast<float>(g_mouse.GetXPos()), static_cast<float>(g_mouse.GetYPos()));
-    }
+}
+
+void CGameMode::ProcessMouseInput() {
+    g_mouse.Update();
+    const int overInterface = g_windowMgr.ProcessInput();
+    g_windowMgr.OnProcess();
+    WheelCamera(overInterface);
+    m_prevMouseX = g_mouse.GetXPos();
+    m_prevMouseY = g_mouse.GetYPos();
 }
 
 void CGameMode::ProcessTick() {
@@ -174,46 +234,195 @@ void CGameMode::ProcessTick() {
     m_view->OnProcess();
 }
 
-void CGameMode::OnExit() {
-    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
-        sound->StopAllSamples();
+void CGameMode::RenderFrame() {
+    if (g_renderer != nullptr) {
+        g_renderer->ClearToBackground();
     }
+    // The objects drawn this frame fill the pick tree again.
     m_pickedEntry = nullptr;
-    m_mousePointer = nullptr;
-    if (m_world != nullptr) {
-        m_world->OnExit();
-        delete m_world;
-        m_world = nullptr;
-    }
-    // The remembered weather effect went with the world's player.
-    g_Weather.ForgetEffect();
-    g_Weather.effectOwner = nullptr;
-    if (m_view != nullptr) {
-        m_view->OnExit();
-        delete m_view;
-        m_view = nullptr;
-    }
-    g_pathFinder.SetAttr(nullptr);
     g_actorPickNode.Clear();
-    if (&GetGameStateLinks() == m_links.get()) {
-        SetGameStateLinks(nullptr);
+    m_view->Render();
+    DrawBattleModeIcon();
+    g_windowMgr.EndFrame();
+    g_windowMgr.RenderWindows();
+    DrawCursor();
+    FadeIn();
+    if (g_renderer != nullptr && g_renderer->DrawFrame()) {
+        g_renderer->DrawOverlays();
+        g_renderer->Present(true);
+    }
+    ExpireBalloonText();
+    m_pickedEntry = g_actorPickNode.Pick(static_cast<float>(g_mouse.GetXPos()), static_cast<float>(g_mouse.GetYPos()));
+}
+
+void CGameMode::PlayLoopSounds() {
+    const DWORD now = timeGetTime();
+    for (SLoopSound& sound : m_loopSounds) {
+        if (static_cast<std::int32_t>(now - sound.nextTime) < 0) {
+            continue;
+        }
+        sound.nextTime = now + sound.interval;
+        if (sound.actorId == 0) {
+            CSoundMgr::PlayWave(sound.waveName.c_str(), 0.0f, 0.0f, 0.0f, kLoopSoundMaxDistance, kLoopSoundMinDistance,
+                                1.0f);
+            continue;
+        }
+        const CGameActor* actor = m_world->FindActor(static_cast<int>(sound.actorId));
+        const CPlayer* player = GetPlayer();
+        if (actor == nullptr || player == nullptr) {
+            continue;
+        }
+        CSoundMgr::PlayWave(sound.waveName.c_str(), actor->m_pos.x - player->m_pos.x, 0.0f,
+                            actor->m_pos.z - player->m_pos.z, kLoopSoundMaxDistance, kLoopSoundMinDistance, 1.0f);
+    }
+}
+
+void CGameMode::ResumeMapMusic() {
+    if (CSoundMgr::IsStreamDone()) {
+        CSoundMgr::PlayBGM(g_gameState.GetMapBgm(m_worldName).c_str(), 1);
+    }
+}
+
+void CGameMode::UpdateAccountNames() {
+    const DWORD now = timeGetTime();
+    for (auto& [actorId, time] : g_gameState.m_accountNameRequests) {
+        if (now - time > kAccountNameRetry) {
+            SendMsg(MM_REQ_CHAR_NAME, actorId, 0, 0, 0);
+            time = now;
+        }
+    }
+    for (SProhibitionLogEntry& entry : g_gameState.m_prohibitionLog) {
+        for (const auto& [actorId, name] : g_gameState.m_receivedAccountNames) {
+            if (actorId == entry.actorId) {
+                StoreAccountName(entry.accountName, name);
+            }
+        }
+    }
+}
+
+void CGameMode::SendPendingStatRaises() {
+    if (m_inputLocked != 0) {
+        return;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (m_pendingStatRaise[i] == 0) {
+            continue;
+        }
+        BYTE packet[5] = {};
+        packet[0] = static_cast<BYTE>(kRaiseStatPacket & 0xFF);
+        packet[1] = static_cast<BYTE>(kRaiseStatPacket >> 8);
+        packet[2] = static_cast<BYTE>(kStatRaiseNumbers[i] & 0xFF);
+        packet[3] = static_cast<BYTE>(kStatRaiseNumbers[i] >> 8);
+        packet[4] = 1;
+        GetConnection().Send(CConnection::GetPacketSize(kRaiseStatPacket), packet);
+        --m_pendingStatRaise[i];
+    }
+}
+
+bool CGameMode::IsOverweight() {
+    const int maximum = std::max(g_gameState.m_maxWeight, 1);
+    if (g_gameState.m_weight * 100 / maximum < kOverweightPercent) {
+        return false;
+    }
+    g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kOverweightMsg)), kRefusalColor, 0,
+                        0);
+    return true;
+}
+
+bool CGameMode::AddPendingId(std::uint32_t id) {
+    if (m_pendingIds.size() >= kMaxPendingIds) {
+        return false;
+    }
+    m_pendingIds.push_back(id);
+    return true;
+}
+
+void CGameMode::ShowKeyedText(int key, const char* text) {
+    const auto found = m_keyedTexts.find(key);
+    if (found == m_keyedTexts.end()) {
+        return;
+    }
+    const std::string value = found->second;
+    m_keyedTexts.erase(found);
+    SendMsg(MM_SHOW_NOTICE_TEXT, reinterpret_cast<std::intptr_t>(text), reinterpret_cast<std::intptr_t>(value.c_str()),
+            0, 0);
+}
+
+void CGameMode::EraseBlinkMark(int id) { m_blinkMarks.erase(id); }
+
+void CGameMode::CloseAutoChatLog() {
+    if (g_gameState.m_autoChatSave != 0 && g_gameState.IsListedAccountKind7(7)) {
+        g_windowMgr.SendMsg(UIMGR_SAVECHATLOG, 0, 0, 0, 0);
+    }
+}
+
+bool CGameMode::HasPath(int startX, int startY, int endX, int endY) {
+    CPathInfo path;
+    return g_pathFinder.FindPath(timeGetTime(), startX, startY, 0, 0, endX, endY, kPathStepMs, path);
+}
+
+int CGameMode::AngleToDirection(float angle) {
+    const int degrees = static_cast<int>(angle);
+    return ((degrees + 180) / 45) % 8;
+}
+
+namespace {
+
+constexpr int kNeighbours[8][2] = {{1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}};
+
+bool IsWalkableType(int type) { return type != 1 && type != 5; }
+
+int Step(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
+
+} // namespace
+
+void CGameMode::StepAwayFromBlockedCell(int targetX, int targetY, int* x, int* y) const {
+    const int startX = *x;
+    const int startY = *y;
+    *x = startX + Step(startX, targetX);
+    *y = startY + Step(startY, targetY);
+    if (IsWalkableType(GetCellType(*x, *y))) {
+        return;
+    }
+    for (const auto& offset : kNeighbours) {
+        *x = startX + offset[0];
+        *y = startY + offset[1];
+        if (IsWalkableType(GetCellType(*x, *y))) {
+            return;
+        }
+    }
+}
+
+void CGameMode::StepAlongLine(float fromX, float fromZ, float toX, float toZ, int* cellX, int* cellY, int steps) const {
+    const float dx = toX - fromX;
+    const float dz = toZ - fromZ;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    const float along = static_cast<float>(steps * 5);
+    float x = fromX;
+    float z = fromZ;
+    if (length > 0.0f) {
+        x += dx / length * along;
+        z += dz / length * along;
+    }
+    WorldToCell(x, z, cellX, cellY);
+    if (IsWalkableType(GetCellType(*cellX, *cellY))) {
+        return;
+    }
+    const int startX = *cellX;
+    const int startY = *cellY;
+    for (const auto& offset : kNeighbours) {
+        *cellX = startX + offset[0];
+        *cellY = startY + offset[1];
+        if (IsWalkableType(GetCellType(*cellX, *cellY))) {
+            return;
+        }
     }
 }
 
 CPlayer* CGameMode::GetPlayer() const { return m_world != nullptr ? m_world->player : nullptr; }
 
 C3dGround15* CGameMode::GetGround() const { return m_world != nullptr ? m_world->ground : nullptr; }
-
-void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
-    *x = 0.0f;
-    *z = 0.0f;
-    if (m_world != nullptr) {
-        m_world->CellToWorld(cellX, cellY, x, z);
-    }
-    const float half = static_cast<float>(CWorld::kAttrCellSize) * 0.5f;
-    *x += half;
-    *z += half;
-}
 
 std::string CGameMode::GetActorName(int id) {
     const auto key = static_cast<std::uint32_t>(id);
@@ -227,17 +436,6 @@ void CGameMode::SetFollowTimers(int a, int b) {
     if (b != -1) {
         m_followTimers[1] = b;
     }
-}
-
-void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
-    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
-    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
-    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
-    const float size = static_cast<float>(CWorld::kAttrCellSize);
-    const float u = static_cast<float>(width / 2) + x / size;
-    const float v = static_cast<float>(height / 2) + z / size;
-    *cellX = static_cast<int>(static_cast<float>(std::floor(static_cast<double>(u))));
-    *cellY = static_cast<int>(static_cast<float>(std::floor(static_cast<double>(v))));
 }
 
 void CGameMode::SetMapBounds(int a, int b, int c, int d) {

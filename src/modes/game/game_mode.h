@@ -3,16 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
 
 class C3dGround15;
+class CAbleToMakeEffect;
+class CRenderObject;
 class CArrowEffect;
 class CCorpse;
+class CGameActor;
 class CGameObject;
+class CGrannyCorpse3d;
 class CMsgEffect;
 class C3dVector;
 class CMousePointer;
@@ -20,6 +29,8 @@ class CGameStateLinks;
 class CPlayer;
 class CView;
 class CWorld;
+class UITransBalloonText;
+class UIWindow;
 struct PickingInfo;
 
 // Game-wide switches: the cell marker under the mouse (0 or 1) and the away message that
@@ -29,7 +40,8 @@ extern BYTE g_awayMessageSwitch;
 
 // Game-mode requests the world sends.
 enum {
-    MM_GET_MAP_NAME = 9,          // a: a buffer of 40 bytes that takes the current map's file name
+    MM_GET_WORLD_NAME = 9, // a: a buffer of 40 bytes that takes the current map's file name
+    MM_GET_MAP_NAME = MM_GET_WORLD_NAME,
     MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
     MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
@@ -56,8 +68,84 @@ struct SSkillText {
     int values[4];
     const char* text;
 };
+// Further game-mode requests the mode's own steps send.
+enum {
+    MM_SET_ACTION_PENDING = 26,
+    MM_MAKE_PLAYER_GAUGE = 41,
+    MM_CHAT_LINE = 42,
+    MM_REQ_GUILD_INFO = 107,
+    MM_SHOW_NOTICE_TEXT = 140,
+    MM_REQ_FIRST_INFO = 162,
+    MM_REQ_CHAR_NAME = 167,
+    MM_LAST_MESSAGE = 307,
+};
+
 // Logic ticks due in the current frame (0: the world is not stepped in it).
 extern DWORD g_logicTicksDue;
+
+// Ping measurement: the answers' handlers and the login mode read and clear these.
+extern BYTE g_pingMeasureOn;
+extern std::list<DWORD> g_pingSendTimes;
+extern DWORD g_pingFirstTime;
+
+// The held item or skill (0 in `source`: nothing held).
+struct SDragInfo {
+    struct SOption {
+        std::int32_t value = 0;
+        BYTE param = 0;
+    };
+    std::int32_t source = 0;
+    std::int32_t id = 0;
+    std::int32_t itemA = 0;
+    std::int32_t itemB = 0;
+    std::int32_t count = 0;
+    std::int32_t slot = -1;
+    std::int32_t index = 0;
+    std::int32_t itemC = 0;
+    std::int32_t identified = 0;
+    std::string resourceName;
+    std::string name;
+    std::string skillName;
+    std::int32_t level = 0;
+    std::int32_t cards[4] = {};
+    BYTE kind = 0; // 0 item, 1 skill
+    std::int32_t reserved = 0;
+    std::int32_t optionCount = 0;
+    SOption options[5];
+};
+
+// A sound repeated at an interval at an actor (id 0: at the listener).
+struct SLoopSound {
+    std::string waveName;
+    std::uint32_t actorId = 0;
+    DWORD interval = 0;
+    DWORD nextTime = 0;
+};
+
+// A coloured dot and a blinking mark of the minimap, and a quest icon of an NPC.
+struct SMinimapDot {
+    int x = 0;
+    int y = 0;
+    DWORD color = 0;
+};
+struct SBlinkMark {
+    int x = 0;
+    int y = 0;
+    int permanent = 0;
+    DWORD color = 0;
+    DWORD time = 0;
+};
+struct SQuestIcon {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint16_t value = 0;
+    std::int16_t icon = 0;
+};
+
+// Packs a cell and a direction into 3 bytes: x and y 10 bits each, direction 4 bits.
+void EncodePosDir(int x, int y, int direction, BYTE* out);
+// Packs a move into 6 bytes: start and end cells 10 bits per value, two 4-bit values.
+void EncodeMove(int x0, int y0, int x1, int y1, int s0, int s1, BYTE* out);
 
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
@@ -68,12 +156,72 @@ public:
     CGameMode();
     ~CGameMode() override;
 
+    // The longest world name the mode keeps (the name buffer holds it and a 0).
+    static constexpr std::size_t kMaxWorldName = 39;
+    // At most this many ids wait in m_pendingIds; a further one is refused.
+    static constexpr std::size_t kMaxPendingIds = 4096;
+    static constexpr DWORD kKeepAliveInterval = 12000;
+    static constexpr DWORD kSpritePurgeInterval = 15000;
+
+    // Whether the mode can run on the world: a name that does not fit is refused before
+    // the mode starts.
+    static bool IsValidWorldName(const char* worldName);
+
     int Run() override;
-    // Makes the world and the camera, loads the map and places the camera on the player.
+    // Makes the world and the camera, loads the map and resets the mode for it.
     void OnInit(const char* worldName) override;
     void OnExit() override;
+    // One frame: messages, packets, per-frame updates, logic ticks, drawing.
     void OnUpdate() override;
+    // Messages 1 to 307 go to their cases; the rest, and numbers without a case, go to the
+    // base. Message 9 copies the world name into the 40-byte buffer of a.
     int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override;
+    void OnChangeState(int subState) override;
+
+    // Every whole packet waiting, once per frame (src/packets/dispatch).
+    void DispatchPackets();
+
+    // Map arrival: forgets the previous map and sets up the new one's environment.
+    void ResetForMap();
+    // The name-balloon style kept for the chosen server ("POS"); 0 when missing or unknown.
+    void LoadNameBalloonStyle();
+    // Writes the style back; false when the registry refused it.
+    bool SaveNameBalloonStyle();
+    // 0: fog off; else the map's fog from the fog table, or off for an unlisted map.
+    void ApplyMapFog(int enabled);
+
+    // The camera at map entry and the mouse wheel's tilt and zoom.
+    void InitCamera();
+    void WheelCamera(int ui);
+    // The same with the frame's wheel delta and the Shift and Ctrl keys given.
+    void WheelCamera(int ui, int wheel, bool shift, bool ctrl);
+
+    // Small services.
+    void SendKeepAlive(bool force);
+    void RebuildWorldObjects();
+    // The same-map rebuild under the other name its callers know it by.
+    void ReenterSameMap() { RebuildWorldObjects(); }
+    void SetUpForMap() { ResetForMap(); }
+    void AddMsgEffect(CGameObject* effect);
+    // False (the id refused) once kMaxPendingIds wait.
+    bool AddPendingId(std::uint32_t id);
+    void RemovePendingId(std::uint32_t id);
+    void ClearDrag();
+    void SetDragSource(int source, int id);
+    void SetFollowTimes(int lastStep, int missingSince) { SetFollowTimers(lastStep, missingSince); }
+    void PostMouseMarker(float x, float y, int kind);
+    void MakeMousePointer();
+    bool IsOverweight();
+    void SendPendingStatRaises();
+    void ShowKeyedText(int key, const char* text);
+    void EraseBlinkMark(int id);
+    void CloseAutoChatLog();
+    bool HasPath(int startX, int startY, int endX, int endY);
+    static int AngleToDirection(float angle);
+    void StepAwayFromBlockedCell(int targetX, int targetY, int* x, int* y) const;
+    void StepAlongLine(float fromX, float fromZ, float toX, float toZ, int* cellX, int* cellY, int steps) const;
+
+    const char* GetWorldName() const { return m_worldName; }
 
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }
@@ -111,6 +259,17 @@ public:
     void WorldToSubCell(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
     // The world point of a cell and its sixteenths.
     void SubCellToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+    void GetPlayerCell(int* cellX, int* cellY) const;
+    // The cell's type; 1 outside the grid.
+    int GetCellType(int cellX, int cellY) const;
+    int GetAttrWidth() const;
+    int GetAttrHeight() const;
+    bool IsCellOccupied(int cellX, int cellY) const;
+    bool CanMoveToCell(int cellX, int cellY) const;
+    // A free cell on the line from the target towards the player with a path to it.
+    bool FindApproachCell(int* cellX, int* cellY) const;
+    static bool IsWithinCellRange(int x0, int y0, int x1, int y1, int range);
+    std::string GetLocationText() const;
 
     // Factories of the world objects the mode owns; each new object is appended to the
     // world's object list (null, or nothing, without a world).
@@ -128,11 +287,21 @@ public:
     // An invisible launcher playing the effect at the position for `lifetime` ticks (0: 300);
     // the new object's serial number, 0 when none was made.
     std::uint64_t LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra);
+    // An effect from the source towards the target: a particle effect owned by the source
+    // when the particle manager knows the id (539 brings 980 along), else a skill effect
+    // on the source aimed at the target's position; `parameter` (-1 none) goes with it.
+    // False when nothing started.
+    bool LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, const CRenderObject* target, int parameter);
     // A projectile between two points, set up with AM_SET_DESTINATION.
     CArrowEffect* MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay);
     // A fading corpse showing one frame of the given files.
     CCorpse* MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action, int frame,
                         float angle);
+    // The corpse of a 3D-model monster at the point and facing.
+    CGrannyCorpse3d* MakeGrannyCorpse(float x, float y, float z, float facing, const char* modelName);
+    // A new non-player actor of the job: a 3D-model one when the job's sprite name is a
+    // ".gr2" model.
+    static CGameActor* NewNpc(int job);
     // Appends an object to the world's object list; false (the object deleted) without a world.
     bool AddToWorld(CGameObject* object);
 
@@ -158,11 +327,141 @@ public:
     // The name cards of the actors on this map, emptied at every map entry.
     CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
 
+    // ---- The mode's members, as the other parts of the mode name them ----
+    int m_waterParams[4] = {};
+    std::string m_minimapImage;
+    DWORD m_lastWalkRequestTime = 0;
+    int m_prevMouseX = 0;
+    int m_prevMouseY = 0;
+    int m_rightPressX = 0;
+    int m_rightPressY = 0;
+    std::uint32_t m_attackTargetId = 0;
+    std::uint32_t m_clickTargetId = 0;
+    std::uint32_t m_pickupTargetId = 0;
+    int m_canClickWalk = 1;
+    // Request guards: pending flags and times of the last requests.
+    int m_joinRoomPending = 0;
+    int m_exchangeAddPending = 0;
+    DWORD m_lastEquipTime = 0;
+    DWORD m_lastTakeOffTime = 0;
+    int m_skillUpPending = 0;
+    int m_exchangeAddAmount = 0;
+    DWORD m_lastEmotionTime = 0;
+    DWORD m_lastJoinRoomTime = 0;
+    DWORD m_lastShopOpenTime = 0;
+    int m_emotionPending = 0;
+    int m_useItemPending = 0;
+    int m_dropItemPending = 0;
+    int m_statusRequestPending = 0;
+    std::string m_commandTexts[3];
+    std::map<int, std::string> m_keyedTexts;
+    std::map<int, std::pair<int, int>> m_actorCells;
+    std::list<std::uint32_t> m_pendingIds;
+    std::map<int, int> m_handlerMap;
+    std::map<int, SMinimapDot> m_minimapDotsA;
+    std::map<int, SMinimapDot> m_minimapDotsB;
+    std::map<int, SBlinkMark> m_blinkMarks;
+    std::vector<int> m_menuCommands;
+    std::list<int> m_handlerList;
+    std::set<int> m_emblemRequests;
+    DWORD m_emblemRequestTime = 0;
+    DWORD m_windowRefreshTime = 0;
+    std::vector<SLoopSound> m_loopSounds;
+    std::map<int, SQuestIcon> m_npcQuestIcons;
+    int m_hoveredStatusId = -1;
+    std::string m_messageTexts[3];
+    int m_walkHoldFlag = 0;
+    DWORD m_walkHoldTime = 0;
+    int m_clickBlocked = 0;
+    int m_inputLocked = 0;
+    int m_isOutdoorView = 1;
+    int m_cameraLock = 0;
+    std::int16_t m_cameraLimits[9] = {};
+    int m_keepAliveState = 0;
+    DWORD m_keepAliveTime = 0;
+    DWORD m_nextPurgeTime = 0;
+    float m_indoorLongitude = 45.0f;
+    std::uint32_t m_proposalIds[2] = {};
+    char m_coupleName[24] = {};
+    UIWindow* m_hoverBalloon = nullptr;
+    UIWindow* m_targetBalloon = nullptr;
+    UIWindow* m_timedWindowA = nullptr;
+    UIWindow* m_playerGauge = nullptr;
+    UITransBalloonText* m_aimNameBalloon = nullptr;
+    UITransBalloonText* m_aimHintBalloon = nullptr;
+    DWORD m_lastSkillShoutTime = 0;
+    DWORD m_timedWindowATime = 0;
+    int m_balloonStale[2] = {};
+    int m_hoverKind = 0;
+    int m_hoverBalloonWidth = 0;
+    int m_hoverBalloonHeight = 0;
+    std::uint32_t m_balloonActorId = 0;
+    std::uint32_t m_menuActorId = 0;
+    SDragInfo m_drag;
+    std::string m_chatRoomTitle;
+    std::string m_chatRoomPassword;
+    int m_chatRoomValues[4] = {};
+    int m_skillTargetKind = 0;
+    int m_skillTargetSkillId = 0;
+    int m_skillTargetRange = 0;
+    int m_skillTargetLevel = 0;
+    int m_illustKind = -1;
+    std::string m_illustName;
+    int m_showGrid = 0;
+    int m_insertCardIndex = 0;
+    int m_aimShownSkill = 0;
+    int m_nameBalloonStyle = 0;
+    DWORD m_timerShownTime = 0;
+    std::string m_chatHistory[11];
+    DWORD m_chatHistoryTimes[11] = {};
+    int m_chatStrikeCount = 0;
+    DWORD m_chatStrikeTimes[3] = {};
+    std::string m_chatLastLine;
+    int m_chatRepeatCount = 0;
+    int m_chatHistoryCount = 0;
+    std::string m_lastWhisperTarget;
+    std::string m_lastWhisperText;
+    DWORD m_headshakeTimes[6] = {};
+    int m_continuousAttack = 0;
+    int m_chatLogLineCount = 0;
+    int m_bossX = -1;
+    int m_bossY = -1;
+    BYTE m_bossMarkShown = 0;
+    BYTE m_copyNameOn = 0;
+    UITransBalloonText* m_statusInfoBalloon = nullptr;
+    BYTE m_itemMoveReady = 1;
+    UIWindow* m_timedWindowB = nullptr;
+    DWORD m_timedWindowBTime = 0;
+    DWORD m_replayPauseTime = 0;
+    BYTE m_keepDragInReplay = 0;
+    BYTE m_pendingStatRaise[6] = {};
+    std::vector<std::uint32_t> m_stateIconIds;
+    std::vector<std::uint32_t> m_healthStateIconIds;
+    UIWindow* m_timedWindowC = nullptr;
+    DWORD m_timedWindowCTime = 0;
+    // Set by the quit prompt and a server move; hot keys wait while it is set.
+    int m_isWaitingForServer = 0;
+    int m_isTrading = 0;
+    // Logic ticks the previous frame ran (the keep-alive and purge steps follow one).
+    DWORD m_prevTicks = 0;
+
 private:
     // One logic tick of the world.
     void ProcessTick();
-    // Puts the player on the start cell and the camera on the player.
+    // Puts the player on the start cell.
     void PlacePlayer();
+    // The steps of a frame that run only while the mode runs.
+    void UpdateWhileRunning();
+    // The mouse-input step: the windows take the mouse first, then the wheel.
+    void ProcessMouseInput();
+    void PlayLoopSounds();
+    void ResumeMapMusic();
+    void UpdateAccountNames();
+    void RenderFrame();
+    // The sky effects of the map's rules.
+    void ApplyMapSky();
+    void ResetPerMapState();
+    void OpenMapWindows();
 
     DWORD m_ticksRun = 0;
     DWORD m_elapsedTicks = 0;

@@ -1,14 +1,13 @@
 // The world objects the game mode makes for the actors and the effects: attached sprites
-// and emotion bubbles, projectiles, plant attacks, effect launchers and corpses.
-#include <cmath>
+// and emotion bubbles, projectiles, plant attacks and corpses.
 #include <string>
 
+#include "actors/3d_granny_game_actor.h"
 #include "actors/arrow_effect.h"
 #include "actors/corpse.h"
-#include "actors/dummy_effect_launcher.h"
+#include "actors/granny_corpse3d.h"
 #include "actors/msg_effect.h"
 #include "foundation/lua_host.h"
-#include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
@@ -80,28 +79,6 @@ CMsgEffect* SetUpSprite(CWorld* world, const C3dVector* position, int ownerId, i
 
 } // namespace
 
-void CGameMode::WorldToSubCell(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
-    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
-    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
-    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
-    const float size = static_cast<float>(CWorld::kAttrCellSize);
-    const double u = static_cast<double>(width / 2) + static_cast<double>(x / size);
-    const double v = static_cast<double>(height / 2) + static_cast<double>(z / size);
-    *cellX = static_cast<int>(std::floor(u));
-    *cellY = static_cast<int>(std::floor(v));
-    *subX = std::min(15, static_cast<int>((u - std::floor(u)) * 16.0));
-    *subY = std::min(15, static_cast<int>((v - std::floor(v)) * 16.0));
-}
-
-void CGameMode::SubCellToWorld(int cellX, int cellY, int subX, int subY, float* x, float* z) const {
-    const C3dAttr* attr = m_world != nullptr ? m_world->attr : nullptr;
-    const int width = attr != nullptr ? attr->GetGridWidth() : 0;
-    const int height = attr != nullptr ? attr->GetGridHeight() : 0;
-    const float size = static_cast<float>(CWorld::kAttrCellSize);
-    *x = static_cast<float>(cellX - width / 2) * size + static_cast<float>(subX) * size / 16.0f;
-    *z = static_cast<float>(cellY - height / 2) * size + static_cast<float>(subY) * size / 16.0f;
-}
-
 bool CGameMode::AddToWorld(CGameObject* object) {
     if (m_world == nullptr) {
         delete object;
@@ -165,27 +142,6 @@ void CGameMode::LaunchMandraAttack(int targetId, int attackerJob, float delay) {
     attack->SendMsg(nullptr, AM_LAUNCH_EFFECT, targetId, reinterpret_cast<std::intptr_t>(&delay), attackerJob, 0);
 }
 
-std::uint64_t CGameMode::LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra) {
-    if (m_world == nullptr) {
-        return 0;
-    }
-    auto* launcher = new CDummyEffectLauncher;
-    launcher->SendMsg(nullptr, AM_LAUNCH_EFFECT, reinterpret_cast<std::intptr_t>(position), effectId, lifetime, extra);
-    m_world->objects.push_back(launcher);
-    return launcher->m_serial;
-}
-
-CArrowEffect* CGameMode::MakeArrowEffect(const C3dVector* from, const C3dVector* to, float delay) {
-    if (m_world == nullptr || from == nullptr) {
-        return nullptr;
-    }
-    auto* arrow = new CArrowEffect;
-    m_world->objects.push_back(arrow);
-    arrow->SendMsg(nullptr, AM_SET_DESTINATION, reinterpret_cast<std::intptr_t>(from),
-                   reinterpret_cast<std::intptr_t>(to), reinterpret_cast<std::intptr_t>(&delay), 0);
-    return arrow;
-}
-
 CCorpse* CGameMode::MakeCorpse(const C3dVector& position, const char* actName, const char* sprName, int action,
                                int frame, float angle) {
     if (m_world == nullptr) {
@@ -205,4 +161,23 @@ CCorpse* CGameMode::MakeCorpse(const C3dVector& position, const char* actName, c
     corpse->m_angle = angle;
     m_world->objects.push_back(corpse);
     return corpse;
+}
+
+CGrannyCorpse3d* CGameMode::MakeGrannyCorpse(float x, float y, float z, float facing, const char* modelName) {
+    if (m_world == nullptr) {
+        return nullptr;
+    }
+    auto* corpse = new CGrannyCorpse3d(modelName);
+    corpse->m_pos = C3dVector{x, y, z};
+    corpse->m_modelFacing = facing;
+    m_world->objects.push_back(corpse);
+    return corpse;
+}
+
+CGameActor* CGameMode::NewNpc(int job) {
+    const std::string sprite = g_gameState.GetJobNameString(job);
+    if (sprite.find(".gr2") != std::string::npos) {
+        return new C3dGrannyGameActor(sprite.c_str());
+    }
+    return new CGameActor;
 }

@@ -160,6 +160,8 @@ public:
     DWORD Seek(DWORD target);
     void BeginSeek(DWORD target);
     void EndSeek();
+    // True while a forward seek is being fed.
+    bool IsSeeking() const { return m_seekFlag != 0; }
     void SpeedUp();
     void SpeedDown();
     int GetSpeedIndex() const;

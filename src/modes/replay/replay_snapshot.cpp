@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "platform/io/byte_writer.h"
@@ -144,6 +145,33 @@ void ReadField(char* field, std::size_t size, const BYTE* data, DWORD length) {
     std::memcpy(field, text.data(), text.size());
 }
 
+// The low 32 bits of a 64-bit member; the upper half stays as it was.
+void ReadLow32(std::int64_t& field, const BYTE* data, DWORD length) {
+    auto low = static_cast<std::int32_t>(field & 0xFFFFFFFF);
+    ReadInt(low, data, length);
+    field = static_cast<std::int64_t>((static_cast<std::uint64_t>(field) & 0xFFFFFFFF00000000ull) |
+                                      static_cast<std::uint32_t>(low));
+}
+
+std::int32_t FloatBits(float value) {
+    std::int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+void ReadFloat(float& field, const BYTE* data, DWORD length) {
+    std::int32_t bits = FloatBits(field);
+    ReadInt(bits, data, length);
+    std::memcpy(&field, &bits, sizeof(field));
+}
+
+// A byte member carried as a 32-bit value.
+void ReadByteAsInt(BYTE& field, const BYTE* data, DWORD length) {
+    std::int32_t value = field;
+    ReadInt(value, data, length);
+    field = static_cast<BYTE>(value);
+}
+
 // Every item record of a list entry, in order.
 template <class Each> void ForEachItem(const BYTE* data, DWORD length, Each each) {
     std::size_t position = 0;
@@ -213,11 +241,30 @@ enum : WORD {
     kCharAccount = 1010,
     kCharId = 1011,
     kCharJob = 1014,
+    kCharStatusScale = 1012,
     kCharBaseLevel = 1016,
+    kCharStatusPoints = 1017,
+    kCharJobLevel = 1019,
+    kCharFirstStatExtra = 1030,
+    kCharFirstCombatValue = 1036,
     kCharAmmo = 1050,
+    kCharNextExpLow = 1054,
+    kCharExpLow = 1055,
+    kCharHeadStyle = 1060,
+    kCharWeaponShield = 1061,
+    kCharBodyPalette = 1063,
+    kCharHeadPalette = 1064,
+    kCharAccessoryBottom = 1065,
+    kCharAccessoryTop = 1066,
+    kCharAccessoryMid = 1067,
+    kCharEffectState = 1070,
+    kCharRobe = 1071,
 
     kValuesBegin = 2000,
     kValuesEnd = 2001,
+    kValuesFirstStatBonus = 2010,
+    kValuesWeight = 2017,
+    kValuesMaxWeight = 2018,
     kValuesHp = 2029,
     kValuesMaxHp = 2030,
     kValuesSp = 2031,
@@ -231,6 +278,7 @@ enum : WORD {
     kPartyFlags = 4012,
     kPartyName = 4014,
     kPartyList = 4015,
+    kPartyListedNames = 4016,
 
     kItemsBegin = 4500,
     kItemsEnd = 4501,
@@ -244,10 +292,20 @@ enum : WORD {
     kCompanionEnd = 5001,
     kHomunId = 5101,
     kHomunName = 5102,
+    kHomunFirstValue = 5103,
+    kHomunHp = 5124,
+    kHomunUserAI = 5131,
+    kHomunPendingMotion = 5132,
+    kHomunReserved = 5133,
     kMercId = 5201,
     kMercName = 5202,
+    kMercFirstValue = 5203,
+    kMercHp = 5222,
+    kMercPendingMotion = 5229,
     kPetId = 5301,
+    kPetValue = 5302,
     kPetName = 5303,
+    kPetFirstValue = 5304,
     kFourthId = 5401,
     kFourthHp = 5402,
     kFourthSp = 5403,
@@ -256,6 +314,7 @@ enum : WORD {
 
     kDungeonBegin = 5500,
     kDungeonEnd = 5501,
+    kDungeonWndOpen = 5510,
     kDungeonWndX = 5511,
     kDungeonWndY = 5512,
     kDungeonName = 5515,
@@ -314,30 +373,188 @@ std::vector<BYTE> CompanionName(const char* field, std::size_t size) {
     return bytes;
 }
 
+// A 32-bit member of a chunk and its tag.
+struct IntMember {
+    WORD tag;
+    std::int32_t* member;
+};
+
+// Chunk 3's 32-bit members (the writer puts every entry of the chunk in tag order).
+std::vector<IntMember> CharacterInts(CGameState& s) {
+    std::vector<IntMember> ints = {
+        {kCharAccount, &s.m_accountId},
+        {kCharId, &s.m_charId},
+        {kCharJob, &s.m_job},
+        {kCharBaseLevel, &s.m_baseLevel},
+        {kCharStatusPoints, &s.m_statusPoints},
+        {kCharJobLevel, &s.m_jobLevel},
+    };
+    for (int i = 0; i < 6; ++i) {
+        ints.push_back({static_cast<WORD>(kCharFirstStatExtra + i), &s.m_statExtras[i]});
+    }
+    // Tags 1036-1049 carry the status values 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49,
+    // 50, 52, 51; the game state keeps them by value number from 41.
+    static const int kCombatOrder[14] = {53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51};
+    for (int i = 0; i < 14; ++i) {
+        ints.push_back({static_cast<WORD>(kCharFirstCombatValue + i), &s.m_combatValues[kCombatOrder[i] - 41]});
+    }
+    ints.push_back({kCharAmmo, &s.m_ammoIndex});
+    return ints;
+}
+
+// The look values of chunk 3 (the weapon and shield pair is one 8-byte entry of its own).
+std::vector<IntMember> LookInts(CGameState& s) {
+    return {
+        {kCharHeadStyle, &s.m_headStyle},
+        {kCharBodyPalette, &s.m_bodyPalette},
+        {kCharHeadPalette, &s.m_headPalette},
+        {kCharAccessoryBottom, &s.m_accessoryBottom},
+        {kCharAccessoryTop, &s.m_accessoryTop},
+        {kCharAccessoryMid, &s.m_accessoryMid},
+        {kCharEffectState, reinterpret_cast<std::int32_t*>(&s.m_effectState)},
+        {kCharRobe, &s.m_robe},
+    };
+}
+
+std::vector<IntMember> PlayerValueInts(CGameState& s) {
+    std::vector<IntMember> ints;
+    for (int i = 0; i < 6; ++i) {
+        ints.push_back({static_cast<WORD>(kValuesFirstStatBonus + i), &s.m_statBonuses[i]});
+    }
+    ints.push_back({kValuesWeight, &s.m_weight});
+    ints.push_back({kValuesMaxWeight, &s.m_maxWeight});
+    return ints;
+}
+
+// The companions' values, in writing order, after each companion's id and name.
+std::vector<IntMember> HomunInts(CGameState& s) {
+    std::vector<IntMember> ints;
+    WORD tag = kHomunFirstValue;
+    for (std::int32_t& value : s.m_homunValues) {
+        ints.push_back({tag++, &value});
+    }
+    for (std::int32_t* value :
+         {&s.m_homunJob, &s.m_homunLevel, &s.m_homunExp, &s.m_homunMaxExp, &s.m_homunStats[0], &s.m_homunStats[1],
+          &s.m_homunStats[2], &s.m_homunValue, &s.m_homunAttackRange, &s.m_homunAttackInterval, &s.m_homunHunger}) {
+        ints.push_back({tag++, value});
+    }
+    tag = kHomunHp;
+    for (std::int32_t* value : {&s.m_homunHp, &s.m_homunMaxHp, &s.m_homunSp, &s.m_homunMaxSp}) {
+        ints.push_back({tag++, value});
+    }
+    ints.push_back({kHomunUserAI, &s.m_onHoUserAI});
+    ints.push_back({kHomunPendingMotion, &s.m_homunPendingMotion});
+    ints.push_back({kHomunReserved, &s.m_homunReserved[0]});
+    ints.push_back({kHomunReserved + 1, &s.m_homunReserved[1]});
+    return ints;
+}
+
+std::vector<IntMember> MercInts(CGameState& s) {
+    std::vector<IntMember> ints;
+    WORD tag = kMercFirstValue;
+    ints.push_back({tag++, &s.m_mercJob});
+    for (std::int32_t& value : s.m_mercValues) {
+        ints.push_back({tag++, &value});
+    }
+    for (std::int32_t* value : {&s.m_mercLevel, &s.m_mercAttackRange, &s.m_mercAttackInterval}) {
+        ints.push_back({tag++, value});
+    }
+    tag = kMercHp;
+    for (std::int32_t* value : {&s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp}) {
+        ints.push_back({tag++, value});
+    }
+    ints.push_back({kMercPendingMotion, &s.m_mercPendingMotion});
+    return ints;
+}
+
+// The pet's values: 5302 holds the last, 5304-5310 the first seven (5305 is the one the
+// playback reset sets to -1).
+std::vector<IntMember> PetInts(CGameState& s) {
+    std::vector<IntMember> ints = {{kPetValue, &s.m_petValues[7]}};
+    for (int i = 0; i < 7; ++i) {
+        ints.push_back({static_cast<WORD>(kPetFirstValue + i), &s.m_petValues[i]});
+    }
+    return ints;
+}
+
+void WriteInts(CChunkWriter& writer, const std::vector<IntMember>& ints) {
+    for (const IntMember& entry : ints) {
+        writer.Int(entry.tag, *entry.member);
+    }
+}
+
+// Copies an entry into its member; false when the tag is none of the table's.
+bool ReadInts(const std::vector<IntMember>& ints, WORD tag, const BYTE* data, DWORD length) {
+    for (const IntMember& entry : ints) {
+        if (entry.tag == tag) {
+            ReadInt(*entry.member, data, length);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<BYTE> ListedNameBytes(const std::vector<std::string>& names) {
+    std::list<SPartyMemberRecord> records;
+    for (const std::string& name : names) {
+        SPartyMemberRecord record;
+        record.name = name;
+        records.push_back(record);
+    }
+    return PartyListBytes(records);
+}
+
 } // namespace
 
 // ---- Chunk 3: the character -----------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk3() {
-    const CGameState& s = g_gameState;
+    CGameState& s = g_gameState;
+    // The entries go out in tag order, whatever table they come from.
+    std::vector<std::pair<WORD, std::vector<BYTE>>> entries;
+    auto add = [&entries](WORD tag, std::int32_t value) {
+        CByteWriter bytes;
+        bytes.I32(value);
+        entries.emplace_back(tag, std::vector<BYTE>(bytes.Data().begin(), bytes.Data().end()));
+    };
+    add(kCharStatusScale, FloatBits(s.m_statusScale));
+    for (const std::vector<IntMember>& ints : {CharacterInts(s), LookInts(s)}) {
+        for (const IntMember& entry : ints) {
+            add(entry.tag, *entry.member);
+        }
+    }
+    add(kCharNextExpLow, static_cast<std::int32_t>(s.m_nextExp & 0xFFFFFFFF));
+    add(kCharExpLow, static_cast<std::int32_t>(s.m_exp & 0xFFFFFFFF));
+    CByteWriter pair;
+    pair.I32(s.m_weapon);
+    pair.I32(s.m_shield);
+    entries.emplace_back(kCharWeaponShield, std::vector<BYTE>(pair.Data().begin(), pair.Data().end()));
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     CChunkWriter writer(kCharBegin);
-    writer.Int(kCharAccount, s.m_accountId);
-    writer.Int(kCharId, s.m_charId);
-    writer.Int(kCharJob, s.m_job);
-    writer.Int(kCharBaseLevel, s.m_baseLevel);
-    writer.Int(kCharAmmo, s.m_ammoIndex);
+    for (const auto& [tag, bytes] : entries) {
+        writer.Bytes(tag, bytes);
+    }
     return writer.End(kCharEnd);
 }
 
 int CReplaySnapshot::ReadChunk3(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
+    const std::vector<IntMember> ints = CharacterInts(s);
+    const std::vector<IntMember> looks = LookInts(s);
     return WalkChunk(chunk, kCharBegin, kCharEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        if (ReadInts(ints, tag, data, length) || ReadInts(looks, tag, data, length)) {
+            return;
+        }
         switch (tag) {
-        case kCharAccount: ReadInt(s.m_accountId, data, length); break;
-        case kCharId: ReadInt(s.m_charId, data, length); break;
-        case kCharJob: ReadInt(s.m_job, data, length); break;
-        case kCharBaseLevel: ReadInt(s.m_baseLevel, data, length); break;
-        case kCharAmmo: ReadInt(s.m_ammoIndex, data, length); break;
+        case kCharStatusScale: ReadFloat(s.m_statusScale, data, length); break;
+        case kCharNextExpLow: ReadLow32(s.m_nextExp, data, length); break;
+        case kCharExpLow: ReadLow32(s.m_exp, data, length); break;
+        case kCharWeaponShield:
+            ReadInt(s.m_weapon, data, length);
+            if (length > 4) {
+                ReadInt(s.m_shield, data + 4, length - 4);
+            }
+            break;
         default: break;
         }
     });
@@ -346,8 +563,9 @@ int CReplaySnapshot::ReadChunk3(const std::vector<BYTE>& chunk) {
 // ---- Chunk 4: player values -----------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk4() {
-    const CGameState& s = g_gameState;
+    CGameState& s = g_gameState;
     CChunkWriter writer(kValuesBegin);
+    WriteInts(writer, PlayerValueInts(s));
     writer.Int(kValuesHp, s.GetHp());
     writer.Int(kValuesMaxHp, s.GetMaxHp());
     writer.Int(kValuesSp, s.GetSp());
@@ -357,7 +575,11 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk4() {
 
 int CReplaySnapshot::ReadChunk4(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
+    const std::vector<IntMember> ints = PlayerValueInts(s);
     const int end = WalkChunk(chunk, kValuesBegin, kValuesEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        if (ReadInts(ints, tag, data, length)) {
+            return;
+        }
         std::int32_t value = 0;
         switch (tag) {
         case kValuesHp:
@@ -408,6 +630,7 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk7() {
     writer.Int(kPartyFlags, s.m_partyFlags);
     writer.Text(kPartyName, s.m_partyName);
     writer.Bytes(kPartyList, PartyListBytes(s.m_partyList));
+    writer.Bytes(kPartyListedNames, ListedNameBytes(s.m_listedNames));
     return writer.End(kPartyEnd);
 }
 
@@ -418,6 +641,14 @@ int CReplaySnapshot::ReadChunk7(const std::vector<BYTE>& chunk) {
         case kPartyFlags: ReadInt(s.m_partyFlags, data, length); break;
         case kPartyName: s.m_partyName = ReadText(data, length); break;
         case kPartyList: ReadPartyList(s.m_partyList, data, length); break;
+        case kPartyListedNames: {
+            std::list<SPartyMemberRecord> records;
+            ReadPartyList(records, data, length);
+            for (const SPartyMemberRecord& record : records) {
+                s.m_listedNames.push_back(record.name);
+            }
+            break;
+        }
         default: break;
         }
     });
@@ -467,14 +698,19 @@ int CReplaySnapshot::ReadChunk8(const std::vector<BYTE>& chunk) {
 // ---- Chunk 9: companions --------------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk9() {
-    const CGameState& s = g_gameState;
+    CGameState& s = g_gameState;
     CChunkWriter writer(kCompanionBegin);
     writer.Int(kHomunId, s.m_homunId);
     writer.Bytes(kHomunName, CompanionName(s.m_homunName, sizeof(s.m_homunName)));
+    WriteInts(writer, HomunInts(s));
     writer.Int(kMercId, s.m_mercId);
     writer.Bytes(kMercName, CompanionName(s.m_mercName, sizeof(s.m_mercName)));
+    WriteInts(writer, MercInts(s));
     writer.Int(kPetId, s.m_petId);
+    const std::vector<IntMember> pet = PetInts(s);
+    WriteInts(writer, {pet.front()});
     writer.Bytes(kPetName, CompanionName(s.m_petName, sizeof(s.m_petName)));
+    WriteInts(writer, std::vector<IntMember>(pet.begin() + 1, pet.end()));
     writer.Int(kFourthId, s.m_elementalId);
     writer.Int(kFourthHp, s.m_elementalHp);
     writer.Int(kFourthSp, s.m_elementalSp);
@@ -485,7 +721,14 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk9() {
 
 int CReplaySnapshot::ReadChunk9(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
+    std::vector<IntMember> ints = HomunInts(s);
+    for (const std::vector<IntMember>& more : {MercInts(s), PetInts(s)}) {
+        ints.insert(ints.end(), more.begin(), more.end());
+    }
     return WalkChunk(chunk, kCompanionBegin, kCompanionEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        if (ReadInts(ints, tag, data, length)) {
+            return;
+        }
         switch (tag) {
         case kHomunId: ReadInt(s.m_homunId, data, length); break;
         case kHomunName: ReadField(s.m_homunName, sizeof(s.m_homunName), data, length); break;
@@ -508,6 +751,7 @@ int CReplaySnapshot::ReadChunk9(const std::vector<BYTE>& chunk) {
 std::vector<BYTE> CReplaySnapshot::MakeChunk10() {
     const CGameState& s = g_gameState;
     CChunkWriter writer(kDungeonBegin);
+    writer.Int(kDungeonWndOpen, s.m_isMemorialDunWndOpen);
     writer.Int(kDungeonWndX, s.m_memorialDunWndX);
     writer.Int(kDungeonWndY, s.m_memorialDunWndY);
     writer.Text(kDungeonName, s.m_memorialDunName);
@@ -518,6 +762,7 @@ int CReplaySnapshot::ReadChunk10(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
     return WalkChunk(chunk, kDungeonBegin, kDungeonEnd, [&](WORD tag, const BYTE* data, DWORD length) {
         switch (tag) {
+        case kDungeonWndOpen: ReadByteAsInt(s.m_isMemorialDunWndOpen, data, length); break;
         case kDungeonWndX: ReadInt(s.m_memorialDunWndX, data, length); break;
         case kDungeonWndY: ReadInt(s.m_memorialDunWndY, data, length); break;
         case kDungeonName: s.m_memorialDunName = ReadText(data, length); break;
@@ -592,6 +837,7 @@ int CReplaySnapshot::ReadChunk13(const std::vector<BYTE>& chunk) {
 // ---- Playback reset and first records ------------------------------------------------------
 
 void CReplaySnapshot::ResetForPlayback() {
+    g_gameState.m_petValues[1] = -1; // the value of tag 5305
     g_gameState.m_serverTickBase = 0;
     g_gameState.m_serverTickStrikes = 0;
 }

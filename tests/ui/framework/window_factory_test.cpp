@@ -22,11 +22,13 @@
 #include "ui/framework/windows/prompt_wnds.h"
 #include "ui/framework/windows/small_frame_wnds.h"
 #include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/framework/windows/ui_homun_info_wnd.h"
 #include "ui/framework/windows/ui_login_wnd.h"
 #include "ui/framework/windows/ui_make_char_wnd.h"
 #include "ui/framework/windows/ui_mer_info_wnd.h"
 #include "ui/framework/windows/ui_monster_info_wnd.h"
 #include "ui/framework/windows/ui_notice_wnd.h"
+#include "ui/framework/windows/ui_pet_info_wnd.h"
 #include "ui/framework/windows/ui_replay_control_wnd.h"
 #include "ui/framework/windows/ui_replay_rec_control_wnd.h"
 #include "ui/framework/windows/ui_select_replay_data_wnd.h"
@@ -176,7 +178,7 @@ const std::vector<Expect>& Expectations() {
         {85, "UIKeyStrokeWnd", Sz(60, 18), S(185, 300, 60)},
         {86, "UIEmotionWnd", Sz(375, 260), S(185, 300, 60)},
         {87, "UIEmotionListWnd", Sz(246, 330), S(185, 400, 60)},
-        {88, "UIPetInfoWnd", Sz(280, 160), S(185, 400, 60)},
+        {88, "UIPetInfoWnd", Sz(280, 160), At(150, 100)},
         {90, "UIPetEggListWnd", Sz(200, 200), S(200, 200)},
         {91, "UIPetTamingDeceiveWnd", Sz(196, 256), P([](const Screen& s) {
              return POINT{s.w / 2 - 98, s.h / 2 - 128};
@@ -196,7 +198,7 @@ const std::vector<Expect>& Expectations() {
         {110, "UIBabyAcceptWnd2", Sz(280, 120), S(200, 200)},
         {111, "UIWeaponRefineWnd", Sz(280, 150), S(185, 300, 60)},
         {112, "UICommandListWnd", Sz(250, 200), S(400, 200)},
-        {113, "UIHomunInfoWnd", Sz(280, 208), S(185, 400, 60)},
+        {113, "UIHomunInfoWnd", Sz(280, 208), At(150, 100)},
         {114, "UISkillListWnd", Sz(280, 120), S(200, 200)},
         {115, "UIStorePasswordInputWnd", Sz(220, 170), nullptr}, // a random place, checked below
         {116, "UIAutoMessageWnd", Sz(280, 48), C(185, 180)},
@@ -347,7 +349,9 @@ const Expect* ExpectationOf(int id) {
 bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
     static const std::map<std::string, std::function<bool(UIWindow*)>> checks = {
         {"UIChatRoomWnd", [](UIWindow* w) { return dynamic_cast<UIChatRoomWnd*>(w) != nullptr; }},
+        {"UIHomunInfoWnd", [](UIWindow* w) { return dynamic_cast<UIHomunInfoWnd*>(w) != nullptr; }},
         {"UIMerInfoWnd", [](UIWindow* w) { return dynamic_cast<UIMerInfoWnd*>(w) != nullptr; }},
+        {"UIPetInfoWnd", [](UIWindow* w) { return dynamic_cast<UIPetInfoWnd*>(w) != nullptr; }},
         {"UIMonsterInfoWnd", [](UIWindow* w) { return dynamic_cast<UIMonsterInfoWnd*>(w) != nullptr; }},
         {"UIEmotionWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionWnd*>(w) != nullptr; }},
         {"UIMinimapZoomWnd", [](UIWindow* w) { return dynamic_cast<UIMinimapZoomWnd*>(w) != nullptr; }},

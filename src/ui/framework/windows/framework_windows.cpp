@@ -5,11 +5,13 @@
 #include "ui/framework/windows/prompt_wnds.h"
 #include "ui/framework/windows/small_frame_wnds.h"
 #include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/framework/windows/ui_homun_info_wnd.h"
 #include "ui/framework/windows/ui_login_wnd.h"
 #include "ui/framework/windows/ui_make_char_wnd.h"
 #include "ui/framework/windows/ui_mer_info_wnd.h"
 #include "ui/framework/windows/ui_monster_info_wnd.h"
 #include "ui/framework/windows/ui_notice_wnd.h"
+#include "ui/framework/windows/ui_pet_info_wnd.h"
 #include "ui/framework/windows/ui_replay_control_wnd.h"
 #include "ui/framework/windows/ui_replay_rec_control_wnd.h"
 #include "ui/framework/windows/ui_select_replay_data_wnd.h"
@@ -27,7 +29,9 @@ UIWindow* MakeRecordingWindow(int mode) { return new UIReplayRECControlWnd(mode)
 void RegisterFrameworkWindowClasses() {
     RegisterWindowClass("UIChatRoomWnd", Make<UIChatRoomWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIHomunInfoWnd", Make<UIHomunInfoWnd>);
     RegisterWindowClass("UIMerInfoWnd", Make<UIMerInfoWnd>);
+    RegisterWindowClass("UIPetInfoWnd", Make<UIPetInfoWnd>);
     RegisterWindowClass("UIMonsterInfoWnd", Make<UIMonsterInfoWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);

@@ -38,11 +38,6 @@ std::string OfMaximum(int value, int maximum) { return std::to_string(value) + "
 
 } // namespace
 
-SMercContract& GetMercContract() {
-    static SMercContract contract;
-    return contract;
-}
-
 UIMerInfoWnd::~UIMerInfoWnd() = default;
 
 int UIMerInfoWnd::TitleMessage(int job) {
@@ -120,13 +115,12 @@ void UIMerInfoWnd::OnDraw() {
     if (state.m_mercJob == -1) {
         return;
     }
-    const SMercContract& contract = GetMercContract();
     Number(*this, 218, 70, OfMaximum(state.m_mercHp, state.m_mercMaxHp));
     Number(*this, 218, 85, OfMaximum(state.m_mercSp, state.m_mercMaxSp));
-    TextOut(155, 111, ExpiryText(contract.expireTime).c_str(), 0, 0, 12, 0xFF);
-    Number(*this, 170, 133, std::to_string(contract.counters[0]));
-    Number(*this, 170, 157, std::to_string(contract.counters[1]));
-    Number(*this, 245, 157, std::to_string(contract.counters[2]));
+    TextOut(155, 111, ExpiryText(state.m_mercExpireTime).c_str(), 0, 0, 12, 0xFF);
+    Number(*this, 170, 133, std::to_string(state.m_mercValueA));
+    Number(*this, 170, 157, std::to_string(state.m_mercValueB));
+    Number(*this, 245, 157, std::to_string(state.m_mercValueC));
 }
 
 void UIMerInfoWnd::Bind(UIWindowRect* rect) {
@@ -155,7 +149,7 @@ void UIMerInfoWnd::Release() {
     g_windowMgr.DeleteWindow(WID_MERINFOWND);
     g_windowMgr.DeleteWindow(WID_SKILLLISTWND2);
     g_gameState.ClearVitalsB();
-    GetMercContract().present = 0;
+    g_gameState.m_mercPresent = 0;
 }
 
 int UIMerInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,

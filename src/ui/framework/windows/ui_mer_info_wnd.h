@@ -9,16 +9,6 @@
 class UIBarGraphPlayer;
 struct UIWindowRect;
 
-// What the mercenary window shows beyond the game state's mercenary values (kept here
-// until the game state keeps them): the contract's expiry (seconds since 1970), the three
-// counters and whether a mercenary is hired.
-struct SMercContract {
-    std::int64_t expireTime = 0;
-    std::int32_t counters[3] = {};
-    BYTE present = 0;
-};
-SMercContract& GetMercContract();
-
 // Game-mode requests of the mercenary window.
 enum { MM_MERC_COMMAND = 187 };
 

@@ -48,8 +48,6 @@ bool SMonsterInfo::Read(const std::uint8_t* bytes, std::size_t size) {
     return reader.Ok();
 }
 
-int UIMonsterInfoWnd::s_examinedMonsterId = 0;
-
 UIMonsterInfoWnd::~UIMonsterInfoWnd() = default;
 
 const char* UIMonsterInfoWnd::SizeText(int size) { return size >= 0 && size <= 2 ? MsgStr(443 + size) : ""; }
@@ -96,7 +94,7 @@ void UIMonsterInfoWnd::OnDraw() {
 
     std::string name;
     if (CGameMode* mode = GetCurGameMode()) {
-        name = mode->GetActorName(s_examinedMonsterId);
+        name = mode->GetActorName(g_gameState.m_examinedMonsterId);
     }
     name = name.substr(0, name.find('#'));
     TextOut(120, 19, MsgStr(407), 0, 0, 12, kBlack);

@@ -44,10 +44,6 @@ public:
     static const char* SizeText(int size);
     static const char* RaceText(int race);
 
-    // The monster whose name the window shows (the game state's examined monster until
-    // the game state keeps it).
-    static int s_examinedMonsterId;
-
 private:
     SMonsterInfo m_info;
 };

@@ -62,6 +62,7 @@ protected:
     // The next modal boxes answer these commands, in order (CMD_OK when none is left).
     void PlanAnswers(std::deque<int> answers) { m_answers = std::move(answers); }
     const std::vector<std::string>& BoxTexts() const { return m_boxTexts; }
+    void ClearBoxTexts() { m_boxTexts.clear(); }
 
     static std::vector<int> MessagesOf(const std::vector<Request>& requests) {
         std::vector<int> messages;
@@ -86,7 +87,8 @@ protected:
 
 private:
     static bool CarriesText(int message) {
-        return message == LM_SET_PASSWORD || message == LM_SET_ACCOUNT || message == LM_SET_CHAR_NAME;
+        return message == LM_SET_PASSWORD || message == LM_SET_ACCOUNT || message == LM_SET_CHAR_NAME ||
+               message == MM_HOMUN_RENAME || message == MM_PET_RENAME;
     }
     void Note(const testsupport::FakeMode::Message& m) {
         Request request{m.message, m.a, m.b, {}};

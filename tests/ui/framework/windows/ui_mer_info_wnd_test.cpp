@@ -20,7 +20,6 @@ protected:
         g_gameState.m_mercId = 9;
     }
     void TearDown() override {
-        GetMercContract() = SMercContract();
         g_gameState.m_mercId = -1;
         WindowMgrTest::TearDown();
     }
@@ -71,9 +70,9 @@ TEST_F(MerInfoWndTest, TheSkillButtonTogglesTheSkillWindowAndReleaseNeedsAnAnswe
     window->SendMsg(nullptr, UIM_COMMAND, 338, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND2), nullptr);
 
-    GetMercContract().present = 1;
+    g_gameState.m_mercPresent = 1;
     window->SendMsg(nullptr, UIM_COMMAND, 339, 0, 0, 0);
-    EXPECT_EQ(GetMercContract().present, 1) << "no mode answered the box: nothing is released";
+    EXPECT_EQ(g_gameState.m_mercPresent, 1) << "no mode answered the box: nothing is released";
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MERINFOWND), window);
     window->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MERINFOWND), window) << "Enter is ignored";

@@ -1,0 +1,270 @@
+// The game frame under a test clock (logic ticks with and without "/skip", a packet that
+// ends the mode, status raises), the keep-alive, the small services, and entering and
+// leaving a map (request guards, replay recording, name-balloon style, saves).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "actors/player.h"
+#include "app/frame_timer.h"
+#include "app/mode_mgr.h"
+#include "game_mode_fixture.h"
+#include "modes/game/game_mode.h"
+#include "modes/replay/replay_mgr.h"
+#include "net/tes_connection.h"
+#include "packets/dispatch/game_mode_dispatch.h"
+#include "platform/win32/win_registry.h"
+#include "state/game_state.h"
+#include "support/temp_dir.h"
+#include "world/world.h"
+
+namespace {
+
+class GameModeFrame : public gamemodetest::GameModeTest {
+protected:
+    void SetUp() override {
+        GameModeTest::SetUp();
+        SetFrameRate(60);
+        g_optSkip = 1;
+        GetConnection().ResetQueues();
+    }
+    void TearDown() override {
+        g_optSkip = 1;
+        GetGamePacketRoutes().clear();
+        GetConnection().ResetQueues();
+        g_pingMeasureOn = 0;
+        g_pingSendTimes.clear();
+        g_pingFirstTime = 0;
+        GameModeTest::TearDown();
+    }
+    // One frame `ms` after the previous; the logic ticks it ran.
+    DWORD Frame(CGameMode& mode, DWORD ms) {
+        m_clock.Advance(ms);
+        const DWORD before = mode.GetTickCountRun();
+        mode.OnUpdate();
+        return mode.GetTickCountRun() - before;
+    }
+};
+
+TEST_F(GameModeFrame, TicksFollowTheElapsedPeriodsWithSkipAndOnePerFrameWithout) {
+    // Time spent before the map is entered brings no burst of ticks.
+    m_clock.Advance(5000);
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        EXPECT_EQ(Frame(mode, 5), 0u) << "a short frame runs no tick";
+        EXPECT_EQ(Frame(mode, 100 - 5), 6u) << "100 ms: 6 periods of 16";
+        EXPECT_EQ(Frame(mode, 12), 1u) << "the 4 ms left over count on";
+        EXPECT_EQ(Frame(mode, 3), 0u);
+        g_optSkip = 0;
+        const DWORD ticks[] = {Frame(mode, 100), Frame(mode, 1), Frame(mode, 0)};
+        for (DWORD n : ticks) {
+            EXPECT_EQ(n, 1u) << "without /skip every frame runs one tick";
+        }
+    });
+}
+
+TEST_F(GameModeFrame, APacketThatEndsTheModeStopsTheUpdatesOfItsFrame) {
+    int handled = 0;
+    GetGamePacketRoutes()[0x93] = [&](CGameMode& mode, const BYTE* packet, int length) {
+        ++handled;
+        EXPECT_EQ(length, 2);
+        EXPECT_EQ(packet[0], 0x93);
+        mode.StopLoop();
+    };
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        ASSERT_EQ(mode.m_isRunning, 1);
+        const BYTE packet[2] = {0x93, 0x00};
+        GetConnection().Unreceive(2, packet);
+        EXPECT_EQ(Frame(mode, 100), 0u) << "no tick after the mode ended";
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(mode.m_isRunning, 0);
+    });
+}
+
+TEST_F(GameModeFrame, StatusRaisesGoOnePerStatusPerFrameAndNoneWhileInputIsLocked) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        mode.m_pendingStatRaise[0] = 6;
+        mode.m_pendingStatRaise[3] = 1;
+        mode.m_inputLocked = 1;
+        Frame(mode, 16);
+        EXPECT_EQ(mode.m_pendingStatRaise[0], 6);
+        EXPECT_EQ(mode.m_pendingStatRaise[3], 1);
+        mode.m_inputLocked = 0;
+        for (int frame = 1; frame <= 6; ++frame) {
+            Frame(mode, 16);
+            EXPECT_EQ(mode.m_pendingStatRaise[0], 6 - frame) << frame;
+            EXPECT_EQ(mode.m_pendingStatRaise[3], 0);
+        }
+    });
+}
+
+TEST_F(GameModeFrame, KeepAliveGoesOnlyMoreThanTwelveSecondsAfterTheLastUnlessForced) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        g_pingMeasureOn = 1;
+        const DWORD start = mode.m_keepAliveTime;
+        EXPECT_EQ(start, m_clock.Now()) << "map entry sends one at once";
+        const struct {
+            DWORD at; // ms after the last one
+            bool sent;
+        } cases[] = {{11999, false}, {12000, false}, {12001, true}};
+        for (const auto& c : cases) {
+            const DWORD last = mode.m_keepAliveTime;
+            m_clock.Advance(c.at - (m_clock.Now() - last));
+            mode.SendKeepAlive(false);
+            EXPECT_EQ(mode.m_keepAliveTime != last, c.sent) << c.at;
+        }
+        ASSERT_EQ(g_pingSendTimes.size(), 1u);
+        EXPECT_EQ(g_pingFirstTime, g_pingSendTimes.front());
+        mode.SendKeepAlive(true);
+        EXPECT_EQ(g_pingSendTimes.size(), 2u) << "forced: at once";
+        g_pingMeasureOn = 0;
+        m_clock.Advance(20000);
+        mode.SendKeepAlive(false);
+        EXPECT_EQ(g_pingSendTimes.size(), 2u) << "no send time with the ping switch off";
+    });
+}
+
+TEST_F(GameModeFrame, PendingIdsAreBoundedAndRemovedOneAtATime) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        EXPECT_TRUE(mode.AddPendingId(5));
+        EXPECT_TRUE(mode.AddPendingId(7));
+        EXPECT_TRUE(mode.AddPendingId(5));
+        mode.RemovePendingId(5);
+        EXPECT_EQ(mode.m_pendingIds, (std::list<std::uint32_t>{7, 5}));
+        mode.RemovePendingId(99);
+        EXPECT_EQ(mode.m_pendingIds.size(), 2u);
+        while (mode.m_pendingIds.size() < CGameMode::kMaxPendingIds) {
+            ASSERT_TRUE(mode.AddPendingId(1));
+        }
+        EXPECT_FALSE(mode.AddPendingId(2)) << "refused at the bound";
+        EXPECT_EQ(mode.m_pendingIds.size(), CGameMode::kMaxPendingIds);
+    });
+}
+
+TEST_F(GameModeFrame, TheDragRecordClearsItsItemFieldsAndKeepsItsSourceOnMinusOne) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        SDragInfo& drag = mode.m_drag;
+        drag.source = 3;
+        drag.id = 9;
+        drag.itemB = 44;
+        drag.count = 2;
+        drag.slot = 5;
+        drag.name = "apple";
+        drag.skillName = "heal";
+        drag.cards[2] = 4001;
+        drag.kind = 1;
+        mode.SetDragSource(7, -1);
+        EXPECT_EQ(drag.source, 3) << "id -1 changes nothing";
+        mode.SetDragSource(7, 12);
+        EXPECT_EQ(drag.source, 7);
+        EXPECT_EQ(drag.id, 12);
+        mode.ClearDrag();
+        EXPECT_EQ(drag.source, 0);
+        EXPECT_EQ(drag.id, 0);
+        EXPECT_EQ(drag.count, 0);
+        EXPECT_EQ(drag.slot, -1);
+        EXPECT_TRUE(drag.name.empty());
+        EXPECT_EQ(drag.cards[2], 0);
+        EXPECT_EQ(drag.itemB, 44) << "the other fields keep their values";
+        EXPECT_EQ(drag.skillName, "heal");
+        EXPECT_EQ(drag.kind, 1);
+    });
+}
+
+TEST_F(GameModeFrame, OverweightIsNinetyPercentOfAtLeastOne) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        const struct {
+            int weight, maximum;
+            bool over;
+        } cases[] = {{89, 100, false}, {90, 100, true}, {0, 0, false}, {1, 0, true}, {1, 1, true}};
+        for (const auto& c : cases) {
+            g_gameState.m_weight = c.weight;
+            g_gameState.m_maxWeight = c.maximum;
+            EXPECT_EQ(mode.IsOverweight(), c.over) << c.weight << "/" << c.maximum;
+        }
+    });
+}
+
+TEST_F(GameModeFrame, MapEntryResetsTheRequestGuardsAndTheMapsContainers) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        EXPECT_STREQ(mode.GetWorldName(), "plain.rsw");
+        EXPECT_EQ(mode.m_minimapImage, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\map\\plain.bmp");
+        EXPECT_EQ(mode.m_isRunning, 1);
+        EXPECT_EQ(mode.m_lastEquipTime, m_clock.Now() - 2000);
+        EXPECT_EQ(mode.m_lastTakeOffTime, m_clock.Now() - 2000);
+        EXPECT_EQ(mode.m_bossX, -1);
+        EXPECT_EQ(mode.m_hoveredStatusId, -1);
+        EXPECT_EQ(mode.m_illustKind, -1);
+        EXPECT_NE(mode.GetMousePointer(), nullptr);
+        mode.m_actorCells[1] = {2, 3};
+        mode.m_minimapDotsA[1] = {};
+        mode.m_minimapDotsB[1] = {};
+        mode.m_blinkMarks[1] = {};
+        mode.m_useItemPending = 1;
+        mode.m_drag.source = 4;
+        mode.ResetForMap();
+        EXPECT_TRUE(mode.m_actorCells.empty());
+        EXPECT_TRUE(mode.m_minimapDotsA.empty());
+        EXPECT_EQ(mode.m_minimapDotsB.size(), 1u) << "the second dot set stays";
+        EXPECT_TRUE(mode.m_blinkMarks.empty());
+        EXPECT_EQ(mode.m_useItemPending, 0);
+        EXPECT_EQ(mode.m_drag.source, 0);
+        // A same-map move replaces every object; the camera looks at the new player.
+        mode.GetWorld()->CreatePlayer();
+        const CGameObject* oldPlayer = mode.GetPlayer();
+        mode.RebuildWorldObjects();
+        EXPECT_NE(mode.GetPlayer(), nullptr);
+        EXPECT_NE(mode.GetMousePointer(), nullptr);
+        EXPECT_EQ(mode.GetWorld()->objects.size(), 2u) << "the player and the pointer";
+        (void)oldPlayer;
+    });
+    // Entering again after leaving.
+    gamemodetest::RunInGameMode([&](CGameMode& mode) { EXPECT_NE(mode.GetWorld(), nullptr); });
+}
+
+TEST_F(GameModeFrame, LeavingClosesARecordingUnlessTheMapChanges) {
+    CReplayMgr* replay = GetReplayMgr();
+    ASSERT_NE(replay, nullptr);
+    const struct {
+        int state;
+        int after;
+    } cases[] = {{REPLAY_REC, REPLAY_IDLE}, {REPLAY_REC_MAPCHANGE, REPLAY_REC_MAPCHANGE}, {REPLAY_IDLE, REPLAY_IDLE}};
+    for (const auto& c : cases) {
+        gamemodetest::RunInGameMode([&](CGameMode&) { replay->SetState(c.state); });
+        EXPECT_EQ(replay->GetState(), c.after) << c.state;
+        replay->SetState(REPLAY_IDLE);
+    }
+}
+
+TEST_F(GameModeFrame, TheNameBalloonStyleIsKeptPerServerAndOnlyZeroOrOneAreTaken) {
+    g_gameState.m_serverName = "Alba";
+    const struct {
+        DWORD stored;
+        int style;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        gamemodetest::RunInGameMode([&](CGameMode& mode) {
+            mode.m_nameBalloonStyle = static_cast<int>(c.stored);
+            ASSERT_TRUE(mode.SaveNameBalloonStyle());
+            mode.LoadNameBalloonStyle();
+            EXPECT_EQ(mode.m_nameBalloonStyle, c.style) << c.stored;
+        });
+    }
+    // Leaving saves the style; the next map reads it back for the same server only.
+    gamemodetest::RunInGameMode([&](CGameMode& mode) { mode.m_nameBalloonStyle = 1; });
+    gamemodetest::RunInGameMode([&](CGameMode& mode) { EXPECT_EQ(mode.m_nameBalloonStyle, 1); });
+    g_gameState.m_serverName = "Other";
+    gamemodetest::RunInGameMode([&](CGameMode& mode) { EXPECT_EQ(mode.m_nameBalloonStyle, 0); });
+}
+
+TEST_F(GameModeFrame, AWorldNameThatDoesNotFitIsRefusedBeforeTheModeStarts) {
+    const std::string fits(39, 'a');
+    const std::string tooLong(40, 'a');
+    EXPECT_TRUE(CGameMode::IsValidWorldName(fits.c_str()));
+    EXPECT_FALSE(CGameMode::IsValidWorldName(tooLong.c_str()));
+    EXPECT_FALSE(CGameMode::IsValidWorldName(""));
+    EXPECT_FALSE(g_modeMgr.Switch(MODE_GAME, tooLong.c_str()));
+    EXPECT_TRUE(g_modeMgr.Switch(MODE_GAME, fits.c_str()));
+    g_modeMgr.Reset();
+}
+
+} // namespace
