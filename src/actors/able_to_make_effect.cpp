@@ -117,7 +117,7 @@ void CAbleToMakeEffect::ShowCastEffect(int effectId, std::int64_t duration) {
         m_castEffect = LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
     }
     if (m_castEffect != nullptr) {
-        m_castEffect->HandleMsg(this, EM_DURATION, duration, 0, 0, 0);
+        m_castEffect->HandleMsg(this, EM_SET_DURATION, duration, 0, 0, 0);
     }
 }
 
@@ -126,7 +126,7 @@ void CAbleToMakeEffect::ShowCastCircle(int effectId, std::int64_t duration) {
         m_castCircle = LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
     }
     if (m_castCircle != nullptr) {
-        m_castCircle->HandleMsg(this, EM_DURATION, duration, 0, 0, 0);
+        m_castCircle->HandleMsg(this, EM_SET_DURATION, duration, 0, 0, 0);
     }
 }
 
@@ -162,7 +162,7 @@ void CAbleToMakeEffect::ForwardToEffects(int effectId, std::int64_t a2) {
     const std::list<CTesEffect*> effects = m_effects;
     for (CTesEffect* effect : effects) {
         if (effect != nullptr && effect->m_effectId == effectId && HasEffectObject(effect)) {
-            effect->HandleMsg(this, EM_TO_EFFECT, effectId, a2, 0, 0);
+            effect->HandleMsg(this, EM_SET_PRIM_MODE, effectId, a2, 0, 0);
         }
     }
 }

@@ -28,7 +28,7 @@ int CDummyEffectLauncher::SendMsg(CGameObject* sender, std::int64_t message, std
     m_lifetime = a3 != 0 ? static_cast<int>(a3) : kDefaultLifetime;
     if (a3 == kPointLifetime && effect != nullptr) {
         m_point = C3dVector{static_cast<float>(a4), 0.0f, 0.0f};
-        effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&m_point), 0, 0, 0);
+        effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&m_point), 0, 0, 0);
     }
     return 0;
 }

@@ -272,9 +272,9 @@ void CGameActor::PlayHitEffect(int effectId, const CGameActor* attacker) {
     if (effect == nullptr) {
         return;
     }
-    effect->HandleMsg(this, EM_COLOR_LEVEL, 1, 0, 0, 0);
+    effect->HandleMsg(this, EM_SET_LEVEL, 1, 0, 0, 0);
     if ((effectId == 216 || effectId == 217) && attacker != nullptr) {
-        effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&attacker->m_pos), 0, 0, 0);
+        effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&attacker->m_pos), 0, 0, 0);
     }
 }
 

@@ -272,7 +272,7 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
     case AM_FAST_MOVE:
         if (IsPlayerJob(GetDisplayJob())) {
             if (CTesEffect* effect = LaunchEffect(166, 0, 0, 0, 0)) {
-                effect->HandleMsg(this, EM_COLOR_LEVEL, 65535, 243, 100, 0);
+                effect->HandleMsg(this, EM_SET_LEVEL, 65535, 243, 100, 0);
             }
             CEffectMgr* particles = CEffectMgr::GetInstance();
             if (CEffectMgr::SLaunch* running = particles != nullptr ? particles->FindEffect(m_id, 1140) : nullptr) {

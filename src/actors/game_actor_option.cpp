@@ -306,7 +306,7 @@ void CGameActor::ProcessOptionEffects() {
         }
         m_optionFxCounter = 0;
         if (CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0)) {
-            effect->HandleMsg(this, EM_COLOR_LEVEL, static_cast<int>(timeGetTime() / 16 % 10 + 1), 0, 0, 0);
+            effect->HandleMsg(this, EM_SET_LEVEL, static_cast<int>(timeGetTime() / 16 % 10 + 1), 0, 0, 0);
         }
     };
     if (CGameState::OptionBit0(m_effectState)) {
@@ -336,6 +336,6 @@ void CGameActor::SetLevelEffect(int kind, int value) {
     }
     const int effectId = kind >= 1 && kind <= 4 ? kLevelEffects[kind - 1] : 228;
     if (CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0)) {
-        effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&m_levelFxValue), 0, 0, 0);
+        effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&m_levelFxValue), 0, 0, 0);
     }
 }

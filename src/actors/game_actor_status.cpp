@@ -75,7 +75,7 @@ void CGameActor::Persistent(int effectId, bool on, int level, int colorSet) {
     }
     CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0);
     if (effect != nullptr && level >= 0) {
-        effect->HandleMsg(this, EM_COLOR_LEVEL, colorSet >= 0 ? colorSet : 65535, level, 0, 0);
+        effect->HandleMsg(this, EM_SET_LEVEL, colorSet >= 0 ? colorSet : 65535, level, 0, 0);
     }
 }
 
@@ -243,7 +243,7 @@ bool CGameActor::ChangeStatusSpecial(int status, std::int64_t on64, std::int64_t
     case 350:
         Persistent(833, on);
         if (CTesEffect* effect = on ? FindEffect(833) : nullptr) {
-            effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&m_pos), 0, 0, 0);
+            effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&m_pos), 0, 0, 0);
         }
         return true;
     case 363:
@@ -256,7 +256,7 @@ bool CGameActor::ChangeStatusSpecial(int status, std::int64_t on64, std::int64_t
             const int effectId = 735 + static_cast<int>(a3);
             Once(effectId, on);
             if (CTesEffect* effect = on ? FindEffect(effectId) : nullptr) {
-                effect->HandleMsg(this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&m_pos), 0, 0, 0);
+                effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&m_pos), 0, 0, 0);
             }
         }
         return true;

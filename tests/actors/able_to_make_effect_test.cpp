@@ -49,10 +49,10 @@ TEST_F(EffectOwnerTest, ALaunchedEffectJoinsTheWorldAtTheTurnedOffset) {
     WithActor([](CGameMode& mode, CGameActor& actor) {
         CTesEffect* effect = actor.LaunchEffect(300, 10.0f, 2.0f, 0.0f, 90.0f);
         ASSERT_NE(effect, nullptr);
-        EXPECT_NEAR(effect->m_offset.x, 0.0f, 1e-4);
-        EXPECT_FLOAT_EQ(effect->m_offset.y, 2.0f);
-        EXPECT_NEAR(effect->m_offset.z, 10.0f, 1e-4);
-        EXPECT_NEAR(effect->m_pos.z, 30.0f, 1e-4) << "placed at the owner plus the offset";
+        EXPECT_NEAR(effect->m_targetPos.x, 0.0f, 1e-4);
+        EXPECT_FLOAT_EQ(effect->m_targetPos.y, 2.0f);
+        EXPECT_NEAR(effect->m_targetPos.z, 10.0f, 1e-4);
+        EXPECT_FLOAT_EQ(effect->m_pos.z, actor.m_pos.z) << "placed at the owner; the turned offset is its target point";
         EXPECT_EQ(effect->GetOwner(), &actor);
         const auto& objects = mode.GetWorld()->objects;
         EXPECT_NE(std::find(objects.begin(), objects.end(), effect), objects.end());
@@ -152,18 +152,25 @@ TEST_F(EffectOwnerTest, QueriesLookAtParticleEffectsOnlyWithASender) {
 
 TEST_F(EffectOwnerTest, AMessageForAnIdReachesEveryEffectOfThatId) {
     WithActor([](CGameMode&, CGameActor& actor) {
-        CTesEffect* a = actor.LaunchEffect(33, 0, 0, 0, 0);
-        CTesEffect* b = actor.LaunchEffect(33, 0, 0, 0, 0);
-        CTesEffect* other = actor.LaunchEffect(34, 0, 0, 0, 0);
-        Send(actor, AM_TO_EFFECT, 33, 7);
-        EXPECT_EQ(a->m_lastToEffect[1], 7);
-        EXPECT_EQ(b->m_lastToEffect[1], 7);
-        EXPECT_EQ(other->m_lastToEffect[1], 0);
+        CTesEffect* a = actor.LaunchEffect(735, 0, 0, 0, 0);
+        CTesEffect* b = actor.LaunchEffect(735, 0, 0, 0, 0);
+        CTesEffect* other = actor.LaunchEffect(736, 0, 0, 0, 0);
+        for (CTesEffect* effect : {a, b, other}) {
+            effect->m_curPrim = effect->LaunchPrim(0, C3dVector{0.0f, 0.0f, 0.0f});
+            ASSERT_NE(effect->m_curPrim, nullptr);
+        }
+        Send(actor, AM_TO_EFFECT, 735, 7);
+        EXPECT_EQ(a->m_curPrim->m_subMode, 7);
+        EXPECT_EQ(b->m_curPrim->m_subMode, 7);
+        EXPECT_EQ(other->m_curPrim->m_subMode, 0);
     });
 }
 
 TEST_F(EffectOwnerTest, NeitherSideKeepsADanglingPointerWhicheverIsDeletedFirst) {
     WithActor([](CGameMode& mode, CGameActor& actor) {
+        // Each world step below is a frame with one logic tick.
+        const DWORD ticksBefore = g_logicTicksDue;
+        g_logicTicksDue = 1;
         CTesEffect* effect = actor.LaunchEffect(12, 0, 0, 0, 0);
         effect->SetDuration(2);
         CTesEffect* slot = nullptr;
@@ -190,6 +197,7 @@ TEST_F(EffectOwnerTest, NeitherSideKeepsADanglingPointerWhicheverIsDeletedFirst)
         const std::size_t before = mode.GetWorld()->objects.size();
         mode.GetWorld()->OnProcess();
         EXPECT_EQ(mode.GetWorld()->objects.size(), before - 1);
+        g_logicTicksDue = ticksBefore;
     });
 }
 

@@ -120,7 +120,8 @@ TEST_F(ActorMsgTest, ALauncherWithoutLifetimeLivesThreeHundredTicks) {
         CDummyEffectLauncher footprint;
         footprint.SendMsg(nullptr, AM_LAUNCH_EFFECT, reinterpret_cast<std::intptr_t>(&at), 326, 333, 45);
         ASSERT_EQ(CountEffects(footprint, 326), 1);
-        EXPECT_EQ(footprint.GetEffects().front()->m_offsetSource, reinterpret_cast<std::intptr_t>(&footprint.m_point));
+        EXPECT_FLOAT_EQ(footprint.GetEffects().front()->m_targetPos.x, 45.0f)
+            << "the launcher's point reaches the effect";
         EXPECT_FLOAT_EQ(footprint.m_point.x, 45.0f);
     });
 }

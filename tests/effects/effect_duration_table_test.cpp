@@ -16,7 +16,8 @@ TEST(EffectDurationTable, RowsRangesOwnIdsAndOutsideIds) {
         {164, 999999999}, {1148, 9999999}, {1664, 100},  // endless effects and the last listed id
         {1100, 1100},     {1665, 1665},    {2344, 2344}, // unlisted ids from 1096 on: their own id
         {161, 0},         {184, 0},        {198, 0},     // listed with no duration
-        {2345, 0},        {-1, 0},         {60000, 0},   // outside the table
+        {2345, 2345},     {60000, 60000},  {-1, 0},      // past the table up to the last launchable id
+        {60001, 0},                                      // outside the ids
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetEffectDuration(c.id), c.frames) << c.id;

@@ -64,7 +64,11 @@ void ParticleTest::StartRecording(int width, int height) {
 void ParticleTest::StartDrawing(int width, int height) { StartWithRenderer(width, height); }
 
 void ParticleTest::RunInGame(const std::function<void(CGameMode&)>& body, float longitude, float latitude) {
-    for (const auto& [path, bytes] : testsupport::MakeHillMap("fxmap", 4, 4).Write()) {
+    testsupport::MapFiles map = testsupport::MakeHillMap("fxmap", 4, 4);
+    if (!m_mapEffectEmitter) {
+        std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
+    }
+    for (const auto& [path, bytes] : map.Write()) {
         m_env.WriteData(path, bytes);
     }
     g_body = body;

@@ -42,6 +42,8 @@ protected:
     std::vector<CRenderPrim*> Queued() const;
 
     testsupport::ClientEnv m_env;
+    // Whether the map keeps its effect emitter (tests that count effects leave it out).
+    bool m_mapEffectEmitter = true;
 };
 
 // Where the fixed camera puts a world point on the screen (x, y) and its rhw.

@@ -1,6 +1,6 @@
 // The duration in frames of every effect id, as the effect takes it when it starts.
 #pragma once
 
-// Ids 0..2344; values from 999999 up are in practice endless. Ids from 1096 on that have no
-// row last as many frames as their id; ids outside the table give 0.
+// Values from 999999 up are in practice endless. Ids that no run names (all from 1096 on)
+// last as many frames as their id, up to the last launchable id 60000; ids outside give 0.
 int GetEffectDuration(int effectId);

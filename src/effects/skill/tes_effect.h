@@ -1,24 +1,34 @@
-// A skill or state effect: a world object that follows the object that launched it. So
-// far it keeps what its owner tells it (id, offset, duration, level, colour set, three
-// parameters, force-render flag), follows the owner and ends when its duration has run
-// out or its owner lets it go; its routines and drawing join it with the effect object.
+// A skill or state effect: a world object started by effect id on an owner (an actor, an
+// item, a launcher). Each step it runs the routine of its id, which plays sounds, changes
+// the owner's look and launches primitives; it ends when its counter reaches its
+// duration, when its routine says so or at the step after its owner has gone.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 #include "actors/render_object.h"
+#include "effects/primitives/effect_prim.h"
+#include "foundation/3d_vector.h"
 
 class CAbleToMakeEffect;
+class CEZeffectRes;
 
-// Messages an owner sends its effects.
+// Messages to an effect (EM_OWNER_GONE and EM_DROP_PRIMS are with the primitive's).
 enum {
-    EM_SET_OFFSET = 14,  // a1: the address of the effect's offset (or level value)
-    EM_OWNER_GONE = 24,  // the owner lets the effect go
-    EM_COLOR_LEVEL = 44, // a1 65535: a2 names a colour set; otherwise a1 is the level (at most 50)
-    EM_DURATION = 80,    // a1: duration in frames
-    EM_PARAMS = 127,     // a1, a2, a3
-    EM_TO_EFFECT = 143,  // a1, a2 from the owner
+    EM_SET_VECTORS = 14,         // a1, a2: addresses of the target point and the step vector, or 0
+    EM_SET_LEVEL = 44,           // a1: level (at most 50), or 0xFFFF / 0xFFFE with a colour choice in a2
+    EM_SET_PARAMS = 46,          // a1: address of four 32-bit words
+    EM_SET_DURATION = 80,        // a1: frames
+    EM_SET_COLOR_OVERRIDE = 127, // a1, a2, a3: red, green, blue (-1 keeps the primitive's)
+    EM_SET_PRIM_MODE = 143,      // a1: 735 to 738; a2: the mode of the primitive being set up
+
+    // Older names some launchers still use.
+    EM_SET_OFFSET = EM_SET_VECTORS,
+    EM_COLOR_LEVEL = EM_SET_LEVEL,
+    EM_DURATION = EM_SET_DURATION,
+    EM_TO_EFFECT = EM_SET_PRIM_MODE,
 };
 
 class CTesEffect : public CRenderObject {
@@ -26,44 +36,58 @@ public:
     static constexpr int kMaxLevel = 50;
 
     CTesEffect();
-    // An effect that still has an owner tells it that it ended, so that the owner never
-    // keeps a deleted effect.
+    // Lets its primitives go, tells the owner and gives back the animation.
     ~CTesEffect() override;
 
-    // Takes the owner's place and facing, the id and the offset.
-    void Init(CAbleToMakeEffect* owner, int effectId, float dx, float dy, float dz);
-    int HandleMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
-                  std::int64_t a4);
-    // Follows the owner; false once the duration has run out or the owner let it go.
+    // Takes the owner's place and facing, the id's duration and the target point.
+    void Init(CAbleToMakeEffect* owner, int effectId, float x, float y, float z);
+    // One step; false asks the world to delete the effect.
     bool OnProcess() override;
     void Render(const C3dMatrix& view) override;
-
-    // Lifetime in frames (0: until the owner lets it go).
+    // The routines of the middle (300..373) and high (491 and up) ids.
+    virtual bool ProcessMidIds();
+    virtual bool ProcessHighIds();
+    virtual int HandleMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                          std::int64_t a4 = 0);
     virtual int GetDuration() const { return m_duration; }
     virtual void SetDuration(int frames) { m_duration = frames; }
-    // Steps processed so far.
     int GetStateCnt() const { return m_stateCnt; }
-    void SetParams3(int a, int b, int c);
-    void SetForceRender(int flag) { m_forceRender = flag; }
+
+    void SetColorOverride(int red, int green, int blue);
+    // The older name the actors know.
+    void SetParams3(int red, int green, int blue) { SetColorOverride(red, green, blue); }
+    void SetForceRender(int flag) { m_forceRender = static_cast<std::uint8_t>(flag != 0); }
     CAbleToMakeEffect* GetOwner() const { return m_owner; }
 
-    int m_effectId = 0;
-    int m_stateCnt = 0;
-    int m_duration = 0;
-    C3dVector m_offset{0.0f, 0.0f, 0.0f};
-    int m_params[3] = {};
-    int m_level = 0;
-    int m_colorSet = 0;
-    int m_forceRender = 0;
-    int m_ended = 0;
-    std::int64_t m_lastToEffect[2] = {};
-    std::int64_t m_offsetSource = 0;
-    // A point whose address a launcher hands over with EM_SET_OFFSET: kept here so that it
-    // lives as long as the effect.
-    C3dVector m_targetPoint{0.0f, 0.0f, 0.0f};
-    // The text an effect that floats a word shows.
+    // A new primitive of `primId` joined to this effect and listed in the world; null
+    // (nothing listed) when there is no world.
+    CEffectPrim* LaunchPrim(int primId, C3dVector offset);
+
+    CAbleToMakeEffect* m_owner = nullptr;
+    float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
+    float m_heading = 0.0f;
+    float m_elevation = 0.0f;
+    float m_screenX = 0.0f, m_screenY = 0.0f; // hides the base's whole-pixel anchor
+    std::int32_t m_effectId = 0;
+    std::int32_t m_isArrived = 0;
+    std::int32_t m_level = 0;
+    std::int32_t m_stateCnt = 0;
+    std::int32_t m_duration = 0;
+    C3dVector m_targetPos{0.0f, 0.0f, 0.0f};
+    C3dVector m_stepVec{0.0f, 0.0f, 0.0f};
+    C3dVector m_travelOffset{0.0f, 0.0f, 0.0f};
+    std::list<CEffectPrim*> m_primList; // not owned
+    CEZeffectRes* m_strRes = nullptr;   // locked while held
+    void* m_strAnim = nullptr;
+    CEffectPrim* m_curPrim = nullptr;
+    std::int32_t m_colorOverride[3] = {-1, -1, -1};
+    std::uint8_t m_forceRender = 0;
+    // The word a floating-text effect shows.
     std::string m_text;
 
 private:
-    CAbleToMakeEffect* m_owner = nullptr;
+    void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);
+    void DropPrims(CGameObject* sender, std::int64_t a1);
+    // Runs the routine of the id; false ends the effect.
+    bool RunRoutine();
 };

@@ -54,9 +54,9 @@ bool CGameMode::LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, con
     if (effect == nullptr) {
         return false;
     }
-    // The effect keeps the address of its target point, so the point lives with the effect.
-    effect->m_targetPoint = target->m_pos;
-    effect->HandleMsg(source, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&effect->m_targetPoint), 0, 0, 0);
+    // The effect copies the target point.
+    const C3dVector point = target->m_pos;
+    effect->HandleMsg(source, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&point), 0, 0, 0);
     if (parameter != -1) {
         effect->HandleMsg(source, EM_COLOR_LEVEL, parameter, 0, 0, 0);
     }

@@ -77,14 +77,13 @@ TEST_F(GameModeTest, ASkillEffectBetweenActorsAimsAtACopyOfTheTargetPointAndTake
             ASSERT_EQ(source->GetEffects().size(), before + 1);
             CTesEffect* effect = source->GetEffects().back();
             EXPECT_EQ(effect->m_effectId, 46);
-            EXPECT_EQ(effect->m_offsetSource, reinterpret_cast<std::intptr_t>(&effect->m_targetPoint));
-            EXPECT_FLOAT_EQ(effect->m_targetPoint.x, -5.0f);
-            EXPECT_FLOAT_EQ(effect->m_targetPoint.z, 3.0f);
+            EXPECT_FLOAT_EQ(effect->m_targetPos.x, -5.0f);
+            EXPECT_FLOAT_EQ(effect->m_targetPos.z, 3.0f);
             EXPECT_EQ(effect->m_level, c.level) << c.parameter;
         }
         // The target moving on leaves the aimed point where it was.
         target->m_pos.x = 100.0f;
-        EXPECT_FLOAT_EQ(source->GetEffects().front()->m_targetPoint.x, -5.0f);
+        EXPECT_FLOAT_EQ(source->GetEffects().front()->m_targetPos.x, -5.0f);
     });
 }
 

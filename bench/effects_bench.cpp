@@ -1,0 +1,163 @@
+// Skill effects: one world step and one drawn frame with 100 live effects on an actor,
+// each with four primitives, inside a running game mode; and the launch of a primitive
+// from the pool. Counts heap allocations per step after a warm-up (target 0).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actors/game_actor.h"
+#include "alloc_counter.h"
+#include "app/mode_mgr.h"
+#include "device_scope.h"
+#include "effects/primitives/effect_prim.h"
+#include "effects/skill/tes_effect.h"
+#include "foundation/res_mgr.h"
+#include "foundation/trig_tables.h"
+#include "graphics/renderer.h"
+#include "modes/game/game_mode.h"
+#include "support/map_generator.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int kEffects = 100;
+constexpr int kPrimsPerEffect = 4;
+constexpr int kEndlessEffect = 357;
+constexpr int kPrimIds[kPrimsPerEffect] = {5, 12, 23, 40};
+
+void Save(const std::string& folder, const std::string& path, const std::string& bytes) {
+    const std::filesystem::path full = std::filesystem::path(folder) / "data" / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << bytes;
+}
+
+std::string MakeDataFolder() {
+    char pattern[] = "/tmp/tessaran-bench-skillfx-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    testsupport::MapFiles map = testsupport::MakeHillMap("skillfx", 4, 4);
+    std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
+    for (auto [path, bytes] : map.Write()) {
+        for (char& c : path) {
+            c = c == '\\' ? '/' : c;
+        }
+        Save(folder, path, bytes);
+    }
+    return folder;
+}
+
+std::function<void(CGameMode&)> g_body;
+
+class BenchGameMode : public CGameMode {
+public:
+    int Run() override {
+        g_body(*this);
+        g_modeMgr.Quit();
+        return 1;
+    }
+};
+
+CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
+
+CGameActor& Populate(CGameMode& mode) {
+    auto* actor = new CGameActor;
+    actor->m_id = 5;
+    mode.GetWorld()->objects.push_back(actor);
+    mode.GetWorld()->actors.push_back(actor);
+    for (int i = 0; i < kEffects; ++i) {
+        CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+        for (int id : kPrimIds) {
+            CEffectPrim* prim = effect->LaunchPrim(id, C3dVector{static_cast<float>(i), 0.0f, 0.0f});
+            prim->m_duration = 1 << 30;
+        }
+    }
+    return *actor;
+}
+
+// Runs the body in a game mode on the bench map with a device.
+void InGame(benchmark::State& state, const std::function<void(CGameMode&)>& body) {
+    static const std::string folder = MakeDataFolder();
+    const std::string previous = std::filesystem::current_path().string();
+    if (chdir(folder.c_str()) != 0) {
+        state.SkipWithError("no data folder");
+        return;
+    }
+    InitTrigTables();
+    {
+        DeviceScope device(640, 480, true);
+        if (!device.Ok()) {
+            state.SkipWithError("no device");
+        } else {
+            g_body = body;
+            g_modeMgr.Reset();
+            g_modeMgr.SetModeFactory(MakeBenchMode);
+            g_modeMgr.Run(MODE_GAME, "skillfx.rsw");
+            g_modeMgr.Reset();
+            g_body = nullptr;
+        }
+        CResMgr::GetInstance().UnloadAll();
+    }
+    if (chdir(previous.c_str()) != 0) {
+        state.SkipWithError("cannot return to the working folder");
+    }
+}
+
+void CountPerIteration(benchmark::State& state, const std::function<void()>& step) {
+    step(); // warm-up: lists and caches reach their size
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        SetCountAllocations(true);
+        step();
+        SetCountAllocations(false);
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs_per_iteration"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
+}
+
+void BM_EffectWorldStep(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        Populate(mode);
+        g_logicTicksDue = 1;
+        CountPerIteration(state, [&] { mode.GetWorld()->OnProcess(); });
+        g_logicTicksDue = 0;
+    });
+}
+BENCHMARK(BM_EffectWorldStep);
+
+void BM_EffectFrameDraw(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        Populate(mode);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        CountPerIteration(state, [&] {
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+    });
+}
+BENCHMARK(BM_EffectFrameDraw);
+
+// A primitive launched and ended again: the block comes from the pool.
+void BM_LaunchPrimFromPool(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        CGameActor& actor = Populate(mode);
+        CTesEffect* effect = actor.GetEffects().front();
+        CountPerIteration(state, [&] {
+            CEffectPrim* prim = effect->LaunchPrim(40, C3dVector{0.0f, 0.0f, 0.0f});
+            mode.GetWorld()->RemoveObject(prim);
+        });
+    });
+}
+BENCHMARK(BM_LaunchPrimFromPool);
+
+} // namespace

@@ -1,0 +1,173 @@
+// One drawn element of a skill effect: a world object that follows its owner effect,
+// steps itself once per logic tick by its primitive id and draws itself by the same id
+// into its own triangle records. The effect creates it (CTesEffect::LaunchPrim), sets
+// its parameters and leaves it alone; it ends after its lifetime, when its routine says
+// so, or at the step after its owner has gone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "actors/render_object.h"
+#include "foundation/3d_matrix.h"
+#include "foundation/3d_vector.h"
+#include "graphics/render_prim.h"
+
+class CTesEffect;
+class CTexture;
+
+// Messages between an effect and its primitives.
+enum {
+    EM_OWNER_GONE = 24, // the receiver's owner is gone
+    EM_DROP_PRIMS = 25, // a1 != 0: let every primitive go; a1 == 0: forget the sender
+};
+
+// One part record: a point of a trail or one sprite of a spray.
+struct PrimPart {
+    C3dVector pos;
+    C3dVector corner[4];
+    float scale;
+    float size;
+    float angle;
+    C3dMatrix matrix;
+    int red, green, blue;
+    float alpha;
+    std::uint32_t color;
+};
+
+// The renderer's triangle block; a primitive hands its own records by address.
+using PrimTriangle = CRenderTriangle;
+
+// One element of the element primitives (a ring, a card, a drop, a beam).
+struct PrimScratch {
+    std::uint8_t kind;
+    std::int16_t alpha;
+    std::int16_t param;
+    std::int16_t arc;
+    float height;
+    std::int32_t tick;
+    std::int16_t angle;
+    float values[21];
+    std::uint8_t flags[21];
+    std::int16_t tilt;
+    float radius;
+    C3dVector points[4];
+};
+
+class CEffectPrim : public CRenderObject {
+public:
+    static constexpr int kPrimIdCount = 173;
+    static constexpr int kMaxParts = 50;
+    static constexpr int kTriangleCount = 512;
+    // The quad drawers take no quad once this many triangles are in use.
+    static constexpr int kTriangleLimit = 510;
+
+    // Primitives come from a pool of blocks that ended primitives give back (each is
+    // large); null when no memory is left.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // Blocks waiting for reuse, and giving them back to the heap.
+    static std::size_t PooledBlocks();
+    static void ReleasePool();
+
+    CEffectPrim();
+    // Tells a still-present owner to forget this primitive, then frees the textures.
+    ~CEffectPrim() override;
+
+    // Joins the owner effect at its current place; the offset adds to m_offset.
+    void Attach(CTesEffect* master, int primId, const C3dVector& offset);
+    // One step; false ends the primitive.
+    bool OnProcess() override;
+    void Render(const C3dMatrix& view) override;
+    virtual int HandleMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                          std::int64_t a4);
+    // Whether the effects switch, the owner's force flag and the owner's actor let it show.
+    bool ShouldRender() const;
+
+    // Texture slot `slot` of m_texList, or null (the blank texture) outside it or empty.
+    CTexture* GetTexSlot(int slot) const;
+    // Gives the primitive a texture list of m_frameCount slots (slot 0 the named texture).
+    void SetTexList(CTexture* first);
+
+    // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
+    // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
+    std::int32_t m_isSwitched = 0;
+    std::int32_t m_subMode = 0;
+    CTesEffect* m_master = nullptr;
+    CTexture** m_texList = nullptr; // owned, m_texCount slots
+    int m_texCount = 0;
+    std::int32_t m_reachedTarget = 0;
+    std::int32_t m_alphaSpeedKeyed = 0;
+    std::int32_t m_alphaKeyed = 0;
+    std::int32_t m_scaleSpeedKeyed = 0;
+    std::int32_t m_isFadingWithMaster = 0;
+    C3dMatrix m_matrix;
+    C3dMatrix m_matrix2;
+    std::uint32_t m_color = 0xFFFFFFFF;
+    std::int32_t m_renderFlag = 1;
+    std::int32_t m_flipPeriod = 0;
+    std::int32_t m_primId = 0;
+    std::int32_t m_randPeriod = 0;
+    std::int32_t m_keyIndex = 0;
+    std::uint32_t m_flags = 0;
+    std::int32_t m_stateCnt = 0;
+    std::int32_t m_duration = 100;
+    std::int32_t m_frameDelay = 4;
+    std::int32_t m_moveStart = -1;
+    std::int32_t m_fadeOutStart = -1;
+    std::int32_t m_partCount = 1;
+    std::int32_t m_switchFrame = -1;
+    std::int32_t m_frameCount = 1;
+    std::int32_t m_playSound = 0;
+    std::int32_t m_colorHoldTicks = 0;
+    std::int32_t m_colorTickCnt = 0;
+    std::int32_t m_red = 255, m_green = 255, m_blue = 255;
+    std::int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;
+    std::uint8_t m_isLoop = 1;
+    std::vector<float> m_keyFrames;
+    std::vector<float> m_keyValues;
+    std::vector<float> m_keyMaxValues;
+    float m_size = 36.0f;
+    C3dVector m_forward{0.0f, 0.0f, 0.0f};
+    float m_switchA = 0.0001f, m_switchB = 0.0001f;
+    C3dVector m_switchStep{0.0f, 0.0f, 0.0f};
+    C3dVector m_switchVelocity{0.0f, 0.0f, 0.0f};
+    float m_dist = 0.0f, m_distSpeed = 0.0f;
+    float m_switchC = 0.0001f, m_switchD = 0.0001f, m_switchE = 0.0001f, m_switchF = 0.0001f;
+    float m_alphaMax = 254.0f, m_alphaMin = 0.0f;
+    float m_vScroll0 = 0.0f, m_vScroll1 = 1.0f;
+    float m_riseSpeed = 0.0f, m_riseAccel = 0.0f;
+    float m_maxSize = 0.0f, m_maxSize2 = 0.0f;
+    float m_maxSizeSpeed = 0.0f, m_maxSize2Speed = 0.0f, m_maxSizeAccel = 0.0f, m_maxSize2Accel = 0.0f;
+    float m_angle = 0.0f, m_angle2 = 0.0f, m_angle3 = 0.0f; // heading, elevation, roll (not the facing)
+    float m_curSize = 1.0f, m_curSizeSpeed = 0.0f, m_curSizeAccel = 0.0f;
+    float m_alpha = 254.0f, m_alphaSpeed = 0.0f;
+    float m_fadeFactor = 1.0f;
+    float m_angleSpeed = 0.0f, m_angle2Speed = 0.0f, m_angle3Speed = 0.0f;
+    float m_angleAccel = 0.0f, m_angle2Accel = 0.0f, m_angle3Accel = 0.0f;
+    float m_scale = 0.0f, m_scaleSpeed = 0.0f, m_scaleAccel = 0.0f; // a growing length
+    float m_width = 0.0f, m_widthSpeed = 0.0f, m_widthAccel = 0.0f;
+    float m_height = 0.0f, m_heightSpeed = 0.0f, m_heightAccel = 0.0f;
+    float m_maxHeight = 100.0f;
+    C3dVector m_step{0.0f, 0.0f, 0.0f};
+    C3dVector m_basePos{0.0f, 0.0f, 0.0f};
+    C3dVector m_offset{0.0f, 0.0f, 0.0f};
+    C3dVector m_posOffset{0.0f, 0.0f, 0.0f};
+    C3dVector m_drift{0.0f, 0.0f, 0.0f};
+    C3dVector m_velocity{0.0f, 0.0f, 0.0f};
+    C3dVector m_corner[4] = {};
+    PrimScratch m_scratch[4];
+    PrimPart m_parts[kMaxParts];
+    PrimTriangle m_tris[kTriangleCount];
+
+private:
+    // The owner-following and the tick test; false when nothing more runs this frame.
+    bool PassesNoTickRule();
+    int m_illegalIdShown = 0;
+};
+
+// Ids that stay glued to their owner on frames without a tick.
+bool IsGluedPrimId(int primId);

@@ -1,0 +1,28 @@
+// The game-wide values the effects and their primitives read, each where it lives: the
+// game mode's ticks of this frame, the effects switch and the reduced-effects flag of the
+// game state, the player's blinded flag, the world's two map-kind flags and the client's
+// random source.
+#pragma once
+
+class CGameMode;
+class CWorld;
+
+namespace fx {
+
+// Logic ticks due in the current frame (0: a frame that came too early).
+int TicksThisFrame();
+// 1 while skill effects are shown.
+int ShowEffects();
+// 1 on maps that ask for fewer effects.
+int ReducedEffects();
+// 1 while the player is blinded.
+int IsPlayerBlind();
+// The current game mode and its world, or null.
+CGameMode* GameMode();
+CWorld* World();
+// Whether either map-kind flag the primitives look at is 1.
+bool MapKindFlagSet();
+// One draw of the client's random source, 0..32767.
+int Rand();
+
+} // namespace fx

@@ -1,0 +1,56 @@
+// Effects in a running game mode: the particle fixture's device, generated map and fixed
+// camera, plus a test clock that decides how many logic ticks a frame has, a scripted
+// random source that fails on a draw it was not given (or one left over), a recording
+// message box, an actor on the map to launch effects on, and a text trace of what the
+// primitives queued in a frame.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "effects/particle_fixture.h"
+#include "support/message_box_recorder.h"
+
+class CEffectPrim;
+class CGameActor;
+class CGameMode;
+class CTesEffect;
+
+namespace fxtest {
+
+class EffectTest : public ParticleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An actor with the id at (x, 0, z), listed in the world.
+    CGameActor& AddActor(CGameMode& mode, int id, float x = 0.0f, float z = 0.0f);
+    // One game-mode frame with `ticks` logic ticks (0: a frame that came too early):
+    // the mode's own update steps and draws the world.
+    void Frame(CGameMode& mode, int ticks);
+    // The primitives and effects in the world's list.
+    static std::vector<CEffectPrim*> Prims(const CGameMode& mode);
+    static std::vector<CTesEffect*> Effects(const CGameMode& mode);
+    // One line per triangle the primitives queued since the lists were cleared: the
+    // primitive id, the record index, the blend factors and the three vertices.
+    std::string Trace(const CGameMode& mode) const;
+    // Queued triangles that point into a primitive but outside its records.
+    int StrayTriangles(const CGameMode& mode) const;
+
+    // The texts of the boxes shown, leaving out missing-file reports of the harness's
+    // sparse data folder.
+    std::vector<std::string> BoxTexts() const;
+
+    // The random draws the code under test is to make, in order.
+    void ScriptRandom(std::vector<int> draws);
+    // Draws not taken yet.
+    std::size_t RandomLeft() const { return m_draws.size(); }
+
+    testsupport::MessageBoxRecorder m_boxes;
+    DWORD m_now = 100000;
+    std::deque<int> m_draws;
+    int m_unexpectedDraws = 0;
+};
+
+} // namespace fxtest

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "actors/game_actor.h"
+#include "effects/effect_fixture.h"
+#include "effects/primitives/effect_prim.h"
+#include "effects/primitives/prim_routine_table.h"
+#include "effects/skill/tes_effect.h"
+#include "modes/game/game_mode.h"
+#include "state/game_state.h"
+#include "world/world.h"
+
+namespace fxtest {
+namespace {
+
+constexpr int kEndlessEffect = 357; // a middle-table id that does nothing for a very long time
+
+class EffectPrimTest : public EffectTest {
+protected:
+    // An endless effect on an actor at (x, z), with the primitive launched on it.
+    CEffectPrim* LaunchOn(CGameMode& mode, int primId, float x = 0.0f, float z = 0.0f) {
+        CGameActor& actor = AddActor(mode, 5, x, z);
+        m_effect = actor.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+        EXPECT_NE(m_effect, nullptr);
+        return m_effect != nullptr ? m_effect->LaunchPrim(primId, C3dVector{0.0f, 0.0f, 0.0f}) : nullptr;
+    }
+    bool InWorld(const CGameMode& mode, const CEffectPrim* prim) const {
+        for (const CEffectPrim* listed : Prims(mode)) {
+            if (listed == prim) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CTesEffect* m_effect = nullptr;
+};
+
+TEST_F(EffectPrimTest, AFreshPrimitiveHasItsDefaultsAndAttachJoinsTheEffectWhereItStands) {
+    StartRecording();
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 7.0f, -3.0f);
+        CTesEffect* effect = actor.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+        ASSERT_NE(effect, nullptr);
+        CEffectPrim* prim = effect->LaunchPrim(12, C3dVector{1.0f, 2.0f, 3.0f});
+        ASSERT_NE(prim, nullptr);
+        EXPECT_EQ(prim->m_master, effect);
+        EXPECT_EQ(prim->m_primId, 12);
+        EXPECT_FLOAT_EQ(prim->m_pos.x, 7.0f);
+        EXPECT_FLOAT_EQ(prim->m_basePos.z, -3.0f);
+        EXPECT_FLOAT_EQ(prim->m_offset.y, 2.0f) << "the launch offset";
+        EXPECT_EQ(effect->m_primList.back(), prim);
+        EXPECT_EQ(mode.GetWorld()->objects.back(), prim);
+        EXPECT_EQ(prim->m_duration, 100);
+        EXPECT_EQ(prim->m_frameDelay, 4);
+        EXPECT_EQ(prim->m_moveStart, -1);
+        EXPECT_FLOAT_EQ(prim->m_alpha, 254.0f);
+        EXPECT_FLOAT_EQ(prim->m_switchA, 0.0001f);
+        EXPECT_EQ(prim->m_color, 0xFFFFFFFFu);
+        EXPECT_EQ(prim->m_colorTickCnt, 0);
+        EXPECT_EQ(prim->m_isLoop, 1);
+        EXPECT_FLOAT_EQ(prim->m_matrix.m[1][1], 1.0f);
+        EXPECT_FLOAT_EQ(prim->m_matrix.m[3][0], 0.0f);
+        EXPECT_EQ(prim->m_scratch[3].points[3].z, 0.0f);
+        EXPECT_EQ(prim->m_scratch[2].values[20], 0.0f) << "fields left unset start at 0";
+        EXPECT_EQ(prim->m_tris[511].vertices[2].specular, 0xFF000000u);
+        EXPECT_EQ(prim->m_tris[0].texture, nullptr);
+    });
+}
+
+TEST_F(EffectPrimTest, OnAFrameWithoutATickOnlyGluedIdsFollowAndOnlyVariantLettersStep) {
+    struct Case {
+        int primId;
+        char letter;
+        bool follows;
+        bool steps;
+    };
+    const Case cases[] = {
+        {23, 0, true, false},    {171, 0, true, false},   {5, 0, false, false},   {172, 0, false, false},
+        {0, 'b', false, true},   {0, 'z', false, true},   {0, 'a', false, false}, {16, 'c', false, true},
+        {16, 'b', false, false}, {16, 'd', false, false},
+    };
+    StartRecording();
+    RunInGame([&](CGameMode& mode) {
+        for (const Case& c : cases) {
+            CEffectPrim* prim = LaunchOn(mode, c.primId);
+            ASSERT_NE(prim, nullptr);
+            prim->m_scratch[0].kind = static_cast<std::uint8_t>(c.letter);
+            prim->m_stateCnt = 3;
+            m_effect->m_pos = C3dVector{40.0f, -2.0f, 9.0f};
+            g_logicTicksDue = 0;
+            EXPECT_TRUE(prim->OnProcess()) << c.primId;
+            EXPECT_EQ(prim->m_stateCnt, c.steps ? 4 : 3) << c.primId << " " << c.letter;
+            EXPECT_EQ(prim->m_pos.x == 40.0f, c.follows) << c.primId;
+            g_logicTicksDue = 1;
+            EXPECT_TRUE(prim->OnProcess());
+            EXPECT_EQ(prim->m_stateCnt, c.steps ? 5 : 4) << "a tick always steps";
+        }
+    });
+}
+
+TEST_F(EffectPrimTest, APrimitiveLivesItsDurationPlusOneTickedFramesAndAnEmptyRowDrawsNothing) {
+    StartRecording();
+    for (int duration : {0, 1, 6}) {
+        for (int primId : {17, 18, 40}) {
+            RunInGame([&](CGameMode& mode) {
+                CEffectPrim* prim = LaunchOn(mode, primId);
+                ASSERT_NE(prim, nullptr);
+                prim->m_duration = duration;
+                int frames = 0;
+                while (InWorld(mode, prim) && frames < 50) {
+                    Frame(mode, 1);
+                    ++frames;
+                    EXPECT_EQ(Trace(mode), "") << "rows not built yet draw nothing";
+                    // Frames without a tick in between change nothing.
+                    Frame(mode, 0);
+                }
+                EXPECT_EQ(frames, duration + 1) << primId;
+            });
+        }
+    }
+}
+
+TEST_F(EffectPrimTest, IdSinksFiveUnitsPerTick) {
+    StartRecording();
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* prim = LaunchOn(mode, 20);
+        ASSERT_NE(prim, nullptr);
+        const float start = prim->m_pos.y;
+        Frame(mode, 3);
+        EXPECT_FLOAT_EQ(prim->m_pos.y, start + 15.0f);
+    });
+}
+
+TEST_F(EffectPrimTest, AnIdWithoutARowShowsOneBoxAndStillEndsAtItsDuration) {
+    StartRecording();
+    for (int primId : {83, 173, -1, 5000}) {
+        m_boxes.Clear();
+        RunInGame([&](CGameMode& mode) {
+            CEffectPrim* prim = LaunchOn(mode, primId);
+            ASSERT_NE(prim, nullptr);
+            prim->m_duration = 4;
+            Frame(mode, 3);
+            Frame(mode, 3);
+            EXPECT_FALSE(InWorld(mode, prim)) << "it counted its ticks";
+        });
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Illegal Effect PrimitiveId " + std::to_string(primId)});
+        EXPECT_EQ(m_boxes.Boxes().back().caption, "Error");
+    }
+}
+
+TEST_F(EffectPrimTest, TheRowTableKnowsEveryIdAndListsTheRowsStillEmpty) {
+    std::string empty;
+    int filled = 0;
+    for (int id = 0; id < CEffectPrim::kPrimIdCount; ++id) {
+        const PrimRoutineRow* row = FindPrimRoutines(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->hasEntry, id != 83) << id;
+        if (id == 17) {
+            EXPECT_EQ(row->process, nullptr) << "id 17 has no process routine";
+        }
+        if (id == 17 || id == 18 || id == 83) {
+            EXPECT_EQ(row->render, nullptr) << id << " draws nothing";
+        }
+        if (row->hasEntry && row->process == nullptr && row->render == nullptr && id != 17) {
+            empty += std::to_string(id) + " ";
+        } else {
+            ++filled;
+        }
+    }
+    EXPECT_EQ(FindPrimRoutines(CEffectPrim::kPrimIdCount), nullptr);
+    EXPECT_EQ(FindPrimRoutines(-1), nullptr);
+    RecordProperty("empty_primitive_rows", empty);
+    std::printf("primitive rows still empty: %s\n", empty.c_str());
+}
+
+TEST_F(EffectPrimTest, APrimitiveWhoseOwnerWentEndsAtItsNextStepEvenWithoutATick) {
+    StartRecording();
+    for (int ticks : {0, 1}) {
+        RunInGame([&](CGameMode& mode) {
+            CEffectPrim* glued = LaunchOn(mode, 23);
+            CEffectPrim* plain = m_effect->LaunchPrim(5, C3dVector{0.0f, 0.0f, 0.0f});
+            mode.GetWorld()->RemoveObject(m_effect);
+            EXPECT_EQ(glued->m_master, nullptr) << "the effect's end tells its primitives";
+            EXPECT_EQ(plain->m_master, nullptr);
+            g_logicTicksDue = static_cast<DWORD>(ticks);
+            EXPECT_FALSE(glued->OnProcess());
+            EXPECT_FALSE(plain->OnProcess());
+            Frame(mode, ticks);
+            EXPECT_TRUE(Prims(mode).empty());
+        });
+    }
+}
+
+TEST_F(EffectPrimTest, AGoingPrimitiveTellsALiveOwnerOnlyAndNeverAfterItWasLetGo) {
+    StartRecording();
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* first = LaunchOn(mode, 40);
+        CEffectPrim* second = m_effect->LaunchPrim(40, C3dVector{0.0f, 0.0f, 0.0f});
+        m_effect->m_curPrim = second;
+        mode.GetWorld()->RemoveObject(second);
+        EXPECT_EQ(m_effect->m_primList.size(), 1u);
+        EXPECT_EQ(m_effect->m_primList.front(), first);
+        EXPECT_EQ(m_effect->m_curPrim, nullptr) << "the primitive being set up is gone";
+        m_effect->HandleMsg(nullptr, EM_SET_PRIM_MODE, 735, 9, 0);
+
+        m_effect->HandleMsg(nullptr, EM_DROP_PRIMS, 1, 0, 0);
+        EXPECT_TRUE(m_effect->m_primList.empty());
+        EXPECT_EQ(first->m_master, nullptr);
+        // Deleting it now sends nothing: the effect would otherwise look for it again.
+        m_effect->m_primList.push_back(first);
+        mode.GetWorld()->RemoveObject(first);
+        EXPECT_EQ(m_effect->m_primList.size(), 1u);
+        m_effect->m_primList.clear();
+    });
+}
+
+TEST_F(EffectPrimTest, OnlyOwnerGoneWithAZeroArgumentReachesAPrimitive) {
+    StartRecording();
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* prim = LaunchOn(mode, 5);
+        for (std::int64_t message : {14, 25, 44, 143}) {
+            prim->HandleMsg(nullptr, message, 0, 0, 0, 0);
+        }
+        prim->HandleMsg(nullptr, EM_OWNER_GONE, 1, 0, 0, 0);
+        EXPECT_EQ(prim->m_master, m_effect);
+        prim->HandleMsg(nullptr, EM_OWNER_GONE, 0, 0, 0, 0);
+        EXPECT_EQ(prim->m_master, nullptr);
+    });
+}
+
+TEST_F(EffectPrimTest, WhetherAPrimitiveShowsFollowsTheSwitchTheForceFlagAndTheOwner) {
+    constexpr int kPlayerId = 77;
+    constexpr int kOtherId = 31;
+    struct Case {
+        const char* name;
+        int showEffects;
+        int forceRender;
+        int ownerId; // 0: an owner without a server id
+        bool listActor;
+        BYTE shownMarker;
+        BYTE visible;
+        BYTE shown;
+        DWORD state;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"switch off", 0, 0, kOtherId, true, 0, 1, 1, 0, false},
+        {"switch off, forced", 0, 1, kOtherId, true, 0, 0, 0, 4, true},
+        {"forced", 1, 1, kOtherId, true, 0, 0, 0, 4, true},
+        {"owner without id", 1, 0, 0, false, 0, 0, 0, 0, true},
+        {"the player's own", 1, 0, kPlayerId, false, 0, 0, 0, 0, true},
+        {"actor unknown", 1, 0, kOtherId, false, 0, 0, 0, 0, true},
+        {"actor shown by entry", 1, 0, kOtherId, true, 1, 0, 0, 4, true},
+        {"actor plainly visible", 1, 0, kOtherId, true, 0, 1, 1, 0, true},
+        {"actor invisible", 1, 0, kOtherId, true, 0, 0, 1, 0, false},
+        {"actor not displayed", 1, 0, kOtherId, true, 0, 1, 0, 0, false},
+        {"actor cloaked", 1, 0, kOtherId, true, 0, 1, 1, 4, false},
+        {"actor in another state", 1, 0, kOtherId, true, 0, 1, 1, 2, true},
+    };
+    StartRecording();
+    const int accountBefore = g_gameState.m_accountId;
+    g_gameState.m_accountId = kPlayerId;
+    for (const Case& c : cases) {
+        RunInGame([&](CGameMode& mode) {
+            auto* owner = new CGameActor;
+            owner->m_id = c.ownerId;
+            mode.GetWorld()->objects.push_back(owner);
+            if (c.listActor) {
+                mode.GetWorld()->actors.push_back(owner);
+            }
+            owner->m_shownMarker = c.shownMarker;
+            owner->m_isVisible = c.visible;
+            owner->m_isShown = c.shown;
+            owner->m_effectState = c.state;
+            CTesEffect* effect = owner->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+            ASSERT_NE(effect, nullptr);
+            effect->m_forceRender = static_cast<std::uint8_t>(c.forceRender);
+            CEffectPrim* prim = effect->LaunchPrim(5, C3dVector{0.0f, 0.0f, 0.0f});
+            g_gameState.m_isEffectOn = c.showEffects;
+            EXPECT_EQ(prim->ShouldRender(), c.expected) << c.name;
+            prim->m_master = nullptr;
+            EXPECT_TRUE(prim->ShouldRender()) << "a primitive without an owner effect always shows";
+            prim->m_master = effect;
+        });
+    }
+    g_gameState.m_accountId = accountBefore;
+}
+
+TEST_F(EffectPrimTest, AnEndedPrimitiveGivesItsBlockToTheNextOne) {
+    CEffectPrim::ReleasePool();
+    auto* first = new CEffectPrim;
+    first->m_duration = 7;
+    void* block = first;
+    delete first;
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 1u);
+    auto* second = new (std::nothrow) CEffectPrim;
+    EXPECT_EQ(static_cast<void*>(second), block);
+    EXPECT_EQ(second->m_duration, 100) << "a reused block is built afresh";
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+    delete second;
+    CEffectPrim::ReleasePool();
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+}
+
+TEST_F(EffectPrimTest, TextureSlotsStayInsideTheListAndEmptyOnesAreBlank) {
+    CEffectPrim prim;
+    EXPECT_EQ(prim.GetTexSlot(0), nullptr) << "no list";
+    prim.m_frameCount = 3;
+    auto* marker = reinterpret_cast<CTexture*>(&prim);
+    prim.SetTexList(marker);
+    EXPECT_EQ(prim.m_texCount, 3);
+    struct Case {
+        int slot;
+        CTexture* expected;
+    };
+    for (const Case& c : {Case{0, marker}, Case{1, nullptr}, Case{2, nullptr}, Case{3, nullptr}, Case{-1, nullptr}}) {
+        EXPECT_EQ(prim.GetTexSlot(c.slot), c.expected) << c.slot;
+    }
+    prim.m_texList[0] = nullptr; // not a texture of ours: the destructor frees only the list
+}
+
+} // namespace
+} // namespace fxtest
