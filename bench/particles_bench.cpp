@@ -25,7 +25,7 @@
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
 #include "image_writer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "sprite_writer.h"
 #include "support/map_generator.h"
 #include "support/str_writer.h"

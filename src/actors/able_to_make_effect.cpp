@@ -6,7 +6,7 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/lua_host.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
 

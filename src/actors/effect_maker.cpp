@@ -6,7 +6,7 @@
 #include "actors/player.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/formats/3d_world_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
 #include "locale/service_type_rules.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"

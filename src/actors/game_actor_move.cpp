@@ -5,7 +5,7 @@
 
 #include "actors/game_actor.h"
 #include "graphics/formats/act_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/path_finder.h"
 #include "world/world.h"

@@ -9,7 +9,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/formats/3d_attr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/packet_length_table.h"
 #include "net/tes_connection.h"

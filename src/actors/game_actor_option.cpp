@@ -7,7 +7,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/world.h"

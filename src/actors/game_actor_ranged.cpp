@@ -7,7 +7,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "actors/game_object.h"
 
 #include "actors/game_object_id_generator.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/view.h"
 
 CGameObject::CGameObject() : m_serial(g_gameObjectIDGenerator.Next()) {}

@@ -5,7 +5,7 @@
 
 #include "graphics/screen_vertex.h"
 #include "graphics/tex_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "world/3d_ground15.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/actor_pick_node.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/act_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "world/world.h"
 

@@ -8,7 +8,7 @@
 #include "app/sound_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/act_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "world/world.h"
 

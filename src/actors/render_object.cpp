@@ -12,7 +12,7 @@
 #include "foundation/trig_tables.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "state/game_state.h"

@@ -12,7 +12,7 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/view.h"

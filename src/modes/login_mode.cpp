@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/sound_mgr.h"
 #include "gamedata/guild_info_store.h"
-#include "modes/mode_frame.h"
+#include "modes/game/mode_frame.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "state/game_state.h"
 

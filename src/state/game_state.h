@@ -481,6 +481,8 @@ public:
     void AddShopOfferByIndex(const SItemRecord& record);
     void RemoveShopOfferById(const SItemRecord& record);
     void RemoveShopOfferCount(const SItemRecord& record);
+    // The offer list anew: the inventory record of each item id, ids not carried skipped.
+    void FillItemListFromIds(int count, const std::uint16_t* ids);
     SItemRecord GetShopOfferItemAt(int position) const;
     std::int32_t GetShopOfferItemCount(std::int32_t index) const;
     int GetShopOfferCount() const { return static_cast<int>(m_shopOfferList.size()); }

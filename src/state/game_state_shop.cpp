@@ -111,6 +111,16 @@ void CGameState::RemoveShopOfferCount(const SItemRecord& record) {
     TakeFromOffer(m_shopOfferList, itemlist::FindIndex(m_shopOfferList, record.index), record.count);
 }
 
+void CGameState::FillItemListFromIds(int count, const std::uint16_t* ids) {
+    m_shopOfferList.clear();
+    for (int i = 0; i < count && ids != nullptr; ++i) {
+        const SItemRecord record = FindInventoryItemById(ids[i], false);
+        if (ids[i] != 0 && record.GetItemId() == ids[i]) {
+            m_shopOfferList.push_back(record);
+        }
+    }
+}
+
 SItemRecord CGameState::GetShopOfferItemAt(int position) const { return itemlist::At(m_shopOfferList, position); }
 
 std::int32_t CGameState::GetShopOfferItemCount(std::int32_t index) const {

@@ -259,6 +259,7 @@ void CGameState::SetJob(int job) {
     RefreshEquipWnd();
     InitSkillTree();
     GetGameStateWindows().SendToWindow(WID_NEWSKILLLISTWND, UIM_UPDATE, 0);
+    GetGameStateWindows().ReapplyBasicInfoLayout();
 }
 
 int CGameState::LookupInheritJob(int step) const {

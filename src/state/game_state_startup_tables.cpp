@@ -46,8 +46,10 @@ void CGameState::LoadDataTables() {
     LoadMp3NameTable();
     LoadIndoorRswTable();
     LoadViewPointTable();
+    InitSkillEffectTables();
     LoadMsgStringTable();
     g_forbiddenWordFilter.Load("manner.txt");
+    LoadXmlTables();
     LoadMapNameTable();
     LoadItemTextTables();
     LoadFogParameterTable();
@@ -60,20 +62,20 @@ void CGameState::LoadDataTables() {
     ResetPlayerState();
     ClearGameLists();
     ClearInventoryAndEquipment();
+    // The short-cut texts start from message-table texts, so they follow the message table.
+    LoadShortCutTexts();
     LoadBuyingStoreItemList();
     m_worldViewLoaded = 0;
     m_mapPosGroupCount = -1;
     LoadMapPosTable();
     LoadExceptionMinimapNames();
-    LoadXmlTables();
-    LoadShortCutTexts();
-    InitSkillEffectTables();
     SetSpriteNameTables(&m_spriteNames);
 }
 
 void CGameState::ReloadLanguageTables() {
     LoadMsgStringTable();
     g_forbiddenWordFilter.Load("manner.txt");
+    LoadXmlTables();
     LoadMapNameTable();
     LoadItemTextTables();
 }

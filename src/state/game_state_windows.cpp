@@ -38,6 +38,12 @@ void CGameStateWindows::InvalidateWindow(int windowId) {
 // of the refresh that exists until it has one.
 void CGameStateWindows::RefreshNewQuestWnd() { SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0); }
 
+void CGameStateWindows::ReapplyBasicInfoLayout() {
+    if (UIWindow* window = g_windowMgr.GetWindow(WID_BASICINFOWND)) {
+        window->Resize(window->GetWidth(), window->GetHeight());
+    }
+}
+
 void SetGameStateWindows(CGameStateWindows* windows) { g_windows = windows != nullptr ? windows : &g_windowManager; }
 
 CGameStateWindows& GetGameStateWindows() { return *g_windows; }

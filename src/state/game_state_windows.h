@@ -25,6 +25,9 @@ public:
     virtual void InvalidateWindow(int windowId);
     // The new quest window, its quest list and the list's rows, when the window exists.
     virtual void RefreshNewQuestWnd();
+    // The basic information window lays itself out again at its own current height (the
+    // experience bars and the name follow the job), when it exists.
+    virtual void ReapplyBasicInfoLayout();
 };
 
 // Installs the windows (null: the window manager's); the caller keeps ownership.

@@ -10,7 +10,7 @@
 #include "graphics/formats/3d_model_res.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/3d_ground15.h"
 #include "world/3d_model.h"
 #include "world/quad_tree_ray.h"

@@ -10,7 +10,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "modes/camera_settings.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/3d_ground15.h"

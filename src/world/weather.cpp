@@ -4,7 +4,7 @@
 #include "app/mode_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 
 CWeather g_Weather;

@@ -14,7 +14,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/gnd_res.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_thread.h"
 #include "platform/win32/win_time.h"
 #include "ui/framework/ui_window_mgr.h"

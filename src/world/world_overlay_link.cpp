@@ -2,7 +2,7 @@
 
 #include "actors/player.h"
 #include "app/mode_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
 

@@ -8,7 +8,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/world.h"
 
 namespace {

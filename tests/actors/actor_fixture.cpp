@@ -1,7 +1,7 @@
 #include "actor_fixture.h"
 
 #include "app/mode_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 
 namespace actortest {

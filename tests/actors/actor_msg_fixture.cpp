@@ -7,7 +7,7 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/actor_pick_node.h"
 #include "world/world.h"

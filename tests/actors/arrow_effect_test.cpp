@@ -13,7 +13,7 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/3d_matrix.h"
 #include "graphics/formats/3d_world_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/world.h"
 
 namespace {

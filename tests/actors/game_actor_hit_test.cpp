@@ -5,7 +5,7 @@
 
 #include "actor_msg_fixture.h"
 #include "actors/player.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
 #include "world/world.h"

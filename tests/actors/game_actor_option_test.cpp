@@ -7,7 +7,7 @@
 #include "actors/game_actor.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/world.h"
 
 namespace {

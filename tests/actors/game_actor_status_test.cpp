@@ -2,7 +2,7 @@
 
 #include "actor_msg_fixture.h"
 #include "actors/player.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/weather.h"
 #include "world/world.h"
 

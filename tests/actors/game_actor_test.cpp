@@ -12,7 +12,7 @@
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"

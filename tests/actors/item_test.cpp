@@ -5,7 +5,7 @@
 #include "actor_msg_fixture.h"
 #include "actors/item.h"
 #include "graphics/formats/3d_attr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/map_generator.h"
 #include "world/actor_pick_node.h"
 #include "world/world.h"

@@ -6,7 +6,7 @@
 #include "actors/mouse_pointer.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/map_generator.h"
 #include "world/world.h"
 

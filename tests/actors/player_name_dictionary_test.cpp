@@ -10,7 +10,7 @@
 #include "actors/player_name_dictionary.h"
 #include "app/mode_mgr.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/client_env.h"
 
 namespace {

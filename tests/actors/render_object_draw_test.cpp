@@ -11,7 +11,7 @@
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/d3d/d3d_layer.h"
 #include "support/device_fixture.h"
 #include "world/view.h"

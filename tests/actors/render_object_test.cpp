@@ -11,7 +11,7 @@
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/formats/act_res.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/view.h"
 #include "world/world.h"
 

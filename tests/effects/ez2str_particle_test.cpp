@@ -9,7 +9,7 @@
 #include "graphics/formats/ezeffect_res.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/view.h"
 
 namespace {

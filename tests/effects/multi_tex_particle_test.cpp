@@ -4,7 +4,7 @@
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/multi_tex_particle.h"
 #include "graphics/tex_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/3d_ground15.h"
 #include "world/view.h"
 

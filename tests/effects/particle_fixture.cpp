@@ -5,7 +5,7 @@
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "image_writer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/d3d/d3d_layer.h"
 #include "support/map_generator.h"
 #include "world/view.h"

@@ -12,7 +12,7 @@
 #include "effects/particles/sprite_particle.h"
 #include "graphics/3d_device.h"
 #include "image_writer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/golden_image.h"
 #include "world/view.h"
 

@@ -5,7 +5,7 @@
 #include "effects/particles/particle.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 
 namespace {
 

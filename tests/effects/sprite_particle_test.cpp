@@ -6,7 +6,7 @@
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "locale/msg_str.h"
 #include "state/recording_links.h"
 #include "support/client_env.h"
 
@@ -93,6 +94,28 @@ TEST_F(StartupTables, GroupsPastTheCountAndImpossibleCountsKeepTheRestOfTheTable
     m_env.WriteData("mapPosTable.txt", "-4@\r\n0#harbor#1#2#3#4#\r\n");
     ASSERT_TRUE(State().LoadMapPosTable());
     EXPECT_TRUE(State().m_mapPosGroups.empty());
+}
+
+TEST_F(StartupTables, TheTableLoadFillsTheEffectTablesTalkDocumentsAndShortCutTextsAndTheReloadTheDocuments) {
+    std::string messages;
+    for (int id = 0; id < kMsgStrCount; ++id) {
+        messages += "M" + std::to_string(id) + "#\r\n";
+    }
+    m_env.WriteData("msgStringTable.txt", messages);
+    m_env.WriteData("PetTalkTable.xml", "<monster_talk_table><jellop/></monster_talk_table>");
+    State().LoadDataTables();
+    EXPECT_EQ(State().GetSkillUserEffect(13), 15);
+    EXPECT_NE(State().m_xmlPetTalk.FindChild("monster_talk_table"), nullptr);
+    ASSERT_EQ(State().m_shortCutTexts.size(), 10u);
+    EXPECT_EQ(State().m_shortCutTexts[0], "M544") << "taken from the message table of the same load";
+    EXPECT_EQ(State().m_shortCutTexts[9], "M554");
+
+    m_env.WriteData("PetTalkTable.xml", "<other/>");
+    m_env.WriteData("mapNameTable.txt", "a.rsw#First#\r\n");
+    State().ReloadLanguageTables();
+    EXPECT_EQ(State().m_xmlPetTalk.FindChild("monster_talk_table"), nullptr);
+    EXPECT_NE(State().m_xmlPetTalk.FindChild("other"), nullptr);
+    EXPECT_EQ(State().GetMapDisplayName("a.rsw"), "First");
 }
 
 } // namespace

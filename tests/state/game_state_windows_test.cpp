@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/renderer.h"
 #include "state/item_fixtures.h"
@@ -21,6 +23,16 @@ using statetest::Item;
 class ValueWindow : public UIWindow {
 public:
     bool NeedsFrameRefresh() override { return true; }
+};
+
+// A basic information window that writes down each layout it is given.
+class LayoutWindow : public UIWindow {
+public:
+    void Resize(int width, int height) override {
+        layouts.emplace_back(width, height);
+        UIWindow::Resize(width, height);
+    }
+    static inline std::vector<std::pair<int, int>> layouts;
 };
 
 // Without any stand-in the game state talks to the window manager itself; the windows
@@ -96,6 +108,21 @@ TEST_F(GameStateWindowManager, ATakenOffItemIsNamedInTheChatAndTheParameterWindo
     EXPECT_EQ(g_windowMgr.m_chatLines.back().colour, 0xFFu);
     EXPECT_EQ(params->CountMessages(UIM_UPDATE), 1);
     EXPECT_EQ(State().GetInventoryItem(5).count, 1);
+}
+
+TEST_F(GameStateWindowManager, AJobChangeLaysTheSkillListAndBasicInfoWindowsOutAgain) {
+    UIPlaceholderWnd* skills = Make(WID_NEWSKILLLISTWND);
+    ASSERT_NE(skills, nullptr);
+    State().SetJob(7); // no basic information window: nothing to lay out
+    LayoutWindow::layouts.clear();
+    RegisterWindowClass("UIBasicInfoWnd", [](int) -> UIWindow* { return new LayoutWindow(); });
+    UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
+    ASSERT_NE(basic, nullptr);
+    basic->Resize(220, 134);
+    LayoutWindow::layouts.clear();
+    State().SetJob(4008);
+    EXPECT_EQ(skills->CountMessages(UIM_UPDATE), 2);
+    EXPECT_EQ(LayoutWindow::layouts, (std::vector<std::pair<int, int>>{{220, 134}})) << "at its own height";
 }
 
 } // namespace

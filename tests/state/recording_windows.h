@@ -29,6 +29,7 @@ public:
     void RefreshSwapEquipment() override { told.push_back("swap view"); }
     void InvalidateWindow(int windowId) override { told.push_back("invalidate " + std::to_string(windowId)); }
     void RefreshNewQuestWnd() override { told.push_back("new quest window"); }
+    void ReapplyBasicInfoLayout() override { told.push_back("basic info layout"); }
 
     // What was told since the last call.
     std::vector<std::string> Take() {

@@ -14,7 +14,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"

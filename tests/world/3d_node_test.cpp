@@ -12,7 +12,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "world/3d_node.h"
 #include "world/model_fixture.h"
 #include "world/quad_tree_ray.h"

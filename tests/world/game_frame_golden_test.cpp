@@ -8,7 +8,7 @@
 #include "app/frame_timer.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "support/golden_image.h"
 #include "support/map_generator.h"

@@ -2,7 +2,7 @@
 // 80 x 80 grid of 5-unit cells centred on the origin.
 #include <gtest/gtest.h>
 
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/map_generator.h"
 #include "world/ground_fixture.h"
 #include "world/model_fixture.h"

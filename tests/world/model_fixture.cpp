@@ -5,7 +5,7 @@
 
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "support/map_generator.h"
 
 namespace worldtest {

@@ -17,7 +17,7 @@
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "modes/camera_settings.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"

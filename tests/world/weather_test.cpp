@@ -9,7 +9,7 @@
 #include "app/mode_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/d3d/d3d_layer.h"
 #include "state/game_state.h"
 #include "support/client_env.h"

@@ -1,7 +1,7 @@
 #include "effects/particles/effect_camera.h"
 
 #include "app/mode_mgr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 
 namespace {
 

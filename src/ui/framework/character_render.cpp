@@ -17,7 +17,7 @@
 #include "graphics/render_prim.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "sprites/ui_resource_mgr.h"
 #include "state/game_state.h"
 #include "world/view.h"

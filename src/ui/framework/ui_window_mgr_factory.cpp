@@ -7,7 +7,7 @@
 #include "app/mouse.h"
 #include "foundation/lua_host.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/snap_mgr.h"

@@ -15,7 +15,7 @@
 #include "app/shell_info.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "net/tes_connection.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"

@@ -12,7 +12,7 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "locale/client_info.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/replay_ui_link.h"

@@ -8,7 +8,7 @@
 #include "gamedata/item_record.h"
 #include "graphics/formats/bitmap_res.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_static_text.h"

@@ -8,7 +8,7 @@
 #include "graphics/formats/spr_res.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "platform/io/byte_reader.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"

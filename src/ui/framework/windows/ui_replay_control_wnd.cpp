@@ -8,7 +8,7 @@
 #include "app/mode_mgr.h"
 #include "foundation/msg_format.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"

@@ -4,7 +4,7 @@
 
 #include "app/mode.h"
 #include "locale/msg_str.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"

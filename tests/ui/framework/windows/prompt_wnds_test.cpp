@@ -6,7 +6,7 @@
 
 #include "gamedata/item_record.h"
 #include "login_side_fixture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/controls/ui_text_viewer.h"

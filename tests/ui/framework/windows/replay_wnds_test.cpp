@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "login_side_fixture.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"

@@ -9,7 +9,7 @@
 #include "actors/msg_effect.h"
 #include "foundation/lua_host.h"
 #include "graphics/formats/3d_attr.h"
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
 

@@ -1,4 +1,4 @@
-#include "modes/game_mode.h"
+#include "modes/game/game_mode.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "app/mouse.h"
 #include "app/sound_mgr.h"
 #include "graphics/formats/3d_attr.h"
-#include "modes/mode_frame.h"
+#include "modes/game/mode_frame.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "state/game_state_links.h"

@@ -1,4 +1,4 @@
-#include "modes/mode_frame.h"
+#include "modes/game/mode_frame.h"
 
 #include "app/main_window.h"
 #include "app/mode.h"
