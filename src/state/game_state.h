@@ -24,6 +24,7 @@
 #include "gamedata/skill_record.h"
 #include "locale/text_table_reader.h"
 #include "platform/win32/win_types.h"
+#include "state/login_session.h"
 #include "state/game_state_sprite_names.h"
 #include "state/party_member_record.h"
 #include "state/prohibition_log.h"
@@ -804,6 +805,8 @@ public:
     std::uint32_t m_mercValueC = 0;
     std::int16_t m_mercValueD = 0;
     std::int32_t m_mercPresent = 0;
+    // What the login keeps for the rest of the run.
+    SLoginSession m_loginSession;
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
     // No pet out: neither egg nor job.
