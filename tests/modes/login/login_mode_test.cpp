@@ -245,6 +245,22 @@ TEST_F(LoginModeTest, TheUserCountTextHasFiveBands) {
     }
 }
 
+TEST_F(LoginModeTest, TheLauncherLoginServesOnceThenTheLoginWindowQuits) {
+    for (const DWORD service : {14u, 20u}) {
+        g_clientInfo.ServiceType = service;
+        g_cmdLineLoginPending = 1;
+        Enter(LS_LOGIN_INPUT);
+        EXPECT_EQ(m_mode->m_nextSubState, LS_ACCOUNT_CONNECT) << service;
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_LOGINWND), nullptr);
+        m_mode->m_nextSubState = -1;
+        g_cmdLineLoginPending = 0;
+        Enter(LS_LOGIN_INPUT);
+        EXPECT_EQ(m_mode->m_nextSubState, -1) << "the second time the program quits instead";
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_LOGINWND), nullptr);
+    }
+    ResetCommandLineValues();
+}
+
 // A test clock for the time-outs and the keep-alive.
 DWORD g_now = 0;
 DWORD TestClock() { return g_now; }
