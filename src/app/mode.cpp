@@ -36,7 +36,7 @@ void CMode::OnExit() {}
 
 void CMode::OnUpdate() {}
 
-void CMode::PollFrame() {}
+void CMode::PollFrame(int) {}
 
 void CMode::OnChangeState(int) {}
 

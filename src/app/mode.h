@@ -39,7 +39,8 @@ public:
     virtual void OnInit(const char* worldName);
     virtual void OnExit();
     virtual void OnUpdate();
-    virtual void PollFrame();
+    // One frame run from outside the loop; the base ignores the poll-network switch.
+    virtual void PollFrame(int pollNetwork);
     // 2 quits, 68 asks for a screenshot (a = name prefix text or 0); others are ignored.
     virtual int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
     virtual void OnChangeState(int subState);

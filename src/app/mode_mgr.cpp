@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "modes/game/game_mode.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 
 CModeMgr g_modeMgr;
 

@@ -26,6 +26,7 @@
 #include "locale/text_table_reader.h"
 #include "platform/win32/win_types.h"
 #include "state/game_state_sprite_names.h"
+#include "state/login_session.h"
 #include "state/party_member_record.h"
 #include "state/prohibition_log.h"
 #include "state/protected_vitals.h"
@@ -856,6 +857,8 @@ public:
     std::uint32_t m_mercValueC = 0;
     std::int16_t m_mercValueD = 0;
     std::int32_t m_mercPresent = 0;
+    // What the login keeps for the rest of the run.
+    SLoginSession m_loginSession;
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
     // The game state's script host, where the skill and sprite-name queries run; null

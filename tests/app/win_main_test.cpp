@@ -47,7 +47,7 @@
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"

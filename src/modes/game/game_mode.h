@@ -229,6 +229,11 @@ public:
     void StepAlongLine(float fromX, float fromZ, float toX, float toZ, int* cellX, int* cellY, int steps) const;
 
     const char* GetWorldName() const { return m_worldName; }
+    // One number as a 16-byte block of the second-password cipher (the number, then 12
+    // zero bytes); the key is set on the first use in the run.
+    static void EncryptPasswordField(std::int32_t number, std::uint8_t out[16]);
+    // Forgets the key so that the next use sets it again (tests).
+    static void ResetPasswordFieldKey();
 
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }

@@ -11,7 +11,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_shell.h"
 #include "platform/win32/win_window.h"

@@ -14,7 +14,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "sprites/ui_resource_mgr.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"

@@ -5,7 +5,7 @@
 #include "foundation/msg_format.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/network.h"

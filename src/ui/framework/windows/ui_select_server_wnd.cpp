@@ -5,7 +5,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "platform/win32/win_registry.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_bitmap_button.h"

@@ -12,7 +12,7 @@
 #include "../window_mgr_fixture.h"
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
-#include "modes/login_mode.h"
+#include "modes/login/login_mode.h"
 #include "platform/win32/win_registry.h"
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"

@@ -1,0 +1,297 @@
+#include "modes/login/login_mode.h"
+
+#include <cstring>
+
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/sound_mgr.h"
+#include "foundation/res_mgr.h"
+#include "gamedata/guild_info_store.h"
+#include "graphics/formats/bitmap_res.h"
+#include "locale/client_info.h"
+#include "locale/msg_str.h"
+#include "locale/ui_path.h"
+#include "modes/game/mode_frame.h"
+#include "modes/login/login_requests.h"
+#include "net/tes_connection.h"
+#include "platform/io/byte_reader.h"
+#include "platform/win32/win_time.h"
+#include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+
+namespace {
+
+constexpr DWORD kAccountTimeoutMs = 15000;
+constexpr DWORD kLongAccountTimeoutMs = 120000;
+constexpr DWORD kCancelButtonAfterMs = 15000;
+constexpr DWORD kCharTimeoutMs = 80000;
+constexpr DWORD kMapTimeoutMs = 15000;
+constexpr int kBoxKeepState = 258;
+constexpr int kWaitWndText = UIM_REPLACETEXT;
+
+bool HasLongAccountTimeout() { return g_clientInfo.ServiceType == 5 || g_clientInfo.ServiceType == 7; }
+
+} // namespace
+
+std::uint32_t SServerEntry::Address() const {
+    std::uint32_t value = 0;
+    CByteReader(bytes.data(), kSize).U32(value);
+    return value;
+}
+
+int SServerEntry::Port() const {
+    std::int16_t value = 0;
+    CByteReader reader(bytes.data(), kSize);
+    reader.Skip(4);
+    reader.I16(value);
+    return value;
+}
+
+namespace {
+
+std::string FieldText(const BYTE* field, std::size_t size) {
+    const auto* text = reinterpret_cast<const char*>(field);
+    return std::string(text, strnlen(text, size));
+}
+
+} // namespace
+
+std::string SServerEntry::Name() const { return FieldText(bytes.data() + 6, 20); }
+
+int SServerEntry::State() const {
+    std::int16_t value = 0;
+    CByteReader reader(bytes.data(), kSize);
+    reader.Skip(28);
+    reader.I16(value);
+    return value;
+}
+
+int SServerEntry::Property() const {
+    std::int16_t value = 0;
+    CByteReader reader(bytes.data(), kSize);
+    reader.Skip(30);
+    reader.I16(value);
+    return value;
+}
+
+std::string SServerEntry::Domain() const { return FieldText(bytes.data() + 32, 128); }
+
+std::int32_t CHARACTER_INFO::I32(std::size_t offset) const {
+    std::int32_t value = 0;
+    CByteReader reader(bytes.data(), kSize);
+    reader.Skip(offset);
+    reader.I32(value);
+    return value;
+}
+
+std::int16_t CHARACTER_INFO::I16(std::size_t offset) const {
+    std::int16_t value = 0;
+    CByteReader reader(bytes.data(), kSize);
+    reader.Skip(offset);
+    reader.I16(value);
+    return value;
+}
+
+CLoginMode::CLoginMode() {
+    m_fadeInPending = 1;
+    m_nextKeepAliveTime = timeGetTime() + kKeepAliveMs;
+    // Texts in the login mode carry no language marker.
+    m_savedLangMarker = g_clientInfo.UseCharsetTags ? 1 : 0;
+    g_clientInfo.UseCharsetTags = false;
+}
+
+CLoginMode::~CLoginMode() {
+    g_clientInfo.UseCharsetTags = m_savedLangMarker != 0;
+    WipePassword();
+}
+
+void CLoginMode::WipePassword() { SecureZero(m_password, sizeof(m_password)); }
+
+void CLoginMode::OnInit(const char*) {
+    CSoundMgr::StopBGM();
+    for (int i = 0; i < 6; ++i) {
+        m_makeCharValues[i] = 5;
+    }
+    m_makeCharValues[6] = 0;
+    m_makeCharValues[7] = 1;
+    std::memset(m_makeCharName, 0, sizeof(m_makeCharName));
+    m_backgroundImage = g_clientInfo.LoginBackgroundImage;
+    m_isRunning = 1;
+    m_pendingSubState = -1;
+    std::memset(m_deleteConfirmText, 0, sizeof(m_deleteConfirmText));
+    m_subState = g_firstLoginState;
+    m_subStateStep = 0;
+    m_pendingSubState = -1;
+    OnChangeState(m_subState);
+    g_firstLoginState = LS_LOGIN_INPUT;
+    g_gameState.m_loginSession.firstMapEntry = 1;
+    // Back at the login screen the player has no guild until the server says so again.
+    g_guildInfoStore.Reset();
+    // The cash shop's lists are asked for again in the next game.
+    g_gameState.ClearCashShopTabs();
+    // Only the token login of service types 14 and 20 uses the launcher's account and
+    // password; elsewhere they serve no login and are not kept.
+    if (g_cmdLineLoginPending != 0 && g_clientInfo.ServiceType != 14 && g_clientInfo.ServiceType != 20) {
+        EndCommandLineLogin();
+    }
+    m_serverCount = 0;
+    m_charCount = 0;
+}
+
+int CLoginMode::Run() {
+    while (m_isRunning != 0 && g_sysQuit == 0) {
+        ApplyPendingState();
+        OnUpdate();
+        ++m_subStateStep;
+    }
+    FadeOut(0);
+    return 1;
+}
+
+void CLoginMode::FrameSteps() {
+    BeginModeFrame();
+    SendKeepAlive();
+    if (m_isRunning != 0) {
+        CheckTimeouts(m_subState);
+    }
+    if (IsAppActive()) {
+        g_windowMgr.DrawLoginBackground();
+    }
+    RenderModeFrame(*this);
+}
+
+void CLoginMode::OnUpdate() { FrameSteps(); }
+
+void CLoginMode::PollFrame(int pollNetwork) {
+    if (pollNetwork != 0) {
+        GetConnection().Poll();
+        FrameSteps();
+        return;
+    }
+    if (m_isRunning != 0 && g_sysQuit == 0) {
+        FrameSteps();
+    }
+}
+
+void CLoginMode::OnExit() {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
+        sound->StopAllSamples();
+    }
+}
+
+void CLoginMode::ShowBackground(const char* image) {
+    m_backgroundImage = image != nullptr ? image : g_clientInfo.LoginBackgroundImage;
+    const CBitmapRes* bitmap = nullptr;
+    if (!m_backgroundImage.empty()) {
+        bitmap = CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(m_backgroundImage.c_str()));
+    }
+    g_windowMgr.SetCenterImage(bitmap);
+}
+
+void CLoginMode::MakeWaitWnd(int message) {
+    UIWindow* wait = g_windowMgr.MakeWindow(WID_WAITWND);
+    if (wait != nullptr) {
+        wait->SendMsg(nullptr, kWaitWndText, reinterpret_cast<std::intptr_t>(MsgStr(message)), 0, 0, 0);
+    }
+    m_waitWnd = wait;
+}
+
+void CLoginMode::BackToLogin() {
+    SetRawAccountIdFlag(false);
+    m_pendingSubState = LS_LOGIN_INPUT;
+}
+
+void CLoginMode::ConnectFailure() {
+    GetConnection().Disconnect();
+    if (g_windowMgr.ShowMessageBox(MsgStr(1), 0, 0, 0, 0, "message", 280, 120, 0) != kBoxKeepState) {
+        BackToLogin();
+    }
+}
+
+bool CLoginMode::ConnectTo(const SServerAddress& address) { return GetConnection().Connect(address); }
+
+void CLoginMode::CheckTimeouts(int subState) {
+    const DWORD now = timeGetTime();
+    switch (subState) {
+    case LS_ACCOUNT_CONNECT:
+        if (g_gameState.m_loginSession.secondPassword != 0) {
+            return;
+        }
+        if (now > m_stateEnterTime + (HasLongAccountTimeout() ? kLongAccountTimeoutMs : kAccountTimeoutMs)) {
+            SendMsg(LM_CANCEL_ACCOUNT_LOGIN, 0, 0, 0, 0);
+            return;
+        }
+        if (HasLongAccountTimeout() && now > m_stateEnterTime + kCancelButtonAfterMs) {
+            if (m_waitWnd == nullptr) {
+                MakeWaitWnd(122);
+            }
+            if (m_waitWnd != nullptr) {
+                m_waitWnd->SendMsg(nullptr, UIM_SHOWCANCEL, 0, 0, 0, 0);
+                m_waitWnd->Invalidate();
+            }
+        }
+        return;
+    case LS_CHAR_CONNECT:
+    case LS_MAP_CONNECT: {
+        const DWORD limit = subState == LS_CHAR_CONNECT ? kCharTimeoutMs : kMapTimeoutMs;
+        if (now <= m_stateEnterTime + limit) {
+            return;
+        }
+        GetConnection().Disconnect();
+        if (g_windowMgr.ShowMessageBox(MsgStr(1), 0, 0, 0, 0, "message", 280, 120, 0) != kBoxKeepState) {
+            m_stateEnterTime = now;
+            BackToLogin();
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void CLoginMode::SendKeepAlive() {
+    if (m_subState != LS_CHAR_SELECT && m_subState != LS_MAKE_CHAR && m_subState != LS_DELETE_CHAR_SEND) {
+        return;
+    }
+    const DWORD now = timeGetTime();
+    if (now <= m_nextKeepAliveTime) {
+        return;
+    }
+    m_nextKeepAliveTime = now + kKeepAliveMs;
+    SendLoginPacket(BuildKeepAlive(g_gameState.m_accountId));
+}
+
+void CLoginMode::SetServers(const std::vector<SServerEntry>& servers) {
+    m_serverCount = static_cast<int>(std::min<std::size_t>(servers.size(), kMaxServers));
+    std::copy_n(servers.begin(), m_serverCount, m_servers.begin());
+}
+
+void CLoginMode::SetChars(const std::vector<CHARACTER_INFO>& chars) {
+    m_charCount = static_cast<int>(std::min<std::size_t>(chars.size(), kMaxChars));
+    std::copy_n(chars.begin(), m_charCount, m_chars.begin());
+}
+
+const CHARACTER_INFO* CLoginMode::FindCharBySlot(int slot) const {
+    for (int i = 0; i < m_charCount; ++i) {
+        if (m_chars[i].Slot() == slot) {
+            return &m_chars[i];
+        }
+    }
+    return nullptr;
+}
+
+int CLoginMode::GetMaxCharSlot() const {
+    if (m_chars[0].CharId() == 0) {
+        return -1;
+    }
+    int highest = 0;
+    for (const CHARACTER_INFO& record : m_chars) {
+        if (record.CharId() == 0) {
+            break;
+        }
+        highest = std::max<int>(highest, record.Slot());
+    }
+    return highest;
+}
