@@ -63,7 +63,9 @@ protected:
         m_target.m_effects.clear();
         m_target.launched.clear();
     }
-    static std::intptr_t Address(const C3dVector& v) { return reinterpret_cast<std::intptr_t>(&v); }
+    static bool PointsAt(const CTesEffect& effect, const C3dVector& v) {
+        return effect.m_targetPos.x == v.x && effect.m_targetPos.y == v.y && effect.m_targetPos.z == v.z;
+    }
 
     RecordingActor m_user{1001};
     RecordingActor m_target{2002};
@@ -104,7 +106,7 @@ TEST_F(SkillHitEffects, BuiltInRowsLaunchOnUserAndTarget) {
 
 TEST_F(SkillHitEffects, LaunchedEffectsArePointedAndToldTheHits) {
     State().LaunchSkillHitEffects(15, 1, &m_user, &m_target);
-    EXPECT_EQ(m_user.Effect(0).m_offsetSource, Address(m_target.m_pos));
+    EXPECT_TRUE(PointsAt(m_user.Effect(0), m_target.m_pos));
     Forget();
     State().LaunchSkillHitEffects(14, 4, &m_user, &m_target);
     EXPECT_EQ(m_target.Effect(0).m_level, 4);
@@ -114,16 +116,13 @@ TEST_F(SkillHitEffects, LaunchedEffectsArePointedAndToldTheHits) {
     Forget();
     State().LaunchSkillHitEffects(469, 1, &m_user, &m_target);
     ASSERT_EQ(m_user.Ids(), std::vector<int>{553});
-    const auto* vector = reinterpret_cast<const C3dVector*>(m_user.Effect(0).m_offsetSource);
-    ASSERT_NE(vector, nullptr);
-    EXPECT_EQ(vector->y, 2002.0f) << "(0, target id, 0)";
-    EXPECT_EQ(vector->x, 0.0f);
+    EXPECT_TRUE(PointsAt(m_user.Effect(0), C3dVector{0.0f, 2002.0f, 0.0f})) << "(0, target id, 0)";
     Forget();
     // 8426: the pointing goes to effect 24, launched before the target's 17.
     State().LaunchSkillHitEffects(8426, 1, &m_user, &m_target);
     EXPECT_EQ(m_target.Ids(), std::vector<int>{17});
-    EXPECT_EQ(m_user.Effect(0).m_offsetSource, Address(m_target.m_pos));
-    EXPECT_EQ(m_target.Effect(0).m_offsetSource, 0);
+    EXPECT_TRUE(PointsAt(m_user.Effect(0), m_target.m_pos));
+    EXPECT_TRUE(PointsAt(m_target.Effect(0), C3dVector{0.0f, 0.0f, 0.0f})) << "not pointed";
 }
 
 TEST_F(SkillHitEffects, CarriedEffectsAndTheSameActorChangeTheRow) {
@@ -169,7 +168,7 @@ TEST_F(SkillHitEffects, ScriptedSkillEffectsStartParticlesAndPointedEffects) {
               "function IsOnTarget(id) return true end\n");
     EXPECT_TRUE(State().LaunchLuaSkillEffects(1, 0, &m_user, &m_target));
     EXPECT_EQ(m_user.Ids(), std::vector<int>{301});
-    EXPECT_EQ(m_user.Effect(0).m_offsetSource, Address(m_target.m_pos));
+    EXPECT_TRUE(PointsAt(m_user.Effect(0), m_target.m_pos));
     CEffectMgr::SLaunch* particle = CEffectMgr::GetInstance()->FindEffect(0, 900);
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->parameter, 2002);
