@@ -97,8 +97,8 @@ struct SGroundSkillRecord {
 
 class CGameActor;
 // The game state's visuals of a skill: the hit effects and sounds of a skill on a target,
-// and the ground effects the scripts describe (1 when it showed them itself). Unset, a skill
-// shows only what the actors themselves do.
+// and the ground effects the scripts describe (1 when it showed them itself). The game
+// state's launchers by default; null puts them back.
 using SkillHitHookFn = void (*)(int skillId, int hitCount, CGameActor* user, CGameActor* target);
 using GroundSkillHookFn = int (*)(int skillId, const C3dVector& point);
 void SetSkillVisualHooks(SkillHitHookFn skillHit, GroundSkillHookFn groundSkill);

@@ -23,8 +23,16 @@ namespace {
 constexpr int kMaxHitCount = 36;
 constexpr int kQuakeView = 122; // game-mode message: shakes the view
 
-SkillHitHookFn g_skillHitHook = nullptr;
-GroundSkillHookFn g_groundSkillHook = nullptr;
+// The game state shows a skill's hit and ground visuals unless a caller puts its own in.
+void ShowSkillHit(int skillId, int hitCount, CGameActor* user, CGameActor* target) {
+    g_gameState.LaunchSkillHitEffects(skillId, hitCount, user, target);
+}
+int ShowGroundSkill(int skillId, const C3dVector& point) {
+    return g_gameState.LaunchLuaGroundEffects(skillId, point) ? 1 : 0;
+}
+
+SkillHitHookFn g_skillHitHook = ShowSkillHit;
+GroundSkillHookFn g_groundSkillHook = ShowGroundSkill;
 
 CGameMode* Mode() { return GetCurGameMode(); }
 
@@ -108,8 +116,8 @@ void SendToEffect(CTesEffect* effect, CGameObject* sender, int message, std::int
 } // namespace
 
 void SetSkillVisualHooks(SkillHitHookFn skillHit, GroundSkillHookFn groundSkill) {
-    g_skillHitHook = skillHit;
-    g_groundSkillHook = groundSkill;
+    g_skillHitHook = skillHit != nullptr ? skillHit : ShowSkillHit;
+    g_groundSkillHook = groundSkill != nullptr ? groundSkill : ShowGroundSkill;
 }
 
 bool CGameActor::IsSkillWithoutMotion(int skillId) {
@@ -207,9 +215,7 @@ void CGameActor::SkillHit(const SSkillHitRecord& record) {
     }
     const int perHit = record.damage / count;
     if (type == 5) {
-        if (g_skillHitHook != nullptr) {
-            g_skillHitHook(skill, count, this, target);
-        }
+        g_skillHitHook(skill, count, this, target);
         if (QueueNormalHit(target, skill, record.damageMotion, perHit, -1, 0, level)) {
             return;
         }
@@ -224,7 +230,7 @@ void CGameActor::SkillHit(const SSkillHitRecord& record) {
     if (IsSkillEffectShownOnUse(skill) && level != -2 && useEffect >= 0) {
         SendToEffect(LaunchEffect(useEffect, 0, 0, 0, 0), this, EM_COLOR_LEVEL, count);
     }
-    if (type != 5 && g_skillHitHook != nullptr) {
+    if (type != 5) {
         g_skillHitHook(skill, count, this, target);
     }
     if (target != nullptr && target != this) {
@@ -394,7 +400,7 @@ void CGameActor::GroundSkill(const SGroundSkillRecord& record) {
             SetState(motion, 1);
         }
     }
-    if (g_groundSkillHook != nullptr && g_groundSkillHook(skill, point) == 1) {
+    if (g_groundSkillHook(skill, point) == 1) {
         return;
     }
     GroundSkillEffects(skill, point);

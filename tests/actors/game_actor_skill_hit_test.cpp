@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "actor_msg_fixture.h"
 #include "actors/dummy_effect_launcher.h"
 #include "effects/skill/effect_duration_table.h"
+#include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "world/world.h"
@@ -322,3 +324,19 @@ TEST_F(SkillHitTest, AGroundSkillStartsItsEffectsAtTheCellForTheirDuration) {
 }
 
 } // namespace
+
+TEST_F(SkillHitTest, WithoutHooksTheGameStateShowsTheSkillsHitEffects) {
+    SetSkillVisualHooks(nullptr, nullptr);
+    actortest::InGameMode([&](CGameMode& mode) {
+        CGameActor* user = AddActor(mode, 300, 1);
+        CGameActor* monster = AddActor(mode, 301, 1002);
+        const SSkillHitRecord record = Skill(2215, monster->m_id, 120, 8, 1);
+        user->SendMsg(nullptr, AM_SKILL_HIT, Addr(&record), 0, 0, 0);
+        std::vector<int> ids;
+        for (const CTesEffect* effect : monster->GetEffects()) {
+            ids.push_back(effect->m_effectId);
+        }
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 734), ids.end()) << "the built-in hit effect of 2215";
+        EXPECT_TRUE(g_hitCalls.empty());
+    });
+}
