@@ -9,6 +9,7 @@
 #include "actors/player.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/skill/effect_duration_table.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr int kMaxScriptEffects = 100;
 // The game-mode message that shakes the view.
 constexpr int kQuakeViewMessage = 122;
-// The lifetime of a ground effect the scripts name: the effects' own default lifetimes
-// are not known here yet, so every one gets the launcher's default (300 frames) plus 10.
-constexpr int kGroundEffectFrames = 310;
+// A ground effect the scripts name lasts its own default lifetime plus this many frames.
+constexpr int kGroundEffectExtraFrames = 10;
 
 void PlaySound(const std::string& name) {
     if (!name.empty()) {
@@ -531,7 +531,7 @@ bool CGameState::LaunchLuaGroundEffects(int skillId, const C3dVector& position) 
             LaunchParticle(nullptr, effectId, position, 0);
         } else if (CGameMode* mode = GetCurGameMode()) {
             C3dVector at = position;
-            mode->LaunchEffectAt(&at, effectId, kGroundEffectFrames, 0);
+            mode->LaunchEffectAt(&at, effectId, GetEffectDuration(effectId) + kGroundEffectExtraFrames, 0);
         }
     }
     return true;
