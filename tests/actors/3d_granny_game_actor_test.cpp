@@ -165,7 +165,7 @@ TEST_F(GrannyActorTest, NewNpcMakesModelActorsForModelJobsAndTheirCorpseFades) {
         std::vector<std::string> saved = g_gameState.m_jobNames;
         g_gameState.m_jobNames.resize(1600);
         g_gameState.m_jobNames[1500] = kModel;
-        g_gameState.m_jobNames[1501] = "poring";
+        g_gameState.m_jobNames[1501] = "jellop";
         CGameActor* model = CGameMode::NewNpc(1500);
         CGameActor* sprite = CGameMode::NewNpc(1501);
         EXPECT_NE(dynamic_cast<C3dGrannyGameActor*>(model), nullptr);

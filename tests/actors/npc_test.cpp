@@ -20,7 +20,7 @@ protected:
         ActorMsgTest::SetUp();
         m_savedNames = g_gameState.m_jobNames;
         g_gameState.m_jobNames.resize(7000);
-        const std::pair<int, const char*> names[] = {{100, "guide"},    {1002, "poring"},  {6020, "body"},
+        const std::pair<int, const char*> names[] = {{100, "guide"},    {1002, "jellop"},  {6020, "body"},
                                                      {6050, "homun_a"}, {6052, "homun_b"}, {45, "warp"}};
         for (const auto& [job, name] : names) {
             g_gameState.m_jobNames[static_cast<std::size_t>(job)] = name;

@@ -44,7 +44,7 @@ TEST(MapTables, ClearColoursComeFromTheFirstMatchingRowThenTheTowerAndCrackCheck
         {"0015@tower.rsw", 0xFF330033},
         {"0011@mist.rsw", 0xFF290086},
         {"t_crack.rsw", 0xFF172A48},
-        {"prontera.rsw", 0},
+        {"velmora.rsw", 0},
         {"sorel", 0},
         {"", 0},
     };
@@ -85,7 +85,7 @@ TEST(MapTables, SkyEffectsFollowTheMapRulesAndTheEffectSwitch) {
         {"sunreach.rsw", true, 8, {}, SMapSkyPlan::SNOW_NONE, true},
         {"sunreach.rsw", true, 0, {}, SMapSkyPlan::SNOW_NONE, false},
         {"sunreach.rsw", false, 9, {}, SMapSkyPlan::SNOW_NONE, false},
-        {"prontera.rsw", true, 0, {}, SMapSkyPlan::SNOW_NONE, false},
+        {"velmora.rsw", true, 0, {}, SMapSkyPlan::SNOW_NONE, false},
     };
     for (const auto& c : cases) {
         const SMapSkyPlan plan = GetMapSkyPlan(c.name, c.effectsOn, c.serviceType);

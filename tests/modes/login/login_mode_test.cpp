@@ -93,7 +93,7 @@ TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
     LoadMessages({{482, "[new] "}});
     m_mode->SetServers({Server("Alpha", 0, 0), Server("Beta", 0, 1)});
     SZoneEntry zone;
-    std::memcpy(zone.mapName, "prontera.gat", 12);
+    std::memcpy(zone.mapName, "velmora.gat", 12);
     m_mode->SetZones({zone});
     struct Case {
         int subState;
@@ -107,7 +107,7 @@ TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
         {LS_SERVER_LIST, {WID_SELECTSERVERWND}, {"Alpha", "[new] Beta"}},
         {LS_CHAR_SELECT, {WID_NEWSELECTCHARWND}, {}},
         {LS_MAKE_CHAR, {WID_NEWMAKECHARWND}, {}},
-        {LS_ZONE_LIST, {WID_SELECTSERVERWND}, {"prontera.rsw"}},
+        {LS_ZONE_LIST, {WID_SELECTSERVERWND}, {"velmora.rsw"}},
         {14, {}, {}},
         {24, {}, {}},
     };

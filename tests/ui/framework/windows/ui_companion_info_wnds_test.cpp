@@ -56,10 +56,10 @@ protected:
         state.m_homunId = 7001;
         state.m_homunJob = 6001;
         state.m_homunPresent = 1;
-        state.SetHomunName("Vani", 4);
+        state.SetHomunName("Tove", 4);
         state.m_petId = 7002;
         state.m_petJob = 1002;
-        state.SetPetName("Poring", 6);
+        state.SetPetName("Jellop", 6);
     }
     void TearDown() override {
         CPetEvolutionMgr::DestroyInstance();
@@ -154,8 +154,8 @@ TEST_F(CompanionWndTest, RenamingAsksOnceTakesNamesBelowTwentyFourBytesAndHidesT
         const bool homun = c.id == WID_HOMUNINFOWND;
         g_gameState.m_homunNameFlags = 0;
         g_gameState.m_petNameChanged = 0;
-        g_gameState.SetHomunName("Vani", 4);
-        g_gameState.SetPetName("Poring", 6);
+        g_gameState.SetHomunName("Tove", 4);
+        g_gameState.SetPetName("Jellop", 6);
         g_windowMgr.DeleteWindow(c.id);
         UIWindow* window = g_windowMgr.MakeWindow(c.id);
         UIEditCtrl2* input = homun ? dynamic_cast<UIHomunInfoWnd*>(window)->GetNameInput()
@@ -163,7 +163,7 @@ TEST_F(CompanionWndTest, RenamingAsksOnceTakesNamesBelowTwentyFourBytesAndHidesT
         UIBitmapButton* button = homun ? dynamic_cast<UIHomunInfoWnd*>(window)->GetRenameButton()
                                        : dynamic_cast<UIPetInfoWnd*>(window)->GetRenameButton();
         ASSERT_NE(input, nullptr);
-        EXPECT_EQ(input->GetText(), homun ? "Vani" : "Poring");
+        EXPECT_EQ(input->GetText(), homun ? "Tove" : "Jellop");
         input->SetText(c.name.c_str());
         ClearBoxTexts();
         PlanAnswers({c.answer});
@@ -182,7 +182,7 @@ TEST_F(CompanionWndTest, RenamingAsksOnceTakesNamesBelowTwentyFourBytesAndHidesT
             EXPECT_EQ(button->GetX(), -100);
         } else {
             EXPECT_TRUE(requests.empty()) << c.name;
-            EXPECT_EQ(stored, homun ? "Vani" : "Poring");
+            EXPECT_EQ(stored, homun ? "Tove" : "Jellop");
             EXPECT_FALSE(flagged);
             EXPECT_NE(input->GetX(), -100);
             if (c.answer == CMD_NO) {
