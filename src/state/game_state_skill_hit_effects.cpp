@@ -445,32 +445,53 @@ private:
 
 } // namespace
 
-bool CGameState::LaunchLuaSkillEffects(int skillId, int /*unused*/, CGameActor* user, CGameActor* target) {
+namespace {
+
+// Whether the scripts describe the skill; plays the wave `waveQuery` names when they do.
+bool DescribesSkill(CLuaHost* host, int skillId, const char* waveQuery) {
     bool described = false;
-    if (!AskStateScript(m_luaState, "HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    if (!AskStateScript(host, "HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
         return false;
     }
     std::string sound;
-    if (AskStateScript(m_luaState, "GetEffectWaveFileName", "d>s", skillId, &sound)) {
+    if (AskStateScript(host, waveQuery, "d>s", skillId, &sound)) {
         PlaySound(sound);
     }
+    return true;
+}
+
+// Hands every effect id the query pair lists (up to kMaxScriptEffects, -1 skipped) to
+// `launch`; false when the count query failed.
+template <class Launch>
+bool ForEachScriptEffect(CLuaHost* host, const char* countQuery, const char* idQuery, int skillId, Launch&& launch) {
     int count = 0;
-    if (!AskStateScript(m_luaState, "GetEffectNum", "d>d", skillId, &count)) {
+    if (!AskStateScript(host, countQuery, "d>d", skillId, &count)) {
         return false;
     }
     for (int i = 1; i <= std::min(count, kMaxScriptEffects); ++i) {
         int effectId = -1;
-        if (!AskStateScript(m_luaState, "GetEffectID", "dd>d", skillId, i, &effectId) || effectId == -1) {
-            continue;
+        if (AskStateScript(host, idQuery, "dd>d", skillId, i, &effectId) && effectId != -1) {
+            launch(effectId);
         }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CGameState::LaunchLuaSkillEffects(int skillId, int /*unused*/, CGameActor* user, CGameActor* target) {
+    if (!DescribesSkill(m_luaState, skillId, "GetEffectWaveFileName")) {
+        return false;
+    }
+    return ForEachScriptEffect(m_luaState, "GetEffectNum", "GetEffectID", skillId, [&](int effectId) {
         if (IsParticle(effectId)) {
             const C3dVector at = user != nullptr ? user->m_pos : C3dVector{0.0f, 0.0f, 0.0f};
             const bool aimed = target != nullptr && (user == nullptr || target->m_id != user->m_id);
             LaunchParticle(nullptr, effectId, at, aimed ? target->m_id : 0);
-            continue;
+            return;
         }
         if (user == nullptr) {
-            continue;
+            return;
         }
         CTesEffect* effect = user->LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
         bool onTarget = false;
@@ -478,62 +499,37 @@ bool CGameState::LaunchLuaSkillEffects(int skillId, int /*unused*/, CGameActor* 
             target != nullptr) {
             PointAt(effect, &target->m_pos);
         }
-    }
-    return true;
+    });
 }
 
 bool CGameState::LaunchLuaTargetEffects(int skillId, int /*hits*/, CGameActor* /*user*/, CGameActor* target) {
-    bool described = false;
-    if (!AskStateScript(m_luaState, "HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    if (!DescribesSkill(m_luaState, skillId, "GetTargetEffectWaveFileName")) {
         return false;
     }
-    std::string sound;
-    if (AskStateScript(m_luaState, "GetTargetEffectWaveFileName", "d>s", skillId, &sound)) {
-        PlaySound(sound);
-    }
-    int count = 0;
-    if (!AskStateScript(m_luaState, "GetTargetEffectNum", "d>d", skillId, &count) || count <= 0) {
-        return true;
-    }
-    for (int i = 1; i <= std::min(count, kMaxScriptEffects) && target != nullptr; ++i) {
-        int effectId = -1;
-        if (!AskStateScript(m_luaState, "GetTargetEffectID", "dd>d", skillId, i, &effectId) || effectId == -1) {
-            continue;
-        }
-        if (IsParticle(effectId)) {
-            LaunchParticle(target, effectId, target->m_pos, 0);
-        } else {
-            target->LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
-        }
+    if (target != nullptr) {
+        ForEachScriptEffect(m_luaState, "GetTargetEffectNum", "GetTargetEffectID", skillId, [&](int effectId) {
+            if (IsParticle(effectId)) {
+                LaunchParticle(target, effectId, target->m_pos, 0);
+            } else {
+                target->LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
+            }
+        });
     }
     return true;
 }
 
 bool CGameState::LaunchLuaGroundEffects(int skillId, const C3dVector& position) {
-    bool described = false;
-    if (!AskStateScript(m_luaState, "HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    if (!DescribesSkill(m_luaState, skillId, "GetEffectWaveFileName")) {
         return false;
     }
-    std::string sound;
-    if (AskStateScript(m_luaState, "GetEffectWaveFileName", "d>s", skillId, &sound)) {
-        PlaySound(sound);
-    }
-    int count = 0;
-    if (!AskStateScript(m_luaState, "GetGroundEffectNum", "d>d", skillId, &count)) {
-        return true;
-    }
-    for (int i = 1; i <= std::min(count, kMaxScriptEffects); ++i) {
-        int effectId = -1;
-        if (!AskStateScript(m_luaState, "GetGroundEffectID", "dd>d", skillId, i, &effectId) || effectId == -1) {
-            continue;
-        }
+    ForEachScriptEffect(m_luaState, "GetGroundEffectNum", "GetGroundEffectID", skillId, [&](int effectId) {
         if (IsParticle(effectId)) {
             LaunchParticle(nullptr, effectId, position, 0);
         } else if (CGameMode* mode = GetCurGameMode()) {
             C3dVector at = position;
             mode->LaunchEffectAt(&at, effectId, GetEffectDuration(effectId) + kGroundEffectExtraFrames, 0);
         }
-    }
+    });
     return true;
 }
 
