@@ -6,7 +6,7 @@
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
 #include "platform/win32/win_time.h"
-#include "platform/winsock/winsock.h"
+#include "support/game_connection.h"
 
 namespace actorstest {
 
@@ -19,19 +19,8 @@ void NameRequestTest::SetUp() {
     CPacketIdKey::Destroy();
     ASSERT_TRUE(InitNetwork());
     m_server = std::make_unique<testsupport::ScriptedServer>();
-    ASSERT_TRUE(m_server->IsListening());
-    SServerAddress address{};
-    const std::string loopback = "127.0.0.1";
-    loopback.copy(address.address, loopback.size());
-    address.port = m_server->Port();
-    CTesConnection& connection = GetConnection();
-    ASSERT_TRUE(connection.Connect(address));
-    ASSERT_TRUE(m_server->Accept());
     // Requests leave at once only once the handshake is done.
-    for (int i = 0; i < 500 && winsock::SelectWritable(connection.GetSocket()) != 1; ++i) {
-        connection.Poll();
-    }
-    ASSERT_EQ(winsock::SelectWritable(connection.GetSocket()), 1);
+    ASSERT_TRUE(testsupport::ConnectToScriptedServer(*m_server));
 }
 
 void NameRequestTest::TearDown() {

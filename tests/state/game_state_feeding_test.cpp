@@ -8,10 +8,10 @@
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
-#include "platform/winsock/winsock.h"
 #include "state/recording_links.h"
 #include "state/recording_windows.h"
 #include "support/client_env.h"
+#include "support/game_connection.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -70,18 +70,8 @@ protected:
         CPacketIdKey::Destroy();
         ASSERT_TRUE(InitNetwork());
         m_server = std::make_unique<testsupport::ScriptedServer>();
-        ASSERT_TRUE(m_server->IsListening());
-        SServerAddress address{};
-        const std::string loopback = "127.0.0.1";
-        loopback.copy(address.address, loopback.size());
-        address.port = m_server->Port();
-        CTesConnection& connection = GetConnection();
-        ASSERT_TRUE(connection.Connect(address));
-        ASSERT_TRUE(m_server->Accept());
-        for (int i = 0; i < 500 && winsock::SelectWritable(connection.GetSocket()) != 1; ++i) {
-            connection.Poll();
-        }
-        ASSERT_EQ(winsock::SelectWritable(connection.GetSocket()), 1);
+        // Requests leave at once only once the handshake is done.
+        ASSERT_TRUE(testsupport::ConnectToScriptedServer(*m_server));
     }
     void TearDown() override {
         DestroyConnection();
