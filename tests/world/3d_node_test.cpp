@@ -220,8 +220,10 @@ TEST_F(NodeTest, GroundLitColoursAddTheCurrentGroundsCellColour) {
             }
         }
     });
-    // Without a game mode there is no ground: the corners take 255.
+    // Without a game mode there is no ground: the corners take 255. Leaving the mode unloaded
+    // the map's models, this one among them.
     EXPECT_EQ(GetCurrentGround(), nullptr);
+    res = LoadModel(SquareRsm(10.0f));
     auto model = Place(res, {}, {}, {1, 1, 1}, dim);
     for (int value : model->root->groundLitColors) {
         EXPECT_EQ(value, 255);

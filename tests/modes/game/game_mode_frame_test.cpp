@@ -15,6 +15,7 @@
 #include "packets/dispatch/game_mode_dispatch.h"
 #include "platform/win32/win_registry.h"
 #include "state/game_state.h"
+#include "support/map_generator.h"
 #include "support/temp_dir.h"
 #include "world/world.h"
 
@@ -185,7 +186,16 @@ TEST_F(GameModeFrame, OverweightIsNinetyPercentOfAtLeastOne) {
 }
 
 TEST_F(GameModeFrame, MapEntryResetsTheRequestGuardsAndTheMapsContainers) {
+    // A map that loads: only a loaded map gets the mouse pointer.
+    testsupport::MapFiles map = testsupport::MakeTestmap();
+    map.name = "plain";
+    map.world.groundName = "plain.gnd";
+    map.world.attrName = "plain.gat";
+    for (const auto& [path, bytes] : map.Write()) {
+        m_env.WriteData(path, bytes);
+    }
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        ASSERT_TRUE(mode.IsMapLoaded());
         EXPECT_STREQ(mode.GetWorldName(), "plain.rsw");
         EXPECT_EQ(mode.m_minimapImage, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\map\\plain.bmp");
         EXPECT_EQ(mode.m_isRunning, 1);
