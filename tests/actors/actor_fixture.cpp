@@ -1,7 +1,10 @@
 #include "actor_fixture.h"
 
+#include <filesystem>
+
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 
 namespace actortest {
@@ -62,9 +65,17 @@ void WriteSprite(const testsupport::ClientEnv& env, const std::string& name, con
     env.WriteData("sprite\\" + name + ".act", WriteAct(act));
 }
 
+ScopedSaveFolder::ScopedSaveFolder() : m_oldRegistry(platform::GetRegistryFile()) {
+    platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
+    std::filesystem::create_directory("savedata");
+}
+
+ScopedSaveFolder::~ScopedSaveFolder() { platform::SetRegistryFile(m_oldRegistry); }
+
 std::vector<ModeMsg>& ModeMessages() { return g_modeMessages; }
 
 void InGameMode(const std::function<void(CGameMode&)>& body, const char* world) {
+    const ScopedSaveFolder saveFolder;
     g_body = body;
     g_modeMessages.clear();
     g_modeMgr.Reset();

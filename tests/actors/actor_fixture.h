@@ -37,6 +37,19 @@ CActWriterFile SimpleAct(int actions, int motions, float delay);
 void WriteSprite(const testsupport::ClientEnv& env, const std::string& name, const CActWriterFile& act, int width,
                  int height);
 
+// While the object lives, the settings the game mode saves at a map exit go to the current
+// folder: the registry file there, and the save folder the program makes at start-up.
+class ScopedSaveFolder {
+public:
+    ScopedSaveFolder();
+    ~ScopedSaveFolder();
+    ScopedSaveFolder(const ScopedSaveFolder&) = delete;
+    ScopedSaveFolder& operator=(const ScopedSaveFolder&) = delete;
+
+private:
+    std::string m_oldRegistry;
+};
+
 // A message the game mode was sent.
 struct ModeMsg {
     int message;
@@ -44,7 +57,7 @@ struct ModeMsg {
 };
 
 // Runs the body once inside the real game mode on the world `world` (which need not
-// exist: the world is then empty but there).
+// exist: the world is then empty but there), saving into the current folder.
 void InGameMode(const std::function<void(CGameMode&)>& body, const char* world = "plain.rsw");
 // The messages the game mode of the running InGameMode was sent so far.
 std::vector<ModeMsg>& ModeMessages();

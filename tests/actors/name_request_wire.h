@@ -35,6 +35,10 @@ protected:
     // The requests that reached the server since the last call; a byte count that is not
     // a whole number of requests is reported as one request with packet id 0.
     std::vector<WireRequest> Received();
+    // The name caches' requests among everything that reached the server since the last
+    // call, each packet framed by its length in the packet table; bytes the table cannot
+    // frame end the list as one request with packet id 0 and their count.
+    std::vector<WireRequest> ReceivedNameRequests();
 
     DWORD m_now = 100000;
     std::unique_ptr<testsupport::ScriptedServer> m_server;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actor_fixture.h"
 #include "actors/name_request_wire.h"
 #include "actors/player_name_dictionary.h"
 #include "app/mode_mgr.h"
@@ -161,7 +162,7 @@ TEST_F(PlayerNameRequests, AFullDictionaryMakesRoomByDroppingTheOldestName) {
 }
 
 // The game mode's frame: the dictionary's request first, then the name card's; a map
-// entry empties the cards.
+// entry empties the cards. The map entry sends packets of its own, which are left out.
 std::function<void(CGameMode&)> g_body;
 
 class BodyGameMode : public CGameMode {
@@ -178,6 +179,7 @@ public:
 CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
 
 TEST_F(PlayerNameRequests, TheGameModesFrameSendsOneRequestOfEachCache) {
+    const actortest::ScopedSaveFolder saveFolder;
     g_modeMgr.Reset();
     g_modeMgr.SetModeFactory(MakeBodyMode);
     Requests first;
@@ -189,9 +191,9 @@ TEST_F(PlayerNameRequests, TheGameModesFrameSendsOneRequestOfEachCache) {
         GetPlayerName(32);
         mode.GetNameCardHolder().GetNameCard(41);
         mode.OnUpdate();
-        first = Received();
+        first = ReceivedNameRequests();
         mode.OnUpdate();
-        second = Received();
+        second = ReceivedNameRequests();
     };
     g_modeMgr.Run(MODE_GAME, "plain.rsw");
     EXPECT_EQ(first, (Requests{{kPlayerNameRequest, 31}, {kNameCardRequest, 41}}));
