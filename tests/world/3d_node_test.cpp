@@ -220,9 +220,10 @@ TEST_F(NodeTest, GroundLitColoursAddTheCurrentGroundsCellColour) {
             }
         }
     });
-    // Without a game mode there is no ground: the corners take 255.
+    // Without a game mode there is no ground: the corners take 255. Leaving the map
+    // unloaded its models, so the model is loaded again.
     EXPECT_EQ(GetCurrentGround(), nullptr);
-    auto model = Place(res, {}, {}, {1, 1, 1}, dim);
+    auto model = Place(LoadModel(SquareRsm(10.0f)), {}, {}, {1, 1, 1}, dim);
     for (int value : model->root->groundLitColors) {
         EXPECT_EQ(value, 255);
     }
