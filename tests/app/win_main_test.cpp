@@ -297,13 +297,13 @@ public:
     }
 };
 
-// A login mode that records the started program and enters "xmas.rsw" in the real game mode.
+// A login mode that records the started program and enters "snowfield.rsw" in the real game mode.
 class EnteringLoginMode : public testsupport::FakeMode {
 public:
     EnteringLoginMode() : FakeMode(MODE_LOGIN) {}
     int Run() override {
         RunLoginMode(*this);
-        g_modeMgr.Switch(MODE_GAME, "xmas.rsw");
+        g_modeMgr.Switch(MODE_GAME, "snowfield.rsw");
         return 1;
     }
 };
@@ -659,11 +659,11 @@ TEST_F(Startup, ServiceTypeZeroEmbedsTheNineFontsInOrderAndReleasesTheHost) {
 
 TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     m_env.WriteData("clientinfo.xml", kClientInfo);
-    m_env.WriteData("etcinfo.txt", "weather#Xmas.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
-                                   "weather#xmas.rsw#pokjuk#\r\n");
-    // The map entered: testmap under the name "xmas.rsw".
+    m_env.WriteData("etcinfo.txt", "weather#Snowfield.rsw#SNOW#\r\nweather#harbortown.rsw#sakura#\r\n"
+                                   "weather#snowfield.rsw#pokjuk#\r\n");
+    // The map entered: testmap under the name "snowfield.rsw", a map without a weather rule of the game mode's own.
     for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
-        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+        m_env.WriteData(path == "testmap.rsw" ? "snowfield.rsw" : path, bytes);
     }
     g_modeMgr.SetModeFactory(MakeEnteringModes);
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
@@ -672,7 +672,7 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     EXPECT_TRUE(g_loop.overlayFindsPlayer);
     EXPECT_TRUE(g_loop.overlaySeesEmblemFlag);
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"xmas.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"xmas.rsw", "pokjuk"}};
+        {"snowfield.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"snowfield.rsw", "pokjuk"}};
     EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";
     std::vector<int> effects = {162, 301};
     effects.insert(effects.end(), 160, 297);

@@ -6,6 +6,7 @@
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "modes/game/game_mode.h"
+#include "platform/d3d/d3d_layer.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ TEST_F(Quads, WithoutBillboardTheTransformPlacesTheQuadAndItsPositionIsIgnored) 
 }
 
 TEST_F(Quads, CornersTakeTheColourAndTheUVsByTheCornerTable) {
+    // A device without vertex fog: the renderer keeps the specular the corners carry.
+    platform::d3d::SetCapsOverride([](D3DDEVICEDESC7& caps) { caps.dpcTriCaps.dwRasterCaps &= ~0x80u; });
     RunInGame([&](CGameMode&) {
         CParticle* p = NewParticle(C3dVector{0.0f, 0.0f, 0.0f}, 0x101);
         p->SetColor(0x10, 0x20, 0x30);
@@ -101,6 +104,7 @@ TEST_F(Quads, CornersTakeTheColourAndTheUVsByTheCornerTable) {
         EXPECT_EQ(prim->srcBlend, 2);
         EXPECT_EQ(prim->destBlend, 6);
         EXPECT_EQ(prim->flag, 1);
+        EXPECT_EQ(g_renderer->IsVertexFog(), 0);
         FreeParticle(p);
     });
 }

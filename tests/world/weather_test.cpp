@@ -163,9 +163,10 @@ TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeatherOnTheWorldsPlayer) 
     platform::d3d::SetBackend(platform::d3d::Backend::Recording);
     StartWithRenderer(320, 240);
     for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
-        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+        m_env.WriteData(path == "testmap.rsw" ? "snowfield.rsw" : path, bytes);
     }
-    g_Weather.AddMapWeather("xmas.rsw", "snow");
+    // A map the game mode has no snow rule of its own for: only the table starts the snow.
+    g_Weather.AddMapWeather("snowfield.rsw", "snow");
     g_record = nullptr; // the world's own player
     auto launched = [](CGameMode& mode) {
         std::vector<int> ids;
@@ -174,7 +175,7 @@ TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeatherOnTheWorldsPlayer) 
         }
         return ids;
     };
-    InGame("xmas.rsw", [&](CGameMode& mode) {
+    InGame("snowfield.rsw", [&](CGameMode& mode) {
         ASSERT_TRUE(mode.IsMapLoaded());
         EXPECT_EQ(launched(mode), (std::vector<int>{162}));
         ASSERT_NE(g_Weather.effect, nullptr);
@@ -185,7 +186,26 @@ TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeatherOnTheWorldsPlayer) 
     });
     EXPECT_EQ(g_Weather.effect, nullptr) << "forgotten with the world's player";
     EXPECT_EQ(g_Weather.effectOwner, nullptr);
-    InGame("xmas.rsw", [&](CGameMode& mode) { EXPECT_EQ(launched(mode), (std::vector<int>{162})); });
+    InGame("snowfield.rsw", [&](CGameMode& mode) { EXPECT_EQ(launched(mode), (std::vector<int>{162})); });
+}
+
+TEST_F(WeatherTest, TheGameModesOwnSnowRuleStartsTheSnowOnAMapTheTableDoesNotList) {
+    platform::d3d::SetBackend(platform::d3d::Backend::Recording);
+    StartWithRenderer(320, 240);
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path == "testmap.rsw" ? "xmas.rsw" : path, bytes);
+    }
+    g_record = nullptr; // the world's own player
+    InGame("xmas.rsw", [&](CGameMode& mode) {
+        ASSERT_TRUE(mode.IsMapLoaded());
+        std::vector<int> ids;
+        for (const auto& effect : mode.GetPlayer()->GetEffects()) {
+            ids.push_back(effect->m_effectId);
+        }
+        EXPECT_EQ(ids, (std::vector<int>{162}));
+        ASSERT_NE(g_Weather.effect, nullptr);
+        EXPECT_EQ(g_Weather.effect->m_effectId, 162);
+    });
 }
 
 TEST_F(WeatherTest, AnEffectAboutToEndBlocksANewStart) {
