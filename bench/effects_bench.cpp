@@ -15,6 +15,7 @@
 #include "actors/game_actor.h"
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
+#include "bench_data_folder.h"
 #include "device_scope.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
@@ -33,23 +34,12 @@ constexpr int kPrimsPerEffect = 4;
 constexpr int kEndlessEffect = 357;
 constexpr int kPrimIds[kPrimsPerEffect] = {5, 12, 23, 40};
 
-void Save(const std::string& folder, const std::string& path, const std::string& bytes) {
-    const std::filesystem::path full = std::filesystem::path(folder) / "data" / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-}
-
 std::string MakeDataFolder() {
     char pattern[] = "/tmp/tessaran-bench-skillfx-XXXXXX";
     const std::string folder = mkdtemp(pattern);
     testsupport::MapFiles map = testsupport::MakeHillMap("skillfx", 4, 4);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
-    for (auto [path, bytes] : map.Write()) {
-        for (char& c : path) {
-            c = c == '\\' ? '/' : c;
-        }
-        Save(folder, path, bytes);
-    }
+    benchdata::SaveMap(folder, map);
     return folder;
 }
 

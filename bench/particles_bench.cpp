@@ -16,6 +16,7 @@
 
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
+#include "bench_data_folder.h"
 #include "device_scope.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/ez2str_particle.h"
@@ -37,22 +38,13 @@ constexpr int kQuads = 20000;
 constexpr int kSprites = 300;
 constexpr int kStrs = 200;
 
-void Save(const std::string& folder, const std::string& path, const std::string& bytes) {
-    const std::filesystem::path full = std::filesystem::path(folder) / "data" / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-}
+using benchdata::Save;
 
 // A data folder with a small map, a texture, a sprite and an effect animation.
 std::string MakeDataFolder() {
     char pattern[] = "/tmp/tessaran-bench-fx-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    for (auto [path, bytes] : testsupport::MakeHillMap("fxbench", 4, 4).Write()) {
-        for (char& c : path) {
-            c = c == '\\' ? '/' : c;
-        }
-        Save(folder, path, bytes);
-    }
+    benchdata::SaveMap(folder, testsupport::MakeHillMap("fxbench", 4, 4));
     Save(folder, "texture/effect/dot.bmp", WriteBmp24(8, 8, std::vector<DWORD>(64, 0xFFFFC040)));
     CSprWriter spr;
     spr.AddPaletteImage(8, 8, std::vector<BYTE>(64, 1));

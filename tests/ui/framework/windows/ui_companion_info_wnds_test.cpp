@@ -339,9 +339,9 @@ protected:
         ASSERT_TRUE(pets.InsertRecipe(kPetEgg, 9102, 501, 1).ok);
         ASSERT_TRUE(pets.InsertAutoFeedingPet(kPetEgg).ok);
         UseScript("function GetPetJTID_by_PetEggITID(egg) return egg - 8000 end\n"
-                  "function GetPetString(job) if job == 1101 then return 'Angeling' end return '' end\n");
+                  "function GetPetString(job) if job == 1101 then return 'Brightling' end return '' end\n");
         g_gameState.m_jobNames.assign(1103, "");
-        g_gameState.m_jobNames[1102] = "Deviling";
+        g_gameState.m_jobNames[1102] = "Duskling";
         m_pet = Make<UIPetInfoWnd>(WID_PETINFOWND);
         ASSERT_NE(m_pet, nullptr);
         m_pet->Move(100, 50);
@@ -365,7 +365,7 @@ TEST_F(PetCommandListTest, TheListHoldsTheCommandsTheEvolutionsAndAutoFeedingAnd
         }
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"Feed|456|0", "Perform|457|0", "Unequip|458|0", "Return to egg|459|0",
-                                              "Evolve into Angeling|460|9101", "Evolve into Deviling|460|9102",
+                                              "Evolve into Brightling|460|9101", "Evolve into Duskling|460|9102",
                                               "Auto feed|461|0"}));
     EXPECT_EQ(list->CountMessages(UIM_SETSELECTION), 1);
     bool targeted = false;

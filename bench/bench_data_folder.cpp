@@ -1,0 +1,23 @@
+#include "bench_data_folder.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace benchdata {
+
+void Save(const std::string& folder, const std::string& path, const std::string& bytes) {
+    const std::filesystem::path full = std::filesystem::path(folder) / "data" / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << bytes;
+}
+
+void SaveMap(const std::string& folder, const testsupport::MapFiles& map) {
+    for (auto [path, bytes] : map.Write()) {
+        for (char& c : path) {
+            c = c == '\\' ? '/' : c;
+        }
+        Save(folder, path, bytes);
+    }
+}
+
+} // namespace benchdata

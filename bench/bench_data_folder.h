@@ -1,0 +1,15 @@
+// Data folders the benchmarks make under /tmp: files go below "<folder>/data".
+#pragma once
+
+#include <string>
+
+#include "support/map_generator.h"
+
+namespace benchdata {
+
+// Writes one file of the data folder, making its folders.
+void Save(const std::string& folder, const std::string& path, const std::string& bytes);
+// Writes every file of a generated map (backslash paths as folders).
+void SaveMap(const std::string& folder, const testsupport::MapFiles& map);
+
+} // namespace benchdata
