@@ -278,8 +278,6 @@ public:
     bool LaunchLuaTargetEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
     bool LaunchLuaGroundEffects(int skillId, const C3dVector& position);
     void LaunchSkillHitEffects(int skillId, int hits, CGameActor* user, CGameActor* target);
-    // The vector (0, target id, 0) a hit effect is pointed at.
-    C3dVector m_effectTargetIdVector{0.0f, 0.0f, 0.0f};
     // The effect and motion that go with the start of a cast (element and caster's job
     // refine a few) and with a use; the script's entry wins over the built-in rows.
     void GetSkillCastEffectInfo(int skillId, int& effectId, int& motion, int element, int casterJob) const;

@@ -371,8 +371,7 @@ class CRowRun {
 public:
     CRowRun(CGameActor& user, CGameActor& target, int hits) : m_user(user), m_target(target), m_hits(hits) {}
 
-    void Run(const Row& row, C3dVector& targetIdVector) {
-        m_targetIdVector = &targetIdVector;
+    void Run(const Row& row) {
         bool skipping = false;
         for (const Step& step : row.steps) {
             if (step.op == Op::EndIf) {
@@ -410,10 +409,12 @@ private:
         case Op::OnLocalPlayer: Launch(mode != nullptr ? mode->GetPlayer() : nullptr, step.value); break;
         case Op::ToTarget: PointAt(step.value != 0 ? m_kept : m_last, &m_target.m_pos); break;
         case Op::ToUser: PointAt(m_last, &m_user.m_pos); break;
-        case Op::ToTargetId:
-            *m_targetIdVector = C3dVector{0.0f, static_cast<float>(m_target.m_id), 0.0f};
-            PointAt(m_last, m_targetIdVector);
+        case Op::ToTargetId: {
+            // The effect copies the point it is given.
+            const C3dVector targetId{0.0f, static_cast<float>(m_target.m_id), 0.0f};
+            PointAt(m_last, &targetId);
             break;
+        }
         case Op::Hits: SetHits(m_last, m_hits); break;
         case Op::HitsOf: SetHits(m_last, step.value); break;
         case Op::Sound: PlaySound(step.text); break;
@@ -440,7 +441,6 @@ private:
     int m_hits;
     CTesEffect* m_last = nullptr;
     CTesEffect* m_kept = nullptr; // the effect an "only when created" step tested
-    C3dVector* m_targetIdVector = nullptr;
 };
 
 } // namespace
@@ -538,6 +538,6 @@ void CGameState::LaunchSkillHitEffects(int skillId, int hits, CGameActor* user, 
         return;
     }
     if (const Row* row = FindRow(skillId)) {
-        CRowRun(*user, *target, hits).Run(*row, m_effectTargetIdVector);
+        CRowRun(*user, *target, hits).Run(*row);
     }
 }
