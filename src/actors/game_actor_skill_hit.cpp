@@ -228,7 +228,7 @@ void CGameActor::SkillHit(const SSkillHitRecord& record) {
         SetState(motion, 1);
     }
     if (IsSkillEffectShownOnUse(skill) && level != -2 && useEffect >= 0) {
-        SendToEffect(LaunchEffect(useEffect, 0, 0, 0, 0), this, EM_COLOR_LEVEL, count);
+        SendToEffect(LaunchEffect(useEffect, 0, 0, 0, 0), this, EM_SET_LEVEL, count);
     }
     if (type != 5) {
         g_skillHitHook(skill, count, this, target);
@@ -243,8 +243,8 @@ void CGameActor::SkillHit(const SSkillHitRecord& record) {
     const int userEffect = g_gameState.GetSkillUserEffect(skill);
     if (userEffect >= 0) {
         CTesEffect* effect = LaunchEffect(userEffect, 0, 0, 0, 0);
-        SendToEffect(effect, this, EM_COLOR_LEVEL, count);
-        SendToEffect(effect, this, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(&target->m_pos));
+        SendToEffect(effect, this, EM_SET_LEVEL, count);
+        SendToEffect(effect, this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&target->m_pos));
     }
     SHitRecord hit{};
     hit.effect2 = g_gameState.GetSkillHitEffect(skill);
@@ -308,7 +308,7 @@ void CGameActor::SkillMotion(int skillId, CGameActor* target) {
         return target != nullptr ? target->LaunchEffect(effectId, 0, 0, 0, 0) : nullptr;
     };
     auto aimed = [this, target](int effectId) {
-        SendToEffect(LaunchEffect(effectId, 0, 0, 0, 0), this, EM_SET_OFFSET,
+        SendToEffect(LaunchEffect(effectId, 0, 0, 0, 0), this, EM_SET_VECTORS,
                      reinterpret_cast<std::intptr_t>(&target->m_pos));
     };
     switch (skillId) {

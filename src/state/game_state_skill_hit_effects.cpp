@@ -45,13 +45,13 @@ void LaunchParticle(CGameObject* owner, int type, const C3dVector& position, int
 // The effect now points at the position (message 14).
 void PointAt(CTesEffect* effect, const C3dVector* position) {
     if (effect != nullptr) {
-        effect->HandleMsg(nullptr, EM_SET_OFFSET, reinterpret_cast<std::intptr_t>(position), 0, 0, 0);
+        effect->HandleMsg(nullptr, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(position), 0, 0, 0);
     }
 }
 
 void SetHits(CTesEffect* effect, int hits) {
     if (effect != nullptr) {
-        effect->HandleMsg(nullptr, EM_COLOR_LEVEL, hits, 0, 0, 0);
+        effect->HandleMsg(nullptr, EM_SET_LEVEL, hits, 0, 0, 0);
     }
 }
 

@@ -23,12 +23,6 @@ enum {
     EM_SET_DURATION = 80,        // a1: frames
     EM_SET_COLOR_OVERRIDE = 127, // a1, a2, a3: red, green, blue (-1 keeps the primitive's)
     EM_SET_PRIM_MODE = 143,      // a1: 735 to 738; a2: the mode of the primitive being set up
-
-    // Older names some launchers still use.
-    EM_SET_OFFSET = EM_SET_VECTORS,
-    EM_COLOR_LEVEL = EM_SET_LEVEL,
-    EM_DURATION = EM_SET_DURATION,
-    EM_TO_EFFECT = EM_SET_PRIM_MODE,
 };
 
 class CTesEffect : public CRenderObject {

@@ -58,7 +58,7 @@ bool CGameMode::LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, con
     const C3dVector point = target->m_pos;
     effect->HandleMsg(source, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&point), 0, 0, 0);
     if (parameter != -1) {
-        effect->HandleMsg(source, EM_COLOR_LEVEL, parameter, 0, 0, 0);
+        effect->HandleMsg(source, EM_SET_LEVEL, parameter, 0, 0, 0);
     }
     return true;
 }
