@@ -8,6 +8,7 @@
 #include "actors/granny_corpse3d.h"
 #include "actors/msg_effect.h"
 #include "actors/npc.h"
+#include "actors/pc.h"
 #include "foundation/lua_host.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -181,6 +182,16 @@ CGameActor* CGameMode::NewNpc(int job) {
         return new C3dGrannyGameActor(sprite.c_str());
     }
     return new CNpc;
+}
+
+CGameActor* CGameMode::NewActorForJob(int job) {
+    if (IsPlayerJob(job)) {
+        return new CPc;
+    }
+    if (CNpc::IsNpcRange(job) || job > 1000) {
+        return NewNpc(job);
+    }
+    return nullptr;
 }
 
 const SNpcMark* CGameMode::FindNpcMark(int id) const {
