@@ -424,11 +424,6 @@ void CPc::SetState(int state, int flag) {
         break;
     default: break;
     }
-    if (state != ACTOR_ATTACK && state != 9) {
-        m_baseAction = base;
-    } else {
-        m_baseAction = m_baseAction >= 80 ? m_baseAction : 80;
-    }
     m_curAction = m_baseAction + GetDirIndex(m_angle);
     m_state = state;
     m_motionStartTime = timeGetTime();
