@@ -6,6 +6,7 @@
 #include "actors/arrow_effect.h"
 #include "actors/corpse.h"
 #include "actors/granny_corpse3d.h"
+#include "actors/granny_pc.h"
 #include "actors/msg_effect.h"
 #include "actors/npc.h"
 #include "actors/pc.h"
@@ -186,6 +187,10 @@ CGameActor* CGameMode::NewNpc(int job) {
 
 CGameActor* CGameMode::NewActorForJob(int job) {
     if (IsPlayerJob(job)) {
+        // A player job whose sprite name is a ".gr2" model is drawn as 3D models.
+        if (g_gameState.GetJobNameString(job).find(".gr2") != std::string::npos) {
+            return new CGrannyPc;
+        }
         return new CPc;
     }
     if (CNpc::IsNpcRange(job) || job > 1000) {
