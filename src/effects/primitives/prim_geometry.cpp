@@ -8,12 +8,20 @@
 #include "graphics/renderer.h"
 #include "graphics/screen_vertex.h"
 
+namespace {
+
+// The table's pi leaves cos 45 and cos 90 a hair above their true values; a unit vector
+// on those directions still lands on them.
+constexpr float kCosSlack = 1e-6f;
+
+} // namespace
+
 void AngleFromVectorByTable(float x, float y, std::int16_t* angle) {
     const float length = std::sqrt(x * x + y * y);
     const float cx = x / length;
     const float cy = y / length;
     for (int i = 0; i <= 180; ++i) {
-        if (g_cosTable[i] <= cx) {
+        if (g_cosTable[i] <= cx + kCosSlack) {
             *angle = static_cast<std::int16_t>(cy >= 0.0f ? i : 360 - i);
             return;
         }
