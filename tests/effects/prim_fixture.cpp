@@ -37,7 +37,11 @@ CEffectPrim* PrimTest::LaunchOn(CGameMode& mode, int primId, float x, float z) {
     CGameActor& actor = AddActor(mode, 5, x, z);
     m_effect = actor.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
     EXPECT_NE(m_effect, nullptr);
-    return m_effect != nullptr ? m_effect->LaunchPrim(primId, C3dVector{0.0f, 0.0f, 0.0f}) : nullptr;
+    if (m_effect == nullptr) {
+        return nullptr;
+    }
+    m_effect->m_forceRender = 1; // drawn whatever the owner shows
+    return m_effect->LaunchPrim(primId, C3dVector{0.0f, 0.0f, 0.0f});
 }
 
 void PrimTest::WriteSpark(int motions) {
@@ -53,12 +57,8 @@ void PrimTest::WriteSpark(int motions) {
     WriteSprite("spark", spr, act);
 }
 
-int PrimTest::QueuedTriangles() const {
-    int count = 0;
-    for (const CRenderPrim* prim : Queued()) {
-        count += prim->vertexCount == 3 ? 1 : 0;
-    }
-    return count;
+int PrimTest::DrawnTriangles(const CGameMode& mode) const {
+    return static_cast<int>(m_drawn.size() - DrawnOutsidePrims(mode).size());
 }
 
 } // namespace fxtest

@@ -26,8 +26,8 @@ protected:
     // The sprite "spark.spr/.act": action 0 has `motions` motions of one 4 x 2
     // palette clip; action 1 one motion whose clip points past the sprite's images.
     void WriteSpark(int motions);
-    // The triangles the primitives queued this frame.
-    int QueuedTriangles() const;
+    // The triangles the primitives drew in the last frame (or since TakeQueued).
+    int DrawnTriangles(const CGameMode& mode) const;
 
     CTesEffect* m_effect = nullptr;
     FakeStatusIcons m_icons;

@@ -47,7 +47,7 @@ TEST_F(PrimSharedTest, QuadsTakeTwoRecordsUntilFiveHundredTenAreInUse) {
             int count = c.count;
             prim->DrawQuad(&count, 200, kQuad, mode.GetView()->viewMatrix, PrimQuadStyle{});
             EXPECT_EQ(count, c.after) << c.count;
-            EXPECT_EQ(QueuedTriangles(), c.queued) << c.count;
+            EXPECT_EQ((TakeQueued(), DrawnTriangles(mode)), c.queued) << c.count;
             EXPECT_EQ(StrayTriangles(mode), 0);
             if (c.count == 509) {
                 EXPECT_EQ(Queued().back()->vertices, prim->m_tris[510].vertices) << "records 509 and 510";
@@ -86,7 +86,7 @@ TEST_F(PrimSharedTest, QuadStylesPickBlendDepthAndPlaceAndClampTheColour) {
             int count = 0;
             const C3dMatrix& view = mode.GetView()->viewMatrix;
             prim->DrawQuad(&count, c.alpha, kQuad, view, style);
-            ASSERT_EQ(QueuedTriangles(), 2);
+            ASSERT_EQ((TakeQueued(), DrawnTriangles(mode)), 2);
             const PrimTriangle& first = prim->m_tris[0];
             EXPECT_EQ(first.srcBlend, c.src);
             EXPECT_EQ(first.destBlend, c.dest);
