@@ -51,19 +51,18 @@ TEST_F(CooltimerTest, TheSweepPicksItsOctantAndMovesOneVertexAlongTheEdge) {
         int direction;
         unsigned octant;
         int vertices;
-        int moving;   // index of the moving vertex
+        int moving; // index of the moving vertex
         bool inX;
-        float value;  // relative to the centre
+        float value; // relative to the centre
     };
     const float t225 = kHalf * std::tan(22.5f * kPi / 180.0f);
     const Case cases[] = {
-        {0, 1, 0, 3, 2, true, 0.0f},                 // at its base: tan 90 taken as infinite
-        {500, 1, 0, 3, 2, true, t225},               // 22.5 degrees into the first octant
-        {500, 0, 0, 24, 23, true, t225},             // the shrinking fan moves T7's end
-        {4000, 1, 4, 15, 14, true, 0.0f},            // half: octant 4 starts at the bottom centre
-        {4000, 0, 4, 12, 11, true, 0.0f},
-        {2500, 1, 2, 9, 8, false, t225},             // 112.5 degrees: down the right side
-        {8000, 1, 7, 24, 23, true, -kHalf},          // done: octant 7 at its base corner
+        {0, 1, 0, 3, 2, true, 0.0f},      // at its base: tan 90 taken as infinite
+        {500, 1, 0, 3, 2, true, t225},    // 22.5 degrees into the first octant
+        {500, 0, 0, 24, 23, true, t225},  // the shrinking fan moves T7's end
+        {4000, 1, 4, 15, 14, true, 0.0f}, // half: octant 4 starts at the bottom centre
+        {4000, 0, 4, 12, 11, true, 0.0f},   {2500, 1, 2, 9, 8, false, t225}, // 112.5 degrees: down the right side
+        {8000, 1, 7, 24, 23, true, -kHalf},                                  // done: octant 7 at its base corner
         {9000, 1, 7, 24, 23, true, -kHalf},
     };
     for (const Case& c : cases) {
