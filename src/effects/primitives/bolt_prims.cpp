@@ -64,29 +64,13 @@ int WrapRed(int red) {
     return red < 0 ? 255 : red;
 }
 
-struct WorldCorner {
-    C3dVector point;
-    float u, v;
-};
+using WorldCorner = PrimWorldPoint;
 
-// One world triangle in the next record, as the card routines hand them over.
+// One world triangle in the next record, in the primitive's colour.
 void DrawCardTriangle(CEffectPrim& prim, int* count, const C3dMatrix& view, const WorldCorner (&corners)[3],
                       CTexture* texture, int flags) {
-    PrimTriangle* tri = prim.TakeTriangles(count, 1);
-    if (tri == nullptr || g_renderer == nullptr) {
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        CScreenVertex& vertex = tri->vertices[i];
-        vertex = CScreenVertex{};
-        vertex.specular = 0xFF000000;
-        g_renderer->ProjectVertex(corners[i].point, view, &vertex);
-        vertex.diffuse = prim.m_color;
-        vertex.u = corners[i].u;
-        vertex.v = corners[i].v;
-    }
-    tri->texture = texture;
-    g_renderer->AddTriangle(tri, flags);
+    const PrimWorldTri tri{{corners[0], corners[1], corners[2]}};
+    prim.DrawWorldTriangles(count, view, &tri, 1, prim.m_color, texture, flags);
 }
 
 } // namespace

@@ -123,6 +123,11 @@ public:
     // A flat rectangle at height y from (x, z) to (x + width, z + depth), turned to the camera.
     void DrawFlatRect(int* count, int alpha, float x, float z, float y, float width, float depth, const C3dMatrix* view,
                       int slot, int red, int green, int blue);
+    // World triangles in the next records, projected through the view, in one colour and
+    // texture, handed over with the list flags (and the blend, when given); false and
+    // nothing drawn once the records would run out.
+    bool DrawWorldTriangles(int* count, const C3dMatrix& view, const PrimWorldTri* tris, int n, std::uint32_t color,
+                            CTexture* texture, int listFlags, const PrimBlendFactors* blend = nullptr);
     // One screen-space triangle (depth 0.000001, rhw 0.999999) in the next record.
     void DrawScreenTriangle(int* count, const PrimScreenPoint (&points)[3], CTexture* texture);
 
@@ -131,6 +136,8 @@ public:
     void FollowMaster();
     // The camera's yaw into m_scratch[0].param and its pitch into m_scratch[1].param.
     void FaceCameraAngles();
+    // The camera's yaw (360 - longitude); false without a camera.
+    static bool ViewYaw(int* yaw);
     // The owner's colour override (components not -1) laid over a colour.
     void ApplyColorOverride(int& red, int& green, int& blue) const;
 
@@ -158,6 +165,46 @@ public:
     void RenderBeamCard(const C3dMatrix& view);
     void RenderCrossCards(const C3dMatrix& view);
     void RenderScreenCard(const C3dMatrix& view);
+
+    // ---- Travelling ring, column and streak, ids 12, 13, 18 and 20 ----
+    bool ProcessTravellingRing();
+    bool ProcessRisingColumn();
+    bool ProcessRisingColumnPlain();
+    void RenderRingParts(const C3dMatrix& view);
+    void RenderColumn(const C3dMatrix& view);
+    void RenderFallingStreak(const C3dMatrix& view);
+
+    // ---- Pyramid, helix ribbon and sphere, ids 9, 10, 11 and 14 ----
+    bool ProcessPyramidMover();
+    bool ProcessHelixRibbon();
+    bool ProcessSphere();
+    void RenderPyramid(const C3dMatrix& view);
+    void RenderCornerQuads(const C3dMatrix& view);
+    void RenderSphere(const C3dMatrix& view);
+
+    // ---- Ring bands, ids 23 to 25, and the band drawers ----
+    bool ProcessRisingRings();
+    bool ProcessWavingRings();
+    bool ProcessPulsingRings();
+    void RenderRingBands(const C3dMatrix& view);
+    void RenderQuadrantBand(const C3dMatrix& view);
+    void RenderRing10(const C3dMatrix& view);
+    void RenderRaisedRing(const C3dMatrix& view);
+
+    // ---- Band rings: rising, pulsing and quadrant rings (30, 31, 34, 36, 50, 57) ----
+    bool ProcessRisingRing();
+    bool ProcessSpreadRing();
+    bool ProcessRisingRingSlow();
+    bool ProcessBreathingRing();
+    bool ProcessSwellRing();
+    bool ProcessQuadrantBand();
+
+    // ---- Band rings: walls, ripples, shock rings and funnels (41, 60, 62, 63, 65, 110) ----
+    bool ProcessWallRing();
+    bool ProcessRippleRing();
+    bool ProcessOpeningArc();
+    bool ProcessShockRing();
+    bool ProcessFunnelRing();
 
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
@@ -236,6 +283,10 @@ private:
     // The shared motion of ids 5 and 21, and of ids 15, 16 and 22.
     bool StepSpriteMover(bool fixedBase);
     bool StepBolt(bool fixedBase);
+    // The shared step of the columns (13) and the plain mover (18).
+    bool StepColumn(bool plain);
+    // The rising step of ids 23 and 25 (elements 0 to 2, and element 3 of id 23).
+    void RiseBand(PrimScratch& element, int tick);
     // The switch values of the screen movers and the seconds of a status-icon timer.
     void UpdateStatusSeconds();
     void DrawStatusGauges();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/3d_vector.h"
+
 enum class PrimBlend : int {
     Additive = 0, // source alpha onto one
     Alpha = 1,    // source alpha onto inverse source alpha
@@ -36,6 +38,15 @@ struct PrimScreenPoint {
     float x, y;
     float u, v;
     std::uint32_t color;
+};
+
+// A corner of a world triangle: the world point and its texture coordinates.
+struct PrimWorldPoint {
+    C3dVector point;
+    float u, v;
+};
+struct PrimWorldTri {
+    PrimWorldPoint corners[3];
 };
 
 // Source and destination factors of a blend mode (1 zero, 2 one, 5 source alpha,

@@ -101,18 +101,27 @@ void CameraFacingQuad(const C3dVector (&offsets)[4], const C3dVector& centre, in
     }
 }
 
-ArcWalk::ArcWalk(int start, int arc, int step, int lastIndex)
-    : m_start(start), m_arc(arc), m_step(step), m_lastIndex(lastIndex) {}
+ArcWalk::ArcWalk(int start, int arc, int step, int lastIndex, ArcRule rule)
+    : m_start(start), m_arc(arc), m_step(step), m_lastIndex(lastIndex), m_rule(rule) {}
 
 bool ArcWalk::Next(ArcPoint* point) {
     // A step of 0 would never leave the arc.
-    if (m_step <= 0 || m_i * m_step > m_arc) {
+    if (m_step <= 0) {
+        return false;
+    }
+    const int swept = m_i * m_step;
+    if (swept > m_arc || (m_rule.end == ArcEnd::Exclusive && swept == m_arc)) {
         return false;
     }
     const int index = m_i < m_lastIndex ? m_i : m_lastIndex;
-    int angle = (m_start + m_i * m_step) % 360;
-    if (m_arc == 360 && m_i == m_lastIndex) {
-        angle = m_start;
+    int angle = (m_start + swept) % 360;
+    if (m_arc == 360) {
+        const bool closes = m_rule.close == ArcClose::AtLastIndex
+                                ? m_i == m_lastIndex
+                                : m_rule.close == ArcClose::FromLastIndex && index == m_lastIndex;
+        if (closes) {
+            angle = m_start;
+        }
     }
     point->index = index;
     point->angle = angle;
@@ -121,11 +130,14 @@ bool ArcWalk::Next(ArcPoint* point) {
 }
 
 void BandPoint(float radius, int angle, float height, int tilt, float lift, C3dVector* foot, C3dVector* top) {
-    const float ca = CosDeg(angle);
-    const float sa = SinDeg(angle);
-    const float reach = radius + height * CosDeg(tilt);
-    *foot = C3dVector{radius * ca, lift, radius * sa};
-    *top = C3dVector{reach * ca, -(height * SinDeg(tilt)) + lift, reach * sa};
+    BandPointLeaning(radius, angle, height, tilt, angle, lift, foot, top);
+}
+
+void BandPointLeaning(float radius, int angle, float height, int tilt, int lean, float lift, C3dVector* foot,
+                      C3dVector* top) {
+    const float reach = height * CosDeg(tilt);
+    *foot = C3dVector{radius * CosDeg(angle), lift, radius * SinDeg(angle)};
+    *top = C3dVector{foot->x + reach * CosDeg(lean), -(height * SinDeg(tilt)) + lift, foot->z + reach * SinDeg(lean)};
 }
 
 void TubeSegment(const C3dVector& from, const C3dVector& to, float radius, int a0, int a1, C3dVector (&corners)[4]) {

@@ -33,26 +33,39 @@ void CameraFacingQuad(const C3dVector (&offsets)[4], const C3dVector& centre, in
                       C3dVector (&corners)[4]);
 
 // The points of a band over an arc: point i at (start + i x step) mod 360 while
-// i x step <= arc; the index stops growing at `lastIndex`; a full turn (arc 360) closes
-// on the start angle. A step that is not above 0 gives no points.
+// i x step <= arc (or < arc with ArcEnd::Exclusive); the index stops growing at
+// `lastIndex`; a full turn (arc 360) closes on the start angle at the point whose raw
+// index is `lastIndex` (or every point whose capped index is, with FromLastIndex). A step
+// that is not above 0 gives no points.
 struct ArcPoint {
     int index;
     int angle;
 };
+enum class ArcEnd { Inclusive, Exclusive };
+enum class ArcClose { Never, AtLastIndex, FromLastIndex };
+struct ArcRule {
+    ArcEnd end = ArcEnd::Inclusive;
+    ArcClose close = ArcClose::AtLastIndex;
+};
 class ArcWalk {
 public:
-    ArcWalk(int start, int arc, int step, int lastIndex);
+    ArcWalk(int start, int arc, int step, int lastIndex, ArcRule rule = {});
     // The next point; false when the walk is over.
     bool Next(ArcPoint* point);
 
 private:
     int m_start, m_arc, m_step, m_lastIndex;
+    ArcRule m_rule;
     int m_i = 0;
 };
 
 // The foot (r cos a, lift, r sin a) and top ((r + e cos t) cos a, -(e sin t) + lift, (r + e cos t) sin a)
-// of a band of height e tilted by t at angle a on a ring of radius r.
+// of a band of height e tilted by t at angle a on a ring of radius r: tilt 0 lies flat,
+// leaning outward, tilt 90 stands upright.
 void BandPoint(float radius, int angle, float height, int tilt, float lift, C3dVector* foot, C3dVector* top);
+// The same, with the top leaning along its own direction `lean` instead of outward.
+void BandPointLeaning(float radius, int angle, float height, int tilt, int lean, float lift, C3dVector* foot,
+                      C3dVector* top);
 
 // One quad of a tube: ring points at the two angles around both centres, in the order
 // (first centre a0, first centre a1, second centre a1, second centre a0).

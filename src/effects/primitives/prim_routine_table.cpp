@@ -44,6 +44,38 @@ constexpr void AddBoltRows(Rows& rows) {
     Set(rows, 22, Process<&CEffectPrim::ProcessBoltFixed>, Draw<&CEffectPrim::RenderScreenCard>);
 }
 
+constexpr void AddShapeRows(Rows& rows) {
+    Set(rows, 9, Process<&CEffectPrim::ProcessPyramidMover>, Draw<&CEffectPrim::RenderPyramid>);
+    Set(rows, 10, Process<&CEffectPrim::ProcessHelixRibbon>, Draw<&CEffectPrim::RenderCornerQuads>);
+    Set(rows, 11, Process<&CEffectPrim::ProcessHelixRibbon>, Draw<&CEffectPrim::RenderCornerQuads>);
+    Set(rows, 12, Process<&CEffectPrim::ProcessTravellingRing>, Draw<&CEffectPrim::RenderRingParts>);
+    Set(rows, 13, Process<&CEffectPrim::ProcessRisingColumn>, Draw<&CEffectPrim::RenderColumn>);
+    Set(rows, 14, Process<&CEffectPrim::ProcessSphere>, Draw<&CEffectPrim::RenderSphere>);
+    Set(rows, 18, Process<&CEffectPrim::ProcessRisingColumnPlain>, nullptr);
+    // Id 20 sinks by the object's own step.
+    Set(rows, 20, nullptr, Draw<&CEffectPrim::RenderFallingStreak>);
+}
+
+constexpr void AddRingBandRows(Rows& rows) {
+    constexpr PrimRenderFn bands = Draw<&CEffectPrim::RenderRingBands>;
+    constexpr PrimRenderFn ring10 = Draw<&CEffectPrim::RenderRing10>;
+    Set(rows, 23, Process<&CEffectPrim::ProcessRisingRings>, bands);
+    Set(rows, 24, Process<&CEffectPrim::ProcessWavingRings>, bands);
+    Set(rows, 25, Process<&CEffectPrim::ProcessPulsingRings>, bands);
+    Set(rows, 30, Process<&CEffectPrim::ProcessRisingRing>, bands);
+    Set(rows, 31, Process<&CEffectPrim::ProcessSpreadRing>, bands);
+    Set(rows, 34, Process<&CEffectPrim::ProcessQuadrantBand>, Draw<&CEffectPrim::RenderQuadrantBand>);
+    Set(rows, 36, Process<&CEffectPrim::ProcessRisingRingSlow>, ring10);
+    Set(rows, 41, Process<&CEffectPrim::ProcessWallRing>, bands);
+    Set(rows, 50, Process<&CEffectPrim::ProcessBreathingRing>, bands);
+    Set(rows, 57, Process<&CEffectPrim::ProcessSwellRing>, bands);
+    Set(rows, 60, Process<&CEffectPrim::ProcessRippleRing>, bands);
+    Set(rows, 62, Process<&CEffectPrim::ProcessOpeningArc>, Draw<&CEffectPrim::RenderRaisedRing>);
+    Set(rows, 63, Process<&CEffectPrim::ProcessShockRing>, bands);
+    Set(rows, 65, Process<&CEffectPrim::ProcessFunnelRing>, bands);
+    Set(rows, 110, Process<&CEffectPrim::ProcessRippleRing>, ring10);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -54,6 +86,8 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddScreenRows(rows);
     AddSpriteRows(rows);
     AddBoltRows(rows);
+    AddShapeRows(rows);
+    AddRingBandRows(rows);
     return rows;
 }
 

@@ -344,6 +344,31 @@ void CEffectPrim::DrawFlatRect(int* count, int alpha, float x, float z, float y,
                   0.0f, 1.0f, 0.0f, 1.0f, 0);
 }
 
+bool CEffectPrim::DrawWorldTriangles(int* count, const C3dMatrix& view, const PrimWorldTri* tris, int n,
+                                     std::uint32_t color, CTexture* texture, int listFlags,
+                                     const PrimBlendFactors* blend) {
+    PrimTriangle* records = TakeTriangles(count, n);
+    if (records == nullptr) {
+        return false;
+    }
+    for (int t = 0; t < n; ++t) {
+        PrimTriangle& record = records[t];
+        for (int i = 0; i < 3; ++i) {
+            const PrimWorldPoint& corner = tris[t].corners[i];
+            FillWorldVertex(record.vertices[i], view, corner.point, corner.u, corner.v, color, PrimDepth::Normal);
+        }
+        record.texture = texture;
+        if (blend != nullptr) {
+            record.srcBlend = blend->src;
+            record.destBlend = blend->dest;
+        }
+        if (g_renderer != nullptr) {
+            g_renderer->AddTriangle(&record, listFlags);
+        }
+    }
+    return true;
+}
+
 void CEffectPrim::DrawScreenTriangle(int* count, const PrimScreenPoint (&points)[3], CTexture* texture) {
     PrimTriangle* tri = TakeTriangles(count, 1);
     if (tri == nullptr) {
@@ -365,12 +390,21 @@ void CEffectPrim::FollowMaster() {
     }
 }
 
-void CEffectPrim::FaceCameraAngles() {
+bool CEffectPrim::ViewYaw(int* yaw) {
     const CView* camera = GetEffectCamera();
     if (camera == nullptr) {
+        return false;
+    }
+    *yaw = 360 - static_cast<int>(camera->longitude);
+    return true;
+}
+
+void CEffectPrim::FaceCameraAngles() {
+    const CView* camera = GetEffectCamera();
+    int yaw = 0;
+    if (!ViewYaw(&yaw)) {
         return;
     }
-    const int yaw = 360 - static_cast<int>(camera->longitude);
     int pitch = 450 - static_cast<int>(camera->latitude);
     if (pitch > 359) {
         pitch -= 360;
