@@ -199,6 +199,29 @@ TEST_F(EffectPrimTest, ScreenSpriteAndBoltIdsHaveTheirRoutinesAndShareThemAsPair
     EXPECT_EQ(row(18).render, nullptr);
 }
 
+TEST_F(EffectPrimTest, ShapeAndRingBandIdsHaveTheirRoutinesAndShareTheDrawers) {
+    const auto row = [](int id) { return *FindPrimRoutines(id); };
+    for (int id : {9, 10, 11, 12, 13, 14, 23, 24, 25, 30, 31, 34, 36, 41, 50, 57, 60, 62, 63, 65, 110}) {
+        EXPECT_NE(row(id).process, nullptr) << id;
+        EXPECT_NE(row(id).render, nullptr) << id;
+    }
+    EXPECT_NE(row(18).process, nullptr) << "the invisible mover steps";
+    EXPECT_EQ(row(18).render, nullptr) << "and draws nothing";
+    EXPECT_EQ(row(20).process, nullptr) << "id 20 sinks by the object's own step";
+    EXPECT_NE(row(20).render, nullptr);
+    EXPECT_EQ(row(10).process, row(11).process);
+    EXPECT_EQ(row(10).render, row(11).render);
+    EXPECT_NE(row(13).process, row(18).process);
+    for (int id : {24, 25, 30, 31, 41, 50, 57, 60, 63, 65}) {
+        EXPECT_EQ(row(id).render, row(23).render) << id << " draws with the ring-band drawer";
+    }
+    EXPECT_EQ(row(36).render, row(110).render) << "the ten-point ring";
+    EXPECT_NE(row(36).render, row(23).render);
+    EXPECT_EQ(row(60).process, row(110).process) << "one ripple, two drawers";
+    EXPECT_NE(row(34).render, row(23).render);
+    EXPECT_NE(row(62).render, row(23).render);
+}
+
 TEST_F(EffectPrimTest, APrimitiveWhoseOwnerWentEndsAtItsNextStepEvenWithoutATick) {
     StartRecording();
     for (int ticks : {0, 1}) {

@@ -418,16 +418,24 @@ TEST(PrimCorners, DiamondsSitOnTheAxesAndSquaresOnTheDiagonals) {
 TEST(PrimKernels, ArcWalksCloseFullTurnsAndStopOnAStepOfZero) {
     struct Case {
         int start, arc, step;
+        ArcRule rule;
         int points, lastAngle, lastIndex;
     };
+    constexpr ArcRule kOpen{ArcEnd::Exclusive, ArcClose::Never};
+    constexpr ArcRule kRepeatClose{ArcEnd::Exclusive, ArcClose::FromLastIndex};
     const Case cases[] = {
-        {30, 360, 18, 21, 30, 20}, // closes on its start exactly
-        {350, 180, 9, 21, 170, 20},
-        {0, 90, 4, 23, 88, 20}, // the index stops growing at 20
-        {0, 10, 0, 0, 0, 0},    // a step of 0 gives nothing
+        {30, 360, 18, {}, 21, 30, 20}, // closes on its start exactly
+        {350, 180, 9, {}, 21, 170, 20},
+        {0, 90, 4, {}, 23, 88, 20},    // the index stops growing at 20
+        {0, 10, 0, {}, 0, 0, 0},       // a step of 0 gives nothing
+        {0, 10, -1, {}, 0, 0, 0},      // nor does a negative one
+        {10, 90, 10, kOpen, 9, 90, 8}, // the end of the sweep left out
+        {10, 360, 40, kOpen, 9, 330, 8},
+        {30, 360, 17, kRepeatClose, 22, 30, 20}, // the twentieth point closes, the next repeats it
+        {30, 360, 17, {}, 22, 27, 20},           // only the twentieth closes: the next goes on past the start
     };
     for (const Case& c : cases) {
-        ArcWalk walk(c.start, c.arc, c.step, 20);
+        ArcWalk walk(c.start, c.arc, c.step, 20, c.rule);
         ArcPoint point{};
         ArcPoint last{};
         int points = 0;
