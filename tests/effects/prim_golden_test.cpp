@@ -1,6 +1,7 @@
 // Primitives held against fixtures under tests/fixtures/effects/: pictures of a
 // sprite-particle trail and a turned screen quad on the OpenGL device, and text traces of
-// what a bolt card, a screen ring and a kite queue in a frame of the game mode.
+// what a bolt card, a screen ring and a kite, the solid shapes and the ring bands queue in
+// a frame of the game mode.
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
@@ -159,6 +160,71 @@ TEST_F(PrimTraces, AScreenRingAndAKite) {
         kite->m_angle3 = 45.0f;
         Frame(mode, 1);
         EXPECT_TRUE(TraceMatches(Trace(mode), "screen_ring_kite_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, SolidShapesOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* pyramid = LaunchOn(mode, 9);
+        pyramid->m_curSize = 3.0f;
+        pyramid->m_height = 8.0f;
+        pyramid->m_matrix2.MakeRotationX(DegToRad(90)); // apex up
+        CEffectPrim* ring = m_effect->LaunchPrim(12, C3dVector{0.0f, 0.0f, 0.0f});
+        ring->m_size = 120.0f;
+        ring->m_scale = 12.0f;
+        ring->m_maxSize = 4.0f;
+        ring->m_angle2 = 90.0f; // lying on the ground
+        ring->m_alpha = 200.0f;
+        CEffectPrim* column = m_effect->LaunchPrim(13, C3dVector{0.0f, 0.0f, 0.0f});
+        column->m_size = 120.0f;
+        column->m_maxSize = 6.0f;
+        column->m_maxSize2 = 3.0f;
+        column->m_heightSpeed = 20.0f;
+        CEffectPrim* sphere = m_effect->LaunchPrim(14, C3dVector{0.0f, 0.0f, 0.0f});
+        sphere->m_size = 90.0f;
+        sphere->m_scale = 5.0f;
+        CEffectPrim* helix = m_effect->LaunchPrim(10, C3dVector{0.0f, 0.0f, 0.0f});
+        helix->m_partCount = 3;
+        helix->m_scale = 8.0f;
+        helix->m_angleSpeed = 45.0f;
+        helix->m_curSize = 3.0f;
+        helix->m_heightSpeed = -2.0f;
+        helix->InitParts();
+        m_effect->LaunchPrim(20, C3dVector{0.0f, 0.0f, 0.0f});
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "solid_shapes_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, RingBandsOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        const auto ring = [](CEffectPrim* prim, int arc, int tilt, float radius) {
+            PrimScratch& e = prim->m_scratch[0];
+            e.kind = 1;
+            e.arc = static_cast<std::int16_t>(arc);
+            e.tilt = static_cast<std::int16_t>(tilt);
+            e.radius = radius;
+            e.height = 6.0f;
+            e.alpha = 120;
+            for (int j = 0; j < 21; ++j) {
+                e.values[j] = 2.0f + 0.2f * static_cast<float>(j);
+                e.flags[j] = 1;
+            }
+        };
+        CEffectPrim* bands = LaunchOn(mode, 23);
+        bands->m_curSize = 4.0f; // blue, additive
+        ring(bands, 80, 60, 10.0f);
+        CEffectPrim* quadrant = m_effect->LaunchPrim(34, C3dVector{0.0f, 0.0f, 0.0f});
+        ring(quadrant, 90, 45, 8.0f);
+        quadrant->m_scratch[0].tick = -100;
+        quadrant->m_scratch[0].angle = 180;
+        CEffectPrim* ten = m_effect->LaunchPrim(36, C3dVector{0.0f, 0.0f, 0.0f});
+        ring(ten, 360, 74, 3.0f);
+        CEffectPrim* raised = m_effect->LaunchPrim(62, C3dVector{0.0f, 0.0f, 0.0f});
+        ring(raised, 42, 90, 6.0f);
+        raised->m_scratch[0].tick = -100;
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "ring_bands_trace.txt"));
     });
 }
 
