@@ -234,3 +234,76 @@ void BM_PrimitiveFamiliesFrame(benchmark::State& state) {
 BENCHMARK(BM_PrimitiveFamiliesFrame);
 
 } // namespace
+
+namespace {
+
+constexpr int kRingBandPrims = 200;
+constexpr int kColumns = 50;
+constexpr int kSpheres = 20;
+
+// Ring-band primitives of four full rings each (rising, pulsing and ripple rings),
+// columns and spheres, all on one endless effect.
+void PopulateRingsAndSolids(CGameMode& mode) {
+    auto* actor = new CGameActor;
+    actor->m_id = 7;
+    mode.GetWorld()->objects.push_back(actor);
+    mode.GetWorld()->actors.push_back(actor);
+    CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    CTexture* texture = g_TexMgr.GetTexture("effect\\none.bmp", 0);
+    constexpr int kRingIds[] = {23, 25, 30, 60};
+    for (int i = 0; i < kRingBandPrims; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(kRingIds[i % 4], C3dVector{0.0f, 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        prim->m_curSize = static_cast<float>(i % 30);
+        for (int k = 0; k < 4; ++k) {
+            PrimScratch& e = prim->m_scratch[k];
+            e.kind = 1;
+            e.arc = 360;
+            e.angle = static_cast<std::int16_t>(90 * k);
+            e.radius = 4.0f + static_cast<float>(k);
+            e.height = 20.0f - static_cast<float>(k);
+            e.tilt = 80;
+            e.alpha = 100;
+            e.param = -1;
+        }
+    }
+    for (int i = 0; i < kColumns; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(13, C3dVector{static_cast<float>(i % 10 - 5), 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        prim->m_maxSize = 5.0f;
+        prim->m_maxSize2 = 3.0f;
+        prim->m_heightSpeed = 1.0f;
+        prim->m_angleSpeed = 2.0f;
+    }
+    for (int i = 0; i < kSpheres; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(14, C3dVector{0.0f, 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        prim->m_size = 18.0f; // the smallest cell that fits the records
+        prim->m_scale = 6.0f;
+        prim->m_angleSpeed = 1.0f;
+    }
+}
+
+// One tick of every ring, column and sphere and one drawn queue of all of them.
+void BM_RingBandsAndSolidsFrame(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        PopulateRingsAndSolids(mode);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        g_logicTicksDue = 1;
+        CountPerIteration(state, [&] {
+            mode.GetWorld()->OnProcess();
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        g_logicTicksDue = 0;
+        state.counters["primitives"] = kRingBandPrims + kColumns + kSpheres;
+    });
+}
+BENCHMARK(BM_RingBandsAndSolidsFrame);
+
+} // namespace

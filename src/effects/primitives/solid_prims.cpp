@@ -133,11 +133,13 @@ void CEffectPrim::RenderSphere(const C3dMatrix& view) {
     if (size <= 0.0f || 360.0f - size < 0.0f) {
         return;
     }
-    C3dMatrix turn;
+    // (0, 0, r) pitched by the latitude, then turned by the longitude.
+    const float r = m_scale;
     const auto at = [&](float lat, float lon, float u, float v) {
-        turn.MakeRotationX(DegToRad(static_cast<int>(lat)));
-        turn.RotateY(DegToRad(static_cast<int>(lon)));
-        return PrimWorldPoint{Add(turn.TransformPoint(C3dVector{0.0f, 0.0f, m_scale}), m_pos), u, v};
+        const int phi = static_cast<int>(lat);
+        const int lambda = static_cast<int>(lon);
+        const C3dVector axis{CosDeg(phi) * SinDeg(lambda), -SinDeg(phi), CosDeg(phi) * CosDeg(lambda)};
+        return PrimWorldPoint{Add(C3dVector{r * axis.x, r * axis.y, r * axis.z}, m_pos), u, v};
     };
     CTexture* texture = GetTexSlot(0);
     int count = 0;
