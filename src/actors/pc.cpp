@@ -453,7 +453,6 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
         if (newer) {
             SetRobe(look.robe, 0);
             ApplyAppearance(look, bits, true);
-            m_entryValue = look.entryValue;
         } else {
             ApplyAppearance(look, bits, false);
         }
@@ -477,6 +476,9 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
             m_moveSpeed = entry.speed;
         }
         EnterStand(entry);
+        if (newer) {
+            m_entryValue = record->look.entryValue;
+        }
         SetGuildEmblem(entry.guildId, entry.emblemVersion);
         SetSignedMarkerEx(entry.markerA, entry.markerB);
         m_entryExtra = entry.extraState;
@@ -505,7 +507,8 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
         SetJob(job);
         applyLook(record->look, static_cast<DWORD>(entry.optionBits));
         EnterMove(entry, message == AM_ENTRY_MOVE_SUBCELL || message == AM_ENTRY_MOVE_SUBCELL2);
-        if (message == AM_ENTRY_MOVE2) {
+        if (newer) {
+            m_entryValue = record->look.entryValue;
             m_bodyStyle = record->look.bodyStyle;
         }
         return true;

@@ -13,6 +13,7 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/render_prim.h"
 #include "graphics/renderer.h"
+#include "locale/client_info.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/win32/path_map.h"
 #include "sprites/ui_resource_mgr.h"
@@ -180,6 +181,43 @@ TEST_F(PcRenderTest, TheRobeAndLayerTableAreHeldByTheCharacterNotLookedUpEachFra
     m_env.WriteData("imf\\" + paths.GetImfPath(kJob, kSex, kHead), "bad");
     platform::ClearPathCache();
     EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "robe", "head"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, AClipNamingAMissingImageDropsOnlyThatLayer) {
+    m_gear[0].motions = {Motion({Clip(3, -4, -4, 8, 4)}, 0, 0)}; // image 3 of a one-image sheet
+    Write();
+    CPc pc;
+    Dress(pc);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "robe", "head"}));
+    EXPECT_EQ(Drawn(pc, CRenderer::kTranslucent), (Names{"gear2"}));
+}
+
+TEST_F(PcRenderTest, AStaffAccountShowsTheStaffBodyAndWeaponAndNoGlow) {
+    // 인간족\몸통\남\운영자_남 and 인간족\운영자\운영자_남_검 (the sex is 1).
+    const std::string body = "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5\xEB\\\xB3\xB2\\\xBF\xEE\xBF\xB5\xC0\xDA_\xB3\xB2";
+    const std::string weapon =
+        "\xC0\xCE\xB0\xA3\xC1\xB7\\\xBF\xEE\xBF\xB5\xC0\xDA\\\xBF\xEE\xBF\xB5\xC0\xDA_\xB3\xB2_\xB0\xCB";
+    Write();
+    WriteLayer(body + ".Act", body + ".Spr",
+               Layer{{{4, 4}}, charactertest::kMagenta, {Motion({Clip(0, -2, -4, 4, 4)}, 0, 0)}, {}});
+    WriteLayer(weapon + ".Act", weapon + ".Spr", m_gear[0]);
+    WriteLayer("glow.act", "glow.spr", m_gear[0]);
+    g_clientInfo.YellowAids.push_back(2000001);
+    CPc pc;
+    Dress(pc);
+    EXPECT_NE(pc.GetLayerActName(CPc::kBody).find("\xBF\xEE\xBF\xB5\xC0\xDA_"), std::string::npos)
+        << pc.GetLayerActName(CPc::kBody);
+    EXPECT_NE(pc.SetLayerSpr(CPc::kWeapon, "any.spr"), nullptr);
+    EXPECT_NE(pc.GetLayerSprName(CPc::kWeapon).find("\xB0\xCB"), std::string::npos);
+    EXPECT_EQ(pc.SetLayerAct(CPc::kGlow, "glow.act"), nullptr);
+    EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    EXPECT_NE(pc.SetLayerAct(CPc::kAccessory1, "glow.act"), nullptr) << "other layers take the given file";
+    pc.SetRobe(0, 0);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"weapon", "head"})) << "the 4-wide staff body";
 }
 
 } // namespace

@@ -275,3 +275,145 @@ TEST_F(PcTest, TheGameModesFactoryMakesPlayerCharactersForPlayerJobs) {
 }
 
 } // namespace
+
+namespace {
+
+// Records the weapon and shield slots the look messages run.
+class RecordingPc : public CPc {
+public:
+    void SetWeaponShield(int weapon, int shield) override {
+        calls.push_back("view " + std::to_string(weapon) + " " + std::to_string(shield));
+        CPc::SetWeaponShield(weapon, shield);
+    }
+    void UpdateWeaponShield(int weapon, int shield) override {
+        calls.push_back("items " + std::to_string(weapon) + " " + std::to_string(shield));
+        CPc::UpdateWeaponShield(weapon, shield);
+    }
+    void SetShield(int item) override {
+        calls.push_back("shield " + std::to_string(item));
+        CPc::SetShield(item);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(PcLook, RefreshingTheLookTakesViewIdsOnlyForSmallHandPairs) {
+    struct Case {
+        int weapon, shield;
+        const char* slot;
+    };
+    const Case cases[] = {
+        {5, 0, "view 5 0"}, {5, 2101, "items 5 2101"}, {1201, 0, "items 1201 0"}, {0, 0, "items 0 0"}};
+    for (const Case& c : cases) {
+        RecordingPc pc;
+        pc.m_weapon = c.weapon;
+        pc.m_shield = c.shield;
+        pc.m_shieldItem = 2102;
+        pc.SendMsg(nullptr, AM_REFRESH_LOOK, 0, 0, 0, 0);
+        EXPECT_EQ(pc.calls, (std::vector<std::string>{c.slot, "shield 2102"})) << c.weapon << "," << c.shield;
+    }
+}
+
+TEST(PcLook, TheNewerEntriesSkipWeaponAndShieldInCostumesAndPairTheHandsOfDualWielders) {
+    struct Case {
+        int job;
+        DWORD bits;
+        int costume;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {1, 0, 0, {"items 1201 0", "shield 2101"}},
+        {12, 0, 0, {"items 1201 2101", "shield 2101"}},
+        {1, 1u << 12, 0, {}},
+        {1, 1u << 27, 0, {}},
+        {1, 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingPc pc;
+        pc.m_ridingCostume = c.costume;
+        SPcAppearance look;
+        look.job = c.job;
+        look.weapon = 1201;
+        look.shield = 2101;
+        pc.SetPcAppearanceOld(look, c.bits);
+        EXPECT_EQ(pc.calls, c.calls) << c.job << " bits " << c.bits;
+    }
+    RecordingPc old;
+    SPcAppearance look;
+    look.job = 1;
+    look.weapon = 2;
+    look.shieldItem = 2105;
+    old.SetPcAppearance(look);
+    EXPECT_EQ(old.calls, (std::vector<std::string>{"view 2 0", "shield 2105"})) << "the older records send the item";
+}
+
+TEST_F(PcTest, EntryRecordsPlaceTheCharacterAndStoreItsLook) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        SPcEntryRecord record{};
+        record.entry.id = 830;
+        record.entry.job = 1;
+        record.entry.sex = 1;
+        record.entry.cellX = 10;
+        record.entry.cellY = 12;
+        record.entry.dir = 2;
+        record.entry.speed = 150;
+        record.entry.posture = 2;
+        record.look.job = 1;
+        record.look.sex = 1;
+        record.look.headStyle = 3;
+        record.look.weapon = 2;
+        record.look.accessory1 = 4;
+        record.look.accessory2 = 5;
+        record.look.accessory3 = 6;
+        record.look.headPalette = 2;
+        record.look.robe = 7;
+        record.look.bodyStyle = 1;
+        record.look.entryValue = 9;
+
+        auto* newer = new CPc;
+        mode.GetWorld()->objects.push_back(newer);
+        newer->SendMsg(nullptr, AM_ENTRY_PC, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+        EXPECT_EQ(newer->m_id, 830);
+        EXPECT_EQ(newer->m_cellX, 10);
+        EXPECT_FLOAT_EQ(newer->m_angle, 270.0f);
+        EXPECT_EQ(newer->m_state, 6) << "seated";
+        EXPECT_EQ(newer->m_sex, 1);
+        EXPECT_EQ(newer->m_headStyle, 3);
+        EXPECT_EQ(newer->m_weapon, 2);
+        EXPECT_EQ((std::vector<int>{newer->m_accessory[0], newer->m_accessory[1], newer->m_accessory[2]}),
+                  (std::vector<int>{4, 5, 6}));
+        EXPECT_EQ(newer->m_headPalette, 2);
+        EXPECT_EQ(newer->m_robe, 7);
+        EXPECT_EQ(newer->m_bodyStyle, 1);
+        EXPECT_EQ(newer->m_entryValue, 9);
+
+        auto* older = new CPc;
+        mode.GetWorld()->objects.push_back(older);
+        record.entry.posture = 0;
+        older->SendMsg(nullptr, AM_ENTRY_STAND, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+        EXPECT_EQ(older->m_state, ACTOR_STAND);
+        EXPECT_EQ(older->m_headStyle, 3);
+        EXPECT_EQ(older->m_robe, -1) << "the older records carry no robe";
+        EXPECT_EQ(older->m_bodyStyle, 0);
+
+        SPcMoveEntryRecord walking{};
+        walking.entry.id = 831;
+        walking.entry.job = 1;
+        walking.entry.startX = 10;
+        walking.entry.startY = 10;
+        walking.entry.goalX = 10;
+        walking.entry.goalY = 10;
+        walking.entry.speed = 150;
+        walking.look = record.look;
+        auto* mover = new CPc;
+        mode.GetWorld()->objects.push_back(mover);
+        mover->m_headDir = 2;
+        mover->SendMsg(nullptr, AM_ENTRY_MOVE2, reinterpret_cast<std::intptr_t>(&walking), 0, 0, 0);
+        EXPECT_EQ(mover->m_id, 831);
+        EXPECT_EQ(mover->m_headDir, 0);
+        EXPECT_EQ(mover->m_robe, 7);
+        EXPECT_EQ(mover->m_accessory[2], 6);
+        EXPECT_EQ(mover->m_entryValue, 9) << "the newer records give the entry value";
+    });
+}
+
+} // namespace
