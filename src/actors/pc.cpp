@@ -13,11 +13,13 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "locale/service_type_rules.h"
+#include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -358,6 +360,21 @@ void CPc::ChooseAttack(int state) {
     SetFrameDelay(delay);
 }
 
+void CPc::KeepCameraInReach() {
+    const int job = GetDisplayJob();
+    CGameMode* mode = Mode();
+    if ((job != 4047 && job != 4226) || mode == nullptr || mode->GetView() == nullptr || !IsSelf()) {
+        return;
+    }
+    // The far zoom of a seated character ends when it stands up.
+    const float reach = mode->m_isOutdoorView != 0 ? g_outdoorCameraMaxDistance : g_indoorCameraMaxDistance;
+    CView* view = mode->GetView();
+    if (view->destDistance > reach) {
+        view->destDistance = reach;
+        g_viewDistance = reach;
+    }
+}
+
 void CPc::SetState(int state, int flag) {
     if (m_state == ACTOR_DEAD || m_stateLocked != 0 || state == -1) {
         return;
@@ -377,6 +394,7 @@ void CPc::SetState(int state, int flag) {
     switch (state) {
     case ACTOR_STAND:
         CGameActor::SetState(ACTOR_STAND, flag);
+        KeepCameraInReach();
         m_curFrame = m_headDir;
         if (previous == ACTOR_DAMAGED || previous == ACTOR_ATTACK || previous == 8 || previous == ACTOR_WALK) {
             SetActIndex(base, 4, 0);

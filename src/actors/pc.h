@@ -177,6 +177,7 @@ private:
     bool HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2);
     void ChooseAttack(int state);
     int PlayerBaseAct(int state) const;
+    void KeepCameraInReach();
 
     // Drawing helpers.
     const CActMotion* GetLayerMotion(int layer, const CActRes& act, int* replacedAct) const;

@@ -12,12 +12,14 @@
 #include "actors/player.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/imf_res.h"
+#include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/path_map.h"
 #include "state/game_state.h"
 #include "support/imf_writer.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -413,6 +415,30 @@ TEST_F(PcTest, EntryRecordsPlaceTheCharacterAndStoreItsLook) {
         EXPECT_EQ(mover->m_robe, 7);
         EXPECT_EQ(mover->m_accessory[2], 6);
         EXPECT_EQ(mover->m_entryValue, 9) << "the newer records give the entry value";
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcTest, TheOwnFarZoomingCharacterBringsTheCameraBackWhenItStands) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        ASSERT_NE(mode.GetView(), nullptr);
+        CPlayer* player = EnsurePlayer(mode);
+        const float reach = mode.m_isOutdoorView != 0 ? g_outdoorCameraMaxDistance : g_indoorCameraMaxDistance;
+        CPc* other = AddPc(mode, 840, 4047);
+        for (int job : {4047, 4226, 4046}) {
+            mode.GetView()->destDistance = reach * 2.0f;
+            other->SetJob(job);
+            other->m_state = 6;
+            other->SetState(ACTOR_STAND, 0);
+            EXPECT_FLOAT_EQ(mode.GetView()->destDistance, reach * 2.0f) << "not the own character";
+            player->SetJob(job);
+            player->m_state = 6;
+            player->SetState(ACTOR_STAND, 0);
+            EXPECT_FLOAT_EQ(mode.GetView()->destDistance, job == 4046 ? reach * 2.0f : reach) << job;
+        }
     });
 }
 
