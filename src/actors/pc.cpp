@@ -28,6 +28,9 @@ constexpr int kDisguiseMarkerKind = 44;
 constexpr int kArrivalEffect = 344;
 // The map mark under which hidden characters are drawn black.
 constexpr int kMarkStatus = 184;
+constexpr DWORD kDefaultHitTint = 0xFFFF0000;
+// The render flag of the second kind of footprints.
+constexpr DWORD kFootprintFlag = 0x8000;
 
 CGameMode* Mode() { return GetCurGameMode(); }
 
@@ -47,7 +50,11 @@ bool CostumeBits(DWORD bits) {
            CGameState::OptionBit27(bits);
 }
 
+FootprintHookFn g_footprintHook = nullptr;
+
 } // namespace
+
+void SetFootprintHook(FootprintHookFn hook) { g_footprintHook = hook; }
 
 CPc::CPc() : m_layerSpr(kLayerCount, nullptr), m_layerAct(kLayerCount, nullptr) { m_isPlayerChar = 1; }
 
@@ -241,9 +248,9 @@ bool CPc::OnProcess() {
     PlaceHpGauge();
     UpdateAttachedWindows();
     const DWORD now = timeGetTime();
-    if (m_useColorOverride != 0 && now - m_lastHitTime > 100) {
-        m_colorOverride = 0xFFFF0000;
-        m_useColorOverride = 0;
+    // A hit's flash colour lasts 100 ms.
+    if (m_hitTintColor != kDefaultHitTint && now - m_lastHitTime > 100) {
+        m_hitTintColor = kDefaultHitTint;
     }
     if (m_color != 0xFFFFFFFF) {
         AddColor(8, 8, 8, 8);
@@ -568,6 +575,14 @@ int CPc::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std
 
 void CPc::Render(const C3dMatrix& view) {
     const DWORD bits = m_effectState;
+    if (g_footprintHook != nullptr) {
+        if (CGameState::OptionBit14(bits)) {
+            g_footprintHook(this, 1);
+        }
+        if ((m_effectFlags & kFootprintFlag) != 0) {
+            g_footprintHook(this, 2);
+        }
+    }
     if (g_renderer == nullptr) {
         return;
     }

@@ -57,6 +57,11 @@ enum {
     AM_REFRESH_LOOK_ALT = 136,
 };
 
+// The footprint routine of the effects (kind 1 or 2, counted per draw); none until the
+// effects set one.
+using FootprintHookFn = void (*)(CGameActor* actor, int kind);
+void SetFootprintHook(FootprintHookFn hook);
+
 // The eight layers drawn for one direction, action and frame, in drawing order. A layer
 // table that names neither the head nor the body there draws them in the usual order.
 std::array<int, 8> GetLayerDrawOrder(const CImfRes* table, int direction, int action, int frame);

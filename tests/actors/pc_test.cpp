@@ -443,3 +443,27 @@ TEST_F(PcTest, TheOwnFarZoomingCharacterBringsTheCameraBackWhenItStands) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> g_footprints;
+
+TEST(PcFootprints, TheOptionBitAndTheRenderFlagLeaveTheirKindOfFootprint) {
+    SetFootprintHook([](CGameActor*, int kind) { g_footprints.push_back(kind); });
+    struct Case {
+        DWORD bits, flags;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {{0, 0, {}}, {1u << 14, 0, {1}}, {0, 0x8000, {2}}, {1u << 14, 0x8000, {1, 2}}};
+    for (const Case& c : cases) {
+        g_footprints.clear();
+        CPc pc;
+        pc.m_effectState = c.bits;
+        pc.m_effectFlags = c.flags;
+        pc.Render(g_identityMatrix);
+        EXPECT_EQ(g_footprints, c.kinds) << c.bits << " " << c.flags;
+    }
+    SetFootprintHook(nullptr);
+}
+
+} // namespace
