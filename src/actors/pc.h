@@ -167,12 +167,16 @@ public:
     int m_sentJob = 0;
     std::map<int, std::string> m_names;
 
+protected:
+    // Stores the look and builds the layers; the newer records derive the shield layer item
+    // and leave weapon and shield to costumes. The option bits choose the sprite job.
+    virtual void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer);
+
 private:
     // One layer's quad waiting for its accessory pass.
     struct SQueuedLayer;
     struct SDrawState;
 
-    void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer);
     void SetAccessory(int layer, int id);
     void SetLayerNames(int layer, const std::string& act, const std::string& spr);
     bool IsStaffAccount() const;
