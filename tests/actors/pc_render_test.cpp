@@ -221,3 +221,40 @@ TEST_F(PcRenderTest, AStaffAccountShowsTheStaffBodyAndWeaponAndNoGlow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, AHeadClipWithoutAnImageDropsTheHeadAndTheAccessoriesAfterIt) {
+    m_headLayer.motions = {Motion({charactertest::NoClip(), charactertest::NoClip()}, 0, 0)};
+    Write();
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body"}));
+    EXPECT_TRUE(Drawn(pc, CRenderer::kTranslucent).empty());
+}
+
+TEST_F(PcRenderTest, SpecialAccountsShowTheBodyOnly) {
+    Write();
+    g_clientInfo.ServiceType = 0;
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    pc.m_id = 2919550;
+    g_renderer->ClearLists();
+    pc.Render(g_identityMatrix);
+    float x = 0.0f;
+    float y = 0.0f;
+    const float scale = g_renderer->ScaleByFocal(g_renderer->ProjectPoint(pc.m_pos, g_identityMatrix, &x, &y));
+    const auto& quads = g_renderer->GetList(CRenderer::kCutOutSprites);
+    ASSERT_EQ(quads.size(), 1u);
+    const auto* body = static_cast<const CScreenQuad*>(quads[0].prim);
+    EXPECT_NEAR((body->quad[1].x - body->quad[0].x - 1.0f) / scale, 16.0f, 0.5f);
+    EXPECT_TRUE(g_renderer->GetList(CRenderer::kTranslucent).empty()) << "no accessories";
+    pc.m_id = 2000001;
+    g_renderer->ClearLists();
+    pc.Render(g_identityMatrix);
+    EXPECT_EQ(g_renderer->GetList(CRenderer::kCutOutSprites).size(), 2u) << "body and head";
+}
+
+} // namespace
