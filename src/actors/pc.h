@@ -131,6 +131,12 @@ public:
     bool IsRobeOnTop();
     void UpdateDisguiseMarker(bool disguised);
 
+    // The motion a layer shows in the current act and frame; some jobs' head and accessory
+    // layers take frame 0 of another act (`replacedAct`, else -1) in a few frames.
+    const CActMotion* GetLayerMotion(int layer, const CActRes& act, int* replacedAct) const;
+    // Raises both depths of a layer's quad by its bias at the camera's distance.
+    void BiasLayerDepth(int layer, CSpriteQuad& quad) const;
+
     // Weapon look of two hand items and the per-job adjustment of a weapon class.
     static int GetDualWieldViewType(int right, int left);
     int AdjustWeaponViewType(int kind) const;
@@ -189,10 +195,8 @@ private:
     void KeepCameraInReach();
 
     // Drawing helpers.
-    const CActMotion* GetLayerMotion(int layer, const CActRes& act, int* replacedAct) const;
     bool UsesMountBodyOffset(int layer) const;
     int GetMountBodyOffset(const CActMotion& headMotion);
-    void BiasLayerDepth(int layer, CSpriteQuad& quad) const;
     void ApplyLayerEffects(int layer, CSpriteQuad& quad, int& flags, const DWORD* palette);
     void DrawWithOverlays(const CSpriteQuad& quad, const DWORD* palette, int flags);
     bool DrawLayer(int layer, SDrawState& state, const C3dMatrix& view);

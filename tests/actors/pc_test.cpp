@@ -11,6 +11,7 @@
 #include "actors/pc.h"
 #include "actors/player.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/act_res.h"
 #include "graphics/formats/imf_res.h"
 #include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
@@ -464,6 +465,64 @@ TEST(PcFootprints, TheOptionBitAndTheRenderFlagLeaveTheirKindOfFootprint) {
         EXPECT_EQ(g_footprints, c.kinds) << c.bits << " " << c.flags;
     }
     SetFootprintHook(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PcLayerMotion, SomeJobsShowFrameZeroOfAnotherActInAFewFrames) {
+    CActRes act;
+    act.SetActionCount(104);
+    struct Case {
+        int job, sex, layer, action, frame, costume, replaced;
+    };
+    const Case cases[] = {
+        {4047, 0, 1, 88, 4, 0, 6},  {4047, 0, 1, 88, 5, 0, 5},  {4047, 1, 2, 90, 3, 0, 6},  {4047, 1, 4, 95, 4, 0, 3},
+        {4225, 0, 3, 97, 1, 0, 0},  {4238, 0, 1, 99, 1, 0, 6},  {4046, 0, 1, 101, 1, 0, 4}, {4046, 0, 1, 102, 1, 0, 2},
+        {4047, 0, 0, 88, 4, 0, -1}, {4047, 0, 5, 88, 4, 0, -1}, {4047, 0, 1, 88, 3, 0, -1}, {4047, 0, 1, 87, 4, 0, -1},
+        {4047, 0, 1, 88, 4, 1, -1}, {1, 0, 1, 88, 4, 0, -1},
+    };
+    for (const Case& c : cases) {
+        CPc pc;
+        pc.SetJob(c.job);
+        pc.m_sex = c.sex;
+        pc.m_ridingCostume = c.costume;
+        pc.m_curAction = c.action;
+        pc.m_curFrame = c.frame;
+        int replaced = -2;
+        pc.GetLayerMotion(c.layer, act, &replaced);
+        EXPECT_EQ(replaced, c.replaced) << c.job << " layer " << c.layer << " act " << c.action << " frame " << c.frame;
+    }
+}
+
+TEST(PcDepth, LayersAreRaisedByTheirBiasNearAndFar) {
+    struct Case {
+        int layer;
+        float nearBias, farBias;
+    };
+    const Case cases[] = {{CPc::kBody, 0.0f, 0.0f},
+                          {CPc::kHead, 0.000025f, 0.0f},
+                          {CPc::kAccessory1, 0.000027f, 0.0f},
+                          {CPc::kAccessory2, 0.0001f, 0.000045f},
+                          {CPc::kAccessory3, 0.00003f, 0.0f},
+                          {CPc::kWeapon, 0.00006f, 0.00006f},
+                          {CPc::kGlow, 0.0f, 0.0f},
+                          {CPc::kShield, 0.0f, 0.0f}};
+    CPc pc;
+    for (float distance : {300.0f, 400.0f}) {
+        g_spriteViewDistance = distance;
+        for (const Case& c : cases) {
+            CSpriteQuad quad;
+            quad.bottomDepth = 0.5f;
+            quad.topDepth = 0.25f;
+            pc.BiasLayerDepth(c.layer, quad);
+            const float bias = distance < 320.0f ? c.nearBias : c.farBias;
+            EXPECT_FLOAT_EQ(quad.bottomDepth, 0.5f + bias) << c.layer << " at " << distance;
+            EXPECT_FLOAT_EQ(quad.topDepth, 0.25f + bias) << c.layer << " at " << distance;
+        }
+    }
+    g_spriteViewDistance = 400.0f;
 }
 
 } // namespace
