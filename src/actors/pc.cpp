@@ -77,9 +77,6 @@ CPc::~CPc() {
     if (m_hpGauge != nullptr) {
         g_windowMgr.DestroyWindowLater(m_hpGauge);
     }
-    if (m_disguiseMarker != nullptr) {
-        m_disguiseMarker->SendMsg(this, AM_DETACH, 0, 0, 0, 0);
-    }
 }
 
 void CPc::SetNpcJob(int job, int sex, int extra) {
@@ -218,6 +215,12 @@ void CPc::ShowHpGauge(std::int64_t hp, std::int64_t maxHp) {
 }
 
 void CPc::UpdateDisguiseMarker(bool disguised) {
+    // A marker that ended by itself has left the attached list.
+    const auto& attached = GetAttachedTexts();
+    if (m_disguiseMarker != nullptr &&
+        std::find(attached.begin(), attached.end(), m_disguiseMarker) == attached.end()) {
+        m_disguiseMarker = nullptr;
+    }
     const DWORD bits = m_effectState;
     const bool hidden = CGameState::OptionBit1(bits) || CGameState::OptionBit2(bits) || CGameState::OptionBit6(bits);
     if (!hidden && disguised) {

@@ -253,6 +253,16 @@ TEST_F(PcTest, ADisguisedCharacterLosesItsMarkerWhileHiddenAndGetsItBack) {
             pc->OnProcess();
             EXPECT_NE(pc->GetDisguiseMarker(), nullptr) << hiding;
         }
+        // A marker that ends by itself is not used again; a new one shows.
+        CMsgEffect* ended = pc->GetDisguiseMarker();
+        auto& objects = mode.GetWorld()->objects;
+        objects.erase(std::find(objects.begin(), objects.end(), ended));
+        delete ended;
+        pc->OnProcess();
+        ASSERT_NE(pc->GetDisguiseMarker(), nullptr);
+        const auto sprites = Sprites(mode);
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), pc->GetDisguiseMarker()), sprites.end())
+            << "a new marker in the world";
     });
 }
 
