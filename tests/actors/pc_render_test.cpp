@@ -258,3 +258,27 @@ TEST_F(PcRenderTest, SpecialAccountsShowTheBodyOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, Accessory331ReplacesTheHeadAndALayerOfTheSameFilesIsNotDrawnAgain) {
+    Write();
+    // 악세사리\남\남_모히칸: the replacing head for the game state's sex 1, 20 wide.
+    const std::string stem = "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\\\xB3\xB2\\\xB3\xB2_\xB8\xF0\xC8\xF7\xC4\xAD";
+    WriteLayer(stem + ".act", stem + ".spr",
+               Layer{{{20, 6}},
+                     charactertest::kMagenta,
+                     {Motion({Clip(0, -10, -6, 20, 6), Clip(0, -10, -6, 20, 6)}, 0, 0)},
+                     {}});
+    g_gameState.m_sex = 1;
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    pc.m_accessory[0] = 331;
+    ASSERT_NE(pc.SetLayerAct(CPc::kAccessory2, stem + ".act"), nullptr);
+    ASSERT_NE(pc.SetLayerSpr(CPc::kAccessory2, stem + ".spr"), nullptr);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "20"}));
+    EXPECT_TRUE(Drawn(pc, CRenderer::kTranslucent).empty()) << "accessory 2 holds the head's files";
+}
+
+} // namespace
