@@ -225,6 +225,10 @@ void CGameMode::ProcessMouseInput() {
     const int overInterface = g_windowMgr.ProcessInput();
     g_windowMgr.OnProcess();
     WheelCamera(overInterface);
+    const CReplayMgr* replay = GetReplayMgr();
+    if ((replay == nullptr || replay->GetState() != REPLAY_PLAY_STOP) && g_gameState.m_optStateInfo != 0) {
+        UpdateStatusInfoBalloon(g_mouse.GetXPos(), g_mouse.GetYPos());
+    }
     m_prevMouseX = g_mouse.GetXPos();
     m_prevMouseY = g_mouse.GetYPos();
 }

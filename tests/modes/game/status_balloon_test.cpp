@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 
+#include "app/mouse.h"
 #include "foundation/lua_host.h"
 #include "game_mode_fixture.h"
 #include "gamedata/quest_mgr.h"
@@ -121,6 +122,24 @@ TEST_F(StatusBalloon, RowsAndColumnsOnA768PixelScreenPickTheStatus) {
             EXPECT_EQ(mode.m_hoveredStatusId, c.hovered) << c.x << "," << c.y;
         }
     });
+}
+
+TEST_F(StatusBalloon, TheFrameFollowsTheMouseWhileTheStateInfoSwitchIsOn) {
+    g_renderer = nullptr; // the frame draws nothing; the screen is the shell's 640 x 480
+    ShowStatuses({20}, 999999);
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        g_mouse.SetRawPosition(640 - 18 - 5, 170);
+        g_gameState.m_optStateInfo = 0;
+        mode.OnUpdate();
+        EXPECT_EQ(mode.m_statusInfoBalloon, nullptr) << "switched off";
+        g_gameState.m_optStateInfo = 1;
+        mode.OnUpdate();
+        EXPECT_EQ(mode.m_hoveredStatusId, 20);
+        ASSERT_NE(mode.m_statusInfoBalloon, nullptr);
+        EXPECT_EQ(mode.m_statusInfoBalloon->GetLine(0), "line 1");
+    });
+    g_gameState.m_optStateInfo = 0;
+    g_mouse.Reset();
 }
 
 TEST_F(StatusBalloon, TheDeadZonesChangeNothing) {
