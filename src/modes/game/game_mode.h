@@ -250,7 +250,10 @@ public:
     SQuestIcon* FindNpcQuestIcon(int id);
     // The box calls `function` when it is answered with the code.
     static void BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function);
+    // The player's status effect is refreshed (message 44 with 1) for the own account id
+    // unless every window is hidden; the effect's answer, or the id unchanged for another.
     int NotifyOwnAttachment(int accountId);
+    void RefreshPlayerStatusEffect(int accountId) { NotifyOwnAttachment(accountId); }
     void ShowKeyedText(int key, const char* text);
     void EraseBlinkMark(int id);
     void CloseAutoChatLog();

@@ -315,7 +315,7 @@ TEST_F(GameModeTest, SmallStateMessagesSetTheirMembers) {
     });
 }
 
-TEST_F(GameModeTest, TheGaugeUnderThePlayerComesAndGoesAndShowsTheVitals) {
+TEST_F(GameModeTest, TheGaugeUnderThePlayerComesAndGoes) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         mode.GetWorld()->CreatePlayer();
         CPlayer* player = mode.GetWorld()->player;
