@@ -61,22 +61,6 @@ bool TakeNextPacket(CReplayMgr* replay, bool playback, WORD& packetId, int& leng
 
 } // namespace
 
-GamePacketRoutes& GetGamePacketRoutes() {
-    static GamePacketRoutes routes;
-    return routes;
-}
-
-bool RouteGamePacket(CGameMode& mode, WORD packetId, const BYTE* packet, int length) {
-    const GamePacketRoutes& routes = GetGamePacketRoutes();
-    const auto found = routes.find(packetId);
-    if (found == routes.end() || !found->second) {
-        GetConnection().ResetQueues();
-        return false;
-    }
-    found->second(mode, packet, length);
-    return true;
-}
-
 void CGameMode::DispatchPackets() {
     std::memset(g_packetBuffer, 0, sizeof(g_packetBuffer));
     const bool playback = g_isReplayPlayback != 0;
@@ -103,6 +87,6 @@ void CGameMode::DispatchPackets() {
             }
             return;
         }
-        RouteGamePacket(*this, packetId, g_packetBuffer, length);
+        RouteGamePacket(*this, g_packetBuffer, length, playback ? EPacketSource::Replay : EPacketSource::Live);
     }
 }
