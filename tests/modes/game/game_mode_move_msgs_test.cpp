@@ -11,6 +11,7 @@
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "app/setup_settings.h"
 #include "app/sound_mgr.h"
@@ -27,6 +28,7 @@
 #include "support/scripted_server.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/windows/ui_message_box.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -219,6 +221,32 @@ TEST_F(MoveMsgWire, ARestrictedPlayerSendsNoPlainActionButOthers) {
         EXPECT_EQ(g_windowMgr.m_chatLines[0].colour, 0xFFu);
         mode.SendMsg(MM_REQ_ACTION, 2, 55, 0, 0);
         EXPECT_EQ(testsupport::ToHex(Received()), testsupport::ToHex(Bytes({0x37, 0x04, 55, 0, 0, 0, 2})));
+    });
+}
+
+TEST_F(MoveMsgWire, TheQuitPromptClosesTheConnectionAsksAndReturnsToTheLogin) {
+    m_env.WriteData("msgStringTable.txt", "-#\r\n-#\r\nconnection lost#\r\n");
+    LoadMsgStringTable();
+    g_firstLoginState = LS_CHAR_SELECT;
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        g_sysQuit = 1; // the box answers at once
+        mode.SendMsg(MM_QUIT_PROMPT, 0, 0, 0, 0);
+        g_sysQuit = 0;
+        EXPECT_TRUE(m_server->WaitForClientClose()) << "the socket is closed first";
+        EXPECT_EQ(mode.m_walkHoldFlag, 1);
+        EXPECT_EQ(mode.m_walkHoldTime, m_clock.Now());
+        auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetLastMessageBox());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCaption(), "message");
+        EXPECT_EQ(box->GetTextFormat(), "connection lost");
+        std::vector<int> numbers;
+        for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
+            numbers.push_back(m.message);
+        }
+        ASSERT_GE(numbers.size(), 2u);
+        EXPECT_EQ(std::vector<int>(numbers.end() - 2, numbers.end()), (std::vector<int>{1, 141}));
+        EXPECT_EQ(g_firstLoginState, LS_LOGIN_INPUT);
+        EXPECT_EQ(mode.m_isRunning, 0);
     });
 }
 
