@@ -724,10 +724,10 @@ void CGameActor::UpdateAttachedWindows() {
 }
 
 void CGameActor::DestroyWindows() {
-    for (UIWindow* window : {static_cast<UIWindow*>(m_balloonWnd), static_cast<UIWindow*>(m_progressGage),
-                             static_cast<UIWindow*>(m_monsterGage), static_cast<UIWindow*>(m_chatRoomTitle),
-                             static_cast<UIWindow*>(m_shopTitle), static_cast<UIWindow*>(m_buyingTitle),
-                             m_emblemWnd, m_wordDisplayWnd}) {
+    for (UIWindow* window :
+         {static_cast<UIWindow*>(m_balloonWnd), static_cast<UIWindow*>(m_progressGage),
+          static_cast<UIWindow*>(m_monsterGage), static_cast<UIWindow*>(m_chatRoomTitle),
+          static_cast<UIWindow*>(m_shopTitle), static_cast<UIWindow*>(m_buyingTitle), m_emblemWnd, m_wordDisplayWnd}) {
         if (window != nullptr) {
             g_windowMgr.DestroyWindowLater(window);
         }
