@@ -6,7 +6,9 @@
 #include <list>
 #include <string>
 
+#include "actors/player.h"
 #include "app/mouse.h"
+#include "effects/skill/tes_effect.h"
 #include "foundation/lua_host.h"
 #include "game_mode_fixture.h"
 #include "gamedata/quest_mgr.h"
@@ -21,6 +23,7 @@
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/ui_message_box.h"
+#include "world/world.h"
 
 namespace {
 
@@ -390,6 +393,16 @@ TEST_F(GameModeTest, SmallOperationsOfTheMode) {
         g_gameState.m_accountId = 2000;
         EXPECT_EQ(mode.NotifyOwnAttachment(1234), 1234) << "another account: the id";
         EXPECT_EQ(mode.NotifyOwnAttachment(2000), 0) << "no player: nothing answers";
+        mode.GetWorld()->CreatePlayer();
+        mode.GetWorld()->player->m_id = 2000;
+        CTesEffect* status = mode.GetWorld()->player->LaunchEffect(164, 0.0f, 0.0f, 0.0f, 0.0f);
+        ASSERT_NE(status, nullptr);
+        status->m_level = 0;
+        mode.NotifyOwnAttachment(2000);
+        EXPECT_EQ(status->m_level, 1) << "the player's status effect is refreshed with 1";
+        status->m_level = 0;
+        mode.RefreshPlayerStatusEffect(1234);
+        EXPECT_EQ(status->m_level, 0) << "not for another account";
     });
 }
 
