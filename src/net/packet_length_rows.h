@@ -36,7 +36,7 @@ inline constexpr SPacketLengthRow kRows2[] = {
     {0x0071,    28,   28,  0}, // in  CLoginMode::OnMapServerInfo
     {0x0073,    11,   11,  1}, // in  SC_ENTER_MAP_OK
     {0x0074,     3,    3,  0}, // in  CLoginMode::OnCharServerError
-    {0x0075,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0075,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0076,     9,    9,  1}, // in  taken and dropped by the game dispatch
     {0x0077,     5,    5,  1}, // in  taken and dropped by the game dispatch
     {0x0078,    55,   55,  1}, // in  SC_ACTOR_ENTRY_STAND
@@ -248,7 +248,7 @@ inline constexpr SPacketLengthRow kRows2[] = {
     {0x0161,    -1,    4,  0}, // out MM_GUILD_POSITION_INFO
     {0x0162,    -1,    6,  1}, // in  SC_GUILD_SKILL_LIST
     {0x0163,    -1,    4,  1}, // in  SC_GUILD_BANISH_LIST
-    {0x0164,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0164,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0165,    30,   30,  0}, // out MM_GUILD_MAKE
     {0x0166,    -1,    4,  1}, // in  SC_GUILD_POSITION_NAMES
     {0x0167,     3,    3,  1}, // in  SC_GUILD_RESULT
@@ -631,8 +631,8 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0849,    16,   16,  1}, // in  SC_CASH_SHOP_BUY_RESULT
     {0x084A,     2,    2,  0}, // out
     {0x084B,    21,   21,  1}, // in  SC_GROUND_ITEM_APPEAR
-    {0x0851,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
-    {0x0853,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0851,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
+    {0x0853,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0855,     6,    6,  1}, // in  taken and dropped by the game dispatch
     {0x0856,    -1,   75,  1}, // in  SC_ACTOR_ENTRY_MOVE
     {0x0857,    -1,   69,  1}, // in  SC_ACTOR_ENTRY_STAND
@@ -727,7 +727,7 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0907,     5,    5,  0}, // out
     {0x0908,     5,    5,  1}, // in  SC_INVENTORY_TAB_FLAG
     {0x090A,    26,   26,  0}, // out CS_ENTRY_QUEUE_STATUS
-    {0x090D,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x090D,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x090E,     2,    2,  1}, // in  SC_ENTRY_QUEUE_RESET
     {0x090F,    -1,   77,  1}, // in  SC_ACTOR_ENTRY_SPAWN
     {0x0914,    -1,   84,  1}, // in  SC_ACTOR_ENTRY_MOVE
@@ -823,10 +823,10 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x09C1,    10,   10,  1}, // in  SC_MINIMAP_MARK
     {0x09C5,  1042, 1042,  0}, //
     {0x09CA,    -1,   23,  1}, // in  SC_SKILL_OBJECT_APPEAR
-    {0x09CC,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x09CC,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x09CD,     8,    8,  1}, // in  SC_MSG_COLOR
     {0x09CE,   102,  102,  0}, // out MM_GM_CREATE
-    {0x09CF,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x09CF,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x09D1,    14,   14,  1}, // in  SC_ACTOR_PROGRESS
     {0x09D2,    -1,   28,  1}, // in  SC_STORAGE_ITEMS
     {0x09D3,    -1,   28,  1}, // in  SC_STORAGE_ITEMS
@@ -918,7 +918,7 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0A6E,    -1,   68,  0}, // out CS_MAIL_SEND
     {0x0A6F,    -1,   10,  1}, // in
     {0x0A78,    15,   15,  1}, // in  taken and dropped by the game dispatch
-    {0x0A7B,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0A7B,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0A7D,    -1,    7,  1}, // in  SC_MAIL_LIST
     {0x0A7E,    -1,    5,  1}, // in  SC_OPEN_VENDING_SETUP_AT_CELL
     {0x0A7F,    -1,   88,  0}, // out MM_OPEN_VENDING2
@@ -968,10 +968,10 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0ACC,    18,   18,  1}, // in
     {0x0ACE,     4,    4,  0}, // out MM_ITEM_REQ_ACE
     {0x0AD2,    30,   30,  1}, // in  taken and dropped by the game dispatch
-    {0x0AD3,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
-    {0x0AD4,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0AD3,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
+    {0x0AD4,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0AD6,     2,    2,  1}, // in  taken and dropped by the game dispatch
-    {0x0AD9,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0AD9,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0ADA,    32,   32,  1}, // in  SC_PLAYER_ITEM_ANNOUNCEMENT
     {0x0ADB,    -1,    8,  1}, // in  SC_COLOURED_NOTICE
     {0x0ADC,     6,    6,  1}, // in  SC_CONFIG_OPTIONS
@@ -987,7 +987,7 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0AF7,    32,   32,  1}, // in  SC_PLAYER_NAME_RESULT
     {0x0AF9,     6,    6,  0}, // out
     {0x0AFB,    -1,    4,  1}, // in  SC_SPELL_LIST
-    {0x0AFD,    -1,    4,  1}, // in  minimum not yet known
+    {0x0AFD,    -1,    4,  1}, // in  not read; no layout: the bare header
     {0x0B00,     8,    8,  1}, // in  taken and dropped by the game dispatch
     {0x0B01,    56,   56,  0}, // out CS_LOGIN_TOKEN
     {0x0B02,    26,   26,  0}, // in  CLoginMode::OnRefuseLogin
@@ -1003,19 +1003,19 @@ inline constexpr SPacketLengthRow kRows1[] = {
     {0x0B1A,    29,   29,  1}, // in
     {0x0B1B,     2,    2,  1}, // in
     {0x0B31,    17,   17,  1}, // in  taken and dropped by the game dispatch
-    {0x0B32,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0B32,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0B33,    17,   17,  1}, // in  taken and dropped by the game dispatch
-    {0x0B37,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
-    {0x0B39,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0B37,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
+    {0x0B39,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0B3C,     4,    4,  1}, // in  taken and dropped by the game dispatch
-    {0x0B3E,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0B3E,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0B3F,    64,   64,  1}, // in  taken and dropped by the game dispatch
     {0x0B41,    70,   70,  1}, // in  taken and dropped by the game dispatch
     {0x0B43,    48,   48,  1}, // in  taken and dropped by the game dispatch
     {0x0B55,    -1,    4,  1}, // in  SC_PLAIN_TEXT_NOTICE
-    {0x0B62,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
-    {0x0B63,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
-    {0x0B64,    -1,    4,  1}, // in  taken and dropped by the game dispatch; minimum not yet known
+    {0x0B62,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
+    {0x0B63,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
+    {0x0B64,    -1,    4,  1}, // in  taken and dropped by the game dispatch; no layout: the bare header
     {0x0B69,    18,   18,  1}, // in  SC_ACTOR_VALUE_CHANGE
     {0x0B9A,    11,   11,  1}, // in
     {0x0BA9,    -1,    8,  1}, //

@@ -194,12 +194,16 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     skill.skillId = 28;
     g_gameState.m_playerSkills.push_back(skill);
     g_gameState.m_homunSkills.push_back(skill);
+    SSkillRecord guildSkill;
+    guildSkill.skillId = 10000;
+    g_gameState.m_guildSkills.push_back(guildSkill);
     m_h.Arrive(PacketBuilder(0x93).Build());
     m_h.Arrive(PacketBuilder(0xF1).Build());
     m_h.Arrive(PacketBuilder(0x13A).I16(-3).Build());
     m_h.Arrive(PacketBuilder(0x14E).U32(0x80000011u).Build());
     m_h.Arrive(PacketBuilder(0x2DE).I16(12).I16(-1).Build());
     m_h.Arrive(PacketBuilder(0x441).U16(28).Build());
+    m_h.Arrive(PacketBuilder(0x441).U16(10000).Build());
     m_h.Arrive(PacketBuilder(0x83D).I16(140).I16(-1).Build());
     m_h.Arrive(PacketBuilder(0x120).U32(44).Build());
     m_h.Dispatch();
@@ -211,6 +215,7 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     EXPECT_EQ(g_gameState.TeamScoreB, -1);
     EXPECT_TRUE(g_gameState.m_playerSkills.empty()) << "the first list that holds the skill loses it";
     EXPECT_EQ(g_gameState.m_homunSkills.size(), 1u);
+    EXPECT_TRUE(g_gameState.m_guildSkills.empty()) << "a skill of no own list leaves the further lists";
     EXPECT_EQ(g_gameState.m_minimapMarkCell[0], 140);
     EXPECT_EQ(g_gameState.m_minimapMarkCell[1], -1);
     EXPECT_EQ(m_h.Waiting(), 0);

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         std::map<int, std::string> texts{{0, "first"},
                                          {12, "%s joined the party of %s"},
-                                         {13, "%d zeny"},
+                                         {13, "%d zell"},
                                          {14, "%s%n%s%s%s%x"},
                                          {3885, "last"},
                                          // "ab" then two Hangul syllables.
@@ -50,7 +50,7 @@ TEST_F(ServerMessage, OnlyIdsOfTheTableAreMessages) {
 
 TEST_F(ServerMessage, TextsAreFormattedWithTypedArguments) {
     EXPECT_EQ(FormatServerMessage(12, {"tove", "jellop"}), "tove joined the party of jellop");
-    EXPECT_EQ(FormatServerMessage(13, {1500}), "1500 zeny");
+    EXPECT_EQ(FormatServerMessage(13, {1500}), "1500 zell");
     EXPECT_EQ(FormatServerMessage(12, {"tove"}), "tove joined the party of ") << "a missing argument gives nothing";
     EXPECT_EQ(FormatServerMessage(14, {"a"}), "a") << "no argument is read that was not given; %n writes nothing";
 }
