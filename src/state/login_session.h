@@ -27,6 +27,4 @@ struct SLoginSession {
     std::uint8_t newSecondPassword = 0;
     std::int32_t secondPasswordStep = 0;
     std::uint8_t tradeInProgress = 0;
-    // Set when the login ends; the first map entry clears it.
-    std::uint8_t firstMapEntry = 0;
 };

@@ -150,6 +150,8 @@ public:
     // character screens.
     void CheckTimeouts(int subState);
     void SendKeepAlive();
+    // Takes every whole packet from the connection to its handler (once a frame).
+    void DispatchPackets();
 
     // The account servers of the client information; false without a list or while the
     // client information hides it.
@@ -180,6 +182,11 @@ public:
 
 private:
     void FrameSteps();
+    // Draws the windows over the login background and presents the frame.
+    void RenderFrame();
+    // Service types whose login screens draw the tiled background (their centre image
+    // only on the notice screen).
+    static bool DrawsTiledBackground();
     void ShowBackground(const char* image);
     void MakeWaitWnd(int message);
     void ConnectFailure();

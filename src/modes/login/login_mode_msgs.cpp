@@ -8,6 +8,7 @@
 #include "app/win_main.h"
 #include "foundation/markup_node.h"
 #include "locale/client_info.h"
+#include "locale/language.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
 #include "modes/login/login_mode.h"
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kBoxKeepState = 258;
+// Primary language numbers of the service-type-19 languages.
+constexpr WORD kLangArabic = 1;
+constexpr WORD kLangEnglish = 9;
 // Commands the character menu's entries send the character-selection window.
 constexpr int kMenuRenameCommand = 421;
 constexpr int kMenuPasswordCommand = 422;
@@ -36,6 +40,17 @@ void CopyBounded(char* out, std::size_t size, std::intptr_t text) {
         const char* source = reinterpret_cast<const char*>(text);
         std::memcpy(out, source, strnlen(source, size - 1));
     }
+}
+
+// Service type 19 serves two languages: its second account server the right-to-left one.
+void ChooseServiceLanguage(int connectionIndex) {
+    const bool rightToLeft = connectionIndex == 1;
+    if (CLanguage* language = g_clientInfo.CurrentLanguage) {
+        language->LanguageFolder = rightToLeft ? "uae\\" : "english\\";
+        language->UiLangId = rightToLeft ? kLangArabic : kLangEnglish;
+    }
+    g_windowMgr.SetRightToLeft(rightToLeft);
+    g_gameState.ReloadLanguageTables();
 }
 
 int ShowBox(int message, int addToOpen) {
@@ -96,6 +111,9 @@ void CLoginMode::ChooseAccountServer(int index) {
     g_gameState.m_loginSession.connectionIndex = index;
     LoadConnectionInfo(index);
     const int service = static_cast<int>(g_clientInfo.ServiceType);
+    if (service == 19) {
+        ChooseServiceLanguage(index);
+    }
     m_pendingSubState = service == 5 || service == 7 ? LS_SUBCONNECTION_SELECT : LS_LOGIN_INPUT;
 }
 

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/player_name_dictionary.h"
 #include "app/command_line.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "app/shell_info.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
@@ -15,6 +17,7 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_list_box_variants.h"
@@ -38,6 +41,19 @@ void SendText(UIWindow* window, int message, std::intptr_t a, const char* text) 
     if (window != nullptr) {
         window->SendMsg(nullptr, message, a, reinterpret_cast<std::intptr_t>(text), 0, 0);
     }
+}
+
+// The cash shop opens on its first category in the next game.
+void ResetCashCategory() {
+    const std::string path = std::string(ShellRegistryRoot()) + "\\AuraCash";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    const DWORD zero = 0;
+    RegSetValueExA(key, "CASH_CATEGORY", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof(zero));
+    RegCloseKey(key);
 }
 
 UIServerListBox* ServerList(UIWindow* window) {
@@ -124,10 +140,13 @@ void CLoginMode::EnterServerList() {
 }
 
 void CLoginMode::EnterCharSelect() {
+    g_gameState.m_cartCount = 0;
+    g_gameState.m_cartWeight = 0;
     g_gameState.m_petId = -1;
     g_gameState.SetAmmoIndex(0);
     ShowBackground(nullptr);
     g_windowMgr.MakeWindow(WID_NEWSELECTCHARWND);
+    g_gameState.ClearBuyingStoreState();
     g_windowMgr.DeleteWindow(WID_REPLAYRECCONTROLWND);
     g_gameState.ReturnPendingItems();
     g_gameState.ClearPendingItems();
@@ -230,7 +249,9 @@ void CLoginMode::OnChangeState(int subState) {
         }
         break;
     case LS_ACCOUNT_CONNECT: {
-        g_gameState.m_accountNameRequests.clear();
+        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+            names->Clear();
+        }
         ShowBackground(nullptr);
         SServerAddress address{};
         std::snprintf(address.address, sizeof(address.address), "%s", g_clientInfo.ServerAddress.c_str());
@@ -298,6 +319,7 @@ void CLoginMode::OnChangeState(int subState) {
         break;
     }
     case LS_MAP_CONNECT: {
+        g_gameState.m_isMemorialDunWndOpen = 0;
         ShowBackground(nullptr);
         if (!ConnectTo(g_gameState.m_loginSession.mapServer)) {
             ConnectFailure();
@@ -306,6 +328,7 @@ void CLoginMode::OnChangeState(int subState) {
         if (CPacketIdKey* key = CPacketIdKey::GetInstance()) {
             key->Next(true);
         }
+        ResetCashCategory();
         const SLoginSession& session = g_gameState.m_loginSession;
         SendLoginPacket(BuildEnterMapServer(g_gameState.m_accountId, g_gameState.m_charId, session.loginId1,
                                             timeGetTime(), g_gameState.GetSex()));
