@@ -17,6 +17,7 @@
 #include "locale/ui_path.h"
 #include "modes/login/login_requests.h"
 #include "net/tes_connection.h"
+#include "packets/dispatch/packet_buffer.h"
 #include "platform/io/byte_reader.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -38,65 +39,6 @@ constexpr int kWaitWndText = UIM_REPLACETEXT;
 bool HasLongAccountTimeout() { return g_clientInfo.ServiceType == 5 || g_clientInfo.ServiceType == 7; }
 
 } // namespace
-
-std::uint32_t SServerEntry::Address() const {
-    std::uint32_t value = 0;
-    CByteReader(bytes.data(), kSize).U32(value);
-    return value;
-}
-
-int SServerEntry::Port() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(4);
-    reader.I16(value);
-    return value;
-}
-
-namespace {
-
-std::string FieldText(const BYTE* field, std::size_t size) {
-    const auto* text = reinterpret_cast<const char*>(field);
-    return std::string(text, strnlen(text, size));
-}
-
-} // namespace
-
-std::string SServerEntry::Name() const { return FieldText(bytes.data() + 6, 20); }
-
-int SServerEntry::State() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(28);
-    reader.I16(value);
-    return value;
-}
-
-int SServerEntry::Property() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(30);
-    reader.I16(value);
-    return value;
-}
-
-std::string SServerEntry::Domain() const { return FieldText(bytes.data() + 32, 128); }
-
-std::int32_t CHARACTER_INFO::I32(std::size_t offset) const {
-    std::int32_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(offset);
-    reader.I32(value);
-    return value;
-}
-
-std::int16_t CHARACTER_INFO::I16(std::size_t offset) const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(offset);
-    reader.I16(value);
-    return value;
-}
 
 CLoginMode::CLoginMode() {
     m_fadeInPending = 1;
@@ -258,7 +200,7 @@ void CLoginMode::MakeWaitWnd(int message) {
 }
 
 void CLoginMode::BackToLogin() {
-    SetRawAccountIdFlag(false);
+    g_awaitAccountGreeting = 0;
     m_pendingSubState = LS_LOGIN_INPUT;
 }
 

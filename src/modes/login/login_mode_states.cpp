@@ -17,6 +17,9 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "packets/dispatch/packet_buffer.h"
+#include "packets/dispatch/packet_reader.h"
+#include "platform/io/byte_writer.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -126,8 +129,8 @@ void CLoginMode::EnterServerList() {
     SendText(window, UIM_SETRESULTMSG, LM_CHOOSE_SERVER, "NUMSERVER");
     if (UIServerListBox* list = ServerList(window)) {
         for (int i = 0; i < m_serverCount; ++i) {
-            std::string line = m_servers[i].Property() == 1 ? MsgStr(482) : "";
-            line += m_servers[i].Name();
+            std::string line = m_servers[i].property == SServerEntry::kPropertyNew ? MsgStr(482) : "";
+            line += m_servers[i].name;
             if (line.size() > kMaxListLine) {
                 line.resize(kMaxListLine);
             }
@@ -191,7 +194,9 @@ void CLoginMode::EnterReplaySelect() {
     }
     std::vector<std::array<BYTE, CReplayFileList::kServerEntrySize>> servers;
     for (int i = 0; i < m_serverCount; ++i) {
-        servers.push_back(m_servers[i].bytes);
+        CByteWriter bytes;
+        m_servers[i].Write(bytes);
+        std::memcpy(servers.emplace_back().data(), bytes.Data().data(), SServerEntry::kSize);
     }
     files->SaveServerList(servers);
 }
@@ -282,7 +287,7 @@ void CLoginMode::OnChangeState(int subState) {
         if (CPacketIdKey* key = CPacketIdKey::GetInstance()) {
             key->Next(true);
         }
-        SetRawAccountIdFlag(true);
+        g_awaitAccountGreeting = 1;
         std::uint8_t machine[16];
         MachineValue(machine);
         const SLoginSession& session = g_gameState.m_loginSession;
@@ -360,7 +365,8 @@ void CLoginMode::OnChangeState(int subState) {
         const auto& saved = GetReplayFileList()->GetSavedServers();
         m_serverCount = saved.size() > static_cast<std::size_t>(kMaxServers) ? 0 : static_cast<int>(saved.size());
         for (int i = 0; i < m_serverCount; ++i) {
-            m_servers[i].bytes = saved[i];
+            CPacketReader entry(saved[i].data(), saved[i].size());
+            m_servers[i] = SServerEntry::Read(entry);
         }
         SendMsg(LM_REPLAY, 0, 0, 0, 0);
         EnterReplaySelect();

@@ -30,22 +30,18 @@ namespace {
 
 SServerEntry Server(const char* name, int state, int property) {
     SServerEntry entry;
-    entry.bytes[0] = 127;
-    entry.bytes[3] = 1;
-    entry.bytes[4] = 0x39; // port 0x3039 = 12345
-    entry.bytes[5] = 0x30;
-    std::memcpy(entry.bytes.data() + 6, name, std::strlen(name));
-    entry.bytes[28] = static_cast<BYTE>(state);
-    entry.bytes[30] = static_cast<BYTE>(property);
+    entry.address = 0x0100007F;
+    entry.port = 12345;
+    entry.name = name;
+    entry.state = static_cast<std::int16_t>(state);
+    entry.property = static_cast<std::int16_t>(property);
     return entry;
 }
 
 CHARACTER_INFO Char(std::int32_t id, int slot) {
     CHARACTER_INFO record;
-    for (int i = 0; i < 4; ++i) {
-        record.bytes[static_cast<std::size_t>(i)] = static_cast<BYTE>(id >> (8 * i));
-    }
-    record.bytes[118] = static_cast<BYTE>(slot);
+    record.charId = id;
+    record.slot = static_cast<BYTE>(slot);
     return record;
 }
 
