@@ -25,13 +25,23 @@ namespace {
 class ScriptedLoginMode : public CLoginMode {
 public:
     int Run() override {
+        if (!LoginDispatchTest::s_current->HasBody()) {
+            return CLoginMode::Run();
+        }
         LoginDispatchTest::s_current->Body(*this);
         if (m_isRunning != 0) {
             g_modeMgr.Quit();
         }
         return 1;
     }
-    void OnUpdate() override { LoginDispatchTest::s_current->BoxFrame(*this); }
+    void OnUpdate() override {
+        if (!LoginDispatchTest::s_current->HasBody()) {
+            CLoginMode::OnUpdate();
+            LoginDispatchTest::s_current->AfterFrame(*this);
+            return;
+        }
+        LoginDispatchTest::s_current->BoxFrame(*this);
+    }
 };
 
 class NotingGameMode : public CMode {
@@ -106,6 +116,32 @@ void LoginDispatchTest::RunLogin(const std::function<void(CLoginMode&)>& body) {
     g_modeMgr.Reset();
 }
 
+void LoginDispatchTest::RunLoginLoop(int firstSubState, const std::function<void(CLoginMode&)>& frame) {
+    m_body = nullptr;
+    m_frame = frame;
+    m_frames = 0;
+    m_gameWorld.clear();
+    g_modeMgr.Reset();
+    g_modeMgr.SetModeFactory(&MakeScriptedMode);
+    g_firstLoginState = firstSubState;
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    g_modeMgr.Reset();
+    m_frame = nullptr;
+}
+
+void LoginDispatchTest::AfterFrame(CLoginMode& mode) {
+    if (++m_frames > kMaxFrames) {
+        g_modeMgr.Quit();
+        return;
+    }
+    if (g_windowMgr.GetModalWindow() != nullptr) {
+        AnswerBox();
+        return;
+    }
+    m_frame(mode);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void LoginDispatchTest::Connect() { ASSERT_TRUE(testsupport::ConnectToScriptedServer(*m_server)); }
 
 void LoginDispatchTest::Deliver(CLoginMode& mode, const std::string& bytes) {
@@ -141,6 +177,10 @@ std::string LoginDispatchTest::Sent() {
 
 void LoginDispatchTest::BoxFrame(CLoginMode& mode) {
     mode.DispatchPackets();
+    AnswerBox();
+}
+
+void LoginDispatchTest::AnswerBox() {
     auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());
     if (box == nullptr) {
         g_windowMgr.SetModalResult(CMD_CANCEL);

@@ -30,7 +30,12 @@ public:
 
     // What a box frame does: dispatch, then answer the open box.
     void BoxFrame(CLoginMode& mode);
+    // Notes the open box's text and answers it with the next planned answer.
+    void AnswerBox();
+    bool HasBody() const { return static_cast<bool>(m_body); }
     void Body(CLoginMode& mode) { m_body(mode); }
+    // After each real login frame of RunLoginLoop.
+    void AfterFrame(CLoginMode& mode);
     std::string m_gameWorld;
 
 protected:
@@ -39,6 +44,11 @@ protected:
 
     // Runs `body` in a login mode of the mode manager's loop.
     void RunLogin(const std::function<void(CLoginMode&)>& body);
+    // Runs the login mode's own loop and frames from `firstSubState`, calling `frame` after
+    // each frame (at most kMaxFrames frames, then the program quits).
+    void RunLoginLoop(int firstSubState, const std::function<void(CLoginMode&)>& frame);
+    static constexpr int kMaxFrames = 20000;
+    int m_frames = 0;
     // (Re)connects the client's connection to the server.
     void Connect();
     // The server sends the bytes; the mode's dispatch runs until they are taken.
@@ -56,6 +66,7 @@ protected:
 
 private:
     std::function<void(CLoginMode&)> m_body;
+    std::function<void(CLoginMode&)> m_frame;
     std::deque<int> m_answers;
     std::vector<std::string> m_boxTexts;
     std::string m_oldRegistry;
