@@ -10,6 +10,7 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/packet_buffer.h"
+#include "packets/dispatch/packet_minimum.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -69,7 +70,11 @@ GamePacketRoutes& GetGamePacketRoutes() {
 bool RouteGamePacket(CGameMode& mode, WORD packetId, const BYTE* packet, int length) {
     const GamePacketRoutes& routes = GetGamePacketRoutes();
     const auto found = routes.find(packetId);
-    if (found == routes.end() || !found->second) {
+    const bool shortPacket = !MeetsPacketMinimum(packetId, static_cast<std::size_t>(length));
+    if (shortPacket) {
+        ++g_packetFramingErrors;
+    }
+    if (shortPacket || found == routes.end() || !found->second) {
         GetConnection().ResetQueues();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_mode_dispatch.h"
 #include "packets/dispatch/packet_buffer.h"
+#include "packets/dispatch/packet_minimum.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
@@ -98,6 +99,24 @@ TEST_F(GameDispatch, AnIdWithoutARouteDropsEverythingQueued) {
     Arrive(kRange);
     m_mode.DispatchPackets();
     EXPECT_EQ(m_routed.back(), (Routed{0x13A, kRange})) << "the next frame routes again";
+}
+
+// A variable packet whose length field is below its id's minimum is a framing error: it
+// reaches no handler and is handled like an id without a route.
+TEST_F(GameDispatch, APacketShorterThanItsMinimumIsAFramingError) {
+    GetGamePacketRoutes()[0x8D] = [this](CGameMode&, const BYTE* packet, int length) {
+        m_routed.push_back(Routed{0x8D, std::vector<BYTE>(packet, packet + length)});
+    };
+    const std::vector<BYTE> whole{0x8D, 0x00, 0x08, 0x00, 1, 0, 0, 0};
+    const std::vector<BYTE> shortOne{0x8D, 0x00, 0x07, 0x00, 1, 0, 0};
+    const int errorsBefore = g_packetFramingErrors;
+    Arrive(whole);
+    Arrive(shortOne);
+    Arrive(kRelease);
+    m_mode.DispatchPackets();
+    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x8D, whole}}));
+    EXPECT_EQ(g_packetFramingErrors, errorsBefore + 1);
+    EXPECT_EQ(Waiting(), 0) << "the queues are reset as for an id without a route";
 }
 
 TEST_F(GameDispatch, TheBareGreetingIsTakenWholeBeforeAnyPacket) {
