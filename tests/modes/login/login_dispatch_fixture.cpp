@@ -36,7 +36,10 @@ public:
     }
     void OnUpdate() override {
         if (!LoginDispatchTest::s_current->HasBody()) {
-            CLoginMode::OnUpdate();
+            // The login frame's network and timer steps; drawing needs a device.
+            DispatchPackets();
+            SendKeepAlive();
+            CheckTimeouts(m_subState);
             LoginDispatchTest::s_current->AfterFrame(*this);
             return;
         }

@@ -1,8 +1,8 @@
 // The fixture of the login dispatch tests: the real login mode, made and run by the mode
 // manager, connected to a scripted server on the loopback. A test body runs inside the
-// mode's loop; the frames a modal box runs dispatch packets (as the login frame does) and
-// answer the box with the next planned answer, noting its text. The map server's
-// acceptance switches to a game mode that notes its world and ends the run.
+// mode's loop, or the mode's own loop runs with the frame's network and timer steps; the frames a modal box runs
+// dispatch packets (as the login frame does) and answer the box with the next planned answer, noting its text. The map
+// server's acceptance switches to a game mode that notes its world and ends the run.
 #pragma once
 
 #include <deque>

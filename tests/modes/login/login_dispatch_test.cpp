@@ -476,10 +476,16 @@ TEST_F(LoginDispatch, CharacterListsTakeWholeRecordsAndTheirMapsBecomeRsw) {
 TEST_F(LoginDispatch, PagedListsEndOnAShortPageAndRefuseMoreThan68) {
     RunLogin([&](CLoginMode& mode) {
         Connect();
+        // Requests of two bytes each; the server reads them by count, not by pauses.
+        std::string requests;
         Deliver(mode, Packet(0x9A0, [](CByteWriter& p) { p.U32(2); }));
-        EXPECT_EQ(Sent(), BuildCharPageRequest() + BuildCharPageRequest());
+        GetConnection().FlushSend();
+        EXPECT_TRUE(m_server->Receive(4, &requests));
+        EXPECT_EQ(requests, BuildCharPageRequest() + BuildCharPageRequest());
         Deliver(mode, Packet(0x9A0, [](CByteWriter& p) { p.U32(0xFFFFFFFFu); }));
-        EXPECT_EQ(Sent().size(), 2u * 23u) << "no more requests than pages that can fill the list";
+        GetConnection().FlushSend();
+        EXPECT_TRUE(m_server->Receive(2u * 23u, &requests));
+        EXPECT_EQ(Sent(), "") << "no more requests than pages that can fill the list";
 
         CHARACTER_INFO deleting = Char(103, 3);
         deleting.deleteTime = 3600;

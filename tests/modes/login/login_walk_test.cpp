@@ -13,14 +13,16 @@
 namespace logintest {
 namespace {
 
+// A clock that moves one millisecond a reading: far from every time-out, and the fade at
+// the loop's end still ends.
 DWORD g_clock = 500000;
-DWORD FixedClock() { return g_clock; }
+DWORD SlowClock() { return g_clock++; }
 
 class LoginWalk : public LoginDispatchTest {
 protected:
     void SetUp() override {
         LoginDispatchTest::SetUp();
-        platform::SetMillisecondClock(FixedClock);
+        platform::SetMillisecondClock(SlowClock);
     }
     void TearDown() override {
         platform::SetMillisecondClock(nullptr);
@@ -82,7 +84,13 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
         Server::ExpectStep(BuildSelectChar(1)),
         Server::SendStep(mapInfo.Data()),
         Server::AcceptStep(),
-        Server::ExpectStep(BuildEnterMapServer(2000001, 150001, 0x1111, g_clock, 1)),
+        // The map-server entry carries the client's clock at +14.
+        [](Server& server) {
+            const std::string expected = BuildEnterMapServer(2000001, 150001, 0x1111, 0, 1);
+            std::string got;
+            return server.Receive(expected.size(), &got) && got.substr(0, 14) == expected.substr(0, 14) &&
+                   got.substr(18) == expected.substr(18);
+        },
         Server::SendStep(entered.Data()),
     });
 
