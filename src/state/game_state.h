@@ -1435,6 +1435,9 @@ public:
     int CountProhibitions(std::int32_t actorId);
     int CountProhibitionsByName(const std::string& targetName) const;
     void RemoveAccountNameRequest(std::int32_t actorId);
+    // The server's answer to an account-name request (0x1E0): the request ends and the
+    // name joins the received ones.
+    void TakeAccountName(std::int32_t actorId, const std::string& name);
     std::vector<SProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
     // Account names the server answered, by actor id (the answer's handler appends them).

@@ -138,8 +138,10 @@ void CLoginMode::RefuseLogin(std::int64_t code, const std::string& text) {
     case 1:
         if (service == 0 && ++session.failedPasswords >= kFailedPasswordLimit) {
             if (ShowLoginBox(kThirdWrongPassword, kBoxOk, true) == CMD_OK) {
-                // The partner portal has no address of ours; the home page serves both.
-                OpenWebPage(g_clientInfo.HomePage);
+                // The partner portal's address is not in the client information: nothing opens.
+                if (session.accountType != 1) {
+                    OpenWebPage(g_clientInfo.HomePage);
+                }
                 g_modeMgr.Quit();
             }
             return;

@@ -8,6 +8,7 @@
 #include "login_dispatch_fixture.h"
 #include "modes/login/login_requests.h"
 #include "net/tes_connection.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 
 namespace logintest {
@@ -94,6 +95,17 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
         Server::SendStep(entered.Data()),
     });
 
+    // What sub-state 12 resets: the memorial window's flag and the cash shop's category.
+    g_gameState.m_isMemorialDunWndOpen = 1;
+    const std::string cashKey = std::string(kClientRegistryRoot) + "\\AuraCash";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cashKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD five = 5;
+    RegSetValueExA(key, "CASH_CATEGORY", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&five), sizeof(five));
+    RegCloseKey(key);
+
     std::vector<int> seen;
     RunLoginLoop(LS_LOGIN_INPUT, [&](CLoginMode& mode) {
         if (seen.empty() || seen.back() != mode.m_subState) {
@@ -122,6 +134,13 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
     EXPECT_EQ(g_gameState.m_charId, 150001);
     EXPECT_EQ(g_gameState.m_serverName, "velmora");
     EXPECT_LT(m_frames, kMaxFrames);
+    EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, 0);
+    DWORD category = 5;
+    DWORD size = sizeof(category);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, cashKey.c_str(), 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+    RegQueryValueExA(key, "CASH_CATEGORY", nullptr, nullptr, reinterpret_cast<BYTE*>(&category), &size);
+    RegCloseKey(key);
+    EXPECT_EQ(category, 0u);
     EXPECT_TRUE(TakeBoxTexts().empty());
 }
 
