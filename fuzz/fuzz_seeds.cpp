@@ -1,6 +1,6 @@
 // Writes a seed corpus for each fuzz target, made by our writers:
 //   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion, tpak,
-//                            packet_framing, item_chunks, item_link
+//                            packet_framing, packet_dispatch, item_chunks, item_link
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +158,29 @@ void FramingSeeds() {
     Seed("packet_framing", "long", Arrive(Packet(0x8D, std::string(1000, 'x'), true)) + take);
 }
 
+// One dispatch step: the row picked by its index in the routing table, the length, the
+// source, then the bytes after the id.
+std::string DispatchStep(unsigned row, unsigned length, bool replay, const std::string& body) {
+    std::string step;
+    for (unsigned byte : {row, row >> 8, length, length >> 8}) {
+        step += static_cast<char>(byte & 0xFF);
+    }
+    step += static_cast<char>(replay ? 1 : 0);
+    return step + body.substr(0, length >= 2 ? length - 2 : 0);
+}
+
+void DispatchSeeds() {
+    // Rows 0 (a fixed id), 6 (a variable id) and an inline row, at and around their lengths.
+    Seed("packet_dispatch", "mixed",
+         DispatchStep(0, 11, false, std::string(9, 'a')) + DispatchStep(6, 60, false, std::string(58, 'b')) +
+             DispatchStep(6, 3, true, "c") + DispatchStep(500, 2, false, ""));
+    std::string all;
+    for (unsigned row = 0; row < 694; ++row) {
+        all += DispatchStep(row, 70, (row & 1) != 0, std::string(68, static_cast<char>(row)));
+    }
+    Seed("packet_dispatch", "every_row", all);
+}
+
 // One snapshot chunk: a 16-bit tag, a 32-bit length, the data.
 std::string ItemChunk(unsigned tag, const std::string& data) {
     const auto length = static_cast<unsigned>(data.size());
@@ -197,6 +220,7 @@ int main(int argc, char** argv) {
     ImageSeeds();
     ArchiveSeeds();
     FramingSeeds();
+    DispatchSeeds();
     ItemChunkSeeds();
     ItemLinkSeeds();
     return 0;

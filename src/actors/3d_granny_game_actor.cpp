@@ -95,6 +95,7 @@ bool Draw3dGrannyModel(C3dGrannyModelRes& model, const granny_world_pose* pose, 
         prim->indices = cache.indices.data();
         prim->indexCount = static_cast<int>(cache.indices.size());
         prim->texture = i == 1 && mesh1Texture != nullptr ? mesh1Texture : texture;
+        cache.texture = prim->texture;
         prim->primitiveType = 4;
         g_renderer->AddPrimitive(prim, light.alpha == 255 ? 0 : 1);
     }

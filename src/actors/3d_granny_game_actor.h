@@ -20,6 +20,7 @@ struct S3dGrannyMeshCache {
     std::vector<granny_pnt332_vertex> deformed; // 96 bytes per vertex
     std::vector<CScreenVertex> screen;
     std::vector<WORD> indices;
+    CTexture* texture = nullptr; // of the last queued frame
 };
 
 // What a model's drawing needs besides its meshes.

@@ -12,6 +12,7 @@
 #include "world/path_info.h"
 
 class CMsgEffect;
+struct SPcAppearance;
 class UIChatRoomTitle;
 class UIMerchantShopTitle;
 class UIMonsterGage;
@@ -194,6 +195,35 @@ public:
     virtual void SetRobe(int robe, int keep) {
         (void)robe;
         (void)keep;
+    }
+    // The appearance of player characters; other actors keep none.
+    virtual void SetPcAppearance(const SPcAppearance& look) { (void)look; }
+    virtual void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) {
+        (void)look;
+        (void)optionBits;
+    }
+    virtual void SetHead(int headStyle) { (void)headStyle; }
+    virtual void SetWeaponShield(int weapon, int shield) {
+        (void)weapon;
+        (void)shield;
+    }
+    virtual void UpdateWeaponShield(int weapon, int shield) {
+        (void)weapon;
+        (void)shield;
+    }
+    virtual void SetAccessory1(int id) { (void)id; }
+    virtual void SetAccessory2(int id) { (void)id; }
+    virtual void SetAccessory3(int id) { (void)id; }
+    virtual void SetShield(int item) { (void)item; }
+    virtual void SetAppearanceExtra(int value) { (void)value; }
+    virtual void UpdateImfName() {}
+    virtual void UpdateHeadPalette() {}
+    virtual void UpdateBodyPalette() {}
+    virtual void SetHeadPalette(int palette) { (void)palette; }
+    virtual void SetSignedMarker(int value) { (void)value; }
+    virtual void SetBodyVariant(int style, int refresh) {
+        (void)style;
+        (void)refresh;
     }
     // Leaves a fading corpse of the current frame in the world.
     virtual void MakeCorpse();

@@ -1,8 +1,8 @@
 // The actor of the user's own character. So far it only stands where the map entry puts
-// it, for the camera to follow; its commands, walking and drawing join it with the
-// local player itself.
+// it, for the camera to follow, as a player character; its commands and walking join it
+// with the local player itself.
 #pragma once
 
-#include "actors/game_actor.h"
+#include "actors/pc.h"
 
-class CPlayer : public CGameActor {};
+class CPlayer : public CPc {};

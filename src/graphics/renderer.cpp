@@ -257,7 +257,22 @@ void CRenderer::AddModelPrim(CModelPrim* prim, int flags) {
 
 // ---- the frame ----
 
+namespace {
+
+CRenderer::FrameListener g_frameListener = nullptr;
+void* g_frameListenerContext = nullptr;
+
+} // namespace
+
+void CRenderer::SetFrameListener(FrameListener listener, void* context) {
+    g_frameListener = listener;
+    g_frameListenerContext = context;
+}
+
 bool CRenderer::DrawFrame() {
+    if (g_frameListener != nullptr) {
+        g_frameListener(*this, g_frameListenerContext);
+    }
     m_deviceWidth = g_3dDevice.GetWidth();
     m_deviceHeight = g_3dDevice.GetHeight();
     if (m_device == nullptr || FAILED(m_device->BeginScene())) {

@@ -147,6 +147,10 @@ public:
     bool SaveScreenBmp(const std::string& path, CBitmapRes* overlay);
     bool SaveScreenJpg(const std::string& path, CBitmapRes* overlay);
     static ScreenCaptureFn SetScreenCapture(ScreenCaptureFn capture);
+    // Called at the start of every DrawFrame, while the frame's lists are still full
+    // (tests read what a frame queued); null removes it.
+    using FrameListener = void (*)(const CRenderer& renderer, void* context);
+    static void SetFrameListener(FrameListener listener, void* context);
 
     // The frame overlays, queued once per game frame after DrawFrame: the hourly notice
     // (service type 0) and, on two-team worlds, the team emblems and scores.

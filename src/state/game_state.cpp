@@ -275,6 +275,9 @@ void CGameState::Reset() {
     m_worldKind = 0;
     TeamScoreA = -1;
     TeamScoreB = -1;
+    m_attackRange = 20;
+    m_minimapMarkCell[0] = -1;
+    m_minimapMarkCell[1] = -1;
     m_isMarkingActors = 0;
     m_markedCellX = 0;
     m_markedCellY = 0;

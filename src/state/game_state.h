@@ -925,6 +925,10 @@ public:
     int m_markedCellY = 0;
     int TeamScoreA = -1;
     int TeamScoreB = -1;
+    // The player's attack range in cells (the server can change it).
+    int m_attackRange = 20;
+    // A cell marked on the minimap by the store search; -1 hides the mark.
+    int m_minimapMarkCell[2] = {-1, -1};
     // The one party booking list.
     CPartyBookingList m_partyBooking;
 
@@ -1007,6 +1011,9 @@ public:
     void RefreshSkillWnds();
     void RefreshSkillListAndShortCut();
     void RefreshSkillList2AndShortCut();
+    // Removes the skill from the first of the player's, homunculus' and mercenary's lists
+    // that holds it, else from the guild and extra lists; refreshes the skill windows.
+    void DeleteSkill(int skillId);
 
     // --- Identity and small setters -----------------------------------------------------
     // Stores the 64-byte name field masked.

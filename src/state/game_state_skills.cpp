@@ -210,6 +210,20 @@ void CGameState::RefreshSkillWnds() {
     Refresh(WID_QUIKSLOTWND);
 }
 
+void CGameState::DeleteSkill(int skillId) {
+    const auto holds = [skillId](const SSkillRecord& record) { return record.skillId == skillId; };
+    for (std::list<SSkillRecord>* list : {&m_playerSkills, &m_homunSkills, &m_mercSkills}) {
+        if (std::find_if(list->begin(), list->end(), holds) != list->end()) {
+            list->remove_if(holds);
+            RefreshSkillWnds();
+            return;
+        }
+    }
+    m_guildSkills.remove_if(holds);
+    m_extraSkills.remove_if(holds);
+    RefreshSkillWnds();
+}
+
 void CGameState::RefreshSkillListAndShortCut() {
     Refresh(WID_SKILLLISTWND);
     Refresh(WID_SHORTCUTWND);

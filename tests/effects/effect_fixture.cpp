@@ -92,10 +92,35 @@ CGameActor& EffectTest::AddActor(CGameMode& mode, int id, float x, float z) {
     return *actor;
 }
 
+namespace {
+
+void Snapshot(const CRenderer& renderer, std::vector<EffectTest::DrawnPrim>& out) {
+    out.clear();
+    for (int list = 0; list < CRenderer::kListCount; ++list) {
+        for (const CRenderer::Entry& entry : renderer.GetList(static_cast<CRenderer::List>(list))) {
+            const CRenderPrim* prim = entry.prim;
+            EffectTest::DrawnPrim drawn{prim->vertices, {}, prim->texture, prim->srcBlend, prim->destBlend};
+            if (prim->vertices != nullptr) {
+                drawn.vertices.assign(prim->vertices, prim->vertices + prim->vertexCount);
+            }
+            out.push_back(std::move(drawn));
+        }
+    }
+}
+
+} // namespace
+
+void EffectTest::TakeQueued() { Snapshot(*g_renderer, m_drawn); }
+
 void EffectTest::Frame(CGameMode& mode, int ticks) {
     g_renderer->ClearLists();
+    m_drawn.clear();
     m_now += static_cast<DWORD>(ticks) * GetFramePeriod();
+    CRenderer::SetFrameListener(
+        [](const CRenderer& renderer, void* self) { Snapshot(renderer, static_cast<EffectTest*>(self)->m_drawn); },
+        this);
     mode.OnUpdate();
+    CRenderer::SetFrameListener(nullptr, nullptr);
 }
 
 std::vector<CEffectPrim*> EffectTest::Prims(const CGameMode& mode) { return ObjectsOf<CEffectPrim>(mode); }
@@ -106,17 +131,16 @@ std::string EffectTest::Trace(const CGameMode& mode) const {
     const std::vector<CEffectPrim*> prims = Prims(mode);
     std::string trace;
     char line[256];
-    for (const CRenderPrim* queued : Queued()) {
+    for (const DrawnPrim& queued : m_drawn) {
         const CEffectPrim* owner = nullptr;
-        const int record = RecordOf(prims, queued->vertices, &owner);
+        const int record = RecordOf(prims, queued.at, &owner);
         if (record < 0) {
             continue;
         }
-        std::snprintf(line, sizeof(line), "prim %d tri %d blend %d/%d", owner->m_primId, record, queued->srcBlend,
-                      queued->destBlend);
+        std::snprintf(line, sizeof(line), "prim %d tri %d blend %d/%d", owner->m_primId, record, queued.srcBlend,
+                      queued.destBlend);
         trace += line;
-        for (int v = 0; v < queued->vertexCount; ++v) {
-            const CScreenVertex& vertex = queued->vertices[v];
+        for (const CScreenVertex& vertex : queued.vertices) {
             std::snprintf(line, sizeof(line), " (%.1f %.1f %.3f %08X %.2f %.2f)", vertex.x, vertex.y, vertex.z,
                           static_cast<unsigned>(vertex.diffuse), vertex.u, vertex.v);
             trace += line;
@@ -129,13 +153,25 @@ std::string EffectTest::Trace(const CGameMode& mode) const {
 int EffectTest::StrayTriangles(const CGameMode& mode) const {
     const std::vector<CEffectPrim*> prims = Prims(mode);
     int stray = 0;
-    for (const CRenderPrim* queued : Queued()) {
+    for (const DrawnPrim& queued : m_drawn) {
         const CEffectPrim* owner = nullptr;
-        if (RecordOf(prims, queued->vertices, &owner) == -1) {
+        if (RecordOf(prims, queued.at, &owner) == -1) {
             ++stray;
         }
     }
     return stray;
+}
+
+std::vector<const EffectTest::DrawnPrim*> EffectTest::DrawnOutsidePrims(const CGameMode& mode) const {
+    const std::vector<CEffectPrim*> prims = Prims(mode);
+    std::vector<const DrawnPrim*> found;
+    for (const DrawnPrim& queued : m_drawn) {
+        const CEffectPrim* owner = nullptr;
+        if (RecordOf(prims, queued.at, &owner) == -2) {
+            found.push_back(&queued);
+        }
+    }
+    return found;
 }
 
 std::vector<std::string> EffectTest::BoxTexts() const {

@@ -10,16 +10,29 @@
 #include <vector>
 
 #include "effects/particle_fixture.h"
+#include "graphics/screen_vertex.h"
 #include "support/message_box_recorder.h"
 
 class CEffectPrim;
 class CGameActor;
 class CGameMode;
 class CTesEffect;
+class CTexture;
 
 namespace fxtest {
 
 class EffectTest : public ParticleTest {
+public:
+    // What the last Frame handed to the renderer (its lists as DrawFrame found them),
+    // or, after TakeQueued, what is queued now.
+    struct DrawnPrim {
+        const CScreenVertex* at; // where the record's vertices lived
+        std::vector<CScreenVertex> vertices;
+        const CTexture* texture;
+        int srcBlend;
+        int destBlend;
+    };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,11 +45,14 @@ protected:
     // The primitives and effects in the world's list.
     static std::vector<CEffectPrim*> Prims(const CGameMode& mode);
     static std::vector<CTesEffect*> Effects(const CGameMode& mode);
-    // One line per triangle the primitives queued since the lists were cleared: the
-    // primitive id, the record index, the blend factors and the three vertices.
+    void TakeQueued();
+    // One line per triangle the primitives drew: the primitive id, the record index, the
+    // blend factors and the three vertices.
     std::string Trace(const CGameMode& mode) const;
-    // Queued triangles that point into a primitive but outside its records.
+    // Drawn triangles that point into a primitive but outside its records.
     int StrayTriangles(const CGameMode& mode) const;
+    // Drawn records whose vertices lie in no primitive.
+    std::vector<const DrawnPrim*> DrawnOutsidePrims(const CGameMode& mode) const;
 
     // The texts of the boxes shown, leaving out missing-file reports of the harness's
     // sparse data folder.
@@ -47,6 +63,7 @@ protected:
     // Draws not taken yet.
     std::size_t RandomLeft() const { return m_draws.size(); }
 
+    std::vector<DrawnPrim> m_drawn;
     testsupport::MessageBoxRecorder m_boxes;
     DWORD m_now = 100000;
     std::deque<int> m_draws;

@@ -77,9 +77,10 @@ TEST_F(EffectPrimTest, OnAFrameWithoutATickOnlyGluedIdsFollowAndOnlyVariantLette
         bool follows;
         bool steps;
     };
+    // Id 16 'c' follows by its own step: it runs on frames without a tick.
     const Case cases[] = {
         {23, 0, true, false},    {171, 0, true, false},   {5, 0, false, false},   {172, 0, false, false},
-        {0, 'b', false, true},   {0, 'z', false, true},   {0, 'a', false, false}, {16, 'c', false, true},
+        {0, 'b', false, true},   {0, 'z', false, true},   {0, 'a', false, false}, {16, 'c', true, true},
         {16, 'b', false, false}, {16, 'd', false, false},
     };
     StartRecording();

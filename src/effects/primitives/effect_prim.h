@@ -13,6 +13,7 @@
 #include "actors/render_object.h"
 #include "foundation/3d_matrix.h"
 #include "foundation/3d_vector.h"
+#include "effects/primitives/prim_draw_style.h"
 #include "graphics/render_prim.h"
 
 class CTesEffect;
@@ -92,6 +93,72 @@ public:
     // Gives the primitive a texture list of m_frameCount slots (slot 0 the named texture).
     void SetTexList(CTexture* first);
 
+    // ---- Shared operations ----
+    // Every part record takes the object's place, shape, colour and alpha.
+    void InitParts();
+    // Moves the trail one place: part 0 takes the object, older parts fade and shrink.
+    void ShiftTrail();
+    // One tick of opacity (keys, ping-pong, fades), then m_color.
+    void UpdateAlpha();
+    // One frame step of the held action or of m_texList; false when a non-looping
+    // animation ran out.
+    bool AdvanceSpriteFrame();
+    bool AdvanceTexFrame();
+    // `n` triangle records from *count on, or null once kTriangleLimit records are in use
+    // (or the records would not fit); *count moves on by n.
+    PrimTriangle* TakeTriangles(int* count, int n);
+    // One textured quad (p0..p3) in two triangles, drawn in the given style.
+    void DrawQuad(int* count, int alpha, const C3dVector (&corners)[4], const C3dMatrix& view,
+                  const PrimQuadStyle& style);
+    // The same with the arguments one by one.
+    void DrawBillboard(int* count, int alpha, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3,
+                       const C3dMatrix* view, int blend, int slot, bool absolute, int red, int green, int blue,
+                       float vBottom, float vTop, float uLeft, float uRight, int depthMode);
+    // One segment of a ring band; colour and blend from the colour scheme (int)m_curSize.
+    void DrawBandSegment(int* count, int segment, int alpha, std::uint32_t unused, C3dVector p0, C3dVector p1,
+                         C3dVector p2, C3dVector p3, const C3dMatrix* view, int slot);
+    // The same band quad with its own colour; blend 0 adds, any other blends by alpha.
+    void DrawBandSegmentColored(int* count, int segment, int alpha, C3dVector p0, C3dVector p1, C3dVector p2,
+                                C3dVector p3, const C3dMatrix* view, int blend, int red, int green, int blue);
+    // A flat rectangle at height y from (x, z) to (x + width, z + depth), turned to the camera.
+    void DrawFlatRect(int* count, int alpha, float x, float z, float y, float width, float depth,
+                      const C3dMatrix* view, int slot, int red, int green, int blue);
+    // One screen-space triangle (depth 0.000001, rhw 0.999999) in the next record.
+    void DrawScreenTriangle(int* count, const PrimScreenPoint (&points)[3], CTexture* texture);
+
+    // ---- Element mechanics ----
+    // m_pos = the owner effect's place.
+    void FollowMaster();
+    // The camera's yaw into m_scratch[0].param and its pitch into m_scratch[1].param.
+    void FaceCameraAngles();
+    // The owner's colour override (components not -1) laid over a colour.
+    void ApplyColorOverride(int& red, int& green, int& blue) const;
+
+    // ---- Screen-space ids 0 to 4 and 19 ----
+    bool ProcessScreenMover();
+    bool ProcessScreenOrbiter();
+    bool ProcessScreenWedge();
+    bool ProcessScreenRing();
+    void RenderScreenQuad(const C3dMatrix& view);
+    void RenderScreenKite(const C3dMatrix& view);
+    void RenderScreenWedge(const C3dMatrix& view);
+    void RenderScreenRing(const C3dMatrix& view);
+
+    // ---- Sprite particles, ids 5 to 8 and 21 ----
+    bool ProcessSpriteMover();
+    bool ProcessSpriteMoverFixed();
+    bool ProcessSpriteBouncer();
+    bool ProcessSpriteOrbiter();
+    bool ProcessSpriteSpiral();
+    void RenderSpriteParts(const C3dMatrix& view);
+
+    // ---- Bolts and cards, ids 15, 16 and 22 ----
+    bool ProcessBolt();
+    bool ProcessBoltFixed();
+    void RenderBeamCard(const C3dMatrix& view);
+    void RenderCrossCards(const C3dMatrix& view);
+    void RenderScreenCard(const C3dMatrix& view);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -166,6 +233,12 @@ public:
 private:
     // The owner-following and the tick test; false when nothing more runs this frame.
     bool PassesNoTickRule();
+    // The shared motion of ids 5 and 21, and of ids 15, 16 and 22.
+    bool StepSpriteMover(bool fixedBase);
+    bool StepBolt(bool fixedBase);
+    // The switch values of the screen movers and the seconds of a status-icon timer.
+    void UpdateStatusSeconds();
+    void DrawStatusGauges();
     int m_illegalIdShown = 0;
 };
 

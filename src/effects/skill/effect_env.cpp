@@ -1,12 +1,25 @@
 #include "effects/skill/effect_env.h"
 
 #include "actors/game_actor.h"
+#include "actors/player.h"
+#include "app/sound_mgr.h"
 #include "actors/render_object.h"
 #include "modes/game/game_mode.h"
+#include "modes/replay/replay_mgr.h"
+#include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/world.h"
 
 namespace fx {
+
+namespace {
+
+WaveSink& Sink() {
+    static WaveSink sink;
+    return sink;
+}
+
+} // namespace
 
 int TicksThisFrame() { return static_cast<int>(g_logicTicksDue); }
 
@@ -29,5 +42,32 @@ bool MapKindFlagSet() {
 }
 
 int Rand() { return CRenderObject::Random(); }
+
+std::uint32_t Now() { return timeGetTime(); }
+
+bool IsReplayPlaying() { return g_isReplayPlayback != 0; }
+
+std::uint32_t ReplayClock() {
+    const CReplayMgr* replay = GetReplayMgr();
+    return replay != nullptr ? replay->m_playClock : 0;
+}
+
+} // namespace fx
+
+namespace fx {
+
+void PlayWaveAt(const char* fileName, float x, float z) {
+    const CWorld* world = World();
+    const C3dVector listener = world != nullptr && world->player != nullptr ? world->player->m_pos : C3dVector{};
+    const float dx = x - listener.x;
+    const float dz = z - listener.z;
+    if (Sink()) {
+        Sink()(fileName, dx, 0.0f, dz);
+        return;
+    }
+    CSoundMgr::PlayWave(fileName, dx, 0.0f, dz, 250, 40, 1.0f);
+}
+
+void SetWaveSink(WaveSink sink) { Sink() = std::move(sink); }
 
 } // namespace fx

@@ -4,6 +4,9 @@
 // random source.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 class CGameMode;
 class CWorld;
 
@@ -24,5 +27,14 @@ CWorld* World();
 bool MapKindFlagSet();
 // One draw of the client's random source, 0..32767.
 int Rand();
+// The client clock in ms; whether a replay plays back, and its clock in ms.
+std::uint32_t Now();
+bool IsReplayPlaying();
+std::uint32_t ReplayClock();
+// Plays a wave at a world point as heard by the local player (250, 40, 1.0).
+void PlayWaveAt(const char* fileName, float x, float z);
+// Replaces where the waves go (tests listen here); empty restores the sound manager.
+using WaveSink = std::function<void(const char* fileName, float x, float y, float z)>;
+void SetWaveSink(WaveSink sink);
 
 } // namespace fx

@@ -314,6 +314,10 @@ public:
     // A new non-player actor of the job: a 3D-model one when the job's sprite name is a
     // ".gr2" model.
     static CGameActor* NewNpc(int job);
+    // A new actor of the job: a player character for player jobs (a 3D-model one when the
+    // job's sprite name is a ".gr2" model), a non-player actor for
+    // non-player jobs and every job above 1000; null for any other job.
+    static CGameActor* NewActorForJob(int job);
     // Appends an object to the world's object list; false (the object deleted) without a world.
     bool AddToWorld(CGameObject* object);
 

@@ -6,8 +6,10 @@
 #include "actors/arrow_effect.h"
 #include "actors/corpse.h"
 #include "actors/granny_corpse3d.h"
+#include "actors/granny_pc.h"
 #include "actors/msg_effect.h"
 #include "actors/npc.h"
+#include "actors/pc.h"
 #include "foundation/lua_host.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -181,6 +183,20 @@ CGameActor* CGameMode::NewNpc(int job) {
         return new C3dGrannyGameActor(sprite.c_str());
     }
     return new CNpc;
+}
+
+CGameActor* CGameMode::NewActorForJob(int job) {
+    if (IsPlayerJob(job)) {
+        // A player job whose sprite name is a ".gr2" model is drawn as 3D models.
+        if (g_gameState.GetJobNameString(job).find(".gr2") != std::string::npos) {
+            return new CGrannyPc;
+        }
+        return new CPc;
+    }
+    if (CNpc::IsNpcRange(job) || job > 1000) {
+        return NewNpc(job);
+    }
+    return nullptr;
 }
 
 const SNpcMark* CGameMode::FindNpcMark(int id) const {

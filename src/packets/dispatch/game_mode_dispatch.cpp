@@ -10,7 +10,6 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/packet_buffer.h"
-#include "packets/dispatch/packet_minimum.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -62,26 +61,6 @@ bool TakeNextPacket(CReplayMgr* replay, bool playback, WORD& packetId, int& leng
 
 } // namespace
 
-GamePacketRoutes& GetGamePacketRoutes() {
-    static GamePacketRoutes routes;
-    return routes;
-}
-
-bool RouteGamePacket(CGameMode& mode, WORD packetId, const BYTE* packet, int length) {
-    const GamePacketRoutes& routes = GetGamePacketRoutes();
-    const auto found = routes.find(packetId);
-    const bool shortPacket = !MeetsPacketMinimum(packetId, static_cast<std::size_t>(length));
-    if (shortPacket) {
-        ++g_packetFramingErrors;
-    }
-    if (shortPacket || found == routes.end() || !found->second) {
-        GetConnection().ResetQueues();
-        return false;
-    }
-    found->second(mode, packet, length);
-    return true;
-}
-
 void CGameMode::DispatchPackets() {
     std::memset(g_packetBuffer, 0, sizeof(g_packetBuffer));
     const bool playback = g_isReplayPlayback != 0;
@@ -108,6 +87,6 @@ void CGameMode::DispatchPackets() {
             }
             return;
         }
-        RouteGamePacket(*this, packetId, g_packetBuffer, length);
+        RouteGamePacket(*this, g_packetBuffer, length, playback ? EPacketSource::Replay : EPacketSource::Live);
     }
 }

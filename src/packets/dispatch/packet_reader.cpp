@@ -13,13 +13,13 @@ bool CPacketReader::Fits(std::size_t offset, std::size_t count) const {
     return offset <= m_length && count <= m_length - offset;
 }
 
-void CPacketReader::CountFailure() {
-    for (CPacketReader* reader = this; reader != nullptr; reader = reader->m_parent) {
+void CPacketReader::CountFailure() const {
+    for (const CPacketReader* reader = this; reader != nullptr; reader = reader->m_parent) {
         ++reader->m_failedReads;
     }
 }
 
-std::uint8_t CPacketReader::U8(std::size_t offset) {
+std::uint8_t CPacketReader::U8(std::size_t offset) const {
     if (!Fits(offset, 1)) {
         CountFailure();
         return 0;
@@ -27,7 +27,7 @@ std::uint8_t CPacketReader::U8(std::size_t offset) {
     return m_data[offset];
 }
 
-std::uint16_t CPacketReader::U16(std::size_t offset) {
+std::uint16_t CPacketReader::U16(std::size_t offset) const {
     if (!Fits(offset, 2)) {
         CountFailure();
         return 0;
@@ -35,7 +35,7 @@ std::uint16_t CPacketReader::U16(std::size_t offset) {
     return CByteReader(m_data + offset, 2).U16();
 }
 
-std::uint32_t CPacketReader::U32(std::size_t offset) {
+std::uint32_t CPacketReader::U32(std::size_t offset) const {
     if (!Fits(offset, 4)) {
         CountFailure();
         return 0;
@@ -43,7 +43,7 @@ std::uint32_t CPacketReader::U32(std::size_t offset) {
     return CByteReader(m_data + offset, 4).U32();
 }
 
-std::uint64_t CPacketReader::U64(std::size_t offset) {
+std::uint64_t CPacketReader::U64(std::size_t offset) const {
     std::uint64_t value = 0;
     if (!Fits(offset, 8) || !CByteReader(m_data + offset, 8).U64(value)) {
         CountFailure();
@@ -52,7 +52,7 @@ std::uint64_t CPacketReader::U64(std::size_t offset) {
     return value;
 }
 
-bool CPacketReader::Bytes(std::size_t offset, void* out, std::size_t count) {
+bool CPacketReader::Bytes(std::size_t offset, void* out, std::size_t count) const {
     if (!Fits(offset, count)) {
         std::memset(out, 0, count);
         CountFailure();
@@ -64,7 +64,7 @@ bool CPacketReader::Bytes(std::size_t offset, void* out, std::size_t count) {
     return true;
 }
 
-const BYTE* CPacketReader::Pointer(std::size_t offset, std::size_t count) {
+const BYTE* CPacketReader::Pointer(std::size_t offset, std::size_t count) const {
     if (!Fits(offset, count)) {
         CountFailure();
         return nullptr;
@@ -72,7 +72,7 @@ const BYTE* CPacketReader::Pointer(std::size_t offset, std::size_t count) {
     return m_data + offset;
 }
 
-std::string_view CPacketReader::Text(std::size_t offset, std::size_t fieldSize) {
+std::string_view CPacketReader::Text(std::size_t offset, std::size_t fieldSize) const {
     if (!Fits(offset, fieldSize)) {
         CountFailure();
         return {};
@@ -82,7 +82,7 @@ std::string_view CPacketReader::Text(std::size_t offset, std::size_t fieldSize) 
     return {start, zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : fieldSize};
 }
 
-std::string_view CPacketReader::RestText(std::size_t offset, std::size_t maxBytes) {
+std::string_view CPacketReader::RestText(std::size_t offset, std::size_t maxBytes) const {
     if (offset > m_length) {
         CountFailure();
         return {};
@@ -98,7 +98,7 @@ std::size_t CPacketReader::EntryCount(std::size_t offset, std::size_t entrySize,
     return std::min({(m_length - offset) / entrySize, statedCount, capacity});
 }
 
-CPacketReader CPacketReader::Entry(std::size_t offset, std::size_t entrySize, std::size_t index) {
+CPacketReader CPacketReader::Entry(std::size_t offset, std::size_t entrySize, std::size_t index) const {
     if (entrySize != 0 && index > (kNoLimit - offset) / entrySize) {
         CountFailure();
         CPacketReader empty;
@@ -108,7 +108,7 @@ CPacketReader CPacketReader::Entry(std::size_t offset, std::size_t entrySize, st
     return Sub(offset + index * entrySize, entrySize);
 }
 
-CPacketReader CPacketReader::Sub(std::size_t offset, std::size_t size) {
+CPacketReader CPacketReader::Sub(std::size_t offset, std::size_t size) const {
     CPacketReader sub;
     sub.m_parent = this;
     if (!Fits(offset, size)) {
@@ -121,7 +121,7 @@ CPacketReader CPacketReader::Sub(std::size_t offset, std::size_t size) {
 }
 
 CPacketEntries CPacketReader::Entries(std::size_t offset, std::size_t entrySize, std::size_t statedCount,
-                                      std::size_t capacity) {
+                                      std::size_t capacity) const {
     return CPacketEntries(this, offset, entrySize, EntryCount(offset, entrySize, statedCount, capacity));
 }
 

@@ -13,6 +13,7 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_mode_dispatch.h"
+#include "packets/services/entry_queue_packets.h"
 #include "platform/win32/win_registry.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         g_optSkip = 1;
-        GetGamePacketRoutes().clear();
+        SetEntryQueuePackets(nullptr);
         GetConnection().ResetQueues();
         g_pingMeasureOn = 0;
         g_pingSendTimes.clear();
@@ -63,20 +64,28 @@ TEST_F(GameModeFrame, TicksFollowTheElapsedPeriodsWithSkipAndOnePerFrameWithout)
     });
 }
 
+// A routed packet whose receiver ends the mode (the entry-queue reset, 2 bytes).
+class StoppingQueue : public CRecordingEntryQueuePackets {
+public:
+    void OnQueueReset(CPacketReader& packet) override {
+        CRecordingEntryQueuePackets::OnQueueReset(packet);
+        if (m_mode != nullptr) {
+            m_mode->StopLoop();
+        }
+    }
+    CGameMode* m_mode = nullptr;
+};
+
 TEST_F(GameModeFrame, APacketThatEndsTheModeStopsTheUpdatesOfItsFrame) {
-    int handled = 0;
-    GetGamePacketRoutes()[0x93] = [&](CGameMode& mode, const BYTE* packet, int length) {
-        ++handled;
-        EXPECT_EQ(length, 2);
-        EXPECT_EQ(packet[0], 0x93);
-        mode.StopLoop();
-    };
+    StoppingQueue queue;
+    SetEntryQueuePackets(&queue);
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        queue.m_mode = &mode;
         ASSERT_EQ(mode.m_isRunning, 1);
-        const BYTE packet[2] = {0x93, 0x00};
+        const BYTE packet[2] = {0x0E, 0x09};
         GetConnection().Unreceive(2, packet);
         EXPECT_EQ(Frame(mode, 100), 0u) << "no tick after the mode ended";
-        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(queue.GetCalls().size(), 1u);
         EXPECT_EQ(mode.m_isRunning, 0);
     });
 }

@@ -1,141 +1,223 @@
-// The game mode's per-frame dispatch: routes by id, the reset for an id without a route,
-// the bare 4-byte greeting, and recording and playback of the received packets.
+// The game mode's per-frame dispatch over the routing table: order within a burst, the
+// probe answers, ignored ids, ids without an entry, the greeting, framing errors, the
+// inline cases, and recording and playback of the received packets.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
+#include "net/network.h"
 #include "net/tes_connection.h"
-#include "packets/dispatch/game_mode_dispatch.h"
+#include "packets/dispatch/game_packet_routes.h"
+#include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_buffer.h"
 #include "packets/dispatch/packet_minimum.h"
-#include "platform/win32/win_time.h"
 #include "state/game_state.h"
-#include "support/client_env.h"
+#include "support/dispatch_harness.h"
+#include "support/game_connection.h"
+#include "support/packet_builder.h"
+#include "support/scripted_server.h"
 
 namespace {
 
-// A routed packet: its id and its bytes.
-struct Routed {
-    WORD id;
-    std::vector<BYTE> bytes;
-    bool operator==(const Routed&) const = default;
-};
+using testsupport::PacketBuilder;
+using Call = CRecordingEntryQueuePackets::SCall;
+
+std::vector<BYTE> QueueReset() { return PacketBuilder(0x90E).Build(); }
+std::vector<BYTE> QueueIgnored(std::uint8_t tag) { return PacketBuilder(0x8DC).U8(tag).PadTo(26).Build(); }
 
 class GameDispatch : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::SetMillisecondClock([this] { return m_now; });
-        std::filesystem::create_directories("Replay");
-        DestroyReplayMgr();
-        g_gameState.Reset();
-        g_gameState.m_playerSkills.clear();
-        g_gameState.m_homunSkills.clear();
-        g_gameState.m_mercSkills.clear();
-        GetConnection().ResetQueues();
-        g_awaitAccountGreeting = 0;
-        g_isReplayPlayback = 0;
-        for (WORD id : {0x93, 0x13A, 0x120}) {
-            GetGamePacketRoutes()[id] = [this, id](CGameMode&, const BYTE* packet, int length) {
-                m_routed.push_back(Routed{id, std::vector<BYTE>(packet, packet + length)});
-            };
-        }
-    }
-    void TearDown() override {
-        GetGamePacketRoutes().clear();
-        GetConnection().ResetQueues();
-        g_awaitAccountGreeting = 0;
-        g_isReplayPlayback = 0;
-        DestroyReplayMgr();
-        g_gameState.Reset();
-        platform::SetMillisecondClock(nullptr);
-    }
-    // Bytes that arrived from the server, after those already waiting.
-    static void Arrive(const std::vector<BYTE>& bytes) {
-        const CPacketQueue& queue = GetConnection().GetReceiveQueue();
-        std::vector<BYTE> all(static_cast<std::size_t>(queue.GetSize()));
-        if (!all.empty()) {
-            GetConnection().Recv(all.data(), static_cast<int>(all.size()), true);
-        }
-        all.insert(all.end(), bytes.begin(), bytes.end());
-        GetConnection().Unreceive(static_cast<int>(all.size()), all.data());
-    }
-    static int Waiting() { return GetConnection().GetReceiveQueue().GetSize(); }
-
-    testsupport::ClientEnv m_env;
-    DWORD m_now = 50000;
-    CGameMode m_mode;
-    std::vector<Routed> m_routed;
+    testsupport::DispatchHarness m_h;
 };
 
-const std::vector<BYTE> kRelease{0x93, 0x00};
-const std::vector<BYTE> kRange{0x3A, 0x01, 0x07, 0x00};
-const std::vector<BYTE> kVanish{0x20, 0x01, 0x44, 0x33, 0x22, 0x11};
-
-TEST_F(GameDispatch, EveryWholePacketGoesToItsRouteInOrderAndAPartOneWaits) {
-    m_mode.DispatchPackets();
-    EXPECT_TRUE(m_routed.empty()) << "an empty frame routes nothing";
-    Arrive(kRelease);
-    Arrive(kRange);
-    Arrive({kVanish.begin(), kVanish.begin() + 3});
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x93, kRelease}, {0x13A, kRange}}));
-    EXPECT_EQ(Waiting(), 3) << "the part of a packet stays for a later frame";
-    Arrive({kVanish.begin() + 3, kVanish.end()});
-    m_mode.DispatchPackets();
-    ASSERT_EQ(m_routed.size(), 3u);
-    EXPECT_EQ(m_routed[2], (Routed{0x120, kVanish}));
+TEST_F(GameDispatch, AFrameWithoutBytesDispatchesNothing) {
+    const SGameDispatchCounters before = g_gameDispatchCounters;
+    m_h.Dispatch();
+    EXPECT_TRUE(m_h.QueueCalls().empty());
+    EXPECT_EQ(g_gameDispatchCounters.routed, before.routed);
 }
 
-TEST_F(GameDispatch, AnIdWithoutARouteDropsEverythingQueued) {
-    Arrive(kRelease);
-    Arrive({0xFF, 0x7F, 0x04, 0x00}); // no route: variable length 4
-    Arrive(kRange);
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x93, kRelease}}));
-    EXPECT_EQ(Waiting(), 0);
-    Arrive(kRange);
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed.back(), (Routed{0x13A, kRange})) << "the next frame routes again";
+// Two packets of one id in one burst both reach the handler, in arrival order; a packet
+// that has not fully arrived waits for a later frame.
+TEST_F(GameDispatch, PacketsOfOneBurstGoInArrivalOrderAndAPartOneWaits) {
+    const std::vector<BYTE> first = QueueIgnored(1);
+    const std::vector<BYTE> second = QueueIgnored(2);
+    m_h.Arrive(first);
+    m_h.Arrive(second);
+    m_h.Arrive(QueueReset());
+    m_h.Arrive({first.begin(), first.begin() + 10});
+    m_h.Dispatch();
+    EXPECT_EQ(m_h.QueueCalls(), (std::deque<Call>{{0x8DC, first}, {0x8DC, second}, {0x90E, QueueReset()}}));
+    EXPECT_EQ(m_h.Waiting(), 10);
+    m_h.Arrive({first.begin() + 10, first.end()});
+    m_h.Dispatch();
+    ASSERT_EQ(m_h.QueueCalls().size(), 4u);
+    EXPECT_EQ(m_h.QueueCalls().back(), (Call{0x8DC, first}));
 }
 
-// A variable packet whose length field is below its id's minimum is a framing error: it
-// reaches no handler and is handled like an id without a route.
-TEST_F(GameDispatch, APacketShorterThanItsMinimumIsAFramingError) {
-    GetGamePacketRoutes()[0x8D] = [this](CGameMode&, const BYTE* packet, int length) {
-        m_routed.push_back(Routed{0x8D, std::vector<BYTE>(packet, packet + length)});
-    };
-    const std::vector<BYTE> whole{0x8D, 0x00, 0x08, 0x00, 1, 0, 0, 0};
-    const std::vector<BYTE> shortOne{0x8D, 0x00, 0x07, 0x00, 1, 0, 0};
-    const int errorsBefore = g_packetFramingErrors;
-    Arrive(whole);
-    Arrive(shortOne);
-    Arrive(kRelease);
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x8D, whole}}));
-    EXPECT_EQ(g_packetFramingErrors, errorsBefore + 1);
-    EXPECT_EQ(Waiting(), 0) << "the queues are reset as for an id without a route";
+TEST_F(GameDispatch, IgnoredIdsAreConsumedAndAnIdWithoutAnEntryDropsTheRest) {
+    m_h.Arrive(QueueIgnored(1));
+    m_h.Arrive(PacketBuilder(0x83).Build());                // ignored, fixed 2
+    m_h.Arrive(PacketBuilder(0x75, true).Zeros(6).Build()); // ignored, variable
+    m_h.Arrive(QueueIgnored(2));
+    m_h.Arrive(PacketBuilder(0x20F, true).Build()); // inside a span, no entry
+    m_h.Arrive(QueueIgnored(3));
+    const std::uint64_t noEntry = g_gameDispatchCounters.noEntry;
+    m_h.Dispatch();
+    EXPECT_EQ(m_h.QueueCalls(), (std::deque<Call>{{0x8DC, QueueIgnored(1)}, {0x8DC, QueueIgnored(2)}}));
+    EXPECT_EQ(m_h.Waiting(), 0) << "everything behind the unknown id is dropped";
+    EXPECT_EQ(g_gameDispatchCounters.noEntry, noEntry + 1);
+    m_h.Arrive(QueueIgnored(4));
+    m_h.Dispatch();
+    EXPECT_EQ(m_h.QueueCalls().back(), (Call{0x8DC, QueueIgnored(4)})) << "the next frame routes again";
+}
+
+// An entry-queue receiver that notes how many answer bytes were already queued for sending.
+class SendWatcher : public CRecordingEntryQueuePackets {
+public:
+    void OnQueueReset(CPacketReader& packet) override {
+        m_heldWhenCalled.push_back(GetConnection().GetHeldQueue().GetSize());
+        CRecordingEntryQueuePackets::OnQueueReset(packet);
+    }
+    std::vector<int> m_heldWhenCalled;
+};
+
+TEST_F(GameDispatch, AProbeIsAnsweredWithItsOwnIdBeforeLaterPacketsAreHandled) {
+    ASSERT_TRUE(InitNetwork());
+    testsupport::ScriptedServer server;
+    ASSERT_TRUE(testsupport::ConnectToScriptedServer(server));
+    GetConnection().SetHoldSend(true);
+    SendWatcher watcher;
+    SetEntryQueuePackets(&watcher);
+    m_h.Arrive(PacketBuilder(0x85A).Build());
+    m_h.Arrive(QueueReset());
+    m_h.Arrive(PacketBuilder(0x940).Build());
+    m_h.Arrive(QueueReset());
+    m_h.Dispatch();
+    EXPECT_EQ(watcher.m_heldWhenCalled, (std::vector<int>{2, 4}));
+    BYTE answers[4] = {};
+    ASSERT_TRUE(GetConnection().GetHeldQueue().Peek(4, answers));
+    EXPECT_EQ(std::vector<BYTE>(answers, answers + 4), (std::vector<BYTE>{0x5A, 0x08, 0x40, 0x09}));
+    GetConnection().SetHoldSend(false);
+    SetEntryQueuePackets(&m_h.Queue());
+    GetConnection().Disconnect();
+    ShutdownNetwork();
+}
+
+TEST_F(GameDispatch, EveryProbeIdIsAnsweredWithItselfAndNoOtherIdIsAProbe) {
+    int probes = 0;
+    for (const SGameRoute& route : GetGameRoutes()) {
+        const bool probe = route.kind == EGameRouteKind::Probe;
+        probes += probe ? 1 : 0;
+        EXPECT_EQ(GetProbeAnswerId(route.id), probe ? route.id : 0) << std::hex << route.id;
+    }
+    EXPECT_EQ(probes, 84);
+}
+
+// The error box blocks the call until it is closed; packets behind it go on afterwards.
+TEST_F(GameDispatch, NoEncryptionShowsTheErrorBoxAndTheBurstGoesOn) {
+    m_h.Arrive(QueueIgnored(1));
+    m_h.Arrive(PacketBuilder(0x1C7).Build());
+    m_h.Arrive(QueueIgnored(2));
+    m_h.Dispatch();
+    const auto& boxes = m_h.Env().Boxes().Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No Packet Encryption !!!");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(m_h.QueueCalls().size(), 2u);
 }
 
 TEST_F(GameDispatch, TheBareGreetingIsTakenWholeBeforeAnyPacket) {
     g_awaitAccountGreeting = 1;
-    Arrive({1, 2, 3});
-    m_mode.DispatchPackets();
+    m_h.Arrive({1, 2, 3});
+    m_h.Dispatch();
     EXPECT_EQ(g_awaitAccountGreeting, 1) << "three bytes are not the greeting";
-    EXPECT_EQ(Waiting(), 3);
-    Arrive({4});
-    Arrive(kRelease);
-    m_mode.DispatchPackets();
+    EXPECT_EQ(m_h.Waiting(), 3);
+    m_h.Arrive({4});
+    m_h.Arrive(QueueReset());
+    m_h.Dispatch();
     EXPECT_EQ(g_awaitAccountGreeting, 0);
-    EXPECT_TRUE(m_routed.empty()) << "no packet in the call that took the greeting";
-    EXPECT_EQ(Waiting(), 2);
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x93, kRelease}}));
+    EXPECT_TRUE(m_h.QueueCalls().empty()) << "no packet in the call that took the greeting";
+    EXPECT_EQ(m_h.Waiting(), 2);
+    m_h.Dispatch();
+    EXPECT_EQ(m_h.QueueCalls().size(), 1u);
 }
 
-TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackAtTheirTimesWithoutTheConnection) {
+// A variable packet whose length field is below its id's minimum is a framing error: it
+// reaches no handler and is handled like an id without an entry.
+TEST_F(GameDispatch, APacketShorterThanItsMinimumIsAFramingError) {
+    const int errors = g_packetFramingErrors;
+    const std::uint64_t notBuilt = g_gameDispatchCounters.notBuilt;
+    m_h.Arrive(PacketBuilder(0x8D, true).U32(7).Build());   // minimum 8: whole
+    m_h.Arrive(PacketBuilder(0x8D, true).Zeros(3).Build()); // 7 bytes
+    m_h.Arrive(QueueReset());
+    m_h.Dispatch();
+    EXPECT_EQ(g_packetFramingErrors, errors + 1);
+    EXPECT_EQ(g_gameDispatchCounters.notBuilt, notBuilt + 1) << "the whole one was consumed";
+    EXPECT_TRUE(m_h.QueueCalls().empty());
+    EXPECT_EQ(m_h.Waiting(), 0);
+}
+
+TEST_F(GameDispatch, TheReplayRecordIsRoutedOnlyFromAReplayFile) {
+    const std::vector<BYTE> record = PacketBuilder(0x8AE, true).U16(3).Build();
+    const std::uint64_t noEntry = g_gameDispatchCounters.noEntry;
+    m_h.Arrive(record);
+    m_h.Arrive(QueueReset());
+    m_h.Dispatch();
+    EXPECT_EQ(g_gameDispatchCounters.noEntry, noEntry + 1) << "from the network it has no entry";
+    EXPECT_TRUE(m_h.QueueCalls().empty());
+
+    const std::uint64_t routed = g_gameDispatchCounters.routed;
+    const int errors = g_packetFramingErrors;
+    ASSERT_TRUE(m_h.PlayBack({record, PacketBuilder(0x8AE, true).U8(1).Build(), QueueReset()}));
+    EXPECT_EQ(g_gameDispatchCounters.routed, routed + 2) << "the 6-byte record and the queue packet";
+    EXPECT_EQ(g_packetFramingErrors, errors + 1) << "a 5-byte record is below the minimum of 6";
+    EXPECT_EQ(m_h.QueueCalls().size(), 1u) << "playback goes on after a framing error";
+}
+
+// A recorded packet shorter than its fixed length never reaches its handler.
+TEST_F(GameDispatch, AShortRecordOfAFixedIdIsRefused) {
+    g_gameState.m_attackRange = 20;
+    const int errors = g_packetFramingErrors;
+    ASSERT_TRUE(m_h.PlayBack({{0x3A, 0x01, 0x07}, PacketBuilder(0x13A).I16(9).Build()}));
+    EXPECT_EQ(g_packetFramingErrors, errors + 1);
+    EXPECT_EQ(g_gameState.m_attackRange, 9);
+}
+
+TEST_F(GameDispatch, InlineCasesDoTheirWork) {
+    CGameMode& mode = m_h.Mode();
+    mode.m_isWaitingForServer = 1;
+    mode.m_isTrading = 1;
+    SSkillRecord skill;
+    skill.skillId = 28;
+    g_gameState.m_playerSkills.push_back(skill);
+    g_gameState.m_homunSkills.push_back(skill);
+    m_h.Arrive(PacketBuilder(0x93).Build());
+    m_h.Arrive(PacketBuilder(0xF1).Build());
+    m_h.Arrive(PacketBuilder(0x13A).I16(-3).Build());
+    m_h.Arrive(PacketBuilder(0x14E).U32(0x80000011u).Build());
+    m_h.Arrive(PacketBuilder(0x2DE).I16(12).I16(-1).Build());
+    m_h.Arrive(PacketBuilder(0x441).U16(28).Build());
+    m_h.Arrive(PacketBuilder(0x83D).I16(140).I16(-1).Build());
+    m_h.Arrive(PacketBuilder(0x120).U32(44).Build());
+    m_h.Dispatch();
+    EXPECT_EQ(mode.m_isWaitingForServer, 0);
+    EXPECT_EQ(mode.m_isTrading, 0);
+    EXPECT_EQ(g_gameState.m_attackRange, -3);
+    EXPECT_EQ(g_guildMenuRights, static_cast<int>(0x80000011u));
+    EXPECT_EQ(g_gameState.TeamScoreA, 12);
+    EXPECT_EQ(g_gameState.TeamScoreB, -1);
+    EXPECT_TRUE(g_gameState.m_playerSkills.empty()) << "the first list that holds the skill loses it";
+    EXPECT_EQ(g_gameState.m_homunSkills.size(), 1u);
+    EXPECT_EQ(g_gameState.m_minimapMarkCell[0], 140);
+    EXPECT_EQ(g_gameState.m_minimapMarkCell[1], -1);
+    EXPECT_EQ(m_h.Waiting(), 0);
+    g_guildMenuRights = 0;
+}
+
+TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackWithoutTheConnection) {
     CReplayMgr& recorder = *GetReplayMgr();
     ASSERT_TRUE(recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Walker",
                                         "plain.gat", 0, 10, 10, 0, 0, 0, 0));
@@ -144,21 +226,22 @@ TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackAtTheirTimesWithoutT
     recorder.BeginRecords();
     recorder.StartClock();
     recorder.SetState(REPLAY_REC);
-    m_now += 100;
+    m_h.Now() += 100;
     recorder.Tick();
-    Arrive(kRelease);
-    m_mode.DispatchPackets();
-    m_now += 250;
+    m_h.Arrive(QueueIgnored(1));
+    m_h.Dispatch();
+    m_h.Now() += 250;
     recorder.Tick();
-    Arrive(kRange);
-    m_mode.DispatchPackets();
-    m_now += 100;
+    m_h.Arrive(PacketBuilder(0x13A).I16(5).Build());
+    m_h.Dispatch();
+    m_h.Now() += 100;
     recorder.StampTotalTime();
     recorder.SetState(REPLAY_IDLE);
     recorder.Close();
     DestroyReplayMgr();
-    ASSERT_EQ(m_routed.size(), 2u);
-    m_routed.clear();
+    ASSERT_EQ(m_h.QueueCalls().size(), 1u);
+    m_h.Queue().Clear();
+    g_gameState.m_attackRange = 20;
 
     CReplayMgr& player = *GetReplayMgr();
     ASSERT_TRUE(player.Open("Replay\\dispatch.rrf", REPLAY_OPEN_READ));
@@ -167,16 +250,18 @@ TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackAtTheirTimesWithoutT
     player.Rewind();
     // The connection is neither read nor polled during playback.
     g_awaitAccountGreeting = 1;
-    Arrive(kVanish);
-    m_mode.DispatchPackets();
-    EXPECT_TRUE(m_routed.empty()) << "nothing is due at 0 ms";
+    const std::vector<BYTE> waiting = QueueReset();
+    m_h.Arrive(waiting);
+    m_h.Dispatch();
+    EXPECT_TRUE(m_h.QueueCalls().empty()) << "nothing is due at 0 ms";
     player.m_playClock = 100;
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x93, kRelease}}));
+    m_h.Dispatch();
+    EXPECT_EQ(m_h.QueueCalls(), (std::deque<Call>{{0x8DC, QueueIgnored(1)}}));
+    EXPECT_EQ(g_gameState.m_attackRange, 20);
     player.m_playClock = 350;
-    m_mode.DispatchPackets();
-    EXPECT_EQ(m_routed, (std::vector<Routed>{{0x93, kRelease}, {0x13A, kRange}}));
-    EXPECT_EQ(Waiting(), static_cast<int>(kVanish.size()));
+    m_h.Dispatch();
+    EXPECT_EQ(g_gameState.m_attackRange, 5);
+    EXPECT_EQ(m_h.Waiting(), static_cast<int>(waiting.size()));
     EXPECT_EQ(g_awaitAccountGreeting, 1);
 }
 

@@ -1,0 +1,58 @@
+// How the dispatch hands the battleground entry-queue packets to the entry-queue manager:
+// one operation per packet id, each getting the whole packet. Until the manager takes them
+// over, a recording stand-in keeps the last packets it was given.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "packets/dispatch/packet_reader.h"
+#include "platform/win32/win_types.h"
+
+class IEntryQueuePackets {
+public:
+    virtual ~IEntryQueuePackets() = default;
+    virtual void OnQueueNotify(CPacketReader& packet) = 0;  // 0x8D8
+    virtual void OnQueueWaiting(CPacketReader& packet) = 0; // 0x8D9
+    virtual void OnQueueResult(CPacketReader& packet) = 0;  // 0x8DB
+    virtual void OnQueueIgnored(CPacketReader& packet) = 0; // 0x8DC
+    virtual void OnQueueMessage(CPacketReader& packet) = 0; // 0x8DE
+    virtual void OnQueueReady(CPacketReader& packet) = 0;   // 0x8DF
+    virtual void OnQueueForward(CPacketReader& packet) = 0; // 0x8E1
+    virtual void OnQueueReset(CPacketReader& packet) = 0;   // 0x90E
+};
+
+// Keeps a copy of each packet it is handed (the most recent kMaxKept).
+class CRecordingEntryQueuePackets : public IEntryQueuePackets {
+public:
+    static constexpr std::size_t kMaxKept = 64;
+    struct SCall {
+        WORD id;
+        std::vector<BYTE> bytes;
+        bool operator==(const SCall&) const = default;
+    };
+
+    void OnQueueNotify(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueWaiting(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueResult(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueIgnored(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueMessage(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueReady(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueForward(CPacketReader& packet) override { Keep(packet); }
+    void OnQueueReset(CPacketReader& packet) override { Keep(packet); }
+
+    const std::deque<SCall>& GetCalls() const { return m_calls; }
+    void Clear() { m_calls.clear(); }
+
+private:
+    void Keep(CPacketReader& packet);
+    std::deque<SCall> m_calls;
+};
+
+// The receiver of the entry-queue packets: the one installed, else the recording stand-in.
+IEntryQueuePackets& GetEntryQueuePackets();
+// Installs a receiver (null: back to the stand-in). The caller keeps it alive.
+void SetEntryQueuePackets(IEntryQueuePackets* receiver);
+// The stand-in itself (what it kept).
+CRecordingEntryQueuePackets& GetEntryQueueStandIn();

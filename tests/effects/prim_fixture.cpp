@@ -1,0 +1,64 @@
+#include "effects/prim_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "actors/game_actor.h"
+#include "effects/primitives/effect_prim.h"
+#include "effects/skill/tes_effect.h"
+
+namespace fxtest {
+
+namespace {
+
+constexpr int kEndlessEffect = 357; // a middle-table id that does nothing for a very long time
+
+CActWriterMotion OneClip(int index) {
+    CActClip clip;
+    clip.spriteType = 0;
+    clip.spriteIndex = index;
+    CActWriterMotion motion;
+    motion.clips.push_back(CActWriterClip{clip, 0, 0});
+    return motion;
+}
+
+} // namespace
+
+void PrimTest::SetUp() {
+    EffectTest::SetUp();
+    SetStatusIconSource(&m_icons);
+}
+
+void PrimTest::TearDown() {
+    SetStatusIconSource(nullptr);
+    EffectTest::TearDown();
+}
+
+CEffectPrim* PrimTest::LaunchOn(CGameMode& mode, int primId, float x, float z) {
+    CGameActor& actor = AddActor(mode, 5, x, z);
+    m_effect = actor.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    EXPECT_NE(m_effect, nullptr);
+    if (m_effect == nullptr) {
+        return nullptr;
+    }
+    m_effect->m_forceRender = 1; // drawn whatever the owner shows
+    return m_effect->LaunchPrim(primId, C3dVector{0.0f, 0.0f, 0.0f});
+}
+
+void PrimTest::WriteSpark(int motions) {
+    CSprWriter spr;
+    RawPalette palette{};
+    palette[4] = 0xFF; // index 1: red
+    spr.SetPalette(palette);
+    spr.AddPaletteImage(4, 2, std::vector<BYTE>(8, 1));
+    CActWriterFile act;
+    act.actions.resize(2);
+    act.actions[0].assign(static_cast<std::size_t>(motions), OneClip(0));
+    act.actions[1] = {OneClip(7)};
+    WriteSprite("spark", spr, act);
+}
+
+int PrimTest::DrawnTriangles(const CGameMode& mode) const {
+    return static_cast<int>(m_drawn.size() - DrawnOutsidePrims(mode).size());
+}
+
+} // namespace fxtest

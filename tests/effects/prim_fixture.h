@@ -1,0 +1,36 @@
+// Primitives on an endless effect in a running game mode: the launch helper, a small
+// sprite "spark" to draw sprite particles with, and a status-icon list the test fills.
+#pragma once
+
+#include <vector>
+
+#include "effects/effect_fixture.h"
+#include "effects/primitives/status_icon_source.h"
+
+namespace fxtest {
+
+class FakeStatusIcons final : public IStatusIconSource {
+public:
+    int Count() const override { return static_cast<int>(icons.size()); }
+    StatusIconTime At(int index) const override { return icons[static_cast<std::size_t>(index)]; }
+    std::vector<StatusIconTime> icons;
+};
+
+class PrimTest : public EffectTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An endless effect on an actor at (x, z), with the primitive launched on it.
+    CEffectPrim* LaunchOn(CGameMode& mode, int primId, float x = 0.0f, float z = 0.0f);
+    // The sprite "spark.spr/.act": action 0 has `motions` motions of one 4 x 2
+    // palette clip; action 1 one motion whose clip points past the sprite's images.
+    void WriteSpark(int motions);
+    // The triangles the primitives drew in the last frame (or since TakeQueued).
+    int DrawnTriangles(const CGameMode& mode) const;
+
+    CTesEffect* m_effect = nullptr;
+    FakeStatusIcons m_icons;
+};
+
+} // namespace fxtest
