@@ -133,6 +133,25 @@ TEST_F(ShapePrimTest, ColumnsGrowUpToTheirMaxHeightAndTheMoverMovesAlikeWithoutD
     });
 }
 
+TEST_F(ShapePrimTest, WithFlagOneTheColumnsTopShrinksFromItsFadeOutTick) {
+    RunInGame([&](CGameMode& mode) {
+        for (unsigned flags : {0x1u, 0x0u}) {
+            CEffectPrim* prim = LaunchOn(mode, 13);
+            prim->m_flags = flags;
+            prim->m_duration = 10;
+            prim->m_fadeOutStart = 5;
+            prim->m_maxSize2 = 12.0f;
+            Frame(mode, 6); // ticks 0..5: the speed is set at tick 5, after that tick's growth
+            EXPECT_FLOAT_EQ(prim->m_maxSize2, 12.0f) << flags;
+            EXPECT_FLOAT_EQ(prim->m_maxSize2Speed, flags != 0 ? -2.0f : 0.0f) << "12 over the 6 ticks left";
+            Frame(mode, 4); // ticks 6..9
+            EXPECT_FLOAT_EQ(prim->m_maxSize2, flags != 0 ? 4.0f : 12.0f) << flags;
+            Frame(mode, 1); // tick 10, its last
+            EXPECT_TRUE(Prims(mode).empty());
+        }
+    });
+}
+
 TEST_F(ShapePrimTest, AColumnEndsWhenItsTextureAnimationRunsOut) {
     RunInGame([&](CGameMode& mode) {
         for (int primId : {13, 18}) {

@@ -110,7 +110,7 @@ bool CEffectPrim::StepColumn(bool plain) {
     m_height = std::min(m_height + m_heightSpeed, m_maxHeight);
     const int t = m_stateCnt;
     if ((m_flags & kFlagShrinkingTop) != 0 && t == m_fadeOutStart) {
-        m_maxSize2Speed = -m_maxSize2 / static_cast<float>(std::max(1, m_duration - t + 1));
+        m_maxSize2Speed = -m_maxSize2 / static_cast<float>(m_duration - t + 1);
     }
     UpdateAlpha();
     return AdvanceTexFrame();
