@@ -187,6 +187,10 @@ void CGameState::SetTriple(int a, int b, int c) {
     m_triple[0] = a;
     m_triple[1] = b;
     m_triple[2] = c;
+    // The next map is entered on this cell, facing this way.
+    m_startCellX = a;
+    m_startCellY = b;
+    m_startDir = c;
 }
 
 void CGameState::SetShortCutText(const std::string& text, int index) {
