@@ -94,6 +94,7 @@ public:
     std::uint16_t Port() const { return m_port; }
     int Connections() const { return m_connections; }
     int Departures() const { return m_departures; }
+    int FaultsPlayed() const { return m_faultsPlayed; }
 
     bool Release() {
         std::lock_guard lock(m_heldMutex);
@@ -169,7 +170,7 @@ private:
         }
         switch (m_owner.FaultOf(step)) {
         case StepFault::None: return m_socket.Send(answer);
-        case StepFault::Refuse: return m_socket.Send(m_owner.Refusal(step));
+        case StepFault::Refuse: return Played(m_socket.Send(m_owner.Refusal(step)));
         case StepFault::Silence: return true;
         case StepFault::Close: return false;
         case StepFault::UnknownId: {
@@ -180,10 +181,15 @@ private:
                 m_held = answer.substr(raw);
             }
             const std::string unknown = AsString(PacketBuilder(kUnknownPacketId, true).U32(0xDEADBEEF).Build());
-            return m_socket.Send(answer.substr(0, raw) + unknown + answer.substr(raw));
+            return Played(m_socket.Send(answer.substr(0, raw) + unknown + answer.substr(raw)));
         }
         }
         return true;
+    }
+
+    bool Played(bool sent) {
+        ++m_faultsPlayed;
+        return sent;
     }
 
     LocalServers& m_owner;
@@ -194,6 +200,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_departures{0};
+    std::atomic<int> m_faultsPlayed{0};
     std::mutex m_heldMutex;
     std::string m_held;
     bool m_release = false;
@@ -248,6 +255,8 @@ bool LocalServers::WaitForRequests(LocalServerKind kind, std::uint16_t id, std::
 int LocalServers::Connections(LocalServerKind kind) const { return m_servers[static_cast<int>(kind)]->Connections(); }
 
 int LocalServers::Departures(LocalServerKind kind) const { return m_servers[static_cast<int>(kind)]->Departures(); }
+
+int LocalServers::FaultsPlayed(LocalServerKind kind) const { return m_servers[static_cast<int>(kind)]->FaultsPlayed(); }
 
 bool LocalServers::ReleaseHeld(LocalServerKind kind) { return m_servers[static_cast<int>(kind)]->Release(); }
 
@@ -335,7 +344,12 @@ std::string LocalServers::Refusal(RoadStep step) const {
     const auto code = static_cast<std::uint8_t>(m_settings.refuseCode);
     switch (step) {
     case RoadStep::Login: return AsString(PacketBuilder(0x6A).U8(code).Fixed("", 20).Build());
-    case RoadStep::EnterCharServer:
+    case RoadStep::EnterCharServer: {
+        // The bare account id goes first here too.
+        CByteWriter greeting;
+        greeting.U32(m_settings.accountId);
+        return greeting.Data() + AsString(PacketBuilder(0x6C).U8(code).Build());
+    }
     case RoadStep::SelectChar: return AsString(PacketBuilder(0x6C).U8(code).Build());
     case RoadStep::EnterMap: return AsString(PacketBuilder(0x81).U8(code).Build());
     case RoadStep::kCount: break;

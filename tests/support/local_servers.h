@@ -92,6 +92,8 @@ public:
     int Connections(LocalServerKind kind) const;
     // True once the server has seen its client close.
     int Departures(LocalServerKind kind) const;
+    // Faulty answers (refusals, unknown packets) written so far.
+    int FaultsPlayed(LocalServerKind kind) const;
     // Sends the answer an UnknownId fault holds back; false when none is held.
     bool ReleaseHeld(LocalServerKind kind);
     // Faults can change between clients.

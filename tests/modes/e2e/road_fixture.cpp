@@ -27,6 +27,10 @@ namespace {
 // The real login frame, then the test's look at it.
 class RoadLoginMode : public CLoginMode {
 public:
+    void OnChangeState(int subState) override {
+        RoadTest::s_current->NoteEntry(subState);
+        CLoginMode::OnChangeState(subState);
+    }
     void OnUpdate() override {
         CLoginMode::OnUpdate();
         RoadTest::s_current->LoginFrame(*this);
@@ -156,6 +160,11 @@ bool RoadTest::Entered(int subState) const {
     return std::find(m_subStates.begin(), m_subStates.end(), subState) != m_subStates.end();
 }
 
+void RoadTest::NoteEntry(int subState) {
+    m_subStates.push_back(subState);
+    m_entryPending = true;
+}
+
 void RoadTest::LoginFrame(CLoginMode& mode) {
     if (++m_frames > kMaxFrames) {
         g_modeMgr.Quit();
@@ -165,10 +174,8 @@ void RoadTest::LoginFrame(CLoginMode& mode) {
         AnswerBox();
         return;
     }
-    m_justEntered = m_subStates.empty() || m_subStates.back() != mode.m_subState;
-    if (m_justEntered) {
-        m_subStates.push_back(mode.m_subState);
-    }
+    m_justEntered = m_entryPending;
+    m_entryPending = false;
     if (mode.m_subState == LS_ACCOUNT_CONNECT && m_justEntered) {
         m_passwordAfterLogin = mode.GetPassword();
     }

@@ -29,6 +29,7 @@ public:
     static RoadTest* s_current;
 
     // Called by the modes' frames.
+    void NoteEntry(int subState);
     void LoginFrame(CLoginMode& mode);
     void GameFrame(CGameMode& mode);
     DWORD Now() { return m_now++; }
@@ -49,9 +50,11 @@ protected:
     // The usual road's answers to each sub-state the login enters: the login window's account,
     // password and start; the first server; the character of kSlot.
     void Drive(CLoginMode& mode);
-    // Sub-states the login mode went through, each once per entry.
+    // Sub-states the login mode went through, once per entry.
     const std::vector<int>& SubStates() const { return m_subStates; }
     bool Entered(int subState) const;
+    // True in the first frame of a sub-state.
+    bool m_justEnteredState() const { return m_justEntered; }
 
     // The box answerer: each box's text is noted and `answer` chooses (default OK).
     std::function<int(const std::string&)> m_answer;
@@ -76,6 +79,7 @@ private:
     std::function<void(CGameMode&)> m_game;
     std::vector<int> m_subStates;
     bool m_justEntered = false;
+    bool m_entryPending = false;
     DWORD m_now = 1000000;
     std::string m_oldRegistry;
 };
