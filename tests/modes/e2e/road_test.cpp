@@ -138,5 +138,33 @@ TEST_F(Road, FromTheLoginWindowIntoTheGeneratedMapAndItsKeepAlives) {
     EXPECT_EQ(g_gameState.m_serverName, "velmora");
 }
 
+// The servers serve the next client once the last one has left: a refused login, then the
+// login window tries again and the road reaches the map.
+TEST_F(Road, AfterARefusalTheSameServersTakeTheNextLogin) {
+    testsupport::LocalServerSettings settings = UsualSettings();
+    settings.SetFault(testsupport::RoadStep::Login, testsupport::StepFault::Refuse);
+    settings.refuseCode = 1;
+    StartServers(settings);
+    int loginEntries = 0;
+    bool inGame = false;
+    Run(
+        [&](CLoginMode& mode) {
+            if (m_justEnteredState() && mode.m_subState == LS_LOGIN_INPUT && ++loginEntries == 2) {
+                m_servers->SetFault(testsupport::RoadStep::Login, testsupport::StepFault::None);
+            }
+            Drive(mode);
+        },
+        [&](CGameMode& mode) {
+            inGame = mode.IsMapLoaded();
+            g_modeMgr.Quit();
+        });
+    ASSERT_LT(m_frames, kMaxFrames) << Trace();
+    EXPECT_TRUE(inGame);
+    EXPECT_EQ(m_boxTexts, std::vector<std::string>{"m267(1)"});
+    EXPECT_EQ(m_servers->Connections(LocalServerKind::Account), 2);
+    EXPECT_EQ(Ids(RequestsOf(LocalServerKind::Account)), (std::vector<std::uint16_t>{0x64, 0x64}));
+    EXPECT_EQ(loginEntries, 2);
+}
+
 } // namespace
 } // namespace e2etest
