@@ -352,6 +352,9 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_equipWndValue = 0;
     m_isNoCtrl = 0;
     std::fill(std::begin(m_triple), std::end(m_triple), 0);
+    m_startCellX = 0;
+    m_startCellY = 0;
+    m_startDir = 0;
     m_statusScale = 0.0f;
     m_weight = 0;
     m_maxWeight = 0;

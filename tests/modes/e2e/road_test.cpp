@@ -49,6 +49,7 @@ TEST_F(Road, FromTheLoginWindowIntoTheGeneratedMapAndItsKeepAlives) {
     const std::uint16_t mapPort = m_servers->Port(LocalServerKind::Map);
 
     std::string location;
+    bool mapLoaded = false;
     bool heldOnEntry = true;
     DWORD keepAliveAdvancedAt = 0;
     std::size_t keepAlivesBefore = 0;
@@ -56,6 +57,7 @@ TEST_F(Road, FromTheLoginWindowIntoTheGeneratedMapAndItsKeepAlives) {
         [&](CGameMode& mode) {
             if (location.empty()) {
                 location = mode.GetLocationText();
+                mapLoaded = mode.IsMapLoaded() && mode.GetWorld()->player != nullptr;
                 heldOnEntry = GetConnection().IsHoldingSend();
             }
             std::size_t keepAlives = 0;
@@ -132,6 +134,7 @@ TEST_F(Road, FromTheLoginWindowIntoTheGeneratedMapAndItsKeepAlives) {
     }
 
     // The game mode on the generated map, the player on the cell the server sent.
+    EXPECT_TRUE(mapLoaded) << "the generated map is loaded with the player in it";
     EXPECT_EQ(location, "Location: testmap ( 45 , 38 )");
     EXPECT_FALSE(heldOnEntry) << "held sends are released";
     EXPECT_EQ(g_gameState.m_charId, kCharId);
