@@ -187,6 +187,10 @@ void CGameState::SetTriple(int a, int b, int c) {
     m_triple[0] = a;
     m_triple[1] = b;
     m_triple[2] = c;
+    // The next map is entered on this cell, facing this way.
+    m_startCellX = a;
+    m_startCellY = b;
+    m_startDir = c;
 }
 
 void CGameState::SetShortCutText(const std::string& text, int index) {
@@ -348,6 +352,9 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_equipWndValue = 0;
     m_isNoCtrl = 0;
     std::fill(std::begin(m_triple), std::end(m_triple), 0);
+    m_startCellX = 0;
+    m_startCellY = 0;
+    m_startDir = 0;
     m_statusScale = 0.0f;
     m_weight = 0;
     m_maxWeight = 0;

@@ -37,6 +37,15 @@ TEST(GameStateObject, ConstructionMakesNoManagerAndReadsNothing) {
     state->Release(); // nothing was made: nothing is released
 }
 
+TEST_F(GameStateTest, TheStartPositionIsTheNextMapsStartCellUntilReset) {
+    CGameState& s = State();
+    s.SetTriple(45, 38, 3);
+    EXPECT_EQ((std::vector<int>{s.m_startCellX, s.m_startCellY, s.m_startDir}), (std::vector<int>{45, 38, 3}));
+    EXPECT_EQ((std::vector<int>{s.m_triple[0], s.m_triple[1], s.m_triple[2]}), (std::vector<int>{45, 38, 3}));
+    s.Reset();
+    EXPECT_EQ((std::vector<int>{s.m_startCellX, s.m_startCellY, s.m_startDir}), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     CGameState& s = State();
     s.m_petId = s.m_homunId = s.m_mercId = s.m_elementalId = 9;

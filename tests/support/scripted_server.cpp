@@ -116,6 +116,21 @@ bool ScriptedServer::Receive(std::size_t count, std::string* out, int timeoutMs)
     return data.size() == count;
 }
 
+std::string ScriptedServer::ReceiveSome(std::size_t max, int timeoutMs, bool* closed) {
+    *closed = m_client < 0;
+    if (m_client < 0 || !WaitFor(m_client, POLLIN, timeoutMs)) {
+        return std::string();
+    }
+    std::string data(max, '\0');
+    ssize_t n = ::recv(m_client, data.data(), max, 0);
+    if (n <= 0) {
+        *closed = n == 0 || (errno != EINTR && errno != EAGAIN);
+        return std::string();
+    }
+    data.resize(static_cast<std::size_t>(n));
+    return data;
+}
+
 std::string ScriptedServer::ReceiveAvailable(int quietMs) {
     std::string data;
     while (m_client >= 0 && WaitFor(m_client, POLLIN, quietMs)) {

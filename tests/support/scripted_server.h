@@ -31,6 +31,9 @@ public:
     bool Send(const std::string& bytes);
     // Reads exactly `count` bytes.
     bool Receive(std::size_t count, std::string* out, int timeoutMs = kServerTimeoutMs);
+    // Reads what is there (at most `max` bytes), waiting up to `timeoutMs` for the first byte;
+    // empty on a time-out. `closed` turns true once the client has closed its side.
+    std::string ReceiveSome(std::size_t max, int timeoutMs, bool* closed);
     // Reads what arrives until nothing more comes for `quietMs`.
     std::string ReceiveAvailable(int quietMs = 50);
     // True once the client has closed its side (a read sees the end of the stream).
