@@ -361,6 +361,11 @@ public:
     // less one, and terminates the field.
     void SetCurrentMap(const char* bytes, std::size_t length);
     const char* GetCurrentMap() const { return m_currentMap; }
+    // The map of a map file name as the servers send it (a 16-byte field ending in
+    // ".gat", read up to its first zero): the name without its last four characters; a
+    // name under four characters as it came. False, with the current map kept, when no
+    // name is left.
+    bool SetCurrentMapFromFile(const char* bytes, std::size_t length);
     void SetPetName(const char* bytes, std::size_t length);
     void SetHomunName(const char* bytes, std::size_t length);
     void SetMercName(const char* bytes, std::size_t length);
@@ -745,6 +750,7 @@ public:
     std::int32_t m_startCellX = 0;
     std::int32_t m_startCellY = 0;
     std::int32_t m_startDir = 0;
+    std::uint8_t m_ownBalloonStyle = 0; // the style of the player's own chat balloons
     std::int32_t m_petId = -1;
     char m_petName[kNameBufferSize] = {};
     std::int32_t m_petValues[8] = {};
