@@ -188,6 +188,9 @@ void CGameMode::PlacePlayer() {
 }
 
 void CGameMode::ResetForMap() {
+    m_isWaitingForServer = 0;
+    m_storeOpen = 0;
+    m_isPlayerDead = 0;
     HideBalloonText();
     m_nameCardHolder.Clear();
     m_actorCells.clear();
