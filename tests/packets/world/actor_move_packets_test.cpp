@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "actors/dummy_effect_launcher.h"
 #include "actors/player.h"
 #include "app/main_window.h"
 #include "locale/client_info.h"
@@ -30,6 +31,14 @@ std::vector<BYTE> Move(int x0, int y0, int x1, int y1, int subX, int subY) {
 
 std::vector<BYTE> Vanish(std::uint32_t id, int kind) {
     return PacketBuilder(0x80).U32(id).U8(static_cast<std::uint8_t>(kind)).Build();
+}
+
+int CountLaunchers(const CWorld& world) {
+    int count = 0;
+    for (CGameObject* object : world.objects) {
+        count += dynamic_cast<CDummyEffectLauncher*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
 }
 
 class ActorMovePackets : public gamemodetest::GameModeTest {
@@ -167,12 +176,11 @@ TEST_F(ActorMovePackets, LeavingTheGameClosesTheBrowsedStoreOnlyForItsOwner) {
             AddRecordingActor(mode, 800, 0, &m_msgs);
             g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND);
             mode.m_browsedStoreOwnerId = owner;
-            const std::size_t objects = mode.GetWorld()->objects.size();
             Feed(mode, Vanish(800, 2));
             EXPECT_EQ(CountModeMsgs(MM_LEAVE_BROWSED_STORE, 0), owner == 800u ? 1 : 0);
             EXPECT_EQ(mode.GetWorld()->FindActor(800), nullptr);
             EXPECT_EQ(CountModeMsgs(MM_ERASE_ACTOR_CELL, 800), 1);
-            EXPECT_EQ(mode.GetWorld()->objects.size(), objects) << "the actor left, the effect launcher came";
+            EXPECT_EQ(CountLaunchers(*mode.GetWorld()), 1) << "the leaving effect";
         });
     }
 }
@@ -184,10 +192,9 @@ TEST_F(ActorMovePackets, LeavingWithAnEffectPlaysNoneForAHiddenActorButRemovesIt
             if (hidden) {
                 CGameState::SetOptionBit6(actor->m_effectState);
             }
-            const std::size_t objects = mode.GetWorld()->objects.size();
             Feed(mode, Vanish(810, 3));
             EXPECT_EQ(mode.GetWorld()->FindActor(810), nullptr);
-            EXPECT_EQ(mode.GetWorld()->objects.size(), hidden ? objects - 1 : objects);
+            EXPECT_EQ(CountLaunchers(*mode.GetWorld()), hidden ? 0 : 1);
         });
     }
 }
