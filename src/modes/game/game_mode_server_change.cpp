@@ -25,8 +25,8 @@ constexpr int kConnectFailedMessage = 1;
 constexpr int kKeepGameAnswer = 258;
 
 void FillAddress(SServerAddress& out, std::uint32_t ipv4, std::uint16_t port, const char* hostText) {
-    std::snprintf(out.address, sizeof(out.address), "%u.%u.%u.%u", ipv4 & 0xFF, (ipv4 >> 8) & 0xFF,
-                  (ipv4 >> 16) & 0xFF, ipv4 >> 24);
+    std::snprintf(out.address, sizeof(out.address), "%u.%u.%u.%u", ipv4 & 0xFF, (ipv4 >> 8) & 0xFF, (ipv4 >> 16) & 0xFF,
+                  ipv4 >> 24);
     out.port = port;
     const char* host = hostText != nullptr ? hostText : "";
     const std::size_t length = strnlen(host, sizeof(out.domain) - 1);
@@ -63,7 +63,8 @@ void CGameMode::ChangeMapServer(const char* mapName, int cellX, int cellY, std::
     }
     if (!connection.Connect(address)) {
         connection.Disconnect();
-        const int answer = g_windowMgr.ShowMessageBox(MsgStr(kConnectFailedMessage), 1, 0, 0, 0, "message", 280, 120, 0);
+        const int answer =
+            g_windowMgr.ShowMessageBox(MsgStr(kConnectFailedMessage), 1, 0, 0, 0, "message", 280, 120, 0);
         if (answer != kKeepGameAnswer) {
             SendMsg(MM_RETURN_TO_LOGIN, 0, 0, 0, 0);
         }

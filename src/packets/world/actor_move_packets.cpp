@@ -34,8 +34,8 @@ constexpr BYTE kMercenaryObject = 9;
 
 SActorMoveRecord MakeWalkRecord(const CPacketReader& packet, std::size_t moveOffset, DWORD startTime) {
     const SPackedMove move = ReadPackedMove(packet, moveOffset);
-    return SActorMoveRecord{static_cast<std::int32_t>(startTime), move.x0, move.y0, move.subX, move.subY, move.x1,
-                            move.y1};
+    return SActorMoveRecord{
+        static_cast<std::int32_t>(startTime), move.x0, move.y0, move.subX, move.subY, move.x1, move.y1};
 }
 
 std::int64_t AsArg(const void* pointer) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(pointer)); }
@@ -63,8 +63,7 @@ void PetTalksOfDeath(CGameMode& mode) {
     }
     const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
     const int intimacy = CGameState::PercentTenthsToLevel(g_gameState.m_petIntimacy);
-    mode.SendMsg(MM_PET_ACT, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0,
-                 0);
+    mode.SendMsg(MM_PET_ACT, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0, 0);
     mode.SendMsg(MM_PET_ACT, g_gameState.GetGridValue(hunger, intimacy, kPetDeathSituation), 0, 0, 0);
 }
 

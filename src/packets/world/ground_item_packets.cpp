@@ -22,7 +22,9 @@ constexpr SGroundItemLayout kDroppedWithExtra{12, 13, 15, 17, 18, 19};
 
 SGroundItemEntryRecord MakeRecord(const CPacketReader& packet) {
     const WORD id = packet.Id();
-    const SGroundItemLayout& at = id == kItemLying ? kLying : id == kItemDroppedWithExtra ? kDroppedWithExtra : kDropped;
+    const SGroundItemLayout& at = id == kItemLying              ? kLying
+                                  : id == kItemDroppedWithExtra ? kDroppedWithExtra
+                                                                : kDropped;
     SGroundItemEntryRecord record{};
     std::snprintf(record.itemIdText, sizeof(record.itemIdText), "%u", packet.U32(6));
     record.objectId = static_cast<std::int32_t>(packet.U32(2));

@@ -24,10 +24,8 @@ struct SAppearLayout {
     bool storesCreator;
 };
 constexpr SAppearLayout kLayouts[] = {
-    {0x11F, 2, 6, 10, 12, 14, false, 0, 0, 0, 0, true},
-    {0x1C9, 2, 6, 10, 12, 14, false, 0, 0, 0, 17, false},
-    {0x8C7, 4, 8, 12, 14, 16, false, 17, 18, 0, 19, true},
-    {0x99F, 4, 8, 12, 14, 16, true, 20, 21, 0, 22, true},
+    {0x11F, 2, 6, 10, 12, 14, false, 0, 0, 0, 0, true},    {0x1C9, 2, 6, 10, 12, 14, false, 0, 0, 0, 17, false},
+    {0x8C7, 4, 8, 12, 14, 16, false, 17, 18, 0, 19, true}, {0x99F, 4, 8, 12, 14, 16, true, 20, 21, 0, 22, true},
     {0x9CA, 4, 8, 12, 14, 16, true, 20, 21, 22, 23, true},
 };
 

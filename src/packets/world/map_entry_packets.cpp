@@ -50,9 +50,8 @@ bool SwitchToCurrentMap() {
 
 // The first status entry of the two map-bound statuses leaves the player's list.
 void DropMapBoundStatus() {
-    const auto bound = std::find_if(g_statusIconList.begin(), g_statusIconList.end(), [](const SStatusIconEntry& e) {
-        return e.statusId == 200 || e.statusId == 201;
-    });
+    const auto bound = std::find_if(g_statusIconList.begin(), g_statusIconList.end(),
+                                    [](const SStatusIconEntry& e) { return e.statusId == 200 || e.statusId == 201; });
     if (bound != g_statusIconList.end()) {
         g_statusIconList.erase(bound);
     }
@@ -105,8 +104,7 @@ void OnMapChange(CGameMode& mode, CPacketReader& packet, int) {
 void OnChangeMapServer(CGameMode& mode, CPacketReader& packet, int) {
     const std::string mapFile(packet.Text(2, kMapFileField));
     const std::string host(packet.Id() == kChangeMapServerWithHost ? packet.Text(28, kHostField) : std::string_view());
-    mode.ChangeMapServer(mapFile.c_str(), packet.I16(18), packet.I16(20), packet.U32(22), packet.U16(26),
-                         host.c_str());
+    mode.ChangeMapServer(mapFile.c_str(), packet.I16(18), packet.I16(20), packet.U32(22), packet.U16(26), host.c_str());
 }
 
 void OnServerTime(CGameMode& mode, CPacketReader& packet, int) {

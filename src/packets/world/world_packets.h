@@ -7,9 +7,9 @@
 class CGameMode;
 
 // Map entry, map change and server time (map_entry_packets.cpp).
-void OnEnterMapOk(CGameMode& mode, CPacketReader& packet, int version);   // 0x73, 0x2EB
-void OnMapChange(CGameMode& mode, CPacketReader& packet, int version);    // 0x91
-void OnServerTime(CGameMode& mode, CPacketReader& packet, int version);   // 0x7F
+void OnEnterMapOk(CGameMode& mode, CPacketReader& packet, int version);      // 0x73, 0x2EB
+void OnMapChange(CGameMode& mode, CPacketReader& packet, int version);       // 0x91
+void OnServerTime(CGameMode& mode, CPacketReader& packet, int version);      // 0x7F
 void OnChangeMapServer(CGameMode& mode, CPacketReader& packet, int version); // 0x92, 0xAC7
 
 // Actor moves and vanish (actor_move_packets.cpp).

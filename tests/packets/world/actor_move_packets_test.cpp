@@ -109,8 +109,8 @@ TEST_F(ActorMovePackets, ADeathErasesTheCellOfMonstersAndMercenariesButLeavesEve
         BYTE objectType;
         int erasures;
     };
-    for (const Case c : {Case{1002, 4, 1}, Case{0, 0, 0}, Case{6010, 4, 1}, Case{565, 4, 1}, Case{4001, 9, 1},
-                         Case{4001, 0, 0}}) {
+    for (const Case c :
+         {Case{1002, 4, 1}, Case{0, 0, 0}, Case{6010, 4, 1}, Case{565, 4, 1}, Case{4001, 9, 1}, Case{4001, 0, 0}}) {
         m_msgs.clear();
         RunInGameMode([&](CGameMode& mode) {
             mode.GetWorld()->CreatePlayer();

@@ -126,9 +126,8 @@ TEST_F(GroundObjectPackets, NewObjectsAreMadeOnlyForTheAcceptedKinds) {
         std::uint32_t kind;
         bool made;
     };
-    const Case cases[] = {{44, false},   {45, true},     {999, true},    {1000, false}, {1001, true},
-                          {3998, true},  {3999, false},  {20020, false}, {20021, true}, {31999, true},
-                          {32000, false}};
+    const Case cases[] = {{44, false},   {45, true},     {999, true},   {1000, false}, {1001, true},  {3998, true},
+                          {3999, false}, {20020, false}, {20021, true}, {31999, true}, {32000, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsGroundSkillKindAccepted(static_cast<int>(c.kind)), c.made) << c.kind;
         RunInGameMode([&](CGameMode& mode) {
@@ -152,8 +151,7 @@ TEST_F(GroundObjectPackets, EachVersionHandsAFoundObjectItsFieldsAgain) {
     };
     const Case cases[] = {
         {PacketBuilder(0x11F).U32(300).U32(7).I16(-3).I16(4).U8(130).U8(0).Build(), 130, 1, 0, 0},
-        {PacketBuilder(0x1C9).U32(300).U32(7).I16(-3).I16(4).U8(130).U8(0).U8(2).Fixed("", 80).Build(), 130, 1, 0,
-         0},
+        {PacketBuilder(0x1C9).U32(300).U32(7).I16(-3).I16(4).U8(130).U8(0).U8(2).Fixed("", 80).Build(), 130, 1, 0, 0},
         {PacketBuilder(0x8C7, true).U32(300).U32(7).I16(-3).I16(4).U8(130).U8(3).U8(0).Build(), 130, 0, 3, 0},
         {PacketBuilder(0x99F, true).U32(300).U32(7).I16(-3).I16(4).U32(260).U8(1).U8(1).Build(), 260, 1, 1, 0},
         {Appear9CA(300, 1001), 1001, 0, -2, 5},

@@ -94,8 +94,7 @@ TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension
         bool reentered;
     };
     const Case cases[] = {
-        {"velmora.gat", "velmora", nullptr, true},
-        {"brightling.gat", "brightling", "brightling.rsw", false},
+        {"velmora.gat", "velmora", nullptr, true}, {"brightling.gat", "brightling", "brightling.rsw", false},
         {"tov", "tov", "tov.rsw", false}, // under four characters: kept as received
         {"", "velmora", nullptr, false},  // no name: no map change at all
         {".gat", "velmora", nullptr, false},
