@@ -1,6 +1,8 @@
 // Skill effects: one world step and one drawn frame with 100 live effects on an actor,
-// each with four primitives, inside a running game mode; and the launch of a primitive
-// from the pool. Counts heap allocations per step after a warm-up (target 0).
+// each with four primitives, inside a running game mode; the launch of a primitive from
+// the pool; and a frame of many live sprite particles with five-part trails, bolts and
+// screen quads, stepped and queued. Counts heap allocations per step after a warm-up
+// (target 0).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -22,7 +24,9 @@
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
 #include "modes/game/game_mode.h"
+#include "sprite_writer.h"
 #include "support/map_generator.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -40,6 +44,16 @@ std::string MakeDataFolder() {
     testsupport::MapFiles map = testsupport::MakeHillMap("skillfx", 4, 4);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);
+    CSprWriter spr;
+    spr.AddPaletteImage(8, 8, std::vector<BYTE>(64, 1));
+    benchdata::Save(folder, "sprite/spark.spr", spr.Write());
+    CActWriterFile act;
+    CActWriterMotion motion;
+    CActClip clip;
+    clip.spriteIndex = 0;
+    motion.clips.push_back(CActWriterClip{clip, 0, 0});
+    act.actions = {{motion, motion, motion, motion}};
+    benchdata::Save(folder, "sprite/spark.act", WriteAct(act));
     return folder;
 }
 
@@ -149,5 +163,74 @@ void BM_LaunchPrimFromPool(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LaunchPrimFromPool);
+
+} // namespace
+
+namespace {
+
+constexpr int kSpriteParticles = 300;
+constexpr int kBolts = 100;
+constexpr int kScreenQuads = 100;
+
+// Sprite particles with five-part trails flying out, bolts (crossed cards) and screen
+// quads, all on one endless effect.
+void PopulateFamilies(CGameMode& mode) {
+    auto* actor = new CGameActor;
+    actor->m_id = 6;
+    mode.GetWorld()->objects.push_back(actor);
+    mode.GetWorld()->actors.push_back(actor);
+    CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    CTexture* texture = g_TexMgr.GetTexture("effect\\none.bmp", 0);
+    for (int i = 0; i < kSpriteParticles; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(5, C3dVector{0.0f, 0.0f, 0.0f});
+        prim->SetSprite("spark.spr");
+        prim->SetAction("spark.act");
+        prim->m_duration = 1 << 30;
+        prim->m_partCount = 5;
+        prim->m_flags = 0x1 | 0x8;
+        prim->m_randPeriod = 5 + i % 7;
+        prim->m_angle = static_cast<float>(i % 360);
+        prim->m_matrix.MakeRotationY(DegToRad(i % 360));
+        prim->m_dist = 0.01f;
+        prim->InitParts();
+    }
+    for (int i = 0; i < kBolts; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(16, C3dVector{static_cast<float>(i % 20 - 10), -5.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        prim->m_width = 4.0f;
+        prim->m_height = 1.0f;
+    }
+    for (int i = 0; i < kScreenQuads; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(0, C3dVector{0.0f, 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        prim->m_posOffset = C3dVector{static_cast<float>(i * 6 % 600), static_cast<float>(i * 4 % 400), 0.0f};
+        prim->m_width = 8.0f;
+        prim->m_height = 8.0f;
+        prim->m_angle3Speed = 3.0f;
+    }
+}
+
+// One tick of every primitive and one drawn queue of all of them.
+void BM_PrimitiveFamiliesFrame(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        PopulateFamilies(mode);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        g_logicTicksDue = 1;
+        CRenderObject::SetRandomSource([] { return 7; });
+        CountPerIteration(state, [&] {
+            mode.GetWorld()->OnProcess();
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        CRenderObject::SetRandomSource(nullptr);
+        g_logicTicksDue = 0;
+        state.counters["primitives"] = kSpriteParticles + kBolts + kScreenQuads;
+    });
+}
+BENCHMARK(BM_PrimitiveFamiliesFrame);
 
 } // namespace

@@ -18,6 +18,7 @@ class UIMerchantShopTitle;
 class UIMonsterGage;
 class UIRechargeGage;
 class UITransBalloonText;
+class UIWindow;
 
 // Actor states.
 enum {
@@ -165,10 +166,13 @@ public:
 
     // The per-state step; false when the actor is to be deleted.
     virtual bool ProcessCommon();
+    // Object type of pets (m_objectType).
+    static constexpr BYTE kObjectTypePet = 7;
     virtual void SetState(int state, int flag);
     virtual void RegisterCell();
     virtual void UnregisterCell();
     virtual void SetJobSprite(int job) { (void)job; }
+    void MaybeSendIdlePetTalk(DWORD now);
     virtual long long GetHandItems() { return -1; }
     // The walk frame from the distance walked.
     virtual void UpdateLoopFrame();
@@ -387,6 +391,12 @@ public:
     DWORD m_lastHitTime = 0;
     float m_hitMotion = 0.0f;
     int m_arrowFlag = 0;
+    // While set, the player may use only homunculus and mercenary skills and no plain action.
+    std::int32_t m_skillRestricted = 0;
+    // The guild-emblem and word windows the game mode hangs above the actor (the window
+    // manager's; the actor's end sends them away).
+    UIWindow* m_emblemWnd = nullptr;
+    UIWindow* m_wordDisplayWnd = nullptr;
     int m_markerRequested = 0;
 
 protected:

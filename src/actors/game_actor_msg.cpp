@@ -724,9 +724,10 @@ void CGameActor::UpdateAttachedWindows() {
 }
 
 void CGameActor::DestroyWindows() {
-    for (UIWindow* window : {static_cast<UIWindow*>(m_balloonWnd), static_cast<UIWindow*>(m_progressGage),
-                             static_cast<UIWindow*>(m_monsterGage), static_cast<UIWindow*>(m_chatRoomTitle),
-                             static_cast<UIWindow*>(m_shopTitle), static_cast<UIWindow*>(m_buyingTitle)}) {
+    for (UIWindow* window :
+         {static_cast<UIWindow*>(m_balloonWnd), static_cast<UIWindow*>(m_progressGage),
+          static_cast<UIWindow*>(m_monsterGage), static_cast<UIWindow*>(m_chatRoomTitle),
+          static_cast<UIWindow*>(m_shopTitle), static_cast<UIWindow*>(m_buyingTitle), m_emblemWnd, m_wordDisplayWnd}) {
         if (window != nullptr) {
             g_windowMgr.DestroyWindowLater(window);
         }
@@ -737,6 +738,8 @@ void CGameActor::DestroyWindows() {
     m_chatRoomTitle = nullptr;
     m_shopTitle = nullptr;
     m_buyingTitle = nullptr;
+    m_emblemWnd = nullptr;
+    m_wordDisplayWnd = nullptr;
     std::list<CMsgEffect*> attached;
     attached.swap(m_attachedTexts);
     std::fill(std::begin(m_slots), std::end(m_slots), nullptr);

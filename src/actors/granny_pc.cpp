@@ -143,16 +143,13 @@ void CGrannyPc::LoadModels() {
     m_clock = 0.0f;
 }
 
-void CGrannyPc::SetPcAppearance(const SPcAppearance& look) {
-    CPc::SetPcAppearance(look);
-    LoadModels();
-}
-
-void CGrannyPc::SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) {
-    (void)optionBits;
+void CGrannyPc::ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer) {
     SPcAppearance stored = look;
-    stored.shieldItem = m_shieldItem;
-    SetPcAppearance(stored);
+    if (newer) {
+        stored.shieldItem = m_shieldItem;
+    }
+    CPc::ApplyAppearance(stored, optionBits, false);
+    LoadModels();
 }
 
 void CGrannyPc::SetJobSprite(int job) { m_shadowScale = g_gameState.GetFloatTableValue(job); }
@@ -346,7 +343,18 @@ int CGrannyPc::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a
     if (message == AM_REFRESH_LOOK_ALT) {
         return CGameActor::SendMsg(sender, message, a1, a2, a3, a4);
     }
-    return CPc::SendMsg(sender, message, a1, a2, a3, a4);
+    // The model takes no body style and no entry value from the records.
+    const int bodyStyle = m_bodyStyle;
+    const int entryValue = m_entryValue;
+    const int result = CPc::SendMsg(sender, message, a1, a2, a3, a4);
+    const bool entry = message == AM_ENTRY_STAND || message == AM_ENTRY_SPAWN || message == AM_ENTRY_MOVE ||
+                       message == AM_ENTRY_MOVE_SUBCELL || message == AM_ENTRY_PC || message == AM_ENTRY_PC_STAND ||
+                       message == AM_ENTRY_MOVE2 || message == AM_ENTRY_MOVE_SUBCELL2;
+    if (entry) {
+        m_bodyStyle = bodyStyle;
+        m_entryValue = entryValue;
+    }
+    return result;
 }
 
 void CGrannyPc::CollectShadowPoints(C3dGrannyModelRes& model, const std::vector<S3dGrannyMeshCache>& caches) {

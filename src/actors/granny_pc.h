@@ -37,8 +37,6 @@ public:
     int GetAttackFrameIndex() override { return 0; }
 
     // The appearance is stored, never drawn.
-    void SetPcAppearance(const SPcAppearance& look) override;
-    void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) override;
     void SetJobSprite(int job) override;
     void SetHead(int headStyle) override { m_headStyle = headStyle; }
     void SetWeaponShield(int weapon, int shield) override {
@@ -84,6 +82,11 @@ public:
     BYTE m_alpha = 255;
     int m_phase = 0;
     granny_system_clock m_granLastTime{};
+
+protected:
+    // Stores the look without the costume rules (the newer records keep the stored shield
+    // layer item), then loads the fixed model set.
+    void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer) override;
 
 private:
     void ReleaseModels();

@@ -13,11 +13,13 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/renderer.h"
 #include "locale/service_type_rules.h"
+#include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -26,6 +28,9 @@ constexpr int kDisguiseMarkerKind = 44;
 constexpr int kArrivalEffect = 344;
 // The map mark under which hidden characters are drawn black.
 constexpr int kMarkStatus = 184;
+constexpr DWORD kDefaultHitTint = 0xFFFF0000;
+// The render flag of the second kind of footprints.
+constexpr DWORD kFootprintFlag = 0x8000;
 
 CGameMode* Mode() { return GetCurGameMode(); }
 
@@ -45,7 +50,11 @@ bool CostumeBits(DWORD bits) {
            CGameState::OptionBit27(bits);
 }
 
+FootprintHookFn g_footprintHook = nullptr;
+
 } // namespace
+
+void SetFootprintHook(FootprintHookFn hook) { g_footprintHook = hook; }
 
 CPc::CPc() : m_layerSpr(kLayerCount, nullptr), m_layerAct(kLayerCount, nullptr) { m_isPlayerChar = 1; }
 
@@ -67,9 +76,6 @@ CPc::~CPc() {
     }
     if (m_hpGauge != nullptr) {
         g_windowMgr.DestroyWindowLater(m_hpGauge);
-    }
-    if (m_disguiseMarker != nullptr) {
-        m_disguiseMarker->SendMsg(this, AM_DETACH, 0, 0, 0, 0);
     }
 }
 
@@ -209,6 +215,12 @@ void CPc::ShowHpGauge(std::int64_t hp, std::int64_t maxHp) {
 }
 
 void CPc::UpdateDisguiseMarker(bool disguised) {
+    // A marker that ended by itself has left the attached list.
+    const auto& attached = GetAttachedTexts();
+    if (m_disguiseMarker != nullptr &&
+        std::find(attached.begin(), attached.end(), m_disguiseMarker) == attached.end()) {
+        m_disguiseMarker = nullptr;
+    }
     const DWORD bits = m_effectState;
     const bool hidden = CGameState::OptionBit1(bits) || CGameState::OptionBit2(bits) || CGameState::OptionBit6(bits);
     if (!hidden && disguised) {
@@ -239,9 +251,9 @@ bool CPc::OnProcess() {
     PlaceHpGauge();
     UpdateAttachedWindows();
     const DWORD now = timeGetTime();
-    if (m_useColorOverride != 0 && now - m_lastHitTime > 100) {
-        m_colorOverride = 0xFFFF0000;
-        m_useColorOverride = 0;
+    // A hit's flash colour lasts 100 ms.
+    if (m_hitTintColor != kDefaultHitTint && now - m_lastHitTime > 100) {
+        m_hitTintColor = kDefaultHitTint;
     }
     if (m_color != 0xFFFFFFFF) {
         AddColor(8, 8, 8, 8);
@@ -358,6 +370,21 @@ void CPc::ChooseAttack(int state) {
     SetFrameDelay(delay);
 }
 
+void CPc::KeepCameraInReach() {
+    const int job = GetDisplayJob();
+    CGameMode* mode = Mode();
+    if ((job != 4047 && job != 4226) || mode == nullptr || mode->GetView() == nullptr || !IsSelf()) {
+        return;
+    }
+    // The far zoom of a seated character ends when it stands up.
+    const float reach = mode->m_isOutdoorView != 0 ? g_outdoorCameraMaxDistance : g_indoorCameraMaxDistance;
+    CView* view = mode->GetView();
+    if (view->destDistance > reach) {
+        view->destDistance = reach;
+        g_viewDistance = reach;
+    }
+}
+
 void CPc::SetState(int state, int flag) {
     if (m_state == ACTOR_DEAD || m_stateLocked != 0 || state == -1) {
         return;
@@ -377,6 +404,7 @@ void CPc::SetState(int state, int flag) {
     switch (state) {
     case ACTOR_STAND:
         CGameActor::SetState(ACTOR_STAND, flag);
+        KeepCameraInReach();
         m_curFrame = m_headDir;
         if (previous == ACTOR_DAMAGED || previous == ACTOR_ATTACK || previous == 8 || previous == ACTOR_WALK) {
             SetActIndex(base, 4, 0);
@@ -453,7 +481,6 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
         if (newer) {
             SetRobe(look.robe, 0);
             ApplyAppearance(look, bits, true);
-            m_entryValue = look.entryValue;
         } else {
             ApplyAppearance(look, bits, false);
         }
@@ -477,6 +504,9 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
             m_moveSpeed = entry.speed;
         }
         EnterStand(entry);
+        if (newer) {
+            m_entryValue = record->look.entryValue;
+        }
         SetGuildEmblem(entry.guildId, entry.emblemVersion);
         SetSignedMarkerEx(entry.markerA, entry.markerB);
         m_entryExtra = entry.extraState;
@@ -505,7 +535,8 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
         SetJob(job);
         applyLook(record->look, static_cast<DWORD>(entry.optionBits));
         EnterMove(entry, message == AM_ENTRY_MOVE_SUBCELL || message == AM_ENTRY_MOVE_SUBCELL2);
-        if (message == AM_ENTRY_MOVE2) {
+        if (newer) {
+            m_entryValue = record->look.entryValue;
             m_bodyStyle = record->look.bodyStyle;
         }
         return true;
@@ -547,6 +578,14 @@ int CPc::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std
 
 void CPc::Render(const C3dMatrix& view) {
     const DWORD bits = m_effectState;
+    if (g_footprintHook != nullptr) {
+        if (CGameState::OptionBit14(bits)) {
+            g_footprintHook(this, 1);
+        }
+        if ((m_effectFlags & kFootprintFlag) != 0) {
+            g_footprintHook(this, 2);
+        }
+    }
     if (g_renderer == nullptr) {
         return;
     }

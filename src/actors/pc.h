@@ -57,6 +57,11 @@ enum {
     AM_REFRESH_LOOK_ALT = 136,
 };
 
+// The footprint routine of the effects (kind 1 or 2, counted per draw); none until the
+// effects set one.
+using FootprintHookFn = void (*)(CGameActor* actor, int kind);
+void SetFootprintHook(FootprintHookFn hook);
+
 // The eight layers drawn for one direction, action and frame, in drawing order. A layer
 // table that names neither the head nor the body there draws them in the usual order.
 std::array<int, 8> GetLayerDrawOrder(const CImfRes* table, int direction, int action, int frame);
@@ -126,6 +131,12 @@ public:
     bool IsRobeOnTop();
     void UpdateDisguiseMarker(bool disguised);
 
+    // The motion a layer shows in the current act and frame; some jobs' head and accessory
+    // layers take frame 0 of another act (`replacedAct`, else -1) in a few frames.
+    const CActMotion* GetLayerMotion(int layer, const CActRes& act, int* replacedAct) const;
+    // Raises both depths of a layer's quad by its bias at the camera's distance.
+    void BiasLayerDepth(int layer, CSpriteQuad& quad) const;
+
     // Weapon look of two hand items and the per-job adjustment of a weapon class.
     static int GetDualWieldViewType(int right, int left);
     int AdjustWeaponViewType(int kind) const;
@@ -162,12 +173,16 @@ public:
     int m_sentJob = 0;
     std::map<int, std::string> m_names;
 
+protected:
+    // Stores the look and builds the layers; the newer records derive the shield layer item
+    // and leave weapon and shield to costumes. The option bits choose the sprite job.
+    virtual void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer);
+
 private:
     // One layer's quad waiting for its accessory pass.
     struct SQueuedLayer;
     struct SDrawState;
 
-    void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer);
     void SetAccessory(int layer, int id);
     void SetLayerNames(int layer, const std::string& act, const std::string& spr);
     bool IsStaffAccount() const;
@@ -177,12 +192,11 @@ private:
     bool HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2);
     void ChooseAttack(int state);
     int PlayerBaseAct(int state) const;
+    void KeepCameraInReach();
 
     // Drawing helpers.
-    const CActMotion* GetLayerMotion(int layer, const CActRes& act, int* replacedAct) const;
     bool UsesMountBodyOffset(int layer) const;
     int GetMountBodyOffset(const CActMotion& headMotion);
-    void BiasLayerDepth(int layer, CSpriteQuad& quad) const;
     void ApplyLayerEffects(int layer, CSpriteQuad& quad, int& flags, const DWORD* palette);
     void DrawWithOverlays(const CSpriteQuad& quad, const DWORD* palette, int flags);
     bool DrawLayer(int layer, SDrawState& state, const C3dMatrix& view);

@@ -183,9 +183,6 @@ void CPc::SetJobSprite(int job) {
         if (spriteJob == 26 || spriteJob == 27 || spriteJob == 28) {
             style = 0;
         }
-        if (CGameState::OptionBit12(bits)) {
-            spriteJob = job;
-        }
         act = paths->GetBodyPath2(0, spriteJob, m_sex, style);
         spr = paths->GetBodyPath2(1, spriteJob, m_sex, style);
     }

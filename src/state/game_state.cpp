@@ -24,6 +24,7 @@
 CGameState g_gameState;
 
 std::vector<SStatusIconEntry> g_statusIconList;
+std::vector<std::int32_t> g_shownStatusIds;
 
 namespace {
 
@@ -167,6 +168,7 @@ void CGameState::ResetValues() {
         properties->Clear();
     }
     g_statusIconList.clear();
+    g_shownStatusIds.clear();
     ResetCompanions();
     m_runStartTime = static_cast<std::int32_t>(GetTickCount());
     m_isSimpleSkillWnd = 0;
@@ -265,6 +267,10 @@ void CGameState::Reset() {
     m_receivedAccountNames.clear();
     m_autoChatSave = 0;
     m_optQuickSpell2 = 0;
+    m_optQuake = 1;
+    m_optStateInfo = 0;
+    m_status373Count = 0;
+    m_status373Time = 0;
     m_isFirstMapAfterLogin = 0;
     m_wheelTakenMark = 0;
     StorePlayerName("");

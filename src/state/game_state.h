@@ -1443,6 +1443,9 @@ public:
     int CountProhibitions(std::int32_t actorId);
     int CountProhibitionsByName(const std::string& targetName) const;
     void RemoveAccountNameRequest(std::int32_t actorId);
+    // The server's answer to an account-name request (0x1E0): the request ends and the
+    // name joins the received ones.
+    void TakeAccountName(std::int32_t actorId, const std::string& name);
     std::vector<SProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
     // Account names the server answered, by actor id (the answer's handler appends them).
@@ -1452,6 +1455,13 @@ public:
     // The wheel uses the short-cut bar instead of zooming; the mouse step reads and clears
     // the mark the wheel sets then.
     std::int32_t m_optQuickSpell2 = 0;
+    // "/quake": the camera shakes on request while it is on (the option files set it).
+    std::int32_t m_optQuake = 1;
+    // "/stateinfo": the status balloon follows the mouse over the status icons.
+    std::int32_t m_optStateInfo = 0;
+    // Status 373's counter and the time it was last set (a packet handler sets both).
+    std::int32_t m_status373Count = 0;
+    DWORD m_status373Time = 0;
     // Set by the login mode when a character was chosen; the first map entry clears it.
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;

@@ -145,6 +145,31 @@ TEST_F(GrannyPcTest, EveryMeshIsDrawnAndTheTwoFramesAfterAPoseReuseTheCaches) {
     });
 }
 
+TEST_F(GrannyPcTest, AnEntryLoadsTheModelsAndTakesNoBodyStyleOrEntryValue) {
+    WriteModels(true);
+    actortest::InGameMode([&](CGameMode& mode) {
+        SPcEntryRecord record{};
+        record.entry.id = 905;
+        record.entry.job = 1;
+        record.entry.cellX = 10;
+        record.entry.cellY = 10;
+        record.look.job = 1;
+        record.look.headStyle = 4;
+        record.look.bodyStyle = 2;
+        record.look.robe = 7;
+        record.look.entryValue = 9;
+        auto* pc = new CGrannyPc;
+        mode.GetWorld()->objects.push_back(pc);
+        pc->SendMsg(nullptr, AM_ENTRY_PC, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+        EXPECT_NE(pc->GetModel(), nullptr);
+        EXPECT_EQ(pc->m_id, 905);
+        EXPECT_EQ(pc->m_headStyle, 4);
+        EXPECT_EQ(pc->m_bodyStyle, 0);
+        EXPECT_EQ(pc->m_robe, -1);
+        EXPECT_EQ(pc->m_entryValue, 0);
+    });
+}
+
 TEST_F(GrannyPcTest, TheModelTurnsSixteenDegreesAFrame) {
     CGrannyPc pc;
     pc.m_angle = 0.0f;

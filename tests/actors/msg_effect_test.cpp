@@ -98,17 +98,30 @@ TEST_F(ActorMsgTest, AnEndingSpriteLeavesItsOwnersListAndAnOwnerGoingLeavesTheSp
         owner->SendMsg(nullptr, AM_CRITICAL_MARK, 0, 0, 0, 0);
         owner->SendMsg(nullptr, AM_SHOW_CURSE, 0, 0, 0, 0);
         ASSERT_EQ(owner->GetAttachedTexts().size(), 2u);
-        CMsgEffect* curse = owner->GetSlot(SLOT_CURSE);
-        mode.GetWorld()->RemoveObject(curse);
-        EXPECT_EQ(owner->GetSlot(SLOT_CURSE), nullptr);
-        EXPECT_EQ(owner->GetAttachedTexts().size(), 1u);
-
         CMsgEffect* mark = owner->GetAttachedTexts().front();
+        ASSERT_NE(mark, owner->GetSlot(SLOT_CURSE));
+        mode.GetWorld()->RemoveObject(mark);
+        EXPECT_EQ(owner->GetAttachedTexts().size(), 1u);
+        EXPECT_NE(owner->GetSlot(SLOT_CURSE), nullptr);
+
+        CMsgEffect* curse = owner->GetSlot(SLOT_CURSE);
         mode.GetWorld()->RemoveActor(81);
-        EXPECT_EQ(mark->m_owner, nullptr);
-        EXPECT_EQ(mark->m_ended, 1);
+        EXPECT_EQ(curse->m_owner, nullptr);
+        EXPECT_EQ(curse->m_ended, 1);
         mode.GetWorld()->OnProcess();
         EXPECT_TRUE(Sprites(mode).empty());
+    });
+}
+
+TEST_F(ActorMsgTest, ARisingMarkRisesOnWhenItsOwnerGoes) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CGameActor* owner = AddActor(mode, 83, 1002);
+        owner->SendMsg(nullptr, AM_CRITICAL_MARK, 0, 0, 0, 0);
+        ASSERT_EQ(owner->GetAttachedTexts().size(), 1u);
+        CMsgEffect* mark = owner->GetAttachedTexts().front();
+        mode.GetWorld()->RemoveActor(83);
+        EXPECT_EQ(mark->m_owner, nullptr);
+        EXPECT_EQ(mark->m_ended, 0);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/render_prim.h"
 #include "graphics/renderer.h"
+#include "locale/client_info.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/win32/path_map.h"
 #include "sprites/ui_resource_mgr.h"
@@ -180,6 +181,104 @@ TEST_F(PcRenderTest, TheRobeAndLayerTableAreHeldByTheCharacterNotLookedUpEachFra
     m_env.WriteData("imf\\" + paths.GetImfPath(kJob, kSex, kHead), "bad");
     platform::ClearPathCache();
     EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "robe", "head"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, AClipNamingAMissingImageDropsOnlyThatLayer) {
+    m_gear[0].motions = {Motion({Clip(3, -4, -4, 8, 4)}, 0, 0)}; // image 3 of a one-image sheet
+    Write();
+    CPc pc;
+    Dress(pc);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "robe", "head"}));
+    EXPECT_EQ(Drawn(pc, CRenderer::kTranslucent), (Names{"gear2"}));
+}
+
+TEST_F(PcRenderTest, AStaffAccountShowsTheStaffBodyAndWeaponAndNoGlow) {
+    // 인간족\몸통\남\운영자_남 and 인간족\운영자\운영자_남_검 (the sex is 1).
+    const std::string body = "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5\xEB\\\xB3\xB2\\\xBF\xEE\xBF\xB5\xC0\xDA_\xB3\xB2";
+    const std::string weapon =
+        "\xC0\xCE\xB0\xA3\xC1\xB7\\\xBF\xEE\xBF\xB5\xC0\xDA\\\xBF\xEE\xBF\xB5\xC0\xDA_\xB3\xB2_\xB0\xCB";
+    Write();
+    WriteLayer(body + ".Act", body + ".Spr",
+               Layer{{{4, 4}}, charactertest::kMagenta, {Motion({Clip(0, -2, -4, 4, 4)}, 0, 0)}, {}});
+    WriteLayer(weapon + ".Act", weapon + ".Spr", m_gear[0]);
+    WriteLayer("glow.act", "glow.spr", m_gear[0]);
+    g_clientInfo.YellowAids.push_back(2000001);
+    CPc pc;
+    Dress(pc);
+    EXPECT_NE(pc.GetLayerActName(CPc::kBody).find("\xBF\xEE\xBF\xB5\xC0\xDA_"), std::string::npos)
+        << pc.GetLayerActName(CPc::kBody);
+    EXPECT_NE(pc.SetLayerSpr(CPc::kWeapon, "any.spr"), nullptr);
+    EXPECT_NE(pc.GetLayerSprName(CPc::kWeapon).find("\xB0\xCB"), std::string::npos);
+    EXPECT_EQ(pc.SetLayerAct(CPc::kGlow, "glow.act"), nullptr);
+    EXPECT_EQ(pc.GetLayerAct(CPc::kGlow), nullptr);
+    EXPECT_NE(pc.SetLayerAct(CPc::kAccessory1, "glow.act"), nullptr) << "other layers take the given file";
+    pc.SetRobe(0, 0);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"weapon", "head"})) << "the 4-wide staff body";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, AHeadClipWithoutAnImageDropsTheHeadAndTheAccessoriesAfterIt) {
+    m_headLayer.motions = {Motion({charactertest::NoClip(), charactertest::NoClip()}, 0, 0)};
+    Write();
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body"}));
+    EXPECT_TRUE(Drawn(pc, CRenderer::kTranslucent).empty());
+}
+
+TEST_F(PcRenderTest, SpecialAccountsShowTheBodyOnly) {
+    Write();
+    g_clientInfo.ServiceType = 0;
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    pc.m_id = 2919550;
+    g_renderer->ClearLists();
+    pc.Render(g_identityMatrix);
+    float x = 0.0f;
+    float y = 0.0f;
+    const float scale = g_renderer->ScaleByFocal(g_renderer->ProjectPoint(pc.m_pos, g_identityMatrix, &x, &y));
+    const auto& quads = g_renderer->GetList(CRenderer::kCutOutSprites);
+    ASSERT_EQ(quads.size(), 1u);
+    const auto* body = static_cast<const CScreenQuad*>(quads[0].prim);
+    EXPECT_NEAR((body->quad[1].x - body->quad[0].x - 1.0f) / scale, 16.0f, 0.5f);
+    EXPECT_TRUE(g_renderer->GetList(CRenderer::kTranslucent).empty()) << "no accessories";
+    pc.m_id = 2000001;
+    g_renderer->ClearLists();
+    pc.Render(g_identityMatrix);
+    EXPECT_EQ(g_renderer->GetList(CRenderer::kCutOutSprites).size(), 2u) << "body and head";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcRenderTest, Accessory331ReplacesTheHeadAndALayerOfTheSameFilesIsNotDrawnAgain) {
+    Write();
+    // 악세사리\남\남_모히칸: the replacing head for the game state's sex 1, 20 wide.
+    const std::string stem = "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\\\xB3\xB2\\\xB3\xB2_\xB8\xF0\xC8\xF7\xC4\xAD";
+    WriteLayer(stem + ".act", stem + ".spr",
+               Layer{{{20, 6}},
+                     charactertest::kMagenta,
+                     {Motion({Clip(0, -10, -6, 20, 6), Clip(0, -10, -6, 20, 6)}, 0, 0)},
+                     {}});
+    g_gameState.m_sex = 1;
+    CPc pc;
+    Dress(pc);
+    pc.SetRobe(0, 0);
+    pc.m_accessory[0] = 331;
+    ASSERT_NE(pc.SetLayerAct(CPc::kAccessory2, stem + ".act"), nullptr);
+    ASSERT_NE(pc.SetLayerSpr(CPc::kAccessory2, stem + ".spr"), nullptr);
+    EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "20"}));
+    EXPECT_TRUE(Drawn(pc, CRenderer::kTranslucent).empty()) << "accessory 2 holds the head's files";
 }
 
 } // namespace

@@ -11,13 +11,16 @@
 #include "actors/pc.h"
 #include "actors/player.h"
 #include "foundation/res_mgr.h"
+#include "graphics/formats/act_res.h"
 #include "graphics/formats/imf_res.h"
+#include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/path_map.h"
 #include "state/game_state.h"
 #include "support/imf_writer.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -250,6 +253,16 @@ TEST_F(PcTest, ADisguisedCharacterLosesItsMarkerWhileHiddenAndGetsItBack) {
             pc->OnProcess();
             EXPECT_NE(pc->GetDisguiseMarker(), nullptr) << hiding;
         }
+        // A marker that ends by itself is not used again; a new one shows.
+        CMsgEffect* ended = pc->GetDisguiseMarker();
+        auto& objects = mode.GetWorld()->objects;
+        objects.erase(std::find(objects.begin(), objects.end(), ended));
+        delete ended;
+        pc->OnProcess();
+        ASSERT_NE(pc->GetDisguiseMarker(), nullptr);
+        const auto sprites = Sprites(mode);
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), pc->GetDisguiseMarker()), sprites.end())
+            << "a new marker in the world";
     });
 }
 
@@ -272,6 +285,254 @@ TEST_F(PcTest, TheGameModesFactoryMakesPlayerCharactersForPlayerJobs) {
     CPlayer player;
     EXPECT_NE(dynamic_cast<CPc*>(&player), nullptr) << "the local player is a player character";
     EXPECT_EQ(player.m_isPlayerChar, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Records the weapon and shield slots the look messages run.
+class RecordingPc : public CPc {
+public:
+    void SetWeaponShield(int weapon, int shield) override {
+        calls.push_back("view " + std::to_string(weapon) + " " + std::to_string(shield));
+        CPc::SetWeaponShield(weapon, shield);
+    }
+    void UpdateWeaponShield(int weapon, int shield) override {
+        calls.push_back("items " + std::to_string(weapon) + " " + std::to_string(shield));
+        CPc::UpdateWeaponShield(weapon, shield);
+    }
+    void SetShield(int item) override {
+        calls.push_back("shield " + std::to_string(item));
+        CPc::SetShield(item);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(PcLook, RefreshingTheLookTakesViewIdsOnlyForSmallHandPairs) {
+    struct Case {
+        int weapon, shield;
+        const char* slot;
+    };
+    const Case cases[] = {
+        {5, 0, "view 5 0"}, {5, 2101, "items 5 2101"}, {1201, 0, "items 1201 0"}, {0, 0, "items 0 0"}};
+    for (const Case& c : cases) {
+        RecordingPc pc;
+        pc.m_weapon = c.weapon;
+        pc.m_shield = c.shield;
+        pc.m_shieldItem = 2102;
+        pc.SendMsg(nullptr, AM_REFRESH_LOOK, 0, 0, 0, 0);
+        EXPECT_EQ(pc.calls, (std::vector<std::string>{c.slot, "shield 2102"})) << c.weapon << "," << c.shield;
+    }
+}
+
+TEST(PcLook, TheNewerEntriesSkipWeaponAndShieldInCostumesAndPairTheHandsOfDualWielders) {
+    struct Case {
+        int job;
+        DWORD bits;
+        int costume;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {1, 0, 0, {"items 1201 0", "shield 2101"}},
+        {12, 0, 0, {"items 1201 2101", "shield 2101"}},
+        {1, 1u << 12, 0, {}},
+        {1, 1u << 27, 0, {}},
+        {1, 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingPc pc;
+        pc.m_ridingCostume = c.costume;
+        SPcAppearance look;
+        look.job = c.job;
+        look.weapon = 1201;
+        look.shield = 2101;
+        pc.SetPcAppearanceOld(look, c.bits);
+        EXPECT_EQ(pc.calls, c.calls) << c.job << " bits " << c.bits;
+    }
+    RecordingPc old;
+    SPcAppearance look;
+    look.job = 1;
+    look.weapon = 2;
+    look.shieldItem = 2105;
+    old.SetPcAppearance(look);
+    EXPECT_EQ(old.calls, (std::vector<std::string>{"view 2 0", "shield 2105"})) << "the older records send the item";
+}
+
+TEST_F(PcTest, EntryRecordsPlaceTheCharacterAndStoreItsLook) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        SPcEntryRecord record{};
+        record.entry.id = 830;
+        record.entry.job = 1;
+        record.entry.sex = 1;
+        record.entry.cellX = 10;
+        record.entry.cellY = 12;
+        record.entry.dir = 2;
+        record.entry.speed = 150;
+        record.entry.posture = 2;
+        record.look.job = 1;
+        record.look.sex = 1;
+        record.look.headStyle = 3;
+        record.look.weapon = 2;
+        record.look.accessory1 = 4;
+        record.look.accessory2 = 5;
+        record.look.accessory3 = 6;
+        record.look.headPalette = 2;
+        record.look.robe = 7;
+        record.look.bodyStyle = 1;
+        record.look.entryValue = 9;
+
+        auto* newer = new CPc;
+        mode.GetWorld()->objects.push_back(newer);
+        newer->SendMsg(nullptr, AM_ENTRY_PC, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+        EXPECT_EQ(newer->m_id, 830);
+        EXPECT_EQ(newer->m_cellX, 10);
+        EXPECT_FLOAT_EQ(newer->m_angle, 270.0f);
+        EXPECT_EQ(newer->m_state, 6) << "seated";
+        EXPECT_EQ(newer->m_sex, 1);
+        EXPECT_EQ(newer->m_headStyle, 3);
+        EXPECT_EQ(newer->m_weapon, 2);
+        EXPECT_EQ((std::vector<int>{newer->m_accessory[0], newer->m_accessory[1], newer->m_accessory[2]}),
+                  (std::vector<int>{4, 5, 6}));
+        EXPECT_EQ(newer->m_headPalette, 2);
+        EXPECT_EQ(newer->m_robe, 7);
+        EXPECT_EQ(newer->m_bodyStyle, 1);
+        EXPECT_EQ(newer->m_entryValue, 9);
+
+        auto* older = new CPc;
+        mode.GetWorld()->objects.push_back(older);
+        record.entry.posture = 0;
+        older->SendMsg(nullptr, AM_ENTRY_STAND, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+        EXPECT_EQ(older->m_state, ACTOR_STAND);
+        EXPECT_EQ(older->m_headStyle, 3);
+        EXPECT_EQ(older->m_robe, -1) << "the older records carry no robe";
+        EXPECT_EQ(older->m_bodyStyle, 0);
+
+        SPcMoveEntryRecord walking{};
+        walking.entry.id = 831;
+        walking.entry.job = 1;
+        walking.entry.startX = 10;
+        walking.entry.startY = 10;
+        walking.entry.goalX = 10;
+        walking.entry.goalY = 10;
+        walking.entry.speed = 150;
+        walking.look = record.look;
+        auto* mover = new CPc;
+        mode.GetWorld()->objects.push_back(mover);
+        mover->m_headDir = 2;
+        mover->SendMsg(nullptr, AM_ENTRY_MOVE2, reinterpret_cast<std::intptr_t>(&walking), 0, 0, 0);
+        EXPECT_EQ(mover->m_id, 831);
+        EXPECT_EQ(mover->m_headDir, 0);
+        EXPECT_EQ(mover->m_robe, 7);
+        EXPECT_EQ(mover->m_accessory[2], 6);
+        EXPECT_EQ(mover->m_entryValue, 9) << "the newer records give the entry value";
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PcTest, TheOwnFarZoomingCharacterBringsTheCameraBackWhenItStands) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        ASSERT_NE(mode.GetView(), nullptr);
+        CPlayer* player = EnsurePlayer(mode);
+        const float reach = mode.m_isOutdoorView != 0 ? g_outdoorCameraMaxDistance : g_indoorCameraMaxDistance;
+        CPc* other = AddPc(mode, 840, 4047);
+        for (int job : {4047, 4226, 4046}) {
+            mode.GetView()->destDistance = reach * 2.0f;
+            other->SetJob(job);
+            other->m_state = 6;
+            other->SetState(ACTOR_STAND, 0);
+            EXPECT_FLOAT_EQ(mode.GetView()->destDistance, reach * 2.0f) << "not the own character";
+            player->SetJob(job);
+            player->m_state = 6;
+            player->SetState(ACTOR_STAND, 0);
+            EXPECT_FLOAT_EQ(mode.GetView()->destDistance, job == 4046 ? reach * 2.0f : reach) << job;
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> g_footprints;
+
+TEST(PcFootprints, TheOptionBitAndTheRenderFlagLeaveTheirKindOfFootprint) {
+    SetFootprintHook([](CGameActor*, int kind) { g_footprints.push_back(kind); });
+    struct Case {
+        DWORD bits, flags;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {{0, 0, {}}, {1u << 14, 0, {1}}, {0, 0x8000, {2}}, {1u << 14, 0x8000, {1, 2}}};
+    for (const Case& c : cases) {
+        g_footprints.clear();
+        CPc pc;
+        pc.m_effectState = c.bits;
+        pc.m_effectFlags = c.flags;
+        pc.Render(g_identityMatrix);
+        EXPECT_EQ(g_footprints, c.kinds) << c.bits << " " << c.flags;
+    }
+    SetFootprintHook(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PcLayerMotion, SomeJobsShowFrameZeroOfAnotherActInAFewFrames) {
+    CActRes act;
+    act.SetActionCount(104);
+    struct Case {
+        int job, sex, layer, action, frame, costume, replaced;
+    };
+    const Case cases[] = {
+        {4047, 0, 1, 88, 4, 0, 6},  {4047, 0, 1, 88, 5, 0, 5},  {4047, 1, 2, 90, 3, 0, 6},  {4047, 1, 4, 95, 4, 0, 3},
+        {4225, 0, 3, 97, 1, 0, 0},  {4238, 0, 1, 99, 1, 0, 6},  {4046, 0, 1, 101, 1, 0, 4}, {4046, 0, 1, 102, 1, 0, 2},
+        {4047, 0, 0, 88, 4, 0, -1}, {4047, 0, 5, 88, 4, 0, -1}, {4047, 0, 1, 88, 3, 0, -1}, {4047, 0, 1, 87, 4, 0, -1},
+        {4047, 0, 1, 88, 4, 1, -1}, {1, 0, 1, 88, 4, 0, -1},
+    };
+    for (const Case& c : cases) {
+        CPc pc;
+        pc.SetJob(c.job);
+        pc.m_sex = c.sex;
+        pc.m_ridingCostume = c.costume;
+        pc.m_curAction = c.action;
+        pc.m_curFrame = c.frame;
+        int replaced = -2;
+        pc.GetLayerMotion(c.layer, act, &replaced);
+        EXPECT_EQ(replaced, c.replaced) << c.job << " layer " << c.layer << " act " << c.action << " frame " << c.frame;
+    }
+}
+
+TEST(PcDepth, LayersAreRaisedByTheirBiasNearAndFar) {
+    struct Case {
+        int layer;
+        float nearBias, farBias;
+    };
+    const Case cases[] = {{CPc::kBody, 0.0f, 0.0f},
+                          {CPc::kHead, 0.000025f, 0.0f},
+                          {CPc::kAccessory1, 0.000027f, 0.0f},
+                          {CPc::kAccessory2, 0.0001f, 0.000045f},
+                          {CPc::kAccessory3, 0.00003f, 0.0f},
+                          {CPc::kWeapon, 0.00006f, 0.00006f},
+                          {CPc::kGlow, 0.0f, 0.0f},
+                          {CPc::kShield, 0.0f, 0.0f}};
+    CPc pc;
+    for (float distance : {300.0f, 400.0f}) {
+        g_spriteViewDistance = distance;
+        for (const Case& c : cases) {
+            CSpriteQuad quad;
+            quad.bottomDepth = 0.5f;
+            quad.topDepth = 0.25f;
+            pc.BiasLayerDepth(c.layer, quad);
+            const float bias = distance < 320.0f ? c.nearBias : c.farBias;
+            EXPECT_FLOAT_EQ(quad.bottomDepth, 0.5f + bias) << c.layer << " at " << distance;
+            EXPECT_FLOAT_EQ(quad.topDepth, 0.25f + bias) << c.layer << " at " << distance;
+        }
+    }
+    g_spriteViewDistance = 400.0f;
 }
 
 } // namespace

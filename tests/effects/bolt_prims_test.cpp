@@ -6,9 +6,9 @@
 #include "effects/prim_fixture.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
+#include "foundation/trig_tables.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
-#include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -139,11 +139,11 @@ TEST_F(BoltPrimTest, ColoursHoldAt254ForTheirTicksOrWrapRedAndClampTheRest) {
         int after[3];
     };
     const Case cases[] = {
-        {0x0, 0, {250, 250, 5}, {6, 6, -6}, 1, {0, 255, 0}},          // red wraps, green and blue stop
+        {0x0, 0, {250, 250, 5}, {6, 6, -6}, 1, {0, 255, 0}}, // red wraps, green and blue stop
         {0x0, 0, {3, 0, 0}, {-6, 0, 0}, 1, {255, 0, 0}},
-        {0x800, 30, {254, 100, 0}, {1, 1, 1}, 29, {254, 100, 0}},     // holding for 30 ticks
-        {0x800, 30, {254, 100, 0}, {1, 1, 1}, 30, {0, 101, 1}},       // then moves on: 255 wraps to 0
-        {0x800, 0, {254, 10, 10}, {1, -20, 1}, 1, {0, 254, 11}},      // no hold ticks: every tick
+        {0x800, 30, {254, 100, 0}, {1, 1, 1}, 29, {254, 100, 0}}, // holding for 30 ticks
+        {0x800, 30, {254, 100, 0}, {1, 1, 1}, 30, {0, 101, 1}},   // then moves on: 255 wraps to 0
+        {0x800, 0, {254, 10, 10}, {1, -20, 1}, 1, {0, 254, 11}},  // no hold ticks: every tick
     };
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {

@@ -177,6 +177,28 @@ TEST_F(EffectPrimTest, TheRowTableKnowsEveryIdAndListsTheRowsStillEmpty) {
     std::printf("primitive rows still empty: %s\n", empty.c_str());
 }
 
+TEST_F(EffectPrimTest, ScreenSpriteAndBoltIdsHaveTheirRoutinesAndShareThemAsPaired) {
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 19, 21, 22}) {
+        const PrimRoutineRow* row = FindPrimRoutines(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->process, nullptr) << id;
+        EXPECT_NE(row->render, nullptr) << id;
+    }
+    const auto row = [](int id) { return *FindPrimRoutines(id); };
+    EXPECT_EQ(row(0).process, row(2).process) << "one mover, two shapes";
+    EXPECT_NE(row(0).render, row(2).render);
+    EXPECT_EQ(row(0).render, row(1).render);
+    EXPECT_EQ(row(3).process, row(19).process);
+    EXPECT_EQ(row(3).render, row(19).render);
+    for (int id : {6, 7, 8, 21}) {
+        EXPECT_EQ(row(id).render, row(5).render) << "every sprite particle draws its parts the same way";
+        EXPECT_NE(row(id).process, row(5).process) << id;
+    }
+    EXPECT_EQ(row(15).process, row(16).process);
+    EXPECT_NE(row(15).process, row(22).process) << "id 22 keeps its launch place";
+    EXPECT_EQ(row(18).render, nullptr);
+}
+
 TEST_F(EffectPrimTest, APrimitiveWhoseOwnerWentEndsAtItsNextStepEvenWithoutATick) {
     StartRecording();
     for (int ticks : {0, 1}) {

@@ -119,8 +119,8 @@ TEST_F(PrimSharedTest, TheOwnersColourOverrideReplacesOnlyItsSetComponents) {
         m_effect->m_colorOverride[0] = 10;
         m_effect->m_colorOverride[2] = 30;
         int count = 0;
-        prim->DrawBillboard(&count, 255, kQuad[0], kQuad[1], kQuad[2], kQuad[3], &mode.GetView()->viewMatrix, 0,
-                            0, false, 200, 150, 100, 0.0f, 1.0f, 0.0f, 1.0f, 0);
+        prim->DrawBillboard(&count, 255, kQuad[0], kQuad[1], kQuad[2], kQuad[3], &mode.GetView()->viewMatrix, 0, 0,
+                            false, 200, 150, 100, 0.0f, 1.0f, 0.0f, 1.0f, 0);
         EXPECT_EQ(prim->m_tris[0].vertices[0].diffuse, 0xFF0A961Eu);
     });
 }
@@ -138,8 +138,7 @@ TEST_F(PrimSharedTest, BandSegmentsTakeTheirColourFromTheSchemeTable) {
         {1.0f, 20, 0xC8FFAFAF, 2, 20.0f / 21.0f, 1.0f}, // segment 20: the last twenty-first
         {100.0f, 101, 0xC8FAFAFF, 6, 0.45f, 0.9f},      // scheme 100 keeps its near edge short
         {5.0f, 100, 0xC8FFFFFF, 2, 0.35f, 1.0f},        // not listed: white, additive
-        {-2.0f, 150, 0xC8FFFFFF, 2, 0.55f, 1.0f},
-        {43.0f, 3, 0xC87DB6A0, 6, 3.0f / 21.0f, 1.0f},
+        {-2.0f, 150, 0xC8FFFFFF, 2, 0.55f, 1.0f},       {43.0f, 3, 0xC87DB6A0, 6, 3.0f / 21.0f, 1.0f},
     };
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -383,12 +382,12 @@ TEST_F(PrimSharedTest, AWanderingAngleDrawsNewTargetsAndNeverDividesByZero) {
         float afterCurrent, afterTarget;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 3.0f, 2.0f, {}, 0.0f, 359.0f},       // falling at 0: 359 without a draw
-        {5.0f, 2.0f, 4.0f, 2.0f, {7}, 1.0f, 359.0f},      // 359 - 7 % 1
-        {30.0f, 10.0f, 5.0f, 2.0f, {}, 25.0f, 10.0f},     // still falling
-        {0.0f, 0.2f, 1.0f, 0.5f, {}, 0.5f, 0.0f},         // rising branch at 0: 0 without a draw
+        {0.0f, 0.0f, 3.0f, 2.0f, {}, 0.0f, 359.0f},         // falling at 0: 359 without a draw
+        {5.0f, 2.0f, 4.0f, 2.0f, {7}, 1.0f, 359.0f},        // 359 - 7 % 1
+        {30.0f, 10.0f, 5.0f, 2.0f, {}, 25.0f, 10.0f},       // still falling
+        {0.0f, 0.2f, 1.0f, 0.5f, {}, 0.5f, 0.0f},           // rising branch at 0: 0 without a draw
         {100.0f, 101.0f, 1.0f, 3.0f, {250}, 103.0f, 44.0f}, // 250 % 103
-        {358.0f, 400.0f, 1.0f, 5.0f, {}, 359.0f, 400.0f}, // capped at 359
+        {358.0f, 400.0f, 1.0f, 5.0f, {}, 359.0f, 400.0f},   // capped at 359
     };
     for (const Case& c : cases) {
         ScriptRandom(c.draws);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "actors/player.h"
 #include "effects/prim_fixture.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_env.h"
@@ -14,7 +15,6 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
-#include "actors/player.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -121,8 +121,8 @@ TEST_F(SpritePrimTest, WanderAndHeadingDriftTurnTheHeadingOnTheirPeriods) {
         int period;
     };
     const Case cases[] = {
-        {0x4, {20, 50, 30, 3}, 10.0f, -10.0f, 8},  // dist (15 + 20) / 100, +10, -10, 5 + 3
-        {0x8, {9, 2, 20}, 4.0f, -3.0f, 10},        // +4, -3, 5 + 20 % 15
+        {0x4, {20, 50, 30, 3}, 10.0f, -10.0f, 8}, // dist (15 + 20) / 100, +10, -10, 5 + 3
+        {0x8, {9, 2, 20}, 4.0f, -3.0f, 10},       // +4, -3, 5 + 20 % 15
     };
     for (const Case& c : cases) {
         RunInGame([&](CGameMode& mode) {
@@ -155,8 +155,9 @@ TEST_F(SpritePrimTest, ABouncerBouncesAtTwoThirdsOfItsSpeedAndPlaysACoin) {
         ASSERT_EQ(m_waves.size(), 1u);
         const CPlayer* player = mode.GetWorld()->player;
         const C3dVector listener = player != nullptr ? player->m_pos : C3dVector{0.0f, 0.0f, 0.0f};
-        const std::string expected = "effect\\EF_Coin2.wav " + std::to_string(static_cast<int>(prim->m_pos.x - listener.x)) +
-                                     " 0 " + std::to_string(static_cast<int>(prim->m_pos.z - listener.z));
+        const std::string expected = "effect\\EF_Coin2.wav " +
+                                     std::to_string(static_cast<int>(prim->m_pos.x - listener.x)) + " 0 " +
+                                     std::to_string(static_cast<int>(prim->m_pos.z - listener.z));
         EXPECT_EQ(m_waves[0], expected) << "at the particle's offset from the listener";
         Frame(mode, 1);
         EXPECT_EQ(m_waves.size(), 1u) << "rising: no bounce";
@@ -251,11 +252,8 @@ TEST_F(SpritePrimTest, FramesAndClipsTheSpriteLacksDrawNothing) {
         size_t drawn;
     };
     const Case cases[] = {
-        {0, 0, 0, 1},
-        {0, 2, 0, 1},
-        {0, 3, 0, 0},   // past the action's three motions
-        {0, -1, 0, 0},
-        {1, 0, 0, 0},   // a clip pointing past the sprite's one image
+        {0, 0, 0, 1},     {0, 2, 0, 1}, {0, 3, 0, 0}, // past the action's three motions
+        {0, -1, 0, 0},    {1, 0, 0, 0},               // a clip pointing past the sprite's one image
         {0, 0, 0x200, 1},
     };
     RunInGame([&](CGameMode& mode) {

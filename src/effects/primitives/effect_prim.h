@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "actors/render_object.h"
+#include "effects/primitives/prim_draw_style.h"
 #include "foundation/3d_matrix.h"
 #include "foundation/3d_vector.h"
-#include "effects/primitives/prim_draw_style.h"
 #include "graphics/render_prim.h"
 
 class CTesEffect;
@@ -121,8 +121,8 @@ public:
     void DrawBandSegmentColored(int* count, int segment, int alpha, C3dVector p0, C3dVector p1, C3dVector p2,
                                 C3dVector p3, const C3dMatrix* view, int blend, int red, int green, int blue);
     // A flat rectangle at height y from (x, z) to (x + width, z + depth), turned to the camera.
-    void DrawFlatRect(int* count, int alpha, float x, float z, float y, float width, float depth,
-                      const C3dMatrix* view, int slot, int red, int green, int blue);
+    void DrawFlatRect(int* count, int alpha, float x, float z, float y, float width, float depth, const C3dMatrix* view,
+                      int slot, int red, int green, int blue);
     // One screen-space triangle (depth 0.000001, rhw 0.999999) in the next record.
     void DrawScreenTriangle(int* count, const PrimScreenPoint (&points)[3], CTexture* texture);
 

@@ -37,14 +37,10 @@ std::uint32_t PackPrimColor(int alpha, int red, int green, int blue) {
 
 PrimBlendFactors BlendFactorsOf(int blend) {
     switch (blend) {
-    case static_cast<int>(PrimBlend::Opaque):
-        return {2, 1};
-    case static_cast<int>(PrimBlend::Straight):
-        return {5, 6};
-    case static_cast<int>(PrimBlend::Additive):
-        return {5, 2};
-    default:
-        return {5, 6};
+    case static_cast<int>(PrimBlend::Opaque): return {2, 1};
+    case static_cast<int>(PrimBlend::Straight): return {5, 6};
+    case static_cast<int>(PrimBlend::Additive): return {5, 2};
+    default: return {5, 6};
     }
 }
 
@@ -242,8 +238,8 @@ void CEffectPrim::DrawQuad(int* count, int alpha, const C3dVector (&corners)[4],
 }
 
 void CEffectPrim::DrawBillboard(int* count, int alpha, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3,
-                                const C3dMatrix* view, int blend, int slot, bool absolute, int red, int green,
-                                int blue, float vBottom, float vTop, float uLeft, float uRight, int depthMode) {
+                                const C3dMatrix* view, int blend, int slot, bool absolute, int red, int green, int blue,
+                                float vBottom, float vTop, float uLeft, float uRight, int depthMode) {
     if (view == nullptr) {
         return;
     }
@@ -328,15 +324,14 @@ void CEffectPrim::DrawBandSegment(int* count, int segment, int alpha, std::uint3
     DrawBand(*this, count, band, corners, *view, slot);
 }
 
-void CEffectPrim::DrawBandSegmentColored(int* count, int segment, int alpha, C3dVector p0, C3dVector p1,
-                                         C3dVector p2, C3dVector p3, const C3dMatrix* view, int blend, int red,
-                                         int green, int blue) {
+void CEffectPrim::DrawBandSegmentColored(int* count, int segment, int alpha, C3dVector p0, C3dVector p1, C3dVector p2,
+                                         C3dVector p3, const C3dMatrix* view, int blend, int red, int green, int blue) {
     if (view == nullptr) {
         return;
     }
     ApplyColorOverride(red, green, blue);
-    const BandQuad band{PackPrimColor(alpha, red, green, blue), blend != 0 ? 6 : 2,
-                        static_cast<float>(segment) / 21.0f, static_cast<float>(segment + 1) / 21.0f, 1.0f};
+    const BandQuad band{PackPrimColor(alpha, red, green, blue), blend != 0 ? 6 : 2, static_cast<float>(segment) / 21.0f,
+                        static_cast<float>(segment + 1) / 21.0f, 1.0f};
     const C3dVector corners[4] = {p0, p1, p2, p3};
     DrawBand(*this, count, band, corners, *view, 0);
 }
@@ -345,8 +340,8 @@ void CEffectPrim::DrawFlatRect(int* count, int alpha, float x, float z, float y,
                                const C3dMatrix* view, int slot, int red, int green, int blue) {
     C3dVector corners[4] = {{x, y, z}, {x + width, y, z}, {x + width, y, z + depth}, {x, y, z + depth}};
     RotateCornersToCamera(corners, m_scratch[0].param, m_scratch[1].param);
-    DrawBillboard(count, alpha, corners[0], corners[1], corners[2], corners[3], view, 1, slot, false, red, green,
-                  blue, 0.0f, 1.0f, 0.0f, 1.0f, 0);
+    DrawBillboard(count, alpha, corners[0], corners[1], corners[2], corners[3], view, 1, slot, false, red, green, blue,
+                  0.0f, 1.0f, 0.0f, 1.0f, 0);
 }
 
 void CEffectPrim::DrawScreenTriangle(int* count, const PrimScreenPoint (&points)[3], CTexture* texture) {

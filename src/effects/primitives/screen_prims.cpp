@@ -291,10 +291,8 @@ void CEffectPrim::RenderScreenRing(const C3dMatrix&) {
     for (float a = 0.0f; a <= 360.0f - m_size && count < kTriangleLimit; a += m_size) {
         const float b = a + m_size;
         const float u1 = u0 + 0.25f;
-        DrawScreenTriangle(&count, {at(inner, a, u0, 1.0f), at(outer, b, u1, 0.0f), at(outer, a, u0, 0.0f)},
-                           texture);
-        DrawScreenTriangle(&count, {at(inner, a, u0, 1.0f), at(inner, b, u1, 1.0f), at(outer, b, u1, 0.0f)},
-                           texture);
+        DrawScreenTriangle(&count, {at(inner, a, u0, 1.0f), at(outer, b, u1, 0.0f), at(outer, a, u0, 0.0f)}, texture);
+        DrawScreenTriangle(&count, {at(inner, a, u0, 1.0f), at(inner, b, u1, 1.0f), at(outer, b, u1, 0.0f)}, texture);
         u0 = u1 >= 1.0f ? 0.0f : u1;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
-#include "app/sound_mgr.h"
 #include "actors/render_object.h"
+#include "app/sound_mgr.h"
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"

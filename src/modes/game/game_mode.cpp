@@ -146,9 +146,12 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         return 1;
     case MM_QUIT:
     case MM_SCREENSHOT: return CMode::SendMsg(message, a, b, c, 0);
-    default:
-        // Each family of requests brings its cases with it; until then a number answers 0.
-        return 0;
+    default: {
+        // Each family of requests brings its cases with it; a number no family takes answers 0.
+        bool handled = false;
+        const int result = SendMoveAndViewMsg(message, a, b, c, handled);
+        return handled ? result : 0;
+    }
     }
     (void)d;
 }
@@ -222,6 +225,10 @@ void CGameMode::ProcessMouseInput() {
     const int overInterface = g_windowMgr.ProcessInput();
     g_windowMgr.OnProcess();
     WheelCamera(overInterface);
+    const CReplayMgr* replay = GetReplayMgr();
+    if ((replay == nullptr || replay->GetState() != REPLAY_PLAY_STOP) && g_gameState.m_optStateInfo != 0) {
+        UpdateStatusInfoBalloon(g_mouse.GetXPos(), g_mouse.GetYPos());
+    }
     m_prevMouseX = g_mouse.GetXPos();
     m_prevMouseY = g_mouse.GetYPos();
 }

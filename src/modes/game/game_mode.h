@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ class CPlayer;
 class CView;
 class CWorld;
 class UITransBalloonText;
+class UIMessageBox;
+struct SQuestHuntEntry;
 class UIWindow;
 struct PickingInfo;
 
@@ -45,8 +48,7 @@ enum {
     MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
     MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
-    MM_RETURN_TO_LOGIN = 141,
-    MM_PET_ACT = 148,             // a: the pet's talk or emotion code
+    MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
     MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
@@ -157,6 +159,10 @@ void EncodePosDir(int x, int y, int direction, BYTE* out);
 // Packs a move into 6 bytes: start and end cells 10 bits per value, two 4-bit values.
 void EncodeMove(int x0, int y0, int x1, int y1, int s0, int s1, BYTE* out);
 
+// Whether an item id lies in 990..993, respectively 994..997.
+bool IsItemId990To993(int id);
+bool IsItemId994To997(int id);
+
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
 CGameMode* GetCurGameMode();
@@ -223,6 +229,33 @@ public:
     void MakeMousePointer();
     bool IsOverweight();
     void SendPendingStatRaises();
+    // Whether one of the windows that hold back item actions and walking is open.
+    bool IsBlockingWindowOpen() const;
+
+    // The status balloon beside the status icons under the mouse (status_balloon.cpp).
+    void UpdateStatusInfoBalloon(int x, int y);
+    // The time left of the status as hours, minutes and seconds; `kind` gets the matching
+    // entry's id (the given id when none matches).
+    std::string GetStatusRemainingText(int statusId, int* kind) const;
+    // False for 40 and 42; else whether the status-icon list holds the id.
+    static bool HasStatusIcon(int statusId);
+    static bool HasPlayerStatus(int statusId) { return HasStatusIcon(statusId); }
+
+    // The hunting balloon (hunt_balloon.cpp): one slot's line, or lines of several.
+    void ShowHuntProgress(const SQuestHuntEntry& quest, int slot);
+    static std::string GetHuntProgressText(const SQuestHuntEntry& quest, int slot);
+    static std::string FormatHuntProgress(const SQuestHuntEntry& quest, int slot) {
+        return GetHuntProgressText(quest, slot);
+    }
+    void ShowHuntProgressLines(const std::list<std::string>& lines);
+    void ShowNoticeLines(const std::list<std::string>& lines) { ShowHuntProgressLines(lines); }
+    SQuestIcon* FindNpcQuestIcon(int id);
+    // The box calls `function` when it is answered with the code.
+    static void BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function);
+    // The player's status effect is refreshed (message 44 with 1) for the own account id
+    // unless every window is hidden; the effect's answer, or the id unchanged for another.
+    int NotifyOwnAttachment(int accountId);
+    void RefreshPlayerStatusEffect(int accountId) { NotifyOwnAttachment(accountId); }
     void ShowKeyedText(int key, const char* text);
     void EraseBlinkMark(int id);
     void CloseAutoChatLog();
@@ -288,17 +321,39 @@ public:
 
     // Factories of the world objects the mode owns; each new object is appended to the
     // world's object list (null, or nothing, without a world).
-    // An attached sprite of a kind 0..67 at the position, owned by the id, drawn unless
-    // `visible` is 0.
-    CMsgEffect* MakeAttachedSprite(int spriteKind, const C3dVector* position, int ownerId, int visible);
-    // The emotion bubble of an emotion number; its act comes from "GetEmotionAction".
-    CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int ownerId);
-    // The rising miss text in the colour over the owner.
-    CMsgEffect* MakeMissText(const C3dVector* position, DWORD colour, int ownerId);
+    // A sprite of a kind (0..67; others show the plain message sheet) above the actor,
+    // with the caller's flag byte (0: not drawn); null without a world.
+    CMsgEffect* MakeMsgEffectByKind(int kind, const C3dVector* position, int actorId, int flag);
+    CMsgEffect* MakeAttachedSprite(int kind, const C3dVector* position, int actorId, int visible) {
+        return MakeMsgEffectByKind(kind, position, actorId, visible);
+    }
+    // The effects, sound and chat line of an item the actor has just used.
+    void ShowItemUseEffect(int itemId, int actorId);
+    void PlayItemUseEffect(int itemId, int actorId) { ShowItemUseEffect(itemId, actorId); }
+    // The emotion bubble; its action comes from "GetEmotionAction" (-1 and no answer: 0).
+    CMsgEffect* MakeEmotionEffect(const C3dVector* position, int emotion, int actorId);
+    // The actors' name for it: the lasting emotion 34 keeps its bubble until it is removed.
+    CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int actorId);
+    // The miss sprite with its display value.
+    CMsgEffect* MakeMsgEffect(const C3dVector* position, DWORD value, int actorId);
+    CMsgEffect* MakeMissText(const C3dVector* position, DWORD colour, int actorId) {
+        return MakeMsgEffect(position, colour, actorId);
+    }
     // A projectile from the position to the actor of `targetId` (nothing for id 0).
-    void LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob);
+    void MakeProjectileEffect(const C3dVector* source, int targetId, float value, int sourceJob);
+    void LaunchArrow(const C3dVector* start, int targetId, float delay, int shooterJob) {
+        MakeProjectileEffect(start, targetId, delay, shooterJob);
+    }
     // The plant-attack sprite on the actor of `targetId`.
-    void LaunchMandraAttack(int targetId, int attackerJob, float delay);
+    void MakeMandraAttackEffect(int targetId, int sourceJob, float value);
+    void LaunchMandraAttack(int targetId, int attackerJob, float delay) {
+        MakeMandraAttackEffect(targetId, attackerJob, delay);
+    }
+    // The guild emblem and the word window above an actor (none for a hidden or admin actor).
+    void MakeEmblemWnd(CGameActor* actor, int guildId, int version);
+    void MakeWordDisplayWnd(CGameActor* actor);
+    // Object message 2 with the value to the mouse pointer, when there is one.
+    void NotifyMousePointer(int value);
     // An invisible launcher playing the effect at the position for `lifetime` ticks (0: 300);
     // the new object's serial number, 0 when none was made.
     std::uint64_t LaunchEffectAt(const C3dVector* position, int effectId, int lifetime, int extra);
@@ -409,7 +464,7 @@ public:
     char m_coupleName[24] = {};
     UIWindow* m_hoverBalloon = nullptr;
     UIWindow* m_targetBalloon = nullptr;
-    UIWindow* m_timedWindowA = nullptr;
+    UITransBalloonText* m_timedWindowA = nullptr;
     UIWindow* m_playerGauge = nullptr;
     UITransBalloonText* m_aimNameBalloon = nullptr;
     UITransBalloonText* m_aimHintBalloon = nullptr;
@@ -486,6 +541,14 @@ public:
     std::uint32_t m_browsedStoreOwnerId = 0;
 
 private:
+    // The movement, dialog, action and view messages; `handled` false for other numbers.
+    int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    void ContactNpc(const void* contact);
+    void SendNpcText(std::uint32_t npcId, const char* b, const char* c);
+    void TogglePlayerGauge();
+    void QuakeView(int durationCode);
+    void ReturnToLogin();
+
     // One logic tick of the world.
     void ProcessTick();
     // Puts the player on the start cell.

@@ -1,6 +1,6 @@
 // Effects the game mode starts for the packet handlers and the skill tables: an effect at
-// a place where no actor stands, an effect from one actor towards another, and an arrow
-// between two points.
+// a place where no actor stands, an effect from one actor towards another, arrows,
+// projectiles and plant attacks.
 #include "actors/able_to_make_effect.h"
 #include "actors/arrow_effect.h"
 #include "actors/dummy_effect_launcher.h"
@@ -72,4 +72,23 @@ CArrowEffect* CGameMode::MakeArrowEffect(const C3dVector* from, const C3dVector*
     arrow->SendMsg(nullptr, AM_SET_DESTINATION, reinterpret_cast<std::intptr_t>(from),
                    reinterpret_cast<std::intptr_t>(to), reinterpret_cast<std::intptr_t>(&delay), 0);
     return arrow;
+}
+
+void CGameMode::MakeProjectileEffect(const C3dVector* source, int targetId, float value, int sourceJob) {
+    if (targetId == 0 || m_world == nullptr || source == nullptr) {
+        return;
+    }
+    auto* arrow = new CArrowEffect;
+    m_world->objects.push_back(arrow);
+    arrow->SendMsg(nullptr, AM_LAUNCH_EFFECT, reinterpret_cast<std::intptr_t>(source), targetId,
+                   reinterpret_cast<std::intptr_t>(&value), sourceJob);
+}
+
+void CGameMode::MakeMandraAttackEffect(int targetId, int sourceJob, float value) {
+    if (m_world == nullptr) {
+        return;
+    }
+    auto* attack = new CMandraAttackEffect;
+    m_world->objects.push_back(attack);
+    attack->SendMsg(nullptr, AM_LAUNCH_EFFECT, targetId, reinterpret_cast<std::intptr_t>(&value), sourceJob, 0);
 }

@@ -313,6 +313,19 @@ void CGameMode::ResetPerMapState() {
     m_nextPurgeTime = now;
     m_hoveredStatusId = -1;
     m_statusInfoBalloon = nullptr;
+    // The map entry deleted every window but the chat: the mode's own window pointers go
+    // with them.
+    m_playerGauge = nullptr;
+    m_hoverBalloon = nullptr;
+    m_targetBalloon = nullptr;
+    m_aimNameBalloon = nullptr;
+    m_aimHintBalloon = nullptr;
+    m_timedWindowA = nullptr;
+    m_timedWindowB = nullptr;
+    m_timedWindowC = nullptr;
+    m_timedWindowATime = 0;
+    m_timedWindowBTime = 0;
+    m_timedWindowCTime = 0;
     m_itemMoveReady = 1;
     m_isWaitingForServer = 0;
     for (BYTE& raise : m_pendingStatRaise) {

@@ -6,6 +6,7 @@
 #include "actors/player.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_requests.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/packet_id_key.h"

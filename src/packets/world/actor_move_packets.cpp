@@ -63,8 +63,8 @@ void PetTalksOfDeath(CGameMode& mode) {
     }
     const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
     const int intimacy = CGameState::PercentTenthsToLevel(g_gameState.m_petIntimacy);
-    mode.SendMsg(MM_PET_ACT, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0, 0);
-    mode.SendMsg(MM_PET_ACT, g_gameState.GetGridValue(hunger, intimacy, kPetDeathSituation), 0, 0, 0);
+    mode.SendMsg(MM_PET_EMOTION, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0, 0);
+    mode.SendMsg(MM_PET_EMOTION, g_gameState.GetGridValue(hunger, intimacy, kPetDeathSituation), 0, 0, 0);
 }
 
 void PlayerDies(CGameMode& mode) {

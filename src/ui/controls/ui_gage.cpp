@@ -104,6 +104,11 @@ void UIPlayerGage::SetThirdSource(const int* value, const int* maximum) {
 }
 
 void UIPlayerGage::OnDraw() {
+    if (m_vitalsReader) {
+        m_readVitals = m_vitalsReader();
+        SetHpSource(&m_readVitals.hp, &m_readVitals.maxHp);
+        SetSpSource(&m_readVitals.sp, &m_readVitals.maxSp);
+    }
     const bool needsPairs = m_kind != kOneBar;
     if (needsPairs && (m_hp == nullptr || m_hpMax == nullptr || m_sp == nullptr || m_spMax == nullptr)) {
         return;

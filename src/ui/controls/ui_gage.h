@@ -2,6 +2,9 @@
 // companions. They draw no text and let the mouse pass through.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "ui/framework/ui_window.h"
 
 class UIGage : public UIWindow {
@@ -50,10 +53,18 @@ public:
     void SetHpSource(const int* value, const int* maximum);
     void SetSpSource(const int* value, const int* maximum);
     void SetThirdSource(const int* value, const int* maximum);
+    // Values kept elsewhere than in plain ints (the player's protected vitals): read at
+    // every draw, in place of the HP and SP sources.
+    struct SVitals {
+        int hp, maxHp, sp, maxSp;
+    };
+    void SetVitalsReader(std::function<SVitals()> reader) { m_vitalsReader = std::move(reader); }
 
     int m_kind = 0;
 
 private:
+    std::function<SVitals()> m_vitalsReader;
+    SVitals m_readVitals{};
     const int* m_hp = nullptr;
     const int* m_hpMax = nullptr;
     const int* m_sp = nullptr;

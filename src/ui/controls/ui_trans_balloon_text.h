@@ -30,6 +30,14 @@ public:
     // Line n (-1: the last) takes the text unless it is empty; an index outside the
     // lines changes nothing. 1 when a line was replaced.
     int ReplaceLine(const char* text, int n);
+    void ClearLines() {
+        m_lines.clear();
+        m_lineColors.clear();
+    }
+    // A copy of line n; "" when there is none.
+    std::string GetLine(int n) const {
+        return n >= 0 && n < static_cast<int>(m_lines.size()) ? m_lines[static_cast<std::size_t>(n)] : std::string();
+    }
     void SetFontSize(int size);
     void SetBackdropColor(DWORD colour) { m_backdropColor = colour; }
     DWORD GetBackdropColor() const { return m_backdropColor; }

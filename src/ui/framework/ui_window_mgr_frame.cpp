@@ -24,6 +24,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/cooltimer_mgr.h"
 
 namespace {
 
@@ -145,6 +146,10 @@ void UIWindowMgr::RenderWindows() {
         }
         quads.clear();
         window->OnPostRender();
+    }
+    // The slot bars' cool-time gauges queued while their windows drew.
+    if (CCooltimerMgr* gauges = CCooltimerMgr::GetInstance()) {
+        gauges->FlushWindowPrimitives();
     }
 }
 

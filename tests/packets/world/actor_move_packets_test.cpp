@@ -143,7 +143,7 @@ TEST_F(ActorMovePackets, ThePlayersDeathClosesTheShopWindowsAndTogglesTheEscapeO
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SAYDIALOGWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ESCOPTIONWND) != nullptr, !optionsOpen);
-            EXPECT_EQ(CountModeMsgs(MM_PET_ACT, g_gameState.GetShortTableEntry(g_gameState.m_petJob, 3, 4)), 0)
+            EXPECT_EQ(CountModeMsgs(MM_PET_EMOTION, g_gameState.GetShortTableEntry(g_gameState.m_petJob, 3, 4)), 0)
                 << "no pet, no talk";
         });
     }
@@ -163,8 +163,8 @@ TEST_F(ActorMovePackets, ThePetTalksWhenThePlayerDiesAndServiceFourShowsTheDeath
         Feed(mode, Vanish(2000001, 1));
         g_sysQuit = 0;
         const int hunger = CGameState::PercentToLevel(50);
-        EXPECT_EQ(CountModeMsgs(MM_PET_ACT, g_gameState.GetShortTableEntry(1002, 3, hunger)), 1);
-        EXPECT_EQ(CountModeMsgs(MM_PET_ACT, g_gameState.GetGridValue(hunger, 0, 3)), 1);
+        EXPECT_EQ(CountModeMsgs(MM_PET_EMOTION, g_gameState.GetShortTableEntry(1002, 3, hunger)), 1);
+        EXPECT_EQ(CountModeMsgs(MM_PET_EMOTION, g_gameState.GetGridValue(hunger, 0, 3)), 1);
         ASSERT_NE(g_windowMgr.GetLastMessageBox(), nullptr) << "the death box";
         EXPECT_EQ(g_windowMgr.GetWindow(WID_ESCOPTIONWND), nullptr) << "no escape options under service 4";
     });

@@ -110,6 +110,24 @@ TEST_F(GageTest, ThreeBarsAndMissingSources) {
     EXPECT_EQ(CountRun(*gage, 1, gage->m_fullColor), 58);
 }
 
+TEST_F(GageTest, AVitalsReaderIsAskedAtEveryDraw) {
+    UIPlayerGage::SVitals vitals{25, 100, 100, 100};
+    int reads = 0;
+    auto* gage = Make<UIPlayerGage>(60, 9);
+    gage->SetVitalsReader([&] {
+        ++reads;
+        return vitals;
+    });
+    Draw(*gage);
+    EXPECT_EQ(reads, 1);
+    const int quarter = CountRun(*gage, 1, gage->m_fullColor);
+    vitals.hp = 100;
+    Draw(*gage);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(CountRun(*gage, 1, gage->m_fullColor), 58) << "the new value, not a copy of the old";
+    EXPECT_LT(quarter, 58);
+}
+
 TEST_F(GageTest, BarGraphsDrawNothingForAValueAboveTheirMaximum) {
     int value = 50, maximum = 100;
     auto* graph = Make<UIBarGraph4>(102, 6);

@@ -11,6 +11,7 @@
 #include "graphics/surface.h"
 #include "support/ui_harness.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/windows/hud/cooltimer_mgr.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -55,6 +56,25 @@ TEST_F(FrameTest, EveryWindowRunsOncePerPassEvenWhenOneClosesAnother) {
     g_windowMgr.OnProcess();
     EXPECT_EQ(b->processed, 3) << "a queued window is still processed until the input pass";
     EXPECT_TRUE(g_windowMgr.IsInZList(b)) << "the processing pass deletes nothing";
+}
+
+TEST_F(FrameTest, DrawingTheWindowsHandsTheQueuedSlotGaugesToTheRenderer) {
+    const bool own = CCooltimerMgr::GetInstance() == nullptr;
+    if (own) {
+        ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+    }
+    CCooltimerMgr* gauges = CCooltimerMgr::GetInstance();
+    CCooltimeGauge gauge(3, 20, 2, 8000, 0, 0, 0);
+    ASSERT_EQ(gauges->DrawGauge(0, 0, 12, 12, 0xAA000000, &gauge, 0, 100, 50), 1);
+    ASSERT_EQ(gauges->WindowPrimitiveCount(), 1u);
+    const std::size_t before = g_renderer->GetList(CRenderer::ListForFlags(0x201)).size();
+    g_windowMgr.RenderWindows();
+    EXPECT_EQ(gauges->WindowPrimitiveCount(), 0u);
+    EXPECT_EQ(g_renderer->GetList(CRenderer::ListForFlags(0x201)).size(), before + 1);
+    g_renderer->ClearLists();
+    if (own) {
+        CCooltimerMgr::DestroyInstance();
+    }
 }
 
 TEST_F(FrameTest, DynamicWindowsRefreshAtMostOncePerFrame) {

@@ -32,8 +32,8 @@ bool CCooltimeGauge::Build(float cx, float cy, float hw, float hh, std::uint32_t
     const float nearX = m_direction == 1 ? r : l; // the side the fan reaches first
     const float farX = m_direction == 1 ? l : r;
     const float edges[8][4] = {
-        {cx, t, nearX, t},    {nearX, t, nearX, cy}, {nearX, cy, nearX, b}, {nearX, b, cx, b},
-        {cx, b, farX, b},     {farX, b, farX, cy},   {farX, cy, farX, t},   {farX, t, cx, t},
+        {cx, t, nearX, t}, {nearX, t, nearX, cy}, {nearX, cy, nearX, b}, {nearX, b, cx, b},
+        {cx, b, farX, b},  {farX, b, farX, cy},   {farX, cy, farX, t},   {farX, t, cx, t},
     };
     for (int i = 0; i < 8; ++i) {
         m_vertices[3 * i].Set(cx, cy, kGaugeDepth, kGaugeRhw, color, 0, 0.0f, 0.0f);
@@ -56,8 +56,7 @@ bool CCooltimeGauge::Build(float cx, float cy, float hw, float hh, std::uint32_t
 void CCooltimeGauge::Sweep(std::uint32_t now) {
     const std::uint32_t elapsed =
         now + static_cast<std::uint32_t>(m_elapsedOffset) - static_cast<std::uint32_t>(m_startTime);
-    const float angle =
-        elapsed == 0 ? 0.0f : static_cast<float>(elapsed) / static_cast<float>(m_duration) * 360.0f;
+    const float angle = elapsed == 0 ? 0.0f : static_cast<float>(elapsed) / static_cast<float>(m_duration) * 360.0f;
     unsigned octant = 7;
     for (unsigned k = 0; k < 7; ++k) {
         if (angle < 45.0f * static_cast<float>(k + 1)) {

@@ -32,8 +32,8 @@ public:
     // Turns the gauge into a primitive of the world list (direction 1) or of the window
     // list (direction 0); 0 when nothing was queued, the visible height `visibleHeight`
     // when a window gauge lies below it, else 1.
-    int DrawGauge(float cx, float cy, float hw, float hh, std::uint32_t color, CCooltimeGauge* gauge,
-                  int visibleHeight, int offsetX, int offsetY);
+    int DrawGauge(float cx, float cy, float hw, float hh, std::uint32_t color, CCooltimeGauge* gauge, int visibleHeight,
+                  int offsetX, int offsetY);
     // Hands the window list / world list to the renderer (flags 0x201) and empties it.
     void FlushWindowPrimitives();
     void FlushWorldPrimitives();
