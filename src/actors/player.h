@@ -5,4 +5,8 @@
 
 #include "actors/pc.h"
 
-class CPlayer : public CPc {};
+class CPlayer : public CPc {
+public:
+    // The actor the player's current action aims at; 0 when none.
+    int m_actionTargetId = 0;
+};

@@ -750,6 +750,7 @@ public:
     std::int32_t m_startCellX = 0;
     std::int32_t m_startCellY = 0;
     std::int32_t m_startDir = 0;
+    std::uint8_t m_ownBalloonStyle = 0; // the style of the player's own chat balloons
     std::int32_t m_petId = -1;
     char m_petName[kNameBufferSize] = {};
     std::int32_t m_petValues[8] = {};

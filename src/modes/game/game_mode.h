@@ -49,6 +49,7 @@ enum {
     MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
     MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
+    MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
 // Game-mode requests of the prompt and replay windows.
@@ -522,6 +523,22 @@ public:
     int m_isTrading = 0;
     // Logic ticks the previous frame ran (the keep-alive and purge steps follow one).
     DWORD m_prevTicks = 0;
+
+    // ---- Server moves, deaths, pick-ups and server time (src/packets/world) ----
+    // Forgets the old server's state, connects to the new map server and waits behind the
+    // wait window (game_mode_server_change.cpp).
+    void ChangeMapServer(const char* mapName, int cellX, int cellY, std::uint32_t ipv4, std::uint16_t port,
+                         const char* hostText);
+    DWORD m_waitStartTime = 0;
+    int m_storeOpen = 0;
+    int m_isPlayerDead = 0;
+    // Ground items the player has already asked to pick up.
+    std::list<std::uint32_t> m_pickupRequests;
+    // Server-time answers since the mode started, and whether the last request was answered.
+    int m_serverTimeAnswers = 0;
+    int m_serverTimeAnswered = 0;
+    // The owner of the other player's store being browsed (window 43), 0 when none.
+    std::uint32_t m_browsedStoreOwnerId = 0;
 
 private:
     // The movement, dialog, action and view messages; `handled` false for other numbers.

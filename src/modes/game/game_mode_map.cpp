@@ -122,6 +122,8 @@ void CGameMode::OnInit(const char* worldName) {
         g_renderer->Present(true);
     }
     m_view->Reset();
+    m_startCellX = g_gameState.m_startCellX;
+    m_startCellY = g_gameState.m_startCellY;
     m_isMapLoaded = m_world->LoadMap();
     g_windowMgr.DeleteWindow(WID_LOADINGWND);
     PlacePlayer();
@@ -186,6 +188,9 @@ void CGameMode::PlacePlayer() {
 }
 
 void CGameMode::ResetForMap() {
+    m_isWaitingForServer = 0;
+    m_storeOpen = 0;
+    m_isPlayerDead = 0;
     HideBalloonText();
     m_nameCardHolder.Clear();
     m_actorCells.clear();

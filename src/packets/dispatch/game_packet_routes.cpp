@@ -9,6 +9,7 @@
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
 #include "packets/services/entry_queue_packets.h"
+#include "packets/world/world_packets.h"
 
 SGameDispatchCounters g_gameDispatchCounters;
 
@@ -101,7 +102,7 @@ constexpr SPacketField kFields0B13[] = {{F::U16, 2, 0}, {F::U8, 4, 0}, {F::U16, 
 constexpr SPacketField kFields0B9A[] = {{F::U8, 2, 0}, {F::U32, 3, 0}, {F::U32, 7, 0}};
 
 constexpr SGameRoute kRoutes[] = {
-    Handler(0x0073, T::MapEntry), // SC_ENTER_MAP_OK
+    Handler(0x0073, T::MapEntry, OnEnterMapOk), // SC_ENTER_MAP_OK
     Ignored(0x0075),
     Ignored(0x0076),
     Ignored(0x0077),
@@ -110,30 +111,30 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x007A),
     Handler(0x007B, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
     Handler(0x007C, T::ActorEntry), // SC_ACTOR_ENTRY_NPC
-    Handler(0x007F, T::MapEntry), // SC_SERVER_TIME
-    Handler(0x0080, T::ActorMoves), // SC_ACTOR_VANISH
+    Handler(0x007F, T::MapEntry, OnServerTime), // SC_SERVER_TIME
+    Handler(0x0080, T::ActorMoves, OnActorVanish), // SC_ACTOR_VANISH
     Handler(0x0081, T::Broadcasts), // SC_BAN_NOTICE
     Ignored(0x0083),
     Ignored(0x0084),
-    Handler(0x0086, T::ActorMoves), // SC_ACTOR_MOVE
-    Handler(0x0087, T::ActorMoves), // SC_PLAYER_MOVE
+    Handler(0x0086, T::ActorMoves, OnActorMove), // SC_ACTOR_MOVE
+    Handler(0x0087, T::ActorMoves, OnPlayerMove), // SC_PLAYER_MOVE
     Decoded(0x0088, T::ActorLook, Fields(kFields0088)), // SC_ACTOR_CELL_FIX
     Decoded(0x008A, T::ActorActions, Fields(kFields008A)), // SC_ACTOR_ACTION
     Handler(0x008B, T::ActorActions), // SC_ACTOR_ACTION_CELL
     Handler(0x008D, T::ActorActions), // SC_ACTOR_CHAT
     Handler(0x008E, T::ActorActions), // SC_PLAYER_CHAT
-    Handler(0x0091, T::MapEntry), // SC_MAP_CHANGE
-    Handler(0x0092, T::MapEntry), // SC_MAP_CHANGE_SERVER
+    Handler(0x0091, T::MapEntry, OnMapChange), // SC_MAP_CHANGE
+    Handler(0x0092, T::MapEntry, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Inline(0x0093, OnWaitRelease), // SC_WAIT_RELEASE
     Handler(0x0095, T::ActorNames), // SC_ACTOR_NAME
     Handler(0x0097, T::Whispers), // SC_WHISPER
     Ignored(0x0098),
     Handler(0x009A, T::Broadcasts), // SC_BROADCAST
     Handler(0x009C, T::MessageMapActorNotices), // SC_ACTOR_DIRECTION
-    Handler(0x009D, T::GroundItems), // SC_GROUND_ITEM_APPEAR
-    Handler(0x009E, T::GroundItems), // SC_GROUND_ITEM_APPEAR
+    Handler(0x009D, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
+    Handler(0x009E, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Handler(0x00A0, T::InventoryLists), // SC_INVENTORY_ADD
-    Handler(0x00A1, T::GroundItems), // SC_GROUND_ITEM_VANISH
+    Handler(0x00A1, T::GroundItems, OnGroundItemVanish), // SC_GROUND_ITEM_VANISH
     Handler(0x00A3, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x00A4, T::InventoryLists), // SC_INVENTORY_ITEMS
     Handler(0x00A5, T::StorageItemLists), // SC_STORAGE_ITEMS
@@ -208,7 +209,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x011A, T::SkillEffect, Fields(kFields011A)), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
     Handler(0x011E, T::PartyFriendChatResults),
-    Handler(0x011F, T::GroundSkills),
+    Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
     Inline(0x0120, OnSkillObjectVanish), // SC_SKILL_OBJECT_VANISH
     Handler(0x0121, T::CartLists), // SC_CART_INFO
     Handler(0x0122, T::CartLists), // SC_CART_EQUIP_ITEMS
@@ -294,7 +295,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01A6, T::PetHomunculus), // SC_PET_EGG_LIST
     Handler(0x01AA, T::PetHomunculus), // SC_PET_TALK
     Handler(0x01AB, T::ActorLook), // SC_ACTOR_PARAM
-    Handler(0x01AC, T::GroundSkills), // SC_TRAP_REVEAL
+    Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
@@ -310,7 +311,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01C5, T::CartStorageNotices), // SC_CART_ITEM_ADDED
     Inline(0x01C7, OnNoEncryption), // SC_NO_ENCRYPTION
     Handler(0x01C8, T::StatusValuesItemUse), // SC_USE_ITEM_RESULT
-    Handler(0x01C9, T::GroundSkills),
+    Handler(0x01C9, T::GroundSkills, OnSkillObjectAppear),
     Ignored(0x01CC),
     Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
     Handler(0x01CF, T::MessageMapActorNotices), // SC_DEVOTION
@@ -430,7 +431,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02E8, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x02E9, T::CartLists), // SC_CART_NORMAL_ITEMS
     Handler(0x02EA, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x02EB, T::MapEntry), // SC_ENTER_MAP_OK
+    Handler(0x02EB, T::MapEntry, OnEnterMapOk), // SC_ENTER_MAP_OK
     Handler(0x02EC, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
     Handler(0x02ED, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
     Handler(0x02EE, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
@@ -489,7 +490,7 @@ constexpr SGameRoute kRoutes[] = {
     Inline(0x083D, OnMinimapMark), // SC_MINIMAP_MARK
     Handler(0x0845, T::Shops), // SC_CASH_SHOP_OPEN
     Handler(0x0849, T::Shops), // SC_CASH_SHOP_BUY_RESULT
-    Handler(0x084B, T::GroundItems), // SC_GROUND_ITEM_APPEAR
+    Handler(0x084B, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Ignored(0x0851),
     Ignored(0x0853),
     Ignored(0x0855),
@@ -544,7 +545,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08B3, T::ChatBalloonScreen),
     Handler(0x08B4, T::SkillTargetNotices),
     Handler(0x08B6, T::SkillTargetNotices),
-    Handler(0x08C7, T::GroundSkills),
+    Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
     Decoded(0x08C8, T::ActorActions, Fields(kFields08C8)), // SC_ACTOR_ACTION
     Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen),
@@ -650,11 +651,11 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0999, T::MapPropertiesEquipResults, Fields(kFields0999)), // SC_EQUIP_RESULT
     Decoded(0x099A, T::MapPropertiesEquipResults, Fields(kFields099A)), // SC_UNEQUIP_RESULT
     Handler(0x099B, T::MapPropertiesEquipResults), // SC_MAP_PROPERTY
-    Handler(0x099F, T::GroundSkills),
+    Handler(0x099F, T::GroundSkills, OnSkillObjectAppear),
     Handler(0x09BB, T::CartStorageNotices), // SC_GUILD_STORAGE_OPEN
     Handler(0x09BF, T::CartStorageNotices), // SC_STORAGE_CLOSED
     Handler(0x09C1, T::MapPropertiesEquipResults), // SC_MINIMAP_MARK
-    Handler(0x09CA, T::GroundSkills), // SC_SKILL_OBJECT_APPEAR
+    Handler(0x09CA, T::GroundSkills, OnSkillObjectAppear), // SC_SKILL_OBJECT_APPEAR
     Ignored(0x09CC),
     Handler(0x09CD, T::MessageMapActorNotices), // SC_MSG_COLOR
     Ignored(0x09CF),
@@ -748,7 +749,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0ABD, T::PlayerRemovalParty),
     Handler(0x0AC2, T::Mail), // SC_MAIL_LIST
     Decoded(0x0AC3, T::Mail, kNoFields),
-    Handler(0x0AC7, T::MapServerMove), // SC_MAP_CHANGE_SERVER
+    Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Handler(0x0AC8, T::SwapEquipRefine),
     Handler(0x0ACB, T::ParameterChanges), // SC_PARAM_CHANGE_LONG
     Handler(0x0ACC, T::ChatBalloonScreen),
