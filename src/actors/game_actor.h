@@ -248,6 +248,9 @@ public:
     bool QueueNormalHit(CGameActor* target, int skillId, int damageMotion, int damage, int effect1, int effect2,
                         int total);
     static bool IsSkillWithoutMotion(int skillId);
+    // The size of the actor in cells from the data scripts ("GetNpcLocationRadius" of the
+    // display job); 0 without the scripts.
+    int GetLocationRadius() const;
     CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
     const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
     // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.

@@ -922,6 +922,13 @@ public:
     int TeamScoreB = -1;
     // The player's attack range in cells (the server can change it).
     int m_attackRange = 20;
+    // The character's walk speed (ms per cell), its guild's emblem version and its team
+    // byte, as the status, guild and map packets set them.
+    int m_walkSpeed = 150;
+    int m_guildEmblemVersion = 0;
+    BYTE m_teamByte = 0;
+    // The companion AI's trace file is written while set ("/traceai").
+    int m_isTraceAI = 0;
     // A cell marked on the minimap by the store search; -1 hides the mark.
     int m_minimapMarkCell[2] = {-1, -1};
     // The one party booking list.

@@ -385,6 +385,8 @@ public:
     std::vector<int> m_menuCommands;
     std::list<int> m_handlerList;
     std::set<int> m_emblemRequests;
+    // The ground items whose pick-up the player has requested.
+    std::set<int> m_pickUpRequests;
     DWORD m_emblemRequestTime = 0;
     DWORD m_windowRefreshTime = 0;
     std::vector<SLoopSound> m_loopSounds;
