@@ -72,7 +72,8 @@ public:
 
     // The actor's cell under its position.
     void GetCurrentCell(int& x, int& y) const;
-    CTesEffect* GetStatusEffect() const { return m_statusEffect; }
+    // The status effect while it is still in the effect list (it may have ended).
+    CTesEffect* GetStatusEffect() const { return HasEffectObject(m_statusEffect) ? m_statusEffect : nullptr; }
 
     int m_lastMoveReqCell[2] = {-1, -1};
     DWORD m_lastAttackReqTime = 0;
