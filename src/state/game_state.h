@@ -487,6 +487,18 @@ public:
     // ammunition status icon (695) and the player's status effect.
     void SetAmmoIndex(std::int32_t index);
 
+    // The server's update of one inventory entry: overwritten, removed for a count of 0,
+    // appended when new (never with a count of 0); the item windows told with `notify`.
+    void UpdateInventoryItem(const SItemRecord& record, std::uint8_t notify);
+    void MarkInventoryItemBusy(std::int32_t index);
+    // Writes a guild's emblem under "<base>/_tmpEmblem/", replacing the guild's older files;
+    // false when nothing was written (more than kMaxEmblemBytes, no folder, no file).
+    static constexpr std::uint32_t kMaxEmblemBytes = 64 * 1024;
+    bool SaveGuildEmblem(const void* data, std::uint32_t length, int guildId, int version,
+                         const std::string& baseFolder = ".");
+    // Loads and locks the shadow, cursor and number sprites (the last two at full size).
+    void PreloadDefaultResources();
+
     // Items parked outside the inventory while a mail holds them.
     void AddPendingItem(const SItemRecord& record);
     void PutPendingItem(const SItemRecord& record);
