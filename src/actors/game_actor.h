@@ -83,6 +83,16 @@ struct SHitRecord {
     std::int32_t blue = 0;
 };
 
+// A companion command: kind (0 none), target cell, skill level and id, target actor.
+struct SAIMsg {
+    std::int32_t kind = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t skillLevel = 0;
+    std::int32_t skillId = 0;
+    std::int32_t targetId = 0;
+};
+
 // Milliseconds between the hits of one multi-hit.
 extern int g_multiHitInterval;
 
@@ -252,6 +262,13 @@ public:
     bool QueueNormalHit(CGameActor* target, int skillId, int damageMotion, int damage, int effect1, int effect2,
                         int total);
     static bool IsSkillWithoutMotion(int skillId);
+    // The pending (A) and reserved (B) companion commands, index 0 the homunculus's and 1
+    // the mercenary's.
+    SAIMsg& GetExtraRecordA(int index) { return m_aiMsgs[index & 1]; }
+    SAIMsg& GetExtraRecordB(int index) { return m_aiResMsgs[index & 1]; }
+    // The size of the actor in cells from the data scripts ("GetNpcLocationRadius" of the
+    // display job); 0 without the scripts.
+    int GetLocationRadius() const;
     CMsgEffect* GetSlot(int slot) const { return m_slots[slot]; }
     const std::list<CMsgEffect*>& GetAttachedTexts() const { return m_attachedTexts; }
     // Keeps a sprite that attached itself in the list, so that the actor's end reaches it.
@@ -398,6 +415,8 @@ public:
     UIWindow* m_emblemWnd = nullptr;
     UIWindow* m_wordDisplayWnd = nullptr;
     int m_markerRequested = 0;
+    SAIMsg m_aiMsgs[2];
+    SAIMsg m_aiResMsgs[2];
 
 protected:
     // The groups of the actor messages; false when the id is not the actor's.

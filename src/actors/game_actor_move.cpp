@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actors/game_actor.h"
+#include "foundation/lua_host.h"
 #include "graphics/formats/act_res.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -91,4 +92,12 @@ void CGameActor::StepWalk(DWORD tick) {
         }
         mode->SetFollowTimers(0, 0);
     }
+}
+
+int CGameActor::GetLocationRadius() const {
+    int radius = 0;
+    if (CLuaHost* lua = g_gameState.m_luaState) {
+        lua->CallFunction("GetNpcLocationRadius", "d>d", GetDisplayJob(), &radius);
+    }
+    return radius;
 }

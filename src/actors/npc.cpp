@@ -40,6 +40,18 @@ int ScreenHeight() { return g_renderer != nullptr ? g_renderer->GetHeight() : 48
 
 CNpc::CNpc() : m_lastPeriodicFx(timeGetTime()) {}
 
+void CNpc::StepAiHost(std::unique_ptr<CMercenaryAI>& host, int kind) {
+    if (host == nullptr) {
+        host = std::make_unique<CMercenaryAI>(kind);
+    } else if (host->L != nullptr) {
+        host->Process(m_id);
+    } else if (host->MayLoad()) {
+        // A script that failed waits before it is read again.
+        host->LoadScript(CMercenaryAI::ScriptPath(kind));
+        SendMsg(this, AM_SHOW_HP_GAUGE, 0, 0, 0, 0);
+    }
+}
+
 CNpc::~CNpc() {
     if (m_companionGauge != nullptr) {
         g_windowMgr.DestroyWindowLater(m_companionGauge);
@@ -146,6 +158,12 @@ bool CNpc::OnProcess() {
     }
     if (m_objectType != kPet) {
         PlayFrameSounds();
+    }
+    if (g_gameState.IsMyHomunculus(m_id)) {
+        StepAiHost(m_homunAi, CMercenaryAI::kHomunculus);
+    }
+    if (g_gameState.IsMyMercenary(m_id)) {
+        StepAiHost(m_mercAi, CMercenaryAI::kMercenary);
     }
     if (g_gameState.IsMyThirdCompanion(m_id)) {
         SendMsg(this, AM_SHOW_HP_GAUGE, 0, 0, 0, 0);

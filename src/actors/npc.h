@@ -5,7 +5,10 @@
 // periodic effect of invisible effect sources.
 #pragma once
 
+#include <memory>
+
 #include "actors/game_actor.h"
+#include "actors/mercenary_ai.h"
 
 class CMsgEffect;
 class UIPcGage;
@@ -42,6 +45,9 @@ public:
     UIPlayerGage* GetCompanionGauge() const { return m_companionGauge; }
     UIPcGage* GetNpcGauge() const { return m_npcGauge; }
     CMsgEffect* GetQuestMark() const { return m_questMark; }
+    // The AI hosts of the player's own homunculus and mercenary (made on their first frame).
+    CMercenaryAI* GetHomunAi() const { return m_homunAi.get(); }
+    CMercenaryAI* GetMercAi() const { return m_mercAi.get(); }
 
     DWORD m_lastPeriodicFx;
     BYTE m_portalFxShown = 0;
@@ -53,8 +59,12 @@ private:
     void UpdateQuestMark();
     void PlaceGauges();
     void SetStateFromTable(int state);
+    // Creates the host, loads its script, or runs it, one of these a frame.
+    void StepAiHost(std::unique_ptr<CMercenaryAI>& host, int kind);
 
     UIPlayerGage* m_companionGauge = nullptr;
     UIPcGage* m_npcGauge = nullptr;
     CMsgEffect* m_questMark = nullptr;
+    std::unique_ptr<CMercenaryAI> m_homunAi;
+    std::unique_ptr<CMercenaryAI> m_mercAi;
 };

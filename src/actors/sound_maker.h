@@ -1,6 +1,5 @@
 // An invisible sound source of a map: it plays its wave now and then while the player is
-// within its area. The source comes from the world file's record; the playing joins it
-// with the small world-object kinds.
+// near its area, from the point where the line towards the player leaves the area.
 #pragma once
 
 #include <string>
@@ -12,8 +11,12 @@ class CSoundMaker : public CRenderObject {
 public:
     CSoundMaker();
 
-    // Stays for as long as the map.
-    bool OnProcess() override { return true; }
+    // Plays the wave when the player is near and the interval has passed; stays for as
+    // long as the map.
+    bool OnProcess() override;
+    void Render(const C3dMatrix&) override {}
+    // The shortest interval between two plays, also for a cycle of 0.
+    static constexpr DWORD kMinInterval = 1000;
     // AM_LAUNCH_EFFECT with a1 = the world file's sound record.
     int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
                 std::int64_t a4) override;

@@ -282,6 +282,10 @@ void CGameState::Reset() {
     TeamScoreA = -1;
     TeamScoreB = -1;
     m_attackRange = 20;
+    m_walkSpeed = 150;
+    m_guildEmblemVersion = 0;
+    m_teamByte = 0;
+    m_isTraceAI = 0;
     m_minimapMarkCell[0] = -1;
     m_minimapMarkCell[1] = -1;
     m_isMarkingActors = 0;

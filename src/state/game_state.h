@@ -492,6 +492,18 @@ public:
     // ammunition status icon (695) and the player's status effect.
     void SetAmmoIndex(std::int32_t index);
 
+    // The server's update of one inventory entry: overwritten, removed for a count of 0,
+    // appended when new (never with a count of 0); the item windows told with `notify`.
+    void UpdateInventoryItem(const SItemRecord& record, std::uint8_t notify);
+    void MarkInventoryItemBusy(std::int32_t index);
+    // Writes a guild's emblem under "<base>/_tmpEmblem/", replacing the guild's older files;
+    // false when nothing was written (more than kMaxEmblemBytes, no folder, no file).
+    static constexpr std::uint32_t kMaxEmblemBytes = 64 * 1024;
+    bool SaveGuildEmblem(const void* data, std::uint32_t length, int guildId, int version,
+                         const std::string& baseFolder = ".");
+    // Loads and locks the shadow, cursor and number sprites (the last two at full size).
+    void PreloadDefaultResources();
+
     // Items parked outside the inventory while a mail holds them.
     void AddPendingItem(const SItemRecord& record);
     void PutPendingItem(const SItemRecord& record);
@@ -928,6 +940,13 @@ public:
     int TeamScoreB = -1;
     // The player's attack range in cells (the server can change it).
     int m_attackRange = 20;
+    // The character's walk speed (ms per cell), its guild's emblem version and its team
+    // byte, as the status, guild and map packets set them.
+    int m_walkSpeed = 150;
+    int m_guildEmblemVersion = 0;
+    BYTE m_teamByte = 0;
+    // The companion AI's trace file is written while set ("/traceai").
+    int m_isTraceAI = 0;
     // A cell marked on the minimap by the store search; -1 hides the mark.
     int m_minimapMarkCell[2] = {-1, -1};
     // The one party booking list.

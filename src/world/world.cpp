@@ -77,7 +77,6 @@ bool CWorld::IsMarkedActor(int id) const {
 
 void CWorld::CreatePlayer() {
     player = new CPlayer;
-    player->m_id = g_gameState.m_accountId;
     objects.push_back(player);
 }
 

@@ -112,6 +112,12 @@ public:
     int mapKindFlag2 = 0; // guild emblems are shown
     int mapKindFlag3 = 0; // guild emblems are not shown, even with the second flag
     int mapKindFlag4 = 0;
+    // Versus rules of the map (the map-type notices set them): players are opponents
+    // unless in the own party, or unless in the own guild; actors of the player's team
+    // byte are allies.
+    int partyVersusFlag = 0;
+    int guildVersusFlag = 0;
+    int teamFlag = 0;
     CQuadTreeNode quadTree;
     const CQuadTreeNode* resQuadTree = nullptr; // the world resource's
     std::vector<int> deferredSkillIds;

@@ -171,7 +171,10 @@ TEST_F(WeatherTest, TheGameModesMapEntryAppliesTheMapsWeatherOnTheWorldsPlayer) 
     auto launched = [](CGameMode& mode) {
         std::vector<int> ids;
         for (const auto& effect : mode.GetPlayer()->GetEffects()) {
-            ids.push_back(effect->m_effectId);
+            // The player's own status effect (164) is not the weather's.
+            if (effect->m_effectId != 164) {
+                ids.push_back(effect->m_effectId);
+            }
         }
         return ids;
     };
@@ -200,7 +203,10 @@ TEST_F(WeatherTest, TheGameModesOwnSnowRuleStartsTheSnowOnAMapTheTableDoesNotLis
         ASSERT_TRUE(mode.IsMapLoaded());
         std::vector<int> ids;
         for (const auto& effect : mode.GetPlayer()->GetEffects()) {
-            ids.push_back(effect->m_effectId);
+            // The player's own status effect (164) is not the weather's.
+            if (effect->m_effectId != 164) {
+                ids.push_back(effect->m_effectId);
+            }
         }
         EXPECT_EQ(ids, (std::vector<int>{162}));
         ASSERT_NE(g_Weather.effect, nullptr);

@@ -13,6 +13,7 @@
 #include "app/sound_mgr.h"
 #include "app/time_scheduler.h"
 #include "app/wnd_proc.h"
+#include "effects/skill/tes_effect.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
@@ -73,6 +74,13 @@ public:
     int GetPlayerGuildId() override {
         CPlayer* player = m_mode.GetPlayer();
         return player != nullptr ? player->GetGuildId() : 0;
+    }
+    void SendPlayerStatusEffectMsg(int message, std::intptr_t a, std::intptr_t b) override {
+        const CPlayer* player = m_mode.GetPlayer();
+        CTesEffect* effect = player != nullptr ? player->GetStatusEffect() : nullptr;
+        if (effect != nullptr) {
+            effect->HandleMsg(nullptr, message, a, b, 0, 0);
+        }
     }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }

@@ -81,6 +81,7 @@ void CLoginMode::OnInit(const char*) {
     }
     // The cash shop's lists are asked for again in the next game.
     g_gameState.ClearCashShopTabs();
+    g_gameState.PreloadDefaultResources();
     // Only the token login of service types 14 and 20 uses the launcher's account and
     // password; elsewhere they serve no login and are not kept.
     if (g_cmdLineLoginPending != 0 && g_clientInfo.ServiceType != 14 && g_clientInfo.ServiceType != 20) {

@@ -1,0 +1,183 @@
+#include "actors/blur_pc.h"
+
+#include "graphics/renderer.h"
+#include "locale/client_info.h"
+#include "locale/service_type_rules.h"
+#include "modes/game/game_mode.h"
+#include "platform/win32/win_time.h"
+#include "state/game_state.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int kHalluEffect = 793;
+constexpr int kHalluWholeFrames = 105;
+constexpr int kHalluEffectFrame = 109;
+// Option bits 1, 2 and 6 hide a character.
+constexpr DWORD kHidingBits = 0x2 | 0x4 | 0x40;
+
+} // namespace
+
+CBlurPC::CBlurPC(CPc& source) {
+    m_isVisible = 1;
+    m_hasShadow = 0;
+    m_motionStartTime = timeGetTime();
+    m_sex = source.m_sex;
+    SetJob(source.GetDisplayJob());
+    SetCostumeFlag(source.m_ridingCostume);
+    SetForcedBody(source.GetBodyOverride());
+    m_pos = source.m_pos;
+    m_screenScale = source.m_screenScale;
+    m_xOffset = source.m_xOffset;
+    m_scale = source.m_scale;
+    m_baseAction = source.m_baseAction;
+    m_curAction = source.m_curAction;
+    m_curFrame = source.m_curFrame;
+    if (const char* act = source.GetActName(); act != nullptr && act[0] != '\0') {
+        SetAction(act);
+    }
+    m_isOnTop = source.m_isOnTop;
+    m_depthBias = source.m_depthBias;
+    m_isLying = source.m_isLying;
+    m_useColorOverride = source.m_useColorOverride;
+    m_rotation = source.m_rotation;
+    m_effectState = source.m_effectState;
+    m_headPalette = source.m_headPalette;
+    m_headPaletteName = source.m_headPaletteName;
+    SetLayerSprs(source.GetLayerSprNames());
+    SetLayerActs(source.GetLayerActNames());
+    m_imfName = source.m_imfName;
+    m_guildId = source.GetGuildId();
+    m_id = source.m_id;
+    m_useCustomPalette = 0;
+}
+
+bool CBlurPC::OnProcess() {
+    if (m_color < m_fadeStep) {
+        return false;
+    }
+    m_color -= m_fadeStep;
+    return true;
+}
+
+bool CBlurPC::HandleCopyMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3) {
+    switch (message) {
+    case AM_AFTERIMAGE_TINT:
+        SetColor(180, static_cast<int>(a1), static_cast<int>(a2), static_cast<int>(a3));
+        m_fadeStep = kAlphaStep8;
+        return true;
+    case AM_AFTERIMAGE_ALPHA:
+        m_color &= static_cast<DWORD>(a1) * 0x1000000u + 0xFFFFFFu;
+        m_fadeStep = static_cast<DWORD>(a2) * 0x1000000u;
+        return true;
+    case AM_AFTERIMAGE_SET: m_storedValue = static_cast<int>(a1); return true;
+    case AM_AFTERIMAGE_END: m_isMotionFrozen = 1; return true;
+    default: return false;
+    }
+}
+
+int CBlurPC::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                     std::int64_t a4) {
+    if ((message >> 32) == 0 && HandleCopyMsg(message, a1, a2, a3)) {
+        return 0;
+    }
+    return CPc::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+bool CBlurPC::IsHidden() const { return (m_effectState & kHidingBits) != 0; }
+
+void CBlurPC::KeepScreenPos(const C3dMatrix& view) {
+    if (g_renderer != nullptr) {
+        float x = 0.0f;
+        float y = 0.0f;
+        g_renderer->ProjectPoint(m_pos, view, &x, &y);
+        SetScreenPos(x, y);
+    }
+}
+
+void CBlurPC::Render(const C3dMatrix& view) {
+    if (IsHidden()) {
+        return;
+    }
+    if (m_isVisible == 0 || m_isShown == 0) {
+        KeepScreenPos(view);
+        return;
+    }
+    if (g_clientInfo.ServiceType == 4 && IsAdminAid(static_cast<DWORD>(m_id)) && m_id != g_gameState.m_accountId) {
+        return;
+    }
+    if (m_state != 6 && m_state != ACTOR_DEAD) {
+        DrawShadow(view, m_scale);
+    }
+    if (IsSpecialActorId(static_cast<unsigned>(m_id))) {
+        RenderBodyOnly(view);
+    } else if (m_plainRender != 0) {
+        DrawBody(view, false);
+    } else {
+        RenderLayers(view, 0);
+    }
+}
+
+CHalluPC::CHalluPC(CPc& source) : CBlurPC(source) { m_notPickable = 1; }
+
+bool CHalluPC::OnProcess() {
+    const int n = m_frameCount;
+    m_frameCount = n + 1;
+    if (m_color < m_fadeStep) {
+        return false;
+    }
+    if (n == kHalluEffectFrame) {
+        LaunchEffect(kHalluEffect, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (n + 1 > kHalluWholeFrames && (n + 1) % 4 == 0) {
+        m_color -= m_fadeStep;
+    }
+    return true;
+}
+
+CHalluPC2::CHalluPC2(CPc& source) : CBlurPC(source) {}
+
+bool CHalluPC2::OnProcess() {
+    ++m_frameCount;
+    return CBlurPC::OnProcess();
+}
+
+int CHalluPC2::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                       std::int64_t a4) {
+    if (message == AM_AFTERIMAGE_TINT) {
+        SetColor(180, 255, 55, 55);
+        m_fadeStep = kAlphaStep8;
+        return 0;
+    }
+    return CBlurPC::SendMsg(sender, message, a1, a2, a3, a4);
+}
+
+void CHalluPC2::Render(const C3dMatrix& view) {
+    if (IsHidden()) {
+        return;
+    }
+    if (m_isVisible == 0 || m_isShown == 0) {
+        KeepScreenPos(view);
+        return;
+    }
+    RenderLayers(view, 0);
+}
+
+CHalluPC* SpawnHalluPcImage(const SHalluImageRecord& record) {
+    CGameMode* mode = GetCurGameMode();
+    if (mode == nullptr || mode->GetWorld() == nullptr) {
+        return nullptr;
+    }
+    CPc model;
+    SPcAppearance look;
+    look.job = record.job;
+    look.sex = record.sex;
+    look.headStyle = record.head;
+    model.SetSex(record.sex);
+    model.SetPcAppearance(look);
+    model.m_pos = record.position;
+    auto* image = new CHalluPC(model);
+    image->SetColor(record.alpha, 255, 255, 255);
+    mode->AddToWorld(image);
+    return image;
+}

@@ -1,0 +1,71 @@
+// Short-lived copies of a player character that skill effects leave behind: the fading
+// after-image, and the two hallucination copies. Each takes the source's look at
+// construction, fades by its own step and is deleted by the world when its alpha runs out.
+#pragma once
+
+#include "actors/pc.h"
+
+// The copies' own meanings of the low actor messages.
+enum {
+    AM_AFTERIMAGE_TINT = 0,  // a1, a2, a3: red, green, blue; alpha 180
+    AM_AFTERIMAGE_ALPHA = 1, // a1: alpha mask, a2: alpha step
+    AM_AFTERIMAGE_SET = 2,   // a1: stored value
+    AM_AFTERIMAGE_END = 3,
+};
+
+// The after-image: loses `m_fadeStep` of alpha on every step.
+class CBlurPC : public CPc {
+public:
+    explicit CBlurPC(CPc& source);
+
+    bool OnProcess() override;
+    int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                std::int64_t a4) override;
+    void Render(const C3dMatrix& view) override;
+
+    static constexpr DWORD kAlphaStep16 = 0x10000000;
+    static constexpr DWORD kAlphaStep8 = 0x08000000;
+
+    int m_storedValue = 0;
+    DWORD m_fadeStep = kAlphaStep16;
+
+protected:
+    // Draws nothing while the copy is hidden; false then.
+    bool IsHidden() const;
+    // Messages 0 to 3; false for the others.
+    bool HandleCopyMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
+    // The source's screen point for a copy that is not drawn.
+    void KeepScreenPos(const C3dMatrix& view);
+};
+
+// The hallucination copy: whole for 107 frames, then fading on every fourth frame.
+class CHalluPC : public CBlurPC {
+public:
+    explicit CHalluPC(CPc& source);
+    bool OnProcess() override;
+
+    int m_frameCount = 0;
+};
+
+// The second kind: fades on every step, drawn without a shadow; a tint is always red.
+class CHalluPC2 : public CBlurPC {
+public:
+    explicit CHalluPC2(CPc& source);
+    bool OnProcess() override;
+    int SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                std::int64_t a4) override;
+    void Render(const C3dMatrix& view) override;
+
+    int m_frameCount = 0;
+};
+
+// A hallucination image of a player look (job, sex, head) at a position, in the world's
+// object list; alpha -1 keeps the image's. Null without a world.
+struct SHalluImageRecord {
+    int job;
+    int sex;
+    int head;
+    C3dVector position;
+    int alpha;
+};
+CHalluPC* SpawnHalluPcImage(const SHalluImageRecord& record);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "actor_msg_fixture.h"
+#include "actors/blur_pc.h"
+#include "actors/hallu_plant.h"
+#include "modes/game/game_mode.h"
+#include "world/world.h"
+
+namespace {
+
+using actortest::ActorMsgTest;
+
+class BlurPcTest : public ActorMsgTest {
+protected:
+    // A source character with a body layer, standing somewhere.
+    static void Dress(CPc& source) {
+        source.m_id = 4321;
+        source.m_pos = C3dVector{12.0f, 3.0f, -7.0f};
+        source.m_curFrame = 2;
+        source.m_effectState = 0x10;
+        source.SetLayerAct(CPc::kBody, "actor.act");
+        source.SetLayerSpr(CPc::kBody, "actor.spr");
+    }
+    // Steps until the copy asks to go; the number of steps it lived.
+    template <class T> static int Lifetime(T& copy) {
+        int steps = 1;
+        while (copy.OnProcess()) {
+            ++steps;
+        }
+        return steps;
+    }
+};
+
+TEST_F(BlurPcTest, ACopyTakesTheSourcesLookAndPlace) {
+    CPc source;
+    Dress(source);
+    CBlurPC copy(source);
+    EXPECT_EQ(copy.m_id, 4321);
+    EXPECT_FLOAT_EQ(copy.m_pos.x, 12.0f);
+    EXPECT_EQ(copy.m_curFrame, 2);
+    EXPECT_EQ(copy.m_effectState, 0x10u);
+    EXPECT_EQ(copy.GetLayerActName(CPc::kBody), source.GetLayerActName(CPc::kBody));
+    EXPECT_NE(copy.GetLayerSpr(CPc::kBody), nullptr);
+    EXPECT_EQ(copy.m_hasShadow, 0);
+    EXPECT_EQ(copy.m_fadeStep, CBlurPC::kAlphaStep16);
+}
+
+TEST_F(BlurPcTest, FadingLifetimes) {
+    CPc source;
+    Dress(source);
+    {
+        CBlurPC plain(source); // opaque, 16 per step: gone at the 16th step
+        EXPECT_EQ(Lifetime(plain), 16);
+    }
+    {
+        CBlurPC tinted(source); // 180, 8 per step: alpha 4 at the 23rd step, below the step
+        tinted.SendMsg(nullptr, AM_AFTERIMAGE_TINT, 10, 20, 30, 0);
+        EXPECT_EQ(tinted.m_color, 0xB40A141Eu);
+        EXPECT_EQ(Lifetime(tinted), 23);
+    }
+    {
+        CHalluPC2 second(source); // a tint is always red
+        second.SendMsg(nullptr, AM_AFTERIMAGE_TINT, 10, 20, 30, 0);
+        EXPECT_EQ(second.m_color, 0xB4FF3737u);
+    }
+    {
+        CBlurPC masked(source);
+        masked.SendMsg(nullptr, AM_AFTERIMAGE_ALPHA, 128, 0, 0, 0);
+        EXPECT_EQ(masked.m_color >> 24, 128u);
+        masked.m_color = 0x10FFFFFF;
+        masked.SendMsg(nullptr, AM_AFTERIMAGE_ALPHA, 0x20, 0x20, 0, 0); // 0x10 & 0x20 = 0 < step
+        EXPECT_FALSE(masked.OnProcess());
+    }
+}
+
+TEST_F(BlurPcTest, AHallucinationStaysWholeThenFadesEveryFourthFrameAndShowsItsEffectOnce) {
+    actortest::InGameMode([&](CGameMode&) {
+        CPc source;
+        Dress(source);
+        CHalluPC copy(source);
+        EXPECT_EQ(copy.m_notPickable, 1);
+        for (int frame = 1; frame <= 107; ++frame) {
+            ASSERT_TRUE(copy.OnProcess());
+        }
+        EXPECT_EQ(copy.m_color, 0xFFFFFFFFu);
+        ASSERT_TRUE(copy.OnProcess()); // frame 108
+        EXPECT_EQ(copy.m_color >> 24, 0xEFu);
+        ASSERT_TRUE(copy.OnProcess());
+        EXPECT_EQ(CountEffects(copy, 793), 0);
+        ASSERT_TRUE(copy.OnProcess()); // frame 110
+        EXPECT_EQ(CountEffects(copy, 793), 1);
+        for (int frame = 111; frame <= 112; ++frame) {
+            ASSERT_TRUE(copy.OnProcess());
+        }
+        EXPECT_EQ(copy.m_color >> 24, 0xDFu);
+        EXPECT_EQ(CountEffects(copy, 793), 1);
+    });
+}
+
+TEST_F(BlurPcTest, APlantLivesSixtyFramesAndEffectsPickItsColour) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        const C3dVector at{5.0f, 0.0f, 5.0f};
+        EXPECT_EQ(MakeHalluPlant(1601, at), nullptr);
+        CHalluPlant* plant = MakeHalluPlant(1606, at);
+        ASSERT_NE(plant, nullptr);
+        EXPECT_EQ(plant->GetDisplayJob(), 1078);
+        EXPECT_FLOAT_EQ(plant->m_pos.x, 5.0f);
+        EXPECT_EQ(plant->m_notPickable, 1);
+        EXPECT_NE(std::find(mode.GetWorld()->objects.begin(), mode.GetWorld()->objects.end(), plant),
+                  mode.GetWorld()->objects.end());
+        CHalluPlant alone;
+        int frames = 0;
+        while (alone.OnProcess()) {
+            ++frames;
+        }
+        EXPECT_EQ(frames, 60);
+    });
+}
+
+TEST_F(BlurPcTest, AHallucinationImageOfALookGoesIntoTheWorld) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CHalluPC* image = SpawnHalluPcImage({4, 1, 3, C3dVector{1.0f, 0.0f, 2.0f}, 90});
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->m_color, 0x5AFFFFFFu);
+        EXPECT_EQ(image->m_sex, 1);
+        EXPECT_FLOAT_EQ(image->m_pos.z, 2.0f);
+        EXPECT_EQ(mode.GetWorld()->objects.back(), image);
+    });
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "actor_msg_fixture.h"
+#include "actors/mercenary_ai.h"
+#include "actors/npc.h"
+#include "actors/player.h"
+#include "modes/game/game_mode.h"
+#include "state/game_state.h"
+#include "support/message_box_recorder.h"
+#include "world/world.h"
+
+namespace {
+
+using actortest::ActorMsgTest;
+
+constexpr int kPlayerId = 2000001;
+constexpr int kHomunId = 3000001;
+constexpr int kMercId = 3000002;
+
+class MercenaryAiTest : public ActorMsgTest {
+protected:
+    void SetUp() override {
+        ActorMsgTest::SetUp();
+        g_gameState.m_accountId = kPlayerId;
+        g_gameState.m_homunId = kHomunId;
+        g_gameState.m_mercId = kMercId;
+        std::filesystem::create_directories("AI/USER_AI");
+    }
+    static void WriteScript(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static double Global(CMercenaryAI& host, const char* name) {
+        lua_getglobal(host.L, name);
+        const double value = lua_isnumber(host.L, -1) ? lua_tonumber(host.L, -1) : -12345.0;
+        lua_pop(host.L, 1);
+        return value;
+    }
+    static bool IsNil(CMercenaryAI& host, const char* name) {
+        lua_getglobal(host.L, name);
+        const bool nil = lua_isnil(host.L, -1);
+        lua_pop(host.L, 1);
+        return nil;
+    }
+    // The boxes of the AI host (the game mode's start may show others).
+    std::vector<testsupport::MessageBoxRecorder::Box> AiBoxes() const {
+        std::vector<testsupport::MessageBoxRecorder::Box> found;
+        for (const auto& box : m_boxes.Boxes()) {
+            if (box.caption == CMercenaryAI::kErrorCaption) {
+                found.push_back(box);
+            }
+        }
+        return found;
+    }
+    testsupport::MessageBoxRecorder m_boxes;
+};
+
+TEST_F(MercenaryAiTest, ScriptsRunWithoutOsIoOrNativeModules) {
+    WriteScript("AI/AI.lua", "function AI(id) seen = id end\n"
+                             "hasOs = os ~= nil and 1 or 0\nhasIo = io ~= nil and 1 or 0\n"
+                             "hasLoadlib = package.loadlib ~= nil and 1 or 0\n");
+    CMercenaryAI host(CMercenaryAI::kHomunculus);
+    ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+    EXPECT_EQ(Global(host, "hasOs"), 0.0);
+    EXPECT_EQ(Global(host, "hasIo"), 0.0);
+    EXPECT_EQ(Global(host, "hasLoadlib"), 0.0);
+    EXPECT_EQ(host.LoadScript(nullptr), 1);
+}
+
+TEST_F(MercenaryAiTest, AFailedLoadShowsOneBoxAndWaitsBeforeTheNextTry) {
+    WriteScript("AI/AI.lua", "this is not lua");
+    actortest::InGameMode([&](CGameMode& mode) {
+        auto* homun = new CNpc;
+        homun->m_id = kHomunId;
+        mode.GetWorld()->objects.push_back(homun);
+        mode.GetWorld()->actors.push_back(homun);
+        homun->OnProcess(); // makes the host
+        ASSERT_NE(homun->GetHomunAi(), nullptr);
+        EXPECT_EQ(homun->GetMercAi(), nullptr);
+        homun->OnProcess(); // loads and fails
+        ASSERT_EQ(AiBoxes().size(), 1u);
+        EXPECT_EQ(AiBoxes()[0].caption, CMercenaryAI::kErrorCaption);
+        EXPECT_EQ(AiBoxes()[0].text.back(), '\n');
+        for (int frame = 0; frame < 5; ++frame) {
+            homun->OnProcess();
+        }
+        EXPECT_EQ(AiBoxes().size(), 1u);
+        // Mended script, after the wait: loaded, then run.
+        WriteScript("AI/AI.lua", "function AI(id) calls = (calls or 0) + 1 end");
+        m_clock.Advance(CMercenaryAI::kLoadRetryMs);
+        homun->OnProcess();
+        ASSERT_NE(homun->GetHomunAi()->L, nullptr);
+        m_clock.Advance(CMercenaryAI::kRunInterval);
+        homun->OnProcess();
+        EXPECT_EQ(Global(*homun->GetHomunAi(), "calls"), 1.0);
+        EXPECT_EQ(AiBoxes().size(), 1u);
+    });
+}
+
+TEST_F(MercenaryAiTest, AScriptThatNeverEndsIsStoppedAndItsStateClosed) {
+    WriteScript("AI/AI.lua", "function AI(id) while true do end end");
+    actortest::InGameMode([&](CGameMode& mode) {
+        AddActor(mode, kHomunId, 6001);
+        CMercenaryAI host(CMercenaryAI::kHomunculus);
+        ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+        m_clock.Advance(CMercenaryAI::kRunInterval);
+        EXPECT_EQ(host.Process(kHomunId), 1);
+        EXPECT_EQ(host.L, nullptr);
+        ASSERT_EQ(AiBoxes().size(), 1u);
+    });
+}
+
+TEST_F(MercenaryAiTest, TheScriptRunsAtMostEvery140Ms) {
+    WriteScript("AI/AI_M.lua", "function AI(id) calls = (calls or 0) + 1; last = id end");
+    actortest::InGameMode([&](CGameMode& mode) {
+        AddActor(mode, kMercId, 6020);
+        CMercenaryAI host(CMercenaryAI::kMercenary);
+        ASSERT_EQ(host.LoadScript("./AI/AI_M.lua"), 0);
+        m_clock.Advance(140);
+        host.Process(kMercId);
+        m_clock.Advance(139);
+        host.Process(kMercId);
+        EXPECT_EQ(Global(host, "calls"), 1.0);
+        m_clock.Advance(1);
+        host.Process(kMercId);
+        EXPECT_EQ(Global(host, "calls"), 2.0);
+        EXPECT_EQ(Global(host, "last"), static_cast<double>(kMercId));
+    });
+}
+
+TEST_F(MercenaryAiTest, QueriesOfTheWorldAndTheCommandRecords) {
+    WriteScript("AI/AI.lua", "function AI(id)\n"
+                             "  local actors = GetActors(); n = #actors; first = actors[1]; lastActor = actors[n]\n"
+                             "  v2 = GetV(2, 77); v0 = GetV(0, id); v3 = GetV(3, 999)\n"
+                             "  x, y = GetV(1, id)\n"
+                             "  local m = GetMsg(id); kind1 = m[1]; mx = m[2]; my = m[3]\n"
+                             "  local again = GetMsg(id); kind2 = again[1]; extra2 = again[2]\n"
+                             "end\n");
+    actortest::InGameMode([&](CGameMode& mode) {
+        CGameActor* homun = AddActor(mode, kHomunId, 6001);
+        mode.CellToWorld(12, 34, &homun->m_pos.x, &homun->m_pos.z);
+        homun->GetExtraRecordA(0) = SAIMsg{1, 20, 21, 0, 0, 0};
+        CMercenaryAI host(CMercenaryAI::kHomunculus);
+        ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+        m_clock.Advance(140);
+        ASSERT_EQ(host.Process(kHomunId), 0);
+        EXPECT_EQ(Global(host, "n"), 2.0);
+        EXPECT_EQ(Global(host, "first"), static_cast<double>(kHomunId));
+        EXPECT_EQ(Global(host, "lastActor"), static_cast<double>(kPlayerId));
+        EXPECT_EQ(Global(host, "v2"), 77.0);
+        EXPECT_EQ(Global(host, "v0"), static_cast<double>(kPlayerId));
+        EXPECT_EQ(Global(host, "v3"), -1.0);
+        EXPECT_EQ(Global(host, "x"), 12.0);
+        EXPECT_EQ(Global(host, "y"), 34.0);
+        EXPECT_EQ(Global(host, "kind1"), 1.0);
+        EXPECT_EQ(Global(host, "mx"), 20.0);
+        EXPECT_EQ(Global(host, "my"), 21.0);
+        EXPECT_EQ(Global(host, "kind2"), 0.0);
+        EXPECT_TRUE(IsNil(host, "extra2"));
+        EXPECT_EQ(homun->GetExtraRecordA(0).kind, 0);
+        EXPECT_EQ(homun->GetExtraRecordA(0).x, 20); // the other fields stay
+    });
+}
+
+TEST_F(MercenaryAiTest, TheMercenaryHasNoJobQueryAndTwoAttacksInsideTheIntervalAskOnce) {
+    WriteScript("AI/AI_M.lua", "function AI(id) job = GetV(7, id); Attack(id, 7100); Attack(id, 7100) end");
+    actortest::InGameMode([&](CGameMode& mode) {
+        AddActor(mode, kMercId, 6020);
+        AddActor(mode, 7100, 1002);
+        g_gameState.m_mercAttackInterval = 500;
+        CMercenaryAI host(CMercenaryAI::kMercenary);
+        ASSERT_EQ(host.LoadScript("./AI/AI_M.lua"), 0);
+        m_clock.Advance(140);
+        ASSERT_EQ(host.Process(kMercId), 0);
+        EXPECT_TRUE(IsNil(host, "job"));
+        const DWORD first = host.lastAttack;
+        EXPECT_EQ(first, m_clock.Now());
+        m_clock.Advance(400);
+        host.Process(kMercId);
+        EXPECT_EQ(host.lastAttack, first);
+        m_clock.Advance(150);
+        host.Process(kMercId);
+        EXPECT_EQ(host.lastAttack, m_clock.Now());
+    });
+}
+
+TEST_F(MercenaryAiTest, TheTraceIsAppendedOnceForARepeatedText) {
+    WriteScript("AI/AI.lua", "TraceAI('tove sleeps'); TraceAI('tove sleeps'); TraceAI('tove wakes')\n"
+                             "function AI(id) end");
+    std::ofstream(CMercenaryAI::kTraceFile) << "older line\r\n";
+    g_gameState.m_isTraceAI = 1;
+    CMercenaryAI host(CMercenaryAI::kHomunculus);
+    ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+    std::stringstream text;
+    text << std::ifstream(CMercenaryAI::kTraceFile).rdbuf();
+    const std::string content = text.str();
+    EXPECT_EQ(content.rfind("older line\r\n", 0), 0u);
+    EXPECT_EQ(content.find("tove sleeps"), content.rfind("tove sleeps"));
+    EXPECT_NE(content.find("tove wakes"), std::string::npos);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3);
+}
+
+} // namespace
