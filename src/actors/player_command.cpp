@@ -165,10 +165,10 @@ void CPlayer::FollowPickUp() {
         return;
     }
     SendSelf(AM_FACE_CELL, i[0], i[1]);
-    const auto item = static_cast<std::uint32_t>(m_commandTarget);
+    const auto itemId = static_cast<std::uint32_t>(m_commandTarget);
     auto& requests = mode.m_pickupRequests;
-    if (std::find(requests.begin(), requests.end(), item) == requests.end()) {
-        requests.push_back(item);
+    if (std::find(requests.begin(), requests.end(), itemId) == requests.end()) {
+        requests.push_back(itemId);
         mode.SendMsg(kMmPickUpItem, m_commandTarget, 0, 0, 0);
     }
     SendSelf(AM_CANCEL_COMMAND);
