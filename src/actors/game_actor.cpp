@@ -613,6 +613,23 @@ bool CGameActor::StepDead() {
     return true;
 }
 
+// The own pet, standing for more than three seconds, now and then says something.
+void CGameActor::MaybeSendIdlePetTalk(DWORD now) {
+    if (m_objectType != kObjectTypePet || !g_gameState.IsMyThirdCompanion(m_id) || m_petTalkTime == 0 ||
+        now - m_petTalkTime <= 3000) {
+        return;
+    }
+    if (Random() % 100 < 25) {
+        if (CGameMode* mode = Mode()) {
+            const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
+            const int intimacy = CGameState::PercentTenthsToLevel(g_gameState.m_petIntimacy);
+            mode->SendMsg(MM_PET_EMOTION, g_gameState.GetShortTableEntry(g_gameState.m_petJob, 4, hunger), 0, 0, 0);
+            mode->SendMsg(MM_PET_EMOTION, g_gameState.GetGridValue(hunger, intimacy, 4), 0, 0, 0);
+        }
+    }
+    m_petTalkTime = 0;
+}
+
 bool CGameActor::ProcessCommon() {
     const DWORD now = timeGetTime();
     if (m_holdUntil != 0 && static_cast<int>(now - m_holdUntil) >= 0) {
@@ -628,6 +645,8 @@ bool CGameActor::ProcessCommon() {
     case ACTOR_STAND:
         if (m_motionMode == 1 && m_isMotionFinished != 0) {
             SetState(ACTOR_STAND, 1);
+        } else {
+            MaybeSendIdlePetTalk(now);
         }
         ProcessMotion();
         break;

@@ -166,10 +166,13 @@ public:
 
     // The per-state step; false when the actor is to be deleted.
     virtual bool ProcessCommon();
+    // Object type of pets (m_objectType).
+    static constexpr BYTE kObjectTypePet = 7;
     virtual void SetState(int state, int flag);
     virtual void RegisterCell();
     virtual void UnregisterCell();
     virtual void SetJobSprite(int job) { (void)job; }
+    void MaybeSendIdlePetTalk(DWORD now);
     virtual long long GetHandItems() { return -1; }
     // The walk frame from the distance walked.
     virtual void UpdateLoopFrame();

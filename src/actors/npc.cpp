@@ -22,7 +22,7 @@ constexpr const char* kHumanBodyFolder = "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5
 constexpr const char* kMonsterFolder = "\xB8\xF3\xBD\xBA\xC5\xCD\\";
 constexpr const char* kHomunFolder = "homun\\";
 constexpr int kHomunculus = 8;
-constexpr int kPet = 7;
+constexpr int kPet = CGameActor::kObjectTypePet;
 constexpr int kMercenary = 9;
 constexpr int kElemental = 10;
 constexpr int kMonster = 5;
@@ -391,7 +391,17 @@ void CNpc::SetStateFromTable(int state) {
         m_collectBounds = 1;
         if (m_entryExtra != 0) {
             static const int kActs[] = {40, 48, 56, 64};
-            SetActIndex(m_entryExtra >= 1 && m_entryExtra <= 4 ? kActs[m_entryExtra - 1] : 40, 0, 1);
+            const bool known = m_entryExtra >= 1 && m_entryExtra <= 4;
+            SetActIndex(known ? kActs[m_entryExtra - 1] : 40, 0, 1);
+            if (g_gameState.IsMyThirdCompanion(m_id)) {
+                // The own pet says the line of the trick it shows.
+                static const int kSituations[] = {7, 8, 9, 5};
+                const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
+                const int talk = known ? g_gameState.GetShortTableEntry(job, kSituations[m_entryExtra - 1], hunger) : 0;
+                if (CGameMode* mode = Mode()) {
+                    mode->SendMsg(MM_PET_EMOTION, talk, 0, 0, 0);
+                }
+            }
             m_entryExtra = 0;
             m_isMotionFinished = 0;
         } else {

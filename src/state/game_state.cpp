@@ -400,6 +400,19 @@ void CGameState::ClearItemLists() {
 
 void CGameState::SetCurrentMap(const char* bytes, std::size_t length) { CopyFixedText(m_currentMap, bytes, length); }
 
+bool CGameState::SetCurrentMapFromFile(const char* bytes, std::size_t length) {
+    constexpr std::size_t kExtensionSize = 4;
+    std::size_t size = bytes != nullptr ? strnlen(bytes, std::min(length, kMapNameSize)) : 0;
+    if (size >= kExtensionSize) {
+        size -= kExtensionSize;
+    }
+    if (size == 0) {
+        return false;
+    }
+    SetCurrentMap(bytes, size);
+    return true;
+}
+
 void CGameState::SetPetName(const char* bytes, std::size_t length) { CopyFixedText(m_petName, bytes, length); }
 
 void CGameState::SetHomunName(const char* bytes, std::size_t length) { CopyFixedText(m_homunName, bytes, length); }

@@ -365,6 +365,11 @@ public:
     // less one, and terminates the field.
     void SetCurrentMap(const char* bytes, std::size_t length);
     const char* GetCurrentMap() const { return m_currentMap; }
+    // The map of a map file name as the servers send it (a 16-byte field ending in
+    // ".gat", read up to its first zero): the name without its last four characters; a
+    // name under four characters as it came. False, with the current map kept, when no
+    // name is left.
+    bool SetCurrentMapFromFile(const char* bytes, std::size_t length);
     void SetPetName(const char* bytes, std::size_t length);
     void SetHomunName(const char* bytes, std::size_t length);
     void SetMercName(const char* bytes, std::size_t length);
@@ -1450,6 +1455,9 @@ public:
     int CountProhibitions(std::int32_t actorId);
     int CountProhibitionsByName(const std::string& targetName) const;
     void RemoveAccountNameRequest(std::int32_t actorId);
+    // The server's answer to an account-name request (0x1E0): the request ends and the
+    // name joins the received ones.
+    void TakeAccountName(std::int32_t actorId, const std::string& name);
     std::vector<SProhibitionLogEntry> m_prohibitionLog;
     std::vector<std::pair<std::int32_t, DWORD>> m_accountNameRequests;
     // Account names the server answered, by actor id (the answer's handler appends them).

@@ -160,3 +160,8 @@ int CGameState::CountProhibitionsByName(const std::string& targetName) const {
 void CGameState::RemoveAccountNameRequest(std::int32_t actorId) {
     std::erase_if(m_accountNameRequests, [actorId](const auto& request) { return request.first == actorId; });
 }
+
+void CGameState::TakeAccountName(std::int32_t actorId, const std::string& name) {
+    RemoveAccountNameRequest(actorId);
+    m_receivedAccountNames.emplace_back(actorId, name);
+}

@@ -5,8 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/connection.h"
+#include "platform/win32/win_types.h"
+
+struct SBlockedChar {
+    std::int32_t charId = 0;
+    std::string text;
+};
 
 struct SLoginSession {
     std::string accountName;
@@ -27,6 +34,32 @@ struct SLoginSession {
     std::uint8_t newSecondPassword = 0;
     std::int32_t secondPasswordStep = 0;
     std::uint8_t tradeInProgress = 0;
-    // Set when the login ends; the first map entry clears it.
-    std::uint8_t firstMapEntry = 0;
+
+    // The account server's acceptance: when it came, the session sex, and the last login's
+    // address and time text.
+    DWORD loginTime = 0;
+    std::int32_t sessionSex = 0;
+    std::uint32_t lastLoginAddress = 0;
+    std::string lastLoginTime;
+    // Wrong passwords in a row (service type 0); the acceptance sets it back to 0.
+    std::uint8_t failedPasswords = 0;
+    // The character server's list: its character count and the five slot values.
+    std::int32_t charCount = 0;
+    std::uint8_t slotValues[5] = {};
+    // The rename being asked for: its character and the new name.
+    std::int32_t renameCharId = 0;
+    std::string renameName;
+    // The second-password window: its mode (2 new, 3 enter) and the server's value.
+    std::int32_t passwordWndMode = 0;
+    std::uint32_t secondPasswordValue = 0;
+    // Characters of the account that may neither enter nor be deleted, each with the text
+    // shown for it (0x20D).
+    std::vector<SBlockedChar> blockedChars;
+    // A value of the character server that the parameter packets use (0xADE).
+    std::int32_t paramValue = 0;
+    // The map server accepted the entry; its extended answer's extra byte.
+    std::uint8_t mapEntered = 0;
+    std::uint8_t mapEntryByte = 0;
+    // Appends each map entry's server, address and time to "PingLog.txt".
+    std::uint8_t pingLog = 0;
 };

@@ -213,3 +213,50 @@ TEST_F(NpcTest, NewNpcMakesSpriteActorsForSpriteJobs) {
 }
 
 } // namespace
+
+TEST_F(NpcTest, TheOwnPetSaysTheLineOfItsTrickAndNowAndThenWhenIdle) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        const std::int32_t savedPet = g_gameState.m_petId;
+        g_gameState.m_petId = 750;
+        const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
+        struct Case {
+            int extra;
+            int situation; // -1: talk id 0
+        };
+        for (const Case& c : {Case{1, 7}, Case{2, 8}, Case{3, 9}, Case{4, 5}, Case{6, -1}}) {
+            actortest::ModeMessages().clear();
+            CNpc* pet = AddNpc(mode, 750, 1002);
+            pet->m_objectType = CGameActor::kObjectTypePet;
+            pet->m_entryExtra = c.extra;
+            pet->SetState(ACTOR_STAND, 0);
+            const auto sent = Sent(MM_PET_EMOTION);
+            ASSERT_EQ(sent.size(), 1u) << "extra word " << c.extra;
+            EXPECT_EQ(sent[0].a, c.situation < 0 ? 0 : g_gameState.GetShortTableEntry(1002, c.situation, hunger));
+        }
+        actortest::ModeMessages().clear();
+        CNpc* stranger = AddNpc(mode, 751, 1002);
+        stranger->m_objectType = CGameActor::kObjectTypePet;
+        stranger->m_entryExtra = 2;
+        stranger->SetState(ACTOR_STAND, 0);
+        EXPECT_TRUE(Sent(MM_PET_EMOTION).empty()) << "someone else's pet has no line";
+
+        // Standing: after more than three seconds, one chance in four of two lines.
+        for (int roll : {10, 60}) {
+            actortest::ModeMessages().clear();
+            CRenderObject::SetRandomSource([roll] { return roll; });
+            CNpc* idle = AddNpc(mode, 750, 1002);
+            idle->m_objectType = CGameActor::kObjectTypePet;
+            idle->SetState(ACTOR_WALK, 0);
+            idle->SetState(ACTOR_STAND, 0);
+            ASSERT_NE(idle->m_petTalkTime, 0u);
+            m_clock.Advance(3000);
+            idle->OnProcess();
+            EXPECT_TRUE(Sent(MM_PET_EMOTION).empty()) << "not before three seconds";
+            m_clock.Advance(1);
+            idle->OnProcess();
+            EXPECT_EQ(Sent(MM_PET_EMOTION).size(), roll < 25 ? 2u : 0u) << "roll " << roll;
+            EXPECT_EQ(idle->m_petTalkTime, 0u) << "one chance per standing";
+        }
+        g_gameState.m_petId = savedPet;
+    });
+}

@@ -162,4 +162,15 @@ TEST_F(ProhibitionLog, CountingAsksForTheAccountNameOnce) {
     EXPECT_TRUE(State().m_accountNameRequests.empty());
 }
 
+TEST_F(ProhibitionLog, AnAnsweredAccountNameEndsItsRequestAndJoinsTheReceivedNames) {
+    State().m_accountNameRequests = {{300, 1000}, {301, 1000}};
+    State().TakeAccountName(300, "tove");
+    State().TakeAccountName(300, "tove2");
+    ASSERT_EQ(State().m_accountNameRequests.size(), 1u);
+    EXPECT_EQ(State().m_accountNameRequests[0].first, 301);
+    EXPECT_EQ(State().m_receivedAccountNames,
+              (std::vector<std::pair<std::int32_t, std::string>>{{300, "tove"}, {300, "tove2"}}))
+        << "later answers are appended; the last one wins when the log takes them";
+}
+
 } // namespace

@@ -128,6 +128,32 @@ TEST_F(GameStateTest, FixedTextFieldsAreCutAndTerminated) {
     EXPECT_STREQ(State().GetCurrentMap(), "");
 }
 
+// A map file name from a server loses its extension; a name under four characters stays
+// as it came, and a name with nothing left changes no map.
+TEST_F(GameStateTest, MapFileNamesLoseTheirExtensionAndAnEmptyNameKeepsTheMap) {
+    struct Case {
+        std::string field;
+        bool changes;
+        std::string map;
+    };
+    const Case cases[] = {
+        {"velmora.gat", true, "velmora"},
+        {"0123456789ab.gat", true, "0123456789ab"}, // 16 bytes, no terminator
+        {"x.gat", true, "x"},
+        {"abc", true, "abc"},
+        {".gat", false, "previous"},
+        {"", false, "previous"},
+        {std::string("ab\0cdefgh", 9), true, "ab"}, // read to the first zero only
+    };
+    for (const Case& c : cases) {
+        State().SetCurrentMap("previous", 8);
+        std::vector<char> field(c.field.begin(), c.field.end());
+        field.resize(CGameState::kMapNameSize, '!'); // bytes past the name's end are not read
+        EXPECT_EQ(State().SetCurrentMapFromFile(field.data(), c.field.size()), c.changes) << c.field;
+        EXPECT_EQ(std::string(State().GetCurrentMap()), c.map) << c.field;
+    }
+}
+
 // Start-up: the managers, the item information, the tables and the fonts.
 class GameStateStartUp : public GameStateTest {
 protected:

@@ -51,6 +51,7 @@ enum {
     MM_SET_ACTOR_CELL = 12,       // a: actor id, b, c: cell
     MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
+    MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
 };
 
 // Game-mode requests of the prompt and replay windows.

@@ -4,16 +4,20 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/mouse.h"
 #include "app/sound_mgr.h"
+#include "app/wnd_proc.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/guild_info_store.h"
+#include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
+#include "graphics/renderer.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
-#include "modes/game/mode_frame.h"
 #include "modes/login/login_requests.h"
 #include "net/tes_connection.h"
+#include "packets/dispatch/packet_buffer.h"
 #include "platform/io/byte_reader.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -35,65 +39,6 @@ constexpr int kWaitWndText = UIM_REPLACETEXT;
 bool HasLongAccountTimeout() { return g_clientInfo.ServiceType == 5 || g_clientInfo.ServiceType == 7; }
 
 } // namespace
-
-std::uint32_t SServerEntry::Address() const {
-    std::uint32_t value = 0;
-    CByteReader(bytes.data(), kSize).U32(value);
-    return value;
-}
-
-int SServerEntry::Port() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(4);
-    reader.I16(value);
-    return value;
-}
-
-namespace {
-
-std::string FieldText(const BYTE* field, std::size_t size) {
-    const auto* text = reinterpret_cast<const char*>(field);
-    return std::string(text, strnlen(text, size));
-}
-
-} // namespace
-
-std::string SServerEntry::Name() const { return FieldText(bytes.data() + 6, 20); }
-
-int SServerEntry::State() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(28);
-    reader.I16(value);
-    return value;
-}
-
-int SServerEntry::Property() const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(30);
-    reader.I16(value);
-    return value;
-}
-
-std::string SServerEntry::Domain() const { return FieldText(bytes.data() + 32, 128); }
-
-std::int32_t CHARACTER_INFO::I32(std::size_t offset) const {
-    std::int32_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(offset);
-    reader.I32(value);
-    return value;
-}
-
-std::int16_t CHARACTER_INFO::I16(std::size_t offset) const {
-    std::int16_t value = 0;
-    CByteReader reader(bytes.data(), kSize);
-    reader.Skip(offset);
-    reader.I16(value);
-    return value;
-}
 
 CLoginMode::CLoginMode() {
     m_fadeInPending = 1;
@@ -127,9 +72,13 @@ void CLoginMode::OnInit(const char*) {
     m_pendingSubState = -1;
     OnChangeState(m_subState);
     g_firstLoginState = LS_LOGIN_INPUT;
-    g_gameState.m_loginSession.firstMapEntry = 1;
+    g_gameState.m_isFirstMapAfterLogin = 1;
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
+    // The login screen has no music-resume step, so its music repeats until the mode ends.
+    if (CSoundMgr::IsMusicOn()) {
+        CSoundMgr::PlayBGM(g_gameState.GetMapBgm("login").c_str(), 0);
+    }
     // The cash shop's lists are asked for again in the next game.
     g_gameState.ClearCashShopTabs();
     // Only the token login of service types 14 and 20 uses the launcher's account and
@@ -152,15 +101,64 @@ int CLoginMode::Run() {
 }
 
 void CLoginMode::FrameSteps() {
-    BeginModeFrame();
+    PumpMessages();
+    DispatchPackets();
     SendKeepAlive();
+    g_mouse.Update();
+    g_windowMgr.ProcessInput();
     if (m_isRunning != 0) {
         CheckTimeouts(m_subState);
+        ExpireBalloonText();
     }
-    if (IsAppActive()) {
+    if (g_restoreSurfaces != 0) {
+        g_restoreSurfaces = 0;
+        g_3dDevice.RestoreSurfaces();
+        g_windowMgr.InvalidateAll();
+        ShowBackground(m_backgroundImage.c_str());
+    }
+    // Inactive and full screen: nothing is drawn.
+    if (!IsAppActive() && g_display.isFullScreen != 0) {
+        return;
+    }
+    RenderFrame();
+    TakeScreenShot();
+}
+
+bool CLoginMode::DrawsTiledBackground() {
+    switch (g_clientInfo.ServiceType) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 20: return true;
+    default: return false;
+    }
+}
+
+void CLoginMode::RenderFrame() {
+    g_windowMgr.OnProcess();
+    if (DrawsTiledBackground()) {
         g_windowMgr.DrawLoginBackground();
+        if (m_subState == LS_NOTICE) {
+            g_windowMgr.EndFrame();
+        }
+    } else {
+        g_windowMgr.EndFrame();
     }
-    RenderModeFrame(*this);
+    g_windowMgr.RenderWindows();
+    DrawCursor();
+    FadeIn();
+    if (g_renderer != nullptr && g_renderer->DrawFrame()) {
+        g_renderer->Present(true);
+    }
 }
 
 void CLoginMode::OnUpdate() { FrameSteps(); }
@@ -177,8 +175,10 @@ void CLoginMode::PollFrame(int pollNetwork) {
 }
 
 void CLoginMode::OnExit() {
-    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
-        sound->StopAllSamples();
+    CSoundMgr::StopAllSamples();
+    CResMgr::GetInstance().UnloadUnused();
+    if (g_renderer != nullptr) {
+        g_renderer->ClearLists();
     }
 }
 
@@ -200,7 +200,7 @@ void CLoginMode::MakeWaitWnd(int message) {
 }
 
 void CLoginMode::BackToLogin() {
-    SetRawAccountIdFlag(false);
+    g_awaitAccountGreeting = 0;
     m_pendingSubState = LS_LOGIN_INPUT;
 }
 

@@ -8,10 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/mode.h"
+#include "modes/login/login_records.h"
 
+class CPacketReader;
 class UIWindow;
 
 // Messages of the login mode (a, b, c as noted).
@@ -87,31 +90,6 @@ enum {
     LS_ZONE_SELECT_SEND = 31,
 };
 
-// One character server of the list (160 bytes as the server sends it).
-struct SServerEntry {
-    static constexpr std::size_t kSize = 160;
-    std::array<BYTE, kSize> bytes{};
-
-    std::uint32_t Address() const;
-    int Port() const;
-    std::string Name() const;
-    int State() const;
-    int Property() const;
-    std::string Domain() const;
-};
-
-// One character of the list (155 bytes as the server sends it).
-struct CHARACTER_INFO {
-    static constexpr std::size_t kSize = 155;
-    std::array<BYTE, kSize> bytes{};
-
-    std::int32_t I32(std::size_t offset) const;
-    std::int16_t I16(std::size_t offset) const;
-    BYTE U8(std::size_t offset) const { return bytes[offset]; }
-    std::int32_t CharId() const { return I32(0); }
-    BYTE Slot() const { return U8(118); }
-};
-
 struct SConnectionEntry {
     std::string display;
     std::string desc;
@@ -150,6 +128,25 @@ public:
     // character screens.
     void CheckTimeouts(int subState);
     void SendKeepAlive();
+    // Takes every whole packet from the connection to its handler (once a frame).
+    void DispatchPackets();
+    // One whole packet to its handler, which reads a copy of its own (a box it shows runs
+    // further frames whose dispatch refills the shared buffer). False, with the
+    // connection's queues reset, for an id the login does not take or a packet shorter
+    // than its id's minimum.
+    bool DispatchPacket(const BYTE* packet, std::size_t length);
+
+    using PacketHandler = void (CLoginMode::*)(CPacketReader& packet);
+    // The handler of an id (null: the id is taken and dropped); false for an id the login
+    // dispatch does not take.
+    static bool FindPacketHandler(WORD id, PacketHandler& handler);
+    static std::vector<WORD> HandledPacketIds();
+    static std::vector<WORD> DroppedPacketIds();
+
+    // The map server's address from the character server: the character is chosen, the
+    // map name and address stored, and the map server connected next.
+    void EnterMapServer(std::int32_t charId, std::string_view mapField, std::uint32_t address, std::uint16_t port,
+                        std::string_view domain);
 
     // The account servers of the client information; false without a list or while the
     // client information hides it.
@@ -176,10 +173,70 @@ public:
     DWORD GetNextKeepAliveTime() const { return m_nextKeepAliveTime; }
     UIWindow* GetWaitWnd() const { return m_waitWnd; }
     int GetSelectedServer() const { return m_selectedServer; }
+    int GetServerCount() const { return m_serverCount; }
+    const SServerEntry& GetServer(int index) const { return m_servers[static_cast<std::size_t>(index)]; }
+    int GetCharCount() const { return m_charCount; }
+    const CHARACTER_INFO& GetChar(int index) const { return m_chars[static_cast<std::size_t>(index)]; }
+    int GetCharPageCount() const { return m_charPageCount; }
+    bool IsCharDeleteDone() const { return m_charDeleteDone != 0; }
     const std::vector<int>& GetCharMenuCodes() const { return m_charMenuCodes; }
 
+    // Packet handlers, called by the dispatch with a reader bounded to the packet.
+    // Account server.
+    void OnAccountAccepted(CPacketReader& packet);
+    void OnRefuseLogin(CPacketReader& packet);
+    void OnLoginRefusedCode(CPacketReader& packet);
+    void OnLoginError(CPacketReader& packet);
+    void OnLoginChallenge(CPacketReader& packet);
+    void OnLoginConfirmRequest(CPacketReader& packet);
+    void OnLoginRefusedText(CPacketReader& packet);
+    void OnAccountNotice(CPacketReader& packet);
+    void OnNoEncryption(CPacketReader& packet);
+    void OnBanNotice(CPacketReader& packet);
+    void OnBillingInfo(CPacketReader& packet);
+    // Character server.
+    void OnCharServerRefused(CPacketReader& packet);
+    void OnCharSlotInfo(CPacketReader& packet);
+    void OnCharPageCount(CPacketReader& packet);
+    void OnCharListPage(CPacketReader& packet);
+    void OnCharList(CPacketReader& packet);
+    void OnCharListPlain(CPacketReader& packet);
+    void OnCharCreated(CPacketReader& packet);
+    void OnMakeCharRefused(CPacketReader& packet);
+    void OnCharDeleted(CPacketReader& packet);
+    void OnDeleteCharRefused(CPacketReader& packet);
+    void OnCharServerNotice(CPacketReader& packet);
+    void OnCharDeleteReserved(CPacketReader& packet);
+    void OnCharDeleteAnswer(CPacketReader& packet);
+    void OnCharDeleteCancelled(CPacketReader& packet);
+    void OnZoneList(CPacketReader& packet);
+    void OnCharNotice2017(CPacketReader& packet);
+    void OnNameList(CPacketReader& packet);
+    void OnCharInfoUpdate(CPacketReader& packet);
+    void OnRenameCheck(CPacketReader& packet);
+    void OnRenameResult(CPacketReader& packet);
+    void OnRenameResult2(CPacketReader& packet);
+    void OnSecondPassword(CPacketReader& packet);
+    void OnParamValue(CPacketReader& packet);
+    void OnCharServerError(CPacketReader& packet);
+    // Map server.
+    void OnMapServerInfo(CPacketReader& packet);
+    void OnMapServerInfoEx(CPacketReader& packet);
+    void OnEnterMapAccepted(CPacketReader& packet);
+
 private:
+    // The login's modal box with the caption "message" (kind 0 OK, 2 yes/no); its answer.
+    static int ShowLoginBox(const std::string& text, int kind, bool addToOpen);
+    void RefuseLogin(std::int64_t code, const std::string& text);
+    // Takes up to 68 records from `offset`; the count taken.
+    int TakeCharList(CPacketReader& packet, std::size_t offset);
+    CHARACTER_INFO* FindCharById(std::int32_t charId);
     void FrameSteps();
+    // Draws the windows over the login background and presents the frame.
+    void RenderFrame();
+    // Service types whose login screens draw the tiled background (their centre image
+    // only on the notice screen).
+    static bool DrawsTiledBackground();
     void ShowBackground(const char* image);
     void MakeWaitWnd(int message);
     void ConnectFailure();
@@ -222,6 +279,8 @@ private:
     std::int32_t m_selectedConnection = -1;
     std::int32_t m_selectedSubConnection = 0;
     std::vector<SZoneEntry> m_zones;
+    // Set by the map server's acceptance: the dispatch pass ends there.
+    bool m_endDispatchPass = false;
 };
 
 // Fills the sex-dependent entries of the game state's job names (1: male).

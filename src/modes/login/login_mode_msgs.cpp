@@ -8,6 +8,7 @@
 #include "app/win_main.h"
 #include "foundation/markup_node.h"
 #include "locale/client_info.h"
+#include "locale/language.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
 #include "modes/login/login_mode.h"
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kBoxKeepState = 258;
+// Primary language numbers of the service-type-19 languages.
+constexpr WORD kLangArabic = 1;
+constexpr WORD kLangEnglish = 9;
 // Commands the character menu's entries send the character-selection window.
 constexpr int kMenuRenameCommand = 421;
 constexpr int kMenuPasswordCommand = 422;
@@ -36,6 +40,17 @@ void CopyBounded(char* out, std::size_t size, std::intptr_t text) {
         const char* source = reinterpret_cast<const char*>(text);
         std::memcpy(out, source, strnlen(source, size - 1));
     }
+}
+
+// Service type 19 serves two languages: its second account server the right-to-left one.
+void ChooseServiceLanguage(int connectionIndex) {
+    const bool rightToLeft = connectionIndex == 1;
+    if (CLanguage* language = g_clientInfo.CurrentLanguage) {
+        language->LanguageFolder = rightToLeft ? "uae\\" : "english\\";
+        language->UiLangId = rightToLeft ? kLangArabic : kLangEnglish;
+    }
+    g_windowMgr.SetRightToLeft(rightToLeft);
+    g_gameState.ReloadLanguageTables();
 }
 
 int ShowBox(int message, int addToOpen) {
@@ -73,20 +88,18 @@ void CLoginMode::ChooseServer(int index) {
         return;
     }
     const SServerEntry& entry = m_servers[index];
-    if (entry.State() == 3) {
+    if (entry.state == SServerEntry::kStateClosed) {
         ShowBox(764, 0);
         m_pendingSubState = LS_SERVER_LIST;
         return;
     }
-    g_gameState.m_serverName = entry.Name();
+    g_gameState.m_serverName = entry.name;
     SLoginSession& session = g_gameState.m_loginSession;
-    const std::uint32_t address = entry.Address();
     session.charServer = SServerAddress{};
-    std::snprintf(session.charServer.address, sizeof(session.charServer.address), "%u.%u.%u.%u", address & 0xFF,
-                  (address >> 8) & 0xFF, (address >> 16) & 0xFF, (address >> 24) & 0xFF);
-    session.charServer.port = entry.Port();
-    std::snprintf(session.charServer.domain, sizeof(session.charServer.domain), "%s", entry.Domain().c_str());
-    session.charServerAddress = address;
+    std::snprintf(session.charServer.address, sizeof(session.charServer.address), "%s", entry.AddressText().c_str());
+    session.charServer.port = entry.port;
+    std::snprintf(session.charServer.domain, sizeof(session.charServer.domain), "%s", entry.domain.c_str());
+    session.charServerAddress = entry.address;
     session.tradeInProgress = 0;
     m_pendingSubState = LS_CHAR_CONNECT;
 }
@@ -96,6 +109,9 @@ void CLoginMode::ChooseAccountServer(int index) {
     g_gameState.m_loginSession.connectionIndex = index;
     LoadConnectionInfo(index);
     const int service = static_cast<int>(g_clientInfo.ServiceType);
+    if (service == 19) {
+        ChooseServiceLanguage(index);
+    }
     m_pendingSubState = service == 5 || service == 7 ? LS_SUBCONNECTION_SELECT : LS_LOGIN_INPUT;
 }
 
@@ -109,28 +125,31 @@ void CLoginMode::CopyChosenCharacter() {
         return;
     }
     const CHARACTER_INFO& r = *record;
-    state.SetJob(r.I16(64));
-    state.m_charId = r.CharId();
-    state.m_baseLevel = r.I16(72);
-    state.m_zell = r.I32(12);
-    state.SetHp(r.I32(50));
-    state.SetMaxHp(r.I32(54));
-    state.SetSp(r.I16(58));
-    state.SetMaxSp(r.I16(60));
-    state.m_headStyle = r.I16(66);
+    state.SetJob(r.job);
+    state.m_charId = r.charId;
+    state.m_baseLevel = r.baseLevel;
+    state.m_exp = r.baseExp;
+    state.SetHp(r.hp);
+    state.SetMaxHp(r.maxHp);
+    state.SetSp(r.sp);
+    state.SetMaxSp(r.maxSp);
+    state.m_zell = r.money;
+    state.m_jobExp = r.jobExp;
+    state.m_jobLevel = r.jobLevel;
+    state.m_headStyle = r.headStyle;
     state.m_weapon = 0;
-    state.m_shield = r.I16(78);
-    state.m_accessoryBottom = r.I16(76);
-    state.m_accessoryTop = r.I16(80);
-    state.m_accessoryMid = r.I16(82);
-    int bodyPalette = r.I16(86);
+    state.m_accessoryBottom = r.accessory1;
+    state.m_shield = r.shield;
+    int bodyPalette = r.bodyPalette;
     if (state.m_job >= 4001 && state.m_job <= 4007 && bodyPalette < 1) {
         bodyPalette = 1;
     }
     state.m_bodyPalette = bodyPalette;
-    state.m_headPalette = r.I16(84);
-    state.m_robe = r.I32(142);
-    state.m_bodyStyle = r.I16(68);
+    state.m_headPalette = r.headPalette;
+    state.m_accessoryTop = r.accessory2;
+    state.m_accessoryMid = r.accessory3;
+    state.m_robe = r.robe;
+    state.m_bodyStyle = r.bodyStyle;
     state.RefreshEquipWnd();
 }
 

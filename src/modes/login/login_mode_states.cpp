@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/player_name_dictionary.h"
 #include "app/command_line.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "app/shell_info.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
@@ -15,6 +17,10 @@
 #include "modes/replay/replay_mgr.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "packets/dispatch/packet_buffer.h"
+#include "packets/dispatch/packet_reader.h"
+#include "platform/io/byte_writer.h"
+#include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_list_box_variants.h"
@@ -38,6 +44,19 @@ void SendText(UIWindow* window, int message, std::intptr_t a, const char* text) 
     if (window != nullptr) {
         window->SendMsg(nullptr, message, a, reinterpret_cast<std::intptr_t>(text), 0, 0);
     }
+}
+
+// The cash shop opens on its first category in the next game.
+void ResetCashCategory() {
+    const std::string path = std::string(ShellRegistryRoot()) + "\\AuraCash";
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    const DWORD zero = 0;
+    RegSetValueExA(key, "CASH_CATEGORY", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof(zero));
+    RegCloseKey(key);
 }
 
 UIServerListBox* ServerList(UIWindow* window) {
@@ -110,8 +129,8 @@ void CLoginMode::EnterServerList() {
     SendText(window, UIM_SETRESULTMSG, LM_CHOOSE_SERVER, "NUMSERVER");
     if (UIServerListBox* list = ServerList(window)) {
         for (int i = 0; i < m_serverCount; ++i) {
-            std::string line = m_servers[i].Property() == 1 ? MsgStr(482) : "";
-            line += m_servers[i].Name();
+            std::string line = m_servers[i].property == SServerEntry::kPropertyNew ? MsgStr(482) : "";
+            line += m_servers[i].name;
             if (line.size() > kMaxListLine) {
                 line.resize(kMaxListLine);
             }
@@ -124,10 +143,13 @@ void CLoginMode::EnterServerList() {
 }
 
 void CLoginMode::EnterCharSelect() {
+    g_gameState.m_cartCount = 0;
+    g_gameState.m_cartWeight = 0;
     g_gameState.m_petId = -1;
     g_gameState.SetAmmoIndex(0);
     ShowBackground(nullptr);
     g_windowMgr.MakeWindow(WID_NEWSELECTCHARWND);
+    g_gameState.ClearBuyingStoreState();
     g_windowMgr.DeleteWindow(WID_REPLAYRECCONTROLWND);
     g_gameState.ReturnPendingItems();
     g_gameState.ClearPendingItems();
@@ -172,7 +194,9 @@ void CLoginMode::EnterReplaySelect() {
     }
     std::vector<std::array<BYTE, CReplayFileList::kServerEntrySize>> servers;
     for (int i = 0; i < m_serverCount; ++i) {
-        servers.push_back(m_servers[i].bytes);
+        CByteWriter bytes;
+        m_servers[i].Write(bytes);
+        std::memcpy(servers.emplace_back().data(), bytes.Data().data(), SServerEntry::kSize);
     }
     files->SaveServerList(servers);
 }
@@ -230,7 +254,9 @@ void CLoginMode::OnChangeState(int subState) {
         }
         break;
     case LS_ACCOUNT_CONNECT: {
-        g_gameState.m_accountNameRequests.clear();
+        if (CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance()) {
+            names->Clear();
+        }
         ShowBackground(nullptr);
         SServerAddress address{};
         std::snprintf(address.address, sizeof(address.address), "%s", g_clientInfo.ServerAddress.c_str());
@@ -261,7 +287,7 @@ void CLoginMode::OnChangeState(int subState) {
         if (CPacketIdKey* key = CPacketIdKey::GetInstance()) {
             key->Next(true);
         }
-        SetRawAccountIdFlag(true);
+        g_awaitAccountGreeting = 1;
         std::uint8_t machine[16];
         MachineValue(machine);
         const SLoginSession& session = g_gameState.m_loginSession;
@@ -298,6 +324,7 @@ void CLoginMode::OnChangeState(int subState) {
         break;
     }
     case LS_MAP_CONNECT: {
+        g_gameState.m_isMemorialDunWndOpen = 0;
         ShowBackground(nullptr);
         if (!ConnectTo(g_gameState.m_loginSession.mapServer)) {
             ConnectFailure();
@@ -306,6 +333,7 @@ void CLoginMode::OnChangeState(int subState) {
         if (CPacketIdKey* key = CPacketIdKey::GetInstance()) {
             key->Next(true);
         }
+        ResetCashCategory();
         const SLoginSession& session = g_gameState.m_loginSession;
         SendLoginPacket(BuildEnterMapServer(g_gameState.m_accountId, g_gameState.m_charId, session.loginId1,
                                             timeGetTime(), g_gameState.GetSex()));
@@ -337,7 +365,8 @@ void CLoginMode::OnChangeState(int subState) {
         const auto& saved = GetReplayFileList()->GetSavedServers();
         m_serverCount = saved.size() > static_cast<std::size_t>(kMaxServers) ? 0 : static_cast<int>(saved.size());
         for (int i = 0; i < m_serverCount; ++i) {
-            m_servers[i].bytes = saved[i];
+            CPacketReader entry(saved[i].data(), saved[i].size());
+            m_servers[i] = SServerEntry::Read(entry);
         }
         SendMsg(LM_REPLAY, 0, 0, 0, 0);
         EnterReplaySelect();

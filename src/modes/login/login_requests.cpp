@@ -7,6 +7,7 @@
 #include "locale/client_info.h"
 #include "modes/character_record.h"
 #include "modes/game/game_mode.h"
+#include "modes/login/login_records.h"
 #include "net/connection.h"
 #include "net/login_field_cipher.h"
 #include "net/md5.h"
@@ -17,8 +18,6 @@
 #include "platform/win32/host_address.h"
 
 namespace {
-
-bool g_rawAccountIdFlag = false;
 
 // Rows by service type 0 to 20: server type 1, server type 5, any other.
 constexpr int kClientTypes[21][3] = {
@@ -197,17 +196,15 @@ std::string BuildSelectChar(int slot) {
 }
 
 std::string BuildMakeChar(const SCharacterRecord& record) {
-    const auto i16 = [&](std::size_t offset) {
-        return static_cast<std::int16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8);
-    };
+    const CHARACTER_INFO info = CharacterFromRecord(record);
     CByteWriter packet;
     packet.U16(0xA39);
-    TextField(packet, reinterpret_cast<const char*>(record.bytes + 88), kNameField);
-    packet.U8(record.bytes[SCharacterRecord::kSlotOffset]);
-    packet.U16(static_cast<std::uint16_t>(i16(84)));
-    packet.U16(static_cast<std::uint16_t>(i16(66)));
-    packet.I32(i16(64));
-    packet.U8(record.sex);
+    TextField(packet, info.name, kNameField);
+    packet.U8(info.slot);
+    packet.I16(info.headPalette);
+    packet.I16(info.headStyle);
+    packet.I32(info.job);
+    packet.U8(info.sex);
     return packet.Data();
 }
 
@@ -233,6 +230,26 @@ std::string BuildKeepAlive(std::int32_t accountId) {
     CByteWriter packet;
     packet.U16(0x187);
     packet.I32(accountId);
+    return packet.Data();
+}
+
+std::string BuildCharPageRequest() {
+    CByteWriter packet;
+    packet.U16(0x9A1);
+    return packet.Data();
+}
+
+std::string BuildLoginConfirm() {
+    CByteWriter packet;
+    packet.U16(0x1BF);
+    packet.U8(1);
+    return packet.Data();
+}
+
+std::string BuildRenameConfirm(std::int32_t charId) {
+    CByteWriter packet;
+    packet.U16(0x28F);
+    packet.I32(charId);
     return packet.Data();
 }
 
@@ -303,7 +320,3 @@ bool SendLoginPacket(std::string packet) {
     std::memset(packet.data(), 0, packet.size());
     return sent;
 }
-
-void SetRawAccountIdFlag(bool on) { g_rawAccountIdFlag = on; }
-
-bool GetRawAccountIdFlag() { return g_rawAccountIdFlag; }

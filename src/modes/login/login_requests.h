@@ -36,6 +36,9 @@ std::string BuildMakeChar(const SCharacterRecord& record);
 std::string BuildDeleteChar(std::int32_t charId, const char* confirmText);
 std::string BuildSelectZone(int slot, std::uint32_t zoneIndex);
 std::string BuildKeepAlive(std::int32_t accountId);
+std::string BuildCharPageRequest();
+std::string BuildLoginConfirm();
+std::string BuildRenameConfirm(std::int32_t charId);
 std::string BuildEnterMapServer(std::int32_t accountId, std::int32_t charId, std::int32_t loginId1, std::uint32_t clock,
                                 int sex);
 std::string BuildSecondPassword(int requestType, std::int32_t first, std::int32_t second);
@@ -51,8 +54,3 @@ void MachineValue(std::uint8_t out[16]);
 // Hands a built packet to the connection; the length is the packet table's unless the
 // packet is variable. False when the table does not agree with the packet.
 bool SendLoginPacket(std::string packet);
-
-// The character server answers its entry with the bare account id before any packet; the
-// dispatch reads it while this flag is set.
-void SetRawAccountIdFlag(bool on);
-bool GetRawAccountIdFlag();

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/player_name_dictionary.h"
 #include "app/command_line.h"
 #include "locale/client_info.h"
+#include "locale/language.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
 #include "net/network.h"
@@ -30,22 +32,18 @@ namespace {
 
 SServerEntry Server(const char* name, int state, int property) {
     SServerEntry entry;
-    entry.bytes[0] = 127;
-    entry.bytes[3] = 1;
-    entry.bytes[4] = 0x39; // port 0x3039 = 12345
-    entry.bytes[5] = 0x30;
-    std::memcpy(entry.bytes.data() + 6, name, std::strlen(name));
-    entry.bytes[28] = static_cast<BYTE>(state);
-    entry.bytes[30] = static_cast<BYTE>(property);
+    entry.address = 0x0100007F;
+    entry.port = 12345;
+    entry.name = name;
+    entry.state = static_cast<std::int16_t>(state);
+    entry.property = static_cast<std::int16_t>(property);
     return entry;
 }
 
 CHARACTER_INFO Char(std::int32_t id, int slot) {
     CHARACTER_INFO record;
-    for (int i = 0; i < 4; ++i) {
-        record.bytes[static_cast<std::size_t>(i)] = static_cast<BYTE>(id >> (8 * i));
-    }
-    record.bytes[118] = static_cast<BYTE>(slot);
+    record.charId = id;
+    record.slot = static_cast<BYTE>(slot);
     return record;
 }
 
@@ -259,6 +257,62 @@ TEST_F(LoginModeTest, TheLauncherLoginServesOnceThenTheLoginWindowQuits) {
         EXPECT_EQ(g_windowMgr.GetWindow(WID_LOGINWND), nullptr);
     }
     ResetCommandLineValues();
+}
+
+TEST_F(LoginModeTest, StartingTheModeMarksTheFirstMapAfterLoginAndLaterStartsAtTheLoginWindow) {
+    g_gameState.m_isFirstMapAfterLogin = 0;
+    g_firstLoginState = LS_UNUSED;
+    m_mode->OnInit("login.rsw");
+    EXPECT_EQ(m_mode->m_subState, LS_UNUSED);
+    EXPECT_EQ(g_gameState.m_isFirstMapAfterLogin, 1);
+    EXPECT_EQ(g_firstLoginState, LS_LOGIN_INPUT);
+}
+
+TEST_F(LoginModeTest, TheCharacterListForgetsWhatThePreviousCharacterLeft) {
+    g_gameState.m_cartCount = 12;
+    g_gameState.m_cartWeight = 340;
+    g_gameState.m_petId = 77;
+    g_gameState.m_buyingStoreSelection[1] = 4;
+    g_gameState.m_buyingStoreEntries = {5, 6};
+    Enter(LS_CHAR_SELECT);
+    EXPECT_EQ(g_gameState.m_cartCount, 0);
+    EXPECT_EQ(g_gameState.m_cartWeight, 0);
+    EXPECT_EQ(g_gameState.m_petId, -1);
+    EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], -1);
+    EXPECT_TRUE(g_gameState.m_buyingStoreEntries.empty());
+}
+
+TEST_F(LoginModeTest, TheAccountLoginForgetsThePlayerNamesItKnew) {
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    CPlayerNameDictionary::GetInstance()->Insert(150001, "tove");
+    g_gameState.m_accountNameRequests = {{300, 0}};
+    g_clientInfo.ServerAddress = "127.0.0.1";
+    g_clientInfo.ServerPort = std::to_string(testsupport::UnusedLoopbackPort());
+    Enter(LS_ACCOUNT_CONNECT);
+    EXPECT_NE(CPlayerNameDictionary::GetInstance()->GetName(150001), "tove");
+    EXPECT_EQ(g_gameState.m_accountNameRequests.size(), 1u) << "the account-name requests are not the dictionary";
+    CPlayerNameDictionary::DestroyInstance();
+    DestroyConnection();
+}
+
+TEST_F(LoginModeTest, ServiceType19ChoosesItsLanguageByTheAccountServer) {
+    g_clientInfo.ServiceType = 19;
+    CLanguage language;
+    g_clientInfo.CurrentLanguage = &language;
+    struct Case {
+        int index;
+        std::string folder;
+        WORD languageNumber;
+        bool rightToLeft;
+    };
+    for (const Case& c : {Case{1, "uae\\", 1, true}, Case{0, "english\\", 9, false}, Case{2, "english\\", 9, false}}) {
+        m_mode->SendMsg(LM_CHOOSE_ACCOUNT_SERVER, c.index, 0, 0, 0);
+        EXPECT_EQ(language.LanguageFolder, c.folder) << c.index;
+        EXPECT_EQ(language.UiLangId, c.languageNumber) << c.index;
+        EXPECT_EQ(g_windowMgr.IsRightToLeft(), c.rightToLeft) << c.index;
+        EXPECT_EQ(m_mode->m_pendingSubState, LS_LOGIN_INPUT);
+    }
+    g_clientInfo.CurrentLanguage = nullptr;
 }
 
 // A test clock for the time-outs and the keep-alive.
