@@ -68,7 +68,12 @@ std::vector<std::pair<std::string, DWORD>> RequestWireTest::TakeLines() {
             }
         }
         chat->messages.clear();
+    } else {
+        // A chat window of another class keeps its lines to itself: the next lines wait
+        // for the test's chat window instead.
+        g_windowMgr.DeleteWindow(WID_NEWCHATWND);
     }
+    testsupport::RegisterTestChatWindow();
     return lines;
 }
 

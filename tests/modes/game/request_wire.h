@@ -28,7 +28,7 @@ protected:
     // The message table: each listed id with its text, "-" for the others.
     void LoadMessages(const std::map<int, std::string>& texts);
     // The chat lines added so far (to the test chat window or waiting for one) with their
-    // colours; the list is emptied.
+    // colours; the list is emptied and later lines are caught by the test's chat window.
     std::vector<std::pair<std::string, DWORD>> TakeLines();
 
     std::unique_ptr<testsupport::ScriptedServer> m_server;
