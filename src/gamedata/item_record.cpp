@@ -56,6 +56,7 @@ template <class T> void MergeLittleEndian(T& field, const std::uint8_t* data, st
 } // namespace
 
 void SItemRecord::Clear() {
+    equipConfirmType = 0;
     type = 0;
     location = 0;
     index = 0;

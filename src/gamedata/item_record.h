@@ -93,12 +93,13 @@ struct SItemRecord {
     std::uint8_t identified = 0;
     std::uint8_t damaged = 0;
     std::int32_t refine = 0;
-    std::int16_t bindState = 0;   // 1 becomes 2 when equipped; 2 draws the name in yellow
-    std::uint32_t expireTime = 0; // seconds since 1970; 0 none
-    std::uint32_t spareValue = 0; // a further 32-bit value; AssignCore leaves it
-    std::uint32_t lookId = 0;     // sprite number shown on the character
-    std::uint8_t placedInTab = 0; // the inventory shows the item on its fourth tab only
-    std::uint8_t dragLocked = 0;  // a move of the item is under way: the windows do not drag it
+    std::int16_t bindState = 0;         // 1 becomes 2 when equipped; 2 draws the name in yellow
+    std::uint32_t expireTime = 0;       // seconds since 1970; 0 none
+    std::uint32_t spareValue = 0;       // a further 32-bit value; AssignCore leaves it
+    std::uint32_t lookId = 0;           // sprite number shown on the character
+    std::uint8_t placedInTab = 0;       // the inventory shows the item on its fourth tab only
+    std::uint8_t dragLocked = 0;        // a move of the item is under way: the windows do not drag it
+    std::uint16_t equipConfirmType = 0; // 1: the player confirms before the item is worn
     SItemListValues listValues;
     std::int32_t optionCount = 0; // used entries of `options`, 0 to 5
     std::array<SItemOption, kMaxOptions> options{};

@@ -262,6 +262,8 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
     return it != m_achievements.end() ? it->second : SAchievementState{};
 }
 
+int g_altStorageOpen = 0;
+
 void CGameState::Reset() {
     m_isMouseExclusive = 0;
     m_receivedAccountNames.clear();
@@ -271,6 +273,11 @@ void CGameState::Reset() {
     m_optStateInfo = 0;
     m_status373Count = 0;
     m_status373Time = 0;
+    m_swapSetRequestTime = 0;
+    m_inventoryDropBlocked = 0;
+    m_myShopTitle.clear();
+    m_skill93TargetId = 0;
+    m_skillSupplyValue = 0;
     m_isFirstMapAfterLogin = 0;
     m_wheelTakenMark = 0;
     StorePlayerName("");

@@ -142,6 +142,10 @@ struct SHotKeyDef {
     std::string text2;
 };
 
+// Set while the alternate storage is open (its answer sets it, closing the storage
+// clears it): the storage requests then use their alternate ids.
+extern int g_altStorageOpen;
+
 class CGameState {
 public:
     static constexpr int kSlotCount = 10;
@@ -460,6 +464,11 @@ public:
     std::int32_t GetCartItemCount(std::int32_t index) const;
     int GetCartCount() const { return static_cast<int>(m_cart.size()); }
     void ClearCart() { m_cart.clear(); }
+    // A move request of the entry is under way: its first entry of the index gets the
+    // move-pending byte (`dragLocked`) and the item windows are told.
+    void MarkInventoryMovePending(std::int32_t index);
+    void MarkCartMovePending(std::int32_t index);
+    void MarkStorageMovePending(std::int32_t index);
 
     // --- Slot sets --------------------------------------------------------------------
     // Slot number 15 stands for the ammunition, the inventory entry at m_ammoIndex.
@@ -591,6 +600,8 @@ public:
     int GetVendingPurchaseCount() const { return static_cast<int>(m_vendingPurchaseList.size()); }
     std::int64_t GetVendingPurchaseTotal() const;
     void SnapshotVendingPurchase();
+    // The chosen counts of the other player's shop, kept for the answer to the request.
+    void KeepVendingSelection() { SnapshotVendingPurchase(); }
     SItemRecord GetVendingPurchaseSentItem(std::int32_t index) const;
     void ClearVendingPurchaseList() { m_vendingPurchaseList.clear(); }
     void ClearVendingList() { m_vendingList.clear(); }
@@ -1019,6 +1030,8 @@ public:
     SSkillRecord GetHomunSkillRecord(int skillId) const;
     SSkillRecord GetMercSkillRecord(int skillId) const;
     SSkillRecord GetPlayerSkillRecord(int skillId) const;
+    // The learned skill that no tree page holds.
+    SSkillRecord GetOtherSkillRecord(int skillId) const;
     SSkillRecord GetGuildSkillAt(int index) const;
     SSkillRecord GetPlayerSkillAt(int index) const;
     SSkillRecord GetHomunSkillAt(int index) const;
@@ -1481,6 +1494,16 @@ public:
     // Status 373's counter and the time it was last set (a packet handler sets both).
     std::int32_t m_status373Count = 0;
     DWORD m_status373Time = 0;
+    // The last swap-set request (apply or item request); one per 10,000 ms.
+    DWORD m_swapSetRequestTime = 0;
+    // Set while items may not be dropped from the inventory.
+    BYTE m_inventoryDropBlocked = 0;
+    // The title of the last own shop opened.
+    std::string m_myShopTitle;
+    // The target of the last use of skill 93.
+    std::int32_t m_skill93TargetId = 0;
+    // What skills 41 and 154 need above 0 (message 660 when missing).
+    std::int32_t m_skillSupplyValue = 0;
     // Set by the login mode when a character was chosen; the first map entry clears it.
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;

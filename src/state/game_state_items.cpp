@@ -123,6 +123,20 @@ void CGameState::RemoveInventoryCount(std::int32_t index, std::int32_t count) {
     GetGameStateWindows().NotifyItemsChanged();
 }
 
+namespace {
+void MarkMovePending(CGameState::ItemList& list, std::int32_t index) {
+    auto it = itemlist::FindIndex(list, index);
+    if (it != list.end()) {
+        it->dragLocked = 1;
+        GetGameStateWindows().NotifyItemsChanged();
+    }
+}
+} // namespace
+
+void CGameState::MarkInventoryMovePending(std::int32_t index) { MarkMovePending(m_inventory, index); }
+void CGameState::MarkCartMovePending(std::int32_t index) { MarkMovePending(m_cart, index); }
+void CGameState::MarkStorageMovePending(std::int32_t index) { MarkMovePending(m_storage, index); }
+
 SItemRecord CGameState::GetInventoryItem(std::int32_t index) const {
     return itemlist::CopyOrCleared(m_inventory, itemlist::FindIndex(m_inventory, index));
 }

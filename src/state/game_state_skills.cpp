@@ -174,6 +174,7 @@ SSkillRecord CGameState::GetSkillRecord(int skillId) const {
 SSkillRecord CGameState::GetHomunSkillRecord(int skillId) const { return CopyOrDefault(m_homunSkills, skillId); }
 SSkillRecord CGameState::GetMercSkillRecord(int skillId) const { return CopyOrDefault(m_mercSkills, skillId); }
 SSkillRecord CGameState::GetPlayerSkillRecord(int skillId) const { return CopyOrDefault(m_playerSkills, skillId); }
+SSkillRecord CGameState::GetOtherSkillRecord(int skillId) const { return CopyOrDefault(m_extraSkills, skillId); }
 SSkillRecord CGameState::GetGuildSkillAt(int index) const { return CopyAt(m_guildSkills, index); }
 SSkillRecord CGameState::GetPlayerSkillAt(int index) const { return CopyAt(m_playerSkills, index); }
 SSkillRecord CGameState::GetHomunSkillAt(int index) const { return CopyAt(m_homunSkills, index); }

@@ -157,11 +157,22 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
     default: {
         // Each family of requests brings its cases with it; a number no family takes answers 0.
         bool handled = false;
-        const int result = SendMoveAndViewMsg(message, a, b, c, handled);
+        int result = SendMoveAndViewMsg(message, a, b, c, handled);
+        if (!handled) {
+            result = SendItemMsg(message, a, b, handled);
+        }
+        if (!handled) {
+            result = SendSkillMsg(message, a, b, c, d, handled);
+        }
+        if (!handled) {
+            result = SendShopMsg(message, a, b, c, handled);
+        }
+        if (!handled) {
+            result = SendDragMsg(message, a, b, handled);
+        }
         return handled ? result : 0;
     }
     }
-    (void)d;
 }
 
 void CGameMode::OnUpdate() {

@@ -22,6 +22,7 @@ class CArrowEffect;
 class CCorpse;
 class CGameActor;
 class CGameObject;
+struct SItemRecord;
 class CGrannyCorpse3d;
 class CMsgEffect;
 class C3dVector;
@@ -40,6 +41,8 @@ struct PickingInfo;
 // a chat command toggles with the auto message window.
 extern int g_cellMarkerSwitch;
 extern BYTE g_awayMessageSwitch;
+// 1 while the aimed skill is one whose target may be another player.
+extern std::int32_t g_aimIsFriendlySkill;
 
 // Game-mode requests the world sends.
 enum {
@@ -231,6 +234,15 @@ public:
     void SendPendingStatRaises();
     // Whether one of the windows that hold back item actions and walking is open.
     bool IsBlockingWindowOpen() const;
+
+    // The held item or skill (game_mode_drag.cpp). Beginning hides the drop-count window
+    // and forgets what was held before.
+    void BeginItemDrag(int source, const SItemRecord& record, int count, int slot);
+    void BeginSkillDrag(int source, int skillId, const char* idName, int level, int slot);
+    // The equipped ammunition held: the drag ends with message 657 in a box (true).
+    bool CancelHeldItem();
+    // Whether an item dropped outside the windows goes to the world now.
+    bool CanDropToWorld() const;
 
     // The status balloon beside the status icons under the mouse (status_balloon.cpp).
     void UpdateStatusInfoBalloon(int x, int y);
@@ -543,6 +555,36 @@ public:
 private:
     // The movement, dialog, action and view messages; `handled` false for other numbers.
     int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    // The item and equipment requests (game_mode_item_msgs.cpp).
+    int SendItemMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
+    bool RefusedWhileTrading() const;
+    void EquipItem(std::int32_t index, std::uint32_t location);
+    bool TakeOffItem(int slot, bool costume);
+    void UseItem(std::int32_t index);
+    void AddToSwapSet(std::int32_t index, std::uint32_t location);
+    // The skill requests and the aiming state (game_mode_skill_msgs.cpp).
+    int SendSkillMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d, bool& handled);
+    void UseSkillOnActor(int skillId, int targetId, int level, bool skipRestriction);
+    void UseSkillOnCell(const void* record);
+    void BeginSkillAim(int kind, const void* record, int level);
+    void ChangeAimLevel(int step);
+    void PickSkill(const void* record, std::intptr_t level, bool skipRestriction);
+    void ShoutSkill(int skillId, CGameActor* caster, int targetId);
+    void SendSkillText(const void* record);
+    bool IsSkillRestricted(int skillId) const;
+    // The shop, trade, storage and cart requests (game_mode_shop_msgs.cpp).
+    int SendShopMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    void BuyOrSell(bool buy);
+    void RequestExchange(int actorId);
+    void AddToExchange(std::int32_t index, std::int32_t amount);
+    void OpenVending(const char* title, bool open, bool secondForm);
+    void OpenBuyingStore(const char* title, bool open, std::uint32_t limit, bool secondForm);
+    void VisitShop(std::uint32_t ownerId, bool buyingStore);
+    void SendVendingTrade(std::uint32_t ownerId, std::uint32_t shopId, bool buyingStore);
+    void SpecialBuy();
+    // The drag messages (game_mode_drag.cpp).
+    int SendDragMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
+    void DropHeld(int x, int y);
     void ContactNpc(const void* contact);
     void SendNpcText(std::uint32_t npcId, const char* b, const char* c);
     void TogglePlayerGauge();

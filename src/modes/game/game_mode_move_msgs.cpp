@@ -10,6 +10,7 @@
 #include "app/sound_mgr.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/game/game_mode_requests.h"
 #include "modes/login/login_mode.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/packet_buffer.h"
@@ -42,25 +43,9 @@ constexpr int kGameWindows[] = {16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178
 // The windows that hold back item actions and walking.
 constexpr int kBlockingWindows[] = {290, 302, 348, 347};
 
-void SendBytes(std::string bytes, int length) {
-    if (static_cast<int>(bytes.size()) < length) {
-        bytes.resize(static_cast<std::size_t>(length), '\0');
-    }
-    GetConnection().Send(length, reinterpret_cast<std::uint8_t*>(bytes.data()));
-}
-
-// A fixed-length request goes with the length the packet table gives its id.
-void SendFixed(const CByteWriter& w) {
-    const std::string& bytes = w.Data();
-    const int id = static_cast<std::uint8_t>(bytes[0]) | (static_cast<std::uint8_t>(bytes[1]) << 8);
-    SendBytes(bytes, CConnection::GetPacketSize(id));
-}
-
-CByteWriter Request(std::uint16_t id) {
-    CByteWriter w;
-    w.U16(id);
-    return w;
-}
+using gamereq::Request;
+using gamereq::SendBytes;
+using gamereq::SendFixed;
 
 } // namespace
 
