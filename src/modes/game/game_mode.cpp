@@ -113,8 +113,10 @@ bool CGameMode::IsValidWorldName(const char* worldName) {
     return worldName != nullptr && worldName[0] != '\0' && std::strlen(worldName) <= kMaxWorldName;
 }
 
+// The map is entered on the cell the map server gave.
 CGameMode::CGameMode()
-    : m_stateIconIds(std::begin(kStateIconIds), std::end(kStateIconIds)),
+    : m_startCellX(g_gameState.m_startCellX), m_startCellY(g_gameState.m_startCellY),
+      m_stateIconIds(std::begin(kStateIconIds), std::end(kStateIconIds)),
       m_healthStateIconIds(std::begin(kHealthStateIconIds), std::end(kHealthStateIconIds)),
       m_links(std::make_unique<CWorldLinks>(*this)) {}
 

@@ -122,9 +122,6 @@ void CGameMode::OnInit(const char* worldName) {
         g_renderer->Present(true);
     }
     m_view->Reset();
-    // The map is entered on the cell the map server gave.
-    m_startCellX = g_gameState.m_startCellX;
-    m_startCellY = g_gameState.m_startCellY;
     m_isMapLoaded = m_world->LoadMap();
     g_windowMgr.DeleteWindow(WID_LOADINGWND);
     PlacePlayer();
