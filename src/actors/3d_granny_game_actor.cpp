@@ -116,14 +116,7 @@ C3dGrannyGameActor::~C3dGrannyGameActor() {
     delete m_emblemTexture;
 }
 
-void C3dGrannyGameActor::ReleaseControls() {
-    for (granny_control*& control : m_controls) {
-        if (control != nullptr) {
-            GrannyFreeControl(control);
-            control = nullptr;
-        }
-    }
-}
+void C3dGrannyGameActor::ReleaseControls() { m_controls.ReleaseAll(); }
 
 void C3dGrannyGameActor::ReleaseModel() {
     ReleaseControls();
@@ -138,9 +131,7 @@ void C3dGrannyGameActor::ReleaseModel() {
     m_meshCaches.clear();
 }
 
-granny_control* C3dGrannyGameActor::GetControl(int animation) const {
-    return animation >= 0 && animation < kMaxControls ? m_controls[animation] : nullptr;
-}
+granny_control* C3dGrannyGameActor::GetControl(int animation) const { return m_controls.Get(animation); }
 
 int C3dGrannyGameActor::AnimationForAct(int act) {
     switch (act) {
@@ -157,14 +148,7 @@ int C3dGrannyGameActor::AnimationForAct(int act) {
 }
 
 void C3dGrannyGameActor::StartAnimation(int animation, int loopCount) {
-    if (m_model == nullptr || m_instance == nullptr || animation < 0 || animation >= kMaxControls) {
-        return;
-    }
-    if (m_controls[animation] != nullptr) {
-        GrannyFreeControl(m_controls[animation]);
-        m_controls[animation] = nullptr;
-    }
-    m_controls[animation] = m_model->PlayAnimation(animation, m_instance, nullptr, loopCount);
+    m_controls.Start(m_model, m_instance, animation, loopCount);
 }
 
 void C3dGrannyGameActor::SetNpcJob(int job, int sex, int extra) {
@@ -219,7 +203,7 @@ const granny_world_pose* C3dGrannyGameActor::Pose() {
     m_clock += 2.0f * GrannyGetSecondsElapsed(&m_granLastTime, &m_granTime);
     const granny_world_pose* pose = m_model != nullptr ? m_model->SamplePose(m_clock, m_instance) : nullptr;
     m_granLastTime = m_granTime;
-    if (m_animation == 2 && m_controls[2] != nullptr && GrannyGetControlDurationLeft(m_controls[2]) <= 0.0f) {
+    if (m_animation == 2 && m_controls.Get(2) != nullptr && GrannyGetControlDurationLeft(m_controls.Get(2)) <= 0.0f) {
         m_animation = 0;
         StartAnimation(0, 0);
     }

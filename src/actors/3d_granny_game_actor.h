@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/game_actor.h"
+#include "actors/granny_controls.h"
 #include "graphics/screen_vertex.h"
 #include "platform/granny/granny.h"
 
@@ -42,7 +43,6 @@ C3dMatrix Make3dGrannyWorld(const std::string& modelName, float facing, const C3
 class C3dGrannyGameActor : public CGameActor {
 public:
     static constexpr int kMaxMeshes = 30;
-    static constexpr int kMaxControls = 20;
     static constexpr int kEmblemSize = 24;
 
     explicit C3dGrannyGameActor(const char* modelName);
@@ -83,7 +83,7 @@ public:
     int m_light = 0;
     int m_animation = 0;
     std::string m_modelName;
-    granny_control* m_controls[kMaxControls] = {};
+    SGrannyControls m_controls;
     int m_firstFacing = 1;
 
 private:

@@ -81,12 +81,7 @@ std::vector<std::string> CGrannyPc::ModelNames() {
 }
 
 void CGrannyPc::ReleaseModels() {
-    for (granny_control*& control : m_controls) {
-        if (control != nullptr) {
-            GrannyFreeControl(control);
-            control = nullptr;
-        }
-    }
+    m_controls.ReleaseAll();
     if (m_instance != nullptr) {
         GrannyFreeModelInstance(m_instance);
         m_instance = nullptr;
@@ -165,9 +160,7 @@ void CGrannyPc::SetAttackSpeed(int value) {
     m_attackSpeedFactor = m_speedFactor;
 }
 
-granny_control* CGrannyPc::GetControl(int animation) const {
-    return animation >= 0 && animation < kMaxControls ? m_controls[animation] : nullptr;
-}
+granny_control* CGrannyPc::GetControl(int animation) const { return m_controls.Get(animation); }
 
 int CGrannyPc::AnimationForAct(int act) {
     switch (act) {
@@ -185,14 +178,7 @@ int CGrannyPc::AnimationForAct(int act) {
 }
 
 void CGrannyPc::StartAnimation(int animation, int loopCount) {
-    if (m_model == nullptr || m_instance == nullptr || animation < 0 || animation >= kMaxControls) {
-        return;
-    }
-    if (m_controls[animation] != nullptr) {
-        GrannyFreeControl(m_controls[animation]);
-        m_controls[animation] = nullptr;
-    }
-    m_controls[animation] = m_model->PlayAnimation(animation, m_instance, nullptr, loopCount);
+    m_controls.Start(m_model, m_instance, animation, loopCount);
 }
 
 void CGrannyPc::SetActIndex(int act, int ignored, int mode) {
@@ -201,12 +187,7 @@ void CGrannyPc::SetActIndex(int act, int ignored, int mode) {
         return;
     }
     m_animation = AnimationForAct(act);
-    for (granny_control*& control : m_controls) {
-        if (control != nullptr) {
-            GrannyFreeControl(control);
-            control = nullptr;
-        }
-    }
+    m_controls.ReleaseAll();
     GrannyGetSystemSeconds(&m_granLastTime);
     m_clock = 0.0f;
     StartAnimation(m_animation, mode == 1 && m_state != 6 ? 0 : 1);

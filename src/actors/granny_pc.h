@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/3d_granny_game_actor.h"
+#include "actors/granny_controls.h"
 #include "actors/pc.h"
 #include "platform/granny/granny.h"
 
@@ -18,7 +19,6 @@ class CTexture;
 class CGrannyPc : public CPc {
 public:
     static constexpr int kPartCount = 9;
-    static constexpr int kMaxControls = 20;
     static constexpr int kShadowSize = 35;
     static constexpr int kShadowPointReserve = 4900;
 
@@ -101,7 +101,7 @@ private:
     C3dGrannyModelRes* m_parts[kPartCount] = {};
     // Caches of the main model (0) and the parts (1-9), one per mesh of each.
     std::vector<S3dGrannyMeshCache> m_caches[kPartCount + 1];
-    granny_control* m_controls[kMaxControls] = {};
+    SGrannyControls m_controls;
     int m_light = 0;
     std::vector<float> m_shadowPoints; // x, y pairs
     std::vector<DWORD> m_shadowPixels;
