@@ -185,18 +185,9 @@ void CGameActor::DrawMercenary(const C3dMatrix& view, int job) {
         bool drawn = false;
         const int clips = std::min<int>(motion->clipCount, static_cast<int>(motion->clips.size()));
         for (int i = 0; i < clips; ++i) {
-            const CActClip& clip = motion->GetClip(i);
-            if (clip.spriteIndex == -1) {
-                continue;
-            }
             CSpriteQuad quad;
-            CLayerRect rect;
-            DWORD color = 0;
-            float bottomDepth = 0.0f;
-            float topDepth = 0.0f;
-            if (!CalcLayerRect(i, i, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth,
-                               spr->GetSprite(clip.spriteType, clip.spriteIndex), quad, rect, color, offset.x, offset.y,
-                               false)) {
+            if (!CalcClipQuad(i, scale, motion->GetClip(i), sx, sy, viewPos, shift, *spr, quad, nullptr, offset.x,
+                              offset.y)) {
                 continue;
             }
             drawn = true;

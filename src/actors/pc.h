@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,9 @@ protected:
     virtual void ApplyAppearance(const SPcAppearance& look, DWORD optionBits, bool newer);
 
 private:
+    std::optional<std::string> LayerFile(int layer, const std::string& name, const char* extension) const;
+    template <class T>
+    T* ReplaceLayerRes(std::vector<T*>& slots, int layer, const std::string& name, const char* extension);
     // One layer's quad waiting for its accessory pass.
     struct SQueuedLayer;
     struct SDrawState;

@@ -55,58 +55,49 @@ template <class T> std::string NameOf(const T* res) { return res != nullptr ? re
 
 bool CPc::IsStaffAccount() const { return IsYellowAid(static_cast<DWORD>(m_id)); }
 
-CActRes* CPc::SetLayerAct(int layer, const std::string& name) {
+// The file a layer loads: staff accounts wear fixed bodies and weapons and no glow (none).
+std::optional<std::string> CPc::LayerFile(int layer, const std::string& name, const char* extension) const {
+    if (!IsStaffAccount() || (layer != kBody && layer != kWeapon && layer != kGlow)) {
+        return name;
+    }
+    if (layer == kGlow) {
+        return std::nullopt;
+    }
+    const bool special = IsSpecialActorId(static_cast<unsigned>(m_id));
+    const int sex = m_sex & 1;
+    return std::string(layer == kBody ? (special ? kSpecialBody : kStaffBody)[sex]
+                                      : (special ? kSpecialWeapon : kStaffWeapon)[sex]) +
+           extension;
+}
+
+// Releases the slot's resource and holds the layer's file instead; null when it has none.
+template <class T>
+T* CPc::ReplaceLayerRes(std::vector<T*>& slots, int layer, const std::string& name, const char* extension) {
     if (layer < 0 || layer >= kLayerCount) {
         return nullptr;
     }
-    CActRes*& slot = m_layerAct[static_cast<std::size_t>(layer)];
+    T*& slot = slots[static_cast<std::size_t>(layer)];
     if (slot != nullptr) {
         slot->Unlock();
         slot = nullptr;
     }
-    std::string file = name;
-    if (IsStaffAccount() && (layer == kBody || layer == kWeapon || layer == kGlow)) {
-        if (layer == kGlow) {
-            return nullptr;
-        }
-        const bool special = IsSpecialActorId(static_cast<unsigned>(m_id));
-        const int sex = m_sex & 1;
-        file = std::string(layer == kBody ? (special ? kSpecialBody : kStaffBody)[sex]
-                                          : (special ? kSpecialWeapon : kStaffWeapon)[sex]) +
-               ".Act";
+    const std::optional<std::string> file = LayerFile(layer, name, extension);
+    if (!file) {
+        return nullptr;
     }
-    slot = CResMgr::GetInstance().GetAs<CActRes>(file.c_str());
+    slot = CResMgr::GetInstance().GetAs<T>(file->c_str());
     if (slot != nullptr) {
         slot->Lock();
     }
     return slot;
 }
 
+CActRes* CPc::SetLayerAct(int layer, const std::string& name) {
+    return ReplaceLayerRes(m_layerAct, layer, name, ".Act");
+}
+
 CSprRes* CPc::SetLayerSpr(int layer, const std::string& name) {
-    if (layer < 0 || layer >= kLayerCount) {
-        return nullptr;
-    }
-    CSprRes*& slot = m_layerSpr[static_cast<std::size_t>(layer)];
-    if (slot != nullptr) {
-        slot->Unlock();
-        slot = nullptr;
-    }
-    std::string file = name;
-    if (IsStaffAccount() && (layer == kBody || layer == kWeapon || layer == kGlow)) {
-        if (layer == kGlow) {
-            return nullptr;
-        }
-        const bool special = IsSpecialActorId(static_cast<unsigned>(m_id));
-        const int sex = m_sex & 1;
-        file = std::string(layer == kBody ? (special ? kSpecialBody : kStaffBody)[sex]
-                                          : (special ? kSpecialWeapon : kStaffWeapon)[sex]) +
-               ".Spr";
-    }
-    slot = CResMgr::GetInstance().GetAs<CSprRes>(file.c_str());
-    if (slot != nullptr) {
-        slot->Lock();
-    }
-    return slot;
+    return ReplaceLayerRes(m_layerSpr, layer, name, ".Spr");
 }
 
 void CPc::SetLayerNames(int layer, const std::string& act, const std::string& spr) {

@@ -542,17 +542,8 @@ void CPc::RenderBodyOnly(const C3dMatrix& view) {
         const DWORD* palette = LayerPalette(kBody, *spr);
         const int clips = std::min<int>(motion->clipCount, static_cast<int>(motion->clips.size()));
         for (int i = 0; i < clips; ++i) {
-            const CActClip& clip = motion->GetClip(i);
-            if (clip.spriteIndex == -1) {
-                continue;
-            }
             CSpriteQuad quad;
-            CLayerRect rect;
-            DWORD color = 0;
-            float bottomDepth = 0.0f;
-            float topDepth = 0.0f;
-            if (!CalcLayerRect(i, i, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth,
-                               spr->GetSprite(clip.spriteType, clip.spriteIndex), quad, rect, color, 0, 0, false)) {
+            if (!CalcClipQuad(i, scale, motion->GetClip(i), sx, sy, viewPos, shift, *spr, quad)) {
                 continue;
             }
             if (m_collectBounds != 0) {
@@ -600,17 +591,8 @@ void CPc::RenderDisguised(const C3dMatrix& view) {
     if (motion != nullptr) {
         const int clips = std::min<int>(motion->clipCount, static_cast<int>(motion->clips.size()));
         for (int i = 0; i < clips; ++i) {
-            const CActClip& clip = motion->GetClip(i);
-            if (clip.spriteIndex == -1) {
-                continue;
-            }
             CSpriteQuad quad;
-            CLayerRect rect;
-            DWORD color = 0;
-            float bottomDepth = 0.0f;
-            float topDepth = 0.0f;
-            if (!CalcLayerRect(i, i, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth,
-                               spr->GetSprite(clip.spriteType, clip.spriteIndex), quad, rect, color, 0, 0, false)) {
+            if (!CalcClipQuad(i, scale, motion->GetClip(i), sx, sy, viewPos, shift, *spr, quad)) {
                 continue;
             }
             if (!IsNear()) {
@@ -699,17 +681,8 @@ void CPc::RenderRobe(const C3dMatrix& view, int onTop) {
     const float latitude = mode != nullptr && mode->GetView() != nullptr ? mode->GetView()->latitude : -90.0f;
     const int clips = std::min<int>(motion->clipCount, static_cast<int>(motion->clips.size()));
     for (int i = 0; i < clips; ++i) {
-        const CActClip& clip = motion->GetClip(i);
-        if (clip.spriteIndex == -1) {
-            continue;
-        }
         CSpriteQuad quad;
-        CLayerRect rect;
-        DWORD color = 0;
-        float bottomDepth = 0.0f;
-        float topDepth = 0.0f;
-        if (!CalcLayerRect(0, 0, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth,
-                           m_robeSpr->GetSprite(clip.spriteType, clip.spriteIndex), quad, rect, color, 0, 0, false)) {
+        if (!CalcClipQuad(0, scale, motion->GetClip(i), sx, sy, viewPos, shift, *m_robeSpr, quad)) {
             continue;
         }
         if (onTop == 0 && latitude >= -40.0f) {

@@ -79,6 +79,11 @@ public:
                                const C3dVector& viewPos, float shift, float& bottomDepth, float& topDepth,
                                const CSprImage* image, CSpriteQuad& quad, CLayerRect& rect, DWORD& color, int extraX,
                                int extraY, bool fixedSlope);
+    // The screen quad of one clip drawn as layer `index` with its image from the sprite;
+    // false for an empty clip or one that shows nothing.
+    bool CalcClipQuad(int index, float scale, const CActClip& clip, float sx, float sy, const C3dVector& viewPos,
+                      float shift, const CSprRes& spr, CSpriteQuad& quad, CLayerRect* rect = nullptr, int extraX = 0,
+                      int extraY = 0);
     virtual void RenderShiftedCopies(const CSpriteQuad& quad, const DWORD* palette, float step);
     virtual void RenderSpreadCopies(const CSpriteQuad& quad, const DWORD* palette, int layerFlag);
     virtual void JitterRect(CSpriteQuad& quad);

@@ -172,6 +172,22 @@ WORD CRenderObject::GetBreathOffset() {
     return static_cast<WORD>(std::max(0, offset));
 }
 
+bool CRenderObject::CalcClipQuad(int index, float scale, const CActClip& clip, float sx, float sy,
+                                 const C3dVector& viewPos, float shift, const CSprRes& spr, CSpriteQuad& quad,
+                                 CLayerRect* rect, int extraX, int extraY) {
+    if (clip.spriteIndex == -1) {
+        return false;
+    }
+    CLayerRect scratch;
+    DWORD color = 0;
+    float bottomDepth = 0.0f;
+    float topDepth = 0.0f;
+    // A clip naming an image the sprite does not have is skipped.
+    return CalcLayerRect(index, index, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth,
+                         spr.GetSprite(clip.spriteType, clip.spriteIndex), quad, rect != nullptr ? *rect : scratch,
+                         color, extraX, extraY, false);
+}
+
 bool CRenderObject::CalcLayerRect(int fixedIndex, int orderIndex, float scale, const CActClip& clip, float sx, float sy,
                                   const C3dVector& viewPos, float shift, float& bottomDepth, float& topDepth,
                                   const CSprImage* image, CSpriteQuad& quad, CLayerRect& rect, DWORD& color, int extraX,
@@ -553,18 +569,9 @@ bool CRenderObject::DrawLayers(const CActRes& act, const CSprRes& spr, const C3d
             layer = &plain;
         }
         const CActClip& clip = *layer;
-        if (clip.spriteIndex == -1) {
-            continue;
-        }
-        // A clip naming an image the sprite does not have is skipped.
-        const CSprImage* image = spr.GetSprite(clip.spriteType, clip.spriteIndex);
         CSpriteQuad quad;
         CLayerRect rect;
-        DWORD color = 0;
-        float bottomDepth = 0.0f;
-        float topDepth = 0.0f;
-        if (!CalcLayerRect(i, i, scale, clip, sx, sy, viewPos, shift, bottomDepth, topDepth, image, quad, rect, color,
-                           0, 0, false)) {
+        if (!CalcClipQuad(i, scale, clip, sx, sy, viewPos, shift, spr, quad, &rect)) {
             continue;
         }
         drawn = true;

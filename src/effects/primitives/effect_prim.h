@@ -98,6 +98,8 @@ public:
     void InitParts();
     // Moves the trail one place: part 0 takes the object, older parts fade and shrink.
     void ShiftTrail();
+    // Copies the primitive's place, shape and alpha into one part, with the packed colour.
+    void CopyStateToPart(PrimPart& part, std::uint32_t color) const;
     // One tick of opacity (keys, ping-pong, fades), then m_color.
     void UpdateAlpha();
     // One frame step of the held action or of m_texList; false when a non-looping

@@ -49,18 +49,22 @@ void CEffectPrim::InitParts() {
     const std::uint32_t color = PackPrimColor(static_cast<int>(m_alpha), m_red, m_green, m_blue);
     for (int i = 0; i < count; ++i) {
         PrimPart& part = m_parts[i];
-        part.pos = m_pos;
-        std::copy(std::begin(m_corner), std::end(m_corner), part.corner);
-        part.scale = m_scale;
-        part.size = m_curSize;
-        part.angle = m_angle;
-        part.matrix = m_matrix;
+        CopyStateToPart(part, color);
         part.red = m_red;
         part.green = m_green;
         part.blue = m_blue;
-        part.alpha = m_alpha;
-        part.color = color;
     }
+}
+
+void CEffectPrim::CopyStateToPart(PrimPart& part, std::uint32_t color) const {
+    part.pos = m_pos;
+    std::copy(std::begin(m_corner), std::end(m_corner), part.corner);
+    part.scale = m_scale;
+    part.size = m_curSize;
+    part.angle = m_angle;
+    part.matrix = m_matrix;
+    part.alpha = m_alpha;
+    part.color = color;
 }
 
 void CEffectPrim::ShiftTrail() {
@@ -79,15 +83,7 @@ void CEffectPrim::ShiftTrail() {
         part.color = PackPrimColor(static_cast<int>(part.alpha), m_red, m_green, m_blue);
         part.size = m_curSize - (m_curSize / n) * fi * 0.5f;
     }
-    PrimPart& head = m_parts[0];
-    head.pos = m_pos;
-    std::copy(std::begin(m_corner), std::end(m_corner), head.corner);
-    head.scale = m_scale;
-    head.size = m_curSize;
-    head.angle = m_angle;
-    head.matrix = m_matrix;
-    head.alpha = m_alpha;
-    head.color = PackPrimColor(static_cast<int>(m_alpha), m_red, m_green, m_blue);
+    CopyStateToPart(m_parts[0], PackPrimColor(static_cast<int>(m_alpha), m_red, m_green, m_blue));
 }
 
 void CEffectPrim::UpdateAlpha() {
