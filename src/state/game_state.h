@@ -464,11 +464,11 @@ public:
     std::int32_t GetCartItemCount(std::int32_t index) const;
     int GetCartCount() const { return static_cast<int>(m_cart.size()); }
     void ClearCart() { m_cart.clear(); }
-    // A move request of the entry is under way: its first entry of the index gets the
-    // move-pending byte (`dragLocked`) and the item windows are told.
-    void MarkInventoryMovePending(std::int32_t index);
-    void MarkCartMovePending(std::int32_t index);
-    void MarkStorageMovePending(std::int32_t index);
+    // A request that uses the entry is under way: the first entry of the index gets the
+    // busy byte (`dragLocked`) and the item windows are told.
+    void MarkInventoryItemBusy(std::int32_t index);
+    void MarkCartItemBusy(std::int32_t index);
+    void MarkStorageItemBusy(std::int32_t index);
 
     // --- Slot sets --------------------------------------------------------------------
     // Slot number 15 stands for the ammunition, the inventory entry at m_ammoIndex.
@@ -504,7 +504,22 @@ public:
     // The server's update of one inventory entry: overwritten, removed for a count of 0,
     // appended when new (never with a count of 0); the item windows told with `notify`.
     void UpdateInventoryItem(const SItemRecord& record, std::uint8_t notify);
-    void MarkInventoryItemBusy(std::int32_t index);
+    // The server's results: the item at the location goes back to the inventory, or the
+    // record is worn; each with its chat line. Both always answer true.
+    bool TakeOffItem(std::uint32_t location, std::uint32_t index);
+    bool EquipItem(const SItemRecord& record);
+    // The item the server accepted into the own trade: taken from the inventory count;
+    // false, changing nothing, when the ten own slots are used.
+    bool AddItemToMyTrade(const SItemRecord& record);
+    // The partner's item into the first free partner slot (dropped when all ten are used).
+    void AddPartnerTradeItem(const SItemRecord& record);
+    // One slot (0-9) of the equipment or the costume set; other slots change nothing.
+    void SetEquipSlot(unsigned slot, const SItemRecord& record);
+    void SetCostumeEquipSlot(unsigned slot, const SItemRecord& record);
+    // The inventory entries another player's buying store asks for, in the mirror list;
+    // the offer keeps those the store lists at a price and not in a swap set, at its price.
+    void BuildBuyingStoreSellList();
+    void BuildBuyingStoreOffer();
     // Writes a guild's emblem under "<base>/_tmpEmblem/", replacing the guild's older files;
     // false when nothing was written (more than kMaxEmblemBytes, no folder, no file).
     static constexpr std::uint32_t kMaxEmblemBytes = 64 * 1024;

@@ -124,7 +124,7 @@ void CGameState::RemoveInventoryCount(std::int32_t index, std::int32_t count) {
 }
 
 namespace {
-void MarkMovePending(CGameState::ItemList& list, std::int32_t index) {
+void MarkBusy(CGameState::ItemList& list, std::int32_t index) {
     auto it = itemlist::FindIndex(list, index);
     if (it != list.end()) {
         it->dragLocked = 1;
@@ -133,9 +133,9 @@ void MarkMovePending(CGameState::ItemList& list, std::int32_t index) {
 }
 } // namespace
 
-void CGameState::MarkInventoryMovePending(std::int32_t index) { MarkMovePending(m_inventory, index); }
-void CGameState::MarkCartMovePending(std::int32_t index) { MarkMovePending(m_cart, index); }
-void CGameState::MarkStorageMovePending(std::int32_t index) { MarkMovePending(m_storage, index); }
+void CGameState::MarkInventoryItemBusy(std::int32_t index) { MarkBusy(m_inventory, index); }
+void CGameState::MarkCartItemBusy(std::int32_t index) { MarkBusy(m_cart, index); }
+void CGameState::MarkStorageItemBusy(std::int32_t index) { MarkBusy(m_storage, index); }
 
 SItemRecord CGameState::GetInventoryItem(std::int32_t index) const {
     return itemlist::CopyOrCleared(m_inventory, itemlist::FindIndex(m_inventory, index));

@@ -118,11 +118,11 @@ int CGameMode::SendShopMsg(int message, std::intptr_t a, std::intptr_t b, std::i
     case MM_EXCHANGE_CANCEL: SendIdOnly(0xED); return 0;
     case MM_EXCHANGE_COMMIT: SendIdOnly(0xEF); return 0;
     case MM_STORE_PUT:
-        g_gameState.MarkInventoryMovePending(static_cast<std::int32_t>(a));
+        g_gameState.MarkInventoryItemBusy(static_cast<std::int32_t>(a));
         SendMove(0x364, 0x9E1, a, b);
         return 0;
     case MM_STORE_TAKE:
-        g_gameState.MarkStorageMovePending(static_cast<std::int32_t>(a));
+        g_gameState.MarkStorageItemBusy(static_cast<std::int32_t>(a));
         SendMove(0x365, 0x9E2, a, b);
         return 0;
     case MM_STORE_CLOSE: SendIdOnly(g_altStorageOpen != 0 ? 0x9BE : 0xF7); return 0;
@@ -135,16 +135,16 @@ int CGameMode::SendShopMsg(int message, std::intptr_t a, std::intptr_t b, std::i
         }
         const auto index = static_cast<std::int32_t>(a);
         if (message == MM_CART_PUT) {
-            g_gameState.MarkInventoryMovePending(index);
+            g_gameState.MarkInventoryItemBusy(index);
             SendMove(0x126, 0x126, a, b);
         } else if (message == MM_CART_TAKE) {
-            g_gameState.MarkCartMovePending(index);
+            g_gameState.MarkCartItemBusy(index);
             SendMove(0x127, 0x127, a, b);
         } else if (message == MM_STORE_TO_CART) {
-            g_gameState.MarkStorageMovePending(index);
+            g_gameState.MarkStorageItemBusy(index);
             SendMove(0x128, 0x9E4, a, b);
         } else {
-            g_gameState.MarkCartMovePending(index);
+            g_gameState.MarkCartItemBusy(index);
             SendMove(0x129, 0x9E3, a, b);
         }
         return 0;
