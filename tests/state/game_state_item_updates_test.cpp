@@ -176,6 +176,7 @@ TEST_F(ItemUpdatesTest, TradeSlotsTakeItemsUntilAllTenAreUsed) {
     EXPECT_FALSE(g_gameState.AddItemToMyTrade(Item(3, 501, 1)));
     EXPECT_EQ(Entries(g_gameState.m_inventory), (std::vector<std::pair<int, int>>{{3, 3}})) << "nothing taken";
 
+    m_windows.Take();
     for (int i = 0; i < 11; ++i) {
         g_gameState.AddPartnerTradeItem(Item(20 + i, 700 + i, 1));
     }
