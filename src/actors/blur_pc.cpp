@@ -52,55 +52,65 @@ CBlurPC::CBlurPC(CPc& source) {
     m_useCustomPalette = 0;
 }
 
-bool CBlurPC::OnProcess() {
-    if (m_color < m_fadeStep) {
+bool HandleAfterimageMsg(CGameActor& copy, SAfterimageFade& fade, std::int64_t message, std::int64_t a1,
+                         std::int64_t a2, std::int64_t a3) {
+    if ((message >> 32) != 0) {
         return false;
     }
-    m_color -= m_fadeStep;
-    return true;
-}
-
-bool CBlurPC::HandleCopyMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3) {
     switch (message) {
     case AM_AFTERIMAGE_TINT:
-        SetColor(180, static_cast<int>(a1), static_cast<int>(a2), static_cast<int>(a3));
-        m_fadeStep = kAlphaStep8;
+        copy.SetColor(180, static_cast<int>(a1), static_cast<int>(a2), static_cast<int>(a3));
+        fade.step = SAfterimageFade::kAlphaStep8;
         return true;
     case AM_AFTERIMAGE_ALPHA:
-        m_color &= static_cast<DWORD>(a1) * 0x1000000u + 0xFFFFFFu;
-        m_fadeStep = static_cast<DWORD>(a2) * 0x1000000u;
+        copy.m_color &= static_cast<DWORD>(a1) * 0x1000000u + 0xFFFFFFu;
+        fade.step = static_cast<DWORD>(a2) * 0x1000000u;
         return true;
-    case AM_AFTERIMAGE_SET: m_storedValue = static_cast<int>(a1); return true;
-    case AM_AFTERIMAGE_END: m_isMotionFrozen = 1; return true;
+    case AM_AFTERIMAGE_SET: fade.storedValue = static_cast<int>(a1); return true;
+    case AM_AFTERIMAGE_END: copy.m_isMotionFrozen = 1; return true;
     default: return false;
     }
 }
 
+bool IsHiddenCopy(const CGameActor& copy) { return (copy.m_effectState & kHidingBits) != 0; }
+
+bool StepHallucination(CGameActor& copy, int& frameCount, DWORD fadeStep) {
+    const int n = frameCount;
+    frameCount = n + 1;
+    if (copy.m_color < fadeStep) {
+        return false;
+    }
+    if (n == kHalluEffectFrame) {
+        copy.LaunchEffect(kHalluEffect, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (n + 1 > kHalluWholeFrames && (n + 1) % 4 == 0) {
+        copy.m_color -= fadeStep;
+    }
+    return true;
+}
+
+bool CBlurPC::OnProcess() {
+    if (m_color < m_fade.step) {
+        return false;
+    }
+    m_color -= m_fade.step;
+    return true;
+}
+
 int CBlurPC::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3,
                      std::int64_t a4) {
-    if ((message >> 32) == 0 && HandleCopyMsg(message, a1, a2, a3)) {
+    if (HandleAfterimageMsg(*this, m_fade, message, a1, a2, a3)) {
         return 0;
     }
     return CPc::SendMsg(sender, message, a1, a2, a3, a4);
 }
 
-bool CBlurPC::IsHidden() const { return (m_effectState & kHidingBits) != 0; }
-
-void CBlurPC::KeepScreenPos(const C3dMatrix& view) {
-    if (g_renderer != nullptr) {
-        float x = 0.0f;
-        float y = 0.0f;
-        g_renderer->ProjectPoint(m_pos, view, &x, &y);
-        SetScreenPos(x, y);
-    }
-}
-
 void CBlurPC::Render(const C3dMatrix& view) {
-    if (IsHidden()) {
+    if (IsHiddenCopy(*this)) {
         return;
     }
     if (m_isVisible == 0 || m_isShown == 0) {
-        KeepScreenPos(view);
+        UpdateScreenPos(view);
         return;
     }
     if (g_clientInfo.ServiceType == 4 && IsAdminAid(static_cast<DWORD>(m_id)) && m_id != g_gameState.m_accountId) {
@@ -120,20 +130,7 @@ void CBlurPC::Render(const C3dMatrix& view) {
 
 CHalluPC::CHalluPC(CPc& source) : CBlurPC(source) { m_notPickable = 1; }
 
-bool CHalluPC::OnProcess() {
-    const int n = m_frameCount;
-    m_frameCount = n + 1;
-    if (m_color < m_fadeStep) {
-        return false;
-    }
-    if (n == kHalluEffectFrame) {
-        LaunchEffect(kHalluEffect, 0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    if (n + 1 > kHalluWholeFrames && (n + 1) % 4 == 0) {
-        m_color -= m_fadeStep;
-    }
-    return true;
-}
+bool CHalluPC::OnProcess() { return StepHallucination(*this, m_frameCount, m_fade.step); }
 
 CHalluPC2::CHalluPC2(CPc& source) : CBlurPC(source) {}
 
@@ -146,18 +143,18 @@ int CHalluPC2::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a
                        std::int64_t a4) {
     if (message == AM_AFTERIMAGE_TINT) {
         SetColor(180, 255, 55, 55);
-        m_fadeStep = kAlphaStep8;
+        m_fade.step = SAfterimageFade::kAlphaStep8;
         return 0;
     }
     return CBlurPC::SendMsg(sender, message, a1, a2, a3, a4);
 }
 
 void CHalluPC2::Render(const C3dMatrix& view) {
-    if (IsHidden()) {
+    if (IsHiddenCopy(*this)) {
         return;
     }
     if (m_isVisible == 0 || m_isShown == 0) {
-        KeepScreenPos(view);
+        UpdateScreenPos(view);
         return;
     }
     RenderLayers(view, 0);

@@ -13,6 +13,22 @@ enum {
     AM_AFTERIMAGE_END = 3,
 };
 
+// The fading values every copy keeps.
+struct SAfterimageFade {
+    static constexpr DWORD kAlphaStep16 = 0x10000000;
+    static constexpr DWORD kAlphaStep8 = 0x08000000;
+    int storedValue = 0;
+    DWORD step = kAlphaStep16;
+};
+// A copy's messages 0 to 3; false for the others.
+bool HandleAfterimageMsg(CGameActor& copy, SAfterimageFade& fade, std::int64_t message, std::int64_t a1,
+                         std::int64_t a2, std::int64_t a3);
+// Option bits 1, 2 and 6 hide a copy entirely.
+bool IsHiddenCopy(const CGameActor& copy);
+// The hallucination step: whole for 107 frames, then fading on every fourth frame, with
+// effect 793 on the 110th; false once the alpha ran out.
+bool StepHallucination(CGameActor& copy, int& frameCount, DWORD fadeStep);
+
 // The after-image: loses `m_fadeStep` of alpha on every step.
 class CBlurPC : public CPc {
 public:
@@ -23,19 +39,7 @@ public:
                 std::int64_t a4) override;
     void Render(const C3dMatrix& view) override;
 
-    static constexpr DWORD kAlphaStep16 = 0x10000000;
-    static constexpr DWORD kAlphaStep8 = 0x08000000;
-
-    int m_storedValue = 0;
-    DWORD m_fadeStep = kAlphaStep16;
-
-protected:
-    // Draws nothing while the copy is hidden; false then.
-    bool IsHidden() const;
-    // Messages 0 to 3; false for the others.
-    bool HandleCopyMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3);
-    // The source's screen point for a copy that is not drawn.
-    void KeepScreenPos(const C3dMatrix& view);
+    SAfterimageFade m_fade;
 };
 
 // The hallucination copy: whole for 107 frames, then fading on every fourth frame.

@@ -204,6 +204,16 @@ void CGameActor::AddPickingInfo(const CScreenBox& box, float x, float y) {
     SetScreenPos(x, y);
 }
 
+void CGameActor::UpdateScreenPos(const C3dMatrix& view) {
+    if (g_renderer == nullptr) {
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    g_renderer->ProjectPoint(m_pos, view, &x, &y);
+    SetScreenPos(x, y);
+}
+
 int CGameActor::GetMountedJob(int job, DWORD bits) {
     for (const MountRule& rule : kMountRules) {
         if (!rule.bit(bits)) {

@@ -312,6 +312,8 @@ public:
 
     // Draws a mercenary job (6017..6046) as a figure of player-character parts.
     void DrawMercenary(const C3dMatrix& view, int job);
+    // The screen point of the actor's position, kept for an actor that is not drawn.
+    void UpdateScreenPos(const C3dMatrix& view);
 
     // Walking.
     bool FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, int toX, int toY, int msPerCell);

@@ -30,13 +30,13 @@ constexpr int kMarkStatus = 184;
 // The bars of a pet's gauge read its hunger out of a hundred.
 constexpr int kFullHunger = 100;
 
-bool IsHumanBodyJob(int job) { return job >= 6017 && job <= 6046; }
-
 CGameMode* Mode() { return GetCurGameMode(); }
 
 int ScreenHeight() { return g_renderer != nullptr ? g_renderer->GetHeight() : 480; }
 
 } // namespace
+
+bool IsHumanBodyJob(int job) { return job >= 6017 && job <= 6046; }
 
 CNpc::CNpc() : m_lastPeriodicFx(timeGetTime()) {}
 
@@ -327,12 +327,7 @@ void CNpc::Render(const C3dMatrix& view) {
         DrawShadow(view, m_scale);
     }
     if (m_isShown == 0) {
-        if (g_renderer != nullptr) {
-            float x = 0.0f;
-            float y = 0.0f;
-            g_renderer->ProjectPoint(m_pos, view, &x, &y);
-            SetScreenPos(x, y);
-        }
+        UpdateScreenPos(view);
         return;
     }
     if (IsHumanBodyJob(job)) {

@@ -14,6 +14,9 @@ class CMsgEffect;
 class UIPcGage;
 class UIPlayerGage;
 
+// Jobs drawn as a figure of player-character parts (the mercenaries).
+bool IsHumanBodyJob(int job);
+
 class CNpc : public CGameActor {
 public:
     // Jobs with roles of their own.

@@ -596,10 +596,7 @@ void CPc::Render(const C3dMatrix& view) {
         return;
     }
     if (m_isVisible == 0) {
-        float x = 0.0f;
-        float y = 0.0f;
-        g_renderer->ProjectPoint(m_pos, view, &x, &y);
-        SetScreenPos(x, y);
+        UpdateScreenPos(view);
         return;
     }
     const int job = GetDisplayJob();

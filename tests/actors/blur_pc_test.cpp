@@ -4,6 +4,7 @@
 
 #include "actor_msg_fixture.h"
 #include "actors/blur_pc.h"
+#include "actors/hallu_npc.h"
 #include "actors/hallu_plant.h"
 #include "modes/game/game_mode.h"
 #include "world/world.h"
@@ -31,6 +32,25 @@ protected:
         }
         return steps;
     }
+    // Whole for 107 frames, then a step of alpha every fourth frame; effect 793 once, on frame 110.
+    template <class Copy> static void ExpectHallucinationSteps(Copy& copy) {
+        EXPECT_EQ(copy.m_notPickable, 1);
+        for (int frame = 1; frame <= 107; ++frame) {
+            ASSERT_TRUE(copy.OnProcess());
+        }
+        EXPECT_EQ(copy.m_color, 0xFFFFFFFFu);
+        ASSERT_TRUE(copy.OnProcess()); // frame 108
+        EXPECT_EQ(copy.m_color >> 24, 0xEFu);
+        ASSERT_TRUE(copy.OnProcess());
+        EXPECT_EQ(CountEffects(copy, 793), 0);
+        ASSERT_TRUE(copy.OnProcess()); // frame 110
+        EXPECT_EQ(CountEffects(copy, 793), 1);
+        for (int frame = 111; frame <= 112; ++frame) {
+            ASSERT_TRUE(copy.OnProcess());
+        }
+        EXPECT_EQ(copy.m_color >> 24, 0xDFu);
+        EXPECT_EQ(CountEffects(copy, 793), 1);
+    }
 };
 
 TEST_F(BlurPcTest, ACopyTakesTheSourcesLookAndPlace) {
@@ -44,7 +64,7 @@ TEST_F(BlurPcTest, ACopyTakesTheSourcesLookAndPlace) {
     EXPECT_EQ(copy.GetLayerActName(CPc::kBody), source.GetLayerActName(CPc::kBody));
     EXPECT_NE(copy.GetLayerSpr(CPc::kBody), nullptr);
     EXPECT_EQ(copy.m_hasShadow, 0);
-    EXPECT_EQ(copy.m_fadeStep, CBlurPC::kAlphaStep16);
+    EXPECT_EQ(copy.m_fade.step, SAfterimageFade::kAlphaStep16);
 }
 
 TEST_F(BlurPcTest, FadingLifetimes) {
@@ -80,22 +100,40 @@ TEST_F(BlurPcTest, AHallucinationStaysWholeThenFadesEveryFourthFrameAndShowsItsE
         CPc source;
         Dress(source);
         CHalluPC copy(source);
-        EXPECT_EQ(copy.m_notPickable, 1);
-        for (int frame = 1; frame <= 107; ++frame) {
-            ASSERT_TRUE(copy.OnProcess());
-        }
-        EXPECT_EQ(copy.m_color, 0xFFFFFFFFu);
-        ASSERT_TRUE(copy.OnProcess()); // frame 108
-        EXPECT_EQ(copy.m_color >> 24, 0xEFu);
-        ASSERT_TRUE(copy.OnProcess());
-        EXPECT_EQ(CountEffects(copy, 793), 0);
-        ASSERT_TRUE(copy.OnProcess()); // frame 110
-        EXPECT_EQ(CountEffects(copy, 793), 1);
-        for (int frame = 111; frame <= 112; ++frame) {
-            ASSERT_TRUE(copy.OnProcess());
-        }
-        EXPECT_EQ(copy.m_color >> 24, 0xDFu);
-        EXPECT_EQ(CountEffects(copy, 793), 1);
+        ExpectHallucinationSteps(copy);
+    });
+}
+
+TEST_F(BlurPcTest, ANonPlayerCopyTakesTheLookButNotTheIdAndFadesLikeTheOtherHallucination) {
+    actortest::InGameMode([&](CGameMode&) {
+        CNpc source;
+        source.SetJob(1002);
+        source.SetNpcJob(1002, 0, 0);
+        source.m_id = 110045;
+        source.m_guildId = 12;
+        source.m_pos = C3dVector{3.0f, 0.0f, 9.0f};
+        source.m_curAction = 8;
+        source.m_effectState = 0x10;
+        CHalluNPC copy(source);
+        EXPECT_EQ(copy.GetDisplayJob(), 1002);
+        EXPECT_EQ(copy.m_id, 0);
+        EXPECT_EQ(copy.m_guildId, 12);
+        EXPECT_FLOAT_EQ(copy.m_pos.z, 9.0f);
+        EXPECT_EQ(copy.m_curAction, 8);
+        EXPECT_EQ(copy.m_effectState, 0x10u);
+        EXPECT_EQ(copy.m_hasShadow, 0);
+        EXPECT_EQ(copy.m_fade.step, SAfterimageFade::kAlphaStep16);
+
+        copy.SendMsg(nullptr, AM_AFTERIMAGE_SET, 77, 0, 0, 0);
+        EXPECT_EQ(copy.m_fade.storedValue, 77);
+        copy.SendMsg(nullptr, AM_AFTERIMAGE_END, 0, 0, 0, 0);
+        EXPECT_EQ(copy.m_isMotionFrozen, 1);
+        ExpectHallucinationSteps(copy);
+
+        CHalluNPC tinted(source);
+        tinted.SendMsg(nullptr, AM_AFTERIMAGE_TINT, 10, 20, 30, 0);
+        EXPECT_EQ(tinted.m_color, 0xB40A141Eu);
+        EXPECT_EQ(tinted.m_fade.step, SAfterimageFade::kAlphaStep8);
     });
 }
 
