@@ -10,6 +10,7 @@
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "foundation/lua_host.h"
+#include "gamedata/guild_info_store.h"
 #include "gamedata/skill_queries.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
@@ -81,7 +82,7 @@ bool IsAdmissible(std::uint32_t target) {
         return true;
     }
     return world != nullptr && world->guildVersusFlag != 0 && actor != nullptr &&
-           CGameState::IsOwnGuildId(actor->m_guildId);
+           (CGameState::IsOwnGuildId(actor->m_guildId) || g_guildInfoStore.IsAllyGuild(actor->m_guildId));
 }
 
 void ChatLine(int msgId) {

@@ -11,6 +11,7 @@
 #include "actors/mercenary_ai.h"
 #include "actors/npc.h"
 #include "actors/player.h"
+#include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "support/message_box_recorder.h"
@@ -164,6 +165,35 @@ TEST_F(MercenaryAiTest, QueriesOfTheWorldAndTheCommandRecords) {
         EXPECT_EQ(homun->GetExtraRecordA(0).kind, 0);
         EXPECT_EQ(homun->GetExtraRecordA(0).x, 20); // the other fields stay
     });
+}
+
+TEST_F(MercenaryAiTest, OnAGuildMapTheHomunculusSeesOwnAndAlliedGuildsOnly) {
+    WriteScript("AI/AI.lua", "function AI(id)\n"
+                             "  ownX = GetV(1, 4101); allyX = GetV(1, 4102); otherX = GetV(1, 4103)\n"
+                             "end\n");
+    g_guildInfoStore = CGuildInfoStore();
+    g_guildInfoStore.m_relations.push_back(SGuildRelationInfo{8, 0, "tove"});
+    g_guildInfoStore.m_relations.push_back(SGuildRelationInfo{9, 1, "jellop"});
+    actortest::InGameMode([&](CGameMode& mode) {
+        CPlayer* player = EnsurePlayer(mode);
+        player->m_guildId = 7;
+        mode.GetWorld()->guildVersusFlag = 1;
+        AddActor(mode, kHomunId, 6001);
+        const int guilds[] = {7, 8, 9};
+        for (int i = 0; i < 3; ++i) {
+            CGameActor* other = AddActor(mode, 4101 + i, 1);
+            other->m_guildId = guilds[i];
+            mode.CellToWorld(40 + i, 50, &other->m_pos.x, &other->m_pos.z);
+        }
+        CMercenaryAI host(CMercenaryAI::kHomunculus);
+        ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+        m_clock.Advance(140);
+        ASSERT_EQ(host.Process(kHomunId), 0);
+        EXPECT_EQ(Global(host, "ownX"), 40.0);
+        EXPECT_EQ(Global(host, "allyX"), 41.0) << "an allied guild";
+        EXPECT_EQ(Global(host, "otherX"), -1.0) << "a guild of another relation";
+    });
+    g_guildInfoStore = CGuildInfoStore();
 }
 
 TEST_F(MercenaryAiTest, TheMercenaryHasNoJobQueryAndTwoAttacksInsideTheIntervalAskOnce) {
