@@ -385,7 +385,7 @@ void CGameMode::OpenAutoChatLog() {
     m_chatLogLineCount = 0;
     g_chatLogPath.clear();
     const std::string folder = ChatFolder();
-    if (!MakeDirs(folder)) {
+    if (!MakeDirs(folder) || (GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return;
     }
     std::string path = folder + "\\Chat.txt";
