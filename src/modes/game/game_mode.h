@@ -592,6 +592,8 @@ public:
     bool IsWindowValueMatch(int windowId, int value) const;
     bool HasInventoryItem(int itemId) const;
     bool IsPendingId(std::uint32_t id) const;
+    // The skill's attack range in cells: the record's range adjusted by the state script.
+    int GetSkillAttackRange(int skillId, int level) const;
 
 private:
     // The movement, dialog, action and view messages; `handled` false for other numbers.

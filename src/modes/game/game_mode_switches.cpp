@@ -3,7 +3,9 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
+#include "foundation/lua_host.h"
 #include "foundation/lua_host_links.h"
+#include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
@@ -104,4 +106,27 @@ bool CGameMode::HasInventoryItem(int itemId) const {
 
 bool CGameMode::IsPendingId(std::uint32_t id) const {
     return std::find(m_pendingIds.begin(), m_pendingIds.end(), id) != m_pendingIds.end();
+}
+
+int CGameMode::GetSkillAttackRange(int skillId, int level) const {
+    constexpr int kFixedRangeSkill = 10000;
+    constexpr int kFixedRange = 5;
+    if (skillId == kFixedRangeSkill) {
+        return kFixedRange;
+    }
+    SSkillRecord record = g_gameState.GetPlayerSkillRecord(skillId);
+    const bool own = record.valid != 0;
+    if (!own) {
+        record = g_gameState.GetSkillRecord(skillId);
+        if (record.valid == 0) {
+            return 1;
+        }
+    }
+    int more = 1;
+    int less = 0;
+    if (CLuaHost* lua = g_gameState.m_luaState) {
+        lua->CallFunction("GetSkillAttackRange", "ddd>dd", skillId, own ? level : record.level, record.level, &more,
+                          &less);
+    }
+    return record.range + more - less;
 }

@@ -474,4 +474,59 @@ TEST_F(ChatWire, TheScriptsReadAndListTheCommandSwitches) {
     g_cmdOnOffList.clear();
 }
 
+TEST_F(ChatWire, AChatMacroLineReachesTheServerThroughTheCommandRoutine) {
+    g_gameState.m_chatMacros[0] = "/ex \"dusk ling\"";
+    g_gameState.m_chatMacros[1] = "/gc rally at the gate";
+    g_gameState.m_guildId = 3;
+    RunInGameMode([&](CGameMode&) {
+        Received();
+        g_windowMgr.UseChatMacro(0);
+        EXPECT_EQ(Received(), Hex(U16(0xCF) + "\"dusk ling\"" + std::string(13, '\0') + Bytes({0})))
+            << "the rest of the line after the command word, quotes included";
+        g_windowMgr.UseChatMacro(1);
+        EXPECT_EQ(Received(), ChatPacket(0x17E, "tove : rally at the gate", false));
+    });
+}
+
+TEST_F(ChatWire, MapEntryBlocksTheListedNamesAgain) {
+    g_gameState.m_excludedNames = {"jellop", "tove2"};
+    RunInGameMode([&](CGameMode&) {
+        const std::string all = Received();
+        for (const char* name : {"jellop", "tove2"}) {
+            const std::string packet = Hex(U16(0xCF) + name + std::string(24 - std::strlen(name), '\0') + Bytes({0}));
+            EXPECT_NE(all.find(packet), std::string::npos) << name;
+        }
+    });
+}
+
+TEST_F(ChatWire, WhereNamesTheMapAndTheCell) {
+    struct Case {
+        const char* world;
+        std::string expected;
+    } cases[] = {
+        {"velmora.rsw", "velmora"},
+        {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode(
+            [&](CGameMode& mode) {
+                mode.GetWorld()->CreatePlayer();
+                TakeLines();
+                Type(mode, "/where");
+                const auto lines = TakeLines();
+                ASSERT_FALSE(lines.empty()) << c.world;
+                const std::string& text = lines.back().first;
+                EXPECT_NE(text.find("(" + c.expected + ") : "), std::string::npos) << text;
+            },
+            c.world);
+    }
+}
+
+TEST_F(ChatWire, AttackRangesComeFromTheRecordsOrAreFixed) {
+    RunInGameMode([&](CGameMode& mode) {
+        EXPECT_EQ(mode.GetSkillAttackRange(10000, 3), 5);
+        EXPECT_EQ(mode.GetSkillAttackRange(987654, 1), 1) << "a skill in neither list";
+    });
+}
+
 } // namespace
