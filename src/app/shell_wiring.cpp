@@ -10,6 +10,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/controls/actor_overlay_link.h"
 #include "ui/framework/skin_mgr.h"
@@ -55,6 +56,7 @@ void InstallStartupLinks() {
         g_gameState.AddTreeSkillRequirement(skillId, neededSkillId, neededLevel);
     };
     SetLuaHostLinks(links);
+    InstallCmdSwitchLinks();
     SetMapWeatherHandler(
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
     SetUIPathServices(SkinPathServices());
@@ -71,6 +73,8 @@ void RemoveStartupLinks() {
     links.sendModeMsg = nullptr;
     links.addSkill = nullptr;
     links.addNeedSkill = nullptr;
+    links.findCmdOnOff = nullptr;
+    links.setCmdOnOff = nullptr;
     SetLuaHostLinks(links);
     SetMapWeatherHandler(nullptr);
     SetUIPathServices(UIPathServices());

@@ -63,6 +63,11 @@ public:
     // Music is on (false without a manager).
     static bool IsMusicOn();
     static void Set3DEffects(bool on);
+    // Where the music, effects and button-sound-only switches live, for the command
+    // switches the scripts read and set by command word.
+    BOOL* MusicOnSwitch() { return &m_isMusicOn; }
+    BOOL* EffectsOnSwitch() { return &m_isEffectsOn; }
+    BOOL* ButtonSoundOnlySwitch() { return &m_isButtonSoundOnly; }
 
     static void SetListenerAngle(float angle);
     static void SetRoomType(int type);

@@ -166,6 +166,58 @@ void UnescapeText(std::string& text) {
 
 const char* FindLastChar(const char* text, char ch) { return text == nullptr ? nullptr : std::strrchr(text, ch); }
 
+namespace {
+
+bool IsCommandSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+
+// Appends one character of the line (two bytes for a lead byte with its trail) to the
+// word while it fits; answers the bytes taken from the line.
+std::size_t TakeWordChar(const char* at, std::string& word) {
+    const std::size_t width = IsDBCSLeadByte(static_cast<BYTE>(*at)) != 0 && at[1] != '\0' ? 2 : 1;
+    if (word.size() + width <= kMaxCommandWord) {
+        word.append(at, width);
+    }
+    return width;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandWords(const char* line) {
+    std::vector<std::string> words;
+    if (line == nullptr) {
+        return words;
+    }
+    const char* at = line;
+    while (true) {
+        while (IsCommandSpace(*at)) {
+            ++at;
+        }
+        if (*at == '\0' || (at[0] == '/' && at[1] == '/')) {
+            return words;
+        }
+        std::string word;
+        bool quoted = false;
+        bool ended = false;
+        while (*at != '\0') {
+            if (*at == '"') {
+                quoted = !quoted;
+                ++at;
+            } else if (!quoted && IsCommandSpace(*at)) {
+                break;
+            } else if (!quoted && at[0] == '/' && at[1] == '/') {
+                ended = true;
+                break;
+            } else {
+                at += TakeWordChar(at, word);
+            }
+        }
+        words.push_back(word);
+        if (ended) {
+            return words;
+        }
+    }
+}
+
 void MakeLowerDBCS(std::string& text) { ShiftSingleBytes(text, IsAsciiUpper, 32); }
 
 void MakeLowerDBCS(std::string& text, UINT codePage) {

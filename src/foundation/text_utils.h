@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win_types.h"
 
@@ -50,6 +51,13 @@ void MakeLowerDBCS(std::string& text);
 void MakeLowerDBCS(std::string& text, UINT codePage);
 void MakeLowerDBCSList(std::list<std::string>& texts);
 void MakeUpperDBCSList(std::list<std::string>& texts);
+
+// The words of a typed command line: ASCII white space separates words, a run in double
+// quotes is one word without its quotes, and "//" outside quotes ends the line. A word
+// keeps at most kMaxCommandWord bytes (a longer one is cut, never splitting a double-byte
+// character).
+constexpr std::size_t kMaxCommandWord = 1023;
+std::vector<std::string> SplitCommandWords(const char* line);
 
 // Code-page conversions. The wide string stands for a BSTR; failure gives an empty string.
 std::u16string MultiByteToBSTR(UINT codePage, const char* text);

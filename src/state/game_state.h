@@ -1477,10 +1477,34 @@ public:
     std::int32_t m_minEffect = 0;
     std::int32_t m_minEffect2 = 0;
 
+    // --- Chat routing and the slash-command settings ------------------------------------
+    // The chat window's mode: 0 normal, 1 party, 2 guild, 3 clan.
+    std::int32_t m_chatMode = 0;
+    // What the server last said of the own equipment's visibility and of calls (0 or 1).
+    std::int32_t m_equipOpen = 0;
+    std::int32_t m_callRefused = 0;
+    // Settings the slash commands switch (the others live in their readers' members:
+    // m_isEffectOn, m_isFogOn, m_isBattleChat, m_isTraceAI, m_isShowMonsterHp,
+    // m_onHoUserAI, m_onMerUserAI, m_friendStateNotice, m_shopClickOption, m_autoChatSave).
+    std::uint8_t m_optGuildEmblem = 1;
+    std::int32_t m_optNoShift = 0;
+    std::int32_t m_optAura = 0;
+    std::int32_t m_optAura2 = 0;
+    std::uint8_t m_optShowName = 0;
+    std::int32_t m_optSkillFail = 0;
+    std::int32_t m_optNoTalkMsg = 0;
+    std::int32_t m_optQuickSpell = 0;
+    std::int32_t m_optNoTrade = 0;
+    std::int32_t m_optWindow = 0;
+    std::uint8_t m_fixedLoadingScreen = 0;
+    std::int32_t m_optNoTalkMsg2 = 0;
+
     // --- Feeding switches and request 0x2D8 ----------------------------------------------
     void SetPetAutoFeeding(std::uint8_t flag);
     void SetHomunSelfFeeding(std::uint8_t flag);
     static void SendOptionFlagKind2(std::uint8_t state);
+    // Request 0x2D8: a kind and a 32-bit value.
+    static void SendOptionFlagRequest(int kind, std::uint32_t value);
     static void SendOptionFlagKind3(std::uint8_t state);
 
     // --- Chat prohibition log -----------------------------------------------------------

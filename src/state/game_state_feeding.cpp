@@ -21,7 +21,7 @@ std::uint8_t SetSwitch(std::uint8_t flag, int onMessage, int offMessage) {
     return stored;
 }
 
-void SendOptionFlag(int kind, std::uint8_t state) {
+void SendOptionFlag(int kind, std::uint32_t state) {
     CByteWriter packet;
     packet.U16(kOptionFlagRequest);
     packet.I32(kind);
@@ -43,3 +43,5 @@ void CGameState::SetHomunSelfFeeding(std::uint8_t flag) { m_homunSelfFeeding = S
 void CGameState::SendOptionFlagKind2(std::uint8_t state) { SendOptionFlag(kPetFeedingKind, state); }
 
 void CGameState::SendOptionFlagKind3(std::uint8_t state) { SendOptionFlag(kHomunFeedingKind, state); }
+
+void CGameState::SendOptionFlagRequest(int kind, std::uint32_t value) { SendOptionFlag(kind, value); }

@@ -297,11 +297,6 @@ std::string CGameState::GetShieldPath(int variant, int job, int sex, int shieldI
     return Paths() != nullptr ? Paths()->GetShieldPath(variant, job, sex, shieldItemId) : std::string();
 }
 
-int CGameState::FindChatCommand(const char* command) const {
-    const auto* entry = FindSorted(m_chatCommands, command != nullptr ? command : "");
-    return entry != nullptr ? entry->second : 3;
-}
-
 bool CGameState::IsLookAlikeName(const std::string& fullName, const std::string& fullOther) {
     // Both names are compared as their 24-byte fields hold them.
     const std::string name = fullName.substr(0, kLookAlikeField - 1);

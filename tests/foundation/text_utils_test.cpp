@@ -3,6 +3,7 @@
 #include <cstring>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "foundation/text_utils.h"
 #include "platform/win32/clipboard.h"
@@ -235,3 +236,42 @@ TEST(CopyTextToClipboard, EmptyTextOrBusyClipboardReportsFalse) {
 }
 
 } // namespace
+
+TEST(SplitCommandWords, WordsQuotesAndTheCommentMark) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"/sit", {"/sit"}},
+        {"  /b \t hello   there ", {"/b", "hello", "there"}},
+        {"/item \"red potion\" x", {"/item", "red potion", "x"}},
+        {"/say a\"b c\"d", {"/say", "ab cd"}},
+        {"/sit // comment", {"/sit"}},
+        {"/web http://x y", {"/web", "http:"}},
+        {"/q \"a//b\"", {"/q", "a//b"}},
+        {"//all", {}},
+        {"", {}},
+        {"\r\n\v\f", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitCommandWords(c.line), c.words) << c.line;
+    }
+    EXPECT_TRUE(SplitCommandWords(nullptr).empty());
+}
+
+TEST(SplitCommandWords, ALongWordIsCutWithoutSplittingACharacter) {
+    const std::string longWord(2000, 'w');
+    auto words = SplitCommandWords(("/x " + longWord + " next").c_str());
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1], std::string(kMaxCommandWord, 'w'));
+    EXPECT_EQ(words[2], "next");
+    // A double-byte character that would straddle the limit is left out whole.
+    const UINT oldCodePage = GetACP();
+    platform::SetServiceCodePage(949);
+    std::string hangul(kMaxCommandWord - 1, 'a');
+    hangul += "\xB0\xA1\xB0\xA1"; // 가가
+    words = SplitCommandWords(hangul.c_str());
+    ASSERT_EQ(words.size(), 1u);
+    platform::SetServiceCodePage(oldCodePage);
+    EXPECT_EQ(words[0], std::string(kMaxCommandWord - 1, 'a'));
+}

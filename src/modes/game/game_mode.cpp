@@ -82,6 +82,7 @@ public:
             effect->HandleMsg(nullptr, message, a, b, 0, 0);
         }
     }
+    void SetChatText(const std::string& text) override { g_windowMgr.SetChatText(text); }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
 
@@ -171,6 +172,9 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         }
         if (!handled) {
             result = SendDragMsg(message, a, b, handled);
+        }
+        if (!handled) {
+            result = SendChatMsg(message, a, b, handled);
         }
         return handled ? result : 0;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -165,6 +166,21 @@ void EncodeMove(int x0, int y0, int x1, int y1, int s0, int s1, BYTE* out);
 // Whether an item id lies in 990..993, respectively 994..997.
 bool IsItemId990To993(int id);
 bool IsItemId994To997(int id);
+
+// "/lightmap": lightmaps are drawn while it is 1 (the world's g_LightmapOn follows it).
+extern int g_optLightmap;
+// The chat-log file the administrator's auto-save writes to (empty: none chosen).
+extern std::string g_chatLogPath;
+// The command switches the interface scripts listed ("c_SetCmdOnOffList"), for the
+// command list window.
+struct SCmdOnOffEntry {
+    std::string command;
+    int code = 0;
+    void* value = nullptr;
+};
+extern std::vector<SCmdOnOffEntry> g_cmdOnOffList;
+// Fills the script host's links to the command switches.
+void InstallCmdSwitchLinks();
 
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
@@ -552,6 +568,33 @@ public:
     // The owner of the other player's store being browsed (window 43), 0 when none.
     std::uint32_t m_browsedStoreOwnerId = 0;
 
+    // ---- Chat requests, slash commands, their settings and switches (game_mode_chat*.cpp,
+    // game_mode_slash*.cpp, game_mode_switches.cpp) ----
+    // The command of a chat line: `args` points at its three argument strings or is null.
+    void ProcessChatCommand(int code, const std::string* args);
+    // True (the line refused with message 49 and the pending text emptied) from the third
+    // same line in a row on.
+    bool ChatRepeatGuard(int repeatCount);
+    void SendChatPenalty();
+    // Appends the line and CR LF to the chosen chat-log file (administrators only).
+    void WriteChatLog(const char* line);
+    // Picks the first free chat-log file name; none when the "Chat" folder can't be made.
+    void OpenAutoChatLog();
+    // The switch behind a command word (Lua "c_GetCmdOnOffValue" and "c_SetCmdOnOffList").
+    struct SCmdSwitch {
+        int code = 3;
+        void* value = nullptr;
+        int width = 0; // 1 byte, 4 bytes
+    };
+    static SCmdSwitch GetCmdSwitch(const char* text);
+    // Re-applies the aura effects of the player and, unless `playerOnly`, of every actor with one.
+    void RefreshAuraEffects(BYTE playerOnly);
+    bool IsWindowValueMatch(int windowId, int value) const;
+    bool HasInventoryItem(int itemId) const;
+    bool IsPendingId(std::uint32_t id) const;
+    // The skill's attack range in cells: the record's range adjusted by the state script.
+    int GetSkillAttackRange(int skillId, int level) const;
+
 private:
     // The movement, dialog, action and view messages; `handled` false for other numbers.
     int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
@@ -590,6 +633,25 @@ private:
     void TogglePlayerGauge();
     void QuakeView(int durationCode);
     void ReturnToLogin();
+
+    // The chat requests (game_mode_chat.cpp).
+    int SendChatMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
+    void SendPublicChat();
+    bool ScanChatHistory(const std::string& text, DWORD now);
+    bool CheckChant(DWORD now);
+    void ChatStrike(DWORD now);
+    void SendWhisper(const char* target);
+    void SendBroadcast(int kind);
+    void SendGroupChat(int message);
+    void SendJokeLine(int which);
+    // The slash commands (game_mode_slash*.cpp).
+    void RouteChatLine();
+    bool RunRequestCommand(int code, const std::string* args);
+    bool RunSettingCommand(int code, const std::string* args);
+    void RunCommandSequence(std::initializer_list<int> codes);
+    void TurnHead(int code);
+    void ShowLocation();
+    void ShowHelp();
 
     // One logic tick of the world.
     void ProcessTick();

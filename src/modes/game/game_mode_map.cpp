@@ -2,6 +2,7 @@
 // mode's per-map state is reset on every arrival, and the map's environment (clear
 // colour, sky effects, fog) and the saves that belong to play in the world.
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "actors/player.h"
@@ -55,6 +56,7 @@ constexpr DWORD kWelcomeColor = 0xFFE6E6;
 constexpr DWORD kAutoSaveColor = 0xFFFF;
 constexpr DWORD kSaveFailedColor = 0xFF;
 constexpr int kHelpCommand = 14;
+constexpr int kBlockNameCommand = 18;
 // The replay header's option flag that tells whether the chat window was shown.
 constexpr int kChatShownOption = 6;
 constexpr const char* kAutoSaveLine = "Now Auto chat Save System is ENABLED.";
@@ -143,6 +145,11 @@ void CGameMode::OnInit(const char* worldName) {
     g_gameState.ReturnPendingItems();
     g_gameState.ClearPendingItems();
     ResetForMap();
+    // Whisper blocking is asked for again on every map.
+    for (const std::string& name : std::list<std::string>(g_gameState.m_excludedNames)) {
+        const std::string args[3] = {name, std::string(), std::string()};
+        ProcessChatCommand(kBlockNameCommand, args);
+    }
     ResetFrameTimer();
     m_continuousAttack = 0;
     m_timerShownTime = 0;

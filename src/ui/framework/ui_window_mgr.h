@@ -268,6 +268,7 @@ public:
     // The chat text the game mode sends with the next chat request.
     void SetChatText(const std::string& text) { m_pendingChatText = text; }
     const std::string& GetChatText() const { return m_pendingChatText; }
+    void ClearChatText() { m_pendingChatText.clear(); }
     int RememberChatTargetName(const char* name);
     bool DeliverWhisper(const char* name, const char* text, DWORD colour, int number);
     void RegisterWhisperWindow(const std::string& name, UIWindow* window);

@@ -862,9 +862,8 @@ void UIWindowMgr::UseChatMacro(int index) {
             chat->HandleChatName(buffer + position);
         }
         if (CMode* mode = g_modeMgr.GetCurMode()) {
-            mode->SendMsg(kMsgChatLine, code, reinterpret_cast<std::intptr_t>(parts[0].c_str()),
-                          reinterpret_cast<std::intptr_t>(parts[1].c_str()),
-                          reinterpret_cast<std::intptr_t>(parts[2].c_str()));
+            // The mode reads the three argument strings through b.
+            mode->SendMsg(kMsgChatLine, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
         }
         return;
     }

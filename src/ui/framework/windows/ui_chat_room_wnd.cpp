@@ -214,9 +214,7 @@ void UIChatRoomWnd::SendLine() {
         } else if (code == kSaveLogCode) {
             code = kRoomSaveLogCode;
         }
-        SendToMode(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts[0].c_str()),
-                   reinterpret_cast<std::intptr_t>(parts[1].c_str()),
-                   reinterpret_cast<std::intptr_t>(parts[2].c_str()));
+        SendToMode(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts));
     }
     m_input->StoreHistory();
     m_input->SetText("");

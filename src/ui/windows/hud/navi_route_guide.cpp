@@ -14,6 +14,8 @@ bool CNaviRouteGuide::StartGuide(const char*, int, int, int, int, int, int) { re
 
 bool CNaviRouteGuide::SetTargetName(const char*, int, int) { return false; }
 
+void CNaviRouteGuide::ReportError(int, int) {}
+
 int RouteCodeFlags(int code) {
     int flags = 0;
     if (code >= 100) {

@@ -16,6 +16,8 @@ public:
     virtual bool StartGuide(const char* target, int kind, int flags, int quiet, int x, int y, int extra);
     // Sets the target by name ("$$DB " names are database targets) and routes to it.
     virtual bool SetTargetName(const char* name, int kind, int flag);
+    // Tells the user why a guide could not start (code -100: a place that can't be read).
+    virtual void ReportError(int code, int kind);
 };
 
 void SetNaviRouteGuide(CNaviRouteGuide* guide);

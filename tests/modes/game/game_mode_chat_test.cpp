@@ -1,0 +1,532 @@
+// Chat lines as the chat inputs send them: routing, the chat requests on a scripted
+// server, the flood guard under a test clock, the slash settings, the chat log and the
+// command switches the scripts read and set.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/player.h"
+#include "app/frame_timer.h"
+#include "app/main_window.h"
+#include "app/shell_wiring.h"
+#include "app/sound_mgr.h"
+#include "foundation/lua_host.h"
+#include "gamedata/clan_info_mgr.h"
+#include "locale/client_info.h"
+#include "modes/game/game_mode.h"
+#include "modes/game/game_mode_chat_ids.h"
+#include "request_wire.h"
+#include "state/game_state.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/navi_route_guide.h"
+#include "world/weather.h"
+#include "world/world.h"
+
+namespace {
+
+using gamemodetest::Bytes;
+using gamemodetest::ModeMessages;
+using gamemodetest::RequestWireTest;
+using gamemodetest::RunInGameMode;
+using namespace gamechat;
+
+std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
+
+std::string U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
+
+// A chat packet as the server receives it: id, total length, the text (with a zero when
+// `terminated`).
+std::string ChatPacket(int id, const std::string& text, bool terminated) {
+    const std::string body = text + (terminated ? std::string(1, '\0') : std::string());
+    return Hex(U16(id) + U16(static_cast<int>(body.size()) + 4) + body);
+}
+
+class ChatWire : public RequestWireTest {
+protected:
+    void SetUp() override {
+        RequestWireTest::SetUp();
+        char name[CGameState::kNameBufferSize] = "tove";
+        g_gameState.SetPlayerName(name);
+        g_gameState.BuildChatCommands();
+        g_windowMgr.ClearChatText();
+    }
+    void TearDown() override {
+        g_clientInfo.ServiceType = 0;
+        g_clientInfo.ServerType = 0;
+        g_clientInfo.AdminAids.clear();
+        CClanInfoMgr::DestroyInstance();
+        RequestWireTest::TearDown();
+    }
+
+    // What a chat input does with a typed line.
+    static void Type(CGameMode& mode, const std::string& line) {
+        int code = 0;
+        std::string parts[3];
+        const int position = g_gameState.ParseChatCommand(line.c_str(), code, parts);
+        if (position != -1) {
+            g_windowMgr.SetChatText(line.substr(static_cast<std::size_t>(position)));
+        }
+        mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+    }
+
+    // The chat messages the mode sent itself since the last call.
+    static std::vector<int> ChatMessagesSent() {
+        std::vector<int> sent;
+        for (const auto& m : ModeMessages()) {
+            if (m.message != MM_CHAT_LINE) {
+                sent.push_back(m.message);
+            }
+        }
+        ModeMessages().clear();
+        return sent;
+    }
+};
+
+TEST_F(ChatWire, PlainLinesAreRoutedByChatModeMarksAndTheBattleSetting) {
+    struct Case {
+        int chatMode;
+        bool party;
+        int battle;
+        const char* line;
+        std::vector<int> sent;
+    } cases[] = {
+        {0, false, 0, "hi", {MM_CHAT_SEND}},
+        {0, true, 0, "%hi", {MM_PARTY_CHAT_SEND}},
+        {0, false, 0, "%hi", {MM_CHAT_SEND}},
+        {0, false, 0, "$hi", {MM_GUILD_CHAT_SEND}},
+        {1, true, 0, "hi", {MM_PARTY_CHAT_SEND}},
+        {1, true, 0, "%hi", {MM_CHAT_SEND}},
+        {1, false, 0, "hi", {MM_CHAT_SEND}},
+        {2, false, 0, "hi", {MM_GUILD_CHAT_SEND}},
+        {2, false, 0, "$hi", {MM_CHAT_SEND}},
+        {3, false, 0, "hi", {MM_CHAT_SEND}}, // not in a clan
+        {0, true, 1, "%hi", {MM_BATTLE_CHAT_SEND}},
+        {2, false, 1, "hi", {MM_BATTLE_CHAT_SEND}},
+        {0, true, 0, "%", {}},
+        {0, false, 0, "$", {}},
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        g_gameState.m_guildId = 7;
+        for (const Case& c : cases) {
+            g_gameState.m_chatMode = c.chatMode;
+            g_gameState.m_isBattleChat = c.battle;
+            g_gameState.m_partyList.clear();
+            if (c.party) {
+                g_gameState.m_partyList.push_back(SPartyMemberRecord{});
+            }
+            ModeMessages().clear();
+            Type(mode, c.line);
+            EXPECT_EQ(ChatMessagesSent(), c.sent) << c.chatMode << " " << c.line;
+        }
+    });
+}
+
+TEST_F(ChatWire, EachChatKindReachesTheServerWithItsLayout) {
+    const std::string text222(222, 'w');
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        g_gameState.m_guildId = 7;
+        struct Case {
+            const char* what;
+            std::function<void()> send;
+            std::string expected;
+            bool usesText = true;
+        } cases[] = {
+            {"public", [&] { Type(mode, "hello"); }, ChatPacket(0x8C, "tove : hello", false)},
+            {"guild by command", [&] { Type(mode, "/gc  two  blanks"); },
+             ChatPacket(0x17E, "tove :  two  blanks", false)},
+            {"broadcast", [&] { Type(mode, "/b all of you"); }, ChatPacket(0x99, "tove: all of you", true)},
+            {"blue map broadcast", [&] { Type(mode, "/mb sky"); }, ChatPacket(0x19C, "bluesky", true)},
+            {"party",
+             [&] {
+                 g_windowMgr.SetChatText("team");
+                 mode.SendMsg(MM_PARTY_CHAT_SEND, 0, 0, 0, 0);
+             },
+             ChatPacket(0x108, "tove : team", false)},
+            {"battleground",
+             [&] {
+                 g_windowMgr.SetChatText("charge");
+                 mode.SendMsg(MM_BATTLE_CHAT_SEND, 0, 0, 0, 0);
+             },
+             ChatPacket(0x2DB, "tove : charge", true)},
+            {"whisper",
+             [&] {
+                 g_windowMgr.SetChatText("psst");
+                 mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+             },
+             Hex(U16(0x96) + U16(32) + "jellop" + std::string(18, '\0') + "psst")},
+            {"whisper of 222 bytes",
+             [&] {
+                 g_windowMgr.SetChatText(text222);
+                 mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+             },
+             ""},
+            {"whisper to oneself",
+             [&] {
+                 g_windowMgr.SetChatText("me");
+                 mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("tove"), 0, 0, 0);
+             },
+             ""},
+            {"whisper to a 24-byte name",
+             [&] {
+                 g_windowMgr.SetChatText("long");
+                 mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("abcdefghijklmnopqrstuvwx"), 0, 0, 0);
+             },
+             ""},
+            {"broadcast kind 6",
+             [&] {
+                 g_windowMgr.SetChatText("x");
+                 mode.SendMsg(MM_BROADCAST, 6, 0, 0, 0);
+             },
+             ""},
+            {"empty chat", [&] { mode.SendMsg(MM_EMPTY_CHAT, 0, 0, 0, 0); }, "8c000200", false},
+            {"block by name", [&] { Type(mode, "/ex duskling"); },
+             Hex(U16(0xCF) + "duskling" + std::string(16, '\0') + Bytes({0})), false},
+            {"unblock a 24-byte name", [&] { Type(mode, "/in abcdefghijklmnopqrstuvwx"); },
+             Hex(U16(0xCF) + "abcdefghijklmnopqrstuvwx" + Bytes({1})), false},
+            {"block a 25-byte name", [&] { Type(mode, "/ex abcdefghijklmnopqrstuvwxy"); }, "", false},
+            {"block list", [&] { Type(mode, "/ex"); }, "d300", false},
+            {"refuse invitations", [&] { Type(mode, "/refuse"); }, "c80201", false},
+            {"call switch", [&] { Type(mode, "/call"); }, Hex(U16(0x2D8) + Bytes({1, 0, 0, 0, 1, 0, 0, 0})), false},
+        };
+        for (const Case& c : cases) {
+            c.send();
+            EXPECT_EQ(Received(), c.expected) << c.what;
+            if (c.usesText) {
+                EXPECT_EQ(g_windowMgr.GetChatText(), "") << c.what << ": the pending text is used up";
+            }
+            g_windowMgr.ClearChatText();
+            mode.m_chatLastLine.clear();
+        }
+    });
+}
+
+TEST_F(ChatWire, ClanChatIsSentOnlyWithinItsLimit) {
+    CClanInfoMgr::CreateInstance();
+    CClanInfoMgr::GetInstance()->m_inClan = true;
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        g_windowMgr.SetChatText("kin");
+        mode.SendMsg(MM_CLAN_CHAT_SEND, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x98D, "tove : kin", true));
+        g_windowMgr.SetChatText(std::string(240, 'k'));
+        mode.SendMsg(MM_CLAN_CHAT_SEND, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), "") << "a line past 220 bytes is not sent";
+        g_windowMgr.SetChatText(std::string(600, 'p'));
+        mode.SendMsg(MM_PARTY_CHAT_SEND, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x108, "tove : " + std::string(246, 'p'), false))
+            << "a pending text longer than the input is cut to what the input holds";
+    });
+}
+
+TEST_F(ChatWire, TheFloodGuardRefusesRepeatsAndAsksForThePenalty) {
+    g_gameState.m_accountId = 0x01020304;
+    const std::string penalty = Hex(U16(0x149) + Bytes({4, 3, 2, 1, 2, 10, 0}));
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        // The same line three times: the third is refused; another line starts again.
+        for (int i = 0; i < 3; ++i) {
+            Type(mode, "again");
+            m_clock.Advance(5000);
+        }
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : again", false) + ChatPacket(0x8C, "tove : again", false));
+        const auto lines = TakeLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().second, 0xFFu);
+        Type(mode, "other");
+        Type(mode, "again");
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : other", false) + ChatPacket(0x8C, "tove : again", false));
+    });
+    struct Case {
+        bool admin;
+        std::string expectedPenalty;
+    } cases[] = {{false, penalty}, {true, ""}};
+    for (const Case& c : cases) {
+        g_clientInfo.AdminAids.clear();
+        if (c.admin) {
+            g_clientInfo.AdminAids.push_back(0x01020304);
+        }
+        RunInGameMode([&](CGameMode& mode) {
+            Received();
+            // Eleven different short lines within 10 s: the eleventh goes out with the penalty.
+            for (int i = 0; i < 11; ++i) {
+                Type(mode, "l" + std::to_string(i));
+                m_clock.Advance(500);
+            }
+            const std::string all = Received();
+            EXPECT_EQ(all.substr(all.size() - ChatPacket(0x8C, "tove : l10", false).size() - c.expectedPenalty.size()),
+                      c.expectedPenalty + ChatPacket(0x8C, "tove : l10", false))
+                << (c.admin ? "admin" : "player");
+        });
+    }
+}
+
+TEST_F(ChatWire, LongLinesWithin30SecondsAreTooFastAndNearCopiesCountAsSimilar) {
+    g_gameState.m_accountId = 9;
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        for (int i = 0; i < 11; ++i) {
+            Type(mode, "a rather long line number " + std::to_string(i));
+            m_clock.Advance(2000);
+        }
+        const std::string all = Received();
+        EXPECT_NE(all.find(Hex(U16(0x149))), std::string::npos);
+        bool tooFast = false;
+        for (const auto& [text, colour] : TakeLines()) {
+            tooFast = tooFast || (text == "TOO FAST CHATTING!" && colour == 0x6E96FFu);
+        }
+        EXPECT_TRUE(tooFast);
+    });
+    // Short lines never count as similar; the same eight letters after their longer
+    // variant do: three similar lines within 30 s make one strike (no penalty yet).
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        for (const char* line : {"abc", "abcd", "abc", "abcdefghgh", "abcdefgh", "x1", "abcdefgh"}) {
+            Type(mode, line);
+            m_clock.Advance(1000);
+        }
+        EXPECT_EQ(mode.m_chatStrikeCount, 1);
+        EXPECT_EQ(Received().find(Hex(U16(0x149))), std::string::npos);
+    });
+}
+
+TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
+    LoadMessages({{23, "fx on"},     {24, "fx off"},        {27, "snd on"},   {28, "snd off"},   {711, "aura on"},
+                  {712, "aura off"}, {2996, "aura2 is on"}, {1365, "bc on"},  {1366, "bc off"},  {95, "unknown"},
+                  {730, "sf on"},    {731, "sf off"},       {722, "name on"}, {723, "name off"}, {717, "nc on"},
+                  {718, "nc off"},   {765, "q1 on"},        {766, "q1 off"},  {768, "q2 on"},    {769, "q2 off"},
+                  {850, "wi on"},    {851, "wi off"}});
+    CSoundMgr::CreateInstance();
+    RunInGameMode([&](CGameMode& mode) {
+        TakeLines();
+        struct Case {
+            const char* line;
+            std::function<int()> member;
+            int expected;
+            std::string notice;
+        } cases[] = {
+            {"/effect", [] { return g_gameState.m_isEffectOn; }, 0, "fx off"},
+            {"/effect", [] { return g_gameState.m_isEffectOn; }, 1, "fx on"},
+            {"/battlechat", [] { return g_gameState.m_isBattleChat; }, 1, "bc on"},
+            {"/loading", [] { return int{g_gameState.m_fixedLoadingScreen}; }, 1, "RANDOM LOADING SCREEN OFF"},
+            {"/loading", [] { return int{g_gameState.m_fixedLoadingScreen}; }, 0, "RANDOM LOADING SCREEN ON"},
+            {"/emblem", [] { return int{g_gameState.m_optGuildEmblem}; }, 0, "Guild Emblem Off"},
+            {"/fog", [] { return g_gameState.m_isFogOn; }, 1, "Fog On"},
+            {"/aura", [] { return g_gameState.m_optAura; }, 1, "aura on"},
+            {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 0, ""},
+            {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 11, ""},
+            {"/autosavechat", [] { return int{g_gameState.m_autoChatSave}; }, 0, "unknown"},
+        };
+        for (const Case& c : cases) {
+            Type(mode, c.line);
+            EXPECT_EQ(c.member(), c.expected) << c.line;
+            const auto lines = TakeLines();
+            if (c.notice.empty()) {
+                EXPECT_TRUE(lines.empty()) << c.line;
+            } else {
+                ASSERT_FALSE(lines.empty()) << c.line;
+                EXPECT_EQ(lines.back().first, c.notice) << c.line;
+            }
+        }
+        // "/aura" while "/aura2" is on changes nothing.
+        g_gameState.m_optAura2 = 1;
+        Type(mode, "/aura");
+        EXPECT_EQ(g_gameState.m_optAura, 1);
+        EXPECT_EQ(TakeLines().back().first, "aura2 is on");
+        // Sound on clears the button-sound-only setting; sound off keeps it.
+        Type(mode, "/tingonly");
+        EXPECT_EQ(*CSoundMgr::GetInstance()->ButtonSoundOnlySwitch(), 1);
+        Type(mode, "/sound");
+        EXPECT_EQ(*CSoundMgr::GetInstance()->EffectsOnSwitch(), 0);
+        EXPECT_EQ(*CSoundMgr::GetInstance()->ButtonSoundOnlySwitch(), 1);
+        Type(mode, "/sound");
+        EXPECT_EQ(*CSoundMgr::GetInstance()->EffectsOnSwitch(), 1);
+        EXPECT_EQ(*CSoundMgr::GetInstance()->ButtonSoundOnlySwitch(), 0);
+        TakeLines();
+        // "/set2" runs its six commands in order, each with its notice.
+        Type(mode, "/set2");
+        std::vector<std::string> notices;
+        for (const auto& line : TakeLines()) {
+            notices.push_back(line.first);
+        }
+        EXPECT_EQ(notices, (std::vector<std::string>{"sf on", "name on", "nc on", "q1 on", "q2 on", "wi on"}));
+    });
+    CSoundMgr::DestroyInstance();
+}
+
+TEST_F(ChatWire, WhoIsUnknownForServiceFourAndHeadshakesCountOnlyInTime) {
+    LoadMessages({{95, "unknown"}});
+    g_clientInfo.ServiceType = 4;
+    RunInGameMode([&](CGameMode& mode) {
+        TakeLines();
+        Type(mode, "/who");
+        const auto lines = TakeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, "unknown");
+        mode.GetWorld()->CreatePlayer();
+        CPlayer* player = mode.GetPlayer();
+        ASSERT_NE(player, nullptr);
+        player->m_state = 6;
+        auto shakes = [&](int count, DWORD step) {
+            m_clock.Advance(10000);
+            ModeMessages().clear();
+            for (int i = 0; i < count; ++i) {
+                Type(mode, "/headshake");
+                m_clock.Advance(step);
+            }
+            int asked = 0;
+            for (const auto& m : ModeMessages()) {
+                asked += m.message == MM_REQ_1E7 ? 1 : 0;
+            }
+            return asked;
+        };
+        EXPECT_EQ(shakes(6, 300), 0) << "exactly 1.5 s is not enough";
+        EXPECT_EQ(shakes(6, 400), 1) << "six within 1.5 to 3 s";
+        EXPECT_EQ(shakes(5, 400), 0) << "the times were cleared";
+        EXPECT_EQ(shakes(6, 100), 0) << "too quick";
+        EXPECT_EQ(shakes(6, 700), 0) << "too slow";
+    });
+}
+
+class RecordingGuide : public CNaviRouteGuide {
+public:
+    bool StartGuideToPosition(const char*, int, int) override { return true; }
+    bool StartGuide(const char* target, int, int flags, int, int x, int y, int) override {
+        started.push_back(std::string(target) + " " + std::to_string(flags) + " " + std::to_string(x) + "," +
+                          std::to_string(y));
+        return true;
+    }
+    void ReportError(int code, int) override { errors.push_back(code); }
+    std::vector<std::string> started;
+    std::vector<int> errors;
+};
+
+TEST_F(ChatWire, TheRouteGuideTakesValidCellsAndFlags) {
+    RecordingGuide guide;
+    SetNaviRouteGuide(&guide);
+    RunInGameMode([&](CGameMode& mode) {
+        Type(mode, "/navi velmora 10/20");
+        Type(mode, "/navi velmora 10/501");
+        Type(mode, "/navi2 velmora 3/4 1/1/0");
+        Type(mode, "/navi2 velmora 3/4 1/2/0");
+    });
+    SetNaviRouteGuide(nullptr);
+    EXPECT_EQ(guide.started, (std::vector<std::string>{"velmora 5 10,20", "velmora 3 3,4"}));
+    EXPECT_EQ(guide.errors, (std::vector<int>{-100, -100}));
+}
+
+TEST_F(ChatWire, TheChatLogAppendsToTheFirstFreeFile) {
+    namespace fs = std::filesystem;
+    g_gameState.m_accountId = 77;
+    g_clientInfo.AdminAids.push_back(77);
+    const fs::path folder = fs::path(GetCurrentFolder()) / "Chat";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "Chat.txt") << "old";
+    std::ofstream(folder / "Chat001.txt") << "old";
+    RunInGameMode([&](CGameMode& mode) {
+        Type(mode, "/autosavechat");
+        EXPECT_EQ(g_gameState.m_autoChatSave, 1);
+        mode.WriteChatLog("first line");
+        mode.WriteChatLog("second line");
+    });
+    std::ifstream in(folder / "Chat002.txt", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "first line\r\nsecond line\r\n");
+    // A "Chat" that is a file, not a folder: no log is chosen and nothing is written.
+    fs::remove_all(folder);
+    std::ofstream(folder.string()) << "not a folder";
+    RunInGameMode([&](CGameMode& mode) {
+        mode.OpenAutoChatLog();
+        EXPECT_EQ(g_chatLogPath, "");
+        mode.WriteChatLog("lost");
+    });
+    fs::remove(folder);
+    g_gameState.m_autoChatSave = 0;
+}
+
+TEST_F(ChatWire, TheScriptsReadAndListTheCommandSwitches) {
+    InstallStartupLinks();
+    g_cmdOnOffList.clear();
+    g_gameState.m_isEffectOn = 1;
+    g_gameState.m_isFogOn = 1;
+    CLuaHost host;
+    host.Open();
+    std::ofstream("switches.lua") << "effect = c_GetCmdOnOffValue('/effect') sit = c_GetCmdOnOffValue('/sit') "
+                                     "empty = c_GetCmdOnOffValue('') c_SetCmdOnOffList('/fog', 0) "
+                                     "c_SetCmdOnOffList('/fog', 0) c_SetCmdOnOffList('/sit', 1)";
+    ASSERT_TRUE(host.LoadScript("switches", false, true));
+    std::filesystem::remove("switches.lua");
+    EXPECT_EQ(host.GetGlobalNumber("effect"), 1);
+    EXPECT_EQ(host.GetGlobalNumber("sit"), -1);
+    EXPECT_EQ(host.GetGlobalNumber("empty"), -1);
+    EXPECT_EQ(g_gameState.m_isFogOn, 0);
+    ASSERT_EQ(g_cmdOnOffList.size(), 2u) << "each call appends an entry";
+    EXPECT_EQ(g_cmdOnOffList[0].command, "/fog");
+    EXPECT_EQ(g_cmdOnOffList[0].code, 60);
+    RemoveStartupLinks();
+    g_cmdOnOffList.clear();
+}
+
+TEST_F(ChatWire, AChatMacroLineReachesTheServerThroughTheCommandRoutine) {
+    g_gameState.m_chatMacros[0] = "/ex \"dusk ling\"";
+    g_gameState.m_chatMacros[1] = "/gc rally at the gate";
+    g_gameState.m_guildId = 3;
+    RunInGameMode([&](CGameMode&) {
+        Received();
+        g_windowMgr.UseChatMacro(0);
+        EXPECT_EQ(Received(), Hex(U16(0xCF) + "\"dusk ling\"" + std::string(13, '\0') + Bytes({0})))
+            << "the rest of the line after the command word, quotes included";
+        g_windowMgr.UseChatMacro(1);
+        EXPECT_EQ(Received(), ChatPacket(0x17E, "tove : rally at the gate", false));
+    });
+}
+
+TEST_F(ChatWire, MapEntryBlocksTheListedNamesAgain) {
+    g_gameState.m_excludedNames = {"jellop", "tove2"};
+    RunInGameMode([&](CGameMode&) {
+        const std::string all = Received();
+        for (const char* name : {"jellop", "tove2"}) {
+            const std::string packet = Hex(U16(0xCF) + name + std::string(24 - std::strlen(name), '\0') + Bytes({0}));
+            EXPECT_NE(all.find(packet), std::string::npos) << name;
+        }
+    });
+}
+
+TEST_F(ChatWire, WhereNamesTheMapAndTheCell) {
+    struct Case {
+        const char* world;
+        std::string expected;
+    } cases[] = {
+        {"velmora.rsw", "velmora"},
+        {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode(
+            [&](CGameMode& mode) {
+                mode.GetWorld()->CreatePlayer();
+                TakeLines();
+                Type(mode, "/where");
+                const auto lines = TakeLines();
+                ASSERT_FALSE(lines.empty()) << c.world;
+                const std::string& text = lines.back().first;
+                EXPECT_NE(text.find("(" + c.expected + ") : "), std::string::npos) << text;
+            },
+            c.world);
+    }
+}
+
+TEST_F(ChatWire, AttackRangesComeFromTheRecordsOrAreFixed) {
+    RunInGameMode([&](CGameMode& mode) {
+        EXPECT_EQ(mode.GetSkillAttackRange(10000, 3), 5);
+        EXPECT_EQ(mode.GetSkillAttackRange(987654, 1), 1) << "a skill in neither list";
+    });
+}
+
+} // namespace
