@@ -40,9 +40,6 @@ BYTE g_awayMessageSwitch = 0;
 
 namespace {
 
-// Status ids by the player's body state and by the bits of its health-state mask.
-constexpr std::uint32_t kStateIconIds[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
-constexpr std::uint32_t kHealthStateIconIds[] = {883, 884, 885, 886, 887, 888, 889, 890, 891};
 // The status numbers of the six raise counters, in counter order.
 constexpr std::uint16_t kStatRaiseNumbers[6] = {13, 14, 18, 16, 15, 17};
 constexpr std::uint16_t kRaiseStatPacket = 0xBB;
@@ -116,9 +113,9 @@ bool CGameMode::IsValidWorldName(const char* worldName) {
 // The map is entered on the cell the map server gave.
 CGameMode::CGameMode()
     : m_startCellX(g_gameState.m_startCellX), m_startCellY(g_gameState.m_startCellY),
-      m_stateIconIds(std::begin(kStateIconIds), std::end(kStateIconIds)),
-      m_healthStateIconIds(std::begin(kHealthStateIconIds), std::end(kHealthStateIconIds)),
-      m_links(std::make_unique<CWorldLinks>(*this)) {}
+      m_links(std::make_unique<CWorldLinks>(*this)) {
+    InitStateIconLists();
+}
 
 CGameMode::~CGameMode() {
     if (&GetGameStateLinks() == m_links.get()) {
@@ -171,6 +168,9 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         }
         if (!handled) {
             result = SendDragMsg(message, a, b, handled);
+        }
+        if (!handled) {
+            result = SendStatusMsg(message, a, b, handled);
         }
         return handled ? result : 0;
     }
