@@ -54,7 +54,7 @@ constexpr int kPathStepMs = 150;
 // The game state's questions about the world, answered from the mode's world.
 class CWorldLinks : public CGameStateLinks {
 public:
-    explicit CWorldLinks(const CGameMode& mode) : m_mode(mode) {}
+    explicit CWorldLinks(CGameMode& mode) : m_mode(mode) {}
 
     CGameActor* FindActor(std::uint32_t id) override {
         const CWorld* world = m_mode.GetWorld();
@@ -81,9 +81,11 @@ public:
     }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+    // The speaker names of monster and pet talk come from the mode's name cards.
+    std::string GetActorName(std::uint32_t id) override { return m_mode.GetActorName(static_cast<int>(id)); }
 
 private:
-    const CGameMode& m_mode;
+    CGameMode& m_mode;
 };
 
 // Copies a received account name into a log entry's field: at most 31 bytes, never

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/player_name_dictionary.h"
+#include "locale/client_info.h"
 #include "notice_fixture.h"
 #include "packets/notices/notice_packets.h"
 #include "support/packet_builder.h"
@@ -114,6 +115,42 @@ TEST_F(SharedNotices, AMonsterWithoutTalkSaysNothing) {
         EXPECT_TRUE(msgs.empty());
         EXPECT_TRUE(TakeLines().empty());
     });
+}
+
+TEST_F(SharedNotices, AMonsterSaysItsLineAndTheChatShowsItUnlessHidden) {
+    struct Case {
+        int hide1;
+        int hide2;
+        bool inChat;
+    };
+    const int serviceType = static_cast<int>(g_clientInfo.ServiceType);
+    g_clientInfo.ServiceType = 1; // plain talk documents
+    for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            g_gameState.m_jobNames = {"", "Jellop"};
+            const std::string table = "<enemy_monster_talk_table><jellop><attack>Blub!</attack></jellop>"
+                                      "</enemy_monster_talk_table>";
+            g_gameState.m_xmlMonsterTalk.SetRawText(table.data(), table.data() + table.size());
+            std::vector<ActorMsg> msgs;
+            CGameActor* jellop = worldpackets::AddRecordingActor(mode, 5001, 1002, &msgs);
+            mode.GetNameCardHolder().SetName(5001, "jellop");
+            g_chatHideSwitch1 = c.hide1;
+            g_chatHideSwitch2 = c.hide2;
+            ShowMonsterTalk(jellop, 1, 0, 0, 5001);
+            ASSERT_EQ(msgs.size(), 1u);
+            EXPECT_EQ(msgs[0].message, AM_SAY);
+            const std::vector<Line> lines = TakeLines();
+            ASSERT_EQ(lines.size(), c.inChat ? 1u : 0u) << c.hide1 << c.hide2;
+            if (c.inChat) {
+                EXPECT_EQ(lines[0].text, "jellop : Blub!");
+                EXPECT_EQ(lines[0].colour, 0x00FAFAFAu);
+            }
+        });
+    }
+    g_clientInfo.ServiceType = serviceType;
+    const std::string none = "<enemy_monster_talk_table></enemy_monster_talk_table>";
+    g_gameState.m_xmlMonsterTalk.SetRawText(none.data(), none.data() + none.size());
 }
 
 TEST_F(SharedNotices, RankingStylesByKind) {
