@@ -391,6 +391,10 @@ public:
     int m_cartType = 0;
     BYTE m_status696On = 0;
     int m_status696Value = 0;
+    // 1 while the actor is marked as a member of the player's party.
+    std::int32_t m_partyMark = 0;
+    // The character's base level (the player's follows the level-up notice).
+    int m_level = 0;
     BYTE m_objectType = 4;
     float m_attackFrame = -1.0f;
     int m_bodyOverride[3] = {-1, -1, -1};

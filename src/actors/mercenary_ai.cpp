@@ -356,6 +356,38 @@ int SkillRange(int index, int skill) {
     return record.skillId == 0 ? 1 : record.range;
 }
 
+// GetV 13: the target's cell moved toward the companion by the skill's range, so that the
+// companion can use the skill from there; the companion's own cell when that cell can't be
+// walked to.
+void MoveCellBySkillRange(int index, const CGameActor* target, int skill, int level, int& x, int& y) {
+    const std::int32_t companionId = index == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    const CGameActor* companion = ActorOf(static_cast<std::uint32_t>(companionId));
+    CGameMode* mode = GetCurGameMode();
+    if (target == nullptr || companion == nullptr || mode == nullptr || target->m_id == g_gameState.m_accountId ||
+        g_gameState.IsMyCompanion(target->m_id)) {
+        return;
+    }
+    int cx = 0;
+    int cy = 0;
+    CellOf(*companion, cx, cy);
+    const int range = skill != 0 ? mode->GetSkillAttackRange(skill, level) : 0;
+    const double dx = cx - x;
+    const double dy = cy - y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // Standing on the target's cell gives no direction to move in.
+    if (range <= 0 || length == 0.0) {
+        return;
+    }
+    int nx = static_cast<int>(x + range * dx / length);
+    int ny = static_cast<int>(y + range * dy / length);
+    if (!mode->CanMoveToCell(nx, ny) && !mode->FindApproachCell(&nx, &ny)) {
+        nx = cx;
+        ny = cy;
+    }
+    x = nx;
+    y = ny;
+}
+
 int LGetV(lua_State* L) {
     CMercenaryAI* host = Host(L);
     const int kind = static_cast<int>(Arg(L, 1));
@@ -377,6 +409,11 @@ int LGetV(lua_State* L) {
         if (actor != nullptr && (own || !IsHidden(*actor))) {
             if (own || !homun || g_gameState.IsMyHomunculus(sid) || IsAdmissible(id)) {
                 CellOf(*actor, x, y);
+                if (kind == 13) {
+                    const int skill = lua_isnoneornil(L, 3) ? 0 : static_cast<int>(Arg(L, 3));
+                    const int level = lua_isnoneornil(L, 4) ? 0 : static_cast<int>(Arg(L, 4));
+                    MoveCellBySkillRange(homun ? 0 : 1, actor, skill, level, x, y);
+                }
             }
         }
         lua_pushnumber(L, x);
@@ -420,15 +457,9 @@ int LGetV(lua_State* L) {
         return number(job >= 6018 && job <= 6052 ? job % 6017 + 1 : 1);
     }
     case 14: {
-        CGameMode* mode = GetCurGameMode();
-        int range = 1;
-        if (mode != nullptr) {
-            if (CLuaHost* lua = g_gameState.m_luaState) {
-                lua->CallFunction("GetSkillAttackRange", "dd>d", static_cast<int>(Arg(L, 3)),
-                                  static_cast<int>(Arg(L, 4)), &range);
-            }
-        }
-        return number(range);
+        const CGameMode* mode = GetCurGameMode();
+        return number(mode != nullptr ? mode->GetSkillAttackRange(static_cast<int>(Arg(L, 3)), static_cast<int>(Arg(L, 4)))
+                                      : 1);
     }
     default: return 0;
     }

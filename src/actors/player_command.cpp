@@ -7,7 +7,6 @@
 #include "actors/item.h"
 #include "actors/player.h"
 #include "actors/skill.h"
-#include "foundation/lua_host.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -48,16 +47,10 @@ void Unblock(const CGameMode& mode, int around[2], int cell[2]) {
 
 int Sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// The range in cells of a skill at a level: 5 for skill 10000, else the data scripts'.
+// The range in cells of a skill at a level, by the game mode's query.
 int SkillRange(int skillId, int level) {
-    if (skillId == 10000) {
-        return 5;
-    }
-    int range = 1;
-    if (CLuaHost* lua = g_gameState.m_luaState) {
-        lua->CallFunction("GetSkillAttackRange", "dd>d", skillId, level, &range);
-    }
-    return range;
+    const CGameMode* mode = Mode();
+    return mode != nullptr ? mode->GetSkillAttackRange(skillId, level) : 1;
 }
 
 // How much nearer a target's body is than its centre, and how far a move next to it is

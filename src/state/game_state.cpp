@@ -273,6 +273,7 @@ void CGameState::Reset() {
     m_optStateInfo = 0;
     m_status373Count = 0;
     m_status373Time = 0;
+    ResetHandlerValues();
     m_swapSetRequestTime = 0;
     m_inventoryDropBlocked = 0;
     m_myShopTitle.clear();

@@ -30,6 +30,7 @@
 #include "state/party_member_record.h"
 #include "state/prohibition_log.h"
 #include "state/protected_vitals.h"
+#include "state/skill_delay_info.h"
 
 class CActRes;
 class CRes;
@@ -383,11 +384,13 @@ public:
     std::int32_t GetMaxHp() const { return m_vitals.Get(CProtectedVitals::MAX_HP); }
     std::int32_t GetSp() const { return m_vitals.Get(CProtectedVitals::SP); }
     std::int32_t GetMaxSp() const { return m_vitals.Get(CProtectedVitals::MAX_SP); }
-    // Plain stores into the protected values (no display refresh).
-    void SetHp(std::int32_t value) { m_vitals.Set(CProtectedVitals::HP, value); }
-    void SetMaxHp(std::int32_t value) { m_vitals.Set(CProtectedVitals::MAX_HP, value); }
-    void SetSp(std::int32_t value) { m_vitals.Set(CProtectedVitals::SP, value); }
-    void SetMaxSp(std::int32_t value) { m_vitals.Set(CProtectedVitals::MAX_SP, value); }
+    // Each stores a value that differs from the stored one and then refreshes the vitals
+    // display; the stored value again changes and refreshes nothing.
+    void SetHp(std::int32_t value) { SetVital(CProtectedVitals::HP, value); }
+    void SetMaxHp(std::int32_t value) { SetVital(CProtectedVitals::MAX_HP, value); }
+    void SetSp(std::int32_t value) { SetVital(CProtectedVitals::SP, value); }
+    void SetMaxSp(std::int32_t value) { SetVital(CProtectedVitals::MAX_SP, value); }
+    void SetVital(CProtectedVitals::Kind kind, std::int32_t value);
     // Stores the four values anew (unchanged), refreshing the display after each
     // value other than 0.
     void ReshuffleVitals();
@@ -1547,6 +1550,29 @@ public:
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;
     std::int32_t m_prohibitionActorId = 0;
+
+    // --- Parameters, experience and status values the packet handlers write -------------
+    // The 64-bit experience from its two halves (low half in the low 32 bits); the windows
+    // that show changing values redraw every time.
+    void SetBaseExp(std::uint32_t low, std::uint32_t high);
+    void SetJobExp(std::uint32_t low, std::uint32_t high);
+    // The stored value of a parameter number of the parameter notice: the named member
+    // where one exists (9, 11, 24, 25, 41 to 54, 55), else its place in m_params; null
+    // for a number past the table.
+    std::int32_t* FindParam(int number);
+    static constexpr int kParamCount = 61;
+    std::int32_t m_params[kParamCount] = {};
+    // The weight percentage at which the weight notices warn.
+    std::int32_t m_overweightPercent = 50;
+    // The player's body and health states as the actor-state notices leave them.
+    std::int32_t m_bodyState = 0;
+    std::int32_t m_healthState = 0;
+    // 1 while status 260 is on.
+    std::int32_t m_status260Flag = 0;
+    // Skill cool-downs in progress (statuses 46 and 684 add theirs).
+    std::vector<SSkillDelayInfo> m_skillDelays;
+    // The values of this group back to their start (part of Reset).
+    void ResetHandlerValues();
 
 private:
     int GetMapProperty(int key) const;

@@ -51,14 +51,8 @@ void CGameState::ResetPlayerState() {
     m_zell = 0;
     m_weight = 0;
     m_maxWeight = 0;
-    if (GetMaxHp() != start) {
-        SetMaxHp(start);
-        RefreshVitalsDisplay();
-    }
-    if (GetHp() != start) {
-        SetHp(start);
-        RefreshVitalsDisplay();
-    }
+    SetMaxHp(start);
+    SetHp(start);
     m_zell = start;
     m_baseLevel = start;
     m_jobLevel = start;

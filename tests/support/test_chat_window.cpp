@@ -18,7 +18,7 @@ TestChatWindow::TestChatWindow() : area(new UIWindow()), nameEdit(new TestEdit()
 
 int TestChatWindow::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                             std::intptr_t d) {
-    Message record{sender, message, a, b, {}};
+    Message record{sender, message, a, b, {}, c};
     if ((message == UIM_ADDCHATLINE || message == UIM_ADDCHATLINE2) && a != 0) {
         record.text = reinterpret_cast<const char*>(a);
     }

@@ -40,6 +40,7 @@ public:
         int message;
         std::intptr_t a, b;
         std::string text;
+        std::intptr_t c = 0; // the line kind of a chat line
     };
 
     TestChatWindow();

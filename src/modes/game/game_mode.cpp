@@ -40,9 +40,6 @@ BYTE g_awayMessageSwitch = 0;
 
 namespace {
 
-// Status ids by the player's body state and by the bits of its health-state mask.
-constexpr std::uint32_t kStateIconIds[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
-constexpr std::uint32_t kHealthStateIconIds[] = {883, 884, 885, 886, 887, 888, 889, 890, 891};
 // The status numbers of the six raise counters, in counter order.
 constexpr std::uint16_t kStatRaiseNumbers[6] = {13, 14, 18, 16, 15, 17};
 constexpr std::uint16_t kRaiseStatPacket = 0xBB;
@@ -57,7 +54,7 @@ constexpr int kPathStepMs = 150;
 // The game state's questions about the world, answered from the mode's world.
 class CWorldLinks : public CGameStateLinks {
 public:
-    explicit CWorldLinks(const CGameMode& mode) : m_mode(mode) {}
+    explicit CWorldLinks(CGameMode& mode) : m_mode(mode) {}
 
     CGameActor* FindActor(std::uint32_t id) override {
         const CWorld* world = m_mode.GetWorld();
@@ -85,9 +82,11 @@ public:
     void SetChatText(const std::string& text) override { g_windowMgr.SetChatText(text); }
     int GetWorldValue76() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag1 : 0; }
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
+    // The speaker names of monster and pet talk come from the mode's name cards.
+    std::string GetActorName(std::uint32_t id) override { return m_mode.GetActorName(static_cast<int>(id)); }
 
 private:
-    const CGameMode& m_mode;
+    CGameMode& m_mode;
 };
 
 // Copies a received account name into a log entry's field: at most 31 bytes, never
@@ -117,9 +116,9 @@ bool CGameMode::IsValidWorldName(const char* worldName) {
 // The map is entered on the cell the map server gave.
 CGameMode::CGameMode()
     : m_startCellX(g_gameState.m_startCellX), m_startCellY(g_gameState.m_startCellY),
-      m_stateIconIds(std::begin(kStateIconIds), std::end(kStateIconIds)),
-      m_healthStateIconIds(std::begin(kHealthStateIconIds), std::end(kHealthStateIconIds)),
-      m_links(std::make_unique<CWorldLinks>(*this)) {}
+      m_links(std::make_unique<CWorldLinks>(*this)) {
+    InitStateIconLists();
+}
 
 CGameMode::~CGameMode() {
     if (&GetGameStateLinks() == m_links.get()) {
@@ -175,6 +174,9 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         }
         if (!handled) {
             result = SendChatMsg(message, a, b, handled);
+        }
+        if (!handled) {
+            result = SendStatusMsg(message, a, b, handled);
         }
         return handled ? result : 0;
     }

@@ -15,6 +15,7 @@
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
+#include "modes/game/status_change_rules.h"
 
 class C3dGround15;
 class CAbleToMakeEffect;
@@ -42,6 +43,10 @@ struct PickingInfo;
 // a chat command toggles with the auto message window.
 extern int g_cellMarkerSwitch;
 extern BYTE g_awayMessageSwitch;
+// The two chat-hiding switches (0 or 1): while either is 1, other players' chat, monster
+// talk and pet talk stay out of the chat window.
+extern int g_chatHideSwitch1;
+extern int g_chatHideSwitch2;
 // 1 while the aimed skill is one whose target may be another player.
 extern std::int32_t g_aimIsFriendlySkill;
 
@@ -53,6 +58,9 @@ enum {
     MM_ERASE_ACTOR_CELL = 13,     // a: actor id
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
     MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
+    MM_PET_ACT = MM_PET_EMOTION,
+    MM_REMOVE_MEMBER_MARK = 64, // a: account id
+    MM_LOGIN_NOTICE = 140,      // a: name, b: state (0 logged out, 1 logged in)
     MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
@@ -542,8 +550,6 @@ public:
     DWORD m_replayPauseTime = 0;
     BYTE m_keepDragInReplay = 0;
     BYTE m_pendingStatRaise[6] = {};
-    std::vector<std::uint32_t> m_stateIconIds;
-    std::vector<std::uint32_t> m_healthStateIconIds;
     UIWindow* m_timedWindowC = nullptr;
     DWORD m_timedWindowCTime = 0;
     // Set by the quit prompt and a server move; hot keys wait while it is set.
@@ -595,7 +601,32 @@ public:
     // The skill's attack range in cells: the record's range adjusted by the state script.
     int GetSkillAttackRange(int skillId, int level) const;
 
+    // ---- Status changes, state icons, party marks and login notices (game_mode_status.cpp) ----
+    // The one routine every status start (on non-zero) and end goes through: the actor's
+    // message, the player's status list and gauges, the status's own action and the chat
+    // line of the player or an online party member. The oldest status-icon notice uses
+    // its own form of it.
+    void ChangeStatus(std::uint32_t actorId, int on, int statusId, std::uint32_t remaining, int value1, int value2,
+                      int value3, int entryFlag, std::uint32_t total, EStatusForm form = EStatusForm::Routine);
+    // The body-state and health-state status lists, filled once when the mode is made.
+    void InitStateIconLists();
+    // Switches the statuses of the player's health bits and body state; the previous body
+    // state is the game state's, which the caller overwrites afterwards.
+    void UpdateStateIcons(int bodyState, int healthState);
+    // The party mark of an actor in the world's actor list; nothing for any other id.
+    void SetPartyMark(std::uint32_t actorId, int value);
+    std::vector<int> m_bodyStateIcons;
+    std::vector<int> m_healthStateIcons;
+    // Set while status 253 is on.
+    BYTE m_status253Flag = 0;
+    // Log-in notices that came before the name of their id: id to state.
+    std::map<std::uint32_t, int> m_pendingLoginNotices;
+    // MM_LOGIN_NOTICE adds its line only while this is 1 (a chat command toggles it).
+    int m_loginNoticeOn = 1;
+
 private:
+    // MM_PET_ACT, MM_LOGIN_NOTICE and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
+    int SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
     // The movement, dialog, action and view messages; `handled` false for other numbers.
     int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
     // The item and equipment requests (game_mode_item_msgs.cpp).

@@ -75,6 +75,8 @@ void InstallCmdSwitchLinks() {
 
 void CGameMode::RefreshAuraEffects(BYTE playerOnly) {
     if (CPlayer* player = GetPlayer()) {
+        // The player's aura follows its base level.
+        player->m_markerKind = static_cast<SHORT>(g_gameState.m_baseLevel);
         RefreshAura(player);
     }
     if (playerOnly != 0 || m_world == nullptr) {

@@ -128,13 +128,15 @@ void CLoginMode::CopyChosenCharacter() {
     state.SetJob(r.job);
     state.m_charId = r.charId;
     state.m_baseLevel = r.baseLevel;
-    state.m_exp = r.baseExp;
+    state.SetBaseExp(static_cast<std::uint32_t>(r.baseExp), static_cast<std::uint32_t>(r.baseExp >> 32));
     state.SetHp(r.hp);
     state.SetMaxHp(r.maxHp);
     state.SetSp(r.sp);
     state.SetMaxSp(r.maxSp);
     state.m_zell = r.money;
-    state.m_jobExp = r.jobExp;
+    state.SetJobExp(static_cast<std::uint32_t>(r.jobExp), static_cast<std::uint32_t>(r.jobExp >> 32));
+    state.m_bodyState = r.stateWords[0];
+    state.m_healthState = r.stateWords[1];
     state.m_jobLevel = r.jobLevel;
     state.m_headStyle = r.headStyle;
     state.m_weapon = 0;

@@ -8,7 +8,9 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
+#include "packets/skills/status_icon_packets.h"
 #include "packets/world/world_packets.h"
 
 SGameDispatchCounters g_gameDispatchCounters;
@@ -143,8 +145,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00AA, T::StatusValuesItemUse), // SC_EQUIP_RESULT
     Handler(0x00AC, T::StatusValuesItemUse), // SC_UNEQUIP_RESULT
     Handler(0x00AF, T::InventoryLists), // SC_INVENTORY_REMOVE
-    Handler(0x00B0, T::ParameterChanges), // SC_PARAM_CHANGE
-    Handler(0x00B1, T::ParameterChanges), // SC_PARAM_CHANGE_LONG
+    Handler(0x00B0, T::ParameterChanges, OnParamChange), // SC_PARAM_CHANGE
+    Handler(0x00B1, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
     Handler(0x00B3, T::NpcDialogs), // SC_RESTART
     Handler(0x00B4, T::NpcDialogs), // SC_NPC_SAY
     Handler(0x00B5, T::NpcDialogs), // SC_NPC_NEXT
@@ -283,7 +285,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0192, T::ActorMapEffectNotices), // SC_CELL_TYPE_CHANGE
     Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
     Handler(0x0195, T::ActorNames), // SC_ACTOR_NAME_CARD
-    Handler(0x0196, T::StatusIcons), // SC_STATUS_ICON
+    Handler(0x0196, T::StatusIcons, OnStatusIcon), // SC_STATUS_ICON
     Handler(0x0199, T::MessageMapActorNotices), // SC_MAP_KIND
     Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
     Handler(0x019B, T::ActorEffects),
@@ -440,7 +442,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
     Handler(0x043D, T::SkillCoolDowns), // SC_SKILL_DELAY
     Handler(0x043E, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
-    Handler(0x043F, T::StatusIcons), // SC_STATUS_CHANGE
+    Handler(0x043F, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0440, T::ActorMapEffectNotices), // SC_ACTOR_COUNTER_EFFECT
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
     Handler(0x0442, T::SkillCoolDowns), // SC_SPELL_LIST
@@ -453,7 +455,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07E2, T::MessageMapActorNotices), // SC_MSG_VALUE
     Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
     Handler(0x07E6, T::MessageMapActorNotices), // SC_SKILL_MSG
-    Handler(0x07F6, T::ParameterChanges), // SC_EXP_NOTICE
+    Handler(0x07F6, T::ParameterChanges, OnExpNotice), // SC_EXP_NOTICE
     Handler(0x07F7, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
     Handler(0x07F8, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
     Handler(0x07F9, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
@@ -566,7 +568,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08E1, T::EntryQueue, RouteQueueForward), // SC_ENTRY_QUEUE_FORWARD
     Handler(0x08E2, T::ChatBalloonScreen), // SC_NAVIGATE_TO
     Handler(0x08FE, T::MessageMapActorNotices), // SC_QUEST_HUNT_UPDATE
-    Handler(0x08FF, T::StatusIcons), // SC_STATUS_ON
+    Handler(0x08FF, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0900, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x0901, T::InventoryLists), // SC_INVENTORY_ITEMS
     Handler(0x0902, T::CartLists), // SC_CART_NORMAL_ITEMS
@@ -633,8 +635,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x097D, T::ActorNames), // SC_RANKING_LIST
     Handler(0x097E, T::ActorNames), // SC_RANKING_POINTS
     Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
-    Handler(0x0983, T::StatusIcons), // SC_STATUS_CHANGE
-    Handler(0x0984, T::StatusIcons), // SC_STATUS_ON
+    Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
+    Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0985, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
     Handler(0x0988, T::Clan), // SC_CLAN_MEMBER_COUNT
     Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
@@ -695,7 +697,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A0B, T::CartStorageNotices), // SC_CART_ITEM_ADDED
     Handler(0x0A0C, T::InventoryLists), // SC_INVENTORY_ADD
     Handler(0x0A0D, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x0A0E, T::SharedNotices), // SC_NPC_HP_BAR
+    Handler(0x0A0E, T::SharedNotices, OnNpcHpBar), // SC_NPC_HP_BAR
     Handler(0x0A0F, T::CartLists), // SC_CART_EQUIP_ITEMS
     Handler(0x0A10, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x0A11, T::StorageItemLists), // SC_STORAGE_ITEMS
@@ -717,7 +719,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A37, T::InventoryLists), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
     Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A)),
-    Handler(0x0A3B, T::StatusIcons), // SC_STATUS_LIST
+    Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41)), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty),
@@ -751,7 +753,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0AC3, T::Mail, kNoFields),
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Handler(0x0AC8, T::SwapEquipRefine),
-    Handler(0x0ACB, T::ParameterChanges), // SC_PARAM_CHANGE_LONG
+    Handler(0x0ACB, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
     Handler(0x0ACC, T::ChatBalloonScreen),
     Ignored(0x0AD2),
     Ignored(0x0AD3),

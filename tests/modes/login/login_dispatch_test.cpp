@@ -813,5 +813,30 @@ TEST_F(LoginDispatch, RandomPacketsLeaveTheModeInItsBounds) {
     TakeBoxTexts();
 }
 
+TEST_F(LoginDispatch, TheChosenCharacterGivesTheGameStateItsVitalsExperienceAndStates) {
+    RunLogin([&](CLoginMode& mode) {
+        CHARACTER_INFO chosen = Char(150001, 2);
+        chosen.baseExp = 0x100000005LL;
+        chosen.jobExp = -2;
+        chosen.hp = 320;
+        chosen.maxHp = 400;
+        chosen.sp = -3;
+        chosen.maxSp = 90;
+        chosen.stateWords[0] = 4;
+        chosen.stateWords[1] = 0x81;
+        mode.SetChars({Char(150000, 0), chosen});
+        g_CharacterRecord.slot = 2;
+        mode.SendMsg(LM_CHOOSE_CHAR, 0, 0, 0, 0);
+    });
+    EXPECT_EQ(g_gameState.m_exp, 0x100000005LL);
+    EXPECT_EQ(g_gameState.m_jobExp, -2);
+    EXPECT_EQ(g_gameState.GetHp(), 320);
+    EXPECT_EQ(g_gameState.GetMaxHp(), 400);
+    EXPECT_EQ(g_gameState.GetSp(), -3) << "sign-extended";
+    EXPECT_EQ(g_gameState.GetMaxSp(), 90);
+    EXPECT_EQ(g_gameState.m_bodyState, 4);
+    EXPECT_EQ(g_gameState.m_healthState, 0x81);
+}
+
 } // namespace
 } // namespace logintest

@@ -29,6 +29,8 @@ public:
     void AddCooltime(int key, std::uint32_t duration, int startTime, int elapsedOffset);
     // The gauge of the key, or null.
     CCooltimeGauge* FindGauge(int key);
+    // Drops the gauge of the key; false when there was none.
+    bool RemoveCooltime(int key) { return m_gauges.erase(key) != 0; }
     // Turns the gauge into a primitive of the world list (direction 1) or of the window
     // list (direction 0); 0 when nothing was queued, the visible height `visibleHeight`
     // when a window gauge lies below it, else 1.

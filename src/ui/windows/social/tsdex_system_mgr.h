@@ -1,6 +1,8 @@
 // The mail system singleton. Its mail lists come with the mail windows and packets.
 #pragma once
 
+#include <cstdint>
+
 class CTsdexSystemMgr {
 public:
     CTsdexSystemMgr();
@@ -13,6 +15,9 @@ public:
     static CTsdexSystemMgr* GetInstance();
 
     bool IsOk() const { return m_valid; }
+
+    // Value 2 of the last start of status 824.
+    std::uint32_t m_status824Value = 0;
 
 private:
     bool m_valid = false;
