@@ -458,8 +458,8 @@ int LGetV(lua_State* L) {
     }
     case 14: {
         const CGameMode* mode = GetCurGameMode();
-        return number(mode != nullptr ? mode->GetSkillAttackRange(static_cast<int>(Arg(L, 3)), static_cast<int>(Arg(L, 4)))
-                                      : 1);
+        return number(
+            mode != nullptr ? mode->GetSkillAttackRange(static_cast<int>(Arg(L, 3)), static_cast<int>(Arg(L, 4))) : 1);
     }
     default: return 0;
     }

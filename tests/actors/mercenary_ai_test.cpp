@@ -14,6 +14,7 @@
 #include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "support/map_generator.h"
 #include "support/message_box_recorder.h"
 #include "world/world.h"
 
@@ -200,31 +201,38 @@ TEST_F(MercenaryAiTest, ASkillCellLiesTheSkillsRangeFromTheTargetTowardTheCompan
     WriteScript("AI/AI.lua", "function AI(id)\n"
                              "  ax, ay = GetV(13, 4201, 5010, 1)\n"
                              "  bx, by = GetV(13, 4201)\n"
-                             "  px, py = GetV(13, " + std::to_string(kPlayerId) + ", 5010, 1)\n"
-                             "end\n");
+                             "  px, py = GetV(13, " +
+                                 std::to_string(kPlayerId) +
+                                 ", 5010, 1)\n"
+                                 "end\n");
     SSkillRecord skill;
     skill.valid = 1;
     skill.skillId = 5010;
     skill.level = 1;
     skill.range = 2; // with no state script: 2 + 1 - 0 = 3 cells
     g_gameState.m_playerSkills.push_back(skill);
-    actortest::InGameMode([&](CGameMode& mode) {
-        CPlayer* player = EnsurePlayer(mode);
-        mode.CellToWorld(30, 30, &player->m_pos.x, &player->m_pos.z);
-        CGameActor* homun = AddActor(mode, kHomunId, 6001);
-        mode.CellToWorld(10, 10, &homun->m_pos.x, &homun->m_pos.z);
-        CGameActor* target = AddActor(mode, 4201, 1002);
-        mode.CellToWorld(20, 10, &target->m_pos.x, &target->m_pos.z);
-        mode.GetWorld()->markedActorIds.push_back(4201);
-        CMercenaryAI host(CMercenaryAI::kHomunculus);
-        ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
-        m_clock.Advance(140);
-        ASSERT_EQ(host.Process(kHomunId), 0);
-        EXPECT_EQ(Global(host, "ax"), 17.0);
-        EXPECT_EQ(Global(host, "ay"), 10.0);
-        EXPECT_EQ(Global(host, "bx"), 20.0) << "no skill: the target's own cell";
-        EXPECT_EQ(Global(host, "px"), 30.0) << "the player's cell is never moved";
-    });
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path, bytes);
+    }
+    actortest::InGameMode(
+        [&](CGameMode& mode) {
+            CPlayer* player = EnsurePlayer(mode);
+            mode.CellToWorld(40, 30, &player->m_pos.x, &player->m_pos.z);
+            CGameActor* homun = AddActor(mode, kHomunId, 6001);
+            mode.CellToWorld(40, 45, &homun->m_pos.x, &homun->m_pos.z);
+            CGameActor* target = AddActor(mode, 4201, 1002);
+            mode.CellToWorld(50, 45, &target->m_pos.x, &target->m_pos.z);
+            mode.GetWorld()->markedActorIds.push_back(4201);
+            CMercenaryAI host(CMercenaryAI::kHomunculus);
+            ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+            m_clock.Advance(140);
+            ASSERT_EQ(host.Process(kHomunId), 0);
+            EXPECT_EQ(Global(host, "ax"), 47.0);
+            EXPECT_EQ(Global(host, "ay"), 45.0);
+            EXPECT_EQ(Global(host, "bx"), 50.0) << "no skill: the target's own cell";
+            EXPECT_EQ(Global(host, "px"), 40.0) << "the player's cell is never moved";
+        },
+        "testmap.rsw");
     g_gameState.m_playerSkills.clear();
 }
 

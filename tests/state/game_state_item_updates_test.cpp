@@ -155,7 +155,8 @@ TEST_F(ItemUpdatesTest, EquippingPutsTheRecordIntoItsSetAndTakesOneFromTheInvent
         ASSERT_EQ(g_gameState.m_inventory.size(), 1u) << c.what;
         EXPECT_EQ(g_gameState.m_inventory.front().count, c.inventoryLeft) << c.what;
         const auto& costume = g_gameState.m_costumeEquipSlots;
-        const bool inCostume = std::any_of(costume.begin(), costume.end(), [](const SItemRecord& r) { return r.index == 4; });
+        const bool inCostume =
+            std::any_of(costume.begin(), costume.end(), [](const SItemRecord& r) { return r.index == 4; });
         EXPECT_EQ(inCostume, c.costume) << c.what;
         if (c.location == 0x100) {
             EXPECT_EQ(g_gameState.m_equipSlots[8].index, 4);
@@ -195,19 +196,19 @@ TEST_F(ItemUpdatesTest, OneSlotOfEitherSetIsSetAndSlotsPastNineAreIgnored) {
     EXPECT_EQ(g_gameState.m_equipSlots[9].index, 5);
     EXPECT_EQ(g_gameState.m_costumeEquipSlots[0].index, 6);
     for (const auto* set : {&g_gameState.m_equipSlots, &g_gameState.m_costumeEquipSlots}) {
-        EXPECT_TRUE(std::none_of(set->begin(), set->end(), [](const SItemRecord& r) { return r.index == 7 || r.index == 8; }));
+        EXPECT_TRUE(
+            std::none_of(set->begin(), set->end(), [](const SItemRecord& r) { return r.index == 7 || r.index == 8; }));
     }
 }
 
 TEST_F(ItemUpdatesTest, TheBuyingStoreOfferKeepsWantedPricedItemsOutsideTheSwapSets) {
     g_gameState.m_buyingStoreItemIds = {501, 502, 503, 504};
-    g_gameState.m_inventory = {Item(0, 501, 1), Item(2, 501, 3), Item(3, 502, 1), Item(4, 503, 1),
-                               Item(5, 504, 1), Item(6, 999, 1)};
+    g_gameState.m_inventory = {Item(0, 501, 1), Item(2, 501, 3), Item(3, 502, 1),
+                               Item(4, 503, 1), Item(5, 504, 1), Item(6, 999, 1)};
     SItemRecord swapped = Item(5, 504, 1, 4, 0x100);
     g_gameState.PutSwapEquipSet1Item(swapped);
     g_gameState.BuildBuyingStoreSellList();
-    EXPECT_EQ(Entries(g_gameState.m_cartMirrorList),
-              (std::vector<std::pair<int, int>>{{2, 3}, {3, 1}, {4, 1}, {5, 1}}))
+    EXPECT_EQ(Entries(g_gameState.m_cartMirrorList), (std::vector<std::pair<int, int>>{{2, 3}, {3, 1}, {4, 1}, {5, 1}}))
         << "index 0 and unwanted ids left out";
 
     SItemRecord buys501 = Item(40, 501, 10);
