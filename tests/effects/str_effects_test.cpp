@@ -465,7 +465,7 @@ TEST_F(StrEffectTest, EntriesChangeTheOwnerOnTheirTicks) {
             EXPECT_EQ(actor.m_effectFlags, c.flags) << label;
             EXPECT_EQ(actor.m_effectPhase, c.phase == kUntouched ? kStartPhase : c.phase) << label;
             const int params[8] = {actor.m_scaleCounterA, actor.m_scaleCounterB, actor.m_outlineAlpha, 0, 0, 0,
-                                   actor.m_flashCounter, actor.m_effectParam7};
+                                   actor.m_flashCounter,  actor.m_effectParam7};
             EXPECT_EQ(params[c.which], c.param == kUntouched ? kStartParam : c.param) << label;
             EXPECT_EQ(actor.m_color, c.color) << label;
             EXPECT_FLOAT_EQ(actor.m_angle, c.angle) << label;

@@ -29,10 +29,10 @@ const char* const kAlphaCenter = "effect\\alpha_center.tga";
 const char* const kExplosive = "effect\\explosive_1_128.bmp";
 const char* const kStrikeWave = "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav"; // "effect\복호격.wav"
 const char* const kBeginSpell = "effect\\EF_BeginSpell.wav";
-const char* const kShakeWave = "effect\\\xBF\xAC\xC1\xD6\xBA\xD8\xB0\xDD.wav"; // "effect\연주붕격.wav"
-const char* const kPressWave = "effect\\\xC7\xC1\xB7\xB9\xBC\xC5.wav"; // "effect\프레셔.wav"
+const char* const kShakeWave = "effect\\\xBF\xAC\xC1\xD6\xBA\xD8\xB0\xDD.wav";      // "effect\연주붕격.wav"
+const char* const kPressWave = "effect\\\xC7\xC1\xB7\xB9\xBC\xC5.wav";              // "effect\프레셔.wav"
 const char* const kDragonWave = "effect\\mon_\xB8\xCD\xB7\xE6\xB0\xFA\xB0\xAD.wav"; // "effect\mon_맹룡과강.wav"
-const char* const kWind = "effect\\270\xB9\xD9\xB6\xF7.tga"; // "effect\270바람.tga"
+const char* const kWind = "effect\\270\xB9\xD9\xB6\xF7.tga";                        // "effect\270바람.tga"
 
 // Bits set whether or not they were set before.
 void SetBits(E& e, DWORD bits) {
@@ -65,7 +65,8 @@ void KickSound(E& e) {
         return;
     }
     FollowOwner(e);
-    SoundAtListener("effect\\T_\xB3\xAF\xB6\xF3\xC2\xF7\xB1\xE2.wav", static_cast<float>(f > 50 ? -50 : 5 - f)); // "effect\T_날라차기.wav"
+    SoundAtListener("effect\\T_\xB3\xAF\xB6\xF3\xC2\xF7\xB1\xE2.wav",
+                    static_cast<float>(f > 50 ? -50 : 5 - f)); // "effect\T_날라차기.wav"
 }
 
 // The flag-and-tint blink of 777 and its kin: even ticks blue-ish and bright, odd ticks `odd`.
@@ -122,12 +123,16 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"493",
      [](E& e, const C&) {
          CallSlot(e, "ProcessPoisonCloud");
-         if (F(e) <= 80) Flash(e, 255, 0, 255);
+         if (F(e) <= 80) {
+             Flash(e, 255, 0, 255);
+         }
          return true;
      }},
     {"495",
      [](E& e, const C&) {
-         if (StrikeTick(e)) Sound(e, kStrikeWave);
+         if (StrikeTick(e)) {
+             Sound(e, kStrikeWave);
+         }
          for (int i = 0; i < 4; ++i) {
              Routine(e, "495", {"effect\\shield.bmp", "5", "0"});
              Routine(e, "495", {"effect\\sword.bmp", "9", "0"});
@@ -137,7 +142,9 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"496",
      [](E& e, const C&) {
          Routine(e, "496", {"effect\\a01.bmp"});
-         if (In(e, 10, 30)) Flash(e, 250, 250, 250);
+         if (In(e, 10, 30)) {
+             Flash(e, 250, 250, 250);
+         }
          return true;
      }},
     {"497",
@@ -168,13 +175,19 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"501",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, kBeginSpell);
-         if (OwnerState(e) == 0) TurningStep(e);
+         if (F(e) == 0) {
+             Sound(e, kBeginSpell);
+         }
+         if (OwnerState(e) == 0) {
+             TurningStep(e);
+         }
          return true;
      }},
     {"502",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, kBeginSpell);
+         if (F(e) == 0) {
+             Sound(e, kBeginSpell);
+         }
          if (In(e, 0, 140)) {
              Flag(e, 0x8);
              Flash(e, 250, 250, 100);
@@ -184,16 +197,24 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"503",
      [](E& e, const C&) {
          FollowOwner(e);
-         if (F(e) == 0) Sound(e, "effect\\T_\xC4\xB3\xBD\xBA\xC6\xC3.wav"); // "effect\T_캐스팅.wav"
-         if (F(e) == 145) Sound(e, "effect\\T_\xBF\xB5\xC8\xA5.wav", -50.0f); // "effect\T_영혼.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\T_\xC4\xB3\xBD\xBA\xC6\xC3.wav"); // "effect\T_캐스팅.wav"
+         }
+         if (F(e) == 145) {
+             Sound(e, "effect\\T_\xBF\xB5\xC8\xA5.wav", -50.0f); // "effect\T_영혼.wav"
+         }
          Routine(e, "503a", {"effect\\whitelight.tga"});
          Routine(e, "503b", {"0"});
          return true;
      }},
     {"505",
      [](E& e, const C&) {
-         if (F(e) == 0) SoundWithoutCopy(e, "effect\\priest_swiftprayer.wav");
-         if (In(e, 10, 35)) Flash(e, 250, 250, 100);
+         if (F(e) == 0) {
+             SoundWithoutCopy(e, "effect\\priest_swiftprayer.wav");
+         }
+         if (In(e, 10, 35)) {
+             Flash(e, 250, 250, 100);
+         }
          return true;
      }},
     {"512, 835",
@@ -204,7 +225,9 @@ const std::vector<OwnCodeRow> kHighRows = {
          }
          if (F(e) == 44) {
              Quake();
-             if (e.m_effectId == 512) Sound(e, kShakeWave);
+             if (e.m_effectId == 512) {
+                 Sound(e, kShakeWave);
+             }
          }
          if (In(e, 20, 100)) {
              Flag(e, 0x8);
@@ -214,7 +237,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"518",
      [](E& e, const C&) {
-         if (F(e) == 30) Sound(e, "effect\\wizard_fire_pillar_b.wav");
+         if (F(e) == 30) {
+             Sound(e, "effect\\wizard_fire_pillar_b.wav");
+         }
          Routine(e, "518", {"effect\\whitelight.tga", "0"}, 4);
          return true;
      }},
@@ -228,7 +253,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"537",
      [](E& e, const C&) {
-         if (F(e) == 5) Quake();
+         if (F(e) == 5) {
+             Quake();
+         }
          Routine(e, "537", {"effect\\ring_black.tga", "33"});
          return true;
      }},
@@ -242,22 +269,30 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"540",
      [](E& e, const C&) {
-         if (F(e) <= 15 && Flag(e, 0x10)) SetRenderParam(e, 0, 45 - 3 * F(e));
+         if (F(e) <= 15 && Flag(e, 0x10)) {
+             SetRenderParam(e, 0, 45 - 3 * F(e));
+         }
          return true;
      }},
     {"542",
      [](E& e, const C&) {
-         if (F(e) <= 150 && Flag(e, 0x4000)) SetRenderParam(e, 6, F(e) / 3);
+         if (F(e) <= 150 && Flag(e, 0x4000)) {
+             SetRenderParam(e, 6, F(e) / 3);
+         }
          return true;
      }},
     {"544",
      [](E& e, const C&) {
-         if (Flag(e, 0x40000)) SetRenderParam(e, 6, F(e) > 200 ? 25 : static_cast<int>(F(e) * 0.125f));
+         if (Flag(e, 0x40000)) {
+             SetRenderParam(e, 6, F(e) > 200 ? 25 : static_cast<int>(F(e) * 0.125f));
+         }
          return true;
      }},
     {"547",
      [](E& e, const C&) {
-         if (F(e) == 10) Sound(e, "effect\\T_\xB9\xD9\xB6\xF7\xB8\xB6\xB9\xFD.wav"); // "effect\T_바람마법.wav"
+         if (F(e) == 10) {
+             Sound(e, "effect\\T_\xB9\xD9\xB6\xF7\xB8\xB6\xB9\xFD.wav"); // "effect\T_바람마법.wav"
+         }
          Routine(e, "547", {kWind});
          return true;
      }},
@@ -294,61 +329,85 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"555",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\T_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"); // "effect\T_에너지방출.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\T_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"); // "effect\T_에너지방출.wav"
+         }
          Routine(e, "551", {"1"});
          return true;
      }},
     {"563",
      [](E& e, const C&) {
-         if (F(e) <= 99 && F(e) % 5 == 0) Quake();
+         if (F(e) <= 99 && F(e) % 5 == 0) {
+             Quake();
+         }
          return true;
      }},
     {"565",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\h_moonlight_1.wav");
+         if (F(e) == 0) {
+             Sound(e, "effect\\h_moonlight_1.wav");
+         }
          return Str(e);
      }},
     {"566",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\h_moonlight_2.wav");
+         if (F(e) == 0) {
+             Sound(e, "effect\\h_moonlight_2.wav");
+         }
          return Str(e);
      }},
     {"567",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\h_moonlight_3.wav");
+         if (F(e) == 0) {
+             Sound(e, "effect\\h_moonlight_3.wav");
+         }
          return Str(e);
      }},
     {"568",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "levelup.wav");
+         if (F(e) == 0) {
+             Sound(e, "levelup.wav");
+         }
          return Str(e);
      }},
     {"572",
      [](E& e, const C&) {
-         if (F(e) == 10) Sound(e, "effect\\T_\xB5\xFB\xB5\xED\xC7\xD1\xB8\xB6\xB9\xFD.wav"); // "effect\T_따듯한마법.wav"
+         if (F(e) == 10) {
+             Sound(e, "effect\\T_\xB5\xFB\xB5\xED\xC7\xD1\xB8\xB6\xB9\xFD.wav"); // "effect\T_따듯한마법.wav"
+         }
          Routine(e, "543", {"effect\\white02.bmp", "3"});
          return true;
      }},
     {"584",
      [](E& e, const C&) {
-         if (F(e) == 5) Sound(e, "effect\\\xC7\xAE\xB9\xF6\xBD\xBA\xC5\xCD.wav"); // "effect\풀버스터.wav"
+         if (F(e) == 5) {
+             Sound(e, "effect\\\xC7\xAE\xB9\xF6\xBD\xBA\xC5\xCD.wav"); // "effect\풀버스터.wav"
+         }
          Routine(e, "570", {"8"});
          return true;
      }},
     {"593 to 598",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "_heal_effect.wav");
+         if (F(e) == 0) {
+             Sound(e, "_heal_effect.wav");
+         }
          return Str(e);
      }},
     {"599",
      [](E& e, const C&) {
-         if (F(e) == 5) SoundWithoutCopy(e, kBeginSpell);
-         if (In(e, 5, 25)) Flash(e, 250, 250, 100);
+         if (F(e) == 5) {
+             SoundWithoutCopy(e, kBeginSpell);
+         }
+         if (In(e, 5, 25)) {
+             Flash(e, 250, 250, 100);
+         }
          return true;
      }},
     {"602",
      [](E& e, const C&) {
-         if (F(e) == 20) Sound(e, "effect\\ef_hit6.wav");
+         if (F(e) == 20) {
+             Sound(e, "effect\\ef_hit6.wav");
+         }
          if (F(e) > 20) {
              SetBits(e, 0x2000);
              SetRenderParamTick(e, F(e));
@@ -362,34 +421,46 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"605",
      [](E& e, const C&) {
-         if (F(e) == 0) SendOwner(e, AM_REMOVE_EFFECT, 604, 0, 0);
+         if (F(e) == 0) {
+             SendOwner(e, AM_REMOVE_EFFECT, 604, 0, 0);
+         }
          return true;
      }},
     {"608",
      [](E& e, const C&) {
-         if (F(e) == 45) Sound(e, "_heal_effect.wav");
+         if (F(e) == 45) {
+             Sound(e, "_heal_effect.wav");
+         }
          return Str(e);
      }},
     {"609",
      [](E& e, const C&) {
-         if (F(e) == 50) Sound(e, "quillpup_die.wav");
+         if (F(e) == 50) {
+             Sound(e, "quillpup_die.wav");
+         }
          return Str(e);
      }},
     {"610",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "_heal_effect.wav");
+         if (F(e) == 0) {
+             Sound(e, "_heal_effect.wav");
+         }
          Routine(e, "348a", {"effect\\success.bmp", "3"});
          return true;
      }},
     {"611",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "quillpup_die.wav");
+         if (F(e) == 0) {
+             Sound(e, "quillpup_die.wav");
+         }
          Routine(e, "348a", {"effect\\failed.bmp", "3"});
          return true;
      }},
     {"621",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xC7\xB3\xC0\xCE.wav"); // "effect\풍인.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xC7\xB3\xC0\xCE.wav"); // "effect\풍인.wav"
+         }
          for (int k = 0; k < e.m_level; ++k) {
              Routine(e, "621", {kWind, N(k % 2)});
          }
@@ -397,7 +468,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"623",
      [](E& e, const C&) {
-         if (F(e) == 28) Sound(e, "effect\\\xC7\xC7\xBE\xEE\xBD\xCC\xBC\xA6.wav"); // "effect\피어싱샷.wav"
+         if (F(e) == 28) {
+             Sound(e, "effect\\\xC7\xC7\xBE\xEE\xBD\xCC\xBC\xA6.wav"); // "effect\피어싱샷.wav"
+         }
          for (int i = 0; i < 4; ++i) {
              Routine(e, "439", {"20"});
              Routine(e, "439", {"21"});
@@ -406,23 +479,31 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"624",
      [](E& e, const C&) {
-         if (F(e) == 1) Sound(e, "effect\\t_\xB9\xD9\xB6\xF7\xB9\xE6\xC3\xE2.wav"); // "effect\t_바람방출.wav"
+         if (F(e) == 1) {
+             Sound(e, "effect\\t_\xB9\xD9\xB6\xF7\xB9\xE6\xC3\xE2.wav"); // "effect\t_바람방출.wav"
+         }
          Routine(e, "624", {kWind});
          return true;
      }},
     {"625",
      [](E& e, const C&) {
-         if (F(e) % 4 == 0 && Flag(e, 0x4000)) SetRenderParam(e, 6, 20);
+         if (F(e) % 4 == 0 && Flag(e, 0x4000)) {
+             SetRenderParam(e, 6, 20);
+         }
          return true;
      }},
     {"626",
      [](E& e, const C&) {
-         if (F(e) % 4 == 0 && Flag(e, 0x40000)) SetRenderParam(e, 6, 20);
+         if (F(e) % 4 == 0 && Flag(e, 0x40000)) {
+             SetRenderParam(e, 6, 20);
+         }
          return true;
      }},
     {"627",
      [](E& e, const C&) {
-         if (F(e) == 21) Sound(e, "effect\\\xB5\xF0\xBD\xBA\xBE\xCF.wav"); // "effect\디스암.wav"
+         if (F(e) == 21) {
+             Sound(e, "effect\\\xB5\xF0\xBD\xBA\xBE\xCF.wav"); // "effect\디스암.wav"
+         }
          static const char* const kItems[] = {
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB0\xF1\xB5\xE5\xB7\xE8\xBD\xBA.bmp", // "유저인터페이스\item\골드룩스.bmp"
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB4\xF5\xB0\xB3\xB8\xAE\xBD\xBC.bmp", // "유저인터페이스\item\더개리슨.bmp"
@@ -436,7 +517,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"628",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xB4\xF5\xBD\xBA\xC6\xAE\xBC\xA6.wav"); // "effect\더스트샷.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xB4\xF5\xBD\xBA\xC6\xAE\xBC\xA6.wav"); // "effect\더스트샷.wav"
+         }
          for (int l = 0; l <= 5; ++l) {
              Routine(e, "366", {kAlphaCenter, N(l), "5"});
          }
@@ -444,49 +527,65 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"630",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xB1\xD7\xB8\xB2\xC0\xDA\xBA\xA3\xB1\xE2.wav"); // "effect\그림자베기.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xB1\xD7\xB8\xB2\xC0\xDA\xBA\xA3\xB1\xE2.wav"); // "effect\그림자베기.wav"
+         }
          Routine(e, "570", {"15"});
          return true;
      }},
     {"632",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xBE\xC8\xB0\xB3\xBA\xA3\xB1\xE2.wav"); // "effect\안개베기.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xBE\xC8\xB0\xB3\xBA\xA3\xB1\xE2.wav"); // "effect\안개베기.wav"
+         }
          Routine(e, "570", {"17"});
          return true;
      }},
     {"633",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xC0\xCF\xBC\xB6.wav"); // "effect\일섬.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xC0\xCF\xBC\xB6.wav"); // "effect\일섬.wav"
+         }
          Routine(e, "570", {"18"});
          return true;
      }},
     {"635",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xC6\xF8\xBF\xB0\xB7\xE6.wav"); // "effect\폭염룡.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xC6\xF8\xBF\xB0\xB7\xE6.wav"); // "effect\폭염룡.wav"
+         }
          Str(e);
          return true;
      }},
     {"636",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xBA\xF9\xC1\xA4\xB6\xF4.wav"); // "effect\빙정락.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xBA\xF9\xC1\xA4\xB6\xF4.wav"); // "effect\빙정락.wav"
+         }
          Str(e);
          return true;
      }},
     {"637",
      [](E& e, const C&) {
-         if (F(e) == 10) Sound(e, "effect\\\xB5\xA5\xBD\xBA\xC6\xE4\xB6\xF3\xB5\xB5.wav"); // "effect\데스페라도.wav"
+         if (F(e) == 10) {
+             Sound(e, "effect\\\xB5\xA5\xBD\xBA\xC6\xE4\xB6\xF3\xB5\xB5.wav"); // "effect\데스페라도.wav"
+         }
          Routine(e, "570", {"20"});
          return true;
      }},
     {"643",
      [](E& e, const C&) {
-         if (F(e) == 20) Sound(e, "effect\\\xB7\xA1\xC7\xC7\xB5\xE5\xBB\xFE\xBF\xF6.wav"); // "effect\래피드샤워.wav"
+         if (F(e) == 20) {
+             Sound(e, "effect\\\xB7\xA1\xC7\xC7\xB5\xE5\xBB\xFE\xBF\xF6.wav"); // "effect\래피드샤워.wav"
+         }
          Routine(e, "570", {"26"});
          return true;
      }},
     {"644",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\\xB8\xC5\xC1\xF6\xC4\xC3\xBA\xED\xB8\xB4.wav"); // "effect\매지컬블릿.wav"
+         if (F(e) == 0) {
+             Sound(e, "effect\\\xB8\xC5\xC1\xF6\xC4\xC3\xBA\xED\xB8\xB4.wav"); // "effect\매지컬블릿.wav"
+         }
          Routine(e, "570", {"27"});
          return true;
      }},
@@ -509,34 +608,48 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"653",
      [](E& e, const C&) {
-         if (F(e) == 0) SendOwner(e, 88, 1, 0xFFFF0000, 114);
+         if (F(e) == 0) {
+             SendOwner(e, 88, 1, 0xFFFF0000, 114);
+         }
          return true;
      }},
     {"654",
      [](E& e, const C&) {
-         if (F(e) == 0) SendOwner(e, 88, 1, 0xFFFF00FF, 114);
+         if (F(e) == 0) {
+             SendOwner(e, 88, 1, 0xFFFF00FF, 114);
+         }
          return true;
      }},
     {"655",
      [](E& e, const C&) {
-         if (Flag(e, 0x80000)) SetRenderParam(e, 2, F(e) < 200 ? F(e) : 200);
+         if (Flag(e, 0x80000)) {
+             SetRenderParam(e, 2, F(e) < 200 ? F(e) : 200);
+         }
          return true;
      }},
     {"656",
      [](E& e, const C&) {
-         if (F(e) < 40 && Flag(e, 0x80000)) SetRenderParam(e, 2, (-5 * F(e) - 56) & 0xFF);
+         if (F(e) < 40 && Flag(e, 0x80000)) {
+             SetRenderParam(e, 2, (-5 * F(e) - 56) & 0xFF);
+         }
          return true;
      }},
     {"666",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\earth_quake.wav");
+         if (F(e) == 0) {
+             Sound(e, "effect\\earth_quake.wav");
+         }
          Routine(e, "570", {"31"});
-         if (F(e) == 0 || F(e) == 35 || F(e) == 70) Quake();
+         if (F(e) == 0 || F(e) == 35 || F(e) == 70) {
+             Quake();
+         }
          return true;
      }},
     {"667",
      [](E& e, const C&) {
-         if (Flag(e, 0x2)) SetRenderParam(e, 2, F(e) > 24 ? 200 : 8 * F(e));
+         if (Flag(e, 0x2)) {
+             SetRenderParam(e, 2, F(e) > 24 ? 200 : 8 * F(e));
+         }
          return true;
      }},
     {"668",
@@ -550,7 +663,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"669",
      [](E& e, const C&) {
-         if (F(e) == 1) Sound(e, "effect\\wideb.wav");
+         if (F(e) == 1) {
+             Sound(e, "effect\\wideb.wav");
+         }
          Routine(e, "335", {"1"});
          Str(e);
          return true;
@@ -558,24 +673,32 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"676",
      [](E& e, const C&) {
          Routine(e, "348a", {"effect\\blast_mine##clock.bmp", "4"});
-         if (F(e) == 10) Sound(e, "effect\\EF_DecAgility.wav");
+         if (F(e) == 10) {
+             Sound(e, "effect\\EF_DecAgility.wav");
+         }
          return true;
      }},
     {"677",
      [](E& e, const C&) {
-         if (F(e) == 1) Sound(e, "effect\\wideb.wav");
+         if (F(e) == 1) {
+             Sound(e, "effect\\wideb.wav");
+         }
          Str(e);
          return true;
      }},
     {"708",
      [](E& e, const C&) {
-         if (F(e) == 0) SoundWithoutCopy(e, "effect\\wizard_frostgale.wav");
+         if (F(e) == 0) {
+             SoundWithoutCopy(e, "effect\\wizard_frostgale.wav");
+         }
          Str(e);
          return true;
      }},
     {"720",
      [](E& e, const C&) {
-         if (F(e) == 20) Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
+         if (F(e) == 20) {
+             Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
+         }
          if (In(e, 0, 10)) {
              Flag(e, 0x1);
              Tint(e, 205, 205, 0);
@@ -591,13 +714,17 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"724",
      [](E& e, const C&) {
-         if (F(e) == 1) Sound(e, "effect\\wl_stoneword.wav");
+         if (F(e) == 1) {
+             Sound(e, "effect\\wl_stoneword.wav");
+         }
          CallSlot(e, "ProcessLightColumn", {"8"});
          return true;
      }},
     {"726",
      [](E& e, const C&) {
-         if (F(e) == 10) Sound(e, "effect\\t_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"); // "effect\t_에너지방출.wav"
+         if (F(e) == 10) {
+             Sound(e, "effect\\t_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"); // "effect\t_에너지방출.wav"
+         }
          Routine(e, "726a", {"effect\\freeze_a.bmp"});
          Routine(e, "726b", {"", "1"});
          return true;
@@ -616,13 +743,17 @@ const std::vector<OwnCodeRow> kHighRows = {
          case 748: wave = "praisehymn.wav"; break;
          default: break;
          }
-         if (F(e) == 1 && wave != nullptr) Sound(e, wave);
+         if (F(e) == 1 && wave != nullptr) {
+             Sound(e, wave);
+         }
          Str(e);
          return true;
      }},
     {"733",
      [](E& e, const C&) {
-         if (F(e) == 20) Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
+         if (F(e) == 20) {
+             Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
+         }
          if (In(e, 0, 10)) {
              Flag(e, 0x1);
              Tint(e, 155, 155, 255);
@@ -633,14 +764,18 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"750",
      [](E& e, const C&) {
          if (In(e, 10, 40)) {
-             if (Even(e)) Flag(e, 0x1);
+             if (Even(e)) {
+                 Flag(e, 0x1);
+             }
              Tint(e, 155, 155, 255);
          }
          return e.ProcessStrWithSound();
      }},
     {"753",
      [](E& e, const C&) {
-         if (F(e) == 1) SoundWithoutCopy(e, "effect\\\xBB\xFE\xC7\xC1\xBD\xB4\xC6\xC3.wav"); // "effect\샤프슈팅.wav"
+         if (F(e) == 1) {
+             SoundWithoutCopy(e, "effect\\\xBB\xFE\xC7\xC1\xBD\xB4\xC6\xC3.wav"); // "effect\샤프슈팅.wav"
+         }
          Routine(e, "331", {"effect\\white02.bmp", "1"});
          Routine(e, "435", {"effect\\storm2.tga", "8"});
          return true;
@@ -662,7 +797,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"770",
      [](E& e, const C&) {
-         if (StrikeTick(e)) Sound(e, kStrikeWave);
+         if (StrikeTick(e)) {
+             Sound(e, kStrikeWave);
+         }
          static const char* const kItems[] = {
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB7\xE7\xB5\xE5\xB6\xF3\xC0\xC7\xC8\xB0.bmp",   "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB0\xC5\xBC\xF6\xC0\xC7\xC8\xE4\xB1\xE2.bmp", // "유저인터페이스\item\루드라의활.bmp", "유저인터페이스\item\거수의흉기.bmp"
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB8\xF0\xB4\xD7\xBD\xBA\xC5\xB8.bmp",     "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xD9\xBD\xBA\xC5\xB8\xB5\xE5\xBC\xD2\xB5\xE5.bmp", // "유저인터페이스\item\모닝스타.bmp", "유저인터페이스\item\바스타드소드.bmp"
@@ -684,13 +821,19 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"775",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, kBeginSpell);
-         if (OwnerState(e) == 0 || OwnerState(e) == 2) TurningStep(e);
+         if (F(e) == 0) {
+             Sound(e, kBeginSpell);
+         }
+         if (OwnerState(e) == 0 || OwnerState(e) == 2) {
+             TurningStep(e);
+         }
          return true;
      }},
     {"776",
      [](E& e, const C&) {
-         if (F(e) == 45) SoundAtListener("effect\\\xB5\xA5\xBD\xBA\xC6\xE4\xB6\xF3\xB5\xB5.wav"); // "effect\데스페라도.wav"
+         if (F(e) == 45) {
+             SoundAtListener("effect\\\xB5\xA5\xBD\xBA\xC6\xE4\xB6\xF3\xB5\xB5.wav"); // "effect\데스페라도.wav"
+         }
          return true;
      }},
     {"777, 779",
@@ -704,7 +847,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"781",
      [](E& e, const C&) {
-         if (F(e) == 5) Sound(e, "effect\\MAGNETICFIELD.wav");
+         if (F(e) == 5) {
+             Sound(e, "effect\\MAGNETICFIELD.wav");
+         }
          Routine(e, "781", {"0", "0"});
          Routine(e, "781", {"0", "180"});
          return true;
@@ -712,19 +857,25 @@ const std::vector<OwnCodeRow> kHighRows = {
     {"782",
      [](E& e, const C&) {
          Routine(e, "496", {"effect\\\xBC\xBA\xC3\xBC\xB0\xAD\xBA\xB9.tga"}); // "effect\성체강복.tga"
-         if (In(e, 10, 30)) Flash(e, 250, 250, 0);
+         if (In(e, 10, 30)) {
+             Flash(e, 250, 250, 0);
+         }
          return true;
      }},
     {"786",
      [](E& e, const C&) {
-         if (In(e, 10, 90)) Flash(e, 250, 250, 250);
+         if (In(e, 10, 90)) {
+             Flash(e, 250, 250, 250);
+         }
          CallSlot(e, "ProcessLightColumn", {"5"});
          Routine(e, "348a", {"effect\\target3.bmp", "21"});
          return true;
      }},
     {"791, 928",
      [](E& e, const C&) {
-         if (e.m_effectId == 791 && F(e) == 0) SoundAtListener("frost_giant_attack.wav");
+         if (e.m_effectId == 791 && F(e) == 0) {
+             SoundAtListener("frost_giant_attack.wav");
+         }
          if (In(e, 6, 40)) {
              Flag(e, 0x8);
              Blink(e, 0, 0, 255, 255);
@@ -734,21 +885,29 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"794",
      [](E& e, const C&) {
-         if (F(e) == 0) SoundAtListener("effect\\INFRAREDSCAN.wav");
+         if (F(e) == 0) {
+             SoundAtListener("effect\\INFRAREDSCAN.wav");
+         }
          Routine(e, "794", {"0", "0"});
          Routine(e, "794", {"0", "1"});
          return true;
      }},
     {"797",
      [](E& e, const C&) {
-         if (F(e) == 0) SoundAtListener("effect\\wl_stoneword.wav");
+         if (F(e) == 0) {
+             SoundAtListener("effect\\wl_stoneword.wav");
+         }
          Routine(e, "570", {"60"});
          return true;
      }},
     {"799",
      [](E& e, const C&) {
-         if (F(e) == 6) SoundAtListener("effect\\wl_stasis.wav");
-         if (In(e, 6, 40)) Flash(e, 0, 0, 255);
+         if (F(e) == 6) {
+             SoundAtListener("effect\\wl_stasis.wav");
+         }
+         if (In(e, 6, 40)) {
+             Flash(e, 0, 0, 255);
+         }
          for (int i = 1; i <= 6; ++i) {
              Routine(e, "365b", {"effect\\thunder_ball_000" + N(i) + ".bmp", N(-6 - 4 * i), "3"});
          }
@@ -756,22 +915,30 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"802",
      [](E& e, const C&) {
-         if (F(e) == 6) SoundAtListener("effect\\wl_voidprison.wav");
+         if (F(e) == 6) {
+             SoundAtListener("effect\\wl_voidprison.wav");
+         }
          Routine(e, "374", {"effect\\alpha_down.tga", "20"});
          Routine(e, "374", {"effect\\alpha_down.tga", "21"});
          return true;
      }},
     {"804, 970 to 973",
      [](E& e, const C&) {
-         if (F(e) == 0 || F(e) == 40 || F(e) == 80) Quake();
+         if (F(e) == 0 || F(e) == 40 || F(e) == 80) {
+             Quake();
+         }
          Routine(e, "804a", {"4"});
          Routine(e, "804b", {"effect\\ring_red.tga", "10"}, 7);
          return true;
      }},
     {"805",
      [](E& e, const C&) {
-         if (F(e) == 0) SoundAtListener(kBeginSpell);
-         if (F(e) % 5 <= 1) Flag(e, 0x1);
+         if (F(e) == 0) {
+             SoundAtListener(kBeginSpell);
+         }
+         if (F(e) % 5 <= 1) {
+             Flag(e, 0x1);
+         }
          const int red = Rand() & 0xFF;
          const int green = Rand() & 0xFF;
          const int blue = Rand() & 0xFF;
@@ -782,14 +949,20 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"807",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\EF_Bash.wav");
-         if (F(e) == 35) SoundWithoutCopy(e, "effect\\rog_intimidate.wav");
+         if (F(e) == 0) {
+             Sound(e, "effect\\EF_Bash.wav");
+         }
+         if (F(e) == 35) {
+             SoundWithoutCopy(e, "effect\\rog_intimidate.wav");
+         }
          Routine(e, "227", {"3"}, 20);
          return true;
      }},
     {"810",
      [](E& e, const C&) {
-         if (F(e) == 25) SoundWithoutCopy(e, "effect\\triangle.wav");
+         if (F(e) == 25) {
+             SoundWithoutCopy(e, "effect\\triangle.wav");
+         }
          Routine(e, "227", {"4"}, 10);
          return true;
      }},
@@ -810,7 +983,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"820",
      [](E& e, const C&) {
-         if (StrikeTick(e)) Sound(e, kStrikeWave);
+         if (StrikeTick(e)) {
+             Sound(e, kStrikeWave);
+         }
          // The box lies a little lower than the rings.
          static const std::pair<const char*, const char*> kItems[] = {
              {"\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB0\xA5\xBB\xF6\xB9\xDD\xC1\xF6.bmp", "5"},   {"\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB1\xDD\xB9\xDD\xC1\xF6.bmp", "5"}, // "유저인터페이스\item\갈색반지.bmp", "유저인터페이스\item\금반지.bmp"
@@ -830,7 +1005,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"825",
      [](E& e, const C&) {
-         if (F(e) == 1) SoundAtListener("effect\\dimension.wav");
+         if (F(e) == 1) {
+             SoundAtListener("effect\\dimension.wav");
+         }
          Routine(e, "307", {"effect\\cloud11.tga", "13"});
          Routine(e, "242", {"effect\\\xB1\xB8\xC3\xBC" "15.bmp", "4"}); // "effect\구체15.bmp"
          Routine(e, "822", {"0"});
@@ -838,7 +1015,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"830",
      [](E& e, const C&) {
-         if (F(e) == 1) SoundAtListener(kBeginSpell);
+         if (F(e) == 1) {
+             SoundAtListener(kBeginSpell);
+         }
          Routine(e, "830", {"45", "", "1"});
          Routine(e, "830", {"25", "", "0"});
          return true;
@@ -863,20 +1042,28 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"847",
      [](E& e, const C&) {
-         if (In(e, 4, 90)) Flash(e, 255, 89, 182);
+         if (In(e, 4, 90)) {
+             Flash(e, 255, 89, 182);
+         }
          Routine(e, "847", {"1"});
          return true;
      }},
     {"848, 864",
      [](E& e, const C&) {
-         if (In(e, 4, 90)) Flash(e, 182, 89, 255);
+         if (In(e, 4, 90)) {
+             Flash(e, 182, 89, 255);
+         }
          Routine(e, "847", {"2"});
-         if (e.m_effectId == 864) Routine(e, "813", {"6"});
+         if (e.m_effectId == 864) {
+             Routine(e, "813", {"6"});
+         }
          return true;
      }},
     {"869",
      [](E& e, const C&) {
-         if (StrikeTick(e)) Sound(e, kStrikeWave);
+         if (StrikeTick(e)) {
+             Sound(e, kStrikeWave);
+         }
          for (int i = 0; i < 2; ++i) {
              Routine(e, "495", {"effect\\melody_a.bmp", "6", "1"});
              Routine(e, "495", {"effect\\melody_b.bmp", "6", "1"});
@@ -896,7 +1083,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"885",
      [](E& e, const C&) {
-         if (F(e) == 5) Sound(e, kDragonWave);
+         if (F(e) == 5) {
+             Sound(e, kDragonWave);
+         }
          for (int l = 0; l <= 7; ++l) {
              Routine(e, "366", {kAlphaCenter, N(l), "6"});
          }
@@ -916,7 +1105,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"889",
      [](E& e, const C&) {
-         if (F(e) == 5) Sound(e, kDragonWave);
+         if (F(e) == 5) {
+             Sound(e, kDragonWave);
+         }
          Routine(e, "262", {kAlphaCenter, "2"}, 20);
          return true;
      }},
@@ -931,27 +1122,39 @@ const std::vector<OwnCodeRow> kHighRows = {
                           : f <= 37 ? 18
                           : f <= 45 ? 12
                                     : 0;
-         if (turn != 0) Turn(e, turn);
+         if (turn != 0) {
+             Turn(e, turn);
+         }
          return true;
      }},
     {"894, 905",
      [](E& e, const C&) {
-         if (F(e) == 3) FollowOwner(e);
+         if (F(e) == 3) {
+             FollowOwner(e);
+         }
          Routine(e, "365b", {kExplosive, "0", e.m_effectId == 894 ? "4" : "10"});
          return true;
      }},
     {"906",
      [](E& e, const C&) {
-         if (F(e) == 3) Sound(e, kPressWave);
-         if (F(e) == 25) Sound(e, "effect\\LG_SHIELDPRESS.wav");
+         if (F(e) == 3) {
+             Sound(e, kPressWave);
+         }
+         if (F(e) == 25) {
+             Sound(e, "effect\\LG_SHIELDPRESS.wav");
+         }
          Routine(e, "365a", {"effect\\shield.bmp", "0"});
          Routine(e, "365b", {kExplosive, "-28", "0"});
          return true;
      }},
     {"907",
      [](E& e, const C&) {
-         if (F(e) == 26) Sound(e, "effect\\LG_PINPOINTATTACK.wav");
-         if (F(e) % 4 <= 1) Flag(e, 0x2);
+         if (F(e) == 26) {
+             Sound(e, "effect\\LG_PINPOINTATTACK.wav");
+         }
+         if (F(e) % 4 <= 1) {
+             Flag(e, 0x2);
+         }
          for (int i = 0; i < 4; ++i) {
              Routine(e, "495", {"effect\\shield.bmp", "5", "7"});
              Routine(e, "495", {"effect\\sword.bmp", "9", "7"});
@@ -960,8 +1163,12 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"930",
      [](E& e, const C&) {
-         if (F(e) == 3) Sound(e, kPressWave);
-         if (F(e) == 22) Sound(e, "effect\\S\xB9\xD9\xB6\xF7\xC3\xA2.wav"); // "effect\S바람창.wav"
+         if (F(e) == 3) {
+             Sound(e, kPressWave);
+         }
+         if (F(e) == 22) {
+             Sound(e, "effect\\S\xB9\xD9\xB6\xF7\xC3\xA2.wav"); // "effect\S바람창.wav"
+         }
          static const char* const kItems[] = {
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xBD\xBA\xC7\xC7\xBE\xEE.bmp", // "유저인터페이스\item\스피어.bmp"
              "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xC6\xC4\xC0\xCC\xC5\xA9.bmp", // "유저인터페이스\item\파이크.bmp"
@@ -999,7 +1206,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"944",
      [](E& e, const C&) {
-         if (F(e) == 1) SoundAtListener("effect\\\xB8\xC5\xC1\xF7 \xC5\xA9\xB7\xA1\xBD\xAC.wav"); // "effect\매직 크래쉬.wav"
+         if (F(e) == 1) {
+             SoundAtListener("effect\\\xB8\xC5\xC1\xF7 \xC5\xA9\xB7\xA1\xBD\xAC.wav"); // "effect\매직 크래쉬.wav"
+         }
          Routine(e, "857", {"effect\\stone_part.bmp", "0"});
          return true;
      }},
@@ -1010,7 +1219,9 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"1003",
      [](E& e, const C&) {
-         if (Flag(e, 0x4000)) SetRenderParam(e, 6, 20);
+         if (Flag(e, 0x4000)) {
+             SetRenderParam(e, 6, 20);
+         }
          return true;
      }},
     {"1004",
@@ -1033,8 +1244,12 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"1072",
      [](E& e, const C&) {
-         if (F(e) == 0) Sound(e, "effect\\T_\xC8\xB8\xC7\xC7" "2.wav"); // "effect\T_회피2.wav"
-         if (F(e) > 10 && Flag(e, 0x10000)) SetRenderParamTick(e, F(e) - 10);
+         if (F(e) == 0) {
+             Sound(e, "effect\\T_\xC8\xB8\xC7\xC7" "2.wav"); // "effect\T_회피2.wav"
+         }
+         if (F(e) > 10 && Flag(e, 0x10000)) {
+             SetRenderParamTick(e, F(e) - 10);
+         }
          return true;
      }},
     {"1122",
@@ -1081,8 +1296,12 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"1224",
      [](E& e, const C&) {
-         if (F(e) == 5) Sound(e, "effect\\mon_\xC4\xA7\xC5\xF5\xB0\xE6.wav"); // "effect\mon_침투경.wav"
-         if (F(e) >= 14 && F(e) < e.GetDuration() && Flag(e, 0x40)) SetRenderParamTick(e, F(e) - 14);
+         if (F(e) == 5) {
+             Sound(e, "effect\\mon_\xC4\xA7\xC5\xF5\xB0\xE6.wav"); // "effect\mon_침투경.wav"
+         }
+         if (F(e) >= 14 && F(e) < e.GetDuration() && Flag(e, 0x40)) {
+             SetRenderParamTick(e, F(e) - 14);
+         }
          return true;
      }},
     {"1602 to 1606",

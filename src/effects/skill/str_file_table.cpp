@@ -145,7 +145,7 @@ const StrFixed kFixed[] = {
     {218, "\xC1\xFD\xC1\xDF.str"}, // "집중.str"
     {219, "\xB0\xA2\xBC\xBA.str"}, // "각성.str"
     {234, "spell.str"},
-    {235, "\xB5\xF0\xBD\xBA\xC6\xE7.str"}, // "디스펠.str"
+    {235, "\xB5\xF0\xBD\xBA\xC6\xE7.str"},         // "디스펠.str"
     {244, "\xB8\xC5\xC1\xF7\xB7\xCE\xB5\xE5.str"}, // "매직로드.str"
     {245, "holy_cross.str"},
     {246, "shield_charge.str"},
@@ -168,7 +168,7 @@ const StrFixed kFixed[] = {
     {390, "melt.str"},
     {391, "cart.str"},
     {392, "sword.str"},
-    {406, "\xBC\xD2\xBF\xEF\xB9\xF8.str"}, // "소울번.str"
+    {406, "\xBC\xD2\xBF\xEF\xB9\xF8.str"},         // "소울번.str"
     {407, "\xBB\xE7\xB6\xF7\xC8\xBF\xB0\xFA.str"}, // "사람효과.str"
     {440, "asum.str"},
     {491, "\xC2\xFD\xBD\xD2\xB6\xB1.str"}, // "찹쌀떡.str"
@@ -189,7 +189,7 @@ const StrFixed kFixed[] = {
     {609, "cook_fail.str"},
     {635, "fire dragon.str"},
     {636, "icy.str"},
-    {646, "\xC6\xAE\xB7\xA2\xC5\xB7.str"}, // "트랙킹.str"
+    {646, "\xC6\xAE\xB7\xA2\xC5\xB7.str"},         // "트랙킹.str"
     {649, "\xBA\xD2\xBD\xBA\xBE\xC6\xC0\xCC.str"}, // "불스아이.str"
     {669, "wideb.str"},
     {677, "cwound.str"},

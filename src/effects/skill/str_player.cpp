@@ -170,8 +170,8 @@ void CTesEffect::RenderStrLayer(const C3dMatrix& view, int i) {
     const float radians = s.angle / kAngleUnitsPerDegree * kDegreesToRadians;
     const float c = CosF(radians);
     const float sn = SinF(radians);
-    const DWORD diffuse = ColorByte(s.color[3]) << 24 | ColorByte(s.color[0]) << 16 | ColorByte(s.color[1]) << 8 |
-                          ColorByte(s.color[2]);
+    const DWORD diffuse =
+        ColorByte(s.color[3]) << 24 | ColorByte(s.color[0]) << 16 | ColorByte(s.color[1]) << 8 | ColorByte(s.color[2]);
     for (int k = 0; k < 4; ++k) {
         CScreenVertex& vertex = quad->quad[k];
         vertex.x = (layout.x[k] * c - layout.y[k] * sn + (s.x - kCentreX)) * scale + m_screenX;
