@@ -333,6 +333,24 @@ TEST_F(StrEffectTest, RepeatRulesHoldStopAndRestartTheAnimation) {
     });
 }
 
+TEST_F(StrEffectTest, APotionSoundsOnceAndEndsWithItsAnimation) {
+    StartRecording();
+    WriteStr("\xBB\xA1\xB0\xA3\xC6\xF7\xBC\xC7.str", TwoKeyFile(3)); // "빨간포션.str"
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, kOwnerX, kOwnerZ);
+        actor.LaunchEffect(204, 0, 0, 0, 0);
+        int frames = 0;
+        while (actor.HasEffect(204) && frames < 20) {
+            Frame(mode, 1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 5) << "four steps of animation, the fifth finds it over";
+    });
+    ASSERT_EQ(m_heard.size(), 1u);
+    EXPECT_EQ(m_heard[0].wave, "_heal_effect.wav");
+    EXPECT_FLOAT_EQ(m_heard[0].height, -80.0f);
+}
+
 TEST_F(StrEffectTest, TheTargetPointAnimationPutsTheOwnerBackAsItWas) {
     StartRecording();
     WriteStr("suicide.str", TwoKeyFile(2));
