@@ -11,6 +11,7 @@
 #include "actors/pc.h"
 #include "effects/effect_fixture.h"
 #include "effects/skill/effect_dispatch.h"
+#include "effects/skill/effect_dispatch_data.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
@@ -112,6 +113,24 @@ protected:
     std::vector<Heard> m_heard;
     int m_tick = 0;
 };
+
+TEST(OwnCodeEntryTest, EveryEntryWithCodeOfItsOwnIsFilledButTheOneThatNeedsTheActorsEffectHeight) {
+    std::vector<int> ids;
+    ASSERT_TRUE(fx::ParseIdList(fxdata::kOwnCodeIds, ids));
+    std::vector<int> empty;
+    for (int id : ids) {
+        if (fx::EffectSlotFunction(fx::FindEffectSlot("entry " + std::to_string(id))) == nullptr) {
+            empty.push_back(id);
+        }
+    }
+    EXPECT_EQ(empty, std::vector<int>{1057});
+    for (const char* slot :
+         {"ProcessStrPlain", "ProcessStrWithSound", "ProcessStrWithQuake", "ProcessStrChanceSound", "ProcessStrHeld",
+          "ProcessStrUnshifted", "ProcessStrStop", "ProcessStrLoop", "ProcessStrAtTarget", "ProcessCloaking",
+          "ProcessStrAnim@0,-80,0", "ProcessStrAnim@0,-20,0"}) {
+        EXPECT_NE(fx::EffectSlotFunction(fx::FindEffectSlot(slot)), nullptr) << slot;
+    }
+}
 
 TEST_F(StrEffectTest, StartSoundsPlayOnTheirTicksAtTheirHeights) {
     StartRecording();
