@@ -114,7 +114,7 @@ protected:
     int m_tick = 0;
 };
 
-TEST(OwnCodeEntryTest, EveryEntryWithCodeOfItsOwnIsFilledButTheOneThatNeedsTheActorsEffectHeight) {
+TEST(OwnCodeEntryTest, EveryEntryWithCodeOfItsOwnIsFilled) {
     std::vector<int> ids;
     ASSERT_TRUE(fx::ParseIdList(fxdata::kOwnCodeIds, ids));
     std::vector<int> empty;
@@ -123,7 +123,7 @@ TEST(OwnCodeEntryTest, EveryEntryWithCodeOfItsOwnIsFilledButTheOneThatNeedsTheAc
             empty.push_back(id);
         }
     }
-    EXPECT_EQ(empty, std::vector<int>{1057});
+    EXPECT_EQ(empty, std::vector<int>{});
     for (const char* slot :
          {"ProcessStrPlain", "ProcessStrWithSound", "ProcessStrWithQuake", "ProcessStrChanceSound", "ProcessStrHeld",
           "ProcessStrUnshifted", "ProcessStrStop", "ProcessStrLoop", "ProcessStrAtTarget", "ProcessCloaking",
@@ -368,6 +368,36 @@ TEST_F(StrEffectTest, APotionSoundsOnceAndEndsWithItsAnimation) {
     ASSERT_EQ(m_heard.size(), 1u);
     EXPECT_EQ(m_heard[0].wave, "_heal_effect.wav");
     EXPECT_FLOAT_EQ(m_heard[0].height, -80.0f);
+}
+
+TEST_F(StrEffectTest, TheOblationRingSitsAboveTheOwnerByItsEffectHeight) {
+    StartRecording();
+    WriteStr("AB_OBLATIO_ring.str", TwoKeyFile(50));
+    struct Case {
+        int job;
+        int riding;
+        float offset; // of the anchor below the owner's screen point
+    };
+    const Case cases[] = {
+        {0, 0, -5.0f},     // a player job
+        {0, 1, -35.0f},    // mounted
+        {4023, 0, 15.0f},  // a small body
+        {4023, 1, -15.0f}, //
+        {4218, 0, 25.0f},  // the jobs that sit lower
+        {4218, 1, 35.0f},  //
+        {1002, 1, -5.0f},  // a monster: no adjustment
+    };
+    for (const Case& c : cases) {
+        RunInGame([&](CGameMode& mode) {
+            CGameActor& actor = AddActor(mode, 5, kOwnerX, kOwnerZ);
+            actor.m_job = c.job;
+            actor.m_ridingCostume = c.riding;
+            CTesEffect* effect = actor.LaunchEffect(1057, 0, 0, 0, 0);
+            EXPECT_TRUE(RunAt(*effect, 0));
+            const ScreenPoint at = Project(kOwnerX, 0.0f, kOwnerZ);
+            EXPECT_NEAR(effect->m_screenY - at.y, c.offset, 1e-3) << c.job << " " << c.riding;
+        });
+    }
 }
 
 TEST_F(StrEffectTest, TheTargetPointAnimationPutsTheOwnerBackAsItWas) {

@@ -1236,6 +1236,12 @@ const std::vector<OwnCodeRow> kHighRows = {
      }},
     {"1040", [](E& e, const C&) { return e.ProcessStrAnim(0.0f, 40.0f, 0.0f); }},
     {"1050", [](E& e, const C&) { return e.ProcessStrAnim(0.0f, -25.0f, 0.0f); }},
+    {"1057",
+     [](E& e, const C&) {
+         const auto* actor = dynamic_cast<const CGameActor*>(e.m_owner);
+         const int height = actor != nullptr ? actor->GetEffectHeightOffset() : 0;
+         return e.ProcessStrAnim(0.0f, static_cast<float>(-5 - height), 0.0f);
+     }},
     {"1065",
      [](E& e, const C&) {
          Flag(e, 0x1);
