@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,33 @@ TEST_F(StrPlayerTest, LayerColoursStickToTheirEndsWhenDeltaKeysOvershoot) {
         const std::vector<CRenderPrim*> queued = Queued();
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0]->vertices[0].diffuse, 0x00FFFFFFu) << "no opaque flash, no wrapped red";
+    });
+}
+
+TEST_F(StrPlayerTest, ValuesFarOutOfRangeStayWithinTheLayersTexturesAndColours) {
+    StartRecording();
+    StrKey set = SetKey(std::numeric_limits<std::int32_t>::min());
+    set.color[3] = std::numeric_limits<float>::quiet_NaN();
+    set.color[0] = 1e30f;
+    set.texIndex = 2.0f;
+    StrKey delta = DeltaKey(1);
+    delta.animKind = 5;
+    delta.animStep = 1e30f;
+    StrKey last = SetKey(std::numeric_limits<std::int32_t>::max());
+    const std::string probe = WriteProbe(File({Layer({SetKey(0), SetKey(50)}), Layer({set, delta, last}, 3)}));
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        CTesEffect* effect = Holding(actor, probe);
+        for (int i = 0; i < 3; ++i) {
+            Step(*effect);
+            const float frame = effect->m_strLayerState[1].texIndex;
+            EXPECT_TRUE(frame >= 0.0f && frame <= 2.0f) << frame;
+        }
+        g_renderer->ClearLists();
+        effect->Render(mode.GetView()->viewMatrix);
+        const std::vector<CRenderPrim*> queued = Queued();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0]->vertices[0].diffuse >> 16, 0x00FFu) << "alpha 0, red at its top";
     });
 }
 

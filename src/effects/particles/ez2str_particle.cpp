@@ -165,7 +165,7 @@ void CEZ2STRParticle::StepLayer(int e) {
 }
 
 void CEZ2STRParticle::StepTexture(SStrLayerState& state, const CEZeffectKey& key, int textureCount) const {
-    StepStrTextureFrame(state.texIndex, key, textureCount, m_strFrame - key.frame);
+    StepStrTextureFrame(state.texIndex, key, textureCount, static_cast<std::int64_t>(m_strFrame) - key.frame);
 }
 
 void CEZ2STRParticle::Render(const C3dMatrix& view) {

@@ -42,7 +42,14 @@ void SStrLayerState::AddDelta(const CEZeffectKey& key) {
     angle += key.angle;
 }
 
-void StepStrTextureFrame(float& t, const CEZeffectKey& key, int textureCount, int elapsed) {
+int StrWholePart(float value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(value, -1e9f, 1e9f));
+}
+
+void StepStrTextureFrame(float& t, const CEZeffectKey& key, int textureCount, std::int64_t elapsed) {
     const float n = static_cast<float>(textureCount);
     switch (key.animKind) {
     case 1: t += key.texIndex; break;
@@ -81,7 +88,7 @@ void StepStrTextureFrame(float& t, const CEZeffectKey& key, int textureCount, in
             t = 0.0f;
             break;
         }
-        const int m = static_cast<int>(static_cast<float>(elapsed) * key.animStep + t);
+        const int m = StrWholePart(static_cast<float>(elapsed) * key.animStep + t);
         const int q = m / p;
         t = static_cast<float>(q % 2 != 0 ? (q + 1) * p - m : m - q * p);
         break;

@@ -3,6 +3,8 @@
 // laying the layer's corners out as a screen strip.
 #pragma once
 
+#include <cstdint>
+
 struct CEZeffectKey;
 
 // A key without its frame and kind, all as floats.
@@ -25,10 +27,13 @@ struct SStrLayerState {
 };
 static_assert(sizeof(SStrLayerState) == 29 * sizeof(float), "a layer state is 29 floats");
 
+// The whole part of a value read from a file, kept within +-1e9 (NaN gives 0).
+int StrWholePart(float value);
+
 // Moves the texture frame by a delta key's frame mode over `textureCount` textures,
 // `elapsed` frames after the key's own frame. A layer without textures (or, ping-pong,
 // with one) never divides: its frame is left as it is (ping-pong: 0).
-void StepStrTextureFrame(float& frame, const CEZeffectKey& key, int textureCount, int elapsed);
+void StepStrTextureFrame(float& frame, const CEZeffectKey& key, int textureCount, std::int64_t elapsed);
 
 // The corners and texture coordinates of a layer in strip order bottom-left, top-left,
 // bottom-right, top-right; a mirrored quad takes a mirrored texture.

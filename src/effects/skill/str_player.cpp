@@ -32,7 +32,7 @@ float ImageScale(int image, int texture) {
 }
 
 // A colour value as one byte; values past the ends stick to them.
-DWORD ColorByte(float value) { return static_cast<DWORD>(std::clamp(static_cast<int>(value), 0, 255)); }
+DWORD ColorByte(float value) { return static_cast<DWORD>(std::clamp(StrWholePart(value), 0, 255)); }
 
 } // namespace
 
@@ -105,7 +105,7 @@ void CTesEffect::StepStrLayer(int i) {
     }
     const int keyCount = layer->keyCount;
     int index = m_strKeyIndex[i];
-    const int elapsed = m_stateCnt - layer->keys[index].frame;
+    const std::int64_t elapsed = static_cast<std::int64_t>(m_stateCnt) - layer->keys[index].frame;
     if (elapsed < 0) {
         return;
     }
@@ -128,7 +128,7 @@ void CTesEffect::StepStrLayer(int i) {
         }
     } else {
         state.AddDelta(key);
-        StepStrTextureFrame(state.texIndex, key, layer->texCount, m_stateCnt - key.frame);
+        StepStrTextureFrame(state.texIndex, key, layer->texCount, static_cast<std::int64_t>(m_stateCnt) - key.frame);
     }
     m_strLayerVisible[i] = 1;
 }
@@ -163,7 +163,7 @@ void CTesEffect::RenderStrLayer(const C3dMatrix& view, int i) {
         return;
     }
     const SStrQuadLayout layout = LayOutStrQuad(s);
-    const int textureIndex = std::max(static_cast<int>(s.texIndex), 0);
+    const int textureIndex = std::max(StrWholePart(s.texIndex), 0);
     CTexture* texture = m_strRes->GetTexture(i, textureIndex);
     const float scaleU = texture != nullptr ? ImageScale(texture->GetImageWidth(), texture->GetWidth()) : 1.0f;
     const float scaleV = texture != nullptr ? ImageScale(texture->GetImageHeight(), texture->GetHeight()) : 1.0f;
@@ -186,8 +186,8 @@ void CTesEffect::RenderStrLayer(const C3dMatrix& view, int i) {
     quad->texture = texture;
     quad->indices = nullptr;
     quad->indexCount = 0;
-    quad->srcBlend = static_cast<int>(s.render[0]);
-    quad->destBlend = static_cast<int>(s.render[1]);
-    quad->blendMode = static_cast<DWORD>(static_cast<int>(s.render[2]));
+    quad->srcBlend = StrWholePart(s.render[0]);
+    quad->destBlend = StrWholePart(s.render[1]);
+    quad->blendMode = static_cast<DWORD>(StrWholePart(s.render[2]));
     g_renderer->AddPrimitive(quad, kLayerListFlags);
 }
