@@ -12,14 +12,28 @@ namespace fx {
 
 namespace {
 
+// The start sounds of the animation effects: on `tick` the wave sounds at the height.
+struct StrSound {
+    int effectId;
+    int tick;
+    const char* wave;
+    float height;
+};
+
+// Ticks on which an id shakes the view, and with which k.
+struct StrQuake {
+    int effectId;
+    int tick;
+    int k;
+};
+
 // Effect 49 draws its fire-hit wave on its first tick.
 constexpr int kFireHitEffect = 49;
-const char* const kFireHitWave = "";
 
 const StrSound kSounds[] = {
     {30, 0, "effect\\magician_thunderstorm.wav", 0.0f},
     {41, 0, "effect\\EF_Angelus.wav", 0.0f},
-    {kFireHitEffect, 0, kFireHitWave, 0.0f},
+    {kFireHitEffect, 0, nullptr, 0.0f}, // one of the two fire-hit waves
     {65, 0, "effect\\thief_envenom.wav", 0.0f},
     {66, 0, "effect\\Acolyte_cure.wav", 0.0f},
     {67, 5, "effect\\bladesman_provoke.wav", 0.0f},
@@ -126,26 +140,6 @@ bool SlotStrAnimUp80(CTesEffect& effect, const EffectCall&) { return effect.Proc
 bool SlotStrAnimUp20(CTesEffect& effect, const EffectCall&) { return effect.ProcessStrAnim(0.0f, -20.0f, 0.0f); }
 
 } // namespace
-
-std::vector<StrSound> StrSoundsOf(int effectId) {
-    std::vector<StrSound> sounds;
-    for (const StrSound& sound : kSounds) {
-        if (sound.effectId == effectId) {
-            sounds.push_back(sound);
-        }
-    }
-    return sounds;
-}
-
-std::vector<StrQuake> StrQuakesOf(int effectId) {
-    std::vector<StrQuake> quakes;
-    for (const StrQuake& quake : kQuakes) {
-        if (quake.effectId == effectId) {
-            quakes.push_back(quake);
-        }
-    }
-    return quakes;
-}
 
 void AddStrEffectSlots(std::vector<EffectSlotBinding>& bindings) {
     const EffectSlotBinding mine[] = {
