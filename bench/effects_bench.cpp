@@ -28,6 +28,7 @@
 #include "modes/game/game_mode.h"
 #include "sprite_writer.h"
 #include "support/map_generator.h"
+#include "support/str_writer.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -37,6 +38,29 @@ constexpr int kEffects = 100;
 constexpr int kPrimsPerEffect = 4;
 constexpr int kEndlessEffect = 357;
 constexpr int kPrimIds[kPrimsPerEffect] = {5, 12, 23, 40};
+
+// Four layers of a set key, a delta key that moves, turns and pages the texture, and a
+// last key a second later.
+testsupport::StrFile StrAnimation() {
+    testsupport::StrFile file;
+    for (int i = 0; i < 4; ++i) {
+        testsupport::StrLayer layer;
+        layer.textures = {"a.bmp", "b.bmp", "c.bmp"};
+        testsupport::StrKey set;
+        testsupport::StrKey delta;
+        delta.frame = 1;
+        delta.kind = 1;
+        delta.x = 0.5f;
+        delta.angle = 4.0f;
+        delta.animKind = 3;
+        delta.animStep = 0.25f;
+        testsupport::StrKey last;
+        last.frame = 60;
+        layer.keys = {set, delta, last};
+        file.layers.push_back(layer);
+    }
+    return file;
+}
 
 std::string MakeDataFolder() {
     char pattern[] = "/tmp/tessaran-bench-skillfx-XXXXXX";
@@ -54,6 +78,7 @@ std::string MakeDataFolder() {
     motion.clips.push_back(CActWriterClip{clip, 0, 0});
     act.actions = {{motion, motion, motion, motion}};
     benchdata::Save(folder, "sprite/spark.act", WriteAct(act));
+    benchdata::Save(folder, "texture/effect/ShockWave.str", testsupport::WriteStr(StrAnimation()));
     return folder;
 }
 
@@ -305,5 +330,33 @@ void BM_RingBandsAndSolidsFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RingBandsAndSolidsFrame);
+
+// 200 looping animation effects: each step projects the anchor and advances four layers,
+// each frame queues three layer quads per effect.
+void BM_StrEffectsFrame(benchmark::State& state) {
+    constexpr int kStrEffects = 200;
+    constexpr int kLoopingStrEffect = 145;
+    InGame(state, [&](CGameMode& mode) {
+        auto* actor = new CGameActor;
+        actor->m_id = 6;
+        mode.GetWorld()->objects.push_back(actor);
+        mode.GetWorld()->actors.push_back(actor);
+        for (int i = 0; i < kStrEffects; ++i) {
+            actor->LaunchEffect(kLoopingStrEffect, 0, 0, 0, 0);
+        }
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        g_logicTicksDue = 1;
+        CountPerIteration(state, [&] {
+            mode.GetWorld()->OnProcess();
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        g_logicTicksDue = 0;
+        state.counters["effects"] = kStrEffects;
+    });
+}
+BENCHMARK(BM_StrEffectsFrame);
 
 } // namespace

@@ -237,6 +237,23 @@ int CGameActor::GetBaseJob(int job) {
     return job;
 }
 
+int CGameActor::GetEffectHeightOffset() const {
+    CGameMode* mode = GetCurGameMode();
+    const CWorld* world = mode != nullptr ? mode->GetWorld() : nullptr;
+    const bool isPlayer = world != nullptr && world->player == this;
+    if (!isPlayer && !CGameState::IsPlayerJob2(m_job) && !CGameState::IsNpcJob(m_job)) {
+        return 0;
+    }
+    const bool mounted = m_ridingCostume != 0;
+    if (CGameState::IsSmallBodyJob(m_job)) {
+        return mounted ? 10 : -20;
+    }
+    if (m_job >= 4217 && m_job <= 4221) {
+        return mounted ? -40 : -30;
+    }
+    return mounted ? 30 : 0;
+}
+
 int CGameActor::GetDisplayJob() const {
     const DWORD bits = m_effectState;
     if (CGameState::OptionBit12(bits)) {

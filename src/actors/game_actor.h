@@ -282,6 +282,9 @@ public:
 
     // Jobs.
     int GetDisplayJob() const;
+    // The height adjustment of effects drawn above the actor: by body size and mount for
+    // player and non-player jobs and the local player, 0 for other actors.
+    int GetEffectHeightOffset() const;
     void SetJob(int job);
     static int GetMountedJob(int job, DWORD optionBits);
     // The base job of a mounted variant; other jobs as they are.

@@ -208,6 +208,8 @@ public:
     BYTE m_flashCounter = 0;
     WORD m_breathAngle = 0;
     BYTE m_breathAmplitude = 0;
+    // The value effects write with the 0x8000 flag.
+    BYTE m_effectParam7 = 0;
 
     CSprRes* m_sprRes = nullptr; // locked while held
     CActRes* m_actRes = nullptr; // locked while held

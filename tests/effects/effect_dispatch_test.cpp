@@ -155,6 +155,12 @@ TEST(EffectDispatchDataTest, FilledSlotsNameSlotsTheEntriesCallAndTheEmptyOnesAr
         }
     }
     for (const EffectSlotBinding& binding : EffectSlotBindings()) {
+        if (binding.fn == nullptr) {
+            // Named by an entry's own code: listed with the others while it is empty.
+            EXPECT_NE(fx::FindEffectSlot(binding.name), -1) << binding.name;
+            called.insert(binding.name);
+            continue;
+        }
         EXPECT_EQ(called.count(binding.name), 1u) << binding.name << " is called by no entry";
     }
     std::string empty;
@@ -223,6 +229,7 @@ TEST_F(EffectTest, AFalseFromAPassOnEntryEndsTheEffectWithoutCountingTheStep) {
     SlotWatch watch("ProcessStrPlain");
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
+        ScriptRandom({0}); // 52 picks one of its animation files
         CTesEffect* passOn = actor.LaunchEffect(52, 0, 0, 0, 0);
         CTesEffect* ignoring = actor.LaunchEffect(136, 0, 0, 0, 0);
         g_answer = false;
@@ -237,6 +244,7 @@ TEST_F(EffectTest, AFalseFromAPassOnEntryEndsTheEffectWithoutCountingTheStep) {
 // Every effect id launched on an actor and run through frames with and without ticks.
 TEST_F(EffectTest, EveryEffectIdRunsHeadlessThroughFramesWithAndWithoutTicks) {
     StartRecording();
+    AllowUnscriptedDraws(); // file variants, random tints and chance sounds
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 4.0f, 6.0f);
         actor.m_isPlayerChar = 1; // effect 166 starts on player characters only

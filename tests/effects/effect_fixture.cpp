@@ -63,6 +63,9 @@ void EffectTest::SetUp() {
     SetFrameRate(kFrameRate);
     CRenderObject::SetRandomSource([this] {
         if (m_draws.empty()) {
+            if (m_freeDraws) {
+                return m_freeDrawCount++ % 32768;
+            }
             ++m_unexpectedDraws;
             return 0;
         }

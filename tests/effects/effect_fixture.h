@@ -62,12 +62,17 @@ protected:
     void ScriptRandom(std::vector<int> draws);
     // Draws not taken yet.
     std::size_t RandomLeft() const { return m_draws.size(); }
+    // Draws past the scripted ones count up from 0 instead of failing the test (for tests
+    // that run many effects at once).
+    void AllowUnscriptedDraws() { m_freeDraws = true; }
 
     std::vector<DrawnPrim> m_drawn;
     testsupport::MessageBoxRecorder m_boxes;
     DWORD m_now = 100000;
     std::deque<int> m_draws;
     int m_unexpectedDraws = 0;
+    bool m_freeDraws = false;
+    int m_freeDrawCount = 0;
 };
 
 } // namespace fxtest

@@ -56,9 +56,12 @@ TEST_F(TesEffectTest, InitTakesTheOwnersPlaceAndFacingTheDurationOfTheIdAndTheTu
 
 TEST_F(TesEffectTest, AFrameWithoutATickMovesOnlyEffectsOfTheNoTickSet) {
     StartRecording();
+    // 25 plays its animation: one that lasts.
+    WriteStr("Firewall1.str", testsupport::StrFile{.layers = {{.textures = {"a.bmp"}, .keys = {{}, {.frame = 500}}}}});
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
         CTesEffect* ordinary = actor.LaunchEffect(24, 0, 0, 0, 0);
+        ScriptRandom({0});
         CTesEffect* noTick = actor.LaunchEffect(25, 0, 0, 0, 0);
         Frame(mode, 0);
         EXPECT_EQ(ordinary->m_stateCnt, 0);

@@ -7,29 +7,10 @@
 #include <string>
 
 #include "effects/particles/particle.h"
+#include "effects/particles/str_layer_state.h"
 
 class CEZeffectRes;
 struct CEZeffectKey;
-
-// The drawn values of one layer: a key without its frame and kind, all as floats.
-struct SStrLayerState {
-    float x, y; // relative to the 320 x 240 centre of the design screen
-    float u, v, uSize, vSize;
-    float uv2[4];
-    float xOffset[4];
-    float yOffset[4];
-    float texIndex;
-    float animKind;
-    float animStep;
-    float angle; // 1024 to a full turn
-    float color[4];
-    float render[3]; // source blend, destination blend, third render value
-
-    void SetFrom(const CEZeffectKey& key);
-    // Adds a delta key's position, texture, corner, colour and angle values.
-    void AddDelta(const CEZeffectKey& key);
-};
-static_assert(sizeof(SStrLayerState) == 29 * sizeof(float), "a layer state is 29 floats");
 
 class CEZ2STRParticle : public CParticle {
 public:

@@ -145,8 +145,12 @@ DispatchTables BuildTables() {
         tables.entries[static_cast<std::size_t>(id)].push_back(
             EffectSlotCall{tables.SlotOf("entry " + std::to_string(id)), EffectCall{}});
     }
+    // A binding without a function only names a slot that code calls (it stays empty).
     for (const EffectSlotBinding& binding : EffectSlotBindings()) {
-        tables.slotFns[static_cast<std::size_t>(tables.SlotOf(binding.name))] = binding.fn;
+        const int slot = tables.SlotOf(binding.name);
+        if (binding.fn != nullptr) {
+            tables.slotFns[static_cast<std::size_t>(slot)] = binding.fn;
+        }
     }
     return tables;
 }

@@ -5,6 +5,7 @@
 #include "actors/render_object.h"
 #include "app/sound_mgr.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -56,16 +57,30 @@ std::uint32_t ReplayClock() {
 
 namespace fx {
 
-void PlayWaveAt(const char* fileName, float x, float z) {
+void PlayWaveAt(const char* fileName, float x, float z, float height) {
     const CWorld* world = World();
     const C3dVector listener = world != nullptr && world->player != nullptr ? world->player->m_pos : C3dVector{};
     const float dx = x - listener.x;
     const float dz = z - listener.z;
     if (Sink()) {
-        Sink()(fileName, dx, 0.0f, dz);
+        Sink()(fileName, dx, height, dz);
         return;
     }
-    CSoundMgr::PlayWave(fileName, dx, 0.0f, dz, 250, 40, 1.0f);
+    CSoundMgr::PlayWave(fileName, dx, height, dz, 250, 40, 1.0f);
+}
+
+void PlayWaveAtListener(const char* fileName, float height) {
+    if (Sink()) {
+        Sink()(fileName, 0.0f, height, 0.0f);
+        return;
+    }
+    CSoundMgr::PlayWave(fileName, 0.0f, height, 0.0f, 250, 40, 1.0f);
+}
+
+void QuakeView(int k) {
+    if (CGameMode* mode = GameMode()) {
+        mode->SendMsg(MM_QUAKE_VIEW, k, 0, 0, 0);
+    }
 }
 
 void SetWaveSink(WaveSink sink) { Sink() = std::move(sink); }

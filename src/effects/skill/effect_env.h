@@ -31,8 +31,13 @@ int Rand();
 std::uint32_t Now();
 bool IsReplayPlaying();
 std::uint32_t ReplayClock();
-// Plays a wave at a world point as heard by the local player (250, 40, 1.0).
-void PlayWaveAt(const char* fileName, float x, float z);
+// Plays a wave at a world point as heard by the local player (250, 40, 1.0), at the
+// height given.
+void PlayWaveAt(const char* fileName, float x, float z, float height = 0.0f);
+// Plays a wave at the listener itself.
+void PlayWaveAtListener(const char* fileName, float height = 0.0f);
+// Asks the current game mode to shake the view (k = 0 the long shake, 1 the short one).
+void QuakeView(int k);
 // Replaces where the waves go (tests listen here); empty restores the sound manager.
 using WaveSink = std::function<void(const char* fileName, float x, float y, float z)>;
 void SetWaveSink(WaveSink sink);

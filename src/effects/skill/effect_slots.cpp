@@ -1,7 +1,15 @@
 #include "effects/skill/effect_slots.h"
 
+#include "effects/skill/own_code_entries.h"
+#include "effects/skill/str_effects.h"
+
 const std::vector<EffectSlotBinding>& EffectSlotBindings() {
     // Filled slots; a slot not listed here does nothing.
-    static const std::vector<EffectSlotBinding> bindings = {};
+    static const std::vector<EffectSlotBinding> bindings = [] {
+        std::vector<EffectSlotBinding> all;
+        fx::AddStrEffectSlots(all);
+        fx::AddOwnCodeSlots(all);
+        return all;
+    }();
     return bindings;
 }

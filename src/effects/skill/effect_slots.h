@@ -7,7 +7,7 @@
 
 struct EffectSlotBinding {
     const char* name; // as the entries name it: "ProcessHitRing", "routine 348a", "entry 204"
-    EffectSlotFn fn;
+    EffectSlotFn fn;  // null: the slot is only named (code calls it; another file fills it)
 };
 
 const std::vector<EffectSlotBinding>& EffectSlotBindings();

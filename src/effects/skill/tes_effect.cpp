@@ -8,6 +8,7 @@
 #include "actors/able_to_make_effect.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/effect_env.h"
+#include "effects/skill/str_file_table.h"
 #include "foundation/error_msg.h"
 #include "foundation/res.h"
 #include "graphics/formats/ezeffect_res.h"
@@ -51,6 +52,10 @@ void CTesEffect::Init(CAbleToMakeEffect* owner, int effectId, float x, float y, 
     }
     SetDuration(fx::DurationOf(effectId));
     m_targetPos = C3dVector{x, y, z};
+    int maxRepeat = 0;
+    const std::string strFile = fx::StrFileOf(effectId, &maxRepeat);
+    m_strMaxRepeat = maxRepeat;
+    LoadStrFile(strFile.c_str());
 }
 
 bool CTesEffect::OnProcess() {
@@ -90,10 +95,6 @@ bool CTesEffect::RunRoutine() {
 bool CTesEffect::ProcessMidIds() { return fx::RunEntry(*this, m_effectId); }
 
 bool CTesEffect::ProcessHighIds() { return fx::RunEntry(*this, m_effectId); }
-
-void CTesEffect::Render(const C3dMatrix&) {
-    // The .str layers draw here once the animation player is in; primitives draw themselves.
-}
 
 CEffectPrim* CTesEffect::LaunchPrim(int primId, C3dVector offset) {
     CWorld* world = fx::World();

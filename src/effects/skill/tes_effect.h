@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actors/render_object.h"
+#include "effects/particles/str_layer_state.h"
 #include "effects/primitives/effect_prim.h"
 #include "foundation/3d_vector.h"
 
@@ -57,6 +58,30 @@ public:
     // (nothing listed) when there is no world.
     CEffectPrim* LaunchPrim(int primId, C3dVector offset);
 
+    // The effect animation (".str"). Loading holds one lock on the file (given back by
+    // the destructor); a missing file leaves no animation.
+    void LoadStrFile(const char* name);
+    // Starts the play again: layers and the effect's counter back to their first key.
+    void ResetStrAnim();
+    // Advances every layer to m_stateCnt and anchors the animation at the owner's screen
+    // point moved by (x, y); false without an animation or once it has played out.
+    bool ProcessStrAnim(float x, float y, float z);
+    // One layer's screen quad, queued for the frame.
+    void RenderStrLayer(const C3dMatrix& view, int layer);
+
+    // Effect routines of the animation effects (one step each; false ends the effect
+    // where the id's entry passes it on).
+    bool ProcessStrPlain();
+    bool ProcessStrWithSound();
+    bool ProcessStrWithQuake();
+    bool ProcessStrChanceSound();
+    bool ProcessStrHeld();
+    bool ProcessStrUnshifted();
+    bool ProcessStrStop();
+    bool ProcessStrLoop();
+    bool ProcessStrAtTarget();
+    void ProcessCloaking();
+
     CAbleToMakeEffect* m_owner = nullptr;
     float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
     float m_heading = 0.0f;
@@ -72,7 +97,16 @@ public:
     C3dVector m_travelOffset{0.0f, 0.0f, 0.0f};
     std::list<CEffectPrim*> m_primList; // not owned
     CEZeffectRes* m_strRes = nullptr;   // locked while held
-    void* m_strAnim = nullptr;
+    const CEZeffectRes* m_strAnim = nullptr;
+    // The player's room: layers past it are ignored.
+    static constexpr int kMaxStrLayers = 128;
+    SStrLayerState m_strLayerState[kMaxStrLayers] = {};
+    std::int32_t m_strLayersDone = 0;
+    std::int32_t m_strLayerCount = 0; // layers that must finish for a play to count
+    std::uint8_t m_strLayerVisible[kMaxStrLayers] = {};
+    std::int32_t m_strKeyIndex[kMaxStrLayers] = {}; // -1: the layer is finished
+    std::int32_t m_strRepeatCount = 0;
+    std::int32_t m_strMaxRepeat = 0;
     CEffectPrim* m_curPrim = nullptr;
     std::int32_t m_colorOverride[3] = {-1, -1, -1};
     std::uint8_t m_forceRender = 0;
@@ -84,4 +118,8 @@ private:
     void DropPrims(CGameObject* sender, std::int64_t a1);
     // Runs the routine of the id; false ends the effect.
     bool RunRoutine();
+    // Layers of the held file the player reads (at most kMaxStrLayers).
+    int StrLayersHeld() const;
+    int CountedStrLayers() const;
+    void StepStrLayer(int layer);
 };
