@@ -1,0 +1,270 @@
+#include "demo/demo_world.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo/demo_images.h"
+#include "demo/demo_texts.h"
+#include "foundation/data_path.h"
+#include "foundation/res_mgr.h"
+#include "image_writer.h"
+#include "sprite_writer.h"
+#include "sprites/sprite_name_tables.h"
+#include "sprites/ui_resource_mgr.h"
+#include "state/game_state.h"
+#include "support/imf_writer.h"
+#include "support/map_generator.h"
+#include "t_pak_writer.h"
+
+namespace demo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kAccountId = 2000001;
+// Actions of a character's layer files: 13 kinds in 8 directions.
+constexpr int kCharActions = 13 * 8;
+// Actions of the cursor file: more than the modes set.
+constexpr int kCursorActions = 16;
+
+// The archive path of a resource name: its type's folder, then the data-folder rule.
+std::string ResourcePath(const std::string& name) {
+    const char* extension = GetExtension(name.c_str());
+    const char* folder = CResMgr::GetDefaultFolder(extension);
+    return CResMgr::MakePath(name.c_str(), folder != nullptr ? folder : "");
+}
+
+// A palette whose index 1 and 2 are the two colours; index 0 is the see-through one.
+RawPalette FigurePalette(std::uint32_t first, std::uint32_t second) {
+    RawPalette palette{};
+    const std::uint32_t colours[3] = {0xFFFF00FF, first, second};
+    for (int i = 0; i < 3; ++i) {
+        palette[i * 4] = static_cast<BYTE>(colours[i] >> 16 & 0xFF);
+        palette[i * 4 + 1] = static_cast<BYTE>(colours[i] >> 8 & 0xFF);
+        palette[i * 4 + 2] = static_cast<BYTE>(colours[i] & 0xFF);
+    }
+    return palette;
+}
+
+// A filled rectangle of index 1 with an outline of index 2.
+std::vector<BYTE> OutlinedBlock(int width, int height) {
+    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+                indices[static_cast<std::size_t>(y * width + x)] = 2;
+            }
+        }
+    }
+    return indices;
+}
+
+std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t edge) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(fill, edge));
+    sprite.AddPaletteImage(width, height, OutlinedBlock(width, height));
+    return sprite.Write();
+}
+
+// Every action holds one motion of `clips` copies of image 0 centred at (x, y), with one
+// attach point.
+std::string StillAct(int actions, int clips, int x, int y, CActAnchor anchor) {
+    CActWriterFile file;
+    for (int action = 0; action < actions; ++action) {
+        CActWriterMotion motion;
+        for (int i = 0; i < clips; ++i) {
+            CActWriterClip clip;
+            clip.clip.x = x;
+            clip.clip.y = y;
+            clip.clip.spriteIndex = 0;
+            motion.clips.push_back(clip);
+        }
+        motion.anchors.push_back(anchor);
+        file.actions.push_back({motion});
+    }
+    return WriteAct(file);
+}
+
+// The character's layers at the names the sprite-path builder gives for its job, sex and
+// head style.
+void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
+    // The body: its centre 24 above the feet, the neck at 44 above them.
+    const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
+    const std::string bodyAct = StillAct(kCharActions, 1, 0, -22, CActAnchor{0, -44, 0});
+    files.emplace_back(paths.GetBodyPath2(1, kCharJob, kCharSex, 0), body);
+    files.emplace_back(paths.GetBodyPath2(0, kCharJob, kCharSex, 0), bodyAct);
+    // The head sits on the neck; its second clip is the one the selection window draws.
+    int head = kCharHead;
+    const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
+    const std::string headAct = StillAct(kCharActions, 2, 0, -10, CActAnchor{0, 0, 0});
+    files.emplace_back(paths.GetHeadPath(1, kCharJob, kCharSex, head), headSprite);
+    files.emplace_back(paths.GetHeadPath(0, kCharJob, kCharSex, head), headAct);
+    // The layer order: body first, head over it, in every action and direction.
+    testsupport::ImfFile imf;
+    for (int layer = 0; layer < 2; ++layer) {
+        std::vector<std::vector<testsupport::ImfMotion>> actions;
+        for (int action = 0; action < kCharActions; ++action) {
+            actions.push_back({testsupport::ImfMotion{layer, 0, 0}});
+        }
+        imf.layers.push_back(actions);
+    }
+    files.emplace_back(paths.GetImfPath(kCharJob, kCharSex, head), testsupport::WriteImf(imf));
+}
+
+void AddCharacter(std::vector<DemoFile>& files) {
+    // The builder and its tables as start-up readies them, for the time of the call.
+    const bool ownTables = GetSpriteNameTables() == nullptr;
+    if (ownTables) {
+        g_gameState.InitJobSpriteTables();
+        SetSpriteNameTables(&g_gameState.m_spriteNames);
+    }
+    const bool ownBuilder = CUIResourceMgr::GetInstance() == nullptr && CUIResourceMgr::CreateInstance();
+    AddCharacterLayers(files, *CUIResourceMgr::GetInstance());
+    if (ownBuilder) {
+        CUIResourceMgr::DestroyInstance();
+    }
+    if (ownTables) {
+        SetSpriteNameTables(nullptr);
+    }
+}
+
+void AddCursor(std::vector<DemoFile>& files) {
+    // An arrow-like wedge: its tip at the pointer.
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFFF4F4F4, 0xFF202020));
+    const int size = 16;
+    std::vector<BYTE> indices(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x <= y && x < size; ++x) {
+            indices[static_cast<std::size_t>(y * size + x)] = x == 0 || x == y || y == size - 1 ? 2 : 1;
+        }
+    }
+    sprite.AddPaletteImage(size, size, indices);
+    files.emplace_back("cursors.spr", sprite.Write());
+    files.emplace_back("cursors.act", StillAct(kCursorActions, 1, size / 2, size / 2, CActAnchor{}));
+}
+
+void AddShadow(std::vector<DemoFile>& files) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFF000000, 0xFF000000));
+    const int width = 24;
+    const int height = 10;
+    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - width / 2.0f) / (width / 2.0f);
+            const float dy = (static_cast<float>(y) + 0.5f - height / 2.0f) / (height / 2.0f);
+            indices[static_cast<std::size_t>(y * width + x)] = dx * dx + dy * dy <= 1.0f ? 1 : 0;
+        }
+    }
+    sprite.AddPaletteImage(width, height, indices);
+    files.emplace_back("shadow.spr", sprite.Write());
+    files.emplace_back("shadow.act", StillAct(1, 1, 0, 0, CActAnchor{}));
+}
+
+void AddMap(std::vector<DemoFile>& files) {
+    testsupport::MapFiles map = testsupport::MakeTestmap();
+    map.name = kMapName;
+    map.world.groundName = std::string(kMapName) + ".gnd";
+    map.world.attrName = std::string(kMapName) + ".gat";
+    for (auto& [path, bytes] : map.Write()) {
+        files.emplace_back(path, std::move(bytes));
+    }
+}
+
+} // namespace
+
+std::vector<DemoFile> MakeDemoFiles() {
+    std::vector<DemoFile> files;
+    files.emplace_back("msgStringTable.txt", MessageTable());
+    AddInterfaceImages(files);
+    AddCursor(files);
+    AddShadow(files);
+    AddCharacter(files);
+    AddMap(files);
+    return files;
+}
+
+bool WriteDemoFolder(const std::string& folder, std::string* error) {
+    std::error_code failure;
+    fs::create_directories(fs::path(folder) / "data", failure);
+    if (failure) {
+        *error = "cannot make " + folder + "/data: " + failure.message();
+        return false;
+    }
+    CTPakWriter archive;
+    for (const auto& [name, bytes] : MakeDemoFiles()) {
+        archive.Add(MakeDataPath(ResourcePath(name).c_str()), bytes, 1);
+    }
+    const std::string archivePath = (fs::path(folder) / kArchiveName).string();
+    if (!archive.WriteTo(archivePath)) {
+        *error = "cannot write " + archivePath;
+        return false;
+    }
+    return true;
+}
+
+std::string DemoClientInfo(std::uint16_t accountPort) {
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<clientinfo>\n"
+           "  <servicetype>america</servicetype>\n"
+           "  <servertype>primary</servertype>\n"
+           "  <connection>\n"
+           "    <display>Velmora demo</display>\n"
+           "    <address>127.0.0.1</address>\n"
+           "    <port>" +
+           std::to_string(accountPort) +
+           "</port>\n"
+           "    <version>20</version>\n"
+           "  </connection>\n"
+           "</clientinfo>\n";
+}
+
+bool WriteDemoClientInfo(const std::string& folder, std::uint16_t accountPort) {
+    const fs::path path = fs::path(folder) / "data" / kClientInfoName;
+    const fs::path partial = fs::path(path).concat(".part");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << DemoClientInfo(accountPort);
+        if (!out) {
+            return false;
+        }
+    }
+    // Renamed into place whole: a client started meanwhile never reads half a file.
+    std::error_code failure;
+    fs::rename(partial, path, failure);
+    return !failure;
+}
+
+testsupport::LocalServerSettings DemoServerSettings() {
+    testsupport::LocalServerSettings settings;
+    settings.accountId = kAccountId;
+    settings.sex = static_cast<std::uint8_t>(kCharSex);
+    settings.serverName = "Velmora";
+    CHARACTER_INFO tove;
+    tove.charId = kCharId;
+    tove.slot = static_cast<BYTE>(kCharSlot);
+    tove.name = kCharName;
+    tove.job = static_cast<std::int16_t>(kCharJob);
+    tove.headStyle = static_cast<std::int16_t>(kCharHead);
+    tove.baseLevel = 7;
+    tove.jobLevel = 3;
+    tove.baseExp = 1234;
+    tove.hp = 120;
+    tove.maxHp = 120;
+    tove.sp = 40;
+    tove.maxSp = 40;
+    tove.sex = static_cast<BYTE>(kCharSex);
+    for (int i = 0; i < 6; ++i) {
+        tove.attributes[i] = static_cast<BYTE>(5 + i);
+    }
+    tove.lastMap = std::string(kMapName) + ".gat";
+    settings.characters.push_back(tove);
+    settings.mapName = kMapName;
+    settings.cellX = kStartX;
+    settings.cellY = kStartY;
+    return settings;
+}
+
+} // namespace demo
