@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -58,8 +59,12 @@ void RecordMiss(const char* path) {
     g_misses.insert(path);
 }
 
-// What the run may lack: sounds and music, which nothing on the road needs to show.
+// What the run may lack: sounds and music, which nothing on the road needs to show, and the
+// player's own saved files under "SaveData\", which a first run has not written yet.
 bool MayBeMissing(const std::string& path) {
+    if (path.rfind("SaveData\\", 0) == 0) {
+        return true;
+    }
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* extension : {".wav", ".mp3", ".bik"}) {
@@ -261,11 +266,21 @@ CMode* MakeDemoMode(int type) {
     return type == MODE_GAME ? new DemoGameMode() : nullptr;
 }
 
-bool IsNear(DWORD pixel, DWORD colour, int tolerance) {
+// The colour as the map's light leaves it: every channel scaled by one factor, give or take.
+bool IsShadeOf(DWORD pixel, DWORD colour) {
+    int sumPixel = 0;
+    int sumColour = 0;
     for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>(pixel >> shift & 0xFF);
-        const int b = static_cast<int>(colour >> shift & 0xFF);
-        if (std::abs(a - b) > tolerance) {
+        sumPixel += static_cast<int>(pixel >> shift & 0xFF);
+        sumColour += static_cast<int>(colour >> shift & 0xFF);
+    }
+    const double factor = static_cast<double>(sumPixel) / sumColour;
+    if (factor < 0.4 || factor > 1.2) {
+        return false;
+    }
+    for (int shift : {0, 8, 16}) {
+        const double expected = static_cast<double>(colour >> shift & 0xFF) * factor;
+        if (std::abs(static_cast<double>(pixel >> shift & 0xFF) - expected) > 14.0) {
             return false;
         }
     }
@@ -277,7 +292,7 @@ int CountNear(const testsupport::Picture& picture, DWORD colour, int left, int t
     int count = 0;
     for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
         for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
-            count += IsNear(picture.At(x, y), colour, 24) ? 1 : 0;
+            count += IsShadeOf(picture.At(x, y), colour) ? 1 : 0;
         }
     }
     return count;
@@ -372,6 +387,11 @@ TEST(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing
     // there, on the grass.
     const std::string shot = Screenshot();
     ASSERT_FALSE(shot.empty()) << "no screenshot was written";
+    if (const char* keep = std::getenv("TESSARAN_DEMO_SCREENSHOT")) {
+        // Kept for a look: the temp folder goes with the test.
+        std::error_code ignored;
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing, ignored);
+    }
     testsupport::Picture picture;
     ASSERT_TRUE(testsupport::ReadPictureFile(shot, &picture)) << shot;
     const int cx = picture.width / 2;

@@ -8,6 +8,8 @@
 #include "foundation/data_path.h"
 #include "foundation/res_mgr.h"
 #include "image_writer.h"
+#include "platform/io/byte_writer.h"
+#include "skeletal_model_writer.h"
 #include "sprite_writer.h"
 #include "sprites/sprite_name_tables.h"
 #include "sprites/ui_resource_mgr.h"
@@ -67,16 +69,18 @@ std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t
     return sprite.Write();
 }
 
-// Every action holds one motion of `clips` copies of image 0 centred at (x, y), with one
-// attach point.
-std::string StillAct(int actions, int clips, int x, int y, CActAnchor anchor) {
+// Every action holds one motion of `clips` copies of image 0 (width x height) centred at
+// (x, y), with one attach point. The file stores the offset of the image's corner.
+std::string StillAct(int actions, int clips, int width, int height, int x, int y, CActAnchor anchor) {
     CActWriterFile file;
     for (int action = 0; action < actions; ++action) {
         CActWriterMotion motion;
         for (int i = 0; i < clips; ++i) {
             CActWriterClip clip;
-            clip.clip.x = x;
-            clip.clip.y = y;
+            clip.clip.x = x + width / 2 + width % 2;
+            clip.clip.y = y + height / 2 + height % 2;
+            clip.imageWidth = width;
+            clip.imageHeight = height;
             clip.clip.spriteIndex = 0;
             motion.clips.push_back(clip);
         }
@@ -91,21 +95,22 @@ std::string StillAct(int actions, int clips, int x, int y, CActAnchor anchor) {
 void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
     // The body: its centre 24 above the feet, the neck at 44 above them.
     const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
-    const std::string bodyAct = StillAct(kCharActions, 1, 0, -22, CActAnchor{0, -44, 0});
+    const std::string bodyAct = StillAct(kCharActions, 1, 20, 44, 0, -22, CActAnchor{0, -44, 0});
     files.emplace_back(paths.GetBodyPath2(1, kCharJob, kCharSex, 0), body);
     files.emplace_back(paths.GetBodyPath2(0, kCharJob, kCharSex, 0), bodyAct);
     // The head sits on the neck; its second clip is the one the selection window draws.
     int head = kCharHead;
     const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
-    const std::string headAct = StillAct(kCharActions, 2, 0, -10, CActAnchor{0, 0, 0});
+    const std::string headAct = StillAct(kCharActions, 2, 22, 20, 0, -10, CActAnchor{0, 0, 0});
     files.emplace_back(paths.GetHeadPath(1, kCharJob, kCharSex, head), headSprite);
     files.emplace_back(paths.GetHeadPath(0, kCharJob, kCharSex, head), headAct);
-    // The layer order: body first, head over it, in every action and direction.
+    // The layer order: the layer of priority 1 is drawn first, so the body has 1 and the head,
+    // drawn over it, 0; in every action and direction.
     testsupport::ImfFile imf;
     for (int layer = 0; layer < 2; ++layer) {
         std::vector<std::vector<testsupport::ImfMotion>> actions;
         for (int action = 0; action < kCharActions; ++action) {
-            actions.push_back({testsupport::ImfMotion{layer, 0, 0}});
+            actions.push_back({testsupport::ImfMotion{1 - layer, 0, 0}});
         }
         imf.layers.push_back(actions);
     }
@@ -142,7 +147,7 @@ void AddCursor(std::vector<DemoFile>& files) {
     }
     sprite.AddPaletteImage(size, size, indices);
     files.emplace_back("cursors.spr", sprite.Write());
-    files.emplace_back("cursors.act", StillAct(kCursorActions, 1, size / 2, size / 2, CActAnchor{}));
+    files.emplace_back("cursors.act", StillAct(kCursorActions, 1, size, size, size / 2, size / 2, CActAnchor{}));
 }
 
 void AddShadow(std::vector<DemoFile>& files) {
@@ -160,7 +165,103 @@ void AddShadow(std::vector<DemoFile>& files) {
     }
     sprite.AddPaletteImage(width, height, indices);
     files.emplace_back("shadow.spr", sprite.Write());
-    files.emplace_back("shadow.act", StillAct(1, 1, 0, 0, CActAnchor{}));
+    files.emplace_back("shadow.act", StillAct(1, 1, width, height, 0, 0, CActAnchor{}));
+}
+
+// The digits the client keeps loaded for damage and heal numbers: ten images, one action each.
+void AddDigits(std::vector<DemoFile>& files) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFFFFFFFF, 0xFF000000));
+    CActWriterFile act;
+    for (int digit = 0; digit < 10; ++digit) {
+        sprite.AddPaletteImage(8, 11, OutlinedBlock(8, 11));
+        CActWriterMotion motion;
+        CActWriterClip clip;
+        clip.clip.x = 4;
+        clip.clip.y = 6;
+        clip.clip.spriteIndex = digit;
+        clip.imageWidth = 8;
+        clip.imageHeight = 11;
+        motion.clips.push_back(clip);
+        act.actions.push_back({motion});
+    }
+    // "이팩트\숫자" (effects, digits) in the service code page.
+    const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xFD\xC0\xDA";
+    files.emplace_back(name + ".spr", sprite.Write());
+    files.emplace_back(name + ".act", WriteAct(act));
+}
+
+// The guild flag the start-up loads: a one-bone skeleton without a mesh.
+void AddGuildFlag(std::vector<DemoFile>& files) {
+    skm::File file;
+    skm::Skeleton skeleton;
+    skeleton.name = "flag";
+    skeleton.bones.push_back(skm::Bone{"root", -1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f}});
+    file.skeletons.push_back(skeleton);
+    file.models.push_back(skm::Model{"flag", 0, {}});
+    files.emplace_back("model\\3dmob\\guildflag90_1.gr2", skm::Write(file));
+}
+
+// A short soft click: 16-bit mono PCM at 22050 Hz.
+std::string Click() {
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate / 20;
+    CByteWriter data;
+    for (int i = 0; i < kSamples; ++i) {
+        const int fade = kSamples - i;
+        data.I16(static_cast<std::int16_t>((i / 20 % 2 == 0 ? 1 : -1) * 6 * fade));
+    }
+    CByteWriter wave;
+    wave.Bytes("RIFF", 4);
+    wave.U32(static_cast<std::uint32_t>(36 + data.Data().size()));
+    wave.Bytes("WAVEfmt ", 8);
+    wave.U32(16);
+    wave.U16(1);
+    wave.U16(1);
+    wave.U32(kRate);
+    wave.U32(kRate * 2);
+    wave.U16(2);
+    wave.U16(16);
+    wave.Bytes("data", 4);
+    wave.U32(static_cast<std::uint32_t>(data.Data().size()));
+    return wave.Data() + data.Data();
+}
+
+// The sounds on the road: the button click and the demo map's wind.
+void AddSounds(std::vector<DemoFile>& files) {
+    files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
+    files.emplace_back("ambient\\wind.wav", Click());
+}
+
+// Script functions the windows and effects ask for, answering "nothing here": no skill
+// names, no effect drawn by force, no window placed by script (a size of 0 makes none).
+void AddScripts(std::vector<DemoFile>& files) {
+    const std::string folder = "LuaFiles514\\Lua Files\\";
+    files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
+                       "function IsForceRenderEffect(effectId)\n  return false\nend\n");
+    files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
+    files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
+    // The layer tables of the newer sprite layout: present, and empty.
+    for (const char* name : {"_New_2DLayerDir_F", "_New_BigLayerDir_male", "_New_BigLayerDir_female",
+                             "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {
+        files.emplace_back(folder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
+    }
+}
+
+// The text tables start-up reads, empty but for the demo map's name.
+void AddTables(std::vector<DemoFile>& files) {
+    for (const char* name : {"BookItemNameTable.txt",      "BuyingStoreItemList.txt", "CardItemNameTable.txt",
+                             "CardPostfixNameTable.txt",   "CardPrefixNameTable.txt", "ExceptionMinimapNameTable.txt",
+                             "IdNum2ItemResNameTable.txt", "MapInfoTable.scp",        "MetalProcessItemList.txt",
+                             "MonsterSkillInfo.xml",       "MonsterTalkTable.xml",    "Num2CardIllustNameTable.txt",
+                             "Num2ItemResNameTable.txt",   "PetTalkTable.xml",        "ResNameTable.txt",
+                             "ViewPointTable.txt",         "fogParameterTable.txt",   "indoorRswTable.txt",
+                             "itemParamTable.txt",         "itemSlotTable.txt",       "manner.txt",
+                             "mapObjLightTable.txt",       "mapPosTable.txt",         "mp3NameTable.txt",
+                             "questID2display.txt"}) {
+        files.emplace_back(name, std::string());
+    }
+    files.emplace_back("mapNameTable.txt", std::string(kMapName) + ".rsw#Velmora Fields#\r\n");
 }
 
 void AddMap(std::vector<DemoFile>& files) {
@@ -182,7 +283,25 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddCursor(files);
     AddShadow(files);
     AddCharacter(files);
+    AddDigits(files);
+    AddGuildFlag(files);
+    AddTables(files);
+    AddSounds(files);
+    AddScripts(files);
     AddMap(files);
+    return files;
+}
+
+std::vector<DemoFile> MakeLooseFiles() {
+    std::vector<DemoFile> files;
+    // The game-data scripts start-up runs beside the data: each says all is well.
+    const std::string accept = "function main() return true, 'good' end\n";
+    for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
+                             "System/iteminfo.lub", "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
+        files.emplace_back(name, accept);
+    }
+    // The word-break lexicon beside the data folder: no words.
+    files.emplace_back("ftwrk.lex", std::string());
     return files;
 }
 
@@ -201,6 +320,16 @@ bool WriteDemoFolder(const std::string& folder, std::string* error) {
     if (!archive.WriteTo(archivePath)) {
         *error = "cannot write " + archivePath;
         return false;
+    }
+    for (const auto& [name, bytes] : MakeLooseFiles()) {
+        const fs::path path = fs::path(folder) / name;
+        fs::create_directories(path.parent_path(), failure);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) {
+            *error = "cannot write " + path.string();
+            return false;
+        }
     }
     return true;
 }

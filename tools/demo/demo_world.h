@@ -41,6 +41,9 @@ using DemoFile = std::pair<std::string, std::string>;
 // builder (MakeDemoFiles readies them when they are not).
 std::vector<DemoFile> MakeDemoFiles();
 
+// The files beside the archive: their paths below the folder and their bytes.
+std::vector<DemoFile> MakeLooseFiles();
+
 // Writes <folder>/data.tpa and the folders the client expects; false with a reason.
 bool WriteDemoFolder(const std::string& folder, std::string* error);
 
