@@ -99,8 +99,14 @@ void AddLoginBackground(std::vector<DemoFile>& files) {
         // "테입" (tape).
         files.emplace_back(UIName("t_\xC5\xD7\xC0\xD4" + std::to_string(k) + ".tga"),
                            WriteTga(64, 16, Fill(64, 16, 0xC0283C50, false)));
-        files.emplace_back(UIName("t_r" + std::to_string(k) + ".tga"),
-                           WriteTga(32, 32, Fill(32, 32, 0x80F0E6C8, false)));
+        // A ribbon: a pale band down the middle of a see-through piece.
+        std::vector<DWORD> ribbon;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                ribbon.push_back(x >= 13 && x < 19 ? 0xA0F0E6C8 : 0x00000000);
+            }
+        }
+        files.emplace_back(UIName("t_r" + std::to_string(k) + ".tga"), WriteTga(32, 32, ribbon));
     }
 }
 
@@ -115,15 +121,23 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
     AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false);
     AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false);
-    // The skin's colour chip: the frame and background colours of plain windows.
-    files.emplace_back(UIName("colorchip.bmp"), WriteBmp24(2, 1, {kTitleFill, kWindowFill}));
+    // The skin's colour chip, read pixel by pixel: the upper rows give the window bodies'
+    // colours, the lower ones the frames'.
+    std::vector<DWORD> chip;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            chip.push_back(y < 4 ? kWindowFill : kTitleFill);
+        }
+    }
+    files.emplace_back(UIName("colorchip.bmp"), WriteBmp24(32, 8, chip));
 }
 
 // The frame pieces every plain window shares: the button bar and the close button.
 void AddFramePieces(std::vector<DemoFile>& files) {
-    AddPanel(files, "basic_interface\\btnbar_left2.bmp", 20, 21, Shade(kWindowFill, 85));
-    AddPanel(files, "basic_interface\\btnbar_mid2.bmp", 20, 21, Shade(kWindowFill, 85));
-    AddPanel(files, "basic_interface\\btnbar_right2.bmp", 20, 21, Shade(kWindowFill, 85));
+    for (const char* piece : {"left2", "mid2", "right2"}) {
+        files.emplace_back(UIName(std::string("basic_interface\\btnbar_") + piece + ".bmp"),
+                           WriteBmp24(20, 21, Fill(20, 21, Shade(kWindowFill, 85), false)));
+    }
     AddPanel(files, "basic_interface\\sys_close_off.bmp", 11, 11, 0xFFB45050);
     AddPanel(files, "basic_interface\\sys_close_on.bmp", 11, 11, 0xFFE07070);
 }
