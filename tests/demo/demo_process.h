@@ -24,4 +24,22 @@ private:
     pid_t m_pid = -1;
 };
 
+// A plain TCP client of 127.0.0.1.
+class LoopbackClient {
+public:
+    explicit LoopbackClient(int port);
+    ~LoopbackClient();
+    LoopbackClient(const LoopbackClient&) = delete;
+    LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+    bool Connected() const { return m_connected; }
+    bool Send(const std::string& bytes);
+    // What arrives within the time; `closed` turns true when the server closed its side.
+    std::string Receive(int timeoutMs, bool* closed);
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
 } // namespace demotest

@@ -77,8 +77,8 @@ TEST(RunScript, AnEditionSwitchRunsTheClientInTheCurrentFolderAsBefore) {
         std::string client;
     };
     const Case cases[] = {
-        {"1tes1", "1tes1 id: pw:"},                     // empty login fields are added
-        {"1tes1 id:tove pw:x", "1tes1 id:tove pw:x"},   // given ones are kept
+        {"1tes1", "1tes1 id: pw:"},                   // empty login fields are added
+        {"1tes1 id:tove pw:x", "1tes1 id:tove pw:x"}, // given ones are kept
         {"2tes2 Replay", "2tes2 Replay id: pw:"},
     };
     for (const Case& c : cases) {
@@ -104,8 +104,8 @@ TEST(RunScript, TheDemoServerRunsWhileTheClientRunsAndIsStoppedAfterIt) {
                              "port=$(sed -n 's:.*<port>\\([0-9]*\\)</port>.*:\\1:p' data/clientinfo.xml)\n"
                              "if exec 3<>/dev/tcp/127.0.0.1/$port; then echo \"server listening on $port\"; fi\n";
     fs::permissions(client, fs::perms::owner_all);
-    const Output output = RunShell("TESSARAN_RUN_BUILD=0 TESSARAN_CLIENT='" + client + "' TESSARAN_DEMO_FOLDER='" + folder +
-                              "' " + kScript);
+    const Output output = RunShell("TESSARAN_RUN_BUILD=0 TESSARAN_CLIENT='" + client + "' TESSARAN_DEMO_FOLDER='" +
+                                   folder + "' " + kScript);
     ASSERT_EQ(output.status, 0) << output.text;
     EXPECT_NE(output.text.find("client in " + fs::canonical(folder).string() + " with: 1tes1 id: pw:"),
               std::string::npos)
@@ -115,8 +115,7 @@ TEST(RunScript, TheDemoServerRunsWhileTheClientRunsAndIsStoppedAfterIt) {
     std::smatch pid;
     ASSERT_TRUE(std::regex_search(output.text, pid, std::regex("Demo server started \\(process ([0-9]+)\\)")))
         << output.text;
-    EXPECT_NE(output.text.find("Demo server stopped (process " + pid[1].str() + ")"), std::string::npos)
-        << output.text;
+    EXPECT_NE(output.text.find("Demo server stopped (process " + pid[1].str() + ")"), std::string::npos) << output.text;
     EXPECT_NE(kill(std::stoi(pid[1].str()), 0), 0) << "the demo server still runs";
     EXPECT_NE(output.text.find("any account name and any password"), std::string::npos) << output.text;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "data.tpa"));
