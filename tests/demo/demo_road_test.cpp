@@ -120,6 +120,8 @@ public:
     const std::vector<int>& States() const { return m_states; }
     bool InGame() const { return m_inGame; }
     const std::string& Location() const { return m_location; }
+    int SelectX() const { return m_selectX; }
+    int SelectY() const { return m_selectY; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
 
@@ -172,6 +174,27 @@ private:
             return true;
         };
     }
+    // One half of a key stroke (a key held while something else happens).
+    static Input Key(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+        return [=] {
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, down, down ? KMOD_LCTRL : KMOD_NONE);
+            return true;
+        };
+    }
+    // The client's screenshot of the selection window (Ctrl held: a bitmap); where the
+    // window stood is kept.
+    bool ShootSelection() {
+        UIWindow* select = g_windowMgr.GetWindow(WID_NEWSELECTCHARWND);
+        CMode* mode = g_modeMgr.GetCurMode();
+        if (select == nullptr || mode == nullptr) {
+            return false;
+        }
+        m_selectX = 0;
+        m_selectY = 0;
+        select->GetGlobalCoor(m_selectX, m_selectY);
+        mode->SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
+        return true;
+    }
     static Input Text(const char* text) {
         return [=] {
             testsupport::PushText(g_hMainWnd, text);
@@ -220,7 +243,9 @@ private:
         case LS_SERVER_SELECT: return {enter};
         case LS_LOGIN_INPUT: return {Text("tove"), Click(PasswordField), Text("pa55"), enter};
         case LS_SERVER_LIST: return {enter};
-        case LS_CHAR_SELECT: return {Click(FirstSlot), enter};
+        case LS_CHAR_SELECT:
+            return {Click(FirstSlot), Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true), [this] { return ShootSelection(); },
+                    Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false), enter};
         default: return {};
         }
     }
@@ -233,6 +258,8 @@ private:
     int m_frames = 0;
     int m_wait = 0;
     int m_mapFrames = 0;
+    int m_selectX = 0;
+    int m_selectY = 0;
     bool m_inGame = false;
     std::string m_location;
 };
@@ -313,14 +340,16 @@ int CountGrass(const testsupport::Picture& picture, int left, int top, int right
     return count;
 }
 
-std::string Screenshot() {
-    if (!fs::is_directory("ScreenShot")) {
-        return std::string();
+// The screenshots in the order they were taken (their names count up).
+std::vector<std::string> Screenshots() {
+    std::vector<std::string> shots;
+    if (fs::is_directory("ScreenShot")) {
+        for (const auto& entry : fs::directory_iterator("ScreenShot")) {
+            shots.push_back(entry.path().string());
+        }
     }
-    for (const auto& entry : fs::directory_iterator("ScreenShot")) {
-        return entry.path().string();
-    }
-    return std::string();
+    std::sort(shots.begin(), shots.end());
+    return shots;
 }
 
 TEST(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing) {
@@ -385,14 +414,27 @@ TEST(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing
 
     // The player stands in the middle of the screen: the body's and the head's colours
     // there, on the grass.
-    const std::string shot = Screenshot();
-    ASSERT_FALSE(shot.empty()) << "no screenshot was written";
+    const std::vector<std::string> shots = Screenshots();
+    ASSERT_EQ(shots.size(), 2u) << "one screenshot of the selection window, one of the map";
     if (const char* keep = std::getenv("TESSARAN_DEMO_SCREENSHOT")) {
         // Kept for a look: the temp folder goes with the test.
         std::error_code ignored;
-        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing, ignored);
+        fs::copy_file(shots[0], std::string(keep) + ".select.bmp", fs::copy_options::overwrite_existing, ignored);
+        fs::copy_file(shots[1], std::string(keep) + ".map.bmp", fs::copy_options::overwrite_existing, ignored);
     }
+
+    // The selection window draws the character in its first slot: the figure's feet at
+    // (124, 150) of the window, the head above the body.
+    testsupport::Picture selection;
+    ASSERT_TRUE(testsupport::ReadPictureFile(shots[0], &selection)) << shots[0];
+    const int fx = driver.SelectX() + 124;
+    const int fy = driver.SelectY() + 150;
+    EXPECT_GT(CountNear(selection, demo::kBodyColour, fx - 12, fy - 46, fx + 12, fy + 2), 400);
+    EXPECT_GT(CountNear(selection, demo::kHeadColour, fx - 13, fy - 66, fx + 13, fy - 42), 200);
+    EXPECT_EQ(CountNear(selection, demo::kHeadColour, fx - 13, fy - 40, fx + 13, fy + 2), 0) << "no head on the body";
+
     testsupport::Picture picture;
+    const std::string& shot = shots[1];
     ASSERT_TRUE(testsupport::ReadPictureFile(shot, &picture)) << shot;
     const int cx = picture.width / 2;
     const int cy = picture.height / 2;

@@ -70,15 +70,15 @@ std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t
 }
 
 // Every action holds one motion of `clips` copies of image 0 (width x height) centred at
-// (x, y), with one attach point. The file stores the offset of the image's corner.
+// (x, y), with one attach point.
 std::string StillAct(int actions, int clips, int width, int height, int x, int y, CActAnchor anchor) {
     CActWriterFile file;
     for (int action = 0; action < actions; ++action) {
         CActWriterMotion motion;
         for (int i = 0; i < clips; ++i) {
             CActWriterClip clip;
-            clip.clip.x = x + width / 2 + width % 2;
-            clip.clip.y = y + height / 2 + height % 2;
+            clip.clip.x = x;
+            clip.clip.y = y;
             clip.imageWidth = width;
             clip.imageHeight = height;
             clip.clip.spriteIndex = 0;

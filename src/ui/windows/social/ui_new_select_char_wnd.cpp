@@ -51,7 +51,6 @@ constexpr int kMapTextX = 111;
 constexpr int kMapTextY = 309;
 constexpr int kAccountSex = 99;
 constexpr int kMenuWindow = WID_MENUWND;
-constexpr int kMouseReleased = 3;
 // Messages.
 constexpr int kBlockedMsg = 823;
 constexpr int kSecondGroupMsg = 2006;
@@ -393,10 +392,10 @@ void UINewSelectCharWnd::RefreshDeleteButton() {
 
 void UINewSelectCharWnd::OnProcess() {
     const int left = g_mouse.GetLBtn();
-    if (left == kMouseReleased && g_windowMgr.GetWindow(kMenuWindow) != nullptr) {
+    if (left == CMouse::BUTTON_RELEASED && g_windowMgr.GetWindow(kMenuWindow) != nullptr) {
         g_windowMgr.DeleteWindow(kMenuWindow);
     }
-    if (left != 0) {
+    if (left != CMouse::BUTTON_UP) {
         Invalidate();
     }
 }
