@@ -28,7 +28,7 @@ constexpr std::uint32_t kAccountId = 2000001;
 // Actions of a character's layer files: 13 kinds in 8 directions.
 constexpr int kCharActions = 13 * 8;
 // Actions of the cursor file: more than the modes set.
-constexpr int kCursorActions = 16;
+constexpr int kCursorActions = 20;
 
 // The archive path of a resource name: its type's folder, then the data-folder rule.
 std::string ResourcePath(const std::string& name) {
@@ -234,13 +234,16 @@ void AddSounds(std::vector<DemoFile>& files) {
 }
 
 // Script functions the windows and effects ask for, answering "nothing here": no skill
-// names, no effect drawn by force, no window placed by script (a size of 0 makes none).
+// names, no effect drawn by force, no window placed by script (a size of 0 makes none), one
+// priority for every head-gear layer.
 void AddScripts(std::vector<DemoFile>& files) {
     const std::string folder = "LuaFiles514\\Lua Files\\";
     files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
                        "function IsForceRenderEffect(effectId)\n  return false\nend\n");
     files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
     files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
+    files.emplace_back(folder + "DataInfo\\TB_Layer_Priority.lua",
+                       "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
     // The layer tables of the newer sprite layout: present, and empty.
     for (const char* name : {"_New_2DLayerDir_F", "_New_BigLayerDir_male", "_New_BigLayerDir_female",
                              "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {

@@ -285,7 +285,6 @@ void UINewSelectCharWnd::BuildView(int slot, const CHARACTER_INFO& record) {
     view.action = view.baseAction;
     view.motion = 0;
     m_accessoryCache[static_cast<std::size_t>(slot)] = record.accessory2;
-    view.secondGear = record.accessory2;
     CUIResourceMgr* paths = CUIResourceMgr::GetInstance();
     if (paths == nullptr) {
         return;
@@ -297,8 +296,18 @@ void UINewSelectCharWnd::BuildView(int slot, const CHARACTER_INFO& record) {
     view.spritePaths[1] = paths->GetHeadPath(1, record.job, sex, head);
     const int accessories[3] = {record.accessory1, record.accessory2, record.accessory3};
     for (int i = 0; i < 3; ++i) {
+        view.gearIds[i] = accessories[i];
         view.actionPaths[2 + i] = paths->GetAccessoryPath(0, record.job, sex, head, accessories[i]);
         view.spritePaths[2 + i] = paths->GetAccessoryPath(1, record.job, sex, head, accessories[i]);
+    }
+    // A third head gear that takes the hair's place is drawn instead of the head.
+    std::string gearSprite;
+    std::string gearAction;
+    if (g_gameState.GetAccessorySpriteName(record.accessory3, gearSprite, gearAction)) {
+        view.actionPaths[1] = gearAction;
+        view.spritePaths[1] = gearSprite;
+        view.actionPaths[4].clear();
+        view.spritePaths[4].clear();
     }
     view.bodyPalette = record.bodyPalette;
     if (record.job >= 4001 && record.job <= 4007) {

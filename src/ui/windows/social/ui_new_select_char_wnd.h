@@ -24,7 +24,7 @@ struct UISelectCharView : UIMakeCharRecord {
     int motion = 0;
     int job = 0;
     int robe = 0;
-    int secondGear = 0; // the second head-gear id
+    int gearIds[3] = {}; // the first, second and third head-gear ids
 };
 
 class UINewSelectCharWnd : public UIFrameWnd {

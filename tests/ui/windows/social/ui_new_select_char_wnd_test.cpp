@@ -50,6 +50,7 @@ public:
 
     int Run() override {
         s_body(*this);
+        g_modeMgr.Quit();
         return 1;
     }
     void OnUpdate() override {
@@ -266,9 +267,8 @@ TEST_F(SelectCharTest, OkRefusesReservedAndBlockedCharactersAndTheCloseButtonDis
     EXPECT_EQ(BodyLoginMode::s_boxes, std::vector<std::string>{"blocked: under review"});
 
     BodyLoginMode::s_messages.clear();
-    Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
-        window.SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
-    });
+    Run({Char(7, 0, "tove")},
+        [&](UINewSelectCharWnd& window) { window.SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0); });
     ASSERT_FALSE(BodyLoginMode::s_messages.empty());
     EXPECT_EQ(BodyLoginMode::s_messages.front().first, LM_DISCONNECT);
 }
