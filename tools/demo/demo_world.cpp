@@ -8,6 +8,7 @@
 #include "foundation/data_path.h"
 #include "foundation/res_mgr.h"
 #include "image_writer.h"
+#include "locale/ui_path.h"
 #include "platform/io/byte_writer.h"
 #include "skeletal_model_writer.h"
 #include "sprite_writer.h"
@@ -275,6 +276,22 @@ void AddMap(std::vector<DemoFile>& files) {
     for (auto& [path, bytes] : map.Write()) {
         files.emplace_back(path, std::move(bytes));
     }
+    // The minimap: two pixels a cell, walkable ground green, water blue, the rest grey; the
+    // grid's first row is the map's south edge, the picture's last.
+    const int width = map.attr.width;
+    const int height = map.attr.height;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height * 2; ++y) {
+        for (int x = 0; x < width * 2; ++x) {
+            const std::uint32_t type =
+                map.attr.cells[static_cast<std::size_t>((height - 1 - y / 2) * width + x / 2)].type;
+            pixels[static_cast<std::size_t>(y * width * 2 + x)] = type == 0   ? 0xFF5A9A4A
+                                                                  : type == 3 ? 0xFF4A78C8
+                                                                              : 0xFF808080;
+        }
+    }
+    // "유저인터페이스\map\" (interface, map) in the service code page.
+    files.emplace_back(std::string(kUIFolder) + "map\\" + kMapName + ".bmp", WriteBmp24(width * 2, height * 2, pixels));
 }
 
 } // namespace
