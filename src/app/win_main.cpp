@@ -38,6 +38,7 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/framework_windows.h"
+#include "ui/windows/social/social_windows.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
 
@@ -179,6 +180,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     // Each window subsystem hands the window factory its classes.
     RegisterFrameworkWindowClasses();
     RegisterControlWindowClasses();
+    RegisterSocialWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {
         return kExitFailed;

@@ -9,6 +9,12 @@
 
 bool g_ReadFolder = false;
 
+namespace {
+FileMissRecorder g_missRecorder = nullptr;
+} // namespace
+
+void SetFileMissRecorder(FileMissRecorder recorder) { g_missRecorder = recorder; }
+
 CFile::~CFile() { Close(); }
 
 bool CFile::Open(const char* name, DWORD mode, bool inDataFolder, bool diskOnly) {
@@ -49,6 +55,9 @@ bool CFile::Open(const char* name, DWORD mode, bool inDataFolder, bool diskOnly)
     const char* path = m_path.c_str();
     m_data = diskOnly ? ReadLooseFile(path, &size) : g_FileMgr.GetData(path, &size);
     if (m_data == nullptr) {
+        if (g_missRecorder != nullptr) {
+            g_missRecorder(path);
+        }
         return false;
     }
     m_size = size;

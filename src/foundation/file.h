@@ -9,6 +9,11 @@
 // Loose files are searched before the archives when set ("readfolder" in the client information).
 extern bool g_ReadFolder;
 
+// Called with the path of every read that finds its file nowhere (tools and tests that
+// list what a run lacked); null for none.
+using FileMissRecorder = void (*)(const char* path);
+void SetFileMissRecorder(FileMissRecorder recorder);
+
 class CFile {
 public:
     // Mode bit 0 opens for writing; the program's writers pass this value.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/data_path.h"
 #include "foundation/file.h"
@@ -249,6 +250,23 @@ TEST_F(FileTest, AMissingArchiveStaysInTheListAndAnswersNothing) {
     EXPECT_EQ(ReadData("a.txt"), "loose");
     EXPECT_EQ(ReadData("b.txt"), "<none>");
     EXPECT_TRUE(IsFileExist("a.txt", false));
+}
+
+std::vector<std::string> g_missed;
+void NoteMiss(const char* path) { g_missed.push_back(path); }
+
+TEST_F(FileTest, TheMissRecorderHearsOfEveryReadThatFindsNoFileAndOfNothingElse) {
+    m_dir.Write("data/here.txt", "x");
+    g_missed.clear();
+    SetFileMissRecorder(NoteMiss);
+    CFile file;
+    EXPECT_TRUE(file.Open("here.txt", 0, true, false));
+    EXPECT_FALSE(file.Open("gone.txt", 0, true, false));
+    EXPECT_FALSE(file.Open("gone.txt", 0, true, true));
+    EXPECT_FALSE(file.Open("..\\..\\outside.txt", 0, true, false)) << "a refused name is no miss";
+    SetFileMissRecorder(nullptr);
+    EXPECT_FALSE(file.Open("later.txt", 0, true, false));
+    EXPECT_EQ(g_missed, (std::vector<std::string>{"data\\gone.txt", "data\\gone.txt"}));
 }
 
 } // namespace

@@ -133,8 +133,8 @@ private:
             }
             for (int length = RequestLength(buffer); length != 0; length = RequestLength(buffer)) {
                 if (length < 0) {
-                    buffer.clear();
-                    break;
+                    // Bytes that cannot be framed end this client's connection only.
+                    return;
                 }
                 const std::string request = buffer.substr(0, static_cast<std::size_t>(length));
                 buffer.erase(0, static_cast<std::size_t>(length));

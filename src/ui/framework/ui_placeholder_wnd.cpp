@@ -5,6 +5,7 @@
 
 #include "app/mode.h"
 #include "gamedata/item_record.h"
+#include "graphics/dc.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -12,7 +13,6 @@
 namespace {
 
 // GDI colours of the frame.
-constexpr DWORD kBodyColour = 0x00484848;
 constexpr DWORD kEdgeColour = 0x00C8C8C8;
 
 // Messages whose first argument is a text.
@@ -49,8 +49,10 @@ std::vector<std::string> UIPlaceholderWnd::TextsOf(int message) const {
     return texts;
 }
 
+// Only the outline: a window that is not built yet must not hide the map or the windows
+// behind it.
 void UIPlaceholderWnd::OnDraw() {
-    ClearDC(kBodyColour);
+    ClearDC(kDCColorKey);
     DrawBox(0, 0, m_w, m_h, kEdgeColour);
 }
 

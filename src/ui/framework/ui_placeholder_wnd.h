@@ -1,5 +1,6 @@
 // The window the factory makes for a class that is not registered yet. It is a frame
-// window of the size and place its row gives; it draws a plain frame, records every
+// window of the size and place its row gives; it draws a frame outline with a see-through
+// body (the map and the windows behind it stay visible), records every
 // message it is sent and every hook the manager calls, applies a saved rectangle that
 // fits its size and the screen (else writes its own place into it), and, while it is
 // the modal window, ends the modal loop with the command it gets.

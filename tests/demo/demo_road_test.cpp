@@ -1,0 +1,447 @@
+// The demo road: the demo folder made in a temp folder, the demo server program started,
+// and the client run in-process and headless through its own start-up, driven by SDL input
+// events only: the account-server choice, the account name and password, the server, the
+// character. It must stand the demo character on the demo map; a screenshot taken by the
+// client's own screenshot operation shows the ground and the figure where they stand.
+// Every file the run asked for and found nowhere fails the test by name (sound may be
+// absent).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/mode_mgr.h"
+#include "app/win_main.h"
+#include "demo/demo_world.h"
+#include "demo_process.h"
+#include "foundation/file.h"
+#include "locale/client_info.h"
+#include "modes/game/game_mode.h"
+#include "modes/login/login_mode.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/win_registry.h"
+#include "platform/win32/win_window.h"
+#include "state/game_state.h"
+#include "support/golden_image.h"
+#include "support/sdl_events.h"
+#include "support/temp_dir.h"
+#include "ui/controls/ui_edit_ctrl.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/windows/ui_login_wnd.h"
+#include "ui/framework/windows/ui_message_box.h"
+#include "world/world.h"
+
+namespace demotest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxFrames = 3000;
+constexpr int kMaxSeconds = 120;
+// Frames between two inputs, so that each is taken before the next.
+constexpr int kSettleFrames = 4;
+// Frames the map is drawn before the screenshot.
+constexpr int kMapFrames = 20;
+
+std::mutex g_missMutex;
+std::set<std::string> g_misses;
+
+void RecordMiss(const char* path) {
+    std::lock_guard lock(g_missMutex);
+    g_misses.insert(path);
+}
+
+// What the run may lack: sounds and music, which nothing on the road needs to show, and the
+// player's own saved files under "SaveData\", which a first run has not written yet.
+bool MayBeMissing(const std::string& path) {
+    if (path.rfind("SaveData\\", 0) == 0) {
+        return true;
+    }
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* extension : {".wav", ".mp3", ".bik"}) {
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One scripted input: done when it returns true (it may wait for its window).
+using Input = std::function<bool()>;
+
+class Driver {
+public:
+    static Driver* s_current;
+
+    void EnterState(int subState) {
+        m_states.push_back(subState);
+        m_inputs = InputsFor(subState);
+        m_wait = kSettleFrames;
+    }
+
+    void LoginFrame(CLoginMode&) {
+        if (AnswerBox()) {
+            return;
+        }
+        Step();
+    }
+
+    void GameFrame(CGameMode& mode) {
+        if (AnswerBox() || Step()) {
+            return;
+        }
+        if (!mode.IsMapLoaded() || mode.GetWorld() == nullptr || mode.GetWorld()->player == nullptr) {
+            return;
+        }
+        ++m_mapFrames;
+        if (m_mapFrames == 1) {
+            m_location = mode.GetLocationText();
+        } else if (m_mapFrames == kMapFrames) {
+            // A screenshot with Ctrl held is written as a bitmap.
+            testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
+        } else if (m_mapFrames == kMapFrames + kSettleFrames) {
+            mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
+        } else if (m_mapFrames == kMapFrames + 2 * kSettleFrames) {
+            testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+            m_inGame = true;
+            g_modeMgr.Quit();
+        }
+    }
+
+    const std::vector<int>& States() const { return m_states; }
+    bool InGame() const { return m_inGame; }
+    const std::string& Location() const { return m_location; }
+    int SelectX() const { return m_selectX; }
+    int SelectY() const { return m_selectY; }
+    std::vector<std::string> m_boxes;
+    std::vector<std::string> m_systemBoxes;
+
+private:
+    // A modal box on the road is a failure: its text is kept and Enter closes it.
+    bool AnswerBox() {
+        UIWindow* modal = g_windowMgr.GetModalWindow();
+        if (modal == nullptr) {
+            m_answered = nullptr;
+            return false;
+        }
+        if (++m_frames > kMaxFrames || Clock::now() > m_deadline) {
+            g_modeMgr.Quit();
+            return true;
+        }
+        if (modal != m_answered) {
+            m_answered = modal;
+            auto* box = dynamic_cast<UIMessageBox*>(modal);
+            m_boxes.push_back(box != nullptr ? box->GetShownText() : "(a modal window)");
+            testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+            testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+        }
+        return true;
+    }
+
+    // True while the road's inputs take this frame.
+    bool Step() {
+        if (++m_frames > kMaxFrames || Clock::now() > m_deadline) {
+            g_modeMgr.Quit();
+            return true;
+        }
+        if (m_wait > 0) {
+            --m_wait;
+            return true;
+        }
+        if (m_inputs.empty()) {
+            return false;
+        }
+        if (m_inputs.front()()) {
+            m_inputs.erase(m_inputs.begin());
+            m_wait = kSettleFrames;
+        }
+        return true;
+    }
+
+    static Input Key(SDL_Scancode scancode, SDL_Keycode keycode) {
+        return [=] {
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, true);
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, false);
+            return true;
+        };
+    }
+    // One half of a key stroke (a key held while something else happens).
+    static Input Key(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+        return [=] {
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, down, down ? KMOD_LCTRL : KMOD_NONE);
+            return true;
+        };
+    }
+    // The client's screenshot of the selection window (Ctrl held: a bitmap); where the
+    // window stood is kept.
+    bool ShootSelection() {
+        UIWindow* select = g_windowMgr.GetWindow(WID_NEWSELECTCHARWND);
+        CMode* mode = g_modeMgr.GetCurMode();
+        if (select == nullptr || mode == nullptr) {
+            return false;
+        }
+        m_selectX = 0;
+        m_selectY = 0;
+        select->GetGlobalCoor(m_selectX, m_selectY);
+        mode->SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
+        return true;
+    }
+    static Input Text(const char* text) {
+        return [=] {
+            testsupport::PushText(g_hMainWnd, text);
+            return true;
+        };
+    }
+    static Input Click(std::function<bool(int*, int*)> where) {
+        return [=] {
+            int x = 0;
+            int y = 0;
+            if (!where(&x, &y)) {
+                return false;
+            }
+            testsupport::PushMotion(g_hMainWnd, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
+            return true;
+        };
+    }
+    static bool PasswordField(int* x, int* y) {
+        auto* login = dynamic_cast<UILoginWnd*>(g_windowMgr.GetWindow(WID_LOGINWND));
+        if (login == nullptr || login->GetPasswordEdit() == nullptr) {
+            return false;
+        }
+        UIWindow* edit = login->GetPasswordEdit();
+        *x = edit->GetWidth() / 2;
+        *y = edit->GetHeight() / 2;
+        edit->GetGlobalCoor(*x, *y);
+        return true;
+    }
+    // The middle of the first slot's marker.
+    static bool FirstSlot(int* x, int* y) {
+        UIWindow* select = g_windowMgr.GetWindow(WID_NEWSELECTCHARWND);
+        if (select == nullptr) {
+            return false;
+        }
+        *x = 56 + 60;
+        *y = 30 + 60;
+        select->GetGlobalCoor(*x, *y);
+        return true;
+    }
+
+    std::vector<Input> InputsFor(int subState) {
+        const Input enter = Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        switch (subState) {
+        case LS_SERVER_SELECT: return {enter};
+        case LS_LOGIN_INPUT: return {Text("tove"), Click(PasswordField), Text("pa55"), enter};
+        case LS_SERVER_LIST: return {enter};
+        case LS_CHAR_SELECT:
+            return {Click(FirstSlot), Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true), [this] { return ShootSelection(); },
+                    Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false), enter};
+        default: return {};
+        }
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_deadline = Clock::now() + std::chrono::seconds(kMaxSeconds);
+    UIWindow* m_answered = nullptr;
+    std::vector<int> m_states;
+    std::vector<Input> m_inputs;
+    int m_frames = 0;
+    int m_wait = 0;
+    int m_mapFrames = 0;
+    int m_selectX = 0;
+    int m_selectY = 0;
+    bool m_inGame = false;
+    std::string m_location;
+};
+
+Driver* Driver::s_current = nullptr;
+
+class DemoLoginMode : public CLoginMode {
+public:
+    void OnChangeState(int subState) override {
+        Driver::s_current->EnterState(subState);
+        CLoginMode::OnChangeState(subState);
+    }
+    void OnUpdate() override {
+        CLoginMode::OnUpdate();
+        Driver::s_current->LoginFrame(*this);
+    }
+};
+
+class DemoGameMode : public CGameMode {
+public:
+    void OnUpdate() override {
+        CGameMode::OnUpdate();
+        Driver::s_current->GameFrame(*this);
+    }
+};
+
+CMode* MakeDemoMode(int type) {
+    if (type == MODE_LOGIN) {
+        return new DemoLoginMode();
+    }
+    return type == MODE_GAME ? new DemoGameMode() : nullptr;
+}
+
+// The colour as the map's light leaves it: every channel scaled by one factor, give or take.
+bool IsShadeOf(DWORD pixel, DWORD colour) {
+    int sumPixel = 0;
+    int sumColour = 0;
+    for (int shift : {0, 8, 16}) {
+        sumPixel += static_cast<int>(pixel >> shift & 0xFF);
+        sumColour += static_cast<int>(colour >> shift & 0xFF);
+    }
+    const double factor = static_cast<double>(sumPixel) / sumColour;
+    if (factor < 0.4 || factor > 1.2) {
+        return false;
+    }
+    for (int shift : {0, 8, 16}) {
+        const double expected = static_cast<double>(colour >> shift & 0xFF) * factor;
+        if (std::abs(static_cast<double>(pixel >> shift & 0xFF) - expected) > 14.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pixels near the colour inside the box.
+int CountNear(const testsupport::Picture& picture, DWORD colour, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+            count += IsShadeOf(picture.At(x, y), colour) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Grass: green above red and blue.
+int CountGrass(const testsupport::Picture& picture, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+            const DWORD p = picture.At(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF);
+            const int g = static_cast<int>(p >> 8 & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            count += g > r + 20 && g > b + 30 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The screenshots in the order they were taken (their names count up).
+std::vector<std::string> Screenshots() {
+    std::vector<std::string> shots;
+    if (fs::is_directory("ScreenShot")) {
+        for (const auto& entry : fs::directory_iterator("ScreenShot")) {
+            shots.push_back(entry.path().string());
+        }
+    }
+    std::sort(shots.begin(), shots.end());
+    return shots;
+}
+
+TEST(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::string error;
+    ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
+    DemoServerProcess server(TDEMO_SERVER_PATH, dir.Path());
+    ASSERT_TRUE(server.WaitForClientInfo(10000)) << "the demo server wrote no client information";
+
+    const std::string oldRegistry = platform::GetRegistryFile();
+    platform::SetRegistryFile(dir.File("registry.ini"));
+    platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT) {
+        Driver::s_current->m_systemBoxes.push_back(caption + ": " + text);
+        return IDOK;
+    });
+    {
+        std::lock_guard lock(g_missMutex);
+        g_misses.clear();
+    }
+    SetFileMissRecorder(RecordMiss);
+    Driver driver;
+    Driver::s_current = &driver;
+    g_modeMgr.SetModeFactory(&MakeDemoMode);
+
+    char commandLine[] = "1tes1 id: pw:";
+    const int code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+
+    SetFileMissRecorder(nullptr);
+    g_modeMgr.SetModeFactory(nullptr);
+    platform::SetMessageBoxHandler(nullptr);
+    platform::SetRegistryFile(oldRegistry);
+    Driver::s_current = nullptr;
+
+    EXPECT_EQ(code, 0);
+    std::string states;
+    for (int state : driver.States()) {
+        states += " " + std::to_string(state);
+    }
+    std::string boxes;
+    for (const std::string& box : driver.m_boxes) {
+        boxes += " [" + box + "]";
+    }
+    ASSERT_TRUE(driver.InGame()) << "sub-states:" << states << "; boxes:" << boxes;
+    EXPECT_EQ(driver.States(), (std::vector<int>{LS_SERVER_SELECT, LS_LOGIN_INPUT, LS_ACCOUNT_CONNECT, LS_SERVER_LIST,
+                                                 LS_CHAR_CONNECT, LS_CHAR_SELECT, LS_CHAR_CHOSEN, LS_MAP_CONNECT}));
+    EXPECT_EQ(driver.Location(), "Location: velmora ( 40 , 40 )");
+    for (const std::string& box : driver.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+    for (const std::string& box : driver.m_systemBoxes) {
+        ADD_FAILURE() << "a system box was shown: " << box;
+    }
+    {
+        std::lock_guard lock(g_missMutex);
+        for (const std::string& path : g_misses) {
+            if (!MayBeMissing(path)) {
+                ADD_FAILURE() << "the road asked for a file the demo folder lacks: " << path;
+            }
+        }
+    }
+
+    // The player stands in the middle of the screen: the body's and the head's colours
+    // there, on the grass.
+    const std::vector<std::string> shots = Screenshots();
+    ASSERT_EQ(shots.size(), 2u) << "one screenshot of the selection window, one of the map";
+    if (const char* keep = std::getenv("TESSARAN_DEMO_SCREENSHOT")) {
+        // Kept for a look: the temp folder goes with the test.
+        std::error_code ignored;
+        fs::copy_file(shots[0], std::string(keep) + ".select.bmp", fs::copy_options::overwrite_existing, ignored);
+        fs::copy_file(shots[1], std::string(keep) + ".map.bmp", fs::copy_options::overwrite_existing, ignored);
+    }
+
+    // The selection window draws the character in its first slot: the figure's feet at
+    // (124, 150) of the window, the head above the body.
+    testsupport::Picture selection;
+    ASSERT_TRUE(testsupport::ReadPictureFile(shots[0], &selection)) << shots[0];
+    const int fx = driver.SelectX() + 124;
+    const int fy = driver.SelectY() + 150;
+    EXPECT_GT(CountNear(selection, demo::kBodyColour, fx - 12, fy - 46, fx + 12, fy + 2), 400);
+    EXPECT_GT(CountNear(selection, demo::kHeadColour, fx - 13, fy - 66, fx + 13, fy - 42), 200);
+    EXPECT_EQ(CountNear(selection, demo::kHeadColour, fx - 13, fy - 40, fx + 13, fy + 2), 0) << "no head on the body";
+
+    testsupport::Picture picture;
+    const std::string& shot = shots[1];
+    ASSERT_TRUE(testsupport::ReadPictureFile(shot, &picture)) << shot;
+    const int cx = picture.width / 2;
+    const int cy = picture.height / 2;
+    EXPECT_GT(CountNear(picture, demo::kBodyColour, cx - 60, cy - 100, cx + 60, cy + 40), 100);
+    EXPECT_GT(CountNear(picture, demo::kHeadColour, cx - 60, cy - 140, cx + 60, cy + 20), 60);
+    EXPECT_GT(CountGrass(picture, cx - 200, cy - 150, cx + 200, cy + 150), 20000);
+}
+
+} // namespace
+} // namespace demotest

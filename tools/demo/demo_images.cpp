@@ -1,0 +1,175 @@
+#include "demo/demo_images.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "image_writer.h"
+#include "locale/ui_path.h"
+
+namespace demo {
+
+namespace {
+
+// Panel colours (ARGB).
+constexpr std::uint32_t kWindowFill = 0xFFE8E2D0;
+constexpr std::uint32_t kTitleFill = 0xFF5A7896;
+constexpr std::uint32_t kButtonFill = 0xFF6E8CAA;
+constexpr std::uint32_t kMarkFill = 0xFFB4D2F0;
+constexpr std::uint32_t kClosedFill = 0xFF7A7A7A;
+constexpr std::uint32_t kBalloonFill = 0xFF3C6E50;
+// A button's looks: normal, hover, pressed, disabled.
+constexpr const char* kLookSuffixes[][4] = {
+    {"", "_a", "_b", nullptr},               // "name.bmp", "name_a.bmp", "name_b.bmp"
+    {"_out", "_over", "_press", "_disable"}, // the character-selection window's names
+};
+
+std::uint32_t Shade(std::uint32_t colour, int percent) {
+    auto channel = [&](int shift) {
+        const int value = static_cast<int>(colour >> shift & 0xFF) * percent / 100;
+        return static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+std::vector<DWORD> Fill(int width, int height, std::uint32_t fill, bool border) {
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width * height), fill);
+    if (border) {
+        const std::uint32_t edge = Shade(fill, 55);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+                    pixels[static_cast<std::size_t>(y * width + x)] = edge;
+                }
+            }
+        }
+    }
+    return pixels;
+}
+
+// A width x height fill with a border a shade darker.
+std::string Panel(int width, int height, std::uint32_t fill) {
+    return WriteBmp24(width, height, Fill(width, height, fill, true));
+}
+
+std::string UIName(const std::string& rest) { return std::string(kUIFolder) + rest; }
+
+void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, int height, std::uint32_t fill) {
+    files.emplace_back(UIName(rest), Panel(width, height, fill));
+}
+
+// The looks of one button, each in its own shade: lighter under the pointer, darker pressed,
+// grey while disabled.
+void AddButton(std::vector<DemoFile>& files, const std::string& base, int naming, int width, int height,
+               std::uint32_t fill, bool withDisabled) {
+    const int shades[3] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        files.emplace_back(UIName(base + kLookSuffixes[naming][look] + ".bmp"),
+                           Panel(width, height, Shade(fill, shades[look])));
+    }
+    if (withDisabled && kLookSuffixes[naming][3] != nullptr) {
+        files.emplace_back(UIName(base + kLookSuffixes[naming][3] + ".bmp"), Panel(width, height, kClosedFill));
+    }
+}
+
+// The login screens' background: twelve tiles of one picture (a sky over a field), a tape
+// along its bottom and four ribbon pieces, in both tile sets the client picks from.
+void AddLoginBackground(std::vector<DemoFile>& files) {
+    constexpr int kTile = 64;
+    for (const char* prefix : {"t_", "t2_"}) {
+        for (int row = 1; row <= 3; ++row) {
+            for (int column = 1; column <= 4; ++column) {
+                std::vector<DWORD> pixels;
+                for (int y = 0; y < kTile; ++y) {
+                    const int depth = (row - 1) * kTile + y; // 0 .. 191 down the whole picture
+                    const std::uint32_t colour =
+                        depth < 120 ? Shade(0xFF7AA8D8, 100 - depth / 4) : Shade(0xFF5A9A4A, 120 - (depth - 120) / 3);
+                    for (int x = 0; x < kTile; ++x) {
+                        pixels.push_back(colour);
+                    }
+                }
+                // "배경" (background) in the service code page.
+                const std::string name = std::string(prefix) + "\xB9\xE8\xB0\xE6" + std::to_string(row) + "-" +
+                                         std::to_string(column) + ".bmp";
+                files.emplace_back(UIName(name), WriteBmp24(kTile, kTile, pixels));
+            }
+        }
+    }
+    for (int k = 1; k <= 4; ++k) {
+        // "테입" (tape).
+        files.emplace_back(UIName("t_\xC5\xD7\xC0\xD4" + std::to_string(k) + ".tga"),
+                           WriteTga(64, 16, Fill(64, 16, 0xC0283C50, false)));
+        // A ribbon: a pale band down the middle of a see-through piece.
+        std::vector<DWORD> ribbon;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                ribbon.push_back(x >= 13 && x < 19 ? 0xA0F0E6C8 : 0x00000000);
+            }
+        }
+        files.emplace_back(UIName("t_r" + std::to_string(k) + ".tga"), WriteTga(32, 32, ribbon));
+    }
+}
+
+void AddLoginWindows(std::vector<DemoFile>& files) {
+    files.emplace_back(UIName("bgi_temp.bmp"), Panel(640, 480, 0xFF3C5A46));
+    AddPanel(files, "login_interface\\win_login.bmp", 280, 120, kWindowFill);
+    AddPanel(files, "login_interface\\win_service.bmp", 280, 200, kWindowFill);
+    AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
+    AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false);
+    AddButton(files, "login_interface\\btn_exit", 0, 42, 20, 0xFFAA6E6E, false);
+    AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
+    AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false);
+    AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false);
+    // The skin's colour chip, read pixel by pixel: the upper rows give the window bodies'
+    // colours, the lower ones the frames'.
+    std::vector<DWORD> chip;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            chip.push_back(y < 4 ? kWindowFill : kTitleFill);
+        }
+    }
+    files.emplace_back(UIName("colorchip.bmp"), WriteBmp24(32, 8, chip));
+}
+
+// The frame pieces every plain window shares: the button bar and the close button.
+void AddFramePieces(std::vector<DemoFile>& files) {
+    for (const char* piece : {"left2", "mid2", "right2"}) {
+        files.emplace_back(UIName(std::string("basic_interface\\btnbar_") + piece + ".bmp"),
+                           WriteBmp24(20, 21, Fill(20, 21, Shade(kWindowFill, 85), false)));
+    }
+    AddPanel(files, "basic_interface\\sys_close_off.bmp", 11, 11, 0xFFB45050);
+    AddPanel(files, "basic_interface\\sys_close_on.bmp", 11, 11, 0xFFE07070);
+}
+
+void AddCharacterSelection(std::vector<DemoFile>& files) {
+    const std::string folder = "select_character\\";
+    AddPanel(files, folder + "bg_select_character.bmp", 576, 358, kWindowFill);
+    AddPanel(files, folder + "select_mark.bmp", 126, 140, kMarkFill);
+    AddPanel(files, folder + "slot_closed.bmp", 84, 60, kClosedFill);
+    AddPanel(files, folder + "balloon.bmp", 92, 40, kBalloonFill);
+    AddPanel(files, folder + "page_ball_empty.bmp", 10, 10, 0xFFF0F0F0);
+    AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
+    AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false);
+    AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true);
+    AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true);
+    AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false);
+    AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false);
+    AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false);
+    AddButton(files, folder + "chr_arrow_l", 1, 13, 24, kButtonFill, false);
+    AddButton(files, folder + "chr_arrow_r", 1, 13, 24, kButtonFill, false);
+    AddPanel(files, "Add_Ons.bmp", 16, 16, 0xFFE0C040);
+}
+
+} // namespace
+
+void AddInterfaceImages(std::vector<DemoFile>& files) {
+    AddLoginBackground(files);
+    AddLoginWindows(files);
+    AddFramePieces(files);
+    AddCharacterSelection(files);
+    // The mark a screenshot carries.
+    files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
+}
+
+} // namespace demo

@@ -1,0 +1,13 @@
+// The interface images of the demo: plain fills with a border at the sizes the windows
+// lay out, each button state in its own shade.
+#pragma once
+
+#include <vector>
+
+#include "demo/demo_world.h"
+
+namespace demo {
+
+void AddInterfaceImages(std::vector<DemoFile>& files);
+
+} // namespace demo

@@ -1,0 +1,44 @@
+// The demo server: the account, character and map servers in one process on 127.0.0.1,
+// serving the demo character to each login. It writes the account server's port into the
+// demo folder's client information, prints it, and runs until SIGINT or SIGTERM.
+//   tdemo_server <demo folder>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "demo/demo_world.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <demo folder>\n", argv[0]);
+        return 2;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    testsupport::LocalServers servers(demo::DemoServerSettings());
+    if (!servers.IsReady()) {
+        std::fprintf(stderr, "demo server: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    const std::uint16_t port = servers.Port(testsupport::LocalServerKind::Account);
+    if (!demo::WriteDemoClientInfo(argv[1], port)) {
+        std::fprintf(stderr, "demo server: cannot write the client information into %s/data\n", argv[1]);
+        return 1;
+    }
+    std::printf("demo server listening on 127.0.0.1:%u\n", static_cast<unsigned>(port));
+    std::fflush(stdout);
+    while (g_stop == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    servers.Stop();
+    std::printf("demo server stopped\n");
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "demo/demo_texts.h"
+
+#include <map>
+
+#include "locale/msg_str.h"
+
+namespace demo {
+
+namespace {
+
+const std::map<int, std::string>& Texts() {
+    static const std::map<int, std::string> texts = {
+        // Connection and login failures.
+        {1, "The connection to the server was lost."},
+        {4, "The server refused the login."},
+        {5, "The server is closed for now."},
+        {6, "This account name is not known here."},
+        {7, "The character server did not accept the request."},
+        {8, "This account can no longer log in."},
+        {9, "The character could not be chosen."},
+        {10, "The character could not be made."},
+        {208, "The character server refused the connection."},
+        {241, "This account is already logged in."},
+        {264, "The server is full; please try again later."},
+        {266, "This account is blocked."},
+        {267, "The password is wrong."},
+        {305, "The server does not accept this client."},
+        {310, "This client is too old for the server."},
+        {439, "The server is being looked after; please try again later."},
+        {440, "Too many connections from this address."},
+        {528, "an unknown address"},
+        // Questions and the login window.
+        {17, "Leave the game?"},
+        {18, "The account name is too short."},
+        {19, "Delete this character?"},
+        {100, "No payment information."},
+        {314, "Make an account"},
+        {3074, "Replay"},
+        // Wait texts and list marks.
+        {121, "Please wait..."},
+        {122, "Connecting to the server..."},
+        {123, "Making the character..."},
+        {124, "Deleting the character..."},
+        {482, "(new) "},
+        // The character selection.
+        {823, "This character cannot be used now: %s"},
+        {2006, "Extra"},
+        {2007, "slot"},
+        {2009, "Reserve"},
+        {2097, "Deleted on %d/%d at %02d:%02d:%02d"},
+        {2797, "No character yet: press the + of a free slot."},
+    };
+    return texts;
+}
+
+} // namespace
+
+std::string MessageText(int id) {
+    const auto found = Texts().find(id);
+    return found != Texts().end() ? found->second : std::string();
+}
+
+std::string MessageTable() {
+    std::string table;
+    for (int id = 0; id < kMsgStrCount; ++id) {
+        table += MessageText(id) + "#\r\n";
+    }
+    return table;
+}
+
+} // namespace demo

@@ -1,0 +1,419 @@
+#include "demo/demo_world.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo/demo_images.h"
+#include "demo/demo_texts.h"
+#include "foundation/data_path.h"
+#include "foundation/res_mgr.h"
+#include "image_writer.h"
+#include "locale/ui_path.h"
+#include "platform/io/byte_writer.h"
+#include "skeletal_model_writer.h"
+#include "sprite_writer.h"
+#include "sprites/sprite_name_tables.h"
+#include "sprites/ui_resource_mgr.h"
+#include "state/game_state.h"
+#include "support/imf_writer.h"
+#include "support/map_generator.h"
+#include "t_pak_writer.h"
+
+namespace demo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kAccountId = 2000001;
+// Actions of a character's layer files: 13 kinds in 8 directions.
+constexpr int kCharActions = 13 * 8;
+// Actions of the cursor file: more than the modes set.
+constexpr int kCursorActions = 20;
+
+// The archive path of a resource name: its type's folder, then the data-folder rule.
+std::string ResourcePath(const std::string& name) {
+    const char* extension = GetExtension(name.c_str());
+    const char* folder = CResMgr::GetDefaultFolder(extension);
+    return CResMgr::MakePath(name.c_str(), folder != nullptr ? folder : "");
+}
+
+// A palette whose index 1 and 2 are the two colours; index 0 is the see-through one.
+RawPalette FigurePalette(std::uint32_t first, std::uint32_t second) {
+    RawPalette palette{};
+    const std::uint32_t colours[3] = {0xFFFF00FF, first, second};
+    for (int i = 0; i < 3; ++i) {
+        palette[i * 4] = static_cast<BYTE>(colours[i] >> 16 & 0xFF);
+        palette[i * 4 + 1] = static_cast<BYTE>(colours[i] >> 8 & 0xFF);
+        palette[i * 4 + 2] = static_cast<BYTE>(colours[i] & 0xFF);
+    }
+    return palette;
+}
+
+// A filled rectangle of index 1 with an outline of index 2.
+std::vector<BYTE> OutlinedBlock(int width, int height) {
+    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+                indices[static_cast<std::size_t>(y * width + x)] = 2;
+            }
+        }
+    }
+    return indices;
+}
+
+std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t edge) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(fill, edge));
+    sprite.AddPaletteImage(width, height, OutlinedBlock(width, height));
+    return sprite.Write();
+}
+
+// Every action holds one motion of `clips` copies of image 0 (width x height) centred at
+// (x, y), with one attach point.
+std::string StillAct(int actions, int clips, int width, int height, int x, int y, CActAnchor anchor) {
+    CActWriterFile file;
+    for (int action = 0; action < actions; ++action) {
+        CActWriterMotion motion;
+        for (int i = 0; i < clips; ++i) {
+            CActWriterClip clip;
+            clip.clip.x = x;
+            clip.clip.y = y;
+            clip.imageWidth = width;
+            clip.imageHeight = height;
+            clip.clip.spriteIndex = 0;
+            motion.clips.push_back(clip);
+        }
+        motion.anchors.push_back(anchor);
+        file.actions.push_back({motion});
+    }
+    return WriteAct(file);
+}
+
+// The character's layers at the names the sprite-path builder gives for its job, sex and
+// head style.
+void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
+    // The body: its centre 24 above the feet, the neck at 44 above them.
+    const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
+    const std::string bodyAct = StillAct(kCharActions, 1, 20, 44, 0, -22, CActAnchor{0, -44, 0});
+    files.emplace_back(paths.GetBodyPath2(1, kCharJob, kCharSex, 0), body);
+    files.emplace_back(paths.GetBodyPath2(0, kCharJob, kCharSex, 0), bodyAct);
+    // The head sits on the neck; its second clip is the one the selection window draws.
+    int head = kCharHead;
+    const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
+    const std::string headAct = StillAct(kCharActions, 2, 22, 20, 0, -10, CActAnchor{0, 0, 0});
+    files.emplace_back(paths.GetHeadPath(1, kCharJob, kCharSex, head), headSprite);
+    files.emplace_back(paths.GetHeadPath(0, kCharJob, kCharSex, head), headAct);
+    // The layer order: the layer of priority 1 is drawn first, so the body has 1 and the head,
+    // drawn over it, 0; in every action and direction.
+    testsupport::ImfFile imf;
+    for (int layer = 0; layer < 2; ++layer) {
+        std::vector<std::vector<testsupport::ImfMotion>> actions;
+        for (int action = 0; action < kCharActions; ++action) {
+            actions.push_back({testsupport::ImfMotion{1 - layer, 0, 0}});
+        }
+        imf.layers.push_back(actions);
+    }
+    files.emplace_back(paths.GetImfPath(kCharJob, kCharSex, head), testsupport::WriteImf(imf));
+}
+
+void AddCharacter(std::vector<DemoFile>& files) {
+    // The builder and its tables as start-up readies them, for the time of the call.
+    const bool ownTables = GetSpriteNameTables() == nullptr;
+    if (ownTables) {
+        g_gameState.InitJobSpriteTables();
+        SetSpriteNameTables(&g_gameState.m_spriteNames);
+    }
+    const bool ownBuilder = CUIResourceMgr::GetInstance() == nullptr && CUIResourceMgr::CreateInstance();
+    AddCharacterLayers(files, *CUIResourceMgr::GetInstance());
+    if (ownBuilder) {
+        CUIResourceMgr::DestroyInstance();
+    }
+    if (ownTables) {
+        SetSpriteNameTables(nullptr);
+    }
+}
+
+void AddCursor(std::vector<DemoFile>& files) {
+    // An arrow-like wedge: its tip at the pointer.
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFFF4F4F4, 0xFF202020));
+    const int size = 16;
+    std::vector<BYTE> indices(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x <= y && x < size; ++x) {
+            indices[static_cast<std::size_t>(y * size + x)] = x == 0 || x == y || y == size - 1 ? 2 : 1;
+        }
+    }
+    sprite.AddPaletteImage(size, size, indices);
+    files.emplace_back("cursors.spr", sprite.Write());
+    files.emplace_back("cursors.act", StillAct(kCursorActions, 1, size, size, size / 2, size / 2, CActAnchor{}));
+}
+
+void AddShadow(std::vector<DemoFile>& files) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFF000000, 0xFF000000));
+    const int width = 24;
+    const int height = 10;
+    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - width / 2.0f) / (width / 2.0f);
+            const float dy = (static_cast<float>(y) + 0.5f - height / 2.0f) / (height / 2.0f);
+            indices[static_cast<std::size_t>(y * width + x)] = dx * dx + dy * dy <= 1.0f ? 1 : 0;
+        }
+    }
+    sprite.AddPaletteImage(width, height, indices);
+    files.emplace_back("shadow.spr", sprite.Write());
+    files.emplace_back("shadow.act", StillAct(1, 1, width, height, 0, 0, CActAnchor{}));
+}
+
+// The digits the client keeps loaded for damage and heal numbers: ten images, one action each.
+void AddDigits(std::vector<DemoFile>& files) {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(0xFFFFFFFF, 0xFF000000));
+    CActWriterFile act;
+    for (int digit = 0; digit < 10; ++digit) {
+        sprite.AddPaletteImage(8, 11, OutlinedBlock(8, 11));
+        CActWriterMotion motion;
+        CActWriterClip clip;
+        clip.clip.x = 4;
+        clip.clip.y = 6;
+        clip.clip.spriteIndex = digit;
+        clip.imageWidth = 8;
+        clip.imageHeight = 11;
+        motion.clips.push_back(clip);
+        act.actions.push_back({motion});
+    }
+    // "이팩트\숫자" (effects, digits) in the service code page.
+    const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xFD\xC0\xDA";
+    files.emplace_back(name + ".spr", sprite.Write());
+    files.emplace_back(name + ".act", WriteAct(act));
+}
+
+// The guild flag the start-up loads: a one-bone skeleton without a mesh.
+void AddGuildFlag(std::vector<DemoFile>& files) {
+    skm::File file;
+    skm::Skeleton skeleton;
+    skeleton.name = "flag";
+    skeleton.bones.push_back(skm::Bone{"root", -1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f}});
+    file.skeletons.push_back(skeleton);
+    file.models.push_back(skm::Model{"flag", 0, {}});
+    files.emplace_back("model\\3dmob\\guildflag90_1.gr2", skm::Write(file));
+}
+
+// A short soft click: 16-bit mono PCM at 22050 Hz.
+std::string Click() {
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate / 20;
+    CByteWriter data;
+    for (int i = 0; i < kSamples; ++i) {
+        const int fade = kSamples - i;
+        data.I16(static_cast<std::int16_t>((i / 20 % 2 == 0 ? 1 : -1) * 6 * fade));
+    }
+    CByteWriter wave;
+    wave.Bytes("RIFF", 4);
+    wave.U32(static_cast<std::uint32_t>(36 + data.Data().size()));
+    wave.Bytes("WAVEfmt ", 8);
+    wave.U32(16);
+    wave.U16(1);
+    wave.U16(1);
+    wave.U32(kRate);
+    wave.U32(kRate * 2);
+    wave.U16(2);
+    wave.U16(16);
+    wave.Bytes("data", 4);
+    wave.U32(static_cast<std::uint32_t>(data.Data().size()));
+    return wave.Data() + data.Data();
+}
+
+// The sounds on the road: the button click and the demo map's wind.
+void AddSounds(std::vector<DemoFile>& files) {
+    files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
+    files.emplace_back("ambient\\wind.wav", Click());
+}
+
+// Script functions the windows and effects ask for, answering "nothing here": no skill
+// names, no effect drawn by force, no window placed by script (a size of 0 makes none), one
+// priority for every head-gear layer.
+void AddScripts(std::vector<DemoFile>& files) {
+    const std::string folder = "LuaFiles514\\Lua Files\\";
+    files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
+                       "function IsForceRenderEffect(effectId)\n  return false\nend\n");
+    files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
+    files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
+    files.emplace_back(folder + "DataInfo\\TB_Layer_Priority.lua",
+                       "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
+    // The layer tables of the newer sprite layout: present, and empty.
+    for (const char* name : {"_New_2DLayerDir_F", "_New_BigLayerDir_male", "_New_BigLayerDir_female",
+                             "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {
+        files.emplace_back(folder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
+    }
+}
+
+// The text tables start-up reads, empty but for the demo map's name.
+void AddTables(std::vector<DemoFile>& files) {
+    for (const char* name : {"BookItemNameTable.txt",      "BuyingStoreItemList.txt", "CardItemNameTable.txt",
+                             "CardPostfixNameTable.txt",   "CardPrefixNameTable.txt", "ExceptionMinimapNameTable.txt",
+                             "IdNum2ItemResNameTable.txt", "MapInfoTable.scp",        "MetalProcessItemList.txt",
+                             "MonsterSkillInfo.xml",       "MonsterTalkTable.xml",    "Num2CardIllustNameTable.txt",
+                             "Num2ItemResNameTable.txt",   "PetTalkTable.xml",        "ResNameTable.txt",
+                             "ViewPointTable.txt",         "fogParameterTable.txt",   "indoorRswTable.txt",
+                             "itemParamTable.txt",         "itemSlotTable.txt",       "manner.txt",
+                             "mapObjLightTable.txt",       "mapPosTable.txt",         "mp3NameTable.txt",
+                             "questID2display.txt"}) {
+        files.emplace_back(name, std::string());
+    }
+    files.emplace_back("mapNameTable.txt", std::string(kMapName) + ".rsw#Velmora Fields#\r\n");
+}
+
+void AddMap(std::vector<DemoFile>& files) {
+    testsupport::MapFiles map = testsupport::MakeTestmap();
+    map.name = kMapName;
+    map.world.groundName = std::string(kMapName) + ".gnd";
+    map.world.attrName = std::string(kMapName) + ".gat";
+    for (auto& [path, bytes] : map.Write()) {
+        files.emplace_back(path, std::move(bytes));
+    }
+    // The minimap: two pixels a cell, walkable ground green, water blue, the rest grey; the
+    // grid's first row is the map's south edge, the picture's last.
+    const int width = map.attr.width;
+    const int height = map.attr.height;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height * 2; ++y) {
+        for (int x = 0; x < width * 2; ++x) {
+            const std::uint32_t type =
+                map.attr.cells[static_cast<std::size_t>((height - 1 - y / 2) * width + x / 2)].type;
+            pixels[static_cast<std::size_t>(y * width * 2 + x)] = type == 0   ? 0xFF5A9A4A
+                                                                  : type == 3 ? 0xFF4A78C8
+                                                                              : 0xFF808080;
+        }
+    }
+    // "유저인터페이스\map\" (interface, map) in the service code page.
+    files.emplace_back(std::string(kUIFolder) + "map\\" + kMapName + ".bmp", WriteBmp24(width * 2, height * 2, pixels));
+}
+
+} // namespace
+
+std::vector<DemoFile> MakeDemoFiles() {
+    std::vector<DemoFile> files;
+    files.emplace_back("msgStringTable.txt", MessageTable());
+    AddInterfaceImages(files);
+    AddCursor(files);
+    AddShadow(files);
+    AddCharacter(files);
+    AddDigits(files);
+    AddGuildFlag(files);
+    AddTables(files);
+    AddSounds(files);
+    AddScripts(files);
+    AddMap(files);
+    return files;
+}
+
+std::vector<DemoFile> MakeLooseFiles() {
+    std::vector<DemoFile> files;
+    // The game-data scripts start-up runs beside the data: each says all is well.
+    const std::string accept = "function main() return true, 'good' end\n";
+    for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
+                             "System/iteminfo.lub", "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
+        files.emplace_back(name, accept);
+    }
+    // The word-break lexicon beside the data folder: no words.
+    files.emplace_back("ftwrk.lex", std::string());
+    return files;
+}
+
+bool WriteDemoFolder(const std::string& folder, std::string* error) {
+    std::error_code failure;
+    fs::create_directories(fs::path(folder) / "data", failure);
+    if (failure) {
+        *error = "cannot make " + folder + "/data: " + failure.message();
+        return false;
+    }
+    CTPakWriter archive;
+    for (const auto& [name, bytes] : MakeDemoFiles()) {
+        archive.Add(MakeDataPath(ResourcePath(name).c_str()), bytes, 1);
+    }
+    const std::string archivePath = (fs::path(folder) / kArchiveName).string();
+    if (!archive.WriteTo(archivePath)) {
+        *error = "cannot write " + archivePath;
+        return false;
+    }
+    for (const auto& [name, bytes] : MakeLooseFiles()) {
+        const fs::path path = fs::path(folder) / name;
+        fs::create_directories(path.parent_path(), failure);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) {
+            *error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DemoClientInfo(std::uint16_t accountPort) {
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<clientinfo>\n"
+           "  <servicetype>america</servicetype>\n"
+           "  <servertype>primary</servertype>\n"
+           "  <connection>\n"
+           "    <display>Velmora demo</display>\n"
+           "    <address>127.0.0.1</address>\n"
+           "    <port>" +
+           std::to_string(accountPort) +
+           "</port>\n"
+           "    <version>20</version>\n"
+           "  </connection>\n"
+           "</clientinfo>\n";
+}
+
+bool WriteDemoClientInfo(const std::string& folder, std::uint16_t accountPort) {
+    const fs::path path = fs::path(folder) / "data" / kClientInfoName;
+    const fs::path partial = fs::path(path).concat(".part");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << DemoClientInfo(accountPort);
+        if (!out) {
+            return false;
+        }
+    }
+    // Renamed into place whole: a client started meanwhile never reads half a file.
+    std::error_code failure;
+    fs::rename(partial, path, failure);
+    return !failure;
+}
+
+testsupport::LocalServerSettings DemoServerSettings() {
+    testsupport::LocalServerSettings settings;
+    settings.accountId = kAccountId;
+    settings.sex = static_cast<std::uint8_t>(kCharSex);
+    settings.serverName = "Velmora";
+    CHARACTER_INFO tove;
+    tove.charId = kCharId;
+    tove.slot = static_cast<BYTE>(kCharSlot);
+    tove.name = kCharName;
+    tove.job = static_cast<std::int16_t>(kCharJob);
+    tove.headStyle = static_cast<std::int16_t>(kCharHead);
+    tove.baseLevel = 7;
+    tove.jobLevel = 3;
+    tove.baseExp = 1234;
+    tove.hp = 120;
+    tove.maxHp = 120;
+    tove.sp = 40;
+    tove.maxSp = 40;
+    tove.sex = static_cast<BYTE>(kCharSex);
+    for (int i = 0; i < 6; ++i) {
+        tove.attributes[i] = static_cast<BYTE>(5 + i);
+    }
+    tove.lastMap = std::string(kMapName) + ".gat";
+    settings.characters.push_back(tove);
+    settings.mapName = kMapName;
+    settings.cellX = kStartX;
+    settings.cellY = kStartY;
+    return settings;
+}
+
+} // namespace demo
