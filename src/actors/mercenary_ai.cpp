@@ -172,9 +172,11 @@ int LIsMonster(lua_State* L) {
         const int job = actor->GetDisplayJob();
         const int kind = actor->m_objectType;
         const CWorld* world = World();
-        if (IsMonsterJob(job)) {
-            monster = kind != 7 && kind != 9 && kind != 10 ? 1 : 0;
-        } else if (IsPlayerJob(job) && world != nullptr) {
+        // A monster job of kind 7 is someone's summon: it counts as a player character.
+        const bool summoned = kind == 7 && IsMonsterJob(job);
+        if (IsMonsterJob(job) && !summoned) {
+            monster = kind != 9 && kind != 10 ? 1 : 0;
+        } else if ((IsPlayerJob(job) || summoned) && world != nullptr) {
             if (world->partyVersusFlag != 0) {
                 monster = g_gameState.IsPartyMember(actor->m_id, 1) ? 0 : 1;
             } else if (world->guildVersusFlag != 0) {

@@ -236,6 +236,47 @@ TEST_F(MercenaryAiTest, ASkillCellLiesTheSkillsRangeFromTheTargetTowardTheCompan
     g_gameState.m_playerSkills.clear();
 }
 
+TEST_F(MercenaryAiTest, WhatCountsAsAMonsterByJobKindAndTheMapsVersusRules) {
+    struct Case {
+        const char* what;
+        int job;
+        int kind;
+        int guild;
+        DWORD option;
+        int partyVersus;
+        int guildVersus;
+        double expected;
+    } cases[] = {
+        {"a monster", 1002, 5, 0, 0, 0, 0, 1},
+        {"a hidden monster", 1002, 5, 0, 0x2, 0, 0, 0},
+        {"a companion-kind monster job", 1002, 9, 0, 0, 1, 0, 0},
+        {"a summon on an open map", 1002, 7, 0, 0, 0, 0, 0},
+        {"a summon on a party-versus map", 1002, 7, 0, 0, 1, 0, 1},
+        {"a player character on a party-versus map", 1, 0, 0, 0, 1, 0, 1},
+        {"a player of another guild on a guild map", 1, 0, 9, 0, 0, 1, 1},
+        {"a player of the own guild on a guild map", 1, 0, 7, 0, 0, 1, 0},
+        {"a non-player character", 111, 6, 0, 0, 1, 1, 0},
+    };
+    WriteScript("AI/AI.lua", "function AI(id) answer = IsMonster(4301) end");
+    for (const Case& c : cases) {
+        actortest::InGameMode([&](CGameMode& mode) {
+            EnsurePlayer(mode)->m_guildId = 7;
+            mode.GetWorld()->partyVersusFlag = c.partyVersus;
+            mode.GetWorld()->guildVersusFlag = c.guildVersus;
+            AddActor(mode, kHomunId, 6001);
+            CGameActor* other = AddActor(mode, 4301, c.job);
+            other->m_objectType = c.kind;
+            other->m_guildId = c.guild;
+            other->m_effectState = c.option;
+            CMercenaryAI host(CMercenaryAI::kHomunculus);
+            ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+            m_clock.Advance(140);
+            ASSERT_EQ(host.Process(kHomunId), 0);
+            EXPECT_EQ(Global(host, "answer"), c.expected) << c.what;
+        });
+    }
+}
+
 TEST_F(MercenaryAiTest, TheMercenaryHasNoJobQueryAndTwoAttacksInsideTheIntervalAskOnce) {
     WriteScript("AI/AI_M.lua", "function AI(id) job = GetV(7, id); Attack(id, 7100); Attack(id, 7100) end");
     actortest::InGameMode([&](CGameMode& mode) {
