@@ -529,4 +529,17 @@ TEST_F(ChatWire, AttackRangesComeFromTheRecordsOrAreFixed) {
     });
 }
 
+TEST_F(ChatWire, AJokeFileShorterThanTheChosenLineSaysAnEmptyLine) {
+    m_env.WriteData("DC_scream.txt", "");
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        g_windowMgr.SetChatText("pending");
+        mode.SendMsg(MM_JOKE_LINE, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : ", true));
+        EXPECT_EQ(g_windowMgr.GetChatText(), "");
+        mode.SendMsg(MM_JOKE_LINE, 1, 0, 0, 0);
+        EXPECT_EQ(Received(), "") << "no file, no line";
+    });
+}
+
 } // namespace
