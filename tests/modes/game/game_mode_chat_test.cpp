@@ -542,4 +542,31 @@ TEST_F(ChatWire, AJokeFileShorterThanTheChosenLineSaysAnEmptyLine) {
     });
 }
 
+TEST_F(ChatWire, WindowValuePairsPendingIdsAndTheHeldItemName) {
+    struct Case {
+        int window;
+        int value;
+        BYTE variant;
+        bool match;
+    } cases[] = {
+        {22, 4, 0, true},   {22, 4, 1, false},  {160, 4, 1, true},  {8, 4, 0, false}, {8, 9, 0, true},
+        {24, 3, 1, false},  {24, 3, 0, true},   {161, 3, 1, true},  {33, 1, 0, true}, {44, 22, 0, true},
+        {178, 12, 0, true}, {184, 5, 0, false}, {999, 1, 0, false},
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        for (const Case& c : cases) {
+            g_shopWindowVariant = c.variant;
+            EXPECT_EQ(mode.IsWindowValueMatch(c.window, c.value), c.match) << c.window << "/" << c.value;
+        }
+        g_shopWindowVariant = 0;
+        EXPECT_FALSE(mode.IsPendingId(42));
+        mode.AddPendingId(42);
+        EXPECT_TRUE(mode.IsPendingId(42));
+        EXPECT_EQ(mode.GetHeldItemName(), "");
+        mode.m_drag.source = 1;
+        mode.m_drag.name = "brightling gem";
+        EXPECT_EQ(mode.GetHeldItemName(), "brightling gem");
+    });
+}
+
 } // namespace
