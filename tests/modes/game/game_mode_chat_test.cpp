@@ -569,4 +569,27 @@ TEST_F(ChatWire, WindowValuePairsPendingIdsAndTheHeldItemName) {
     });
 }
 
+TEST_F(ChatWire, TraceAiTellsWhetherItsFileWasMade) {
+    namespace fs = std::filesystem;
+    LoadMessages({{956, "trace on"}, {957, "trace off"}});
+    const fs::path trace = fs::path(GetCurrentFolder()) / "TraceAI.txt";
+    std::ofstream(trace) << "old trace";
+    RunInGameMode([&](CGameMode& mode) {
+        TakeLines();
+        Type(mode, "/traceai");
+        EXPECT_EQ(g_gameState.m_isTraceAI, 1);
+        EXPECT_EQ(TakeLines().back().first, "trace on");
+        EXPECT_EQ(fs::file_size(trace), 0u) << "emptied";
+        Type(mode, "/traceai");
+        EXPECT_EQ(TakeLines().back().first, "trace off");
+        // A folder in the file's place: the setting is on but the notice says so.
+        fs::remove(trace);
+        fs::create_directory(trace);
+        Type(mode, "/traceai");
+        EXPECT_EQ(TakeLines().back().first, "TraceAI.txt could not be created");
+    });
+    fs::remove_all(trace);
+    g_gameState.m_isTraceAI = 0;
+}
+
 } // namespace
