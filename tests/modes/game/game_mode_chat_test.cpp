@@ -592,4 +592,32 @@ TEST_F(ChatWire, TraceAiTellsWhetherItsFileWasMade) {
     g_gameState.m_isTraceAI = 0;
 }
 
+TEST_F(ChatWire, HiGreetsEveryFriendByWhisper) {
+    SPartyMemberRecord friendRecord;
+    friendRecord.name = "jellop";
+    g_gameState.m_friendList.push_back(friendRecord);
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        TakeLines();
+        struct Case {
+            const char* typed;
+            std::string whisper;
+            std::string line;
+        } cases[] = {
+            {"/hi", "(Hi) *^_^*", "[ To Friends ] : (Hi) *^_^*"},
+            {"/hi good day", "(Hi) good day ", "[ To Friends ] : (Hi) good day "},
+        };
+        for (const Case& c : cases) {
+            g_greetingsAwaited = 0;
+            Type(mode, c.typed);
+            const std::string body = "jellop" + std::string(18, '\0') + c.whisper;
+            EXPECT_EQ(Received(), Hex(U16(0x96) + U16(static_cast<int>(body.size()) + 4) + body)) << c.typed;
+            const auto lines = TakeLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), std::make_pair(c.line, DWORD{0x1EFFFF})) << c.typed;
+        }
+    });
+    g_greetingsAwaited = 0;
+}
+
 } // namespace
