@@ -17,6 +17,7 @@
 #include "app/sound_mgr.h"
 #include "foundation/lua_host.h"
 #include "gamedata/clan_info_mgr.h"
+#include "gamedata/forbidden_word_filter.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_chat_ids.h"
@@ -618,6 +619,25 @@ TEST_F(ChatWire, HiGreetsEveryFriendByWhisper) {
         }
     });
     g_greetingsAwaited = 0;
+}
+
+TEST_F(ChatWire, ForbiddenWordsAreMaskedBeforeTheyGoOut) {
+    m_env.WriteData("manner.txt", "grumble#\r\n");
+    g_forbiddenWordFilter.Reset();
+    ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt"));
+    g_gameState.m_guildId = 4;
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        Type(mode, "no GRUMBLE here");
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : no ******* here", false));
+        g_windowMgr.SetChatText("grumble");
+        mode.SendMsg(MM_GUILD_CHAT_SEND, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x17E, "tove : *******", false));
+        g_windowMgr.SetChatText("a grumble");
+        mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+        EXPECT_EQ(Received(), Hex(U16(0x96) + U16(37) + "jellop" + std::string(18, '\0') + "a *******"));
+    });
+    g_forbiddenWordFilter.Reset();
 }
 
 } // namespace
