@@ -23,6 +23,7 @@
 #include "modes/game/game_mode_chat_ids.h"
 #include "request_wire.h"
 #include "state/game_state.h"
+#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_route_guide.h"
 #include "world/weather.h"
@@ -638,6 +639,33 @@ TEST_F(ChatWire, ForbiddenWordsAreMaskedBeforeTheyGoOut) {
         EXPECT_EQ(Received(), Hex(U16(0x96) + U16(37) + "jellop" + std::string(18, '\0') + "a *******"));
     });
     g_forbiddenWordFilter.Reset();
+}
+
+TEST_F(ChatWire, AWhisperIsRecordedWhileAReplayRecordsChat) {
+    std::vector<std::string> records;
+    int chatOption = 1;
+    ReplayUILink link;
+    link.state = [] { return kReplayStateRecording; };
+    link.optionByte = [&](int index) { return index == 6 ? chatOption : 1; };
+    link.writeRecord = [&](int length, const BYTE* bytes, int, int) {
+        records.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+        return true;
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        // The replay manager of the mode installs its own link: this one stands in for it.
+        const ReplayUILink managers = GetReplayUILink();
+        SetReplayUILink(link);
+        for (const int option : {1, 0}) {
+            chatOption = option;
+            g_windowMgr.SetChatText(option == 1 ? "psst" : "again");
+            mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+        }
+        SetReplayUILink(managers);
+    });
+    ASSERT_EQ(records.size(), 1u) << "only while the chat option is set";
+    const std::string expected =
+        U16(0x8AE) + U16(906) + U16(254) + "jellop" + std::string(19, '\0') + "psst" + std::string(219, '\0');
+    EXPECT_EQ(Hex(records[0]), Hex(expected));
 }
 
 } // namespace
