@@ -131,7 +131,8 @@ TEST_F(Lookups, DigitStringsLoseTheirCommas) {
 TEST_F(Lookups, ChatCommandsShortCutTextsAndOptionBitSix) {
     State().m_chatCommands = {{"/go", 11}, {"/sit", 12}};
     EXPECT_EQ(State().FindChatCommand("/sit"), 12);
-    EXPECT_EQ(State().FindChatCommand("/SIT"), 3);
+    EXPECT_EQ(State().FindChatCommand("/SIT"), 12) << "ASCII case is ignored";
+    EXPECT_EQ(State().FindChatCommand("/si"), 3);
     EXPECT_EQ(State().FindChatCommand(nullptr), 3);
     State().m_shortCutSlotNames[9] = "Potion";
     State().ResetShortCutTexts();

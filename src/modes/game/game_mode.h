@@ -187,6 +187,8 @@ struct SCmdOnOffEntry {
     void* value = nullptr;
 };
 extern std::vector<SCmdOnOffEntry> g_cmdOnOffList;
+// Set while the shop windows show their second variant (the shop windows set it).
+extern BYTE g_shopWindowVariant;
 // Fills the script host's links to the command switches.
 void InstallCmdSwitchLinks();
 
@@ -598,6 +600,9 @@ public:
     bool IsWindowValueMatch(int windowId, int value) const;
     bool HasInventoryItem(int itemId) const;
     bool IsPendingId(std::uint32_t id) const;
+    // The name of the held item (from the equipment slot it was taken from); empty when
+    // nothing named is held.
+    std::string GetHeldItemName() const;
     // The skill's attack range in cells: the record's range adjusted by the state script.
     int GetSkillAttackRange(int skillId, int level) const;
 

@@ -293,11 +293,10 @@ void CGameMode::SendWhisper(const char* target) {
         return;
     }
     const std::string name = target != nullptr ? target : "";
-    const std::string text = CutText(g_windowMgr.GetChatText(), kWhisperBytes);
+    std::string text = CutText(g_windowMgr.GetChatText(), kWhisperBytes);
     if (g_forbiddenWordFilter.ContainsForbiddenWord(text.c_str())) {
-        std::string masked = text;
-        g_forbiddenWordFilter.MaskText(masked);
-        g_windowMgr.SetChatText(masked);
+        g_forbiddenWordFilter.MaskText(text);
+        g_windowMgr.SetChatText(text);
     }
     if (g_greetingsAwaited == 0) {
         m_chatRepeatCount = text == m_chatLastLine ? m_chatRepeatCount + 1 : 0;

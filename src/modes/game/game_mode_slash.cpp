@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kLastCode = 239;
 constexpr int kUnknownCode = 3;
+constexpr int kRoomTalkCode = 50;
+constexpr int kRoomSaveLogCode = 52;
 constexpr int kWhoCode = 6;
 constexpr DWORD kWhoRefusedService = 4;
 constexpr int kUnknownMsg = 95;
@@ -193,8 +195,13 @@ void CGameMode::ProcessChatCommand(int code, const std::string* args) {
     if (code == kWhoCode && g_clientInfo.ServiceType == kWhoRefusedService) {
         code = kUnknownCode;
     }
-    if (code == 0) {
+    // The chat room window sends its talk as code 50 and its log saving as code 52.
+    if (code == 0 || code == kRoomTalkCode) {
         RouteChatLine();
+        return;
+    }
+    if (code == kRoomSaveLogCode) {
+        g_windowMgr.SendMsg(UIMGR_SAVECHATROOMLOG, 0, 0, 0, 0);
         return;
     }
     if (!RunRequestCommand(code, args)) {

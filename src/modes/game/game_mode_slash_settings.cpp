@@ -19,6 +19,7 @@
 #include "modes/game/game_mode_requests.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -218,7 +219,7 @@ bool CGameMode::RunSettingCommand(int code, const std::string* args) {
         case 119: g_LightmapOn = now == 1 ? 1 : 0; break;
         case 201:
             if (!on && m_statusInfoBalloon != nullptr) {
-                reinterpret_cast<UIWindow*>(m_statusInfoBalloon)->SetShow(false);
+                m_statusInfoBalloon->SetShow(false);
             }
             break;
         default: break;

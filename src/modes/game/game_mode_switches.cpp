@@ -5,6 +5,7 @@
 #include "actors/player.h"
 #include "foundation/lua_host.h"
 #include "foundation/lua_host_links.h"
+#include "gamedata/item_record.h"
 #include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -131,4 +132,13 @@ int CGameMode::GetSkillAttackRange(int skillId, int level) const {
                           &less);
     }
     return record.range + more - less;
+}
+
+std::string CGameMode::GetHeldItemName() const {
+    constexpr int kFromEquipment = 2;
+    if (m_drag.source == kFromEquipment) {
+        const SItemRecord item = g_gameState.GetEquipSlotItem(m_drag.slot);
+        return item.GetItemId() != 0 ? item.GetDisplayName() : std::string();
+    }
+    return m_drag.name;
 }

@@ -17,11 +17,13 @@
 #include "app/sound_mgr.h"
 #include "foundation/lua_host.h"
 #include "gamedata/clan_info_mgr.h"
+#include "gamedata/forbidden_word_filter.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_chat_ids.h"
 #include "request_wire.h"
 #include "state/game_state.h"
+#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_route_guide.h"
 #include "world/weather.h"
@@ -527,6 +529,143 @@ TEST_F(ChatWire, AttackRangesComeFromTheRecordsOrAreFixed) {
         EXPECT_EQ(mode.GetSkillAttackRange(10000, 3), 5);
         EXPECT_EQ(mode.GetSkillAttackRange(987654, 1), 1) << "a skill in neither list";
     });
+}
+
+TEST_F(ChatWire, AJokeFileShorterThanTheChosenLineSaysAnEmptyLine) {
+    m_env.WriteData("DC_scream.txt", "");
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        g_windowMgr.SetChatText("pending");
+        mode.SendMsg(MM_JOKE_LINE, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : ", true));
+        EXPECT_EQ(g_windowMgr.GetChatText(), "");
+        mode.SendMsg(MM_JOKE_LINE, 1, 0, 0, 0);
+        EXPECT_EQ(Received(), "") << "no file, no line";
+    });
+}
+
+TEST_F(ChatWire, WindowValuePairsPendingIdsAndTheHeldItemName) {
+    struct Case {
+        int window;
+        int value;
+        BYTE variant;
+        bool match;
+    } cases[] = {
+        {22, 4, 0, true},   {22, 4, 1, false},  {160, 4, 1, true},  {8, 4, 0, false}, {8, 9, 0, true},
+        {24, 3, 1, false},  {24, 3, 0, true},   {161, 3, 1, true},  {33, 1, 0, true}, {44, 22, 0, true},
+        {178, 12, 0, true}, {184, 5, 0, false}, {999, 1, 0, false},
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        for (const Case& c : cases) {
+            g_shopWindowVariant = c.variant;
+            EXPECT_EQ(mode.IsWindowValueMatch(c.window, c.value), c.match) << c.window << "/" << c.value;
+        }
+        g_shopWindowVariant = 0;
+        EXPECT_FALSE(mode.IsPendingId(42));
+        mode.AddPendingId(42);
+        EXPECT_TRUE(mode.IsPendingId(42));
+        EXPECT_EQ(mode.GetHeldItemName(), "");
+        mode.m_drag.source = 1;
+        mode.m_drag.name = "brightling gem";
+        EXPECT_EQ(mode.GetHeldItemName(), "brightling gem");
+    });
+}
+
+TEST_F(ChatWire, TraceAiTellsWhetherItsFileWasMade) {
+    namespace fs = std::filesystem;
+    LoadMessages({{956, "trace on"}, {957, "trace off"}});
+    const fs::path trace = fs::path(GetCurrentFolder()) / "TraceAI.txt";
+    std::ofstream(trace) << "old trace";
+    RunInGameMode([&](CGameMode& mode) {
+        TakeLines();
+        Type(mode, "/traceai");
+        EXPECT_EQ(g_gameState.m_isTraceAI, 1);
+        EXPECT_EQ(TakeLines().back().first, "trace on");
+        EXPECT_EQ(fs::file_size(trace), 0u) << "emptied";
+        Type(mode, "/traceai");
+        EXPECT_EQ(TakeLines().back().first, "trace off");
+        // A folder in the file's place: the setting is on but the notice says so.
+        fs::remove(trace);
+        fs::create_directory(trace);
+        Type(mode, "/traceai");
+        EXPECT_EQ(TakeLines().back().first, "TraceAI.txt could not be created");
+    });
+    fs::remove_all(trace);
+    g_gameState.m_isTraceAI = 0;
+}
+
+TEST_F(ChatWire, HiGreetsEveryFriendByWhisper) {
+    SPartyMemberRecord friendRecord;
+    friendRecord.name = "jellop";
+    g_gameState.m_friendList.push_back(friendRecord);
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        TakeLines();
+        struct Case {
+            const char* typed;
+            std::string whisper;
+            std::string line;
+        } cases[] = {
+            {"/hi", "(Hi) *^_^*", "[ To Friends ] : (Hi) *^_^*"},
+            {"/hi good day", "(Hi) good day ", "[ To Friends ] : (Hi) good day "},
+        };
+        for (const Case& c : cases) {
+            g_greetingsAwaited = 0;
+            Type(mode, c.typed);
+            const std::string body = "jellop" + std::string(18, '\0') + c.whisper;
+            EXPECT_EQ(Received(), Hex(U16(0x96) + U16(static_cast<int>(body.size()) + 4) + body)) << c.typed;
+            const auto lines = TakeLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), std::make_pair(c.line, DWORD{0x1EFFFF})) << c.typed;
+        }
+    });
+    g_greetingsAwaited = 0;
+}
+
+TEST_F(ChatWire, ForbiddenWordsAreMaskedBeforeTheyGoOut) {
+    m_env.WriteData("manner.txt", "grumble#\r\n");
+    g_forbiddenWordFilter.Reset();
+    ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt"));
+    g_gameState.m_guildId = 4;
+    RunInGameMode([&](CGameMode& mode) {
+        Received();
+        Type(mode, "no GRUMBLE here");
+        EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : no ******* here", false));
+        g_windowMgr.SetChatText("grumble");
+        mode.SendMsg(MM_GUILD_CHAT_SEND, 0, 0, 0, 0);
+        EXPECT_EQ(Received(), ChatPacket(0x17E, "tove : *******", false));
+        g_windowMgr.SetChatText("a grumble");
+        mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+        EXPECT_EQ(Received(), Hex(U16(0x96) + U16(37) + "jellop" + std::string(18, '\0') + "a *******"));
+    });
+    g_forbiddenWordFilter.Reset();
+}
+
+TEST_F(ChatWire, AWhisperIsRecordedWhileAReplayRecordsChat) {
+    std::vector<std::string> records;
+    int chatOption = 1;
+    ReplayUILink link;
+    link.state = [] { return kReplayStateRecording; };
+    link.optionByte = [&](int index) { return index == 6 ? chatOption : 1; };
+    link.writeRecord = [&](int length, const BYTE* bytes, int, int) {
+        records.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+        return true;
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        // The replay manager of the mode installs its own link: this one stands in for it.
+        const ReplayUILink managers = GetReplayUILink();
+        SetReplayUILink(link);
+        for (const int option : {1, 0}) {
+            chatOption = option;
+            g_windowMgr.SetChatText(option == 1 ? "psst" : "again");
+            mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
+        }
+        SetReplayUILink(managers);
+    });
+    ASSERT_EQ(records.size(), 1u) << "only while the chat option is set";
+    const std::string expected =
+        U16(0x8AE) + U16(906) + U16(254) + "jellop" + std::string(19, '\0') + "psst" + std::string(219, '\0');
+    EXPECT_EQ(Hex(records[0]), Hex(expected));
 }
 
 } // namespace
