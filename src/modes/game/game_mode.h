@@ -583,6 +583,9 @@ public:
     // Clears and re-applies the player's marker effects and, without the flag, those of
     // every actor that carries one.
     void RefreshMarkerEffects(bool playerOnly);
+    // The mode's part of the vitals display: the player's gauge, the messenger window's
+    // entry of the player and the player's mini-party window.
+    void RefreshVitals();
 
 private:
     // MM_PET_ACT, MM_LOGIN_NOTICE and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

@@ -14,6 +14,9 @@
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
@@ -41,6 +44,7 @@ constexpr WORD kPetActRequest = 0x19F;
 constexpr DWORD kLoginNoticeColour = 0x00FFFF00;
 constexpr int kLoggedOutMsg = 486;
 constexpr int kLoggedInMsg = 485;
+constexpr int kMessengerHpCommand = 34;
 
 // The status-icon step's statuses by body state and by health bit.
 constexpr int kBodyStateIcons[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
@@ -518,6 +522,16 @@ void CGameMode::RefreshMarkerEffects(bool playerOnly) {
             refresh(*actor);
         }
     }
+}
+
+void CGameMode::RefreshVitals() {
+    if (m_playerGauge != nullptr) {
+        m_playerGauge->Invalidate();
+    }
+    if (UIWindow* messenger = g_windowMgr.GetWindow(WID_MESSENGERGROUPWND)) {
+        messenger->SendMsg(nullptr, UIM_COMMAND, kMessengerHpCommand, g_gameState.m_accountId, 0, 0);
+    }
+    g_windowMgr.SendToMiniPartyWindow(g_gameState.m_accountId, g_gameState.GetHp(), g_gameState.GetMaxHp());
 }
 
 int CGameMode::SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled) {
