@@ -105,8 +105,8 @@ class CStatusChange {
 public:
     CStatusChange(CGameMode& mode, std::uint32_t actorId, int on, int statusId, std::uint32_t remaining, int value1,
                   int value2, std::uint32_t total, EStatusForm form)
-        : m_mode(mode), m_actorId(actorId), m_on(on != 0), m_statusId(statusId), m_remaining(remaining),
-          m_value1(value1), m_value2(value2), m_total(total), m_form(form) {
+        : m_mode(mode), m_actorId(actorId), m_on(on), m_statusId(statusId), m_remaining(remaining), m_value1(value1),
+          m_value2(value2), m_total(total), m_form(form) {
         m_isPlayer = static_cast<std::int32_t>(actorId) == g_gameState.m_accountId;
         CWorld* world = mode.GetWorld();
         m_player = world != nullptr ? world->player : nullptr;
@@ -136,7 +136,7 @@ private:
 
     CGameMode& m_mode;
     std::uint32_t m_actorId;
-    bool m_on;
+    int m_on; // as it came; non-zero starts
     int m_statusId;
     std::uint32_t m_remaining;
     int m_value1;
@@ -157,7 +157,7 @@ void CStatusChange::Run() {
     }
     if (!m_isPlayer) {
         if (m_other != nullptr) {
-            m_other->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on ? 1 : 0, m_value1, m_value2);
+            m_other->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on, m_value1, m_value2);
         }
         const SPartyMemberRecord member = g_gameState.GetPartyMemberById(static_cast<std::int32_t>(m_actorId));
         if (member.accountId == 0 || member.state != 0) {
@@ -165,7 +165,7 @@ void CStatusChange::Run() {
         }
         m_prefix = FormatServerMessage(kMemberPrefixMsg, {member.name}, kChatLineBytes);
     }
-    const bool goOn = m_on ? ApplyStarted() : ApplyEnded();
+    const bool goOn = m_on != 0 ? ApplyStarted() : ApplyEnded();
     if (goOn) {
         Finish();
     }
@@ -451,7 +451,7 @@ void CStatusChange::Finish() {
 
 void CStatusChange::SendStateToPlayer() const {
     if (m_player != nullptr) {
-        m_player->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on ? 1 : 0, m_value1, 0);
+        m_player->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on, m_value1, 0);
     }
 }
 
