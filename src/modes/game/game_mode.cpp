@@ -84,6 +84,15 @@ public:
     int GetWorldValue80() override { return m_mode.GetWorld() != nullptr ? m_mode.GetWorld()->mapKindFlag2 : 0; }
     // The speaker names of monster and pet talk come from the mode's name cards.
     std::string GetActorName(std::uint32_t id) override { return m_mode.GetActorName(static_cast<int>(id)); }
+    // The vitals display: the basic information window and the mode's own gauges.
+    bool HasBasicInfoWindow() override { return g_windowMgr.GetWindow(WID_BASICINFOWND) != nullptr; }
+    void UpdateBasicInfoWindow() override {
+        if (UIWindow* window = g_windowMgr.GetWindow(WID_BASICINFOWND)) {
+            window->Invalidate();
+            window->InvalidateAll();
+        }
+    }
+    void RefreshVitalsBar() override { m_mode.RefreshVitals(); }
 
 private:
     CGameMode& m_mode;

@@ -628,6 +628,9 @@ public:
     std::map<std::uint32_t, int> m_pendingLoginNotices;
     // MM_LOGIN_NOTICE adds its line only while this is 1 (a chat command toggles it).
     int m_loginNoticeOn = 1;
+    // The mode's part of the vitals display: the player's gauge, the messenger window's
+    // entry of the player and the player's mini-party window.
+    void RefreshVitals();
 
 private:
     // MM_PET_ACT, MM_LOGIN_NOTICE and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

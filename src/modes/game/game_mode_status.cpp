@@ -14,6 +14,9 @@
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
@@ -41,6 +44,7 @@ constexpr WORD kPetActRequest = 0x19F;
 constexpr DWORD kLoginNoticeColour = 0x00FFFF00;
 constexpr int kLoggedOutMsg = 486;
 constexpr int kLoggedInMsg = 485;
+constexpr int kMessengerHpCommand = 34;
 
 // The status-icon step's statuses by body state and by health bit.
 constexpr int kBodyStateIcons[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
@@ -101,8 +105,8 @@ class CStatusChange {
 public:
     CStatusChange(CGameMode& mode, std::uint32_t actorId, int on, int statusId, std::uint32_t remaining, int value1,
                   int value2, std::uint32_t total, EStatusForm form)
-        : m_mode(mode), m_actorId(actorId), m_on(on != 0), m_statusId(statusId), m_remaining(remaining),
-          m_value1(value1), m_value2(value2), m_total(total), m_form(form) {
+        : m_mode(mode), m_actorId(actorId), m_on(on), m_statusId(statusId), m_remaining(remaining), m_value1(value1),
+          m_value2(value2), m_total(total), m_form(form) {
         m_isPlayer = static_cast<std::int32_t>(actorId) == g_gameState.m_accountId;
         CWorld* world = mode.GetWorld();
         m_player = world != nullptr ? world->player : nullptr;
@@ -132,7 +136,7 @@ private:
 
     CGameMode& m_mode;
     std::uint32_t m_actorId;
-    bool m_on;
+    int m_on; // as it came; non-zero starts
     int m_statusId;
     std::uint32_t m_remaining;
     int m_value1;
@@ -153,7 +157,7 @@ void CStatusChange::Run() {
     }
     if (!m_isPlayer) {
         if (m_other != nullptr) {
-            m_other->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on ? 1 : 0, m_value1, m_value2);
+            m_other->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on, m_value1, m_value2);
         }
         const SPartyMemberRecord member = g_gameState.GetPartyMemberById(static_cast<std::int32_t>(m_actorId));
         if (member.accountId == 0 || member.state != 0) {
@@ -161,7 +165,7 @@ void CStatusChange::Run() {
         }
         m_prefix = FormatServerMessage(kMemberPrefixMsg, {member.name}, kChatLineBytes);
     }
-    const bool goOn = m_on ? ApplyStarted() : ApplyEnded();
+    const bool goOn = m_on != 0 ? ApplyStarted() : ApplyEnded();
     if (goOn) {
         Finish();
     }
@@ -447,7 +451,7 @@ void CStatusChange::Finish() {
 
 void CStatusChange::SendStateToPlayer() const {
     if (m_player != nullptr) {
-        m_player->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on ? 1 : 0, m_value1, 0);
+        m_player->SendMsg(nullptr, AM_STATE_CHANGE, m_statusId, m_on, m_value1, 0);
     }
 }
 
@@ -496,6 +500,16 @@ void CGameMode::SetPartyMark(std::uint32_t actorId, int value) {
     if (CGameActor* actor = m_world->FindActor(static_cast<int>(actorId))) {
         actor->m_partyMark = value;
     }
+}
+
+void CGameMode::RefreshVitals() {
+    if (m_playerGauge != nullptr) {
+        m_playerGauge->Invalidate();
+    }
+    if (UIWindow* messenger = g_windowMgr.GetWindow(WID_MESSENGERGROUPWND)) {
+        messenger->SendMsg(nullptr, UIM_COMMAND, kMessengerHpCommand, g_gameState.m_accountId, 0, 0);
+    }
+    g_windowMgr.SendToMiniPartyWindow(g_gameState.m_accountId, g_gameState.GetHp(), g_gameState.GetMaxHp());
 }
 
 int CGameMode::SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled) {

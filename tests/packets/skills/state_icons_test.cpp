@@ -160,4 +160,44 @@ TEST_F(StateIcons, VitalSettersStoreAndRefreshOnlyOnChange) {
     SetGameStateWindows(nullptr);
 }
 
+// A window that keeps the commands it is sent.
+class CommandWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override {
+        if (message == UIM_COMMAND) {
+            commands.emplace_back(a, b);
+        }
+        return UIWindow::SendMsg(sender, message, a, b, c, d);
+    }
+    std::vector<std::pair<std::intptr_t, std::intptr_t>> commands;
+};
+class BasicInfoWindow : public UIWindow {};
+
+TEST_F(StateIcons, TheModesVitalsDisplayTellsTheMessengerWindow) {
+    RegisterWindowClass("UIMessengerGroupWnd", [](int) -> UIWindow* { return new CommandWindow(); });
+    RegisterWindowClass("UIBasicInfoWnd", [](int) -> UIWindow* { return new BasicInfoWindow(); });
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        auto* messenger = dynamic_cast<CommandWindow*>(g_windowMgr.MakeWindow(WID_MESSENGERGROUPWND));
+        ASSERT_NE(messenger, nullptr);
+        g_gameState.SetMaxHp(100);
+        g_gameState.SetHp(60);
+        EXPECT_EQ(messenger->commands,
+                  (std::vector<std::pair<std::intptr_t, std::intptr_t>>(2, {34, static_cast<std::intptr_t>(kOwnId)})));
+        messenger->commands.clear();
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+        // The basic information window's arrival may remake the standing windows.
+        messenger = dynamic_cast<CommandWindow*>(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND));
+        ASSERT_NE(messenger, nullptr);
+        messenger->commands.clear();
+        g_gameState.SetHp(120);
+        EXPECT_TRUE(messenger->commands.empty()) << "hit points above the maximum leave the display alone";
+        g_gameState.SetMaxHp(150);
+        EXPECT_EQ(messenger->commands.size(), 1u);
+        g_windowMgr.DeleteWindow(WID_BASICINFOWND);
+        g_windowMgr.DeleteWindow(WID_MESSENGERGROUPWND);
+    });
+}
+
 } // namespace

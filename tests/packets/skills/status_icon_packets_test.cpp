@@ -119,6 +119,8 @@ TEST_F(StatusPackets, TheRoutineWritesLinesKeepsTheListAndTellsTheActors) {
          ActorMsg{AM_STATE_CHANGE, 9, 1, 4, 8}},
         {"stranger", Who::Stranger, 9, 1, 4, 8, std::nullopt, 0, 9, std::nullopt,
          ActorMsg{AM_STATE_CHANGE, 9, 1, 4, 8}},
+        {"a state byte of 2 starts and travels as it came", Who::Stranger, 9, 2, 4, 8, std::nullopt, 0, 9, std::nullopt,
+         ActorMsg{AM_STATE_CHANGE, 9, 2, 4, 8}},
         {"unlisted", Who::Player, 4321, 1, 0, 0, std::nullopt, 1, 4321, std::nullopt, std::nullopt},
         {"64 as 900", Who::Player, 64, 1, 3, 0, std::nullopt, 1, 900, std::nullopt, std::nullopt},
         {"636 formatted", Who::Player, 636, 1, 50, 7, Line{"7 at 1.50", 0x00FFFF00, 7}, 1, 636,
@@ -345,6 +347,32 @@ TEST_F(StatusPackets, SpecialStatusesOfThePlayer) {
         player->messages.clear();
         Feed(mode, Icon196(kOwnId, 710, 0));
         EXPECT_EQ(player->Count(AM_CLEAR_TINT), 1) << "the oldest form's end of 710";
+    });
+}
+
+TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
+    AddMember(0);
+    RunInGameMode([&](CGameMode& mode) {
+        RecordingPlayer* player = PreparePlayer(mode);
+        player->LaunchEffect(1040, 0.0f, 0.0f, 0.0f, 0.0f);
+        player->LaunchEffect(1040, 0.0f, 0.0f, 0.0f, 0.0f);
+        ASSERT_TRUE(player->HasEffect(1040));
+        Feed(mode, Icon196(kOwnId, 730, 0));
+        EXPECT_FALSE(player->HasEffect(1040)) << "every 1040 leaves";
+        Feed(mode, Change43F(kOwnId, 730, 0, 0));
+        EXPECT_EQ(player->Count(AM_REMOVE_EFFECT), 2) << "the routine's end of 730 removes nothing";
+
+        std::vector<ActorMsg> memberMsgs;
+        worldpackets::AddRecordingActor(mode, static_cast<int>(kMemberId), 1002, &memberMsgs);
+        Feed(mode, Icon196(kMemberId, 1165, 0));
+        Feed(mode, Icon196(kMemberId, 1167, 0));
+        std::vector<std::int64_t> removed;
+        for (const ActorMsg& msg : memberMsgs) {
+            if (msg.message == AM_REMOVE_EFFECT) {
+                removed.push_back(msg.a1);
+            }
+        }
+        EXPECT_EQ(removed, (std::vector<std::int64_t>{1610, 1601}));
     });
 }
 
