@@ -260,7 +260,10 @@ TEST_F(EffectTest, EveryEffectIdRunsHeadlessThroughFramesWithAndWithoutTicks) {
                 if (effect->GetOwner() == static_cast<CAbleToMakeEffect*>(mode.GetWorld()->player)) {
                     continue; // the player's own status effect
                 }
-                EXPECT_EQ(effect->GetOwner(), &actor);
+                if (effect->GetOwner() == nullptr) {
+                    continue; // taken off by its owner (605 removes 604): it ends at its next step
+                }
+                EXPECT_EQ(effect->GetOwner(), &actor) << effect->m_effectId;
             }
             for (const CEffectPrim* prim : Prims(mode)) {
                 EXPECT_TRUE(std::isfinite(prim->m_pos.x) && std::isfinite(prim->m_pos.y) &&
