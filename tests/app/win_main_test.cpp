@@ -674,9 +674,9 @@ TEST_F(Startup, TheWeatherOfEtcInfoReachesTheWeatherTableAndTheMapEntry) {
     const std::vector<std::pair<std::string, std::string>> table = {
         {"snowfield.rsw", "snow"}, {"harbortown.rsw", "sakura"}, {"snowfield.rsw", "pokjuk"}};
     EXPECT_EQ(g_loop.weathers, table) << "filled before the main loop";
-    std::vector<int> effects = {162, 301};
+    std::vector<int> effects = {164, 162, 301};
     effects.insert(effects.end(), 160, 297);
-    EXPECT_EQ(g_loop.playerEffects, effects) << "snow, then the fireworks, on the world's player";
+    EXPECT_EQ(g_loop.playerEffects, effects) << "the player's status effect, snow, then the fireworks";
 
     // The link went with the shut-down: reading the table again adds nothing.
     g_Weather = CWeather();

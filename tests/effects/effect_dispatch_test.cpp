@@ -5,6 +5,7 @@
 #include <set>
 
 #include "actors/game_actor.h"
+#include "actors/player.h"
 #include "effects/effect_fixture.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_dispatch.h"
@@ -248,6 +249,9 @@ TEST_F(EffectTest, EveryEffectIdRunsHeadlessThroughFramesWithAndWithoutTicks) {
             EXPECT_EQ(StrayTriangles(mode), 0);
             for (const CTesEffect* effect : Effects(mode)) {
                 EXPECT_TRUE(std::isfinite(effect->m_pos.x) && std::isfinite(effect->m_pos.y)) << effect->m_effectId;
+                if (effect->GetOwner() == static_cast<CAbleToMakeEffect*>(mode.GetWorld()->player)) {
+                    continue; // the player's own status effect
+                }
                 EXPECT_EQ(effect->GetOwner(), &actor);
             }
             for (const CEffectPrim* prim : Prims(mode)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/game_actor.h"
@@ -319,7 +320,10 @@ TEST_F(TesEffectTest, EffectsLaunchedWhileTheWorldDrawsJoinSafely) {
         for (int i = 0; i < 40; ++i) {
             Frame(mode, i % 2);
         }
-        EXPECT_EQ(Effects(mode).size(), 1u + 3u + 40u);
+        const auto effects = Effects(mode);
+        EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
+                                [&actor](const CTesEffect* launched) { return launched->GetOwner() == &actor; }),
+                  1 + 3 + 40);
         Frame(mode, 1);
         for (const CTesEffect* launched : Effects(mode)) {
             EXPECT_GT(launched->m_stateCnt, 0);

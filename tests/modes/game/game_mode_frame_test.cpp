@@ -233,7 +233,7 @@ TEST_F(GameModeFrame, MapEntryResetsTheRequestGuardsAndTheMapsContainers) {
         mode.RebuildWorldObjects();
         EXPECT_NE(mode.GetPlayer(), nullptr);
         EXPECT_NE(mode.GetMousePointer(), nullptr);
-        EXPECT_EQ(mode.GetWorld()->objects.size(), 2u) << "the player and the pointer";
+        EXPECT_EQ(mode.GetWorld()->objects.size(), 3u) << "the player, its status effect and the pointer";
         (void)oldPlayer;
     });
     // Entering again after leaving.

@@ -395,7 +395,7 @@ TEST_F(GameModeTest, SmallOperationsOfTheMode) {
         EXPECT_EQ(mode.NotifyOwnAttachment(2000), 0) << "no player: nothing answers";
         mode.GetWorld()->CreatePlayer();
         mode.GetWorld()->player->m_id = 2000;
-        CTesEffect* status = mode.GetWorld()->player->LaunchEffect(164, 0.0f, 0.0f, 0.0f, 0.0f);
+        CTesEffect* status = mode.GetWorld()->player->GetStatusEffect();
         ASSERT_NE(status, nullptr);
         status->m_level = 0;
         mode.NotifyOwnAttachment(2000);

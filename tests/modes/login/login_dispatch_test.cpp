@@ -398,9 +398,14 @@ TEST_F(LoginDispatch, APacketWithoutEncryptionShowsTheSystemErrorBox) {
         Connect();
         Deliver(mode, Packet(0x1C7, [](CByteWriter&) {}));
     });
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "No Packet Encryption !!!");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+    // The login start also reports the default sprites this empty folder lacks.
+    const auto& shown = boxes.Boxes();
+    const auto count = std::count_if(shown.begin(), shown.end(), [](const auto& box) {
+        return box.text == "No Packet Encryption !!!" && box.caption == "Error";
+    });
+    EXPECT_EQ(count, 1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "No Packet Encryption !!!");
 }
 
 TEST_F(LoginDispatch, TextAndConfirmAnswersOfTheAccountServer) {
