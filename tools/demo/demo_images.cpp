@@ -52,6 +52,51 @@ std::string Panel(int width, int height, std::uint32_t fill) {
     return WriteBmp24(width, height, Fill(width, height, fill, true));
 }
 
+// A 5 x 7 pixel alphabet for the few words painted into the demo's pictures.
+const char* Glyph(char letter) {
+    switch (letter) {
+    case 'A': return " ### #   ##   #######   ##   ##   #";
+    case 'B': return "#### #   ##   ##### #   ##   ##### ";
+    case 'C': return " ### #   ##    #    #    #   # ### ";
+    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
+    case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'S': return " ####    #     ###     #    #####  ";
+    case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'W': return "#   ##   ##   ## # ## # ##### #   #";
+    case 'E': return "######    #    #### #    #    #####";
+    case 'I': return " ###   #    #    #    #    #   ### ";
+    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    default: return "                                   ";
+    }
+}
+
+// Paints the word at (x, y) in the colour, `scale` pixels a glyph pixel.
+void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
+               int scale = 2) {
+    for (int i = 0; word[i] != '\0'; ++i) {
+        const char* glyph = Glyph(word[i]);
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (glyph[row * 5 + column] != '#') {
+                    continue;
+                }
+                for (int dy = 0; dy < scale; ++dy) {
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int px = x + i * (5 * scale + 1) + column * scale + dx;
+                        const int py = y + row * scale + dy;
+                        pixels[static_cast<std::size_t>(py * width + px)] = colour;
+                    }
+                }
+            }
+        }
+    }
+}
+
 std::string UIName(const std::string& rest) { return std::string(kUIFolder) + rest; }
 
 void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, int height, std::uint32_t fill) {
@@ -59,16 +104,23 @@ void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, 
 }
 
 // The looks of one button, each in its own shade: lighter under the pointer, darker pressed,
-// grey while disabled.
+// grey while disabled; a label, when given, in white across the middle.
 void AddButton(std::vector<DemoFile>& files, const std::string& base, int naming, int width, int height,
-               std::uint32_t fill, bool withDisabled) {
+               std::uint32_t fill, bool withDisabled, const char* label = nullptr) {
+    auto picture = [&](std::uint32_t colour) {
+        std::vector<DWORD> pixels = Fill(width, height, colour, true);
+        if (label != nullptr) {
+            const int length = static_cast<int>(std::char_traits<char>::length(label));
+            PaintWord(pixels, width, (width - length * 6 + 1) / 2, (height - 7) / 2, label, 0xFFFFFFFF, 1);
+        }
+        return WriteBmp24(width, height, pixels);
+    };
     const int shades[3] = {100, 125, 70};
     for (int look = 0; look < 3; ++look) {
-        files.emplace_back(UIName(base + kLookSuffixes[naming][look] + ".bmp"),
-                           Panel(width, height, Shade(fill, shades[look])));
+        files.emplace_back(UIName(base + kLookSuffixes[naming][look] + ".bmp"), picture(Shade(fill, shades[look])));
     }
     if (withDisabled && kLookSuffixes[naming][3] != nullptr) {
-        files.emplace_back(UIName(base + kLookSuffixes[naming][3] + ".bmp"), Panel(width, height, kClosedFill));
+        files.emplace_back(UIName(base + kLookSuffixes[naming][3] + ".bmp"), picture(kClosedFill));
     }
 }
 
@@ -112,15 +164,19 @@ void AddLoginBackground(std::vector<DemoFile>& files) {
 
 void AddLoginWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("bgi_temp.bmp"), Panel(640, 480, 0xFF3C5A46));
-    AddPanel(files, "login_interface\\win_login.bmp", 280, 120, kWindowFill);
+    // The login window names its two fields beside them.
+    std::vector<DWORD> login = Fill(280, 120, kWindowFill, true);
+    PaintWord(login, 280, 3, 31, "ACCOUNT", kTitleFill);
+    PaintWord(login, 280, 2, 63, "PASSWORD", kTitleFill);
+    files.emplace_back(UIName("login_interface\\win_login.bmp"), WriteBmp24(280, 120, login));
     AddPanel(files, "login_interface\\win_service.bmp", 280, 200, kWindowFill);
     AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
     AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
-    AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false);
-    AddButton(files, "login_interface\\btn_exit", 0, 42, 20, 0xFFAA6E6E, false);
+    AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false, "OK");
+    AddButton(files, "login_interface\\btn_exit", 0, 42, 20, 0xFFAA6E6E, false, "EXIT");
     AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
-    AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false);
-    AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false);
+    AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false, "OK");
+    AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false, "BACK");
     // The skin's colour chip, read pixel by pixel: the upper rows give the window bodies'
     // colours, the lower ones the frames'.
     std::vector<DWORD> chip;
@@ -151,7 +207,7 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, folder + "page_ball_empty.bmp", 10, 10, 0xFFF0F0F0);
     AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
     AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false);
-    AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true);
+    AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
     AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true);
     AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false);
     AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false);

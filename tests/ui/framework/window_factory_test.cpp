@@ -33,6 +33,8 @@
 #include "ui/framework/windows/ui_replay_rec_control_wnd.h"
 #include "ui/framework/windows/ui_select_replay_data_wnd.h"
 #include "ui/framework/windows/ui_select_server_wnd.h"
+#include "ui/windows/social/social_windows.h"
+#include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -373,6 +375,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UISelectReplayDataWnd", [](UIWindow* w) { return dynamic_cast<UISelectReplayDataWnd*>(w) != nullptr; }},
         {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
+        {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -382,6 +385,8 @@ class WindowFactoryTest : public WindowMgrTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         WindowMgrTest::SetUp();
+        // The windows of the other folders that start-up registers too.
+        RegisterSocialWindowClasses();
         SetScreen(GetParam().w, GetParam().h);
         UseScript("function GetWindowInfo(id) return 280, 34, 512, 384 end");
     }

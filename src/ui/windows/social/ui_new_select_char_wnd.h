@@ -113,7 +113,6 @@ private:
     std::vector<std::int16_t> m_accessoryCache;
     std::vector<UISelectCharView> m_views;
     BYTE m_busy = 0;
-    int m_moveSource = -1;
     DWORD m_createTime = 0;
 
     UISlotBitmap* m_markers[kSlotsPerPage] = {};
