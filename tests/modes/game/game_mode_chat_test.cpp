@@ -229,8 +229,10 @@ TEST_F(ChatWire, ClanChatIsSentOnlyWithinItsLimit) {
 TEST_F(ChatWire, TheFloodGuardRefusesRepeatsAndAsksForThePenalty) {
     g_gameState.m_accountId = 0x01020304;
     const std::string penalty = Hex(U16(0x149) + Bytes({4, 3, 2, 1, 2, 10, 0}));
+    LoadMessages({{49, "the same line again"}});
     RunInGameMode([&](CGameMode& mode) {
         Received();
+        TakeLines(); // the test's chat window from here on
         // The same line three times: the third is refused; another line starts again.
         for (int i = 0; i < 3; ++i) {
             Type(mode, "again");
@@ -239,6 +241,7 @@ TEST_F(ChatWire, TheFloodGuardRefusesRepeatsAndAsksForThePenalty) {
         EXPECT_EQ(Received(), ChatPacket(0x8C, "tove : again", false) + ChatPacket(0x8C, "tove : again", false));
         const auto lines = TakeLines();
         ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().first, "the same line again");
         EXPECT_EQ(lines.back().second, 0xFFu);
         Type(mode, "other");
         Type(mode, "again");
