@@ -19,29 +19,7 @@ constexpr DWORD kHidingBits = 0x2 | 0x4 | 0x40;
 } // namespace
 
 CBlurPC::CBlurPC(CPc& source) {
-    m_isVisible = 1;
-    m_hasShadow = 0;
-    m_motionStartTime = timeGetTime();
-    m_sex = source.m_sex;
-    SetJob(source.GetDisplayJob());
-    SetCostumeFlag(source.m_ridingCostume);
-    SetForcedBody(source.GetBodyOverride());
-    m_pos = source.m_pos;
-    m_screenScale = source.m_screenScale;
-    m_xOffset = source.m_xOffset;
-    m_scale = source.m_scale;
-    m_baseAction = source.m_baseAction;
-    m_curAction = source.m_curAction;
-    m_curFrame = source.m_curFrame;
-    if (const char* act = source.GetActName(); act != nullptr && act[0] != '\0') {
-        SetAction(act);
-    }
-    m_isOnTop = source.m_isOnTop;
-    m_depthBias = source.m_depthBias;
-    m_isLying = source.m_isLying;
-    m_useColorOverride = source.m_useColorOverride;
-    m_rotation = source.m_rotation;
-    m_effectState = source.m_effectState;
+    TakeSourceLook(*this, source);
     m_headPalette = source.m_headPalette;
     m_headPaletteName = source.m_headPaletteName;
     SetLayerSprs(source.GetLayerSprNames());
@@ -50,6 +28,32 @@ CBlurPC::CBlurPC(CPc& source) {
     m_guildId = source.GetGuildId();
     m_id = source.m_id;
     m_useCustomPalette = 0;
+}
+
+void TakeSourceLook(CGameActor& copy, CGameActor& source) {
+    copy.m_isVisible = 1;
+    copy.m_hasShadow = 0;
+    copy.m_motionStartTime = timeGetTime();
+    copy.m_sex = source.m_sex;
+    copy.SetJob(source.GetDisplayJob());
+    copy.SetCostumeFlag(source.m_ridingCostume);
+    copy.SetForcedBody(source.GetBodyOverride());
+    copy.m_pos = source.m_pos;
+    copy.m_screenScale = source.m_screenScale;
+    copy.m_xOffset = source.m_xOffset;
+    copy.m_scale = source.m_scale;
+    copy.m_baseAction = source.m_baseAction;
+    copy.m_curAction = source.m_curAction;
+    copy.m_curFrame = source.m_curFrame;
+    if (const char* act = source.GetActName(); act != nullptr && act[0] != '\0') {
+        copy.SetAction(act);
+    }
+    copy.m_isOnTop = source.m_isOnTop;
+    copy.m_depthBias = source.m_depthBias;
+    copy.m_isLying = source.m_isLying;
+    copy.m_useColorOverride = source.m_useColorOverride;
+    copy.m_rotation = source.m_rotation;
+    copy.m_effectState = source.m_effectState;
 }
 
 bool HandleAfterimageMsg(CGameActor& copy, SAfterimageFade& fade, std::int64_t message, std::int64_t a1,

@@ -20,6 +20,8 @@ struct SAfterimageFade {
     int storedValue = 0;
     DWORD step = kAlphaStep16;
 };
+// The look, place, motion and option word of the source, shown whole and without a shadow.
+void TakeSourceLook(CGameActor& copy, CGameActor& source);
 // A copy's messages 0 to 3; false for the others.
 bool HandleAfterimageMsg(CGameActor& copy, SAfterimageFade& fade, std::int64_t message, std::int64_t a1,
                          std::int64_t a2, std::int64_t a3);

@@ -1,31 +1,7 @@
 #include "actors/hallu_npc.h"
 
-#include "platform/win32/win_time.h"
-
 CHalluNPC::CHalluNPC(CGameActor& source) {
-    m_isVisible = 1;
-    m_hasShadow = 0;
-    m_motionStartTime = timeGetTime();
-    m_sex = source.m_sex;
-    SetJob(source.GetDisplayJob());
-    SetCostumeFlag(source.m_ridingCostume);
-    SetForcedBody(source.GetBodyOverride());
-    m_pos = source.m_pos;
-    m_screenScale = source.m_screenScale;
-    m_xOffset = source.m_xOffset;
-    m_scale = source.m_scale;
-    m_baseAction = source.m_baseAction;
-    m_curAction = source.m_curAction;
-    m_curFrame = source.m_curFrame;
-    if (const char* act = source.GetActName(); act != nullptr && act[0] != '\0') {
-        SetAction(act);
-    }
-    m_isOnTop = source.m_isOnTop;
-    m_depthBias = source.m_depthBias;
-    m_isLying = source.m_isLying;
-    m_useColorOverride = source.m_useColorOverride;
-    m_rotation = source.m_rotation;
-    m_effectState = source.m_effectState;
+    TakeSourceLook(*this, source);
     m_useCustomPalette = 0;
     CNpc::SetNpcJob(source.GetDisplayJob(), source.m_sex, 0);
     m_guildId = source.GetGuildId();

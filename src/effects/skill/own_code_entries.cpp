@@ -81,13 +81,7 @@ const std::vector<OwnCodeRow> kMainRows = {
          Routine(e, "227", {"0"}, 20);
          return true;
      }},
-    {"234",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\sage_spell breake.wav");
-         }
-         return Str(e);
-     }},
+    {"234", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"245",
      [](E& e, const C&) {
          if (F(e) == 0) {
@@ -118,20 +112,8 @@ const std::vector<OwnCodeRow> kMainRows = {
          }
          return Str(e);
      }},
-    {"269 to 272",
-     [](E& e, const C&) {
-         if (F(e) == 6) {
-             Sound(e, "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav"); // "effect\복호격.wav"
-         }
-         return Str(e);
-     }},
-    {"273",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\mon_\xBF\xAC\xC8\xAF.wav"); // "effect\mon_연환.wav"
-         }
-         return Str(e);
-     }},
+    {"269 to 272", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"273", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"274",
      [](E& e, const C&) {
          if (F(e) == 0) {
@@ -691,27 +673,9 @@ const std::vector<OwnCodeRow> kMainRows = {
          }
          return true;
      }},
-    {"305",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\p_success.wav");
-         }
-         return Str(e);
-     }},
-    {"306",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\p_failed.wav");
-         }
-         return Str(e);
-     }},
-    {"311",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\\xB0\xED\xBC\xBA\xB9\xE6\xB0\xA1.wav"); // "effect\고성방가.wav"
-         }
-         return Str(e);
-     }},
+    {"305", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"306", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"311", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"343",
      [](E& e, const C&) {
          if (F(e) != 0) {

@@ -342,34 +342,10 @@ const std::vector<OwnCodeRow> kHighRows = {
          }
          return true;
      }},
-    {"565",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\h_moonlight_1.wav");
-         }
-         return Str(e);
-     }},
-    {"566",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\h_moonlight_2.wav");
-         }
-         return Str(e);
-     }},
-    {"567",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "effect\\h_moonlight_3.wav");
-         }
-         return Str(e);
-     }},
-    {"568",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "levelup.wav");
-         }
-         return Str(e);
-     }},
+    {"565", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"566", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"567", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"568", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"572",
      [](E& e, const C&) {
          if (F(e) == 10) {
@@ -386,13 +362,7 @@ const std::vector<OwnCodeRow> kHighRows = {
          Routine(e, "570", {"8"});
          return true;
      }},
-    {"593 to 598",
-     [](E& e, const C&) {
-         if (F(e) == 0) {
-             Sound(e, "_heal_effect.wav");
-         }
-         return Str(e);
-     }},
+    {"593 to 598", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"599",
      [](E& e, const C&) {
          if (F(e) == 5) {
@@ -426,20 +396,8 @@ const std::vector<OwnCodeRow> kHighRows = {
          }
          return true;
      }},
-    {"608",
-     [](E& e, const C&) {
-         if (F(e) == 45) {
-             Sound(e, "_heal_effect.wav");
-         }
-         return Str(e);
-     }},
-    {"609",
-     [](E& e, const C&) {
-         if (F(e) == 50) {
-             Sound(e, "quillpup_die.wav");
-         }
-         return Str(e);
-     }},
+    {"608", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
+    {"609", [](E& e, const C&) { return e.ProcessStrWithSound(); }},
     {"610",
      [](E& e, const C&) {
          if (F(e) == 0) {

@@ -84,6 +84,28 @@ const StrSound kSounds[] = {
     {1046, 0, "effect\\so_elemental_shield.wav", 0.0f},
     {1047, 0, "effect\\ab_oblatio.wav", 0.0f},
     {1049, 0, "effect\\gn_illusiondoping.wav", 0.0f},
+    // Entries that sound once and play their animation.
+    {234, 0, "effect\\sage_spell breake.wav", 0.0f},
+    {269, 6, "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav", 0.0f}, // "effect\복호격.wav"
+    {270, 6, "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav", 0.0f}, // "effect\복호격.wav"
+    {271, 6, "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav", 0.0f}, // "effect\복호격.wav"
+    {272, 6, "effect\\\xBA\xB9\xC8\xA3\xB0\xDD.wav", 0.0f}, // "effect\복호격.wav"
+    {273, 0, "effect\\mon_\xBF\xAC\xC8\xAF.wav", 0.0f},     // "effect\mon_연환.wav"
+    {305, 0, "effect\\p_success.wav", 0.0f},
+    {306, 0, "effect\\p_failed.wav", 0.0f},
+    {311, 0, "effect\\\xB0\xED\xBC\xBA\xB9\xE6\xB0\xA1.wav", 0.0f}, // "effect\고성방가.wav"
+    {565, 0, "effect\\h_moonlight_1.wav", 0.0f},
+    {566, 0, "effect\\h_moonlight_2.wav", 0.0f},
+    {567, 0, "effect\\h_moonlight_3.wav", 0.0f},
+    {568, 0, "levelup.wav", 0.0f},
+    {593, 0, "_heal_effect.wav", 0.0f},
+    {594, 0, "_heal_effect.wav", 0.0f},
+    {595, 0, "_heal_effect.wav", 0.0f},
+    {596, 0, "_heal_effect.wav", 0.0f},
+    {597, 0, "_heal_effect.wav", 0.0f},
+    {598, 0, "_heal_effect.wav", 0.0f},
+    {608, 45, "_heal_effect.wav", 0.0f},
+    {609, 50, "quillpup_die.wav", 0.0f},
     // With view shakes.
     {92, 0, "effect\\wizard_meteor.wav", 0.0f},
     {102, 30, "effect\\wizard_fire_pillar_b.wav", 0.0f},
