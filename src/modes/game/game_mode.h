@@ -60,7 +60,6 @@ enum {
     MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
     MM_PET_ACT = MM_PET_EMOTION,
     MM_REMOVE_MEMBER_MARK = 64, // a: account id
-    MM_LOGIN_NOTICE = 140,      // a: name, b: state (0 logged out, 1 logged in)
     MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
@@ -91,7 +90,7 @@ enum {
     MM_MAKE_PLAYER_GAUGE = 41,
     MM_CHAT_LINE = 42,
     MM_REQ_GUILD_INFO = 107,
-    MM_SHOW_NOTICE_TEXT = 140,
+    MM_SHOW_NOTICE_TEXT = 140, // a: name, b: state (0 logged out, 1 logged in)
     MM_REQ_FIRST_INFO = 162,
     MM_REQ_CHAR_NAME = 167,
     MM_LAST_MESSAGE = 307,
@@ -626,14 +625,12 @@ public:
     BYTE m_status253Flag = 0;
     // Log-in notices that came before the name of their id: id to state.
     std::map<std::uint32_t, int> m_pendingLoginNotices;
-    // MM_LOGIN_NOTICE adds its line only while this is 1 (a chat command toggles it).
-    int m_loginNoticeOn = 1;
     // The mode's part of the vitals display: the player's gauge, the messenger window's
     // entry of the player and the player's mini-party window.
     void RefreshVitals();
 
 private:
-    // MM_PET_ACT, MM_LOGIN_NOTICE and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
+    // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
     int SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
     // The movement, dialog, action and view messages; `handled` false for other numbers.
     int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);

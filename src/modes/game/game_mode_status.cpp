@@ -42,6 +42,7 @@ constexpr int kSleepShowMsg = 69;
 constexpr int kSleepHideMsg = 70;
 constexpr WORD kPetActRequest = 0x19F;
 constexpr DWORD kLoginNoticeColour = 0x00FFFF00;
+constexpr int kLoginNoticeKind = 4;
 constexpr int kLoggedOutMsg = 486;
 constexpr int kLoggedInMsg = 485;
 constexpr int kMessengerHpCommand = 34;
@@ -524,13 +525,15 @@ int CGameMode::SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool
         GetConnection().Send(static_cast<int>(sizeof(request)), request);
         return 0;
     }
-    case MM_LOGIN_NOTICE: {
-        if (m_loginNoticeOn != 1 || (b != 0 && b != 1)) {
+    case MM_SHOW_NOTICE_TEXT: {
+        // Shown only while the log-in notice setting is on.
+        if (g_gameState.m_friendStateNotice != 1 || (b != 0 && b != 1)) {
             return 0;
         }
         const char* name = a != 0 ? reinterpret_cast<const char*>(a) : "";
         const std::string line = FormatServerMessage(b == 0 ? kLoggedOutMsg : kLoggedInMsg, {name}, kChatLineBytes);
-        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kLoginNoticeColour, 0, 0);
+        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kLoginNoticeColour,
+                            kLoginNoticeKind, 0);
         return 0;
     }
     case MM_REMOVE_MEMBER_MARK: m_minimapDotsA.erase(static_cast<int>(a)); return 0;

@@ -55,7 +55,7 @@ void OnPlayerNameAnswer(CGameMode& mode, std::uint32_t id, const std::string& na
     if (pending != mode.m_pendingLoginNotices.end()) {
         const int state = pending->second;
         mode.m_pendingLoginNotices.erase(pending);
-        mode.SendMsg(MM_LOGIN_NOTICE, reinterpret_cast<std::intptr_t>(name.c_str()), state, 0, 0);
+        mode.SendMsg(MM_SHOW_NOTICE_TEXT, reinterpret_cast<std::intptr_t>(name.c_str()), state, 0, 0);
     }
     g_gameState.DeliverPendingName(static_cast<int>(id), name);
 }

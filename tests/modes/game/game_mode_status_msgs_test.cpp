@@ -48,11 +48,12 @@ TEST_F(StatusMsgTest, ALoginNoticeLineFollowsTheStateAndTheSwitch) {
     for (const Case& c : cases) {
         gamemodetest::RunInGameMode([&](CGameMode& mode) {
             TakeLines();
-            mode.m_loginNoticeOn = c.on;
-            mode.SendMsg(MM_LOGIN_NOTICE, Ptr("tove"), c.state, 0, 0);
+            g_gameState.m_friendStateNotice = c.on;
+            mode.SendMsg(MM_SHOW_NOTICE_TEXT, Ptr("tove"), c.state, 0, 0);
             EXPECT_EQ(TakeLines(), c.lines) << c.on << " " << c.state;
         });
     }
+    g_gameState.m_friendStateNotice = 1;
 }
 
 TEST_F(StatusMsgTest, AMemberMarkIsRemovedByAccountId) {

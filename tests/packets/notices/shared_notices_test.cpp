@@ -73,15 +73,15 @@ TEST_F(SharedNotices, ANameAnswerFillsTheDictionaryAndWakesAWaitingLoginNotice) 
     };
     const Case cases[] = {
         {"no pending notice", false, 1, 1, {}},
-        {"logged in", true, 1, 1, {{"tove arrives", 0x00FFFF00, 0}}},
-        {"logged out", true, 0, 1, {{"tove leaves", 0x00FFFF00, 0}}},
+        {"logged in", true, 1, 1, {{"tove arrives", 0x00FFFF00, 4}}},
+        {"logged out", true, 0, 1, {{"tove leaves", 0x00FFFF00, 4}}},
         {"switch off", true, 1, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            mode.m_loginNoticeOn = c.loginSwitch;
+            g_gameState.m_friendStateNotice = c.loginSwitch;
             if (c.pending) {
                 mode.m_pendingLoginNotices[4242] = c.state;
             }
@@ -91,6 +91,7 @@ TEST_F(SharedNotices, ANameAnswerFillsTheDictionaryAndWakesAWaitingLoginNotice) 
             EXPECT_EQ(TakeLines(), c.lines);
         });
     }
+    g_gameState.m_friendStateNotice = 1;
 }
 
 TEST_F(SharedNotices, AnAwaitedNameReachesTheChatWindowOnce) {
