@@ -101,6 +101,8 @@ private:
     bool IsConcealed() const { return (m_effectState & 0x2) != 0; }
     void SendSelf(std::int64_t message, std::int64_t a1 = 0, std::int64_t a2 = 0);
     void RequestMoveTo(int x, int y);
+    // Remembers the approach cell as the last one asked for, then asks to move there.
+    void RequestMoveToApproach(const int cell[2]);
     void FaceCell(int x, int y);
     void SendGroundSkillRequest();
 

@@ -151,9 +151,7 @@ void CPlayer::FollowPickUp() {
     }
     if (std::abs(p[0] - i[0]) > 1 || std::abs(p[1] - i[1]) > 1) {
         if (!SameCell(a, m_lastMoveReqCell)) {
-            m_lastMoveReqCell[0] = a[0];
-            m_lastMoveReqCell[1] = a[1];
-            RequestMoveTo(a[0], a[1]);
+            RequestMoveToApproach(a);
         }
         return;
     }
@@ -221,10 +219,14 @@ void CPlayer::FollowSkillOnCell() {
         return;
     }
     if (!SameCell(a, m_lastMoveReqCell) && m_state != ACTOR_ATTACK) {
-        m_lastMoveReqCell[0] = a[0];
-        m_lastMoveReqCell[1] = a[1];
-        RequestMoveTo(a[0], a[1]);
+        RequestMoveToApproach(a);
     }
+}
+
+void CPlayer::RequestMoveToApproach(const int cell[2]) {
+    m_lastMoveReqCell[0] = cell[0];
+    m_lastMoveReqCell[1] = cell[1];
+    RequestMoveTo(cell[0], cell[1]);
 }
 
 void CPlayer::FollowGroundObject() {
@@ -263,9 +265,7 @@ void CPlayer::FollowGroundObject() {
     if (SameCell(a, m_lastMoveReqCell) || (m_state == ACTOR_ATTACK && !pickable)) {
         return;
     }
-    m_lastMoveReqCell[0] = a[0];
-    m_lastMoveReqCell[1] = a[1];
-    RequestMoveTo(a[0], a[1]);
+    RequestMoveToApproach(a);
 }
 
 void CPlayer::FollowAttack() {
@@ -313,10 +313,8 @@ void CPlayer::FollowAttack() {
     const DWORD now = timeGetTime();
     if (now > m_lastChaseTime + gap && m_state != ACTOR_ATTACK && m_requestSent == 0 &&
         !SameCell(a, m_lastMoveReqCell)) {
-        m_lastMoveReqCell[0] = a[0];
-        m_lastMoveReqCell[1] = a[1];
         m_lastChaseTime = now;
-        RequestMoveTo(a[0], a[1]);
+        RequestMoveToApproach(a);
     }
 }
 

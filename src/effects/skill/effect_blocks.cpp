@@ -112,4 +112,16 @@ bool Routine(CTesEffect& effect, const char* number, std::initializer_list<std::
     return CallSlot(effect, (std::string("routine ") + number).c_str(), args, times);
 }
 
+bool EnergyBlast(CTesEffect& effect, int red, int green, int blue, const char* variant) {
+    if (effect.m_stateCnt == 20) {
+        Sound(effect, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
+    }
+    if (effect.m_stateCnt >= 0 && effect.m_stateCnt <= 10) {
+        Flag(effect, 0x1);
+        Tint(effect, red, green, blue);
+    }
+    Routine(effect, "361", {variant});
+    return true;
+}
+
 } // namespace fx

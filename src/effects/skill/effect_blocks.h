@@ -48,4 +48,8 @@ bool CallSlot(CTesEffect& effect, const char* slot, std::initializer_list<std::s
 // The routine of another Part by its number ("routine 366").
 bool Routine(CTesEffect& effect, const char* number, std::initializer_list<std::string> args = {}, int times = 1);
 
+// The energy blast: its wave on tick 20, the owner flagged and tinted for ticks 0 to 10,
+// then routine 361 with the variant.
+bool EnergyBlast(CTesEffect& effect, int red, int green, int blue, const char* variant);
+
 } // namespace fx

@@ -687,18 +687,7 @@ const std::vector<OwnCodeRow> kMainRows = {
          }
          return true;
      }},
-    {"361",
-     [](E& e, const C&) {
-         if (F(e) == 20) {
-             Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
-         }
-         if (In(e, 0, 10)) {
-             Flag(e, 0x1);
-             Tint(e, 255, 0, 255);
-         }
-         Routine(e, "361", {"0"});
-         return true;
-     }},
+    {"361", [](E& e, const C&) { return EnergyBlast(e, 255, 0, 255, "0"); }},
     {"365",
      [](E& e, const C&) {
          if (F(e) == 3) {

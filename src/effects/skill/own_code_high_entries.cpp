@@ -653,17 +653,7 @@ const std::vector<OwnCodeRow> kHighRows = {
          return true;
      }},
     {"720",
-     [](E& e, const C&) {
-         if (F(e) == 20) {
-             Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
-         }
-         if (In(e, 0, 10)) {
-             Flag(e, 0x1);
-             Tint(e, 205, 205, 0);
-         }
-         Routine(e, "361", {"1"});
-         return true;
-     }},
+     [](E& e, const C&) { return EnergyBlast(e, 205, 205, 0, "1"); }},
     {"723",
      [](E& e, const C&) {
          Sound(e, "hundred.wav");
@@ -708,17 +698,7 @@ const std::vector<OwnCodeRow> kHighRows = {
          return true;
      }},
     {"733",
-     [](E& e, const C&) {
-         if (F(e) == 20) {
-             Sound(e, "effect\\\xB1\xE2\xB0\xF8\xC6\xF7.wav"); // "effect\기공포.wav"
-         }
-         if (In(e, 0, 10)) {
-             Flag(e, 0x1);
-             Tint(e, 155, 155, 255);
-         }
-         Routine(e, "361", {"1"});
-         return true;
-     }},
+     [](E& e, const C&) { return EnergyBlast(e, 155, 155, 255, "1"); }},
     {"750",
      [](E& e, const C&) {
          if (In(e, 10, 40)) {
