@@ -95,11 +95,17 @@ public:
 
 CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
 
-CGameActor& Populate(CGameMode& mode) {
+// A plain actor of the id, handed to the world.
+CGameActor* AddBenchActor(CGameMode& mode, int id) {
     auto* actor = new CGameActor;
-    actor->m_id = 5;
+    actor->m_id = id;
     mode.GetWorld()->objects.push_back(actor);
     mode.GetWorld()->actors.push_back(actor);
+    return actor;
+}
+
+CGameActor& Populate(CGameMode& mode) {
+    CGameActor* actor = AddBenchActor(mode, 5);
     for (int i = 0; i < kEffects; ++i) {
         CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
         for (int id : kPrimIds) {
@@ -200,10 +206,7 @@ constexpr int kScreenQuads = 100;
 // Sprite particles with five-part trails flying out, bolts (crossed cards) and screen
 // quads, all on one endless effect.
 void PopulateFamilies(CGameMode& mode) {
-    auto* actor = new CGameActor;
-    actor->m_id = 6;
-    mode.GetWorld()->objects.push_back(actor);
-    mode.GetWorld()->actors.push_back(actor);
+    CGameActor* actor = AddBenchActor(mode, 6);
     CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
     CTexture* texture = g_TexMgr.GetTexture("effect\\none.bmp", 0);
     for (int i = 0; i < kSpriteParticles; ++i) {
@@ -269,10 +272,7 @@ constexpr int kSpheres = 20;
 // Ring-band primitives of four full rings each (rising, pulsing and ripple rings),
 // columns and spheres, all on one endless effect.
 void PopulateRingsAndSolids(CGameMode& mode) {
-    auto* actor = new CGameActor;
-    actor->m_id = 7;
-    mode.GetWorld()->objects.push_back(actor);
-    mode.GetWorld()->actors.push_back(actor);
+    CGameActor* actor = AddBenchActor(mode, 7);
     CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
     CTexture* texture = g_TexMgr.GetTexture("effect\\none.bmp", 0);
     constexpr int kRingIds[] = {23, 25, 30, 60};
@@ -337,10 +337,7 @@ void BM_StrEffectsFrame(benchmark::State& state) {
     constexpr int kStrEffects = 200;
     constexpr int kLoopingStrEffect = 145;
     InGame(state, [&](CGameMode& mode) {
-        auto* actor = new CGameActor;
-        actor->m_id = 6;
-        mode.GetWorld()->objects.push_back(actor);
-        mode.GetWorld()->actors.push_back(actor);
+        CGameActor* actor = AddBenchActor(mode, 6);
         for (int i = 0; i < kStrEffects; ++i) {
             actor->LaunchEffect(kLoopingStrEffect, 0, 0, 0, 0);
         }
