@@ -517,6 +517,8 @@ public:
     std::string m_chatRoomTitle;
     std::string m_chatRoomPassword;
     int m_chatRoomValues[4] = {};
+    // The owners of the chat rooms seen above actors: room id to owner id.
+    std::map<std::uint32_t, std::uint32_t> m_chatRoomOwners;
     int m_skillTargetKind = 0;
     int m_skillTargetSkillId = 0;
     int m_skillTargetRange = 0;
