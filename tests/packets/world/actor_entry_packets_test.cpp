@@ -254,6 +254,50 @@ TEST_F(ActorEntryPackets, SomeJobsForceTheSexAndANewNonPlayerActorHasNone) {
     });
 }
 
+TEST_F(ActorEntryPackets, TheOldestSixteenBitWeaponFillsTheWeaponAndTheShield) {
+    struct Case {
+        std::int16_t weapon;
+        std::int32_t shield;
+    };
+    for (const Case c : {Case{5, 0}, Case{-3, -1}}) {
+        m_sent.clear();
+        RunInGameMode([&](CGameMode& mode) {
+            AddKeepingActor(mode, 700, 1, &m_sent);
+            Feed(mode, Build(Row(0x78), Entry{}).At(19).I16(c.weapon).I16(8).I16(9).Build());
+            ASSERT_EQ(m_sent.size() > 0, true);
+            const SPcEntryRecord& record = m_sent[0].stand;
+            EXPECT_EQ(record.look.weapon, c.weapon);
+            EXPECT_EQ(record.look.shield, c.shield);
+            EXPECT_EQ(record.entry.unused11, c.weapon);
+            EXPECT_EQ(record.entry.unused12, c.shield);
+            EXPECT_EQ(record.look.accessory1, 8);
+            EXPECT_EQ(record.look.robe, 9) << "the oldest robe value";
+        });
+    }
+}
+
+TEST_F(ActorEntryPackets, AMoveEntryCarriesItsWalkAndTheNewestValues) {
+    RunInGameMode([&](CGameMode& mode) {
+        AddKeepingActor(mode, 700, 1, &m_sent);
+        Entry e;
+        e.name = "Tamsin";
+        Feed(mode, Build(Row(0x9FD), e).At(9).U32(77).At(37).U32(5000).At(88).I16(2).Build());
+        ASSERT_EQ(m_sent.size() > 0, true);
+        const SPcMoveEntryRecord& record = m_sent[0].move;
+        EXPECT_EQ(m_sent[0].message, AM_ENTRY_MOVE2);
+        EXPECT_EQ(record.entry.startX, 30);
+        EXPECT_EQ(record.entry.startY, 31);
+        EXPECT_EQ(record.entry.goalX, 33);
+        EXPECT_EQ(record.entry.goalY, 34);
+        EXPECT_EQ(record.entry.subX, 8);
+        EXPECT_EQ(record.entry.subY, 8);
+        EXPECT_EQ(record.entry.moveStartTick, 5000);
+        EXPECT_EQ(record.entry.ownerExtra, 77);
+        EXPECT_EQ(record.look.bodyStyle, 2);
+        EXPECT_EQ(mode.GetNameCardHolder().GetName(700), "Tamsin");
+    });
+}
+
 TEST_F(ActorEntryPackets, TheOwnPetSetsTheOwnPetAccessory) {
     for (const int accessory : {0, 3}) {
         RunInGameMode([&](CGameMode& mode) {
