@@ -5,10 +5,6 @@
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "effects/golden_files.h"
 #include "effects/prim_fixture.h"
 #include "effects/primitives/effect_prim.h"

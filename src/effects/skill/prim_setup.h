@@ -27,8 +27,6 @@ void OwnerScreenPoint(CTesEffect& effect);
 
 // One draw of the random source modulo n.
 int Rand(int n);
-// Whether tick is a multiple of n.
-inline bool Every(int tick, int n) { return tick % n == 0; }
 
 // The cached texture of that name (the blank one when it cannot load).
 CTexture* Texture(const char* name);
