@@ -1,7 +1,9 @@
 // Skill effects: one world step and one drawn frame with 100 live effects on an actor,
 // each with four primitives, inside a running game mode; the launch of a primitive from
 // the pool; and a frame of many live sprite particles with five-part trails, bolts and
-// screen quads, stepped and queued. Counts heap allocations per step after a warm-up
+// screen quads, stepped and queued; a crowd casting (cast circles, heal columns, fire
+// bolts and hit sprays on many actors), in the step that launches every effect's set of
+// primitives and in a later frame. Counts heap allocations per step after a warm-up
 // (target 0).
 #include <benchmark/benchmark.h>
 
@@ -355,5 +357,105 @@ void BM_StrEffectsFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_StrEffectsFrame);
+
+} // namespace
+
+namespace {
+
+constexpr int kCasters = 40;
+// A cast circle, a heal column, a fire-bolt volley and a hit spray on every caster.
+constexpr int kCastingEffects[] = {54, 14, 31, 2};
+constexpr int kBoltLevel = 5;
+
+std::vector<CGameActor*> AddCasters(CGameMode& mode) {
+    std::vector<CGameActor*> casters;
+    for (int i = 0; i < kCasters; ++i) {
+        CGameActor* actor = AddBenchActor(mode, 100 + i);
+        actor->m_pos = C3dVector{static_cast<float>(i % 8 * 5 - 20), 0.0f, static_cast<float>(i / 8 * 5 - 10)};
+        casters.push_back(actor);
+    }
+    return casters;
+}
+
+void StartCasting(const std::vector<CGameActor*>& casters) {
+    for (CGameActor* actor : casters) {
+        for (int id : kCastingEffects) {
+            CTesEffect* effect = actor->LaunchEffect(id, 0, 0, 0, 0);
+            effect->HandleMsg(nullptr, EM_SET_LEVEL, kBoltLevel, 0, 0);
+        }
+    }
+}
+
+// Takes every effect and primitive out of the world (primitives first).
+void EndCasting(CGameMode& mode) {
+    for (bool prims : {true, false}) {
+        std::vector<CGameObject*> found;
+        for (CGameObject* object : mode.GetWorld()->objects) {
+            const bool isPrim = dynamic_cast<CEffectPrim*>(object) != nullptr;
+            if (isPrim == prims && (isPrim || dynamic_cast<CTesEffect*>(object) != nullptr)) {
+                found.push_back(object);
+            }
+        }
+        for (CGameObject* object : found) {
+            mode.GetWorld()->RemoveObject(object);
+        }
+    }
+}
+
+int CountPrims(const CGameMode& mode) {
+    int count = 0;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+// The first step of a crowd's casting: every effect launches its set from the pool.
+void BM_CrowdCastingLaunchStep(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        const std::vector<CGameActor*> casters = AddCasters(mode);
+        int draws = 0;
+        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
+        g_logicTicksDue = 1;
+        int launched = 0;
+        CountPerIteration(state, [&] {
+            StartCasting(casters);
+            mode.GetWorld()->OnProcess();
+            launched = CountPrims(mode);
+            EndCasting(mode);
+        });
+        g_logicTicksDue = 0;
+        CRenderObject::SetRandomSource(nullptr);
+        state.counters["primitives_launched"] = launched;
+    });
+}
+BENCHMARK(BM_CrowdCastingLaunchStep);
+
+// A frame in the middle of the casting: sparkles and trail sparks still launching, every
+// ring, column, bolt and particle stepped and queued.
+void BM_CrowdCastingFrame(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        const std::vector<CGameActor*> casters = AddCasters(mode);
+        int draws = 0;
+        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        g_logicTicksDue = 1;
+        StartCasting(casters);
+        for (int i = 0; i < 14; ++i) {
+            mode.GetWorld()->OnProcess();
+        }
+        CountPerIteration(state, [&] {
+            mode.GetWorld()->OnProcess();
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        state.counters["primitives"] = CountPrims(mode);
+        g_logicTicksDue = 0;
+        CRenderObject::SetRandomSource(nullptr);
+    });
+}
+BENCHMARK(BM_CrowdCastingFrame)->Iterations(60);
 
 } // namespace

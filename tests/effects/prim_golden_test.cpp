@@ -5,10 +5,7 @@
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "effects/golden_files.h"
 #include "effects/prim_fixture.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
@@ -29,28 +26,6 @@ using testsupport::GoldenOptions;
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr GoldenOptions kTolerance{3, 20, false};
-
-std::string FixturePath(const std::string& name) { return std::string(TESSARAN_FIXTURE_DIR "/effects/") + name; }
-
-// The trace against its text fixture, or the fixture rewritten on request.
-::testing::AssertionResult TraceMatches(const std::string& trace, const std::string& name) {
-    const std::string path = FixturePath(name);
-    const char* update = std::getenv("TESSARAN_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << trace;
-        return ::testing::AssertionSuccess() << "rewrote " << path;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return ::testing::AssertionFailure() << "missing " << path;
-    }
-    std::stringstream expected;
-    expected << file.rdbuf();
-    if (expected.str() != trace) {
-        return ::testing::AssertionFailure() << "trace differs from " << path << ":\n" << trace;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class PrimPictures : public PrimTest {
 protected:

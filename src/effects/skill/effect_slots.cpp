@@ -1,5 +1,6 @@
 #include "effects/skill/effect_slots.h"
 
+#include "effects/skill/effect_routines.h"
 #include "effects/skill/own_code_entries.h"
 #include "effects/skill/str_effects.h"
 
@@ -9,6 +10,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         std::vector<EffectSlotBinding> all;
         fx::AddStrEffectSlots(all);
         fx::AddOwnCodeSlots(all);
+        fx::AddRoutineSlots(all);
         return all;
     }();
     return bindings;

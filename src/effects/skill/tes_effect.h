@@ -82,6 +82,58 @@ public:
     bool ProcessStrAtTarget();
     void ProcessCloaking();
 
+    // The ring launchers: open bands with a column (23, or 25 for the style '!') and the
+    // cylinder of four rising rings (30, on the effect's first tick only).
+    void LaunchRingPrim(const char* texture, int style);
+    void LaunchCylinderPrim(int alphaBase, const char* texture, int style);
+
+    // Routines that launch primitives, one step each; the parameters of a routine that
+    // serves several ids come from its table by m_effectId.
+    void ProcessCastCircle();
+    void ProcessCastCylinder();
+    void ProcessHitRing();
+    void ProcessHitRingDouble();
+    void ProcessHitRingSpray();
+    void ProcessSteal();
+    bool ProcessCoinShower();
+    void ProcessHitFlash(bool tinted);
+    void ProcessHitCross();
+    void ProcessFireRing();
+    void ProcessMindBlast();
+    void ProcessSandStorm();
+    void ProcessBash();
+    bool ProcessSignum();
+    void ProcessStatBanner();
+    void ProcessEndure();
+    void ProcessHealColumn();
+    void ProcessHealTriple();
+    void ProcessBlessing();
+    void ProcessLightPillar();
+    void ProcessRingPulse();
+    void ProcessRingBurst();
+    void ProcessPortalOpen();
+    void ProcessPortalReady();
+    void ProcessTeleport();
+    void ProcessRingFountain();
+    void ProcessRingLoop();
+    void ProcessPondWater();
+    void ProcessDetoxify();
+    void ProcessPoisonMist(int variant);
+    void ProcessBubbleSlow();
+    void ProcessBubbleFast();
+    void ProcessWisp();
+    void ProcessChimneySmoke();
+    void ProcessHolyWater();
+    void ProcessPoisonHit();
+    void ProcessTorch();
+    void ProcessSight();
+    void ProcessOrbitLight();
+    void ProcessFlameRing();
+    void ProcessFireArrow();
+    void ProcessIceArrow();
+    void ProcessSpiritBolt(int variant);
+    void ProcessFireBall();
+
     CAbleToMakeEffect* m_owner = nullptr;
     float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
     float m_heading = 0.0f;
