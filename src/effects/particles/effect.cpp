@@ -211,7 +211,10 @@ C3dVector GetCullingCenter() {
 
 std::string GetEffectMapName() {
     const CGameMode* mode = fx::GameMode();
-    std::string name = mode != nullptr ? mode->GetWorldName() : "";
+    return EffectMapKey(mode != nullptr ? mode->GetWorldName() : "");
+}
+
+std::string EffectMapKey(std::string name) {
     const std::size_t at = name.rfind('@');
     if (at != std::string::npos && at >= 4) {
         name.erase(at - 4, 3);

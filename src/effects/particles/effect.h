@@ -103,6 +103,9 @@ CGameActor* FindActorById(int id);
 C3dVector GetCullingCenter();
 // The current map's key for the per-map effect scripts.
 std::string GetEffectMapName();
+// The key of a map file name: a prefix of four or more characters before the last '@'
+// keeps only its last one, and the extension goes.
+std::string EffectMapKey(std::string fileName);
 std::string BuildEffectTableName(const std::string& name);
 std::string BuildEmitterInfoTableName(const std::string& name);
 std::string BuildInfoTableName(const std::string& a, const std::string& b);

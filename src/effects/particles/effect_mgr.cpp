@@ -34,7 +34,7 @@ const SEffectTypeRow kTypeTable[] = {
     {1611, 1616, MakeEffectAllocator<CEZ2STREffect>},
 };
 
-std::span<const SEffectTypeRow> g_typeTable;
+std::optional<std::span<const SEffectTypeRow>> g_typeTable;
 
 // The four types whose placed effects take per-map definitions.
 constexpr int kIndexedTypes[] = {974, 1025, 1039, 1073};
@@ -75,10 +75,10 @@ void CEffectMgr::DestroyInstance() {
 CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
 
 std::span<const SEffectTypeRow> CEffectMgr::GetTypeTable() {
-    return g_typeTable.empty() ? std::span<const SEffectTypeRow>(kTypeTable) : g_typeTable;
+    return g_typeTable.value_or(std::span<const SEffectTypeRow>(kTypeTable));
 }
 
-void CEffectMgr::SetTypeTable(std::span<const SEffectTypeRow> rows) { g_typeTable = rows; }
+void CEffectMgr::SetTypeTable(std::optional<std::span<const SEffectTypeRow>> rows) { g_typeTable = rows; }
 
 bool CEffectMgr::RegisterAllocators() {
     for (const SEffectTypeRow& row : GetTypeTable()) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,10 +33,10 @@ public:
     static void DestroyInstance();
     static CEffectMgr* GetInstance();
 
-    // The registry's fixed table; tests may put another in its place (an empty span
-    // restores the built-in one).
+    // The registry's fixed table; tests may put another in its place (nullopt restores
+    // the built-in one).
     static std::span<const SEffectTypeRow> GetTypeTable();
-    static void SetTypeTable(std::span<const SEffectTypeRow> rows);
+    static void SetTypeTable(std::optional<std::span<const SEffectTypeRow>> rows);
 
     bool IsOk() const { return m_isRegistered; }
 

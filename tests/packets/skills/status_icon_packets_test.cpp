@@ -384,8 +384,7 @@ TEST_F(StatusPackets, TheOldestFormStopsTheParticleEffectOf1166) {
             ASSERT_TRUE(CEffectMgr::CreateInstance());
             particles = CEffectMgr::GetInstance();
         }
-        particles->RegisterType(1599);
-        particles->LaunchEffect(mode.GetWorld()->player, 1599, C3dVector{0.0f, 0.0f, 0.0f}, 0, -1);
+        particles->LaunchEffect(kOwnId, 1599, 0.0f, 0.0f, 0.0f, 0, -1);
         ASSERT_NE(particles->FindEffect(kOwnId, 1599), nullptr);
         Feed(mode, Icon196(kOwnId, 1166, 0));
         EXPECT_EQ(particles->FindEffect(kOwnId, 1599), nullptr);
