@@ -129,6 +129,7 @@ const ManagerCase kCases[] = {
      [](CGameMode& mode, CEffectMgr& mgr) {
          const C3dVector player = mode.GetWorld()->player->m_pos;
          RecordingEffect* effect = Launch(0, kPlain, player.x + 130.0f, player.z);
+         effect->m_pos.y = player.y;
          mgr.ProcessEffects();
          mgr.RenderEffects();
          EXPECT_EQ(effect->m_culled, 1);

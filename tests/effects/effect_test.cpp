@@ -143,8 +143,10 @@ TEST_F(BaseEffectTest, TheTickFollowsTheOwnerAndTheTargetIsTakenOnlyWhenFound) {
         effect.SetOwner(31);
         effect.SetTarget(32);
         EXPECT_EQ(effect.m_targetId, 0);
-        effect.SetTarget(g_gameState.m_accountId);
-        EXPECT_EQ(effect.m_targetId, g_gameState.m_accountId) << "the player answers to its own id";
+        g_gameState.m_accountId = 77;
+        effect.SetTarget(77);
+        g_gameState.m_accountId = 0;
+        EXPECT_EQ(effect.m_targetId, 77) << "the player answers to its own id";
         effect.Update(31);
         EXPECT_FLOAT_EQ(effect.m_pos.x, owner.m_pos.x);
         EXPECT_TRUE(effect.IsAlive());

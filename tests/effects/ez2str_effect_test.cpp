@@ -35,7 +35,7 @@ StrFile OneQuadFile(int frames) {
     return file;
 }
 
-class StrEffectTest : public EffectTest {
+class Ez2StrEffectTest : public EffectTest {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(StrEffectTest, HeadOffsetsByBodyCostumeAndType) {
+TEST_F(Ez2StrEffectTest, HeadOffsetsByBodyCostumeAndType) {
     ScopedScript script("function GetHatEfPos(i) return i * 2 end");
     CGameActor small;
     small.m_baseJob = 4023;
@@ -82,7 +82,7 @@ TEST_F(StrEffectTest, HeadOffsetsByBodyCostumeAndType) {
     }
 }
 
-TEST_F(StrEffectTest, AnOwnerBoundEffectIsNotDrawnWhileItsOwnerIsHiddenButKeepsRunning) {
+TEST_F(Ez2StrEffectTest, AnOwnerBoundEffectIsNotDrawnWhileItsOwnerIsHiddenButKeepsRunning) {
     WriteStr("cloudh.str", OneQuadFile(600));
     WriteStr("RL_EXPLOSION\\boom.str", OneQuadFile(600));
     ASSERT_TRUE(CEffectMgr::CreateInstance());
@@ -118,7 +118,7 @@ TEST_F(StrEffectTest, AnOwnerBoundEffectIsNotDrawnWhileItsOwnerIsHiddenButKeepsR
     });
 }
 
-TEST_F(StrEffectTest, AHatLaunchedTwiceForOneOwnerIsOneEffect) {
+TEST_F(Ez2StrEffectTest, AHatLaunchedTwiceForOneOwnerIsOneEffect) {
     ScopedScript script("function GetTableSizeForC(name) if name == 'hatEffectTable' then return 2 end return 0 end\n"
                         "function GetHatEfResName(i) return 'hat' .. i .. '.str' end\n"
                         "function GetHatEfPos(i) return 0 end\n"
@@ -147,7 +147,7 @@ TEST_F(StrEffectTest, AHatLaunchedTwiceForOneOwnerIsOneEffect) {
     });
 }
 
-TEST_F(StrEffectTest, RandomFilesAndSounds) {
+TEST_F(Ez2StrEffectTest, RandomFilesAndSounds) {
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     RunInGame([this](CGameMode&) {
         ScriptRandom({0, 1, 2});
@@ -168,7 +168,7 @@ TEST_F(StrEffectTest, RandomFilesAndSounds) {
     });
 }
 
-TEST_F(StrEffectTest, TheEnchantIntroDarkensTheScreenUpToItsLimit) {
+TEST_F(Ez2StrEffectTest, TheEnchantIntroDarkensTheScreenUpToItsLimit) {
     WriteStr("grade_enchant\\new_intro\\new_intro.str", OneQuadFile(600));
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     RunInGame([](CGameMode& mode) {
@@ -189,7 +189,7 @@ TEST_F(StrEffectTest, TheEnchantIntroDarkensTheScreenUpToItsLimit) {
     });
 }
 
-TEST_F(StrEffectTest, AnEffectWithNothingToPlayEndsAtItsFirstTick) {
+TEST_F(Ez2StrEffectTest, AnEffectWithNothingToPlayEndsAtItsFirstTick) {
     WriteStr("red_cross.str", OneQuadFile(600));
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     RunInGame([this](CGameMode& mode) {
@@ -218,7 +218,7 @@ TEST_F(StrEffectTest, AnEffectWithNothingToPlayEndsAtItsFirstTick) {
     });
 }
 
-TEST_F(StrEffectTest, ANonLoopingAnimationEndsTheEffectWhenItEnds) {
+TEST_F(Ez2StrEffectTest, ANonLoopingAnimationEndsTheEffectWhenItEnds) {
     WriteStr("RL_EXPLOSION\\boom.str", OneQuadFile(5));
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     RunInGame([](CGameMode& mode) {

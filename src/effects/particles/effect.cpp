@@ -185,7 +185,8 @@ float RandomFloatStep(float a, float b) {
 
 CGameActor* FindActorById(int id) {
     const CWorld* world = fx::World();
-    if (world == nullptr) {
+    // Key 0 names no actor, also before the player's own id is known.
+    if (world == nullptr || id == 0) {
         return nullptr;
     }
     if (CGameActor* actor = world->GetGameActor(id)) {

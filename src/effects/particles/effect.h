@@ -97,7 +97,7 @@ float AngleOfVector2D(float x, float y);
 // A random value from a in steps of 0.1 over the span to b.
 float RandomFloatStep(float a, float b);
 // The player for the player's id, else the world's actor, else its ground skill; null
-// outside the game mode or when nothing answers.
+// for 0, outside the game mode or when nothing answers.
 CGameActor* FindActorById(int id);
 // The player's position, or without a player the centre of its last cell on the ground.
 C3dVector GetCullingCenter();
