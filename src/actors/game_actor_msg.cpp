@@ -278,8 +278,7 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
             CEffectMgr* particles = CEffectMgr::GetInstance();
             if (CEffect* running = particles != nullptr ? particles->FindEffect(m_id, 1140) : nullptr) {
                 if (CGameMode* mode = Mode()) {
-                    mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &running->m_pos.x,
-                                      &running->m_pos.z);
+                    mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &running->m_pos.x, &running->m_pos.z);
                 }
                 running->m_pos.y = m_pos.y;
             }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "actors/game_actor.h"
-#include "actors/render_object.h"
 #include "actors/player.h"
+#include "actors/render_object.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/effect_duration_table.h"

@@ -6,10 +6,10 @@
 #include "actor_fixture.h"
 #include "actors/game_actor.h"
 #include "effects/particles/effect_mgr.h"
-#include "support/recording_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {

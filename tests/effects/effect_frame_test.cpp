@@ -11,10 +11,10 @@
 #include "modes/game/game_mode.h"
 #include "support/recording_effect.h"
 #include "ui/framework/ui_render_target_wnd.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/windows/framework_windows.h"
-#include "ui/framework/ui_window_ids.h"
 #include "world/world.h"
 
 namespace fxtest {

@@ -10,10 +10,10 @@
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "effects/effect_fixture.h"
-#include "effects/scoped_script.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/scoped_script.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "support/recording_effect.h"
@@ -43,7 +43,8 @@ int Count(const RecordingEffect& effect, const char* call) {
 }
 
 RecordingEffect* Launch(int owner, int type, float x = 0.0f, float z = 0.0f, int target = 0, int param = -1) {
-    return static_cast<RecordingEffect*>(CEffectMgr::GetInstance()->LaunchEffect(owner, type, x, 0.0f, z, target, param));
+    return static_cast<RecordingEffect*>(
+        CEffectMgr::GetInstance()->LaunchEffect(owner, type, x, 0.0f, z, target, param));
 }
 
 class EffectMgrTest : public EffectTest {

@@ -58,8 +58,8 @@ TEST_F(EffectRegistry, TheFixedTableRegistersTheStrTypesAndNothingBetween) {
 }
 
 TEST_F(EffectRegistry, ATableWithAnIdTwiceFailsAndLeavesNothing) {
-    const SEffectTypeRow rows[] = {{10, 12, MakeCounted}, {20, 20, MakeCounted}, {12, 12, MakeCounted},
-                                   {30, 30, MakeCounted}};
+    const SEffectTypeRow rows[] = {
+        {10, 12, MakeCounted}, {20, 20, MakeCounted}, {12, 12, MakeCounted}, {30, 30, MakeCounted}};
     CEffectMgr::SetTypeTable(std::span<const SEffectTypeRow>(rows));
     EXPECT_FALSE(CEffectMgr::CreateInstance());
     EXPECT_EQ(CEffectMgr::GetInstance(), nullptr);

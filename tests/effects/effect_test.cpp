@@ -233,7 +233,7 @@ TEST(EffectBase, TheEffectMapKeyKeepsOneCharacterOfALongPrefix) {
         const char* file;
         const char* key;
     } cases[] = {{"abc.rsw", "abc"}, {"0123@cave.rsw", "3@cave"}, {"012@cave.rsw", "012@cave"},
-                 {"@x.rsw", "@x"},    {"ab12345@d.rsw", "ab15@d"}, {"a.b.rsw", "a"}};
+                 {"@x.rsw", "@x"},   {"ab12345@d.rsw", "ab15@d"}, {"a.b.rsw", "a"}};
     for (const auto& c : cases) {
         EXPECT_EQ(EffectMapKey(c.file), c.key) << c.file;
     }

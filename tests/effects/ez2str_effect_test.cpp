@@ -46,7 +46,8 @@ protected:
         EffectTest::TearDown();
     }
     static CEZ2STREffect* Launch(int owner, int type, const C3dVector& at = C3dVector{0.0f, 0.0f, 0.0f}) {
-        return dynamic_cast<CEZ2STREffect*>(CEffectMgr::GetInstance()->LaunchEffect(owner, type, at.x, at.y, at.z, 0, -1));
+        return dynamic_cast<CEZ2STREffect*>(
+            CEffectMgr::GetInstance()->LaunchEffect(owner, type, at.x, at.y, at.z, 0, -1));
     }
     // Quads the effect hands to its hook in one draw.
     static int QuadsDrawn(CEZ2STREffect& effect) {
@@ -196,10 +197,10 @@ TEST_F(Ez2StrEffectTest, AnEffectWithNothingToPlayEndsAtItsFirstTick) {
         const C3dVector player = mode.GetWorld()->player->m_pos;
         AddActor(mode, 42, player.x, player.z);
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
-        Launch(42, 1074);  // its file is missing
-        Launch(42, 1089);  // owner-bound, file missing: lives by its owner
-        Launch(42, 998);   // owner-lifetime, loaded
-        Launch(42, 1065);  // not a .str type
+        Launch(42, 1074); // its file is missing
+        Launch(42, 1089); // owner-bound, file missing: lives by its owner
+        Launch(42, 998);  // owner-lifetime, loaded
+        Launch(42, 1065); // not a .str type
         mgr.ProcessEffects();
         EXPECT_EQ(mgr.FindEffect(42, 1074), nullptr);
         EXPECT_NE(mgr.FindEffect(42, 1089), nullptr);

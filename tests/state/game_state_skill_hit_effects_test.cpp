@@ -10,11 +10,11 @@
 #include "actors/dummy_effect_launcher.h"
 #include "actors/game_actor.h"
 #include "effects/particles/effect_mgr.h"
-#include "support/recording_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
 #include "state/recording_links.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {

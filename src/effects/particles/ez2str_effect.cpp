@@ -55,19 +55,19 @@ const SFixedFile kFixedFiles[] = {
     {209, "\xC3\xCA\xB7\xCF\xC6\xF7\xBC\xC7.str"}, // "초록포션.str"
     {210, "fruit.str"},
     {211, "fruit_.str"},
-    {992, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x33.str"},                         // "술식전개3.str"
-    {993, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x34.str"},                         // "술식전개4.str"
-    {994, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x32.str"},                         // "술식전개2.str"
-    {995, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x35.str"},                         // "술식전개5.str"
+    {992, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x33.str"}, // "술식전개3.str"
+    {993, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x34.str"}, // "술식전개4.str"
+    {994, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x32.str"}, // "술식전개2.str"
+    {995, "\xBC\xFA\xBD\xC4\xC0\xFC\xB0\xB3\x35.str"}, // "술식전개5.str"
     {996, "jyumonjikiri.str"},
     {997, "setsudan.str"},
     {998, "red_cross.str"},
     {999, "ez_cure.str"},
-    {1001, "\xC7\xE3\xB9\xAB\xC0\xC7\xB1\xD7\xB8\xB2\xC0\xDA.str"},             // "허무의그림자.str"
-    {1008, "\xBC\xFA\xBD\xC4\xC7\xD8\xB9\xE6.str"},                             // "술식해방.str"
-    {1009, "\xBA\xD2\xB1\xE6\xC7\xD1\xBA\xD3\xC0\xBA\xB4\xDE\xBA\xFB.str"},     // "불길한붉은달빛.str"
-    {1010, "\xC3\xCA\xBD\xC2\xB4\xDE\x32.str"},                                 // "초승달2.str"
-    {1011, "\xC8\xE5\xB8\xB0\xB4\xDE\xBA\xFB\xC8\xAF\xBB\xF3\x32.str"},         // "흐린달빛환상2.str"
+    {1001, "\xC7\xE3\xB9\xAB\xC0\xC7\xB1\xD7\xB8\xB2\xC0\xDA.str"},         // "허무의그림자.str"
+    {1008, "\xBC\xFA\xBD\xC4\xC7\xD8\xB9\xE6.str"},                         // "술식해방.str"
+    {1009, "\xBA\xD2\xB1\xE6\xC7\xD1\xBA\xD3\xC0\xBA\xB4\xDE\xBA\xFB.str"}, // "불길한붉은달빛.str"
+    {1010, "\xC3\xCA\xBD\xC2\xB4\xDE\x32.str"},                             // "초승달2.str"
+    {1011, "\xC8\xE5\xB8\xB0\xB4\xDE\xBA\xFB\xC8\xAF\xBB\xF3\x32.str"},     // "흐린달빛환상2.str"
     {1012, "cloudh.str"},
     {1034, "moonstar.str"},
     {1061, "RL_C_MAKER\\deffender.str"},
@@ -167,12 +167,28 @@ const SStartWave kStartWaves[] = {
 };
 
 int HeadAdjustment(int type) {
-    if (InRanges(type, {{1061, 1061}, {1133, 1133}, {1142, 1142}, {1218, 1218}, {1221, 1221}, {1229, 1230},
-                        {1238, 1238}, {1599, 1599}, {1611, 1616}})) {
+    if (InRanges(type, {{1061, 1061},
+                        {1133, 1133},
+                        {1142, 1142},
+                        {1218, 1218},
+                        {1221, 1221},
+                        {1229, 1230},
+                        {1238, 1238},
+                        {1599, 1599},
+                        {1611, 1616}})) {
         return -6;
     }
-    if (InRanges(type, {{1068, 1068}, {1090, 1090}, {1098, 1098}, {1102, 1103}, {1105, 1105}, {1107, 1109},
-                        {1116, 1116}, {1123, 1123}, {1134, 1134}, {1136, 1136}, {1138, 1139}})) {
+    if (InRanges(type, {{1068, 1068},
+                        {1090, 1090},
+                        {1098, 1098},
+                        {1102, 1103},
+                        {1105, 1105},
+                        {1107, 1109},
+                        {1116, 1116},
+                        {1123, 1123},
+                        {1134, 1134},
+                        {1136, 1136},
+                        {1138, 1139}})) {
         return -8;
     }
     if (InRanges(type, {{1089, 1089}, {1093, 1093}, {1095, 1095}})) {
@@ -206,9 +222,14 @@ CLuaHost* Scripts() { return g_gameState.m_luaState; }
 CEZ2STREffect::CEZ2STREffect() : CEffect(-1) {}
 
 bool CEZ2STREffect::IsOwnerBoundType() const {
-    return IsHatType(m_type) ||
-           InRanges(m_type, {{1012, 1012}, {1034, 1034}, {1075, 1075}, {1079, 1079}, {1087, 1087}, {1089, 1089},
-                             {1093, 1093}, {1095, 1095}});
+    return IsHatType(m_type) || InRanges(m_type, {{1012, 1012},
+                                                  {1034, 1034},
+                                                  {1075, 1075},
+                                                  {1079, 1079},
+                                                  {1087, 1087},
+                                                  {1089, 1089},
+                                                  {1093, 1093},
+                                                  {1095, 1095}});
 }
 
 bool CEZ2STREffect::IsHeadPlacedType() const {
@@ -219,8 +240,14 @@ bool CEZ2STREffect::IsHeadPlacedType() const {
 }
 
 bool CEZ2STREffect::IsOwnerLifetimeType() const {
-    return IsOwnerBoundType() || InRanges(m_type, {{141, 141}, {998, 998}, {1119, 1119}, {1136, 1136}, {1139, 1139},
-                                                   {1221, 1221}, {1599, 1599}, {1611, 1616}});
+    return IsOwnerBoundType() || InRanges(m_type, {{141, 141},
+                                                   {998, 998},
+                                                   {1119, 1119},
+                                                   {1136, 1136},
+                                                   {1139, 1139},
+                                                   {1221, 1221},
+                                                   {1599, 1599},
+                                                   {1611, 1616}});
 }
 
 void CEZ2STREffect::SetRenderHook(ParticleRenderHook hook) {
@@ -241,8 +268,7 @@ void CEZ2STREffect::Init() {
     if (m_type == 1599 || (m_type >= 1611 && m_type <= 1616)) {
         m_unique = 1;
         particle->m_loop = 1;
-    } else if (InRanges(m_type, {{1090, 1090}, {1119, 1119}, {1136, 1136}, {1139, 1139}, {1221, 1221},
-                                 {1244, 1253}})) {
+    } else if (InRanges(m_type, {{1090, 1090}, {1119, 1119}, {1136, 1136}, {1139, 1139}, {1221, 1221}, {1244, 1253}})) {
         particle->m_loop = 1;
     }
     CParticle::ResetCorners(particle->m_corners);

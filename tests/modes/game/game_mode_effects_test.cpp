@@ -5,10 +5,10 @@
 #include "actors/arrow_effect.h"
 #include "actors/dummy_effect_launcher.h"
 #include "actors/game_actor.h"
-#include "support/recording_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "game_mode_fixture.h"
 #include "modes/game/game_mode.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "../notices/notice_fixture.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
 
 namespace {
@@ -373,6 +374,22 @@ TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
             }
         }
         EXPECT_EQ(removed, (std::vector<std::int64_t>{1610, 1601}));
+    });
+}
+
+TEST_F(StatusPackets, AStatusIconStartsAndStopsItsStrEffectOnTheActor) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
+        CEffectMgr* particles = CEffectMgr::GetInstance();
+        Feed(mode, Icon196(kOwnId, 756, 1));
+        CEffect* effect = particles->FindEffect(kOwnId, 1139);
+        EXPECT_NE(dynamic_cast<CEZ2STREffect*>(effect), nullptr) << "a .str effect of the player";
+        Feed(mode, Icon196(kOwnId, 756, 0));
+        EXPECT_EQ(particles->FindEffect(kOwnId, 1139), nullptr);
+        if (made) {
+            CEffectMgr::DestroyInstance();
+        }
     });
 }
 
