@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "actors/game_actor.h"
 #include "actors/player.h"
 #include "effects/effect_fixture.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "gamedata/champion_monster_mgr.h"
 #include "modes/game/game_mode.h"
 #include "support/recording_effect.h"
 #include "ui/framework/ui_render_target_wnd.h"
@@ -93,6 +96,27 @@ TEST_F(EffectFrameTest, TheRenderTargetWindowReceivesTheQuadsOfItsEffect) {
         EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(0, UIRenderTargetWnd::kEffectId), nullptr);
         g_windowMgr.Reset();
         ClearWindowClasses();
+    });
+}
+
+TEST_F(EffectFrameTest, AChampionsEffectsAreParticlesWhereRegisteredAndSkillEffectsElse) {
+    CChampionMonsterMgr champions;
+    champions.AddMonster(1500, 1.5f);
+    champions.AddEffect(1500, 998);
+    champions.AddEffect(1500, 46);
+    AllowUnscriptedDraws();
+    RunInGame([&champions, this](CGameMode& mode) {
+        const C3dVector at = mode.GetWorld()->player->m_pos;
+        CGameActor& champion = AddActor(mode, 61, at.x + 2.0f, at.z);
+        champions.AttachEffects(1500, &champion, 61);
+        champions.AttachEffects(1500, nullptr, 61); // an entry without its actor starts nothing
+        champions.AttachEffects(1501, &champion, 61);
+        CEffect* particle = CEffectMgr::GetInstance()->FindEffect(61, 998);
+        ASSERT_NE(particle, nullptr);
+        EXPECT_FLOAT_EQ(particle->m_pos.x, champion.m_pos.x);
+        EXPECT_EQ(champion.GetEffects().size(), 1u);
+        EXPECT_TRUE(champion.HasEffect(46));
+        EXPECT_FALSE(champion.HasEffect(998));
     });
 }
 

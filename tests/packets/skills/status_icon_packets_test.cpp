@@ -377,16 +377,22 @@ TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
     });
 }
 
-TEST_F(StatusPackets, AStatusIconStartsAndStopsItsStrEffectOnTheActor) {
+TEST_F(StatusPackets, AStatusChangeStartsAndStopsTheStrEffectOfAnotherActor) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
         CEffectMgr* particles = CEffectMgr::GetInstance();
-        Feed(mode, Icon196(kOwnId, 756, 1));
-        CEffect* effect = particles->FindEffect(kOwnId, 1139);
-        EXPECT_NE(dynamic_cast<CEZ2STREffect*>(effect), nullptr) << "a .str effect of the player";
-        Feed(mode, Icon196(kOwnId, 756, 0));
-        EXPECT_EQ(particles->FindEffect(kOwnId, 1139), nullptr);
+        constexpr int kOther = 9000;
+        auto* other = new CGameActor;
+        other->m_id = kOther;
+        other->m_pos = mode.GetWorld()->player->m_pos;
+        mode.GetWorld()->objects.push_back(other);
+        mode.GetWorld()->actors.push_back(other);
+        Feed(mode, Change43F(kOther, 756, 1, 9999));
+        CEffect* effect = particles->FindEffect(kOther, 1139);
+        EXPECT_NE(dynamic_cast<CEZ2STREffect*>(effect), nullptr) << "a .str effect of the actor";
+        Feed(mode, Change43F(kOther, 756, 0, 0));
+        EXPECT_EQ(particles->FindEffect(kOther, 1139), nullptr);
         if (made) {
             CEffectMgr::DestroyInstance();
         }
