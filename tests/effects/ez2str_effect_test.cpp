@@ -83,6 +83,30 @@ TEST_F(Ez2StrEffectTest, HeadOffsetsByBodyCostumeAndType) {
     }
 }
 
+TEST_F(Ez2StrEffectTest, AHeadPlacedEffectIsLiftedInCameraSpaceAndOthersAreRaisedOnScreen) {
+    WriteStr("ach_complete\\ppring3.str", OneQuadFile(600));
+    WriteStr("RL_EXPLOSION\\boom.str", OneQuadFile(600));
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    RunInGame([this](CGameMode& mode) {
+        const C3dVector player = mode.GetWorld()->player->m_pos;
+        CGameActor& owner = AddActor(mode, 43, player.x + 2.0f, player.z);
+        owner.m_pos.y = player.y;
+        CEZ2STREffect* ring = Launch(43, 1094);
+        CEZ2STREffect* boom = Launch(43, 1074);
+        ring->m_pos = owner.m_pos;
+        boom->m_pos = owner.m_pos;
+        ring->Process();
+        boom->Process();
+        // The fixed camera only moves points along z: camera-space y is world y.
+        EXPECT_NEAR(ring->m_strParticle->m_pos.y, owner.m_pos.y - (18 - 7), 1e-3f);
+        EXPECT_NEAR(ring->m_strParticle->m_pos.x, owner.m_pos.x, 1e-3f);
+        EXPECT_FLOAT_EQ(boom->m_strParticle->m_pos.y, owner.m_pos.y) << "not placed at a head";
+        const ScreenPoint at = Project(owner.m_pos.x, owner.m_pos.y, owner.m_pos.z);
+        EXPECT_NEAR(boom->m_strParticle->m_screenPos[1], at.y - 80.0f, 0.01f) << "raised 80 screen units instead";
+        EXPECT_EQ(ring->m_strParticle->m_age, 1);
+    });
+}
+
 TEST_F(Ez2StrEffectTest, AnOwnerBoundEffectIsNotDrawnWhileItsOwnerIsHiddenButKeepsRunning) {
     WriteStr("cloudh.str", OneQuadFile(600));
     WriteStr("RL_EXPLOSION\\boom.str", OneQuadFile(600));

@@ -355,7 +355,9 @@ bool CEZ2STREffect::PlaceAtHead(CEZ2STRParticle* particle) {
     C3dVector inView = camera->viewMatrix.TransformPoint(particle->m_pos);
     inView.x += shift;
     inView.y -= static_cast<float>(HeadOffset(m_type, owner));
-    particle->m_pos = camera->invViewMatrix.TransformPoint(inView);
+    C3dMatrix back = g_identityMatrix;
+    back.Invert(camera->viewMatrix);
+    particle->m_pos = back.TransformPoint(inView);
     return true;
 }
 
