@@ -2,6 +2,7 @@
 // darkening of the enchant intro, and its end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,28 @@ TEST_F(Ez2StrEffectTest, TheEnchantIntroDarkensTheScreenUpToItsLimit) {
                 intro->Render();
             }
             EXPECT_EQ(intro->m_overlayColor, step.colour) << step.draws;
+        }
+    });
+}
+
+TEST_F(Ez2StrEffectTest, ATextureIndexNoIntHoldsShowsTheFirstEntry) {
+    StrFile file = OneQuadFile(600);
+    file.layers[1].textures = {"a.bmp", "b.bmp"};
+    WriteStr("RL_EXPLOSION\\boom.str", file);
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    RunInGame([](CGameMode& mode) {
+        CEZ2STREffect* boom = Launch(0, 1074, mode.GetWorld()->player->m_pos);
+        boom->Process();
+        std::vector<const CTexture*> textures;
+        boom->SetRenderHook([&textures](CRenderPrim* prim, int) { textures.push_back(prim->texture); });
+        for (const float index : {0.0f, 1.0f, 3.0e9f, -3.0e9f, NAN}) {
+            boom->m_strParticle->m_layerState[1].texIndex = index;
+            boom->Render();
+        }
+        ASSERT_EQ(textures.size(), 5u);
+        EXPECT_NE(textures[1], textures[0]);
+        for (std::size_t i = 2; i < textures.size(); ++i) {
+            EXPECT_EQ(textures[i], textures[0]) << i;
         }
     });
 }
