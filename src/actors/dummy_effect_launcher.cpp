@@ -1,5 +1,6 @@
 #include "actors/dummy_effect_launcher.h"
 
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "platform/win32/win_time.h"
@@ -20,8 +21,8 @@ int CDummyEffectLauncher::SendMsg(CGameObject* sender, std::int64_t message, std
     m_motionStartTime = timeGetTime();
     const int effectId = static_cast<int>(a2);
     CEffectMgr* particles = CEffectMgr::GetInstance();
-    if (particles != nullptr && particles->IsRegisteredType(effectId)) {
-        particles->LaunchEffect(nullptr, effectId, m_pos, 0, -1);
+    if (particles != nullptr && particles->IsRegisteredType(effectId) &&
+        particles->LaunchEffect(0, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1) != nullptr) {
         return 0;
     }
     CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -260,12 +261,12 @@ void CGameActor::PlayHitEffect(int effectId, const CGameActor* attacker) {
         C3dVector at = m_pos;
         at.x += signs < 2 ? dx : -dx;
         at.y += signs % 2 == 0 ? dh : -dh;
-        particles->LaunchEffect(nullptr, effectId, at, 0, -1);
+        particles->LaunchEffect(0, effectId, at.x, at.y, at.z, 0, -1);
         return;
     }
     CEffectMgr* particles = CEffectMgr::GetInstance();
-    if (particles != nullptr && particles->IsRegisteredType(effectId)) {
-        particles->LaunchEffect(this, effectId, m_pos, 0, -1);
+    if (particles != nullptr && particles->IsRegisteredType(effectId) &&
+        particles->LaunchEffect(m_id, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1) != nullptr) {
         return;
     }
     CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0);

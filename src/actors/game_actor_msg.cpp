@@ -6,6 +6,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/msg_effect.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/formats/3d_attr.h"
@@ -275,12 +276,11 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
                 effect->HandleMsg(this, EM_SET_LEVEL, 65535, 243, 100, 0);
             }
             CEffectMgr* particles = CEffectMgr::GetInstance();
-            if (CEffectMgr::SLaunch* running = particles != nullptr ? particles->FindEffect(m_id, 1140) : nullptr) {
+            if (CEffect* running = particles != nullptr ? particles->FindEffect(m_id, 1140) : nullptr) {
                 if (CGameMode* mode = Mode()) {
-                    mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &running->position.x,
-                                      &running->position.z);
+                    mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &running->m_pos.x, &running->m_pos.z);
                 }
-                running->position.y = m_pos.y;
+                running->m_pos.y = m_pos.y;
             }
         }
         SendMsg(this, AM_STOP_AT_CELL, a1, a2, 15, 0);

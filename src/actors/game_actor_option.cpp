@@ -5,6 +5,7 @@
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -330,7 +331,7 @@ void CGameActor::SetLevelEffect(int kind, int value) {
     CEffectMgr* particles = CEffectMgr::GetInstance();
     if (particles != nullptr && particles->IsRegisteredType(228)) {
         if (kind >= 1 && kind <= 5) {
-            particles->LaunchEffect(this, kLevelEffects[kind - 1], m_pos, value, -1);
+            particles->LaunchEffect(m_id, kLevelEffects[kind - 1], m_pos.x, m_pos.y, m_pos.z, value, -1);
         }
         return;
     }

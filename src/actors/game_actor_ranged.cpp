@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "actors/game_actor.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/res_mgr.h"
@@ -98,7 +99,7 @@ void CGameActor::SetHatEffect(int hatEffect, bool on) {
             return;
         }
         if (on) {
-            particles->LaunchEffect(this, hatEffect, m_pos, 0, -1);
+            particles->LaunchEffect(m_id, hatEffect, m_pos.x, m_pos.y, m_pos.z, 0, -1);
         } else {
             particles->StopEffect(m_id, hatEffect);
         }
@@ -107,14 +108,16 @@ void CGameActor::SetHatEffect(int hatEffect, bool on) {
     if (on) {
         if (particles != nullptr && particles->IsRegisteredType(effect)) {
             particles->StopEffect(m_id, effect);
-            particles->LaunchEffect(this, effect, m_pos, 0, -1);
+            particles->LaunchEffect(m_id, effect, m_pos.x, m_pos.y, m_pos.z, 0, -1);
             return;
         }
         SendMsg(this, AM_REMOVE_EFFECT, effect, 0, 0, 0);
         LaunchEffect(effect, 0, 0, 0, 0);
         return;
     }
-    if (particles == nullptr || !particles->StopEffect(m_id, effect)) {
+    if (particles == nullptr || !particles->HasEffect(m_id, effect)) {
         SendMsg(this, AM_REMOVE_EFFECT, effect, 0, 0, 0);
+        return;
     }
+    particles->StopEffect(m_id, effect);
 }

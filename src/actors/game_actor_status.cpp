@@ -5,6 +5,7 @@
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -357,7 +358,7 @@ bool CGameActor::ChangeStatusParticle(int status, bool on) {
     CEffectMgr* particles = CEffectMgr::GetInstance();
     const auto start = [this, particles](int effectId, bool checked) {
         if (particles != nullptr && (!checked || particles->IsRegisteredType(effectId))) {
-            particles->LaunchEffect(this, effectId, m_pos, 0, -1);
+            particles->LaunchEffect(m_id, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1);
         }
     };
     const auto stop = [this, particles](int effectId) {

@@ -3,6 +3,7 @@
 
 #include "actors/player.h"
 #include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "state/game_state.h"
@@ -53,7 +54,7 @@ public:
         }
         if (particles->IsRegisteredType(type)) {
             const C3dVector at = atOrigin ? C3dVector{0.0f, 0.0f, 0.0f} : m_actor.m_pos;
-            particles->LaunchEffect(&m_actor, type, at, 0, -1);
+            particles->LaunchEffect(m_actor.m_id, type, at.x, at.y, at.z, 0, -1);
         }
     }
     void State(int status, int value) { m_actor.SendMsg(&m_actor, AM_STATE_CHANGE, status, 1, value, 0); }
@@ -177,9 +178,9 @@ void CStatusVisuals::Show(const SStatusIconEntry& entry, bool ringAttached) {
         if (particles != nullptr) {
             particles->StopEffect(m_actor.m_id, 1005);
             if (particles->IsRegisteredType(1005)) {
-                particles->LaunchEffect(&m_actor, 1005, C3dVector{0.0f, 0.0f, 0.0f}, 0, -1);
-                if (CEffectMgr::SLaunch* running = particles->FindEffect(m_actor.m_id, 1005)) {
-                    running->parameter = 10;
+                particles->LaunchEffect(m_actor.m_id, 1005, 0.0f, 0.0f, 0.0f, 0, -1);
+                if (CEffect* running = particles->FindEffect(m_actor.m_id, 1005)) {
+                    running->m_param = 10;
                 }
             }
         }

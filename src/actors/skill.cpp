@@ -4,6 +4,7 @@
 
 #include "actors/player.h"
 #include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/effect_duration_table.h"
 #include "effects/skill/tes_effect.h"
@@ -124,7 +125,7 @@ void CSkill::PlayAtUnit(const char* wave) const {
 
 void CSkill::LaunchParticle(int effectId, int parameter) {
     if (CEffectMgr* particles = CEffectMgr::GetInstance()) {
-        particles->LaunchEffect(this, effectId, m_pos, parameter, -1);
+        particles->LaunchEffect(m_id, effectId, m_pos.x, m_pos.y, m_pos.z, parameter, -1);
     }
 }
 
@@ -262,8 +263,8 @@ void CSkill::ChangeKind(int kind) {
         PlayAtUnit("effect\\EF_Portal.wav");
     } else if (kind == 140 && m_subEffect >= 0) {
         CEffectMgr* particles = CEffectMgr::GetInstance();
-        if (particles != nullptr && particles->IsRegisteredType(m_subEffect)) {
-            particles->LaunchEffect(this, m_subEffect, m_pos, 0, -1);
+        if (particles != nullptr && particles->IsRegisteredType(m_subEffect) &&
+            particles->LaunchEffect(m_id, m_subEffect, m_pos.x, m_pos.y, m_pos.z, 0, -1) != nullptr) {
             m_subEffectLaunched = 1;
         } else {
             LaunchEffect(m_subEffect, 0, 0, 0, 0);
@@ -376,8 +377,9 @@ void CSkill::RemoveTrapModel() {
         m_persistentEffect = nullptr;
     }
     if (m_subEffectLaunched != 0) {
-        if (CEffectMgr* particles = CEffectMgr::GetInstance()) {
-            particles->StopEffect(m_unitId, m_subEffect);
+        CEffectMgr* particles = CEffectMgr::GetInstance();
+        if (CEffect* effect = particles != nullptr ? particles->FindEffect(m_unitId, m_subEffect) : nullptr) {
+            effect->QueueIfDead();
         }
         m_subEffectLaunched = 0;
     }
@@ -416,7 +418,7 @@ void CSkill::KeepPersistent(int effectId) {
 void CSkill::LaunchAreaEffects(int effectId, int period) {
     CEffectMgr* particles = CEffectMgr::GetInstance();
     if (m_subEffectLaunched == 0 && particles != nullptr && particles->IsRegisteredType(effectId)) {
-        particles->LaunchEffect(this, effectId, m_pos, 0, -1);
+        particles->LaunchEffect(m_id, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1);
         m_subEffect = effectId;
         m_subEffectLaunched = 1;
     }

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include "actors/game_actor.h"
+#include "effects/particles/effect_mgr.h"
 #include "foundation/singleton_instance.h"
 #include "gamedata/lua_data_loader.h"
 
@@ -78,4 +80,19 @@ float CChampionMonsterMgr::GetScale(std::int32_t job) const {
 const CChampionMonsterMgr::lcData* CChampionMonsterMgr::Find(std::int32_t job) const {
     auto it = m_table.find(job);
     return it != m_table.end() ? &it->second : nullptr;
+}
+
+void CChampionMonsterMgr::AttachEffects(std::int32_t job, CGameActor* actor, std::int32_t ownerId) const {
+    const lcData* record = Find(job);
+    // Some entry packets name no actor: there is no position to start anything at.
+    if (record == nullptr || actor == nullptr) {
+        return;
+    }
+    CEffectMgr* particles = CEffectMgr::GetInstance();
+    for (const std::int32_t effectId : record->m_effectIds) {
+        const C3dVector at = actor->m_pos;
+        if (particles == nullptr || particles->LaunchEffect(ownerId, effectId, at.x, at.y, at.z, 0, -1) == nullptr) {
+            actor->LaunchEffect(effectId, at.x, at.y, at.z, 0.0f);
+        }
+    }
 }

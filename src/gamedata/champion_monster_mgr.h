@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+class CGameActor;
+
 class CChampionMonsterMgr {
 public:
     class lcData {
@@ -34,6 +36,9 @@ public:
     // 0.0 when the job is not listed.
     float GetScale(std::int32_t job) const;
     const lcData* Find(std::int32_t job) const;
+    // Starts every listed effect of the job on the actor: as a particle effect of the
+    // owner, else as the actor's skill effect.
+    void AttachEffects(std::int32_t job, CGameActor* actor, std::int32_t ownerId) const;
 
     bool IsOk() const { return m_ok; }
 

@@ -7,6 +7,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
+#include "actors/render_object.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/effect_duration_table.h"
@@ -38,7 +39,9 @@ bool IsParticle(int effectId) {
 
 void LaunchParticle(CGameObject* owner, int type, const C3dVector& position, int parameter) {
     if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
-        effects->LaunchEffect(owner, type, position, parameter, -1);
+        const auto* object = dynamic_cast<const CRenderObject*>(owner);
+        effects->LaunchEffect(object != nullptr ? object->m_id : 0, type, position.x, position.y, position.z, parameter,
+                              -1);
     }
 }
 

@@ -237,7 +237,7 @@ void CView::Render() {
         }
     }
     if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
-        effects->Render(viewMatrix);
+        effects->RenderEffects();
     }
     g_renderer->SetEyeDirection(GetViewDirection());
     frustum.Clear();

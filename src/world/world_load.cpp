@@ -172,7 +172,7 @@ void CWorld::AddMapObjects() {
     CEffectMgr* effects = CEffectMgr::GetInstance();
     for (const auto& entry : m_worldRes->GetEffects()) {
         if (effects != nullptr && effects->IsRegisteredType(entry->effectId)) {
-            effects->LaunchEffect(nullptr, entry->effectId, entry->position, 0, -1);
+            effects->LaunchEffect(0, entry->effectId, entry->position.x, entry->position.y, entry->position.z, 0, -1);
             continue;
         }
         if (effectsOnly) {
@@ -183,7 +183,7 @@ void CWorld::AddMapObjects() {
         objects.push_back(maker);
     }
     if (effects != nullptr) {
-        effects->LoadMapEffectTool(m_mapName);
+        effects->LoadMapEffectInfo(0);
     }
     if (CSoundMgr::IsEffectsOn()) {
         for (const auto& entry : m_worldRes->GetSounds()) {

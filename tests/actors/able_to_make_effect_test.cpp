@@ -9,6 +9,7 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {
@@ -129,11 +130,11 @@ TEST_F(EffectOwnerTest, TheCastSlotLaunchesOrOnlySetsTheDuration) {
 
 TEST_F(EffectOwnerTest, QueriesLookAtParticleEffectsOnlyWithASender) {
     ASSERT_TRUE(CEffectMgr::CreateInstance());
-    CEffectMgr::GetInstance()->RegisterType(500);
+    ASSERT_TRUE(testsupport::RegisterRecordingType(500));
     WithActor([](CGameMode&, CGameActor& actor) {
         CGameActor sender;
         sender.m_id = 9;
-        CEffectMgr::GetInstance()->LaunchEffect(&sender, 500, sender.m_pos, 0, -1);
+        ASSERT_NE(CEffectMgr::GetInstance()->LaunchEffect(9, 500, 0.0f, 0.0f, 0.0f, 0, -1), nullptr);
         int id = 500;
         Send(actor, AM_QUERY_EFFECT, reinterpret_cast<std::intptr_t>(&id), 0, &sender);
         EXPECT_EQ(id, -1) << "the sender's particle effect runs";

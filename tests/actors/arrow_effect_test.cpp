@@ -128,7 +128,6 @@ TEST_F(ActorMsgTest, ALauncherWithoutLifetimeLivesThreeHundredTicks) {
 
 TEST_F(ActorMsgTest, ALauncherWhoseEffectTheParticleManagerPlaysCarriesNothingAndLeaves) {
     const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
-    CEffectMgr::GetInstance()->RegisterType(998);
     actortest::InGameMode([&](CGameMode& mode) {
         const C3dVector at{1.0f, 2.0f, 3.0f};
         mode.LaunchEffectAt(&at, 998, 0, 0);

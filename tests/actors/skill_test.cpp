@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "effects/skill/tes_effect.h"
 #include "image_writer.h"
 #include "modes/game/game_mode.h"
+#include "support/recording_effect.h"
 #include "support/rsm_writer.h"
 #include "world/3d_model.h"
 #include "world/world.h"
@@ -27,10 +30,10 @@ class SkillTest : public ActorMsgTest {
 protected:
     void SetUp() override {
         ActorMsgTest::SetUp();
-        CEffectMgr::CreateInstance();
+        m_particles.emplace(std::initializer_list<int>{141, 975, 1069, 1070, 1071, 1125});
     }
     void TearDown() override {
-        CEffectMgr::DestroyInstance();
+        m_particles.reset();
         ActorMsgTest::TearDown();
     }
 
@@ -54,12 +57,9 @@ protected:
         return n;
     }
 
-    static int Particles(int ownerId, int type) {
-        const auto& launches = CEffectMgr::GetInstance()->GetLaunches();
-        return static_cast<int>(std::count_if(launches.begin(), launches.end(), [&](const CEffectMgr::SLaunch& l) {
-            return l.ownerId == ownerId && l.type == type;
-        }));
-    }
+    static int Particles(int ownerId, int type) { return testsupport::ScopedRecordingEffects::Count(ownerId, type); }
+
+    std::optional<testsupport::ScopedRecordingEffects> m_particles;
 
     static void Steps(CSkill* unit, int n) {
         for (int i = 0; i < n; ++i) {
@@ -129,7 +129,6 @@ TEST_F(SkillTest, AreaUnitsCoverTheirRangeWithCappedRadius) {
         EXPECT_EQ(Launchers(mode, 964), side * side) << "a huge range from the server is capped";
 
         // A registered particle type also runs once on the unit.
-        CEffectMgr::GetInstance()->RegisterType(975);
         CSkill* particle = AddUnit(mode, 532, 247, 1, 0, 0);
         Steps(particle, 200);
         EXPECT_EQ(Particles(532, 975), 1);

@@ -23,6 +23,7 @@
 #include "app/sound_mgr.h"
 #include "app/time_scheduler.h"
 #include "app/win_main.h"
+#include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
@@ -152,6 +153,8 @@ struct LoopView {
     int displayWidth = 0;
     int feedingPetId = 0;
     bool feedingPetSwitch = false;
+    // Which of the effect types 2344 to 2348 the effect manager registered.
+    std::vector<bool> hatTypes;
 };
 LoopView g_loop;
 
@@ -254,6 +257,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     const FeedingState feeding = GetFeedingState();
     g_loop.feedingPetId = feeding.petId;
     g_loop.feedingPetSwitch = feeding.petAutoFeed;
+    if (const CEffectMgr* effects = CEffectMgr::GetInstance()) {
+        for (int type = 2344; type <= 2348; ++type) {
+            g_loop.hatTypes.push_back(effects->IsRegisteredType(type));
+        }
+    }
     RunScript();
 }
 
@@ -551,6 +559,15 @@ TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {
     EXPECT_EQ(g_loop.questEpisodes, 3);
     EXPECT_EQ(g_gameState.m_luaState, nullptr) << "closed at shut-down";
     EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
+}
+
+TEST_F(Startup, TheEffectManagerRegistersTheHatEffectsOfTheHatScript) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\Lua Files\\HatEffectInfo\\HatEffectInfo.lua",
+                    "hatEffectTable = { 'a', 'b', 'c' }\n"
+                    "function GetTableSizeForC(name) return #_G[name] end\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_loop.hatTypes, (std::vector<bool>{false, true, true, true, false}));
 }
 
 TEST_F(Startup, TheGameStatesScriptsFillItsTablesAndTheSpritePathsUseThem) {

@@ -14,6 +14,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
 #include "state/recording_links.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {
@@ -159,8 +160,7 @@ TEST_F(SkillHitEffects, TheLuaDescriptionWinsEvenWhenItListsNothing) {
 }
 
 TEST_F(SkillHitEffects, ScriptedSkillEffectsStartParticlesAndPointedEffects) {
-    ASSERT_TRUE(CEffectMgr::CreateInstance());
-    CEffectMgr::GetInstance()->RegisterType(900);
+    testsupport::ScopedRecordingEffects particles({900});
     UseScript("function HaveSkillEffectInfo(id) return id ~= 3 end\n"
               "function GetEffectNum(id) if id == 2 then return 1000000 end return 3 end\n"
               "function GetEffectID(id, i) if id == 2 then calls = (calls or 0) + 1 end\n"
@@ -169,18 +169,10 @@ TEST_F(SkillHitEffects, ScriptedSkillEffectsStartParticlesAndPointedEffects) {
     EXPECT_TRUE(State().LaunchLuaSkillEffects(1, 0, &m_user, &m_target));
     EXPECT_EQ(m_user.Ids(), std::vector<int>{301});
     EXPECT_TRUE(PointsAt(m_user.Effect(0), m_target.m_pos));
-    CEffectMgr::SLaunch* particle = CEffectMgr::GetInstance()->FindEffect(0, 900);
+    CEffect* particle = CEffectMgr::GetInstance()->FindEffect(0, 900);
     ASSERT_NE(particle, nullptr);
-    EXPECT_EQ(particle->parameter, 2002);
-    EXPECT_EQ(particle->position.x, 1.0f) << "at the user";
-
-    CEffectMgr::DestroyInstance();
-    ASSERT_TRUE(CEffectMgr::CreateInstance());
-    CEffectMgr::GetInstance()->RegisterType(900);
-    EXPECT_TRUE(State().LaunchLuaSkillEffects(1, 0, &m_user, &m_user));
-    particle = CEffectMgr::GetInstance()->FindEffect(0, 900);
-    ASSERT_NE(particle, nullptr);
-    EXPECT_EQ(particle->parameter, 0) << "the user as its own target";
+    EXPECT_EQ(particle->m_pos.x, 1.0f) << "at the user";
+    EXPECT_EQ(particle->m_targetId, 0) << "no world answers for the target";
 
     EXPECT_FALSE(State().LaunchLuaSkillEffects(3, 0, &m_user, &m_target)) << "not described";
     EXPECT_TRUE(State().LaunchLuaSkillEffects(2, 0, nullptr, nullptr));
@@ -199,17 +191,16 @@ template <class T> int CountInWorld(const CGameMode& mode) {
 }
 
 TEST_F(SkillHitEffectsInGame, BetweenAtArrowAndShakeRowsUseTheGameMode) {
-    ASSERT_TRUE(CEffectMgr::CreateInstance());
-    CEffectMgr::GetInstance()->RegisterType(600);
+    testsupport::ScopedRecordingEffects particles({600});
     gamemodetest::RunInGameMode([](CGameMode& mode) {
         CGameActor* user = AddActor(mode, 7, 10.0f, 20.0f);
         CGameActor* target = AddActor(mode, 9, 30.0f, 40.0f);
         g_gameState.LaunchSkillHitEffects(1004, 1, user, target);
-        const auto& launches = CEffectMgr::GetInstance()->GetLaunches();
+        const auto& launches = testsupport::RecordingEffect::Launched();
         ASSERT_EQ(launches.size(), 1u);
-        EXPECT_EQ(launches[0].type, 600);
-        EXPECT_EQ(launches[0].ownerId, 7) << "between the user and the target";
-        EXPECT_EQ(launches[0].parameter, 9);
+        EXPECT_EQ(launches[0]->m_type, 600);
+        EXPECT_EQ(launches[0]->m_ownerId, 7) << "between the user and the target";
+        EXPECT_EQ(launches[0]->m_targetId, 9);
 
         g_gameState.LaunchSkillHitEffects(490, 1, user, target);
         EXPECT_EQ(CountInWorld<CDummyEffectLauncher>(mode), 1) << "537 at the target's place";
@@ -222,7 +213,6 @@ TEST_F(SkillHitEffectsInGame, BetweenAtArrowAndShakeRowsUseTheGameMode) {
         EXPECT_EQ(gamemodetest::ModeMessages()[before].message, 122) << "the view shakes";
         EXPECT_TRUE(target->HasEffect(589));
     });
-    CEffectMgr::DestroyInstance();
 }
 
 } // namespace

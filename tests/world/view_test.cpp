@@ -21,6 +21,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/recording_effect.h"
 #include "world/3d_ground15.h"
 #include "world/model_fixture.h"
 #include "world/sky_box.h"
@@ -263,6 +264,11 @@ TEST_F(ViewRender, AModelInSeveralVisibleLeavesIsDrawnOnce) {
         holding += std::count(leaf->models.begin(), leaf->models.end(), Model("crate01")) > 0 ? 1 : 0;
     }
     ASSERT_GT(holding, 1);
+    ASSERT_TRUE(testsupport::RegisterRecordingType(59000));
+    auto* effect = static_cast<testsupport::RecordingEffect*>(
+        CEffectMgr::GetInstance()->LaunchEffect(0, 59000, 20.0f, 0.0f, 20.0f, 0, -1));
+    ASSERT_NE(effect, nullptr);
+    g_gameState.m_isEffectOn = 1;
     CView& view = *m_mode.GetView();
     view.Render();
     EXPECT_EQ(Model("crate01")->drawStamp, g_renderer->GetFrameCount());
@@ -282,7 +288,7 @@ TEST_F(ViewRender, AModelInSeveralVisibleLeavesIsDrawnOnce) {
     EXPECT_GE(view.visibleCells.lastRow, 22);
     EXPECT_TRUE(view.frustum.fullyVisible.empty()) << "emptied after the pass";
     EXPECT_TRUE(view.frustum.partlyVisible.empty());
-    EXPECT_EQ(CEffectMgr::GetInstance()->GetRenderCount(), 1);
+    EXPECT_EQ(std::count(effect->calls.begin(), effect->calls.end(), "Render"), 1) << "the particle effects are drawn";
     const float* eyeDirection = g_renderer->GetEyeDirection();
     const C3dVector expected = view.GetViewDirection();
     EXPECT_FLOAT_EQ(eyeDirection[1], expected.y);

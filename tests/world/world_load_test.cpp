@@ -13,12 +13,12 @@
 #include "actors/player.h"
 #include "actors/sound_maker.h"
 #include "app/sound_mgr.h"
-#include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/recording_effect.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -235,9 +235,9 @@ TEST_F(WorldLoad, EffectSourcesGoToTheEffectManagerOrBecomeEmittersExceptOnTheEf
         {"testmap.rsw", false, 1, 0}, {"xmas.rsw", false, 0, 0}, {"testmap.rsw", true, 0, 1}, {"xmas.rsw", true, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.map) + (c.registered ? " registered" : ""));
-        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        testsupport::ScopedRecordingEffects particles{std::initializer_list<int>{}};
         if (c.registered) {
-            CEffectMgr::GetInstance()->RegisterType(47);
+            ASSERT_TRUE(testsupport::RegisterRecordingType(47));
         }
         CGameMode mode;
         mode.OnInit(c.map);
@@ -249,17 +249,16 @@ TEST_F(WorldLoad, EffectSourcesGoToTheEffectManagerOrBecomeEmittersExceptOnTheEf
             EXPECT_FLOAT_EQ(makers[0]->m_pos.x, -100.0f);
             EXPECT_FLOAT_EQ(makers[0]->m_pos.y, testmap::kWaterLevel);
         }
-        const auto& launches = CEffectMgr::GetInstance()->GetLaunches();
+        const auto& launches = testsupport::RecordingEffect::Launched();
         ASSERT_EQ(launches.size(), c.launches);
         if (!launches.empty()) {
-            EXPECT_EQ(launches[0].owner, nullptr);
-            EXPECT_EQ(launches[0].type, 47);
-            EXPECT_FLOAT_EQ(launches[0].position.z, 100.0f);
-            EXPECT_EQ(launches[0].duration, -1);
+            EXPECT_EQ(launches[0]->m_ownerId, 0);
+            EXPECT_EQ(launches[0]->m_type, 47);
+            EXPECT_FLOAT_EQ(launches[0]->m_pos.z, 100.0f);
+            EXPECT_EQ(launches[0]->m_param, -1);
         }
-        EXPECT_EQ(CEffectMgr::GetInstance()->GetEffectToolMap(), c.map);
         mode.OnExit();
-        CEffectMgr::DestroyInstance();
+        EXPECT_TRUE(testsupport::RecordingEffect::Launched().empty()) << "the exit removes every effect";
     }
 }
 

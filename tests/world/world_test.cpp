@@ -14,6 +14,7 @@
 #include "effects/particles/effect_mgr.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/recording_effect.h"
 #include "world/3d_ground15.h"
 #include "world/model_fixture.h"
 #include "world/world.h"
@@ -183,8 +184,8 @@ TEST_F(WorldObjects, MarkedActorsFollowTheMarkingSwitch) {
 }
 
 TEST_F(WorldObjects, ClearingDeletesEveryObjectAndTheEffectsButKeepsTheMarks) {
-    ASSERT_TRUE(CEffectMgr::CreateInstance());
-    CEffectMgr::GetInstance()->LaunchEffect(nullptr, 5, C3dVector{0, 0, 0}, 0, -1);
+    testsupport::ScopedRecordingEffects particles({5});
+    ASSERT_NE(CEffectMgr::GetInstance()->LaunchEffect(0, 5, 0.0f, 0.0f, 0.0f, 0, -1), nullptr);
     m_world.CreatePlayer();
     AddActor("a", 1);
     AddSkill(3)->m_isKept = 1;
@@ -197,10 +198,10 @@ TEST_F(WorldObjects, ClearingDeletesEveryObjectAndTheEffectsButKeepsTheMarks) {
     EXPECT_TRUE(m_world.actors.empty());
     EXPECT_TRUE(m_world.groundSkills.empty());
     EXPECT_TRUE(m_world.deferredSkillIds.empty());
-    EXPECT_TRUE(CEffectMgr::GetInstance()->GetLaunches().empty());
+    EXPECT_TRUE(testsupport::RecordingEffect::Launched().empty());
+    EXPECT_EQ(CEffectMgr::GetInstance()->GetEffectCount(), 0u);
     EXPECT_EQ(m_world.markedActorIds, (std::vector<int>{1}));
     EXPECT_EQ(g_log, (std::vector<std::string>{"delete a"}));
-    CEffectMgr::DestroyInstance();
 }
 
 TEST_F(WorldObjects, ATickOfAnEmptyWorldAndTheExitOfAWorldWithoutAMapDoNothing) {

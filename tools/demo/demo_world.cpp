@@ -241,6 +241,8 @@ void AddScripts(std::vector<DemoFile>& files) {
     const std::string folder = "LuaFiles514\\Lua Files\\";
     files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
                        "function IsForceRenderEffect(effectId)\n  return false\nend\n");
+    files.emplace_back(folder + "HatEffectInfo\\HatEffectInfo.lua",
+                       "hatEffectTable = {}\nfunction GetTableSizeForC(name)\n  return #_G[name]\nend\n");
     files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
     files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
     files.emplace_back(folder + "DataInfo\\TB_Layer_Priority.lua",

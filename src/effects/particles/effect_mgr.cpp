@@ -1,54 +1,282 @@
 #include "effects/particles/effect_mgr.h"
 
-#include "actors/render_object.h"
-#include "foundation/singleton_instance.h"
+#include <algorithm>
+#include <new>
+
+#include "effects/particles/effect.h"
+#include "effects/particles/effect_allocator.h"
+#include "effects/particles/ez2str_effect.h"
+#include "foundation/lua_host.h"
+#include "state/game_state.h"
 
 namespace {
 
 CEffectMgr* g_instance = nullptr;
 
+// Which class each registered type id creates.
+const SEffectTypeRow kTypeTable[] = {
+    {141, 141, MakeEffectAllocator<CEZ2STREffect>},   {204, 211, MakeEffectAllocator<CEZ2STREffect>},
+    {992, 999, MakeEffectAllocator<CEZ2STREffect>},   {1001, 1001, MakeEffectAllocator<CEZ2STREffect>},
+    {1008, 1012, MakeEffectAllocator<CEZ2STREffect>}, {1034, 1034, MakeEffectAllocator<CEZ2STREffect>},
+    {1061, 1064, MakeEffectAllocator<CEZ2STREffect>}, {1066, 1068, MakeEffectAllocator<CEZ2STREffect>},
+    {1074, 1079, MakeEffectAllocator<CEZ2STREffect>}, {1087, 1087, MakeEffectAllocator<CEZ2STREffect>},
+    {1089, 1090, MakeEffectAllocator<CEZ2STREffect>}, {1093, 1095, MakeEffectAllocator<CEZ2STREffect>},
+    {1098, 1098, MakeEffectAllocator<CEZ2STREffect>}, {1101, 1103, MakeEffectAllocator<CEZ2STREffect>},
+    {1105, 1105, MakeEffectAllocator<CEZ2STREffect>}, {1107, 1109, MakeEffectAllocator<CEZ2STREffect>},
+    {1116, 1116, MakeEffectAllocator<CEZ2STREffect>}, {1119, 1119, MakeEffectAllocator<CEZ2STREffect>},
+    {1123, 1124, MakeEffectAllocator<CEZ2STREffect>}, {1126, 1127, MakeEffectAllocator<CEZ2STREffect>},
+    {1129, 1129, MakeEffectAllocator<CEZ2STREffect>}, {1133, 1134, MakeEffectAllocator<CEZ2STREffect>},
+    {1136, 1139, MakeEffectAllocator<CEZ2STREffect>}, {1141, 1142, MakeEffectAllocator<CEZ2STREffect>},
+    {1161, 1163, MakeEffectAllocator<CEZ2STREffect>}, {1218, 1221, MakeEffectAllocator<CEZ2STREffect>},
+    {1228, 1230, MakeEffectAllocator<CEZ2STREffect>}, {1238, 1239, MakeEffectAllocator<CEZ2STREffect>},
+    {1243, 1253, MakeEffectAllocator<CEZ2STREffect>}, {1593, 1593, MakeEffectAllocator<CEZ2STREffect>},
+    {1595, 1599, MakeEffectAllocator<CEZ2STREffect>}, {1607, 1609, MakeEffectAllocator<CEZ2STREffect>},
+    {1611, 1616, MakeEffectAllocator<CEZ2STREffect>},
+};
+
+std::optional<std::span<const SEffectTypeRow>> g_typeTable;
+
+// The four types whose placed effects take per-map definitions.
+constexpr int kIndexedTypes[] = {974, 1025, 1039, 1073};
+
 } // namespace
 
-CEffectMgr::CEffectMgr() : m_isRegistered(true) {}
+CEffectMgr::CEffectMgr() { m_isRegistered = RegisterAllocators(); }
 
-CEffectMgr::~CEffectMgr() = default;
+CEffectMgr::~CEffectMgr() {
+    for (auto& [type, allocator] : m_allocators) {
+        delete allocator;
+    }
+    m_allocators.clear();
+    RemoveAllEffects();
+}
 
-bool CEffectMgr::CreateInstance() { return CreateSingletonInstance(g_instance); }
+bool CEffectMgr::CreateInstance() {
+    if (g_instance != nullptr) {
+        return false;
+    }
+    auto* manager = new (std::nothrow) CEffectMgr;
+    if (manager == nullptr) {
+        return false;
+    }
+    if (!manager->m_isRegistered) {
+        delete manager;
+        return false;
+    }
+    g_instance = manager;
+    return true;
+}
 
-void CEffectMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
+void CEffectMgr::DestroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
 
 CEffectMgr* CEffectMgr::GetInstance() { return g_instance; }
 
-void CEffectMgr::FlushDeleted() {}
-
-void CEffectMgr::LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration) {
-    const auto* object = dynamic_cast<const CRenderObject*>(owner);
-    m_launches.push_back(SLaunch{owner, object != nullptr ? object->m_id : 0, type, position, parameter, duration, -1});
+std::span<const SEffectTypeRow> CEffectMgr::GetTypeTable() {
+    return g_typeTable.value_or(std::span<const SEffectTypeRow>(kTypeTable));
 }
 
-CEffectMgr::SLaunch* CEffectMgr::FindEffect(int ownerId, int type) {
-    for (SLaunch& launch : m_launches) {
-        if (launch.ownerId == ownerId && launch.type == type) {
-            return &launch;
+void CEffectMgr::SetTypeTable(std::optional<std::span<const SEffectTypeRow>> rows) { g_typeTable = rows; }
+
+bool CEffectMgr::RegisterAllocators() {
+    for (const SEffectTypeRow& row : GetTypeTable()) {
+        for (int type = row.first; type <= row.last; ++type) {
+            if (!AddAllocator(type, row.make())) {
+                return false;
+            }
+        }
+    }
+    int hats = 0;
+    if (CLuaHost* lua = g_gameState.m_luaState) {
+        lua->CallFunction("GetTableSizeForC", "s>d", "hatEffectTable", &hats);
+    }
+    // Ids past the launch limit could never be launched; they are left out.
+    const int lastHat = std::min(hats, kMaxType - kHatTypeBase);
+    for (int i = 1; i <= lastHat; ++i) {
+        if (!AddAllocator(kHatTypeBase + i, MakeEffectAllocator<CEZ2STREffect>())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CEffectMgr::AddAllocator(int type, CAllocator* allocator) {
+    if (allocator == nullptr || !m_allocators.emplace(type, allocator).second) {
+        delete allocator;
+        return false;
+    }
+    return true;
+}
+
+CEffect* CEffectMgr::CreateByType(int type) {
+    const auto it = m_allocators.find(type);
+    return it != m_allocators.end() ? it->second->Create() : nullptr;
+}
+
+CEffect* CEffectMgr::LaunchEffect(int ownerKey, int type, float x, float y, float z, int targetKey, int param) {
+    if (type < 0 || type > kMaxType) {
+        return nullptr;
+    }
+    if (ownerKey != 0) {
+        if (CEffect* running = FindEffect(ownerKey, type); running != nullptr && running->m_unique != 0) {
+            return running;
+        }
+    }
+    CEffect* effect = CreateByType(type);
+    if (effect == nullptr) {
+        return nullptr;
+    }
+    effect->SetOwner(ownerKey);
+    effect->SetTarget(targetKey);
+    effect->m_pos = C3dVector{x, y, z};
+    effect->m_type = type;
+    if (param != -1) {
+        effect->m_param = param;
+    }
+    effect->Init();
+    effect->ScheduleSounds();
+    RegisterEffect(ownerKey, effect);
+    bool forceRender = false;
+    if (CLuaHost* lua = g_gameState.m_luaState) {
+        lua->CallFunction("IsForceRenderEffect", "d>b", type, &forceRender);
+    }
+    effect->m_forceRender = forceRender ? 1 : 0;
+    return effect;
+}
+
+void CEffectMgr::RegisterEffect(int ownerKey, CEffect* effect) {
+    m_ownerEffects[ownerKey].push_back(effect);
+    AddToTypeIndex(effect);
+}
+
+bool CEffectMgr::IsIndexedType(int type) {
+    return std::find(std::begin(kIndexedTypes), std::end(kIndexedTypes), type) != std::end(kIndexedTypes);
+}
+
+void CEffectMgr::AddToTypeIndex(CEffect* effect) {
+    if (IsIndexedType(effect->m_type)) {
+        m_typeIndex[effect->m_type].push_back(effect);
+    }
+}
+
+CEffect* CEffectMgr::FindEffect(int ownerKey, int type) const {
+    const auto it = m_ownerEffects.find(ownerKey);
+    if (it == m_ownerEffects.end()) {
+        return nullptr;
+    }
+    for (CEffect* effect : it->second) {
+        if (effect->m_type == type) {
+            return effect;
         }
     }
     return nullptr;
 }
 
-bool CEffectMgr::StopEffect(int ownerId, int type) {
-    const SLaunch* launch = FindEffect(ownerId, type);
-    if (launch == nullptr) {
-        return false;
+CEffect* CEffectMgr::GetTypedEffect(int type, unsigned index) const {
+    const auto it = m_typeIndex.find(type);
+    return it != m_typeIndex.end() && index < it->second.size() ? it->second[index] : nullptr;
+}
+
+void CEffectMgr::DropFromOwner(CEffect* effect) {
+    const auto it = m_ownerEffects.find(effect->m_ownerId);
+    if (it != m_ownerEffects.end()) {
+        it->second.remove(effect);
     }
-    m_launches.erase(m_launches.begin() + (launch - m_launches.data()));
-    return true;
+}
+
+void CEffectMgr::DropFromTypeIndex(CEffect* effect) {
+    const auto it = m_typeIndex.find(effect->m_type);
+    if (it != m_typeIndex.end()) {
+        std::erase(it->second, effect);
+    }
+}
+
+void CEffectMgr::StopEffect(int ownerKey, int type) { StopEffectObject(FindEffect(ownerKey, type), true); }
+
+void CEffectMgr::StopEffectObject(CEffect* effect, bool removeFromOwner) {
+    if (effect == nullptr || std::find(m_deleteQueue.begin(), m_deleteQueue.end(), effect) != m_deleteQueue.end()) {
+        return;
+    }
+    m_deleteQueue.push_back(effect);
+    DropFromTypeIndex(effect);
+    // Only the sweep drops the entry it stands on itself; any other queued effect leaves
+    // its list here, so nothing reaches it again before it is deleted.
+    if (removeFromOwner || effect != m_sweeping) {
+        DropFromOwner(effect);
+    }
+}
+
+void CEffectMgr::QueueOwnerEffects(int ownerKey) {
+    const auto it = m_ownerEffects.find(ownerKey);
+    if (it == m_ownerEffects.end()) {
+        return;
+    }
+    for (CEffect* effect : it->second) {
+        m_deleteQueue.push_back(effect);
+        DropFromTypeIndex(effect);
+    }
+    it->second.clear();
+}
+
+void CEffectMgr::StopUnownedEffects() {
+    QueueOwnerEffects(0);
+    m_typeIndex.clear();
 }
 
 void CEffectMgr::RemoveAllEffects() {
-    m_launches.clear();
+    for (auto& [ownerKey, effects] : m_ownerEffects) {
+        QueueOwnerEffects(ownerKey);
+    }
+    m_ownerEffects.clear();
+    m_typeIndex.clear();
     FlushDeleted();
 }
 
-void CEffectMgr::LoadMapEffectTool(const char* mapName) { m_effectToolMap = mapName != nullptr ? mapName : ""; }
+void CEffectMgr::FlushDeleted() {
+    for (CEffect* effect : m_deleteQueue) {
+        effect->ReleaseParticles();
+        delete effect;
+    }
+    m_deleteQueue.clear();
+}
 
-void CEffectMgr::Render(const C3dMatrix&) { ++m_renderCount; }
+void CEffectMgr::ProcessEffects() {
+    for (auto& [ownerKey, effects] : m_ownerEffects) {
+        for (auto it = effects.begin(); it != effects.end();) {
+            m_sweeping = *it;
+            const bool dead = (*it)->QueueIfDead();
+            m_sweeping = nullptr;
+            it = dead ? effects.erase(it) : std::next(it);
+        }
+        for (CEffect* effect : effects) {
+            effect->Update(ownerKey);
+        }
+    }
+}
+
+void CEffectMgr::RenderEffects() {
+    for (auto& [ownerKey, effects] : m_ownerEffects) {
+        for (CEffect* effect : effects) {
+            effect->RenderIfVisible();
+        }
+    }
+}
+
+std::size_t CEffectMgr::GetEffectCount() const {
+    std::size_t count = 0;
+    for (const auto& [ownerKey, effects] : m_ownerEffects) {
+        count += effects.size();
+    }
+    return count;
+}
+
+bool CEffectMgr::IsLaunched(const CEffect* effect) const {
+    for (const auto& [ownerKey, effects] : m_ownerEffects) {
+        if (std::find(effects.begin(), effects.end(), effect) != effects.end()) {
+            return true;
+        }
+    }
+    return false;
+}

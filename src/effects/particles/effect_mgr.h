@@ -1,73 +1,98 @@
-// The particle-effect manager: the singleton that start-up creates before the particle
-// memory pools. The effect catalogue, its allocators and the per-map definitions join it
-// with the particle effects.
+// The particle-effect manager: owns every particle effect, makes them by type id through
+// its registry of allocators, keeps them by owner key, steps them once per logic tick,
+// draws them once per frame and deletes the stopped ones at the end of the drawn frame.
 #pragma once
 
-#include <set>
-#include <string>
+#include <cstddef>
+#include <list>
+#include <map>
+#include <optional>
+#include <span>
 #include <vector>
 
-#include "foundation/3d_vector.h"
-
-class C3dMatrix;
-class CGameObject;
+class CAllocator;
+class CEffect;
+struct SEffectTypeRow;
 
 class CEffectMgr {
 public:
+    // Effect type ids the manager launches at most.
+    static constexpr int kMaxType = 60000;
+    // The hat effects are this id plus their 1-based table index.
+    static constexpr int kHatTypeBase = 2344;
+
     CEffectMgr();
     virtual ~CEffectMgr();
+    CEffectMgr(const CEffectMgr&) = delete;
+    CEffectMgr& operator=(const CEffectMgr&) = delete;
 
-    // False when the instance exists already or could not be made.
+    // False when the instance exists already, could not be made or its registry could
+    // not be filled (nothing of it is kept then).
     static bool CreateInstance();
     // Deletes the instance, if any, and clears the pointer.
     static void DestroyInstance();
     static CEffectMgr* GetInstance();
 
+    // The registry's fixed table; tests may put another in its place (nullopt restores
+    // the built-in one).
+    static std::span<const SEffectTypeRow> GetTypeTable();
+    static void SetTypeTable(std::optional<std::span<const SEffectTypeRow>> rows);
+
     bool IsOk() const { return m_isRegistered; }
 
-    // Releases and deletes the effects queued for deletion and empties the queue; the
-    // renderer calls it once per drawn frame. Effects are queued only once the particle
-    // effects exist, so the queue is empty until then.
-    void FlushDeleted();
+    // Fills the registry from the type table and the script's hat table.
+    bool RegisterAllocators();
+    // Takes the allocator; false (and the allocator deleted) when the id is present.
+    bool AddAllocator(int type, CAllocator* allocator);
+    bool IsRegisteredType(int type) const { return m_allocators.count(type) != 0; }
+    CEffect* CreateByType(int type);
 
-    // Whether a particle effect type of the id exists. The particle catalogue registers
-    // its types; until it exists there are none.
-    bool IsRegisteredType(int type) const { return m_types.count(type) != 0; }
-    void RegisterType(int type) { m_types.insert(type); }
-    // Starts a particle effect of the type at the position (owner may be null; duration
-    // -1: as long as the effect lasts). Until the particle effects exist the request is
-    // only kept.
-    void LaunchEffect(CGameObject* owner, int type, const C3dVector& position, int parameter, int duration);
-    struct SLaunch;
-    // The owner's running effect of the type (owner ids are the render objects' server
-    // ids, 0 without an owner), or null.
-    SLaunch* FindEffect(int ownerId, int type);
-    // Ends the owner's effect of the type; false when there was none.
-    bool StopEffect(int ownerId, int type);
-    // Queues every effect for deletion and flushes the queue (map exit).
+    // A new (or, for an m_unique effect of the owner, the running) effect; null when the
+    // type is refused or nothing could be made. targetKey 0: no target; param -1: the
+    // class's own m_param.
+    CEffect* LaunchEffect(int ownerKey, int type, float x, float y, float z, int targetKey, int param);
+    void RegisterEffect(int ownerKey, CEffect* effect);
+
+    CEffect* FindEffect(int ownerKey, int type) const;
+    bool HasEffect(int ownerKey, int type) const { return FindEffect(ownerKey, type) != nullptr; }
+    // The index-th placed effect of one of the four map-definition types, or null.
+    CEffect* GetTypedEffect(int type, unsigned index) const;
+
+    void StopEffect(int ownerKey, int type);
+    // Queues the effect once; `removeFromOwner` false is for the tick's sweep, which
+    // drops the list entry itself.
+    void StopEffectObject(CEffect* effect, bool removeFromOwner);
+    void QueueOwnerEffects(int ownerKey);
+    void StopUnownedEffects();
     void RemoveAllEffects();
-    // The current map's own effect definitions (its script under "Lua Files\EffectTool\").
-    void LoadMapEffectTool(const char* mapName);
-    // Draws every effect once per frame.
-    void Render(const C3dMatrix& view);
+    // Releases and deletes the queued effects; the renderer calls it once per drawn frame.
+    void FlushDeleted();
+    void AddToTypeIndex(CEffect* effect);
+    void ClearTypeIndex() { m_typeIndex.clear(); }
 
-    struct SLaunch {
-        CGameObject* owner;
-        int ownerId;
-        int type;
-        C3dVector position;
-        int parameter;
-        int duration;
-        int extraParameter; // -1: none
-    };
-    const std::vector<SLaunch>& GetLaunches() const { return m_launches; }
-    const std::string& GetEffectToolMap() const { return m_effectToolMap; }
-    int GetRenderCount() const { return m_renderCount; }
+    // One logic tick of every effect: the dead leave, the rest step.
+    void ProcessEffects();
+    // Draws every visible effect.
+    void RenderEffects();
+    // Applies the current map's effect definitions to its placed effects; the
+    // definitions come with the effect classes that take them, until then it does nothing.
+    void LoadMapEffectInfo(int) {}
+
+    // Effects waiting for deletion, and effects in the owner lists.
+    std::size_t GetQueuedCount() const { return m_deleteQueue.size(); }
+    std::size_t GetEffectCount() const;
+    // Whether the effect is in an owner list (compared by address only).
+    bool IsLaunched(const CEffect* effect) const;
 
 private:
+    static bool IsIndexedType(int type);
+    void DropFromOwner(CEffect* effect);
+    void DropFromTypeIndex(CEffect* effect);
+
     bool m_isRegistered = false;
-    std::set<int> m_types;
-    std::vector<SLaunch> m_launches;
-    std::string m_effectToolMap;
-    int m_renderCount = 0;
+    std::map<int, CAllocator*> m_allocators;
+    std::map<int, std::list<CEffect*>> m_ownerEffects;
+    std::vector<CEffect*> m_deleteQueue;
+    std::map<int, std::vector<CEffect*>> m_typeIndex;
+    const CEffect* m_sweeping = nullptr; // the effect the tick's sweep is looking at
 };

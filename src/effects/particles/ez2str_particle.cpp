@@ -192,9 +192,10 @@ void CEZ2STRParticle::Render(const C3dMatrix& view) {
         const float c = std::cos(angle);
         const float sn = std::sin(angle);
 
-        int textureIndex = static_cast<int>(s.texIndex);
-        if (textureIndex < 1) {
-            textureIndex = 0;
+        // The whole part of the index; a value no int holds (or not a number) shows entry 0.
+        int textureIndex = 0;
+        if (s.texIndex >= 1.0f && s.texIndex < 2147483520.0f) {
+            textureIndex = static_cast<int>(s.texIndex);
         }
         CTexture* texture = m_strDir.empty() ? m_res->GetTexture(i, textureIndex)
                                              : m_res->GetTextureInFolder(i, textureIndex, m_strDir.c_str());

@@ -13,6 +13,7 @@
 #include "app/sound_mgr.h"
 #include "app/time_scheduler.h"
 #include "app/wnd_proc.h"
+#include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/3d_attr.h"
@@ -271,6 +272,9 @@ void CGameMode::ProcessMouseInput() {
 
 void CGameMode::ProcessTick() {
     ++m_ticksRun;
+    if (CEffectMgr* particles = CEffectMgr::GetInstance()) {
+        particles->ProcessEffects();
+    }
     m_world->OnProcess();
     if (C3dGround15* ground = GetGround()) {
         ground->UpdateWater();

@@ -4,6 +4,7 @@
 #include "actors/able_to_make_effect.h"
 #include "actors/arrow_effect.h"
 #include "actors/dummy_effect_launcher.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -35,10 +36,10 @@ bool CGameMode::LaunchEffectBetween(int effectId, CAbleToMakeEffect* source, con
     CEffectMgr* particles = CEffectMgr::GetInstance();
     if (particles != nullptr && particles->IsRegisteredType(effectId)) {
         const auto launch = [&](int type) {
-            particles->LaunchEffect(source, type, source->m_pos, target->m_id, -1);
-            CEffectMgr::SLaunch* effect = particles->FindEffect(source->m_id, type);
+            const C3dVector& at = source->m_pos;
+            CEffect* effect = particles->LaunchEffect(source->m_id, type, at.x, at.y, at.z, target->m_id, -1);
             if (effect != nullptr && parameter != -1) {
-                effect->extraParameter = parameter;
+                effect->m_param = parameter;
             }
             return effect != nullptr;
         };

@@ -153,9 +153,8 @@ void CGameMode::ShowItemUseEffect(int itemId, int actorId) {
                 break;
             }
         }
-        if (particles != nullptr && particles->IsRegisteredType(effectId)) {
-            particles->LaunchEffect(target, effectId, C3dVector{0.0f, 0.0f, 0.0f}, 0, -1);
-        } else {
+        if (particles == nullptr || !particles->IsRegisteredType(effectId) ||
+            particles->LaunchEffect(target->m_id, effectId, 0.0f, 0.0f, 0.0f, 0, -1) == nullptr) {
             target->LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
         }
     }

@@ -1,12 +1,14 @@
 #include "packets/services/actor_effects.h"
 
 #include "actors/game_actor.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 
 CTesEffect* LaunchActorEffect(CGameActor& actor, int effectId) {
     CEffectMgr* particles = CEffectMgr::GetInstance();
-    if (particles != nullptr && particles->IsRegisteredType(effectId)) {
-        particles->LaunchEffect(&actor, effectId, actor.m_pos, 0, -1);
+    // A registered id the manager refuses falls back to the skill effect.
+    if (particles != nullptr && particles->IsRegisteredType(effectId) &&
+        particles->LaunchEffect(actor.m_id, effectId, actor.m_pos.x, actor.m_pos.y, actor.m_pos.z, 0, -1) != nullptr) {
         return nullptr;
     }
     return actor.LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -26,5 +28,6 @@ bool StopOwnedParticleEffect(int ownerId, int type) {
     if (particles == nullptr || particles->FindEffect(ownerId, type) == nullptr) {
         return false;
     }
-    return particles->StopEffect(ownerId, type);
+    particles->StopEffect(ownerId, type);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/framework/ui_render_target_wnd.h"
 
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "ui/framework/character_render.h"
 #include "ui/framework/ui_window_ids.h"
@@ -29,15 +30,25 @@ void Pose(CCharacterRender& character) {
 
 UIRenderTargetWnd::UIRenderTargetWnd() : UIFrameWnd(1) {}
 
-UIRenderTargetWnd::~UIRenderTargetWnd() = default;
+UIRenderTargetWnd::~UIRenderTargetWnd() {
+    CEffectMgr* effects = CEffectMgr::GetInstance();
+    for (CEffect* effect : m_effects) {
+        // A map change may have deleted the effect already.
+        if (effects != nullptr && effects->IsLaunched(effect)) {
+            effects->StopEffectObject(effect, true);
+        }
+    }
+}
 
 void UIRenderTargetWnd::OnCreate(int width, int height) {
     m_character = std::make_unique<CCharacterRender>(width, height);
     Pose(*m_character);
-    // The effect manager keeps the request until the particle effects exist; the window
-    // shows the character alone until an effect delivers quads.
-    if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
-        effects->LaunchEffect(nullptr, kEffectId, m_character->m_position, 0, -1);
+    // Without the effect the window shows the character alone.
+    CEffectMgr* effects = CEffectMgr::GetInstance();
+    const C3dVector& at = m_character->m_position;
+    if (CEffect* effect = effects != nullptr ? effects->LaunchEffect(0, kEffectId, at.x, at.y, at.z, 0, -1) : nullptr) {
+        effect->SetRenderHook([](CRenderPrim* quad, int) { OnEffectQuad(quad); });
+        m_effects.push_back(effect);
     }
 }
 

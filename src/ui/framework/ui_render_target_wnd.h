@@ -8,6 +8,7 @@
 #include "ui/framework/ui_frame_wnd.h"
 
 class CCharacterRender;
+class CEffect;
 struct CRenderPrim;
 
 class UIRenderTargetWnd : public UIFrameWnd {
@@ -32,8 +33,10 @@ public:
 
     CCharacterRender* GetCharacterRender() const { return m_character.get(); }
     const std::list<CRenderPrim*>& GetPendingQuads() const { return m_pendingQuads; }
+    const std::list<CEffect*>& GetEffects() const { return m_effects; }
 
 private:
     std::unique_ptr<CCharacterRender> m_character;
     std::list<CRenderPrim*> m_pendingQuads;
+    std::list<CEffect*> m_effects; // stopped when the window goes
 };

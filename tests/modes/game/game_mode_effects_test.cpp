@@ -5,36 +5,18 @@
 #include "actors/arrow_effect.h"
 #include "actors/dummy_effect_launcher.h"
 #include "actors/game_actor.h"
-#include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "game_mode_fixture.h"
 #include "modes/game/game_mode.h"
+#include "support/recording_effect.h"
 #include "world/world.h"
 
 namespace {
 
 using gamemodetest::GameModeTest;
 
-// The particle manager for one test, made and destroyed by it.
-class ScopedParticles {
-public:
-    ScopedParticles() : m_made(CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance()) {}
-    ~ScopedParticles() {
-        if (m_made) {
-            CEffectMgr::DestroyInstance();
-        }
-    }
-    CEffectMgr& Mgr() { return *CEffectMgr::GetInstance(); }
-
-private:
-    bool m_made;
-};
-
 TEST_F(GameModeTest, AParticleEffectBetweenActorsIsOwnedByTheSourceAndCarriesTheTarget) {
-    ScopedParticles particles;
-    particles.Mgr().RegisterType(539);
-    particles.Mgr().RegisterType(980);
-    particles.Mgr().RegisterType(600);
+    testsupport::ScopedRecordingEffects particles({539, 980, 600});
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         CGameActor* source = AddActor(mode, 7, 10.0f, 20.0f);
         CGameActor* target = AddActor(mode, 9, -5.0f, 0.0f);
@@ -44,19 +26,18 @@ TEST_F(GameModeTest, AParticleEffectBetweenActorsIsOwnedByTheSourceAndCarriesThe
             std::vector<int> types; // launched, in order
         } cases[] = {{600, -1, {600}}, {539, 5, {539, 980}}};
         for (const auto& c : cases) {
-            const std::size_t before = particles.Mgr().GetLaunches().size();
+            const std::size_t before = testsupport::RecordingEffect::Launched().size();
             EXPECT_TRUE(mode.LaunchEffectBetween(c.effectId, source, target, c.parameter));
-            const auto& launches = particles.Mgr().GetLaunches();
+            const auto& launches = testsupport::RecordingEffect::Launched();
             ASSERT_EQ(launches.size() - before, c.types.size()) << c.effectId;
             for (std::size_t i = 0; i < c.types.size(); ++i) {
-                const CEffectMgr::SLaunch& launch = launches[before + i];
-                EXPECT_EQ(launch.type, c.types[i]);
-                EXPECT_EQ(launch.ownerId, 7);
-                EXPECT_EQ(launch.parameter, 9) << "the target's id";
-                EXPECT_EQ(launch.extraParameter, c.parameter);
-                EXPECT_EQ(launch.duration, -1);
-                EXPECT_FLOAT_EQ(launch.position.x, 10.0f);
-                EXPECT_FLOAT_EQ(launch.position.z, 20.0f);
+                const CEffect& launch = *launches[before + i];
+                EXPECT_EQ(launch.m_type, c.types[i]);
+                EXPECT_EQ(launch.m_ownerId, 7);
+                EXPECT_EQ(launch.m_targetId, 9);
+                EXPECT_EQ(launch.m_param, c.parameter);
+                EXPECT_FLOAT_EQ(launch.m_pos.x, 10.0f);
+                EXPECT_FLOAT_EQ(launch.m_pos.z, 20.0f);
             }
         }
         EXPECT_TRUE(source->GetEffects().empty()) << "no skill effect beside the particle one";

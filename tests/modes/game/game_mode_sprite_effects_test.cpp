@@ -11,7 +11,6 @@
 #include "actors/msg_effect.h"
 #include "actors/npc.h"
 #include "actors/player.h"
-#include "effects/particles/effect_mgr.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/lua_host.h"
 #include "game_mode_fixture.h"
@@ -21,6 +20,7 @@
 #include "modes/game/item_use_effects.h"
 #include "modes/game/sprite_effect_kinds.h"
 #include "state/game_state.h"
+#include "support/recording_effect.h"
 #include "ui/controls/ui_emblem_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
@@ -252,24 +252,19 @@ TEST_F(SpriteEffects, AnActorThatKeepsItsEffectEndsTheRemovalLoop) {
 }
 
 TEST_F(SpriteEffects, ParticleEffectsOfItemsAreOwnedByTheTarget) {
-    const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
-    CEffectMgr::GetInstance()->RegisterType(593);
+    testsupport::ScopedRecordingEffects particles({593});
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         CGameActor* actor = AddActor(mode, 620, 4.0f, 5.0f);
-        const std::size_t before = CEffectMgr::GetInstance()->GetLaunches().size();
         mode.ShowItemUseEffect(12041, 620);
-        const auto& launches = CEffectMgr::GetInstance()->GetLaunches();
-        ASSERT_EQ(launches.size(), before + 1);
-        EXPECT_EQ(launches.back().type, 593);
-        EXPECT_EQ(launches.back().ownerId, 620);
-        EXPECT_EQ(launches.back().parameter, 0);
-        EXPECT_EQ(launches.back().duration, -1);
-        EXPECT_FLOAT_EQ(launches.back().position.x, 0.0f);
+        const auto& launches = testsupport::RecordingEffect::Launched();
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches.back()->m_type, 593);
+        EXPECT_EQ(launches.back()->m_ownerId, 620);
+        EXPECT_EQ(launches.back()->m_targetId, 0);
+        EXPECT_EQ(launches.back()->m_param, -1);
+        EXPECT_FLOAT_EQ(launches.back()->m_pos.x, 0.0f);
         EXPECT_EQ(CountEffects(*actor, 593), 0) << "no skill effect as well";
     });
-    if (made) {
-        CEffectMgr::DestroyInstance();
-    }
 }
 
 TEST_F(SpriteEffects, ThePlayersOwnItemsShowTheirLineEvenWithoutAnEffect) {

@@ -8,6 +8,7 @@
 
 #include "../notices/notice_fixture.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
 
 namespace {
@@ -376,6 +377,28 @@ TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
     });
 }
 
+TEST_F(StatusPackets, AStatusChangeStartsAndStopsTheStrEffectOfAnotherActor) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        const bool made = CEffectMgr::GetInstance() == nullptr && CEffectMgr::CreateInstance();
+        CEffectMgr* particles = CEffectMgr::GetInstance();
+        constexpr int kOther = 9000;
+        auto* other = new CGameActor;
+        other->m_id = kOther;
+        other->m_pos = mode.GetWorld()->player->m_pos;
+        mode.GetWorld()->objects.push_back(other);
+        mode.GetWorld()->actors.push_back(other);
+        Feed(mode, Change43F(kOther, 756, 1, 9999));
+        CEffect* effect = particles->FindEffect(kOther, 1139);
+        EXPECT_NE(dynamic_cast<CEZ2STREffect*>(effect), nullptr) << "a .str effect of the actor";
+        Feed(mode, Change43F(kOther, 756, 0, 0));
+        EXPECT_EQ(particles->FindEffect(kOther, 1139), nullptr);
+        if (made) {
+            CEffectMgr::DestroyInstance();
+        }
+    });
+}
+
 TEST_F(StatusPackets, TheOldestFormStopsTheParticleEffectOf1166) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
@@ -384,8 +407,7 @@ TEST_F(StatusPackets, TheOldestFormStopsTheParticleEffectOf1166) {
             ASSERT_TRUE(CEffectMgr::CreateInstance());
             particles = CEffectMgr::GetInstance();
         }
-        particles->RegisterType(1599);
-        particles->LaunchEffect(mode.GetWorld()->player, 1599, C3dVector{0.0f, 0.0f, 0.0f}, 0, -1);
+        particles->LaunchEffect(kOwnId, 1599, 0.0f, 0.0f, 0.0f, 0, -1);
         ASSERT_NE(particles->FindEffect(kOwnId, 1599), nullptr);
         Feed(mode, Icon196(kOwnId, 1166, 0));
         EXPECT_EQ(particles->FindEffect(kOwnId, 1599), nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character_fixture.h"
+#include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/render_prim.h"
@@ -239,9 +240,10 @@ TEST_F(RenderTargetTest, EffectQuadsShowInTheNextDrawOnlyAndNeverOutliveTheWindo
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     auto* window = dynamic_cast<UIRenderTargetWnd*>(g_windowMgr.MakeWindow(WID_RENDERTARGETWND));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(CEffectMgr::GetInstance()->GetLaunches().size(), 1u);
-    EXPECT_EQ(CEffectMgr::GetInstance()->GetLaunches()[0].type, UIRenderTargetWnd::kEffectId);
-    EXPECT_EQ(CEffectMgr::GetInstance()->GetLaunches()[0].owner, nullptr);
+    ASSERT_EQ(window->GetEffects().size(), 1u);
+    CEffect* effect = window->GetEffects().front();
+    EXPECT_EQ(effect->m_type, UIRenderTargetWnd::kEffectId);
+    EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(0, UIRenderTargetWnd::kEffectId), effect) << "without an owner";
 
     CRenderPrim* stale = g_renderer->AllocScreenQuad();
     UIRenderTargetWnd::OnEffectQuad(stale);
@@ -261,6 +263,8 @@ TEST_F(RenderTargetTest, EffectQuadsShowInTheNextDrawOnlyAndNeverOutliveTheWindo
     g_windowMgr.DeleteWindow(WID_RENDERTARGETWND);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(WID_RENDERTARGETWND), nullptr);
+    EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(0, UIRenderTargetWnd::kEffectId), nullptr) << "its effect stops";
+    EXPECT_EQ(CEffectMgr::GetInstance()->GetQueuedCount(), 1u);
     UIRenderTargetWnd::OnEffectQuad(g_renderer->AllocScreenQuad()); // dropped, no window
 }
 
