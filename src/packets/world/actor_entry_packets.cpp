@@ -73,13 +73,8 @@ void MoveMemberMarks(CGameMode& mode, int id, int x, int y) {
 }
 
 void AttachChampionEffects(CGameActor* actor, int job) {
-    const CChampionMonsterMgr* champions = CChampionMonsterMgr::GetInstance();
-    const CChampionMonsterMgr::lcData* data = champions != nullptr ? champions->Find(job) : nullptr;
-    if (data == nullptr) {
-        return;
-    }
-    for (const std::int32_t effectId : data->m_effectIds) {
-        actor->LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (const CChampionMonsterMgr* champions = CChampionMonsterMgr::GetInstance()) {
+        champions->AttachEffects(job, actor, static_cast<std::int32_t>(actor->m_id));
     }
 }
 
