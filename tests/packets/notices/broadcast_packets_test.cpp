@@ -145,6 +145,7 @@ TEST_F(BroadcastPackets, StyledBroadcastsTakeTheirColourAndFont) {
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->GetLine(0), "Sale: now");
         EXPECT_EQ(second->m_fontColor, 0x00112233u);
+        EXPECT_EQ(second->m_fontSize, 14);
         EXPECT_EQ(second->GetY(), 51);
         EXPECT_EQ(mode.m_timedWindowB, nullptr);
 
