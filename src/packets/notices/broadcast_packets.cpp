@@ -211,8 +211,8 @@ int BanReasonMessage(int reason) {
 void OnBroadcast(CGameMode& mode, CPacketReader& packet, int) {
     const std::size_t size = packet.Length() > 4 ? std::min(packet.Length() - 4, kBroadcastBytes) : 0;
     const BYTE* bytes = size != 0 ? packet.Pointer(4, size) : nullptr;
-    SBroadcast broadcast =
-        ParseBroadcast(bytes != nullptr ? std::string_view(reinterpret_cast<const char*>(bytes), size) : std::string_view());
+    SBroadcast broadcast = ParseBroadcast(
+        bytes != nullptr ? std::string_view(reinterpret_cast<const char*>(bytes), size) : std::string_view());
     if (broadcast.text.find("is crying like") != std::string::npos) {
         broadcast.colour = kCryingColour;
     }
@@ -246,7 +246,8 @@ void OnItemObtainedBroadcast(CGameMode& mode, CPacketReader& packet, int) {
     const int nameLength = packet.Length() > 9 ? packet.I8(9) : 0;
     const std::string player = LengthText(packet, 10, nameLength);
     const std::size_t room = packet.Length() > 10 ? packet.Length() - 10 : 0;
-    const std::size_t after = 10 + std::min<std::size_t>(nameLength > 0 ? static_cast<std::size_t>(nameLength) : 0, room);
+    const std::size_t after =
+        10 + std::min<std::size_t>(nameLength > 0 ? static_cast<std::size_t>(nameLength) : 0, room);
     std::string line;
     if (kind == 2) {
         line = FormatServerMessage(kObtainedPlainMsg, {player, item});
@@ -316,9 +317,10 @@ void OnStatusReport(CGameMode&, CPacketReader& packet, int) {
             FormatMsgText("itemdefPow=%3d     plusdefPow=%3d    mdefPower=%3d    plusmdefPow=%3d    plusASPD=%3d",
                           {s(22), s(24), s(26), s(28), s(40)}),
             kStandardColour, 0);
-    AddLine(UIMGR_ADDCHATLINE,
-            FormatMsgText("hitSuccessVal=%3d    avoidSuccessVal=%3d    plusAvoidSuccessValue=%3d", {s(30), s(32), s(34)}),
-            kNoticeColour, 0);
+    AddLine(
+        UIMGR_ADDCHATLINE,
+        FormatMsgText("hitSuccessVal=%3d    avoidSuccessVal=%3d    plusAvoidSuccessValue=%3d", {s(30), s(32), s(34)}),
+        kNoticeColour, 0);
 }
 
 void OnBanNotice(CGameMode& mode, CPacketReader& packet, int) {

@@ -17,20 +17,20 @@ void OnStatusReport(CGameMode& mode, CPacketReader& packet, int version);       
 void OnBanNotice(CGameMode& mode, CPacketReader& packet, int version);             // 0x81
 
 // Message-table lines and short notices (message_notice_packets.cpp).
-void OnMsg(CGameMode& mode, CPacketReader& packet, int version);              // 0x291
-void OnMsgColour(CGameMode& mode, CPacketReader& packet, int version);        // 0x9CD
-void OnSkillMsg(CGameMode& mode, CPacketReader& packet, int version);         // 0x7E6
-void OnMsgValue(CGameMode& mode, CPacketReader& packet, int version);         // 0x7E2
-void OnFormatMsg(CGameMode& mode, CPacketReader& packet, int version);        // 0x2C2
-void OnItemNotice(CGameMode& mode, CPacketReader& packet, int version);       // 0x10A
-void OnValueNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x10B
-void OnNamedNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x205
-void OnPlayerNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x7DD
-void OnItemListNotice(CGameMode& mode, CPacketReader& packet, int version);   // 0x8B1
-void OnHuntingList(CGameMode& mode, CPacketReader& packet, int version);      // 0x27A
-void OnBillingTime(CGameMode& mode, CPacketReader& packet, int version);      // 0x1C2
-void OnQuestHuntUpdate(CGameMode& mode, CPacketReader& packet, int version);  // 0x8FE
-void OnQuestRemove(CGameMode& mode, CPacketReader& packet, int version);      // 0x2B4
+void OnMsg(CGameMode& mode, CPacketReader& packet, int version);             // 0x291
+void OnMsgColour(CGameMode& mode, CPacketReader& packet, int version);       // 0x9CD
+void OnSkillMsg(CGameMode& mode, CPacketReader& packet, int version);        // 0x7E6
+void OnMsgValue(CGameMode& mode, CPacketReader& packet, int version);        // 0x7E2
+void OnFormatMsg(CGameMode& mode, CPacketReader& packet, int version);       // 0x2C2
+void OnItemNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x10A
+void OnValueNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x10B
+void OnNamedNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x205
+void OnPlayerNotice(CGameMode& mode, CPacketReader& packet, int version);    // 0x7DD
+void OnItemListNotice(CGameMode& mode, CPacketReader& packet, int version);  // 0x8B1
+void OnHuntingList(CGameMode& mode, CPacketReader& packet, int version);     // 0x27A
+void OnBillingTime(CGameMode& mode, CPacketReader& packet, int version);     // 0x1C2
+void OnQuestHuntUpdate(CGameMode& mode, CPacketReader& packet, int version); // 0x8FE
+void OnQuestRemove(CGameMode& mode, CPacketReader& packet, int version);     // 0x2B4
 
 // Map kinds and small actor notices (map_actor_notice_packets.cpp).
 void OnMapType(CGameMode& mode, CPacketReader& packet, int version);          // 0x1D6
@@ -47,13 +47,13 @@ void OnEmotion(CGameMode& mode, CPacketReader& packet, int version);          //
 void OnDevotion(CGameMode& mode, CPacketReader& packet, int version);         // 0x1CF
 
 // Chat, balloon and screen notices (screen_notice_packets.cpp).
-void OnMsgText(CGameMode& mode, const SPacketArgs& args);                  // 0xA6F: id, colour, text
-void OnExpNotice64(CGameMode& mode, CPacketReader& packet, int version);   // 0xACC
-void OnBonusRates(CGameMode& mode, CPacketReader& packet, int version);    // 0x8CB, 0x97B
-void OnSpeech(CGameMode& mode, CPacketReader& packet, int version);        // 0x8B3
-void OnNavigateTo(CGameMode& mode, CPacketReader& packet, int version);    // 0x8E2
-void OnMailboxNotice(CGameMode& mode, CPacketReader& packet, int version); // 0x9E7
+void OnMsgText(CGameMode& mode, const SPacketArgs& args);                    // 0xA6F: id, colour, text
+void OnExpNotice64(CGameMode& mode, CPacketReader& packet, int version);     // 0xACC
+void OnBonusRates(CGameMode& mode, CPacketReader& packet, int version);      // 0x8CB, 0x97B
+void OnSpeech(CGameMode& mode, CPacketReader& packet, int version);          // 0x8B3
+void OnNavigateTo(CGameMode& mode, CPacketReader& packet, int version);      // 0x8E2
+void OnMailboxNotice(CGameMode& mode, CPacketReader& packet, int version);   // 0x9E7
 void OnOverweightLimit(CGameMode& mode, CPacketReader& packet, int version); // 0xADE
-void OnEcho(CGameMode& mode, const SPacketArgs& args);                     // 0xA29: value
-void OnQuietNotice(CGameMode& mode, CPacketReader& packet, int version);   // 0x96B
-void OnQuietNoticeArgs(CGameMode& mode, const SPacketArgs& args);          // 0xB9A
+void OnEcho(CGameMode& mode, const SPacketArgs& args);                       // 0xA29: value
+void OnQuietNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x96B
+void OnQuietNoticeArgs(CGameMode& mode, const SPacketArgs& args);            // 0xB9A

@@ -47,9 +47,7 @@ void AddLine(const std::string& text, DWORD colour, int kind = 0) {
 void ShowChat() { g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0); }
 
 // Five messages always show in red, whatever colour the packet asks for.
-bool IsRedMessage(std::uint32_t id) {
-    return id == 1221 || id == 1222 || id == 1879 || id == 1880 || id == 2182;
-}
+bool IsRedMessage(std::uint32_t id) { return id == 1221 || id == 1222 || id == 1879 || id == 1880 || id == 2182; }
 
 void ShowMessageLine(std::uint32_t id, DWORD colour) {
     if (!IsServerMessageId(id)) {
@@ -99,6 +97,23 @@ std::string ItemName(std::uint32_t itemId, std::uint8_t identified) {
     record.SetItemId(static_cast<std::int32_t>(itemId));
     record.identified = identified;
     return record.GetDisplayName();
+}
+
+// The remaining-time line of a billing kind under service type 0 (minutes and seconds),
+// null for a kind that shows nothing.
+const char* BillingFormat(std::uint32_t kind) {
+    switch (kind) {
+    case 100: // "Personal flat-rate time left: %d min %d s."
+        return "\xB0\xB3\xC0\xCE \xC1\xA4\xBE\xD7\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 %d\xC3\xCA "
+               "\xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.";
+    case 200: // "Personal metered time left: %d min %d s."
+        return "\xB0\xB3\xC0\xCE \xC1\xA4\xB7\xAE\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 %d\xC3\xCA "
+               "\xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.";
+    case 300: // "Internet-cafe metered time left: %d min %d s."
+        return "PC\xB9\xE6 \xC1\xA4\xB7\xAE\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 %d\xC3\xCA "
+               "\xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.";
+    default: return nullptr;
+    }
 }
 
 } // namespace
@@ -162,8 +177,7 @@ void OnItemNotice(CGameMode&, CPacketReader& packet, int) {
 }
 
 void OnValueNotice(CGameMode&, CPacketReader& packet, int) {
-    const std::string line =
-        FormatMsgText("%s%d%s", {ServerMessageText(145), packet.I32(2), ServerMessageText(146)});
+    const std::string line = FormatMsgText("%s%d%s", {ServerMessageText(145), packet.I32(2), ServerMessageText(146)});
     ShowChat();
     AddLine(CutLine(line, kLineBytes), kCyan);
 }
@@ -211,19 +225,10 @@ void OnHuntingList(CGameMode&, CPacketReader& packet, int) {
 }
 
 void OnBillingTime(CGameMode&, CPacketReader& packet, int) {
-    const std::uint32_t kind = packet.U32(2);
     const std::int32_t remaining = packet.I32(6);
     std::string line;
     if (g_clientInfo.ServiceType == 0) {
-        // "Personal flat-rate time left: %d min %d s.", "Personal metered time left: ...",
-        // "Internet-cafe metered time left: ..."
-        const char* format = kind == 100   ? "\xB0\xB3\xC0\xCE \xC1\xA4\xBE\xD7\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 "
-                                             "%d\xC3\xCA \xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9."
-                             : kind == 200 ? "\xB0\xB3\xC0\xCE \xC1\xA4\xB7\xAE\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 "
-                                             "%d\xC3\xCA \xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9."
-                             : kind == 300 ? "PC\xB9\xE6 \xC1\xA4\xB7\xAE\xC1\xA6 \xBD\xC3\xB0\xA3\xC0\xCC %d\xBA\xD0 "
-                                             "%d\xC3\xCA \xB3\xB2\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9."
-                                           : nullptr;
+        const char* format = BillingFormat(packet.U32(2));
         if (format == nullptr) {
             return;
         }

@@ -131,9 +131,9 @@ void OnOverweightLimit(CGameMode&, CPacketReader& packet, int) {
 
 void OnEcho(CGameMode&, const SPacketArgs& args) {
     const auto value = static_cast<std::uint32_t>(args[0].value);
-    BYTE answer[6] = {static_cast<BYTE>(kEchoAnswer & 0xFF), static_cast<BYTE>(kEchoAnswer >> 8),
-                      static_cast<BYTE>(value),             static_cast<BYTE>(value >> 8),
-                      static_cast<BYTE>(value >> 16),       static_cast<BYTE>(value >> 24)};
+    BYTE answer[6] = {
+        static_cast<BYTE>(kEchoAnswer & 0xFF), static_cast<BYTE>(kEchoAnswer >> 8), static_cast<BYTE>(value),
+        static_cast<BYTE>(value >> 8),         static_cast<BYTE>(value >> 16),      static_cast<BYTE>(value >> 24)};
     GetConnection().Send(sizeof(answer), answer);
 }
 

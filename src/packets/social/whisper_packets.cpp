@@ -79,8 +79,7 @@ void WarnLookAlike(const std::string& name) {
 }
 
 // The chat line of a whisper that no whisper window took, tagged by who sent it.
-std::string WhisperChatLine(std::uint32_t senderId, const std::string& name, const std::string& text,
-                            bool privileged) {
+std::string WhisperChatLine(std::uint32_t senderId, const std::string& name, const std::string& text, bool privileged) {
     const std::string idPart = senderId != 0 ? " (" + IdText(senderId) + ")" : "";
     if (g_windowMgr.IsFriendName(name.c_str())) {
         return "[ Friend " + name + idPart + " ] : " + text;
@@ -98,13 +97,15 @@ std::string WhisperChatLine(std::uint32_t senderId, const std::string& name, con
 
 void ReadWhisper(CGameMode& mode, CPacketReader& packet, std::uint32_t senderId, std::size_t nameAt, bool privileged,
                  std::size_t textAt) {
-    const std::string name(packet.Text(nameAt, 24).substr(0, kNameChars));
+    const std::string name(CutOnWholeCharacter(packet.Text(nameAt, 24), kNameChars));
     mode.ShowWhisper(senderId, name, std::string(packet.RestText(textAt)), privileged ? 1 : 0);
 }
 
 } // namespace
 
-void OnWhisper(CGameMode& mode, CPacketReader& packet, int) { ReadWhisper(mode, packet, 0, 4, packet.U32(28) != 0, 32); }
+void OnWhisper(CGameMode& mode, CPacketReader& packet, int) {
+    ReadWhisper(mode, packet, 0, 4, packet.U32(28) != 0, 32);
+}
 
 void OnWhisperWithId(CGameMode& mode, CPacketReader& packet, int) {
     ReadWhisper(mode, packet, packet.U32(4), 8, packet.U8(32) != 0, 33);
@@ -114,8 +115,7 @@ void OnWhisperResultPacket(CGameMode& mode, const SPacketArgs& args) {
     mode.OnWhisperResult(static_cast<BYTE>(args[0].value), static_cast<std::uint32_t>(args[1].value));
 }
 
-void CGameMode::ShowWhisper(std::uint32_t senderId, const std::string& name, const std::string& text,
-                            BYTE privileged) {
+void CGameMode::ShowWhisper(std::uint32_t senderId, const std::string& name, const std::string& text, BYTE privileged) {
     if (privileged == 0 && g_gameState.IsExcludedName(name)) {
         return;
     }

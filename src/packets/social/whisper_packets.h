@@ -5,6 +5,6 @@
 
 class CGameMode;
 
-void OnWhisper(CGameMode& mode, CPacketReader& packet, int version);          // 0x97
-void OnWhisperWithId(CGameMode& mode, CPacketReader& packet, int version);    // 0x9DE
-void OnWhisperResultPacket(CGameMode& mode, const SPacketArgs& args);          // 0x9DF: result, partner id
+void OnWhisper(CGameMode& mode, CPacketReader& packet, int version);       // 0x97
+void OnWhisperWithId(CGameMode& mode, CPacketReader& packet, int version); // 0x9DE
+void OnWhisperResultPacket(CGameMode& mode, const SPacketArgs& args);      // 0x9DF: result, partner id

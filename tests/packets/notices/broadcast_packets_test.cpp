@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/mode.h"
 #include "app/main_window.h"
+#include "app/mode.h"
 #include "chat_line_records.h"
-#include "packets/dispatch/game_packet_routes.h"
 #include "gamedata/item_record.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "notice_fixture.h"
+#include "packets/dispatch/game_packet_routes.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/windows/ui_message_box.h"
@@ -39,8 +39,14 @@ class BroadcastPackets : public NoticeTest {
 protected:
     void SetUp() override {
         NoticeTest::SetUp();
-        LoadMessages({{3, "cut off"}, {4, "server down"}, {5, "logged in elsewhere"}, {241, "speed"},
-                      {579, "forced out"}, {1589, "reason 110"}, {1628, "%s|%s|%s"}, {1868, "%s|%s"},
+        LoadMessages({{3, "cut off"},
+                      {4, "server down"},
+                      {5, "logged in elsewhere"},
+                      {241, "speed"},
+                      {579, "forced out"},
+                      {1589, "reason 110"},
+                      {1628, "%s|%s|%s"},
+                      {1868, "%s|%s"},
                       {2021, "reason 113"}});
     }
     void TearDown() override {
@@ -60,20 +66,24 @@ TEST_F(BroadcastPackets, PrefixesChooseColourKindListsAndBalloon) {
     const std::vector<Case> cases = {
         {"TOOLff0000Listen", {{L1, "Listen", 0x000000FF, 22, ""}, {L2, "Listen", 0x000000FF, 22, ""}}, false},
         {"tool00FF00Listen", {{L1, "Listen", 0x0000FF00, 22, ""}, {L2, "Listen", 0x0000FF00, 22, ""}}, false},
-        {Micc("Kira", "00ff00", "Hi all"), {{L1, "Hi all", 0x0000FF00, 0, "Kira"}, {L2, "Hi all", 0x0000FF00, 0, "Kira"}},
+        {Micc("Kira", "00ff00", "Hi all"),
+         {{L1, "Hi all", 0x0000FF00, 0, "Kira"}, {L2, "Hi all", 0x0000FF00, 0, "Kira"}},
          true},
-        {Micc("Kira", "0000ff", "x").replace(0, 4, "MiCc"), {{L1, "x", 0x00FF0000, 0, "Kira"}, {L2, "x", 0x00FF0000, 0, "Kira"}},
+        {Micc("Kira", "0000ff", "x").replace(0, 4, "MiCc"),
+         {{L1, "x", 0x00FF0000, 0, "Kira"}, {L2, "x", 0x00FF0000, 0, "Kira"}},
          true},
         {"ssssShout", {{L1, "Shout", 0x0000FFFF, 13, ""}}, true},
         {"SSSSShout", {{L1, "Shout", 0x0000FFFF, 13, ""}}, true},
-        {"Event#hidden part:open now", {{L1, "Event:open now", 0x0000FFFF, 22, ""}, {L2, "Event:open now", 0x0000FFFF, 22, ""}},
+        {"Event#hidden part:open now",
+         {{L1, "Event:open now", 0x0000FFFF, 22, ""}, {L2, "Event:open now", 0x0000FFFF, 22, ""}},
          true},
         {"Event#no colon", {{L1, "Event", 0x0000FFFF, 22, ""}, {L2, "Event", 0x0000FFFF, 22, ""}}, true},
         {"#top:x", {{L1, "#top:x", 0x0000FFFF, 22, ""}, {L2, "#top:x", 0x0000FFFF, 22, ""}}, false},
         {"Bob is crying like a baby",
          {{L1, "Bob is crying like a baby", 0x0000FF00, 22, ""}, {L2, "Bob is crying like a baby", 0x0000FF00, 22, ""}},
          false},
-        {"tool0000ffhe is crying like", {{L1, "he is crying like", 0x0000FF00, 22, ""}, {L2, "he is crying like", 0x0000FF00, 22, ""}},
+        {"tool0000ffhe is crying like",
+         {{L1, "he is crying like", 0x0000FF00, 22, ""}, {L2, "he is crying like", 0x0000FF00, 22, ""}},
          false},
         // A layout the text cannot hold, or colour digits that are not hexadecimal: a plain broadcast.
         {"toolzz0000x", {{L1, "toolzz0000x", 0x0000FFFF, 22, ""}, {L2, "toolzz0000x", 0x0000FFFF, 22, ""}}, false},
@@ -173,7 +183,8 @@ TEST_F(BroadcastPackets, ItemObtainedLinesReadOnlyWhatThePacketHolds) {
         {"no source", PacketBuilder(0x7FD, true).U8(2).U32(501).U8(4).Text("Tove").Build(), "Tove|" + item},
         {"from a box", PacketBuilder(0x7FD, true).U8(0).U32(501).U8(4).Text("Tove").U8(0).U32(603).Build(),
          "Tove|" + box + "|" + item},
-        {"from a named source", PacketBuilder(0x7FD, true).U8(1).U32(501).U8(4).Text("Tove").U8(5).Text("Quest").Build(),
+        {"from a named source",
+         PacketBuilder(0x7FD, true).U8(1).U32(501).U8(4).Text("Tove").U8(5).Text("Quest").Build(),
          "Tove|Quest|" + item},
         {"a negative name length", PacketBuilder(0x7FD, true).U8(2).U32(501).U8(0xF0).Text("Tove").Build(), "|" + item},
         {"a name length past the end", PacketBuilder(0x7FD, true).U8(1).U32(501).U8(100).Text("Tove").Build(),
@@ -275,12 +286,12 @@ TEST_F(BroadcastPackets, TheStatusReportShowsFiveFormattedLines) {
                                       "             STR= 10      AGI= 12      VIT= 14      INT= 16      DEX= 18      "
                                       "LUK=20",
                                       0x0000FFFF, 0, ""}));
-        EXPECT_EQ(lines[1].text,
-                  "standard STR= 11      AGI= 13      VIT= 15      INT= 17      DEX= 19      LUK=21");
+        EXPECT_EQ(lines[1].text, "standard STR= 11      AGI= 13      VIT= 15      INT= 17      DEX= 19      LUK=21");
         EXPECT_EQ(lines[1].colour, 0x0000FF37u);
         EXPECT_EQ(lines[2].text,
                   "    attPower= -7    refiningPow=101    MAXmatPow=102    MINmatPower=103       ASPD=112");
-        EXPECT_EQ(lines[3].text, "itemdefPow=104     plusdefPow=105    mdefPower=106    plusmdefPow=107    plusASPD=113");
+        EXPECT_EQ(lines[3].text,
+                  "itemdefPow=104     plusdefPow=105    mdefPower=106    plusmdefPow=107    plusASPD=113");
         EXPECT_EQ(lines[4].text, "hitSuccessVal=108    avoidSuccessVal=109    plusAvoidSuccessValue=110");
     });
 }
@@ -293,15 +304,9 @@ TEST_F(BroadcastPackets, TheBanNoticeShowsItsReasonAndReturnsToTheLogin) {
         const char* box; // null: no box
     };
     const Case cases[] = {
-        {0, kOwnId, 1, "server down"},
-        {0, kOwnId, 2, "logged in elsewhere"},
-        {0, kOwnId, 0, "cut off"},
-        {0, kOwnId, 77, "cut off"},
-        {0, kOwnId, 110, "reason 110"},
-        {0, kOwnId, 113, "reason 113"},
-        {0, kOwnId, 15, nullptr},
-        {4, kOwnId, 15, "forced out"},
-        {0, 348712, 3, "BAN_DETECTED_SPEEDHACK"},
+        {0, kOwnId, 1, "server down"}, {0, kOwnId, 2, "logged in elsewhere"}, {0, kOwnId, 0, "cut off"},
+        {0, kOwnId, 77, "cut off"},    {0, kOwnId, 110, "reason 110"},        {0, kOwnId, 113, "reason 113"},
+        {0, kOwnId, 15, nullptr},      {4, kOwnId, 15, "forced out"},         {0, 348712, 3, "BAN_DETECTED_SPEEDHACK"},
         {4, 348712, 3, "speed"},
     };
     for (const Case& c : cases) {

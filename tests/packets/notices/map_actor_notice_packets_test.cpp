@@ -25,8 +25,8 @@ struct Flags {
     bool operator==(const Flags&) const = default;
 };
 void PrintTo(const Flags& f, std::ostream* out) {
-    *out << "ranking " << f.ranking << " guild war " << f.guildWar << " key 19 " << f.key19 << " kind 2 "
-         << f.mapKind2 << " reduced " << f.reduced;
+    *out << "ranking " << f.ranking << " guild war " << f.guildWar << " key 19 " << f.key19 << " kind 2 " << f.mapKind2
+         << " reduced " << f.reduced;
 }
 Flags ReadFlags(CGameMode& mode) {
     const CWorld& world = *mode.GetWorld();
@@ -106,7 +106,8 @@ TEST_F(MapActorNoticePackets, MapKindsSetTheWorldsFlags) {
             EXPECT_EQ(ReadFlags(mode), c.flags) << c.kind;
             const auto lines = ChatLines(TakeMessages());
             const std::vector<ChatLine> expected =
-                c.line ? std::vector<ChatLine>{{UIM_ADDCHATLINE, "arena rules", 0x009B9BFF, 0, ""}} : std::vector<ChatLine>{};
+                c.line ? std::vector<ChatLine>{{UIM_ADDCHATLINE, "arena rules", 0x009B9BFF, 0, ""}}
+                       : std::vector<ChatLine>{};
             EXPECT_EQ(lines, expected) << c.kind;
         });
     }
@@ -155,7 +156,8 @@ TEST_F(MapActorNoticePackets, FacingBalloonStyleCastEndAndEmotion) {
 
         m_msgs.clear();
         Feed(mode, PacketBuilder(0x1B9).U32(2100).Build());
-        EXPECT_EQ(Numbers(m_msgs), (std::vector<std::int64_t>{AM_END_CAST_EFFECT, AM_END_CAST_CIRCLE, AM_HIDE_PROGRESS}));
+        EXPECT_EQ(Numbers(m_msgs),
+                  (std::vector<std::int64_t>{AM_END_CAST_EFFECT, AM_END_CAST_CIRCLE, AM_HIDE_PROGRESS}));
         Feed(mode, PacketBuilder(0x1B9).U32(kOwnId).Build());
         EXPECT_EQ(player->Count(AM_HIDE_PROGRESS), 1);
 

@@ -148,7 +148,8 @@ TEST_F(MessageNoticePackets, FormattedMessagesTakeTheirArgumentTexts) {
         {"three", format(303, {"A", "B", "C"}), {"A, B, C"}},
         {"four show nothing", format(304, {"A", "B", "C", "D"}), {}},
         {"missing arguments are empty", format(303, {"A"}), {"A, , "}},
-        {"a last argument without its zero", PacketBuilder(0x2C2, true).U16(302).Text("A").U8(0).Text("B").Build(),
+        {"a last argument without its zero",
+         PacketBuilder(0x2C2, true).U16(302).Text("A").U8(0).Text("B").Build(),
          {"A and B"}},
         {"other conversions stay safe", format(305, {"A"}), {"A  "}},
         {"%% is no placeholder", format(306, {"x"}), {"100% sure x"}},
@@ -186,11 +187,13 @@ TEST_F(MessageNoticePackets, ShortNoticesAndTheirCuts) {
         Feed(mode, PacketBuilder(0x8B1, true).Build());
         const auto messages = TakeMessages();
         EXPECT_EQ(ChatLines(messages),
-                  (std::vector<ChatLine>{{L1, "Found unknown Berry!", 0x00FFFF00, 0, ""},
-                                         {L1, "Got -30 zeny", 0x00FFFF00, 0, ""},
-                                         {L1, "Tove hugs Ann, says hello to everyone around", 0x00FFFF00, 0, ""},
-                                         {L1, ("Tove hugs " + std::string(24, 'n') + ", says hello to everyone around").substr(0, 67), 0x00FFFF00, 0, ""},
-                                         {L1, "items: A, B, C", 0x000000FF, 0, ""}}))
+                  (std::vector<ChatLine>{
+                      {L1, "Found unknown Berry!", 0x00FFFF00, 0, ""},
+                      {L1, "Got -30 zeny", 0x00FFFF00, 0, ""},
+                      {L1, "Tove hugs Ann, says hello to everyone around", 0x00FFFF00, 0, ""},
+                      {L1, ("Tove hugs " + std::string(24, 'n') + ", says hello to everyone around").substr(0, 67),
+                       0x00FFFF00, 0, ""},
+                      {L1, "items: A, B, C", 0x000000FF, 0, ""}}))
             << "an item list without ids shows nothing";
         EXPECT_EQ(Shows(messages), 5);
     });
@@ -202,7 +205,8 @@ TEST_F(MessageNoticePackets, PlayerNoticesFollowTheChatSwitches) {
         PreparePlayer(mode);
         const auto notice = PacketBuilder(0x7DD).Fixed("Kira", 24).U32(1).I32(12).Zeros(20).Build();
         Feed(mode, notice);
-        EXPECT_EQ(ChatLines(TakeMessages()), (std::vector<ChatLine>{{L1, "12 by Kira the Swordman", 0x00FFFF00, 1, ""}}));
+        EXPECT_EQ(ChatLines(TakeMessages()),
+                  (std::vector<ChatLine>{{L1, "12 by Kira the Swordman", 0x00FFFF00, 1, ""}}));
         g_chatHideSwitch1 = 1;
         Feed(mode, notice);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());
@@ -252,7 +256,8 @@ TEST_F(MessageNoticePackets, BillingLinesByServiceType) {
             if (c.line.empty()) {
                 EXPECT_TRUE(lines.empty()) << c.service << " " << c.kind;
             } else {
-                EXPECT_EQ(lines, (std::vector<ChatLine>{{L1, c.line, 0x00FFFFFF, 0, ""}})) << c.service << " " << c.kind;
+                EXPECT_EQ(lines, (std::vector<ChatLine>{{L1, c.line, 0x00FFFFFF, 0, ""}}))
+                    << c.service << " " << c.kind;
             }
         });
     }
@@ -270,9 +275,18 @@ TEST_F(MessageNoticePackets, HuntingCountsUpdateTheMatchingSlots) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         Feed(mode, PacketBuilder(0x8FE, true)
-                       .U32(7000).U32(1002).U16(3).U16(10)
-                       .U32(7000).U32(1113).U16(1).U16(5)
-                       .U32(9999).U32(1002).U16(4).U16(4)
+                       .U32(7000)
+                       .U32(1002)
+                       .U16(3)
+                       .U16(10)
+                       .U32(7000)
+                       .U32(1113)
+                       .U16(1)
+                       .U16(5)
+                       .U32(9999)
+                       .U32(1002)
+                       .U16(4)
+                       .U16(4)
                        .U8(1) // a remainder that is no entry
                        .Build());
         const SQuestHuntEntry& updated = g_gameState.m_questList.front();

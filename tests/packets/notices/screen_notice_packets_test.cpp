@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "chat_line_records.h"
-#include "packets/dispatch/game_packet_routes.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "notice_fixture.h"
+#include "packets/dispatch/game_packet_routes.h"
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
 #include "support/packet_builder.h"
@@ -54,8 +54,8 @@ public:
     std::vector<std::vector<std::intptr_t>> commands;
 };
 
-std::vector<BYTE> Rates(std::int32_t exp, std::int32_t death, std::int32_t drop, const std::vector<std::vector<BYTE>>& entries,
-                        std::size_t extra = 0) {
+std::vector<BYTE> Rates(std::int32_t exp, std::int32_t death, std::int32_t drop,
+                        const std::vector<std::vector<BYTE>>& entries, std::size_t extra = 0) {
     PacketBuilder packet(0x8CB, true);
     packet.I32(exp).I32(death).I32(drop);
     for (const std::vector<BYTE>& entry : entries) {
@@ -71,9 +71,16 @@ class ScreenNoticePackets : public NoticeTest {
 protected:
     void SetUp() override {
         NoticeTest::SetUp();
-        LoadMessages({{100, "says %s"}, {101, ""}, {1615, " gained"}, {1616, " lost"}, {2962, "family: %s"},
-                      {3220, "base %d"}, {3227, "job %d"}, {3535, "exp %.1f%% %s +%.1f%%"},
-                      {3536, "drop %.1f%% %s +%.1f%%"}, {3537, "death %.1f%% %s +%.1f%%"}});
+        LoadMessages({{100, "says %s"},
+                      {101, ""},
+                      {1615, " gained"},
+                      {1616, " lost"},
+                      {2962, "family: %s"},
+                      {3220, "base %d"},
+                      {3227, "job %d"},
+                      {3535, "exp %.1f%% %s +%.1f%%"},
+                      {3536, "drop %.1f%% %s +%.1f%%"},
+                      {3537, "death %.1f%% %s +%.1f%%"}});
         char name[CGameState::kNameBufferSize] = "Tove";
         g_gameState.SetPlayerName(name);
     }
@@ -211,7 +218,8 @@ TEST_F(ScreenNoticePackets, GuidanceFlagsFromTheirDigits) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         for (const BYTE digits : {BYTE{110}, BYTE{11}, BYTE{0}, BYTE{101}}) {
-            Feed(mode, PacketBuilder(0x8E2).U8(2).U8(digits).U8(1).Fixed("prontera", 16).I16(150).I16(-3).I16(77).Build());
+            Feed(mode,
+                 PacketBuilder(0x8E2).U8(2).U8(digits).U8(1).Fixed("prontera", 16).I16(150).I16(-3).I16(77).Build());
         }
         Feed(mode, PacketBuilder(0x8E2).U8(0).U8(0).U8(0).Fixed(std::string(16, 'm'), 16).I16(1).I16(2).I16(3).Build());
     });

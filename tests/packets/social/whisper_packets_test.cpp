@@ -22,8 +22,8 @@ using testsupport::PacketBuilder;
 using Message = testsupport::TestChatWindow::Message;
 
 const std::map<int, std::string> kTexts = {
-    {148, " is not here"}, {149, " refused"}, {150, " refuses all"},
-    {917, "looks like a friend"}, {919, "looks like a member"}, {941, "[away] "},
+    {148, " is not here"},        {149, " refused"}, {150, " refuses all"}, {917, "looks like a friend"},
+    {919, "looks like a member"}, {941, "[away] "},
 };
 
 std::vector<BYTE> Whisper97(const std::string& name, const std::string& text, std::uint32_t privileged = 0) {
@@ -131,10 +131,21 @@ TEST_F(WhisperPackets, ChatLinesAreTaggedBySender) {
                       (std::vector<ChatLine>{{UIM_ADDCHATLINE, c.line, 0x0000FFFF, c.kind, speaker}}))
                 << c.why;
             EXPECT_EQ(Shows(messages), 1) << c.why;
-            EXPECT_EQ(mode.m_timedWindowBTime == m_clock.Now(), c.kind == 22) << c.why << ": the balloon only for privileged";
+            EXPECT_EQ(mode.m_timedWindowBTime == m_clock.Now(), c.kind == 22)
+                << c.why << ": the balloon only for privileged";
         }
         const std::vector<std::string>& names = Chat()->targetNames;
         EXPECT_EQ(names, (std::vector<std::string>{"Bob", "Annabel", "Morgana", "GM"})) << "each partner once";
+    });
+}
+
+TEST_F(WhisperPackets, ANameFieldWithoutItsZeroIsCutTo23Characters) {
+    const std::string name(23, 'z');
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        Feed(mode, Whisper97(name + "y", "hi"));
+        EXPECT_EQ(ChatLines(TakeMessages()),
+                  (std::vector<ChatLine>{{UIM_ADDCHATLINE, "( From " + name + " ) : hi", 0x0000FFFF, 2, name}}));
     });
 }
 
@@ -149,10 +160,11 @@ TEST_F(WhisperPackets, LookAlikeNamesAreWarnedInBothLists) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             Feed(mode, Whisper97(c.name, "psst"));
-            EXPECT_EQ(ChatLines(TakeMessages()),
-                      (std::vector<ChatLine>{{UIM_ADDCHATLINE, c.warning, 0x0000FFFF, 0, ""},
-                                             {UIM_ADDCHATLINE2, c.warning, 0x0000FFFF, 0, ""},
-                                             {UIM_ADDCHATLINE, "( From " + c.name + " ) : psst", 0x0000FFFF, 2, c.name}}))
+            EXPECT_EQ(
+                ChatLines(TakeMessages()),
+                (std::vector<ChatLine>{{UIM_ADDCHATLINE, c.warning, 0x0000FFFF, 0, ""},
+                                       {UIM_ADDCHATLINE2, c.warning, 0x0000FFFF, 0, ""},
+                                       {UIM_ADDCHATLINE, "( From " + c.name + " ) : psst", 0x0000FFFF, 2, c.name}}))
                 << c.name;
         });
     }
@@ -171,8 +183,8 @@ TEST_F(WhisperPackets, BlockedNamesAreDroppedUnlessPrivileged) {
         m_clock.Advance(10);
         Feed(mode, Whisper9DE(3, "Pest", "server restart", 1));
         EXPECT_EQ(ChatLines(TakeMessages()),
-                  (std::vector<ChatLine>{{UIM_ADDCHATLINE, "[ Pest (" + Glyphs(3) + ") ] : server restart",
-                                          0x0000FFFF, 22, "Pest"}}));
+                  (std::vector<ChatLine>{
+                      {UIM_ADDCHATLINE, "[ Pest (" + Glyphs(3) + ") ] : server restart", 0x0000FFFF, 22, "Pest"}}));
         UITransBalloonText* balloon = mode.m_timedWindowB;
         ASSERT_NE(balloon, nullptr);
         EXPECT_EQ(balloon->GetLine(0), "[ Pest (" + Glyphs(3) + ") ] : server restart");
