@@ -338,6 +338,8 @@ void CGameState::Reset() {
     m_newTitles.clear();
     m_trackedAchievements.clear();
     m_questActive.clear();
+    m_questList.clear();
+    m_actorMotionTimes.clear();
     ResetWindowValues();
 }
 

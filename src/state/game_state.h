@@ -31,6 +31,7 @@
 #include "state/party_member_record.h"
 #include "state/prohibition_log.h"
 #include "state/protected_vitals.h"
+#include "state/quest_hunt_slots.h"
 #include "state/skill_delay_info.h"
 
 class CActRes;
@@ -755,6 +756,8 @@ public:
 
     // --- Members, in the object's order -----------------------------------------------
     std::int32_t m_curMapId = 0; // the current map's type (map-property key)
+    // Set on maps that show fewer effects (guild-war maps and maps with property 15).
+    std::int32_t m_reducedEffectMap = 0;
     std::list<SSkillRecord> m_playerSkills;
     std::list<SSkillRecord> m_homunSkills;
     std::list<SSkillRecord> m_mercSkills;
@@ -930,6 +933,11 @@ public:
     std::vector<std::int32_t> m_newTitles;
     std::vector<STrackedAchievement> m_trackedAchievements;
     std::list<SQuestActive> m_questActive;
+    // The player's quests with their hunting slots, in the order the server listed them.
+    std::list<SQuestHuntEntry> m_questList;
+    // The motion time (ms) the server last gave each actor, by actor id.
+    std::map<std::uint32_t, DWORD> m_actorMotionTimes;
+    void SetActorMotionTime(std::uint32_t actorId, DWORD ms) { m_actorMotionTimes[actorId] = ms; }
     std::uint8_t m_idRecordFlag = 0;
     SlotSet m_swapEquipSets[kSwapSetCount];
     std::int32_t m_swapAmmoIndex[kSwapSetCount] = {};
@@ -1528,11 +1536,9 @@ public:
     std::vector<std::pair<std::int32_t, std::string>> m_receivedAccountNames;
     // The server's auto-chat-save switch.
     BYTE m_autoChatSave = 0;
-    // The block list: accounts whose chat is ignored.
-    std::vector<std::int32_t> m_idList;
-    bool IsInIdList(std::int32_t accountId) const {
-        return std::find(m_idList.begin(), m_idList.end(), accountId) != m_idList.end();
-    }
+    // The away reply's text: sent after message 941 to whoever whispers while the away
+    // switch (g_awayMessageSwitch) is on.
+    std::string m_awayMessageText;
     // The wheel uses the short-cut bar instead of zooming; the mouse step reads and clears
     // the mark the wheel sets then.
     std::int32_t m_optQuickSpell2 = 0;

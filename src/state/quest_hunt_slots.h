@@ -12,6 +12,7 @@ struct SQuestHuntSlot {
     std::int16_t condMaxLevel = 0;
     std::int16_t count = 0;
     std::int16_t goal = 0;
+    std::uint32_t monsterId = 0; // the hunted monster, which the count updates name
 };
 
 struct SQuestHuntEntry {

@@ -18,9 +18,13 @@ TestChatWindow::TestChatWindow() : area(new UIWindow()), nameEdit(new TestEdit()
 
 int TestChatWindow::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                             std::intptr_t d) {
-    Message record{sender, message, a, b, {}, c};
+    Message record{sender, message, a, b, {}, c, {}, false};
     if ((message == UIM_ADDCHATLINE || message == UIM_ADDCHATLINE2) && a != 0) {
         record.text = reinterpret_cast<const char*>(a);
+        if (d != 0) {
+            record.speaker = reinterpret_cast<const char*>(d);
+            record.hasSpeaker = true;
+        }
     }
     messages.push_back(record);
     return UIFrameWnd::SendMsg(sender, message, a, b, c, d);

@@ -41,6 +41,8 @@ public:
         std::intptr_t a, b;
         std::string text;
         std::intptr_t c = 0; // the line kind of a chat line
+        std::string speaker;  // the speaker name of a chat line (empty for none)
+        bool hasSpeaker = false;
     };
 
     TestChatWindow();

@@ -548,7 +548,7 @@ public:
     BYTE m_copyNameOn = 0;
     UITransBalloonText* m_statusInfoBalloon = nullptr;
     BYTE m_itemMoveReady = 1;
-    UIWindow* m_timedWindowB = nullptr;
+    UITransBalloonText* m_timedWindowB = nullptr;
     DWORD m_timedWindowBTime = 0;
     DWORD m_replayPauseTime = 0;
     BYTE m_keepDragInReplay = 0;
@@ -632,6 +632,13 @@ public:
     // The mode's part of the vitals display: the player's gauge, the messenger window's
     // entry of the player and the player's mini-party window.
     void RefreshOwnHpDisplays();
+
+    // ---- Whispers (src/packets/social/whisper_packets.cpp) ----
+    // A received whisper: the partner's whisper window or a tagged chat line, the notice
+    // balloon for a privileged one, the log and the away reply.
+    void ShowWhisper(std::uint32_t senderId, const std::string& name, const std::string& text, BYTE privileged);
+    // The server's answer to the last whisper the player sent.
+    void OnWhisperResult(BYTE result, std::uint32_t partnerId);
 
 private:
     // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

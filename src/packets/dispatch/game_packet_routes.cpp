@@ -8,10 +8,12 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
+#include "packets/social/whisper_packets.h"
 #include "packets/world/world_packets.h"
 
 SGameDispatchCounters g_gameDispatchCounters;
@@ -116,7 +118,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x007C, T::ActorEntry, 1, OnActorEntryNpc), // SC_ACTOR_ENTRY_NPC
     Handler(0x007F, T::MapEntry, OnServerTime), // SC_SERVER_TIME
     Handler(0x0080, T::ActorMoves, OnActorVanish), // SC_ACTOR_VANISH
-    Handler(0x0081, T::Broadcasts), // SC_BAN_NOTICE
+    Handler(0x0081, T::Broadcasts, OnBanNotice), // SC_BAN_NOTICE
     Ignored(0x0083),
     Ignored(0x0084),
     Handler(0x0086, T::ActorMoves, OnActorMove), // SC_ACTOR_MOVE
@@ -130,10 +132,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0092, T::MapEntry, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Inline(0x0093, OnWaitRelease), // SC_WAIT_RELEASE
     Handler(0x0095, T::ActorNames), // SC_ACTOR_NAME
-    Handler(0x0097, T::Whispers), // SC_WHISPER
+    Handler(0x0097, T::Whispers, OnWhisper), // SC_WHISPER
     Ignored(0x0098),
-    Handler(0x009A, T::Broadcasts), // SC_BROADCAST
-    Handler(0x009C, T::MessageMapActorNotices), // SC_ACTOR_DIRECTION
+    Handler(0x009A, T::Broadcasts, OnBroadcast), // SC_BROADCAST
+    Handler(0x009C, T::MessageMapActorNotices, OnActorDirection), // SC_ACTOR_DIRECTION
     Handler(0x009D, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Handler(0x009E, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Handler(0x00A0, T::InventoryLists), // SC_INVENTORY_ADD
@@ -156,7 +158,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00BC, T::StatusValuesItemUse), // SC_STATUS_UP_RESULT
     Handler(0x00BD, T::StatusValuesItemUse), // SC_STATUS_INFO
     Handler(0x00BE, T::StatusValuesItemUse), // SC_STATUS_COST
-    Handler(0x00C0, T::MessageMapActorNotices), // SC_EMOTION
+    Handler(0x00C0, T::MessageMapActorNotices, OnEmotion), // SC_EMOTION
     Ignored(0x00C2),
     Versioned(0x00C3, T::ActorLook, 1, OnLookChange), // SC_LOOK_CHANGE
     Handler(0x00C4, T::Shops), // SC_SHOP_CHOOSE_BUY_SELL
@@ -197,9 +199,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0106, T::PartyFriendsChatRooms), // SC_PARTY_HP
     Handler(0x0107, T::Rankings), // SC_MEMBER_POSITION
     Handler(0x0109, T::PartyFriendsChatRooms), // SC_PARTY_CHAT
-    Handler(0x010A, T::MessageMapActorNotices), // SC_ITEM_NOTICE
-    Handler(0x010B, T::MessageMapActorNotices), // SC_VALUE_NOTICE
-    Handler(0x010C, T::MessageMapActorNotices), // SC_ACTOR_EFFECT_68
+    Handler(0x010A, T::MessageMapActorNotices, OnItemNotice), // SC_ITEM_NOTICE
+    Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
+    Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
     Handler(0x010D, T::NpcDialogs), // SC_FIXED_NOTICE
     Handler(0x010E, T::SkillLists), // SC_SKILL_UPDATE
     Handler(0x010F, T::SkillLists), // SC_SKILL_LIST
@@ -287,7 +289,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
     Handler(0x0195, T::ActorNames), // SC_ACTOR_NAME_CARD
     Handler(0x0196, T::StatusIcons, OnStatusIcon), // SC_STATUS_ICON
-    Handler(0x0199, T::MessageMapActorNotices), // SC_MAP_KIND
+    Handler(0x0199, T::MessageMapActorNotices, OnMapKind), // SC_MAP_KIND
     Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
     Handler(0x019B, T::ActorEffects),
     Handler(0x019E, T::SkillTargetNotices),
@@ -303,13 +305,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
     Handler(0x01B3, T::ActorMapEffectNotices), // SC_ILLUSTRATION
-    Handler(0x01B4, T::MessageMapActorNotices), // SC_ACTOR_GUILD_EMBLEM
+    Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
     Handler(0x01B6, T::StoreGuildNpcNotices), // SC_GUILD_INFO
     Handler(0x01B8, T::StoreGuildNpcNotices), // SC_GUILD_INFO_RESULT
-    Handler(0x01B9, T::MessageMapActorNotices), // SC_CAST_CANCEL
+    Handler(0x01B9, T::MessageMapActorNotices, OnCastCancel), // SC_CAST_CANCEL
     Handler(0x01C1, T::NpcDialogs), // SC_PCCAFE_INFO
-    Handler(0x01C2, T::MessageMapActorNotices), // SC_BILLING_TIME
-    Handler(0x01C3, T::Broadcasts), // SC_BROADCAST_STYLED
+    Handler(0x01C2, T::MessageMapActorNotices, OnBillingTime), // SC_BILLING_TIME
+    Handler(0x01C3, T::Broadcasts, OnStyledBroadcast), // SC_BROADCAST_STYLED
     Handler(0x01C4, T::CartStorageNotices), // SC_STORAGE_ITEM_ADDED
     Handler(0x01C5, T::CartStorageNotices), // SC_CART_ITEM_ADDED
     Inline(0x01C7, OnNoEncryption), // SC_NO_ENCRYPTION
@@ -317,13 +319,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01C9, T::GroundSkills, OnSkillObjectAppear),
     Ignored(0x01CC),
     Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
-    Handler(0x01CF, T::MessageMapActorNotices), // SC_DEVOTION
+    Handler(0x01CF, T::MessageMapActorNotices, OnDevotion), // SC_DEVOTION
     Handler(0x01D0, T::ActorEffects),
     Handler(0x01D1, T::ActorMapEffectNotices), // SC_ACTOR_HOLD
-    Handler(0x01D2, T::MessageMapActorNotices), // SC_ACTOR_MOTION_TIME
+    Handler(0x01D2, T::MessageMapActorNotices, OnActorMotionTime), // SC_ACTOR_MOTION_TIME
     Handler(0x01D3, T::NpcDialogs), // SC_SOUND_EFFECT
     Handler(0x01D4, T::NpcDialogs), // SC_NPC_TEXT_INPUT
-    Handler(0x01D6, T::MessageMapActorNotices), // SC_MAP_TYPE
+    Handler(0x01D6, T::MessageMapActorNotices, OnMapType), // SC_MAP_TYPE
     Versioned(0x01D7, T::ActorLook, 2, OnLookChange), // SC_LOOK_CHANGE
     Versioned(0x01D8, T::ActorEntry, 2, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Versioned(0x01D9, T::ActorEntry, 2, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
@@ -337,7 +339,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x01E9),
     Handler(0x01EA, T::ActorMapEffectNotices), // SC_ACTOR_EFFECT_347
     Handler(0x01EB, T::Rankings), // SC_MEMBER_POSITION2
-    Handler(0x01EC, T::MessageMapActorNotices), // SC_PARTY_MEMBER_MAP
+    Handler(0x01EC, T::MessageMapActorNotices, OnPartyMemberMap), // SC_PARTY_MEMBER_MAP
     Handler(0x01EE, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x01EF, T::CartLists), // SC_CART_NORMAL_ITEMS
     Handler(0x01F0, T::StorageItemLists), // SC_STORAGE_ITEMS
@@ -349,15 +351,15 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01F8, T::SkillTargetNotices),
     Handler(0x01FC, T::ItemServices), // SC_REPAIR_LIST
     Handler(0x01FE, T::ItemServices), // SC_REPAIR_RESULT
-    Handler(0x01FF, T::MessageMapActorNotices), // SC_ACTOR_POSITION
+    Handler(0x01FF, T::MessageMapActorNotices, OnActorPosition), // SC_ACTOR_POSITION
     Handler(0x0201, T::PartyFriendsChatRooms), // SC_FRIEND_LIST
-    Handler(0x0205, T::MessageMapActorNotices), // SC_NAMED_NOTICE
+    Handler(0x0205, T::MessageMapActorNotices, OnNamedNotice), // SC_NAMED_NOTICE
     Handler(0x0206, T::PartyFriendsChatRooms), // SC_FRIEND_STATE
     Handler(0x0207, T::PlayerRequests), // SC_FRIEND_REQUEST
     Handler(0x0209, T::PartyFriendChatResults), // SC_FRIEND_ADD_RESULT
     Handler(0x020A, T::PlayerRequests), // SC_FRIEND_REMOVED
     Handler(0x020E, T::NpcDialogs), // SC_STAR_PLACE_NOTICE
-    Handler(0x0214, T::Broadcasts), // SC_STATUS_REPORT
+    Handler(0x0214, T::Broadcasts, OnStatusReport), // SC_STATUS_REPORT
     Handler(0x0215, T::NpcDialogs), // SC_NUMBERED_NOTICE
     Handler(0x0216, T::PartyFriendChatResults),
     Handler(0x0221, T::ItemServices), // SC_REFINE_LIST
@@ -376,14 +378,14 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x023C, T::StorageItemLists, 0), // SC_STORE_PASSWORD_RESULT
     Handler(0x0253, T::PlayerRequests), // SC_STAR_PLACE_REQUEST
     Handler(0x025A, T::StoreGuildNpcNotices), // SC_MAKING_LIST
-    Handler(0x027A, T::MessageMapActorNotices), // SC_HUNTING_LIST
+    Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
     Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
     Ignored(0x0283),
     Handler(0x0284, T::ActorEffects),
     Handler(0x0287, T::Shops), // SC_CASH_SHOP_ITEMS
     Handler(0x0289, T::Shops), // SC_CASH_POINTS
     Handler(0x028A, T::ActorEffects),
-    Handler(0x0291, T::MessageMapActorNotices), // SC_MSG
+    Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
     Handler(0x0294, T::NpcDialogs), // SC_BOOK
     Handler(0x0295, T::InventoryLists), // SC_INVENTORY_ITEMS
@@ -401,14 +403,14 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02B1, T::QuestNotices), // SC_QUEST_STATES
     Handler(0x02B2, T::QuestNotices), // SC_QUEST_PROGRESS
     Handler(0x02B3, T::QuestNotices), // SC_QUEST_ADD
-    Handler(0x02B4, T::MessageMapActorNotices), // SC_QUEST_REMOVE
+    Handler(0x02B4, T::MessageMapActorNotices, OnQuestRemove), // SC_QUEST_REMOVE
     Handler(0x02B5, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
     Handler(0x02B7, T::QuestNotices), // SC_QUEST_ACTIVE
     Handler(0x02B8, T::PartyFriendsChatRooms), // SC_PARTY_ITEM_OBTAINED
     Handler(0x02B9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
     Handler(0x02BB, T::InventoryLists), // SC_EQUIP_DAMAGED
     Handler(0x02C1, T::ActorActions, OnActorColorChat), // SC_ACTOR_COLOR_CHAT
-    Handler(0x02C2, T::MessageMapActorNotices), // SC_FORMAT_MSG
+    Handler(0x02C2, T::MessageMapActorNotices, OnFormatMsg), // SC_FORMAT_MSG
     Handler(0x02C5, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
     Handler(0x02C6, T::PlayerRequests), // SC_PARTY_INVITE
     Handler(0x02C9, T::PlayerRequests), // SC_PARTY_INVITE_SETTING
@@ -425,7 +427,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02D7, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
     Handler(0x02D9, T::ViewedEquipment), // SC_CONFIG_OPTION
     Handler(0x02DA, T::ViewedEquipment), // SC_EQUIP_OPEN_OPTION
-    Handler(0x02DC, T::Broadcasts), // SC_ACTOR_COLOURED_CHAT
+    Handler(0x02DC, T::Broadcasts, OnActorColouredChat), // SC_ACTOR_COLOURED_CHAT
     Handler(0x02DD, T::MapPropertiesEquipResults), // SC_ACTOR_SIDE
     Inline(0x02DE, OnTeamScores), // SC_TEAM_SCORES
     Handler(0x02DF, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_POSITION
@@ -438,7 +440,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x02EC, T::ActorEntry, 4, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x02ED, T::ActorEntry, 4, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x02EE, T::ActorEntry, 4, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
-    Handler(0x02EF, T::MessageMapActorNotices), // SC_BALLOON_STYLE
+    Handler(0x02EF, T::MessageMapActorNotices, OnBalloonStyle), // SC_BALLOON_STYLE
     Handler(0x02F0, T::NpcDialogs), // SC_PROGRESS
     Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
     Handler(0x043D, T::SkillCoolDowns), // SC_SKILL_DELAY
@@ -451,11 +453,11 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07D8, T::PlayerRequests), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
-    Handler(0x07DD, T::MessageMapActorNotices), // SC_PLAYER_NOTICE
+    Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
     Handler(0x07E1, T::SkillCoolDowns), // SC_SKILL_INFO_UPDATE
-    Handler(0x07E2, T::MessageMapActorNotices), // SC_MSG_VALUE
+    Handler(0x07E2, T::MessageMapActorNotices, OnMsgValue), // SC_MSG_VALUE
     Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
-    Handler(0x07E6, T::MessageMapActorNotices), // SC_SKILL_MSG
+    Handler(0x07E6, T::MessageMapActorNotices, OnSkillMsg), // SC_SKILL_MSG
     Handler(0x07F6, T::ParameterChanges, OnExpNotice), // SC_EXP_NOTICE
     Versioned(0x07F7, T::ActorEntry, 5, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x07F8, T::ActorEntry, 5, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
@@ -463,7 +465,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07FA, T::InventoryLists), // SC_INVENTORY_REMOVE_NOTIFY
     Versioned(0x07FB, T::SkillCasting, 1), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
-    Handler(0x07FD, T::Broadcasts), // SC_ITEM_OBTAINED_BROADCAST
+    Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
     Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
     Handler(0x0800, T::VendingBuyingStores), // SC_VENDING_ITEMS
     Handler(0x0803, T::PlayerRequests), // SC_PARTY_BOOKING_REGISTER
@@ -485,7 +487,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x081C, T::StoreGuildNpcNotices), // SC_BUYING_STORE_ITEM_SOLD
     Handler(0x081D, T::Companions), // SC_ELEMENTAL_INFO
     Handler(0x081E, T::Companions), // SC_ELEMENTAL_PARAM
-    Handler(0x081F, T::Broadcasts), // SC_COLOURED_NOTICE_KIND
+    Handler(0x081F, T::Broadcasts, OnColouredNoticeKind), // SC_COLOURED_NOTICE_KIND
     Handler(0x0824, T::StoreGuildNpcNotices), // SC_BUYING_STORE_SELL_RESULT
     Handler(0x0836, T::Shops), // SC_STORE_SEARCH_RESULTS
     Handler(0x0837, T::Shops), // SC_STORE_SEARCH_FAIL
@@ -544,14 +546,14 @@ constexpr SGameRoute kRoutes[] = {
     Probe(0x0882),
     Probe(0x0883),
     ReplayOnly(0x08AE, T::ReplayUiEvents, 6, nullptr), // REPLAY_UI_EVENT
-    Handler(0x08B1, T::MessageMapActorNotices), // SC_ITEM_LIST_NOTICE
-    Handler(0x08B3, T::ChatBalloonScreen),
+    Handler(0x08B1, T::MessageMapActorNotices, OnItemListNotice), // SC_ITEM_LIST_NOTICE
+    Handler(0x08B3, T::ChatBalloonScreen, OnSpeech),
     Handler(0x08B4, T::SkillTargetNotices),
     Handler(0x08B6, T::SkillTargetNotices),
     Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
     Decoded(0x08C8, T::ActorActions, Fields(kFields08C8), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
-    Handler(0x08CB, T::ChatBalloonScreen),
+    Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
     Handler(0x08CF, T::ActorEffects),
@@ -567,8 +569,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08DE, T::EntryQueue, RouteQueueMessage), // SC_ENTRY_QUEUE_MESSAGE
     Handler(0x08DF, T::EntryQueue, RouteQueueReady), // SC_ENTRY_QUEUE_READY
     Handler(0x08E1, T::EntryQueue, RouteQueueForward), // SC_ENTRY_QUEUE_FORWARD
-    Handler(0x08E2, T::ChatBalloonScreen), // SC_NAVIGATE_TO
-    Handler(0x08FE, T::MessageMapActorNotices), // SC_QUEST_HUNT_UPDATE
+    Handler(0x08E2, T::ChatBalloonScreen, OnNavigateTo), // SC_NAVIGATE_TO
+    Handler(0x08FE, T::MessageMapActorNotices, OnQuestHuntUpdate), // SC_QUEST_HUNT_UPDATE
     Handler(0x08FF, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0900, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x0901, T::InventoryLists), // SC_INVENTORY_ITEMS
@@ -625,14 +627,14 @@ constexpr SGameRoute kRoutes[] = {
     Probe(0x093E),
     Probe(0x093F),
     Probe(0x0940),
-    Handler(0x096B, T::ChatBalloonScreen), // SC_ROUTE_VARIANT
+    Handler(0x096B, T::ChatBalloonScreen, OnQuietNotice), // SC_ROUTE_VARIANT
     Handler(0x096D, T::ServerWindows), // SC_MERGE_ITEM_LIST
     Handler(0x096F, T::ServerWindows), // SC_MERGE_ITEM_RESULT
     Handler(0x0975, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x0976, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x0977, T::Rankings), // SC_ACTOR_HP
     Handler(0x097A, T::Achievements), // SC_QUEST_LIST
-    Handler(0x097B, T::ChatBalloonScreen),
+    Handler(0x097B, T::ChatBalloonScreen, OnBonusRates),
     Handler(0x097D, T::ActorNames), // SC_RANKING_LIST
     Handler(0x097E, T::ActorNames), // SC_RANKING_POINTS
     Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
@@ -660,7 +662,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09C1, T::MapPropertiesEquipResults), // SC_MINIMAP_MARK
     Handler(0x09CA, T::GroundSkills, OnSkillObjectAppear), // SC_SKILL_OBJECT_APPEAR
     Ignored(0x09CC),
-    Handler(0x09CD, T::MessageMapActorNotices), // SC_MSG_COLOR
+    Handler(0x09CD, T::MessageMapActorNotices, OnMsgColour), // SC_MSG_COLOR
     Ignored(0x09CF),
     Handler(0x09D1, T::MapPropertiesEquipResults), // SC_ACTOR_PROGRESS
     Handler(0x09D2, T::StorageItemLists), // SC_STORAGE_ITEMS
@@ -671,11 +673,11 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x09DB, T::ActorEntry, 8, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09DC, T::ActorEntry, 8, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x09DD, T::ActorEntry, 8, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
-    Handler(0x09DE, T::Whispers), // SC_WHISPER
-    Decoded(0x09DF, T::Whispers, Fields(kFields09DF)), // SC_WHISPER_RESULT
+    Handler(0x09DE, T::Whispers, OnWhisperWithId), // SC_WHISPER
+    Decoded(0x09DF, T::Whispers, Fields(kFields09DF), OnWhisperResultPacket), // SC_WHISPER_RESULT
     Handler(0x09E5, T::OwnStoreSales), // SC_VENDING_SOLD
     Handler(0x09E6, T::OwnStoreSales), // SC_BUYING_STORE_BOUGHT
-    Handler(0x09E7, T::ChatBalloonScreen),
+    Handler(0x09E7, T::ChatBalloonScreen, OnMailboxNotice),
     Handler(0x09EB, T::Mail), // SC_MAIL_CONTENTS
     Handler(0x09ED, T::Mail), // SC_MAIL_SEND_RESULT
     Handler(0x09F0, T::Mail), // SC_MAIL_LIST
@@ -710,7 +712,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A26, T::Achievements, Fields(kFields0A26)), // SC_ACHIEVEMENT_REWARD_RESULT
     Versioned(0x0A27, T::ActorEffects, 1),
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
-    Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29)),
+    Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
     Handler(0x0A2D, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
     Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F)), // SC_TITLE_CHANGE_RESULT
@@ -726,7 +728,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
     Handler(0x0A44, T::ActorMapEffectNotices), // SC_PARTY_LIST
     Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
-    Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F)),
+    Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F), OnMsgText),
     Ignored(0x0A78),
     Ignored(0x0A7B),
     Handler(0x0A7D, T::Mail), // SC_MAIL_LIST
@@ -755,16 +757,16 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Handler(0x0AC8, T::SwapEquipRefine),
     Handler(0x0ACB, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
-    Handler(0x0ACC, T::ChatBalloonScreen),
+    Handler(0x0ACC, T::ChatBalloonScreen, OnExpNotice64),
     Ignored(0x0AD2),
     Ignored(0x0AD3),
     Ignored(0x0AD4),
     Ignored(0x0AD6),
     Ignored(0x0AD9),
     Decoded(0x0ADA, T::MiscNotices, Fields(kFields0ADA)), // SC_PLAYER_ITEM_ANNOUNCEMENT
-    Handler(0x0ADB, T::Broadcasts), // SC_COLOURED_NOTICE
+    Handler(0x0ADB, T::Broadcasts, OnColouredNotice), // SC_COLOURED_NOTICE
     Decoded(0x0ADC, T::MiscNotices, Fields(kFields0ADC)), // SC_CONFIG_OPTIONS
-    Handler(0x0ADE, T::ChatBalloonScreen),
+    Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
     Handler(0x0ADF, T::ActorNames), // SC_ACTOR_NAME_AND_NUMBER
     Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2)), // SC_WINDOW_OPEN_NOTICE
     Handler(0x0AE4, T::ActorMapEffectNotices), // SC_PARTY_MEMBER_ADD
@@ -798,7 +800,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0B63),
     Ignored(0x0B64),
     Handler(0x0B69, T::ActorMapEffectNotices), // SC_ACTOR_VALUE_CHANGE
-    Decoded(0x0B9A, T::ChatBalloonScreen, Fields(kFields0B9A)),
+    Decoded(0x0B9A, T::ChatBalloonScreen, Fields(kFields0B9A), OnQuietNoticeArgs),
 };
 // clang-format on
 

@@ -65,7 +65,7 @@ void Log(CGameMode& mode, const std::string& text) {
 void OnActorChat(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t speakerId = packet.U32(4);
     std::string text;
-    if (g_gameState.IsInIdList(static_cast<std::int32_t>(speakerId)) || !ChatText(packet, kActorChatHeader, text)) {
+    if (g_gameState.IsExcludedId(static_cast<std::int32_t>(speakerId)) || !ChatText(packet, kActorChatHeader, text)) {
         return;
     }
     if (InChatRoom()) {
@@ -101,7 +101,7 @@ void OnPlayerChat(CGameMode& mode, CPacketReader& packet, int) {
 
 void OnActorColorChat(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t speakerId = packet.U32(4);
-    if (g_gameState.IsInIdList(static_cast<std::int32_t>(speakerId))) {
+    if (g_gameState.IsExcludedId(static_cast<std::int32_t>(speakerId))) {
         return;
     }
     const DWORD colour = packet.U32(8);

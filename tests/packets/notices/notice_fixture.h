@@ -124,6 +124,16 @@ protected:
         return lines;
     }
 
+    // Every chat-window message since the last call: lines of both lists with their
+    // speakers, and the show requests.
+    static std::vector<testsupport::TestChatWindow::Message> TakeMessages() {
+        std::vector<testsupport::TestChatWindow::Message> taken;
+        if (testsupport::TestChatWindow* chat = Chat()) {
+            taken.swap(chat->messages);
+        }
+        return taken;
+    }
+
     static void Feed(CGameMode& mode, const std::vector<BYTE>& bytes) { worldpackets::Feed(mode, bytes); }
 };
 

@@ -38,7 +38,7 @@ protected:
         g_chatHideSwitch2 = 0;
         g_clientInfo.YellowAids.clear();
         g_clientInfo.ServiceType = 0;
-        g_gameState.m_idList.clear();
+        g_gameState.m_excludedIds.clear();
         NoticeTest::TearDown();
     }
     // The lines the chat-room window was given since the last call.
@@ -85,7 +85,7 @@ TEST_F(ActorChatPackets, AChatLineIsTextAndABlockedSpeakerIsNotHeard) {
         AddKeepingActor(mode, kSpeaker, 1, &m_sent);
         Feed(mode, ActorChat(kSpeaker, "50%s off %n%d"));
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"50%s off %n%d", 0x00FFFFFF, 1}}));
-        g_gameState.m_idList.push_back(static_cast<std::int32_t>(kSpeaker));
+        g_gameState.m_excludedIds.push_back(static_cast<std::int32_t>(kSpeaker));
         m_sent.clear();
         Feed(mode, ActorChat(kSpeaker, "still here"));
         Feed(mode, PacketBuilder(0x2C1, true).U32(kSpeaker).U32(0xFF).Text("still here").Build());

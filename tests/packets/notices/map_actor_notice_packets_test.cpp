@@ -1,0 +1,235 @@
+// Map kinds and the small actor notices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chat_line_records.h"
+#include "effects/skill/tes_effect.h"
+#include "locale/client_info.h"
+#include "notice_fixture.h"
+#include "support/packet_builder.h"
+#include "world/map_property_mgr.h"
+
+namespace {
+
+using namespace noticetest;
+using gamemodetest::RunInGameMode;
+using testsupport::PacketBuilder;
+using worldpackets::ActorMsg;
+using worldpackets::AddRecordingActor;
+using worldpackets::CountModeMsgs;
+
+struct Flags {
+    int ranking, guildWar, key19, mapKind2, reduced;
+    bool operator==(const Flags&) const = default;
+};
+void PrintTo(const Flags& f, std::ostream* out) {
+    *out << "ranking " << f.ranking << " guild war " << f.guildWar << " key 19 " << f.key19 << " kind 2 " << f.mapKind2
+         << " reduced " << f.reduced;
+}
+Flags ReadFlags(CGameMode& mode) {
+    const CWorld& world = *mode.GetWorld();
+    return {world.mapKindFlag1, world.mapKindFlag2, world.mapKindFlag3, world.mapKindFlag4,
+            g_gameState.m_reducedEffectMap};
+}
+
+std::vector<std::int64_t> Numbers(const std::vector<ActorMsg>& messages) {
+    std::vector<std::int64_t> numbers;
+    for (const ActorMsg& msg : messages) {
+        numbers.push_back(msg.message);
+    }
+    return numbers;
+}
+
+class MapActorNoticePackets : public NoticeTest {
+protected:
+    void SetUp() override {
+        NoticeTest::SetUp();
+        LoadMessages({{855, "arena rules"}});
+        CMapPropertyMgr::CreateInstance();
+    }
+    void TearDown() override {
+        CMapPropertyMgr::DestroyInstance();
+        g_clientInfo.ServiceType = 0;
+        NoticeTest::TearDown();
+    }
+    std::vector<ActorMsg> m_msgs;
+};
+
+TEST_F(MapActorNoticePackets, MapTypesSetTheWorldsFlags) {
+    struct Case {
+        std::int16_t mapId;
+        int property9;
+        int property15;
+        Flags flags;
+    };
+    const Case cases[] = {
+        {5, 0, 0, {1, 0, 0, 0, 0}},  {6, 1, 0, {1, 0, 0, 0, 0}},  {19, 0, 0, {1, 0, 1, 0, 0}},
+        {19, 0, 1, {1, 0, 1, 0, 1}}, {19, 1, 0, {0, 1, 0, 0, 1}}, {8, 0, 0, {0, 1, 0, 0, 1}},
+        {18, 0, 0, {0, 1, 0, 0, 1}}, {11, 1, 0, {0, 0, 0, 0, 0}}, {12, 0, 1, {0, 0, 0, 0, 1}},
+        {3, 0, 0, {0, 0, 0, 0, 0}},  {-2, 1, 0, {0, 1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        CMapPropertyMgr::GetInstance()->Clear();
+        CMapPropertyMgr::GetInstance()->SetProperty(c.mapId, 9, c.property9);
+        CMapPropertyMgr::GetInstance()->SetProperty(c.mapId, 15, c.property15);
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            g_gameState.m_reducedEffectMap = 1;
+            Feed(mode, PacketBuilder(0x1D6).I16(c.mapId).Build());
+            EXPECT_EQ(g_gameState.m_curMapId, c.mapId);
+            EXPECT_EQ(ReadFlags(mode), c.flags) << c.mapId << " " << c.property9 << " " << c.property15;
+        });
+    }
+}
+
+TEST_F(MapActorNoticePackets, MapKindsSetTheWorldsFlags) {
+    struct Case {
+        std::uint16_t kind;
+        int property15;
+        Flags flags;
+        bool line;
+    };
+    const Case cases[] = {
+        {1, 0, {1, 0, 0, 0, 0}, false}, {5, 0, {1, 0, 0, 0, 0}, false}, {2, 0, {0, 0, 0, 1, 0}, false},
+        {3, 0, {0, 1, 0, 0, 1}, false}, {4, 0, {0, 0, 0, 0, 0}, true},  {4, 1, {0, 0, 0, 0, 1}, true},
+        {9, 0, {0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_curMapId = 40;
+        CMapPropertyMgr::GetInstance()->SetProperty(40, 15, c.property15);
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            g_gameState.m_reducedEffectMap = 1;
+            Feed(mode, PacketBuilder(0x199).U16(c.kind).Build());
+            EXPECT_EQ(ReadFlags(mode), c.flags) << c.kind;
+            const auto lines = ChatLines(TakeMessages());
+            const std::vector<ChatLine> expected =
+                c.line ? std::vector<ChatLine>{{UIM_ADDCHATLINE, "arena rules", 0x009B9BFF, 0, ""}}
+                       : std::vector<ChatLine>{};
+            EXPECT_EQ(lines, expected) << c.kind;
+        });
+    }
+    CMapPropertyMgr::GetInstance()->SetProperty(40, 15, 1);
+    RunInGameMode([&](CGameMode& mode) { Feed(mode, PacketBuilder(0x199).U16(0).Build()); });
+    EXPECT_EQ(CMapPropertyMgr::GetInstance()->GetProperty(40, 15), 1) << "service type 0 keeps the properties";
+    g_clientInfo.ServiceType = 1;
+    RunInGameMode([&](CGameMode& mode) { Feed(mode, PacketBuilder(0x199).U16(0).Build()); });
+    EXPECT_EQ(CMapPropertyMgr::GetInstance()->GetProperty(40, 15), 0) << "other service types clear them";
+}
+
+TEST_F(MapActorNoticePackets, PartyMembersOnAnotherMapLoseTheirMark) {
+    std::snprintf(g_gameState.m_currentMap, sizeof(g_gameState.m_currentMap), "%s", "prontera.gat");
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* member = AddRecordingActor(mode, 2100, 0, &m_msgs);
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("prontera.gat", 16).Build());
+        EXPECT_EQ(member->m_partyMark, 1);
+        EXPECT_EQ(CountModeMsgs(172, 2100), 0);
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("geffen.gat", 16).Build());
+        EXPECT_EQ(member->m_partyMark, 0);
+        EXPECT_EQ(CountModeMsgs(172, 2100), 1);
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2200).Fixed("geffen.gat", 16).Build());
+        EXPECT_EQ(CountModeMsgs(172, 2200), 1) << "also for a member out of view";
+    });
+}
+
+TEST_F(MapActorNoticePackets, FacingBalloonStyleCastEndAndEmotion) {
+    RunInGameMode([&](CGameMode& mode) {
+        RecordingPlayer* player = PreparePlayer(mode);
+        CGameActor* other = AddRecordingActor(mode, 2100, 0, &m_msgs);
+
+        Feed(mode, PacketBuilder(0x9C).U32(2100).I16(-1).U8(0).Build());
+        EXPECT_FLOAT_EQ(other->m_angle, 180.0f);
+        ASSERT_EQ(m_msgs.size(), 1u);
+        EXPECT_EQ(m_msgs[0].message, AM_SET_DIRECTION);
+        EXPECT_EQ(m_msgs[0].a1, -1);
+        Feed(mode, PacketBuilder(0x9C).U32(kOwnId).I16(2).U8(7).Build());
+        EXPECT_FLOAT_EQ(player->m_angle, 495.0f);
+        EXPECT_EQ(player->Count(AM_SET_DIRECTION), 1);
+
+        Feed(mode, PacketBuilder(0x2EF).U32(kOwnId).U16(0x0102).Build());
+        EXPECT_EQ(g_gameState.m_ownBalloonStyle, 2);
+        Feed(mode, PacketBuilder(0x2EF).U32(2100).U16(0x0102).Build());
+        EXPECT_EQ(other->m_chatStyle, 0x0102);
+
+        m_msgs.clear();
+        Feed(mode, PacketBuilder(0x1B9).U32(2100).Build());
+        EXPECT_EQ(Numbers(m_msgs),
+                  (std::vector<std::int64_t>{AM_END_CAST_EFFECT, AM_END_CAST_CIRCLE, AM_HIDE_PROGRESS}));
+        Feed(mode, PacketBuilder(0x1B9).U32(kOwnId).Build());
+        EXPECT_EQ(player->Count(AM_HIDE_PROGRESS), 1);
+
+        m_msgs.clear();
+        Feed(mode, PacketBuilder(0xC0).U32(2100).U8(9).Build());
+        Feed(mode, PacketBuilder(0x10C).U32(2100).Build());
+        g_gameState.AddExcludedId(2100);
+        Feed(mode, PacketBuilder(0xC0).U32(2100).U8(10).Build());
+        ASSERT_EQ(m_msgs.size(), 2u) << "an ignored id shows no emotion";
+        EXPECT_EQ(m_msgs[0].message, AM_EMOTION);
+        EXPECT_EQ(m_msgs[0].a1, 9);
+        EXPECT_EQ(m_msgs[1].message, AM_ELITE_EFFECT);
+    });
+}
+
+TEST_F(MapActorNoticePackets, MotionTimePositionAndEmblem) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* other = AddRecordingActor(mode, 2100, 0, &m_msgs);
+        Feed(mode, PacketBuilder(0x1D2).U32(2300).U32(1500).Build());
+        EXPECT_EQ(g_gameState.m_actorMotionTimes[2300], 1500u) << "kept also for an actor out of view";
+
+        Feed(mode, PacketBuilder(0x1FF).U32(2100).I16(12).I16(30).Build());
+        float x = 0.0f;
+        float z = 0.0f;
+        mode.CellToWorld(12, 30, &x, &z);
+        EXPECT_FLOAT_EQ(other->m_pos.x, x);
+        EXPECT_FLOAT_EQ(other->m_pos.z, z);
+        EXPECT_TRUE(m_msgs.empty()) << "placed at once, without a move";
+
+        Feed(mode, PacketBuilder(0x1B4).U32(2100).U32(77).I16(3).Build());
+        EXPECT_EQ(other->m_guildId, 77);
+        Feed(mode, PacketBuilder(0x1B4).U32(kOwnId).U32(78).I16(3).Build());
+        EXPECT_NE(mode.GetWorld()->player->m_guildId, 78) << "the emblem notice never reaches the player";
+    });
+}
+
+TEST_F(MapActorNoticePackets, DevotionLinksFollowTheEffectsOption) {
+    const auto devotion = [](std::uint32_t source, std::vector<std::uint32_t> targets) {
+        PacketBuilder packet(0x1CF);
+        packet.U32(source);
+        targets.resize(5, 0);
+        for (std::uint32_t target : targets) {
+            packet.U32(target);
+        }
+        return packet.Zeros(2).Build();
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* source = AddRecordingActor(mode, 2100, 0, &m_msgs);
+        g_gameState.m_isEffectOn = 0;
+        Feed(mode, devotion(2100, {2200, 2300}));
+        EXPECT_TRUE(m_msgs.empty()) << "the effects option off changes nothing";
+        EXPECT_TRUE(source->GetEffects().empty());
+
+        g_gameState.m_isEffectOn = 1;
+        Feed(mode, devotion(2100, {}));
+        EXPECT_EQ(m_msgs.size(), 5u);
+        for (const ActorMsg& msg : m_msgs) {
+            EXPECT_EQ(msg.message, AM_REMOVE_EFFECT);
+            EXPECT_EQ(msg.a1, 232);
+        }
+        EXPECT_TRUE(source->GetEffects().empty()) << "no targets: only the old links go";
+
+        m_msgs.clear();
+        Feed(mode, devotion(2100, {2200, 0, 2300}));
+        EXPECT_EQ(m_msgs.size(), 5u);
+        EXPECT_EQ(source->GetEffects().size(), 2u) << "one link per target";
+        for (const CTesEffect* link : source->GetEffects()) {
+            EXPECT_EQ(link->m_effectId, 232);
+        }
+    });
+}
+
+} // namespace
