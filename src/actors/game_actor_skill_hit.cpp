@@ -416,7 +416,7 @@ void CGameActor::GroundSkillEffects(int skillId, const C3dVector& point) {
     auto wave = [](const char* name, float height = 0.0f) {
         CSoundMgr::PlayWave(name, 0.0f, height, 0.0f, 250, 40, 1.0f);
     };
-    const bool alternative = g_gameState.m_alternativeEffect != 0;
+    const bool alternative = g_gameState.m_reducedEffectMap != 0;
     switch (skillId) {
     case 21: at(30); break;
     case 70: at(83); break;

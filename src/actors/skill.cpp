@@ -541,7 +541,7 @@ void CSkill::StepEffects() {
     case 142:
         if (static_cast<int>(m_tick) >= GetEffectDuration(95) - 20) {
             m_tick = 0;
-            if (g_gameState.m_alternativeEffect != 0) {
+            if (g_gameState.m_reducedEffectMap != 0) {
                 LaunchParticle(1161, 0);
             } else {
                 LaunchEffect(95, 0, 0, 0, 0);

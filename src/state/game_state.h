@@ -846,7 +846,6 @@ public:
     std::int32_t m_isFogOn = 0;
     std::int32_t m_markerOff = 0;
     std::int32_t m_eventLook = 0;         // 1 while the server has the event look on
-    std::int32_t m_alternativeEffect = 0; // the map's alternative effects
     std::int32_t m_partyFlags = 0;        // 1 while the player leads the party
     std::int32_t m_bMakeMissEffect = 0;
     std::string m_partyName;

@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         SetSkillVisualHooks(nullptr, nullptr);
-        g_gameState.m_alternativeEffect = 0;
+        g_gameState.m_reducedEffectMap = 0;
         ActorMsgTest::TearDown();
     }
 
@@ -288,7 +288,7 @@ TEST_F(SkillHitTest, AGroundSkillStartsItsEffectsAtTheCellForTheirDuration) {
         const Case cases[] = {
             {21, false, 30}, {83, false, 92}, {83, true, 1163}, {92, true, 1161}, {5042, false, 1112}};
         for (const Case& c : cases) {
-            g_gameState.m_alternativeEffect = c.alternative ? 1 : 0;
+            g_gameState.m_reducedEffectMap = c.alternative ? 1 : 0;
             const SGroundSkillRecord record{c.skillId, 0, 12, 15, 0};
             user->SendMsg(nullptr, AM_GROUND_SKILL, Addr(&record), 0, 0, 0);
             const std::vector<CDummyEffectLauncher*> launchers = Launchers(mode);

@@ -74,7 +74,7 @@ void EffectTest::SetUp() {
         return draw;
     });
     g_gameState.m_isEffectOn = 1;
-    g_gameState.m_alternativeEffect = 0;
+    g_gameState.m_reducedEffectMap = 0;
 }
 
 void EffectTest::TearDown() {

@@ -51,12 +51,12 @@ int StepsToEnd(CTesEffect& effect, int limit) {
 TEST_F(RoutineTest, ReducedEffectsLeaveTheBashBlankWithoutTouchingTheScreenPoint) {
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
-        g_gameState.m_alternativeEffect = 1;
+        g_gameState.m_reducedEffectMap = 1;
         CTesEffect* effect = Start(actor, 16);
         effect->m_screenX = -7.0f;
         EXPECT_EQ(Launches(*effect, 2), "");
         EXPECT_FLOAT_EQ(effect->m_screenX, -7.0f);
-        g_gameState.m_alternativeEffect = 0;
+        g_gameState.m_reducedEffectMap = 0;
         RunAt(*effect, 1);
         EXPECT_NE(effect->m_screenX, -7.0f) << "later ticks still refresh the screen point";
     });

@@ -252,14 +252,14 @@ TEST_F(RoutineTest, EachEffectIdLaunchesItsPrimitivesAndSoundsOnItsTicks) {
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
         for (const CensusRow& row : kCensus) {
-            g_gameState.m_alternativeEffect = row.reduced ? 1 : 0;
+            g_gameState.m_reducedEffectMap = row.reduced ? 1 : 0;
             CTesEffect* effect = Start(actor, row.id, row.level);
             ASSERT_NE(effect, nullptr) << row.id;
             TakeSounds();
             EXPECT_EQ(Launches(*effect, row.ticks), row.launches) << row.id << (row.reduced ? " reduced" : "");
             EXPECT_EQ(TakeSounds(), row.sounds) << row.id << (row.reduced ? " reduced" : "");
         }
-        g_gameState.m_alternativeEffect = 0;
+        g_gameState.m_reducedEffectMap = 0;
     });
 }
 

@@ -132,7 +132,7 @@ TEST_F(StrPlayerTest, EffectIdsPickTheirFilesWithReducedAndNumberedVariants) {
         {1664, 0, {}, "", 0},
     };
     for (const Case& c : cases) {
-        g_gameState.m_alternativeEffect = c.reduced;
+        g_gameState.m_reducedEffectMap = c.reduced;
         ScriptRandom(c.draws);
         int maxRepeat = -1;
         EXPECT_EQ(fx::StrFileOf(c.id, &maxRepeat), c.file) << c.id;

@@ -26,7 +26,7 @@ int TicksThisFrame() { return static_cast<int>(g_logicTicksDue); }
 
 int ShowEffects() { return g_gameState.m_isEffectOn; }
 
-int ReducedEffects() { return g_gameState.m_alternativeEffect; }
+int ReducedEffects() { return g_gameState.m_reducedEffectMap; }
 
 int IsPlayerBlind() { return g_isBlinded; }
 
