@@ -298,9 +298,15 @@ TEST_F(ElementShapeTest, TargetBeamFollowsThePlayerAndABigIdAndEndsForGoodWhenTh
         CEffectPrim* prim = Launch(mode, 38);
         PrimScratch& e = prim->m_scratch[0];
         e.kind = 1;
-        e.alpha = 100;
+        e.alpha = 200;
+        e.height = 1.0f;
         e.values[0] = ActorIdToSlot(16777217);
         Frame(mode, 1);
+        EXPECT_EQ(e.alpha, 202) << "the flicker rises on ticks 0 to 4 of ten";
+        ASSERT_EQ(DrawnTriangles(mode), 40);
+        EXPECT_EQ(RgbOf(*prim, 0), 0xFFFF00u);
+        EXPECT_EQ(AlphaOf(*prim, 20), 255) << "the doubled alpha is capped";
+        EXPECT_EQ(RgbOf(*prim, 20), 0x0000FFu);
         mode.GetWorld()->RemoveActor(16777217);
         Frame(mode, 1);
         EXPECT_EQ(e.kind, 0);
