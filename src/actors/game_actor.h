@@ -231,6 +231,8 @@ public:
     virtual void SetShield(int item) { (void)item; }
     virtual void SetAppearanceExtra(int value) { (void)value; }
     virtual void UpdateImfName() {}
+    // Rebuilds the body and head sprites after a job or head change.
+    virtual void UpdateHeadSprite() {}
     virtual void UpdateHeadPalette() {}
     virtual void UpdateBodyPalette() {}
     virtual void SetHeadPalette(int palette) { (void)palette; }
@@ -424,6 +426,15 @@ public:
     UIWindow* m_emblemWnd = nullptr;
     UIWindow* m_wordDisplayWnd = nullptr;
     int m_markerRequested = 0;
+    // The first non-zero rank an entry gives; later entries keep it.
+    BYTE m_rank = 0;
+    // 1 for characters placed by the restricted-menu entries: their menu offers one entry.
+    BYTE m_restrictedMenu = 0;
+    // Asks for the actor's marker effect of its marker kind (drawn on its next step).
+    void ApplyMarkerEffect() { m_markerRequested = 1; }
+    // The fourth actor parameter the server sends.
+    void SetParam4(int value) { m_param4 = value; }
+    int m_param4 = 0;
     SAIMsg m_aiMsgs[2];
     SAIMsg m_aiResMsgs[2];
 

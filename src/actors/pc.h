@@ -96,6 +96,7 @@ public:
     void SetShield(int item) override;
     void SetAppearanceExtra(int value) override { m_appearanceExtra = value; }
     void UpdateImfName() override;
+    void UpdateHeadSprite() override;
     void UpdateHeadPalette() override;
     void UpdateBodyPalette() override;
     void SetBodyPalette(int palette) override;

@@ -193,6 +193,12 @@ void CPc::SetHead(int headStyle) {
     SetLayerNames(kHead, act, spr);
 }
 
+void CPc::UpdateHeadSprite() {
+    SetJobSprite(GetDisplayJob());
+    SetHead(m_headStyle);
+    UpdateImfName();
+}
+
 void CPc::SetAccessory(int layer, int id) {
     m_accessory[layer - kAccessory1] = id;
     std::string act;

@@ -8,6 +8,7 @@
 // the end of shut-down.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -779,6 +780,7 @@ public:
     std::int32_t m_headStyle = 0;
     std::int32_t m_weapon = 0;
     std::int32_t m_shield = 0;
+    std::int32_t m_secondHand = 0; // the second hand's value of the newer look change
     std::int32_t m_bodyPalette = 0;
     std::int32_t m_headPalette = 0;
     std::int32_t m_accessoryBottom = 0;
@@ -1526,6 +1528,11 @@ public:
     std::vector<std::pair<std::int32_t, std::string>> m_receivedAccountNames;
     // The server's auto-chat-save switch.
     BYTE m_autoChatSave = 0;
+    // The block list: accounts whose chat is ignored.
+    std::vector<std::int32_t> m_idList;
+    bool IsInIdList(std::int32_t accountId) const {
+        return std::find(m_idList.begin(), m_idList.end(), accountId) != m_idList.end();
+    }
     // The wheel uses the short-cut bar instead of zooming; the mouse step reads and clears
     // the mark the wheel sets then.
     std::int32_t m_optQuickSpell2 = 0;

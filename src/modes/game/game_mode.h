@@ -517,6 +517,8 @@ public:
     std::string m_chatRoomTitle;
     std::string m_chatRoomPassword;
     int m_chatRoomValues[4] = {};
+    // The owners of the chat rooms seen above actors: room id to owner id.
+    std::map<std::uint32_t, std::uint32_t> m_chatRoomOwners;
     int m_skillTargetKind = 0;
     int m_skillTargetSkillId = 0;
     int m_skillTargetRange = 0;
@@ -598,6 +600,8 @@ public:
     void RefreshAuraEffects(BYTE playerOnly);
     bool IsWindowValueMatch(int windowId, int value) const;
     bool HasInventoryItem(int itemId) const;
+    // True when the map allows escaping and one of the escape items is held.
+    bool CanUseEscapeItems() const;
     bool IsPendingId(std::uint32_t id) const;
     // The name of the held item (from the equipment slot it was taken from); empty when
     // nothing named is held.
@@ -627,7 +631,7 @@ public:
     std::map<std::uint32_t, int> m_pendingLoginNotices;
     // The mode's part of the vitals display: the player's gauge, the messenger window's
     // entry of the player and the player's mini-party window.
-    void RefreshVitals();
+    void RefreshOwnHpDisplays();
 
 private:
     // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

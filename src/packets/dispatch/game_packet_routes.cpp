@@ -11,6 +11,7 @@
 #include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/status_icon_packets.h"
+#include "packets/social/actor_chat_packets.h"
 #include "packets/world/world_packets.h"
 
 SGameDispatchCounters g_gameDispatchCounters;
@@ -108,11 +109,11 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0075),
     Ignored(0x0076),
     Ignored(0x0077),
-    Handler(0x0078, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
-    Handler(0x0079, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x0078, T::ActorEntry, 1, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x0079, T::ActorEntry, 1, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Ignored(0x007A),
-    Handler(0x007B, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x007C, T::ActorEntry), // SC_ACTOR_ENTRY_NPC
+    Versioned(0x007B, T::ActorEntry, 1, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x007C, T::ActorEntry, 1, OnActorEntryNpc), // SC_ACTOR_ENTRY_NPC
     Handler(0x007F, T::MapEntry, OnServerTime), // SC_SERVER_TIME
     Handler(0x0080, T::ActorMoves, OnActorVanish), // SC_ACTOR_VANISH
     Handler(0x0081, T::Broadcasts), // SC_BAN_NOTICE
@@ -120,11 +121,11 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0084),
     Handler(0x0086, T::ActorMoves, OnActorMove), // SC_ACTOR_MOVE
     Handler(0x0087, T::ActorMoves, OnPlayerMove), // SC_PLAYER_MOVE
-    Decoded(0x0088, T::ActorLook, Fields(kFields0088)), // SC_ACTOR_CELL_FIX
-    Decoded(0x008A, T::ActorActions, Fields(kFields008A)), // SC_ACTOR_ACTION
-    Handler(0x008B, T::ActorActions), // SC_ACTOR_ACTION_CELL
-    Handler(0x008D, T::ActorActions), // SC_ACTOR_CHAT
-    Handler(0x008E, T::ActorActions), // SC_PLAYER_CHAT
+    Decoded(0x0088, T::ActorLook, Fields(kFields0088), OnActorCellFix), // SC_ACTOR_CELL_FIX
+    Decoded(0x008A, T::ActorActions, Fields(kFields008A), OnActorAction), // SC_ACTOR_ACTION
+    Handler(0x008B, T::ActorActions, OnActorActionCell), // SC_ACTOR_ACTION_CELL
+    Handler(0x008D, T::ActorActions, OnActorChat), // SC_ACTOR_CHAT
+    Handler(0x008E, T::ActorActions, OnPlayerChat), // SC_PLAYER_CHAT
     Handler(0x0091, T::MapEntry, OnMapChange), // SC_MAP_CHANGE
     Handler(0x0092, T::MapEntry, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Inline(0x0093, OnWaitRelease), // SC_WAIT_RELEASE
@@ -157,7 +158,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00BE, T::StatusValuesItemUse), // SC_STATUS_COST
     Handler(0x00C0, T::MessageMapActorNotices), // SC_EMOTION
     Ignored(0x00C2),
-    Handler(0x00C3, T::ActorLook), // SC_LOOK_CHANGE
+    Versioned(0x00C3, T::ActorLook, 1, OnLookChange), // SC_LOOK_CHANGE
     Handler(0x00C4, T::Shops), // SC_SHOP_CHOOSE_BUY_SELL
     Handler(0x00C6, T::Shops), // SC_SHOP_BUY_ITEMS
     Handler(0x00C7, T::Shops), // SC_SHOP_SELL_ITEMS
@@ -168,7 +169,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00D2, T::PlayerRequests), // SC_BLOCK_ALL_RESULT
     Handler(0x00D4, T::PlayerRequests), // SC_BLOCK_LIST
     Handler(0x00D6, T::PartyFriendChatResults), // SC_CHAT_ROOM_CREATE_RESULT
-    Handler(0x00D7, T::ActorLook), // SC_CHAT_ROOM_ENTRY
+    Handler(0x00D7, T::ActorLook, OnChatRoomEntry), // SC_CHAT_ROOM_ENTRY
     Handler(0x00D8, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_DESTROYED
     Handler(0x00DA, T::PlayerRequests), // SC_CHAT_ROOM_JOIN_FAIL
     Handler(0x00DB, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_INFO
@@ -207,7 +208,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0114, T::SkillDamage), // SC_SKILL_DAMAGE
     Handler(0x0115, T::SkillDamage), // SC_SKILL_DAMAGE_SHORT
     Handler(0x0117, T::GroundSkillNotice), // SC_GROUND_SKILL
-    Handler(0x0119, T::ActorLook), // SC_ACTOR_STATE
+    Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
     Decoded(0x011A, T::SkillEffect, Fields(kFields011A)), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
     Handler(0x011E, T::PartyFriendChatResults),
@@ -296,7 +297,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01A4, T::Companions), // SC_PET_INFO
     Handler(0x01A6, T::PetHomunculus), // SC_PET_EGG_LIST
     Handler(0x01AA, T::PetHomunculus), // SC_PET_TALK
-    Handler(0x01AB, T::ActorLook), // SC_ACTOR_PARAM
+    Handler(0x01AB, T::ActorLook, OnActorParam), // SC_ACTOR_PARAM
     Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
@@ -323,10 +324,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01D3, T::NpcDialogs), // SC_SOUND_EFFECT
     Handler(0x01D4, T::NpcDialogs), // SC_NPC_TEXT_INPUT
     Handler(0x01D6, T::MessageMapActorNotices), // SC_MAP_TYPE
-    Handler(0x01D7, T::ActorLook), // SC_LOOK_CHANGE
-    Handler(0x01D8, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
-    Handler(0x01D9, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x01DA, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x01D7, T::ActorLook, 2, OnLookChange), // SC_LOOK_CHANGE
+    Versioned(0x01D8, T::ActorEntry, 2, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x01D9, T::ActorEntry, 2, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x01DA, T::ActorEntry, 2, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Handler(0x01DE, T::SkillDamage), // SC_SKILL_DAMAGE
     Handler(0x01E0, T::ActorNames), // SC_LISTED_ID_NAME
     Handler(0x01E1, T::ActorEffects),
@@ -362,10 +363,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0221, T::ItemServices), // SC_REFINE_LIST
     Handler(0x0223, T::ItemServices), // SC_ITEM_RESULT_NOTICE
     Ignored(0x0227),
-    Handler(0x0229, T::ActorLook), // SC_ACTOR_STATE
-    Handler(0x022A, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
-    Handler(0x022B, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x022C, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x0229, T::ActorLook, 2, OnActorState), // SC_ACTOR_STATE
+    Versioned(0x022A, T::ActorEntry, 3, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x022B, T::ActorEntry, 3, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x022C, T::ActorEntry, 3, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Handler(0x022E, T::PetHomunculus), // SC_HOMUN_INFO
     Handler(0x022F, T::Companions), // SC_HOMUN_FOOD_RESULT
     Handler(0x0230, T::Companions), // SC_HOMUN_INFO
@@ -406,7 +407,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02B8, T::PartyFriendsChatRooms), // SC_PARTY_ITEM_OBTAINED
     Handler(0x02B9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
     Handler(0x02BB, T::InventoryLists), // SC_EQUIP_DAMAGED
-    Handler(0x02C1, T::ActorActions), // SC_ACTOR_COLOR_CHAT
+    Handler(0x02C1, T::ActorActions, OnActorColorChat), // SC_ACTOR_COLOR_CHAT
     Handler(0x02C2, T::MessageMapActorNotices), // SC_FORMAT_MSG
     Handler(0x02C5, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
     Handler(0x02C6, T::PlayerRequests), // SC_PARTY_INVITE
@@ -429,14 +430,14 @@ constexpr SGameRoute kRoutes[] = {
     Inline(0x02DE, OnTeamScores), // SC_TEAM_SCORES
     Handler(0x02DF, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_POSITION
     Handler(0x02E0, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_HP_SHORT
-    Decoded(0x02E1, T::ActorActions, Fields(kFields02E1)), // SC_ACTOR_ACTION
+    Decoded(0x02E1, T::ActorActions, Fields(kFields02E1), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x02E8, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x02E9, T::CartLists), // SC_CART_NORMAL_ITEMS
     Handler(0x02EA, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x02EB, T::MapEntry, OnEnterMapOk), // SC_ENTER_MAP_OK
-    Handler(0x02EC, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x02ED, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x02EE, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x02EC, T::ActorEntry, 4, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x02ED, T::ActorEntry, 4, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x02EE, T::ActorEntry, 4, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x02EF, T::MessageMapActorNotices), // SC_BALLOON_STYLE
     Handler(0x02F0, T::NpcDialogs), // SC_PROGRESS
     Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
@@ -456,9 +457,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
     Handler(0x07E6, T::MessageMapActorNotices), // SC_SKILL_MSG
     Handler(0x07F6, T::ParameterChanges, OnExpNotice), // SC_EXP_NOTICE
-    Handler(0x07F7, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x07F8, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x07F9, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x07F7, T::ActorEntry, 5, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x07F8, T::ActorEntry, 5, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x07F9, T::ActorEntry, 5, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x07FA, T::InventoryLists), // SC_INVENTORY_REMOVE_NOTIFY
     Versioned(0x07FB, T::SkillCasting, 1), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
@@ -496,9 +497,9 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0851),
     Ignored(0x0853),
     Ignored(0x0855),
-    Handler(0x0856, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x0857, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
-    Handler(0x0858, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x0856, T::ActorEntry, 6, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x0857, T::ActorEntry, 6, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x0858, T::ActorEntry, 6, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Handler(0x0859, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
     Probe(0x085A),
     Probe(0x085B),
@@ -548,10 +549,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08B4, T::SkillTargetNotices),
     Handler(0x08B6, T::SkillTargetNotices),
     Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
-    Decoded(0x08C8, T::ActorActions, Fields(kFields08C8)), // SC_ACTOR_ACTION
+    Decoded(0x08C8, T::ActorActions, Fields(kFields08C8), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen),
-    Decoded(0x08CD, T::ActorLook, Fields(kFields08CD)), // SC_ACTOR_CELL_FIX
+    Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
     Handler(0x08CF, T::ActorEffects),
     Handler(0x08D0, T::StatusValuesItemUse), // SC_EQUIP_RESULT
@@ -579,9 +580,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0908, T::InventoryLists), // SC_INVENTORY_TAB_FLAG
     Ignored(0x090D),
     Handler(0x090E, T::EntryQueue, RouteQueueReset), // SC_ENTRY_QUEUE_RESET
-    Handler(0x090F, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x0914, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x0915, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x090F, T::ActorEntry, 7, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x0914, T::ActorEntry, 7, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x0915, T::ActorEntry, 7, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Probe(0x0917),
     Probe(0x0918),
     Probe(0x0919),
@@ -667,9 +668,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09D5, T::StorageCountMarket), // SC_MARKET_ITEMS
     Handler(0x09D7, T::StorageCountMarket), // SC_MARKET_RESULT
     Handler(0x09DA, T::CartStorageNotices), // SC_GUILD_STORAGE_LOG
-    Handler(0x09DB, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x09DC, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x09DD, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x09DB, T::ActorEntry, 8, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x09DC, T::ActorEntry, 8, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x09DD, T::ActorEntry, 8, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x09DE, T::Whispers), // SC_WHISPER
     Decoded(0x09DF, T::Whispers, Fields(kFields09DF)), // SC_WHISPER_RESULT
     Handler(0x09E5, T::OwnStoreSales), // SC_VENDING_SOLD
@@ -686,9 +687,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09F9, T::QuestNotices), // SC_QUEST_ADD
     Handler(0x09FA, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
     Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC)), // SC_PET_EVOLUTION_RESULT
-    Handler(0x09FD, T::ActorEntry), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x09FE, T::ActorEntry), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x09FF, T::ActorEntry), // SC_ACTOR_ENTRY_STAND
+    Versioned(0x09FD, T::ActorEntry, 9, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
+    Versioned(0x09FE, T::ActorEntry, 9, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
+    Versioned(0x09FF, T::ActorEntry, 9, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Ignored(0x0A00),
     Handler(0x0A05, T::Mail), // SC_MAIL_ATTACH_RESULT
     Handler(0x0A07, T::Mail), // SC_MAIL_DETACH_RESULT
@@ -722,7 +723,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41)), // SC_SKILL_AREA_MARK
-    Handler(0x0A43, T::PlayerRemovalParty),
+    Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
     Handler(0x0A44, T::ActorMapEffectNotices), // SC_PARTY_LIST
     Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
     Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F)),
@@ -731,8 +732,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A7D, T::Mail), // SC_MAIL_LIST
     Decoded(0x0A7E, T::SwapEquipRefine, Fields(kFields0A7E)), // SC_OPEN_VENDING_SETUP_AT_CELL
     Decoded(0x0A81, T::VendingBuyingStores, Fields(kFields0A81)), // SC_STORE_OPEN_RESULT
-    Decoded(0x0A89, T::PlayerRemovalParty, Fields(kFields0A89)),
-    Decoded(0x0A8A, T::PlayerRemovalParty, Fields(kFields0A8A)),
+    Decoded(0x0A89, T::PlayerRemovalParty, Fields(kFields0A89), OnRestrictedPcEntry),
+    Decoded(0x0A8A, T::PlayerRemovalParty, Fields(kFields0A8A), OnActorRemove),
     Decoded(0x0A8D, T::VendingBuyingStores, Fields(kFields0A8D)), // SC_MY_SHOP_ITEMS
     Decoded(0x0A91, T::VendingBuyingStores, Fields(kFields0A91)), // SC_MY_SHOP_ITEMS
     Decoded(0x0A93, T::SwapEquipRefine, Fields(kFields0A93)), // SC_OPEN_BUYING_STORE_SETUP_AT_CELL
@@ -746,9 +747,9 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0AA2, T::SwapEquipRefine, Fields(kFields0AA2)), // SC_REFINE_MATERIAL_LIST
     Decoded(0x0AA8, T::MiscNotices, Fields(kFields0AA8)), // SC_CONFIG_OPTIONS
     Ignored(0x0AB1),
-    Handler(0x0AB2, T::PlayerRemovalParty),
-    Handler(0x0AB8, T::PlayerRemovalParty),
-    Handler(0x0ABD, T::PlayerRemovalParty),
+    Handler(0x0AB2, T::PlayerRemovalParty, OnPartyMemberAlive),
+    Handler(0x0AB8, T::PlayerRemovalParty, OnPlayerPathEnd),
+    Handler(0x0ABD, T::PlayerRemovalParty, OnPartyMemberJobLevel),
     Handler(0x0AC2, T::Mail), // SC_MAIL_LIST
     Decoded(0x0AC3, T::Mail, kNoFields),
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
@@ -774,7 +775,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0AFD, T::MiscNotices),
     Ignored(0x0B00),
     Handler(0x0B03, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
-    Decoded(0x0B05, T::PlayerRemovalParty, Fields(kFields0B05)),
+    Decoded(0x0B05, T::PlayerRemovalParty, Fields(kFields0B05), OnRestrictedPcEntry),
     Handler(0x0B08, T::TypedItemLists), // SC_TYPED_ITEMS_START
     Decoded(0x0B09, T::TypedItemLists, Fields(kFields0B09)), // SC_TYPED_NORMAL_ITEMS
     Decoded(0x0B0A, T::TypedItemLists, Fields(kFields0B0A)), // SC_TYPED_EQUIP_ITEMS

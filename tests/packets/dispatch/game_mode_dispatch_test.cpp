@@ -149,13 +149,13 @@ TEST_F(GameDispatch, TheBareGreetingIsTakenWholeBeforeAnyPacket) {
 // reaches no handler and is handled like an id without an entry.
 TEST_F(GameDispatch, APacketShorterThanItsMinimumIsAFramingError) {
     const int errors = g_packetFramingErrors;
-    const std::uint64_t notBuilt = g_gameDispatchCounters.notBuilt;
+    const std::uint64_t routed = g_gameDispatchCounters.routed;
     m_h.Arrive(PacketBuilder(0x8D, true).U32(7).Build());   // minimum 8: whole
     m_h.Arrive(PacketBuilder(0x8D, true).Zeros(3).Build()); // 7 bytes
     m_h.Arrive(QueueReset());
     m_h.Dispatch();
     EXPECT_EQ(g_packetFramingErrors, errors + 1);
-    EXPECT_EQ(g_gameDispatchCounters.notBuilt, notBuilt + 1) << "the whole one was consumed";
+    EXPECT_EQ(g_gameDispatchCounters.routed, routed + 1) << "the whole one was routed";
     EXPECT_TRUE(m_h.QueueCalls().empty());
     EXPECT_EQ(m_h.Waiting(), 0);
 }
