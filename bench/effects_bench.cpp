@@ -1,9 +1,10 @@
 // Skill effects: one world step and one drawn frame with 100 live effects on an actor,
 // each with four primitives, inside a running game mode; the launch of a primitive from
-// the pool; and a frame of many live sprite particles with five-part trails, bolts and
+// the pool; a frame of many live sprite particles with five-part trails, bolts and
 // screen quads, stepped and queued; a crowd casting (cast circles, heal columns, fire
 // bolts and hit sprays on many actors), in the step that launches every effect's set of
-// primitives and in a later frame. Counts heap allocations per step after a warm-up
+// primitives and in a later frame; and a frame of element primitives (cards, drops, tier
+// frames, tile grids) of four elements each. Counts heap allocations per step after a warm-up
 // (target 0).
 #include <benchmark/benchmark.h>
 
@@ -332,6 +333,57 @@ void BM_RingBandsAndSolidsFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RingBandsAndSolidsFrame);
+
+constexpr int kElementPrims = 240;
+
+// Element primitives of four elements each: cards, drops, tier frames and tile grids, all
+// on one endless effect.
+void PopulateElementPrims(CGameMode& mode) {
+    CGameActor* actor = AddBenchActor(mode, 8);
+    CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    CTexture* texture = g_TexMgr.GetTexture("effect\\none.bmp", 0);
+    constexpr int kElementIds[] = {33, 29, 68, 72};
+    for (int i = 0; i < kElementPrims; ++i) {
+        const int id = kElementIds[i % 4];
+        CEffectPrim* prim = effect->LaunchPrim(id, C3dVector{0.0f, 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->SetTexList(texture);
+        for (int k = 0; k < 4; ++k) {
+            PrimScratch& e = prim->m_scratch[k];
+            e.kind = 1;
+            e.alpha = 120;
+            e.radius = 3.0f + static_cast<float>(k);
+            e.angle = 1000; // cards: a long lifetime
+            e.flags[0] = static_cast<std::uint8_t>(id == 29 ? k * 5 : 0);
+            e.flags[4] = static_cast<std::uint8_t>(k);
+            e.points[0] = C3dVector{static_cast<float>(i % 20 - 10), -5.0f, static_cast<float>(k)};
+            for (int j = 1; j <= 10; ++j) {
+                e.values[j] = 50.0f;
+            }
+        }
+    }
+}
+
+// One tick of every element primitive and one drawn queue of all of them.
+void BM_ElementPrimsFrame(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        PopulateElementPrims(mode);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        g_logicTicksDue = 1;
+        CRenderObject::SetRandomSource([] { return 7; });
+        CountPerIteration(state, [&] {
+            mode.GetWorld()->OnProcess();
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        CRenderObject::SetRandomSource(nullptr);
+        g_logicTicksDue = 0;
+        state.counters["primitives"] = kElementPrims;
+    });
+}
+BENCHMARK(BM_ElementPrimsFrame);
 
 // 200 looping animation effects: each step projects the anchor and advances four layers,
 // each frame queues three layer quads per effect.

@@ -10,6 +10,7 @@
 #include "actors/render_object.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/primitives/actor_id_slot.h"
 #include "effects/skill/effect_duration_table.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -413,8 +414,8 @@ private:
         case Op::ToTarget: PointAt(step.value != 0 ? m_kept : m_last, &m_target.m_pos); break;
         case Op::ToUser: PointAt(m_last, &m_user.m_pos); break;
         case Op::ToTargetId: {
-            // The effect copies the point it is given.
-            const C3dVector targetId{0.0f, static_cast<float>(m_target.m_id), 0.0f};
+            // The effect copies the point it is given; the id keeps all its bits.
+            const C3dVector targetId{0.0f, ActorIdToSlot(m_target.m_id), 0.0f};
             PointAt(m_last, &targetId);
             break;
         }

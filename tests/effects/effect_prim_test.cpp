@@ -105,7 +105,7 @@ TEST_F(EffectPrimTest, OnAFrameWithoutATickOnlyGluedIdsFollowAndOnlyVariantLette
 TEST_F(EffectPrimTest, APrimitiveLivesItsDurationPlusOneTickedFramesAndAnEmptyRowDrawsNothing) {
     StartRecording();
     for (int duration : {0, 1, 6}) {
-        for (int primId : {17, 18, 40}) {
+        for (int primId : {17, 18, 150}) {
             RunInGame([&](CGameMode& mode) {
                 CEffectPrim* prim = LaunchOn(mode, primId);
                 ASSERT_NE(prim, nullptr);

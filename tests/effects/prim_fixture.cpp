@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "actors/game_actor.h"
+#include "app/mode_mgr.h"
 #include "effects/primitives/effect_prim.h"
+#include "effects/primitives/prim_geometry.h"
 #include "effects/skill/tes_effect.h"
+#include "modes/game/game_mode.h"
+#include "world/view.h"
 
 namespace fxtest {
 
@@ -22,6 +28,27 @@ CActWriterMotion OneClip(int index) {
 }
 
 } // namespace
+
+::testing::AssertionResult ShowsPoint(const CScreenVertex& vertex, const C3dVector& point) {
+    CScreenVertex expected{};
+    const auto* mode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
+    if (mode == nullptr || mode->GetView() == nullptr) {
+        return ::testing::AssertionFailure() << "no game mode";
+    }
+    ProjectToTLVertex(&expected, &mode->GetView()->viewMatrix, point);
+    if (std::abs(vertex.x - expected.x) > 0.01f || std::abs(vertex.y - expected.y) > 0.01f) {
+        return ::testing::AssertionFailure()
+               << "vertex at (" << vertex.x << ", " << vertex.y << "), world point (" << point.x << ", " << point.y
+               << ", " << point.z << ") shows at (" << expected.x << ", " << expected.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int AlphaOf(const CEffectPrim& prim, int record) {
+    return static_cast<int>(prim.m_tris[record].vertices[0].diffuse >> 24);
+}
+
+std::uint32_t RgbOf(const CEffectPrim& prim, int record) { return prim.m_tris[record].vertices[0].diffuse & 0xFFFFFFu; }
 
 void PrimTest::SetUp() {
     EffectTest::SetUp();

@@ -2,10 +2,14 @@
 // sprite "spark" to draw sprite particles with, and a status-icon list the test fills.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "effects/effect_fixture.h"
 #include "effects/primitives/status_icon_source.h"
+#include "foundation/3d_vector.h"
 
 namespace fxtest {
 
@@ -15,6 +19,12 @@ public:
     StatusIconTime At(int index) const override { return icons[static_cast<std::size_t>(index)]; }
     std::vector<StatusIconTime> icons;
 };
+
+// The vertex sits where the game mode's camera shows the world point.
+::testing::AssertionResult ShowsPoint(const CScreenVertex& vertex, const C3dVector& point);
+// Alpha and colour bytes of a drawn record's first vertex.
+int AlphaOf(const CEffectPrim& prim, int record);
+std::uint32_t RgbOf(const CEffectPrim& prim, int record);
 
 class PrimTest : public EffectTest {
 protected:

@@ -33,6 +33,23 @@ protected:
         EXPECT_TRUE(g_renderer->DrawFrame());
         return SurfaceMatchesGolden(g_3dDevice.GetRenderTarget(), FixturePath(fixture), kTolerance);
     }
+    // An 8 x 8 texture with a white top row, orange on the left and blue on the right.
+    void WriteMarkedTexture() {
+        std::vector<DWORD> pixels;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                pixels.push_back(y == 0 ? 0xFFFFFFFF : (x < 4 ? 0xFFFF8000 : 0xFF2040FF));
+            }
+        }
+        m_env.WriteData("texture\\effect\\marked.bmp", WriteBmp24(8, 8, pixels));
+    }
+    // The camera's angles stored as a step stores them, then one drawing of the primitive.
+    static void FaceAndRender(CEffectPrim* prim, CGameMode& mode) {
+        prim->FaceCameraAngles();
+        g_renderer->ClearLists();
+        g_renderer->ClearScreen(1);
+        prim->Render(mode.GetView()->viewMatrix);
+    }
     // Steps the primitive `ticks` times as a frame with one tick does.
     static void Step(CEffectPrim* prim, int ticks) {
         g_logicTicksDue = 1;
@@ -67,13 +84,7 @@ TEST_F(PrimPictures, ASpriteParticleTrail) {
 
 TEST_F(PrimPictures, ATurnedScreenQuad) {
     StartDrawing(kWidth, kHeight);
-    std::vector<DWORD> pixels;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            pixels.push_back(y == 0 ? 0xFFFFFFFF : (x < 4 ? 0xFFFF8000 : 0xFF2040FF));
-        }
-    }
-    m_env.WriteData("texture\\effect\\marked.bmp", WriteBmp24(8, 8, pixels));
+    WriteMarkedTexture();
     RunInGame([&](CGameMode& mode) {
         CEffectPrim* prim = LaunchOn(mode, 0);
         m_effect->m_screenX = 80.0f;
@@ -88,6 +99,49 @@ TEST_F(PrimPictures, ATurnedScreenQuad) {
         g_renderer->ClearScreen(1);
         prim->Render(mode.GetView()->viewMatrix);
         EXPECT_TRUE(Matches("prim_screen_quad.png"));
+    });
+}
+
+TEST_F(PrimPictures, ACameraFacingCard) {
+    StartDrawing(kWidth, kHeight);
+    WriteMarkedTexture();
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* prim = LaunchOn(mode, 58);
+        prim->SetTexList(g_TexMgr.GetTexture("effect\\marked.bmp", 0));
+        PrimScratch& e = prim->m_scratch[0];
+        e.kind = 1;
+        e.alpha = 250;
+        e.radius = 5.0f;
+        e.arc = 20;
+        e.points[0] = C3dVector{prim->m_pos.x, prim->m_pos.y - 2.0f, prim->m_pos.z};
+        Step(prim, 1);
+        g_renderer->ClearLists();
+        g_renderer->ClearScreen(1);
+        prim->Render(mode.GetView()->viewMatrix);
+        EXPECT_TRUE(Matches("prim_facing_card.png"));
+    });
+}
+
+TEST_F(PrimPictures, FountainDrops) {
+    StartDrawing(kWidth, kHeight);
+    WriteMarkedTexture();
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* prim = LaunchOn(mode, 29);
+        prim->SetTexList(g_TexMgr.GetTexture("effect\\marked.bmp", 0));
+        const std::uint8_t kinds[2] = {1, 3};
+        for (int k = 0; k < 2; ++k) {
+            PrimScratch& e = prim->m_scratch[k];
+            e.kind = 1;
+            e.radius = 1.5f;
+            e.flags[0] = kinds[k];
+            for (int n = 0; n < 4; ++n) {
+                const float side = k == 0 ? -1.0f : 1.0f;
+                const float step = static_cast<float>(n);
+                e.points[n] = C3dVector{side * (2.0f + 2.0f * step), -1.0f - 3.0f * step, 0.0f};
+            }
+        }
+        FaceAndRender(prim, mode);
+        EXPECT_TRUE(Matches("prim_fountain_drops.png"));
     });
 }
 
@@ -200,6 +254,54 @@ TEST_F(PrimTraces, RingBandsOfOneTick) {
         raised->m_scratch[0].tick = -100;
         Frame(mode, 1);
         EXPECT_TRUE(TraceMatches(Trace(mode), "ring_bands_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, SharedRenderersOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* decal = LaunchOn(mode, 26);
+        decal->m_curSize = 100.0f;
+        PrimScratch& d = decal->m_scratch[0];
+        d.kind = 1;
+        d.alpha = 120;
+        d.angle = 30;
+        d.radius = 8.0f;
+        d.tilt = 45;
+        d.values[0] = -1.0f;
+        CEffectPrim* drops = m_effect->LaunchPrim(29, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& f = drops->m_scratch[0];
+        f.kind = 1;
+        f.radius = 1.5f;
+        f.flags[0] = 0;
+        for (int n = 0; n < 4; ++n) {
+            f.points[n] = C3dVector{static_cast<float>(n), 5.0f - 10.0f * static_cast<float>(n), 0.0f};
+            f.values[2 * n] = 90.0f;
+            f.values[2 * n + 1] = 90.0f;
+        }
+        f.values[8] = f.values[9] = f.values[10] = f.values[11] = 0.0f;
+        f.values[12] = f.values[13] = f.values[14] = f.values[15] = 0.0f;
+        CEffectPrim* card = m_effect->LaunchPrim(58, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& c = card->m_scratch[0];
+        c.kind = 1;
+        c.alpha = 96;
+        c.radius = 5.0f;
+        c.arc = 15;
+        c.values[8] = 30.0f;
+        c.flags[2] = 2;
+        c.points[0] = C3dVector{3.0f, -12.0f, 4.0f};
+        CEffectPrim* tiers = m_effect->LaunchPrim(68, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& t = tiers->m_scratch[0];
+        t.kind = 1;
+        t.radius = 4.0f;
+        t.flags[4] = 5;
+        t.values[0] = 2.0f;
+        t.tick = -50;
+        for (int i = 1; i <= 10; ++i) {
+            t.values[i] = static_cast<float>(i % 3 == 0 ? 0 : 20 * i);
+        }
+        ScriptRandom({0, 0, 0, 0}); // the drops' wander pairs draw new targets
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "shared_renderers_trace.txt"));
     });
 }
 

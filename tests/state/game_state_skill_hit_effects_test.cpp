@@ -10,6 +10,7 @@
 #include "actors/dummy_effect_launcher.h"
 #include "actors/game_actor.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/primitives/actor_id_slot.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
@@ -117,7 +118,12 @@ TEST_F(SkillHitEffects, LaunchedEffectsArePointedAndToldTheHits) {
     Forget();
     State().LaunchSkillHitEffects(469, 1, &m_user, &m_target);
     ASSERT_EQ(m_user.Ids(), std::vector<int>{553});
-    EXPECT_TRUE(PointsAt(m_user.Effect(0), C3dVector{0.0f, 2002.0f, 0.0f})) << "(0, target id, 0)";
+    EXPECT_TRUE(PointsAt(m_user.Effect(0), C3dVector{0.0f, ActorIdToSlot(2002), 0.0f})) << "(0, target id, 0)";
+    Forget();
+    m_target.m_id = 16777217; // past the last id a float holds as a number
+    State().LaunchSkillHitEffects(469, 1, &m_user, &m_target);
+    EXPECT_EQ(ActorIdFromSlot(m_user.Effect(0).m_targetPos.y), 16777217) << "the id keeps its low bit";
+    m_target.m_id = 2002;
     Forget();
     // 8426: the pointing goes to effect 24, launched before the target's 17.
     State().LaunchSkillHitEffects(8426, 1, &m_user, &m_target);

@@ -208,6 +208,78 @@ public:
     bool ProcessShockRing();
     bool ProcessFunnelRing();
 
+    // ---- Flat decals, ground bars, tubes and blades (26, 28, 39, 44, 55, 56, 66, 67) ----
+    bool ProcessSpinDecal();
+    bool ProcessWobbleDecal();
+    bool ProcessModeDecal();
+    bool ProcessFadingDecal();
+    bool ProcessFlatRect();
+    bool ProcessGroundBar();
+    bool ProcessPentaTube();
+    bool ProcessBlade();
+    void RenderSquareDecal(const C3dMatrix& view);
+    void RenderFlatRect(const C3dMatrix& view);
+    void RenderGroundBar(const C3dMatrix& view);
+    void RenderPentaTube(const C3dMatrix& view);
+    void RenderBlade(const C3dMatrix& view);
+
+    // ---- Drops (27, 29) ----
+    bool ProcessFountain();
+    bool ProcessCircleDrops();
+    void RenderFountain(const C3dMatrix& view);
+    void RenderCircleDrops(const C3dMatrix& view);
+
+    // ---- Flying cards (33, 42, 45, 47, 49, 53, 58, 59) ----
+    bool ProcessFloatingCards();
+    bool ProcessBoomerangCard();
+    bool ProcessScatterCards();
+    bool ProcessHoverCard();
+    bool ProcessRisingCards();
+    bool ProcessThrownCard();
+    bool ProcessStillCard();
+    bool ProcessBurstCards();
+    void RenderCard(const C3dMatrix& view);
+
+    // ---- Orbiting sprites, sphere cards, sparks, rays and shells (35, 43, 52, 54, 61, 99) ----
+    bool ProcessOrbitSprites();
+    bool ProcessSphereCard();
+    bool ProcessBurstSparks();
+    bool ProcessLightRays();
+    bool ProcessCardShell();
+    // The orbiting sprites at `size` times their half-size, in the given colour.
+    void RenderOrbitSprites(const C3dMatrix& view, float size, int red, int green, int blue);
+    void RenderSphereCard(const C3dMatrix& view);
+    void RenderBurstSparks(const C3dMatrix& view);
+    void RenderLightRays(const C3dMatrix& view);
+    void RenderCardShell(const C3dMatrix& view);
+
+    // ---- Boxes, beams and light curtains (37, 38, 48, 64) ----
+    bool ProcessLightBox();
+    bool ProcessTintBox();
+    bool ProcessTargetBeam();
+    bool ProcessCurtain();
+    void RenderLightBox(const C3dMatrix& view);
+    void RenderTintBox(const C3dMatrix& view);
+    void RenderTargetBeam(const C3dMatrix& view);
+    void RenderCurtain(const C3dMatrix& view);
+
+    // ---- Sprites placed by element 0 (40, 46, 51) ----
+    bool ProcessFallingSprite();
+    bool ProcessPointSprite();
+    bool ProcessAnchoredSprite();
+
+    // ---- Glow orb (32) ----
+    bool ProcessGlowOrb();
+    void RenderGlowOrb(const C3dMatrix& view);
+
+    // ---- Camera-facing tiers, panels and tile grids (68, 71, 72, 172) ----
+    bool ProcessTierFrames();
+    bool ProcessDarkPanel();
+    bool ProcessTileGrid();
+    void RenderTierFrames(const C3dMatrix& view);
+    void RenderDarkPanel(const C3dMatrix& view);
+    void RenderTileGrid(const C3dMatrix& view);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -292,6 +364,10 @@ private:
     // The switch values of the screen movers and the seconds of a status-icon timer.
     void UpdateStatusSeconds();
     void DrawStatusGauges();
+    // The camera-facing quad of the offsets around a centre, by the stored view angles.
+    void FaceQuad(const C3dVector (&offsets)[4], const C3dVector& centre, C3dVector (&corners)[4]) const;
+    // The tail of the sprites placed by element 0: facing, alpha, trail and frame.
+    void StepPlacedSprite();
     int m_illegalIdShown = 0;
 };
 

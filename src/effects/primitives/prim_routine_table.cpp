@@ -76,6 +76,62 @@ constexpr void AddRingBandRows(Rows& rows) {
     Set(rows, 110, Process<&CEffectPrim::ProcessRippleRing>, ring10);
 }
 
+// Id 35 draws its orbiting sprites at their own size in light blue.
+void DrawOrbitSprites(CEffectPrim& prim, const C3dMatrix& view) { prim.RenderOrbitSprites(view, 1.0f, 100, 100, 255); }
+
+constexpr void AddDecalAndDropRows(Rows& rows) {
+    constexpr PrimRenderFn decal = Draw<&CEffectPrim::RenderSquareDecal>;
+    Set(rows, 26, Process<&CEffectPrim::ProcessSpinDecal>, decal);
+    Set(rows, 28, Process<&CEffectPrim::ProcessWobbleDecal>, decal);
+    Set(rows, 39, Process<&CEffectPrim::ProcessModeDecal>, decal);
+    Set(rows, 67, Process<&CEffectPrim::ProcessFadingDecal>, decal);
+    Set(rows, 55, Process<&CEffectPrim::ProcessFlatRect>, Draw<&CEffectPrim::RenderFlatRect>);
+    Set(rows, 56, Process<&CEffectPrim::ProcessGroundBar>, Draw<&CEffectPrim::RenderGroundBar>);
+    Set(rows, 66, Process<&CEffectPrim::ProcessPentaTube>, Draw<&CEffectPrim::RenderPentaTube>);
+    Set(rows, 44, Process<&CEffectPrim::ProcessBlade>, Draw<&CEffectPrim::RenderBlade>);
+    Set(rows, 29, Process<&CEffectPrim::ProcessFountain>, Draw<&CEffectPrim::RenderFountain>);
+    Set(rows, 27, Process<&CEffectPrim::ProcessCircleDrops>, Draw<&CEffectPrim::RenderCircleDrops>);
+}
+
+constexpr void AddCardRows(Rows& rows) {
+    constexpr PrimRenderFn card = Draw<&CEffectPrim::RenderCard>;
+    Set(rows, 33, Process<&CEffectPrim::ProcessFloatingCards>, card);
+    Set(rows, 42, Process<&CEffectPrim::ProcessBoomerangCard>, card);
+    Set(rows, 45, Process<&CEffectPrim::ProcessScatterCards>, card);
+    Set(rows, 47, Process<&CEffectPrim::ProcessHoverCard>, card);
+    Set(rows, 49, Process<&CEffectPrim::ProcessRisingCards>, card);
+    Set(rows, 53, Process<&CEffectPrim::ProcessThrownCard>, card);
+    Set(rows, 58, Process<&CEffectPrim::ProcessStillCard>, card);
+    Set(rows, 59, Process<&CEffectPrim::ProcessBurstCards>, card);
+}
+
+constexpr void AddShapeGroupRows(Rows& rows) {
+    Set(rows, 35, Process<&CEffectPrim::ProcessOrbitSprites>, DrawOrbitSprites);
+    // Id 99 is drawn by a drawer of its own family.
+    Set(rows, 99, Process<&CEffectPrim::ProcessOrbitSprites>, nullptr);
+    Set(rows, 43, Process<&CEffectPrim::ProcessSphereCard>, Draw<&CEffectPrim::RenderSphereCard>);
+    Set(rows, 52, Process<&CEffectPrim::ProcessBurstSparks>, Draw<&CEffectPrim::RenderBurstSparks>);
+    Set(rows, 54, Process<&CEffectPrim::ProcessLightRays>, Draw<&CEffectPrim::RenderLightRays>);
+    Set(rows, 61, Process<&CEffectPrim::ProcessCardShell>, Draw<&CEffectPrim::RenderCardShell>);
+    Set(rows, 37, Process<&CEffectPrim::ProcessLightBox>, Draw<&CEffectPrim::RenderLightBox>);
+    Set(rows, 64, Process<&CEffectPrim::ProcessTintBox>, Draw<&CEffectPrim::RenderTintBox>);
+    Set(rows, 38, Process<&CEffectPrim::ProcessTargetBeam>, Draw<&CEffectPrim::RenderTargetBeam>);
+    Set(rows, 48, Process<&CEffectPrim::ProcessCurtain>, Draw<&CEffectPrim::RenderCurtain>);
+}
+
+constexpr void AddPlacedAndFacingRows(Rows& rows) {
+    constexpr PrimRenderFn sprites = Draw<&CEffectPrim::RenderSpriteParts>;
+    Set(rows, 40, Process<&CEffectPrim::ProcessFallingSprite>, sprites);
+    Set(rows, 46, Process<&CEffectPrim::ProcessPointSprite>, sprites);
+    Set(rows, 51, Process<&CEffectPrim::ProcessAnchoredSprite>, sprites);
+    Set(rows, 32, Process<&CEffectPrim::ProcessGlowOrb>, Draw<&CEffectPrim::RenderGlowOrb>);
+    Set(rows, 68, Process<&CEffectPrim::ProcessTierFrames>, Draw<&CEffectPrim::RenderTierFrames>);
+    Set(rows, 71, Process<&CEffectPrim::ProcessDarkPanel>, Draw<&CEffectPrim::RenderDarkPanel>);
+    Set(rows, 72, Process<&CEffectPrim::ProcessTileGrid>, Draw<&CEffectPrim::RenderTileGrid>);
+    // Id 172 ramps its tint with the tile grid's process; its drawer is of its own family.
+    Set(rows, 172, Process<&CEffectPrim::ProcessTileGrid>, nullptr);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -88,6 +144,10 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddBoltRows(rows);
     AddShapeRows(rows);
     AddRingBandRows(rows);
+    AddDecalAndDropRows(rows);
+    AddCardRows(rows);
+    AddShapeGroupRows(rows);
+    AddPlacedAndFacingRows(rows);
     return rows;
 }
 

@@ -408,3 +408,7 @@ void CEffectPrim::FaceCameraAngles() {
     m_scratch[0].param = static_cast<std::int16_t>(yaw);
     m_scratch[1].param = static_cast<std::int16_t>(pitch);
 }
+
+void CEffectPrim::FaceQuad(const C3dVector (&offsets)[4], const C3dVector& centre, C3dVector (&corners)[4]) const {
+    CameraFacingQuad(offsets, centre, m_scratch[0].param, m_scratch[1].param, corners);
+}
