@@ -59,7 +59,7 @@ enum {
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
     MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
     MM_PET_ACT = MM_PET_EMOTION,
-    MM_REMOVE_MEMBER_MARK = 64, // a: account id
+    MM_REMOVE_MEMBER_MARK = 64,   // a: account id
     MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
@@ -212,8 +212,6 @@ extern int g_countdownKind;
 extern int g_rankDisplayOn;
 extern int g_freeAttackOn;
 extern DWORD g_timeAttackStart;
-// The companions' manual-control switches of the server (0 homunculus, 1 mercenary).
-extern int g_companionManualControl[2];
 // The last cells the minimap marks of styles 4 and 5 reported (start 0, 0).
 extern int g_lastArrowMarkCell[2];
 extern int g_lastStyle5MarkCell[2];
@@ -735,8 +733,6 @@ public:
     // The aimed level whose digits were split last, and the digits (lowest first).
     int m_splitSkillLevel = -1;
     std::vector<int> m_skillLevelDigits;
-    // The companion a first Alt press marked (0 none).
-    int m_aiPendingTarget = 0;
 
 private:
     // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

@@ -21,7 +21,6 @@
 #include "world/world.h"
 
 std::uint32_t g_followTargetId = 0;
-int g_companionManualControl[2] = {};
 
 namespace {
 
@@ -40,7 +39,8 @@ constexpr DWORD kCellColourBlocked = 0xFEFF0000;
 constexpr DWORD kCellColourCliff = 0xFEFFFF00;
 constexpr DWORD kCellColourOther = 0x6600FFAA;
 // The ground ray is followed in steps of this many world units, this far.
-constexpr float kRayStep = 0.5f;
+constexpr float kRayStep = 1.0f;
+constexpr int kRayHalvings = 8;
 constexpr float kRayReach = 4000.0f;
 
 bool KeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
@@ -140,16 +140,30 @@ bool CGameMode::PickGroundCell(int* cellX, int* cellY) const {
     }
     C3dRay ray{};
     g_renderer->ScreenToRay(g_mouse.GetXPos(), g_mouse.GetYPos(), m_view->eye, m_view->invViewMatrix, &ray);
-    // Heights grow downwards: the ray meets the ground where it first goes below it.
-    for (float t = 0.0f; t < kRayReach; t += kRayStep) {
-        const C3dVector point{ray.origin.x + ray.dir.x * t, ray.origin.y + ray.dir.y * t, ray.origin.z + ray.dir.z * t};
-        int x = 0;
-        int y = 0;
-        WorldToCell(point.x, point.z, &x, &y);
-        if (x < 0 || y < 0 || x >= GetAttrWidth() || y >= GetAttrHeight()) {
+    // Heights grow downwards: the ray meets the ground where it first goes below it. The
+    // crossing found in coarse steps is narrowed down by halving.
+    const auto pointAt = [&ray](float t) {
+        return C3dVector{ray.origin.x + ray.dir.x * t, ray.origin.y + ray.dir.y * t, ray.origin.z + ray.dir.z * t};
+    };
+    const auto onGrid = [this](const C3dVector& point, int* x, int* y) {
+        WorldToCell(point.x, point.z, x, y);
+        return *x >= 0 && *y >= 0 && *x < GetAttrWidth() && *y < GetAttrHeight();
+    };
+    const auto below = [this](const C3dVector& point) { return point.y >= m_world->GetHeightAt(point); };
+    int x = 0;
+    int y = 0;
+    for (float t = kRayStep; t < kRayReach; t += kRayStep) {
+        const C3dVector point = pointAt(t);
+        if (!onGrid(point, &x, &y) || !below(point)) {
             continue;
         }
-        if (point.y >= m_world->GetHeightAt(point)) {
+        float low = t - kRayStep;
+        float high = t;
+        for (int i = 0; i < kRayHalvings; ++i) {
+            const float middle = (low + high) * 0.5f;
+            (below(pointAt(middle)) ? high : low) = middle;
+        }
+        if (onGrid(pointAt(high), &x, &y)) {
             *cellX = x;
             *cellY = y;
             return true;
@@ -162,20 +176,28 @@ int CGameMode::HandleGroundClick(int result) {
     if (m_skillTargetKind >= 2 && m_skillTargetKind <= 4) {
         return result;
     }
+    const int left = g_mouse.GetLBtn();
+    const bool skillOnCell = m_skillTargetKind == 1 && left == CMouse::BUTTON_PRESSED && (result == 0 || result == 2);
+    const bool mayWalk = !skillOnCell && !KeyHeld(VK_CONTROL) && m_walkHoldFlag == 0 && (result == 0 || result == 2) &&
+                         m_drag.source == 0;
+    const DWORD now = timeGetTime();
+    const bool walkDue = left == CMouse::BUTTON_HELD
+                             ? now - m_lastWalkRequestTime > kWalkRepeatMs && m_canClickWalk != 0
+                             : left == CMouse::BUTTON_PRESSED && g_mouse.GetRBtn() != CMouse::BUTTON_HELD;
+    // The cell under the mouse is looked for only when something needs it.
+    if (!skillOnCell && !(mayWalk && (walkDue || g_cellMarkerSwitch != 0))) {
+        return result;
+    }
     int x = 0;
     int y = 0;
     if (!PickGroundCell(&x, &y)) {
         return result;
     }
-    const int left = g_mouse.GetLBtn();
     CPlayer* player = GetPlayer();
-    if (m_skillTargetKind == 1 && left == CMouse::BUTTON_PRESSED && (result == 0 || result == 2)) {
+    if (skillOnCell) {
         SendToPlayer(player, AM_USE_SKILL_ON_CELL, m_skillTargetSkillId, x, y);
         SendToPlayer(player, AM_SET_SKILL_LEVEL, m_skillTargetLevel);
-        result = 1;
-    }
-    if (KeyHeld(VK_CONTROL) || m_walkHoldFlag != 0 || (result != 0 && result != 2) || m_drag.source != 0) {
-        return result;
+        return 1;
     }
     if (g_cellMarkerSwitch != 0) {
         const int type = GetCellType(x, y);
@@ -186,12 +208,7 @@ int CGameMode::HandleGroundClick(int result) {
                                                  : kCellColourOther;
         m_isCursorCellHidden = type == kCliffType ? 1 : 0;
     }
-    const DWORD now = timeGetTime();
-    if (left == CMouse::BUTTON_HELD) {
-        if (now - m_lastWalkRequestTime <= kWalkRepeatMs || m_canClickWalk == 0) {
-            return result;
-        }
-    } else if (left != CMouse::BUTTON_PRESSED || g_mouse.GetRBtn() == CMouse::BUTTON_HELD) {
+    if (!walkDue) {
         return result;
     }
     m_lastWalkRequestTime = now;

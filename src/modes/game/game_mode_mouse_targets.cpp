@@ -81,7 +81,9 @@ bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     };
     if (guildWar) {
         const bool friendlyGuild = CGameState::IsOwnGuildId(guildId) || g_guildInfoStore.IsAllyGuild(guildId);
-        return !friendlyGuild || friendlySkill;
+        const bool allySkill =
+            skillAimed && (shift || g_gameState.m_optNoShift != 0) && IsShiftTargetSkill(m_skillTargetSkillId);
+        return !friendlyGuild || friendlySkill || allySkill;
     }
     if ((shift && !friendlySkill) || (friendlySkill && !shift)) {
         return true;

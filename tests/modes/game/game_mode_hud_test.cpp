@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,14 +110,18 @@ TEST_F(GameModeHud, MarksSitWhereTheCellLiesOnTheBox) {
     WriteMap("wide", 400, 200);
     m_renderer.SetScreenSize(1024, 768);
     const struct {
-        int x, y;
+        int x, y, halfSize;
         RECT quad;
-    } cases[] = {{0, 0, {876, 128, 884, 136}}, {400, 200, {1004, 64, 1012, 72}}, {200, 100, {940, 96, 948, 104}}};
+    } cases[] = {
+        {0, 0, 0, {880, 132, 880, 132}},
+        {400, 200, 0, {1008, 68, 1008, 68}},
+        {200, 100, 4, {940, 96, 948, 104}},
+    };
     Run(
         [&](CGameMode& mode) {
             for (const auto& c : cases) {
                 m_renderer.ClearLists();
-                mode.DrawMinimapMark(kWholeMap, c.x, c.y, 4, "", 0, 0, 0);
+                mode.DrawMinimapMark(kWholeMap, c.x, c.y, c.halfSize, "", 0, 0, 0);
                 ASSERT_EQ(Screen().size(), 1u) << c.x;
                 const CScreenVertex* v = Screen()[0].prim->vertices;
                 EXPECT_FLOAT_EQ(v[0].x, c.quad.left) << c.x;
@@ -124,6 +129,9 @@ TEST_F(GameModeHud, MarksSitWhereTheCellLiesOnTheBox) {
                 EXPECT_FLOAT_EQ(v[3].x, c.quad.right) << c.x;
                 EXPECT_FLOAT_EQ(v[3].y, c.quad.bottom) << c.x;
             }
+            m_renderer.ClearLists();
+            mode.DrawMinimapMark(kWholeMap, 0, 0, 4, "", 0, 0, 0);
+            EXPECT_TRUE(Screen().empty()) << "half of it beyond the left edge";
             // Zoomed into the right half: the cell (0, 0) lies left of the box.
             const float rightHalf[4] = {0.5f, 0.0f, 1.0f, 1.0f};
             m_renderer.ClearLists();
@@ -214,6 +222,7 @@ TEST_F(GameModeHud, TheTownListEndsAtTheFirstEntryOfKindEight) {
         AddPlayer(mode, 40, 40);
         UIPlaceholderWnd* zoom = Placeholder(WID_MINIMAPZOOMWND);
         g_windowMgr.m_townInfoShown = 1;
+        g_windowMgr.m_minimapZoom = 1.0f;
         mode.DrawMinimap();
         std::vector<std::intptr_t> indices;
         for (const auto& message : zoom->Messages()) {
@@ -268,8 +277,8 @@ TEST_F(GameModeHud, EachCountdownKindEndsInItsFrame) {
 TEST_F(GameModeHud, TheIllustrationIsPlacedByItsKindAndOnlyAgainWhenItChanges) {
     const struct {
         int kind;
-        POINT place; // for a 300 x 200 window on a 640 x 480 screen
-    } cases[] = {{0, {50, 280}}, {1, {170, 280}}, {2, {290, 280}}, {3, {170, 140}}, {4, {170, 140}}, {7, {10, 0}}};
+        POINT place; // for a 200 x 200 window on a 640 x 480 screen
+    } cases[] = {{0, {100, 280}}, {1, {220, 280}}, {2, {340, 280}}, {3, {220, 140}}, {4, {220, 140}}, {7, {60, 0}}};
     for (const auto& c : cases) {
         Run([&](CGameMode& mode) {
             mode.m_illustKind = c.kind;
@@ -277,14 +286,14 @@ TEST_F(GameModeHud, TheIllustrationIsPlacedByItsKindAndOnlyAgainWhenItChanges) {
             mode.UpdateIllustration();
             UIWindow* window = g_windowMgr.GetWindow(WID_ILLUSTWND);
             ASSERT_NE(window, nullptr);
-            window->Resize(300, 200);
+            window->Resize(200, 200);
             mode.m_illustName = "npc2.bmp";
             mode.UpdateIllustration();
             EXPECT_EQ(window->GetX(), c.place.x) << c.kind;
             EXPECT_EQ(window->GetY(), c.place.y) << c.kind;
-            window->Move(1, 1);
+            window->Move(100, 100);
             mode.UpdateIllustration();
-            EXPECT_EQ(window->GetX(), 1) << "unchanged: not placed again";
+            EXPECT_EQ(window->GetY(), 100) << "unchanged: not placed again";
             mode.m_illustKind = -1;
             mode.UpdateIllustration();
             EXPECT_FALSE(g_windowMgr.IsWindowOpen(window)) << "kind -1 removes it";
@@ -301,11 +310,13 @@ TEST_F(GameModeHud, LongIllustrationNamesAreComparedWhole) {
         UIWindow* window = g_windowMgr.GetWindow(WID_ILLUSTWND);
         ASSERT_NE(window, nullptr);
         mode.UpdateIllustration();
-        window->Move(1, 1);
+        window->Move(100, 100);
+        mode.UpdateIllustration();
+        EXPECT_EQ(window->GetY(), 100) << "the same name: not placed again";
         name[290] = 'b';
         mode.m_illustName = name;
         mode.UpdateIllustration();
-        EXPECT_NE(window->GetX(), 1) << "a difference past byte 255 places it again";
+        EXPECT_NE(window->GetY(), 100) << "a difference past byte 255 places it again";
     });
 }
 
@@ -340,8 +351,10 @@ TEST_F(GameModeHud, RankDigitsStandRightOfAndLeftOfTheSeparator) {
         };
         std::vector<Drawn> drawn;
         for (const CRenderer::Entry& entry : Screen()) {
+            // The image's place shifts with its width: its centre is where it was drawn.
             const CScreenVertex* v = entry.prim->vertices;
-            drawn.push_back(Drawn{v[0].x, v[0].y, static_cast<int>(v[1].x - v[0].x + 1.0f) - 10});
+            drawn.push_back(Drawn{std::floor((v[0].x + v[1].x) / 2.0f + 0.5f), v[0].y,
+                                  static_cast<int>(v[1].x - v[0].x + 1.0f) - 10});
         }
         ASSERT_EQ(drawn.size(), 5u);
         const auto separator = std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.digit == 10; });

@@ -3,13 +3,19 @@
 // the weight refusal, the ground skill, following and the cursor over what is picked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "actors/player.h"
 #include "app/mouse.h"
+#include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
@@ -68,7 +74,7 @@ TEST_F(GameModeMouse, AHeldButtonWalksAgainOnlyOnceMoreThan600MsHavePassed) {
         const struct {
             DWORD after;
             std::size_t walks;
-        } steps[] = {{300, 1}, {300, 1}, {1, 2}, {16, 2}, {600, 2}, {1, 3}};
+        } steps[] = {{300, 1}, {300, 1}, {1, 2}, {16, 2}, {584, 2}, {1, 3}};
         for (const auto& step : steps) {
             Frame(mode, step.after);
             EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), step.walks) << step.after;
@@ -92,11 +98,14 @@ TEST_F(GameModeMouse, APressOnAMonsterAttacksOnceAndWithCtrlKeepsAttackingUntilT
             Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
             Frame(mode);
             EXPECT_EQ(mode.m_cursorType, 5) << "an attackable monster";
-            Click(mode, Centre(kMonsterBox));
+            Button(SDL_BUTTON_LEFT, true, Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
             EXPECT_EQ(player->Of(AM_ATTACK_ACTOR),
                       (std::vector<PlayerRequest>{{AM_ATTACK_ACTOR, kMonsterId, ctrl ? 0 : 1, 0}}));
             EXPECT_EQ(mode.m_continuousAttack, ctrl ? 1 : 0);
             EXPECT_EQ(mode.m_actionPending, 1);
+            Button(SDL_BUTTON_LEFT, false, Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
             EXPECT_TRUE(player->Of(AM_CLICK_CELL).empty()) << "the press that attacks does not walk";
             Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
             if (ctrl) {
@@ -112,7 +121,14 @@ TEST_F(GameModeMouse, OverweightRefusesTheAttackButNotTheCaptureSkill) {
     const struct {
         int aimKind, skill;
         std::size_t attacks, skills;
-    } cases[] = {{0, 0, 0, 0}, {2, 28, 0, 0}, {2, 10000, 0, 1}};
+    } cases[] = {{0, 0, 0, 0}, {2, 5, 0, 0}, {2, 10000, 0, 1}};
+    // A message table whose text 307 is the weight message.
+    std::string table;
+    for (int i = 0; i < 307; ++i) {
+        table += "#\r\n";
+    }
+    m_env.WriteData("msgStringTable.txt", table + "Too heavy#\r\n");
+    LoadMsgStringTable();
     for (const auto& c : cases) {
         Run([&](CGameMode& mode) {
             g_gameState.m_weight = 90;
@@ -125,11 +141,17 @@ TEST_F(GameModeMouse, OverweightRefusesTheAttackButNotTheCaptureSkill) {
             mode.m_skillTargetLevel = 1;
             Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
             Frame(mode);
+            const auto weightLines = [] {
+                const auto* chat = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+                const std::vector<std::string> lines =
+                    chat != nullptr ? chat->TextsOf(UIM_ADDCHATLINE) : std::vector<std::string>{};
+                return std::count(lines.begin(), lines.end(), "Too heavy");
+            };
+            const auto before = weightLines();
             Click(mode, Centre(kMonsterBox));
             EXPECT_EQ(player->Of(AM_ATTACK_ACTOR).size(), c.attacks) << c.skill;
             EXPECT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR).size(), c.skills) << c.skill;
-            const bool refused = c.skills == 0;
-            EXPECT_EQ(!g_windowMgr.m_chatLines.empty(), refused) << "the weight message, " << c.skill;
+            EXPECT_EQ(weightLines() - before, c.skills == 0 ? 1 : 0) << "the weight message, " << c.skill;
         });
     }
 }
@@ -200,7 +222,7 @@ TEST_F(GameModeMouse, TheCursorTellsWhatIsUnderTheMouse) {
                 AddPick(kMonsterId, c.job, c.kind, kMonsterBox);
             }
             mode.m_skillTargetKind = c.aimKind;
-            mode.m_skillTargetSkillId = c.aimKind != 0 ? 28 : 0;
+            mode.m_skillTargetSkillId = c.aimKind != 0 ? 5 : 0;
             Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
             Frame(mode);
             Frame(mode);

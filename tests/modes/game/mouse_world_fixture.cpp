@@ -10,6 +10,7 @@
 #include "state/game_state.h"
 #include "support/map_generator.h"
 #include "support/sdl_events.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/actor_pick_node.h"
 #include "world/view.h"
@@ -61,7 +62,24 @@ void MouseWorldTest::TearDown() {
     GameModeTest::TearDown();
 }
 
-void MouseWorldTest::Run(const std::function<void(CGameMode&)>& body, const char* world) { RunInGameMode(body, world); }
+void MouseWorldTest::Run(const std::function<void(CGameMode&)>& body, const char* world) {
+    m_picks.clear();
+    g_actorPickNode.Clear();
+    // A press in this run is never the second half of a double click of the last one.
+    m_clock.Advance(1000);
+    RunInGameMode(
+        [&](CGameMode& mode) {
+            // The stand-in windows of the map entry would take the mouse: hidden, the world
+            // alone is under it.
+            for (UIWindow* window : g_windowMgr.GetZList()) {
+                if (dynamic_cast<UIPlaceholderWnd*>(window) != nullptr) {
+                    window->SetShow(0);
+                }
+            }
+            body(mode);
+        },
+        world);
+}
 
 RecordingPlayer* MouseWorldTest::AddPlayer(CGameMode& mode, int cellX, int cellY) {
     auto* player = new RecordingPlayer;
@@ -82,6 +100,7 @@ CGameActor* MouseWorldTest::AddPickable(CGameMode& mode, int id, int job, const 
     mode.CellToWorld(cellX, cellY, &x, &z);
     CGameActor* actor = AddActor(mode, id, x, z);
     actor->m_job = job;
+    actor->m_baseJob = job;
     actor->m_cellX = cellX;
     actor->m_cellY = cellY;
     actor->m_screenX = (box.left + box.right) / 2;

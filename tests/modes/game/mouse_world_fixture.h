@@ -39,7 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the body in the game mode on testmap.
+    // Runs the body in the game mode on testmap, the stand-in windows of the map entry
+    // hidden.
     void Run(const std::function<void(CGameMode&)>& body, const char* world = "testmap.rsw");
     // The recording player on the cell, as the world's player.
     RecordingPlayer* AddPlayer(CGameMode& mode, int cellX, int cellY);
