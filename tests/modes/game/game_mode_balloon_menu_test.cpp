@@ -213,7 +213,9 @@ TEST_F(GameModeActorMenu, TheOwnCharacterOpensNoMenuAndTheOwnPetItsOwn) {
 
 TEST_F(GameModeActorMenu, AdministratorLinesCarryTheServerTheIdAndTheName) {
     g_gameState.m_accountId = 2000001;
-    g_gameState.m_serverName = "Alba";
+    // A long server name: the line is kept whole, past the 127 characters of a fixed line.
+    const std::string server = "Alba" + std::string(150, 'x');
+    g_gameState.m_serverName = server;
     g_clientInfo.AdminAids = {2000001};
     Run([&](CGameMode& mode) {
         AddPlayer(mode, 40, 40);
@@ -223,7 +225,7 @@ TEST_F(GameModeActorMenu, AdministratorLinesCarryTheServerTheIdAndTheName) {
         ASSERT_NE(menu, nullptr);
         const std::vector<std::string> texts = menu->TextsOf(31);
         ASSERT_GE(texts.size(), 2u);
-        EXPECT_EQ(texts[texts.size() - 2], "Alba : 9001 (GID) : Ria");
+        EXPECT_EQ(texts[texts.size() - 2], server + " : 9001 (GID) : Ria");
     });
 }
 

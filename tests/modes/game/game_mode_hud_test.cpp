@@ -51,6 +51,22 @@ protected:
     }
 };
 
+TEST_F(GameModeHud, TheFrameDrawsTheMinimapWithThePlayersArrowWhileTheZoomWindowIsOpen) {
+    Run([&](CGameMode& mode) {
+        AddPlayer(mode, 40, 40);
+        UIPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
+        Frame(mode);
+        EXPECT_EQ(minimap->CountMessages(470), 0) << "no zoom window: no minimap";
+        Placeholder(WID_MINIMAPZOOMWND);
+        mode.m_minimapDotsA[5] = SMinimapDot{41, 41, 0xFF00FF00};
+        Frame(mode);
+        Frame(mode);
+        EXPECT_EQ(minimap->CountMessages(470), 1) << "the arrow's cell, told once";
+        EXPECT_EQ(minimap->CountMessages(473), 4) << "the two dot counts, every frame";
+        EXPECT_EQ(minimap->CountMessages(472), 4) << "the dot, as a mark and as an entry, every frame";
+    });
+}
+
 TEST_F(GameModeHud, TheMinimapViewFollowsThePlayerWithinThePicture) {
     WriteMap("small", 40, 40);
     const struct {

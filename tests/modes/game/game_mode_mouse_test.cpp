@@ -187,6 +187,15 @@ TEST_F(GameModeMouse, FollowingWalksOncePerSecondAndEndsTenSecondsAfterTheTarget
         EXPECT_EQ(player->Of(AM_CLICK_CELL), (std::vector<PlayerRequest>{{AM_CLICK_CELL, 45, 41, 0}}));
         Frame(mode, 501);
         EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), 2u);
+        // The pointer mark stands on the followed actor.
+        const CGameActor* target = mode.GetWorld()->FindActor(kMonsterId);
+        const auto& messages = gamemodetest::ModeMessages();
+        const auto mark = std::find_if(messages.rbegin(), messages.rend(),
+                                       [](const gamemodetest::ModeMsg& m) { return m.message == 4 || m.message == 5; });
+        ASSERT_NE(mark, messages.rend());
+        EXPECT_EQ(mark->message, 4);
+        EXPECT_EQ(mark->a, static_cast<std::intptr_t>(target->m_pos.x));
+        EXPECT_EQ(mark->b, static_cast<std::intptr_t>(target->m_pos.z));
         mode.GetWorld()->RemoveActor(kMonsterId);
         ClearPicks();
         Frame(mode, 10000);
