@@ -92,7 +92,7 @@ public:
             window->InvalidateAll();
         }
     }
-    void RefreshVitalsBar() override { m_mode.RefreshVitals(); }
+    void RefreshVitalsBar() override { m_mode.RefreshOwnHpDisplays(); }
 
 private:
     CGameMode& m_mode;

@@ -623,6 +623,8 @@ public:
     void RefreshAuraEffects(BYTE playerOnly);
     bool IsWindowValueMatch(int windowId, int value) const;
     bool HasInventoryItem(int itemId) const;
+    // True when the map allows escaping and one of the escape items is held.
+    bool CanUseEscapeItems() const;
     bool IsPendingId(std::uint32_t id) const;
     // The name of the held item (from the equipment slot it was taken from); empty when
     // nothing named is held.
@@ -652,7 +654,7 @@ public:
     std::map<std::uint32_t, int> m_pendingLoginNotices;
     // The mode's part of the vitals display: the player's gauge, the messenger window's
     // entry of the player and the player's mini-party window.
-    void RefreshVitals();
+    void RefreshOwnHpDisplays();
 
     // ---- Mouse input, camera drag, overlays, the actor menu, the HUD, minimap marks and
     // name balloons (game_mode_mouse.cpp, game_mode_mouse_targets.cpp,

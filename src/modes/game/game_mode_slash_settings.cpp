@@ -216,6 +216,7 @@ bool CGameMode::RunSettingCommand(int code, const std::string* args) {
             }
             break;
         case 60: ApplyMapFog(now); break;
+        case 108: SetNameDisplayFlags(now, now); break;
         case 119: g_LightmapOn = now == 1 ? 1 : 0; break;
         case 201:
             if (!on && m_statusInfoBalloon != nullptr) {

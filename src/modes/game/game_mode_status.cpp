@@ -503,7 +503,7 @@ void CGameMode::SetPartyMark(std::uint32_t actorId, int value) {
     }
 }
 
-void CGameMode::RefreshVitals() {
+void CGameMode::RefreshOwnHpDisplays() {
     if (m_playerGauge != nullptr) {
         m_playerGauge->Invalidate();
     }

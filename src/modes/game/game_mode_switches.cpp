@@ -107,6 +107,20 @@ bool CGameMode::HasInventoryItem(int itemId) const {
     return item.count > 0;
 }
 
+bool CGameMode::CanUseEscapeItems() const {
+    // Maps of these kinds forbid escaping; otherwise any one of the escape items will do.
+    if (m_world != nullptr && (m_world->mapKindFlag1 != 0 || m_world->mapKindFlag2 != 0 || m_world->mapKindFlag3 != 0)) {
+        return false;
+    }
+    static constexpr int kEscapeItems[] = {7621, 6833, 6316, 6293};
+    for (const int itemId : kEscapeItems) {
+        if (HasInventoryItem(itemId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CGameMode::IsPendingId(std::uint32_t id) const {
     return std::find(m_pendingIds.begin(), m_pendingIds.end(), id) != m_pendingIds.end();
 }

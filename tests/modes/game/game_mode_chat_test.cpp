@@ -364,6 +364,35 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
     CSoundMgr::DestroyInstance();
 }
 
+TEST_F(ChatWire, ShowNameMovesTheNameBalloonSwitchesOfSomeServiceTypes) {
+    LoadMessages({{722, "name on"}, {723, "name off"}});
+    const DWORD serviceType = g_clientInfo.ServiceType;
+    RunInGameMode([&](CGameMode& mode) {
+        struct Case {
+            DWORD serviceType;
+            bool follows;
+        } cases[] = {{0, true}, {6, true}, {10, true}, {12, true}, {4, false}, {11, false}};
+        for (const Case& c : cases) {
+            g_clientInfo.ServiceType = c.serviceType;
+            g_gameState.m_optShowName = 0;
+            g_clientInfo.NameBalloonLayout = false;
+            g_clientInfo.NameBalloonBold = false;
+            Type(mode, "/showname");
+            EXPECT_EQ(g_gameState.m_optShowName, 1);
+            EXPECT_EQ(g_clientInfo.NameBalloonLayout, c.follows) << c.serviceType;
+            EXPECT_EQ(g_clientInfo.NameBalloonBold, c.follows) << c.serviceType;
+            if (c.follows) {
+                Type(mode, "/showname");
+                EXPECT_FALSE(g_clientInfo.NameBalloonLayout) << c.serviceType;
+                EXPECT_FALSE(g_clientInfo.NameBalloonBold) << c.serviceType;
+            }
+        }
+        TakeLines();
+    });
+    g_clientInfo.ServiceType = serviceType;
+    g_gameState.m_optShowName = 0;
+}
+
 TEST_F(ChatWire, WhoIsUnknownForServiceFourAndHeadshakesCountOnlyInTime) {
     LoadMessages({{95, "unknown"}});
     g_clientInfo.ServiceType = 4;
@@ -571,6 +600,39 @@ TEST_F(ChatWire, WindowValuePairsPendingIdsAndTheHeldItemName) {
         mode.m_drag.source = 1;
         mode.m_drag.name = "brightling gem";
         EXPECT_EQ(mode.GetHeldItemName(), "brightling gem");
+    });
+}
+
+TEST_F(ChatWire, EscapeItemsNeedAnItemAndAMapThatAllowsThem) {
+    const auto hold = [](int index, int itemId, int count) {
+        SItemRecord record;
+        record.index = index;
+        record.SetItemId(itemId);
+        record.count = count;
+        record.identified = 1;
+        g_gameState.AddInventoryItem(record, false);
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        g_gameState.ClearInventory();
+        EXPECT_FALSE(mode.CanUseEscapeItems()) << "nothing held";
+        hold(3, 501, 5);
+        EXPECT_FALSE(mode.CanUseEscapeItems()) << "not an escape item";
+        hold(4, 6293, 1);
+        EXPECT_TRUE(mode.CanUseEscapeItems());
+        CWorld& world = *mode.GetWorld();
+        int* const flags[] = {&world.mapKindFlag1, &world.mapKindFlag2, &world.mapKindFlag3};
+        for (int* flag : flags) {
+            *flag = 1;
+            EXPECT_FALSE(mode.CanUseEscapeItems()) << "a map kind that forbids escaping";
+            *flag = 0;
+        }
+        world.mapKindFlag4 = 1;
+        EXPECT_TRUE(mode.CanUseEscapeItems()) << "the fourth map kind flag does not count";
+        world.mapKindFlag4 = 0;
+        g_gameState.ClearInventory();
+        hold(7, 7621, 2);
+        EXPECT_TRUE(mode.CanUseEscapeItems());
+        g_gameState.ClearInventory();
     });
 }
 
