@@ -1,5 +1,6 @@
 // The game mode: one frame on testmap without drawing (no device), a logic tick per
-// frame, the packet dispatch with nothing waiting.
+// frame, the packet dispatch with nothing waiting; the mouse step's object and ground
+// parts with the HUD for a frame with 200 actors.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -7,25 +8,40 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "actors/game_actor.h"
 #include "app/frame_timer.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "foundation/trig_tables.h"
+#include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/path_map.h"
 #include "support/map_generator.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "world/actor_pick_node.h"
+#include "world/world.h"
 
 namespace {
 
 benchmark::State* g_state = nullptr;
+// The body of the mode's run loop (null: one frame per iteration).
+std::function<void(CGameMode&)> g_loop;
 
 // Runs the benchmark's loop in place of the mode's own run loop.
 class BenchGameMode : public CGameMode {
 public:
     int Run() override {
-        for (auto _ : *g_state) {
-            OnUpdate();
+        if (g_loop) {
+            g_loop(*this);
+        } else {
+            for (auto _ : *g_state) {
+                OnUpdate();
+            }
         }
         g_modeMgr.Quit();
         return 1;
@@ -34,7 +50,8 @@ public:
 
 CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
 
-void BM_GameModeFrame(benchmark::State& state) {
+// Runs the game mode on testmap in a fresh folder.
+void RunOnTestmap(benchmark::State& state) {
     char pattern[] = "/tmp/tessaran-bench-game-XXXXXX";
     const std::string folder = mkdtemp(pattern);
     const std::string previous = std::filesystem::current_path().string();
@@ -63,6 +80,61 @@ void BM_GameModeFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
+
+void BM_GameModeFrame(benchmark::State& state) { RunOnTestmap(state); }
 BENCHMARK(BM_GameModeFrame)->Unit(benchmark::kMicrosecond);
+
+// The mouse over one of 200 picked actors with a minimap dot each, then the HUD.
+void BM_GameModeMouseAndHud(benchmark::State& state) {
+    CRenderer renderer;
+    renderer.SetScreenSize(1024, 768);
+    g_renderer = &renderer;
+    g_windowMgr.SetScreenSize(1024, 768);
+    g_loop = [&](CGameMode& mode) {
+        mode.GetWorld()->CreatePlayer();
+        g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND);
+        g_windowMgr.MakeWindow(WID_MINIMAPWND);
+        for (int i = 0; i < 200; ++i) {
+            auto* actor = new CGameActor;
+            actor->m_id = 5000 + i;
+            actor->m_job = 1002 + i % 3;
+            mode.CellToWorld(20 + i % 40, 20 + i / 40, &actor->m_pos.x, &actor->m_pos.z);
+            mode.GetWorld()->objects.push_back(actor);
+            mode.GetWorld()->actors.push_back(actor);
+            mode.m_minimapDotsA[actor->m_id] = SMinimapDot{20 + i % 40, 20 + i / 40, 0xFF00FF00};
+        }
+        g_mouse.SetRawPosition(500, 300);
+        g_mouse.Update();
+        for (auto _ : *g_state) {
+            g_actorPickNode.Clear();
+            for (int i = 0; i < 200; ++i) {
+                auto entry = std::make_unique<PickingInfo>();
+                entry->left = static_cast<float>(i * 5);
+                entry->top = static_cast<float>(i * 3);
+                entry->right = entry->left + 40.0f;
+                entry->bottom = entry->top + 60.0f;
+                entry->depthA = entry->depthB = static_cast<float>(i);
+                entry->id = 5000 + i;
+                entry->job = 1002 + i % 3;
+                g_actorPickNode.Insert(std::move(entry));
+            }
+            mode.UpdateOverlays();
+            const CGameMode::SPickRecord pick = mode.PickUnderMouse();
+            mode.SnapAimCursor(pick, 0);
+            benchmark::DoNotOptimize(mode.HandleGroundClick(mode.HandleObjectUnderMouse(0, pick)));
+            mode.ShowPointerTarget();
+            mode.DrawMinimap();
+            mode.DrawRankCounters();
+            mode.DrawHeldItem();
+            mode.DrawAimedSkillLevel();
+            renderer.ClearLists();
+        }
+    };
+    RunOnTestmap(state);
+    g_loop = nullptr;
+    g_windowMgr.Reset();
+    g_renderer = nullptr;
+}
+BENCHMARK(BM_GameModeMouseAndHud)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -230,6 +230,7 @@ void CGameMode::UpdateWhileRunning() {
     }
     m_nameCardHolder.Update();
     ProcessMouseInput();
+    FollowStep();
     PlayLoopSounds();
     ResumeMapMusic();
     if (m_prevTicks >= 1) {
@@ -257,19 +258,6 @@ void CGameMode::UpdateWhileRunning() {
     }
 }
 
-void CGameMode::ProcessMouseInput() {
-    g_mouse.Update();
-    const int overInterface = g_windowMgr.ProcessInput();
-    g_windowMgr.OnProcess();
-    WheelCamera(overInterface);
-    const CReplayMgr* replay = GetReplayMgr();
-    if ((replay == nullptr || replay->GetState() != REPLAY_PLAY_STOP) && g_gameState.m_optStateInfo != 0) {
-        UpdateStatusInfoBalloon(g_mouse.GetXPos(), g_mouse.GetYPos());
-    }
-    m_prevMouseX = g_mouse.GetXPos();
-    m_prevMouseY = g_mouse.GetYPos();
-}
-
 void CGameMode::ProcessTick() {
     ++m_ticksRun;
     if (CEffectMgr* particles = CEffectMgr::GetInstance()) {
@@ -290,10 +278,22 @@ void CGameMode::RenderFrame() {
     m_pickedEntry = nullptr;
     g_actorPickNode.Clear();
     m_view->Render();
+    DrawMinimap();
+    UpdateIllustration();
     DrawBattleModeIcon();
     g_windowMgr.EndFrame();
     g_windowMgr.RenderWindows();
+    const bool rankBoard = m_world->partyVersusFlag != 0 || m_world->teamFlag != 0;
+    if (rankBoard || g_rankDisplayOn != 0) {
+        DrawRankCounters();
+        DrawTimeAttack();
+    }
+    if (g_countdownOn != 0) {
+        DrawCountdown(g_countdownValue, g_countdownKind);
+    }
+    DrawHeldItem();
     DrawCursor();
+    DrawAimedSkillLevel();
     FadeIn();
     if (g_renderer != nullptr && g_renderer->DrawFrame()) {
         g_renderer->DrawOverlays();

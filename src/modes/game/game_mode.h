@@ -59,7 +59,7 @@ enum {
     MM_EMOTION_REQUEST_DONE = 33, // the emotion request may be sent again
     MM_PET_EMOTION = 148,         // a: the own pet's talk or emotion number, -1 for none
     MM_PET_ACT = MM_PET_EMOTION,
-    MM_REMOVE_MEMBER_MARK = 64, // a: account id
+    MM_REMOVE_MEMBER_MARK = 64,   // a: account id
     MM_LEAVE_BROWSED_STORE = 246, // sends the request that leaves the browsed store
 };
 
@@ -190,6 +190,31 @@ extern std::vector<SCmdOnOffEntry> g_cmdOnOffList;
 extern BYTE g_shopWindowVariant;
 // Fills the script host's links to the command switches.
 void InstallCmdSwitchLinks();
+
+// ---- Program-wide state of the mouse step and the HUD (the packet handlers set most) ----
+// The followed actor (0 none).
+extern std::uint32_t g_followTargetId;
+// A mark a packet handler put on the minimap for a number of drawn frames.
+struct STempMinimapMark {
+    int x = 0;
+    int y = 0;
+    int framesLeft = 0;
+};
+extern std::map<int, STempMinimapMark> g_tempMinimapMarks;
+// The store-search mark's cell (-1: none).
+extern int g_storeSearchX;
+extern int g_storeSearchY;
+// The countdown the server started: on while shown, its value and kind (0 to 3).
+extern int g_countdownOn;
+extern int g_countdownValue;
+extern int g_countdownKind;
+// The ranking display and the free-attack switch of the server; the time-attack start.
+extern int g_rankDisplayOn;
+extern int g_freeAttackOn;
+extern DWORD g_timeAttackStart;
+// The last cells the minimap marks of styles 4 and 5 reported (start 0, 0).
+extern int g_lastArrowMarkCell[2];
+extern int g_lastStyle5MarkCell[2];
 
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
@@ -639,6 +664,86 @@ public:
     void ShowWhisper(std::uint32_t senderId, const std::string& name, const std::string& text, BYTE privileged);
     // The server's answer to the last whisper the player sent.
     void OnWhisperResult(BYTE result, std::uint32_t partnerId);
+
+    // ---- Mouse input, camera drag, overlays, the actor menu, the HUD, minimap marks and
+    // name balloons (game_mode_mouse.cpp, game_mode_mouse_targets.cpp,
+    // game_mode_camera_drag.cpp, game_mode_actor_menu.cpp, game_mode_hud.cpp,
+    // game_mode_minimap_mark.cpp, game_mode_name_balloon.cpp) ----
+    // The object under the mouse: its id, job (or unit kind), pick kind (0 actor, 1 ground
+    // item, 2 ground skill, 3 no action, 4 other actors), the hostile flag and its box.
+    struct SPickRecord {
+        bool picked = false;
+        int id = 0;
+        int job = 0;
+        int kind = 0;
+        int hostile = 0;
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    };
+    SPickRecord PickUnderMouse() const;
+    int HandleObjectUnderMouse(int ui, const SPickRecord& pick);
+    int HandleGroundClick(int result);
+    void HandleClickTarget(int& result, const SPickRecord& pick, CGameActor* actor);
+    void HandleAttackTarget(int& result, const SPickRecord& pick, CGameActor* actor);
+    int HandlePickedObject(const SPickRecord& pick, int ui);
+    void RequestActionOn(int targetId, int once);
+    void ActOnActorFromWindow(int actorId);
+    void FollowStep();
+    void ShowPointerTarget();
+    // Whether a click on the actor attacks it (or uses the aimed skill on it).
+    bool IsAttackable(CGameActor* actor, int hostile);
+    // The ground cell under the mouse; false when the ray meets no ground.
+    bool PickGroundCell(int* cellX, int* cellY) const;
+    void RightButtonCamera();
+    void UpdateOverlays();
+    void RequestEmblems();
+    void SnapAimCursor(const SPickRecord& pick, int ui);
+    void OpenActorMenu(const SPickRecord& pick, int pickFlag);
+    // The menu's lines: texts (empty: a separator) and one command number per text line.
+    struct SMenuLine {
+        std::string text;
+        int command = -1; // -1: a separator
+    };
+    std::vector<SMenuLine> BuildPlayerMenu(CGameActor* actor, const std::string& name, bool admin) const;
+
+    // The HUD; the frame draws it in this order, the windows between the illustration and
+    // the ranking counters.
+    void DrawMinimap();
+    void DrawMinimapMembers(const float view[4]);
+    void DrawMinimapBlinkMarks(const float view[4]);
+    void UpdateIllustration();
+    void DrawRankCounters();
+    void DrawTimeAttack();
+    void DrawCountdown(int value, int kind);
+    void DrawHeldItem();
+    void DrawAimedSkillLevel();
+    void DrawMarkerTriangle(float x, float y, float size, DWORD colour);
+    // The minimap's texture rectangle (left, top, right, bottom) around the player; false
+    // without a grid or zoom.
+    bool GetMinimapView(float view[4]) const;
+    // Keeps a mark of half size s inside the minimap box whose left edge is `left`; the
+    // edge arrow's direction (1 left, 2 right, 3 top, 4 bottom; the horizontal one wins),
+    // 0 when the mark was inside.
+    static int PinMinimapMark(float& x, float& y, float s, float left);
+    void DrawMinimapMark(const float view[4], int cellX, int cellY, int halfSize, std::string image, int style,
+                         DWORD colour, BYTE pin);
+
+    // Name balloons.
+    static DWORD GetNameColor(int job, int actorId);
+    void CreateBalloonWindow(UIWindow*& slot);
+    void ShowHoverBalloon(int id);
+    void MakeHoverBalloon(CGameActor* actor);
+    void MakeTargetBalloon(CGameActor* actor);
+    void PlaceBalloon(UIWindow* balloon, const CRenderObject* object);
+
+    // Shift, Ctrl and Alt as the mouse step last read them.
+    bool m_shiftHeld = false;
+    int m_timeAttackCounter = 0;
+    // The illustration last placed (kind -1: none yet).
+    int m_shownIllustKind = -1;
+    std::string m_shownIllustName;
+    // The aimed level whose digits were split last, and the digits (lowest first).
+    int m_splitSkillLevel = -1;
+    std::vector<int> m_skillLevelDigits;
 
 private:
     // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

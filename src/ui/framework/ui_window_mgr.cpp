@@ -776,6 +776,8 @@ void UIWindowMgr::Reset() {
     m_minimapZoom = 4.0f;
     m_minimapFlag = 1;
     m_minimapColour = 0xAAFFFFFF;
+    m_townInfoShown = 0;
+    m_prohibitedNames.clear();
     m_shopState = 0;
     m_tipFileVariant = 0;
     std::fill(std::begin(m_textBuffer), std::end(m_textBuffer), '\0');

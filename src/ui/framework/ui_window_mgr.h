@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,11 @@ public:
     float m_minimapZoom = 4.0f;
     BYTE m_minimapFlag = 1;
     DWORD m_minimapColour = 0xAAFFFFFF;
+    // The minimap shows the map's town information while set.
+    BYTE m_townInfoShown = 0;
+    // Names whose accounts the player blocked: the context menu offers no block line.
+    std::set<std::string> m_prohibitedNames;
+    bool IsProhibitedName(const std::string& name) const { return m_prohibitedNames.count(name) != 0; }
     int m_shopState = 0;
     int m_verticalCandidates = 0;
     BYTE m_tipFileVariant = 0;

@@ -1,0 +1,243 @@
+// The game's mouse step on testmap, driven by real SDL events through the game frame:
+// walking and turning on a click, the held-button repeat, attacks once and with Ctrl,
+// the weight refusal, the ground skill, following and the cursor over what is picked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actors/player.h"
+#include "app/mouse.h"
+#include "locale/msg_str.h"
+#include "modes/game/game_mode.h"
+#include "mouse_world_fixture.h"
+#include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "world/world.h"
+
+namespace {
+
+using gamemodetest::PlayerRequest;
+using gamemodetest::RecordingPlayer;
+
+constexpr int kMonsterId = 9001;
+constexpr int kMonsterJob = 1002;
+constexpr RECT kMonsterBox{400, 100, 440, 160};
+
+class GameModeMouse : public gamemodetest::MouseWorldTest {
+protected:
+    // A left click at the point: press in one frame, release in the next.
+    void Click(CGameMode& mode, POINT p) {
+        Move(p.x, p.y);
+        Button(SDL_BUTTON_LEFT, true, p.x, p.y);
+        Frame(mode);
+        Button(SDL_BUTTON_LEFT, false, p.x, p.y);
+        Frame(mode);
+    }
+    static POINT Centre(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
+};
+
+TEST_F(GameModeMouse, AClickOnTheGroundWalksToTheCellAndWithShiftOnlyTurns) {
+    const struct {
+        bool shift;
+        int sent, notSent;
+    } cases[] = {{false, AM_CLICK_CELL, AM_FACE_CELL}, {true, AM_FACE_CELL, AM_CLICK_CELL}};
+    for (const auto& c : cases) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            Frame(mode);
+            if (c.shift) {
+                Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+            }
+            Click(mode, CellOnScreen(mode, 43, 42));
+            EXPECT_EQ(player->Of(c.sent), (std::vector<PlayerRequest>{{c.sent, 43, 42, 0}})) << c.shift;
+            EXPECT_TRUE(player->Of(c.notSent).empty()) << c.shift;
+            Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+            Frame(mode);
+        });
+    }
+}
+
+TEST_F(GameModeMouse, AHeldButtonWalksAgainOnlyOnceMoreThan600MsHavePassed) {
+    Run([&](CGameMode& mode) {
+        RecordingPlayer* player = AddPlayer(mode, 40, 40);
+        Frame(mode);
+        const POINT p = CellOnScreen(mode, 44, 40);
+        Move(p.x, p.y);
+        Button(SDL_BUTTON_LEFT, true, p.x, p.y);
+        Frame(mode);
+        ASSERT_EQ(player->Of(AM_CLICK_CELL).size(), 1u) << "the press walks";
+        const struct {
+            DWORD after;
+            std::size_t walks;
+        } steps[] = {{300, 1}, {300, 1}, {1, 2}, {16, 2}, {584, 2}, {1, 3}};
+        for (const auto& step : steps) {
+            Frame(mode, step.after);
+            EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), step.walks) << step.after;
+        }
+        Button(SDL_BUTTON_LEFT, false, p.x, p.y);
+        Frame(mode, 700);
+        Frame(mode, 700);
+        EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), 3u) << "released: no more walking";
+    });
+}
+
+TEST_F(GameModeMouse, APressOnAMonsterAttacksOnceAndWithCtrlKeepsAttackingUntilTheNextPress) {
+    for (const bool ctrl : {false, true}) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            AddPickable(mode, kMonsterId, kMonsterJob, kMonsterBox);
+            Frame(mode);
+            if (ctrl) {
+                Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+            }
+            Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
+            EXPECT_EQ(mode.m_cursorType, 5) << "an attackable monster";
+            Button(SDL_BUTTON_LEFT, true, Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
+            EXPECT_EQ(player->Of(AM_ATTACK_ACTOR),
+                      (std::vector<PlayerRequest>{{AM_ATTACK_ACTOR, kMonsterId, ctrl ? 0 : 1, 0}}));
+            EXPECT_EQ(mode.m_continuousAttack, ctrl ? 1 : 0);
+            EXPECT_EQ(mode.m_actionPending, 1);
+            Button(SDL_BUTTON_LEFT, false, Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
+            EXPECT_TRUE(player->Of(AM_CLICK_CELL).empty()) << "the press that attacks does not walk";
+            Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+            if (ctrl) {
+                Click(mode, CellOnScreen(mode, 38, 42));
+                EXPECT_EQ(mode.m_actionPending, 0) << "a later press stops the attacks";
+                EXPECT_EQ(player->Of(AM_ATTACK_ACTOR).size(), 1u);
+            }
+        });
+    }
+}
+
+TEST_F(GameModeMouse, OverweightRefusesTheAttackButNotTheCaptureSkill) {
+    const struct {
+        int aimKind, skill;
+        std::size_t attacks, skills;
+    } cases[] = {{0, 0, 0, 0}, {2, 5, 0, 0}, {2, 10000, 0, 1}};
+    // A message table whose text 307 is the weight message.
+    std::string table;
+    for (int i = 0; i < 307; ++i) {
+        table += "#\r\n";
+    }
+    m_env.WriteData("msgStringTable.txt", table + "Too heavy#\r\n");
+    LoadMsgStringTable();
+    for (const auto& c : cases) {
+        Run([&](CGameMode& mode) {
+            g_gameState.m_weight = 90;
+            g_gameState.m_maxWeight = 100;
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            AddPickable(mode, kMonsterId, kMonsterJob, kMonsterBox);
+            Frame(mode);
+            mode.m_skillTargetKind = c.aimKind;
+            mode.m_skillTargetSkillId = c.skill;
+            mode.m_skillTargetLevel = 1;
+            Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
+            const auto weightLines = [] {
+                const auto* chat = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+                const std::vector<std::string> lines =
+                    chat != nullptr ? chat->TextsOf(UIM_ADDCHATLINE) : std::vector<std::string>{};
+                return std::count(lines.begin(), lines.end(), "Too heavy");
+            };
+            const auto before = weightLines();
+            Click(mode, Centre(kMonsterBox));
+            EXPECT_EQ(player->Of(AM_ATTACK_ACTOR).size(), c.attacks) << c.skill;
+            EXPECT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR).size(), c.skills) << c.skill;
+            EXPECT_EQ(weightLines() - before, c.skills == 0 ? 1 : 0) << "the weight message, " << c.skill;
+        });
+    }
+}
+
+TEST_F(GameModeMouse, AnAimedGroundSkillSendsOneRequestPerPressAndThatPressDoesNotWalk) {
+    Run([&](CGameMode& mode) {
+        RecordingPlayer* player = AddPlayer(mode, 40, 40);
+        Frame(mode);
+        mode.m_skillTargetKind = 1;
+        mode.m_skillTargetSkillId = 21;
+        mode.m_skillTargetLevel = 3;
+        const POINT p = CellOnScreen(mode, 42, 43);
+        Move(p.x, p.y);
+        Frame(mode);
+        EXPECT_EQ(mode.m_cursorType, 10) << "a skill aimed at the ground";
+        Click(mode, p);
+        EXPECT_EQ(player->Of(AM_USE_SKILL_ON_CELL), (std::vector<PlayerRequest>{{AM_USE_SKILL_ON_CELL, 21, 42, 43}}));
+        EXPECT_EQ(player->Of(AM_SET_SKILL_LEVEL), (std::vector<PlayerRequest>{{AM_SET_SKILL_LEVEL, 3, 0, 0}}));
+        EXPECT_TRUE(player->Of(AM_CLICK_CELL).empty());
+        EXPECT_EQ(mode.m_skillTargetKind, 0) << "the press ends the aiming";
+    });
+}
+
+TEST_F(GameModeMouse, FollowingWalksOncePerSecondAndEndsTenSecondsAfterTheTargetLeft) {
+    Run([&](CGameMode& mode) {
+        RecordingPlayer* player = AddPlayer(mode, 40, 40);
+        AddPickable(mode, kMonsterId, 0, RECT{0, 0, 1, 1}, 45, 41);
+        Move(10, 400);
+        Frame(mode);
+        g_followTargetId = kMonsterId;
+        Frame(mode, 1001);
+        Frame(mode, 500);
+        EXPECT_EQ(player->Of(AM_CLICK_CELL), (std::vector<PlayerRequest>{{AM_CLICK_CELL, 45, 41, 0}}));
+        Frame(mode, 501);
+        EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), 2u);
+        // The pointer mark stands on the followed actor.
+        const CGameActor* target = mode.GetWorld()->FindActor(kMonsterId);
+        const auto& messages = gamemodetest::ModeMessages();
+        const auto mark = std::find_if(messages.rbegin(), messages.rend(),
+                                       [](const gamemodetest::ModeMsg& m) { return m.message == 4 || m.message == 5; });
+        ASSERT_NE(mark, messages.rend());
+        EXPECT_EQ(mark->message, 4);
+        EXPECT_EQ(mark->a, static_cast<std::intptr_t>(target->m_pos.x));
+        EXPECT_EQ(mark->b, static_cast<std::intptr_t>(target->m_pos.z));
+        mode.GetWorld()->RemoveActor(kMonsterId);
+        ClearPicks();
+        Frame(mode, 10000);
+        EXPECT_EQ(g_followTargetId, static_cast<std::uint32_t>(kMonsterId)) << "10,000 ms: still following";
+        Frame(mode, 1);
+        EXPECT_EQ(g_followTargetId, 0u);
+        EXPECT_EQ(player->Of(AM_CLICK_CELL).size(), 2u);
+    });
+}
+
+TEST_F(GameModeMouse, TheCursorTellsWhatIsUnderTheMouse) {
+    const struct {
+        const char* what;
+        int job, kind, aimKind;
+        int cursor;
+    } cases[] = {
+        {"nothing", -1, 0, 0, 0},
+        {"nothing, a skill aimed", -1, 0, 2, 10},
+        {"an item", 512, 1, 0, 9},
+        {"a non-player character", 100, 0, 0, 1},
+        {"a warp portal", 45, 0, 0, 7},
+        {"a monster", kMonsterJob, 0, 0, 5},
+        {"a monster, a skill aimed", kMonsterJob, 0, 2, 11},
+        {"another player", 0, 0, 0, 0},
+        {"a no-action object", 0, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Run([&](CGameMode& mode) {
+            AddPlayer(mode, 40, 40);
+            if (c.job >= 0 && c.kind == 0) {
+                AddPickable(mode, kMonsterId, c.job, kMonsterBox);
+            } else if (c.job >= 0) {
+                AddPick(kMonsterId, c.job, c.kind, kMonsterBox);
+            }
+            mode.m_skillTargetKind = c.aimKind;
+            mode.m_skillTargetSkillId = c.aimKind != 0 ? 5 : 0;
+            Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
+            Frame(mode);
+            Frame(mode);
+            EXPECT_EQ(mode.m_cursorType, c.cursor) << c.what;
+        });
+    }
+}
+
+} // namespace
