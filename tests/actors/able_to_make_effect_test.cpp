@@ -170,9 +170,10 @@ TEST_F(EffectOwnerTest, AMessageForAnIdReachesEveryEffectOfThatId) {
 TEST_F(EffectOwnerTest, NeitherSideKeepsADanglingPointerWhicheverIsDeletedFirst) {
     WithActor([](CGameMode& mode, CGameActor& actor) {
         // Each world step below is a frame with one logic tick.
+        // Effects without a routine of their own, so only their durations end them.
         const DWORD ticksBefore = g_logicTicksDue;
         g_logicTicksDue = 1;
-        CTesEffect* effect = actor.LaunchEffect(12, 0, 0, 0, 0);
+        CTesEffect* effect = actor.LaunchEffect(17, 0, 0, 0, 0);
         effect->SetDuration(2);
         CTesEffect* slot = nullptr;
         Send(actor, AM_SHOW_CAST_EFFECT, 13, 2);
@@ -185,14 +186,14 @@ TEST_F(EffectOwnerTest, NeitherSideKeepsADanglingPointerWhicheverIsDeletedFirst)
         EXPECT_EQ(actor.m_castEffect, nullptr);
 
         // An effect deleted without its step tells its owner too.
-        CTesEffect* removed = actor.LaunchEffect(14, 0, 0, 0, 0);
+        CTesEffect* removed = actor.LaunchEffect(27, 0, 0, 0, 0);
         mode.GetWorld()->RemoveObject(removed);
         EXPECT_TRUE(actor.GetEffects().empty());
 
         // The owner goes first: its effect is let go and ends at its next step.
         auto* owner = new CGameActor;
         mode.GetWorld()->objects.push_back(owner);
-        CTesEffect* orphan = owner->LaunchEffect(15, 0, 0, 0, 0);
+        CTesEffect* orphan = owner->LaunchEffect(28, 0, 0, 0, 0);
         mode.GetWorld()->RemoveObject(owner);
         EXPECT_EQ(orphan->GetOwner(), nullptr);
         const std::size_t before = mode.GetWorld()->objects.size();

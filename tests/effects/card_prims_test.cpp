@@ -14,15 +14,10 @@
 namespace fxtest {
 namespace {
 
-class CardPrimTest : public PrimTest {
+class CardPrimTest : public RecordedPrimTest {
 protected:
-    void SetUp() override {
-        PrimTest::SetUp();
-        StartRecording();
-    }
     CEffectPrim* LaunchCard(CGameMode& mode, int primId, int scheme = 0) {
-        CEffectPrim* prim = LaunchOn(mode, primId);
-        prim->m_duration = 1000;
+        CEffectPrim* prim = LaunchFor(mode, primId, 1000);
         PrimScratch& e = prim->m_scratch[0];
         e.kind = 1;
         e.alpha = 100;
@@ -30,12 +25,6 @@ protected:
         e.flags[2] = static_cast<std::uint8_t>(scheme);
         e.points[0] = C3dVector{5.0f, -10.0f, 5.0f};
         return prim;
-    }
-    void EndAll(CGameMode& mode) {
-        for (CEffectPrim* prim : Prims(mode)) {
-            prim->m_duration = 0;
-        }
-        Frame(mode, 1);
     }
 };
 

@@ -13,23 +13,9 @@
 namespace fxtest {
 namespace {
 
-class DecalDropTest : public PrimTest {
+class DecalDropTest : public RecordedPrimTest {
 protected:
-    void SetUp() override {
-        PrimTest::SetUp();
-        StartRecording();
-    }
-    CEffectPrim* Launch(CGameMode& mode, int primId) {
-        CEffectPrim* prim = LaunchOn(mode, primId);
-        prim->m_duration = 1000;
-        return prim;
-    }
-    void EndAll(CGameMode& mode) {
-        for (CEffectPrim* prim : Prims(mode)) {
-            prim->m_duration = 0;
-        }
-        Frame(mode, 1);
-    }
+    CEffectPrim* Launch(CGameMode& mode, int primId) { return LaunchFor(mode, primId, 1000); }
     // The turned corner offsets of a camera-facing quad, as the primitive stores the view.
     static void Turned(const CEffectPrim& prim, const C3dVector (&offsets)[4], C3dVector (&out)[4]) {
         CameraFacingQuad(offsets, C3dVector{0.0f, 0.0f, 0.0f}, prim.m_scratch[0].param, prim.m_scratch[1].param, out);

@@ -21,23 +21,9 @@
 namespace fxtest {
 namespace {
 
-class ElementShapeTest : public PrimTest {
+class ElementShapeTest : public RecordedPrimTest {
 protected:
-    void SetUp() override {
-        PrimTest::SetUp();
-        StartRecording();
-    }
-    CEffectPrim* Launch(CGameMode& mode, int primId) {
-        CEffectPrim* prim = LaunchOn(mode, primId);
-        prim->m_duration = 5000;
-        return prim;
-    }
-    void EndAll(CGameMode& mode) {
-        for (CEffectPrim* prim : Prims(mode)) {
-            prim->m_duration = 0;
-        }
-        Frame(mode, 1);
-    }
+    CEffectPrim* Launch(CGameMode& mode, int primId) { return LaunchFor(mode, primId, 5000); }
 };
 
 TEST_F(ElementShapeTest, EveryIdOfTheseFamiliesHasItsRoutinesAndSharesTheDrawers) {

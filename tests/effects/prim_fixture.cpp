@@ -88,4 +88,22 @@ int PrimTest::DrawnTriangles(const CGameMode& mode) const {
     return static_cast<int>(m_drawn.size() - DrawnOutsidePrims(mode).size());
 }
 
+void RecordedPrimTest::SetUp() {
+    PrimTest::SetUp();
+    StartRecording();
+}
+
+CEffectPrim* RecordedPrimTest::LaunchFor(CGameMode& mode, int primId, int duration) {
+    CEffectPrim* prim = LaunchOn(mode, primId);
+    prim->m_duration = duration;
+    return prim;
+}
+
+void RecordedPrimTest::EndAll(CGameMode& mode) {
+    for (CEffectPrim* prim : Prims(mode)) {
+        prim->m_duration = 0;
+    }
+    Frame(mode, 1);
+}
+
 } // namespace fxtest

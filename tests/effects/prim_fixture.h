@@ -43,4 +43,13 @@ protected:
     FakeStatusIcons m_icons;
 };
 
+// Primitives stepped under the recording renderer: each is launched with its own duration
+// and EndAll lets every one end in one frame.
+class RecordedPrimTest : public PrimTest {
+protected:
+    void SetUp() override;
+    CEffectPrim* LaunchFor(CGameMode& mode, int primId, int duration);
+    void EndAll(CGameMode& mode);
+};
+
 } // namespace fxtest
