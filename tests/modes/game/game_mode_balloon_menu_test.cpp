@@ -60,7 +60,7 @@ TEST_F(GameModeBalloons, AMonsterFarAboveOrBelowThePlayerChangesItsNameColour) {
         CPlayer* player = AddPlayer(mode, 40, 40);
         player->m_level = 50;
         CGameActor* monster = AddPickable(mode, kTargetId, 1002, kTargetBox);
-        GiveCard(mode, kTargetId, "Poring");
+        GiveCard(mode, kTargetId, "Blobling");
         for (const auto& c : cases) {
             monster->m_level = c.level;
             mode.ShowHoverBalloon(kTargetId);

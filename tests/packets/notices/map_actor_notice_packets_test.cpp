@@ -120,17 +120,17 @@ TEST_F(MapActorNoticePackets, MapKindsSetTheWorldsFlags) {
 }
 
 TEST_F(MapActorNoticePackets, PartyMembersOnAnotherMapLoseTheirMark) {
-    std::snprintf(g_gameState.m_currentMap, sizeof(g_gameState.m_currentMap), "%s", "prontera.gat");
+    std::snprintf(g_gameState.m_currentMap, sizeof(g_gameState.m_currentMap), "%s", "velmora.gat");
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         CGameActor* member = AddRecordingActor(mode, 2100, 0, &m_msgs);
-        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("prontera.gat", 16).Build());
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("velmora.gat", 16).Build());
         EXPECT_EQ(member->m_partyMark, 1);
         EXPECT_EQ(CountModeMsgs(172, 2100), 0);
-        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("geffen.gat", 16).Build());
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2100).Fixed("ostrand.gat", 16).Build());
         EXPECT_EQ(member->m_partyMark, 0);
         EXPECT_EQ(CountModeMsgs(172, 2100), 1);
-        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2200).Fixed("geffen.gat", 16).Build());
+        Feed(mode, PacketBuilder(0x1EC).U32(0).U32(2200).Fixed("ostrand.gat", 16).Build());
         EXPECT_EQ(CountModeMsgs(172, 2200), 1) << "also for a member out of view";
     });
 }

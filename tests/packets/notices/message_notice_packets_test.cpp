@@ -41,7 +41,7 @@ protected:
                       {143, "Found "},
                       {144, "!"},
                       {145, "Got "},
-                      {146, " zeny"},
+                      {146, " zell"},
                       {200, "value %s"},
                       {201, ""},
                       {202, std::string(600, 'v') + "%d"},
@@ -189,7 +189,7 @@ TEST_F(MessageNoticePackets, ShortNoticesAndTheirCuts) {
         EXPECT_EQ(ChatLines(messages),
                   (std::vector<ChatLine>{
                       {L1, "Found unknown Berry!", 0x00FFFF00, 0, ""},
-                      {L1, "Got -30 zeny", 0x00FFFF00, 0, ""},
+                      {L1, "Got -30 zell", 0x00FFFF00, 0, ""},
                       {L1, "Tove hugs Ann, says hello to everyone around", 0x00FFFF00, 0, ""},
                       {L1, ("Tove hugs " + std::string(24, 'n') + ", says hello to everyone around").substr(0, 67),
                        0x00FFFF00, 0, ""},
@@ -200,13 +200,13 @@ TEST_F(MessageNoticePackets, ShortNoticesAndTheirCuts) {
 }
 
 TEST_F(MessageNoticePackets, PlayerNoticesFollowTheChatSwitches) {
-    g_gameState.m_jobNames = {"Novice", "Swordman"};
+    g_gameState.m_jobNames = {"Novice", "Lancer"};
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         const auto notice = PacketBuilder(0x7DD).Fixed("Kira", 24).U32(1).I32(12).Zeros(20).Build();
         Feed(mode, notice);
         EXPECT_EQ(ChatLines(TakeMessages()),
-                  (std::vector<ChatLine>{{L1, "12 by Kira the Swordman", 0x00FFFF00, 1, ""}}));
+                  (std::vector<ChatLine>{{L1, "12 by Kira the Lancer", 0x00FFFF00, 1, ""}}));
         g_chatHideSwitch1 = 1;
         Feed(mode, notice);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());

@@ -219,14 +219,14 @@ TEST_F(ScreenNoticePackets, GuidanceFlagsFromTheirDigits) {
         PreparePlayer(mode);
         for (const BYTE digits : {BYTE{110}, BYTE{11}, BYTE{0}, BYTE{101}}) {
             Feed(mode,
-                 PacketBuilder(0x8E2).U8(2).U8(digits).U8(1).Fixed("prontera", 16).I16(150).I16(-3).I16(77).Build());
+                 PacketBuilder(0x8E2).U8(2).U8(digits).U8(1).Fixed("velmora", 16).I16(150).I16(-3).I16(77).Build());
         }
         Feed(mode, PacketBuilder(0x8E2).U8(0).U8(0).U8(0).Fixed(std::string(16, 'm'), 16).I16(1).I16(2).I16(3).Build());
     });
-    EXPECT_EQ(guide.calls, (std::vector<RecordingGuide::Call>{{"prontera", 2, 3, 1, 150, -3, 77},
-                                                              {"prontera", 2, 6, 1, 150, -3, 77},
-                                                              {"prontera", 2, 0, 1, 150, -3, 77},
-                                                              {"prontera", 2, 5, 1, 150, -3, 77},
+    EXPECT_EQ(guide.calls, (std::vector<RecordingGuide::Call>{{"velmora", 2, 3, 1, 150, -3, 77},
+                                                              {"velmora", 2, 6, 1, 150, -3, 77},
+                                                              {"velmora", 2, 0, 1, 150, -3, 77},
+                                                              {"velmora", 2, 5, 1, 150, -3, 77},
                                                               {std::string(16, 'm'), 0, 0, 0, 1, 2, 3}}));
 }
 
