@@ -18,6 +18,7 @@
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
+#include "bench_game_mode.h"
 #include "device_scope.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
@@ -64,19 +65,6 @@ std::string MakeDataFolder() {
     return folder;
 }
 
-std::function<void()> g_body;
-
-class BenchGameMode : public CGameMode {
-public:
-    int Run() override {
-        g_body();
-        g_modeMgr.Quit();
-        return 1;
-    }
-};
-
-CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
-
 // Owners stand around the player within the culling distance; every fifth effect has none.
 void Populate(CGameMode& mode, int type) {
     CWorld& world = *mode.GetWorld();
@@ -111,9 +99,8 @@ void RunFrames(benchmark::State& state, int type) {
         } else {
             CEffectMgr::GetInstance()->AddAllocator(kIdleType, new CEffectAllocator<IdleEffect>);
             g_gameState.m_isEffectOn = 1;
-            g_body = [&] {
-                CGameMode& mode = *static_cast<CGameMode*>(g_modeMgr.GetGameMode());
-                Populate(mode, type);
+            const auto body = [&](CGameMode& mode) {
+                                Populate(mode, type);
                 CEffectMgr& mgr = *CEffectMgr::GetInstance();
                 const auto frame = [&mgr] {
                     mgr.ProcessEffects();
@@ -135,11 +122,7 @@ void RunFrames(benchmark::State& state, int type) {
                                            : 0.0;
                 mgr.RemoveAllEffects();
             };
-            g_modeMgr.Reset();
-            g_modeMgr.SetModeFactory(MakeBenchMode);
-            g_modeMgr.Run(MODE_GAME, "fxmgr.rsw");
-            g_modeMgr.Reset();
-            g_body = nullptr;
+            RunInBenchGameMode("fxmgr.rsw", body);
         }
         CResMgr::GetInstance().UnloadAll();
         CEffectMemoryMgr::DestroyInstance();

@@ -21,6 +21,7 @@
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
+#include "bench_game_mode.h"
 #include "device_scope.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
@@ -85,19 +86,6 @@ std::string MakeDataFolder() {
     return folder;
 }
 
-std::function<void(CGameMode&)> g_body;
-
-class BenchGameMode : public CGameMode {
-public:
-    int Run() override {
-        g_body(*this);
-        g_modeMgr.Quit();
-        return 1;
-    }
-};
-
-CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
-
 // A plain actor of the id, handed to the world.
 CGameActor* AddBenchActor(CGameMode& mode, int id) {
     auto* actor = new CGameActor;
@@ -133,12 +121,7 @@ void InGame(benchmark::State& state, const std::function<void(CGameMode&)>& body
         if (!device.Ok()) {
             state.SkipWithError("no device");
         } else {
-            g_body = body;
-            g_modeMgr.Reset();
-            g_modeMgr.SetModeFactory(MakeBenchMode);
-            g_modeMgr.Run(MODE_GAME, "skillfx.rsw");
-            g_modeMgr.Reset();
-            g_body = nullptr;
+            RunInBenchGameMode("skillfx.rsw", body);
         }
         CResMgr::GetInstance().UnloadAll();
     }

@@ -17,6 +17,7 @@
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
+#include "bench_game_mode.h"
 #include "device_scope.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/ez2str_particle.h"
@@ -73,19 +74,6 @@ std::string MakeDataFolder() {
     Save(folder, "texture/effect/dot.str", testsupport::WriteStr(str));
     return folder;
 }
-
-std::function<void()> g_body;
-
-class BenchGameMode : public CGameMode {
-public:
-    int Run() override {
-        g_body();
-        g_modeMgr.Quit();
-        return 1;
-    }
-};
-
-CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() : nullptr; }
 
 struct Live {
     std::vector<CParticle*> quads;
@@ -151,10 +139,10 @@ void BM_ParticleFrame(benchmark::State& state) {
         if (!device.Ok() || !CEffectMemoryMgr::CreateInstance()) {
             state.SkipWithError("no device or pools");
         } else {
-            g_body = [&] {
+            const auto body = [&](CGameMode& mode) {
                 Live live;
                 Spawn(live);
-                const C3dMatrix& view = static_cast<CGameMode*>(g_modeMgr.GetGameMode())->GetView()->viewMatrix;
+                const C3dMatrix& view = mode.GetView()->viewMatrix;
                 int frame = 0;
                 Frame(live, frame++, view); // warm-up: pools, lists and caches reach their size
                 long allocations = 0;
@@ -178,11 +166,7 @@ void BM_ParticleFrame(benchmark::State& state) {
                     FreeParticle(p);
                 }
             };
-            g_modeMgr.Reset();
-            g_modeMgr.SetModeFactory(MakeBenchMode);
-            g_modeMgr.Run(MODE_GAME, "fxbench.rsw");
-            g_modeMgr.Reset();
-            g_body = nullptr;
+            RunInBenchGameMode("fxbench.rsw", body);
         }
         CResMgr::GetInstance().UnloadAll();
         CEffectMemoryMgr::DestroyInstance();
