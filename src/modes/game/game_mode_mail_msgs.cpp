@@ -17,6 +17,7 @@ using namespace gamemsg;
 
 namespace {
 
+using gamereq::HasWindow;
 using gamereq::Request;
 using gamereq::SendFixed;
 using gamereq::SendIdOnly;
@@ -237,8 +238,18 @@ int CGameMode::SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, s
     case MM_OPEN_BOOKING_LIST: g_windowMgr.MakeWindow(WID_SEEKPARTYLISTWND); return 0;
     case MM_COLLECTION_REQ: SendU32(0x8B5, static_cast<std::uint32_t>(a)); return 0;
     case MM_REQ_RANKING: SendU16(0x97C, a); return 0;
-    case MM_SPECIAL_SHOP_CLOSED: SendIdOnly(0x9D4); return 0;
-    case MM_SPECIAL_RESULT_CLOSED: SendIdOnly(0x9D8); return 0;
+    // The window manager sends these for every deletion of the shop windows' ids, also
+    // when none of them is open: only a closing window is told to the server.
+    case MM_SPECIAL_SHOP_CLOSED:
+        if (HasWindow(WID_ITEMPURCHASEWND) || HasWindow(WID_ITEMSELLWND) || HasWindow(WID_CHOOSESELLBUYWND)) {
+            SendIdOnly(0x9D4);
+        }
+        return 0;
+    case MM_SPECIAL_RESULT_CLOSED:
+        if (HasWindow(WID_PARAITEMPURCHASEWND)) {
+            SendIdOnly(0x9D8);
+        }
+        return 0;
     case MM_MAIL_COMPOSE_CANCEL:
         SendIdOnly(0xA03);
         g_gameState.ReturnPendingItems();
