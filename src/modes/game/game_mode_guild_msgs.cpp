@@ -76,9 +76,7 @@ bool HasEdgeFullWidthSpace(const std::string& name) {
 
 // The lists are sent whole or not at all: their length is compared unsigned, so that a
 // list of any size above the limit is kept for later.
-bool FitsList(std::size_t count, std::size_t entryBytes) {
-    return 4 + count * entryBytes <= gamereq::kMaxListRequest;
-}
+bool FitsList(std::size_t count, std::size_t entryBytes) { return 4 + count * entryBytes <= gamereq::kMaxListRequest; }
 
 void SendMemberPositions() {
     auto& changes = g_guildInfoStore.m_pendingMemberPositions;
@@ -105,7 +103,8 @@ void SendPositionRecords() {
     w.U16(0);
     for (const auto& [key, record] : records) {
         w.I32(record.positionId);
-        w.U32((record.right1 != 0 ? 0x1u : 0u) | (record.right2 != 0 ? 0x10u : 0u) | (record.right3 != 0 ? 0x100u : 0u));
+        w.U32((record.right1 != 0 ? 0x1u : 0u) | (record.right2 != 0 ? 0x10u : 0u) |
+              (record.right3 != 0 ? 0x100u : 0u));
         w.I32(record.numberA);
         w.I32(record.numberB);
         gamereq::TextField(w, record.positionName.c_str(), kNameField);

@@ -172,8 +172,8 @@ void CGameMode::SendStorePassword(std::intptr_t first, std::intptr_t type, std::
     const bool secondForm = m_storePasswordSecondForm != 0;
     m_storePasswordSecondForm = 0;
     // The second form has the first form's layout under its own id.
-    std::string packet =
-        BuildSecondPassword(static_cast<int>(type), static_cast<std::int32_t>(first), static_cast<std::int32_t>(second));
+    std::string packet = BuildSecondPassword(static_cast<int>(type), static_cast<std::int32_t>(first),
+                                             static_cast<std::int32_t>(second));
     if (secondForm) {
         packet[0] = static_cast<char>(kSecondFormPassword & 0xFF);
         packet[1] = static_cast<char>(kSecondFormPassword >> 8);

@@ -205,8 +205,7 @@ int CGameMode::SendMenuMsg(int message, std::intptr_t a, bool& handled) {
         if (gamereq::HasWindow(WID_MENUWND)) {
             g_windowMgr.DeleteWindow(WID_MENUWND);
         }
-        if (gamereq::HasWindow(WID_ITEMSTOREWND) || a < 0 ||
-            static_cast<std::size_t>(a) >= m_menuCommands.size()) {
+        if (gamereq::HasWindow(WID_ITEMSTOREWND) || a < 0 || static_cast<std::size_t>(a) >= m_menuCommands.size()) {
             return 0;
         }
         RunMenuCommand(m_menuCommands[static_cast<std::size_t>(a)]);

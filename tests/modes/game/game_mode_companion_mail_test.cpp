@@ -32,8 +32,12 @@ using Lines = std::vector<std::pair<std::string, DWORD>>;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
-std::string U32(std::uint32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}); }
-std::string I64(std::int64_t v) { return U32(static_cast<std::uint32_t>(v)) + U32(static_cast<std::uint32_t>(v >> 32)); }
+std::string U32(std::uint32_t v) {
+    return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
+}
+std::string I64(std::int64_t v) {
+    return U32(static_cast<std::uint32_t>(v)) + U32(static_cast<std::uint32_t>(v >> 32));
+}
 std::string Field(const std::string& text, std::size_t size) {
     std::string f = text;
     f.resize(size, '\0');
@@ -60,7 +64,8 @@ protected:
     void SetUp() override {
         RequestWireTest::SetUp();
         RegisterFrameworkWindowClasses();
-        LoadMessages({{531, "too long"}, {591, "no %s"}, {3028, "forbidden"}, {3550, "trading"}, {3551, "homun trading"}});
+        LoadMessages(
+            {{531, "too long"}, {591, "no %s"}, {3028, "forbidden"}, {3550, "trading"}, {3551, "homun trading"}});
     }
     void TearDown() override {
         g_gameState.m_luaState = nullptr;
@@ -105,11 +110,12 @@ TEST_F(CompanionMailTest, CompanionAndFamilyRequestsGoOutFieldByField) {
             {"an adoption answer", [&] { mode.SendMsg(MM_ADOPT_REPLY, 0, 0, 0, 0); },
              U16(0x1F7) + U32(0x0A) + U32(0x0B) + U32(0)},
             {"request 0x1F9", [&] { mode.SendMsg(MM_REQ_1F9, 44, 0, 0, 0); }, U16(0x1F9) + U32(44)},
-            {"a homunculus command", [&] { mode.SendMsg(MM_HOMUN_COMMAND, 1, 0, 0, 0); }, U16(0x22D) + U16(0) + Bytes({1})},
+            {"a homunculus command", [&] { mode.SendMsg(MM_HOMUN_COMMAND, 1, 0, 0, 0); },
+             U16(0x22D) + U16(0) + Bytes({1})},
             {"a mercenary command", [&] { mode.SendMsg(MM_MER_COMMAND, 2, 0, 0, 0); }, U16(0x29F) + Bytes({2})},
             {"a star place answer", [&] { mode.SendMsg(MM_STAR_PLACE_REPLY, 1, 0, 0, 0); }, U16(0x254) + Bytes({1})},
-            {"no AI command without a running homunculus AI",
-             [&] { mode.SendMsg(MM_HOMUN_AI_COMMAND, 0, 0, 0, 0); }, ""},
+            {"no AI command without a running homunculus AI", [&] { mode.SendMsg(MM_HOMUN_AI_COMMAND, 0, 0, 0, 0); },
+             ""},
         };
         RunCases(cases, std::size(cases));
     });
@@ -232,8 +238,15 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
             {"equipment open", [&] { mode.SendMsg(MM_SET_EQUIP_OPEN, 1, 0, 0, 0); }, U16(0x2D8) + U32(0) + U32(1)},
             {"a name check", [&] { mode.SendMsg(MM_CHECK_NAME, Ptr(name23.c_str()), 0, 0, 0); },
              U16(0xA08) + Field(name23, 24)},
-            {"a name check without a name", [&] { mode.SendMsg(MM_CHECK_NAME, 0, 0, 0, 0); }, U16(0xA08) + Field("", 24)},
+            {"a name check without a name", [&] { mode.SendMsg(MM_CHECK_NAME, 0, 0, 0, 0); },
+             U16(0xA08) + Field("", 24)},
             {"ranking", [&] { mode.SendMsg(MM_REQ_RANKING, 3, 0, 0, 0); }, U16(0x97C) + U16(3)},
+            {"no shop-closed notice without a shop window",
+             [&] {
+                 mode.SendMsg(MM_SPECIAL_SHOP_CLOSED, 0, 0, 0, 0);
+                 mode.SendMsg(MM_SPECIAL_RESULT_CLOSED, 0, 0, 0, 0);
+             },
+             ""},
             {"compose cancelled", [&] { mode.SendMsg(MM_MAIL_COMPOSE_CANCEL, 0, 0, 0, 0); }, U16(0xA03)},
             {"request 0xA8E", [&] { mode.SendMsg(MM_REQ_A8B, 0, 0, 0, 0); }, U16(0xA8E)},
             {"request 0xA8B in the second form",
@@ -294,8 +307,8 @@ TEST_F(CompanionMailTest, TheStorePasswordTakesTheSecondFormOnce) {
         std::uint8_t second[16];
         CGameMode::EncryptPasswordField(1234, first);
         CGameMode::EncryptPasswordField(5678, second);
-        const std::string fields = U16(3) + std::string(reinterpret_cast<char*>(first), 16) +
-                                   std::string(reinterpret_cast<char*>(second), 16);
+        const std::string fields =
+            U16(3) + std::string(reinterpret_cast<char*>(first), 16) + std::string(reinterpret_cast<char*>(second), 16);
         Received();
         mode.m_storePasswordSecondForm = 1;
         mode.SendMsg(MM_STORE_PASSWORD, 1234, 3, 5678, 0);

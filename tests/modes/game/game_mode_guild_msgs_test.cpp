@@ -29,7 +29,9 @@ using Lines = std::vector<std::pair<std::string, DWORD>>;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
-std::string U32(std::uint32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}); }
+std::string U32(std::uint32_t v) {
+    return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
+}
 std::string Field(const std::string& text, std::size_t size) {
     std::string f = text;
     f.resize(size, '\0');
@@ -96,7 +98,8 @@ TEST_F(GuildMsgTest, EachRequestGoesOutFieldByField) {
              U16(0x16E) + U32(0x33) + Field("s", 60) + Field("n", 120)},
             {"an alliance", [&] { mode.SendMsg(MM_GUILD_ALLY, 500, 0, 0, 0); },
              U16(0x170) + U32(500) + U32(0x11) + U32(0x22)},
-            {"an alliance answer", [&] { mode.SendMsg(MM_GUILD_ALLY_REPLY, 8, 0, 0, 0); }, U16(0x172) + U32(8) + U32(0)},
+            {"an alliance answer", [&] { mode.SendMsg(MM_GUILD_ALLY_REPLY, 8, 0, 0, 0); },
+             U16(0x172) + U32(8) + U32(0)},
             {"an antagonist", [&] { mode.SendMsg(MM_GUILD_OPPOSE, 500, 0, 0, 0); }, U16(0x180) + U32(500)},
             {"a relation ended", [&] { mode.SendMsg(MM_GUILD_ALLY_DELETE, 5, 6, 0, 0); }, U16(0x183) + U32(5) + U32(6)},
             {"no emblem upload but by the master", [&] { mode.SendMsg(MM_GUILD_EMBLEM_UPLOAD, Ptr("EMB"), 3, 0, 0); },

@@ -12,10 +12,12 @@
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/framework_windows.h"
 #include "ui/framework/windows/prompt_wnds.h"
+#include "ui/windows/social/ui_normal_mb.h"
 #include "world/world.h"
 
 using namespace gamemsg;
@@ -28,7 +30,9 @@ using gamemodetest::RequestWireTest;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
-std::string U32(std::uint32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}); }
+std::string U32(std::uint32_t v) {
+    return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
+}
 std::string Field(const std::string& text, std::size_t size) {
     std::string f = text;
     f.resize(size, '\0');
@@ -42,7 +46,7 @@ protected:
     void SetUp() override {
         RequestWireTest::SetUp();
         RegisterFrameworkWindowClasses();
-        LoadMessages({{531, "too long"}});
+        LoadMessages({{531, "too long"}, {601, "feed?"}});
     }
     void TearDown() override {
         g_clientInfo.AdminAids.clear();
@@ -74,9 +78,17 @@ TEST_F(MenuCommandTest, APickRunsItsCommandAndClosesTheMenu) {
             {"a negative pick", {42}, -1, nullptr, "", nullptr},
             {"the second line", {4, 42}, 1, nullptr, U16(0x2D6) + U32(kTarget), nullptr},
             {"an administrator's line of another account", {44}, 0, nullptr, "", nullptr},
-            {"an administrator's line", {44}, 0, [] { g_clientInfo.AdminAids = {5}; }, U16(0x7F5) + U32(kTarget),
+            {"an administrator's line",
+             {44},
+             0,
+             [] { g_clientInfo.AdminAids = {5}; },
+             U16(0x7F5) + U32(kTarget),
              nullptr},
-            {"a pick while the storage window is open", {42}, 0, [] { g_windowMgr.MakeWindow(WID_ITEMSTOREWND); }, "",
+            {"a pick while the storage window is open",
+             {42},
+             0,
+             [] { g_windowMgr.MakeWindow(WID_ITEMSTOREWND); },
+             "",
              [] {
                  g_windowMgr.DeleteWindow(WID_ITEMSTOREWND);
                  return true;
@@ -87,11 +99,23 @@ TEST_F(MenuCommandTest, APickRunsItsCommandAndClosesTheMenu) {
             {"a party invitation", {5}, 0, nullptr, U16(0x2C4) + Field("kim", 24), nullptr},
             {"a friend", {10}, 0, nullptr, U16(0x202) + Field("kim", 24), nullptr},
             {"a pet trick", {31}, 0, nullptr, U16(0x1A1) + Bytes({3}), nullptr},
-            {"the homunculus's AI command with no homunculus in sight", {39}, 0, nullptr, "",
+            {"the homunculus's AI command with no homunculus in sight",
+             {39},
+             0,
+             nullptr,
+             "",
              [&] { return mode.GetWorld()->markedActorIds.empty(); }},
-            {"a whisper block", {12}, 0, nullptr, U16(0xCF) + Field("kim", 24) + Bytes({0}),
+            {"a whisper block",
+             {12},
+             0,
+             nullptr,
+             U16(0xCF) + Field("kim", 24) + Bytes({0}),
              [] { return g_gameState.IsExcludedId(kTarget) && g_gameState.IsExcludedName("kim"); }},
-            {"a whisper unblock", {13}, 0, nullptr, U16(0xCF) + Field("kim", 24) + Bytes({1}),
+            {"a whisper unblock",
+             {13},
+             0,
+             nullptr,
+             U16(0xCF) + Field("kim", 24) + Bytes({1}),
              [] { return !g_gameState.IsExcludedId(kTarget) && !g_gameState.IsExcludedName("kim"); }},
         };
         Received();
@@ -118,6 +142,32 @@ TEST_F(MenuCommandTest, ThePetCommandTogglesThePetWindow) {
         Pick(mode, {33}, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETINFOWND), nullptr) << "the second closes it";
         EXPECT_EQ(Received(), Hex(U16(0x1A1) + Bytes({0}) + U16(0x1A1) + Bytes({0})));
+    });
+}
+
+TEST_F(MenuCommandTest, TheFeedingLinesAskFirstAndFeedOnYes) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        UINormalMB* answered = nullptr;
+        const auto box = [&answered] {
+            for (UIWindow* window : g_windowMgr.GetZList()) {
+                if (auto* normal = dynamic_cast<UINormalMB*>(window); normal != nullptr && normal != answered) {
+                    return normal;
+                }
+            }
+            return static_cast<UINormalMB*>(nullptr);
+        };
+        Received();
+        for (const auto& [command, bytes] :
+             {std::pair{29, U16(0x1A1) + Bytes({1})}, std::pair{38, U16(0x22D) + U16(0) + Bytes({1})}}) {
+            Pick(mode, {command}, 0);
+            UINormalMB* question = box();
+            ASSERT_NE(question, nullptr) << command;
+            EXPECT_EQ(question->GetMessage(), "feed?");
+            EXPECT_EQ(Received(), "") << "nothing before the answer";
+            question->SendMsg(nullptr, UIM_COMMAND, CMD_YES, 0, 0, 0);
+            EXPECT_EQ(Received(), Hex(bytes)) << command;
+            answered = question;
+        }
     });
 }
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "app/main_window.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_social_ids.h"
-#include "app/main_window.h"
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
@@ -27,7 +27,9 @@ using gamemodetest::RequestWireTest;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
-std::string U32(std::uint32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}); }
+std::string U32(std::uint32_t v) {
+    return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
+}
 std::string Field(const std::string& text, std::size_t size) {
     std::string f = text;
     f.resize(size, '\0');
@@ -49,8 +51,8 @@ protected:
     void SetUp() override {
         RequestWireTest::SetUp();
         RegisterFrameworkWindowClasses();
-        LoadMessages({{531, "too long"}, {1387, "refused"}, {2059, " invited"}, {3257, "leave alone?"},
-                      {3273, "nobody here"}});
+        LoadMessages(
+            {{531, "too long"}, {1387, "refused"}, {2059, " invited"}, {3257, "leave alone?"}, {3273, "nobody here"}});
     }
     void TearDown() override {
         g_clientInfo.ServerType = 0;
@@ -88,8 +90,8 @@ TEST_F(PartyMsgTest, EachRequestGoesOutFieldByField) {
             {"a member expelled", [&] { mode.SendMsg(MM_CHAT_ROOM_EXPEL, Ptr("ann"), 0, 0, 0); },
              U16(0xE2) + Field("ann", 24)},
             {"no leaving without the chat-room window", [&] { mode.SendMsg(MM_LEAVE_CHAT_ROOM, 0, 0, 0, 0); }, ""},
-            {"a party invitation by a 23-byte name", [&] { mode.SendMsg(MM_PARTY_INVITE_NAME, Ptr(name23.c_str()), 0, 0, 0); },
-             U16(0x2C4) + Field(name23, 24)},
+            {"a party invitation by a 23-byte name",
+             [&] { mode.SendMsg(MM_PARTY_INVITE_NAME, Ptr(name23.c_str()), 0, 0, 0); }, U16(0x2C4) + Field(name23, 24)},
             {"an invitation accepted", [&] { mode.SendMsg(MM_PARTY_INVITE_REPLY, 0x0A0B0C0D, 5, 0, 0); },
              U16(0x2C7) + U32(0x0A0B0C0D) + Bytes({1})},
             {"an invitation refused", [&] { mode.SendMsg(MM_PARTY_INVITE_REPLY, 3, 0, 0, 0); },
@@ -100,7 +102,8 @@ TEST_F(PartyMsgTest, EachRequestGoesOutFieldByField) {
             {"a new leader", [&] { mode.SendMsg(MM_PARTY_CHANGE_LEADER, 77, 0, 0, 0); }, U16(0x7DA) + U32(77)},
             {"manner 40,000", [&] { mode.SendMsg(MM_GIVE_MANNER, 9, 1, 40000, 0); },
              U16(0x149) + U32(9) + Bytes({1}) + U16(30000)},
-            {"manner -5", [&] { mode.SendMsg(MM_GIVE_MANNER, 9, 0, -5, 0); }, U16(0x149) + U32(9) + Bytes({0}) + U16(0)},
+            {"manner -5", [&] { mode.SendMsg(MM_GIVE_MANNER, 9, 0, -5, 0); },
+             U16(0x149) + U32(9) + Bytes({0}) + U16(0)},
             {"no manner on server type 3",
              [&] {
                  g_clientInfo.ServerType = 3;
@@ -221,7 +224,8 @@ TEST_F(PartyMsgTest, AMemberLeavesAtOnce) {
         g_gameState.m_partyFlags = 1;
         mode.SendMsg(MM_PARTY_EXPEL, Ptr("lead"), 0, 0, 0);
         mode.SendMsg(MM_PARTY_EXPEL, Ptr("nobody"), 0, 0, 0);
-        EXPECT_EQ(Received(), Hex(U16(0x103) + U32(20) + Field("lead", 24) + U16(0x103) + U32(0) + Field("nobody", 24)));
+        EXPECT_EQ(Received(),
+                  Hex(U16(0x103) + U32(20) + Field("lead", 24) + U16(0x103) + U32(0) + Field("nobody", 24)));
     });
 }
 
