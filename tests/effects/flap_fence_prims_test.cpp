@@ -22,7 +22,9 @@ class FlapFenceTest : public RecordedPrimTest {
 protected:
     CEffectPrim* Launch(CGameMode& mode, int primId) { return LaunchFor(mode, primId, 5000); }
     static C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
-    static C3dVector At(const CEffectPrim* prim, float x, float y, float z) { return Plus(prim->m_pos, C3dVector{x, y, z}); }
+    static C3dVector At(const CEffectPrim* prim, float x, float y, float z) {
+        return Plus(prim->m_pos, C3dVector{x, y, z});
+    }
     // Three distinct 2 x 2 textures in slots 0..2.
     void GiveThreeSlots(CEffectPrim* prim) {
         const char* names[3] = {"effect\\slot0.bmp", "effect\\slot1.bmp", "effect\\slot2.bmp"};
@@ -154,8 +156,8 @@ TEST_F(FlapFenceTest, FlakesSpeedUpFadeAndSwitchOffAfterMovingOnceMore) {
             EXPECT_EQ(RgbOf(*prim, 0), 0xCDCDFFu);
             EXPECT_EQ(prim->m_tris[0].destBlend, 6);
             const C3dVector& p = e.points[0];
-            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0],
-                                   C3dVector{p.x + 2.0f * CosDeg(heading + 45), p.y, p.z + 2.0f * SinDeg(heading + 45)}));
+            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0], C3dVector{p.x + 2.0f * CosDeg(heading + 45), p.y,
+                                                                          p.z + 2.0f * SinDeg(heading + 45)}));
             Frame(mode, 1);
             EXPECT_EQ(e.alpha, 85);
             e.alpha = 3;
@@ -183,8 +185,8 @@ TEST_F(FlapFenceTest, PillarScrollsItsInsideCyclesItsSlotsAndKeepsItsEnds) {
         std::uint32_t rgb;
         int destBlend;
     };
-    const Case cases[] = {{0, {2, 0, 1, 2, 0}, 0xFFFFFF, 6}, {1, {1, 2, 0, 1, 2}, 0x3737FF, 2},
-                          {10, {1, 2, 0, 1, 2}, 0xFF37FF, 2}};
+    const Case cases[] = {
+        {0, {2, 0, 1, 2, 0}, 0xFFFFFF, 6}, {1, {1, 2, 0, 1, 2}, 0x3737FF, 2}, {10, {1, 2, 0, 1, 2}, 0xFF37FF, 2}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 79);
@@ -257,8 +259,10 @@ TEST_F(FlapFenceTest, PillarTurnsScalesAndWithoutAPeriodDrawsOneQuad) {
             }
             Frame(mode, 1);
             ASSERT_EQ(DrawnTriangles(mode), c.triangles) << c.period;
-            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0], Plus(prim->m_pos, c.p0))) << c.period << "/" << c.colour;
-            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[2], Plus(prim->m_pos, c.p2))) << c.period << "/" << c.colour;
+            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0], Plus(prim->m_pos, c.p0)))
+                << c.period << "/" << c.colour;
+            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[2], Plus(prim->m_pos, c.p2)))
+                << c.period << "/" << c.colour;
             EndAll(mode);
         }
     });
@@ -271,9 +275,8 @@ TEST_F(FlapFenceTest, FenceWallsRiseAndSinkByKind) {
         int tick;
         int angle; // the wall height is 10 sin(angle)
     };
-    const Case cases[] = {{20.0f, 3000, 45, 45}, {20.0f, 3000, 90, 90},  {10.0f, 100, 150, 40},
-                          {0.0f, 0, 2420, 85},   {5.0f, 0, 2420, 55},    {0.0f, 0, 2600, 0},
-                          {20.0f, 100, 110, 40}, {20.0f, 3000, 300, 90}};
+    const Case cases[] = {{20.0f, 3000, 45, 45}, {20.0f, 3000, 90, 90}, {10.0f, 100, 150, 40}, {0.0f, 0, 2420, 85},
+                          {5.0f, 0, 2420, 55},   {0.0f, 0, 2600, 0},    {20.0f, 100, 110, 40}, {20.0f, 3000, 300, 90}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 90);
@@ -385,8 +388,8 @@ TEST_F(FlapFenceTest, WhirlwindRingsShrinkTurnAndTakeTheirKindsColours) {
         int destBlend;
         int alpha;
     };
-    const Case cases[] = {{0, 10, 0x3232FF, 2, 120}, {1, 10, 0xA48837, 6, 120}, {8, 10, 0xE1E1FF, 6, 12},
-                          {11, 20, 0xFF3737, 2, 120}, {9, 0, 0, 0, 0},          {12, 0, 0, 0, 0}};
+    const Case cases[] = {{0, 10, 0x3232FF, 2, 120},  {1, 10, 0xA48837, 6, 120}, {8, 10, 0xE1E1FF, 6, 12},
+                          {11, 20, 0xFF3737, 2, 120}, {9, 0, 0, 0, 0},           {12, 0, 0, 0, 0}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 103);

@@ -31,7 +31,9 @@ protected:
         prim->SetAction("spark.act");
         return prim;
     }
-    static std::vector<int> Repeat(int value, int times) { return std::vector<int>(static_cast<std::size_t>(times), value); }
+    static std::vector<int> Repeat(int value, int times) {
+        return std::vector<int>(static_cast<std::size_t>(times), value);
+    }
     // Four cards in use: element 0 the card, 1 to 3 its afterimages.
     static PrimScratch& Cards(CEffectPrim* prim) {
         for (PrimScratch& e : prim->m_scratch) {
@@ -50,7 +52,8 @@ TEST_F(SharedDrawnTest, TheirRowsPairTheirOwnProcessWithTheSharedRenderers) {
         EXPECT_NE(row(pair[0]).process, row(pair[1]).process) << pair[0];
         EXPECT_EQ(row(pair[0]).render, row(pair[1]).render) << pair[0];
     }
-    for (int id : {69, 70, 73, 74, 75, 76, 77, 78, 79, 81, 82, 86, 89, 90, 93, 94, 96, 98, 99, 100, 101, 102, 103, 104}) {
+    for (int id :
+         {69, 70, 73, 74, 75, 76, 77, 78, 79, 81, 82, 86, 89, 90, 93, 94, 96, 98, 99, 100, 101, 102, 103, 104}) {
         EXPECT_NE(row(id).process, nullptr) << id;
         EXPECT_NE(row(id).render, nullptr) << id;
     }
@@ -201,9 +204,9 @@ TEST_F(SharedDrawnTest, RisingSpriteSchedulesItsOpacityByKind) {
         int ticks;
         float alpha;
     };
-    const Case cases[] = {{0, 0, 49, 245.0f},  {0, 0, 101, 241.0f}, {1, 0, 49, 200.0f}, {1, 0, 80, 170.0f},
+    const Case cases[] = {{0, 0, 49, 245.0f},  {0, 0, 101, 241.0f},  {1, 0, 49, 200.0f}, {1, 0, 80, 170.0f},
                           {10, 0, 49, 255.0f}, {10, 0, 102, 243.0f}, {2, 0, 29, 145.0f}, {2, 0, 35, 130.0f},
-                          {3, 0, 62, 139.0f},  {4, 0, 72, 139.0f},  {11, 0, 49, 0.0f},  {5, 5, 49, 35.0f},
+                          {3, 0, 62, 139.0f},  {4, 0, 72, 139.0f},   {11, 0, 49, 0.0f},  {5, 5, 49, 35.0f},
                           {5, 5, 80, 20.0f}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {

@@ -38,11 +38,21 @@ TEST_F(SquareRibbonTest, ColourKindsStackTheirQuadsWithTheirColoursBlendsAndCorn
     };
     // Kind 2 draws its own quad, then those of kinds 4, 5, 10, 12 and 15.
     const Case cases[] = {
-        {2, 6, 0x8282FA, 0x339999, 2}, {4, 5, 0xFFFFFF, 0x339999, 2}, {10, 3, 0x969696, 0x339999, 2},
-        {12, 2, 0x323232, 0x339999, 2}, {15, 1, 0x339999, 0x339999, 2}, {18, 2, 0x0505FF, 0x9B9BFF, 2},
-        {19, 2, 0x05FF05, 0x9BFF9B, 2}, {20, 2, 0xFF0505, 0xFF9B9B, 2}, {32, 1, 0xFF0505, 0xFF0505, 2},
-        {0, 1, 0xFFFFFF, 0xFFFFFF, 6},  {16, 1, 0xFFFFFF, 0xFFFFFF, 6}, {17, 1, 0xFFFFFF, 0xFFFFFF, 2},
-        {1, 0, 0, 0, 0},                {7, 0, 0, 0, 0},                {25, 0, 0, 0, 0},
+        {2, 6, 0x8282FA, 0x339999, 2},
+        {4, 5, 0xFFFFFF, 0x339999, 2},
+        {10, 3, 0x969696, 0x339999, 2},
+        {12, 2, 0x323232, 0x339999, 2},
+        {15, 1, 0x339999, 0x339999, 2},
+        {18, 2, 0x0505FF, 0x9B9BFF, 2},
+        {19, 2, 0x05FF05, 0x9BFF9B, 2},
+        {20, 2, 0xFF0505, 0xFF9B9B, 2},
+        {32, 1, 0xFF0505, 0xFF0505, 2},
+        {0, 1, 0xFFFFFF, 0xFFFFFF, 6},
+        {16, 1, 0xFFFFFF, 0xFFFFFF, 6},
+        {17, 1, 0xFFFFFF, 0xFFFFFF, 2},
+        {1, 0, 0, 0, 0},
+        {7, 0, 0, 0, 0},
+        {25, 0, 0, 0, 0},
         {40, 0, 0, 0, 0},
     };
     RunInGame([&](CGameMode& mode) {
@@ -89,8 +99,8 @@ TEST_F(SquareRibbonTest, ShapesSetTheCornerAnglesAndAnUnknownShapeCollapses) {
         int shape;
         int angles[4];
     };
-    const Case cases[] = {{0, {30, 300, 210, 120}}, {1, {30, 330, 210, 150}}, {2, {30, 260, 210, 80}},
-                          {5, {30, 30, 30, 30}}};
+    const Case cases[] = {
+        {0, {30, 300, 210, 120}}, {1, {30, 330, 210, 150}}, {2, {30, 260, 210, 80}}, {5, {30, 30, 30, 30}}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 95);
@@ -129,11 +139,21 @@ TEST_F(SquareRibbonTest, KindSquareSchedulesItsOpacityRotationAndGrowth) {
         float radius;
     };
     const Case cases[] = {
-        {1, 21, 0, 210, 0, 4.0f},    {1, 22, 0, 220, 0, 4.0f},   {1, 199, 0, 220, 0, 4.0f},
-        {1, 201, 0, 210, 0, 4.0f},   {0, 10, 0, 10, 0, 4.0f},    {0, 302, 0, 254, 0, 4.0f},
-        {10, 10, 0, 150, 5, 4.0f},   {11, 4, 0, 150, 358, 4.0f}, {14, 3, 0, 50, 1, 4.0f},
-        {20, 10, 0, 50, 0, 4.0f},    {22, 30, 0, 220, 0, 4.0f},  {5, 10, 77, 77, 0, 4.0f},
-        {2, 40, 10, 10, 0, 4.0f},    {2, 61, 10, 178, 0, 4.0f + 0.7f * 21}, {2, 63, 10, 162, 0, 4.0f + 0.7f * 23},
+        {1, 21, 0, 210, 0, 4.0f},
+        {1, 22, 0, 220, 0, 4.0f},
+        {1, 199, 0, 220, 0, 4.0f},
+        {1, 201, 0, 210, 0, 4.0f},
+        {0, 10, 0, 10, 0, 4.0f},
+        {0, 302, 0, 254, 0, 4.0f},
+        {10, 10, 0, 150, 5, 4.0f},
+        {11, 4, 0, 150, 358, 4.0f},
+        {14, 3, 0, 50, 1, 4.0f},
+        {20, 10, 0, 50, 0, 4.0f},
+        {22, 30, 0, 220, 0, 4.0f},
+        {5, 10, 77, 77, 0, 4.0f},
+        {2, 40, 10, 10, 0, 4.0f},
+        {2, 61, 10, 178, 0, 4.0f + 0.7f * 21},
+        {2, 63, 10, 162, 0, 4.0f + 0.7f * 23},
         {30, 4, 40, 250, 0, 4.0f},
     };
     RunInGame([&](CGameMode& mode) {
@@ -363,9 +383,9 @@ TEST_F(SquareRibbonTest, LayeredBandWalksTenTimesAndGuardsAStepOfZero) {
                 continue;
             }
             // The first repetition uses heights 1..11, the second starts with 12.
-            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[2],
-                                   Plus(prim->m_pos, C3dVector{6.0f * CosDeg(e.arc / 10), -2.0f,
-                                                               6.0f * SinDeg(e.arc / 10)})));
+            EXPECT_TRUE(
+                ShowsPoint(prim->m_tris[0].vertices[2],
+                           Plus(prim->m_pos, C3dVector{6.0f * CosDeg(e.arc / 10), -2.0f, 6.0f * SinDeg(e.arc / 10)})));
             EXPECT_TRUE(ShowsPoint(prim->m_tris[20].vertices[2], Plus(prim->m_pos, C3dVector{6.0f, -12.0f, 0.0f})));
             EXPECT_NEAR(prim->m_tris[20].vertices[0].u, 10.0f / 21.0f, 1e-6f);
             if (c.arc == 360) {

@@ -17,7 +17,9 @@ class TubeRayTest : public RecordedPrimTest {
 protected:
     CEffectPrim* Launch(CGameMode& mode, int primId) { return LaunchFor(mode, primId, 5000); }
     static C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
-    static std::vector<int> Repeat(int value, int times) { return std::vector<int>(static_cast<std::size_t>(times), value); }
+    static std::vector<int> Repeat(int value, int times) {
+        return std::vector<int>(static_cast<std::size_t>(times), value);
+    }
     static std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -79,7 +81,7 @@ TEST_F(TubeRayTest, BeamTubeRampsAndFadesByKind) {
         int ticks;
         int alpha;
     };
-    const Case cases[] = {{2.0f, 5, 10}, {2.0f, 8, 7},   {5.0f, 20, 160}, {5.0f, 23, 154},
+    const Case cases[] = {{2.0f, 5, 10}, {2.0f, 8, 7},  {5.0f, 20, 160}, {5.0f, 23, 154},
                           {3.0f, 5, 40}, {3.0f, 7, 32}, {0.0f, 20, 0}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -103,8 +105,7 @@ TEST_F(TubeRayTest, BounceTrailHopsShrinkAndADegenerateSegmentFacesOneEighty) {
         Frame(mode, 1);
         // Points 0 and 1 coincide on the first tick: the segment has no direction.
         ASSERT_EQ(DrawnTriangles(mode), 18) << "alphas 12, 7 and 2";
-        const C3dVector head{prim->m_pos.x + 8.0f / 90.0f * 10.0f, prim->m_pos.y - 15.0f * SinDeg(8),
-                             prim->m_pos.z};
+        const C3dVector head{prim->m_pos.x + 8.0f / 90.0f * 10.0f, prim->m_pos.y - 15.0f * SinDeg(8), prim->m_pos.z};
         EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0], Plus(head, C3dVector{0.0f, 0.0f, -0.5f})));
         EXPECT_EQ(AlphaOf(*prim, 6), 7);
         EXPECT_EQ(RgbOf(*prim, 6), 0xFF4343u);
@@ -134,7 +135,7 @@ TEST_F(TubeRayTest, ArcTrailColoursByKindAndClampsItsHistoryToTwenty) {
         int record;
         std::uint32_t rgb;
     };
-    const Case cases[] = {{0, 120, 6, 0xFFC81E}, {1, 120, 6, 0x2020FF}, {2, 120, 6, 0xFFC832},
+    const Case cases[] = {{0, 120, 6, 0xFFC81E},  {1, 120, 6, 0x2020FF}, {2, 120, 6, 0xFFC832},
                           {3, 240, 12, 0x878787}, {3, 240, 6, 0x0000FF}, {-1, 0, 0, 0}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -167,28 +168,33 @@ TEST_F(TubeRayTest, ArcTrailColoursByKindAndClampsItsHistoryToTwenty) {
 
 TEST_F(TubeRayTest, ArcBoltSpansItsArcOnTheFirstFrameAndDrawsOnlyItsInnerSegments) {
     RunInGame([&](CGameMode& mode) {
-        CEffectPrim* prim = Launch(mode, 101);
-        PrimScratch& e = Trail(prim, 200, 10.0f);
-        e.points[1] = C3dVector{1.0f, 20.0f, 0.0f};
-        // The alpha draw, then dx, dy, dz of 20 points, all 3: no jitter.
-        ScriptRandom(Join({3}, Repeat(3, 60)));
-        Frame(mode, 1);
-        EXPECT_EQ(e.alpha, 208);
-        EXPECT_FLOAT_EQ(e.values[0], 180.0f);
-        EXPECT_FLOAT_EQ(e.values[1], 180.0f);
-        EXPECT_FLOAT_EQ(e.values[20], 9.0f);
-        ASSERT_EQ(DrawnTriangles(mode), 18 * 6) << "segments 1 to 18";
-        EXPECT_EQ(RgbOf(*prim, 0), 0x0606FFu);
-        EXPECT_EQ(AlphaOf(*prim, 0), 203);
-        EXPECT_EQ(RgbOf(*prim, 17 * 6), 0x6C6CFFu);
-        EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0],
-                               Plus(prim->m_pos, C3dVector{20.8f, -2.0f - 10.4f * SinDeg(180), 0.5f})));
-        // A flickering bolt takes two draws per quad for its colour.
-        e.arc = 3;
-        ScriptRandom(Join(Join({0}, Repeat(3, 60)), {10, 20}));
-        AllowUnscriptedDraws();
-        Frame(mode, 1);
-        EXPECT_EQ(RgbOf(*prim, 0), 0xD214FFu);
+        for (float n : {20.0f, 25.0f}) {
+            CEffectPrim* prim = Launch(mode, 101);
+            PrimScratch& e = Trail(prim, 200, 10.0f);
+            e.points[1] = C3dVector{1.0f, n, 0.0f}; // lengths past 20 are held to 20
+            // The alpha draw, then dx, dy, dz of 20 points, all 3: no jitter.
+            ScriptRandom(Join({3}, Repeat(3, 60)));
+            Frame(mode, 1);
+            EXPECT_EQ(e.alpha, 208);
+            EXPECT_FLOAT_EQ(e.values[0], 180.0f);
+            EXPECT_FLOAT_EQ(e.values[1], 180.0f);
+            EXPECT_FLOAT_EQ(e.values[20], 9.0f);
+            ASSERT_EQ(DrawnTriangles(mode), 18 * 6) << "segments 1 to 18";
+            EXPECT_EQ(RgbOf(*prim, 0), 0x0606FFu);
+            EXPECT_EQ(AlphaOf(*prim, 0), 203);
+            EXPECT_EQ(RgbOf(*prim, 17 * 6), 0x6C6CFFu);
+            EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0],
+                                   Plus(prim->m_pos, C3dVector{20.8f, -2.0f - 10.4f * SinDeg(180), 0.5f})));
+            // A flickering bolt takes two draws per quad for its colour.
+            e.arc = 3;
+            ScriptRandom(Join(Join({0}, Repeat(3, 60)), {10, 20}));
+            AllowUnscriptedDraws();
+            Frame(mode, 1);
+            EXPECT_EQ(RgbOf(*prim, 0), 0xD214FFu);
+            EXPECT_EQ(DrawnTriangles(mode), 18 * 6);
+            EndAll(mode);
+            m_freeDraws = false;
+        }
     });
 }
 
@@ -199,7 +205,7 @@ TEST_F(TubeRayTest, WaveBeamIsBrightestInTheMiddleAndClampsItsLength) {
             PrimScratch& e = Trail(prim, 200, 5.0f);
             e.points[1] = C3dVector{1.0f, n, 0.0f};
             ScriptRandom(Join({0}, Repeat(5, 60))); // alpha + 15, then no jitter
-            AllowUnscriptedDraws();                  // the colours of the quads
+            AllowUnscriptedDraws();                 // the colours of the quads
             Frame(mode, 1);
             EXPECT_EQ(e.alpha, 215);
             ASSERT_EQ(DrawnTriangles(mode), 18 * 6) << n;
@@ -322,9 +328,9 @@ TEST_F(TubeRayTest, RayFanKindsPickRampsColoursBlendsAndDepth) {
                 // The core's first edge point at azimuth 1 - w, wrapped.
                 const int w = c.kind == 2.0f ? 1 : 2;
                 const int az = (1 - w + 360) % 360;
-                EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0],
-                                       Plus(prim->m_pos, C3dVector{CosDeg(az) * e.radius, -3.0f,
-                                                                   SinDeg(az) * e.radius})));
+                EXPECT_TRUE(
+                    ShowsPoint(prim->m_tris[0].vertices[0],
+                               Plus(prim->m_pos, C3dVector{CosDeg(az) * e.radius, -3.0f, SinDeg(az) * e.radius})));
             }
             EndAll(mode);
         }

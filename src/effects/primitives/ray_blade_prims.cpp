@@ -86,8 +86,10 @@ void CEffectPrim::RenderGroundBlades(const C3dMatrix& view) {
             const float g = middle ? 0.2f * h : 0.1f * h;
             const float c = CosDeg(j);
             const float s = SinDeg(j);
-            const C3dVector corners[4] = {{a * c, 0.0f, a * s}, {d * c, 0.0f, d * s}, {d * c, -f, d * s}, {a * c, -g, a * s}};
-            DrawQuad(&count, middle ? e.alpha : e.alpha / 3, corners, view, QuadStyle(PrimBlend::Additive, 255, 255, 255));
+            const C3dVector corners[4] = {
+                {a * c, 0.0f, a * s}, {d * c, 0.0f, d * s}, {d * c, -f, d * s}, {a * c, -g, a * s}};
+            DrawQuad(&count, middle ? e.alpha : e.alpha / 3, corners, view,
+                     QuadStyle(PrimBlend::Additive, 255, 255, 255));
         }
     }
 }

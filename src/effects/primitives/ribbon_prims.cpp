@@ -44,8 +44,8 @@ struct SegmentStrip {
 };
 
 // The rainbow's bands from the outside in.
-constexpr KindColor kRainbow[7] = {{255, 0, 0},   {255, 126, 0}, {255, 255, 0},  {0, 255, 0},
-                                   {0, 0, 255},   {115, 50, 200}, {255, 0, 255}};
+constexpr KindColor kRainbow[7] = {{255, 0, 0}, {255, 126, 0},  {255, 255, 0}, {0, 255, 0},
+                                   {0, 0, 255}, {115, 50, 200}, {255, 0, 255}};
 
 } // namespace
 
@@ -241,8 +241,8 @@ void CEffectPrim::RenderRainbow(const C3dMatrix& view) {
                 const int theta1 = Reduce(e.angle + d);
                 const int theta2 = Reduce(theta1 + s);
                 const KindColor& c = kRainbow[b];
-                DrawBandSegmentColored(&count, segment, e.alpha, point(theta2, o), point(theta2, n),
-                                       point(theta1, n), point(theta1, o), &view, 0, c.red, c.green, c.blue);
+                DrawBandSegmentColored(&count, segment, e.alpha, point(theta2, o), point(theta2, n), point(theta1, n),
+                                       point(theta1, o), &view, 0, c.red, c.green, c.blue);
                 segment = std::min(segment + 1, kBandPoints - 1);
             }
         }

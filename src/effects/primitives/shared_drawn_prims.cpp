@@ -32,8 +32,8 @@ struct Mote {
     int a, b;
     float signA, signB;
 };
-constexpr Mote kMotes[4] = {{2, 0, 2, 1.0f, 1.0f}, {0, 4, 6, -1.0f, -1.0f}, {3, 8, 10, 1.0f, -1.0f},
-                            {1, 12, 14, -1.0f, 1.0f}};
+constexpr Mote kMotes[4] = {
+    {2, 0, 2, 1.0f, 1.0f}, {0, 4, 6, -1.0f, -1.0f}, {3, 8, 10, 1.0f, -1.0f}, {1, 12, 14, -1.0f, 1.0f}};
 
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 

@@ -250,8 +250,7 @@ namespace {
 C3dVector ThrownPoint(const PrimScratch& e, float phase) {
     const float d = phase > 0.0f ? phase / 90.0f * e.radius : 0.0f;
     const C3dVector& base = e.points[0];
-    return C3dVector{base.x + d * CosDeg(e.tilt),
-                     base.y - e.radius * e.points[1].x * SinDeg(static_cast<int>(phase)),
+    return C3dVector{base.x + d * CosDeg(e.tilt), base.y - e.radius * e.points[1].x * SinDeg(static_cast<int>(phase)),
                      base.z + d * SinDeg(e.tilt)};
 }
 

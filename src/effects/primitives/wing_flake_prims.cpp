@@ -87,8 +87,8 @@ void CEffectPrim::RenderWings(const C3dMatrix& view) {
             const C3dVector flap0[4] = {hingeF, Plus(hingeF, s), Plus(hingeA, s), hingeA};
             const bool edge = j % 5 == 4;
             const int alpha = edge ? e.alpha : Faded(e.alpha, 4 - j % 5);
-            const PrimQuadStyle style = edge ? QuadStyle(PrimBlend::Alpha, 205, 205, 255)
-                                             : QuadStyle(PrimBlend::Additive, 105, 105, 255);
+            const PrimQuadStyle style =
+                edge ? QuadStyle(PrimBlend::Alpha, 205, 205, 255) : QuadStyle(PrimBlend::Additive, 105, 105, 255);
             DrawQuad(&count, alpha, k == 1 ? flap1 : flap0, view, style);
         }
     }
