@@ -7,6 +7,7 @@
 #include "actors/able_to_make_effect.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/primitives/prim_element.h"
+#include "effects/primitives/prim_geometry.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
@@ -325,21 +326,17 @@ void CEffectPrim::RenderBackSphere(const C3dMatrix& view) {
         const PrimQuadStyle style = QuadStyle(PrimBlend::Alpha, 250, 250, 255);
         for (int band = 0; band < kSphereBands; ++band) {
             const int lat = kSphereBand * band;
+            // Eleven azimuths of a full turn, the last one closing on the start.
+            ArcWalk walk(e.angle, e.arc, step, kSphereBands);
+            ArcPoint at{};
             int last = 0;
-            for (int sum = 0; sum <= e.arc; sum += step) {
-                int az = e.angle + sum;
-                if (az >= 360) {
-                    az -= 360;
-                }
-                if (e.arc == 360 && sum == e.arc) {
-                    az = e.angle;
-                }
-                if (sum > 0) {
-                    const C3dVector corners[4] = {point(lat, last), point(lat, az), point(lat + kSphereBand, az),
-                                                  point(lat + kSphereBand, last)};
+            while (walk.Next(&at)) {
+                if (at.index > 0) {
+                    const C3dVector corners[4] = {point(lat, last), point(lat, at.angle),
+                                                  point(lat + kSphereBand, at.angle), point(lat + kSphereBand, last)};
                     DrawQuad(&count, e.alpha, corners, view, style);
                 }
-                last = az;
+                last = at.angle;
             }
         }
     }
