@@ -2,7 +2,8 @@
 // sprite-particle trail and a turned screen quad on the OpenGL device, and text traces of
 // what a bolt card, a screen ring and a kite, the solid shapes and the ring bands queue in
 // a frame of the game mode, and the same of kind squares, a bounce trail, wings, a pillar,
-// a whirlwind and a ray fan.
+// a whirlwind and a ray fan, and of a tilted ribbon with motes, a falling card and a
+// swelling decal drawn by the shared renderers.
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
@@ -372,6 +373,56 @@ TEST_F(PrimTraces, SquaresTubesWingsAndStacksOfOneTick) {
         ScriptRandom({2}); // the whirlwind's spin
         Frame(mode, 1);
         EXPECT_TRUE(TraceMatches(Trace(mode), "squares_tubes_stacks_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, ARibbonAndSharedRendererProcessesOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* ribbon = LaunchOn(mode, 77);
+        ribbon->m_curSize = 4.0f;
+        PrimScratch& r = ribbon->m_scratch[0];
+        r.kind = 1;
+        r.alpha = 140;
+        r.arc = 40;
+        r.angle = 350;
+        r.tilt = 30;
+        r.radius = 9.0f;
+        r.height = 1.5f;
+        r.values[0] = -6.0f;
+        r.values[1] = 20.0f;
+        CEffectPrim* motes = m_effect->LaunchPrim(80, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& m = motes->m_scratch[0];
+        m.kind = 1;
+        m.height = 0.5f;
+        m.radius = 1.0f;
+        m.flags[0] = 15;
+        for (int i = 0; i < 8; ++i) {
+            m.values[2 * i] = 40.0f * static_cast<float>(i);
+            m.values[2 * i + 1] = 350.0f;
+        }
+        for (int n = 0; n < 4; ++n) {
+            m.points[n] = C3dVector{3.0f * static_cast<float>(n) - 4.0f, -2.0f * static_cast<float>(n), 1.0f};
+        }
+        CEffectPrim* card = m_effect->LaunchPrim(87, C3dVector{0.0f, 0.0f, 0.0f});
+        for (int k = 0; k < 4; ++k) {
+            PrimScratch& c = card->m_scratch[k];
+            c.kind = 1;
+            c.radius = 4.0f;
+            c.alpha = static_cast<std::int16_t>(200 - 40 * k);
+            c.arc = static_cast<std::int16_t>(30 * k);
+            c.points[0] = C3dVector{card->m_pos.x, card->m_pos.y - 10.0f - 3.0f * static_cast<float>(k), card->m_pos.z};
+        }
+        card->m_scratch[0].values[1] = 1.5f;
+        card->m_scratch[0].points[1] = C3dVector{0.0f, -14.0f, 0.0f};
+        card->m_scratch[0].tick = 4;
+        CEffectPrim* decal = m_effect->LaunchPrim(88, C3dVector{0.0f, 0.0f, 0.0f});
+        decal->m_curSize = 113.0f;
+        PrimScratch& d = decal->m_scratch[0];
+        d.kind = 1;
+        d.alpha = 40;
+        d.radius = 5.0f;
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "ribbon_shared_renderers_trace.txt"));
     });
 }
 
