@@ -39,12 +39,12 @@ struct SGroundVisual {
 };
 
 // Sound names in code page 949.
-constexpr const char* kBasilica = "effect\\\xB9\xD9\xBD\xC7\xB8\xAE\xC4\xAB.wav";                 // 바실리카
-constexpr const char* kGospel = "effect\\\xB0\xA1\xBD\xBA\xC6\xE7.wav";                              // 가스펠
+constexpr const char* kBasilica = "effect\\\xB9\xD9\xBD\xC7\xB8\xAE\xC4\xAB.wav";                     // 바실리카
+constexpr const char* kGospel = "effect\\\xB0\xA1\xBD\xBA\xC6\xE7.wav";                               // 가스펠
 constexpr const char* kPsychicWave = "effect\\S\xBB\xE7\xC0\xCC\xC5\xB1\xBF\xFE\xC0\xCC\xBA\xEA.wav"; // S사이킥웨이브
-constexpr const char* kCloudKill = "effect\\S\xC5\xAC\xB6\xF3\xBF\xEC\xB5\xE5\xC5\xB3.wav";           // S클라우드킬
-constexpr const char* kLullaby = "effect\\\xBE\xC8\xBD\xC4\xC0\xC7\xC0\xDA\xC0\xE5\xB0\xA1.wav";      // 안식의자장가
-constexpr const char* kThornTrap = "effect\\G\xB0\xA1\xBD\xC3\xB3\xAA\xB9\xAB\xB5\xA3.wav";          // G가시나무덫
+constexpr const char* kCloudKill = "effect\\S\xC5\xAC\xB6\xF3\xBF\xEC\xB5\xE5\xC5\xB3.wav";      // S클라우드킬
+constexpr const char* kLullaby = "effect\\\xBE\xC8\xBD\xC4\xC0\xC7\xC0\xDA\xC0\xE5\xB0\xA1.wav"; // 안식의자장가
+constexpr const char* kThornTrap = "effect\\G\xB0\xA1\xBD\xC3\xB3\xAA\xB9\xAB\xB5\xA3.wav";      // G가시나무덫
 
 constexpr SGroundVisual kVisuals[] = {
     {362, {Sound(kBasilica)}},

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actors/game_actor.h"
-#include "actors/player.h"
 #include "actors/ground_scope.h"
+#include "actors/player.h"
 #include "foundation/3d_vector.h"
 #include "gamedata/skill_queries.h"
 #include "modes/game/game_mode.h"
@@ -70,8 +70,7 @@ void ChatNotice(CGameMode& mode, const SCast& cast, CGameActor* caster, CGameAct
     text += FormatServerMessage(kSkillMsg, {QuerySkillName(cast.skillId)});
     text = CutLine(text, kMaxLine);
     if (!text.empty()) {
-        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), kCastLineColour, kind,
-                            0);
+        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), kCastLineColour, kind, 0);
     }
 }
 

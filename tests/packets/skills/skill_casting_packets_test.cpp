@@ -29,8 +29,7 @@ constexpr std::uint32_t kCasterId = 3000010;
 constexpr std::uint32_t kTargetId = 3000020;
 constexpr int kHumanJob = 1;
 
-const std::map<int, std::string> kTexts = {
-    {1604, "someone"}, {1612, "[%s] "}, {1624, "at %s: "}, {1625, "casts %s"}};
+const std::map<int, std::string> kTexts = {{1604, "someone"}, {1612, "[%s] "}, {1624, "at %s: "}, {1625, "casts %s"}};
 
 struct SCastPacket {
     bool newer = true;

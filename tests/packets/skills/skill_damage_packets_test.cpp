@@ -9,8 +9,8 @@
 #include "actors/arrow_effect.h"
 #include "actors/dummy_effect_launcher.h"
 #include "actors/skill.h"
-#include "locale/client_info.h"
 #include "effects/skill/tes_effect.h"
+#include "locale/client_info.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "skill_test_actor.h"
 #include "support/packet_builder.h"
@@ -147,9 +147,9 @@ TEST_F(SkillDamagePackets, EachFormDeliversTheRecordToItsSourceAndShouts) {
         ESource source;
         bool shouts;
     } cases[] = {
-        {0x114, ESource::Player, true}, {0x114, ESource::Actor, true},  {0x114, ESource::Ground, true},
-        {0x114, ESource::None, true},   {0x115, ESource::Player, true}, {0x115, ESource::Actor, true},
-        {0x115, ESource::Ground, true}, {0x115, ESource::None, true},   {0x1DE, ESource::Player, true},
+        {0x114, ESource::Player, true}, {0x114, ESource::Actor, true},   {0x114, ESource::Ground, true},
+        {0x114, ESource::None, true},   {0x115, ESource::Player, true},  {0x115, ESource::Actor, true},
+        {0x115, ESource::Ground, true}, {0x115, ESource::None, true},    {0x1DE, ESource::Player, true},
         {0x1DE, ESource::Actor, true},  {0x1DE, ESource::Ground, false}, {0x1DE, ESource::None, false},
     };
     for (const auto& c : cases) {
@@ -252,8 +252,8 @@ TEST_F(SkillDamagePackets, TheNewerFormDropsSkill2242AtThePlayerAndShowsPerSkill
     const struct {
         int skill;
         int level;
-        bool selfTarget;  // the target is the source itself
-        bool atPlayer;    // the target is the own character
+        bool selfTarget; // the target is the source itself
+        bool atPlayer;   // the target is the own character
         std::vector<int> sourceEffects;
         std::vector<int> targetEffects;
         bool delivered;
@@ -324,16 +324,11 @@ TEST_F(SkillDamagePackets, GroundSkillVisualsFollowTheTableAndTheSource) {
         int arrows;
         bool shouts;
     } cases[] = {
-        {47, true, kHumanJob, {}, {}, 9, true},
-        {47, false, kHumanJob, {}, {}, 0, true},
-        {2446, true, kHumanJob, {886}, {927}, 0, true},
-        {2483, true, kHumanJob, {}, {915}, 0, true},
-        {2446, false, kHumanJob, {}, {927}, 0, true},
-        {2317, true, kHumanJob, {886}, {366, 366, 366}, 0, true},
-        {712, true, kMonsterJob, {409}, {}, 0, false},
-        {712, true, kHumanJob, {}, {}, 0, true},
-        {736, true, kMonsterJob, {886}, {922}, 0, false},
-        {736, true, kHumanJob, {886}, {922}, 0, true},
+        {47, true, kHumanJob, {}, {}, 9, true},           {47, false, kHumanJob, {}, {}, 0, true},
+        {2446, true, kHumanJob, {886}, {927}, 0, true},   {2483, true, kHumanJob, {}, {915}, 0, true},
+        {2446, false, kHumanJob, {}, {927}, 0, true},     {2317, true, kHumanJob, {886}, {366, 366, 366}, 0, true},
+        {712, true, kMonsterJob, {409}, {}, 0, false},    {712, true, kHumanJob, {}, {}, 0, true},
+        {736, true, kMonsterJob, {886}, {922}, 0, false}, {736, true, kHumanJob, {886}, {922}, 0, true},
         {2422, true, kHumanJob, {858}, {}, 0, true},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,9 @@ std::vector<BYTE> DelayList985(const std::vector<SListEntry>& entries) {
     return b.Build();
 }
 
-void Place(std::vector<SSkillSlotPlacement>& slots, int skill, int key) { slots.push_back({skill, key, key * 2, key * 3}); }
+void Place(std::vector<SSkillSlotPlacement>& slots, int skill, int key) {
+    slots.push_back({skill, key, key * 2, key * 3});
+}
 
 class SkillDelayPackets : public NoticeTest {
 protected:
@@ -211,8 +213,7 @@ TEST_F(SkillDelayPackets, TheSpellListFillsTheChoiceWindow) {
         Feed(mode, PacketBuilder(0x442, true).U32(3).Build());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_SPELLLISTWND), nullptr) << "L = 8 opens no window";
         Feed(mode, PacketBuilder(0x442, true).U32(0x10003).U16(28).U16(0xFFFE).Build());
-        EXPECT_EQ(MessagesOf(WID_SPELLLISTWND),
-                  (std::vector<SWindowMsg>{{27, 0x10003, 0}, {31, 28, 0}, {31, -2, 0}}));
+        EXPECT_EQ(MessagesOf(WID_SPELLLISTWND), (std::vector<SWindowMsg>{{27, 0x10003, 0}, {31, 28, 0}, {31, -2, 0}}));
         g_windowMgr.DeleteWindow(WID_SPELLLISTWND);
     });
 }

@@ -216,8 +216,8 @@ TEST_F(SkillListPackets, TheInfoUpdateChoosesItsListByTheSkillId) {
             mode.m_skillUpPending = 1;
             Feed(mode, InfoUpdate(SEntry{c.skill, 3, 4, 50, 6, 1}));
             EXPECT_EQ(mode.m_skillUpPending, 0);
-            const std::size_t total = g_gameState.m_playerSkills.size() + g_gameState.m_homunSkills.size() +
-                                      g_gameState.m_mercSkills.size();
+            const std::size_t total =
+                g_gameState.m_playerSkills.size() + g_gameState.m_homunSkills.size() + g_gameState.m_mercSkills.size();
             EXPECT_EQ(total, 1u) << c.skill;
             ASSERT_EQ(c.list->size(), 1u) << c.skill;
             EXPECT_EQ(c.list->front().level, 4);
