@@ -13,6 +13,7 @@
 #include "effects/particles/ez2str_effect.h"
 #include "foundation/msg_format.h"
 #include "gamedata/skill_queries.h"
+#include "locale/client_info.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "skill_test_actor.h"
 #include "support/packet_builder.h"
@@ -257,6 +258,56 @@ TEST_F(SkillCastingPackets, ACasterOutOfViewShowsNothing) {
         EXPECT_TRUE(TakeLines().empty());
         EXPECT_EQ(CountShouts(), 0);
     });
+}
+
+TEST_F(SkillCastingPackets, PerSkillEffectsLandOnTheCaster) {
+    const struct {
+        int skill;
+        std::vector<int> effects;
+    } cases[] = {{2032, {768}}, {2206, {803}}, {2464, {216}}, {2259, {787}}, {401, {402}}, {28, {}}};
+    for (const auto& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            SkillActor* caster = AddSkillActor(mode, kCasterId, kHumanJob);
+            AddSkillActor(mode, kTargetId, kHumanJob, 30.0f, 0.0f);
+            SCastPacket cast;
+            cast.skill = c.skill;
+            Feed(mode, Cast(cast));
+            // Casting effects the actor shows itself arrive as a message, not as a launch.
+            EXPECT_EQ(caster->effects, c.effects) << c.skill;
+        });
+    }
+}
+
+TEST_F(SkillCastingPackets, AMonsterCasterTakesItsSkillMotionAndSkill193ItsSpeed) {
+    const int serviceType = g_clientInfo.ServiceType;
+    g_clientInfo.ServiceType = 1; // table names as written
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.m_jobNames.assign(1003, "");
+        g_gameState.m_jobNames[1002] = "Snapper";
+        const std::string table = "<Monster_Action_Table><snapper>"
+                                  "<_193><action>2</action><loopType>1</loopType></_193>"
+                                  "</snapper></Monster_Action_Table>";
+        g_gameState.m_xmlMonsterSkillInfo.SetRawText(table.data(), table.data() + table.size());
+        SkillActor* monster = AddSkillActor(mode, kCasterId, 1002);
+        monster->acts.clear();
+        SCastPacket cast;
+        cast.skill = 193;
+        cast.castTime = 1000;
+        Feed(mode, Cast(cast));
+        ASSERT_EQ(monster->acts.size(), 1u);
+        EXPECT_EQ(monster->acts[0].act, 8);
+        EXPECT_EQ(monster->acts[0].mode, 0);
+        EXPECT_FLOAT_EQ(monster->m_speedFactor, 3.0f) << "1000 / 300 in whole numbers";
+        EXPECT_EQ(CountShouts(), 0);
+        monster->acts.clear();
+        cast.skill = 194;
+        Feed(mode, Cast(cast));
+        EXPECT_TRUE(monster->acts.empty()) << "no table entry keeps the motion";
+        g_gameState.m_jobNames.clear();
+    });
+    g_clientInfo.ServiceType = serviceType;
 }
 
 } // namespace
