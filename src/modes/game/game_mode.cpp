@@ -61,6 +61,7 @@ public:
         const CWorld* world = m_mode.GetWorld();
         return world != nullptr ? world->FindActor(static_cast<int>(id)) : nullptr;
     }
+    int GetDisplayJob(const CGameActor& actor) override { return actor.GetDisplayJob(); }
     bool GetPlayerId(std::uint32_t& id) override {
         const CPlayer* player = m_mode.GetPlayer();
         if (player == nullptr) {

@@ -33,6 +33,7 @@ class CGameStateLinks;
 class CPlayer;
 class CView;
 class CWorld;
+class CPacketReader;
 class UITransBalloonText;
 class UIMessageBox;
 struct SQuestHuntEntry;
@@ -645,6 +646,10 @@ public:
     std::string GetHeldItemName() const;
     // The skill's attack range in cells: the record's range adjusted by the state script.
     int GetSkillAttackRange(int skillId, int level) const;
+
+    // ---- Skill use failures (game_mode_skill_fail.cpp) ----
+    // The failure notice 0x110: ends the player's casting state and says why in the chat.
+    void OnSkillFail(CPacketReader& packet);
 
     // ---- Status changes, state icons, party marks and login notices (game_mode_status.cpp) ----
     // The one routine every status start (on non-zero) and end goes through: the actor's

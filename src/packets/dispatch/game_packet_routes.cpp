@@ -11,6 +11,7 @@
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
+#include "packets/skills/skill_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
 #include "packets/social/whisper_packets.h"
@@ -203,13 +204,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
     Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
     Handler(0x010D, T::NpcDialogs), // SC_FIXED_NOTICE
-    Handler(0x010E, T::SkillLists), // SC_SKILL_UPDATE
-    Handler(0x010F, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x0110, T::SkillUseFailures), // SC_SKILL_FAIL
-    Handler(0x0111, T::SkillLists), // SC_SKILL_ADD
-    Handler(0x0114, T::SkillDamage), // SC_SKILL_DAMAGE
-    Handler(0x0115, T::SkillDamage), // SC_SKILL_DAMAGE_SHORT
-    Handler(0x0117, T::GroundSkillNotice), // SC_GROUND_SKILL
+    Handler(0x010E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
+    Handler(0x010F, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x0110, T::SkillUseFailures, OnSkillFailNotice), // SC_SKILL_FAIL
+    Handler(0x0111, T::SkillLists, OnSkillAdd), // SC_SKILL_ADD
+    Handler(0x0114, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
+    Handler(0x0115, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE_SHORT
+    Handler(0x0117, T::GroundSkillNotice, OnGroundSkill), // SC_GROUND_SKILL
     Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
     Decoded(0x011A, T::SkillEffect, Fields(kFields011A)), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
@@ -235,7 +236,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x013B, T::MiscNotices), // SC_JOB_MESSAGE_NOTICE
     Handler(0x013C, T::MiscNotices), // SC_AMMO_INDEX
     Versioned(0x013D, T::ActorEffects, 0),
-    Versioned(0x013E, T::SkillCasting, 0), // SC_SKILL_CASTING
+    Versioned(0x013E, T::SkillCasting, 0, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x0141, T::MiscNotices), // SC_STATUS_BONUS
     Handler(0x0142, T::ServerWindows), // SC_NPC_NUMBER_INPUT
     Handler(0x0144, T::ActorMapEffectNotices), // SC_MAP_MARK
@@ -292,8 +293,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0199, T::MessageMapActorNotices, OnMapKind), // SC_MAP_KIND
     Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
     Handler(0x019B, T::ActorEffects),
-    Handler(0x019E, T::SkillTargetNotices),
-    Handler(0x01A0, T::SkillTargetNotices),
+    Handler(0x019E, T::SkillTargetNotices, OnTargetSelect),
+    Handler(0x01A0, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x01A2, T::PetHomunculus), // SC_PET_INFO
     Handler(0x01A3, T::Companions), // SC_PET_FOOD_RESULT
     Handler(0x01A4, T::Companions), // SC_PET_INFO
@@ -330,11 +331,11 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x01D8, T::ActorEntry, 2, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Versioned(0x01D9, T::ActorEntry, 2, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x01DA, T::ActorEntry, 2, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x01DE, T::SkillDamage), // SC_SKILL_DAMAGE
+    Handler(0x01DE, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
     Handler(0x01E0, T::ActorNames), // SC_LISTED_ID_NAME
     Handler(0x01E1, T::ActorEffects),
     Handler(0x01E2, T::PlayerRequests), // SC_COUPLE_REQUEST
-    Handler(0x01E4, T::SkillTargetNotices),
+    Handler(0x01E4, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01E6, T::ActorMapEffectNotices), // SC_PARTNER_NAME
     Ignored(0x01E9),
     Handler(0x01EA, T::ActorMapEffectNotices), // SC_ACTOR_EFFECT_347
@@ -348,7 +349,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01F4, T::PlayerRequests), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange),
     Handler(0x01F6, T::PlayerRequests), // SC_ADOPT_REQUEST
-    Handler(0x01F8, T::SkillTargetNotices),
+    Handler(0x01F8, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01FC, T::ItemServices), // SC_REPAIR_LIST
     Handler(0x01FE, T::ItemServices), // SC_REPAIR_RESULT
     Handler(0x01FF, T::MessageMapActorNotices, OnActorPosition), // SC_ACTOR_POSITION
@@ -372,8 +373,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x022E, T::PetHomunculus), // SC_HOMUN_INFO
     Handler(0x022F, T::Companions), // SC_HOMUN_FOOD_RESULT
     Handler(0x0230, T::Companions), // SC_HOMUN_INFO
-    Handler(0x0235, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x0239, T::SkillLists), // SC_SKILL_UPDATE
+    Handler(0x0235, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Versioned(0x023A, T::StorageItemLists, 0), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x023C, T::StorageItemLists, 0), // SC_STORE_PASSWORD_RESULT
     Handler(0x0253, T::PlayerRequests), // SC_STAR_PLACE_REQUEST
@@ -395,8 +396,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0299, T::InventoryLists), // SC_ITEM_TIME_END
     Handler(0x029A, T::InventoryLists), // SC_INVENTORY_ADD
     Handler(0x029B, T::Companions), // SC_MERC_INFO
-    Handler(0x029D, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x029E, T::SkillLists), // SC_SKILL_UPDATE
+    Handler(0x029D, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x029E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Handler(0x02A2, T::Companions), // SC_MERC_PARAM
     Versioned(0x02AA, T::StorageItemLists, 1), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x02AC, T::StorageItemLists, 1), // SC_STORE_PASSWORD_RESULT
@@ -443,18 +444,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02EF, T::MessageMapActorNotices, OnBalloonStyle), // SC_BALLOON_STYLE
     Handler(0x02F0, T::NpcDialogs), // SC_PROGRESS
     Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
-    Handler(0x043D, T::SkillCoolDowns), // SC_SKILL_DELAY
-    Handler(0x043E, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
+    Handler(0x043D, T::SkillCoolDowns, OnSkillDelay), // SC_SKILL_DELAY
+    Handler(0x043E, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x043F, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0440, T::ActorMapEffectNotices), // SC_ACTOR_COUNTER_EFFECT
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
-    Handler(0x0442, T::SkillCoolDowns), // SC_SPELL_LIST
+    Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
     Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
     Handler(0x07D8, T::PlayerRequests), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
-    Handler(0x07E1, T::SkillCoolDowns), // SC_SKILL_INFO_UPDATE
+    Handler(0x07E1, T::SkillCoolDowns, OnSkillInfoUpdate), // SC_SKILL_INFO_UPDATE
     Handler(0x07E2, T::MessageMapActorNotices, OnMsgValue), // SC_MSG_VALUE
     Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
     Handler(0x07E6, T::MessageMapActorNotices, OnSkillMsg), // SC_SKILL_MSG
@@ -463,7 +464,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x07F8, T::ActorEntry, 5, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x07F9, T::ActorEntry, 5, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x07FA, T::InventoryLists), // SC_INVENTORY_REMOVE_NOTIFY
-    Versioned(0x07FB, T::SkillCasting, 1), // SC_SKILL_CASTING
+    Versioned(0x07FB, T::SkillCasting, 1, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
     Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
@@ -548,8 +549,8 @@ constexpr SGameRoute kRoutes[] = {
     ReplayOnly(0x08AE, T::ReplayUiEvents, 6, nullptr), // REPLAY_UI_EVENT
     Handler(0x08B1, T::MessageMapActorNotices, OnItemListNotice), // SC_ITEM_LIST_NOTICE
     Handler(0x08B3, T::ChatBalloonScreen, OnSpeech),
-    Handler(0x08B4, T::SkillTargetNotices),
-    Handler(0x08B6, T::SkillTargetNotices),
+    Handler(0x08B4, T::SkillTargetNotices, OnTargetSelect),
+    Handler(0x08B6, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
     Decoded(0x08C8, T::ActorActions, Fields(kFields08C8), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
@@ -640,7 +641,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
     Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
-    Handler(0x0985, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
+    Handler(0x0985, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x0988, T::Clan), // SC_CLAN_MEMBER_COUNT
     Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
     Handler(0x098A, T::Clan), // SC_CLAN_INFO
@@ -721,7 +722,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A36, T::Rankings), // SC_ACTOR_HP_STEP
     Handler(0x0A37, T::InventoryLists), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
-    Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A)),
+    Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41)), // SC_SKILL_AREA_MARK
