@@ -79,7 +79,7 @@ void SetParticleEndTime(CEffect& effect, DWORD endTime) {
 CEffect* LaunchSmokeEmitter(const C3dVector& position) {
     CEffect* emitter = LaunchParticle(0, kSmokeEmitterType, position, 0, -1);
     if (emitter != nullptr && g_particleHooks.setUpSmokeEmitter != nullptr) {
-        g_particleHooks.setUpSmokeEmitter(*emitter);
+        g_particleHooks.setUpSmokeEmitter(*emitter, SSmokeEmitterSettings{});
     }
     return emitter;
 }

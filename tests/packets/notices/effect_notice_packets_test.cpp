@@ -51,8 +51,10 @@ void InstallRecordingHooks() {
     hooks.setEndTime = [](CEffect& e, DWORD t) {
         HookCalls().push_back({"end", e.m_type, static_cast<float>(t), 0, 0});
     };
-    hooks.setUpSmokeEmitter = [](CEffect& e) {
+    hooks.setUpSmokeEmitter = [](CEffect& e, const SSmokeEmitterSettings& settings) {
         HookCalls().push_back({"smoke", e.m_type, e.m_pos.x, e.m_pos.y, e.m_pos.z});
+        HookCalls().push_back({std::string("smoke ") + settings.texture, settings.ageLimit, settings.acceleration.y,
+                               static_cast<float>(settings.particleCount), settings.speedFactor});
     };
     SetParticleNoticeHooks(hooks);
 }
@@ -75,7 +77,8 @@ TEST_F(EffectNotices, ActorEffectReplacementsSmokeAndTheHomunculusMarker) {
         EXPECT_EQ(EffectIds(*actor).back(), 1021) << "the effect itself as well";
         ASSERT_EQ(RecordingEffect::Launched().size(), 1u);
         EXPECT_EQ(RecordingEffect::Launched()[0]->m_ownerId, 0) << "the smoke stays where the actor stood";
-        EXPECT_EQ(HookCalls(), (std::vector<HookCall>{{"smoke", 974, 3.0f, 0.0f, 4.0f}}));
+        EXPECT_EQ(HookCalls(), (std::vector<HookCall>{{"smoke", 974, 3.0f, 0.0f, 4.0f},
+                                                      {"smoke smoke2.bmp", 1250, -7.5f, 30.0f, 3.0f}}));
 
         SkillActor* homunculus = AddActor(mode, kOtherId, 6001, 0.0f, 0.0f);
         homunculus->m_markerKind = 2;

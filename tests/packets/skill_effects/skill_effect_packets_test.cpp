@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/skill.h"
 #include "effects/primitives/actor_id_slot.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode_msg_ids.h"
@@ -63,7 +64,8 @@ TEST_F(SkillEffectNotice, PlayersShoutWithTheTargetOrTheValueAndSkill9LooksUpThe
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
         const std::string table = "<Monster_Action_Table><" + name + "><_" + std::to_string(c.skill) + "><action>" +
                                   (c.skill == 30 ? "5" : "3") + "</action><loopType>" + (c.skill == 30 ? "1" : "0") +
-                                  "</loopType></_" + std::to_string(c.skill) + "></" + name + "></Monster_Action_Table>";
+                                  "</loopType></_" + std::to_string(c.skill) + "></" + name +
+                                  "></Monster_Action_Table>";
         const std::string none = "<Monster_Action_Table></Monster_Action_Table>";
         const std::string& text = c.entry ? table : none;
         // Service type 0 keeps the document's letters turned by 13.
@@ -104,7 +106,7 @@ TEST_F(SkillEffectNotice, BeginMotionState1BecomesState7UnlessTheSourceIsInState
     const Case cases[] = {
         {364, 0, {7}}, // begin motion 1
         {364, 1, {1}},
-        {263, 0, {}}, // keeps its motion
+        {263, 0, {}},      // keeps its motion
         {249, 0, {2, -1}}, // -1: the begin motion the skill's entry gives
     };
     for (const Case& c : cases) {
@@ -179,6 +181,25 @@ TEST_F(SkillEffectNotice, TurningFollowsTheGroundTheObjectOrTheTarget) {
 
         Feed(mode, SkillEffect(124, 1, 9999, kSourceId, 0));
         EXPECT_FLOAT_EQ(source->m_angle, 33.0f) << "no ground skill object, no turning";
+    });
+}
+
+TEST_F(SkillEffectNotice, GroundSkillObjectsTurnTheSourceAndTakeEffect111) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        SkillActor* source = AddActor(mode, kSourceId, kPlayerJob, 0.0f, 0.0f);
+        auto* trap = new CSkill(5005);
+        trap->m_pos = C3dVector{-20.0f, 0.0f, 20.0f};
+        mode.GetWorld()->objects.push_back(trap);
+        mode.GetWorld()->groundSkills.push_back(trap);
+        CRenderObject probe;
+        probe.LookAt(-20.0f, 20.0f);
+        Feed(mode, SkillEffect(131, 1, 5005, kSourceId));
+        EXPECT_FLOAT_EQ(source->m_angle, probe.m_angle);
+        EXPECT_EQ(EffectIds(*trap), std::vector<int>{111});
+        Feed(mode, SkillEffect(124, 1, 5005, kSourceId));
+        EXPECT_EQ(EffectIds(*trap), (std::vector<int>{111, 100}));
+        EXPECT_TRUE(source->GetEffects().empty());
     });
 }
 
