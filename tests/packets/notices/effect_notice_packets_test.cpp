@@ -215,6 +215,23 @@ TEST_F(EffectNotices, RecoveryAddsWithSaturationAndAlwaysShowsTheNumber) {
     });
 }
 
+TEST_F(EffectNotices, ValueEffectsCarryTheSignAndEntryFlagsReachTheActor) {
+    RunInGameMode([&](CGameMode& mode) {
+        RecordingPlayer* player = PreparePlayer(mode);
+        SkillActor* actor = AddActor(mode, kActorId, 1, 0.0f, 0.0f);
+        g_gameState.SetHp(500);
+        Feed(mode, PacketBuilder(0x284).U32(kOwnId).U32(331).I32(-50).Build());
+        EXPECT_EQ(g_gameState.GetHp(), 450);
+        EXPECT_EQ(EffectIds(*player).back(), 331);
+        ASSERT_GT(player->Count(AM_SHOW_NUMBER), 0);
+        Feed(mode, PacketBuilder(0xB69).U32(kOwnId).U32(332).U32(30).U32(0).Build());
+        EXPECT_EQ(EffectIds(*player).back(), 332);
+
+        Feed(mode, PacketBuilder(0x28A).U32(kActorId).U32(0).U32(7).U32(0).Build());
+        EXPECT_EQ(actor->m_markerKind, 7) << "the entry step stores the marker kind";
+    });
+}
+
 // ---- Actor, map and effect notices ----
 
 TEST_F(EffectNotices, ReviveAttackRangeHoldAndCellNotices) {
@@ -412,6 +429,26 @@ TEST_F(EffectNotices, PartyListsOfBothEntryWidths) {
             EXPECT_EQ(g_gameState.GetPartyMemberById(3002).name, "Oskar") << wide;
         });
     }
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        Feed(mode, PacketBuilder(0xAE4)
+                       .U32(3003)
+                       .U32(79)
+                       .U32(1)
+                       .U16(4)
+                       .U16(61)
+                       .Zeros(4)
+                       .U8(0)
+                       .Fixed("Tidecallers", 24)
+                       .Fixed("Lune", 24)
+                       .Fixed("harbor.gat", 16)
+                       .U8(1)
+                       .U8(0)
+                       .Build());
+        const SPartyMemberRecord lune = g_gameState.GetPartyMemberById(3003);
+        EXPECT_EQ(lune.name, "Lune");
+        EXPECT_EQ(lune.charId, 79);
+    });
 }
 
 } // namespace

@@ -422,6 +422,19 @@ TEST_F(SkillEffectNotice, ConditionalComposites) {
         Feed(mode, SkillEffect(318, 1, 0, kOwnId));
         EXPECT_EQ(EffectIds(*player).back(), 295);
 
+        Feed(mode, SkillEffect(326, 1, 0, kOwnId));
+        EXPECT_EQ(EffectIds(*player).back(), 296);
+
+        const std::size_t quakes = ModeMsgs(MM_QUAKE_VIEW).size();
+        Feed(mode, SkillEffect(2017, 1, 0, kSourceId));
+        EXPECT_EQ(EffectIds(*other).back(), 17);
+        EXPECT_EQ(ModeMsgs(MM_QUAKE_VIEW).size(), quakes) << "no target: only the source's effect";
+        Feed(mode, SkillEffect(2017, 1, 2400, kSourceId));
+        EXPECT_EQ(ModeMsgs(MM_QUAKE_VIEW).size(), quakes + 1);
+        const std::vector<int> pcEffects = EffectIds(*pc);
+        ASSERT_GE(pcEffects.size(), 2u);
+        EXPECT_EQ(std::vector<int>(pcEffects.end() - 2, pcEffects.end()), (std::vector<int>{263, 330}));
+
         other->LaunchEffect(442, 0, 0, 0, 0);
         other->LaunchEffect(443, 0, 0, 0, 0);
         Feed(mode, SkillEffect(411, 1, 0, kSourceId));
