@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../skill_effects/skill_effect_fixture.h"
+#include "actors/skill.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -270,6 +271,32 @@ TEST_F(EffectNotices, ReviveAttackRangeHoldAndCellNotices) {
         EXPECT_EQ(m_msgs[kOtherId].back().message, AM_FAST_MOVE);
         EXPECT_EQ(m_msgs[kOtherId].back().a1, -3);
         EXPECT_EQ(m_msgs[kOtherId].back().a2, 4);
+    });
+}
+
+// A ground skill object that keeps the texts it is sent.
+class TextSkill : public CSkill {
+public:
+    explicit TextSkill(int id) : CSkill(id) {}
+    int SendMsg(CGameObject*, std::int64_t message, std::int64_t a1, std::int64_t, std::int64_t,
+                std::int64_t) override {
+        if (message == 7) {
+            texts.emplace_back(reinterpret_cast<const char*>(static_cast<std::intptr_t>(a1)));
+        }
+        return 0;
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(EffectNotices, GroundSkillObjectsShowTheirTextUpToItsField) {
+    RunInGameMode([&](CGameMode& mode) {
+        auto* trap = new TextSkill(5005);
+        mode.GetWorld()->objects.push_back(trap);
+        mode.GetWorld()->groundSkills.push_back(trap);
+        Feed(mode, PacketBuilder(0x191).U32(5005).Fixed("Beware", 80).Build());
+        Feed(mode, PacketBuilder(0x191).U32(5005).Bytes(std::string(80, 'x')).Build());
+        Feed(mode, PacketBuilder(0x191).U32(6006).Fixed("nobody", 80).Build());
+        EXPECT_EQ(trap->texts, (std::vector<std::string>{"Beware", std::string(80, 'x')}));
     });
 }
 
