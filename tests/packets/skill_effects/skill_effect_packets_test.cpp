@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/msg_effect.h"
 #include "actors/skill.h"
 #include "effects/primitives/actor_id_slot.h"
 #include "locale/client_info.h"
@@ -200,6 +201,24 @@ TEST_F(SkillEffectNotice, GroundSkillObjectsTurnTheSourceAndTakeEffect111) {
         Feed(mode, SkillEffect(124, 1, 5005, kSourceId));
         EXPECT_EQ(EffectIds(*trap), (std::vector<int>{111, 100}));
         EXPECT_TRUE(source->GetEffects().empty());
+    });
+}
+
+TEST_F(SkillEffectNotice, TheSourcesBirdFliesToTheGroundSkillObject) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* hunter = GameModeTest::AddActor(mode, kSourceId, 0.0f, 0.0f);
+        hunter->SendMsg(nullptr, AM_SHOW_FALCON, 0, 0, 0, 0);
+        CMsgEffect* bird = hunter->GetSlot(SLOT_COMPANION);
+        ASSERT_NE(bird, nullptr);
+        Feed(mode, SkillEffect(131, 1, 5005, kSourceId));
+        EXPECT_EQ(bird->m_flying, 0) << "no ground skill object: the bird stays";
+        auto* trap = new CSkill(5005);
+        trap->m_pos = C3dVector{-20.0f, 0.0f, 20.0f};
+        mode.GetWorld()->objects.push_back(trap);
+        mode.GetWorld()->groundSkills.push_back(trap);
+        Feed(mode, SkillEffect(131, 1, 5005, kSourceId));
+        EXPECT_EQ(bird->m_flying, 1);
     });
 }
 
