@@ -675,6 +675,12 @@ public:
     // entry of the player and the player's mini-party window.
     void RefreshOwnHpDisplays();
 
+    // ---- The skill effect notice (game_mode_skill_effect.cpp) ----
+    // The source shouts or takes its monster action, plays its begin motion and turns
+    // toward its target; with a non-zero result the skill's visuals follow.
+    void PlaySkillEffect(std::uint16_t skillId, std::int32_t value, std::uint32_t sourceId, std::uint32_t targetId,
+                         std::uint8_t result);
+
     // ---- Whispers (src/packets/social/whisper_packets.cpp) ----
     // A received whisper: the partner's whisper window or a tagged chat line, the notice
     // balloon for a privileged one, the log and the away reply.

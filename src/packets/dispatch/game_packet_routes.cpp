@@ -9,9 +9,11 @@
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
 #include "packets/notices/chat_notice_packets.h"
+#include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/skill_packets.h"
+#include "packets/skill_effects/skill_effect_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
 #include "packets/social/whisper_packets.h"
@@ -212,7 +214,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0115, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE_SHORT
     Handler(0x0117, T::GroundSkillNotice, OnGroundSkill), // SC_GROUND_SKILL
     Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
-    Decoded(0x011A, T::SkillEffect, Fields(kFields011A)), // SC_SKILL_EFFECT
+    Decoded(0x011A, T::SkillEffect, Fields(kFields011A), OnSkillEffectNotice), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
     Handler(0x011E, T::PartyFriendChatResults),
     Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
@@ -231,18 +233,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0135, T::VendingBuyingStores), // SC_VENDING_PURCHASE_FAIL
     Handler(0x0136, T::VendingBuyingStores), // SC_VENDING_ITEMS_OWN
     Handler(0x0137, T::VendingBuyingStores), // SC_VENDING_SOLD
-    Handler(0x0139, T::ActorMapEffectNotices), // SC_ATTACK_RANGE_NOTICE
+    Handler(0x0139, T::ActorMapEffectNotices, OnAttackRangeNotice), // SC_ATTACK_RANGE_NOTICE
     Inline(0x013A, OnAttackRange), // SC_ATTACK_RANGE
     Handler(0x013B, T::MiscNotices), // SC_JOB_MESSAGE_NOTICE
     Handler(0x013C, T::MiscNotices), // SC_AMMO_INDEX
-    Versioned(0x013D, T::ActorEffects, 0),
+    Versioned(0x013D, T::ActorEffects, 0, OnRecovery),
     Versioned(0x013E, T::SkillCasting, 0, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x0141, T::MiscNotices), // SC_STATUS_BONUS
     Handler(0x0142, T::ServerWindows), // SC_NPC_NUMBER_INPUT
-    Handler(0x0144, T::ActorMapEffectNotices), // SC_MAP_MARK
-    Handler(0x0145, T::ActorMapEffectNotices), // SC_ILLUSTRATION
+    Handler(0x0144, T::ActorMapEffectNotices, OnMapMark), // SC_MAP_MARK
+    Versioned(0x0145, T::ActorMapEffectNotices, 16, OnIllustration), // SC_ILLUSTRATION
     Handler(0x0147, T::MiscNotices), // SC_GRANTED_SKILL
-    Handler(0x0148, T::ActorMapEffectNotices), // SC_REVIVE
+    Handler(0x0148, T::ActorMapEffectNotices, OnRevive), // SC_REVIVE
     Handler(0x014A, T::MiscNotices), // SC_RESULT_NOTICE
     Handler(0x014B, T::MiscNotices), // SC_NAME_NOTICE
     Handler(0x014C, T::GuildInfo), // SC_GUILD_RELATION_LIST
@@ -285,14 +287,14 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x018C, T::ServerWindows), // SC_MONSTER_INFO
     Handler(0x018D, T::ItemServices), // SC_MAKE_LIST
     Handler(0x018F, T::ItemServices), // SC_ITEM_RESULT_EFFECT
-    Handler(0x0191, T::ActorMapEffectNotices), // SC_SKILL_OBJECT_TEXT
-    Handler(0x0192, T::ActorMapEffectNotices), // SC_CELL_TYPE_CHANGE
+    Handler(0x0191, T::ActorMapEffectNotices, OnSkillObjectText), // SC_SKILL_OBJECT_TEXT
+    Handler(0x0192, T::ActorMapEffectNotices, OnCellTypeChange), // SC_CELL_TYPE_CHANGE
     Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
     Handler(0x0195, T::ActorNames), // SC_ACTOR_NAME_CARD
     Handler(0x0196, T::StatusIcons, OnStatusIcon), // SC_STATUS_ICON
     Handler(0x0199, T::MessageMapActorNotices, OnMapKind), // SC_MAP_KIND
     Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
-    Handler(0x019B, T::ActorEffects),
+    Handler(0x019B, T::ActorEffects, OnActorKindEffect),
     Handler(0x019E, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01A0, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x01A2, T::PetHomunculus), // SC_PET_INFO
@@ -305,7 +307,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
-    Handler(0x01B3, T::ActorMapEffectNotices), // SC_ILLUSTRATION
+    Versioned(0x01B3, T::ActorMapEffectNotices, 64, OnIllustration), // SC_ILLUSTRATION
     Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
     Handler(0x01B6, T::StoreGuildNpcNotices), // SC_GUILD_INFO
     Handler(0x01B8, T::StoreGuildNpcNotices), // SC_GUILD_INFO_RESULT
@@ -321,8 +323,8 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x01CC),
     Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
     Handler(0x01CF, T::MessageMapActorNotices, OnDevotion), // SC_DEVOTION
-    Handler(0x01D0, T::ActorEffects),
-    Handler(0x01D1, T::ActorMapEffectNotices), // SC_ACTOR_HOLD
+    Handler(0x01D0, T::ActorEffects, OnActorSpheresNew),
+    Handler(0x01D1, T::ActorMapEffectNotices, OnActorHold), // SC_ACTOR_HOLD
     Handler(0x01D2, T::MessageMapActorNotices, OnActorMotionTime), // SC_ACTOR_MOTION_TIME
     Handler(0x01D3, T::NpcDialogs), // SC_SOUND_EFFECT
     Handler(0x01D4, T::NpcDialogs), // SC_NPC_TEXT_INPUT
@@ -333,19 +335,19 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x01DA, T::ActorEntry, 2, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Handler(0x01DE, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
     Handler(0x01E0, T::ActorNames), // SC_LISTED_ID_NAME
-    Handler(0x01E1, T::ActorEffects),
+    Handler(0x01E1, T::ActorEffects, OnActorSpheres),
     Handler(0x01E2, T::PlayerRequests), // SC_COUPLE_REQUEST
     Handler(0x01E4, T::SkillTargetNotices, OnTargetSelect),
-    Handler(0x01E6, T::ActorMapEffectNotices), // SC_PARTNER_NAME
+    Handler(0x01E6, T::ActorMapEffectNotices, OnPartnerName), // SC_PARTNER_NAME
     Ignored(0x01E9),
-    Handler(0x01EA, T::ActorMapEffectNotices), // SC_ACTOR_EFFECT_347
+    Handler(0x01EA, T::ActorMapEffectNotices, OnActorEffect347), // SC_ACTOR_EFFECT_347
     Handler(0x01EB, T::Rankings), // SC_MEMBER_POSITION2
     Handler(0x01EC, T::MessageMapActorNotices, OnPartyMemberMap), // SC_PARTY_MEMBER_MAP
     Handler(0x01EE, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x01EF, T::CartLists), // SC_CART_NORMAL_ITEMS
     Handler(0x01F0, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x01F2, T::GuildInfo), // SC_GUILD_MEMBER_STATUS2
-    Handler(0x01F3, T::ActorEffects),
+    Handler(0x01F3, T::ActorEffects, OnActorEffect),
     Handler(0x01F4, T::PlayerRequests), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange),
     Handler(0x01F6, T::PlayerRequests), // SC_ADOPT_REQUEST
@@ -382,10 +384,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
     Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
     Ignored(0x0283),
-    Handler(0x0284, T::ActorEffects),
+    Handler(0x0284, T::ActorEffects, OnActorValueEffect),
     Handler(0x0287, T::Shops), // SC_CASH_SHOP_ITEMS
     Handler(0x0289, T::Shops), // SC_CASH_POINTS
-    Handler(0x028A, T::ActorEffects),
+    Handler(0x028A, T::ActorEffects, OnActorEffectFlags),
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
     Handler(0x0294, T::NpcDialogs), // SC_BOOK
@@ -447,7 +449,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x043D, T::SkillCoolDowns, OnSkillDelay), // SC_SKILL_DELAY
     Handler(0x043E, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x043F, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
-    Handler(0x0440, T::ActorMapEffectNotices), // SC_ACTOR_COUNTER_EFFECT
+    Handler(0x0440, T::ActorMapEffectNotices, OnActorCounterEffect), // SC_ACTOR_COUNTER_EFFECT
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
     Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
     Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
@@ -557,10 +559,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
-    Handler(0x08CF, T::ActorEffects),
+    Handler(0x08CF, T::ActorEffects, OnActorCountEffect),
     Handler(0x08D0, T::StatusValuesItemUse), // SC_EQUIP_RESULT
     Handler(0x08D1, T::StatusValuesItemUse), // SC_UNEQUIP_RESULT
-    Handler(0x08D2, T::ActorMapEffectNotices), // SC_ACTOR_CELL_NOTICE
+    Handler(0x08D2, T::ActorMapEffectNotices, OnActorCellNotice), // SC_ACTOR_CELL_NOTICE
     Handler(0x08D3, T::Shops), // SC_CASH_SHOP_POINTS
     Handler(0x08D6, T::ServerWindows), // SC_NPC_DIALOG_CLEAR
     Handler(0x08D8, T::EntryQueue, RouteQueueNotify), // SC_ENTRY_QUEUE_NOTIFY
@@ -711,7 +713,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A23, T::Achievements, Fields(kFields0A23)), // SC_ACHIEVEMENT_LIST
     Decoded(0x0A24, T::Achievements, Fields(kFields0A24)), // SC_ACHIEVEMENT_UPDATE
     Decoded(0x0A26, T::Achievements, Fields(kFields0A26)), // SC_ACHIEVEMENT_REWARD_RESULT
-    Versioned(0x0A27, T::ActorEffects, 1),
+    Versioned(0x0A27, T::ActorEffects, 1, OnRecovery),
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
@@ -725,9 +727,9 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
-    Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41)), // SC_SKILL_AREA_MARK
+    Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41), OnSkillAreaMark), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
-    Handler(0x0A44, T::ActorMapEffectNotices), // SC_PARTY_LIST
+    Versioned(0x0A44, T::ActorMapEffectNotices, 50, OnPartyListWide), // SC_PARTY_LIST
     Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
     Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F), OnMsgText),
     Ignored(0x0A78),
@@ -770,8 +772,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
     Handler(0x0ADF, T::ActorNames), // SC_ACTOR_NAME_AND_NUMBER
     Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2)), // SC_WINDOW_OPEN_NOTICE
-    Handler(0x0AE4, T::ActorMapEffectNotices), // SC_PARTY_MEMBER_ADD
-    Handler(0x0AE5, T::ActorMapEffectNotices), // SC_PARTY_LIST
+    Handler(0x0AE4, T::ActorMapEffectNotices, OnPartyMemberAdd), // SC_PARTY_MEMBER_ADD
+    Versioned(0x0AE5, T::ActorMapEffectNotices, 54, OnPartyListWide), // SC_PARTY_LIST
     Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0)), // SC_ATTENDANCE_RESULT
     Handler(0x0AF7, T::ActorNames), // SC_PLAYER_NAME_RESULT
     Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB)), // SC_SPELL_LIST
@@ -800,7 +802,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0B62),
     Ignored(0x0B63),
     Ignored(0x0B64),
-    Handler(0x0B69, T::ActorMapEffectNotices), // SC_ACTOR_VALUE_CHANGE
+    Handler(0x0B69, T::ActorMapEffectNotices, OnActorValueChange), // SC_ACTOR_VALUE_CHANGE
     Decoded(0x0B9A, T::ChatBalloonScreen, Fields(kFields0B9A), OnQuietNoticeArgs),
 };
 // clang-format on
