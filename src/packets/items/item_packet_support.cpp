@@ -49,6 +49,10 @@ void TakeInventoryEquipEntry(const SItemRecord& item, bool costumes, bool autoFe
         g_gameState.SetCostumeEquipSlots(item);
     } else {
         g_gameState.SetEquipSlots(item);
+        // The ammunition slot stands for the inventory index of the worn ammunition.
+        if (item.wearLocation == CGameState::kAmmoLocation) {
+            g_gameState.SetAmmoIndex(item.index);
+        }
     }
     if (autoFeed && outPetEgg) {
         const SItemRecord egg = g_gameState.GetInventoryItem(g_gameState.m_petEggIndex);
