@@ -43,6 +43,15 @@ inline std::vector<std::string>& BoxTexts() {
     static std::vector<std::string> texts;
     return texts;
 }
+// The box the answering windows saw last (one box is recorded once, whichever window sees it).
+inline UIWindow*& LastBoxSeen() {
+    static UIWindow* box = nullptr;
+    return box;
+}
+inline void ClearBoxes() {
+    BoxTexts().clear();
+    LastBoxSeen() = nullptr;
+}
 
 class RecordingWindow : public UIWindow {
 public:
@@ -57,8 +66,8 @@ public:
             return;
         }
         auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetLastMessageBox());
-        if (box != nullptr && box != m_lastBox) {
-            m_lastBox = box;
+        if (box != nullptr && box != LastBoxSeen()) {
+            LastBoxSeen() = box;
             BoxTexts().push_back(box->GetTextFormat());
         }
         g_windowMgr.SetModalResult(BoxAnswer());
@@ -66,7 +75,6 @@ public:
 
 private:
     std::string m_class;
-    UIWindow* m_lastBox = nullptr;
 };
 
 #define ITEMTEST_RECORD(className) \
@@ -177,7 +185,7 @@ protected:
         NoticeTest::SetUp();
         WindowLog().clear();
         BoxAnswer() = 0;
-        BoxTexts().clear();
+        ClearBoxes();
         GetItemWindowStandIn().Clear();
         ResetStorageWindowState();
         RecordItemWindowClasses();
@@ -185,7 +193,7 @@ protected:
     void TearDown() override {
         WindowLog().clear();
         BoxAnswer() = 0;
-        BoxTexts().clear();
+        ClearBoxes();
         GetItemWindowStandIn().Clear();
         ResetStorageWindowState();
         NoticeTest::TearDown();
