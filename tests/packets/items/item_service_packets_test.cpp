@@ -78,6 +78,25 @@ TEST_F(ItemServicePackets, IdentifyAndCardListsShowHeldItemsOnly) {
     });
 }
 
+// A total length above 32,767 is read unsigned: the list is whole, not empty.
+TEST_F(ItemServicePackets, LongListsReadTheirLengthUnsigned) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.AddInventoryItem(Item(2, 1201, 4, 1), false);
+        std::vector<std::int16_t> indexes(16400, 9);
+        indexes.back() = 2;
+        Feed(mode, Indexes(0x177, indexes));
+        EXPECT_EQ(Rows("UIItemIdentifyWnd"), (std::vector<std::intptr_t>{2}));
+
+        PacketBuilder refine(0x221, true);
+        for (int i = 0; i < 1500; ++i) {
+            refine.I16(2).U32(1201).Zeros(17);
+        }
+        Feed(mode, refine.Build());
+        EXPECT_EQ(Count(TakeWindowMsgs("UIWeaponRefineWnd"), 31), 1500);
+    });
+}
+
 TEST_F(ItemServicePackets, EmptyMakeRepairAndRefineListsShowTheBox) {
     for (const WORD id : {0x18D, 0x1FC, 0x221}) {
         RunInGameMode([&](CGameMode& mode) {
