@@ -73,10 +73,9 @@ SGuildStorageLogEntry ReadLogEntry(const CPacketReader& entry) {
 // The lines newest first (the time texts compared byte by byte), then split by action.
 void SortAndSplitLog() {
     SGuildStorageLog& log = g_guildStorageLog;
-    std::stable_sort(log.all.begin(), log.all.end(),
-                     [](const SGuildStorageLogEntry& a, const SGuildStorageLogEntry& b) {
-                         return a.timeText > b.timeText;
-                     });
+    std::stable_sort(
+        log.all.begin(), log.all.end(),
+        [](const SGuildStorageLogEntry& a, const SGuildStorageLogEntry& b) { return a.timeText > b.timeText; });
     log.action1.clear();
     log.others.clear();
     for (const SGuildStorageLogEntry& line : log.all) {

@@ -28,10 +28,10 @@ class CRecordingItemWindowServices : public IItemWindowServices {
 public:
     struct SCall {
         UIWindow* window;
-        std::string what;  // "title", "complete", "refine", "market"
-        std::string text;  // the title, or the item id text of a market row
-        int first = 0;     // refine state, market amount
-        int second = 0;    // refine sub-state
+        std::string what; // "title", "complete", "refine", "market"
+        std::string text; // the title, or the item id text of a market row
+        int first = 0;    // refine state, market amount
+        int second = 0;   // refine sub-state
     };
 
     void SetStorageTitle(UIWindow& storage, const std::string& title) override;

@@ -150,10 +150,8 @@ TEST_F(CartStoragePackets, PasswordRequests) {
         int family;
     };
     const Case cases[] = {
-        {0x23A, 0, CMD_YES, "set a password?", true, 2, 1, 0},
-        {0x23A, 0, CMD_NO, "set a password?", false, 2, 1, 0},
-        {0x2AA, 1, CMD_YES, nullptr, true, 3, 0, 1},
-        {0x2AA, 8, CMD_YES, "locked", false, 0, 0, 1},
+        {0x23A, 0, CMD_YES, "set a password?", true, 2, 1, 0}, {0x23A, 0, CMD_NO, "set a password?", false, 2, 1, 0},
+        {0x2AA, 1, CMD_YES, nullptr, true, 3, 0, 1},           {0x2AA, 8, CMD_YES, "locked", false, 0, 0, 1},
         {0x23A, 3, CMD_YES, nullptr, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -184,8 +182,8 @@ TEST_F(CartStoragePackets, PasswordResults) {
         int family;
     };
     const Case cases[] = {
-        {4, "changed", true, 3, 1}, {5, "try again", true, 3, 1}, {6, nullptr, false, 9, 0},
-        {7, "wrong password", true, 9, 1}, {8, "locked", true, 9, 0}, {9, nullptr, true, 9, 0},
+        {4, "changed", true, 3, 1},        {5, "try again", true, 3, 1}, {6, nullptr, false, 9, 0},
+        {7, "wrong password", true, 9, 1}, {8, "locked", true, 9, 0},    {9, nullptr, true, 9, 0},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
@@ -208,8 +206,8 @@ TEST_F(CartStoragePackets, PasswordResults) {
 }
 
 TEST_F(CartStoragePackets, TypedStorageListsAreMarkedCompleteAtTheEnd) {
-    const std::vector<BYTE> items = PacketBuilder(0xB09, true).U8(2).Bytes(NormalV5(2, 501, 0, 5)).Bytes(
-        NormalV5(2, 501, 0, 1)).Zeros(10).Build();
+    const std::vector<BYTE> items =
+        PacketBuilder(0xB09, true).U8(2).Bytes(NormalV5(2, 501, 0, 5)).Bytes(NormalV5(2, 501, 0, 1)).Zeros(10).Build();
     struct Case {
         BYTE failure;
         std::vector<std::string> calls;
@@ -254,8 +252,11 @@ TEST_F(CartStoragePackets, TypedListStartsByType) {
         Feed(mode, PacketBuilder(0xB08, true).U8(0).Build());
         EXPECT_EQ(g_gameState.GetInventoryCount(), 0);
         Feed(mode, PacketBuilder(0xB09, true).U8(0).Bytes(NormalV5(5, 501, 0, 5)).Build());
-        Feed(mode, PacketBuilder(0xB0A, true).U8(0).Bytes(EquipV6(6, 1201, 4, 2, 0)).Bytes(
-            EquipV6(8, 2301, 5, 0x10, 0x10)).Build());
+        Feed(mode, PacketBuilder(0xB0A, true)
+                       .U8(0)
+                       .Bytes(EquipV6(6, 1201, 4, 2, 0))
+                       .Bytes(EquipV6(8, 2301, 5, 0x10, 0x10))
+                       .Build());
         EXPECT_EQ(g_gameState.GetInventoryItem(5).count, 5);
         EXPECT_TRUE(g_gameState.HasInventoryIndex(6));
         EXPECT_EQ(g_gameState.GetEquipSlotItem(4).index, 8);

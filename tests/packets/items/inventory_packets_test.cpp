@@ -14,27 +14,77 @@ using gamemodetest::RunInGameMode;
 using noticetest::Line;
 
 const std::map<int, std::string> kTexts = {
-    {52, "too heavy"},      {53, "cannot carry"},      {153, "got %s %d"},       {220, "full"},
-    {279, "no room"},       {1256, "%s: %d min left"}, {1257, "%s: hurry"},      {1258, "%s expired"},
-    {1270, "%s: %d s left"}, {1300, "%s broke"},       {1301, "%s lost %s"},     {1302, "a weapon"},
-    {1303, "armour"},       {1328, "%s is bound"},     {1418, "trade blocked"}, {1609, "dropped %s %d"},
+    {52, "too heavy"},       {53, "cannot carry"},      {153, "got %s %d"},      {220, "full"},
+    {279, "no room"},        {1256, "%s: %d min left"}, {1257, "%s: hurry"},     {1258, "%s expired"},
+    {1270, "%s: %d s left"}, {1300, "%s broke"},        {1301, "%s lost %s"},    {1302, "a weapon"},
+    {1303, "armour"},        {1328, "%s is bound"},     {1418, "trade blocked"}, {1609, "dropped %s %d"},
     {2734, "mail returned"}, {3022, "limit"},
 };
 
 std::vector<BYTE> AddV1(std::uint16_t index, std::uint16_t amount, std::uint32_t itemId, BYTE type, BYTE result) {
-    return PacketBuilder(0xA0).U16(index).U16(amount).U32(itemId).U8(1).U8(0).U8(0).Zeros(16).U16(0).U8(type).U8(result).Build();
+    return PacketBuilder(0xA0)
+        .U16(index)
+        .U16(amount)
+        .U32(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .Zeros(16)
+        .U16(0)
+        .U8(type)
+        .U8(result)
+        .Build();
 }
 std::vector<BYTE> AddV3(std::uint16_t index, std::uint16_t amount, std::uint32_t itemId, BYTE type, BYTE result) {
-    return PacketBuilder(0x2D4).U16(index).U16(amount).U32(itemId).U8(1).U8(0).U8(0).Zeros(16).U16(0).U8(type).U8(result)
-        .U32(0).U16(0).Build();
+    return PacketBuilder(0x2D4)
+        .U16(index)
+        .U16(amount)
+        .U32(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .Zeros(16)
+        .U16(0)
+        .U8(type)
+        .U8(result)
+        .U32(0)
+        .U16(0)
+        .Build();
 }
 std::vector<BYTE> AddV4(std::uint16_t index, std::uint16_t amount, std::uint32_t itemId, BYTE type, BYTE result) {
-    return PacketBuilder(0x990).U16(index).U16(amount).U32(itemId).U8(1).U8(0).U8(0).Zeros(16).U32(0).U8(type).U8(result)
-        .U32(0).U16(0).Build();
+    return PacketBuilder(0x990)
+        .U16(index)
+        .U16(amount)
+        .U32(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .Zeros(16)
+        .U32(0)
+        .U8(type)
+        .U8(result)
+        .U32(0)
+        .U16(0)
+        .Build();
 }
 std::vector<BYTE> AddV6(std::uint16_t index, std::uint16_t amount, std::uint32_t itemId, BYTE type, BYTE result) {
-    return PacketBuilder(0xA37).U16(index).U16(amount).U32(itemId).U8(1).U8(0).U8(0).Zeros(16).U32(0).U8(type).U8(result)
-        .U32(0).U16(0).Zeros(25).U8(0).U16(0).Build();
+    return PacketBuilder(0xA37)
+        .U16(index)
+        .U16(amount)
+        .U32(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .Zeros(16)
+        .U32(0)
+        .U8(type)
+        .U8(result)
+        .U32(0)
+        .U16(0)
+        .Zeros(25)
+        .U8(0)
+        .U16(0)
+        .Build();
 }
 
 class InventoryPackets : public ItemPacketTest {

@@ -77,7 +77,7 @@ private:
     std::string m_class;
 };
 
-#define ITEMTEST_RECORD(className) \
+#define ITEMTEST_RECORD(className)                                                                                     \
     RegisterWindowClass(className, [](int) -> UIWindow* { return new RecordingWindow(className); })
 
 // Every window class the item handlers reach records its messages.

@@ -18,10 +18,20 @@ class ItemServicePackets : public ItemPacketTest {
 protected:
     void SetUp() override {
         ItemPacketTest::SetUp();
-        LoadMessages({{424, "nothing to do"}, {491, "identified"}, {492, "not identified"}, {493, "card in"},
-                      {494, "card failed"},   {498, "refined"},    {499, "refine failed"},  {813, "repaired"},
-                      {814, "not repaired"},  {911, "made %s"},    {912, "lost %s"},        {913, "broke %s"},
-                      {914, "kept %s"},       {1537, "refine lowered"}});
+        LoadMessages({{424, "nothing to do"},
+                      {491, "identified"},
+                      {492, "not identified"},
+                      {493, "card in"},
+                      {494, "card failed"},
+                      {498, "refined"},
+                      {499, "refine failed"},
+                      {813, "repaired"},
+                      {814, "not repaired"},
+                      {911, "made %s"},
+                      {912, "lost %s"},
+                      {913, "broke %s"},
+                      {914, "kept %s"},
+                      {1537, "refine lowered"}});
     }
     static int Count(const std::vector<WndMsg>& msgs, int message) {
         int count = 0;
@@ -267,9 +277,8 @@ TEST_F(ItemServicePackets, EquipCardSlotsByNumber) {
         std::array<std::int32_t, 4> cards;
     };
     const Case cases[] = {
-        {0, 1, {4200, 4002, 0, 0}}, {3, 1, {4001, 4002, 0, 4200}}, {1, 2, {4001, 0, 0, 0}},
-        {1, 3, {4001, 0, 0, 0}},    {1, 4, {4001, 4002, 0, 0}},    {4, 1, {4001, 4002, 0, 0}},
-        {-1, 1, {4001, 4002, 0, 0}},
+        {0, 1, {4200, 4002, 0, 0}}, {3, 1, {4001, 4002, 0, 4200}}, {1, 2, {4001, 0, 0, 0}},     {1, 3, {4001, 0, 0, 0}},
+        {1, 4, {4001, 4002, 0, 0}}, {4, 1, {4001, 4002, 0, 0}},    {-1, 1, {4001, 4002, 0, 0}},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
@@ -288,12 +297,8 @@ TEST_F(ItemServicePackets, EquipCardSlotsByNumber) {
 }
 
 TEST_F(ItemServicePackets, ItemCollectionKeepsTheOptionsWithIds) {
-    const std::vector<BYTE> options = PacketBuilder::Entry()
-                                          .Zeros(10)
-                                          .I16(7).I16(30).U8(1)
-                                          .Zeros(5)
-                                          .I16(9).I16(-5).U8(2)
-                                          .Build();
+    const std::vector<BYTE> options =
+        PacketBuilder::Entry().Zeros(10).I16(7).I16(30).U8(1).Zeros(5).I16(9).I16(-5).U8(2).Build();
     const auto collection = [&](std::uint16_t index) {
         return PacketBuilder(0xB13).U16(index).U8(1).U16(9).U32(4001).U32(0).U32(0).U32(4004).Bytes(options).Build();
     };

@@ -155,9 +155,12 @@ TEST_F(StatusValuePackets, EquipResultsPerVersion) {
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {0xAA, 1, true, {}},    {0xAA, 0, false, {{"cannot wear", 0x000000FF, 6}}},
-        {0xAA, 2, false, {{"cannot wear", 0x000000FF, 6}}}, {0xAA, 3, false, {}},
-        {0x8D0, 0, true, {}},   {0x8D0, 1, false, {{"not now", 0x000000FF, 6}}},
+        {0xAA, 1, true, {}},
+        {0xAA, 0, false, {{"cannot wear", 0x000000FF, 6}}},
+        {0xAA, 2, false, {{"cannot wear", 0x000000FF, 6}}},
+        {0xAA, 3, false, {}},
+        {0x8D0, 0, true, {}},
+        {0x8D0, 1, false, {{"not now", 0x000000FF, 6}}},
         {0x8D0, 2, false, {}},
     };
     for (const Case& c : cases) {
@@ -191,8 +194,11 @@ TEST_F(StatusValuePackets, TakeOffResultsPerVersion) {
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {0xAC, 1, 2, true, {}},   {0xAC, 0, 2, false, {}},  {0xAC, 1, 0, false, {}},
-        {0x8D1, 0, 2, true, {}},  {0x8D1, 1, 2, false, {{"not now", 0x000000FF, 6}}},
+        {0xAC, 1, 2, true, {}},
+        {0xAC, 0, 2, false, {}},
+        {0xAC, 1, 0, false, {}},
+        {0x8D1, 0, 2, true, {}},
+        {0x8D1, 1, 2, false, {{"not now", 0x000000FF, 6}}},
         {0x8D1, 0, 0x400, true, {}},
     };
     for (const Case& c : cases) {
@@ -227,8 +233,9 @@ TEST_F(StatusValuePackets, HotKeyListsFillTheirSlots) {
             const std::size_t slots = id == 0x7D9 ? 38 : 27;
             PacketBuilder packet(id);
             for (std::size_t i = 0; i < slots; ++i) {
-                packet.U8(static_cast<BYTE>(i % 2)).U32(static_cast<std::uint32_t>(500 + i)).U16(
-                    static_cast<std::uint16_t>(i));
+                packet.U8(static_cast<BYTE>(i % 2))
+                    .U32(static_cast<std::uint32_t>(500 + i))
+                    .U16(static_cast<std::uint16_t>(i));
             }
             Feed(mode, packet.Build());
             for (std::size_t i = 0; i < 38; ++i) {

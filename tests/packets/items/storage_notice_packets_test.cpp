@@ -87,12 +87,9 @@ TEST_F(StorageNoticePackets, GuildStorageOpenResults) {
         int isGuild, storedRight, locked;
     };
     const Case cases[] = {
-        {0, 0, {{"no guild", 0x000000FF, 0}}, 0, 0, 0},
-        {2, 0, {{"no storage", 0x000000FF, 0}}, 0, 0, 0},
-        {3, 0, {{"in use", 0x000000FF, 0}}, 0, 0, 1},
-        {1, 5, {}, 1, 5, 0},
-        {1, 0, {{"no right", 0x000000FF, 0}}, 1, 0, 0},
-        {7, 5, {}, 0, 0, 0},
+        {0, 0, {{"no guild", 0x000000FF, 0}}, 0, 0, 0}, {2, 0, {{"no storage", 0x000000FF, 0}}, 0, 0, 0},
+        {3, 0, {{"in use", 0x000000FF, 0}}, 0, 0, 1},   {1, 5, {}, 1, 5, 0},
+        {1, 0, {{"no right", 0x000000FF, 0}}, 1, 0, 0}, {7, 5, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
@@ -119,7 +116,8 @@ TEST_F(StorageNoticePackets, StorageClosedWithAndWithoutItsBox) {
             g_guildStorageRight = 3;
             g_guildStorageLocked = 1;
             Feed(mode, PacketBuilder(0x9BF).U16(reason).Build());
-            EXPECT_EQ(BoxTexts(), reason == 2 ? std::vector<std::string>{"storage closed"} : std::vector<std::string>{});
+            EXPECT_EQ(BoxTexts(),
+                      reason == 2 ? std::vector<std::string>{"storage closed"} : std::vector<std::string>{});
             EXPECT_EQ(TakeWindowMsgs("UIItemStoreWnd").back(), (WndMsg{UIM_COMMAND, CMD_CLOSE, 0, 0}));
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
             EXPECT_EQ(g_gameState.GetStorageCount(), 0);
@@ -132,7 +130,9 @@ TEST_F(StorageNoticePackets, StorageClosedWithAndWithoutItsBox) {
 TEST_F(StorageNoticePackets, TwoLogPagesNewestFirstSplitByAction) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        Feed(mode, Log(0, 2, {LogEntry(501, 3, 1, "Ada", "2026-12-01 10:00"), LogEntry(502, 1, 2, "Bo", "2026-12-03 08:00")}));
+        Feed(
+            mode,
+            Log(0, 2, {LogEntry(501, 3, 1, "Ada", "2026-12-01 10:00"), LogEntry(502, 1, 2, "Bo", "2026-12-03 08:00")}));
         EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDSTORAGELOG), nullptr) << "more pages follow";
         // The last page states more entries than it holds: only the held one is read.
         Feed(mode, Log(1, 40, {LogEntry(503, 7, 1, "Cy", "2026-12-02 12:30")}));
@@ -211,7 +211,8 @@ TEST_F(StorageNoticePackets, MarketOffersByLength) {
             EXPECT_EQ(offer.count, 40);
             EXPECT_EQ(offer.listValues.specialPrice, 2) << "weight in tenths: 25 gives 2";
             for (const char* window : {"UIParaItemShopWnd", "UIParaItemPurchaseWnd"}) {
-                EXPECT_EQ(Last(TakeWindowMsgs(window), 2), (std::vector<WndMsg>{{36, 0, 0, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}))
+                EXPECT_EQ(Last(TakeWindowMsgs(window), 2),
+                          (std::vector<WndMsg>{{36, 0, 0, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}))
                     << window;
             }
         });

@@ -59,9 +59,9 @@ TEST_F(ViewedEquipPackets, AListFillsTheViewedSetsAndTogglesTheWindow) {
         EXPECT_EQ(g_viewedCharacter.sex, 1);
         EXPECT_NE(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr);
 
-        Feed(mode, List(0x997, {EquipV5(5, 1202, 4, 2, 2), EquipV5(6, 19500, 5, 0x400, 0x400),
-                                EquipV5(7, 2301, 5, 0x10, 0)},
-                        Header(false)));
+        Feed(mode,
+             List(0x997, {EquipV5(5, 1202, 4, 2, 2), EquipV5(6, 19500, 5, 0x400, 0x400), EquipV5(7, 2301, 5, 0x10, 0)},
+                  Header(false)));
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr) << "a second answer closes the window";
         EXPECT_EQ(g_gameState.GetViewedEquipSlotItem(1).index, 5);
         EXPECT_EQ(g_gameState.GetViewedCostumeEquipSlotItem(8).index, 6);
@@ -82,10 +82,14 @@ TEST_F(ViewedEquipPackets, ConfigOptionsByKind) {
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {0, 5, {{"equipment shown", 0x0064FFFF, 0}}}, {0, 0, {{"equipment hidden", 0x0064FFFF, 0}}},
-        {1, 5, {{"option off", 0x0064FFFF, 0}}},      {1, 1, {{"option on", 0x0064FFFF, 0}}},
-        {2, 3, {{"pet feeds", 0x0064FFFF, 0}}},       {2, -1, {{"pet fasts", 0x0064FFFF, 0}}},
-        {3, 1, {{"homunculus feeds", 0x0064FFFF, 0}}}, {3, 0, {{"homunculus fasts", 0x0064FFFF, 0}}},
+        {0, 5, {{"equipment shown", 0x0064FFFF, 0}}},
+        {0, 0, {{"equipment hidden", 0x0064FFFF, 0}}},
+        {1, 5, {{"option off", 0x0064FFFF, 0}}},
+        {1, 1, {{"option on", 0x0064FFFF, 0}}},
+        {2, 3, {{"pet feeds", 0x0064FFFF, 0}}},
+        {2, -1, {{"pet fasts", 0x0064FFFF, 0}}},
+        {3, 1, {{"homunculus feeds", 0x0064FFFF, 0}}},
+        {3, 0, {{"homunculus fasts", 0x0064FFFF, 0}}},
         {4, 1, {}},
     };
     for (const Case& c : cases) {
