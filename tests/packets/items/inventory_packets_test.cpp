@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <iterator>
+
 #include "item_packet_fixture.h"
+#include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packets.h"
 
 namespace {
@@ -382,6 +386,27 @@ TEST_F(InventoryPackets, DamagedEquipmentOfThePlayerAndOfPartyMembers) {
                                                   {"Ilse lost a weapon", 0x000000FF, 12},
                                                   {"Ilse lost armour", 0x000000FF, 12}}));
     });
+}
+
+} // namespace
+
+namespace {
+
+// Every row of the item topics has its handler.
+TEST(ItemPacketRoutes, EveryItemRowIsBuilt) {
+    const EPacketTopic topics[] = {
+        EPacketTopic::InventoryLists,  EPacketTopic::CartLists,          EPacketTopic::StorageItemLists,
+        EPacketTopic::TypedItemLists,  EPacketTopic::CartStorageNotices, EPacketTopic::StorageCountMarket,
+        EPacketTopic::ViewedEquipment, EPacketTopic::ItemServices,       EPacketTopic::StatusValuesItemUse,
+    };
+    int rows = 0;
+    for (const SGameRoute& route : GetGameRoutes()) {
+        if (std::find(std::begin(topics), std::end(topics), route.topic) != std::end(topics)) {
+            ++rows;
+            EXPECT_TRUE(route.IsBuilt()) << std::hex << route.id;
+        }
+    }
+    EXPECT_EQ(rows, 107);
 }
 
 } // namespace
