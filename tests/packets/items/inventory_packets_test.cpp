@@ -8,8 +8,13 @@
 #include <iterator>
 
 #include "item_packet_fixture.h"
+#include "net/network.h"
+#include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packets.h"
+#include "support/dispatch_harness.h"
+#include "support/game_connection.h"
+#include "support/scripted_server.h"
 
 namespace {
 
@@ -407,6 +412,45 @@ TEST(ItemPacketRoutes, EveryItemRowIsBuilt) {
         }
     }
     EXPECT_EQ(rows, 107);
+}
+
+} // namespace
+
+namespace {
+
+// 0x992 and 0xA0D switch the pet's auto-feeding off at the server when the out pet is no
+// auto-feeding pet (no pet table is loaded here: none is).
+TEST(InventoryAutoFeed, AnOutPetThatCannotFeedItselfSwitchesFeedingOff) {
+    struct Case {
+        WORD id;
+        std::uint8_t feeding;
+        bool request;
+    };
+    const Case cases[] = {{0x992, 1, true}, {0x992, 0, false}, {0xA4, 1, false}};
+    for (const Case& c : cases) {
+        testsupport::DispatchHarness h;
+        ASSERT_TRUE(InitNetwork());
+        testsupport::ScriptedServer server;
+        ASSERT_TRUE(testsupport::ConnectToScriptedServer(server));
+        GetConnection().SetHoldSend(true);
+        g_gameState.m_petAutoFeeding = c.feeding;
+        const std::vector<BYTE> egg = c.id == 0x992 ? EquipV5(6, 9001, 7, 0, 0, 0x03) : EquipV1(6, 9001, 7, 0, 0, 1);
+        h.Arrive(List(c.id, {egg}));
+        h.Dispatch();
+        EXPECT_EQ(g_gameState.m_petEggIndex, 6);
+        const int held = GetConnection().GetHeldQueue().GetSize();
+        if (c.request) {
+            ASSERT_EQ(held, 10) << std::hex << c.id;
+            BYTE request[10] = {};
+            ASSERT_TRUE(GetConnection().GetHeldQueue().Peek(10, request));
+            EXPECT_EQ(std::vector<BYTE>(request, request + 10),
+                      (std::vector<BYTE>{0xD8, 0x02, 2, 0, 0, 0, 0, 0, 0, 0}));
+        } else {
+            EXPECT_EQ(held, 0) << std::hex << c.id << " " << int(c.feeding);
+        }
+        GetConnection().SetHoldSend(false);
+        g_gameState.Reset();
+    }
 }
 
 } // namespace
