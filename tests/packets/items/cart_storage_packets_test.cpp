@@ -6,6 +6,7 @@
 
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "world/map_property_mgr.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ TEST_F(CartStoragePackets, CartFillLevelInTenths) {
             EXPECT_EQ(g_gameState.m_cartMaxWeight, c.storedMax) << c.maxWeight;
         });
     }
+}
+
+TEST_F(CartStoragePackets, TheFillLevelGoesToAnOpenCartWindow) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        // The cart window opens only where the map allows vending.
+        CMapPropertyMgr::CreateInstance();
+        CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_curMapId, 40, 1);
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_MERCHANTITEMWND), nullptr);
+        TakeWindowMsgs("UIMerchantItemWnd");
+        Feed(mode, PacketBuilder(0x121).I16(1).I16(100).I32(50).I32(80000).Build());
+        EXPECT_EQ(TakeWindowMsgs("UIMerchantItemWnd"), (std::vector<WndMsg>{{55, 0, 0, 0}}));
+        Feed(mode, PacketBuilder(0x12B).Build());
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTITEMWND), nullptr) << "the cart goes";
+        CMapPropertyMgr::DestroyInstance();
+    });
 }
 
 TEST_F(CartStoragePackets, CartAndStorageRemovals) {
