@@ -8,6 +8,7 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/notice_packets.h"
@@ -141,16 +142,16 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x009C, T::MessageMapActorNotices, OnActorDirection), // SC_ACTOR_DIRECTION
     Handler(0x009D, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Handler(0x009E, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
-    Handler(0x00A0, T::InventoryLists), // SC_INVENTORY_ADD
+    Handler(0x00A0, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Handler(0x00A1, T::GroundItems, OnGroundItemVanish), // SC_GROUND_ITEM_VANISH
-    Handler(0x00A3, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
-    Handler(0x00A4, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x00A5, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x00A6, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x00A8, T::StatusValuesItemUse), // SC_USE_ITEM_RESULT
-    Handler(0x00AA, T::StatusValuesItemUse), // SC_EQUIP_RESULT
-    Handler(0x00AC, T::StatusValuesItemUse), // SC_UNEQUIP_RESULT
-    Handler(0x00AF, T::InventoryLists), // SC_INVENTORY_REMOVE
+    Handler(0x00A3, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
+    Handler(0x00A4, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
+    Handler(0x00A5, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x00A6, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x00A8, T::StatusValuesItemUse, OnUseItemResult), // SC_USE_ITEM_RESULT
+    Handler(0x00AA, T::StatusValuesItemUse, OnEquipResult), // SC_EQUIP_RESULT
+    Handler(0x00AC, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT
+    Handler(0x00AF, T::InventoryLists, OnInventoryRemove), // SC_INVENTORY_REMOVE
     Handler(0x00B0, T::ParameterChanges, OnParamChange), // SC_PARAM_CHANGE
     Handler(0x00B1, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
     Handler(0x00B3, T::NpcDialogs), // SC_RESTART
@@ -158,9 +159,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00B5, T::NpcDialogs), // SC_NPC_NEXT
     Handler(0x00B6, T::StoreGuildNpcNotices), // SC_NPC_CLOSE
     Handler(0x00B7, T::StoreGuildNpcNotices), // SC_NPC_MENU
-    Handler(0x00BC, T::StatusValuesItemUse), // SC_STATUS_UP_RESULT
-    Handler(0x00BD, T::StatusValuesItemUse), // SC_STATUS_INFO
-    Handler(0x00BE, T::StatusValuesItemUse), // SC_STATUS_COST
+    Handler(0x00BC, T::StatusValuesItemUse, OnStatusUpResult), // SC_STATUS_UP_RESULT
+    Handler(0x00BD, T::StatusValuesItemUse, OnStatusInfo), // SC_STATUS_INFO
+    Handler(0x00BE, T::StatusValuesItemUse, OnStatusCost), // SC_STATUS_COST
     Handler(0x00C0, T::MessageMapActorNotices, OnEmotion), // SC_EMOTION
     Ignored(0x00C2),
     Versioned(0x00C3, T::ActorLook, 1, OnLookChange), // SC_LOOK_CHANGE
@@ -189,9 +190,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00EE, T::Exchange), // SC_EXCHANGE_CLOSED
     Handler(0x00F0, T::StoreGuildNpcNotices), // SC_EXCHANGE_DONE
     Inline(0x00F1, OnExchangeCancel), // SC_EXCHANGE_CANCEL
-    Handler(0x00F2, T::StorageCountMarket), // SC_STORAGE_COUNT
-    Handler(0x00F6, T::CartLists), // SC_STORAGE_REMOVE
-    Handler(0x00F8, T::CartLists), // SC_STORAGE_CLOSED
+    Handler(0x00F2, T::StorageCountMarket, OnStorageCount), // SC_STORAGE_COUNT
+    Handler(0x00F6, T::CartLists, OnStorageRemove), // SC_STORAGE_REMOVE
+    Handler(0x00F8, T::CartLists, OnStorageClosed), // SC_STORAGE_CLOSED
     Handler(0x00FA, T::PartyFriendChatResults), // SC_PARTY_CREATE_RESULT
     Handler(0x00FB, T::PartyFriendsChatRooms), // SC_PARTY_LIST
     Handler(0x00FD, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
@@ -219,12 +220,12 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x011E, T::PartyFriendChatResults),
     Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
     Inline(0x0120, OnSkillObjectVanish), // SC_SKILL_OBJECT_VANISH
-    Handler(0x0121, T::CartLists), // SC_CART_INFO
-    Handler(0x0122, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x0123, T::CartLists), // SC_CART_NORMAL_ITEMS
-    Handler(0x0124, T::CartStorageNotices), // SC_CART_ITEM_ADDED
-    Handler(0x0125, T::CartLists), // SC_CART_REMOVE
-    Handler(0x012B, T::CartLists), // SC_CART_OFF
+    Handler(0x0121, T::CartLists, OnCartInfo), // SC_CART_INFO
+    Handler(0x0122, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x0123, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
+    Handler(0x0124, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
+    Handler(0x0125, T::CartLists, OnCartRemove), // SC_CART_REMOVE
+    Handler(0x012B, T::CartLists, OnCartOff), // SC_CART_OFF
     Handler(0x012C, T::PartyFriendChatResults),
     Handler(0x012D, T::VendingBuyingStores), // SC_VENDING_SETUP
     Handler(0x0131, T::VendingBuyingStores), // SC_VENDING_TITLE_SHOW
@@ -271,22 +272,22 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0171, T::GuildNotices), // SC_GUILD_ALLY_REQUEST
     Handler(0x0173, T::GuildNotices), // SC_GUILD_RESULT
     Handler(0x0174, T::GuildInfo), // SC_GUILD_POSITION_CHANGE
-    Handler(0x0177, T::ItemServices), // SC_IDENTIFY_LIST
-    Handler(0x0179, T::ItemServices), // SC_IDENTIFY_RESULT
-    Handler(0x017B, T::ItemServices), // SC_CARD_TARGET_LIST
-    Handler(0x017D, T::ItemServices), // SC_CARD_COMPOSE_RESULT
+    Handler(0x0177, T::ItemServices, OnIdentifyList), // SC_IDENTIFY_LIST
+    Handler(0x0179, T::ItemServices, OnIdentifyResult), // SC_IDENTIFY_RESULT
+    Handler(0x017B, T::ItemServices, OnCardTargetList), // SC_CARD_TARGET_LIST
+    Handler(0x017D, T::ItemServices, OnCardComposeResult), // SC_CARD_COMPOSE_RESULT
     Handler(0x017F, T::GuildNotices), // SC_GUILD_CHAT
     Handler(0x0181, T::GuildNotices), // SC_GUILD_RESULT
     Handler(0x0182, T::GuildInfo), // SC_GUILD_MEMBER_ADD
     Handler(0x0184, T::GuildInfo), // SC_GUILD_RELATION_REMOVE
     Handler(0x0185, T::GuildInfo), // SC_GUILD_RELATION_ADD
     Ignored(0x0187), // CS_KEEP_ALIVE
-    Handler(0x0188, T::ItemServices), // SC_REFINE_RESULT
+    Handler(0x0188, T::ItemServices, OnRefineResult), // SC_REFINE_RESULT
     Handler(0x0189, T::MiscNotices), // SC_USE_NOTICE
     Handler(0x018B, T::MiscNotices), // SC_QUIT_ANSWER
     Handler(0x018C, T::ServerWindows), // SC_MONSTER_INFO
-    Handler(0x018D, T::ItemServices), // SC_MAKE_LIST
-    Handler(0x018F, T::ItemServices), // SC_ITEM_RESULT_EFFECT
+    Handler(0x018D, T::ItemServices, OnMakeList), // SC_MAKE_LIST
+    Handler(0x018F, T::ItemServices, OnItemResultEffect), // SC_ITEM_RESULT_EFFECT
     Handler(0x0191, T::ActorMapEffectNotices, OnSkillObjectText), // SC_SKILL_OBJECT_TEXT
     Handler(0x0192, T::ActorMapEffectNotices, OnCellTypeChange), // SC_CELL_TYPE_CHANGE
     Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
@@ -315,10 +316,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01C1, T::NpcDialogs), // SC_PCCAFE_INFO
     Handler(0x01C2, T::MessageMapActorNotices, OnBillingTime), // SC_BILLING_TIME
     Handler(0x01C3, T::Broadcasts, OnStyledBroadcast), // SC_BROADCAST_STYLED
-    Handler(0x01C4, T::CartStorageNotices), // SC_STORAGE_ITEM_ADDED
-    Handler(0x01C5, T::CartStorageNotices), // SC_CART_ITEM_ADDED
+    Handler(0x01C4, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
+    Handler(0x01C5, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
     Inline(0x01C7, OnNoEncryption), // SC_NO_ENCRYPTION
-    Handler(0x01C8, T::StatusValuesItemUse), // SC_USE_ITEM_RESULT
+    Handler(0x01C8, T::StatusValuesItemUse, OnUseItemResult), // SC_USE_ITEM_RESULT
     Handler(0x01C9, T::GroundSkills, OnSkillObjectAppear),
     Ignored(0x01CC),
     Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
@@ -343,17 +344,17 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01EA, T::ActorMapEffectNotices, OnActorEffect347), // SC_ACTOR_EFFECT_347
     Handler(0x01EB, T::Rankings), // SC_MEMBER_POSITION2
     Handler(0x01EC, T::MessageMapActorNotices, OnPartyMemberMap), // SC_PARTY_MEMBER_MAP
-    Handler(0x01EE, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
-    Handler(0x01EF, T::CartLists), // SC_CART_NORMAL_ITEMS
-    Handler(0x01F0, T::StorageItemLists), // SC_STORAGE_ITEMS
+    Handler(0x01EE, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
+    Handler(0x01EF, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
+    Handler(0x01F0, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x01F2, T::GuildInfo), // SC_GUILD_MEMBER_STATUS2
     Handler(0x01F3, T::ActorEffects, OnActorEffect),
     Handler(0x01F4, T::PlayerRequests), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange),
     Handler(0x01F6, T::PlayerRequests), // SC_ADOPT_REQUEST
     Handler(0x01F8, T::SkillTargetNotices, OnTargetSelect),
-    Handler(0x01FC, T::ItemServices), // SC_REPAIR_LIST
-    Handler(0x01FE, T::ItemServices), // SC_REPAIR_RESULT
+    Handler(0x01FC, T::ItemServices, OnRepairList), // SC_REPAIR_LIST
+    Handler(0x01FE, T::ItemServices, OnRepairResult), // SC_REPAIR_RESULT
     Handler(0x01FF, T::MessageMapActorNotices, OnActorPosition), // SC_ACTOR_POSITION
     Handler(0x0201, T::PartyFriendsChatRooms), // SC_FRIEND_LIST
     Handler(0x0205, T::MessageMapActorNotices, OnNamedNotice), // SC_NAMED_NOTICE
@@ -365,8 +366,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0214, T::Broadcasts, OnStatusReport), // SC_STATUS_REPORT
     Handler(0x0215, T::NpcDialogs), // SC_NUMBERED_NOTICE
     Handler(0x0216, T::PartyFriendChatResults),
-    Handler(0x0221, T::ItemServices), // SC_REFINE_LIST
-    Handler(0x0223, T::ItemServices), // SC_ITEM_RESULT_NOTICE
+    Handler(0x0221, T::ItemServices, OnRefineList), // SC_REFINE_LIST
+    Handler(0x0223, T::ItemServices, OnItemResultNotice), // SC_ITEM_RESULT_NOTICE
     Ignored(0x0227),
     Versioned(0x0229, T::ActorLook, 2, OnActorState), // SC_ACTOR_STATE
     Versioned(0x022A, T::ActorEntry, 3, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
@@ -377,8 +378,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0230, T::Companions), // SC_HOMUN_INFO
     Handler(0x0235, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
-    Versioned(0x023A, T::StorageItemLists, 0), // SC_STORE_PASSWORD_REQUEST
-    Versioned(0x023C, T::StorageItemLists, 0), // SC_STORE_PASSWORD_RESULT
+    Versioned(0x023A, T::StorageItemLists, 0, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
+    Versioned(0x023C, T::StorageItemLists, 0, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
     Handler(0x0253, T::PlayerRequests), // SC_STAR_PLACE_REQUEST
     Handler(0x025A, T::StoreGuildNpcNotices), // SC_MAKING_LIST
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
@@ -391,18 +392,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
     Handler(0x0294, T::NpcDialogs), // SC_BOOK
-    Handler(0x0295, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x0296, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0297, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x0298, T::InventoryLists), // SC_ITEM_TIME_NOTICE
-    Handler(0x0299, T::InventoryLists), // SC_ITEM_TIME_END
-    Handler(0x029A, T::InventoryLists), // SC_INVENTORY_ADD
+    Handler(0x0295, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
+    Handler(0x0296, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0297, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x0298, T::InventoryLists, OnItemTimeNotice), // SC_ITEM_TIME_NOTICE
+    Handler(0x0299, T::InventoryLists, OnItemTimeEnd), // SC_ITEM_TIME_END
+    Handler(0x029A, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Handler(0x029B, T::Companions), // SC_MERC_INFO
     Handler(0x029D, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x029E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Handler(0x02A2, T::Companions), // SC_MERC_PARAM
-    Versioned(0x02AA, T::StorageItemLists, 1), // SC_STORE_PASSWORD_REQUEST
-    Versioned(0x02AC, T::StorageItemLists, 1), // SC_STORE_PASSWORD_RESULT
+    Versioned(0x02AA, T::StorageItemLists, 1, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
+    Versioned(0x02AC, T::StorageItemLists, 1, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
     Handler(0x02B1, T::QuestNotices), // SC_QUEST_STATES
     Handler(0x02B2, T::QuestNotices), // SC_QUEST_PROGRESS
     Handler(0x02B3, T::QuestNotices), // SC_QUEST_ADD
@@ -410,8 +411,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02B5, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
     Handler(0x02B7, T::QuestNotices), // SC_QUEST_ACTIVE
     Handler(0x02B8, T::PartyFriendsChatRooms), // SC_PARTY_ITEM_OBTAINED
-    Handler(0x02B9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
-    Handler(0x02BB, T::InventoryLists), // SC_EQUIP_DAMAGED
+    Handler(0x02B9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
+    Handler(0x02BB, T::InventoryLists, OnEquipDamaged), // SC_EQUIP_DAMAGED
     Handler(0x02C1, T::ActorActions, OnActorColorChat), // SC_ACTOR_COLOR_CHAT
     Handler(0x02C2, T::MessageMapActorNotices, OnFormatMsg), // SC_FORMAT_MSG
     Handler(0x02C5, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
@@ -421,24 +422,24 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02CC, T::StoreGuildNpcNotices), // SC_MEMORIAL_QUEUE_POSITION
     Handler(0x02CD, T::StoreGuildNpcNotices), // SC_MEMORIAL_INFO
     Handler(0x02CE, T::StoreGuildNpcNotices), // SC_MEMORIAL_STATE
-    Handler(0x02D0, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x02D1, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x02D2, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x02D3, T::InventoryLists), // SC_INVENTORY_ITEM_NOTICE
-    Handler(0x02D4, T::InventoryLists), // SC_INVENTORY_ADD
+    Handler(0x02D0, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
+    Handler(0x02D1, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x02D2, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x02D3, T::InventoryLists, OnInventoryItemNotice), // SC_INVENTORY_ITEM_NOTICE
+    Handler(0x02D4, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Handler(0x02D5, T::StoreGuildNpcNotices), // SC_MEMORIAL_CLOSE
-    Handler(0x02D7, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
-    Handler(0x02D9, T::ViewedEquipment), // SC_CONFIG_OPTION
-    Handler(0x02DA, T::ViewedEquipment), // SC_EQUIP_OPEN_OPTION
+    Handler(0x02D7, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
+    Handler(0x02D9, T::ViewedEquipment, OnConfigOption), // SC_CONFIG_OPTION
+    Handler(0x02DA, T::ViewedEquipment, OnEquipOpenOption), // SC_EQUIP_OPEN_OPTION
     Handler(0x02DC, T::Broadcasts, OnActorColouredChat), // SC_ACTOR_COLOURED_CHAT
     Handler(0x02DD, T::MapPropertiesEquipResults), // SC_ACTOR_SIDE
     Inline(0x02DE, OnTeamScores), // SC_TEAM_SCORES
     Handler(0x02DF, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_POSITION
     Handler(0x02E0, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_HP_SHORT
     Decoded(0x02E1, T::ActorActions, Fields(kFields02E1), OnActorAction), // SC_ACTOR_ACTION
-    Handler(0x02E8, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
-    Handler(0x02E9, T::CartLists), // SC_CART_NORMAL_ITEMS
-    Handler(0x02EA, T::StorageItemLists), // SC_STORAGE_ITEMS
+    Handler(0x02E8, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
+    Handler(0x02E9, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
+    Handler(0x02EA, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x02EB, T::MapEntry, OnEnterMapOk), // SC_ENTER_MAP_OK
     Versioned(0x02EC, T::ActorEntry, 4, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x02ED, T::ActorEntry, 4, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
@@ -454,7 +455,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
     Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
     Handler(0x07D8, T::PlayerRequests), // SC_PARTY_OPTIONS
-    Handler(0x07D9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
+    Handler(0x07D9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
     Handler(0x07E1, T::SkillCoolDowns, OnSkillInfoUpdate), // SC_SKILL_INFO_UPDATE
@@ -465,7 +466,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x07F7, T::ActorEntry, 5, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x07F8, T::ActorEntry, 5, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x07F9, T::ActorEntry, 5, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
-    Handler(0x07FA, T::InventoryLists), // SC_INVENTORY_REMOVE_NOTIFY
+    Handler(0x07FA, T::InventoryLists, OnInventoryRemoveNotify), // SC_INVENTORY_REMOVE_NOTIFY
     Versioned(0x07FB, T::SkillCasting, 1, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
@@ -505,7 +506,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x0856, T::ActorEntry, 6, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x0857, T::ActorEntry, 6, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Versioned(0x0858, T::ActorEntry, 6, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
-    Handler(0x0859, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
+    Handler(0x0859, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Probe(0x085A),
     Probe(0x085B),
     Probe(0x085C),
@@ -560,8 +561,8 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
     Handler(0x08CF, T::ActorEffects, OnActorCountEffect),
-    Handler(0x08D0, T::StatusValuesItemUse), // SC_EQUIP_RESULT
-    Handler(0x08D1, T::StatusValuesItemUse), // SC_UNEQUIP_RESULT
+    Handler(0x08D0, T::StatusValuesItemUse, OnEquipResult), // SC_EQUIP_RESULT
+    Handler(0x08D1, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT
     Handler(0x08D2, T::ActorMapEffectNotices, OnActorCellNotice), // SC_ACTOR_CELL_NOTICE
     Handler(0x08D3, T::Shops), // SC_CASH_SHOP_POINTS
     Handler(0x08D6, T::ServerWindows), // SC_NPC_DIALOG_CLEAR
@@ -575,14 +576,14 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08E2, T::ChatBalloonScreen, OnNavigateTo), // SC_NAVIGATE_TO
     Handler(0x08FE, T::MessageMapActorNotices, OnQuestHuntUpdate), // SC_QUEST_HUNT_UPDATE
     Handler(0x08FF, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
-    Handler(0x0900, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
-    Handler(0x0901, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x0902, T::CartLists), // SC_CART_NORMAL_ITEMS
-    Handler(0x0903, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x0904, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0905, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0906, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
-    Handler(0x0908, T::InventoryLists), // SC_INVENTORY_TAB_FLAG
+    Handler(0x0900, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
+    Handler(0x0901, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
+    Handler(0x0902, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
+    Handler(0x0903, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x0904, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0905, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0906, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
+    Handler(0x0908, T::InventoryLists, OnInventoryTabFlag), // SC_INVENTORY_TAB_FLAG
     Ignored(0x090D),
     Handler(0x090E, T::EntryQueue, RouteQueueReset), // SC_ENTRY_QUEUE_RESET
     Versioned(0x090F, T::ActorEntry, 7, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
@@ -633,8 +634,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x096B, T::ChatBalloonScreen, OnQuietNotice), // SC_ROUTE_VARIANT
     Handler(0x096D, T::ServerWindows), // SC_MERGE_ITEM_LIST
     Handler(0x096F, T::ServerWindows), // SC_MERGE_ITEM_RESULT
-    Handler(0x0975, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0976, T::StorageItemLists), // SC_STORAGE_ITEMS
+    Handler(0x0975, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0976, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0977, T::Rankings), // SC_ACTOR_HP
     Handler(0x097A, T::Achievements), // SC_QUEST_LIST
     Handler(0x097B, T::ChatBalloonScreen, OnBonusRates),
@@ -648,31 +649,31 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
     Handler(0x098A, T::Clan), // SC_CLAN_INFO
     Handler(0x098E, T::Clan), // SC_CLAN_CHAT
-    Decoded(0x0990, T::InventoryLists, Fields(kFields0990)), // SC_INVENTORY_ADD
-    Handler(0x0991, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
-    Handler(0x0992, T::InventoryLists), // SC_INVENTORY_ITEMS
-    Handler(0x0993, T::CartLists), // SC_CART_NORMAL_ITEMS
-    Handler(0x0994, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x0995, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0996, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0997, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
+    Decoded(0x0990, T::InventoryLists, Fields(kFields0990), OnInventoryAddDecoded), // SC_INVENTORY_ADD
+    Handler(0x0991, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
+    Handler(0x0992, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
+    Handler(0x0993, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
+    Handler(0x0994, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x0995, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0996, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0997, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0999, T::MapPropertiesEquipResults, Fields(kFields0999)), // SC_EQUIP_RESULT
     Decoded(0x099A, T::MapPropertiesEquipResults, Fields(kFields099A)), // SC_UNEQUIP_RESULT
     Handler(0x099B, T::MapPropertiesEquipResults), // SC_MAP_PROPERTY
     Handler(0x099F, T::GroundSkills, OnSkillObjectAppear),
-    Handler(0x09BB, T::CartStorageNotices), // SC_GUILD_STORAGE_OPEN
-    Handler(0x09BF, T::CartStorageNotices), // SC_STORAGE_CLOSED
+    Handler(0x09BB, T::CartStorageNotices, OnGuildStorageOpen), // SC_GUILD_STORAGE_OPEN
+    Handler(0x09BF, T::CartStorageNotices, OnStorageClosedReason), // SC_STORAGE_CLOSED
     Handler(0x09C1, T::MapPropertiesEquipResults), // SC_MINIMAP_MARK
     Handler(0x09CA, T::GroundSkills, OnSkillObjectAppear), // SC_SKILL_OBJECT_APPEAR
     Ignored(0x09CC),
     Handler(0x09CD, T::MessageMapActorNotices, OnMsgColour), // SC_MSG_COLOR
     Ignored(0x09CF),
     Handler(0x09D1, T::MapPropertiesEquipResults), // SC_ACTOR_PROGRESS
-    Handler(0x09D2, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x09D3, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x09D5, T::StorageCountMarket), // SC_MARKET_ITEMS
-    Handler(0x09D7, T::StorageCountMarket), // SC_MARKET_RESULT
-    Handler(0x09DA, T::CartStorageNotices), // SC_GUILD_STORAGE_LOG
+    Handler(0x09D2, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x09D3, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x09D5, T::StorageCountMarket, OnMarketItems), // SC_MARKET_ITEMS
+    Handler(0x09D7, T::StorageCountMarket, OnMarketResult), // SC_MARKET_RESULT
+    Handler(0x09DA, T::CartStorageNotices, OnGuildStorageLog), // SC_GUILD_STORAGE_LOG
     Versioned(0x09DB, T::ActorEntry, 8, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09DC, T::ActorEntry, 8, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x09DD, T::ActorEntry, 8, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
@@ -699,14 +700,14 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A05, T::Mail), // SC_MAIL_ATTACH_RESULT
     Handler(0x0A07, T::Mail), // SC_MAIL_DETACH_RESULT
     Handler(0x0A09, T::Exchange), // SC_EXCHANGE_PARTNER_ITEM
-    Handler(0x0A0A, T::CartStorageNotices), // SC_STORAGE_ITEM_ADDED
-    Handler(0x0A0B, T::CartStorageNotices), // SC_CART_ITEM_ADDED
-    Handler(0x0A0C, T::InventoryLists), // SC_INVENTORY_ADD
-    Handler(0x0A0D, T::InventoryLists), // SC_INVENTORY_ITEMS
+    Handler(0x0A0A, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
+    Handler(0x0A0B, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
+    Handler(0x0A0C, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
+    Handler(0x0A0D, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
     Handler(0x0A0E, T::SharedNotices, OnNpcHpBar), // SC_NPC_HP_BAR
-    Handler(0x0A0F, T::CartLists), // SC_CART_EQUIP_ITEMS
-    Handler(0x0A10, T::StorageItemLists), // SC_STORAGE_ITEMS
-    Handler(0x0A11, T::StorageItemLists), // SC_STORAGE_ITEMS
+    Handler(0x0A0F, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
+    Handler(0x0A10, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
+    Handler(0x0A11, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0A12, T::Mail), // SC_MAIL_COMPOSE_OPEN
     Handler(0x0A15, T::Rankings),
     Handler(0x0A17, T::Rankings), // SC_DYNAMIC_NPC_RESULT
@@ -717,16 +718,16 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
-    Handler(0x0A2D, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
+    Handler(0x0A2D, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F)), // SC_TITLE_CHANGE_RESULT
     Decoded(0x0A30, T::Rankings, Fields(kFields0A30)), // SC_ACTOR_NAME_CARD_TITLE
     Handler(0x0A31, T::MiscNotices), // SC_PACKAGE_ITEM_TEST_LOG
     Handler(0x0A36, T::Rankings), // SC_ACTOR_HP_STEP
-    Handler(0x0A37, T::InventoryLists), // SC_INVENTORY_ADD
+    Handler(0x0A37, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
     Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
-    Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
+    Handler(0x0A3F, T::ItemServices, OnEquipCardSlot), // SC_EQUIP_CARD_SLOT
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41), OnSkillAreaMark), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
     Versioned(0x0A44, T::ActorMapEffectNotices, 50, OnPartyListWide), // SC_PARTY_LIST
@@ -779,13 +780,13 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB)), // SC_SPELL_LIST
     Handler(0x0AFD, T::MiscNotices),
     Ignored(0x0B00),
-    Handler(0x0B03, T::ViewedEquipment), // SC_EQUIP_WND_ITEMS
+    Handler(0x0B03, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0B05, T::PlayerRemovalParty, Fields(kFields0B05), OnRestrictedPcEntry),
-    Handler(0x0B08, T::TypedItemLists), // SC_TYPED_ITEMS_START
-    Decoded(0x0B09, T::TypedItemLists, Fields(kFields0B09)), // SC_TYPED_NORMAL_ITEMS
-    Decoded(0x0B0A, T::TypedItemLists, Fields(kFields0B0A)), // SC_TYPED_EQUIP_ITEMS
-    Decoded(0x0B0B, T::TypedItemLists, Fields(kFields0B0B)), // SC_TYPED_ITEMS_END
-    Decoded(0x0B13, T::ItemServices, Fields(kFields0B13)), // SC_ITEM_COLLECTION
+    Handler(0x0B08, T::TypedItemLists, OnTypedItemsStart), // SC_TYPED_ITEMS_START
+    Decoded(0x0B09, T::TypedItemLists, Fields(kFields0B09), OnTypedNormalItems), // SC_TYPED_NORMAL_ITEMS
+    Decoded(0x0B0A, T::TypedItemLists, Fields(kFields0B0A), OnTypedEquipItems), // SC_TYPED_EQUIP_ITEMS
+    Decoded(0x0B0B, T::TypedItemLists, Fields(kFields0B0B), OnTypedItemsEnd), // SC_TYPED_ITEMS_END
+    Decoded(0x0B13, T::ItemServices, Fields(kFields0B13), OnItemCollection), // SC_ITEM_COLLECTION
     Handler(0x0B1A, T::MiscNotices),
     Handler(0x0B1B, T::MiscNotices),
     Ignored(0x0B31),

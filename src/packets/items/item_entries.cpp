@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <iterator>
 
+void ReadItemOptions(const CPacketReader& reader, std::size_t offset, SItemRecord& out) {
+    out.optionCount = 0;
+    for (int slot = 0; slot < SItemRecord::kMaxOptions; ++slot) {
+        const std::size_t at = offset + static_cast<std::size_t>(slot) * 5;
+        SItemOption option;
+        option.id = reader.I16(at);
+        option.value = reader.I16(at + 2);
+        option.param = reader.U8(at + 4);
+        if (option.id != 0) {
+            out.options[static_cast<std::size_t>(out.optionCount++)] = option;
+        }
+    }
+}
+
 namespace {
 
 enum class W : std::uint8_t { None, U8, U16, S16, U32 };
@@ -531,19 +545,8 @@ std::int64_t Read(const CPacketReader& reader, SAt at) {
 
 bool Has(SAt at) { return at.width != W::None; }
 
-// Five option slots of 5 bytes: the slots whose id is not 0 are copied, in wire order.
 void ReadOptions(const CPacketReader& reader, std::size_t offset, SItemRecord& out) {
-    out.optionCount = 0;
-    for (int slot = 0; slot < SItemRecord::kMaxOptions; ++slot) {
-        const std::size_t at = offset + static_cast<std::size_t>(slot) * 5;
-        SItemOption option;
-        option.id = reader.I16(at);
-        option.value = reader.I16(at + 2);
-        option.param = reader.U8(at + 4);
-        if (option.id != 0) {
-            out.options[static_cast<std::size_t>(out.optionCount++)] = option;
-        }
-    }
+    ReadItemOptions(reader, offset, out);
 }
 
 void Decode(const SLayout& layout, const CPacketReader& reader, SItemRecord& out, int position) {

@@ -66,6 +66,10 @@ void DecodeItemEntry(EItemEntry kind, const CPacketReader& entry, SItemRecord& o
 // (inventory notices; 0 for the others).
 int DecodeItemAdd(EItemAdd kind, const CPacketReader& packet, SItemRecord& out);
 
+// Five option slots of 5 bytes from `offset`: the slots whose id is not 0 are copied into
+// `out`, in wire order, and counted.
+void ReadItemOptions(const CPacketReader& reader, std::size_t offset, SItemRecord& out);
+
 // The non-player shop lists: a buy offer becomes a shop-offer entry; a sell offer names an
 // inventory index whose item the handler looks up.
 ShopOfferEntry DecodeShopBuyEntry(const CPacketReader& entry);

@@ -1,0 +1,124 @@
+// Viewed equipment and the equipment options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "item_packet_fixture.h"
+#include "packets/items/item_packets.h"
+
+namespace {
+
+using namespace itemtest;
+using gamemodetest::RunInGameMode;
+using noticetest::Line;
+
+class ViewedEquipPackets : public ItemPacketTest {
+protected:
+    void SetUp() override {
+        ItemPacketTest::SetUp();
+        LoadMessages({{1358, "equipment hidden"},
+                      {1359, "equipment shown"},
+                      {2579, "pet feeds"},
+                      {2580, "pet fasts"},
+                      {2978, "option off"},
+                      {2979, "option on"},
+                      {3282, "homunculus feeds"},
+                      {3283, "homunculus fasts"}});
+    }
+};
+
+// The header of the viewed-equipment lists: name, job, hair, four looks, two colours, sex.
+std::vector<BYTE> Header(bool bodyStyle) {
+    PacketBuilder header = PacketBuilder::Entry();
+    header.Fixed("Ottilie", 24).I16(4010).I16(7).I16(1).I16(2).I16(3).I16(-4).I16(5).I16(6);
+    if (bodyStyle) {
+        header.I16(-2);
+    }
+    return header.U8(1).Build();
+}
+
+TEST_F(ViewedEquipPackets, AListFillsTheViewedSetsAndTogglesTheWindow) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        SItemRecord old = Item(3, 1201, 4, 1);
+        old.wearLocation = 2;
+        g_gameState.SetViewedEquipSlots(old);
+        old.wearLocation = 0x400;
+        g_gameState.SetViewedCostumeEquipSlots(old);
+
+        Feed(mode, List(0x997, {}, Header(false)));
+        EXPECT_TRUE(g_gameState.GetViewedEquipSlotItem(1).itemIdText.empty());
+        EXPECT_TRUE(g_gameState.GetViewedCostumeEquipSlotItem(8).itemIdText.empty());
+        EXPECT_EQ(g_viewedCharacter.name, "Ottilie");
+        EXPECT_EQ(g_viewedCharacter.job, 4010);
+        EXPECT_EQ(g_viewedCharacter.hairStyle, 7);
+        EXPECT_EQ(g_viewedCharacter.looks[3], -4);
+        EXPECT_EQ(g_viewedCharacter.hairColor, 5);
+        EXPECT_EQ(g_viewedCharacter.clothesColor, 6);
+        EXPECT_EQ(g_viewedCharacter.sex, 1);
+        EXPECT_NE(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr);
+
+        Feed(mode,
+             List(0x997, {EquipV5(5, 1202, 4, 2, 2), EquipV5(6, 19500, 5, 0x400, 0x400), EquipV5(7, 2301, 5, 0x10, 0)},
+                  Header(false)));
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr) << "a second answer closes the window";
+        EXPECT_EQ(g_gameState.GetViewedEquipSlotItem(1).index, 5);
+        EXPECT_EQ(g_gameState.GetViewedCostumeEquipSlotItem(8).index, 6);
+        EXPECT_TRUE(g_gameState.GetViewedEquipSlotItem(4).itemIdText.empty()) << "not worn: skipped";
+
+        Feed(mode, List(0xB03, {EquipV6(5, 1202, 4, 2, 2)}, Header(true)));
+        EXPECT_NE(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr);
+        EXPECT_EQ(g_viewedCharacter.bodyStyle, -2);
+        EXPECT_EQ(g_viewedCharacter.sex, 1);
+        EXPECT_EQ(g_gameState.GetViewedEquipSlotItem(1).index, 5);
+    });
+}
+
+TEST_F(ViewedEquipPackets, ConfigOptionsByKind) {
+    struct Case {
+        std::uint32_t kind;
+        std::int32_t value;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {0, 5, {{"equipment shown", 0x0064FFFF, 0}}},
+        {0, 0, {{"equipment hidden", 0x0064FFFF, 0}}},
+        {1, 5, {{"option off", 0x0064FFFF, 0}}},
+        {1, 1, {{"option on", 0x0064FFFF, 0}}},
+        {2, 3, {{"pet feeds", 0x0064FFFF, 0}}},
+        {2, -1, {{"pet fasts", 0x0064FFFF, 0}}},
+        {3, 1, {{"homunculus feeds", 0x0064FFFF, 0}}},
+        {3, 0, {{"homunculus fasts", 0x0064FFFF, 0}}},
+        {4, 1, {}},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            g_gameState.m_equipOpen = 9;
+            g_gameState.m_petAutoFeeding = 7;
+            g_gameState.m_homunSelfFeeding = 7;
+            g_configOption1 = 9;
+            Feed(mode, PacketBuilder(0x2D9).U32(c.kind).I32(c.value).Build());
+            EXPECT_EQ(TakeLines(), c.lines) << c.kind << " " << c.value;
+            EXPECT_EQ(g_gameState.m_equipOpen, c.kind == 0 ? c.value : 9);
+            EXPECT_EQ(g_configOption1, c.kind == 1 ? c.value : 9);
+            EXPECT_EQ(g_gameState.m_petAutoFeeding, c.kind == 2 ? (c.value > 0 ? 1 : 0) : 7);
+            EXPECT_EQ(g_gameState.m_homunSelfFeeding, c.kind == 3 ? (c.value > 0 ? 1 : 0) : 7);
+        });
+    }
+}
+
+TEST_F(ViewedEquipPackets, TheEquipOpenOptionRefreshesTheOwnEquipmentWindow) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_windowMgr.MakeWindow(WID_EQUIPWND);
+        TakeWindowMsgs("UIEquipWnd");
+        Feed(mode, PacketBuilder(0x2DA).U8(1).Build());
+        EXPECT_EQ(g_gameState.m_equipOpen, 1);
+        EXPECT_EQ(TakeLines(), (std::vector<Line>{{"equipment shown", 0x0064FFFF, 0}}));
+        EXPECT_EQ(TakeWindowMsgs("UIEquipWnd").back(), (WndMsg{UIM_UPDATE, 0, 0, 0}));
+    });
+}
+
+} // namespace
