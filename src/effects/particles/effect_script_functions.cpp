@@ -30,6 +30,14 @@ C3dVector CheckVector(lua_State* state, int first) {
     return v;
 }
 
+// Both values are checked before either is stored.
+void CheckPair(lua_State* state, int first, float& low, float& high) {
+    const float a = CheckFloat(state, first);
+    const float b = CheckFloat(state, first + 1);
+    low = a;
+    high = b;
+}
+
 CEffect* FindEffect(int type, int index) {
     const CEffectMgr* manager = CEffectMgr::GetInstance();
     // A negative index finds nothing.
@@ -76,16 +84,13 @@ void ApplyEmitterCode(lua_State* state, CEmitterEffect& emitter, int code, int f
         break;
     }
     case 7:
-        emitter.m_rateMin = CheckFloat(state, first);
-        emitter.m_rateMax = CheckFloat(state, first + 1);
+        CheckPair(state, first, emitter.m_rateMin, emitter.m_rateMax);
         break;
     case 8:
-        emitter.m_sizeMin = CheckFloat(state, first);
-        emitter.m_sizeMax = CheckFloat(state, first + 1);
+        CheckPair(state, first, emitter.m_sizeMin, emitter.m_sizeMax);
         break;
     case 9:
-        emitter.m_lifeMin = CheckFloat(state, first);
-        emitter.m_lifeMax = CheckFloat(state, first + 1);
+        CheckPair(state, first, emitter.m_lifeMin, emitter.m_lifeMax);
         break;
     case 10:
         SetEmitterTexture(state, emitter, first);
