@@ -208,6 +208,7 @@ TEST_F(EmitterTest, OutOfRangeTheEmitterStopsEmittingAndHidesOnceItsLastParticle
         EXPECT_LE(emitter.m_active.GetActiveCount(), 3) << "no emission out of range";
     }
     EXPECT_EQ(ticks, 62) << "the three live 60 ticks; the emitter hides on the tick after";
+    EXPECT_FALSE(emitter.UpdateCulling()) << "its answer is whether it is in range";
     EXPECT_EQ(emitter.m_active.GetActiveCount(), 0);
     const int frame = emitter.m_frame;
     emitter.Tick();

@@ -76,7 +76,8 @@ void CEmitterEffect::Init() {
 }
 
 bool CEmitterEffect::UpdateCulling() {
-    if (IsInRange()) {
+    const bool in = IsInRange();
+    if (in) {
         m_culled = 0;
         m_outOfRange = 0;
     } else {
@@ -84,7 +85,7 @@ bool CEmitterEffect::UpdateCulling() {
         m_outOfRange = 1;
         m_culled = m_active.GetActiveCount() == 0 ? 1 : 0;
     }
-    return m_culled != 0;
+    return in;
 }
 
 void CEmitterEffect::Process() {

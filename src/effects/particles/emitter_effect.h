@@ -40,7 +40,7 @@ public:
 
     void Init() override;
     // Out of range the emitter stops emitting and is culled once no particle is alive;
-    // returns the new m_culled.
+    // returns whether it is in range (the tick reads m_culled).
     bool UpdateCulling() override;
     void Process() override;
     void Render() override;
