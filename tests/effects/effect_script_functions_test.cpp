@@ -32,7 +32,7 @@ public:
 
 struct ScriptCase {
     std::string call; // "F(" stands for the function under test
-    bool fails; // the call raises a script error
+    bool fails;       // the call raises a script error
     std::function<void(CEffect& effect, const CEffect& fresh)> check;
 };
 
@@ -261,15 +261,15 @@ std::vector<ScriptCase> WordCases() {
 
 TEST_F(ScriptFunctionsTest, SetMagicFloorInfoSetsTheParameterWords) {
     std::vector<ScriptCase> cases = WordCases();
-    cases.push_back({"F(0, 0) F(0, 0)", false,
-                     On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 2); })});
+    cases.push_back(
+        {"F(0, 0) F(0, 0)", false, On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 2); })});
     RunCases(1025, "SetMagicFloorInfo(", cases);
 }
 
 TEST_F(ScriptFunctionsTest, SetOtherEffectInfoSetsTheWordsOfAnyIndexedType) {
     std::vector<ScriptCase> cases = WordCases();
-    cases.push_back({"F(0, 0)", false,
-                     On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 1); })});
+    cases.push_back(
+        {"F(0, 0)", false, On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 1); })});
     RunCases(1025, "SetOtherEffectInfo(1025, ", cases);
     // Any indexed type: an emitter's words; a type nobody indexes finds nothing.
     CEffectMgr& effects = *CEffectMgr::GetInstance();

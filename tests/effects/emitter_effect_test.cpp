@@ -241,7 +241,10 @@ TEST_F(EmitterTest, ANewParticleCountRebuildsTheSetAndTheSameCountChangesNothing
         int count;
         std::size_t particles;
         bool rebuilt;
-    } cases[] = {{4, 4, false}, {6, 6, true}, {-3, 0, true}, {0, 0, false},
+    } cases[] = {{4, 4, false},
+                 {6, 6, true},
+                 {-3, 0, true},
+                 {0, 0, false},
                  {CEmitterEffect::kMaxParticleCount + 5, CEmitterEffect::kMaxParticleCount, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);

@@ -220,8 +220,8 @@ TEST_F(MapEffectInfoTest, ASecondEntryAppliesTheDefinitionsAgainWithoutReloading
             EXPECT_FLOAT_EQ(Emitter(1)->m_particles.at(0)->m_speed, 0.5f);
         });
         // Once its globals exist, the version global alone tells the script is loaded.
-        const std::string head = entry == 0 ? "exist _abc_effect_version|exist _abc_emitterInfo|value "
-                                            : "exist _abc_effect_version|value ";
+        const std::string head =
+            entry == 0 ? "exist _abc_effect_version|exist _abc_emitterInfo|value " : "exist _abc_effect_version|value ";
         EXPECT_TRUE(TakeLog().starts_with(head));
     }
     EXPECT_EQ(Loads(), 1);

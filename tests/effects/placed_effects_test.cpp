@@ -35,9 +35,8 @@ protected:
     void WriteTextures(const std::vector<std::string>& names) {
         DWORD color = 0xFF000010;
         for (const std::string& name : names) {
-            const std::string bytes = name.ends_with(".tga")
-                                          ? WriteTga(2, 2, std::vector<DWORD>(4, color))
-                                          : WriteBmp24(2, 2, std::vector<DWORD>(4, color));
+            const std::string bytes = name.ends_with(".tga") ? WriteTga(2, 2, std::vector<DWORD>(4, color))
+                                                             : WriteBmp24(2, 2, std::vector<DWORD>(4, color));
             m_env.WriteData("texture\\" + name, bytes);
             color += 0x10;
         }
@@ -165,7 +164,8 @@ TEST_F(PlacedEffectsTest, SmokeShowsNothingForFiftyTicksThenARandomNumberOfRisin
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     RunInGame([this](CGameMode&) {
         const C3dVector at = GetCullingCenter();
-        auto* smoke = dynamic_cast<CSmokeEffect*>(CEffectMgr::GetInstance()->LaunchEffect(0, 44, at.x, at.y, at.z, 0, -1));
+        auto* smoke =
+            dynamic_cast<CSmokeEffect*>(CEffectMgr::GetInstance()->LaunchEffect(0, 44, at.x, at.y, at.z, 0, -1));
         ASSERT_NE(smoke, nullptr);
         ASSERT_EQ(smoke->m_puffs.size(), 4u);
         EXPECT_EQ(smoke->m_puffs[2]->m_data[1], 2);

@@ -20,8 +20,8 @@ CAnimatedEmitterEffect::CAnimatedEmitterEffect() {
 void CAnimatedEmitterEffect::Init() {
     m_textureSets[0] = {"EFFECT\\shockwave_a.bmp", "EFFECT\\shockwave_b.bmp", "EFFECT\\shockwave_c.bmp",
                         "EFFECT\\shockwave_d.bmp", "EFFECT\\shockwave_e.bmp"};
-    m_textureSets[1] = {"EFFECT\\plazma_a.bmp", "EFFECT\\plazma_b.bmp", "EFFECT\\plazma_c.bmp",
-                        "EFFECT\\plazma_a.bmp", "EFFECT\\plazma_b.bmp"};
+    m_textureSets[1] = {"EFFECT\\plazma_a.bmp", "EFFECT\\plazma_b.bmp", "EFFECT\\plazma_c.bmp", "EFFECT\\plazma_a.bmp",
+                        "EFFECT\\plazma_b.bmp"};
     CEmitterEffect::Init();
 }
 

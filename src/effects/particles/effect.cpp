@@ -6,6 +6,7 @@
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/effect_script_functions.h"
 #include "effects/skill/effect_env.h"
 #include "foundation/lua_host_functions.h"
 #include "graphics/formats/3d_attr.h"
@@ -150,9 +151,9 @@ void CEffect::SetInfo(int number, double value) {
     if (number == 0) {
         UpdateEmitters();
     } else if (number == 16) {
-        m_info16 = static_cast<float>(value);
+        m_info16 = ScriptNumberToFloat(value);
     } else if (number == 42) {
-        m_info42 = static_cast<float>(value);
+        m_info42 = ScriptNumberToFloat(value);
     } else if (number == 17) {
         m_info17 = whole;
     } else if (number == 18) {

@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "effects/particles/effect_mgr.h"
@@ -20,7 +22,7 @@ constexpr int kMaxColorValue = 255;
 // script error leaves the function without unwinding.
 int CheckInt(lua_State* state, int index) { return LuaNumberToInt(luaL_checknumber(state, index)); }
 
-float CheckFloat(lua_State* state, int index) { return static_cast<float>(luaL_checknumber(state, index)); }
+float CheckFloat(lua_State* state, int index) { return ScriptNumberToFloat(luaL_checknumber(state, index)); }
 
 C3dVector CheckVector(lua_State* state, int first) {
     C3dVector v;
@@ -57,24 +59,12 @@ void SetEmitterTexture(lua_State* state, CEmitterEffect& emitter, int index) {
 // The emitter's numbered values, starting at argument `first`.
 void ApplyEmitterCode(lua_State* state, CEmitterEffect& emitter, int code, int first) {
     switch (code) {
-    case 0:
-        emitter.UpdateEmitters();
-        break;
-    case 1:
-        emitter.m_velocityMin = CheckVector(state, first);
-        break;
-    case 2:
-        emitter.m_velocityMax = CheckVector(state, first);
-        break;
-    case 3:
-        emitter.m_accel = CheckVector(state, first);
-        break;
-    case 4:
-        emitter.m_pos = CheckVector(state, first);
-        break;
-    case 5:
-        emitter.m_spread = CheckVector(state, first);
-        break;
+    case 0: emitter.UpdateEmitters(); break;
+    case 1: emitter.m_velocityMin = CheckVector(state, first); break;
+    case 2: emitter.m_velocityMax = CheckVector(state, first); break;
+    case 3: emitter.m_accel = CheckVector(state, first); break;
+    case 4: emitter.m_pos = CheckVector(state, first); break;
+    case 5: emitter.m_spread = CheckVector(state, first); break;
     case 6: {
         const int red = std::min(CheckInt(state, first), kMaxColorValue);
         const int green = std::min(CheckInt(state, first + 1), kMaxColorValue);
@@ -83,35 +73,16 @@ void ApplyEmitterCode(lua_State* state, CEmitterEffect& emitter, int code, int f
         emitter.SetColor(red, green, blue, alpha);
         break;
     }
-    case 7:
-        CheckPair(state, first, emitter.m_rateMin, emitter.m_rateMax);
-        break;
-    case 8:
-        CheckPair(state, first, emitter.m_sizeMin, emitter.m_sizeMax);
-        break;
-    case 9:
-        CheckPair(state, first, emitter.m_lifeMin, emitter.m_lifeMax);
-        break;
-    case 10:
-        SetEmitterTexture(state, emitter, first);
-        break;
-    case 11:
-        emitter.SetSpeed(CheckFloat(state, first));
-        break;
-    case 12:
-        emitter.m_srcBlend = CheckInt(state, first);
-        break;
-    case 13:
-        emitter.m_destBlend = CheckInt(state, first);
-        break;
-    case 14:
-        emitter.SetParticleCount(CheckInt(state, first));
-        break;
-    case 43:
-        emitter.m_useDepth = CheckInt(state, first) != 0 ? 1 : 0;
-        break;
-    default:
-        break;
+    case 7: CheckPair(state, first, emitter.m_rateMin, emitter.m_rateMax); break;
+    case 8: CheckPair(state, first, emitter.m_sizeMin, emitter.m_sizeMax); break;
+    case 9: CheckPair(state, first, emitter.m_lifeMin, emitter.m_lifeMax); break;
+    case 10: SetEmitterTexture(state, emitter, first); break;
+    case 11: emitter.SetSpeed(CheckFloat(state, first)); break;
+    case 12: emitter.m_srcBlend = CheckInt(state, first); break;
+    case 13: emitter.m_destBlend = CheckInt(state, first); break;
+    case 14: emitter.SetParticleCount(CheckInt(state, first)); break;
+    case 43: emitter.m_useDepth = CheckInt(state, first) != 0 ? 1 : 0; break;
+    default: break;
     }
 }
 
@@ -150,9 +121,9 @@ int SetEvilsPawInfo(lua_State* state) {
     if (code == 0) {
         paw->UpdateEmitters();
     } else if (code == 8) {
-        paw->m_quadSize = LuaNumberToInt(static_cast<float>(luaL_checknumber(state, 3)));
+        paw->m_quadSize = LuaNumberToInt(CheckFloat(state, 3));
     } else if (code == 11) {
-        paw->m_flipDelay = LuaNumberToInt(static_cast<float>(luaL_checknumber(state, 3)));
+        paw->m_flipDelay = LuaNumberToInt(CheckFloat(state, 3));
     } else if (code == 44) {
         paw->m_quadOffset = CheckVector(state, 3);
     }
@@ -176,6 +147,16 @@ int SetOtherEffectInfo(lua_State* state) {
         ApplyWordCode(state, *effect, code, 4);
     }
     return 0;
+}
+
+float ScriptNumberToFloat(double value) {
+    if (value > FLT_MAX) {
+        return INFINITY;
+    }
+    if (value < -FLT_MAX) {
+        return -INFINITY;
+    }
+    return static_cast<float>(value);
 }
 
 void InstallEffectScriptLinks() {

@@ -7,6 +7,9 @@
 
 struct lua_State;
 
+// A script number as a float: beyond the float range it becomes an infinity (NaN stays).
+float ScriptNumberToFloat(double value);
+
 // SetEmitterInfo(index, code, values...): type 974.
 int SetEmitterInfo(lua_State* state);
 // SetAnimatedEmitterInfo(index, code, values...): type 1073, the emitter's codes.
