@@ -319,15 +319,27 @@ TEST_F(EmitterTest, TheColourAndTextureSettersStoreWhatTheyAreGiven) {
     EXPECT_EQ(emitter.m_textureName, "effect\\spark.bmp");
 }
 
-TEST_F(EmitterTest, EveryParticleIsDrawnLiveOrNot) {
-    FixedEmitter emitter(3, 5.0f, 60.0f);
-    emitter.Init();
-    RunInGame([&](CGameMode&) {
-        emitter.m_pos = GetCullingCenter();
-        emitter.Tick();
-        emitter.Render();
-        EXPECT_EQ(Queued().size(), 3u) << "inactive particles are drawn too, at alpha 0";
-    });
+TEST_F(EmitterTest, EveryParticleIsDrawnLiveOrNotWithTheEmittersDepthFlag) {
+    for (const BYTE useDepth : {BYTE{1}, BYTE{0}}) {
+        SCOPED_TRACE(static_cast<int>(useDepth));
+        FixedEmitter emitter(3, 5.0f, 60.0f);
+        emitter.m_useDepth = useDepth;
+        emitter.Init();
+        RunInGame([&](CGameMode&) {
+            emitter.m_pos = GetCullingCenter();
+            emitter.Tick();
+            emitter.Render();
+            const std::vector<CRenderPrim*> queued = Queued();
+            ASSERT_EQ(queued.size(), 3u) << "inactive particles are drawn too, at alpha 0";
+            int atDepthZero = 0;
+            for (const CRenderPrim* prim : queued) {
+                for (int i = 0; i < prim->vertexCount; ++i) {
+                    atDepthZero += prim->vertices[i].z == 0.0f ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(atDepthZero == 12, useDepth == 0);
+        });
+    }
 }
 
 TEST_F(EmitterTest, RandomStepsWithBoundsFromScriptsStayFinite) {
