@@ -4,8 +4,9 @@
 // screen quads, stepped and queued; a crowd casting (cast circles, heal columns, fire
 // bolts and hit sprays on many actors), in the step that launches every effect's set of
 // primitives and in a later frame; and a frame of element primitives (cards, drops, tier
-// frames, tile grids) of four elements each. Counts heap allocations per step after a warm-up
-// (target 0).
+// frames, tile grids) of four elements each; the heavy drawers (the layered band, the back
+// sphere and tubes of twenty segments), drawn. Counts heap allocations per step after a
+// warm-up (target 0).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -367,6 +368,52 @@ void BM_ElementPrimsFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ElementPrimsFrame);
+
+constexpr int kHeavyPrims = 40;
+
+// Primitives of one heavy drawer, one full element each: the layered band (74, 109
+// segments), the back sphere (104, 100 quads) and the tubes of twenty segments (100, 101,
+// 102, three quads a segment).
+void PopulateHeavyDrawers(CGameMode& mode, int id) {
+    CGameActor* actor = AddBenchActor(mode, 9);
+    CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    for (int i = 0; i < kHeavyPrims; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(id, C3dVector{static_cast<float>(i % 8 - 4), 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        PrimScratch& e = prim->m_scratch[0];
+        e.kind = 1;
+        e.alpha = 200;
+        e.arc = 360;
+        e.tilt = 60;
+        e.height = 0.5f;
+        e.radius = 8.0f;
+        e.tick = 5;
+        e.points[0] = actor->m_pos;
+        e.points[1] = C3dVector{1.0f, 20.0f, 0.0f};
+        for (int j = 0; j <= 20; ++j) {
+            e.values[j] = static_cast<float>(9 * j);
+        }
+    }
+}
+
+// One drawn queue of forty primitives of one heavy drawer.
+void BM_HeavyDrawerFrame(benchmark::State& state) {
+    const int id = static_cast<int>(state.range(0));
+    InGame(state, [&](CGameMode& mode) {
+        PopulateHeavyDrawers(mode, id);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        CRenderObject::SetRandomSource([] { return 7; });
+        CountPerIteration(state, [&] {
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        CRenderObject::SetRandomSource(nullptr);
+        state.counters["primitives"] = kHeavyPrims;
+    });
+}
+BENCHMARK(BM_HeavyDrawerFrame)->Arg(74)->Arg(104)->Arg(100)->Arg(101)->Arg(102);
 
 // 200 looping animation effects: each step projects the anchor and advances four layers,
 // each frame queues three layer quads per effect.

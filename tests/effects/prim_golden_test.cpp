@@ -1,7 +1,9 @@
 // Primitives held against fixtures under tests/fixtures/effects/: pictures of a
 // sprite-particle trail and a turned screen quad on the OpenGL device, and text traces of
 // what a bolt card, a screen ring and a kite, the solid shapes and the ring bands queue in
-// a frame of the game mode.
+// a frame of the game mode, and the same of kind squares, a bounce trail, wings, a pillar,
+// a whirlwind and a ray fan, and of a tilted ribbon with motes, a falling card and a
+// swelling decal drawn by the shared renderers.
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
@@ -302,6 +304,125 @@ TEST_F(PrimTraces, SharedRenderersOfOneTick) {
         ScriptRandom({0, 0, 0, 0}); // the drops' wander pairs draw new targets
         Frame(mode, 1);
         EXPECT_TRUE(TraceMatches(Trace(mode), "shared_renderers_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, SquaresTubesWingsAndStacksOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* square = LaunchOn(mode, 82);
+        PrimScratch& q = square->m_scratch[0];
+        q.kind = 1;
+        q.alpha = 120;
+        q.radius = 6.0f;
+        q.arc = 20;
+        q.flags[2] = 2; // six stacked quads
+        q.values[10] = 1.0f;
+        q.points[2] = C3dVector{0.0f, -8.0f, 0.0f};
+        CEffectPrim* trail = m_effect->LaunchPrim(70, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& t = trail->m_scratch[0];
+        t.kind = 1;
+        t.alpha = 200;
+        t.height = 0.5f;
+        t.radius = 8.0f;
+        t.tilt = 30;
+        t.param = 8;
+        t.tick = 29;
+        t.points[0] = trail->m_pos;
+        for (int k = 0; k <= 20; ++k) {
+            t.values[k] = static_cast<float>((170 - 8 * k + 360) % 180);
+            t.flags[k] = static_cast<std::uint8_t>(k < 3 ? 1 : 0);
+        }
+        CEffectPrim* wings = m_effect->LaunchPrim(76, C3dVector{0.0f, 0.0f, 0.0f});
+        for (int k = 0; k < 2; ++k) {
+            PrimScratch& w = wings->m_scratch[k];
+            w.kind = 1;
+            w.alpha = 180;
+            w.radius = 5.0f;
+            w.height = 6.0f;
+            w.tilt = 40;
+        }
+        CEffectPrim* pillar = m_effect->LaunchPrim(79, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& p = pillar->m_scratch[0];
+        p.kind = 1;
+        p.alpha = 150;
+        p.height = 12.0f;
+        p.radius = 6.0f;
+        p.tick = 16;
+        p.flags[1] = 10;
+        for (int i = 0; i <= 5; ++i) {
+            p.values[i] = 8.0f * static_cast<float>(i);
+        }
+        CEffectPrim* whirl = m_effect->LaunchPrim(103, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& w = whirl->m_scratch[0];
+        w.kind = 1;
+        w.alpha = 100;
+        w.height = 12.0f;
+        w.radius = 1.5f;
+        w.flags[0] = 3;
+        w.flags[4] = 11;
+        w.values[0] = 2.0f;
+        w.values[1] = -6.0f;
+        CEffectPrim* fan = m_effect->LaunchPrim(89, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& f = fan->m_scratch[0];
+        f.kind = 1;
+        f.radius = 9.0f;
+        f.angle = 30;
+        f.tilt = 120;
+        f.values[0] = -4.0f;
+        f.values[4] = 3.0f;
+        ScriptRandom({2}); // the whirlwind's spin
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "squares_tubes_stacks_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, ARibbonAndSharedRendererProcessesOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* ribbon = LaunchOn(mode, 77);
+        ribbon->m_curSize = 4.0f;
+        PrimScratch& r = ribbon->m_scratch[0];
+        r.kind = 1;
+        r.alpha = 140;
+        r.arc = 40;
+        r.angle = 350;
+        r.tilt = 30;
+        r.radius = 9.0f;
+        r.height = 1.5f;
+        r.values[0] = -6.0f;
+        r.values[1] = 20.0f;
+        CEffectPrim* motes = m_effect->LaunchPrim(80, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& m = motes->m_scratch[0];
+        m.kind = 1;
+        m.height = 0.5f;
+        m.radius = 1.0f;
+        m.flags[0] = 15;
+        for (int i = 0; i < 8; ++i) {
+            m.values[2 * i] = 40.0f * static_cast<float>(i);
+            m.values[2 * i + 1] = 350.0f;
+        }
+        for (int n = 0; n < 4; ++n) {
+            m.points[n] = C3dVector{3.0f * static_cast<float>(n) - 4.0f, -2.0f * static_cast<float>(n), 1.0f};
+        }
+        CEffectPrim* card = m_effect->LaunchPrim(87, C3dVector{0.0f, 0.0f, 0.0f});
+        for (int k = 0; k < 4; ++k) {
+            PrimScratch& c = card->m_scratch[k];
+            c.kind = 1;
+            c.radius = 4.0f;
+            c.alpha = static_cast<std::int16_t>(200 - 40 * k);
+            c.arc = static_cast<std::int16_t>(30 * k);
+            c.points[0] = C3dVector{card->m_pos.x, card->m_pos.y - 10.0f - 3.0f * static_cast<float>(k), card->m_pos.z};
+        }
+        card->m_scratch[0].values[1] = 1.5f;
+        card->m_scratch[0].points[1] = C3dVector{0.0f, -14.0f, 0.0f};
+        card->m_scratch[0].tick = 4;
+        CEffectPrim* decal = m_effect->LaunchPrim(88, C3dVector{0.0f, 0.0f, 0.0f});
+        decal->m_curSize = 113.0f;
+        PrimScratch& d = decal->m_scratch[0];
+        d.kind = 1;
+        d.alpha = 40;
+        d.radius = 5.0f;
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "ribbon_shared_renderers_trace.txt"));
     });
 }
 

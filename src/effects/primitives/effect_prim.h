@@ -280,6 +280,79 @@ public:
     void RenderDarkPanel(const C3dMatrix& view);
     void RenderTileGrid(const C3dMatrix& view);
 
+    // ---- Camera-facing squares (82, 94, 95, 96; the twinkles of 99) ----
+    bool ProcessKindSquare();
+    bool ProcessFadingSquare();
+    bool ProcessLobbedSquare();
+    bool ProcessRisingSquares();
+    void RenderKindSquare(const C3dMatrix& view);
+    void RenderLobbedSquare(const C3dMatrix& view);
+    void RenderRisingSquares(const C3dMatrix& view);
+    void RenderTwinkles(const C3dMatrix& view);
+
+    // ---- Band rings, tilted ribbons and the rainbow (73, 74, 77, 91, 93) ----
+    bool ProcessFlashRing();
+    bool ProcessHeightBand();
+    bool ProcessSpinRibbon();
+    bool ProcessTumbleRibbon();
+    bool ProcessRainbow();
+    void RenderLowBand(const C3dMatrix& view);
+    void RenderLayeredBand(const C3dMatrix& view);
+    void RenderTiltedRibbon(const C3dMatrix& view);
+    void RenderRainbow(const C3dMatrix& view);
+
+    // ---- Tubes and trails (69, 70, 100, 101, 102) ----
+    bool ProcessBeamTube();
+    bool ProcessBounceTrail();
+    bool ProcessArcTrail();
+    bool ProcessArcBolt();
+    bool ProcessWaveBeam();
+    void RenderBeamTube(const C3dMatrix& view);
+    void RenderBounceTrail(const C3dMatrix& view);
+    void RenderArcTrail(const C3dMatrix& view);
+    void RenderArcBolt(const C3dMatrix& view);
+    void RenderWaveBeam(const C3dMatrix& view);
+    // The three quads of a tube segment from a to b (ids 70, 100, 101, 102).
+    void DrawTubeSegment(int* count, const C3dMatrix& view, const C3dVector& a, const C3dVector& b, float radius,
+                         float lift, int alpha, const PrimQuadStyle& style);
+
+    // ---- Rays, ground blades, ray fans and standing diamonds (75, 81, 89, 98) ----
+    bool ProcessGroundBlades();
+    bool ProcessSphereRays();
+    bool ProcessRayFan();
+    bool ProcessStandingDiamond();
+    void RenderGroundBlades(const C3dMatrix& view);
+    void RenderSphereRays(const C3dMatrix& view);
+    void RenderRayFan(const C3dMatrix& view);
+    void RenderStandingDiamond(const C3dMatrix& view);
+
+    // ---- Wings, falling tiles and flakes (76, 78, 86, 92) ----
+    bool ProcessWings();
+    bool ProcessFallingTiles();
+    bool ProcessAimedFlakes();
+    bool ProcessFlyingFlakes();
+    void RenderWings(const C3dMatrix& view);
+    void RenderTumblingTile(const C3dMatrix& view);
+    void RenderFlatFlake(const C3dMatrix& view);
+
+    // ---- Pillar, fence, whirlwind and back sphere (79, 90, 103, 104) ----
+    bool ProcessPillar();
+    bool ProcessFence();
+    bool ProcessWhirlwind();
+    bool ProcessBackSphere();
+    void RenderPillar(const C3dMatrix& view);
+    void RenderFence(const C3dMatrix& view);
+    void RenderWhirlwind(const C3dMatrix& view);
+    void RenderBackSphere(const C3dMatrix& view);
+
+    // ---- Processes drawn by shared renderers (80, 84, 85, 87, 88, 97) ----
+    bool ProcessDriftingMotes();
+    bool ProcessOrbitSprite();
+    bool ProcessRisingSprite();
+    bool ProcessFallingAfterimage();
+    bool ProcessFlyingAfterimage();
+    bool ProcessSwellingDecal();
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -368,6 +441,12 @@ private:
     void FaceQuad(const C3dVector (&offsets)[4], const C3dVector& centre, C3dVector (&corners)[4]) const;
     // The tail of the sprites placed by element 0: facing, alpha, trail and frame.
     void StepPlacedSprite();
+    // The flakes' step, aimed at m_offset on the first tick or not.
+    bool StepFlakes(bool aimed);
+    // The fence's wall height of one element at its tick.
+    void RaiseFenceWall(PrimScratch& element);
+    // The three older copies of a card take the newer ones' look (ids 87 and 97).
+    void ShiftAfterimages(int firstFade);
     int m_illegalIdShown = 0;
 };
 

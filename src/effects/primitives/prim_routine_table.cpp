@@ -107,8 +107,7 @@ constexpr void AddCardRows(Rows& rows) {
 
 constexpr void AddShapeGroupRows(Rows& rows) {
     Set(rows, 35, Process<&CEffectPrim::ProcessOrbitSprites>, DrawOrbitSprites);
-    // Id 99 is drawn by a drawer of its own family.
-    Set(rows, 99, Process<&CEffectPrim::ProcessOrbitSprites>, nullptr);
+    Set(rows, 99, Process<&CEffectPrim::ProcessOrbitSprites>, Draw<&CEffectPrim::RenderTwinkles>);
     Set(rows, 43, Process<&CEffectPrim::ProcessSphereCard>, Draw<&CEffectPrim::RenderSphereCard>);
     Set(rows, 52, Process<&CEffectPrim::ProcessBurstSparks>, Draw<&CEffectPrim::RenderBurstSparks>);
     Set(rows, 54, Process<&CEffectPrim::ProcessLightRays>, Draw<&CEffectPrim::RenderLightRays>);
@@ -132,6 +131,55 @@ constexpr void AddPlacedAndFacingRows(Rows& rows) {
     Set(rows, 172, Process<&CEffectPrim::ProcessTileGrid>, nullptr);
 }
 
+constexpr void AddSquareAndBandRows(Rows& rows) {
+    constexpr PrimRenderFn kindSquare = Draw<&CEffectPrim::RenderKindSquare>;
+    Set(rows, 82, Process<&CEffectPrim::ProcessKindSquare>, kindSquare);
+    Set(rows, 95, Process<&CEffectPrim::ProcessFadingSquare>, kindSquare);
+    Set(rows, 94, Process<&CEffectPrim::ProcessLobbedSquare>, Draw<&CEffectPrim::RenderLobbedSquare>);
+    Set(rows, 96, Process<&CEffectPrim::ProcessRisingSquares>, Draw<&CEffectPrim::RenderRisingSquares>);
+    Set(rows, 73, Process<&CEffectPrim::ProcessFlashRing>, Draw<&CEffectPrim::RenderLowBand>);
+    Set(rows, 74, Process<&CEffectPrim::ProcessHeightBand>, Draw<&CEffectPrim::RenderLayeredBand>);
+    Set(rows, 77, Process<&CEffectPrim::ProcessSpinRibbon>, Draw<&CEffectPrim::RenderTiltedRibbon>);
+    Set(rows, 91, Process<&CEffectPrim::ProcessTumbleRibbon>, Draw<&CEffectPrim::RenderTiltedRibbon>);
+    Set(rows, 93, Process<&CEffectPrim::ProcessRainbow>, Draw<&CEffectPrim::RenderRainbow>);
+}
+
+constexpr void AddTubeAndRayRows(Rows& rows) {
+    Set(rows, 69, Process<&CEffectPrim::ProcessBeamTube>, Draw<&CEffectPrim::RenderBeamTube>);
+    Set(rows, 70, Process<&CEffectPrim::ProcessBounceTrail>, Draw<&CEffectPrim::RenderBounceTrail>);
+    Set(rows, 100, Process<&CEffectPrim::ProcessArcTrail>, Draw<&CEffectPrim::RenderArcTrail>);
+    Set(rows, 101, Process<&CEffectPrim::ProcessArcBolt>, Draw<&CEffectPrim::RenderArcBolt>);
+    Set(rows, 102, Process<&CEffectPrim::ProcessWaveBeam>, Draw<&CEffectPrim::RenderWaveBeam>);
+    Set(rows, 75, Process<&CEffectPrim::ProcessGroundBlades>, Draw<&CEffectPrim::RenderGroundBlades>);
+    Set(rows, 81, Process<&CEffectPrim::ProcessSphereRays>, Draw<&CEffectPrim::RenderSphereRays>);
+    Set(rows, 89, Process<&CEffectPrim::ProcessRayFan>, Draw<&CEffectPrim::RenderRayFan>);
+    Set(rows, 98, Process<&CEffectPrim::ProcessStandingDiamond>, Draw<&CEffectPrim::RenderStandingDiamond>);
+}
+
+constexpr void AddFlapAndFenceRows(Rows& rows) {
+    constexpr PrimRenderFn flake = Draw<&CEffectPrim::RenderFlatFlake>;
+    Set(rows, 76, Process<&CEffectPrim::ProcessWings>, Draw<&CEffectPrim::RenderWings>);
+    Set(rows, 78, Process<&CEffectPrim::ProcessFallingTiles>, Draw<&CEffectPrim::RenderTumblingTile>);
+    Set(rows, 86, Process<&CEffectPrim::ProcessAimedFlakes>, flake);
+    Set(rows, 92, Process<&CEffectPrim::ProcessFlyingFlakes>, flake);
+    Set(rows, 79, Process<&CEffectPrim::ProcessPillar>, Draw<&CEffectPrim::RenderPillar>);
+    Set(rows, 90, Process<&CEffectPrim::ProcessFence>, Draw<&CEffectPrim::RenderFence>);
+    Set(rows, 103, Process<&CEffectPrim::ProcessWhirlwind>, Draw<&CEffectPrim::RenderWhirlwind>);
+    Set(rows, 104, Process<&CEffectPrim::ProcessBackSphere>, Draw<&CEffectPrim::RenderBackSphere>);
+}
+
+// Ids with a process of their own drawn by another family's renderer.
+constexpr void AddSharedRendererRows(Rows& rows) {
+    constexpr PrimRenderFn sprites = Draw<&CEffectPrim::RenderSpriteParts>;
+    constexpr PrimRenderFn card = Draw<&CEffectPrim::RenderCard>;
+    Set(rows, 80, Process<&CEffectPrim::ProcessDriftingMotes>, Draw<&CEffectPrim::RenderFountain>);
+    Set(rows, 84, Process<&CEffectPrim::ProcessOrbitSprite>, sprites);
+    Set(rows, 85, Process<&CEffectPrim::ProcessRisingSprite>, sprites);
+    Set(rows, 87, Process<&CEffectPrim::ProcessFallingAfterimage>, card);
+    Set(rows, 97, Process<&CEffectPrim::ProcessFlyingAfterimage>, card);
+    Set(rows, 88, Process<&CEffectPrim::ProcessSwellingDecal>, Draw<&CEffectPrim::RenderSquareDecal>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -148,6 +196,10 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddCardRows(rows);
     AddShapeGroupRows(rows);
     AddPlacedAndFacingRows(rows);
+    AddSquareAndBandRows(rows);
+    AddTubeAndRayRows(rows);
+    AddFlapAndFenceRows(rows);
+    AddSharedRendererRows(rows);
     return rows;
 }
 

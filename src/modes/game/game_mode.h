@@ -693,6 +693,9 @@ public:
     bool IsAttackable(CGameActor* actor, int hostile);
     // The ground cell under the mouse; false when the ray meets no ground.
     bool PickGroundCell(int* cellX, int* cellY) const;
+    // Once a frame: models (and, with the grid shown, ground cells) between the camera and
+    // the player are marked to be drawn half transparent.
+    void MarkOccludingModels();
     void RightButtonCamera();
     void UpdateOverlays();
     void RequestEmblems();

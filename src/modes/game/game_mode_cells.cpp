@@ -6,11 +6,18 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
+#include "foundation/3d_intersect.h"
 #include "graphics/formats/3d_attr.h"
+#include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
+#include "world/3d_ground15.h"
+#include "world/3d_model.h"
 #include "world/path_finder.h"
 #include "world/path_info.h"
+#include "world/quad_tree_node.h"
+#include "world/quad_tree_ray.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -19,6 +26,10 @@ constexpr int kBlockedType = 1;
 constexpr int kUnreachableType = 5;
 constexpr DWORD kActorPassesOption = 0x2;
 constexpr int kPathStepMs = 150;
+// The occlusion ray aims this far above the player's feet on a 480-line screen, and stops
+// this far short of the camera's distance.
+constexpr float kOcclusionAimRise = 23.0f;
+constexpr float kOcclusionShortfall = 16.0f;
 
 struct SGrid {
     int width = 0;
@@ -202,4 +213,32 @@ std::string CGameMode::GetLocationText() const {
     char text[120];
     std::snprintf(text, sizeof(text), "Location: %s ( %d , %d )", name.c_str(), x, y);
     return text;
+}
+
+void CGameMode::MarkOccludingModels() {
+    CPlayer* player = GetPlayer();
+    if (m_world == nullptr || m_view == nullptr || player == nullptr || g_renderer == nullptr) {
+        return;
+    }
+    const float rise = kOcclusionAimRise * (static_cast<float>(g_renderer->GetHeight()) / 480.0f);
+    C3dRay ray{};
+    g_renderer->ScreenToRay(player->m_screenX, static_cast<int>(static_cast<float>(player->m_screenY) - rise), m_view->eye,
+                            m_view->invViewMatrix, &ray);
+    const float reach = player->m_pos.y + m_view->distance - kOcclusionShortfall;
+    CQuadTreeRay nodes;
+    nodes.Collect(ray.origin, ray.dir, &m_world->quadTree);
+    for (CQuadTreeNode* leaf : nodes.leaves) {
+        for (C3dModel* model : leaf->models) {
+            model->MarkOccluders(ray);
+        }
+        if (m_showGrid == 0 || leaf->ground == nullptr) {
+            continue;
+        }
+        const SCellRect& cells = leaf->groundCells;
+        for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
+            for (int col = cells.firstColumn; col <= cells.lastColumn; ++col) {
+                leaf->ground->MarkOccluders(ray, col, row, reach);
+            }
+        }
+    }
 }

@@ -106,6 +106,7 @@ void CGameMode::ProcessMouseInput() {
         OpenActorMenu(pick, ui);
     }
     SnapAimCursor(pick, ui);
+    MarkOccludingModels();
     int result = ui;
     if (m_inputLocked == 0 && m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) && !HasWindow(WID_ITEMSTOREWND)) {
         result = HandleGroundClick(HandleObjectUnderMouse(ui, pick));

@@ -17,6 +17,9 @@
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/3d_model.h"
+#include "world/3d_node.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace {
@@ -236,6 +239,61 @@ TEST_F(GameModeMouse, TheCursorTellsWhatIsUnderTheMouse) {
             Frame(mode);
             Frame(mode);
             EXPECT_EQ(mode.m_cursorType, c.cursor) << c.what;
+        });
+    }
+}
+
+// Vertices the frame queued with the half-transparent alpha of an occluding model.
+int HalfTransparentVertices(const CRenderer& renderer) {
+    int count = 0;
+    for (int list = 0; list < CRenderer::kListCount; ++list) {
+        for (const CRenderer::Entry& entry : renderer.GetList(static_cast<CRenderer::List>(list))) {
+            for (int v = 0; entry.prim->vertices != nullptr && v < entry.prim->vertexCount; ++v) {
+                count += (entry.prim->vertices[v].diffuse >> 24) == 0x80 ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(GameModeMouse, AModelBetweenTheCameraAndThePlayerTurnsHalfTransparentForOneFrame) {
+    for (const bool seeThrough : {false, true}) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            Frame(mode);
+            C3dModel* crate = nullptr;
+            for (C3dModel* model : mode.GetWorld()->models) {
+                if (model->boxMin.x <= 20.0f && model->boxMax.x >= 20.0f && model->boxMin.z <= 20.0f &&
+                    model->boxMax.z >= 20.0f) {
+                    crate = model;
+                }
+            }
+            ASSERT_NE(crate, nullptr);
+            crate->seeThrough = seeThrough ? 1 : 0;
+            // The ray aims 23 lines above the player's screen point: put that point under
+            // the crate's middle, as the next frame's mouse step reads it.
+            float x = 0.0f;
+            float y = 0.0f;
+            m_renderer.ProjectPoint(C3dVector{20.0f, -5.0f, 20.0f}, mode.GetView()->viewMatrix, &x, &y);
+            player->m_screenX = static_cast<int>(x);
+            player->m_screenY = static_cast<int>(y) + 23;
+            mode.MarkOccludingModels();
+            EXPECT_EQ(crate->root->occluded, seeThrough ? 1 : 0);
+            crate->root->occluded = 0;
+
+            int drawn = -1;
+            CRenderer::SetFrameListener(
+                [](const CRenderer& renderer, void* out) { *static_cast<int*>(out) = HalfTransparentVertices(renderer); },
+                &drawn);
+            player->m_screenX = static_cast<int>(x);
+            player->m_screenY = static_cast<int>(y) + 23;
+            // Without a device no frame is presented and the frame count stays; the crate
+            // is drawn again as in a new frame.
+            crate->drawStamp = -1;
+            Frame(mode);
+            CRenderer::SetFrameListener(nullptr, nullptr);
+            EXPECT_EQ(drawn > 0, seeThrough) << drawn;
+            EXPECT_EQ(crate->root->occluded, 0) << "drawing clears the mark";
         });
     }
 }
