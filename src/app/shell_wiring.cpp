@@ -2,6 +2,7 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "effects/particles/effect_script_functions.h"
 #include "foundation/error_msg.h"
 #include "foundation/lua_host_links.h"
 #include "gamedata/guild_info_store.h"
@@ -57,6 +58,7 @@ void InstallStartupLinks() {
     };
     SetLuaHostLinks(links);
     InstallCmdSwitchLinks();
+    InstallEffectScriptLinks();
     SetMapWeatherHandler(
         [](const char* mapName, const char* weatherName) { g_Weather.AddMapWeather(mapName, weatherName); });
     SetUIPathServices(SkinPathServices());
@@ -76,6 +78,7 @@ void RemoveStartupLinks() {
     links.findCmdOnOff = nullptr;
     links.setCmdOnOff = nullptr;
     SetLuaHostLinks(links);
+    RemoveEffectScriptLinks();
     SetMapWeatherHandler(nullptr);
     SetUIPathServices(UIPathServices());
     SetGuildWindowRefresh(nullptr);

@@ -6,9 +6,13 @@
 #include <span>
 #include <string>
 
+#include "effects/particles/animated_emitter_effect.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/emitter_effect.h"
+#include "effects/particles/evils_paw_effect.h"
 #include "effects/particles/ez2str_effect.h"
+#include "effects/particles/smoke_effect.h"
 #include "effects/scoped_script.h"
 #include "support/message_box_recorder.h"
 #include "support/recording_effect.h"
@@ -36,14 +40,30 @@ protected:
     testsupport::MessageBoxRecorder m_boxes;
 };
 
-TEST_F(EffectRegistry, TheFixedTableRegistersTheStrTypesAndNothingBetween) {
+TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     ASSERT_TRUE(CEffectMgr::CreateInstance());
     const CEffectMgr& mgr = *CEffectMgr::GetInstance();
-    int strTypes = 0;
+    int registered = 0;
     for (int type = 0; type <= CEffectMgr::kHatTypeBase; ++type) {
-        strTypes += mgr.IsRegisteredType(type) ? 1 : 0;
+        registered += mgr.IsRegisteredType(type) ? 1 : 0;
     }
-    EXPECT_EQ(strTypes, 104);
+    // The .str types and the four placed-effect classes.
+    EXPECT_EQ(registered, 104 + 4);
+    const struct {
+        int type;
+        bool (*isClass)(const CEffect*);
+    } placed[] = {
+        {44, [](const CEffect* e) { return dynamic_cast<const CSmokeEffect*>(e) != nullptr; }},
+        {974, [](const CEffect* e) { return dynamic_cast<const CEmitterEffect*>(e) != nullptr; }},
+        {1039, [](const CEffect* e) { return dynamic_cast<const CEvilsPawEffect*>(e) != nullptr; }},
+        {1073, [](const CEffect* e) { return dynamic_cast<const CAnimatedEmitterEffect*>(e) != nullptr; }},
+    };
+    for (const auto& row : placed) {
+        CEffect* made = CEffectMgr::GetInstance()->CreateByType(row.type);
+        EXPECT_TRUE(row.isClass(made)) << row.type;
+        EXPECT_EQ(made->m_type, row.type);
+        delete made;
+    }
     for (const int type : {141, 1244, 1253, 1607, 1616}) {
         EXPECT_TRUE(mgr.IsRegisteredType(type)) << type;
     }

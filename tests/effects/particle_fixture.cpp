@@ -18,12 +18,14 @@ namespace {
 std::function<void(CGameMode&)> g_body;
 float g_longitude = 0.0f;
 float g_latitude = 0.0f;
+int g_startX = 4;
+int g_startY = 4;
 
 class BodyGameMode : public CGameMode {
 public:
     BodyGameMode() {
-        m_startCellX = 4;
-        m_startCellY = 4;
+        m_startCellX = g_startX;
+        m_startCellY = g_startY;
     }
     int Run() override {
         CView& view = *GetView();
@@ -68,15 +70,24 @@ void ParticleTest::RunInGame(const std::function<void(CGameMode&)>& body, float 
     if (!m_mapEffectEmitter) {
         std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     }
+    g_longitude = longitude;
+    g_latitude = latitude;
+    RunOnMap(map, "fxmap.rsw", body);
+    g_longitude = 0.0f;
+    g_latitude = 0.0f;
+}
+
+void ParticleTest::RunOnMap(const testsupport::MapFiles& map, const std::string& worldName,
+                            const std::function<void(CGameMode&)>& body, int startX, int startY) {
     for (const auto& [path, bytes] : map.Write()) {
         m_env.WriteData(path, bytes);
     }
     g_body = body;
-    g_longitude = longitude;
-    g_latitude = latitude;
+    g_startX = startX;
+    g_startY = startY;
     g_modeMgr.Reset();
     g_modeMgr.SetModeFactory(MakeBodyMode);
-    g_modeMgr.Run(MODE_GAME, "fxmap.rsw");
+    g_modeMgr.Run(MODE_GAME, worldName.c_str());
     g_modeMgr.Reset();
     g_body = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "sprite_writer.h"
 #include "support/client_env.h"
 #include "support/device_fixture.h"
+#include "support/map_generator.h"
 #include "support/str_writer.h"
 
 class CGameMode;
@@ -32,6 +33,10 @@ protected:
     // Runs the body while a game mode is current: a 4 x 4 ground (8 x 8 attribute cells)
     // loaded, the camera fixed (longitude and latitude as given) and the frame lists empty.
     void RunInGame(const std::function<void(CGameMode&)>& body, float longitude = 0.0f, float latitude = 0.0f);
+    // The same on a map of the test's own, entered by the world file name given (the
+    // files are written first; the player starts on the attribute cell given).
+    void RunOnMap(const testsupport::MapFiles& map, const std::string& worldName,
+                  const std::function<void(CGameMode&)>& body, int startX = 4, int startY = 4);
 
     // Files under the data folder.
     void WriteTexture(const std::string& gamePath, int width, int height, DWORD color);

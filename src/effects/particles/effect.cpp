@@ -1,11 +1,14 @@
 #include "effects/particles/effect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/effect_script_functions.h"
 #include "effects/skill/effect_env.h"
+#include "foundation/lua_host_functions.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -14,6 +17,8 @@
 namespace {
 
 constexpr float kPi = 3.141592f;
+// RandomFloatStep's bounds in tenths stay within this.
+constexpr int kMaxTenths = 1000000000;
 
 // Drops the first '@' of a table name.
 std::string WithoutFirstAt(std::string name) {
@@ -142,13 +147,13 @@ bool CEffect::IsInRange() const {
 }
 
 void CEffect::SetInfo(int number, double value) {
-    const auto whole = static_cast<int>(value);
+    const int whole = LuaNumberToInt(value);
     if (number == 0) {
         UpdateEmitters();
     } else if (number == 16) {
-        m_info16 = static_cast<float>(value);
+        m_info16 = ScriptNumberToFloat(value);
     } else if (number == 42) {
-        m_info42 = static_cast<float>(value);
+        m_info42 = ScriptNumberToFloat(value);
     } else if (number == 17) {
         m_info17 = whole;
     } else if (number == 18) {
@@ -177,8 +182,9 @@ float RandomFloatStep(float a, float b) {
     if (a == b) {
         return a;
     }
-    const int lo = static_cast<int>(a * 10.0f);
-    const int hi = static_cast<int>(b * 10.0f);
+    // Bounds from scripts may be anything: the tenths are held where their span fits an int.
+    const int lo = std::clamp(LuaNumberToInt(a * 10.0f), -kMaxTenths, kMaxTenths);
+    const int hi = std::clamp(LuaNumberToInt(b * 10.0f), -kMaxTenths, kMaxTenths);
     const int span = std::abs(lo - hi) + 1;
     return static_cast<float>(lo + fx::Rand() % span) * 0.1f;
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <new>
 
+#include "effects/particles/animated_emitter_effect.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
+#include "effects/particles/emitter_effect.h"
+#include "effects/particles/evils_paw_effect.h"
 #include "effects/particles/ez2str_effect.h"
+#include "effects/particles/smoke_effect.h"
 #include "foundation/lua_host.h"
 #include "state/game_state.h"
 
@@ -15,22 +19,24 @@ CEffectMgr* g_instance = nullptr;
 
 // Which class each registered type id creates.
 const SEffectTypeRow kTypeTable[] = {
-    {141, 141, MakeEffectAllocator<CEZ2STREffect>},   {204, 211, MakeEffectAllocator<CEZ2STREffect>},
-    {992, 999, MakeEffectAllocator<CEZ2STREffect>},   {1001, 1001, MakeEffectAllocator<CEZ2STREffect>},
-    {1008, 1012, MakeEffectAllocator<CEZ2STREffect>}, {1034, 1034, MakeEffectAllocator<CEZ2STREffect>},
-    {1061, 1064, MakeEffectAllocator<CEZ2STREffect>}, {1066, 1068, MakeEffectAllocator<CEZ2STREffect>},
-    {1074, 1079, MakeEffectAllocator<CEZ2STREffect>}, {1087, 1087, MakeEffectAllocator<CEZ2STREffect>},
-    {1089, 1090, MakeEffectAllocator<CEZ2STREffect>}, {1093, 1095, MakeEffectAllocator<CEZ2STREffect>},
-    {1098, 1098, MakeEffectAllocator<CEZ2STREffect>}, {1101, 1103, MakeEffectAllocator<CEZ2STREffect>},
-    {1105, 1105, MakeEffectAllocator<CEZ2STREffect>}, {1107, 1109, MakeEffectAllocator<CEZ2STREffect>},
-    {1116, 1116, MakeEffectAllocator<CEZ2STREffect>}, {1119, 1119, MakeEffectAllocator<CEZ2STREffect>},
-    {1123, 1124, MakeEffectAllocator<CEZ2STREffect>}, {1126, 1127, MakeEffectAllocator<CEZ2STREffect>},
-    {1129, 1129, MakeEffectAllocator<CEZ2STREffect>}, {1133, 1134, MakeEffectAllocator<CEZ2STREffect>},
-    {1136, 1139, MakeEffectAllocator<CEZ2STREffect>}, {1141, 1142, MakeEffectAllocator<CEZ2STREffect>},
-    {1161, 1163, MakeEffectAllocator<CEZ2STREffect>}, {1218, 1221, MakeEffectAllocator<CEZ2STREffect>},
-    {1228, 1230, MakeEffectAllocator<CEZ2STREffect>}, {1238, 1239, MakeEffectAllocator<CEZ2STREffect>},
-    {1243, 1253, MakeEffectAllocator<CEZ2STREffect>}, {1593, 1593, MakeEffectAllocator<CEZ2STREffect>},
-    {1595, 1599, MakeEffectAllocator<CEZ2STREffect>}, {1607, 1609, MakeEffectAllocator<CEZ2STREffect>},
+    {44, 44, MakeEffectAllocator<CSmokeEffect>},        {974, 974, MakeEffectAllocator<CEmitterEffect>},
+    {1039, 1039, MakeEffectAllocator<CEvilsPawEffect>}, {1073, 1073, MakeEffectAllocator<CAnimatedEmitterEffect>},
+    {141, 141, MakeEffectAllocator<CEZ2STREffect>},     {204, 211, MakeEffectAllocator<CEZ2STREffect>},
+    {992, 999, MakeEffectAllocator<CEZ2STREffect>},     {1001, 1001, MakeEffectAllocator<CEZ2STREffect>},
+    {1008, 1012, MakeEffectAllocator<CEZ2STREffect>},   {1034, 1034, MakeEffectAllocator<CEZ2STREffect>},
+    {1061, 1064, MakeEffectAllocator<CEZ2STREffect>},   {1066, 1068, MakeEffectAllocator<CEZ2STREffect>},
+    {1074, 1079, MakeEffectAllocator<CEZ2STREffect>},   {1087, 1087, MakeEffectAllocator<CEZ2STREffect>},
+    {1089, 1090, MakeEffectAllocator<CEZ2STREffect>},   {1093, 1095, MakeEffectAllocator<CEZ2STREffect>},
+    {1098, 1098, MakeEffectAllocator<CEZ2STREffect>},   {1101, 1103, MakeEffectAllocator<CEZ2STREffect>},
+    {1105, 1105, MakeEffectAllocator<CEZ2STREffect>},   {1107, 1109, MakeEffectAllocator<CEZ2STREffect>},
+    {1116, 1116, MakeEffectAllocator<CEZ2STREffect>},   {1119, 1119, MakeEffectAllocator<CEZ2STREffect>},
+    {1123, 1124, MakeEffectAllocator<CEZ2STREffect>},   {1126, 1127, MakeEffectAllocator<CEZ2STREffect>},
+    {1129, 1129, MakeEffectAllocator<CEZ2STREffect>},   {1133, 1134, MakeEffectAllocator<CEZ2STREffect>},
+    {1136, 1139, MakeEffectAllocator<CEZ2STREffect>},   {1141, 1142, MakeEffectAllocator<CEZ2STREffect>},
+    {1161, 1163, MakeEffectAllocator<CEZ2STREffect>},   {1218, 1221, MakeEffectAllocator<CEZ2STREffect>},
+    {1228, 1230, MakeEffectAllocator<CEZ2STREffect>},   {1238, 1239, MakeEffectAllocator<CEZ2STREffect>},
+    {1243, 1253, MakeEffectAllocator<CEZ2STREffect>},   {1593, 1593, MakeEffectAllocator<CEZ2STREffect>},
+    {1595, 1599, MakeEffectAllocator<CEZ2STREffect>},   {1607, 1609, MakeEffectAllocator<CEZ2STREffect>},
     {1611, 1616, MakeEffectAllocator<CEZ2STREffect>},
 };
 
@@ -38,6 +44,14 @@ std::optional<std::span<const SEffectTypeRow>> g_typeTable;
 
 // The four types whose placed effects take per-map definitions.
 constexpr int kIndexedTypes[] = {974, 1025, 1039, 1073};
+
+// The folder of the per-map effect definition scripts.
+constexpr const char* kEffectToolFolder = "Lua Files\\EffectTool\\";
+
+// A map key names a script only as a plain name: no folder, no "..", no drive.
+bool IsPlainMapKey(const std::string& key) {
+    return !key.empty() && key.find_first_of("\\/:") == std::string::npos && key.find("..") == std::string::npos;
+}
 
 } // namespace
 
@@ -279,4 +293,69 @@ bool CEffectMgr::IsLaunched(const CEffect* effect) const {
         }
     }
     return false;
+}
+
+void CEffectMgr::LoadMapEffectInfo(int) {
+    // Nothing placed to tune: the definitions are not even read.
+    CLuaHost* lua = g_gameState.m_luaState;
+    if (m_typeIndex.empty() || lua == nullptr) {
+        return;
+    }
+    const std::string mapName = GetEffectMapName();
+    if (!IsPlainMapKey(mapName)) {
+        return;
+    }
+    const std::string path = kEffectToolFolder + mapName;
+    if (!IsMapEffectInfoLoaded(path, mapName) && !lua->LoadScript(path.c_str(), true, false)) {
+        return;
+    }
+    int version = 0;
+    if (!lua->CallFunction("GetValue", "s>d", BuildInfoTableName(mapName, "effect_version"), &version)) {
+        version = 0;
+    }
+    if (version == 0 || version == 1) {
+        ReadMapEffectInfoV1(mapName);
+    } else if (version == 2) {
+        ReadMapEffectInfoV2(mapName);
+    }
+}
+
+bool CEffectMgr::IsMapEffectInfoLoaded(const std::string&, const std::string& mapName) {
+    CLuaHost* lua = g_gameState.m_luaState;
+    if (lua == nullptr) {
+        return false;
+    }
+    for (const char* suffix : {"effect_version", "emitterInfo"}) {
+        bool exists = false;
+        if (lua->CallFunction("IsExistValue", "s>b", BuildInfoTableName(mapName, suffix), &exists) && exists) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CEffectMgr::ReadMapEffectInfoV1(const std::string& mapName) {
+    if (CLuaHost* lua = g_gameState.m_luaState) {
+        lua->CallFunction("ReadEmitterInfoz_ver_1_0", "s", BuildEmitterInfoTableName(mapName));
+        lua->CallFunction("ReadEffectInfoz", "s", BuildEffectTableName(mapName));
+    }
+}
+
+void CEffectMgr::ReadMapEffectInfoV2(const std::string& mapName) {
+    CLuaHost* lua = g_gameState.m_luaState;
+    if (lua == nullptr) {
+        return;
+    }
+    const struct {
+        const char* function;
+        const char* table;
+    } steps[] = {
+        {"ReadEmitterInfoz", "emitterInfo"},
+        {"ReadMagicFloorInfoz", "magicfloorInfo"},
+        {"ReadEvilsPawInfoz", "evilsPawInfo"},
+        {"ReadAnimatedEmitterInfoz", "animatedEmitterInfo"},
+    };
+    for (const auto& step : steps) {
+        lua->CallFunction(step.function, "s", BuildInfoTableName(mapName, step.table));
+    }
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class CAllocator;
@@ -74,9 +75,15 @@ public:
     void ProcessEffects();
     // Draws every visible effect.
     void RenderEffects();
-    // Applies the current map's effect definitions to its placed effects; the
-    // definitions come with the effect classes that take them, until then it does nothing.
-    void LoadMapEffectInfo(int) {}
+    // Applies the current map's effect definitions (its "Lua Files\EffectTool\" script)
+    // to the placed effects of the four indexed types; the argument is not used.
+    void LoadMapEffectInfo(int);
+    // Whether the script state holds the map's version or emitter global already (the
+    // path is not used).
+    bool IsMapEffectInfoLoaded(const std::string& path, const std::string& mapName);
+    // The reading functions of the format versions 0 and 1, and of version 2.
+    void ReadMapEffectInfoV1(const std::string& mapName);
+    void ReadMapEffectInfoV2(const std::string& mapName);
 
     // Effects waiting for deletion, and effects in the owner lists.
     std::size_t GetQueuedCount() const { return m_deleteQueue.size(); }
