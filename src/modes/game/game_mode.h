@@ -532,9 +532,6 @@ public:
     // refusal of party making that the server's answer sets.
     std::string m_partyNameToMake;
     BYTE m_partyMakeRefused = 0;
-    // Set by the second form of the store-password prompt; the next password answer
-    // goes in the second form and clears it.
-    BYTE m_storePasswordSecondForm = 0;
     char m_coupleName[24] = {};
     UIWindow* m_hoverBalloon = nullptr;
     UIWindow* m_targetBalloon = nullptr;

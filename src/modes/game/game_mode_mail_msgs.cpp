@@ -169,8 +169,9 @@ void SendMail(const SMailRecord& mail) {
 } // namespace
 
 void CGameMode::SendStorePassword(std::intptr_t first, std::intptr_t type, std::intptr_t second) {
-    const bool secondForm = m_storePasswordSecondForm != 0;
-    m_storePasswordSecondForm = 0;
+    // The password prompt's family: the second form answers in the second form, once.
+    const bool secondForm = g_storePasswordFamily != 0;
+    g_storePasswordFamily = 0;
     // The second form has the first form's layout under its own id.
     std::string packet = BuildSecondPassword(static_cast<int>(type), static_cast<std::int32_t>(first),
                                              static_cast<std::int32_t>(second));
@@ -260,7 +261,7 @@ int CGameMode::SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, s
             SendIndexCount(0xA06, a, b);
         }
         return 0;
-    case MM_REQ_A8B: SendIdOnly(m_storePasswordSecondForm != 0 ? 0xA8B : 0xA8E); return 0;
+    case MM_REQ_A8B: SendIdOnly(g_storePasswordFamily != 0 ? 0xA8B : 0xA8E); return 0;
     case MM_SHOP_MAKE_REQ_A8C: SendIdOnly(0xA8C); return 0;
     case MM_SHOP_MAKE_REQ_A94: SendIdOnly(0xA94); return 0;
     case MM_MYSHOP_REQ: SendU32(0xA80, static_cast<std::uint32_t>(a)); return 0;

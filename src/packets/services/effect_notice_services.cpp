@@ -5,6 +5,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/emitter_effect.h"
 #include "effects/skill/tes_effect.h"
 
 namespace {
@@ -13,6 +14,10 @@ constexpr int kFarDistance = 250;
 constexpr int kNearDistance = 40;
 constexpr float kVolumeFactor = 1.0f;
 constexpr int kSmokeEmitterType = 974;
+constexpr float kSmokeSize = 30.0f;
+constexpr float kSmokeSpeed = 3.0f;
+constexpr int kSmokeParticles = 30;
+constexpr int kSmokeAgeLimit = 1250; // frames
 
 NoticeSoundObserver g_soundObserver = nullptr;
 SParticleNoticeHooks g_particleHooks;
@@ -77,10 +82,27 @@ void SetParticleEndTime(CEffect& effect, DWORD endTime) {
 }
 
 CEffect* LaunchSmokeEmitter(const C3dVector& position) {
-    CEffect* emitter = LaunchParticle(0, kSmokeEmitterType, position, 0, -1);
-    if (emitter != nullptr && g_particleHooks.setUpSmokeEmitter != nullptr) {
-        g_particleHooks.setUpSmokeEmitter(*emitter, SSmokeEmitterSettings{});
+    CEffect* effect = LaunchParticle(0, kSmokeEmitterType, position, 0, -1);
+    auto* emitter = dynamic_cast<CEmitterEffect*>(effect);
+    if (emitter == nullptr) {
+        return effect;
     }
+    emitter->m_velocityMin = C3dVector{-2.0f, 2.0f, -2.0f};
+    emitter->m_velocityMax = C3dVector{0.0f, -1.0f, 0.0f};
+    emitter->m_accel = C3dVector{0.0f, -7.5f, 0.0f};
+    emitter->m_spread = C3dVector{-1.0f, 2.0f, -1.0f};
+    emitter->m_sizeMin = emitter->m_sizeMax = kSmokeSize;
+    emitter->m_lifeMin = 5.0f;
+    emitter->m_lifeMax = 10.0f;
+    emitter->m_rateMin = 20.0f;
+    emitter->m_rateMax = 100.0f;
+    emitter->SetColor(255, 255, 100, 100);
+    emitter->m_srcBlend = 5;
+    emitter->m_destBlend = 2;
+    emitter->SetSpeed(kSmokeSpeed);
+    emitter->SetParticleCount(kSmokeParticles);
+    emitter->SetParticleTexture("smoke2.bmp");
+    emitter->m_lifetime = kSmokeAgeLimit;
     return emitter;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/lua_host.h"
 #include "gamedata/forbidden_word_filter.h"
 #include "modes/game/game_mode.h"
+#include "packets/services/storage_window_state.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "request_wire.h"
 #include "state/game_state.h"
@@ -251,7 +252,7 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
             {"request 0xA8E", [&] { mode.SendMsg(MM_REQ_A8B, 0, 0, 0, 0); }, U16(0xA8E)},
             {"request 0xA8B in the second form",
              [&] {
-                 mode.m_storePasswordSecondForm = 1;
+                 g_storePasswordFamily = 1;
                  mode.SendMsg(MM_REQ_A8B, 0, 0, 0, 0);
              },
              U16(0xA8B)},
@@ -261,7 +262,8 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
         RunCases(cases, std::size(cases));
         EXPECT_EQ(g_gameState.m_skillLevelMarks[5], 0) << "the reset clears the first mark";
         EXPECT_EQ(g_gameState.m_skillLevelMarks[6], 1);
-        EXPECT_EQ(mode.m_storePasswordSecondForm, 1) << "request 0xA8B leaves the flag";
+        EXPECT_EQ(g_storePasswordFamily, 1) << "request 0xA8B leaves the flag";
+        g_storePasswordFamily = 0;
         const Lines lines = TakeLines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0], std::make_pair("[ " + name23 + " ]", DWORD{0x6EFA9B}));
@@ -310,7 +312,7 @@ TEST_F(CompanionMailTest, TheStorePasswordTakesTheSecondFormOnce) {
         const std::string fields =
             U16(3) + std::string(reinterpret_cast<char*>(first), 16) + std::string(reinterpret_cast<char*>(second), 16);
         Received();
-        mode.m_storePasswordSecondForm = 1;
+        g_storePasswordFamily = 1;
         mode.SendMsg(MM_STORE_PASSWORD, 1234, 3, 5678, 0);
         mode.SendMsg(MM_STORE_PASSWORD, 1234, 3, 5678, 0);
         EXPECT_EQ(Received(), Hex(U16(0x2AB) + fields + U16(0x23B) + fields));

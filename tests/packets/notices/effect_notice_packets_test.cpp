@@ -8,6 +8,8 @@
 
 #include "../skill_effects/skill_effect_fixture.h"
 #include "actors/skill.h"
+#include "effects/particles/effect_allocator.h"
+#include "effects/particles/emitter_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -52,18 +54,14 @@ void InstallRecordingHooks() {
     hooks.setEndTime = [](CEffect& e, DWORD t) {
         HookCalls().push_back({"end", e.m_type, static_cast<float>(t), 0, 0});
     };
-    hooks.setUpSmokeEmitter = [](CEffect& e, const SSmokeEmitterSettings& settings) {
-        HookCalls().push_back({"smoke", e.m_type, e.m_pos.x, e.m_pos.y, e.m_pos.z});
-        HookCalls().push_back({std::string("smoke ") + settings.texture, settings.ageLimit, settings.acceleration.y,
-                               static_cast<float>(settings.particleCount), settings.speedFactor});
-    };
     SetParticleNoticeHooks(hooks);
 }
 
 class EffectNotices : public SkillEffectTest {};
 
 TEST_F(EffectNotices, ActorEffectReplacementsSmokeAndTheHomunculusMarker) {
-    ScopedRecordingEffects particles({974});
+    ScopedRecordingEffects particles({});
+    CEffectMgr::GetInstance()->AddAllocator(974, new CEffectAllocator<CEmitterEffect>);
     InstallRecordingHooks();
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
@@ -76,10 +74,18 @@ TEST_F(EffectNotices, ActorEffectReplacementsSmokeAndTheHomunculusMarker) {
 
         Feed(mode, PacketBuilder(0x1F3).U32(kActorId).U32(1021).Build());
         EXPECT_EQ(EffectIds(*actor).back(), 1021) << "the effect itself as well";
-        ASSERT_EQ(RecordingEffect::Launched().size(), 1u);
-        EXPECT_EQ(RecordingEffect::Launched()[0]->m_ownerId, 0) << "the smoke stays where the actor stood";
-        EXPECT_EQ(HookCalls(), (std::vector<HookCall>{{"smoke", 974, 3.0f, 0.0f, 4.0f},
-                                                      {"smoke smoke2.bmp", 1250, -7.5f, 30.0f, 3.0f}}));
+        auto* smoke = dynamic_cast<CEmitterEffect*>(CEffectMgr::GetInstance()->FindEffect(0, 974));
+        ASSERT_NE(smoke, nullptr) << "the smoke has no owner and stays where the actor stood";
+        EXPECT_EQ(smoke->m_pos.x, 3.0f);
+        EXPECT_EQ(smoke->m_pos.z, 4.0f);
+        EXPECT_EQ(smoke->m_accel.y, -7.5f);
+        EXPECT_EQ(smoke->m_velocityMax.x, 0.0f);
+        EXPECT_EQ(smoke->m_sizeMin, 30.0f);
+        EXPECT_EQ(smoke->m_blue, 100);
+        EXPECT_EQ(smoke->m_textureName, "smoke2.bmp");
+        EXPECT_EQ(smoke->m_particleCount, 30);
+        EXPECT_EQ(smoke->m_speed, 3.0f);
+        EXPECT_EQ(smoke->m_lifetime, 1250);
 
         SkillActor* homunculus = AddActor(mode, kOtherId, 6001, 0.0f, 0.0f);
         homunculus->m_markerKind = 2;
