@@ -353,6 +353,24 @@ public:
     bool ProcessFlyingAfterimage();
     bool ProcessSwellingDecal();
 
+    // ---- Expanding, arching, closing, jittering, target and colour-cycling band rings and
+    // the late wall (107, 108, 113, 118, 121, 137, 139) ----
+    bool ProcessExpandingWave();
+    bool ProcessArchBand();
+    bool ProcessClosingRing();
+    bool ProcessJitterRing();
+    bool ProcessTargetRing();
+    bool ProcessLateWall();
+    bool ProcessColorCycleRing();
+    void RenderTargetRing(const C3dMatrix& view);
+    void RenderDoubleBand(const C3dMatrix& view);
+
+    // ---- Band rings turned to the owner's facing (105, 106) ----
+    bool ProcessFacingFunnel();
+    bool ProcessFacingShell();
+    void RenderFacingFunnel(const C3dMatrix& view);
+    void RenderFacingShell(const C3dMatrix& view);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -447,6 +465,10 @@ private:
     void RaiseFenceWall(PrimScratch& element);
     // The three older copies of a card take the newer ones' look (ids 87 and 97).
     void ShiftAfterimages(int firstFade);
+    // The heading opposite the owner actor's facing and the side point at `side` (105, 106).
+    void FaceOwnerSide(PrimScratch& element, float side) const;
+    // The funnel (105) or the shell (106) bands.
+    void DrawFacingBands(const C3dMatrix& view, bool shell);
     int m_illegalIdShown = 0;
 };
 

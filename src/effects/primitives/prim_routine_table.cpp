@@ -180,6 +180,19 @@ constexpr void AddSharedRendererRows(Rows& rows) {
     Set(rows, 88, Process<&CEffectPrim::ProcessSwellingDecal>, Draw<&CEffectPrim::RenderSquareDecal>);
 }
 
+constexpr void AddExpandingBandRows(Rows& rows) {
+    constexpr PrimRenderFn bands = Draw<&CEffectPrim::RenderRingBands>;
+    Set(rows, 107, Process<&CEffectPrim::ProcessExpandingWave>, bands);
+    Set(rows, 108, Process<&CEffectPrim::ProcessArchBand>, bands);
+    Set(rows, 113, Process<&CEffectPrim::ProcessClosingRing>, bands);
+    Set(rows, 118, Process<&CEffectPrim::ProcessJitterRing>, bands);
+    Set(rows, 139, Process<&CEffectPrim::ProcessColorCycleRing>, bands);
+    Set(rows, 121, Process<&CEffectPrim::ProcessTargetRing>, Draw<&CEffectPrim::RenderTargetRing>);
+    Set(rows, 137, Process<&CEffectPrim::ProcessLateWall>, Draw<&CEffectPrim::RenderDoubleBand>);
+    Set(rows, 105, Process<&CEffectPrim::ProcessFacingFunnel>, Draw<&CEffectPrim::RenderFacingFunnel>);
+    Set(rows, 106, Process<&CEffectPrim::ProcessFacingShell>, Draw<&CEffectPrim::RenderFacingShell>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -200,6 +213,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddTubeAndRayRows(rows);
     AddFlapAndFenceRows(rows);
     AddSharedRendererRows(rows);
+    AddExpandingBandRows(rows);
     return rows;
 }
 
