@@ -16,6 +16,7 @@
 #include "foundation/3d_vector.h"
 #include "graphics/render_prim.h"
 
+class CGameActor;
 class CTesEffect;
 class CTexture;
 
@@ -371,6 +372,19 @@ public:
     void RenderFacingFunnel(const C3dMatrix& view);
     void RenderFacingShell(const C3dMatrix& view);
 
+    // ---- Spinning shots, homing shots and the trail spawner (119, 120, 122, 125, 126) ----
+    bool ProcessSpinShotBright();
+    bool ProcessSpinShotFaint();
+    bool ProcessStraightMover();
+    bool ProcessCurvingHomer();
+    bool ProcessDartingHomer();
+    void RenderFlatSpinSquare(const C3dMatrix& view);
+    void RenderWheelSquare(const C3dMatrix& view);
+    // Draws nothing: launches a skill effect at the mover's place, once per drawn frame.
+    void RenderSpawnTrail(const C3dMatrix& view);
+    // The actor whose id an element slot holds (the player for the own id), or null.
+    static const CGameActor* SlotActor(float slot);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -469,6 +483,11 @@ private:
     void FaceOwnerSide(PrimScratch& element, float side) const;
     // The funnel (105) or the shell (106) bands.
     void DrawFacingBands(const C3dMatrix& view, bool shell);
+    // Each trail element takes the place, spin and faded alpha of the one ahead (ids 119 to 126).
+    void ShiftShotTrail();
+    bool StepStraightShot(bool bright);
+    bool StepHomer(bool darting);
+    void DrawSpinSquares(const C3dMatrix& view, bool wheel);
     int m_illegalIdShown = 0;
 };
 

@@ -193,6 +193,15 @@ constexpr void AddExpandingBandRows(Rows& rows) {
     Set(rows, 106, Process<&CEffectPrim::ProcessFacingShell>, Draw<&CEffectPrim::RenderFacingShell>);
 }
 
+constexpr void AddShotRows(Rows& rows) {
+    constexpr PrimRenderFn flat = Draw<&CEffectPrim::RenderFlatSpinSquare>;
+    Set(rows, 119, Process<&CEffectPrim::ProcessSpinShotBright>, flat);
+    Set(rows, 122, Process<&CEffectPrim::ProcessCurvingHomer>, flat);
+    Set(rows, 125, Process<&CEffectPrim::ProcessDartingHomer>, flat);
+    Set(rows, 126, Process<&CEffectPrim::ProcessSpinShotFaint>, Draw<&CEffectPrim::RenderWheelSquare>);
+    Set(rows, 120, Process<&CEffectPrim::ProcessStraightMover>, Draw<&CEffectPrim::RenderSpawnTrail>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -214,6 +223,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddFlapAndFenceRows(rows);
     AddSharedRendererRows(rows);
     AddExpandingBandRows(rows);
+    AddShotRows(rows);
     return rows;
 }
 
