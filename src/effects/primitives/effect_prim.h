@@ -383,7 +383,19 @@ public:
     // Draws nothing: launches a skill effect at the mover's place, once per drawn frame.
     void RenderSpawnTrail(const C3dMatrix& view);
     // The actor whose id an element slot holds (the player for the own id), or null.
-    static const CGameActor* SlotActor(float slot);
+    static CGameActor* SlotActor(float slot);
+
+    // ---- Camera-facing sparks (109, 111, 115, 138) and wandering wisps (130) ----
+    bool ProcessArcSpark();
+    bool ProcessDriftShards();
+    bool ProcessBurstShards();
+    bool ProcessOrbitSpark();
+    bool ProcessWisps();
+    // Also launches the follower effect on the target actor, once per drawn frame.
+    void RenderArcSpark(const C3dMatrix& view);
+    void RenderShardTrio(const C3dMatrix& view);
+    void RenderOrbitSpark(const C3dMatrix& view);
+    void RenderWisps(const C3dMatrix& view);
 
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.

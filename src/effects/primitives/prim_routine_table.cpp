@@ -202,6 +202,15 @@ constexpr void AddShotRows(Rows& rows) {
     Set(rows, 120, Process<&CEffectPrim::ProcessStraightMover>, Draw<&CEffectPrim::RenderSpawnTrail>);
 }
 
+constexpr void AddSparkRows(Rows& rows) {
+    constexpr PrimRenderFn trio = Draw<&CEffectPrim::RenderShardTrio>;
+    Set(rows, 109, Process<&CEffectPrim::ProcessArcSpark>, Draw<&CEffectPrim::RenderArcSpark>);
+    Set(rows, 111, Process<&CEffectPrim::ProcessDriftShards>, trio);
+    Set(rows, 115, Process<&CEffectPrim::ProcessBurstShards>, trio);
+    Set(rows, 138, Process<&CEffectPrim::ProcessOrbitSpark>, Draw<&CEffectPrim::RenderOrbitSpark>);
+    Set(rows, 130, Process<&CEffectPrim::ProcessWisps>, Draw<&CEffectPrim::RenderWisps>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -224,6 +233,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddSharedRendererRows(rows);
     AddExpandingBandRows(rows);
     AddShotRows(rows);
+    AddSparkRows(rows);
     return rows;
 }
 

@@ -126,7 +126,7 @@ bool CEffectPrim::ProcessStraightMover() {
     return true;
 }
 
-const CGameActor* CEffectPrim::SlotActor(float slot) {
+CGameActor* CEffectPrim::SlotActor(float slot) {
     // The id keeps all its bits in the slot; the world gives the player for the own id.
     const CWorld* world = fx::World();
     return world != nullptr ? world->GetGameActor(ActorIdFromSlot(slot)) : nullptr;
