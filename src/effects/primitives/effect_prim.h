@@ -397,6 +397,21 @@ public:
     void RenderOrbitSpark(const C3dMatrix& view);
     void RenderWisps(const C3dMatrix& view);
 
+    // ---- Star streams toward a target point (133, 134) ----
+    bool ProcessStarTrail();
+    bool ProcessStarStream();
+    void RenderStarTrail(const C3dMatrix& view);
+    void RenderStarStream(const C3dMatrix& view);
+
+    // ---- Processes drawn by shared renderers (116, 117, 123, 124, 127, 128, 140) ----
+    bool ProcessCardStreak();
+    bool ProcessStutterMover();
+    bool ProcessDriftCards();
+    bool ProcessFloatUpSprite();
+    bool ProcessDescendingCard();
+    bool ProcessFrameCard();
+    bool ProcessFrameCardFade();
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -500,6 +515,12 @@ private:
     bool StepStraightShot(bool bright);
     bool StepHomer(bool darting);
     void DrawSpinSquares(const C3dMatrix& view, bool wheel);
+    // The whole horizontal distance to an element's target point, and the point d along
+    // its line (12 above the launch place).
+    int StarLineLength(const PrimScratch& element) const;
+    C3dVector StarLinePoint(const PrimScratch& element, int d) const;
+    // The three copies of a card take the look of the ones ahead (ids 116 and 127).
+    void CopyCardsAhead(int firstDrop);
     int m_illegalIdShown = 0;
 };
 

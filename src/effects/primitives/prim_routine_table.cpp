@@ -211,6 +211,20 @@ constexpr void AddSparkRows(Rows& rows) {
     Set(rows, 130, Process<&CEffectPrim::ProcessWisps>, Draw<&CEffectPrim::RenderWisps>);
 }
 
+constexpr void AddStarAndSharedCardRows(Rows& rows) {
+    constexpr PrimRenderFn card = Draw<&CEffectPrim::RenderCard>;
+    constexpr PrimRenderFn kindSquare = Draw<&CEffectPrim::RenderKindSquare>;
+    Set(rows, 133, Process<&CEffectPrim::ProcessStarTrail>, Draw<&CEffectPrim::RenderStarTrail>);
+    Set(rows, 134, Process<&CEffectPrim::ProcessStarStream>, Draw<&CEffectPrim::RenderStarStream>);
+    Set(rows, 116, Process<&CEffectPrim::ProcessCardStreak>, card);
+    Set(rows, 123, Process<&CEffectPrim::ProcessDriftCards>, card);
+    Set(rows, 127, Process<&CEffectPrim::ProcessDescendingCard>, card);
+    Set(rows, 128, Process<&CEffectPrim::ProcessFrameCard>, kindSquare);
+    Set(rows, 140, Process<&CEffectPrim::ProcessFrameCardFade>, kindSquare);
+    Set(rows, 124, Process<&CEffectPrim::ProcessFloatUpSprite>, Draw<&CEffectPrim::RenderSpriteParts>);
+    Set(rows, 117, Process<&CEffectPrim::ProcessStutterMover>, Draw<&CEffectPrim::RenderPyramid>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -234,6 +248,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddExpandingBandRows(rows);
     AddShotRows(rows);
     AddSparkRows(rows);
+    AddStarAndSharedCardRows(rows);
     return rows;
 }
 
