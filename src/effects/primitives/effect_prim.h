@@ -412,6 +412,17 @@ public:
     bool ProcessFrameCard();
     bool ProcessFrameCardFade();
 
+    // ---- Ground decal circle, spinning box, halo ring and spinning plate (112, 114, 129, 143) ----
+    bool ProcessMagicCircle();
+    bool ProcessSpinBox();
+    bool ProcessHaloRing();
+    bool ProcessSpinPlate();
+    // Paints 7 x 7 cells of the game mode's ground around the primitive, each twice.
+    void RenderMagicCircleDecal(const C3dMatrix& view);
+    void RenderSpinBox(const C3dMatrix& view);
+    void RenderHaloRing(const C3dMatrix& view);
+    void RenderSpinPlate(const C3dMatrix& view);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;

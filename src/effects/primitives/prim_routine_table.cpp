@@ -225,6 +225,13 @@ constexpr void AddStarAndSharedCardRows(Rows& rows) {
     Set(rows, 117, Process<&CEffectPrim::ProcessStutterMover>, Draw<&CEffectPrim::RenderPyramid>);
 }
 
+constexpr void AddGroundPlateRows(Rows& rows) {
+    Set(rows, 112, Process<&CEffectPrim::ProcessMagicCircle>, Draw<&CEffectPrim::RenderMagicCircleDecal>);
+    Set(rows, 114, Process<&CEffectPrim::ProcessSpinBox>, Draw<&CEffectPrim::RenderSpinBox>);
+    Set(rows, 129, Process<&CEffectPrim::ProcessHaloRing>, Draw<&CEffectPrim::RenderHaloRing>);
+    Set(rows, 143, Process<&CEffectPrim::ProcessSpinPlate>, Draw<&CEffectPrim::RenderSpinPlate>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -249,6 +256,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddShotRows(rows);
     AddSparkRows(rows);
     AddStarAndSharedCardRows(rows);
+    AddGroundPlateRows(rows);
     return rows;
 }
 
