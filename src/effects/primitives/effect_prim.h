@@ -423,6 +423,21 @@ public:
     void RenderHaloRing(const C3dMatrix& view);
     void RenderSpinPlate(const C3dMatrix& view);
 
+    // ---- Nested squares, colour cards, helix, beam and frame panels (131, 132, 136, 141, 142) ----
+    bool ProcessNestedSquares();
+    bool ProcessColorCards();
+    bool ProcessHelix();
+    bool ProcessBeam();
+    bool ProcessTickOnly();
+    void RenderNestedSquares(const C3dMatrix& view);
+    void RenderColorCard(const C3dMatrix& view);
+    void RenderHelix(const C3dMatrix& view);
+    void RenderBeam(const C3dMatrix& view);
+    void RenderFramePanels(const C3dMatrix& view);
+    // One helix of 36 camera-facing squares of an element at `sizeFactor` times its size.
+    void DrawHelixLayer(const C3dMatrix& view, int* count, float sizeFactor, int element, PrimBlend blend, int red,
+                        int green, int blue);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;

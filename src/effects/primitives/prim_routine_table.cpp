@@ -232,6 +232,14 @@ constexpr void AddGroundPlateRows(Rows& rows) {
     Set(rows, 143, Process<&CEffectPrim::ProcessSpinPlate>, Draw<&CEffectPrim::RenderSpinPlate>);
 }
 
+constexpr void AddNestedPanelRows(Rows& rows) {
+    Set(rows, 131, Process<&CEffectPrim::ProcessNestedSquares>, Draw<&CEffectPrim::RenderNestedSquares>);
+    Set(rows, 132, Process<&CEffectPrim::ProcessColorCards>, Draw<&CEffectPrim::RenderColorCard>);
+    Set(rows, 136, Process<&CEffectPrim::ProcessHelix>, Draw<&CEffectPrim::RenderHelix>);
+    Set(rows, 141, Process<&CEffectPrim::ProcessBeam>, Draw<&CEffectPrim::RenderBeam>);
+    Set(rows, 142, Process<&CEffectPrim::ProcessTickOnly>, Draw<&CEffectPrim::RenderFramePanels>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -257,6 +265,7 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddSparkRows(rows);
     AddStarAndSharedCardRows(rows);
     AddGroundPlateRows(rows);
+    AddNestedPanelRows(rows);
     return rows;
 }
 
