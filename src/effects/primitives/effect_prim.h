@@ -505,6 +505,8 @@ public:
     C3dVector m_drift{0.0f, 0.0f, 0.0f};
     C3dVector m_velocity{0.0f, 0.0f, 0.0f};
     C3dVector m_corner[4] = {};
+    // The ground decal circle's texture, looked up on its first drawing (id 112).
+    CTexture* m_circleTexture = nullptr;
     PrimScratch m_scratch[4];
     PrimPart m_parts[kMaxParts];
     PrimTriangle m_tris[kTriangleCount];

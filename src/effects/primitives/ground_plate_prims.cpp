@@ -70,7 +70,10 @@ void CEffectPrim::RenderMagicCircleDecal(const C3dMatrix& view) {
     if (ground == nullptr) {
         return;
     }
-    CTexture* texture = g_TexMgr.GetTexture(kMagicCircleTexture, 0);
+    if (m_circleTexture == nullptr) {
+        m_circleTexture = g_TexMgr.GetTexture(kMagicCircleTexture, 0);
+    }
+    CTexture* texture = m_circleTexture;
     for (const PrimScratch& e : m_scratch) {
         if (!InUse(e)) {
             continue;
