@@ -91,6 +91,25 @@ TEST_F(BandRingFacingTest, ArchBandWobblesAroundItsBaseHeightAndKeepsFollowingIt
     });
 }
 
+TEST_F(BandRingFacingTest, ClosingRingTurnsClosesInAndGrowsIn) {
+    RunInGame([&](CGameMode& mode) {
+        CEffectPrim* prim = Launch(mode, 113);
+        PrimScratch& e = prim->m_scratch[0];
+        Ring(e);
+        e.radius = 10.0f;
+        e.angle = 358;
+        Frame(mode, 30);
+        EXPECT_EQ(e.angle, 118) << "4 a tick, wrapped";
+        EXPECT_EQ(e.alpha, 160) << "8 a tick, capped at 160";
+        EXPECT_NEAR(e.radius, 4.0f, 1e-3f);
+        EXPECT_NEAR(e.values[10], 4.0f * SinDeg(30), 1e-5f) << "the grow-in at tick 30";
+        EXPECT_FLOAT_EQ(e.values[0], 0.0f);
+        Frame(mode, 61);
+        EXPECT_FLOAT_EQ(e.values[10], 4.0f) << "risen by tick 90 and kept";
+        EXPECT_EQ(DrawnTriangles(mode), 40);
+    });
+}
+
 TEST_F(BandRingFacingTest, JitterRingTurnsItsLastElementSlowerThanTheOthers) {
     struct Case {
         int draws[4];
