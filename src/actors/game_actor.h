@@ -394,6 +394,9 @@ public:
     int m_ownerId = 0;
     int m_status672 = 0;
     int m_cartType = 0;
+    // The casting flag and the cast's end time (ms) that a cast of skill 57 or 62 sets.
+    BYTE m_isCasting = 0;
+    DWORD m_castEndTime = 0;
     BYTE m_status696On = 0;
     int m_status696Value = 0;
     // 1 while the actor is marked as a member of the player's party.

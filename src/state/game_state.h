@@ -1583,6 +1583,11 @@ public:
     std::int32_t m_status260Flag = 0;
     // Skill cool-downs in progress (statuses 46 and 684 add theirs).
     std::vector<SSkillDelayInfo> m_skillDelays;
+    // The bar slots that hold a skill (the short-cut and quick-slot bars rebuild them).
+    std::vector<SSkillSlotPlacement> m_shortCutSkillSlots;
+    std::vector<SSkillSlotPlacement> m_quickSlotSkillSlots;
+    // Set once skill 336 has been added.
+    std::int32_t m_skill336Learned = 0;
     // The values of this group back to their start (part of Reset).
     void ResetHandlerValues();
 

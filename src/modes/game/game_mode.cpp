@@ -61,6 +61,7 @@ public:
         const CWorld* world = m_mode.GetWorld();
         return world != nullptr ? world->FindActor(static_cast<int>(id)) : nullptr;
     }
+    int GetDisplayJob(const CGameActor& actor) override { return actor.GetDisplayJob(); }
     bool GetPlayerId(std::uint32_t& id) override {
         const CPlayer* player = m_mode.GetPlayer();
         if (player == nullptr) {
@@ -187,6 +188,21 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         }
         if (!handled) {
             result = SendStatusMsg(message, a, b, handled);
+        }
+        if (!handled) {
+            result = SendPartyMsg(message, a, b, c, handled);
+        }
+        if (!handled) {
+            result = SendGuildMsg(message, a, b, c, handled);
+        }
+        if (!handled) {
+            result = SendCompanionMsg(message, a, b, c, handled);
+        }
+        if (!handled) {
+            result = SendMailAdminMsg(message, a, b, c, handled);
+        }
+        if (!handled) {
+            result = SendMenuMsg(message, a, handled);
         }
         return handled ? result : 0;
     }

@@ -33,6 +33,7 @@ class CGameStateLinks;
 class CPlayer;
 class CView;
 class CWorld;
+class CPacketReader;
 class UITransBalloonText;
 class UIMessageBox;
 struct SQuestHuntEntry;
@@ -215,6 +216,10 @@ extern DWORD g_timeAttackStart;
 // The last cells the minimap marks of styles 4 and 5 reported (start 0, 0).
 extern int g_lastArrowMarkCell[2];
 extern int g_lastStyle5MarkCell[2];
+
+namespace gamemsg {
+struct SChatRoomSetup;
+}
 
 class CGameMode;
 // The running game mode, or null (while the login mode runs).
@@ -523,6 +528,13 @@ public:
     DWORD m_nextPurgeTime = 0;
     float m_indoorLongitude = 45.0f;
     std::uint32_t m_proposalIds[2] = {};
+    // The name of the party to make (messages 58 and 286 set it, 169 sends it) and the
+    // refusal of party making that the server's answer sets.
+    std::string m_partyNameToMake;
+    BYTE m_partyMakeRefused = 0;
+    // Set by the second form of the store-password prompt; the next password answer
+    // goes in the second form and clears it.
+    BYTE m_storePasswordSecondForm = 0;
     char m_coupleName[24] = {};
     UIWindow* m_hoverBalloon = nullptr;
     UIWindow* m_targetBalloon = nullptr;
@@ -540,6 +552,7 @@ public:
     std::uint32_t m_menuActorId = 0;
     SDragInfo m_drag;
     std::string m_chatRoomTitle;
+    // Never logged, never recorded into a replay.
     std::string m_chatRoomPassword;
     int m_chatRoomValues[4] = {};
     // The owners of the chat rooms seen above actors: room id to owner id.
@@ -634,6 +647,10 @@ public:
     // The skill's attack range in cells: the record's range adjusted by the state script.
     int GetSkillAttackRange(int skillId, int level) const;
 
+    // ---- Skill use failures (game_mode_skill_fail.cpp) ----
+    // The failure notice 0x110: ends the player's casting state and says why in the chat.
+    void OnSkillFail(CPacketReader& packet);
+
     // ---- Status changes, state icons, party marks and login notices (game_mode_status.cpp) ----
     // The one routine every status start (on non-zero) and end goes through: the actor's
     // message, the player's status list and gauges, the status's own action and the chat
@@ -657,6 +674,12 @@ public:
     // The mode's part of the vitals display: the player's gauge, the messenger window's
     // entry of the player and the player's mini-party window.
     void RefreshOwnHpDisplays();
+
+    // ---- The skill effect notice (game_mode_skill_effect.cpp) ----
+    // The source shouts or takes its monster action, plays its begin motion and turns
+    // toward its target; with a non-zero result the skill's visuals follow.
+    void PlaySkillEffect(std::uint16_t skillId, std::int32_t value, std::uint32_t sourceId, std::uint32_t targetId,
+                         std::uint8_t result);
 
     // ---- Whispers (src/packets/social/whisper_packets.cpp) ----
     // A received whisper: the partner's whisper window or a tagged chat line, the notice
@@ -749,7 +772,7 @@ public:
     std::vector<int> m_skillLevelDigits;
 
 private:
-    // MM_PET_ACT, MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
+    // MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
     int SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
     // The movement, dialog, action and view messages; `handled` false for other numbers.
     int SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
@@ -780,6 +803,30 @@ private:
     void VisitShop(std::uint32_t ownerId, bool buyingStore);
     void SendVendingTrade(std::uint32_t ownerId, std::uint32_t shopId, bool buyingStore);
     void SpecialBuy();
+    // Chat rooms, parties, friends, manners and the minimap dots (game_mode_party_msgs.cpp).
+    int SendPartyMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    void MakeChatRoom(const gamemsg::SChatRoomSetup& room, std::uint16_t id);
+    void JoinChatRoom(std::uint32_t roomId, const char* password);
+    // The party setup: `newWindow` makes the setup window (message 58), else the second
+    // setup window closes (message 286).
+    void OpenPartySetup(const char* name, bool newWindow);
+    void InvitePartyByName(const char* name);
+    void LeaveParty();
+    // The guild requests (game_mode_guild_msgs.cpp).
+    int SendGuildMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    // The pet, homunculus, mercenary and family requests (game_mode_companion_msgs.cpp).
+    int SendCompanionMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    // AI command 9 into the companion's command slot; false when the companion is not in
+    // the world or its user AI does not run.
+    bool SendCompanionAiCommand(std::int32_t actorId, int slot);
+    // Mail, administrator and single requests (game_mode_mail_msgs.cpp).
+    int SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
+    void SendStorePassword(std::intptr_t first, std::intptr_t type, std::intptr_t second);
+    // The context menus' picks (game_mode_menu_commands.cpp).
+    int SendMenuMsg(int message, std::intptr_t a, bool& handled);
+    void RunMenuCommand(int command);
+    void OpenWhisperFromMenu(const std::string& name);
+    void CopyTargetCharCode();
     // The drag messages (game_mode_drag.cpp).
     int SendDragMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
     void DropHeld(int x, int y);

@@ -61,7 +61,6 @@ constexpr std::uint16_t kPartyChatPacket = 0x108;
 constexpr std::uint16_t kGuildChatPacket = 0x17E;
 constexpr std::uint16_t kBattleChatPacket = 0x2DB;
 constexpr std::uint16_t kClanChatPacket = 0x98D;
-constexpr std::uint16_t kPenaltyPacket = 0x149;
 constexpr std::uint16_t kChantPacket = 0x1ED;
 constexpr std::uint8_t kPenaltyKind = 2;
 constexpr std::uint16_t kPenaltyAmount = 10;
@@ -165,11 +164,7 @@ void CGameMode::SendChatPenalty() {
     if (IsAdminAid(static_cast<DWORD>(g_gameState.m_accountId)) || g_clientInfo.ServerType == kGuildEditionServer) {
         return;
     }
-    CByteWriter w = gamereq::Request(kPenaltyPacket);
-    w.I32(g_gameState.m_accountId);
-    w.U8(kPenaltyKind);
-    w.U16(kPenaltyAmount);
-    gamereq::SendFixed(w);
+    gamereq::SendManner(static_cast<std::uint32_t>(g_gameState.m_accountId), kPenaltyKind, kPenaltyAmount);
 }
 
 void CGameMode::SendPublicChat() {

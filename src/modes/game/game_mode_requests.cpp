@@ -44,6 +44,33 @@ void TextField(CByteWriter& w, const char* text, std::size_t size) {
     w.FixedString(field, size);
 }
 
+bool NameField(CByteWriter& w, const char* name, std::size_t size) {
+    const std::string text = name != nullptr ? name : "";
+    if (text.size() > size - 1) {
+        return false;
+    }
+    w.FixedString(text, size);
+    return true;
+}
+
+void SendManner(std::uint32_t targetId, std::uint8_t kind, std::uint16_t amount) {
+    CByteWriter w = Request(0x149);
+    w.U32(targetId);
+    w.U8(kind);
+    w.U16(amount);
+    SendFixed(w);
+}
+
+void SendU32(std::uint16_t id, std::uint32_t value) {
+    CByteWriter w = Request(id);
+    w.U32(value);
+    SendFixed(w);
+}
+
+void SendIdOnly(std::uint16_t id) { SendFixed(Request(id)); }
+
+void ShowBox(int msgId) { g_windowMgr.ShowMessageBox(MsgStr(msgId), 0, 1, 0, 0, "message", 280, 120, 0); }
+
 void ChatLine(int msgId, DWORD colour, int kind, bool showChat) {
     if (showChat) {
         g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);

@@ -29,6 +29,18 @@ bool SendList(CByteWriter& w);
 // character of the service code page is split, then zeros to the end of the field.
 void TextField(CByteWriter& w, const char* text, std::size_t size);
 
+// A name field of `size` bytes: the name and its terminator when it fits in size - 1
+// bytes, else nothing is written (false); the rest of the field is zero.
+bool NameField(CByteWriter& w, const char* name, std::size_t size);
+// Manner points (0x149): the player's manners and the chat penalty share it.
+void SendManner(std::uint32_t targetId, std::uint8_t kind, std::uint16_t amount);
+// A request of the id with one 32-bit value.
+void SendU32(std::uint16_t id, std::uint32_t value);
+// A request of the id alone.
+void SendIdOnly(std::uint16_t id);
+// A message box with the message-table text and an OK button.
+void ShowBox(int msgId);
+
 // A chat line with the message-table text; `showChat` first shows the chat window.
 void ChatLine(int msgId, DWORD colour, int kind = 0, bool showChat = false);
 // A chat line with a text of its own.

@@ -40,7 +40,6 @@ constexpr int kConvertedBase = 897;
 constexpr int kConvertedLast = 906;
 constexpr int kSleepShowMsg = 69;
 constexpr int kSleepHideMsg = 70;
-constexpr WORD kPetActRequest = 0x19F;
 constexpr DWORD kLoginNoticeColour = 0x00FFFF00;
 constexpr int kLoginNoticeKind = 4;
 constexpr int kLoggedOutMsg = 486;
@@ -516,15 +515,6 @@ void CGameMode::RefreshOwnHpDisplays() {
 int CGameMode::SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled) {
     handled = true;
     switch (message) {
-    case MM_PET_ACT: {
-        CByteWriter writer;
-        writer.U16(kPetActRequest);
-        writer.U32(static_cast<std::uint32_t>(a));
-        BYTE request[6] = {};
-        std::memcpy(request, writer.Data().data(), sizeof(request));
-        GetConnection().Send(static_cast<int>(sizeof(request)), request);
-        return 0;
-    }
     case MM_SHOW_NOTICE_TEXT: {
         // Shown only while the log-in notice setting is on.
         if (g_gameState.m_friendStateNotice != 1 || (b != 0 && b != 1)) {

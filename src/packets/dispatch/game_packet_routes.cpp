@@ -9,8 +9,11 @@
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
 #include "packets/notices/chat_notice_packets.h"
+#include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/entry_queue_packets.h"
+#include "packets/skills/skill_packets.h"
+#include "packets/skill_effects/skill_effect_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
 #include "packets/social/whisper_packets.h"
@@ -203,15 +206,15 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
     Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
     Handler(0x010D, T::NpcDialogs), // SC_FIXED_NOTICE
-    Handler(0x010E, T::SkillLists), // SC_SKILL_UPDATE
-    Handler(0x010F, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x0110, T::SkillUseFailures), // SC_SKILL_FAIL
-    Handler(0x0111, T::SkillLists), // SC_SKILL_ADD
-    Handler(0x0114, T::SkillDamage), // SC_SKILL_DAMAGE
-    Handler(0x0115, T::SkillDamage), // SC_SKILL_DAMAGE_SHORT
-    Handler(0x0117, T::GroundSkillNotice), // SC_GROUND_SKILL
+    Handler(0x010E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
+    Handler(0x010F, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x0110, T::SkillUseFailures, OnSkillFailNotice), // SC_SKILL_FAIL
+    Handler(0x0111, T::SkillLists, OnSkillAdd), // SC_SKILL_ADD
+    Handler(0x0114, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
+    Handler(0x0115, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE_SHORT
+    Handler(0x0117, T::GroundSkillNotice, OnGroundSkill), // SC_GROUND_SKILL
     Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
-    Decoded(0x011A, T::SkillEffect, Fields(kFields011A)), // SC_SKILL_EFFECT
+    Decoded(0x011A, T::SkillEffect, Fields(kFields011A), OnSkillEffectNotice), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
     Handler(0x011E, T::PartyFriendChatResults),
     Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
@@ -230,18 +233,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0135, T::VendingBuyingStores), // SC_VENDING_PURCHASE_FAIL
     Handler(0x0136, T::VendingBuyingStores), // SC_VENDING_ITEMS_OWN
     Handler(0x0137, T::VendingBuyingStores), // SC_VENDING_SOLD
-    Handler(0x0139, T::ActorMapEffectNotices), // SC_ATTACK_RANGE_NOTICE
+    Handler(0x0139, T::ActorMapEffectNotices, OnAttackRangeNotice), // SC_ATTACK_RANGE_NOTICE
     Inline(0x013A, OnAttackRange), // SC_ATTACK_RANGE
     Handler(0x013B, T::MiscNotices), // SC_JOB_MESSAGE_NOTICE
     Handler(0x013C, T::MiscNotices), // SC_AMMO_INDEX
-    Versioned(0x013D, T::ActorEffects, 0),
-    Versioned(0x013E, T::SkillCasting, 0), // SC_SKILL_CASTING
+    Versioned(0x013D, T::ActorEffects, 0, OnRecovery),
+    Versioned(0x013E, T::SkillCasting, 0, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x0141, T::MiscNotices), // SC_STATUS_BONUS
     Handler(0x0142, T::ServerWindows), // SC_NPC_NUMBER_INPUT
-    Handler(0x0144, T::ActorMapEffectNotices), // SC_MAP_MARK
-    Handler(0x0145, T::ActorMapEffectNotices), // SC_ILLUSTRATION
+    Handler(0x0144, T::ActorMapEffectNotices, OnMapMark), // SC_MAP_MARK
+    Versioned(0x0145, T::ActorMapEffectNotices, 16, OnIllustration), // SC_ILLUSTRATION
     Handler(0x0147, T::MiscNotices), // SC_GRANTED_SKILL
-    Handler(0x0148, T::ActorMapEffectNotices), // SC_REVIVE
+    Handler(0x0148, T::ActorMapEffectNotices, OnRevive), // SC_REVIVE
     Handler(0x014A, T::MiscNotices), // SC_RESULT_NOTICE
     Handler(0x014B, T::MiscNotices), // SC_NAME_NOTICE
     Handler(0x014C, T::GuildInfo), // SC_GUILD_RELATION_LIST
@@ -284,16 +287,16 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x018C, T::ServerWindows), // SC_MONSTER_INFO
     Handler(0x018D, T::ItemServices), // SC_MAKE_LIST
     Handler(0x018F, T::ItemServices), // SC_ITEM_RESULT_EFFECT
-    Handler(0x0191, T::ActorMapEffectNotices), // SC_SKILL_OBJECT_TEXT
-    Handler(0x0192, T::ActorMapEffectNotices), // SC_CELL_TYPE_CHANGE
+    Handler(0x0191, T::ActorMapEffectNotices, OnSkillObjectText), // SC_SKILL_OBJECT_TEXT
+    Handler(0x0192, T::ActorMapEffectNotices, OnCellTypeChange), // SC_CELL_TYPE_CHANGE
     Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
     Handler(0x0195, T::ActorNames), // SC_ACTOR_NAME_CARD
     Handler(0x0196, T::StatusIcons, OnStatusIcon), // SC_STATUS_ICON
     Handler(0x0199, T::MessageMapActorNotices, OnMapKind), // SC_MAP_KIND
     Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
-    Handler(0x019B, T::ActorEffects),
-    Handler(0x019E, T::SkillTargetNotices),
-    Handler(0x01A0, T::SkillTargetNotices),
+    Handler(0x019B, T::ActorEffects, OnActorKindEffect),
+    Handler(0x019E, T::SkillTargetNotices, OnTargetSelect),
+    Handler(0x01A0, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x01A2, T::PetHomunculus), // SC_PET_INFO
     Handler(0x01A3, T::Companions), // SC_PET_FOOD_RESULT
     Handler(0x01A4, T::Companions), // SC_PET_INFO
@@ -304,7 +307,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
-    Handler(0x01B3, T::ActorMapEffectNotices), // SC_ILLUSTRATION
+    Versioned(0x01B3, T::ActorMapEffectNotices, 64, OnIllustration), // SC_ILLUSTRATION
     Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
     Handler(0x01B6, T::StoreGuildNpcNotices), // SC_GUILD_INFO
     Handler(0x01B8, T::StoreGuildNpcNotices), // SC_GUILD_INFO_RESULT
@@ -320,8 +323,8 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x01CC),
     Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
     Handler(0x01CF, T::MessageMapActorNotices, OnDevotion), // SC_DEVOTION
-    Handler(0x01D0, T::ActorEffects),
-    Handler(0x01D1, T::ActorMapEffectNotices), // SC_ACTOR_HOLD
+    Handler(0x01D0, T::ActorEffects, OnActorSpheresNew),
+    Handler(0x01D1, T::ActorMapEffectNotices, OnActorHold), // SC_ACTOR_HOLD
     Handler(0x01D2, T::MessageMapActorNotices, OnActorMotionTime), // SC_ACTOR_MOTION_TIME
     Handler(0x01D3, T::NpcDialogs), // SC_SOUND_EFFECT
     Handler(0x01D4, T::NpcDialogs), // SC_NPC_TEXT_INPUT
@@ -330,25 +333,25 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x01D8, T::ActorEntry, 2, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Versioned(0x01D9, T::ActorEntry, 2, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x01DA, T::ActorEntry, 2, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x01DE, T::SkillDamage), // SC_SKILL_DAMAGE
+    Handler(0x01DE, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
     Handler(0x01E0, T::ActorNames), // SC_LISTED_ID_NAME
-    Handler(0x01E1, T::ActorEffects),
+    Handler(0x01E1, T::ActorEffects, OnActorSpheres),
     Handler(0x01E2, T::PlayerRequests), // SC_COUPLE_REQUEST
-    Handler(0x01E4, T::SkillTargetNotices),
-    Handler(0x01E6, T::ActorMapEffectNotices), // SC_PARTNER_NAME
+    Handler(0x01E4, T::SkillTargetNotices, OnTargetSelect),
+    Handler(0x01E6, T::ActorMapEffectNotices, OnPartnerName), // SC_PARTNER_NAME
     Ignored(0x01E9),
-    Handler(0x01EA, T::ActorMapEffectNotices), // SC_ACTOR_EFFECT_347
+    Handler(0x01EA, T::ActorMapEffectNotices, OnActorEffect347), // SC_ACTOR_EFFECT_347
     Handler(0x01EB, T::Rankings), // SC_MEMBER_POSITION2
     Handler(0x01EC, T::MessageMapActorNotices, OnPartyMemberMap), // SC_PARTY_MEMBER_MAP
     Handler(0x01EE, T::InventoryLists), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x01EF, T::CartLists), // SC_CART_NORMAL_ITEMS
     Handler(0x01F0, T::StorageItemLists), // SC_STORAGE_ITEMS
     Handler(0x01F2, T::GuildInfo), // SC_GUILD_MEMBER_STATUS2
-    Handler(0x01F3, T::ActorEffects),
+    Handler(0x01F3, T::ActorEffects, OnActorEffect),
     Handler(0x01F4, T::PlayerRequests), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange),
     Handler(0x01F6, T::PlayerRequests), // SC_ADOPT_REQUEST
-    Handler(0x01F8, T::SkillTargetNotices),
+    Handler(0x01F8, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01FC, T::ItemServices), // SC_REPAIR_LIST
     Handler(0x01FE, T::ItemServices), // SC_REPAIR_RESULT
     Handler(0x01FF, T::MessageMapActorNotices, OnActorPosition), // SC_ACTOR_POSITION
@@ -372,8 +375,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x022E, T::PetHomunculus), // SC_HOMUN_INFO
     Handler(0x022F, T::Companions), // SC_HOMUN_FOOD_RESULT
     Handler(0x0230, T::Companions), // SC_HOMUN_INFO
-    Handler(0x0235, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x0239, T::SkillLists), // SC_SKILL_UPDATE
+    Handler(0x0235, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Versioned(0x023A, T::StorageItemLists, 0), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x023C, T::StorageItemLists, 0), // SC_STORE_PASSWORD_RESULT
     Handler(0x0253, T::PlayerRequests), // SC_STAR_PLACE_REQUEST
@@ -381,10 +384,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
     Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
     Ignored(0x0283),
-    Handler(0x0284, T::ActorEffects),
+    Handler(0x0284, T::ActorEffects, OnActorValueEffect),
     Handler(0x0287, T::Shops), // SC_CASH_SHOP_ITEMS
     Handler(0x0289, T::Shops), // SC_CASH_POINTS
-    Handler(0x028A, T::ActorEffects),
+    Handler(0x028A, T::ActorEffects, OnActorEffectFlags),
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
     Handler(0x0294, T::NpcDialogs), // SC_BOOK
@@ -395,8 +398,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0299, T::InventoryLists), // SC_ITEM_TIME_END
     Handler(0x029A, T::InventoryLists), // SC_INVENTORY_ADD
     Handler(0x029B, T::Companions), // SC_MERC_INFO
-    Handler(0x029D, T::SkillLists), // SC_SKILL_LIST
-    Handler(0x029E, T::SkillLists), // SC_SKILL_UPDATE
+    Handler(0x029D, T::SkillLists, OnSkillList), // SC_SKILL_LIST
+    Handler(0x029E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Handler(0x02A2, T::Companions), // SC_MERC_PARAM
     Versioned(0x02AA, T::StorageItemLists, 1), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x02AC, T::StorageItemLists, 1), // SC_STORE_PASSWORD_RESULT
@@ -443,18 +446,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02EF, T::MessageMapActorNotices, OnBalloonStyle), // SC_BALLOON_STYLE
     Handler(0x02F0, T::NpcDialogs), // SC_PROGRESS
     Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
-    Handler(0x043D, T::SkillCoolDowns), // SC_SKILL_DELAY
-    Handler(0x043E, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
+    Handler(0x043D, T::SkillCoolDowns, OnSkillDelay), // SC_SKILL_DELAY
+    Handler(0x043E, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x043F, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
-    Handler(0x0440, T::ActorMapEffectNotices), // SC_ACTOR_COUNTER_EFFECT
+    Handler(0x0440, T::ActorMapEffectNotices, OnActorCounterEffect), // SC_ACTOR_COUNTER_EFFECT
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
-    Handler(0x0442, T::SkillCoolDowns), // SC_SPELL_LIST
+    Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
     Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
     Handler(0x07D8, T::PlayerRequests), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
-    Handler(0x07E1, T::SkillCoolDowns), // SC_SKILL_INFO_UPDATE
+    Handler(0x07E1, T::SkillCoolDowns, OnSkillInfoUpdate), // SC_SKILL_INFO_UPDATE
     Handler(0x07E2, T::MessageMapActorNotices, OnMsgValue), // SC_MSG_VALUE
     Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
     Handler(0x07E6, T::MessageMapActorNotices, OnSkillMsg), // SC_SKILL_MSG
@@ -463,7 +466,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x07F8, T::ActorEntry, 5, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x07F9, T::ActorEntry, 5, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x07FA, T::InventoryLists), // SC_INVENTORY_REMOVE_NOTIFY
-    Versioned(0x07FB, T::SkillCasting, 1), // SC_SKILL_CASTING
+    Versioned(0x07FB, T::SkillCasting, 1, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
     Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
@@ -548,18 +551,18 @@ constexpr SGameRoute kRoutes[] = {
     ReplayOnly(0x08AE, T::ReplayUiEvents, 6, nullptr), // REPLAY_UI_EVENT
     Handler(0x08B1, T::MessageMapActorNotices, OnItemListNotice), // SC_ITEM_LIST_NOTICE
     Handler(0x08B3, T::ChatBalloonScreen, OnSpeech),
-    Handler(0x08B4, T::SkillTargetNotices),
-    Handler(0x08B6, T::SkillTargetNotices),
+    Handler(0x08B4, T::SkillTargetNotices, OnTargetSelect),
+    Handler(0x08B6, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
     Decoded(0x08C8, T::ActorActions, Fields(kFields08C8), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
-    Handler(0x08CF, T::ActorEffects),
+    Handler(0x08CF, T::ActorEffects, OnActorCountEffect),
     Handler(0x08D0, T::StatusValuesItemUse), // SC_EQUIP_RESULT
     Handler(0x08D1, T::StatusValuesItemUse), // SC_UNEQUIP_RESULT
-    Handler(0x08D2, T::ActorMapEffectNotices), // SC_ACTOR_CELL_NOTICE
+    Handler(0x08D2, T::ActorMapEffectNotices, OnActorCellNotice), // SC_ACTOR_CELL_NOTICE
     Handler(0x08D3, T::Shops), // SC_CASH_SHOP_POINTS
     Handler(0x08D6, T::ServerWindows), // SC_NPC_DIALOG_CLEAR
     Handler(0x08D8, T::EntryQueue, RouteQueueNotify), // SC_ENTRY_QUEUE_NOTIFY
@@ -640,7 +643,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
     Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
-    Handler(0x0985, T::SkillCoolDowns), // SC_SKILL_DELAY_LIST
+    Handler(0x0985, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x0988, T::Clan), // SC_CLAN_MEMBER_COUNT
     Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
     Handler(0x098A, T::Clan), // SC_CLAN_INFO
@@ -710,7 +713,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A23, T::Achievements, Fields(kFields0A23)), // SC_ACHIEVEMENT_LIST
     Decoded(0x0A24, T::Achievements, Fields(kFields0A24)), // SC_ACHIEVEMENT_UPDATE
     Decoded(0x0A26, T::Achievements, Fields(kFields0A26)), // SC_ACHIEVEMENT_REWARD_RESULT
-    Versioned(0x0A27, T::ActorEffects, 1),
+    Versioned(0x0A27, T::ActorEffects, 1, OnRecovery),
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
@@ -721,12 +724,12 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A36, T::Rankings), // SC_ACTOR_HP_STEP
     Handler(0x0A37, T::InventoryLists), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
-    Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A)),
+    Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices), // SC_EQUIP_CARD_SLOT
-    Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41)), // SC_SKILL_AREA_MARK
+    Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41), OnSkillAreaMark), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
-    Handler(0x0A44, T::ActorMapEffectNotices), // SC_PARTY_LIST
+    Versioned(0x0A44, T::ActorMapEffectNotices, 50, OnPartyListWide), // SC_PARTY_LIST
     Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
     Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F), OnMsgText),
     Ignored(0x0A78),
@@ -769,8 +772,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
     Handler(0x0ADF, T::ActorNames), // SC_ACTOR_NAME_AND_NUMBER
     Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2)), // SC_WINDOW_OPEN_NOTICE
-    Handler(0x0AE4, T::ActorMapEffectNotices), // SC_PARTY_MEMBER_ADD
-    Handler(0x0AE5, T::ActorMapEffectNotices), // SC_PARTY_LIST
+    Handler(0x0AE4, T::ActorMapEffectNotices, OnPartyMemberAdd), // SC_PARTY_MEMBER_ADD
+    Versioned(0x0AE5, T::ActorMapEffectNotices, 54, OnPartyListWide), // SC_PARTY_LIST
     Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0)), // SC_ATTENDANCE_RESULT
     Handler(0x0AF7, T::ActorNames), // SC_PLAYER_NAME_RESULT
     Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB)), // SC_SPELL_LIST
@@ -799,7 +802,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0B62),
     Ignored(0x0B63),
     Ignored(0x0B64),
-    Handler(0x0B69, T::ActorMapEffectNotices), // SC_ACTOR_VALUE_CHANGE
+    Handler(0x0B69, T::ActorMapEffectNotices, OnActorValueChange), // SC_ACTOR_VALUE_CHANGE
     Decoded(0x0B9A, T::ChatBalloonScreen, Fields(kFields0B9A), OnQuietNoticeArgs),
 };
 // clang-format on

@@ -230,10 +230,15 @@ TEST_F(GameModeCameraDrag, EmblemRequestsGoAtMostEveryFiveSeconds) {
         const struct {
             DWORD after;
             long count;
-        } steps[] = {{5000, 0}, {1, 1}, {4999, 1}, {1, 1}, {1, 2}};
+            bool askAgain;
+        } steps[] = {{5000, 0, false}, {1, 1, true}, {4999, 1, false}, {1, 1, false}, {1, 2, false}};
         for (const auto& step : steps) {
             Frame(mode, step.after);
             EXPECT_EQ(requests(), step.count) << step.after;
+            if (step.askAgain) {
+                EXPECT_TRUE(mode.m_emblemRequests.empty()) << "a request is forgotten once sent";
+                mode.SendMsg(126, 7, 0, 0, 0);
+            }
         }
     });
 }

@@ -1,5 +1,5 @@
-// The status family of game-mode requests: the pet's act request on the wire, the log-in
-// notice line and the removal of a member's mark.
+// The status family of game-mode requests: the log-in notice line and the removal of a
+// member's mark.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,15 +23,6 @@ protected:
         LoadMessages({{485, "%s arrives"}, {486, "%s leaves"}});
     }
 };
-
-TEST_F(StatusMsgTest, ThePetActRequestCarriesItsValue) {
-    gamemodetest::RunInGameMode([&](CGameMode& mode) {
-        Received();
-        mode.SendMsg(MM_PET_ACT, 0x01020304, 0, 0, 0);
-        mode.SendMsg(MM_PET_ACT, -1, 0, 0, 0);
-        EXPECT_EQ(Received(), testsupport::ToHex(Bytes({0x9F, 0x01, 4, 3, 2, 1, 0x9F, 0x01, 0xFF, 0xFF, 0xFF, 0xFF})));
-    });
-}
 
 TEST_F(StatusMsgTest, ALoginNoticeLineFollowsTheStateAndTheSwitch) {
     struct Case {

@@ -1,0 +1,100 @@
+#include "packets/services/effect_notice_services.h"
+
+#include <cstdint>
+
+#include "app/sound_mgr.h"
+#include "effects/particles/effect.h"
+#include "effects/particles/effect_mgr.h"
+#include "effects/skill/tes_effect.h"
+
+namespace {
+
+constexpr int kFarDistance = 250;
+constexpr int kNearDistance = 40;
+constexpr float kVolumeFactor = 1.0f;
+constexpr int kSmokeEmitterType = 974;
+
+NoticeSoundObserver g_soundObserver = nullptr;
+SParticleNoticeHooks g_particleHooks;
+
+} // namespace
+
+void PlayNoticeSound(const char* name, float x, float y, float z) {
+    if (name == nullptr || *name == '\0') {
+        return;
+    }
+    if (g_soundObserver != nullptr) {
+        g_soundObserver(name, x, y, z);
+    }
+    CSoundMgr::PlayWave(name, x, y, z, kFarDistance, kNearDistance, kVolumeFactor);
+}
+
+void SetNoticeSoundObserver(NoticeSoundObserver observer) { g_soundObserver = observer; }
+
+bool IsParticleType(int type) {
+    const CEffectMgr* particles = CEffectMgr::GetInstance();
+    return particles != nullptr && particles->IsRegisteredType(type);
+}
+
+CEffect* LaunchParticle(int ownerId, int type, const C3dVector& position, int parameter, int duration) {
+    CEffectMgr* particles = CEffectMgr::GetInstance();
+    if (particles == nullptr) {
+        return nullptr;
+    }
+    return particles->LaunchEffect(ownerId, type, position.x, position.y, position.z, parameter, duration);
+}
+
+CEffect* FindParticle(int ownerId, int type) {
+    const CEffectMgr* particles = CEffectMgr::GetInstance();
+    return particles != nullptr ? particles->FindEffect(ownerId, type) : nullptr;
+}
+
+void RestartParticleWithCount(CEffect& effect, int count) {
+    effect.m_count = count;
+    effect.Init();
+}
+
+void SetParticleOrbCount(CEffect& effect, int count) {
+    if (g_particleHooks.setOrbCount != nullptr) {
+        g_particleHooks.setOrbCount(effect, count);
+        return;
+    }
+    if (effect.m_count != count) {
+        RestartParticleWithCount(effect, count);
+    }
+}
+
+void AddParticleWarningPlane(CEffect& effect, const C3dVector& position) {
+    if (g_particleHooks.addWarningPlane != nullptr) {
+        g_particleHooks.addWarningPlane(effect, position);
+    }
+}
+
+void SetParticleEndTime(CEffect& effect, DWORD endTime) {
+    if (g_particleHooks.setEndTime != nullptr) {
+        g_particleHooks.setEndTime(effect, endTime);
+    }
+}
+
+CEffect* LaunchSmokeEmitter(const C3dVector& position) {
+    CEffect* emitter = LaunchParticle(0, kSmokeEmitterType, position, 0, -1);
+    if (emitter != nullptr && g_particleHooks.setUpSmokeEmitter != nullptr) {
+        g_particleHooks.setUpSmokeEmitter(*emitter, SSmokeEmitterSettings{});
+    }
+    return emitter;
+}
+
+void SetParticleNoticeHooks(const SParticleNoticeHooks& hooks) { g_particleHooks = hooks; }
+
+void PointEffectAt(CTesEffect* effect, const C3dVector& point) {
+    if (effect != nullptr) {
+        C3dVector copy = point;
+        effect->HandleMsg(nullptr, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&copy), 0, 0, 0);
+    }
+}
+
+void SendEffectLevel(CTesEffect* effect, std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (effect != nullptr) {
+        effect->HandleMsg(nullptr, EM_SET_LEVEL, a, b, c, 0);
+    }
+}

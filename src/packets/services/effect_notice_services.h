@@ -1,0 +1,76 @@
+// The sound manager, the particle-effect manager and the skill-effect messages as the skill
+// effect and actor effect notices use them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/3d_vector.h"
+#include "platform/win32/win_types.h"
+
+class CEffect;
+class CTesEffect;
+
+// A handler sound: CSoundMgr::PlayWave at the position relative to the listener, far
+// distance 250, near distance 40, volume factor 1.0. An empty or null name plays nothing.
+void PlayNoticeSound(const char* name, float x, float y, float z);
+// Tests watch every handler sound through this (null: none).
+using NoticeSoundObserver = void (*)(const char* name, float x, float y, float z);
+void SetNoticeSoundObserver(NoticeSoundObserver observer);
+
+// Whether the particle-effect manager has an allocator for the type.
+bool IsParticleType(int type);
+// CEffectMgr::LaunchEffect; null without a manager or when it made nothing.
+CEffect* LaunchParticle(int ownerId, int type, const C3dVector& position, int parameter, int duration);
+// The particle effect of the owner and type, or null.
+CEffect* FindParticle(int ownerId, int type);
+
+// A sphere count on a running particle effect: the count stored and the effect initialised
+// again (0x1D0).
+void RestartParticleWithCount(CEffect& effect, int count);
+// The orb count of an energy-orb effect (a changed count re-initialises it).
+void SetParticleOrbCount(CEffect& effect, int count);
+// A warning plane of an area mark at a world position, and the mark's end time.
+void AddParticleWarningPlane(CEffect& effect, const C3dVector& position);
+void SetParticleEndTime(CEffect& effect, DWORD endTime);
+// The settings the smoke emitter of effect 1021 gets right after it was made.
+struct SSmokeEmitterSettings {
+    C3dVector velocityMin{-2.0f, 2.0f, -2.0f};
+    C3dVector velocityMax{0.0f, -1.0f, 0.0f};
+    C3dVector acceleration{0.0f, -7.5f, 0.0f};
+    C3dVector spread{-1.0f, 2.0f, -1.0f}; // start offsets within +-spread, y then lowered by 10
+    float sizeMin = 30.0f;
+    float sizeMax = 30.0f;
+    float lifeMin = 5.0f; // seconds
+    float lifeMax = 10.0f;
+    float rateMin = 20.0f; // particles per second
+    float rateMax = 100.0f;
+    int red = 255;
+    int green = 255;
+    int blue = 100;
+    int colourFourth = 100;
+    int blendA = 5;
+    int blendB = 2;
+    float speedFactor = 3.0f; // also given to the particles already made
+    int particleCount = 30;   // a changed count re-creates the particles
+    const char* texture = "smoke2.bmp";
+    int ageLimit = 1250; // frames; the emitter ends past it
+};
+// The smoke emitter of effect 1021: type 974 at the position, owned by no actor, with the
+// smoke settings; null when the manager made nothing.
+CEffect* LaunchSmokeEmitter(const C3dVector& position);
+
+// What the particle classes provide once they exist; each null entry keeps the plain
+// behaviour (orb count: stored and re-initialised on a change; planes, end time and the
+// smoke settings: nothing).
+struct SParticleNoticeHooks {
+    void (*setOrbCount)(CEffect& effect, int count) = nullptr;
+    void (*addWarningPlane)(CEffect& effect, const C3dVector& position) = nullptr;
+    void (*setEndTime)(CEffect& effect, DWORD endTime) = nullptr;
+    void (*setUpSmokeEmitter)(CEffect& effect, const SSmokeEmitterSettings& settings) = nullptr;
+};
+void SetParticleNoticeHooks(const SParticleNoticeHooks& hooks);
+
+// Effect message 14 with a point (and no step vector).
+void PointEffectAt(CTesEffect* effect, const C3dVector& point);
+// Effect message 44 with three values.
+void SendEffectLevel(CTesEffect* effect, std::int64_t a, std::int64_t b, std::int64_t c);
