@@ -24,6 +24,7 @@
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
 #include "device_scope.h"
+#include "effects/primitives/actor_id_slot.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/res_mgr.h"
@@ -414,6 +415,75 @@ void BM_HeavyDrawerFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_HeavyDrawerFrame)->Arg(74)->Arg(104)->Arg(100)->Arg(101)->Arg(102);
+
+constexpr int kFourElementPrims = 20;
+
+// Twenty primitives of one id with every element in use: the ground decal circle (112,
+// 98 decals an element), the wisps (130, sixteen quads), the star streams (134, five
+// stars an element) and the homing shots (122, a shot and its trail chasing an actor).
+void PopulateFourElementPrims(CGameMode& mode, int id) {
+    CGameActor* actor = AddBenchActor(mode, 11);
+    CGameActor* target = AddBenchActor(mode, 12);
+    target->m_pos = C3dVector{actor->m_pos.x + 40.0f, 0.0f, actor->m_pos.z + 30.0f};
+    CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+    for (int i = 0; i < kFourElementPrims; ++i) {
+        CEffectPrim* prim = effect->LaunchPrim(id, C3dVector{static_cast<float>(i % 8 - 4), 0.0f, 0.0f});
+        prim->m_duration = 1 << 30;
+        prim->m_offset.y = ActorIdToSlot(12);
+        for (int k = 0; k < 4; ++k) {
+            PrimScratch& e = prim->m_scratch[k];
+            e.kind = 1;
+            e.alpha = 150;
+            e.radius = 2.0f;
+            e.height = 1.5f;
+            e.flags[5] = static_cast<std::uint8_t>(40 + 5 * k);
+            e.flags[11] = e.flags[12] = e.flags[13] = e.flags[14] = 100;
+            e.values[1] = 1.0f;
+            e.tilt = static_cast<std::int16_t>(30 * k);
+            e.points[0] = C3dVector{target->m_pos.x, 0.0f, target->m_pos.z};
+            if (id == 122) {
+                e.points[0] = prim->m_pos;
+            }
+        }
+    }
+}
+
+// Keeps the shots and stars mid-flight so every iteration does the same work.
+void RefreshFourElementPrims(CGameMode& mode) {
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        auto* prim = dynamic_cast<CEffectPrim*>(object);
+        if (prim == nullptr) {
+            continue;
+        }
+        for (PrimScratch& e : prim->m_scratch) {
+            e.kind = 1;
+            e.alpha = 150;
+            e.tick = 20;
+            e.flags[1] = 0;
+        }
+    }
+}
+
+// One logic tick and one drawn queue of twenty primitives of one id.
+void BM_FourElementPrimFrame(benchmark::State& state) {
+    const int id = static_cast<int>(state.range(0));
+    InGame(state, [&](CGameMode& mode) {
+        PopulateFourElementPrims(mode, id);
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        CountPerIteration(state, [&] {
+            RefreshFourElementPrims(mode);
+            g_logicTicksDue = 1;
+            mode.GetWorld()->OnProcess();
+            g_logicTicksDue = 0;
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        state.counters["primitives"] = kFourElementPrims;
+    });
+}
+BENCHMARK(BM_FourElementPrimFrame)->Arg(112)->Arg(130)->Arg(134)->Arg(122);
 
 // 200 looping animation effects: each step projects the anchor and advances four layers,
 // each frame queues three layer quads per effect.

@@ -3,12 +3,14 @@
 // what a bolt card, a screen ring and a kite, the solid shapes and the ring bands queue in
 // a frame of the game mode, and the same of kind squares, a bounce trail, wings, a pillar,
 // a whirlwind and a ray fan, and of a tilted ribbon with motes, a falling card and a
-// swelling decal drawn by the shared renderers.
+// swelling decal drawn by the shared renderers, and of a target ring, a late wall, a
+// facing funnel, a homing shot, star streams, nested squares and frame panels.
 // TESSARAN_UPDATE_GOLDEN=1 rewrites the fixtures (check them before committing).
 #include <gtest/gtest.h>
 
 #include "effects/golden_files.h"
 #include "effects/prim_fixture.h"
+#include "effects/primitives/actor_id_slot.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
@@ -423,6 +425,75 @@ TEST_F(PrimTraces, ARibbonAndSharedRendererProcessesOfOneTick) {
         d.radius = 5.0f;
         Frame(mode, 1);
         EXPECT_TRUE(TraceMatches(Trace(mode), "ribbon_shared_renderers_trace.txt"));
+    });
+}
+
+TEST_F(PrimTraces, TargetRingsShotsStarsAndPanelsOfOneTick) {
+    RunInGame([&](CGameMode& mode) {
+        AddActor(mode, 40, 30.0f, 30.0f);
+        CEffectPrim* ring = LaunchOn(mode, 121);
+        ring->m_offset = C3dVector{5.0f, -1.0f, 8.0f};
+        PrimScratch& r = ring->m_scratch[0];
+        r.kind = 1;
+        r.param = 99;
+        r.alpha = 100;
+        r.arc = 90;
+        r.radius = 6.0f;
+        r.tilt = 70;
+        r.height = 5.0f;
+        r.tick = 44;
+        CEffectPrim* wall = m_effect->LaunchPrim(137, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& w = wall->m_scratch[0];
+        w.kind = 1;
+        w.alpha = 150;
+        w.arc = 360;
+        w.radius = 4.0f;
+        w.tilt = 90;
+        w.height = 8.0f;
+        w.tick = 120;
+        CEffectPrim* funnel = m_effect->LaunchPrim(105, C3dVector{0.0f, 0.0f, 0.0f});
+        funnel->m_curSize = 4.0f;
+        PrimScratch& f = funnel->m_scratch[0];
+        f.kind = 1;
+        f.alpha = 30;
+        f.arc = 120;
+        f.radius = 3.0f;
+        f.height = 6.0f;
+        f.values[0] = 2.0f;
+        CEffectPrim* shot = m_effect->LaunchPrim(122, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& s = shot->m_scratch[0];
+        s.kind = 1;
+        s.alpha = 120;
+        s.radius = 1.5f;
+        s.values[1] = 2.0f;
+        s.points[0] = shot->m_pos;
+        s.tick = 8;
+        s.angle = 30;
+        shot->m_offset.y = ActorIdToSlot(40);
+        CEffectPrim* stars = m_effect->LaunchPrim(134, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& st = stars->m_scratch[0];
+        st.kind = 1;
+        st.alpha = 220;
+        st.radius = 1.0f;
+        st.values[10] = 1.0f;
+        st.flags[5] = 20;
+        st.tick = 6;
+        st.tilt = 45;
+        st.points[0] = C3dVector{stars->m_pos.x + 40.0f, 0.0f, stars->m_pos.z + 40.0f};
+        CEffectPrim* squares = m_effect->LaunchPrim(131, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& q = squares->m_scratch[0];
+        q.kind = 1;
+        q.radius = 2.0f;
+        q.tick = 4;
+        CEffectPrim* panels = m_effect->LaunchPrim(142, C3dVector{0.0f, 0.0f, 0.0f});
+        PrimScratch& p = panels->m_scratch[0];
+        p.kind = 1;
+        p.alpha = 90;
+        p.radius = 6.0f;
+        p.angle = 20;
+        p.tick = 34;
+        Frame(mode, 1);
+        EXPECT_TRUE(TraceMatches(Trace(mode), "ring_shot_star_panel_trace.txt"));
     });
 }
 

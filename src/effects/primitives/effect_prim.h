@@ -16,6 +16,7 @@
 #include "foundation/3d_vector.h"
 #include "graphics/render_prim.h"
 
+class CGameActor;
 class CTesEffect;
 class CTexture;
 
@@ -353,6 +354,90 @@ public:
     bool ProcessFlyingAfterimage();
     bool ProcessSwellingDecal();
 
+    // ---- Expanding, arching, closing, jittering, target and colour-cycling band rings and
+    // the late wall (107, 108, 113, 118, 121, 137, 139) ----
+    bool ProcessExpandingWave();
+    bool ProcessArchBand();
+    bool ProcessClosingRing();
+    bool ProcessJitterRing();
+    bool ProcessTargetRing();
+    bool ProcessLateWall();
+    bool ProcessColorCycleRing();
+    void RenderTargetRing(const C3dMatrix& view);
+    void RenderDoubleBand(const C3dMatrix& view);
+
+    // ---- Band rings turned to the owner's facing (105, 106) ----
+    bool ProcessFacingFunnel();
+    bool ProcessFacingShell();
+    void RenderFacingFunnel(const C3dMatrix& view);
+    void RenderFacingShell(const C3dMatrix& view);
+
+    // ---- Spinning shots, homing shots and the trail spawner (119, 120, 122, 125, 126) ----
+    bool ProcessSpinShotBright();
+    bool ProcessSpinShotFaint();
+    bool ProcessStraightMover();
+    bool ProcessCurvingHomer();
+    bool ProcessDartingHomer();
+    void RenderFlatSpinSquare(const C3dMatrix& view);
+    void RenderWheelSquare(const C3dMatrix& view);
+    // Draws nothing: launches a skill effect at the mover's place, once per drawn frame.
+    void RenderSpawnTrail(const C3dMatrix& view);
+    // The actor whose id an element slot holds (the player for the own id), or null.
+    static CGameActor* SlotActor(float slot);
+
+    // ---- Camera-facing sparks (109, 111, 115, 138) and wandering wisps (130) ----
+    bool ProcessArcSpark();
+    bool ProcessDriftShards();
+    bool ProcessBurstShards();
+    bool ProcessOrbitSpark();
+    bool ProcessWisps();
+    // Also launches the follower effect on the target actor, once per drawn frame.
+    void RenderArcSpark(const C3dMatrix& view);
+    void RenderShardTrio(const C3dMatrix& view);
+    void RenderOrbitSpark(const C3dMatrix& view);
+    void RenderWisps(const C3dMatrix& view);
+
+    // ---- Star streams toward a target point (133, 134) ----
+    bool ProcessStarTrail();
+    bool ProcessStarStream();
+    void RenderStarTrail(const C3dMatrix& view);
+    void RenderStarStream(const C3dMatrix& view);
+
+    // ---- Processes drawn by shared renderers (116, 117, 123, 124, 127, 128, 140) ----
+    bool ProcessCardStreak();
+    bool ProcessStutterMover();
+    bool ProcessDriftCards();
+    bool ProcessFloatUpSprite();
+    bool ProcessDescendingCard();
+    bool ProcessFrameCard();
+    bool ProcessFrameCardFade();
+
+    // ---- Ground decal circle, spinning box, halo ring and spinning plate (112, 114, 129, 143) ----
+    bool ProcessMagicCircle();
+    bool ProcessSpinBox();
+    bool ProcessHaloRing();
+    bool ProcessSpinPlate();
+    // Paints 7 x 7 cells of the game mode's ground around the primitive, each twice.
+    void RenderMagicCircleDecal(const C3dMatrix& view);
+    void RenderSpinBox(const C3dMatrix& view);
+    void RenderHaloRing(const C3dMatrix& view);
+    void RenderSpinPlate(const C3dMatrix& view);
+
+    // ---- Nested squares, colour cards, helix, beam and frame panels (131, 132, 136, 141, 142) ----
+    bool ProcessNestedSquares();
+    bool ProcessColorCards();
+    bool ProcessHelix();
+    bool ProcessBeam();
+    bool ProcessTickOnly();
+    void RenderNestedSquares(const C3dMatrix& view);
+    void RenderColorCard(const C3dMatrix& view);
+    void RenderHelix(const C3dMatrix& view);
+    void RenderBeam(const C3dMatrix& view);
+    void RenderFramePanels(const C3dMatrix& view);
+    // One helix of 36 camera-facing squares of an element at `sizeFactor` times its size.
+    void DrawHelixLayer(const C3dMatrix& view, int* count, float sizeFactor, int element, PrimBlend blend, int red,
+                        int green, int blue);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;
@@ -420,6 +505,8 @@ public:
     C3dVector m_drift{0.0f, 0.0f, 0.0f};
     C3dVector m_velocity{0.0f, 0.0f, 0.0f};
     C3dVector m_corner[4] = {};
+    // The ground decal circle's texture, looked up on its first drawing (id 112).
+    CTexture* m_circleTexture = nullptr;
     PrimScratch m_scratch[4];
     PrimPart m_parts[kMaxParts];
     PrimTriangle m_tris[kTriangleCount];
@@ -447,6 +534,21 @@ private:
     void RaiseFenceWall(PrimScratch& element);
     // The three older copies of a card take the newer ones' look (ids 87 and 97).
     void ShiftAfterimages(int firstFade);
+    // The heading opposite the owner actor's facing and the side point at `side` (105, 106).
+    void FaceOwnerSide(PrimScratch& element, float side) const;
+    // The funnel (105) or the shell (106) bands.
+    void DrawFacingBands(const C3dMatrix& view, bool shell);
+    // Each trail element takes the place, spin and faded alpha of the one ahead (ids 119 to 126).
+    void ShiftShotTrail();
+    bool StepStraightShot(bool bright);
+    bool StepHomer(bool darting);
+    void DrawSpinSquares(const C3dMatrix& view, bool wheel);
+    // The whole horizontal distance to an element's target point, and the point d along
+    // its line (12 above the launch place).
+    int StarLineLength(const PrimScratch& element) const;
+    C3dVector StarLinePoint(const PrimScratch& element, int d) const;
+    // The three copies of a card take the look of the ones ahead (ids 116 and 127).
+    void CopyCardsAhead(int firstDrop);
     int m_illegalIdShown = 0;
 };
 

@@ -180,6 +180,66 @@ constexpr void AddSharedRendererRows(Rows& rows) {
     Set(rows, 88, Process<&CEffectPrim::ProcessSwellingDecal>, Draw<&CEffectPrim::RenderSquareDecal>);
 }
 
+constexpr void AddExpandingBandRows(Rows& rows) {
+    constexpr PrimRenderFn bands = Draw<&CEffectPrim::RenderRingBands>;
+    Set(rows, 107, Process<&CEffectPrim::ProcessExpandingWave>, bands);
+    Set(rows, 108, Process<&CEffectPrim::ProcessArchBand>, bands);
+    Set(rows, 113, Process<&CEffectPrim::ProcessClosingRing>, bands);
+    Set(rows, 118, Process<&CEffectPrim::ProcessJitterRing>, bands);
+    Set(rows, 139, Process<&CEffectPrim::ProcessColorCycleRing>, bands);
+    Set(rows, 121, Process<&CEffectPrim::ProcessTargetRing>, Draw<&CEffectPrim::RenderTargetRing>);
+    Set(rows, 137, Process<&CEffectPrim::ProcessLateWall>, Draw<&CEffectPrim::RenderDoubleBand>);
+    Set(rows, 105, Process<&CEffectPrim::ProcessFacingFunnel>, Draw<&CEffectPrim::RenderFacingFunnel>);
+    Set(rows, 106, Process<&CEffectPrim::ProcessFacingShell>, Draw<&CEffectPrim::RenderFacingShell>);
+}
+
+constexpr void AddShotRows(Rows& rows) {
+    constexpr PrimRenderFn flat = Draw<&CEffectPrim::RenderFlatSpinSquare>;
+    Set(rows, 119, Process<&CEffectPrim::ProcessSpinShotBright>, flat);
+    Set(rows, 122, Process<&CEffectPrim::ProcessCurvingHomer>, flat);
+    Set(rows, 125, Process<&CEffectPrim::ProcessDartingHomer>, flat);
+    Set(rows, 126, Process<&CEffectPrim::ProcessSpinShotFaint>, Draw<&CEffectPrim::RenderWheelSquare>);
+    Set(rows, 120, Process<&CEffectPrim::ProcessStraightMover>, Draw<&CEffectPrim::RenderSpawnTrail>);
+}
+
+constexpr void AddSparkRows(Rows& rows) {
+    constexpr PrimRenderFn trio = Draw<&CEffectPrim::RenderShardTrio>;
+    Set(rows, 109, Process<&CEffectPrim::ProcessArcSpark>, Draw<&CEffectPrim::RenderArcSpark>);
+    Set(rows, 111, Process<&CEffectPrim::ProcessDriftShards>, trio);
+    Set(rows, 115, Process<&CEffectPrim::ProcessBurstShards>, trio);
+    Set(rows, 138, Process<&CEffectPrim::ProcessOrbitSpark>, Draw<&CEffectPrim::RenderOrbitSpark>);
+    Set(rows, 130, Process<&CEffectPrim::ProcessWisps>, Draw<&CEffectPrim::RenderWisps>);
+}
+
+constexpr void AddStarAndSharedCardRows(Rows& rows) {
+    constexpr PrimRenderFn card = Draw<&CEffectPrim::RenderCard>;
+    constexpr PrimRenderFn kindSquare = Draw<&CEffectPrim::RenderKindSquare>;
+    Set(rows, 133, Process<&CEffectPrim::ProcessStarTrail>, Draw<&CEffectPrim::RenderStarTrail>);
+    Set(rows, 134, Process<&CEffectPrim::ProcessStarStream>, Draw<&CEffectPrim::RenderStarStream>);
+    Set(rows, 116, Process<&CEffectPrim::ProcessCardStreak>, card);
+    Set(rows, 123, Process<&CEffectPrim::ProcessDriftCards>, card);
+    Set(rows, 127, Process<&CEffectPrim::ProcessDescendingCard>, card);
+    Set(rows, 128, Process<&CEffectPrim::ProcessFrameCard>, kindSquare);
+    Set(rows, 140, Process<&CEffectPrim::ProcessFrameCardFade>, kindSquare);
+    Set(rows, 124, Process<&CEffectPrim::ProcessFloatUpSprite>, Draw<&CEffectPrim::RenderSpriteParts>);
+    Set(rows, 117, Process<&CEffectPrim::ProcessStutterMover>, Draw<&CEffectPrim::RenderPyramid>);
+}
+
+constexpr void AddGroundPlateRows(Rows& rows) {
+    Set(rows, 112, Process<&CEffectPrim::ProcessMagicCircle>, Draw<&CEffectPrim::RenderMagicCircleDecal>);
+    Set(rows, 114, Process<&CEffectPrim::ProcessSpinBox>, Draw<&CEffectPrim::RenderSpinBox>);
+    Set(rows, 129, Process<&CEffectPrim::ProcessHaloRing>, Draw<&CEffectPrim::RenderHaloRing>);
+    Set(rows, 143, Process<&CEffectPrim::ProcessSpinPlate>, Draw<&CEffectPrim::RenderSpinPlate>);
+}
+
+constexpr void AddNestedPanelRows(Rows& rows) {
+    Set(rows, 131, Process<&CEffectPrim::ProcessNestedSquares>, Draw<&CEffectPrim::RenderNestedSquares>);
+    Set(rows, 132, Process<&CEffectPrim::ProcessColorCards>, Draw<&CEffectPrim::RenderColorCard>);
+    Set(rows, 136, Process<&CEffectPrim::ProcessHelix>, Draw<&CEffectPrim::RenderHelix>);
+    Set(rows, 141, Process<&CEffectPrim::ProcessBeam>, Draw<&CEffectPrim::RenderBeam>);
+    Set(rows, 142, Process<&CEffectPrim::ProcessTickOnly>, Draw<&CEffectPrim::RenderFramePanels>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -200,6 +260,12 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddTubeAndRayRows(rows);
     AddFlapAndFenceRows(rows);
     AddSharedRendererRows(rows);
+    AddExpandingBandRows(rows);
+    AddShotRows(rows);
+    AddSparkRows(rows);
+    AddStarAndSharedCardRows(rows);
+    AddGroundPlateRows(rows);
+    AddNestedPanelRows(rows);
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "modes/game/game_mode_requests.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "modes/login/login_requests.h"
+#include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
