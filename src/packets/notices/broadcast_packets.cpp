@@ -34,6 +34,10 @@ constexpr DWORD kObtainedColour = 0x0062B0FF;
 constexpr DWORD kActorChatColour = 0x009B00FF;
 constexpr DWORD kStandardColour = 0x0000FF37;
 constexpr int kBroadcastKind = 22;
+// Font sizes a styled broadcast may give its balloon; any other keeps the balloon's size
+// (a size in the thousands would make a balloon window of gigabytes).
+constexpr int kMinBalloonFontSize = 1;
+constexpr int kMaxBalloonFontSize = 72;
 constexpr int kShoutKind = 13;
 constexpr int kActorChatKind = 1;
 constexpr std::size_t kActorChatMin = 33;
@@ -233,7 +237,10 @@ void OnStyledBroadcast(CGameMode& mode, CPacketReader& packet, int) {
     balloon.m_bgFontColor = 0;
     const std::string translated = CTagMgr::TranslateTags(text);
     balloon.SetText(ConvertChatDisplayText(translated).c_str(), kNoticeBalloonWrap);
-    balloon.SetFontSize(packet.I16(10));
+    const int fontSize = packet.I16(10);
+    if (fontSize >= kMinBalloonFontSize && fontSize <= kMaxBalloonFontSize) {
+        balloon.SetFontSize(fontSize);
+    }
     CentreNoticeBalloon(balloon, kNoticeBalloonTop);
     ShowChat();
     AddLine(UIMGR_ADDCHATLINE, translated, colour, kBroadcastKind);

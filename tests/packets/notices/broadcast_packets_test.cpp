@@ -161,6 +161,15 @@ TEST_F(BroadcastPackets, StyledBroadcastsTakeTheirColourAndFont) {
 
         Feed(mode, styled(std::string(300, 'b'), 12));
         EXPECT_EQ(ChatLines(TakeMessages()).front().text, std::string(255, 'b')) << "cut to 255 bytes";
+
+        // A size no balloon can have keeps the last one; the line still shows.
+        for (const std::int16_t size : {std::int16_t{29888}, std::int16_t{0}, std::int16_t{-3}}) {
+            Feed(mode, styled("huge", size));
+            EXPECT_EQ(ChatLines(TakeMessages()).size(), 2u) << size;
+            EXPECT_EQ(second->GetLine(0), "huge") << size;
+            EXPECT_EQ(second->m_fontSize, 12) << size;
+            EXPECT_LT(second->GetWidth(), 640) << size;
+        }
     });
 }
 
