@@ -75,6 +75,9 @@ bool CardLookOf(int scheme, int sub, CardLook* look) {
     }
 }
 
+// The first copy of the card trails of ids 42 and 53 fades this much more than the others.
+constexpr int kTrailFirstDrop = 150;
+
 // The card of `from` copied into `to` with its alpha lowered (not below 0).
 void CopyCard(const PrimScratch& from, PrimScratch& to, int alphaLoss, float radiusGain = 0.0f) {
     to.arc = from.arc;
@@ -84,19 +87,6 @@ void CopyCard(const PrimScratch& from, PrimScratch& to, int alphaLoss, float rad
     to.flags[0] = from.flags[0];
     const int alpha = from.alpha - alphaLoss;
     to.alpha = static_cast<std::int16_t>(alpha < 0 ? 0 : alpha);
-}
-
-// The trail of ids 42 and 53: element 3 takes 2, 2 takes 1, 1 takes 0, as the tick allows.
-void ShiftCardTrail(PrimScratch (&e)[4], int t) {
-    if (t > 3) {
-        CopyCard(e[2], e[3], 25);
-    }
-    if (t > 2) {
-        CopyCard(e[1], e[2], 25);
-    }
-    if (t > 1) {
-        CopyCard(e[0], e[1], 150);
-    }
 }
 
 // The heading from the card's centre toward a point, in whole degrees.
@@ -255,7 +245,7 @@ bool CEffectPrim::ProcessBoomerangCard() {
         RaiseTo(e.alpha, 25, 255);
     }
     if (fast || t % 3 == 0) {
-        ShiftCardTrail(m_scratch, t);
+        CopyCardsAhead(kTrailFirstDrop, 1);
     }
     TurnBy(e.arc, -15);
     if (t == 1) {
@@ -386,7 +376,7 @@ bool CEffectPrim::ProcessThrownCard() {
     }
     const int t = ++e.tick;
     if (t % 2 != 0) {
-        ShiftCardTrail(m_scratch, t);
+        CopyCardsAhead(kTrailFirstDrop, 1);
     }
     TurnBy(e.arc, e.flags[2] == kSwirlScheme ? 45 : 10);
     if (t == 1) {

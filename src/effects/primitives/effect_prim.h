@@ -532,8 +532,6 @@ private:
     bool StepFlakes(bool aimed);
     // The fence's wall height of one element at its tick.
     void RaiseFenceWall(PrimScratch& element);
-    // The three older copies of a card take the newer ones' look (ids 87 and 97).
-    void ShiftAfterimages(int firstFade);
     // The heading opposite the owner actor's facing and the side point at `side` (105, 106).
     void FaceOwnerSide(PrimScratch& element, float side) const;
     // The funnel (105) or the shell (106) bands.
@@ -547,8 +545,12 @@ private:
     // its line (12 above the launch place).
     int StarLineLength(const PrimScratch& element) const;
     C3dVector StarLinePoint(const PrimScratch& element, int d) const;
-    // The three copies of a card take the look of the ones ahead (ids 116 and 127).
-    void CopyCardsAhead(int firstDrop);
+    // The three copies of a card take the look of the ones ahead, oldest first, 25 alpha
+    // fainter and the first copy `firstDrop` fainter; ids 42, 53, 116 and 127 copy the first
+    // flag, ids 87 and 97 all four.
+    void CopyCardsAhead(int firstDrop, int flagCount);
+    // A card's spin: 15 degrees back each tick.
+    static void SpinCardBack(PrimScratch& element);
     int m_illegalIdShown = 0;
 };
 

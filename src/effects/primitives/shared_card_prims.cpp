@@ -28,34 +28,34 @@ bool InUse(const PrimScratch& element) { return element.kind == 1; }
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 // A copy takes the look of the card ahead of it, `drop` alpha fainter.
-void CopyAhead(PrimScratch& to, const PrimScratch& from, int drop) {
+void CopyAhead(PrimScratch& to, const PrimScratch& from, int drop, int flagCount) {
     to.arc = from.arc;
     to.radius = from.radius;
     to.values[8] = from.values[8];
     to.points[0] = from.points[0];
-    to.flags[0] = from.flags[0];
+    std::copy(from.flags, from.flags + flagCount, to.flags);
     to.alpha = static_cast<std::int16_t>(std::max(from.alpha - drop, 0));
-}
-
-void SpinBack(PrimScratch& e) {
-    e.arc = static_cast<std::int16_t>(e.arc - 15);
-    if (e.arc < 0) {
-        e.arc = static_cast<std::int16_t>(e.arc + 360);
-    }
 }
 
 } // namespace
 
-void CEffectPrim::CopyCardsAhead(int firstDrop) {
+void CEffectPrim::CopyCardsAhead(int firstDrop, int flagCount) {
     const int t = m_scratch[0].tick;
     if (t > 3) {
-        CopyAhead(m_scratch[3], m_scratch[2], kCopyDrop);
+        CopyAhead(m_scratch[3], m_scratch[2], kCopyDrop, flagCount);
     }
     if (t > 2) {
-        CopyAhead(m_scratch[2], m_scratch[1], kCopyDrop);
+        CopyAhead(m_scratch[2], m_scratch[1], kCopyDrop, flagCount);
     }
     if (t > 1) {
-        CopyAhead(m_scratch[1], m_scratch[0], firstDrop);
+        CopyAhead(m_scratch[1], m_scratch[0], firstDrop, flagCount);
+    }
+}
+
+void CEffectPrim::SpinCardBack(PrimScratch& element) {
+    element.arc = static_cast<std::int16_t>(element.arc - 15);
+    if (element.arc < 0) {
+        element.arc = static_cast<std::int16_t>(element.arc + 360);
     }
 }
 
@@ -70,12 +70,12 @@ bool CEffectPrim::ProcessDescendingCard() {
     if (t <= 0) {
         return true;
     }
-    CopyCardsAhead(kSinkingFirstDrop);
+    CopyCardsAhead(kSinkingFirstDrop, 1);
     if (t < 11) {
         e.alpha = static_cast<std::int16_t>(e.alpha + 20);
     }
     if (t < static_cast<std::int8_t>(e.flags[4])) {
-        SpinBack(e);
+        SpinCardBack(e);
         e.points[2].y += e.values[1];
         e.points[0] = C3dVector{m_pos.x + e.points[2].x, m_pos.y + e.points[2].y, m_pos.z + e.points[2].z};
         return true;
@@ -97,9 +97,9 @@ bool CEffectPrim::ProcessCardStreak() {
     }
     // The copies mark where the card was 3, 6 and 9 ticks ago.
     if (t % 3 == 0) {
-        CopyCardsAhead(kFlyingFirstDrop);
+        CopyCardsAhead(kFlyingFirstDrop, 1);
     }
-    SpinBack(e);
+    SpinCardBack(e);
     if (t < 6) {
         e.alpha = static_cast<std::int16_t>(std::min(e.alpha + 45, 255));
     } else if (t > 14) {

@@ -37,23 +37,6 @@ constexpr Mote kMotes[4] = {
 
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
-// An older card takes the look of a newer one, `fade` alpha fainter.
-void CopyCard(PrimScratch& to, const PrimScratch& from, int fade) {
-    to.arc = from.arc;
-    to.radius = from.radius;
-    to.values[8] = from.values[8];
-    to.points[0] = from.points[0];
-    std::copy(from.flags, from.flags + 4, to.flags);
-    to.alpha = static_cast<std::int16_t>(std::max(from.alpha - fade, 0));
-}
-
-void SpinCard(PrimScratch& e) {
-    e.arc = static_cast<std::int16_t>(e.arc - 15);
-    if (e.arc < 0) {
-        e.arc = static_cast<std::int16_t>(e.arc + 360);
-    }
-}
-
 } // namespace
 
 bool CEffectPrim::ProcessDriftingMotes() {
@@ -195,19 +178,6 @@ bool CEffectPrim::ProcessRisingSprite() {
     return true;
 }
 
-void CEffectPrim::ShiftAfterimages(int firstFade) {
-    const int t = m_scratch[0].tick;
-    if (t > 3) {
-        CopyCard(m_scratch[3], m_scratch[2], 25);
-    }
-    if (t > 2) {
-        CopyCard(m_scratch[2], m_scratch[1], 25);
-    }
-    if (t > 1) {
-        CopyCard(m_scratch[1], m_scratch[0], firstFade);
-    }
-}
-
 bool CEffectPrim::ProcessFallingAfterimage() {
     FaceCameraAngles();
     FollowMaster();
@@ -219,7 +189,7 @@ bool CEffectPrim::ProcessFallingAfterimage() {
     if (t <= 0) {
         return true;
     }
-    ShiftAfterimages(100);
+    CopyCardsAhead(100, 4);
     if (t <= 10) {
         e.alpha = static_cast<std::int16_t>(e.alpha + 20);
     }
@@ -227,7 +197,7 @@ bool CEffectPrim::ProcessFallingAfterimage() {
         e.points[0] = C3dVector{m_pos.x + e.points[1].x, m_pos.y + e.points[1].y, m_pos.z + e.points[1].z};
     };
     if (e.flags[4] == kFallUntilLanding) {
-        SpinCard(e);
+        SpinCardBack(e);
         e.points[1].y += e.values[1];
         place();
         if (e.points[1].y >= -60.0f && e.arc >= 250 && e.arc <= 280) {
@@ -239,7 +209,7 @@ bool CEffectPrim::ProcessFallingAfterimage() {
     const int k = e.flags[4];
     if (t <= 32) {
         if (k == 0 || t <= 24) {
-            SpinCard(e);
+            SpinCardBack(e);
             e.points[1].y += e.values[1];
         }
         place();
@@ -268,9 +238,9 @@ bool CEffectPrim::ProcessFlyingAfterimage() {
         e.alpha = static_cast<std::int16_t>(std::min(e.alpha + 25, 255));
     }
     if (t % (fast ? 1 : 3) == 0) {
-        ShiftAfterimages(150);
+        CopyCardsAhead(150, 4);
     }
-    SpinCard(e);
+    SpinCardBack(e);
     if (t == 1) {
         AngleFromVectorByTable(m_offset.x - e.points[0].x, m_offset.z - e.points[0].z, &e.angle);
     }
