@@ -82,11 +82,12 @@ CTexture* CTexMgr::GetTexture(const char* name, int keyFlag) {
     if (!IsUsableName(name)) {
         return &g_BlankTexture;
     }
-    const std::string key(name);
     std::unique_lock<std::mutex> lock(m_lock);
-    if (CTexture* cached = FindStamped(key)) {
+    // A cached texture is found without copying its name.
+    if (CTexture* cached = FindStamped(name)) {
         return cached;
     }
+    const std::string key(name);
     auto loading = m_loads.find(key);
     if (loading != m_loads.end() && loading->second->making) {
         const ImageLoadPtr load = loading->second;
@@ -188,7 +189,7 @@ CTexture* CTexMgr::AwaitMade(std::unique_lock<std::mutex>& lock, const std::stri
     return cached != nullptr ? cached : &g_BlankTexture;
 }
 
-CTexture* CTexMgr::FindStamped(const std::string& name) {
+CTexture* CTexMgr::FindStamped(std::string_view name) {
     auto found = m_textures.find(name);
     if (found == m_textures.end()) {
         return nullptr;

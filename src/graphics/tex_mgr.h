@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/d3d/d3d_interfaces.h"
@@ -94,11 +95,11 @@ private:
     // Waits until the load's texture is made (its maker needs neither lock); the cached
     // texture, stamped, or g_BlankTexture.
     CTexture* AwaitMade(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load);
-    CTexture* FindStamped(const std::string& name);
+    CTexture* FindStamped(std::string_view name);
 
     std::mutex m_lock;
     std::condition_variable m_made;
-    std::map<std::string, CTexture*> m_textures; // byte-wise name order
+    std::map<std::string, CTexture*, std::less<>> m_textures; // byte-wise name order
     std::map<std::string, ImageLoadPtr> m_loads;
 };
 
