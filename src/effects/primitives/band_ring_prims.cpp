@@ -9,8 +9,6 @@
 
 namespace {
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // Every point of the band at one height, none below 0.
 void FlatBand(PrimScratch& element, float height) {
     const float value = std::max(height, 0.0f);

@@ -20,8 +20,6 @@ constexpr int kGreyBox = 2;
 constexpr int kSwingingBlue = 4;
 constexpr float kBeamLift = 8.0f;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 C3dVector Raised(C3dVector p, float by) {

@@ -21,8 +21,6 @@ constexpr int kBoomerangFast = 1;
 constexpr int kSwirlScheme = 15;
 constexpr int kSpinningHover = 7;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 // The drawer's look of a colour scheme: false when cards of the scheme are not drawn.

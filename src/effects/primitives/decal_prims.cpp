@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kBackwardSpin = 14;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // (cos a, sin a) in the ground plane, scaled.
 C3dVector Ground(int angle, float length) { return C3dVector{CosDeg(angle) * length, 0.0f, SinDeg(angle) * length}; }
 

@@ -21,8 +21,6 @@ constexpr int kScattered = 16;
 constexpr int kMote = 15;
 constexpr int kRisingPair = 11;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 struct Signs {

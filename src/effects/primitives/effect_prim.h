@@ -58,6 +58,9 @@ struct PrimScratch {
     C3dVector points[4];
 };
 
+// An element takes part while its kind is 1.
+inline bool InUse(const PrimScratch& element) { return element.kind == 1; }
+
 class CEffectPrim : public CRenderObject {
 public:
     static constexpr int kPrimIdCount = 173;

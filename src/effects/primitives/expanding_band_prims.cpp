@@ -21,8 +21,6 @@ constexpr int kWallSinks = 124;      // and sinks and fades after this one
 constexpr int kSlowRise = 22;        // param of id 139's slower rising variant
 constexpr int kWallSegments = 4;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // The colour scheme id 139 switches to at tick t (mod 100), or 0 for none.
 int CycledScheme(int t) {
     switch (t % 100) {

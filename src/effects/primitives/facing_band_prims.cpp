@@ -21,8 +21,6 @@ constexpr int kShellGone = 45;
 // Arcs below this give a step of 0: such an element is skipped, as a negative one is.
 constexpr int kSmallestArc = 20;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 } // namespace
 
 void CEffectPrim::FaceOwnerSide(PrimScratch& e, float side) const {

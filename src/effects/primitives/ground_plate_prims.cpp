@@ -25,8 +25,6 @@ constexpr DWORD kFaintCircleColor = 0x559999FF;
 constexpr int kFadingHalo = 11;
 constexpr int kHaloSegments = 10;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // Texture coordinates of the block corner (x, y), turned by a about the block's centre
 // and zoomed by m.
 CTexCoord CircleCoord(int x, int y, int a, float m) {

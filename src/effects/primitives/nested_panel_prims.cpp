@@ -25,8 +25,6 @@ constexpr int kUpperPanelSlots = 30;
 constexpr int kSmallPanelSlots = 60;
 constexpr int kTopPanelSlots = 87;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }

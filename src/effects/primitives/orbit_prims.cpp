@@ -22,8 +22,6 @@ constexpr int kSpinningSphereCard = 2;
 constexpr int kSpinningShell = 1;
 constexpr int kBlueShell = 5;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 C3dVector Times(const C3dVector& a, float k) { return C3dVector{a.x * k, a.y * k, a.z * k}; }
 

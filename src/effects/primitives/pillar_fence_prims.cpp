@@ -21,8 +21,6 @@ constexpr float kOwnerSinkKind = 20.0f;
 constexpr int kSphereBands = 10;
 constexpr int kSphereBand = 18; // degrees of latitude per band
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // An angle in whole degrees brought into 0..359 however far outside it lies.
 int Reduce(int angle) { return ((angle % 360) + 360) % 360; }
 

@@ -16,8 +16,6 @@ constexpr std::uint32_t kFlagFaceCamera = 0x20;
 constexpr int kStayOnOwner = 1;
 constexpr float kFallHeight = 200.0f;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 } // namespace

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kSlowBlades = 1;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // The ray fan's kind: a whole float 2 to 6, or -1 for any other.
 int FanKind(float value) {
     const int k = static_cast<int>(value);

@@ -16,8 +16,6 @@ namespace {
 constexpr int kLowBandTriangles = 256; // id 73 starts no element past this many triangles
 constexpr int kLayers = 10;            // repetitions of id 74's walk
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 C3dVector Minus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x - b.x, a.y - b.y, a.z - b.z}; }
 

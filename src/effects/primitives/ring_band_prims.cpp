@@ -24,8 +24,6 @@ constexpr float kCameraHeldMarker = 1234.5f;
 // Lean directions of the quadrant bands, mirrored per element.
 constexpr int kQuadrantMirror[4] = {450, 270, 90, 630};
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // The elements ids 23 and 25 step: element 3 alone when m_curSize is exactly 3.0.
 int FirstSteppedElement(const CEffectPrim& prim) { return prim.m_curSize == kOnlyLastElement ? 3 : 0; }
 

@@ -23,8 +23,6 @@ constexpr int kBurstTicks = 550;
 constexpr float kSlowStep = 1.18f;
 constexpr float kSlowStepGrowth = 0.01f;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 // A copy takes the look of the card ahead of it, `drop` alpha fainter.

@@ -24,8 +24,6 @@ constexpr int kFastTrail = 1;
 constexpr int kTrailEffect = 416;
 constexpr float kBrightDecal = 113.0f;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // Mote n (1..4) of an element: its point, its two wander currents and their signs.
 struct Mote {
     int point;

@@ -34,8 +34,6 @@ constexpr int kTickTrailEffect = 552;
 constexpr int kFrameTrailEffect = 556;
 constexpr int kTickTrailAltEffect = 1205;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // Moves the element's world position along its heading by its speed.
 void MoveAlong(PrimScratch& e) {
     e.points[0].x += CosDeg(e.angle) * e.values[1];

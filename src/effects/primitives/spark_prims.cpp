@@ -21,8 +21,6 @@ constexpr int kFollowerUntil = 180;
 constexpr float kLastPathStep = 359.0f;
 constexpr int kWhiteSpark = 10;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 float CosOf(float degrees) { return CosDeg(static_cast<int>(degrees)); }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // The quads of one colour kind: up to two colours, then the quads of another kind.

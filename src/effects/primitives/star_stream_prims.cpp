@@ -20,8 +20,6 @@ constexpr int kBlendedRow = 0;
 constexpr int kBlendedRowAlt = 3;
 constexpr int kFramedRow = 4;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 // Corner offsets of a star of size s: a square, a rhombus or a flatter rhombus by the

@@ -18,8 +18,6 @@ constexpr int kDarkOuterTier = 3;
 constexpr float kTileSpan = 30.0f;
 constexpr float kPanelBorder = 50.0f;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 // The frame kinds with a tighter stack, a higher lift and a glow copy.
 bool TightStack(int k) { return k == 2 || k == 4 || k == 5; }
 bool HighLift(int k) { return k == 2 || k == 4 || k == 6 || k == 7; }

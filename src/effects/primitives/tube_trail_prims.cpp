@@ -16,8 +16,6 @@ namespace {
 constexpr int kHistory = 20; // the last index of the phase histories (21 entries)
 constexpr int kShellGlowKind = 3;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // The history length of ids 100 to 102, held inside the arrays.

@@ -18,8 +18,6 @@ constexpr int kFlaps = 10;
 constexpr int kTileDrops = 3;
 constexpr int kNarrowFlakes = 1;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // An angle in whole degrees brought into 0..359 however far outside it lies.

@@ -19,8 +19,6 @@ constexpr int kWispAlphaCap = 120;
 constexpr int kRisingLife = 3000;
 constexpr int kBoxEdge = 30;
 
-bool InUse(const PrimScratch& element) { return element.kind == 1; }
-
 float SinOf(float degrees) { return SinDeg(static_cast<int>(degrees)); }
 
 // Wisp w: its point, the wander currents that move x and z, and their signs.

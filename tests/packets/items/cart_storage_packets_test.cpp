@@ -138,9 +138,9 @@ TEST_F(CartStoragePackets, CartOffAndStorageClosed) {
 TEST_F(CartStoragePackets, StorageListsOpenTheWindowAndJoin) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        Feed(mode, List(0x996, {}, PacketBuilder::Entry().Fixed("Kafra", 24).Build()));
+        Feed(mode, List(0x996, {}, PacketBuilder::Entry().Fixed("Vaultkeep", 24).Build()));
         EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
-        EXPECT_EQ(StorageCalls(), (std::vector<std::string>{"title:Kafra"}));
+        EXPECT_EQ(StorageCalls(), (std::vector<std::string>{"title:Vaultkeep"}));
         EXPECT_EQ(g_gameState.GetStorageCount(), 0);
 
         Feed(mode, List(0x996, {EquipV5(9, 1201, 4, 2, 0)}, std::vector<BYTE>(24, 0)));
