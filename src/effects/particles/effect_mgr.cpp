@@ -4,12 +4,23 @@
 #include <new>
 
 #include "effects/particles/animated_emitter_effect.h"
+#include "effects/particles/bind_trap_effect.h"
+#include "effects/particles/catgrass_effect.h"
+#include "effects/particles/cell_range_effect.h"
+#include "effects/particles/cloud.h"
+#include "effects/particles/cloud_kill_effect.h"
+#include "effects/particles/common_floor_effect.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/emitter_effect.h"
+#include "effects/particles/evil_land_effect.h"
 #include "effects/particles/evils_paw_effect.h"
 #include "effects/particles/ez2str_effect.h"
+#include "effects/particles/new_cloud_kill_effect.h"
+#include "effects/particles/powdering_effect.h"
 #include "effects/particles/smoke_effect.h"
+#include "effects/particles/square_range_effect.h"
+#include "effects/particles/warning_plane_effect.h"
 #include "foundation/lua_host.h"
 #include "state/game_state.h"
 
@@ -38,6 +49,13 @@ const SEffectTypeRow kTypeTable[] = {
     {1243, 1253, MakeEffectAllocator<CEZ2STREffect>},   {1593, 1593, MakeEffectAllocator<CEZ2STREffect>},
     {1595, 1599, MakeEffectAllocator<CEZ2STREffect>},   {1607, 1609, MakeEffectAllocator<CEZ2STREffect>},
     {1611, 1616, MakeEffectAllocator<CEZ2STREffect>},
+    // Clouds, ground decals and areas, range markers, warning tiles and powder.
+    {1080, 1080, MakeEffectAllocator<CCloudKillEffect>}, {1196, 1196, MakeEffectAllocator<CNewCloudKillEffect>},
+    {1146, 1146, MakeEffectAllocator<CCloud>}, {1056, 1056, MakeEffectAllocator<CCommonFloorEffect>},
+    {1069, 1071, MakeEffectAllocator<CBindTrapEffect>}, {1555, 1555, MakeEffectAllocator<CEvilLandEffect>},
+    {1125, 1125, MakeEffectAllocator<CCatgrassEffect>}, {1007, 1007, MakeEffectAllocator<CCellRangeEffect>},
+    {991, 991, MakeEffectAllocator<CSquareRangeEffect>}, {1114, 1114, MakeEffectAllocator<CWarningPlaneEffect>},
+    {1104, 1104, MakeEffectAllocator<CPowderingEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;

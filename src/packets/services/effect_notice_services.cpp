@@ -6,6 +6,7 @@
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
+#include "effects/particles/warning_plane_effect.h"
 #include "effects/skill/tes_effect.h"
 
 namespace {
@@ -70,14 +71,14 @@ void SetParticleOrbCount(CEffect& effect, int count) {
 }
 
 void AddParticleWarningPlane(CEffect& effect, const C3dVector& position) {
-    if (g_particleHooks.addWarningPlane != nullptr) {
-        g_particleHooks.addWarningPlane(effect, position);
+    if (auto* plane = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
+        plane->AddTile(position.x, position.y, position.z);
     }
 }
 
 void SetParticleEndTime(CEffect& effect, DWORD endTime) {
-    if (g_particleHooks.setEndTime != nullptr) {
-        g_particleHooks.setEndTime(effect, endTime);
+    if (auto* plane = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
+        plane->m_endTime = endTime;
     }
 }
 

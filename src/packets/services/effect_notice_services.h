@@ -38,12 +38,9 @@ void SetParticleEndTime(CEffect& effect, DWORD endTime);
 CEffect* LaunchSmokeEmitter(const C3dVector& position);
 
 // What the particle classes provide once they exist; each null entry keeps the plain
-// behaviour (orb count: stored and re-initialised on a change; planes and end time:
-// nothing).
+// behaviour (orb count: stored and re-initialised on a change).
 struct SParticleNoticeHooks {
     void (*setOrbCount)(CEffect& effect, int count) = nullptr;
-    void (*addWarningPlane)(CEffect& effect, const C3dVector& position) = nullptr;
-    void (*setEndTime)(CEffect& effect, DWORD endTime) = nullptr;
 };
 void SetParticleNoticeHooks(const SParticleNoticeHooks& hooks);
 
