@@ -9,7 +9,10 @@
 #include "../skill_effects/skill_effect_fixture.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_allocator.h"
+#include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/emitter_effect.h"
+#include "effects/particles/particle.h"
+#include "effects/particles/warning_plane_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -47,12 +50,6 @@ void InstallRecordingHooks() {
     SParticleNoticeHooks hooks;
     hooks.setOrbCount = [](CEffect& e, int count) {
         HookCalls().push_back({"orbs", e.m_type, static_cast<float>(count), 0, 0});
-    };
-    hooks.addWarningPlane = [](CEffect& e, const C3dVector& p) {
-        HookCalls().push_back({"plane", e.m_type, p.x, p.y, p.z});
-    };
-    hooks.setEndTime = [](CEffect& e, DWORD t) {
-        HookCalls().push_back({"end", e.m_type, static_cast<float>(t), 0, 0});
     };
     SetParticleNoticeHooks(hooks);
 }
@@ -329,10 +326,12 @@ TEST_F(EffectNotices, CounterEffectsAndEffect347) {
     });
 }
 
-TEST_F(EffectNotices, AreaMarksPlaceOnePlanePerCellAndClampTheScriptsSides) {
+TEST_F(EffectNotices, AreaMarksPlaceOneWarningTilePerCellAndClampTheScriptsSides) {
     UseScript("w, h = 3, 1\nfunction GetSkillScale(id, level) return w, h end\n");
-    ScopedRecordingEffects particles({1114});
-    InstallRecordingHooks();
+    ScopedRecordingEffects particles({});
+    CEffectMgr& effects = *CEffectMgr::GetInstance();
+    effects.AddAllocator(1114, new CEffectAllocator<CWarningPlaneEffect>);
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     C3dAttr grid;
     grid.SetSize(200, 120);
     RunInGameMode([&](CGameMode& mode) {
@@ -343,22 +342,35 @@ TEST_F(EffectNotices, AreaMarksPlaceOnePlanePerCellAndClampTheScriptsSides) {
             return PacketBuilder(0xA41).U32(kActorId).U16(400).I16(2).I16(100).I16(50).U32(3000).Build();
         };
         Feed(mode, mark());
+        auto* plane = dynamic_cast<CWarningPlaneEffect*>(effects.FindEffect(kActorId, 1114));
+        ASSERT_NE(plane, nullptr) << "the real warning plane was launched for the actor";
+        std::vector<HookCall> tiles;
+        for (const CParticle* tile : plane->m_particles) {
+            tiles.push_back({"tile", tile->m_data[0], tile->m_pos.x, tile->m_pos.y, tile->m_pos.z});
+        }
         std::vector<HookCall> expected;
         for (const int x : {99, 100, 101}) {
             float wx = 0.0f;
             float wz = 0.0f;
             mode.CellToWorld(x, 50, &wx, &wz);
-            expected.push_back({"plane", 1114, wx, 0.0f, wz});
+            expected.push_back({"tile", 1114, wx, 0.0f, wz});
         }
-        expected.push_back({"end", 1114, static_cast<float>(m_clock.Now() + 3000), 0, 0});
-        EXPECT_EQ(HookCalls(), expected);
+        EXPECT_EQ(tiles, expected);
+        EXPECT_EQ(plane->m_endTime, m_clock.Now() + 3000);
+        EXPECT_TRUE(plane->IsAlive());
 
-        HookCalls().clear();
+        effects.StopEffect(kActorId, 1114);
+        effects.FlushDeleted();
         ASSERT_EQ(luaL_dostring(g_gameState.m_luaState->GetState(), "w, h = 100000000, -7"), 0);
         Feed(mode, mark());
-        EXPECT_EQ(HookCalls().size(), 201u) << "200 cells wide, 1 high, then the end time";
+        plane = dynamic_cast<CWarningPlaneEffect*>(effects.FindEffect(kActorId, 1114));
+        ASSERT_NE(plane, nullptr);
+        EXPECT_EQ(plane->m_particles.size(), 200u) << "200 cells wide, 1 high";
+        EXPECT_EQ(plane->m_endTime, m_clock.Now() + 3000);
+        effects.RemoveAllEffects();
         mode.GetWorld()->attr = nullptr;
     });
+    CEffectMemoryMgr::DestroyInstance();
     EXPECT_EQ(ClampAreaSide(0, 10), 1);
     EXPECT_EQ(ClampAreaSide(11, 10), 10);
     EXPECT_EQ(ClampAreaSide(5, 0), 0);
