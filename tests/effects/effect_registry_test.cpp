@@ -47,8 +47,8 @@ TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     for (int type = 0; type <= CEffectMgr::kHatTypeBase; ++type) {
         registered += mgr.IsRegisteredType(type) ? 1 : 0;
     }
-    // The .str types and the four placed-effect classes.
-    EXPECT_EQ(registered, 104 + 4);
+    // The .str types, the four placed-effect classes and 13 cloud, ground and marker types.
+    EXPECT_EQ(registered, 104 + 4 + 13);
     const struct {
         int type;
         bool (*isClass)(const CEffect*);
