@@ -21,7 +21,7 @@
 namespace fxtest {
 namespace {
 
-bool Contains(const std::list<CSpriteParticle*>& list, const CSpriteParticle* p) {
+bool Contains(const std::vector<CSpriteParticle*>& list, const CSpriteParticle* p) {
     return std::find(list.begin(), list.end(), p) != list.end();
 }
 

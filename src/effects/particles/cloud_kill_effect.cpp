@@ -47,21 +47,21 @@ void CCloudKillEffect::Process() {
     }
 }
 
-void CCloudKillEffect::StepList(std::list<CSpriteParticle*>& particles,
+void CCloudKillEffect::StepList(std::vector<CSpriteParticle*>& particles,
                                 void (CCloudKillEffect::*step)(CSpriteParticle*)) {
-    for (auto it = particles.begin(); it != particles.end();) {
-        CSpriteParticle* p = *it;
+    std::size_t kept = 0;
+    for (CSpriteParticle* p : particles) {
         if (p != nullptr && !IsAliveAt(*p)) {
             FreeParticle(p);
-            it = particles.erase(it);
             continue;
         }
         (this->*step)(p);
         if (p != nullptr) {
             ++p->m_age;
         }
-        ++it;
+        particles[kept++] = p;
     }
+    particles.resize(kept);
 }
 
 void CCloudKillEffect::SpawnPuff() {

@@ -3,7 +3,7 @@
 // once the owner is gone it spawns nothing more and ends fifty ticks later.
 #pragma once
 
-#include <list>
+#include <vector>
 
 #include "effects/particles/effect.h"
 
@@ -28,15 +28,16 @@ public:
     void StepPuff(CSpriteParticle* puff);
     void StepCarpetBlob(CSpriteParticle* blob);
 
-    std::list<CSpriteParticle*> m_puffs;
-    std::list<CSpriteParticle*> m_groundPuffs;
+    // Oldest first; the storage is kept, so a running cloud allocates nothing.
+    std::vector<CSpriteParticle*> m_puffs;
+    std::vector<CSpriteParticle*> m_groundPuffs;
     int m_puffLife = 10;   // ticks
     int m_groundLife = 40; // ticks
     bool m_spawning = true;
 
 private:
-    // Steps the living particles of the list, frees and unlinks the expired ones.
-    void StepList(std::list<CSpriteParticle*>& particles, void (CCloudKillEffect::*step)(CSpriteParticle*));
+    // Steps the living particles of the list, frees and drops the expired ones (the order kept).
+    void StepList(std::vector<CSpriteParticle*>& particles, void (CCloudKillEffect::*step)(CSpriteParticle*));
     // Speed, spin and alpha, shared by puffs and blobs.
     void StepMotion(CSpriteParticle* p, int life);
 };
