@@ -68,10 +68,9 @@ std::string MakeDataFolder() {
         SaveGameFile(folder, "sprite\\" + kSpriteFolder + name + ".act", WriteAct(act));
     }
     const std::vector<DWORD> pixels(64, 0xFFA0C060);
-    for (const char* name :
-         {"effect\\new_cloud_kill\\ef_cloud_circle.tga", "effect\\new_cloud_kill\\ef_cloud_kill.tga",
-          "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga", "effect\\EVILLAND\\demonground.tga",
-          "effect\\EVILLAND\\demonground_alpha_translucent.tga"}) {
+    for (const char* name : {"effect\\new_cloud_kill\\ef_cloud_circle.tga", "effect\\new_cloud_kill\\ef_cloud_kill.tga",
+                             "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga", "effect\\EVILLAND\\demonground.tga",
+                             "effect\\EVILLAND\\demonground_alpha_translucent.tga"}) {
         SaveGameFile(folder, std::string("texture\\") + name, WriteTga(8, 8, pixels));
     }
     SaveGameFile(folder, "texture\\smoke2.bmp", WriteBmp24(8, 8, pixels));
@@ -100,8 +99,8 @@ void BM_CloudAndGroundAreaFrame(benchmark::State& state) {
                 for (int i = 0; i < kPoisonClouds; ++i) {
                     const float dx = static_cast<float>(i % 4) * 12.0f - 18.0f;
                     const float dz = static_cast<float>(i / 4) * 12.0f - 12.0f;
-                    clouds.push_back(static_cast<CCloudKillEffect*>(
-                        mgr.LaunchEffect(0, 1080, at.x + dx, at.y, at.z + dz, 0, -1)));
+                    clouds.push_back(
+                        static_cast<CCloudKillEffect*>(mgr.LaunchEffect(0, 1080, at.x + dx, at.y, at.z + dz, 0, -1)));
                 }
                 for (int i = 0; i < kCloudKills; ++i) {
                     mgr.LaunchEffect(0, 1196, at.x + static_cast<float>(i) * 15.0f - 15.0f, at.y, at.z, 0, -1);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <limits>
+#include <list>
 #include <vector>
 
 #include "actors/game_actor.h"

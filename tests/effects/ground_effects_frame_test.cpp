@@ -114,12 +114,11 @@ TEST_F(GroundEffectsFrameTest, EveryTypePlaysOnTestmapThroughTheGameModesFrame) 
     WriteStr("su_catgrass\\su_catgrass.str", grass);
     // A texture of its own for every image the effects draw, each a colour of its own.
     DWORD color = 0xFF102030;
-    for (const char* name :
-         {"effect\\new_cloud_kill\\ef_cloud_circle.tga", "effect\\new_cloud_kill\\ef_cloud_kill.tga",
-          "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga", "effect\\cloud1.tga", "effect\\cloud2.tga",
-          "effect\\cloud3.tga", "effect\\cloud4.tga", "effect\\rd_unlimit.tga", "effect\\hero_011.tga",
-          "effect\\caltrops.bmp", "effect\\SquareRange.tga", "warning_plane.tga", "smoke2.bmp",
-          "effect\\su_catgrass\\blade.bmp"}) {
+    for (const char* name : {"effect\\new_cloud_kill\\ef_cloud_circle.tga", "effect\\new_cloud_kill\\ef_cloud_kill.tga",
+                             "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga", "effect\\cloud1.tga",
+                             "effect\\cloud2.tga", "effect\\cloud3.tga", "effect\\cloud4.tga", "effect\\rd_unlimit.tga",
+                             "effect\\hero_011.tga", "effect\\caltrops.bmp", "effect\\SquareRange.tga",
+                             "warning_plane.tga", "smoke2.bmp", "effect\\su_catgrass\\blade.bmp"}) {
         const std::string path = name;
         const std::vector<DWORD> pixels(16, color);
         m_env.WriteData("texture\\" + path, path.ends_with(".bmp") ? WriteBmp24(4, 4, pixels) : WriteTga(4, 4, pixels));
@@ -143,8 +142,8 @@ TEST_F(GroundEffectsFrameTest, EveryTypePlaysOnTestmapThroughTheGameModesFrame) 
             const struct {
                 int type;
                 int param;
-            } launches[] = {{1080, -1}, {1196, -1}, {1146, -1}, {1056, -1}, {1069, -1}, {1070, -1}, {1071, -1},
-                            {1125, 1},  {1007, -1}, {991, -1},  {1114, -1}, {1104, 1}};
+            } launches[] = {{1080, -1}, {1196, -1}, {1146, -1}, {1056, -1}, {1069, -1}, {1070, -1},
+                            {1071, -1}, {1125, 1},  {1007, -1}, {991, -1},  {1114, -1}, {1104, 1}};
             for (const auto& l : launches) {
                 Frame(mode, 1);
                 const std::set<const CTexture*> before = Textures();
@@ -160,7 +159,8 @@ TEST_F(GroundEffectsFrameTest, EveryTypePlaysOnTestmapThroughTheGameModesFrame) 
                 EXPECT_TRUE(effects.IsLaunched(effect)) << l.type;
                 EXPECT_GT(effect->m_frame, 0) << l.type << " stepped by the frame";
                 const std::set<const CTexture*> after = Textures();
-                EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const CTexture* t) { return !before.count(t); }))
+                EXPECT_TRUE(
+                    std::any_of(after.begin(), after.end(), [&](const CTexture* t) { return !before.count(t); }))
                     << l.type << " drawn by the frame";
                 effects.StopEffect(owner, l.type);
                 Frame(mode, 0);

@@ -96,11 +96,11 @@ TEST_F(WanderingCloudTest, APhaseAtItsTargetStepsDownAndDrawsANewTargetUpTo359) 
         int phaseAfter;
         int targetAfter;
     } cases[] = {
-        {359, 359, {357}, 358, 2},  // 359 - 357 % 358
-        {359, 359, {0}, 358, 359},  //
-        {200, 10, {}, 199, 10},     // a target below the phase: stepping down to meet it
-        {0, 0, {}, 0, 359},         // phase 0 draws nothing
-        {100, 101, {}, 101, 101},   // climbing
+        {359, 359, {357}, 358, 2}, // 359 - 357 % 358
+        {359, 359, {0}, 358, 359}, //
+        {200, 10, {}, 199, 10},    // a target below the phase: stepping down to meet it
+        {0, 0, {}, 0, 359},        // phase 0 draws nothing
+        {100, 101, {}, 101, 101},  // climbing
     };
     for (const auto& c : cases) {
         m_cloud.m_wanderX = c.phase;

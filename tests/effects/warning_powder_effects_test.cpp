@@ -85,10 +85,10 @@ TEST_F(WarningPlaneTest, TheEndTimeIsComparedAcrossTheCountersWrap) {
         DWORD now;
         bool ended;
     } cases[] = {
-        {0, 0xFFFFFFFF, false},               // not armed
-        {100000, 99999, false},               //
-        {100000, 100000, false},              // ends once it is earlier than now
-        {100000, 100001, true},               //
+        {0, 0xFFFFFFFF, false},                 // not armed
+        {100000, 99999, false},                 //
+        {100000, 100000, false},                // ends once it is earlier than now
+        {100000, 100001, true},                 //
         {0xFFFFFF00 + 3000, 0xFFFFFF00, false}, // armed just before the wrap: not at once
         {0xFFFFFF00 + 3000, 0xAB7, false},      //
         {0xFFFFFF00 + 3000, 0xAB9, true},       //

@@ -123,8 +123,8 @@ void CCloudKillEffect::StepMotion(CSpriteParticle* p, int life) {
     if (p->m_age == static_cast<int>(p->m_work[4].f)) {
         // The rest of the alpha spread over the ticks left, so it reaches 0 at the end.
         const int left = life - p->m_age;
-        step = left > 0 ? -(static_cast<float>(p->m_alpha) / static_cast<float>(left))
-                        : -static_cast<float>(p->m_alpha);
+        step =
+            left > 0 ? -(static_cast<float>(p->m_alpha) / static_cast<float>(left)) : -static_cast<float>(p->m_alpha);
     }
     const int alpha = static_cast<int>(static_cast<float>(p->m_alpha) + step);
     p->m_alpha = std::clamp(alpha, 0, kAlphaCap);

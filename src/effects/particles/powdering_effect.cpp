@@ -90,7 +90,9 @@ void CPowderingEffect::Init() {
     }
 }
 
-void CPowderingEffect::ScheduleSounds() { AddScheduledEvent(EFFECT_EVENT_WAVE, "effect\\su_cn_powdering.wav", 0, 0.0f); }
+void CPowderingEffect::ScheduleSounds() {
+    AddScheduledEvent(EFFECT_EVENT_WAVE, "effect\\su_cn_powdering.wav", 0, 0.0f);
+}
 
 void CPowderingEffect::ResetSmoke(CParticle* puff) {
     puff->m_size = 0.0f;
@@ -185,8 +187,8 @@ void CPowderingEffect::StepPowder(CSpriteParticle* powder) {
         }
     }
     powder->m_spriteVec[1] += static_cast<float>(Random(10)) * 0.01f;
-    powder->m_pos = C3dVector{m_pos.x + powder->m_spriteVec[0], m_pos.y + powder->m_spriteVec[1],
-                              m_pos.z + powder->m_spriteVec[2]};
+    powder->m_pos =
+        C3dVector{m_pos.x + powder->m_spriteVec[0], m_pos.y + powder->m_spriteVec[1], m_pos.z + powder->m_spriteVec[2]};
     ++powder->m_age;
 }
 
