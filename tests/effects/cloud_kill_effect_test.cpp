@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <list>
 #include <vector>
 
 #include "actors/game_actor.h"
