@@ -34,7 +34,8 @@ struct SResultLine {
 };
 constexpr int kResultCount = 6;
 using ResultRow = SResultLine[kResultCount];
-constexpr ResultRow kCreateResults = {{374, kCyan}, {375, kYellow}, {376, kYellow}, {405, kYellow}, {2687, kYellow}, {}};
+constexpr ResultRow kCreateResults = {{374, kCyan},   {375, kYellow},  {376, kYellow},
+                                      {405, kYellow}, {2687, kYellow}, {}};
 constexpr ResultRow kJoinResults = {{378, kRed}, {379, kRed}, {380, kCyan}, {381, kRed}, {2090, kRed}, {}};
 constexpr ResultRow kAllyResults = {{394, kYellow}, {395, kYellow}, {396, kCyan},
                                     {397, kYellow}, {398, kYellow}, {1717, kYellow}};

@@ -7,8 +7,8 @@
 
 #include "actors/player.h"
 #include "app/mode.h"
-#include "gamedata/achievement_mgr.h"
 #include "foundation/3d_vector.h"
+#include "gamedata/achievement_mgr.h"
 #include "modes/game/game_mode.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
@@ -83,7 +83,8 @@ void AnnounceCompletion(CGameMode& mode, int achievementId) {
 void OnAchievementList(CGameMode&, const SPacketArgs& args) {
     StoreSummary(args, 1);
     const CPacketReader& records = args[5].block;
-    const std::size_t count = records.EntryCount(0, SAchievementRecord::kSize, static_cast<std::uint32_t>(args[0].value));
+    const std::size_t count =
+        records.EntryCount(0, SAchievementRecord::kSize, static_cast<std::uint32_t>(args[0].value));
     for (std::size_t i = 0; i < count; ++i) {
         const CPacketReader entry = records.Entry(0, SAchievementRecord::kSize, i);
         SAchievementRecord record;

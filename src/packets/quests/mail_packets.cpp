@@ -160,8 +160,8 @@ void OnMailContents(CGameMode&, CPacketReader& packet, int) {
     header->itemCount = 0;
     if (textFits) {
         // At most five items: the rest are not kept.
-        const std::size_t kept = packet.EntryCount(24 + textBytes, SMailHeader::kItemEntrySize, packet.U8(23),
-                                                   SMailHeader::kMaxItems);
+        const std::size_t kept =
+            packet.EntryCount(24 + textBytes, SMailHeader::kItemEntrySize, packet.U8(23), SMailHeader::kMaxItems);
         SItemRecord record;
         for (std::size_t i = 0; i < kept; ++i) {
             const CPacketReader entry = packet.Entry(24 + textBytes, SMailHeader::kItemEntrySize, i);
@@ -303,7 +303,8 @@ void OnMailRecipientInfo(CGameMode&, const SPacketArgs& args) {
     }
     if (UIWindow* compose = Compose()) {
         GetMailWindowServices().SetRecipientInfo(*compose, characterId, static_cast<int>(args[1].value),
-                                                 static_cast<int>(args[2].value), std::string(args[3].block.Text(0, 24)));
+                                                 static_cast<int>(args[2].value),
+                                                 std::string(args[3].block.Text(0, 24)));
     }
 }
 

@@ -6,18 +6,18 @@
 class CGameMode;
 
 // Mail.
-void OnMailList(CGameMode& mode, CPacketReader& packet, int version);            // 0x9F0, 0xA7D
-void OnMailListTyped(CGameMode& mode, CPacketReader& packet, int version);       // 0xAC2
-void OnMailContents(CGameMode& mode, CPacketReader& packet, int version);        // 0x9EB
+void OnMailList(CGameMode& mode, CPacketReader& packet, int version);             // 0x9F0, 0xA7D
+void OnMailListTyped(CGameMode& mode, CPacketReader& packet, int version);        // 0xAC2
+void OnMailContents(CGameMode& mode, CPacketReader& packet, int version);         // 0x9EB
 void OnMailTakeAmountResult(CGameMode& mode, CPacketReader& packet, int version); // 0x9F2
-void OnMailTakeItemsResult(CGameMode& mode, CPacketReader& packet, int version); // 0x9F4
-void OnMailDeleted(CGameMode& mode, CPacketReader& packet, int version);         // 0x9F6
-void OnMailSendResult(CGameMode& mode, CPacketReader& packet, int version);      // 0x9ED
-void OnMailAttachResult(CGameMode& mode, CPacketReader& packet, int version);    // 0xA05
-void OnMailDetachResult(CGameMode& mode, CPacketReader& packet, int version);    // 0xA07
-void OnMailComposeOpen(CGameMode& mode, CPacketReader& packet, int version);     // 0xA12
-void OnMailRecipientInfo(CGameMode& mode, const SPacketArgs& args);              // 0xA51: id, job, level, name
-void OnMailNoAction(CGameMode& mode, const SPacketArgs& args);                   // 0xAC3
+void OnMailTakeItemsResult(CGameMode& mode, CPacketReader& packet, int version);  // 0x9F4
+void OnMailDeleted(CGameMode& mode, CPacketReader& packet, int version);          // 0x9F6
+void OnMailSendResult(CGameMode& mode, CPacketReader& packet, int version);       // 0x9ED
+void OnMailAttachResult(CGameMode& mode, CPacketReader& packet, int version);     // 0xA05
+void OnMailDetachResult(CGameMode& mode, CPacketReader& packet, int version);     // 0xA07
+void OnMailComposeOpen(CGameMode& mode, CPacketReader& packet, int version);      // 0xA12
+void OnMailRecipientInfo(CGameMode& mode, const SPacketArgs& args);               // 0xA51: id, job, level, name
+void OnMailNoAction(CGameMode& mode, const SPacketArgs& args);                    // 0xAC3
 
 // Achievements and titles.
 void OnAchievementList(CGameMode& mode, const SPacketArgs& args);         // 0xA23: count, summary, records

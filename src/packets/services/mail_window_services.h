@@ -33,7 +33,7 @@ public:
     struct SCall {
         UIWindow* window = nullptr;
         std::string what{}; // the operation's name, as "EnableButtons"
-        int value = 0;    // the flag, or the character id
+        int value = 0;      // the flag, or the character id
         std::string text{}; // the recipient name
         int job = 0;
         int level = 0;

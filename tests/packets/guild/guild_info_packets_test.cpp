@@ -13,8 +13,8 @@ using namespace guildtest;
 using gamemodetest::RunInGameMode;
 using noticetest::Line;
 
-std::vector<BYTE> MemberEntry(std::uint32_t account, std::uint32_t character, std::uint32_t exp,
-                              std::uint32_t position, const std::string& name, std::uint32_t online = 1) {
+std::vector<BYTE> MemberEntry(std::uint32_t account, std::uint32_t character, std::uint32_t exp, std::uint32_t position,
+                              const std::string& name, std::uint32_t online = 1) {
     return PacketBuilder::Entry()
         .U32(account)
         .U32(character)
@@ -168,8 +168,16 @@ TEST_F(GuildInfoPackets, PositionChangeKeepsTheNameAndTheBits) {
         EXPECT_EQ(g_guildInfoStore.m_positions.front().right2, 0);
         EXPECT_EQ(g_guildInfoStore.m_positions.front().right3, 1);
         Feed(mode, PacketBuilder(0x174, true)
-                       .U32(4).U32(0x10).U32(8).U32(9).Fixed("Chief", 24)
-                       .U32(6).U32(0).U32(0).U32(0).Fixed("Nobody", 24)
+                       .U32(4)
+                       .U32(0x10)
+                       .U32(8)
+                       .U32(9)
+                       .Fixed("Chief", 24)
+                       .U32(6)
+                       .U32(0)
+                       .U32(0)
+                       .U32(0)
+                       .Fixed("Nobody", 24)
                        .Build());
         const SGuildPositionInfo& position = g_guildInfoStore.m_positions.front();
         EXPECT_EQ(position.positionName, "Chief");
@@ -252,7 +260,15 @@ TEST_F(GuildInfoPackets, ListsReplaceTheirRecords) {
         PrepareNamedPlayer(mode, "Aldric");
         g_guildInfoStore.m_relations.push_back(SGuildRelationInfo{1, 0, "Gone"});
         g_guildInfoStore.m_banished.push_back(SGuildBanishInfo{0, "Gone", "", ""});
-        Feed(mode, PacketBuilder(0x14C, true).U32(0).U32(400).Fixed("Friends", 24).U32(1).U32(401).Fixed("Foes", 24).Zeros(5).Build());
+        Feed(mode, PacketBuilder(0x14C, true)
+                       .U32(0)
+                       .U32(400)
+                       .Fixed("Friends", 24)
+                       .U32(1)
+                       .U32(401)
+                       .Fixed("Foes", 24)
+                       .Zeros(5)
+                       .Build());
         ASSERT_EQ(g_guildInfoStore.m_relations.size(), 2u) << "a remainder is no entry";
         EXPECT_EQ(g_guildInfoStore.m_relations.back().guildName, "Foes");
         EXPECT_EQ(g_guildInfoStore.m_relations.back().kind, 1);

@@ -20,11 +20,25 @@ class GuildNoticePackets : public GuildPacketTest {
 protected:
     void SetUp() override {
         GuildPacketTest::SetUp();
-        LoadMessages({{364, "%s left"},  {365, "because %s"}, {367, "notice: %s"}, {370, "%s expelled"},
-                      {371, "for %s"},   {374, "made"},       {375, "name taken"}, {378, "j0"},
-                      {380, "j2"},       {400, "dissolved"},  {401, "not master"}, {402, "members left"},
-                      {489, "you left"}, {490, "you were expelled"}, {495, "o0"}, {497, "o2"},
-                      {1718, "o3"},      {2090, "j4"},        {2687, "c4"}});
+        LoadMessages({{364, "%s left"},
+                      {365, "because %s"},
+                      {367, "notice: %s"},
+                      {370, "%s expelled"},
+                      {371, "for %s"},
+                      {374, "made"},
+                      {375, "name taken"},
+                      {378, "j0"},
+                      {380, "j2"},
+                      {400, "dissolved"},
+                      {401, "not master"},
+                      {402, "members left"},
+                      {489, "you left"},
+                      {490, "you were expelled"},
+                      {495, "o0"},
+                      {497, "o2"},
+                      {1718, "o3"},
+                      {2090, "j4"},
+                      {2687, "c4"}});
     }
 
     // The guild the player is in: a member list that was requested, with the player and Bea.
@@ -121,11 +135,21 @@ TEST_F(GuildNoticePackets, ResultTable) {
         std::vector<Line> lines;
     };
     const std::vector<Case> cases = {
-        {0x167, 0, {{"made", kCyan, 4}}},  {0x167, 1, {{"name taken", kYellow, 4}}}, {0x167, 4, {{"c4", kYellow, 4}}},
-        {0x167, 5, {}},                    {0x169, 0, {{"j0", kRed, 4}}},            {0x169, 2, {{"j2", kCyan, 4}}},
-        {0x169, 4, {{"j4", kRed, 4}}},     {0x169, 9, {}},                           {0x181, 0, {{"o0", kCyan, 4}}},
-        {0x181, 2, {{"o2", kRed, 4}}},     {0x181, 3, {{"o3", kRed, 4}}},            {0x181, 4, {}},
-        {0x15E, 1, {{"not master", kYellow, 0}}}, {0x15E, 2, {{"members left", kYellow, 4}}}, {0x15E, 3, {}},
+        {0x167, 0, {{"made", kCyan, 4}}},
+        {0x167, 1, {{"name taken", kYellow, 4}}},
+        {0x167, 4, {{"c4", kYellow, 4}}},
+        {0x167, 5, {}},
+        {0x169, 0, {{"j0", kRed, 4}}},
+        {0x169, 2, {{"j2", kCyan, 4}}},
+        {0x169, 4, {{"j4", kRed, 4}}},
+        {0x169, 9, {}},
+        {0x181, 0, {{"o0", kCyan, 4}}},
+        {0x181, 2, {{"o2", kRed, 4}}},
+        {0x181, 3, {{"o3", kRed, 4}}},
+        {0x181, 4, {}},
+        {0x15E, 1, {{"not master", kYellow, 0}}},
+        {0x15E, 2, {{"members left", kYellow, 4}}},
+        {0x15E, 3, {}},
     };
     RunInGameMode([&](CGameMode& mode) {
         PrepareNamedPlayer(mode, "Aldric");
@@ -211,7 +235,8 @@ TEST_F(GuildNoticePackets, ClanInformationAndItsCounts) {
         EXPECT_EQ(clan.m_clanId, 9);
         EXPECT_EQ(clan.m_clanName, std::string(23, 'N'));
         EXPECT_EQ(clan.m_mapName, "harbor.gat");
-        EXPECT_EQ(clan.m_relations, (std::vector<CClanInfoMgr::lcRelation>{{0, "AllyOne"}, {0, "AllyTwo"}, {1, "Enemy"}}));
+        EXPECT_EQ(clan.m_relations,
+                  (std::vector<CClanInfoMgr::lcRelation>{{0, "AllyOne"}, {0, "AllyTwo"}, {1, "Enemy"}}));
         EXPECT_EQ(Count(itemtest::TakeWindowMsgs("UIClanInfoManageWnd"), UIM_UPDATE), 1);
 
         // Counts larger than the names there are keep the names that arrived.

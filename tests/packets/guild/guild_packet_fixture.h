@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../items/item_packet_fixture.h"
 #include "../../modes/game/game_mode_fixture.h"
+#include "../items/item_packet_fixture.h"
 #include "actors/player_name_dictionary.h"
 #include "gamedata/clan_info_mgr.h"
 #include "gamedata/guild_info_store.h"

@@ -56,7 +56,12 @@ std::vector<BYTE> MailItem(std::uint16_t amount, std::uint32_t itemId) {
 std::vector<BYTE> Contents(BYTE type, std::uint64_t id, const std::string& text, BYTE items,
                            const std::vector<std::vector<BYTE>>& entries, std::int16_t textLength = -1) {
     PacketBuilder packet(0x9EB, true);
-    packet.U8(type).U64(id).I16(textLength != -1 ? textLength : static_cast<std::int16_t>(text.size())).U64(5000).U8(items).Text(text);
+    packet.U8(type)
+        .U64(id)
+        .I16(textLength != -1 ? textLength : static_cast<std::int16_t>(text.size()))
+        .U64(5000)
+        .U8(items)
+        .Text(text);
     for (const auto& entry : entries) {
         packet.Bytes(entry);
     }
@@ -67,11 +72,25 @@ class MailPackets : public GuildPacketTest {
 protected:
     void SetUp() override {
         GuildPacketTest::SetUp();
-        LoadMessages({{2587, "sent"},       {2588, "items taken"}, {2589, "items 1"},   {2590, "items 2"},
-                      {2591, "zeny taken"}, {2592, "zeny 1"},      {2593, "zeny 2"},    {2594, "attached"},
-                      {2597, "send 1"},     {2598, "send 3"},      {2599, "send 4"},    {2602, "not detached"},
-                      {2603, "send 2"},     {2604, "no compose"},  {2615, "no recipient"}, {2629, "attach 2"},
-                      {2630, "attach 1"},   {2697, "attach 3"},    {2699, "attach 4"}});
+        LoadMessages({{2587, "sent"},
+                      {2588, "items taken"},
+                      {2589, "items 1"},
+                      {2590, "items 2"},
+                      {2591, "zeny taken"},
+                      {2592, "zeny 1"},
+                      {2593, "zeny 2"},
+                      {2594, "attached"},
+                      {2597, "send 1"},
+                      {2598, "send 3"},
+                      {2599, "send 4"},
+                      {2602, "not detached"},
+                      {2603, "send 2"},
+                      {2604, "no compose"},
+                      {2615, "no recipient"},
+                      {2629, "attach 2"},
+                      {2630, "attach 1"},
+                      {2697, "attach 3"},
+                      {2699, "attach 4"}});
     }
     static CTsdexSystemMgr& Mail() { return *CTsdexSystemMgr::GetInstance(); }
     static std::vector<std::string> Calls() {
@@ -89,7 +108,10 @@ TEST_F(MailPackets, TypedListFillsTheMapsOfItsTypes) {
         PrepareNamedPlayer(mode, "Aldric");
         g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);
         PacketBuilder packet(0xAC2, true);
-        packet.U8(1).Bytes(TypedEntry(0, 11, "first")).Bytes(TypedEntry(3, 12, "skipped")).Bytes(TypedEntry(2, 13, "third"));
+        packet.U8(1)
+            .Bytes(TypedEntry(0, 11, "first"))
+            .Bytes(TypedEntry(3, 12, "skipped"))
+            .Bytes(TypedEntry(2, 13, "third"));
         Feed(mode, packet.Build());
         ASSERT_EQ(Mail().m_mails[0].size(), 1u);
         EXPECT_EQ(Mail().m_mails[0].at(11).title, "first");
@@ -115,9 +137,11 @@ TEST_F(MailPackets, ListsStopAtLengthsThePacketCannotHold) {
         {"title past the packet", List(0x9F0, 1, 2, 0, {ListEntry(1, "a"), ListEntry(2, "b", 900)}), 1},
         {"negative title", List(0xA7D, 1, 3, 0, {ListEntry(1, "a"), ListEntry(2, "b", -5), ListEntry(3, "c")}), 1},
         {"typed negative title",
-         PacketBuilder(0xAC2, true).U8(0).Bytes(TypedEntry(1, 1, "a")).U8(1).U64(2).Zeros(26).U32(0).I16(-41).Build(), 1},
+         PacketBuilder(0xAC2, true).U8(0).Bytes(TypedEntry(1, 1, "a")).U8(1).U64(2).Zeros(26).U32(0).I16(-41).Build(),
+         1},
         {"typed title past the packet",
-         PacketBuilder(0xAC2, true).U8(0).Bytes(TypedEntry(1, 1, "a")).U8(1).U64(2).Zeros(26).U32(0).I16(3000).Build(), 1},
+         PacketBuilder(0xAC2, true).U8(0).Bytes(TypedEntry(1, 1, "a")).U8(1).U64(2).Zeros(26).U32(0).I16(3000).Build(),
+         1},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
