@@ -7,6 +7,7 @@
 #include "actors/blur_pc.h"
 #include "actors/hallu_npc.h"
 #include "actors/pc.h"
+#include "actors/player.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
 #include "effects/skill/tes_effect.h"
@@ -286,6 +287,26 @@ TEST_F(StatusColumnTest, ARefreshDropsTheIconsAndLaysTheColumnOutAgainOnTheSameT
         // The counter's wrap lays out again without dropping.
         RunAt(*effect, 99999998);
         EXPECT_EQ(effect->m_primList.size(), 6u);
+    });
+}
+
+TEST_F(StatusColumnTest, ThePlayersStatusEffectShowsTheListAfterAStatusRefreshInTheFrame) {
+    RunInGame([&](CGameMode& mode) {
+        CPlayer* player = mode.GetWorld()->player;
+        ASSERT_NE(player, nullptr);
+        CTesEffect* column = player->FindEffect(164);
+        ASSERT_NE(column, nullptr) << "the player starts its status column";
+        Frame(mode, 1);
+        Frame(mode, 1);
+        SetStatuses({13, 8});
+        mode.RefreshPlayerStatusEffect(g_gameState.m_accountId);
+        Frame(mode, 1);
+        EXPECT_EQ(Column(*column), "13@608,185 8@608,220");
+        std::size_t icons = 0;
+        for (const CEffectPrim* p : Prims(mode)) {
+            icons += p->m_master == column ? 1 : 0;
+        }
+        EXPECT_EQ(icons, 2u);
     });
 }
 
