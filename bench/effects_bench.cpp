@@ -35,8 +35,8 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "modes/game/game_mode.h"
-#include "state/status_icon_list.h"
 #include "sprite_writer.h"
+#include "state/status_icon_list.h"
 #include "support/map_generator.h"
 #include "support/str_writer.h"
 #include "world/view.h"
@@ -674,8 +674,8 @@ BENCHMARK(BM_AfterImagesEveryTick);
 void BM_StatusColumnLayout(benchmark::State& state) {
     InGame(state, [&](CGameMode& mode) {
         g_statusIconList.clear();
-        const int withIcons[kStatuses] = {8,   13,  32,  33,  34,  35,  36,  50,  51,  52,
-                                          53,  90,  241, 242, 243, 244, 245, 246, 247, 250};
+        const int withIcons[kStatuses] = {8,  13, 32,  33,  34,  35,  36,  50,  51,  52,
+                                          53, 90, 241, 242, 243, 244, 245, 246, 247, 250};
         for (int id : withIcons) {
             SStatusIconEntry entry;
             entry.statusId = id;

@@ -240,7 +240,8 @@ TEST_F(StatusColumnTest, TheColumnLaysOutDistinctIconsDownTheRightEdge) {
     const Case cases[] = {
         {"none", {}, ""},
         {"no icon", {999, 7000}, ""},
-        {"two columns", {8, 13, 32, 33, 34, 35, 36, 50, 51, 52},
+        {"two columns",
+         {8, 13, 32, 33, 34, 35, 36, 50, 51, 52},
          "8@608,185 13@608,220 32@608,255 33@608,290 34@608,325 35@608,360 36@608,395 50@608,430 51@563,185 "
          "52@563,220"},
         {"twice listed, 42 with 12, groups in order", {42, 8, 12, 8, 762}, "762@608,185 8@608,220 12@608,255"},

@@ -220,8 +220,8 @@ TEST_F(RoutineTest, ColourRingsStayWhereTheOwnerStoodOnTick0) {
         int id;
         const char* texture;
     };
-    const Case cases[] = {{172, "effect\\ring_black.tga"}, {176, "effect\\ring_jadu.tga"},
-                          {179, "effect\\ring_purple.tga"}};
+    const Case cases[] = {
+        {172, "effect\\ring_black.tga"}, {176, "effect\\ring_jadu.tga"}, {179, "effect\\ring_purple.tga"}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -472,8 +472,8 @@ TEST_F(RoutineTest, TheIceSpikeBurstPicksOneOfThreeWavesAndItsSmallSpikesCapThei
         int waveDraw;
         const char* wave;
     };
-    const Case cases[] = {{0, "effect\\EF_IceArrow1.wav"}, {4, "effect\\EF_IceArrow2.wav"},
-                          {8, "effect\\EF_IceArrow3.wav"}};
+    const Case cases[] = {
+        {0, "effect\\EF_IceArrow1.wav"}, {4, "effect\\EF_IceArrow2.wav"}, {8, "effect\\EF_IceArrow3.wav"}};
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
         for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "effects/skill/tes_effect.h"
 #include "image_writer.h"
 #include "modes/game/game_mode.h"
+#include "state/game_state.h"
 #include "state/status_icon_list.h"
 
 namespace fxtest {
@@ -39,6 +40,9 @@ TEST_F(RoutineTest, TheTellingMembersTraces) {
                              "\xB4\xEB\xC6\xF8\xB9\xDF.tga", "\xB9\xCE\xC3\xB8\xBC\xBA\xB0\xA8\xBC\xD2.tga"}) {
         m_env.WriteData(std::string("texture\\effect\\") + name, WriteTga(2, 2, white));
     }
+    // The view holds still: the traces do not depend on shakes.
+    const int quake = g_gameState.m_optQuake;
+    g_gameState.m_optQuake = 0;
     SStatusIconEntry slowed;
     slowed.statusId = 13;
     for (const TraceCase& c : cases) {
@@ -73,6 +77,7 @@ TEST_F(RoutineTest, TheTellingMembersTraces) {
         m_draws.clear();
     }
     g_statusIconList.clear();
+    g_gameState.m_optQuake = quake;
 }
 
 } // namespace

@@ -130,6 +130,7 @@ void Append(std::string& text, const std::string& item) { text += (text.empty() 
 
 TEST_F(RoutineTest, EachOfTheseEffectIdsLaunchesItsPrimitivesSoundsAndShakesOnItsTicks) {
     DrawsAlways(0);
+    const int quake = g_gameState.m_optQuake;
     g_gameState.m_optQuake = 1;
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -164,6 +165,7 @@ TEST_F(RoutineTest, EachOfTheseEffectIdsLaunchesItsPrimitivesSoundsAndShakesOnIt
         }
         g_gameState.m_reducedEffectMap = 0;
     });
+    g_gameState.m_optQuake = quake;
 }
 
 // The owner's colour after each tick of the tint auras: laid on at tick 0, taken off at
@@ -194,19 +196,19 @@ TEST_F(RoutineTest, TheTintAurasTintTheOwnerUntilTheyEndAtTick151) {
 
 TEST(SkillRoutineSlotTest, TheRoutinesOfTheLaterFamiliesFillTheirSlots) {
     for (const char* slot :
-         {"ProcessIceBurst",      "ProcessIceTrail",       "ProcessIceWall",          "ProcessIceShatter",
-          "ProcessGlassWall",     "ProcessBigBlast",       "ProcessMagnumBreak",      "ProcessLockOn",
-          "ProcessColourRing",    "ProcessRingBeat",       "ProcessTripleRing",       "ProcessMagnumBreakRings",
-          "ProcessWaterRings",    "ProcessHitRingDark",    "ProcessRingRepeat",       "LaunchRisingRing",
-          "ProcessLightColumn",   "ProcessRisingRingStr",  "ProcessTintAura",         "ProcessSprinkle",
-          "ProcessArcSparks",     "ProcessPoisonCloud",    "ProcessRisingMotes",      "ProcessSparkBurst",
-          "ProcessSmokePuff",     "ProcessFestiveSprite",  "ProcessDarkBreath",       "ProcessStormSprite",
-          "ProcessSnowfall",      "ProcessSpikeBurst",     "ProcessSpikeGrid",        "ProcessStoneIceWall",
-          "ProcessStoneTriad",    "ProcessShardWalk",      "ProcessIceStorm",         "ProcessFlashBurst",
-          "ProcessRushAura",      "ProcessScreenGlow",     "ProcessScreenSpray",      "ProcessImpactFlash",
-          "ProcessSightCircle",   "ProcessFireballVolley", "ProcessSpearVolley",      "ProcessWaterBall",
-          "ProcessBlitzStrikes",  "ProcessSlashMark",      "ProcessAfterImages",      "ProcessHalluCopy",
-          "ProcessHalluCopies",   "ProcessHalluAny",       "ProcessStatusIcons"}) {
+         {"ProcessIceBurst",     "ProcessIceTrail",       "ProcessIceWall",     "ProcessIceShatter",
+          "ProcessGlassWall",    "ProcessBigBlast",       "ProcessMagnumBreak", "ProcessLockOn",
+          "ProcessColourRing",   "ProcessRingBeat",       "ProcessTripleRing",  "ProcessMagnumBreakRings",
+          "ProcessWaterRings",   "ProcessHitRingDark",    "ProcessRingRepeat",  "LaunchRisingRing",
+          "ProcessLightColumn",  "ProcessRisingRingStr",  "ProcessTintAura",    "ProcessSprinkle",
+          "ProcessArcSparks",    "ProcessPoisonCloud",    "ProcessRisingMotes", "ProcessSparkBurst",
+          "ProcessSmokePuff",    "ProcessFestiveSprite",  "ProcessDarkBreath",  "ProcessStormSprite",
+          "ProcessSnowfall",     "ProcessSpikeBurst",     "ProcessSpikeGrid",   "ProcessStoneIceWall",
+          "ProcessStoneTriad",   "ProcessShardWalk",      "ProcessIceStorm",    "ProcessFlashBurst",
+          "ProcessRushAura",     "ProcessScreenGlow",     "ProcessScreenSpray", "ProcessImpactFlash",
+          "ProcessSightCircle",  "ProcessFireballVolley", "ProcessSpearVolley", "ProcessWaterBall",
+          "ProcessBlitzStrikes", "ProcessSlashMark",      "ProcessAfterImages", "ProcessHalluCopy",
+          "ProcessHalluCopies",  "ProcessHalluAny",       "ProcessStatusIcons"}) {
         EXPECT_NE(fx::EffectSlotFunction(fx::FindEffectSlot(slot)), nullptr) << slot;
     }
 }

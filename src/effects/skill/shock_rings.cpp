@@ -25,8 +25,8 @@ struct ColourRing {
 };
 
 constexpr ColourRing kColourRings[] = {
-    {172, "effect\\ring_black.tga"}, {173, "effect\\ring_red.tga"},    {174, "effect\\ring_blue.tga"},
-    {175, "effect\\ring_yellow.tga"}, {176, "effect\\ring_jadu.tga"},  {177, "effect\\ring_brown.tga"},
+    {172, "effect\\ring_black.tga"},  {173, "effect\\ring_red.tga"},    {174, "effect\\ring_blue.tga"},
+    {175, "effect\\ring_yellow.tga"}, {176, "effect\\ring_jadu.tga"},   {177, "effect\\ring_brown.tga"},
     {178, "effect\\ring_white.tga"},  {179, "effect\\ring_purple.tga"},
 };
 

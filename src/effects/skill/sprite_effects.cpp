@@ -298,7 +298,8 @@ void CTesEffect::ProcessSnowfall() {
         p->m_basePos = m_pos;
         p->m_duration = 320;
         fx::Yaw(*p, static_cast<float>(Rand(360)));
-        const float ground = world != nullptr && world->attr != nullptr ? world->attr->GetHeight(m_pos.x, m_pos.z) : 0.0f;
+        const float ground =
+            world != nullptr && world->attr != nullptr ? world->attr->GetHeight(m_pos.x, m_pos.z) : 0.0f;
         const float h = ground - 100.0f;
         const auto g = static_cast<float>(Rand(300) - 300);
         p->m_posOffset = fx::PointAhead(*p, 0.0f, h, g);

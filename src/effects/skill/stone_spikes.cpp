@@ -141,8 +141,7 @@ void StormShard(CTesEffect& effect) {
     p->m_duration = kStormEnd - effect.m_stateCnt;
     p->m_flags |= 1;
     const int f = Rand(360);
-    p->m_posOffset =
-        C3dVector{SinDeg(f) * static_cast<float>(d), 20.0f, -CosDeg(f) * static_cast<float>(d)};
+    p->m_posOffset = C3dVector{SinDeg(f) * static_cast<float>(d), 20.0f, -CosDeg(f) * static_cast<float>(d)};
     p->m_curSize = Frac(Rand(100) + 400, 100.0f);
     p->m_height = 20.0f;
     p->m_angle = static_cast<float>(e);
