@@ -215,6 +215,30 @@ TEST_F(RoutineTest, TheRingBeatsFirstPulseBecomesTheStandingRing) {
     });
 }
 
+TEST_F(RoutineTest, TheTripleRingsStackByTheirEntrysFlag) {
+    struct Case {
+        int id;
+        const char* texture;
+    };
+    const Case cases[] = {{138, "effect\\magic_red.tga"}, {718, "effect\\ring_white.tga"}};
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        for (const Case& c : cases) {
+            CTesEffect* effect = Start(actor, c.id, 0.0f, 0.0f, 90);
+            RunAt(*effect, 0);
+            const std::vector<CEffectPrim*> prims = PrimsOf(*effect);
+            ASSERT_EQ(prims.size(), 3u) << c.id;
+            const float heights[3] = {27.5f, 15.5f, 7.5f};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_FLOAT_EQ(prims[k]->m_height, heights[k]) << c.id;
+                EXPECT_FLOAT_EQ(prims[k]->m_maxSize2, static_cast<float>(k + 4)) << c.id;
+                EXPECT_EQ(prims[k]->m_duration, 90);
+                EXPECT_EQ(prims[k]->m_texList[0], g_TexMgr.GetTexture(c.texture, 0)) << c.id;
+            }
+        }
+    });
+}
+
 TEST_F(RoutineTest, ColourRingsStayWhereTheOwnerStoodOnTick0) {
     struct Case {
         int id;
