@@ -930,6 +930,8 @@ public:
     std::map<int, SAchievementState> m_achievements;
     std::vector<std::int32_t> m_ownedTitles;
     std::vector<std::int32_t> m_newTitles;
+    // The title the player wears, as the equipment window shows it (0: none).
+    std::int32_t m_ownTitleId = 0;
     std::vector<STrackedAchievement> m_trackedAchievements;
     std::list<SQuestActive> m_questActive;
     // The player's quests with their hunting slots, in the order the server listed them.
@@ -1473,6 +1475,10 @@ public:
     std::int32_t m_shortCutBarCode = 0;
     std::int32_t m_partyExpShare = 0;
     std::int32_t m_partyItemShare[2] = {};
+    // The party that invited the player last, and whether the player refuses invitations
+    // (as the server last said).
+    std::string m_invitedPartyName;
+    std::uint8_t m_partyInviteRefused = 0;
     // The entries of a buying store being dealt with, two values and three selections.
     std::vector<std::int32_t> m_buyingStoreEntries;
     std::int32_t m_buyingStoreValues[2] = {};
