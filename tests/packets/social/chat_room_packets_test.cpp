@@ -28,7 +28,8 @@ std::vector<BYTE> Left(std::int16_t count, const std::string& name, BYTE kind) {
     return PacketBuilder(0xDD).I16(count).Fixed(name, 24).U8(kind).Build();
 }
 
-// The room records the window was sent, in order.
+// What the room window was sent, read when it arrives: records by title and member count,
+// names with their role or colour.
 struct RoomSeen {
     int message;
     std::string text;
@@ -37,32 +38,45 @@ struct RoomSeen {
 };
 void PrintTo(const RoomSeen& seen, std::ostream* out) { *out << seen.message << " " << seen.text << " " << seen.b; }
 
+std::vector<RoomSeen>& SeenByRoom() {
+    static std::vector<RoomSeen> seen;
+    return seen;
+}
+
+class RecordingRoomWindow : public UIWindow {
+public:
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override {
+        if (message == UIM_BINDRECTINFO) {
+            const auto* room = reinterpret_cast<const ChatRoomInfo*>(a);
+            SeenByRoom().push_back({message, room->title, room->count});
+        } else if (message == UIM_CHATROOM_ADDMEMBER || message == UIM_CHATROOM_REMOVEMEMBER ||
+                   message == UIM_CHATROOM_SETROLE || message == UIM_ADDCHATLINE) {
+            SeenByRoom().push_back({message, Text(a), b});
+        } else if (message == UIM_CHATROOM_CLEARMEMBERS) {
+            SeenByRoom().push_back({message, "", 0});
+        }
+        return UIWindow::SendMsg(sender, message, a, b, c, d);
+    }
+};
+
 class ChatRoomPackets : public SocialTest {
 protected:
     void SetUp() override {
         SocialTest::SetUp();
         LoadMessages(kTexts);
         GetCurrentChatRoom() = ChatRoomInfo();
+        SeenByRoom().clear();
+        RegisterWindowClass("UIChatRoomWnd", [](int) -> UIWindow* { return new RecordingRoomWindow; });
     }
     void TearDown() override {
         GetCurrentChatRoom() = ChatRoomInfo();
         SocialTest::TearDown();
     }
-    // The window's messages: records by title and member count, names by name.
     static std::vector<RoomSeen> RoomMsgs() {
-        std::vector<RoomSeen> seen;
-        for (const WndMsg& msg : TakeWindowMsgs("UIChatRoomWnd")) {
-            if (msg.message == UIM_BINDRECTINFO) {
-                const auto* room = reinterpret_cast<const ChatRoomInfo*>(msg.a);
-                seen.push_back({msg.message, room->title, room->count});
-            } else if (msg.message == UIM_CHATROOM_ADDMEMBER || msg.message == UIM_CHATROOM_REMOVEMEMBER ||
-                       msg.message == UIM_CHATROOM_SETROLE || msg.message == UIM_ADDCHATLINE) {
-                seen.push_back({msg.message, Text(msg.a), msg.b});
-            } else if (msg.message == UIM_CHATROOM_CLEARMEMBERS) {
-                seen.push_back({msg.message, "", 0});
-            }
-        }
-        return seen;
+        std::vector<RoomSeen> taken;
+        taken.swap(SeenByRoom());
+        return taken;
     }
 };
 

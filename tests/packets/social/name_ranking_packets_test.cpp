@@ -54,8 +54,9 @@ TEST_F(NameRankingPackets, NameCardsOverwriteAsTheirPacketsSay) {
         PreparePlayer(mode);
         CActorNameCardHolder& cards = mode.GetNameCardHolder();
         Feed(mode, PacketBuilder(0x95).U32(kStrangerId).Fixed("Solo", 24).Build());
-        EXPECT_EQ(cards.GetNameCard(kStrangerId).name, "Solo") << "a card is made for a new id";
-        EXPECT_FALSE(cards.GetNameCard(kStrangerId).IsResolved());
+        EXPECT_TRUE(cards.HasNameCard(kStrangerId)) << "a card is made for a new id";
+        EXPECT_EQ(cards.GetName(kStrangerId), "Solo");
+        EXPECT_FALSE(cards.GetNameCard(kStrangerId).IsResolved()) << "holding only the name";
 
         cards.SetTitleName(kMemberId, "Hero");
         Feed(mode, NameCard(kMemberId, "Bob", "Crew", "Guild", "Chief"));
@@ -100,7 +101,7 @@ TEST_F(NameRankingPackets, PlayerNamesAndListedIds) {
         Feed(mode, PacketBuilder(0xAF7).U16(4).U32(13).Fixed("Ignored", 24).Build());
         EXPECT_EQ(names.GetName(13), "(unknown)");
         Feed(mode, PacketBuilder(0xAF7).U16(5).U32(14).Fixed("Cid", 24).Build());
-        EXPECT_EQ(names.GetName(14), "");
+        EXPECT_EQ(names.GetName(14), "(unknown)") << "result 5 names no one";
 
         g_gameState.m_accountNameRequests = {{21, 0}, {22, 0}, {21, 5}};
         Feed(mode, PacketBuilder(0x1E0).U32(21).Fixed("Dee", 24).Build());
@@ -130,10 +131,14 @@ TEST_F(NameRankingPackets, RankingListLines) {
         const std::vector<Line> lines = TakeLines();
         ASSERT_EQ(lines.size(), 14u);
         const SRankingStyle& style = GetRankingStyle(7);
-        EXPECT_EQ(lines[0], (Line{style.heading, 0, 0}));
-        EXPECT_EQ(lines[1], (Line{"[  1 ] " + full + "  :   120 POINT", 0, 0}));
-        EXPECT_EQ(lines[2], (Line{"[  2 ] next                :    99 POINT", 0, 0}));
-        EXPECT_EQ(lines[12], (Line{"MY POINT    :     5 POINT ", 0, 0}));
+        // Kind 7 has no style of its own: colour 0, which the chat window shows in its default white.
+        EXPECT_EQ(style.lineColour, 0u);
+        EXPECT_EQ(style.frameColour, 0u);
+        constexpr DWORD kShown = 0x00FFFFFF;
+        EXPECT_EQ(lines[0], (Line{style.heading, kShown, 0}));
+        EXPECT_EQ(lines[1], (Line{"[  1 ] " + full + "  :   120 POINT", kShown, 0}));
+        EXPECT_EQ(lines[2], (Line{"[  2 ] next                :    99 POINT", kShown, 0}));
+        EXPECT_EQ(lines[12], (Line{"MY POINT    :     5 POINT ", kShown, 0}));
         EXPECT_EQ(lines[13].text, "===========================================");
     });
 }

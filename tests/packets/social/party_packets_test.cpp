@@ -160,7 +160,7 @@ TEST_F(PartyPackets, PartyChatKeepsToItsLengths) {
             const std::string text(c.textLength, 'x');
             Feed(mode, PacketBuilder(0x109, true).U32(kMemberId).Text(text).Build());
             const std::vector<Line> lines = TakeLines();
-            EXPECT_EQ(lines, c.shown ? std::vector<Line>{{text, 0x00C8C8FF, 3}} : std::vector<Line>{})
+            EXPECT_EQ(lines, (c.shown ? std::vector<Line>{{text, 0x00C8C8FF, 3}} : std::vector<Line>{}))
                 << "length " << 8 + c.textLength;
         }
         Feed(mode, PacketBuilder(0x109, true).U32(kOwnId).Text("me").Build());

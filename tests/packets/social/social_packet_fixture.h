@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../items/item_packet_fixture.h"
+#include "../notices/chat_line_records.h"
 #include "../world/world_packet_fixture.h"
 #include "modes/game/game_mode.h"
 #include "packets/world/world_packets.h"
@@ -16,9 +17,11 @@
 
 namespace socialtest {
 
+using itemtest::RecordingWindow;
 using itemtest::TakeWindowMsgs;
 using itemtest::WndMsg;
 using noticetest::Line;
+using noticetest::RecordingPlayer;
 using testsupport::PacketBuilder;
 using worldpackets::ActorMsg;
 

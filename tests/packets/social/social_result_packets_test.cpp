@@ -121,7 +121,7 @@ TEST_F(SocialResults, MemberInfoComparesMapStems) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         for (const Case& c : cases) {
-            Feed(mode, MemberInfo(c.id, 1, c.state, "Bob", c.map));
+            Feed(mode, MemberInfo(c.id, 1, c.state, c.id == kMemberId ? "Bob" : "Tove", c.map));
             EXPECT_EQ(TakeModeMsgs(MM_REMOVE_MEMBER_MARK).size(), c.removed ? 1u : 0u) << c.why;
         }
         EXPECT_EQ(g_gameState.m_partyName, "Crew");
