@@ -74,8 +74,8 @@ void OnActorNameCard(CGameMode& mode, CPacketReader& packet, int) {
 void OnActorNameAndNumber(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t id = packet.U32(2);
     const std::string name(packet.Text(10, kNameField));
-    mode.GetNameCardHolder().SetNameCard(id, Card(name, {}, {}, {}, std::string(), packet.Text(34, kNameField),
-                                                  packet.U32(6)));
+    mode.GetNameCardHolder().SetNameCard(
+        id, Card(name, {}, {}, {}, std::string(), packet.Text(34, kNameField), packet.U32(6)));
     FollowPetName(id, name);
 }
 

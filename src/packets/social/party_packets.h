@@ -12,6 +12,6 @@ void OnPartyLeaderChange(CGameMode& mode, CPacketReader& packet, int version); /
 void OnPartyChat(CGameMode& mode, CPacketReader& packet, int version);         // 0x109
 void OnPartyHp(CGameMode& mode, CPacketReader& packet, int version);           // 0x106
 void OnPartyHpLong(CGameMode& mode, CPacketReader& packet, int version);       // 0x80E
-void OnPartyItemObtained(CGameMode& mode, CPacketReader& packet, int version);  // 0x2B8
+void OnPartyItemObtained(CGameMode& mode, CPacketReader& packet, int version); // 0x2B8
 void OnFriendList(CGameMode& mode, CPacketReader& packet, int version);        // 0x201
 void OnFriendState(CGameMode& mode, CPacketReader& packet, int version);       // 0x206

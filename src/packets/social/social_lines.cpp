@@ -30,9 +30,7 @@ std::string Formatted(int messageId, std::initializer_list<MsgArg> args, std::si
     return FormatServerMessage(static_cast<std::uint32_t>(messageId), args, maxBytes);
 }
 
-void MessageBox(int messageId) {
-    g_windowMgr.ShowMessageBox(MsgStr(messageId), 0, 1, 0, 0, "message", 280, 120, 0);
-}
+void MessageBox(int messageId) { g_windowMgr.ShowMessageBox(MsgStr(messageId), 0, 1, 0, 0, "message", 280, 120, 0); }
 
 CGameActor* FindActorOrPlayer(CGameMode& mode, std::uint32_t id) {
     CWorld* world = mode.GetWorld();

@@ -17,8 +17,8 @@ using noticetest::kMemberId;
 constexpr std::uint32_t kOwnerId = 2000020;
 
 const std::map<int, std::string> kTexts = {
-    {7, "full"}, {64, "room made"}, {65, "no room A"}, {66, "no room B"}, {67, "bad password"},
-    {179, "%s came"}, {180, "%s went"}, {181, "%s was sent out"},
+    {7, "full"},          {64, "room made"}, {65, "no room A"}, {66, "no room B"},
+    {67, "bad password"}, {179, "%s came"},  {180, "%s went"},  {181, "%s was sent out"},
 };
 
 std::vector<BYTE> Joined(std::int16_t count, const std::string& name) {
@@ -132,7 +132,9 @@ TEST_F(ChatRoomPackets, MembersJoinAndLeave) {
     };
     const std::vector<Case> cases = {
         {Joined(2, "Ann"),
-         {{UIM_BINDRECTINFO, "Market", 2}, {UIM_CHATROOM_ADDMEMBER, "Ann", 1}, {UIM_ADDCHATLINE, "Ann came", 0x00808000}}},
+         {{UIM_BINDRECTINFO, "Market", 2},
+          {UIM_CHATROOM_ADDMEMBER, "Ann", 1},
+          {UIM_ADDCHATLINE, "Ann came", 0x00808000}}},
         {Left(1, "Ann", 0),
          {{UIM_BINDRECTINFO, "Market", 1},
           {UIM_CHATROOM_REMOVEMEMBER, "Ann", 0},
@@ -207,8 +209,12 @@ TEST_F(ChatRoomPackets, CreateAndJoinFailures) {
         std::vector<Line> lines;
     };
     const std::vector<Case> cases = {
-        {0xD6, 1, {{"no room A", 0x000000FF, 0}}}, {0xD6, 2, {{"no room B", 0x000000FF, 0}}}, {0xD6, 3, {}},
-        {0xDA, 0, {{"bad password", 0x000000FF, 0}}}, {0xDA, 1, {{"full", 0x000000FF, 0}}},  {0xDA, 3, {}},
+        {0xD6, 1, {{"no room A", 0x000000FF, 0}}},
+        {0xD6, 2, {{"no room B", 0x000000FF, 0}}},
+        {0xD6, 3, {}},
+        {0xDA, 0, {{"bad password", 0x000000FF, 0}}},
+        {0xDA, 1, {{"full", 0x000000FF, 0}}},
+        {0xDA, 3, {}},
         {0xDA, 8, {}},
     };
     RunInGameMode([&](CGameMode& mode) {

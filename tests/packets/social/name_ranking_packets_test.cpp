@@ -21,7 +21,8 @@ using noticetest::kOwnId;
 using noticetest::kStrangerId;
 
 const std::map<int, std::string> kTexts = {
-    {581, "(unknown)"}, {582, "%s rank %d"}, {583, "%s out at %d"}, {901, "%d then %d"}, {953, "%d/%d"}, {2631, "npc busy"},
+    {581, "(unknown)"},  {582, "%s rank %d"}, {583, "%s out at %d"},
+    {901, "%d then %d"}, {953, "%d/%d"},      {2631, "npc busy"},
 };
 
 std::vector<BYTE> NameCard(std::uint32_t id, const std::string& name, const std::string& party,

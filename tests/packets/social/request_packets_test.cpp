@@ -18,10 +18,10 @@ using itemtest::BoxTexts;
 using noticetest::kOwnId;
 
 const std::map<int, std::string> kTexts = {
-    {58, "all blocked"}, {61, "all open"},  {193, " blocked"},  {198, " not open"},  {287, "off"},
-    {288, "on"},         {290, "each"},     {291, "Party"},     {292, "Exp"},        {293, "Pick"},
-    {738, "Share"},      {1325, "refusing"}, {1326, "welcoming"}, {1535, "even"},    {1826, "not registered"},
-    {1827, "none found"}, {1828, "not yours"}, {1829, "gone"},    {1941, "too soon"}, {3395, "nobody blocked"},
+    {58, "all blocked"},  {61, "all open"},    {193, " blocked"},   {198, " not open"}, {287, "off"},
+    {288, "on"},          {290, "each"},       {291, "Party"},      {292, "Exp"},       {293, "Pick"},
+    {738, "Share"},       {1325, "refusing"},  {1326, "welcoming"}, {1535, "even"},     {1826, "not registered"},
+    {1827, "none found"}, {1828, "not yours"}, {1829, "gone"},      {1941, "too soon"}, {3395, "nobody blocked"},
     {3396, "blocked:"},
 };
 

@@ -17,11 +17,11 @@ using noticetest::kOwnId;
 using noticetest::Shows;
 
 const std::map<int, std::string> kTexts = {
-    {56, "r56"},        {71, "r71"},        {77, "made"},        {78, "taken"},        {80, "r80"},
-    {83, "r83"},        {151, "on"},        {152, "off"},        {214, "r214"},        {217, "r217"},
-    {608, "r608"},      {819, "r819"},      {820, "%s r820"},    {821, "%s added"},    {822, "%s r822"},
-    {899, "r899"},      {1324, "r1324"},    {1387, "r1387"},     {1388, "%s is busy"}, {1871, "r1871"},
-    {2060, " refused"}, {2061, " joined"},  {3027, "r3027"},     {3226, "r3226"},      {3634, "r3634"},
+    {56, "r56"},        {71, "r71"},       {77, "made"},     {78, "taken"},        {80, "r80"},
+    {83, "r83"},        {151, "on"},       {152, "off"},     {214, "r214"},        {217, "r217"},
+    {608, "r608"},      {819, "r819"},     {820, "%s r820"}, {821, "%s added"},    {822, "%s r822"},
+    {899, "r899"},      {1324, "r1324"},   {1387, "r1387"},  {1388, "%s is busy"}, {1871, "r1871"},
+    {2060, " refused"}, {2061, " joined"}, {3027, "r3027"},  {3226, "r3226"},      {3634, "r3634"},
 };
 
 std::vector<BYTE> InviteFD(const std::string& name, BYTE result) {
@@ -32,7 +32,15 @@ std::vector<BYTE> Invite2C5(const std::string& name, std::uint32_t result) {
 }
 std::vector<BYTE> MemberInfo(std::uint32_t id, std::uint32_t role, BYTE state, const std::string& name,
                              const std::string& map) {
-    return PacketBuilder(0x104).U32(id).U32(role).Zeros(4).U8(state).Fixed("Crew", 24).Fixed(name, 24).Fixed(map, 16).Build();
+    return PacketBuilder(0x104)
+        .U32(id)
+        .U32(role)
+        .Zeros(4)
+        .U8(state)
+        .Fixed("Crew", 24)
+        .Fixed(name, 24)
+        .Fixed(map, 16)
+        .Build();
 }
 
 class SocialResults : public SocialTest {
@@ -150,10 +158,8 @@ TEST_F(SocialResults, FriendAddResults) {
         int friends;
     };
     const std::vector<Case> cases = {
-        {1, {{"Ann r822", 0x000000FF, 0}}, 0},
-        {2, {{"r819", 0x000000FF, 0}}, 0},
-        {3, {{"Ann r820", 0x000000FF, 0}}, 0},
-        {4, {}, 0},
+        {1, {{"Ann r822", 0x000000FF, 0}}, 0},  {2, {{"r819", 0x000000FF, 0}}, 0},
+        {3, {{"Ann r820", 0x000000FF, 0}}, 0},  {4, {}, 0},
         {0, {{"Ann added", 0x00FFFF00, 0}}, 1},
     };
     RunInGameMode([&](CGameMode& mode) {
