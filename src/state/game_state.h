@@ -1490,6 +1490,10 @@ public:
     std::int32_t m_shortCutBarCode = 0;
     std::int32_t m_partyExpShare = 0;
     std::int32_t m_partyItemShare[2] = {};
+    // The party that invited the player last, and whether the player refuses invitations
+    // (as the server last said).
+    std::string m_invitedPartyName;
+    std::uint8_t m_partyInviteRefused = 0;
     // The entries of a buying store being dealt with, two values and three selections.
     std::vector<std::int32_t> m_buyingStoreEntries;
     std::int32_t m_buyingStoreValues[2] = {};
