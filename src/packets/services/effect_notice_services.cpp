@@ -6,6 +6,8 @@
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
+#include "effects/particles/energy_orb_effect.h"
+#include "effects/particles/luck_coin_effect.h"
 #include "effects/skill/tes_effect.h"
 
 namespace {
@@ -55,17 +57,17 @@ CEffect* FindParticle(int ownerId, int type) {
 }
 
 void RestartParticleWithCount(CEffect& effect, int count) {
-    effect.m_count = count;
+    if (auto* coins = dynamic_cast<CLuckCoinEffect*>(&effect)) {
+        coins->m_coinCount = count;
+    } else {
+        effect.m_count = count;
+    }
     effect.Init();
 }
 
 void SetParticleOrbCount(CEffect& effect, int count) {
-    if (g_particleHooks.setOrbCount != nullptr) {
-        g_particleHooks.setOrbCount(effect, count);
-        return;
-    }
-    if (effect.m_count != count) {
-        RestartParticleWithCount(effect, count);
+    if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(&effect)) {
+        orbs->SetOrbCount(count);
     }
 }
 

@@ -9,7 +9,11 @@
 #include "../skill_effects/skill_effect_fixture.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_allocator.h"
+#include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
+#include "effects/particles/energy_orb_effect.h"
+#include "effects/particles/luck_coin_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -45,9 +49,6 @@ std::vector<HookCall>& HookCalls() {
 void InstallRecordingHooks() {
     HookCalls().clear();
     SParticleNoticeHooks hooks;
-    hooks.setOrbCount = [](CEffect& e, int count) {
-        HookCalls().push_back({"orbs", e.m_type, static_cast<float>(count), 0, 0});
-    };
     hooks.addWarningPlane = [](CEffect& e, const C3dVector& p) {
         HookCalls().push_back({"plane", e.m_type, p.x, p.y, p.z});
     };
@@ -165,6 +166,32 @@ TEST_F(EffectNotices, TheNewerSpheresOfJobs4215And4229AreParticleEffects) {
     });
 }
 
+TEST_F(EffectNotices, TheCoinEffectOfTheNewerSpheresTakesTheCountAsItsCoins) {
+    ScopedRecordingEffects particles({});
+    CEffectMgr::GetInstance()->AddAllocator(1135, new CEffectAllocator<CLuckCoinEffect>);
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        AddActor(mode, kActorId, 4229, 0.0f, 0.0f);
+        const struct {
+            int count;
+            int coinCount;
+            std::size_t coins;
+            std::size_t lights;
+        } cases[] = {{7, 7, 5, 2}, {3, 3, 3, 0}, {30000, 30000, 5, CLuckCoinEffect::kMaxCoinCount - 5}};
+        for (const auto& c : cases) {
+            Feed(mode, PacketBuilder(0x1D0).U32(kActorId).I16(static_cast<std::int16_t>(c.count)).Build());
+            auto* coins = dynamic_cast<CLuckCoinEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId, 1135));
+            ASSERT_NE(coins, nullptr) << c.count;
+            EXPECT_EQ(coins->m_coinCount, c.coinCount);
+            EXPECT_EQ(coins->m_coins.size(), c.coins) << c.count;
+            EXPECT_EQ(coins->m_lights.size(), c.lights) << c.count << ": a packet's count is capped";
+        }
+    });
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
 TEST_F(EffectNotices, CountEffectsByKind) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
@@ -178,18 +205,29 @@ TEST_F(EffectNotices, CountEffectsByKind) {
         EXPECT_EQ(EffectIds(*actor), (std::vector<int>{228, 738}));
         EXPECT_TRUE(Same(LastEffect(*actor)->m_targetPos, C3dVector{4, 0, 0}));
     });
-    ScopedRecordingEffects particles({228, 738});
-    InstallRecordingHooks();
+    ScopedRecordingEffects particles({228});
+    CEffectMgr::GetInstance()->AddAllocator(738, new CEffectAllocator<CEnergyOrbEffect>);
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         SkillActor* actor = AddActor(mode, kActorId, 1, 0.0f, 0.0f);
         Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(6).I16(3).Build());
         EXPECT_TRUE(RecordingEffect::Launched().empty()) << "kind 6 under the manager starts nothing";
         Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(2).I16(4).Build());
-        EXPECT_EQ(ScopedRecordingEffects::Count(kActorId, 738), 1);
-        EXPECT_EQ(HookCalls(), (std::vector<HookCall>{{"orbs", 738, 4.0f, 0, 0}}));
+        auto* orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId, 738));
+        ASSERT_NE(orbs, nullptr);
+        EXPECT_EQ(orbs->m_orbCount, 4);
+        EXPECT_EQ(orbs->m_particles.size(), 8u) << "two quads per orb";
         EXPECT_TRUE(actor->GetEffects().empty());
+
+        AddActor(mode, kActorId + 1, 1, 2.0f, 0.0f);
+        Feed(mode, PacketBuilder(0x8CF).U32(kActorId + 1).I16(2).I16(30000).Build());
+        orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId + 1, 738));
+        ASSERT_NE(orbs, nullptr);
+        EXPECT_EQ(orbs->m_orbCount, CEnergyOrbEffect::kMaxOrbCount) << "a packet's count is capped";
     });
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 TEST_F(EffectNotices, RecoveryAddsWithSaturationAndAlwaysShowsTheNumber) {
