@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "actors/game_actor.h"
+#include "actors/game_object.h"
 #include "actors/player.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/energy_orb_effect.h"
 #include "effects/particles/luck_coin_effect.h"
 #include "effects/particles/soul_collect_effect.h"
+#include "effects/particles/sun_stance_effect.h"
 #include "foundation/trig_tables.h"
 #include "graphics/texture.h"
 #include "modes/game/game_mode.h"
@@ -132,7 +134,7 @@ TEST_F(OrbitEffects, TheOwnersStatusStartsTenFogOrbs) {
     RunInGame([&](CGameMode& mode) {
         const C3dVector at = PlayerPos(mode);
         CGameActor& actor = AddActor(mode, 77, at.x + 1.0f, at.z);
-        actor.ChangeStatus(659, 1, 0, 0);
+        actor.SendMsg(nullptr, AM_STATE_CHANGE, 659, 1, 0, 0);
         auto* orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(77, 1005));
         ASSERT_NE(orbs, nullptr);
         EXPECT_EQ(orbs->m_orbCount, 10);
@@ -267,6 +269,37 @@ TEST_F(OrbitEffects, ALowerSoulCountFreesTheNewestPairsAndTheCountIsCapped) {
         souls->m_param = CSoulCollectEffect::kMaxSoulCount + 50;
         souls->Init();
         EXPECT_EQ(souls->m_souls.size(), 2u * CSoulCollectEffect::kMaxSoulCount);
+    });
+}
+
+TEST_F(OrbitEffects, StanceOrbsShowTheirTypesPicturesAThirdOfATurnApart) {
+    const char* const names[] = {"effect\\sun_stance\\sun_stance.tga", "effect\\sun_stance\\lunar_stance.tga",
+                                 "effect\\sun_stance\\star_stance.tga"};
+    const struct {
+        int type;
+        int pictures[3];
+    } cases[] = {{1215, {1, 1, 1}}, {1217, {0, 1, 2}}};
+    for (const char* name : names) {
+        WriteTexture(name, 4, 4, 0xFFFFFFFF);
+    }
+    RunInGame([&](CGameMode& mode) {
+        const C3dVector at = PlayerPos(mode);
+        for (const auto& c : cases) {
+            auto* stance = Launch<CSunStanceEffect>(0, c.type, at);
+            ASSERT_NE(stance, nullptr);
+            ASSERT_EQ(stance->m_orbs.size(), 3u);
+            stance->Process();
+            for (int i = 0; i < 3; ++i) {
+                const CParticle* orb = stance->m_orbs[i];
+                ASSERT_NE(orb->m_texture, nullptr);
+                EXPECT_STREQ(orb->m_texture->GetName(), names[c.pictures[i]]) << c.type << " orb " << i;
+                const float angle = static_cast<float>(i) * 2.0943947f + 0.02f;
+                EXPECT_NEAR(orb->m_pos.x, at.x + std::sin(angle) * 8.0f, 1e-4f);
+                EXPECT_NEAR(orb->m_pos.z, at.z + std::cos(angle) * 8.0f, 1e-4f);
+                EXPECT_EQ(orb->m_transform.m[0][0], 3.0f);
+                EXPECT_EQ(orb->m_age, 0) << "the stance orbs do not age";
+            }
+        }
     });
 }
 

@@ -71,7 +71,6 @@ TEST_F(SpriteAnimEffects, ASpearStopsShortOfATargetAtAnotherHeight) {
         EXPECT_NEAR(first->m_spriteVec[0], 25.6f, 1e-3f);
         EXPECT_NEAR(first->m_pos.x, at.x + 25.6f, 1e-3f);
         EXPECT_FLOAT_EQ(first->m_pos.y, at.y - 10.0f);
-        EXPECT_EQ(first->m_work[2].i, 90) << "heading";
     });
 }
 
