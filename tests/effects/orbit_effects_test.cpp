@@ -146,6 +146,20 @@ TEST_F(OrbitEffects, TheOwnersStatusStartsTenFogOrbs) {
     });
 }
 
+TEST_F(OrbitEffects, TheLevelEffectGivesItsValueAsTheOrbCount) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        const C3dVector at = PlayerPos(mode);
+        CGameActor& actor = AddActor(mode, 78, at.x + 1.0f, at.z);
+        actor.SetLevelEffect(3, 4);
+        auto* orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(78, 735));
+        ASSERT_NE(orbs, nullptr);
+        EXPECT_EQ(orbs->m_orbCount, 4);
+        EXPECT_EQ(orbs->m_particles.size(), 8u);
+        EXPECT_FALSE(actor.HasEffect(735)) << "no skill effect beside it";
+    });
+}
+
 TEST_F(OrbitEffects, CoinsUpToFiveThenOneLightPerFurtherCoin) {
     const struct {
         int count;
