@@ -72,7 +72,8 @@ std::vector<CEffect*> Launch(CGameMode& mode) {
     for (int i = 0; i < kActors; ++i) {
         auto* actor = new CGameActor;
         actor->m_id = 1000 + i;
-        actor->m_pos = C3dVector{at.x + static_cast<float>(i % 10 * 4 - 20), at.y, at.z + static_cast<float>(i / 10 * 4 - 20)};
+        actor->m_pos =
+            C3dVector{at.x + static_cast<float>(i % 10 * 4 - 20), at.y, at.z + static_cast<float>(i / 10 * 4 - 20)};
         world.objects.push_back(actor);
         world.actors.push_back(actor);
         const C3dVector& p = actor->m_pos;

@@ -277,8 +277,8 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
                 effect->HandleMsg(this, EM_SET_LEVEL, 65535, 243, 100, 0);
             }
             CEffectMgr* particles = CEffectMgr::GetInstance();
-            auto* star = particles != nullptr ? dynamic_cast<CFallingStarEffect*>(particles->FindEffect(m_id, 1140))
-                                              : nullptr;
+            auto* star =
+                particles != nullptr ? dynamic_cast<CFallingStarEffect*>(particles->FindEffect(m_id, 1140)) : nullptr;
             CGameMode* mode = Mode();
             if (star != nullptr && mode != nullptr) {
                 float x = 0.0f;

@@ -33,11 +33,11 @@ struct Expected {
 
 std::vector<Expected> ExpectedRows() {
     std::vector<Expected> rows = {{990, kDir + "m_ef03.spr", 4, 0, 0, 512, 0.0f, 1.5f}};
-    const char* const elements[] = {"NOTHING", "WATER",  "GROUND", "FIRE",        "WIND",
+    const char* const elements[] = {"NOTHING", "WATER", "GROUND",   "FIRE",        "WIND",
                                     "POISON",  "SAINT", "DARKNESS", "TELEKINESIS", "UNDEAD"};
     for (int i = 0; i < 10; ++i) {
-        rows.push_back({1151 + i, kDir + "EF_IMMUNE_PROPERTY\\EF_IMMUNE_PROPERTY_" + elements[i] + ".spr", 2, 0, 0,
-                        512, 0.0003f, 1.0f});
+        rows.push_back({1151 + i, kDir + "EF_IMMUNE_PROPERTY\\EF_IMMUNE_PROPERTY_" + elements[i] + ".spr", 2, 0, 0, 512,
+                        0.0003f, 1.0f});
     }
     const std::string aura = kDir + "subject_aura\\subject_aura.spr";
     rows.push_back({1211, aura, 8, 0, 2, 257, 0.0003f, 1.0f});
@@ -106,12 +106,11 @@ TEST_F(SpriteEffects, MarkersRiseAboveTheOwnersHeadOrStayWithoutIt) {
     const struct {
         int type;
         float headOffset;
-        float lift;        // with the owner
-        float liftAlone;   // owner gone; NAN: stays where it was
+        float lift;      // with the owner
+        float liftAlone; // owner gone; NAN: stays where it was
     } cases[] = {
-        {1151, 4.0f, 29.0f, 25.0f},  {1160, -2.5f, 22.0f, 25.0f}, {1211, 4.0f, 12.0f, NAN},
-        {1213, -3.0f, 5.0f, NAN},    {1377, 6.0f, 9.0f, NAN},     {990, 6.0f, 0.0f, 0.0f},
-        {1617, 6.0f, 0.0f, 0.0f},
+        {1151, 4.0f, 29.0f, 25.0f}, {1160, -2.5f, 22.0f, 25.0f}, {1211, 4.0f, 12.0f, NAN}, {1213, -3.0f, 5.0f, NAN},
+        {1377, 6.0f, 9.0f, NAN},    {990, 6.0f, 0.0f, 0.0f},     {1617, 6.0f, 0.0f, 0.0f},
     };
     RunInGame([&](CGameMode& mode) {
         const C3dVector at = mode.GetWorld()->player->m_pos;

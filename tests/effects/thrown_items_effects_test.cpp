@@ -227,8 +227,9 @@ TEST_F(ThrownItems, StartSoundsPlayOnTheFirstTick) {
         }
     });
     fx::SetWaveSink({});
-    EXPECT_EQ(heard, (std::vector<std::string>{"_heal_effect.wav", "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav",
-                                               "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "_heal_effect.wav", "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav",
+                         "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"}));
 }
 
 TEST_F(ThrownItems, AFlameFlaskLaunchedBetweenTwoActorsBringsTheAcidFlask) {

@@ -13,10 +13,10 @@ constexpr int kRenderFlags = 5;
 constexpr int kFadeInTicks = 200;
 
 // Work words of a quad.
-constexpr int kBobAngle = 1;  // int degrees
-constexpr int kRadius = 3;    // float
-constexpr int kBobStep = 4;   // float degrees per tick
-constexpr int kHeight = 5;    // float, -y is up
+constexpr int kBobAngle = 1; // int degrees
+constexpr int kRadius = 3;   // float
+constexpr int kBobStep = 4;  // float degrees per tick
+constexpr int kHeight = 5;   // float, -y is up
 
 } // namespace
 

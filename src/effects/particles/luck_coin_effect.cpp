@@ -34,8 +34,8 @@ CParticle* NewOrbitQuad(const CEffect& effect, const char* texture, float angle)
 
 void Orbit(CParticle* quad, const C3dVector& centre) {
     const float angle = quad->m_work[kOrbitAngle].f += kOrbitStep;
-    quad->m_pos = C3dVector{centre.x + SinF(angle) * kOrbitRadius, centre.y + kLift,
-                            centre.z + CosF(angle) * kOrbitRadius};
+    quad->m_pos =
+        C3dVector{centre.x + SinF(angle) * kOrbitRadius, centre.y + kLift, centre.z + CosF(angle) * kOrbitRadius};
 }
 
 } // namespace

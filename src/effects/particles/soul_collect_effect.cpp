@@ -126,8 +126,8 @@ void CSoulCollectEffect::Render() {
         float uLeft = 0.0f;
         float uRight = 1.0f;
         // Only the image inside the texture, shifted by the device's texel offset.
-        if (const CTexture* texture = soul->m_texture; texture != nullptr && texture->GetWidth() > 0 &&
-                                                        texture->GetHeight() > 0) {
+        if (const CTexture* texture = soul->m_texture;
+            texture != nullptr && texture->GetWidth() > 0 && texture->GetHeight() > 0) {
             const float width = static_cast<float>(texture->GetWidth());
             const float height = static_cast<float>(texture->GetHeight());
             vTop = g_TexelOffset.v / height;

@@ -104,8 +104,7 @@ void CFishFeastEffect::Process() {
     const float longitude = EffectCameraLongitude();
     for (CSpriteParticle* particle : m_particles) {
         const float angle = particle->m_work[kAngle].f += 0.05f;
-        particle->m_pos =
-            C3dVector{m_pos.x + SinF(angle) * 10.0f, m_pos.y - 10.0f, m_pos.z + CosF(angle) * 10.0f};
+        particle->m_pos = C3dVector{m_pos.x + SinF(angle) * 10.0f, m_pos.y - 10.0f, m_pos.z + CosF(angle) * 10.0f};
         ++particle->m_age;
         // One of eight facings, by the heading seen from the camera.
         float facing = angle / kPi * 180.0f;
@@ -147,8 +146,8 @@ void CSpiritOrbEffect::Process() {
     for (CSpriteParticle* orb : m_particles) {
         const float angle = orb->m_work[kAngle].f += 0.02f;
         const float bob = orb->m_work[kBob].f += 0.05f;
-        orb->m_pos = C3dVector{m_pos.x + SinF(angle) * 6.0f, m_pos.y + SinF(bob) * 3.0f - 6.0f,
-                               m_pos.z + CosF(angle) * 6.0f};
+        orb->m_pos =
+            C3dVector{m_pos.x + SinF(angle) * 6.0f, m_pos.y + SinF(bob) * 3.0f - 6.0f, m_pos.z + CosF(angle) * 6.0f};
         ++orb->m_age;
         // One of twelve facings.
         int facing = Whole(static_cast<float>(Whole(angle / kPi * 180.0f) % 360) - longitude);
@@ -206,7 +205,8 @@ void CThornSpearEffect::Fly(CSpriteParticle* particle) {
         particle->m_spriteVec[1] += dy * step;
         particle->m_spriteVec[2] += dz * step;
     }
-    particle->m_pos = C3dVector{m_pos.x + particle->m_spriteVec[0], m_pos.y - 10.0f, m_pos.z + particle->m_spriteVec[2]};
+    particle->m_pos =
+        C3dVector{m_pos.x + particle->m_spriteVec[0], m_pos.y - 10.0f, m_pos.z + particle->m_spriteVec[2]};
     if (m_frame > kSpearFadeStartFrame) {
         particle->m_alpha = std::max(particle->m_alpha - kSpearFade, 0);
     }

@@ -66,7 +66,8 @@ const Row kRows[] = {
 CSpriteEffect::CSpriteEffect() : CEffect(-1) {}
 
 const CSpriteEffect::SRow* CSpriteEffect::FindRow(int type) {
-    const auto it = std::find_if(std::begin(kRows), std::end(kRows), [type](const SRow& row) { return row.type == type; });
+    const auto it =
+        std::find_if(std::begin(kRows), std::end(kRows), [type](const SRow& row) { return row.type == type; });
     return it != std::end(kRows) ? &*it : nullptr;
 }
 

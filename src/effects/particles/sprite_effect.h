@@ -13,14 +13,14 @@ class CSpriteEffect : public CEffect {
 public:
     // How an effect of a type ends.
     enum EEndRule {
-        END_TIME_UP,   // after its lifetime
+        END_TIME_UP,    // after its lifetime
         END_WITH_OWNER, // when its owner is gone
-        END_ANIMATION, // when its play-once animation has played through
+        END_ANIMATION,  // when its play-once animation has played through
     };
     // Where the particle goes each tick.
     enum EPlacement {
-        PLACE_AT_EFFECT,   // the effect's position
-        PLACE_HEAD_OR_25,  // head-height offset + 25 above it, 25 without an owner
+        PLACE_AT_EFFECT,    // the effect's position
+        PLACE_HEAD_OR_25,   // head-height offset + 25 above it, 25 without an owner
         PLACE_HEAD_OR_STAY, // head-height offset + the row's lift, or unmoved without an owner
     };
     struct SRow {

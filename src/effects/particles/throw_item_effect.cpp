@@ -26,25 +26,26 @@ constexpr int kDistanceWord = 1;  // float
 
 // Item pictures ("유저인터페이스\item\..." as stored).
 #define ITEM_DIR "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\"
-constexpr const char* kKunaiPoison = ITEM_DIR "\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp"; // 쿠나이_독
+constexpr const char* kKunaiPoison = ITEM_DIR "\xC4\xED\xB3\xAA\xC0\xCC_\xB5\xB6.bmp";       // 쿠나이_독
 constexpr const char* kNinjaThrow = "effect\\\xB4\xD1\xC0\xDA_\xB4\xF8\xC1\xF6\xB1\xE2.wav"; // 닌자_던지기
 
 using Row = CThrowItemEffect::SThrowType;
 const Row kThrowTypes[] = {
-    {298, ITEM_DIR "\xBA\xF3\xBA\xB4.bmp", CThrowItemEffect::SETUP_BOTTLE, 0, "_heal_effect.wav"}, // 빈병
+    {298, ITEM_DIR "\xBA\xF3\xBA\xB4.bmp", CThrowItemEffect::SETUP_BOTTLE, 0, "_heal_effect.wav"},      // 빈병
     {299, ITEM_DIR "\xBA\xF3\xC6\xF7\xBC\xC7\xBA\xB4.bmp", CThrowItemEffect::SETUP_POTION, 0, nullptr}, // 빈포션병
-    {308, ITEM_DIR "\xB5\xB9.bmp", CThrowItemEffect::SETUP_STONE, 0, nullptr},                      // 돌
-    {539, ITEM_DIR "\xC8\xAD\xBF\xB0\xBA\xB4.bmp", CThrowItemEffect::SETUP_FLASK, 5, nullptr},      // 화염병
+    {308, ITEM_DIR "\xB5\xB9.bmp", CThrowItemEffect::SETUP_STONE, 0, nullptr},                          // 돌
+    {539, ITEM_DIR "\xC8\xAD\xBF\xB0\xBA\xB4.bmp", CThrowItemEffect::SETUP_FLASK, 5, nullptr},          // 화염병
     {541, ITEM_DIR "\xB9\xF6\xBC\xAD\xC5\xA9\xC6\xF7\xBC\xC7.bmp", CThrowItemEffect::SETUP_POTION, 0,
      nullptr}, // 버서크포션
     {600, ITEM_DIR "\xBA\xA3\xB3\xD1\xB3\xAA\xC0\xCC\xC7\xC1.bmp", CThrowItemEffect::SETUP_KNIFE, 0,
-     nullptr},                                                                                  // 베넘나이프
+     nullptr},                                                                                     // 베넘나이프
     {613, ITEM_DIR "\xBC\xF6\xB8\xAE\xB0\xCB.bmp", CThrowItemEffect::SETUP_KNIFE, 0, kNinjaThrow}, // 수리검
     {614, kKunaiPoison, CThrowItemEffect::SETUP_KNIFE, 0, kNinjaThrow},
     {615, ITEM_DIR "\xC7\xB3\xB8\xB6_\xBF\xAD\xC8\xAD.bmp", CThrowItemEffect::SETUP_KNIFE, 0, kNinjaThrow}, // 풍마_열화
     {616, "effect\\coin_a.bmp", CThrowItemEffect::SETUP_KNIFE, 0, kNinjaThrow},
     {914, ITEM_DIR "\xC6\xF8\xC5\xBA\xB9\xF6\xBC\xB8\xC6\xF7\xC0\xDA.bmp", CThrowItemEffect::SETUP_POTION, 0,
-     "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"}, // 폭탄버섯포자, G스포어익스플로젼
+     "effect\\G\xBD\xBA\xC6\xF7\xBE\xEE\xC0\xCD\xBD\xBA\xC7\xC3\xB7\xCE\xC1\xAF.wav"}, // 폭탄버섯포자,
+                                                                                       // G스포어익스플로젼
     {980, ITEM_DIR "\xBF\xB0\xBB\xEA\xBA\xB4.bmp", CThrowItemEffect::SETUP_FLASK, 10, nullptr}, // 염산병
     {981, kKunaiPoison, CThrowItemEffect::SETUP_KUNAI_RING, 0, nullptr},
     {982, "effect\\coin_a.bmp", CThrowItemEffect::SETUP_COINS, 0, nullptr},
@@ -104,8 +105,8 @@ constexpr const char* kOrbTextures[] = {
 CThrowItemEffect::CThrowItemEffect() : CEffect(-1) {}
 
 const CThrowItemEffect::SThrowType* CThrowItemEffect::FindThrowType(int type) {
-    const auto it =
-        std::find_if(std::begin(kThrowTypes), std::end(kThrowTypes), [type](const Row& row) { return row.type == type; });
+    const auto it = std::find_if(std::begin(kThrowTypes), std::end(kThrowTypes),
+                                 [type](const Row& row) { return row.type == type; });
     return it != std::end(kThrowTypes) ? &*it : nullptr;
 }
 
