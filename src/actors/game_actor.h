@@ -288,6 +288,8 @@ public:
 
     // Jobs.
     int GetDisplayJob() const;
+    // The small extra height of the actor's head that the markers over it add (0 unless set).
+    float GetHeadHeightOffset() const { return m_headHeightOffset; }
     // The height adjustment of effects drawn above the actor: by body size and mount for
     // player and non-player jobs and the local player, 0 for other actors.
     int GetEffectHeightOffset() const;
@@ -424,6 +426,7 @@ public:
     int m_overrideBodyHeight = 0;
     int m_levelFxKind = 0;
     int m_levelFxValue = 0;
+    float m_headHeightOffset = 0.0f;
     BYTE m_notPickable = 0;
     int m_chatStyle = 0; // the balloon's style value
     int m_balloonWidth = 0;

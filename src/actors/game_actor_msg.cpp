@@ -8,6 +8,7 @@
 #include "actors/msg_effect.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/falling_star_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode.h"
@@ -276,11 +277,14 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
                 effect->HandleMsg(this, EM_SET_LEVEL, 65535, 243, 100, 0);
             }
             CEffectMgr* particles = CEffectMgr::GetInstance();
-            if (CEffect* running = particles != nullptr ? particles->FindEffect(m_id, 1140) : nullptr) {
-                if (CGameMode* mode = Mode()) {
-                    mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &running->m_pos.x, &running->m_pos.z);
-                }
-                running->m_pos.y = m_pos.y;
+            auto* star =
+                particles != nullptr ? dynamic_cast<CFallingStarEffect*>(particles->FindEffect(m_id, 1140)) : nullptr;
+            CGameMode* mode = Mode();
+            if (star != nullptr && mode != nullptr) {
+                float x = 0.0f;
+                float z = 0.0f;
+                mode->CellToWorld(static_cast<int>(a1), static_cast<int>(a2), &x, &z);
+                star->SetDestination(x, m_pos.y, z);
             }
         }
         SendMsg(this, AM_STOP_AT_CELL, a1, a2, 15, 0);

@@ -7,6 +7,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/energy_orb_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
@@ -331,7 +332,10 @@ void CGameActor::SetLevelEffect(int kind, int value) {
     CEffectMgr* particles = CEffectMgr::GetInstance();
     if (particles != nullptr && particles->IsRegisteredType(228)) {
         if (kind >= 1 && kind <= 5) {
-            particles->LaunchEffect(m_id, kLevelEffects[kind - 1], m_pos.x, m_pos.y, m_pos.z, value, -1);
+            CEffect* effect = particles->LaunchEffect(m_id, kLevelEffects[kind - 1], m_pos.x, m_pos.y, m_pos.z, 0, -1);
+            if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(effect)) {
+                orbs->SetOrbCount(value);
+            }
         }
         return;
     }

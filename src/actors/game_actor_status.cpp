@@ -7,6 +7,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/energy_orb_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -390,6 +391,10 @@ bool CGameActor::ChangeStatusParticle(int status, bool on) {
         stop(1005);
         if (on) {
             start(1005, true);
+            if (auto* orbs = particles != nullptr ? dynamic_cast<CEnergyOrbEffect*>(particles->FindEffect(m_id, 1005))
+                                                  : nullptr) {
+                orbs->SetOrbCount(10);
+            }
         }
         Persistent(963, on);
         return true;

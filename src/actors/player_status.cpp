@@ -5,6 +5,7 @@
 #include "app/sound_mgr.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/energy_orb_effect.h"
 #include "effects/skill/tes_effect.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
@@ -178,9 +179,9 @@ void CStatusVisuals::Show(const SStatusIconEntry& entry, bool ringAttached) {
         if (particles != nullptr) {
             particles->StopEffect(m_actor.m_id, 1005);
             if (particles->IsRegisteredType(1005)) {
-                particles->LaunchEffect(m_actor.m_id, 1005, 0.0f, 0.0f, 0.0f, 0, -1);
-                if (CEffect* running = particles->FindEffect(m_actor.m_id, 1005)) {
-                    running->m_param = 10;
+                CEffect* effect = particles->LaunchEffect(m_actor.m_id, 1005, 0.0f, 0.0f, 0.0f, 0, -1);
+                if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(effect)) {
+                    orbs->SetOrbCount(10);
                 }
             }
         }

@@ -21,6 +21,18 @@
 #include "effects/particles/smoke_effect.h"
 #include "effects/particles/square_range_effect.h"
 #include "effects/particles/warning_plane_effect.h"
+#include "effects/particles/energy_orb_effect.h"
+#include "effects/particles/falling_star_effect.h"
+#include "effects/particles/luck_coin_effect.h"
+#include "effects/particles/meteor_effect.h"
+#include "effects/particles/norvale_control_effect.h"
+#include "effects/particles/rotate_item_effect.h"
+#include "effects/particles/scatter_effect.h"
+#include "effects/particles/soul_collect_effect.h"
+#include "effects/particles/sprite_anim_effects.h"
+#include "effects/particles/sprite_effect.h"
+#include "effects/particles/sun_stance_effect.h"
+#include "effects/particles/throw_item_effect.h"
 #include "foundation/lua_host.h"
 #include "state/game_state.h"
 
@@ -56,6 +68,42 @@ const SEffectTypeRow kTypeTable[] = {
     {1125, 1125, MakeEffectAllocator<CCatgrassEffect>}, {1007, 1007, MakeEffectAllocator<CCellRangeEffect>},
     {991, 991, MakeEffectAllocator<CSquareRangeEffect>}, {1114, 1114, MakeEffectAllocator<CWarningPlaneEffect>},
     {1104, 1104, MakeEffectAllocator<CPowderingEffect>},
+    // Sprite and .str effects on actors, meteors and petals, orbiting orbs, thrown and whirling items.
+    {990, 990, MakeEffectAllocator<CSpriteEffect>},
+    {1151, 1160, MakeEffectAllocator<CSpriteEffect>},
+    {1211, 1213, MakeEffectAllocator<CSpriteEffect>},
+    {1231, 1237, MakeEffectAllocator<CSpriteEffect>},
+    {1242, 1242, MakeEffectAllocator<CSpriteEffect>},
+    {1377, 1377, MakeEffectAllocator<CSpriteEffect>},
+    {1419, 1419, MakeEffectAllocator<CSpriteEffect>},
+    {1617, 1619, MakeEffectAllocator<CSpriteEffect>},
+    {1110, 1110, MakeEffectAllocator<CRootBindEffect>},
+    {1097, 1097, MakeEffectAllocator<CFishFeastEffect>},
+    {1096, 1096, MakeEffectAllocator<CSpiritOrbEffect>},
+    {1100, 1100, MakeEffectAllocator<CThornSpearEffect>},
+    {1128, 1128, MakeEffectAllocator<CWildSpiritEffect>},
+    {1099, 1099, MakeEffectAllocator<CMeteorEffect>},
+    {1106, 1106, MakeEffectAllocator<CMeteorEffect>},
+    {1111, 1112, MakeEffectAllocator<CMeteorEffect>},
+    {1002, 1002, MakeEffectAllocator<CScatterEffect>},
+    {1140, 1140, MakeEffectAllocator<CFallingStarEffect>},
+    {1201, 1201, MakeEffectAllocator<CNorvaleControlEffect>},
+    {228, 228, MakeEffectAllocator<CEnergyOrbEffect>},
+    {735, 738, MakeEffectAllocator<CEnergyOrbEffect>},
+    {1005, 1005, MakeEffectAllocator<CEnergyOrbEffect>},
+    {1135, 1135, MakeEffectAllocator<CLuckCoinEffect>},
+    {1214, 1217, MakeEffectAllocator<CSunStanceEffect>},
+    {1225, 1225, MakeEffectAllocator<CSoulCollectEffect>},
+    {298, 299, MakeEffectAllocator<CThrowItemEffect>},
+    {308, 308, MakeEffectAllocator<CThrowItemEffect>},
+    {539, 539, MakeEffectAllocator<CThrowItemEffect>},
+    {541, 541, MakeEffectAllocator<CThrowItemEffect>},
+    {600, 600, MakeEffectAllocator<CThrowItemEffect>},
+    {613, 616, MakeEffectAllocator<CThrowItemEffect>},
+    {914, 914, MakeEffectAllocator<CThrowItemEffect>},
+    {980, 983, MakeEffectAllocator<CThrowItemEffect>},
+    {989, 989, MakeEffectAllocator<CThrowItemEffect>},
+    {984, 984, MakeEffectAllocator<CRotateItemEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;

@@ -7,6 +7,8 @@
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
 #include "effects/particles/warning_plane_effect.h"
+#include "effects/particles/energy_orb_effect.h"
+#include "effects/particles/luck_coin_effect.h"
 #include "effects/skill/tes_effect.h"
 
 namespace {
@@ -21,7 +23,6 @@ constexpr int kSmokeParticles = 30;
 constexpr int kSmokeAgeLimit = 1250; // frames
 
 NoticeSoundObserver g_soundObserver = nullptr;
-SParticleNoticeHooks g_particleHooks;
 
 } // namespace
 
@@ -56,17 +57,17 @@ CEffect* FindParticle(int ownerId, int type) {
 }
 
 void RestartParticleWithCount(CEffect& effect, int count) {
-    effect.m_count = count;
+    if (auto* coins = dynamic_cast<CLuckCoinEffect*>(&effect)) {
+        coins->m_coinCount = count;
+    } else {
+        effect.m_count = count;
+    }
     effect.Init();
 }
 
 void SetParticleOrbCount(CEffect& effect, int count) {
-    if (g_particleHooks.setOrbCount != nullptr) {
-        g_particleHooks.setOrbCount(effect, count);
-        return;
-    }
-    if (effect.m_count != count) {
-        RestartParticleWithCount(effect, count);
+    if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(&effect)) {
+        orbs->SetOrbCount(count);
     }
 }
 
@@ -106,8 +107,6 @@ CEffect* LaunchSmokeEmitter(const C3dVector& position) {
     emitter->m_lifetime = kSmokeAgeLimit;
     return emitter;
 }
-
-void SetParticleNoticeHooks(const SParticleNoticeHooks& hooks) { g_particleHooks = hooks; }
 
 void PointEffectAt(CTesEffect* effect, const C3dVector& point) {
     if (effect != nullptr) {

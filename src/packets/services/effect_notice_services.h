@@ -24,10 +24,11 @@ CEffect* LaunchParticle(int ownerId, int type, const C3dVector& position, int pa
 // The particle effect of the owner and type, or null.
 CEffect* FindParticle(int ownerId, int type);
 
-// A sphere count on a running particle effect: the count stored and the effect initialised
-// again (0x1D0).
+// A sphere count on a running particle effect (0x1D0): a coin effect takes it as its coin
+// count and is initialised again; other effects store it and are initialised again.
 void RestartParticleWithCount(CEffect& effect, int count);
-// The orb count of an energy-orb effect (a changed count re-initialises it).
+// The orb count of an energy-orb effect (a changed count rebuilds its orbs); nothing for
+// other effects.
 void SetParticleOrbCount(CEffect& effect, int count);
 // A warning plane of an area mark at a world position, and the mark's end time.
 void AddParticleWarningPlane(CEffect& effect, const C3dVector& position);
@@ -36,13 +37,6 @@ void SetParticleEndTime(CEffect& effect, DWORD endTime);
 // actor, set up as rising smoke that ends after 1250 frames; null when the manager made
 // nothing.
 CEffect* LaunchSmokeEmitter(const C3dVector& position);
-
-// What the particle classes provide once they exist; each null entry keeps the plain
-// behaviour (orb count: stored and re-initialised on a change).
-struct SParticleNoticeHooks {
-    void (*setOrbCount)(CEffect& effect, int count) = nullptr;
-};
-void SetParticleNoticeHooks(const SParticleNoticeHooks& hooks);
 
 // Effect message 14 with a point (and no step vector).
 void PointEffectAt(CTesEffect* effect, const C3dVector& point);

@@ -13,6 +13,9 @@
 #include "effects/particles/emitter_effect.h"
 #include "effects/particles/particle.h"
 #include "effects/particles/warning_plane_effect.h"
+#include "effects/particles/effect_mgr.h"
+#include "effects/particles/energy_orb_effect.h"
+#include "effects/particles/luck_coin_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -34,32 +37,19 @@ constexpr std::uint32_t kHiddenBits = 0x2; // option bit 1
 
 bool Same(const C3dVector& a, const C3dVector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// What the particle hooks were told, in order.
-struct HookCall {
+// One tile of a warning plane: its kind and where it stands.
+struct PlacedTile {
     std::string what;
     int type;
     float x, y, z;
-    bool operator==(const HookCall&) const = default;
+    bool operator==(const PlacedTile&) const = default;
 };
-std::vector<HookCall>& HookCalls() {
-    static std::vector<HookCall> calls;
-    return calls;
-}
-void InstallRecordingHooks() {
-    HookCalls().clear();
-    SParticleNoticeHooks hooks;
-    hooks.setOrbCount = [](CEffect& e, int count) {
-        HookCalls().push_back({"orbs", e.m_type, static_cast<float>(count), 0, 0});
-    };
-    SetParticleNoticeHooks(hooks);
-}
 
 class EffectNotices : public SkillEffectTest {};
 
 TEST_F(EffectNotices, ActorEffectReplacementsSmokeAndTheHomunculusMarker) {
     ScopedRecordingEffects particles({});
     CEffectMgr::GetInstance()->AddAllocator(974, new CEffectAllocator<CEmitterEffect>);
-    InstallRecordingHooks();
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         SkillActor* actor = AddActor(mode, kActorId, 1, 3.0f, 4.0f);
@@ -162,6 +152,32 @@ TEST_F(EffectNotices, TheNewerSpheresOfJobs4215And4229AreParticleEffects) {
     });
 }
 
+TEST_F(EffectNotices, TheCoinEffectOfTheNewerSpheresTakesTheCountAsItsCoins) {
+    ScopedRecordingEffects particles({});
+    CEffectMgr::GetInstance()->AddAllocator(1135, new CEffectAllocator<CLuckCoinEffect>);
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        AddActor(mode, kActorId, 4229, 0.0f, 0.0f);
+        const struct {
+            int count;
+            int coinCount;
+            std::size_t coins;
+            std::size_t lights;
+        } cases[] = {{7, 7, 5, 2}, {3, 3, 3, 0}, {30000, 30000, 5, CLuckCoinEffect::kMaxCoinCount - 5}};
+        for (const auto& c : cases) {
+            Feed(mode, PacketBuilder(0x1D0).U32(kActorId).I16(static_cast<std::int16_t>(c.count)).Build());
+            auto* coins = dynamic_cast<CLuckCoinEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId, 1135));
+            ASSERT_NE(coins, nullptr) << c.count;
+            EXPECT_EQ(coins->m_coinCount, c.coinCount);
+            EXPECT_EQ(coins->m_coins.size(), c.coins) << c.count;
+            EXPECT_EQ(coins->m_lights.size(), c.lights) << c.count << ": a packet's count is capped";
+        }
+    });
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
 TEST_F(EffectNotices, CountEffectsByKind) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
@@ -175,18 +191,29 @@ TEST_F(EffectNotices, CountEffectsByKind) {
         EXPECT_EQ(EffectIds(*actor), (std::vector<int>{228, 738}));
         EXPECT_TRUE(Same(LastEffect(*actor)->m_targetPos, C3dVector{4, 0, 0}));
     });
-    ScopedRecordingEffects particles({228, 738});
-    InstallRecordingHooks();
+    ScopedRecordingEffects particles({228});
+    CEffectMgr::GetInstance()->AddAllocator(738, new CEffectAllocator<CEnergyOrbEffect>);
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         SkillActor* actor = AddActor(mode, kActorId, 1, 0.0f, 0.0f);
         Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(6).I16(3).Build());
         EXPECT_TRUE(RecordingEffect::Launched().empty()) << "kind 6 under the manager starts nothing";
         Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(2).I16(4).Build());
-        EXPECT_EQ(ScopedRecordingEffects::Count(kActorId, 738), 1);
-        EXPECT_EQ(HookCalls(), (std::vector<HookCall>{{"orbs", 738, 4.0f, 0, 0}}));
+        auto* orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId, 738));
+        ASSERT_NE(orbs, nullptr);
+        EXPECT_EQ(orbs->m_orbCount, 4);
+        EXPECT_EQ(orbs->m_particles.size(), 8u) << "two quads per orb";
         EXPECT_TRUE(actor->GetEffects().empty());
+
+        AddActor(mode, kActorId + 1, 1, 2.0f, 0.0f);
+        Feed(mode, PacketBuilder(0x8CF).U32(kActorId + 1).I16(2).I16(30000).Build());
+        orbs = dynamic_cast<CEnergyOrbEffect*>(CEffectMgr::GetInstance()->FindEffect(kActorId + 1, 738));
+        ASSERT_NE(orbs, nullptr);
+        EXPECT_EQ(orbs->m_orbCount, CEnergyOrbEffect::kMaxOrbCount) << "a packet's count is capped";
     });
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 TEST_F(EffectNotices, RecoveryAddsWithSaturationAndAlwaysShowsTheNumber) {
@@ -344,11 +371,11 @@ TEST_F(EffectNotices, AreaMarksPlaceOneWarningTilePerCellAndClampTheScriptsSides
         Feed(mode, mark());
         auto* plane = dynamic_cast<CWarningPlaneEffect*>(effects.FindEffect(kActorId, 1114));
         ASSERT_NE(plane, nullptr) << "the real warning plane was launched for the actor";
-        std::vector<HookCall> tiles;
+        std::vector<PlacedTile> tiles;
         for (const CParticle* tile : plane->m_particles) {
             tiles.push_back({"tile", tile->m_data[0], tile->m_pos.x, tile->m_pos.y, tile->m_pos.z});
         }
-        std::vector<HookCall> expected;
+        std::vector<PlacedTile> expected;
         for (const int x : {99, 100, 101}) {
             float wx = 0.0f;
             float wz = 0.0f;

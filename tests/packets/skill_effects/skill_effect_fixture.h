@@ -66,7 +66,6 @@ protected:
     }
     void TearDown() override {
         SetNoticeSoundObserver(nullptr);
-        SetParticleNoticeHooks(SParticleNoticeHooks{});
         if (g_gameState.m_luaState != nullptr) {
             g_gameState.m_luaState->Close();
             delete g_gameState.m_luaState;
