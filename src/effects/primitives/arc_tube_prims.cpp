@@ -95,7 +95,7 @@ void CEffectPrim::RenderArcTube(const C3dMatrix& view) {
         const int n = ArcPointCount(e);
         ArcJitter jitter;
         // A short arc jitters its last point too.
-        const int jittered = n < kLastDrawnSegment + 1 ? std::min(n + 1, kMaxArcPoints + 1) : n;
+        const int jittered = n > 0 && n < kLastDrawnSegment + 1 ? n + 1 : n;
         for (int i = 0; i < jittered; ++i) {
             jitter.at[i].y = Jitter();
             jitter.at[i].x = Jitter();

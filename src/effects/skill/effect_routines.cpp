@@ -16,6 +16,7 @@ void AddRoutineSlots(std::vector<EffectSlotBinding>& bindings) {
     AddAttachedSpriteSlots(bindings);
     AddOrbitLightSlots(bindings);
     AddBoltSlots(bindings);
+    AddTexturedMarkerSlots(bindings);
 }
 
 int CallInt(const EffectCall& call) { return call.args.empty() ? 0 : std::atoi(call.args[0].c_str()); }

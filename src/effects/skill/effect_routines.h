@@ -19,6 +19,7 @@ void AddParticleStreamSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAttachedSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 void AddOrbitLightSlots(std::vector<EffectSlotBinding>& bindings);
 void AddBoltSlots(std::vector<EffectSlotBinding>& bindings);
+void AddTexturedMarkerSlots(std::vector<EffectSlotBinding>& bindings);
 
 // Every family above.
 void AddRoutineSlots(std::vector<EffectSlotBinding>& bindings);

@@ -134,6 +134,16 @@ public:
     void ProcessSpiritBolt(int variant);
     void ProcessFireBall();
 
+    // Textured marks, ground patches, light walls, thunder balls and orbit glints; the
+    // variant is the effect id, the flag picks the thunder textures.
+    void ProcessGroundMark(int variant);
+    void ProcessCurseMark();
+    void ProcessGroundPatch(int variant);
+    void ProcessLightWalls(int variant);
+    void ProcessThunderBall();
+    void ProcessThunderBurst(int flag);
+    bool ProcessOrbitGlints();
+
     CAbleToMakeEffect* m_owner = nullptr;
     float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
     float m_heading = 0.0f;
