@@ -45,8 +45,11 @@ TEST_F(ArcRingCoreTest, TheArcReachesTwoRadiiOutAndComesBackFlatOrBowed) {
         float up;  // height above the root
     };
     // Segment i starts at point i: 180 degrees (2L), 90 degrees at point 11 (L), 18 at point 19.
-    const Case cases[] = {{0.0f, 1, 40.0f, 2.0f}, {0.0f, 11, 20.0f, 2.0f}, {0.0f, 18, 34.0f / 9.0f * 1.0f + 0.0f, 2.0f},
-                          {0.1f, 11, 20.0f, 4.0f}, {0.1f, 1, 40.0f, 2.0f}};
+    const Case cases[] = {{0.0f, 1, 40.0f, 2.0f},
+                          {0.0f, 11, 20.0f, 2.0f},
+                          {0.0f, 18, 34.0f / 9.0f * 1.0f + 0.0f, 2.0f},
+                          {0.1f, 11, 20.0f, 4.0f},
+                          {0.1f, 1, 40.0f, 2.0f}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 135);
@@ -101,6 +104,28 @@ TEST_F(ArcRingCoreTest, TheTubeFadesAlongItsSegmentsAndTheRibbonsTakeTheirShares
     });
 }
 
+TEST_F(ArcRingCoreTest, AnArcKeepsToItsTwentyOnePointsAndJittersTheLastPointOfAShortOne) {
+    struct Case {
+        float n;
+        int draws; // three per jittered point
+        int triangles;
+    };
+    const Case cases[] = {{50.0f, 60, 108}, {20.0f, 60, 108}, {10.0f, 33, 54}, {0.0f, 0, 0}};
+    RunInGame([&](CGameMode& mode) {
+        for (const Case& c : cases) {
+            CEffectPrim* prim = Launch(mode, 135);
+            PrimScratch& e = prim->m_scratch[0];
+            SetArc(e, 250, 0.05f);
+            e.points[1].y = c.n;
+            ScriptRandom(std::vector<int>(static_cast<std::size_t>(c.draws), 3));
+            Frame(mode, 1);
+            EXPECT_EQ(DrawnTriangles(mode), c.triangles) << c.n;
+            EXPECT_EQ(RandomLeft(), 0u) << c.n;
+            EndAll(mode);
+        }
+    });
+}
+
 TEST_F(ArcRingCoreTest, ArcsTurnByTheirParamFromTenTicksPerElement) {
     struct Case {
         int k;
@@ -148,6 +173,35 @@ TEST_F(ArcRingCoreTest, ABloomingRingLiesLowOrIsLiftedByItsMarkedHeight) {
     });
 }
 
+TEST_F(ArcRingCoreTest, ASweepBelowTwentyDrawsNothingAndNoFrameCountDrawsBlank) {
+    struct Case {
+        int primId;
+        int arc;
+        int frames;
+        int triangles;
+    };
+    const Case cases[] = {{144, 19, 1, 0},  {144, 0, 1, 0},    {158, 10, 1, 0},   {146, 19, 1, 0},   {149, 5, 1, 0},
+                          {144, -20, 1, 0}, {144, 360, 0, 40}, {158, 360, 0, 40}, {149, 360, 0, 80}, {146, 360, 0, 40}};
+    RunInGame([&](CGameMode& mode) {
+        for (const Case& c : cases) {
+            CEffectPrim* prim = Launch(mode, c.primId);
+            prim->m_frameCount = c.frames;
+            PrimScratch& e = prim->m_scratch[0];
+            e.kind = 1;
+            e.arc = static_cast<std::int16_t>(c.arc);
+            e.radius = 3.0f;
+            e.tilt = 80;
+            e.height = 4.0f;
+            e.alpha = 60;
+            e.tick = 5;
+            e.param = 4;
+            Frame(mode, 1);
+            EXPECT_EQ(DrawnTriangles(mode), c.triangles) << c.primId << " arc " << c.arc << " frames " << c.frames;
+            EndAll(mode);
+        }
+    });
+}
+
 TEST_F(ArcRingCoreTest, FadedBloomsRestartExceptTheHighOneNearItsEnd) {
     struct Case {
         int primId;
@@ -186,8 +240,8 @@ TEST_F(ArcRingCoreTest, ARestingRingGrowsOneUnitThenFadesAndRestartsAtItsRest) {
         int alphaAfter;
         int tiltAfter;
     };
-    const Case cases[] = {{3.0f, 195, 3.04f, 200, 59}, {3.5f, 20, 3.54f, 30, 59}, {4.5f, 20, 4.54f, 18, 59},
-                          {4.5f, 2, 3.0f, 0, 74}};
+    const Case cases[] = {
+        {3.0f, 195, 3.04f, 200, 59}, {3.5f, 20, 3.54f, 30, 59}, {4.5f, 20, 4.54f, 18, 59}, {4.5f, 2, 3.0f, 0, 74}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 169);
@@ -219,7 +273,9 @@ TEST_F(ArcRingCoreTest, ASpinningRingDrawsItsSchemeOverlayByVariant) {
     };
     const Case cases[] = {
         {10, 0, 20, -1, 255, 0xFF6464}, // one pass, triple alpha capped
-        {9, 0, 40, 100, 200, 0x551EB9}, {9, 1, 40, 100, 100, 0x551EB9}, {11, 0, 20, 100, -1, 0},
+        {9, 0, 40, 100, 200, 0x551EB9},
+        {9, 1, 40, 100, 100, 0x551EB9},
+        {11, 0, 20, 100, -1, 0},
     };
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -255,8 +311,10 @@ TEST_F(ArcRingCoreTest, TheTenthVariantStepsItsTextureEveryThirdTick) {
     RunInGame([&](CGameMode& mode) {
         CEffectPrim* prim = Launch(mode, 149);
         prim->m_frameCount = 3;
-        prim->m_texList = new CTexture*[3]{g_TexMgr.GetTexture("effect\\a.bmp", 0), g_TexMgr.GetTexture("effect\\b.bmp", 0),
-                                           g_TexMgr.GetTexture("effect\\c.bmp", 0)};
+        prim->m_texList = new CTexture* [3] {
+            g_TexMgr.GetTexture("effect\\a.bmp", 0), g_TexMgr.GetTexture("effect\\b.bmp", 0),
+                g_TexMgr.GetTexture("effect\\c.bmp", 0)
+        };
         prim->m_texCount = 3;
         PrimScratch& e = prim->m_scratch[0];
         e.kind = 1;
@@ -333,9 +391,8 @@ TEST_F(ArcRingCoreTest, TieredRingsRiseToTheirCapsThenFadeAllButTheOuterTier) {
         int ticks;
         float tier1, tier9, tier10;
     };
-    const Case cases[] = {{0, 19, 70.0f, 190.0f, 190.0f}, {0, 3, 30.0f, 30.0f, 30.0f},
-                          {0, 20, 66.0f, 186.0f, 190.0f}, {6, 20, 66.0f, 186.0f, 190.0f},
-                          {6, 91, 0.0f, 0.0f, 185.0f},    {0, 91, 0.0f, 0.0f, 190.0f}};
+    const Case cases[] = {{0, 19, 70.0f, 190.0f, 190.0f}, {0, 3, 30.0f, 30.0f, 30.0f}, {0, 20, 66.0f, 186.0f, 190.0f},
+                          {6, 20, 66.0f, 186.0f, 190.0f}, {6, 91, 0.0f, 0.0f, 185.0f}, {0, 91, 0.0f, 0.0f, 190.0f}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 147);

@@ -59,7 +59,9 @@ TEST_F(FlareBladeMarkerTest, FlaresShowByTheirLook) {
         int firstAlpha;
         bool firstAdditive;
     };
-    const Case cases[] = {{0, 8, 0xFFFFFF, 50, false}, {1, 8, 0xFFFFFF, 50, false}, {2, 4, 0xFFFFFF, 150, true},
+    const Case cases[] = {{0, 8, 0xFFFFFF, 50, false},
+                          {1, 8, 0xFFFFFF, 50, false},
+                          {2, 4, 0xFFFFFF, 150, true},
                           {3, 2, 0xFFFFFF, 150, true}};
     AllowUnscriptedDraws(); // the last step of each steers
     RunInGame([&](CGameMode& mode) {
@@ -82,7 +84,8 @@ TEST_F(FlareBladeMarkerTest, FlaresShowByTheirLook) {
                 EXPECT_EQ(AlphaOf(*prim, 6), 90) << "flare 2 at its own alpha";
             } else {
                 // Mirrored: the first corner is c1.
-                EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[0], At(*prim, FacingCorner(*prim, 2.0f, e.points[2], 1))))
+                EXPECT_TRUE(
+                    ShowsPoint(prim->m_tris[0].vertices[0], At(*prim, FacingCorner(*prim, 2.0f, e.points[2], 1))))
                     << c.look;
             }
             EndAll(mode);
@@ -127,8 +130,11 @@ TEST_F(FlareBladeMarkerTest, FlaresFadeAfterTheirIdsTimeAndSwitchOffBelowZero) {
         float after;
         int kind;
     };
-    const Case cases[] = {{155, 20, 2.0f, 0.0f, 0}, {155, 19, 2.0f, 2.0f, 1}, {155, 5, 240.0f, 255.0f, 1},
-                          {170, 20, 2.0f, 27.0f, 1}, {170, 60, 2.0f, 0.0f, 0}};
+    const Case cases[] = {{155, 20, 2.0f, 0.0f, 0},
+                          {155, 19, 2.0f, 2.0f, 1},
+                          {155, 5, 240.0f, 255.0f, 1},
+                          {170, 20, 2.0f, 27.0f, 1},
+                          {170, 60, 2.0f, 0.0f, 0}};
     AllowUnscriptedDraws();
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -154,7 +160,7 @@ TEST_F(FlareBladeMarkerTest, TheEmitterRisesFadesAndCirclesByItsDirection) {
         float after;
         float x;
     };
-    const Case cases[] = {{0, 9, 180.0f, 200.0f, 0.0f},   {1, 89, 200.0f, 200.0f, 0.0f}, {1, 90, 200.0f, 195.0f, 0.0f},
+    const Case cases[] = {{0, 9, 180.0f, 200.0f, 0.0f},   {1, 89, 200.0f, 200.0f, 0.0f},  {1, 90, 200.0f, 195.0f, 0.0f},
                           {0, 269, 200.0f, 200.0f, 0.0f}, {0, 270, 200.0f, 195.0f, 0.0f}, {0, 14, 100.0f, 100.0f, 2.0f},
                           {1, 14, 100.0f, 100.0f, -2.0f}};
     RunInGame([&](CGameMode& mode) {
@@ -223,7 +229,9 @@ TEST_F(FlareBladeMarkerTest, TheShardGlowsAtHalfAlphaInItsLook) {
         bool shardAdditive;
         std::uint32_t glowRgb;
     };
-    const Case cases[] = {{0, 120, 60, false, 0xFFFFFF}, {1, 120, 60, false, 0x0505FF}, {2, 120, 60, true, 0xFFFFFF},
+    const Case cases[] = {{0, 120, 60, false, 0xFFFFFF},
+                          {1, 120, 60, false, 0x0505FF},
+                          {2, 120, 60, true, 0xFFFFFF},
                           {0, 1, 0, false, 0xFFFFFF}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -294,8 +302,8 @@ TEST_F(FlareBladeMarkerTest, WingsFlashInTheirLookAndFadeOut) {
         EXPECT_EQ(RgbOf(*prim, 2), 0xFF1919u);
         EXPECT_TRUE(Blend(*prim, 2, kAdditive));
         // The tip of the first wing, 25 degrees short of the heading, 6 above the primitive.
-        EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[2], At(*prim, C3dVector{10.0f * CosDeg(65), -6.0f,
-                                                                                 10.0f * SinDeg(65)})));
+        EXPECT_TRUE(ShowsPoint(prim->m_tris[0].vertices[2],
+                               At(*prim, C3dVector{10.0f * CosDeg(65), -6.0f, 10.0f * SinDeg(65)})));
         Frame(mode, 3);
         EXPECT_EQ(e.alpha, 249) << "fading from tick 21";
         e.alpha = 2;
@@ -406,7 +414,7 @@ TEST_F(FlareBladeMarkerTest, FlakesFallThenFadeOnTheGroundWithARedHalo) {
         int alpha;
         int triangles;
     };
-    const Case cases[] = {{0, 0.0f, 1, 10, 4}, {0, 0.0f, 9, 90, 4},   {0, 0.0f, 10, 75, 4},
+    const Case cases[] = {{0, 0.0f, 1, 10, 4},  {0, 0.0f, 9, 90, 4},  {0, 0.0f, 10, 75, 4},
                           {5, -3.0f, 1, 25, 2}, {2, -3.0f, 3, 75, 4}, {1, -0.5f, 2, 35, 4}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -435,8 +443,11 @@ TEST_F(FlareBladeMarkerTest, HangingMarkersDrawTheShapesOfTheirLook) {
         std::uint32_t firstRgb;
         bool firstAdditive;
     };
-    const Case cases[] = {{2, 0, 0, false},       {21, 2, 0xE1FFE1, false}, {0, 4, 0xFFFFFF, false},
-                          {19, 4, 0xCDFFCD, true}, {20, 8, 0xFF0505, true}};
+    const Case cases[] = {{2, 0, 0, false},
+                          {21, 2, 0xE1FFE1, false},
+                          {0, 4, 0xFFFFFF, false},
+                          {19, 4, 0xCDFFCD, true},
+                          {20, 8, 0xFF0505, true}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
             CEffectPrim* prim = Launch(mode, 160);

@@ -36,7 +36,7 @@ void FillElements(CEffectPrim& prim) {
             e.values[i] = 100.0f; // tier and square alphas
         }
         e.values[12] = e.values[13] = e.values[14] = 150.0f;
-        e.flags[0] = 1; // one whirlwind ring
+        e.flags[0] = 1;  // one whirlwind ring
         e.flags[5] = 20; // a star's flight time
         e.points[0] = e.points[3] = C3dVector{0.0f, -2.0f, 0.0f};
         e.points[1].y = 20.0f; // the arc's points

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,11 +125,11 @@ TEST_F(SpriteExtraTest, AfterimagesDrawTheSecondAtHalfAlphaAndEveryGlowWhole) {
         e.flags[0] = 2;
         e.points[0] = C3dVector{10.0f, 0.0f, 0.0f};
         prim->InitParts();
-        EXPECT_EQ(SpriteColors(mode, prim), Sorted({0x50FFFFFF, 0x500AFF0A, 0x28FFFFFF, 0x500AFF0A, 0x50FFFFFF,
-                                                    0x500AFF0A}));
+        EXPECT_EQ(SpriteColors(mode, prim),
+                  Sorted({0x50FFFFFF, 0x500AFF0A, 0x28FFFFFF, 0x500AFF0A, 0x50FFFFFF, 0x500AFF0A}));
         e.flags[0] = 0;
-        EXPECT_EQ(SpriteColors(mode, prim), Sorted({0x50FFFFFF, 0x5064FF64, 0x28FFFFFF, 0x5064FF64, 0x50FFFFFF,
-                                                    0x5064FF64}))
+        EXPECT_EQ(SpriteColors(mode, prim),
+                  Sorted({0x50FFFFFF, 0x5064FF64, 0x28FFFFFF, 0x5064FF64, 0x50FFFFFF, 0x5064FF64}))
             << "the pale green glow";
         prim->m_alpha = 0.0f;
         EXPECT_TRUE(SpriteColors(mode, prim).empty());
@@ -141,8 +141,10 @@ TEST_F(SpriteExtraTest, AnAuraOutlinesInTheColourOfItsKindAndStrength) {
         int kind, strength, red;
         std::uint32_t sprite, outline;
     };
-    const Case cases[] = {{13, 1, 0, 0x64FFFFFF, 0x646565FF}, {2, 0, 0, 0x64FFFFFF, 0x64FFFF01},
-                          {8, 5, 0, 0x64FFFFFF, 0x64FFFFFF},  {9, 2, 0, 0x64FFFFFF, 0x6465FF65},
+    const Case cases[] = {{13, 1, 0, 0x64FFFFFF, 0x646565FF},
+                          {2, 0, 0, 0x64FFFFFF, 0x64FFFF01},
+                          {8, 5, 0, 0x64FFFFFF, 0x64FFFFFF},
+                          {9, 2, 0, 0x64FFFFFF, 0x6465FF65},
                           {4, 1, 1, 0x64FF0101, 0x64FF3333}};
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -154,8 +156,7 @@ TEST_F(SpriteExtraTest, AnAuraOutlinesInTheColourOfItsKindAndStrength) {
             e.flags[1] = static_cast<std::uint8_t>(c.strength);
             e.flags[2] = static_cast<std::uint8_t>(c.red);
             prim->InitParts();
-            EXPECT_EQ(SpriteColors(mode, prim), Sorted({c.sprite, c.outline}))
-                << c.kind << " strength " << c.strength;
+            EXPECT_EQ(SpriteColors(mode, prim), Sorted({c.sprite, c.outline})) << c.kind << " strength " << c.strength;
             EndAll(mode);
         }
     });
@@ -194,8 +195,8 @@ TEST_F(SpriteExtraTest, ADriftingSpriteGlowsInItsLookOrThePartsColour) {
             for (PrimScratch& e : prim->m_scratch) {
                 e.flags[0] = static_cast<std::uint8_t>(c.look);
             }
-            EXPECT_EQ(SpriteColors(mode, prim), Sorted({c.sprite, c.glow, c.sprite, c.glow, c.sprite, c.glow, c.sprite,
-                                                        c.glow}))
+            EXPECT_EQ(SpriteColors(mode, prim),
+                      Sorted({c.sprite, c.glow, c.sprite, c.glow, c.sprite, c.glow, c.sprite, c.glow}))
                 << c.flags << " look " << c.look << ": every element draws, in use or not";
             EndAll(mode);
         }
@@ -249,8 +250,8 @@ TEST_F(SpriteExtraTest, AGroundSpriteStandsOnTheGroundUnderItsOwner) {
                     own.insert(own.end(), xy.begin(), xy.end());
                 }
             }
-            ASSERT_FALSE(own.empty()) << above << ": " << others.size() << " others, "
-                                      << DrawnOutsidePrims(mode).size() << " in all";
+            ASSERT_FALSE(own.empty()) << above << ": " << others.size() << " others, " << DrawnOutsidePrims(mode).size()
+                                      << " in all";
             corners.push_back(own);
             EXPECT_FLOAT_EQ(prim->m_pos.y, m_effect->m_pos.y) << "it still follows its owner";
         }

@@ -180,24 +180,24 @@ void CEffectPrim::RenderAfterimages(const C3dMatrix& view) {
             continue;
         }
         const bool strong = e.flags[0] == kStrongGreen;
-        ForEachPartClip(*this, view, C3dVector{0.0f, 0.0f, 0.0f},
-                        [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place,
-                            const PrimPart&) {
-                            static constexpr int kOrder[3] = {2, 0, 3};
-                            for (int n = 0; n < 3; ++n) {
-                                const C3dVector& o = e.points[kOrder[n]];
-                                CSpriteQuad image = base;
-                                Move(image, o.x, o.y);
-                                CSpriteQuad glow = image;
-                                SetDepths(image, place, 0.0001f);
-                                image.color = Argb(n == 1 ? alpha / 2 : alpha, clip.r, clip.g, clip.b);
-                                DrawSpriteQuad(image, m_sprRes->m_palette, kFlagsPlain);
-                                glow.Expand(2.0f);
-                                SetDepths(glow, place, 0.0002f);
-                                glow.color = strong ? Argb(alpha, 10, 255, 10) : Argb(alpha, 100, 255, 100);
-                                DrawSpriteQuad(glow, m_sprRes->m_palette, kFlagsAdditive);
-                            }
-                        });
+        ForEachPartClip(
+            *this, view, C3dVector{0.0f, 0.0f, 0.0f},
+            [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place, const PrimPart&) {
+                static constexpr int kOrder[3] = {2, 0, 3};
+                for (int n = 0; n < 3; ++n) {
+                    const C3dVector& o = e.points[kOrder[n]];
+                    CSpriteQuad image = base;
+                    Move(image, o.x, o.y);
+                    CSpriteQuad glow = image;
+                    SetDepths(image, place, 0.0001f);
+                    image.color = Argb(n == 1 ? alpha / 2 : alpha, clip.r, clip.g, clip.b);
+                    DrawSpriteQuad(image, m_sprRes->m_palette, kFlagsPlain);
+                    glow.Expand(2.0f);
+                    SetDepths(glow, place, 0.0002f);
+                    glow.color = strong ? Argb(alpha, 10, 255, 10) : Argb(alpha, 100, 255, 100);
+                    DrawSpriteQuad(glow, m_sprRes->m_palette, kFlagsAdditive);
+                }
+            });
     }
 }
 
@@ -225,20 +225,20 @@ void CEffectPrim::RenderAuraOutline(const C3dMatrix& view) {
         if (e.kind == 0 || m_alpha <= 0.0f) {
             continue;
         }
-        ForEachPartClip(*this, view, C3dVector{0.0f, 0.0f, 0.0f},
-                        [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place,
-                            const PrimPart&) {
-                            CSpriteQuad sprite = base;
-                            SetDepths(sprite, place, 0.0f);
-                            const bool red = e.flags[2] == 1;
-                            sprite.color = red ? Argb(alpha, 255, 1, 1) : Argb(alpha, clip.r, clip.g, clip.b);
-                            DrawSpriteQuad(sprite, m_sprRes->m_palette, red ? kFlagsAdditive : kFlagsPlain);
-                            CSpriteQuad outline = base;
-                            outline.Expand(1.0f);
-                            SetDepths(outline, place, 0.0001f);
-                            outline.color = OutlineArgb(alpha, e.flags[0], e.flags[1]);
-                            DrawSpriteQuad(outline, m_sprRes->m_palette, kFlagsAdditive);
-                        });
+        ForEachPartClip(
+            *this, view, C3dVector{0.0f, 0.0f, 0.0f},
+            [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place, const PrimPart&) {
+                CSpriteQuad sprite = base;
+                SetDepths(sprite, place, 0.0f);
+                const bool red = e.flags[2] == 1;
+                sprite.color = red ? Argb(alpha, 255, 1, 1) : Argb(alpha, clip.r, clip.g, clip.b);
+                DrawSpriteQuad(sprite, m_sprRes->m_palette, red ? kFlagsAdditive : kFlagsPlain);
+                CSpriteQuad outline = base;
+                outline.Expand(1.0f);
+                SetDepths(outline, place, 0.0001f);
+                outline.color = OutlineArgb(alpha, e.flags[0], e.flags[1]);
+                DrawSpriteQuad(outline, m_sprRes->m_palette, kFlagsAdditive);
+            });
     }
 }
 
@@ -257,33 +257,33 @@ void CEffectPrim::RenderDriftingSprite(const C3dMatrix& view) {
     const bool ownColors = (m_flags & kFlagClipColor) != 0;
     // Every element draws, in use or not.
     for (const PrimScratch& e : m_scratch) {
-        ForEachPartClip(*this, view, e.points[0],
-                        [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place,
-                            const PrimPart& part) {
-                            DWORD spriteColor = part.color;
-                            DWORD glowColor = part.color;
-                            if (ownColors) {
-                                // A look other than 0 and 1 keeps the clip's own colour.
-                                spriteColor = clip.GetColor();
-                                glowColor = clip.GetColor();
-                                if (e.flags[0] == 0) {
-                                    spriteColor = Argb(static_cast<int>(0.85f * clip.a), clip.r, clip.g, clip.b);
-                                    glowColor = Argb(static_cast<int>(0.5f * clip.a), clip.r, 55, 55);
-                                } else if (e.flags[0] == 1) {
-                                    spriteColor = Argb(static_cast<int>(0.85f * clip.a), 55, 55, 255);
-                                    glowColor = Argb(static_cast<int>(0.5f * clip.a), 55, 55, 255);
-                                }
-                            }
-                            CSpriteQuad sprite = base;
-                            SetDepths(sprite, place, 0.0001f);
-                            sprite.color = spriteColor;
-                            DrawSpriteQuad(sprite, m_sprRes->m_palette, kFlagsAdditive);
-                            CSpriteQuad glow = base;
-                            glow.Expand(4.0f);
-                            SetDepths(glow, place, 0.0002f);
-                            glow.color = glowColor;
-                            DrawSpriteQuad(glow, m_sprRes->m_palette, kFlagsAdditive);
-                        });
+        ForEachPartClip(
+            *this, view, e.points[0],
+            [&](const CSpriteQuad& base, const CActClip& clip, const SpriteClipPlace& place, const PrimPart& part) {
+                DWORD spriteColor = part.color;
+                DWORD glowColor = part.color;
+                if (ownColors) {
+                    // A look other than 0 and 1 keeps the clip's own colour.
+                    spriteColor = clip.GetColor();
+                    glowColor = clip.GetColor();
+                    if (e.flags[0] == 0) {
+                        spriteColor = Argb(static_cast<int>(0.85f * clip.a), clip.r, clip.g, clip.b);
+                        glowColor = Argb(static_cast<int>(0.5f * clip.a), clip.r, 55, 55);
+                    } else if (e.flags[0] == 1) {
+                        spriteColor = Argb(static_cast<int>(0.85f * clip.a), 55, 55, 255);
+                        glowColor = Argb(static_cast<int>(0.5f * clip.a), 55, 55, 255);
+                    }
+                }
+                CSpriteQuad sprite = base;
+                SetDepths(sprite, place, 0.0001f);
+                sprite.color = spriteColor;
+                DrawSpriteQuad(sprite, m_sprRes->m_palette, kFlagsAdditive);
+                CSpriteQuad glow = base;
+                glow.Expand(4.0f);
+                SetDepths(glow, place, 0.0002f);
+                glow.color = glowColor;
+                DrawSpriteQuad(glow, m_sprRes->m_palette, kFlagsAdditive);
+            });
     }
 }
 

@@ -359,8 +359,7 @@ void CEffectPrim::RenderSchemeRing(const C3dMatrix& view) {
             if (started) {
                 if (basePass) {
                     m_curSize = 0.0f;
-                    DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view,
-                                    baseSlot);
+                    DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view, baseSlot);
                 }
                 if (overlayPass) {
                     m_curSize = static_cast<float>(overlay.scheme);

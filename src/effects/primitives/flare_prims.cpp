@@ -39,7 +39,7 @@ bool Steer(float& target, float& current, float step) {
 
 // The flare rules of ids 155 and 170.
 struct FlareRule {
-    bool wide;    // a new heading anywhere instead of within 45 degrees of the base
+    bool wide; // a new heading anywhere instead of within 45 degrees of the base
     int growUntil;
     int fadeAfter;
 };
@@ -49,8 +49,8 @@ constexpr FlareRule kWide = {true, 50, 60};
 void SteerFlare(PrimScratch& e, int base, const FlareRule& rule) {
     const float b = e.values[base];
     if (Steer(e.values[base + 1], e.values[base + 2], 2.0f)) {
-        e.values[base + 1] = rule.wide ? static_cast<float>(fx::Rand() % 360) + b
-                                       : static_cast<float>(fx::Rand() % 91) + b - 45.0f;
+        e.values[base + 1] =
+            rule.wide ? static_cast<float>(fx::Rand() % 360) + b : static_cast<float>(fx::Rand() % 91) + b - 45.0f;
     }
     if (Steer(e.values[base + 3], e.values[base + 4], 1.0f)) {
         e.values[base + 3] = static_cast<float>(fx::Rand() % 11 + 175);

@@ -175,8 +175,8 @@ bool CEffectPrim::ProcessHomingStreak() {
         const float s = e.values[1];
         const int pitch = e.angle;
         const int h = e.tilt;
-        e.points[0] = C3dVector{p.x - CosDeg(pitch) * CosDeg(h) * s, p.y - SinDeg(pitch) * CosDeg(h) * s,
-                                p.z - SinDeg(h) * s};
+        e.points[0] =
+            C3dVector{p.x - CosDeg(pitch) * CosDeg(h) * s, p.y - SinDeg(pitch) * CosDeg(h) * s, p.z - SinDeg(h) * s};
     }
     return true;
 }
