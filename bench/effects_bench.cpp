@@ -7,8 +7,9 @@
 // frames, tile grids) of four elements each; the heavy drawers (the layered band, the back
 // sphere and tubes of twenty segments), drawn; the heavy launchers (a grid of 25 stone
 // spikes in one step, after-images made on every tick, the status icon column laid out
-// again). Counts heap allocations per step after a warm-up (target 0 where nothing new
-// is made).
+// again); and the busy frame of 100 live effects whose primitives together cover every
+// primitive id. Counts heap allocations per step after a warm-up (target 0 where nothing
+// new is made).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -613,6 +614,71 @@ void BM_CrowdCastingFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CrowdCastingFrame)->Iterations(60);
+
+// Every element of a primitive in use, mid-life and visible, so each iteration does the
+// same work whatever the id's own fades and switches did in the last one.
+void RefreshMixedElements(CEffectPrim& prim) {
+    for (int k = 0; k < 4; ++k) {
+        PrimScratch& e = prim.m_scratch[k];
+        e.kind = 1;
+        e.alpha = 150;
+        e.tick = 40;
+        e.arc = 360;
+        e.radius = 3.0f;
+        e.height = 4.0f;
+        e.values[12] = e.values[13] = 150.0f;
+        e.points[1].y = 20.0f;
+    }
+    prim.m_alpha = 150.0f;
+}
+
+// The busy frame: 100 live effects, each with four primitives of mixed ids, together
+// every primitive id that draws (the three that launch effects of their own every frame
+// aside), stepped once and drawn.
+void BM_BusyMixedEffectsFrame(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        std::vector<int> ids;
+        for (int id = 0; id < CEffectPrim::kPrimIdCount; ++id) {
+            const bool launches = id == 109 || id == 120 || id == 151;
+            if (id != 17 && id != 18 && id != 83 && !launches) {
+                ids.push_back(id);
+            }
+        }
+        CGameActor* actor = AddBenchActor(mode, 5);
+        for (int i = 0; i < kEffects; ++i) {
+            CTesEffect* effect = actor->LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
+            for (int n = 0; n < kPrimsPerEffect; ++n) {
+                const int id = ids[static_cast<std::size_t>(i * kPrimsPerEffect + n) % ids.size()];
+                CEffectPrim* prim = effect->LaunchPrim(id, C3dVector{static_cast<float>(i % 10), 0.0f, 0.0f});
+                prim->m_duration = 1 << 30;
+                prim->SetSprite("spark.spr");
+                prim->SetAction("spark.act");
+                RefreshMixedElements(*prim);
+                prim->InitParts();
+            }
+        }
+        int draws = 0;
+        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
+        const C3dMatrix& view = mode.GetView()->viewMatrix;
+        CountPerIteration(state, [&] {
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                if (auto* prim = dynamic_cast<CEffectPrim*>(object)) {
+                    RefreshMixedElements(*prim);
+                }
+            }
+            g_logicTicksDue = 1;
+            mode.GetWorld()->OnProcess();
+            g_logicTicksDue = 0;
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                object->Render(view);
+            }
+            g_renderer->ClearLists();
+        });
+        state.counters["primitives"] = CountPrims(mode);
+        CRenderObject::SetRandomSource(nullptr);
+    });
+}
+BENCHMARK(BM_BusyMixedEffectsFrame);
 
 } // namespace
 

@@ -152,7 +152,7 @@ TEST_F(EffectPrimTest, AnIdWithoutARowShowsOneBoxAndStillEndsAtItsDuration) {
     }
 }
 
-TEST_F(EffectPrimTest, TheRowTableKnowsEveryIdAndListsTheRowsStillEmpty) {
+TEST_F(EffectPrimTest, TheRowTableKnowsEveryIdAndLeavesNoRowEmpty) {
     std::string empty;
     int filled = 0;
     for (int id = 0; id < CEffectPrim::kPrimIdCount; ++id) {
@@ -173,8 +173,8 @@ TEST_F(EffectPrimTest, TheRowTableKnowsEveryIdAndListsTheRowsStillEmpty) {
     }
     EXPECT_EQ(FindPrimRoutines(CEffectPrim::kPrimIdCount), nullptr);
     EXPECT_EQ(FindPrimRoutines(-1), nullptr);
-    RecordProperty("empty_primitive_rows", empty);
-    std::printf("primitive rows still empty: %s\n", empty.c_str());
+    EXPECT_EQ(empty, "") << "every primitive id has its routines";
+    EXPECT_EQ(filled, CEffectPrim::kPrimIdCount);
 }
 
 TEST_F(EffectPrimTest, ScreenSpriteAndBoltIdsHaveTheirRoutinesAndShareThemAsPaired) {

@@ -441,6 +441,83 @@ public:
     void DrawHelixLayer(const C3dMatrix& view, int* count, float sizeFactor, int element, PrimBlend blend, int red,
                         int green, int blue);
 
+    // ---- Arcing lightning tube (135) ----
+    bool ProcessArcTube();
+    void RenderArcTube(const C3dMatrix& view);
+
+    // ---- Blooming, spinning, drifting, tiered and resting band rings (144, 146, 147, 149, 158, 169) ----
+    bool ProcessBloomRing();
+    bool ProcessLowBloomRing();
+    bool ProcessRestingRing();
+    bool ProcessSpinningRing();
+    bool ProcessTaperedPulseRing();
+    bool ProcessTieredRing();
+    void RenderLiftedRing(const C3dMatrix& view);
+    void RenderSunkenRing(const C3dMatrix& view);
+    void RenderDriftingRing(const C3dMatrix& view);
+    void RenderSchemeRing(const C3dMatrix& view);
+
+    // ---- Orbiting core with flashing planes (145) and rising spark columns (150) ----
+    bool ProcessOrbitingCore();
+    void RenderOrbitingCore(const C3dMatrix& view);
+    bool ProcessRisingSparks();
+    void RenderRisingSparks(const C3dMatrix& view);
+
+    // ---- Wandering flare pairs (155, 170) and the circling effect emitter (151) ----
+    bool ProcessFlarePair();
+    bool ProcessFlarePairWide();
+    void RenderFlarePair(const C3dMatrix& view);
+    bool ProcessCirclingEmitter();
+    // Draws nothing: makes the target actor launch an effect at the circling point, once
+    // per drawn frame.
+    void RenderCirclingEmitter(const C3dMatrix& view);
+
+    // ---- Glowing shard above the owner (156) ----
+    bool ProcessGlowShard();
+    void RenderGlowShard(const C3dMatrix& view);
+
+    // ---- Heading blades, needles, chevron trains and streaks (154, 159, 162 to 165) ----
+    bool ProcessWingFlash();
+    bool ProcessHomingStreak();
+    bool ProcessNeedleTicks();
+    bool ProcessBladeFrames();
+    bool ProcessChevronTrain();
+    bool ProcessCurvedChevrons();
+    void RenderTwinWings(const C3dMatrix& view);
+    void RenderStreak(const C3dMatrix& view);
+    void RenderNeedle(const C3dMatrix& view);
+    void RenderFanBlade(const C3dMatrix& view);
+    void RenderChevronTrain(const C3dMatrix& view);
+    void RenderCurvedChevrons(const C3dMatrix& view);
+
+    // ---- Falling flakes, hanging markers and the floating orb (157, 160, 171) ----
+    bool ProcessFallingFlakes();
+    bool ProcessHangingMarker();
+    bool ProcessFloatingOrb();
+    void RenderFlakes(const C3dMatrix& view);
+    void RenderHangingMarker(const C3dMatrix& view);
+    void RenderFloatingOrb(const C3dMatrix& view);
+
+    // ---- Sweeping band and cross-fading ground square (166, 148) ----
+    bool ProcessSweepScroll();
+    bool ProcessCrossfadeSquare();
+    void RenderSweepBand(const C3dMatrix& view);
+    void RenderCrossfadeSquare(const C3dMatrix& view);
+
+    // ---- Sprite afterimages, outlines and ground sprites (152, 153, 167, 168) ----
+    bool ProcessAfterimages();
+    bool ProcessAuraFade();
+    bool ProcessDriftingSpriteMover();
+    bool ProcessGroundSprite();
+    void RenderAfterimages(const C3dMatrix& view);
+    void RenderAuraOutline(const C3dMatrix& view);
+    void RenderDriftingSprite(const C3dMatrix& view);
+    void RenderGroundSprite(const C3dMatrix& view);
+
+    // ---- Twin spinning decals (161) and the screen tint (172) ----
+    bool ProcessTwinSpinDecal();
+    void RenderScreenTint(const C3dMatrix& view);
+
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
     // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
     std::int32_t m_isSwitched = 0;

@@ -128,7 +128,7 @@ constexpr void AddPlacedAndFacingRows(Rows& rows) {
     Set(rows, 71, Process<&CEffectPrim::ProcessDarkPanel>, Draw<&CEffectPrim::RenderDarkPanel>);
     Set(rows, 72, Process<&CEffectPrim::ProcessTileGrid>, Draw<&CEffectPrim::RenderTileGrid>);
     // Id 172 ramps its tint with the tile grid's process; its drawer is of its own family.
-    Set(rows, 172, Process<&CEffectPrim::ProcessTileGrid>, nullptr);
+    Set(rows, 172, Process<&CEffectPrim::ProcessTileGrid>, Draw<&CEffectPrim::RenderScreenTint>);
 }
 
 constexpr void AddSquareAndBandRows(Rows& rows) {
@@ -240,6 +240,48 @@ constexpr void AddNestedPanelRows(Rows& rows) {
     Set(rows, 142, Process<&CEffectPrim::ProcessTickOnly>, Draw<&CEffectPrim::RenderFramePanels>);
 }
 
+constexpr void AddArcAndBloomRingRows(Rows& rows) {
+    Set(rows, 135, Process<&CEffectPrim::ProcessArcTube>, Draw<&CEffectPrim::RenderArcTube>);
+    Set(rows, 144, Process<&CEffectPrim::ProcessBloomRing>, Draw<&CEffectPrim::RenderLiftedRing>);
+    Set(rows, 146, Process<&CEffectPrim::ProcessTaperedPulseRing>, Draw<&CEffectPrim::RenderDriftingRing>);
+    Set(rows, 147, Process<&CEffectPrim::ProcessTieredRing>, Draw<&CEffectPrim::RenderTierFrames>);
+    Set(rows, 149, Process<&CEffectPrim::ProcessSpinningRing>, Draw<&CEffectPrim::RenderSchemeRing>);
+    Set(rows, 158, Process<&CEffectPrim::ProcessLowBloomRing>, Draw<&CEffectPrim::RenderSunkenRing>);
+    Set(rows, 169, Process<&CEffectPrim::ProcessRestingRing>, Draw<&CEffectPrim::RenderRing10>);
+}
+
+constexpr void AddCoreFlareAndShardRows(Rows& rows) {
+    constexpr PrimRenderFn flares = Draw<&CEffectPrim::RenderFlarePair>;
+    Set(rows, 145, Process<&CEffectPrim::ProcessOrbitingCore>, Draw<&CEffectPrim::RenderOrbitingCore>);
+    Set(rows, 150, Process<&CEffectPrim::ProcessRisingSparks>, Draw<&CEffectPrim::RenderRisingSparks>);
+    Set(rows, 155, Process<&CEffectPrim::ProcessFlarePair>, flares);
+    Set(rows, 170, Process<&CEffectPrim::ProcessFlarePairWide>, flares);
+    Set(rows, 151, Process<&CEffectPrim::ProcessCirclingEmitter>, Draw<&CEffectPrim::RenderCirclingEmitter>);
+    Set(rows, 156, Process<&CEffectPrim::ProcessGlowShard>, Draw<&CEffectPrim::RenderGlowShard>);
+}
+
+constexpr void AddBladeMarkerAndBandRows(Rows& rows) {
+    Set(rows, 154, Process<&CEffectPrim::ProcessWingFlash>, Draw<&CEffectPrim::RenderTwinWings>);
+    Set(rows, 159, Process<&CEffectPrim::ProcessHomingStreak>, Draw<&CEffectPrim::RenderStreak>);
+    Set(rows, 162, Process<&CEffectPrim::ProcessNeedleTicks>, Draw<&CEffectPrim::RenderNeedle>);
+    Set(rows, 163, Process<&CEffectPrim::ProcessBladeFrames>, Draw<&CEffectPrim::RenderFanBlade>);
+    Set(rows, 164, Process<&CEffectPrim::ProcessChevronTrain>, Draw<&CEffectPrim::RenderChevronTrain>);
+    Set(rows, 165, Process<&CEffectPrim::ProcessCurvedChevrons>, Draw<&CEffectPrim::RenderCurvedChevrons>);
+    Set(rows, 157, Process<&CEffectPrim::ProcessFallingFlakes>, Draw<&CEffectPrim::RenderFlakes>);
+    Set(rows, 160, Process<&CEffectPrim::ProcessHangingMarker>, Draw<&CEffectPrim::RenderHangingMarker>);
+    Set(rows, 171, Process<&CEffectPrim::ProcessFloatingOrb>, Draw<&CEffectPrim::RenderFloatingOrb>);
+    Set(rows, 166, Process<&CEffectPrim::ProcessSweepScroll>, Draw<&CEffectPrim::RenderSweepBand>);
+    Set(rows, 148, Process<&CEffectPrim::ProcessCrossfadeSquare>, Draw<&CEffectPrim::RenderCrossfadeSquare>);
+}
+
+constexpr void AddSpriteExtraAndDecalRows(Rows& rows) {
+    Set(rows, 152, Process<&CEffectPrim::ProcessAfterimages>, Draw<&CEffectPrim::RenderAfterimages>);
+    Set(rows, 153, Process<&CEffectPrim::ProcessAuraFade>, Draw<&CEffectPrim::RenderAuraOutline>);
+    Set(rows, 167, Process<&CEffectPrim::ProcessDriftingSpriteMover>, Draw<&CEffectPrim::RenderDriftingSprite>);
+    Set(rows, 168, Process<&CEffectPrim::ProcessGroundSprite>, Draw<&CEffectPrim::RenderGroundSprite>);
+    Set(rows, 161, Process<&CEffectPrim::ProcessTwinSpinDecal>, Draw<&CEffectPrim::RenderSquareDecal>);
+}
+
 // Rows start empty; each family of primitives fills its own ids.
 constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> rows{};
@@ -266,6 +308,10 @@ constexpr std::array<PrimRoutineRow, CEffectPrim::kPrimIdCount> MakeRows() {
     AddStarAndSharedCardRows(rows);
     AddGroundPlateRows(rows);
     AddNestedPanelRows(rows);
+    AddArcAndBloomRingRows(rows);
+    AddCoreFlareAndShardRows(rows);
+    AddBladeMarkerAndBandRows(rows);
+    AddSpriteExtraAndDecalRows(rows);
     return rows;
 }
 

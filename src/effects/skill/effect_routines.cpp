@@ -16,6 +16,7 @@ void AddRoutineSlots(std::vector<EffectSlotBinding>& bindings) {
     AddAttachedSpriteSlots(bindings);
     AddOrbitLightSlots(bindings);
     AddBoltSlots(bindings);
+    AddTexturedMarkerSlots(bindings);
     AddIceWallSlots(bindings);
     AddBlastSlots(bindings);
     AddShockRingSlots(bindings);

@@ -22,6 +22,7 @@ void AddParticleStreamSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAttachedSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 void AddOrbitLightSlots(std::vector<EffectSlotBinding>& bindings);
 void AddBoltSlots(std::vector<EffectSlotBinding>& bindings);
+void AddTexturedMarkerSlots(std::vector<EffectSlotBinding>& bindings);
 void AddIceWallSlots(std::vector<EffectSlotBinding>& bindings);
 void AddBlastSlots(std::vector<EffectSlotBinding>& bindings);
 void AddShockRingSlots(std::vector<EffectSlotBinding>& bindings);

@@ -134,6 +134,16 @@ public:
     void ProcessSpiritBolt(int variant);
     void ProcessFireBall();
 
+    // Textured marks, ground patches, light walls, thunder balls and orbit glints; the
+    // variant is the effect id, the flag picks the thunder textures.
+    void ProcessGroundMark(int variant);
+    void ProcessCurseMark();
+    void ProcessGroundPatch(int variant);
+    void ProcessLightWalls(int variant);
+    void ProcessThunderBall();
+    void ProcessThunderBurst(int flag);
+    bool ProcessOrbitGlints();
+
     // Ice, blasts, shock rings, light columns and tints, sprite particles, spikes, screen
     // bursts, aimed shots, look-alike copies and the status icon column.
     void ProcessIceBurst();
