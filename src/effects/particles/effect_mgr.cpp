@@ -9,6 +9,14 @@
 #include "effects/particles/emitter_effect.h"
 #include "effects/particles/evils_paw_effect.h"
 #include "effects/particles/ez2str_effect.h"
+#include "effects/particles/heal_effect.h"
+#include "effects/particles/level150_effect.h"
+#include "effects/particles/level150_sub_effect.h"
+#include "effects/particles/level99_effect.h"
+#include "effects/particles/level99_orb_effect.h"
+#include "effects/particles/magic_floor_effect.h"
+#include "effects/particles/map_chain_effect.h"
+#include "effects/particles/rotate_line_effect.h"
 #include "effects/particles/smoke_effect.h"
 #include "foundation/lua_host.h"
 #include "state/game_state.h"
@@ -38,6 +46,19 @@ const SEffectTypeRow kTypeTable[] = {
     {1243, 1253, MakeEffectAllocator<CEZ2STREffect>},   {1593, 1593, MakeEffectAllocator<CEZ2STREffect>},
     {1595, 1599, MakeEffectAllocator<CEZ2STREffect>},   {1607, 1609, MakeEffectAllocator<CEZ2STREffect>},
     {1611, 1616, MakeEffectAllocator<CEZ2STREffect>},
+    // Level auras and rings, heal bursts, whirlwind bands and the map decorations.
+    {200, 200, MakeEffectAllocator<CLevel99Effect>},        {1164, 1173, MakeEffectAllocator<CLevel99Effect>},
+    {1325, 1335, MakeEffectAllocator<CLevel99Effect>},      {976, 976, MakeEffectAllocator<CLevel99Orb1Effect>},
+    {977, 977, MakeEffectAllocator<CLevel99Orb2Effect>},    {978, 978, MakeEffectAllocator<CLevel150Effect>},
+    {979, 979, MakeEffectAllocator<CLevel150SubEffect>},    {1022, 1022, MakeEffectAllocator<CLevel150Effect>},
+    {1023, 1023, MakeEffectAllocator<CLevel150SubEffect>},  {1226, 1226, MakeEffectAllocator<CLevel150Effect>},
+    {1227, 1227, MakeEffectAllocator<CLevel150SubEffect>},  {1174, 1183, MakeEffectAllocator<CLevel150Effect>},
+    {1336, 1346, MakeEffectAllocator<CLevel150Effect>},     {253, 253, MakeEffectAllocator<CHealEffect>},
+    {312, 313, MakeEffectAllocator<CHealEffect>},           {320, 320, MakeEffectAllocator<CHealEffect>},
+    {325, 325, MakeEffectAllocator<CHealEffect>},           {1113, 1113, MakeEffectAllocator<CHealEffect>},
+    {1143, 1144, MakeEffectAllocator<CHealEffect>},         {986, 986, MakeEffectAllocator<CRotateLineEffect>},
+    {1000, 1000, MakeEffectAllocator<CRotateLineEffect>},   {1024, 1024, MakeEffectAllocator<CMapChainEffect>},
+    {1025, 1025, MakeEffectAllocator<CMagicFloorEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;
