@@ -47,8 +47,9 @@ TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     for (int type = 0; type <= CEffectMgr::kHatTypeBase; ++type) {
         registered += mgr.IsRegisteredType(type) ? 1 : 0;
     }
-    // The .str types and the four placed-effect classes.
-    EXPECT_EQ(registered, 104 + 4);
+    // The .str types, the four placed-effect classes, and the 63 types of the level auras
+    // and rings, heal bursts, whirlwinds and map decorations.
+    EXPECT_EQ(registered, 104 + 4 + 63);
     const struct {
         int type;
         bool (*isClass)(const CEffect*);
