@@ -43,10 +43,17 @@ constexpr STypeColor kBlendedColors[] = {
     {1346, {186, 255, 0}},
 };
 
-// The bubble image of a frame, written into the caller's buffer (no allocation per frame).
-const char* BubbleTexture(char (&name)[32], int frame) {
-    std::snprintf(name, sizeof name, "effect\\W_bubble%02d.tga", frame);
-    return name;
+// The bubble image of a frame 1..27 (names written once).
+const char* BubbleTexture(int frame) {
+    static char names[kBubbleFrames + 2][32];
+    static const bool filled = [] {
+        for (int i = 1; i <= kBubbleFrames + 1; ++i) {
+            std::snprintf(names[i], sizeof names[i], "effect\\W_bubble%02d.tga", i);
+        }
+        return true;
+    }();
+    (void)filled;
+    return frame >= 1 && frame <= kBubbleFrames + 1 ? names[frame] : names[1];
 }
 
 float CameraLongitude() {
@@ -73,8 +80,7 @@ void CLevel150Effect::InitBubbleRings(int alpha) {
             if (p == nullptr) {
                 continue;
             }
-            char name[32];
-            p->SetTexture(BubbleTexture(name, n + 1));
+            p->SetTexture(BubbleTexture(n + 1));
             p->m_data[0] = m_type;
             p->m_data[1] = 4;
             p->m_data[2] = n;
@@ -214,8 +220,7 @@ void CLevel150Effect::Render() {
         if (n < 1) {
             continue;
         }
-        char name[32];
-        p->SetTexture(BubbleTexture(name, p->m_age % kBubbleFrames + 1));
+        p->SetTexture(BubbleTexture(p->m_age % kBubbleFrames + 1));
         DrawRibbonSegment(p, n, 0, 0);
     }
     for (CParticle* p : m_shocks) {

@@ -142,7 +142,11 @@ void CLevel99Effect::Process() {
 
 void CLevel99Effect::StepRibbon(CParticle* p) {
     p->m_rotation = static_cast<float>(static_cast<int>(static_cast<float>(p->m_data[3]) + p->m_rotation + 3.0f));
-    p->m_transform.MakeRotationY(DegreesToRadians(p->m_rotation));
+    if (p->m_rotation != m_lastTurn) {
+        m_lastTurnMatrix.MakeRotationY(DegreesToRadians(p->m_rotation));
+        m_lastTurn = p->m_rotation;
+    }
+    p->m_transform = m_lastTurnMatrix;
 }
 
 void CLevel99Effect::StepSparkle(CParticle* p) {

@@ -28,6 +28,9 @@ public:
     void StepSparkle(CParticle* p);
 
     SRibbonEdge m_edge;
+    // The turn of the ring stepped last: the segments of a ring share it.
+    float m_lastTurn = -1.0f;
+    C3dMatrix m_lastTurnMatrix;
     std::vector<CParticle*> m_sparkles;
     std::vector<CParticle*> m_ribbons;
 };

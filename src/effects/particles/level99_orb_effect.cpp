@@ -77,6 +77,7 @@ void CLevel99OrbEffect::Respawn(CParticle* p, C3dVector& offset) {
 }
 
 void CLevel99OrbEffect::Process() {
+    UpdateFacing();
     for (CParticle* p : m_orbs) {
         p->m_pos = m_pos;
         StepOrb(p);
@@ -103,18 +104,20 @@ void CLevel99OrbEffect::StepOrb(CParticle* p) {
         }
     }
     offset.y -= rise;
+    p->m_transform.MakeScale(p->m_size, p->m_size, 1.0f);
+    p->m_transform.Multiply(p->m_transform, m_facing);
+    p->m_transform.Translate(offset);
+}
+
+void CLevel99OrbEffect::UpdateFacing() {
     const CView* camera = GetEffectCamera();
     const float latitude = DegreesToRadians(camera != nullptr ? camera->latitude : 0.0f);
-    C3dMatrix facing;
     if (m_look.upsideDown) {
-        facing.MakeRotationX(3.141592f);
-        facing.RotateX(latitude);
+        m_facing.MakeRotationX(3.141592f);
+        m_facing.RotateX(latitude);
     } else {
-        facing.MakeRotationX(latitude);
+        m_facing.MakeRotationX(latitude);
     }
-    p->m_transform.MakeScale(p->m_size, p->m_size, 1.0f);
-    p->m_transform.Multiply(p->m_transform, facing);
-    p->m_transform.Translate(offset);
 }
 
 void CLevel99OrbEffect::Render() {

@@ -30,12 +30,15 @@ public:
     void ReleaseParticles() override;
     bool IsAlive() override { return IsOwnerAlive(); }
 
+    // The facing turn for the camera's latitude, shared by all orbs of a tick.
+    void UpdateFacing();
     void StepOrb(CParticle* p);
     // A new rise from a random depth below the position, with new wander angles.
     void Respawn(CParticle* p, C3dVector& offset);
 
     const SLevel99OrbLook& m_look;
     C3dVector m_offsets[kOrbCount] = {};
+    C3dMatrix m_facing = g_identityMatrix;
     std::vector<CParticle*> m_orbs;
 };
 

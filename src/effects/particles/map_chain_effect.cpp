@@ -57,6 +57,7 @@ void CMapChainEffect::InitChainRing(int heading) {
 }
 
 void CMapChainEffect::Process() {
+    UpdateFacing();
     for (CParticle* p : m_particles) {
         p->m_pos = m_pos;
         StepSegment(p);
@@ -73,8 +74,7 @@ void CMapChainEffect::StepSegment(CParticle* p) {
         const int c = p->m_age % 600;
         p->m_alpha = std::clamp(p->m_alpha + (c <= 250 ? 3 : -3), 0, 255);
     }
-    const CView* camera = GetEffectCamera();
-    p->m_transform.MakeRotationY(-DegreesToRadians(camera != nullptr ? camera->longitude : 0.0f));
+    p->m_transform = m_facing;
     const int n = p->m_data[2];
     const int az = RibbonAzimuth(p->m_work[2].i, 20.0f, n, p->m_rotation);
     const int t = p->m_work[1].i;
@@ -87,6 +87,11 @@ void CMapChainEffect::StepSegment(CParticle* p) {
     edge.base = C3dVector{w * SinDeg(t) * CosDeg(az) + half * CosDeg(t), y,
                           w * CosDeg(t) * CosDeg(az) - half * SinDeg(t)};
     BuildRibbonSegment(p, n, edge, &m_edge);
+}
+
+void CMapChainEffect::UpdateFacing() {
+    const CView* camera = GetEffectCamera();
+    m_facing.MakeRotationY(-DegreesToRadians(camera != nullptr ? camera->longitude : 0.0f));
 }
 
 void CMapChainEffect::Render() {

@@ -24,8 +24,11 @@ public:
 
     // One ring standing at the heading given (degrees).
     void InitChainRing(int heading);
+    // The turn that cancels the billboard's, shared by all segments of a tick.
+    void UpdateFacing();
     void StepSegment(CParticle* p);
 
     SRibbonEdge m_edge;
+    C3dMatrix m_facing = g_identityMatrix;
     std::vector<CParticle*> m_particles;
 };
