@@ -276,8 +276,7 @@ TEST_F(ScriptFunctionsTest, SetMagicFloorInfoSetsTheParameterWords) {
 
 TEST_F(ScriptFunctionsTest, SetOtherEffectInfoSetsTheWordsOfAnyIndexedType) {
     std::vector<ScriptCase> cases = WordCases();
-    cases.push_back(
-        {"F(0, 0)", false, On<Floor>([](Floor& f, const Floor&) { ExpectRestartedFloor(f, 0); })});
+    cases.push_back({"F(0, 0)", false, On<Floor>([](Floor& f, const Floor&) { ExpectRestartedFloor(f, 0); })});
     RunCases(1025, "SetOtherEffectInfo(1025, ", cases);
     // Any indexed type: an emitter's words; a type nobody indexes finds nothing.
     CEffectMgr& effects = *CEffectMgr::GetInstance();

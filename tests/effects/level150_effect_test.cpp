@@ -201,8 +201,8 @@ TEST_F(Level150Test, Type1340DrawsNothingWhileItsOwnerHidesButKeepsLooping) {
         {978, 4, 0, 0, true, kDrawnBubbles + 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.type << " option " << c.option << " shown " << int(c.shown)
-                                          << " visible " << int(c.visible));
+        SCOPED_TRACE(::testing::Message()
+                     << c.type << " option " << c.option << " shown " << int(c.shown) << " visible " << int(c.visible));
         RunInGame([&](CGameMode& mode) {
             CGameActor& owner = AddActor(mode, 5001);
             owner.m_effectState = c.option;

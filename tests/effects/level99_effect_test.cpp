@@ -146,8 +146,12 @@ TEST_F(Level99Test, TheHidingRuleStopsTheDrawingOf200And1329ButNotOfOtherVariant
         BYTE visible;
         int drawn;
     } cases[] = {
-        {200, 4, 1, 0}, {200, 0, 0, 0}, {1329, 4, 1, 0}, {200, 0, 1, kDrawnRings},
-        {1164, 4, 1, kDrawnRings}, {1164, 0, 0, kDrawnRings},
+        {200, 4, 1, 0},
+        {200, 0, 0, 0},
+        {1329, 4, 1, 0},
+        {200, 0, 1, kDrawnRings},
+        {1164, 4, 1, kDrawnRings},
+        {1164, 0, 0, kDrawnRings},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.type << " option " << c.option << " visible " << int(c.visible));

@@ -43,7 +43,9 @@ protected:
         ParticleTest::SetUp();
         StartDrawing(kWidth, kHeight);
     }
-    void WriteRamp(const std::string& gamePath) { m_env.WriteData("texture\\" + gamePath, WriteTga(16, 8, Ramp(16, 8))); }
+    void WriteRamp(const std::string& gamePath) {
+        m_env.WriteData("texture\\" + gamePath, WriteTga(16, 8, Ramp(16, 8)));
+    }
     ::testing::AssertionResult Matches(const char* fixture) {
         EXPECT_TRUE(g_renderer->DrawFrame());
         return SurfaceMatchesGolden(g_3dDevice.GetRenderTarget(),

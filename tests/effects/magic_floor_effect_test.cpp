@@ -39,8 +39,8 @@ TEST_F(MagicFloorTest, FloorQuadsSpinInWholeDegreesByTheirPairs) {
         EXPECT_FLOAT_EQ(quad->m_rotation, expected[n]) << n;
         EXPECT_FLOAT_EQ(quad->m_size, 30.0f);
         // Scaled by 30 and laid flat: the quad's y axis is horizontal.
-        EXPECT_NEAR(std::hypot(quad->m_transform.m[1][0], quad->m_transform.m[1][1], quad->m_transform.m[1][2]),
-                    30.0f, 1e-3f);
+        EXPECT_NEAR(std::hypot(quad->m_transform.m[1][0], quad->m_transform.m[1][1], quad->m_transform.m[1][2]), 30.0f,
+                    1e-3f);
         EXPECT_NEAR(quad->m_transform.m[1][1], 0.0f, 1e-4f);
     }
     floor.ReleaseParticles();

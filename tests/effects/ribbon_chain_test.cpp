@@ -97,7 +97,9 @@ TEST_F(RibbonChainTest, TheTextureSpanRunsOnceAroundTwentyOneSegments) {
         int shift;
         float left;
         float right;
-    } cases[] = {{1, -1, 0.0f, 1.0f / 21.0f}, {20, -1, 19.0f / 21.0f, 20.0f / 21.0f}, {1, 0, 1.0f / 21.0f, 2.0f / 21.0f},
+    } cases[] = {{1, -1, 0.0f, 1.0f / 21.0f},
+                 {20, -1, 19.0f / 21.0f, 20.0f / 21.0f},
+                 {1, 0, 1.0f / 21.0f, 2.0f / 21.0f},
                  {21, 0, 21.0f / 21.0f, 22.0f / 21.0f}};
     for (const auto& c : cases) {
         CParticle* p = NewParticle(C3dVector{0.0f, 0.0f, 0.0f}, 1);
@@ -120,7 +122,7 @@ TEST_F(RibbonChainTest, TheAzimuthStepsByTheWholeDegreesOfTheArcOverItsDivision)
         float rotation;
         int azimuth;
     } cases[] = {
-        {360, 20.0f, 1, 0.0f, 18},   {360, 20.0f, 20, 0.0f, 0},    {315, 20.0f, 21, 90.0f, 45},
+        {360, 20.0f, 1, 0.0f, 18},    {360, 20.0f, 20, 0.0f, 0},   {315, 20.0f, 21, 90.0f, 45},
         {93, 21.0f, 20, 105.0f, 185}, {30, 21.0f, 20, 0.0f, 20},   {20, 21.0f, 7, 350.5f, 350},
         {60, 20.0f, 20, 359.0f, 59},  {180, 20.0f, 3, 727.0f, 34},
     };

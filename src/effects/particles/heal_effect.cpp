@@ -71,11 +71,8 @@ void CHealEffect::ScheduleSounds() {
     case 312:
     case 313:
     case 320:
-    case 325:
-        AddScheduledEvent(EFFECT_EVENT_WAVE, "_heal_effect.wav", 0, 0.0f);
-        break;
-    default:
-        break;
+    case 325: AddScheduledEvent(EFFECT_EVENT_WAVE, "_heal_effect.wav", 0, 0.0f); break;
+    default: break;
     }
 }
 
@@ -133,8 +130,7 @@ void CHealEffect::Spawn() {
         burst(kind, 50);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -247,19 +243,13 @@ void CHealEffect::BuildSparks(int kind) {
         switch (kind) {
         case 0:
         case 3:
-        case 6:
-            sizeAndSpeed(0.4f);
-            break;
-        case 1:
-            sizeAndSpeed(0.6f);
-            break;
+        case 6: sizeAndSpeed(0.4f); break;
+        case 1: sizeAndSpeed(0.6f); break;
         case 2:
             p->m_size = 0.4f + 0.1f * static_cast<float>(fx::Rand() % 40);
             p->m_work[3].f = 0.4f + 0.01f * static_cast<float>(fx::Rand() % 40);
             break;
-        case 4:
-            sizeAndSpeed(0.3f);
-            break;
+        case 4: sizeAndSpeed(0.3f); break;
         case 7:
             sizeAndSpeed(0.4f);
             p->SetColor(0, 255, 255);
@@ -268,8 +258,7 @@ void CHealEffect::BuildSparks(int kind) {
             sizeAndSpeed(0.4f);
             p->SetColor(255, 255, 0);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -35,11 +35,11 @@ struct STypeColor {
 
 // One colour for every particle, drawn with ordinary alpha blending.
 constexpr STypeColor kBlendedColors[] = {
-    {1174, {255, 0, 0}},     {1175, {0, 51, 255}},    {1176, {0, 255, 255}},   {1177, {204, 255, 0}},
-    {1178, {139, 0, 255}},   {1179, {179, 153, 255}}, {1180, {255, 115, 0}},   {1181, {255, 20, 147}},
-    {1182, {0, 0, 0}},       {1183, {255, 255, 255}}, {1336, {214, 26, 0}},    {1337, {0, 36, 216}},
-    {1338, {141, 0, 228}},   {1339, {0, 216, 255}},   {1340, {0, 139, 22}},    {1341, {255, 4, 169}},
-    {1342, {224, 249, 255}}, {1343, {175, 185, 211}}, {1344, {19, 9, 14}},     {1345, {251, 193, 0}},
+    {1174, {255, 0, 0}},     {1175, {0, 51, 255}},    {1176, {0, 255, 255}}, {1177, {204, 255, 0}},
+    {1178, {139, 0, 255}},   {1179, {179, 153, 255}}, {1180, {255, 115, 0}}, {1181, {255, 20, 147}},
+    {1182, {0, 0, 0}},       {1183, {255, 255, 255}}, {1336, {214, 26, 0}},  {1337, {0, 36, 216}},
+    {1338, {141, 0, 228}},   {1339, {0, 216, 255}},   {1340, {0, 139, 22}},  {1341, {255, 4, 169}},
+    {1342, {224, 249, 255}}, {1343, {175, 185, 211}}, {1344, {19, 9, 14}},   {1345, {251, 193, 0}},
     {1346, {186, 255, 0}},
 };
 
@@ -204,8 +204,8 @@ void CLevel150Effect::StepShock(CParticle* p) {
     }
     const float base = p->m_work[4].f;
     const float s = base * 0.1f * SinDeg(p->m_work[1].i) + 1.0f + base * 0.8f;
-    const float heading = DegreesToRadians(static_cast<float>(23 * p->m_data[2])) - 2.7925262f -
-                          DegreesToRadians(CameraLongitude());
+    const float heading =
+        DegreesToRadians(static_cast<float>(23 * p->m_data[2])) - 2.7925262f - DegreesToRadians(CameraLongitude());
     p->m_transform.MakeScale(s, s, 1.0f);
     p->m_transform.RotateX(1.5707963f);
     p->m_transform.RotateY(heading);

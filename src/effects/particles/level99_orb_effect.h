@@ -13,7 +13,7 @@ struct SLevel99OrbLook {
     int renderFlags;
     const char* texture;
     float size;
-    bool tinted;    // coloured (80, 80, 255); else the particle's white
+    bool tinted;     // coloured (80, 80, 255); else the particle's white
     bool upsideDown; // turned half around x before facing the camera
 };
 

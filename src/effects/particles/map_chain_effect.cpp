@@ -82,10 +82,10 @@ void CMapChainEffect::StepSegment(CParticle* p) {
     const float half = p->m_speed;
     const float y = w * SinDeg(az) + p->m_work[3].f;
     SRibbonEdge edge;
-    edge.top = C3dVector{w * SinDeg(t) * CosDeg(az) - half * CosDeg(t), y,
-                         w * CosDeg(t) * CosDeg(az) + half * SinDeg(t)};
-    edge.base = C3dVector{w * SinDeg(t) * CosDeg(az) + half * CosDeg(t), y,
-                          w * CosDeg(t) * CosDeg(az) - half * SinDeg(t)};
+    edge.top =
+        C3dVector{w * SinDeg(t) * CosDeg(az) - half * CosDeg(t), y, w * CosDeg(t) * CosDeg(az) + half * SinDeg(t)};
+    edge.base =
+        C3dVector{w * SinDeg(t) * CosDeg(az) + half * CosDeg(t), y, w * CosDeg(t) * CosDeg(az) - half * SinDeg(t)};
     BuildRibbonSegment(p, n, edge, &m_edge);
 }
 
