@@ -47,9 +47,10 @@ TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     for (int type = 0; type <= CEffectMgr::kHatTypeBase; ++type) {
         registered += mgr.IsRegisteredType(type) ? 1 : 0;
     }
-    // The .str types, the four placed-effect classes, 13 cloud, ground and marker types, and
-    // the sprite, meteor, petal, orb, coin, soul, thrown and whirling item types.
-    EXPECT_EQ(registered, 104 + 4 + 13 + 68);
+    // The .str types, the four placed-effect classes, 13 cloud, ground and marker types, the
+    // sprite, meteor, petal, orb, coin, soul, thrown and whirling item types, and the 63 types
+    // of the level auras and rings, heal bursts, whirlwinds and map decorations.
+    EXPECT_EQ(registered, 104 + 4 + 13 + 68 + 63);
     const struct {
         int type;
         bool (*isClass)(const CEffect*);

@@ -17,18 +17,24 @@
 #include "effects/particles/effect_script_functions.h"
 #include "effects/particles/emitter_effect.h"
 #include "effects/particles/evils_paw_effect.h"
+#include "effects/particles/magic_floor_effect.h"
 #include "foundation/lua_host.h"
 
 namespace fxtest {
 namespace {
 
-// A magic floor stand-in: an indexed effect that counts its restarts.
-class WordEffect : public CEffect {
-public:
-    WordEffect() : CEffect(1025) {}
-    void UpdateEmitters() override { ++restarts; }
-    int restarts = 0;
-};
+using Floor = CMagicFloorEffect;
+
+// Number 0 restarted the floor quads with the words: their ages back at 0, the words'
+// alpha and the additive blend 5/7.
+void ExpectRestartedFloor(Floor& floor, int alpha) {
+    ASSERT_FALSE(floor.m_floorQuads.empty());
+    for (const CParticle* quad : floor.m_floorQuads) {
+        EXPECT_EQ(quad->m_age, 0);
+        EXPECT_EQ(quad->m_alpha, alpha);
+        EXPECT_EQ(quad->m_destBlend, 7);
+    }
+}
 
 struct ScriptCase {
     std::string call; // "F(" stands for the function under test
@@ -43,7 +49,6 @@ protected:
         StartRecording();
         AllowUnscriptedDraws();
         ASSERT_TRUE(CEffectMgr::CreateInstance());
-        ASSERT_TRUE(CEffectMgr::GetInstance()->AddAllocator(1025, new CEffectAllocator<WordEffect>));
         InstallEffectScriptLinks();
         m_lua.Open();
     }
@@ -262,14 +267,16 @@ std::vector<ScriptCase> WordCases() {
 TEST_F(ScriptFunctionsTest, SetMagicFloorInfoSetsTheParameterWords) {
     std::vector<ScriptCase> cases = WordCases();
     cases.push_back(
-        {"F(0, 0) F(0, 0)", false, On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 2); })});
+        {"F(0, 19, 9) F(0, 0)", false, On<Floor>([](Floor& f, const Floor&) { ExpectRestartedFloor(f, 9); })});
+    cases.push_back({"F(0, 19, 9)", false, On<Floor>([](Floor& f, const Floor&) {
+                         EXPECT_EQ(f.m_floorQuads.at(0)->m_destBlend, 2) << "only number 0 restarts";
+                     })});
     RunCases(1025, "SetMagicFloorInfo(", cases);
 }
 
 TEST_F(ScriptFunctionsTest, SetOtherEffectInfoSetsTheWordsOfAnyIndexedType) {
     std::vector<ScriptCase> cases = WordCases();
-    cases.push_back(
-        {"F(0, 0)", false, On<WordEffect>([](WordEffect& w, const WordEffect&) { EXPECT_EQ(w.restarts, 1); })});
+    cases.push_back({"F(0, 0)", false, On<Floor>([](Floor& f, const Floor&) { ExpectRestartedFloor(f, 0); })});
     RunCases(1025, "SetOtherEffectInfo(1025, ", cases);
     // Any indexed type: an emitter's words; a type nobody indexes finds nothing.
     CEffectMgr& effects = *CEffectMgr::GetInstance();

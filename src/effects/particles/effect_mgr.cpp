@@ -18,6 +18,14 @@
 #include "effects/particles/ez2str_effect.h"
 #include "effects/particles/new_cloud_kill_effect.h"
 #include "effects/particles/powdering_effect.h"
+#include "effects/particles/heal_effect.h"
+#include "effects/particles/level150_effect.h"
+#include "effects/particles/level150_sub_effect.h"
+#include "effects/particles/level99_effect.h"
+#include "effects/particles/level99_orb_effect.h"
+#include "effects/particles/magic_floor_effect.h"
+#include "effects/particles/map_chain_effect.h"
+#include "effects/particles/rotate_line_effect.h"
 #include "effects/particles/smoke_effect.h"
 #include "effects/particles/square_range_effect.h"
 #include "effects/particles/warning_plane_effect.h"
@@ -104,6 +112,19 @@ const SEffectTypeRow kTypeTable[] = {
     {980, 983, MakeEffectAllocator<CThrowItemEffect>},
     {989, 989, MakeEffectAllocator<CThrowItemEffect>},
     {984, 984, MakeEffectAllocator<CRotateItemEffect>},
+    // Level auras and rings, heal bursts, whirlwind bands and the map decorations.
+    {200, 200, MakeEffectAllocator<CLevel99Effect>},        {1164, 1173, MakeEffectAllocator<CLevel99Effect>},
+    {1325, 1335, MakeEffectAllocator<CLevel99Effect>},      {976, 976, MakeEffectAllocator<CLevel99Orb1Effect>},
+    {977, 977, MakeEffectAllocator<CLevel99Orb2Effect>},    {978, 978, MakeEffectAllocator<CLevel150Effect>},
+    {979, 979, MakeEffectAllocator<CLevel150SubEffect>},    {1022, 1022, MakeEffectAllocator<CLevel150Effect>},
+    {1023, 1023, MakeEffectAllocator<CLevel150SubEffect>},  {1226, 1226, MakeEffectAllocator<CLevel150Effect>},
+    {1227, 1227, MakeEffectAllocator<CLevel150SubEffect>},  {1174, 1183, MakeEffectAllocator<CLevel150Effect>},
+    {1336, 1346, MakeEffectAllocator<CLevel150Effect>},     {253, 253, MakeEffectAllocator<CHealEffect>},
+    {312, 313, MakeEffectAllocator<CHealEffect>},           {320, 320, MakeEffectAllocator<CHealEffect>},
+    {325, 325, MakeEffectAllocator<CHealEffect>},           {1113, 1113, MakeEffectAllocator<CHealEffect>},
+    {1143, 1144, MakeEffectAllocator<CHealEffect>},         {986, 986, MakeEffectAllocator<CRotateLineEffect>},
+    {1000, 1000, MakeEffectAllocator<CRotateLineEffect>},   {1024, 1024, MakeEffectAllocator<CMapChainEffect>},
+    {1025, 1025, MakeEffectAllocator<CMagicFloorEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;
