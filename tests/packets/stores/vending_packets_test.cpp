@@ -33,7 +33,9 @@ protected:
                       {1797, "m1797"},
                       {1878, "closed"},
                       {1954, "m1954"},
+                      {2639, "cannot open"},
                       {2983, "m2983"},
+                      {3229, "m3229"},
                       {3701, "m3701"}});
     }
 };
@@ -353,6 +355,56 @@ TEST_F(VendingPackets, PurchaseFailuresNameTheItemOfTheLastRequest) {
                 }
             }
             EXPECT_EQ(TakeLines(), expected);
+        });
+    }
+}
+
+TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
+    struct Case {
+        BYTE result;
+        bool opened;
+        bool closed;
+        std::vector<std::string> boxes;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {0, true, false, {}, {}},
+        {1, false, true, {"cannot open"}, {}},
+        {3, false, true, {}, {{"m3229", kRed, 0}}},
+        {2, false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            GetItemWindowStandIn().Clear();
+            g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND); // answers the box
+            BoxAnswer() = CMD_OK;
+            g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
+            g_gameState.AddMyShopItem(Item(5, 501, 0, 1));
+            g_gameState.AddVendingItem(Item(9, 900, 0, 1));
+            mode.m_storeOpen = 0;
+            Feed(mode, PacketBuilder(0xA28).U8(c.result).Build());
+            EXPECT_EQ(mode.m_storeOpen, c.opened ? 1 : 0);
+            EXPECT_EQ(Calls("salelist").size(), c.opened ? 1u : 0u);
+            std::vector<WndMsg> store;
+            if (c.opened) {
+                store = {{UIM_REFRESHITEMS, 0, 0, 0}, {36, 0, 0, 0}};
+            }
+            EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMMYSHOPWND), store);
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND) == nullptr, c.opened || c.closed);
+            EXPECT_EQ(g_gameState.GetMyShopCount(), c.closed ? 0 : 1);
+            EXPECT_EQ(g_gameState.GetVendingCount(), c.closed ? 0 : 1);
+            EXPECT_EQ(CountMode(MM_CLOSE_GAME_WINDOWS), c.closed ? 1 : 0);
+            EXPECT_EQ(BoxTexts(), c.boxes);
+            EXPECT_EQ(TakeLines(), c.lines);
+            BoxAnswer() = 0;
+            ClearBoxes();
+            g_windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);
+            g_windowMgr.DeleteWindow(WID_MERCHANTITEMMYSHOPWND);
+            g_windowMgr.DeleteWindow(WID_CHATROOMMAKEWND);
+            g_gameState.ClearMyShopList();
+            g_gameState.ClearVendingLists();
         });
     }
 }
