@@ -8,6 +8,7 @@
 
 #include "app/mode_mgr.h"
 #include "locale/msg_str.h"
+#include "packets/dispatch/server_message.h"
 #include "platform/win32/win_memory.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -28,6 +29,7 @@ constexpr std::size_t kPingSampleCount = 3;
 constexpr int kFriendOnlineMessage = 1042;
 constexpr int kFriendOfflineMessage = 1041;
 constexpr DWORD kFriendNoticeColour = 0xFFFF00;
+constexpr std::size_t kFriendNoticeBytes = 255;
 // What the name store shows until the name setter runs.
 constexpr char kUnnamed[15] = {'<', 'n', 'o', ' ', 'n', 'a', 'm', 'e', ' ', 'y', 'e', 't', '>', 0, 0};
 
@@ -240,10 +242,10 @@ int CGameState::SetFriendOnlineState(std::int32_t accountId, std::int32_t charId
     }
     found->state = state;
     if (m_friendStateNotice == 1) {
-        char text[256] = {};
-        const char* format = MsgStr(state != 0 ? kFriendOnlineMessage : kFriendOfflineMessage);
-        std::snprintf(text, sizeof(text), format != nullptr ? format : "%s", found->name.c_str());
-        GetGameStateWindows().AddChatLine(text, kFriendNoticeColour, 0);
+        // The message text is data: formatted with typed arguments, cut on a whole character.
+        const std::string text = FormatServerMessage(state != 0 ? kFriendOnlineMessage : kFriendOfflineMessage,
+                                                     {found->name}, kFriendNoticeBytes);
+        GetGameStateWindows().AddChatLine(text.c_str(), kFriendNoticeColour, 0);
     }
     return 1;
 }

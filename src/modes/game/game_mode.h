@@ -35,6 +35,7 @@ class CView;
 class CWorld;
 class CPacketReader;
 class UITransBalloonText;
+class UIAchBalloonText;
 class UIMessageBox;
 struct SQuestHuntEntry;
 class UIWindow;
@@ -528,6 +529,14 @@ public:
     DWORD m_nextPurgeTime = 0;
     float m_indoorLongitude = 45.0f;
     std::uint32_t m_proposalIds[2] = {};
+    // The refuse-requests switch: while set, trade and friend requests are answered at once.
+    int m_refuseRequests = 0;
+    // Set while a block request waits for its answer.
+    int m_blockRequestPending = 0;
+    // The latency display's party measure: when the party request went out and how long
+    // its answer took (ms).
+    DWORD m_partyRequestTime = 0;
+    DWORD m_partyLatency = 0;
     // The name of the party to make (messages 58 and 286 set it, 169 sends it) and the
     // refusal of party making that the server's answer sets.
     std::string m_partyNameToMake;
@@ -590,6 +599,9 @@ public:
     BYTE m_pendingStatRaise[6] = {};
     UIWindow* m_timedWindowC = nullptr;
     DWORD m_timedWindowCTime = 0;
+    // The achievement balloon, made by the first completion notice, and its show time.
+    UIAchBalloonText* m_achBalloon = nullptr;
+    DWORD m_achBalloonTime = 0;
     // Set by the quit prompt and a server move; hot keys wait while it is set.
     int m_isWaitingForServer = 0;
     int m_isTrading = 0;

@@ -8,15 +8,24 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/guild/guild_packets.h"
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/notice_packets.h"
+#include "packets/quests/quest_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/skill_packets.h"
 #include "packets/skill_effects/skill_effect_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
+#include "packets/social/chat_room_packets.h"
+#include "packets/social/name_packets.h"
+#include "packets/social/party_booking_packets.h"
+#include "packets/social/party_packets.h"
+#include "packets/social/ranking_packets.h"
+#include "packets/social/request_packets.h"
+#include "packets/social/social_result_packets.h"
 #include "packets/social/whisper_packets.h"
 #include "packets/stores/store_packets.h"
 #include "packets/world/world_packets.h"
@@ -136,7 +145,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0091, T::MapEntry, OnMapChange), // SC_MAP_CHANGE
     Handler(0x0092, T::MapEntry, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Inline(0x0093, OnWaitRelease), // SC_WAIT_RELEASE
-    Handler(0x0095, T::ActorNames), // SC_ACTOR_NAME
+    Handler(0x0095, T::ActorNames, OnActorName), // SC_ACTOR_NAME
     Handler(0x0097, T::Whispers, OnWhisper), // SC_WHISPER
     Ignored(0x0098),
     Handler(0x009A, T::Broadcasts, OnBroadcast), // SC_BROADCAST
@@ -171,20 +180,20 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00C7, T::Shops, OnShopSellItems), // SC_SHOP_SELL_ITEMS
     Handler(0x00CA, T::Shops, OnShopBuyResult), // SC_SHOP_BUY_RESULT
     Handler(0x00CB, T::Shops, OnShopSellResult), // SC_SHOP_SELL_RESULT
-    Handler(0x00CD, T::PartyFriendChatResults),
-    Handler(0x00D1, T::PlayerRequests), // SC_BLOCK_RESULT
-    Handler(0x00D2, T::PlayerRequests), // SC_BLOCK_ALL_RESULT
-    Handler(0x00D4, T::PlayerRequests), // SC_BLOCK_LIST
-    Handler(0x00D6, T::PartyFriendChatResults), // SC_CHAT_ROOM_CREATE_RESULT
+    Handler(0x00CD, T::PartyFriendChatResults, OnSocialResultCD),
+    Handler(0x00D1, T::PlayerRequests, OnBlockResult), // SC_BLOCK_RESULT
+    Handler(0x00D2, T::PlayerRequests, OnBlockAllResult), // SC_BLOCK_ALL_RESULT
+    Handler(0x00D4, T::PlayerRequests, OnBlockList), // SC_BLOCK_LIST
+    Handler(0x00D6, T::PartyFriendChatResults, OnChatRoomCreateResult), // SC_CHAT_ROOM_CREATE_RESULT
     Handler(0x00D7, T::ActorLook, OnChatRoomEntry), // SC_CHAT_ROOM_ENTRY
-    Handler(0x00D8, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_DESTROYED
-    Handler(0x00DA, T::PlayerRequests), // SC_CHAT_ROOM_JOIN_FAIL
-    Handler(0x00DB, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_INFO
-    Handler(0x00DC, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_JOINED
-    Handler(0x00DD, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_LEFT
-    Handler(0x00DF, T::PartyFriendsChatRooms), // SC_CHAT_ROOM_CHANGED
-    Handler(0x00E1, T::PlayerRequests), // SC_CHAT_ROOM_ROLE
-    Handler(0x00E5, T::PlayerRequests), // SC_TRADE_REQUEST
+    Handler(0x00D8, T::PartyFriendsChatRooms, OnChatRoomDestroyed), // SC_CHAT_ROOM_DESTROYED
+    Handler(0x00DA, T::PlayerRequests, OnChatRoomJoinFail), // SC_CHAT_ROOM_JOIN_FAIL
+    Handler(0x00DB, T::PartyFriendsChatRooms, OnChatRoomInfo), // SC_CHAT_ROOM_INFO
+    Handler(0x00DC, T::PartyFriendsChatRooms, OnChatRoomJoined), // SC_CHAT_ROOM_JOINED
+    Handler(0x00DD, T::PartyFriendsChatRooms, OnChatRoomLeft), // SC_CHAT_ROOM_LEFT
+    Handler(0x00DF, T::PartyFriendsChatRooms, OnChatRoomChanged), // SC_CHAT_ROOM_CHANGED
+    Handler(0x00E1, T::PlayerRequests, OnChatRoomRole), // SC_CHAT_ROOM_ROLE
+    Handler(0x00E5, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
     Handler(0x00E7, T::Exchange, OnExchangeRequestResult), // SC_EXCHANGE_REQUEST
     Handler(0x00EA, T::Exchange, OnExchangeAddResult), // SC_EXCHANGE_ADD_RESULT
     Handler(0x00EC, T::StoreGuildNpcNotices), // SC_EXCHANGE_LOCKED
@@ -194,16 +203,16 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00F2, T::StorageCountMarket, OnStorageCount), // SC_STORAGE_COUNT
     Handler(0x00F6, T::CartLists, OnStorageRemove), // SC_STORAGE_REMOVE
     Handler(0x00F8, T::CartLists, OnStorageClosed), // SC_STORAGE_CLOSED
-    Handler(0x00FA, T::PartyFriendChatResults), // SC_PARTY_CREATE_RESULT
-    Handler(0x00FB, T::PartyFriendsChatRooms), // SC_PARTY_LIST
-    Handler(0x00FD, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
-    Handler(0x00FE, T::PlayerRequests), // SC_PARTY_INVITE
+    Handler(0x00FA, T::PartyFriendChatResults, OnPartyCreateResult), // SC_PARTY_CREATE_RESULT
+    Handler(0x00FB, T::PartyFriendsChatRooms, OnPartyList), // SC_PARTY_LIST
+    Handler(0x00FD, T::PartyFriendChatResults, OnPartyInviteResult), // SC_PARTY_INVITE_RESULT
+    Handler(0x00FE, T::PlayerRequests, OnPartyInvite), // SC_PARTY_INVITE
     Handler(0x0101, T::MiscNotices), // SC_PARTY_OPTIONS
-    Handler(0x0104, T::PartyFriendChatResults), // SC_PARTY_MEMBER_INFO
-    Handler(0x0105, T::PartyFriendsChatRooms), // SC_PARTY_SETTING
-    Handler(0x0106, T::PartyFriendsChatRooms), // SC_PARTY_HP
-    Handler(0x0107, T::Rankings), // SC_MEMBER_POSITION
-    Handler(0x0109, T::PartyFriendsChatRooms), // SC_PARTY_CHAT
+    Handler(0x0104, T::PartyFriendChatResults, OnPartyMemberInfo), // SC_PARTY_MEMBER_INFO
+    Handler(0x0105, T::PartyFriendsChatRooms, OnPartySetting), // SC_PARTY_SETTING
+    Handler(0x0106, T::PartyFriendsChatRooms, OnPartyHp), // SC_PARTY_HP
+    Handler(0x0107, T::Rankings, OnMemberPosition), // SC_MEMBER_POSITION
+    Handler(0x0109, T::PartyFriendsChatRooms, OnPartyChat), // SC_PARTY_CHAT
     Handler(0x010A, T::MessageMapActorNotices, OnItemNotice), // SC_ITEM_NOTICE
     Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
     Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
@@ -218,7 +227,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
     Decoded(0x011A, T::SkillEffect, Fields(kFields011A), OnSkillEffectNotice), // SC_SKILL_EFFECT
     Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
-    Handler(0x011E, T::PartyFriendChatResults),
+    Handler(0x011E, T::PartyFriendChatResults, OnSocialResult11E),
     Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
     Inline(0x0120, OnSkillObjectVanish), // SC_SKILL_OBJECT_VANISH
     Handler(0x0121, T::CartLists, OnCartInfo), // SC_CART_INFO
@@ -227,7 +236,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0124, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
     Handler(0x0125, T::CartLists, OnCartRemove), // SC_CART_REMOVE
     Handler(0x012B, T::CartLists, OnCartOff), // SC_CART_OFF
-    Handler(0x012C, T::PartyFriendChatResults),
+    Handler(0x012C, T::PartyFriendChatResults, OnSocialResult12C),
     Handler(0x012D, T::VendingBuyingStores, OnVendingSetup), // SC_VENDING_SETUP
     Handler(0x0131, T::VendingBuyingStores, OnVendingTitleShow), // SC_VENDING_TITLE_SHOW
     Handler(0x0132, T::VendingBuyingStores, OnVendingTitleHide), // SC_VENDING_TITLE_HIDE
@@ -249,39 +258,39 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0148, T::ActorMapEffectNotices, OnRevive), // SC_REVIVE
     Handler(0x014A, T::MiscNotices), // SC_RESULT_NOTICE
     Handler(0x014B, T::MiscNotices), // SC_NAME_NOTICE
-    Handler(0x014C, T::GuildInfo), // SC_GUILD_RELATION_LIST
+    Handler(0x014C, T::GuildInfo, OnGuildRelationList), // SC_GUILD_RELATION_LIST
     Inline(0x014E, OnGuildMenuRights), // SC_GUILD_MENU_RIGHTS
-    Handler(0x0150, T::GuildInfo), // SC_GUILD_INFO
-    Handler(0x0152, T::GuildInfo), // SC_GUILD_EMBLEM
-    Handler(0x0154, T::GuildInfo), // SC_GUILD_MEMBER_LIST
-    Handler(0x0156, T::GuildInfo), // SC_GUILD_MEMBER_POSITION
-    Handler(0x015A, T::GuildNotices), // SC_GUILD_MEMBER_LEFT
-    Handler(0x015C, T::GuildNotices), // SC_GUILD_MEMBER_EXPELLED
-    Handler(0x015E, T::GuildNotices), // SC_GUILD_DISSOLVE_RESULT
-    Handler(0x015F, T::GuildNotices), // SC_GUILD_TEXT_NOTICE
-    Handler(0x0160, T::GuildInfo), // SC_GUILD_POSITION_LIST
+    Handler(0x0150, T::GuildInfo, OnGuildInfo), // SC_GUILD_INFO
+    Handler(0x0152, T::GuildInfo, OnGuildEmblem), // SC_GUILD_EMBLEM
+    Handler(0x0154, T::GuildInfo, OnGuildMemberList), // SC_GUILD_MEMBER_LIST
+    Handler(0x0156, T::GuildInfo, OnGuildMemberPosition), // SC_GUILD_MEMBER_POSITION
+    Handler(0x015A, T::GuildNotices, OnGuildMemberLeft), // SC_GUILD_MEMBER_LEFT
+    Handler(0x015C, T::GuildNotices, OnGuildMemberExpelled), // SC_GUILD_MEMBER_EXPELLED
+    Handler(0x015E, T::GuildNotices, OnGuildDissolveResult), // SC_GUILD_DISSOLVE_RESULT
+    Handler(0x015F, T::GuildNotices, OnGuildTextNotice), // SC_GUILD_TEXT_NOTICE
+    Handler(0x0160, T::GuildInfo, OnGuildPositionList), // SC_GUILD_POSITION_LIST
     Handler(0x0162, T::StoreGuildNpcNotices), // SC_GUILD_SKILL_LIST
-    Handler(0x0163, T::GuildInfo), // SC_GUILD_BANISH_LIST
+    Handler(0x0163, T::GuildInfo, OnGuildBanishList), // SC_GUILD_BANISH_LIST
     Ignored(0x0164),
-    Handler(0x0166, T::GuildInfo), // SC_GUILD_POSITION_NAMES
-    Handler(0x0167, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0169, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x016A, T::GuildNotices), // SC_GUILD_INVITE_REQUEST
-    Handler(0x016C, T::GuildInfo), // SC_GUILD_MY_INFO
-    Handler(0x016D, T::GuildInfo), // SC_GUILD_MEMBER_STATUS
-    Handler(0x016F, T::GuildInfo), // SC_GUILD_NOTICE
-    Handler(0x0171, T::GuildNotices), // SC_GUILD_ALLY_REQUEST
-    Handler(0x0173, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0174, T::GuildInfo), // SC_GUILD_POSITION_CHANGE
+    Handler(0x0166, T::GuildInfo, OnGuildPositionNames), // SC_GUILD_POSITION_NAMES
+    Handler(0x0167, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0169, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x016A, T::GuildNotices, OnGuildInviteRequest), // SC_GUILD_INVITE_REQUEST
+    Handler(0x016C, T::GuildInfo, OnGuildMyInfo), // SC_GUILD_MY_INFO
+    Handler(0x016D, T::GuildInfo, OnGuildMemberStatus), // SC_GUILD_MEMBER_STATUS
+    Handler(0x016F, T::GuildInfo, OnGuildNotice), // SC_GUILD_NOTICE
+    Handler(0x0171, T::GuildNotices, OnGuildAllyRequest), // SC_GUILD_ALLY_REQUEST
+    Handler(0x0173, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0174, T::GuildInfo, OnGuildPositionChange), // SC_GUILD_POSITION_CHANGE
     Handler(0x0177, T::ItemServices, OnIdentifyList), // SC_IDENTIFY_LIST
     Handler(0x0179, T::ItemServices, OnIdentifyResult), // SC_IDENTIFY_RESULT
     Handler(0x017B, T::ItemServices, OnCardTargetList), // SC_CARD_TARGET_LIST
     Handler(0x017D, T::ItemServices, OnCardComposeResult), // SC_CARD_COMPOSE_RESULT
-    Handler(0x017F, T::GuildNotices), // SC_GUILD_CHAT
-    Handler(0x0181, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0182, T::GuildInfo), // SC_GUILD_MEMBER_ADD
-    Handler(0x0184, T::GuildInfo), // SC_GUILD_RELATION_REMOVE
-    Handler(0x0185, T::GuildInfo), // SC_GUILD_RELATION_ADD
+    Handler(0x017F, T::GuildNotices, OnGuildChat), // SC_GUILD_CHAT
+    Handler(0x0181, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0182, T::GuildInfo, OnGuildMemberAdd), // SC_GUILD_MEMBER_ADD
+    Handler(0x0184, T::GuildInfo, OnGuildRelationRemove), // SC_GUILD_RELATION_REMOVE
+    Handler(0x0185, T::GuildInfo, OnGuildRelationAdd), // SC_GUILD_RELATION_ADD
     Ignored(0x0187), // CS_KEEP_ALIVE
     Handler(0x0188, T::ItemServices, OnRefineResult), // SC_REFINE_RESULT
     Handler(0x0189, T::MiscNotices), // SC_USE_NOTICE
@@ -291,11 +300,11 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x018F, T::ItemServices, OnItemResultEffect), // SC_ITEM_RESULT_EFFECT
     Handler(0x0191, T::ActorMapEffectNotices, OnSkillObjectText), // SC_SKILL_OBJECT_TEXT
     Handler(0x0192, T::ActorMapEffectNotices, OnCellTypeChange), // SC_CELL_TYPE_CHANGE
-    Handler(0x0194, T::ActorNames), // SC_PLAYER_NAME
-    Handler(0x0195, T::ActorNames), // SC_ACTOR_NAME_CARD
+    Handler(0x0194, T::ActorNames, OnPlayerName), // SC_PLAYER_NAME
+    Handler(0x0195, T::ActorNames, OnActorNameCard), // SC_ACTOR_NAME_CARD
     Handler(0x0196, T::StatusIcons, OnStatusIcon), // SC_STATUS_ICON
     Handler(0x0199, T::MessageMapActorNotices, OnMapKind), // SC_MAP_KIND
-    Handler(0x019A, T::Rankings), // SC_ACTOR_RANKING
+    Handler(0x019A, T::Rankings, OnActorRanking), // SC_ACTOR_RANKING
     Handler(0x019B, T::ActorEffects, OnActorKindEffect),
     Handler(0x019E, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01A0, T::SkillTargetNotices, OnTargetSelectResult),
@@ -307,7 +316,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01AB, T::ActorLook, OnActorParam), // SC_ACTOR_PARAM
     Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
-    Handler(0x01B0, T::Rankings), // SC_ACTOR_JOB_CHANGE
+    Handler(0x01B0, T::Rankings, OnActorJobChange), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
     Versioned(0x01B3, T::ActorMapEffectNotices, 64, OnIllustration), // SC_ILLUSTRATION
     Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
@@ -336,37 +345,37 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x01D9, T::ActorEntry, 2, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x01DA, T::ActorEntry, 2, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Handler(0x01DE, T::SkillDamage, OnSkillDamage), // SC_SKILL_DAMAGE
-    Handler(0x01E0, T::ActorNames), // SC_LISTED_ID_NAME
+    Handler(0x01E0, T::ActorNames, OnListedIdName), // SC_LISTED_ID_NAME
     Handler(0x01E1, T::ActorEffects, OnActorSpheres),
-    Handler(0x01E2, T::PlayerRequests), // SC_COUPLE_REQUEST
+    Handler(0x01E2, T::PlayerRequests, OnCoupleRequest), // SC_COUPLE_REQUEST
     Handler(0x01E4, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01E6, T::ActorMapEffectNotices, OnPartnerName), // SC_PARTNER_NAME
     Ignored(0x01E9),
     Handler(0x01EA, T::ActorMapEffectNotices, OnActorEffect347), // SC_ACTOR_EFFECT_347
-    Handler(0x01EB, T::Rankings), // SC_MEMBER_POSITION2
+    Handler(0x01EB, T::Rankings, OnMemberPosition2), // SC_MEMBER_POSITION2
     Handler(0x01EC, T::MessageMapActorNotices, OnPartyMemberMap), // SC_PARTY_MEMBER_MAP
     Handler(0x01EE, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x01EF, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
     Handler(0x01F0, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
-    Handler(0x01F2, T::GuildInfo), // SC_GUILD_MEMBER_STATUS2
+    Handler(0x01F2, T::GuildInfo, OnGuildMemberStatus2), // SC_GUILD_MEMBER_STATUS2
     Handler(0x01F3, T::ActorEffects, OnActorEffect),
-    Handler(0x01F4, T::PlayerRequests), // SC_TRADE_REQUEST
+    Handler(0x01F4, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange, OnExchangeRequestResult),
-    Handler(0x01F6, T::PlayerRequests), // SC_ADOPT_REQUEST
+    Handler(0x01F6, T::PlayerRequests, OnAdoptRequest), // SC_ADOPT_REQUEST
     Handler(0x01F8, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01FC, T::ItemServices, OnRepairList), // SC_REPAIR_LIST
     Handler(0x01FE, T::ItemServices, OnRepairResult), // SC_REPAIR_RESULT
     Handler(0x01FF, T::MessageMapActorNotices, OnActorPosition), // SC_ACTOR_POSITION
-    Handler(0x0201, T::PartyFriendsChatRooms), // SC_FRIEND_LIST
+    Handler(0x0201, T::PartyFriendsChatRooms, OnFriendList), // SC_FRIEND_LIST
     Handler(0x0205, T::MessageMapActorNotices, OnNamedNotice), // SC_NAMED_NOTICE
-    Handler(0x0206, T::PartyFriendsChatRooms), // SC_FRIEND_STATE
-    Handler(0x0207, T::PlayerRequests), // SC_FRIEND_REQUEST
-    Handler(0x0209, T::PartyFriendChatResults), // SC_FRIEND_ADD_RESULT
-    Handler(0x020A, T::PlayerRequests), // SC_FRIEND_REMOVED
+    Handler(0x0206, T::PartyFriendsChatRooms, OnFriendState), // SC_FRIEND_STATE
+    Handler(0x0207, T::PlayerRequests, OnFriendRequest), // SC_FRIEND_REQUEST
+    Handler(0x0209, T::PartyFriendChatResults, OnFriendAddResult), // SC_FRIEND_ADD_RESULT
+    Handler(0x020A, T::PlayerRequests, OnFriendRemoved), // SC_FRIEND_REMOVED
     Handler(0x020E, T::NpcDialogs), // SC_STAR_PLACE_NOTICE
     Handler(0x0214, T::Broadcasts, OnStatusReport), // SC_STATUS_REPORT
     Handler(0x0215, T::NpcDialogs), // SC_NUMBERED_NOTICE
-    Handler(0x0216, T::PartyFriendChatResults),
+    Handler(0x0216, T::PartyFriendChatResults, OnSocialResult216),
     Handler(0x0221, T::ItemServices, OnRefineList), // SC_REFINE_LIST
     Handler(0x0223, T::ItemServices, OnItemResultNotice), // SC_ITEM_RESULT_NOTICE
     Ignored(0x0227),
@@ -381,7 +390,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Versioned(0x023A, T::StorageItemLists, 0, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x023C, T::StorageItemLists, 0, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
-    Handler(0x0253, T::PlayerRequests), // SC_STAR_PLACE_REQUEST
+    Handler(0x0253, T::PlayerRequests, OnStarPlaceRequest), // SC_STAR_PLACE_REQUEST
     Handler(0x025A, T::StoreGuildNpcNotices), // SC_MAKING_LIST
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
     Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
@@ -405,20 +414,20 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02A2, T::Companions), // SC_MERC_PARAM
     Versioned(0x02AA, T::StorageItemLists, 1, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x02AC, T::StorageItemLists, 1, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
-    Handler(0x02B1, T::QuestNotices), // SC_QUEST_STATES
-    Handler(0x02B2, T::QuestNotices), // SC_QUEST_PROGRESS
-    Handler(0x02B3, T::QuestNotices), // SC_QUEST_ADD
+    Handler(0x02B1, T::QuestNotices, OnQuestStates), // SC_QUEST_STATES
+    Handler(0x02B2, T::QuestNotices, OnQuestProgress), // SC_QUEST_PROGRESS
+    Versioned(0x02B3, T::QuestNotices, 1, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x02B4, T::MessageMapActorNotices, OnQuestRemove), // SC_QUEST_REMOVE
     Handler(0x02B5, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
-    Handler(0x02B7, T::QuestNotices), // SC_QUEST_ACTIVE
-    Handler(0x02B8, T::PartyFriendsChatRooms), // SC_PARTY_ITEM_OBTAINED
+    Handler(0x02B7, T::QuestNotices, OnQuestActive), // SC_QUEST_ACTIVE
+    Handler(0x02B8, T::PartyFriendsChatRooms, OnPartyItemObtained), // SC_PARTY_ITEM_OBTAINED
     Handler(0x02B9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
     Handler(0x02BB, T::InventoryLists, OnEquipDamaged), // SC_EQUIP_DAMAGED
     Handler(0x02C1, T::ActorActions, OnActorColorChat), // SC_ACTOR_COLOR_CHAT
     Handler(0x02C2, T::MessageMapActorNotices, OnFormatMsg), // SC_FORMAT_MSG
-    Handler(0x02C5, T::PartyFriendChatResults), // SC_PARTY_INVITE_RESULT
-    Handler(0x02C6, T::PlayerRequests), // SC_PARTY_INVITE
-    Handler(0x02C9, T::PlayerRequests), // SC_PARTY_INVITE_SETTING
+    Handler(0x02C5, T::PartyFriendChatResults, OnPartyInviteResult), // SC_PARTY_INVITE_RESULT
+    Handler(0x02C6, T::PlayerRequests, OnPartyInvite), // SC_PARTY_INVITE
+    Handler(0x02C9, T::PlayerRequests, OnPartyInviteSetting), // SC_PARTY_INVITE_SETTING
     Handler(0x02CB, T::StoreGuildNpcNotices), // SC_MEMORIAL_QUEUE
     Handler(0x02CC, T::StoreGuildNpcNotices), // SC_MEMORIAL_QUEUE_POSITION
     Handler(0x02CD, T::StoreGuildNpcNotices), // SC_MEMORIAL_INFO
@@ -455,7 +464,7 @@ constexpr SGameRoute kRoutes[] = {
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
     Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
     Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
-    Handler(0x07D8, T::PlayerRequests), // SC_PARTY_OPTIONS
+    Handler(0x07D8, T::PlayerRequests, OnPartyOptions), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
@@ -469,17 +478,17 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x07F9, T::ActorEntry, 5, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x07FA, T::InventoryLists, OnInventoryRemoveNotify), // SC_INVENTORY_REMOVE_NOTIFY
     Versioned(0x07FB, T::SkillCasting, 1, OnSkillCasting), // SC_SKILL_CASTING
-    Handler(0x07FC, T::PartyFriendsChatRooms), // SC_PARTY_LEADER_CHANGE
+    Handler(0x07FC, T::PartyFriendsChatRooms, OnPartyLeaderChange), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
     Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
     Handler(0x0800, T::VendingBuyingStores, OnVendingItems), // SC_VENDING_ITEMS
-    Handler(0x0803, T::PlayerRequests), // SC_PARTY_BOOKING_REGISTER
-    Handler(0x0805, T::PlayerRequests), // SC_PARTY_BOOKING_LIST
-    Handler(0x0807, T::PlayerRequests), // SC_PARTY_BOOKING_DELETE
-    Handler(0x0809, T::PlayerRequests), // SC_PARTY_BOOKING_UPDATE
-    Handler(0x080A, T::PlayerRequests), // SC_PARTY_BOOKING_CHANGE
-    Handler(0x080B, T::PlayerRequests), // SC_PARTY_BOOKING_REMOVE
-    Handler(0x080E, T::PartyFriendsChatRooms), // SC_PARTY_HP_LONG
+    Handler(0x0803, T::PlayerRequests, OnPartyBookingRegister), // SC_PARTY_BOOKING_REGISTER
+    Handler(0x0805, T::PlayerRequests, OnPartyBookingList), // SC_PARTY_BOOKING_LIST
+    Handler(0x0807, T::PlayerRequests, OnPartyBookingDelete), // SC_PARTY_BOOKING_DELETE
+    Handler(0x0809, T::PlayerRequests, OnPartyBookingUpdate), // SC_PARTY_BOOKING_UPDATE
+    Handler(0x080A, T::PlayerRequests, OnPartyBookingChange), // SC_PARTY_BOOKING_CHANGE
+    Handler(0x080B, T::PlayerRequests, OnPartyBookingRemove), // SC_PARTY_BOOKING_REMOVE
+    Handler(0x080E, T::PartyFriendsChatRooms, OnPartyHpLong), // SC_PARTY_HP_LONG
     Handler(0x080F, T::Exchange, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0810, T::Shops, OnBuyingStoreSetup), // SC_BUYING_STORE_SETUP
     Handler(0x0812, T::StoreGuildNpcNotices), // SC_BUYING_STORE_OPEN_FAIL
@@ -637,19 +646,19 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x096F, T::ServerWindows), // SC_MERGE_ITEM_RESULT
     Handler(0x0975, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0976, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
-    Handler(0x0977, T::Rankings), // SC_ACTOR_HP
-    Handler(0x097A, T::Achievements), // SC_QUEST_LIST
+    Handler(0x0977, T::Rankings, OnActorHp), // SC_ACTOR_HP
+    Versioned(0x097A, T::Achievements, 1, OnQuestList), // SC_QUEST_LIST
     Handler(0x097B, T::ChatBalloonScreen, OnBonusRates),
-    Handler(0x097D, T::ActorNames), // SC_RANKING_LIST
-    Handler(0x097E, T::ActorNames), // SC_RANKING_POINTS
+    Handler(0x097D, T::ActorNames, OnRankingList), // SC_RANKING_LIST
+    Handler(0x097E, T::ActorNames, OnRankingPoints), // SC_RANKING_POINTS
     Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
     Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0985, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
-    Handler(0x0988, T::Clan), // SC_CLAN_MEMBER_COUNT
-    Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
-    Handler(0x098A, T::Clan), // SC_CLAN_INFO
-    Handler(0x098E, T::Clan), // SC_CLAN_CHAT
+    Handler(0x0988, T::Clan, OnClanMemberCount), // SC_CLAN_MEMBER_COUNT
+    Handler(0x0989, T::Clan, OnClanLeave), // SC_CLAN_LEAVE
+    Handler(0x098A, T::Clan, OnClanInfo), // SC_CLAN_INFO
+    Handler(0x098E, T::Clan, OnClanChat), // SC_CLAN_CHAT
     Decoded(0x0990, T::InventoryLists, Fields(kFields0990), OnInventoryAddDecoded), // SC_INVENTORY_ADD
     Handler(0x0991, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x0992, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
@@ -683,23 +692,23 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09E5, T::OwnStoreSales, OnVendingSoldDetail), // SC_VENDING_SOLD
     Handler(0x09E6, T::OwnStoreSales, OnBuyingStoreBoughtDetail), // SC_BUYING_STORE_BOUGHT
     Handler(0x09E7, T::ChatBalloonScreen, OnMailboxNotice),
-    Handler(0x09EB, T::Mail), // SC_MAIL_CONTENTS
-    Handler(0x09ED, T::Mail), // SC_MAIL_SEND_RESULT
-    Handler(0x09F0, T::Mail), // SC_MAIL_LIST
-    Handler(0x09F2, T::Mail), // SC_MAIL_TAKE_AMOUNT_RESULT
-    Handler(0x09F4, T::Mail), // SC_MAIL_TAKE_ITEMS_RESULT
-    Handler(0x09F6, T::Mail), // SC_MAIL_DELETED
+    Handler(0x09EB, T::Mail, OnMailContents), // SC_MAIL_CONTENTS
+    Handler(0x09ED, T::Mail, OnMailSendResult), // SC_MAIL_SEND_RESULT
+    Handler(0x09F0, T::Mail, OnMailList), // SC_MAIL_LIST
+    Handler(0x09F2, T::Mail, OnMailTakeAmountResult), // SC_MAIL_TAKE_AMOUNT_RESULT
+    Handler(0x09F4, T::Mail, OnMailTakeItemsResult), // SC_MAIL_TAKE_ITEMS_RESULT
+    Handler(0x09F6, T::Mail, OnMailDeleted), // SC_MAIL_DELETED
     Handler(0x09F7, T::PetHomunculus), // SC_HOMUN_INFO
-    Handler(0x09F8, T::Achievements), // SC_QUEST_LIST
-    Handler(0x09F9, T::QuestNotices), // SC_QUEST_ADD
+    Versioned(0x09F8, T::Achievements, 2, OnQuestList), // SC_QUEST_LIST
+    Versioned(0x09F9, T::QuestNotices, 2, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x09FA, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
     Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC)), // SC_PET_EVOLUTION_RESULT
     Versioned(0x09FD, T::ActorEntry, 9, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09FE, T::ActorEntry, 9, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x09FF, T::ActorEntry, 9, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Ignored(0x0A00),
-    Handler(0x0A05, T::Mail), // SC_MAIL_ATTACH_RESULT
-    Handler(0x0A07, T::Mail), // SC_MAIL_DETACH_RESULT
+    Handler(0x0A05, T::Mail, OnMailAttachResult), // SC_MAIL_ATTACH_RESULT
+    Handler(0x0A07, T::Mail, OnMailDetachResult), // SC_MAIL_DETACH_RESULT
     Handler(0x0A09, T::Exchange, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0A0A, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
     Handler(0x0A0B, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
@@ -709,21 +718,21 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A0F, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
     Handler(0x0A10, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0A11, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
-    Handler(0x0A12, T::Mail), // SC_MAIL_COMPOSE_OPEN
-    Handler(0x0A15, T::Rankings),
-    Handler(0x0A17, T::Rankings), // SC_DYNAMIC_NPC_RESULT
-    Decoded(0x0A23, T::Achievements, Fields(kFields0A23)), // SC_ACHIEVEMENT_LIST
-    Decoded(0x0A24, T::Achievements, Fields(kFields0A24)), // SC_ACHIEVEMENT_UPDATE
-    Decoded(0x0A26, T::Achievements, Fields(kFields0A26)), // SC_ACHIEVEMENT_REWARD_RESULT
+    Handler(0x0A12, T::Mail, OnMailComposeOpen), // SC_MAIL_COMPOSE_OPEN
+    Handler(0x0A15, T::Rankings, OnRankingIgnored),
+    Handler(0x0A17, T::Rankings, OnDynamicNpcResult), // SC_DYNAMIC_NPC_RESULT
+    Decoded(0x0A23, T::Achievements, Fields(kFields0A23), OnAchievementList), // SC_ACHIEVEMENT_LIST
+    Decoded(0x0A24, T::Achievements, Fields(kFields0A24), OnAchievementUpdate), // SC_ACHIEVEMENT_UPDATE
+    Decoded(0x0A26, T::Achievements, Fields(kFields0A26), OnAchievementRewardResult), // SC_ACHIEVEMENT_REWARD_RESULT
     Versioned(0x0A27, T::ActorEffects, 1, OnRecovery),
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28), OnVendingOpenResult), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops, OnCashShopOpen), // SC_CASH_SHOP_OPEN
     Handler(0x0A2D, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
-    Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F)), // SC_TITLE_CHANGE_RESULT
-    Decoded(0x0A30, T::Rankings, Fields(kFields0A30)), // SC_ACTOR_NAME_CARD_TITLE
+    Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F), OnTitleChangeResult), // SC_TITLE_CHANGE_RESULT
+    Decoded(0x0A30, T::Rankings, Fields(kFields0A30), OnActorNameCardTitle), // SC_ACTOR_NAME_CARD_TITLE
     Handler(0x0A31, T::MiscNotices), // SC_PACKAGE_ITEM_TEST_LOG
-    Handler(0x0A36, T::Rankings), // SC_ACTOR_HP_STEP
+    Handler(0x0A36, T::Rankings, OnActorHpStep), // SC_ACTOR_HP_STEP
     Handler(0x0A37, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
     Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
@@ -732,11 +741,11 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41), OnSkillAreaMark), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
     Versioned(0x0A44, T::ActorMapEffectNotices, 50, OnPartyListWide), // SC_PARTY_LIST
-    Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
+    Decoded(0x0A51, T::Mail, Fields(kFields0A51), OnMailRecipientInfo), // SC_MAIL_RECIPIENT_INFO
     Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F), OnMsgText),
     Ignored(0x0A78),
     Ignored(0x0A7B),
-    Handler(0x0A7D, T::Mail), // SC_MAIL_LIST
+    Handler(0x0A7D, T::Mail, OnMailList), // SC_MAIL_LIST
     Decoded(0x0A7E, T::SwapEquipRefine, Fields(kFields0A7E), OnVendingSetupAtCell), // SC_OPEN_VENDING_SETUP_AT_CELL
     Decoded(0x0A81, T::VendingBuyingStores, Fields(kFields0A81), OnStoreOpenResult), // SC_STORE_OPEN_RESULT
     Decoded(0x0A89, T::PlayerRemovalParty, Fields(kFields0A89), OnRestrictedPcEntry),
@@ -757,8 +766,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0AB2, T::PlayerRemovalParty, OnPartyMemberAlive),
     Handler(0x0AB8, T::PlayerRemovalParty, OnPlayerPathEnd),
     Handler(0x0ABD, T::PlayerRemovalParty, OnPartyMemberJobLevel),
-    Handler(0x0AC2, T::Mail), // SC_MAIL_LIST
-    Decoded(0x0AC3, T::Mail, kNoFields),
+    Handler(0x0AC2, T::Mail, OnMailListTyped), // SC_MAIL_LIST
+    Decoded(0x0AC3, T::Mail, kNoFields, OnMailNoAction),
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Handler(0x0AC8, T::SwapEquipRefine, OnSwapSetClear),
     Handler(0x0ACB, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
@@ -772,12 +781,12 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0ADB, T::Broadcasts, OnColouredNotice), // SC_COLOURED_NOTICE
     Decoded(0x0ADC, T::MiscNotices, Fields(kFields0ADC)), // SC_CONFIG_OPTIONS
     Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
-    Handler(0x0ADF, T::ActorNames), // SC_ACTOR_NAME_AND_NUMBER
+    Handler(0x0ADF, T::ActorNames, OnActorNameAndNumber), // SC_ACTOR_NAME_AND_NUMBER
     Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2)), // SC_WINDOW_OPEN_NOTICE
     Handler(0x0AE4, T::ActorMapEffectNotices, OnPartyMemberAdd), // SC_PARTY_MEMBER_ADD
     Versioned(0x0AE5, T::ActorMapEffectNotices, 54, OnPartyListWide), // SC_PARTY_LIST
     Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0)), // SC_ATTENDANCE_RESULT
-    Handler(0x0AF7, T::ActorNames), // SC_PLAYER_NAME_RESULT
+    Handler(0x0AF7, T::ActorNames, OnPlayerNameResult), // SC_PLAYER_NAME_RESULT
     Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB)), // SC_SPELL_LIST
     Handler(0x0AFD, T::MiscNotices),
     Ignored(0x0B00),

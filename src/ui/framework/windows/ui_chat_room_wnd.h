@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/game/game_mode.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_hooks.h"
 
@@ -33,10 +34,9 @@ struct ChatRoomInfo {
 // keeps its own).
 ChatRoomInfo& GetCurrentChatRoom();
 
-// Game-mode requests of the chat room window.
+// Game-mode requests of the chat room window (MM_CHAT_LINE is the game mode's own).
 enum {
     MM_SEND_WHISPER = 11,
-    MM_CHAT_LINE = 42,
     MM_CHATROOM_SETROLE = 46,
     MM_CHATROOM_KICK = 47,
     MM_CHATROOM_LEAVE = 48,
