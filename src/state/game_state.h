@@ -674,6 +674,24 @@ public:
     void CancelTradeItems() { ClearMyTrade(); }
     void ClearMyTrade();
     void ClearPartnerTrade();
+    // The own trade items back into the inventory entries of their indexes (new entries
+    // when missing); the own slots are emptied so that nothing comes back twice.
+    void ReturnMyTradeItems();
+
+    // --- Store search -------------------------------------------------------------------
+    // One found item: the store, its seller and name, the item, its price and amount.
+    struct SStoreSearchResult {
+        std::uint32_t storeId = 0;
+        std::uint32_t sellerId = 0;
+        std::string storeName;
+        SItemRecord item;
+        std::uint32_t price = 0;
+        std::uint16_t count = 0;
+    };
+    std::vector<SStoreSearchResult> m_storeSearchResults;
+    std::uint32_t m_storeSearchRemaining = 0;
+    std::int32_t m_storeSearchKind = 0;
+    BYTE m_storeSearchMorePages = 0;
 
     // --- Job, id and actor predicates -------------------------------------------------
     static bool IsId291To303(int id) { return id >= 291 && id <= 303; }

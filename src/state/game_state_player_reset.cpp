@@ -129,6 +129,7 @@ void CGameState::ClearGameLists() {
 
 void CGameState::ClearBuyingStoreState() {
     m_buyingStoreEntries.clear();
+    m_storeSearchResults.clear();
     m_buyingStoreValues[0] = 0;
     m_buyingStoreValues[1] = 0;
     std::fill(std::begin(m_buyingStoreSelection), std::end(m_buyingStoreSelection), -1);

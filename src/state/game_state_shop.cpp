@@ -432,3 +432,14 @@ void CGameState::ClearPartnerTrade() {
         slot.count = 0;
     }
 }
+
+void CGameState::ReturnMyTradeItems() {
+    for (const SItemRecord& slot : m_myTradeSlots) {
+        if (slot.count > 0) {
+            AddInventoryItem(slot, true);
+        }
+    }
+    for (SItemRecord& slot : m_myTradeSlots) {
+        slot.count = 0;
+    }
+}

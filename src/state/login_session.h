@@ -62,4 +62,6 @@ struct SLoginSession {
     std::uint8_t mapEntryByte = 0;
     // Appends each map entry's server, address and time to "PingLog.txt".
     std::uint8_t pingLog = 0;
+    // 1 when the account logged in through the web portal (such accounts buy no paid items).
+    std::int32_t loginKind = 0;
 };

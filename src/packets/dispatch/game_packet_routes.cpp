@@ -27,6 +27,7 @@
 #include "packets/social/request_packets.h"
 #include "packets/social/social_result_packets.h"
 #include "packets/social/whisper_packets.h"
+#include "packets/stores/store_packets.h"
 #include "packets/world/world_packets.h"
 
 SGameDispatchCounters g_gameDispatchCounters;
@@ -174,11 +175,11 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00C0, T::MessageMapActorNotices, OnEmotion), // SC_EMOTION
     Ignored(0x00C2),
     Versioned(0x00C3, T::ActorLook, 1, OnLookChange), // SC_LOOK_CHANGE
-    Handler(0x00C4, T::Shops), // SC_SHOP_CHOOSE_BUY_SELL
-    Handler(0x00C6, T::Shops), // SC_SHOP_BUY_ITEMS
-    Handler(0x00C7, T::Shops), // SC_SHOP_SELL_ITEMS
-    Handler(0x00CA, T::Shops), // SC_SHOP_BUY_RESULT
-    Handler(0x00CB, T::Shops), // SC_SHOP_SELL_RESULT
+    Handler(0x00C4, T::Shops, OnShopChooseBuySell), // SC_SHOP_CHOOSE_BUY_SELL
+    Handler(0x00C6, T::Shops, OnShopBuyItems), // SC_SHOP_BUY_ITEMS
+    Handler(0x00C7, T::Shops, OnShopSellItems), // SC_SHOP_SELL_ITEMS
+    Handler(0x00CA, T::Shops, OnShopBuyResult), // SC_SHOP_BUY_RESULT
+    Handler(0x00CB, T::Shops, OnShopSellResult), // SC_SHOP_SELL_RESULT
     Handler(0x00CD, T::PartyFriendChatResults, OnSocialResultCD),
     Handler(0x00D1, T::PlayerRequests, OnBlockResult), // SC_BLOCK_RESULT
     Handler(0x00D2, T::PlayerRequests, OnBlockAllResult), // SC_BLOCK_ALL_RESULT
@@ -193,10 +194,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00DF, T::PartyFriendsChatRooms, OnChatRoomChanged), // SC_CHAT_ROOM_CHANGED
     Handler(0x00E1, T::PlayerRequests, OnChatRoomRole), // SC_CHAT_ROOM_ROLE
     Handler(0x00E5, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
-    Handler(0x00E7, T::Exchange), // SC_EXCHANGE_REQUEST
-    Handler(0x00EA, T::Exchange), // SC_EXCHANGE_ADD_RESULT
+    Handler(0x00E7, T::Exchange, OnExchangeRequestResult), // SC_EXCHANGE_REQUEST
+    Handler(0x00EA, T::Exchange, OnExchangeAddResult), // SC_EXCHANGE_ADD_RESULT
     Handler(0x00EC, T::StoreGuildNpcNotices), // SC_EXCHANGE_LOCKED
-    Handler(0x00EE, T::Exchange), // SC_EXCHANGE_CLOSED
+    Handler(0x00EE, T::Exchange, OnExchangeClosed), // SC_EXCHANGE_CLOSED
     Handler(0x00F0, T::StoreGuildNpcNotices), // SC_EXCHANGE_DONE
     Inline(0x00F1, OnExchangeCancel), // SC_EXCHANGE_CANCEL
     Handler(0x00F2, T::StorageCountMarket, OnStorageCount), // SC_STORAGE_COUNT
@@ -236,13 +237,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0125, T::CartLists, OnCartRemove), // SC_CART_REMOVE
     Handler(0x012B, T::CartLists, OnCartOff), // SC_CART_OFF
     Handler(0x012C, T::PartyFriendChatResults, OnSocialResult12C),
-    Handler(0x012D, T::VendingBuyingStores), // SC_VENDING_SETUP
-    Handler(0x0131, T::VendingBuyingStores), // SC_VENDING_TITLE_SHOW
-    Handler(0x0132, T::VendingBuyingStores), // SC_VENDING_TITLE_HIDE
-    Handler(0x0133, T::VendingBuyingStores), // SC_VENDING_ITEMS
-    Handler(0x0135, T::VendingBuyingStores), // SC_VENDING_PURCHASE_FAIL
-    Handler(0x0136, T::VendingBuyingStores), // SC_VENDING_ITEMS_OWN
-    Handler(0x0137, T::VendingBuyingStores), // SC_VENDING_SOLD
+    Handler(0x012D, T::VendingBuyingStores, OnVendingSetup), // SC_VENDING_SETUP
+    Handler(0x0131, T::VendingBuyingStores, OnVendingTitleShow), // SC_VENDING_TITLE_SHOW
+    Handler(0x0132, T::VendingBuyingStores, OnVendingTitleHide), // SC_VENDING_TITLE_HIDE
+    Handler(0x0133, T::VendingBuyingStores, OnVendingItems), // SC_VENDING_ITEMS
+    Handler(0x0135, T::VendingBuyingStores, OnVendingPurchaseFail), // SC_VENDING_PURCHASE_FAIL
+    Handler(0x0136, T::VendingBuyingStores, OnVendingItemsOwn), // SC_VENDING_ITEMS_OWN
+    Handler(0x0137, T::VendingBuyingStores, OnVendingSoldNotice), // SC_VENDING_SOLD
     Handler(0x0139, T::ActorMapEffectNotices, OnAttackRangeNotice), // SC_ATTACK_RANGE_NOTICE
     Inline(0x013A, OnAttackRange), // SC_ATTACK_RANGE
     Handler(0x013B, T::MiscNotices), // SC_JOB_MESSAGE_NOTICE
@@ -359,7 +360,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01F2, T::GuildInfo, OnGuildMemberStatus2), // SC_GUILD_MEMBER_STATUS2
     Handler(0x01F3, T::ActorEffects, OnActorEffect),
     Handler(0x01F4, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
-    Handler(0x01F5, T::Exchange),
+    Handler(0x01F5, T::Exchange, OnExchangeRequestResult),
     Handler(0x01F6, T::PlayerRequests, OnAdoptRequest), // SC_ADOPT_REQUEST
     Handler(0x01F8, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01FC, T::ItemServices, OnRepairList), // SC_REPAIR_LIST
@@ -395,8 +396,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
     Ignored(0x0283),
     Handler(0x0284, T::ActorEffects, OnActorValueEffect),
-    Handler(0x0287, T::Shops), // SC_CASH_SHOP_ITEMS
-    Handler(0x0289, T::Shops), // SC_CASH_POINTS
+    Handler(0x0287, T::Shops, OnCashShopItems), // SC_CASH_SHOP_ITEMS
+    Handler(0x0289, T::Shops, OnCashPoints), // SC_CASH_POINTS
     Handler(0x028A, T::ActorEffects, OnActorEffectFlags),
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
@@ -469,7 +470,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
     Handler(0x07E1, T::SkillCoolDowns, OnSkillInfoUpdate), // SC_SKILL_INFO_UPDATE
     Handler(0x07E2, T::MessageMapActorNotices, OnMsgValue), // SC_MSG_VALUE
-    Handler(0x07E3, T::BuyingStoreBrowsing), // SC_SPECIAL_SELL_LIST
+    Handler(0x07E3, T::BuyingStoreBrowsing, OnSpecialSellList), // SC_SPECIAL_SELL_LIST
     Handler(0x07E6, T::MessageMapActorNotices, OnSkillMsg), // SC_SKILL_MSG
     Handler(0x07F6, T::ParameterChanges, OnExpNotice), // SC_EXP_NOTICE
     Versioned(0x07F7, T::ActorEntry, 5, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
@@ -480,7 +481,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x07FC, T::PartyFriendsChatRooms, OnPartyLeaderChange), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
     Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
-    Handler(0x0800, T::VendingBuyingStores), // SC_VENDING_ITEMS
+    Handler(0x0800, T::VendingBuyingStores, OnVendingItems), // SC_VENDING_ITEMS
     Handler(0x0803, T::PlayerRequests, OnPartyBookingRegister), // SC_PARTY_BOOKING_REGISTER
     Handler(0x0805, T::PlayerRequests, OnPartyBookingList), // SC_PARTY_BOOKING_LIST
     Handler(0x0807, T::PlayerRequests, OnPartyBookingDelete), // SC_PARTY_BOOKING_DELETE
@@ -488,26 +489,26 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x080A, T::PlayerRequests, OnPartyBookingChange), // SC_PARTY_BOOKING_CHANGE
     Handler(0x080B, T::PlayerRequests, OnPartyBookingRemove), // SC_PARTY_BOOKING_REMOVE
     Handler(0x080E, T::PartyFriendsChatRooms, OnPartyHpLong), // SC_PARTY_HP_LONG
-    Handler(0x080F, T::Exchange), // SC_EXCHANGE_PARTNER_ITEM
-    Handler(0x0810, T::Shops), // SC_BUYING_STORE_SETUP
+    Handler(0x080F, T::Exchange, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
+    Handler(0x0810, T::Shops, OnBuyingStoreSetup), // SC_BUYING_STORE_SETUP
     Handler(0x0812, T::StoreGuildNpcNotices), // SC_BUYING_STORE_OPEN_FAIL
     Handler(0x0813, T::StoreGuildNpcNotices), // SC_BUYING_STORE_OWN_ITEMS
-    Handler(0x0814, T::BuyingStoreBrowsing), // SC_BUYING_STORE_TITLE_SHOW
+    Handler(0x0814, T::BuyingStoreBrowsing, OnBuyingStoreTitleShow), // SC_BUYING_STORE_TITLE_SHOW
     Handler(0x0816, T::StoreGuildNpcNotices), // SC_BUYING_STORE_TITLE_HIDE
-    Handler(0x0818, T::BuyingStoreBrowsing), // SC_BUYING_STORE_ITEMS
+    Handler(0x0818, T::BuyingStoreBrowsing, OnBuyingStoreItems), // SC_BUYING_STORE_ITEMS
     Handler(0x081A, T::StoreGuildNpcNotices), // SC_BUYING_STORE_CLOSE
-    Handler(0x081B, T::Shops), // SC_BUYING_STORE_BOUGHT
+    Handler(0x081B, T::Shops, OnBuyingStoreBoughtNotice), // SC_BUYING_STORE_BOUGHT
     Handler(0x081C, T::StoreGuildNpcNotices), // SC_BUYING_STORE_ITEM_SOLD
     Handler(0x081D, T::Companions), // SC_ELEMENTAL_INFO
     Handler(0x081E, T::Companions), // SC_ELEMENTAL_PARAM
     Handler(0x081F, T::Broadcasts, OnColouredNoticeKind), // SC_COLOURED_NOTICE_KIND
     Handler(0x0824, T::StoreGuildNpcNotices), // SC_BUYING_STORE_SELL_RESULT
-    Handler(0x0836, T::Shops), // SC_STORE_SEARCH_RESULTS
-    Handler(0x0837, T::Shops), // SC_STORE_SEARCH_FAIL
-    Handler(0x083A, T::Shops), // SC_STORE_SEARCH_OPEN
+    Handler(0x0836, T::Shops, OnStoreSearchResults), // SC_STORE_SEARCH_RESULTS
+    Handler(0x0837, T::Shops, OnStoreSearchFail), // SC_STORE_SEARCH_FAIL
+    Handler(0x083A, T::Shops, OnStoreSearchOpen), // SC_STORE_SEARCH_OPEN
     Inline(0x083D, OnMinimapMark), // SC_MINIMAP_MARK
-    Handler(0x0845, T::Shops), // SC_CASH_SHOP_OPEN
-    Handler(0x0849, T::Shops), // SC_CASH_SHOP_BUY_RESULT
+    Handler(0x0845, T::Shops, OnCashShopOpen), // SC_CASH_SHOP_OPEN
+    Handler(0x0849, T::Shops, OnCashShopBuyResult), // SC_CASH_SHOP_BUY_RESULT
     Handler(0x084B, T::GroundItems, OnGroundItemAppear), // SC_GROUND_ITEM_APPEAR
     Ignored(0x0851),
     Ignored(0x0853),
@@ -565,7 +566,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08B6, T::SkillTargetNotices, OnTargetSelectResult),
     Handler(0x08C7, T::GroundSkills, OnSkillObjectAppear),
     Decoded(0x08C8, T::ActorActions, Fields(kFields08C8), OnActorAction), // SC_ACTOR_ACTION
-    Handler(0x08CA, T::BuyingStoreBrowsing), // SC_CASH_SHOP_ITEMS
+    Handler(0x08CA, T::BuyingStoreBrowsing, OnCashShopCategoryItems), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
     Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
@@ -573,7 +574,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08D0, T::StatusValuesItemUse, OnEquipResult), // SC_EQUIP_RESULT
     Handler(0x08D1, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT
     Handler(0x08D2, T::ActorMapEffectNotices, OnActorCellNotice), // SC_ACTOR_CELL_NOTICE
-    Handler(0x08D3, T::Shops), // SC_CASH_SHOP_POINTS
+    Handler(0x08D3, T::Shops, OnCashShopPoints), // SC_CASH_SHOP_POINTS
     Handler(0x08D6, T::ServerWindows), // SC_NPC_DIALOG_CLEAR
     Handler(0x08D8, T::EntryQueue, RouteQueueNotify), // SC_ENTRY_QUEUE_NOTIFY
     Handler(0x08D9, T::EntryQueue, RouteQueueWaiting), // SC_ENTRY_QUEUE_WAITING
@@ -688,8 +689,8 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x09DD, T::ActorEntry, 8, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x09DE, T::Whispers, OnWhisperWithId), // SC_WHISPER
     Decoded(0x09DF, T::Whispers, Fields(kFields09DF), OnWhisperResultPacket), // SC_WHISPER_RESULT
-    Handler(0x09E5, T::OwnStoreSales), // SC_VENDING_SOLD
-    Handler(0x09E6, T::OwnStoreSales), // SC_BUYING_STORE_BOUGHT
+    Handler(0x09E5, T::OwnStoreSales, OnVendingSoldDetail), // SC_VENDING_SOLD
+    Handler(0x09E6, T::OwnStoreSales, OnBuyingStoreBoughtDetail), // SC_BUYING_STORE_BOUGHT
     Handler(0x09E7, T::ChatBalloonScreen, OnMailboxNotice),
     Handler(0x09EB, T::Mail, OnMailContents), // SC_MAIL_CONTENTS
     Handler(0x09ED, T::Mail, OnMailSendResult), // SC_MAIL_SEND_RESULT
@@ -708,7 +709,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0A00),
     Handler(0x0A05, T::Mail, OnMailAttachResult), // SC_MAIL_ATTACH_RESULT
     Handler(0x0A07, T::Mail, OnMailDetachResult), // SC_MAIL_DETACH_RESULT
-    Handler(0x0A09, T::Exchange), // SC_EXCHANGE_PARTNER_ITEM
+    Handler(0x0A09, T::Exchange, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0A0A, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
     Handler(0x0A0B, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
     Handler(0x0A0C, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
@@ -724,9 +725,9 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A24, T::Achievements, Fields(kFields0A24), OnAchievementUpdate), // SC_ACHIEVEMENT_UPDATE
     Decoded(0x0A26, T::Achievements, Fields(kFields0A26), OnAchievementRewardResult), // SC_ACHIEVEMENT_REWARD_RESULT
     Versioned(0x0A27, T::ActorEffects, 1, OnRecovery),
-    Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
+    Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28), OnVendingOpenResult), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
-    Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
+    Handler(0x0A2B, T::Shops, OnCashShopOpen), // SC_CASH_SHOP_OPEN
     Handler(0x0A2D, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F), OnTitleChangeResult), // SC_TITLE_CHANGE_RESULT
     Decoded(0x0A30, T::Rankings, Fields(kFields0A30), OnActorNameCardTitle), // SC_ACTOR_NAME_CARD_TITLE
@@ -745,21 +746,21 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0A78),
     Ignored(0x0A7B),
     Handler(0x0A7D, T::Mail, OnMailList), // SC_MAIL_LIST
-    Decoded(0x0A7E, T::SwapEquipRefine, Fields(kFields0A7E)), // SC_OPEN_VENDING_SETUP_AT_CELL
-    Decoded(0x0A81, T::VendingBuyingStores, Fields(kFields0A81)), // SC_STORE_OPEN_RESULT
+    Decoded(0x0A7E, T::SwapEquipRefine, Fields(kFields0A7E), OnVendingSetupAtCell), // SC_OPEN_VENDING_SETUP_AT_CELL
+    Decoded(0x0A81, T::VendingBuyingStores, Fields(kFields0A81), OnStoreOpenResult), // SC_STORE_OPEN_RESULT
     Decoded(0x0A89, T::PlayerRemovalParty, Fields(kFields0A89), OnRestrictedPcEntry),
     Decoded(0x0A8A, T::PlayerRemovalParty, Fields(kFields0A8A), OnActorRemove),
-    Decoded(0x0A8D, T::VendingBuyingStores, Fields(kFields0A8D)), // SC_MY_SHOP_ITEMS
-    Decoded(0x0A91, T::VendingBuyingStores, Fields(kFields0A91)), // SC_MY_SHOP_ITEMS
-    Decoded(0x0A93, T::SwapEquipRefine, Fields(kFields0A93)), // SC_OPEN_BUYING_STORE_SETUP_AT_CELL
+    Decoded(0x0A8D, T::VendingBuyingStores, Fields(kFields0A8D), OnMyVendingShopItems), // SC_MY_SHOP_ITEMS
+    Decoded(0x0A91, T::VendingBuyingStores, Fields(kFields0A91), OnMyBuyingStoreItems), // SC_MY_SHOP_ITEMS
+    Decoded(0x0A93, T::SwapEquipRefine, Fields(kFields0A93), OnBuyingStoreSetupAtCell), // SC_OPEN_BUYING_STORE_SETUP_AT_CELL
     Decoded(0x0A95, T::MiscNotices, Fields(kFields0A95)), // SC_CONFIG_OPTIONS
     Handler(0x0A96, T::MiscNotices), // SC_EXCHANGE_PARTNER_ITEM
-    Handler(0x0A98, T::SwapEquipRefine),
-    Handler(0x0A9A, T::SwapEquipRefine),
-    Handler(0x0A9B, T::SwapEquipRefine),
-    Handler(0x0A9D, T::SwapEquipRefine),
+    Handler(0x0A98, T::SwapEquipRefine, OnSwapSetPutResult),
+    Handler(0x0A9A, T::SwapEquipRefine, OnSwapSetRemoveResult),
+    Handler(0x0A9B, T::SwapEquipRefine, OnSwapSetList),
+    Handler(0x0A9D, T::SwapEquipRefine, OnSwapSetApplyResult),
     Inline(0x0AA0, OnOpenRefineWnd), // SC_OPEN_REFINE_WND
-    Decoded(0x0AA2, T::SwapEquipRefine, Fields(kFields0AA2)), // SC_REFINE_MATERIAL_LIST
+    Decoded(0x0AA2, T::SwapEquipRefine, Fields(kFields0AA2), OnRefineMaterialList), // SC_REFINE_MATERIAL_LIST
     Decoded(0x0AA8, T::MiscNotices, Fields(kFields0AA8)), // SC_CONFIG_OPTIONS
     Ignored(0x0AB1),
     Handler(0x0AB2, T::PlayerRemovalParty, OnPartyMemberAlive),
@@ -768,7 +769,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0AC2, T::Mail, OnMailListTyped), // SC_MAIL_LIST
     Decoded(0x0AC3, T::Mail, kNoFields, OnMailNoAction),
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
-    Handler(0x0AC8, T::SwapEquipRefine),
+    Handler(0x0AC8, T::SwapEquipRefine, OnSwapSetClear),
     Handler(0x0ACB, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
     Handler(0x0ACC, T::ChatBalloonScreen, OnExpNotice64),
     Ignored(0x0AD2),

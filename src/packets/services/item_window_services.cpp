@@ -23,6 +23,41 @@ void CRecordingItemWindowServices::AddMarketResultItem(UIWindow& result, const S
     m_calls.push_back({&result, "market", item.itemIdText, amount});
 }
 
+void CRecordingItemWindowServices::SetMaterialList(UIWindow& refining, int itemIndex,
+                                                   const std::vector<SRefineMaterial>& materials, int value) {
+    SCall call{&refining, "materials", "", itemIndex, value};
+    for (const SRefineMaterial& material : materials) {
+        call.values.push_back(material.itemId);
+        call.values.push_back(material.value);
+        call.values.push_back(material.price);
+    }
+    m_calls.push_back(call);
+}
+
+void CRecordingItemWindowServices::BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) {
+    SCall call{&setup, "setup", ""};
+    call.values.assign(indexes.begin(), indexes.end());
+    m_calls.push_back(call);
+}
+
+void CRecordingItemWindowServices::PrintSaleList(UIWindow& setup) { m_calls.push_back({&setup, "salelist", ""}); }
+
+void CRecordingItemWindowServices::SetShopOpen(UIWindow& setup, int open) {
+    m_calls.push_back({&setup, "shopopen", "", open});
+}
+
+bool CRecordingItemWindowServices::IsOwnStoreWindow(UIWindow&) { return m_ownStoreWindows; }
+
+void CRecordingItemWindowServices::SetRemoteView(UIWindow& myShop) { m_calls.push_back({&myShop, "remote", ""}); }
+
+void CRecordingItemWindowServices::StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) {
+    m_calls.push_back({&myShop, "mytimer", "", 0, 0, {timeValue}});
+}
+
+void CRecordingItemWindowServices::StartShopTimer(UIWindow& shop, std::uint32_t timeValue) {
+    m_calls.push_back({&shop, "shoptimer", "", 0, 0, {timeValue}});
+}
+
 IItemWindowServices& GetItemWindowServices() { return g_installed != nullptr ? *g_installed : g_standIn; }
 
 void SetItemWindowServices(IItemWindowServices* services) { g_installed = services; }

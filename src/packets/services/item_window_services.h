@@ -1,9 +1,11 @@
 // The item windows' operations the packet handlers need beyond a window message: the storage
-// window's title and list-complete mark, the refining window's result state and the market
-// result window's rows. Until those windows take them over, a recording stand-in keeps
-// what it was asked.
+// window's title and list-complete mark, the refining window's result state and material
+// list, the market result window's rows, the store set-up and own-store windows' steps and
+// the equipment window's swap part. Until those windows take them over, a recording
+// stand-in keeps what it was asked.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,25 +24,68 @@ public:
     virtual void SetRefiningState(UIWindow& refining, int state, int subState) = 0;
     // One bought item in the market result window.
     virtual void AddMarketResultItem(UIWindow& result, const ShopOfferEntry& item, int amount) = 0;
+
+    // One material the refining window offers: the item id, the value shown for it and its price.
+    struct SRefineMaterial {
+        std::uint32_t itemId = 0;
+        std::uint8_t value = 0;
+        std::uint32_t price = 0;
+    };
+    // The item to refine (-1: none) with its materials and the packet's byte value.
+    virtual void SetMaterialList(UIWindow& refining, int itemIndex, const std::vector<SRefineMaterial>& materials,
+                                 int value) = 0;
+
+    // A store set-up window (41 or 174) starts its set-up; the vending one with the
+    // inventory indexes it may offer.
+    virtual void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) = 0;
+    // The vending set-up window prints its sale list into the chat window.
+    virtual void PrintSaleList(UIWindow& setup) = 0;
+    // A set-up window may be used again (0) or not.
+    virtual void SetShopOpen(UIWindow& setup, int open) = 0;
+    // Whether a window made as 45 or 176 is an own-store window.
+    virtual bool IsOwnStoreWindow(UIWindow& window) = 0;
+    // The own-store window switches to showing the store only.
+    virtual void SetRemoteView(UIWindow& myShop) = 0;
+    // The own-store and browsed-store windows start their timers with the store's time value.
+    virtual void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) = 0;
+    virtual void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) = 0;
 };
 
 class CRecordingItemWindowServices : public IItemWindowServices {
 public:
     struct SCall {
         UIWindow* window;
-        std::string what; // "title", "complete", "refine", "market"
-        std::string text; // the title, or the item id text of a market row
-        int first = 0;    // refine state, market amount
-        int second = 0;   // refine sub-state
+        // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
+        // "remote", "mytimer", "shoptimer"
+        std::string what;
+        std::string text;                  // the title, or the item id text of a market row
+        int first = 0;                     // refine state, market amount, material item index, shop-open flag
+        int second = 0;                    // refine sub-state, material value
+        std::vector<std::uint32_t> values; // material ids and prices, set-up indexes, timer value
     };
 
     void SetStorageTitle(UIWindow& storage, const std::string& title) override;
     void MarkStorageListComplete(UIWindow& storage) override;
     void SetRefiningState(UIWindow& refining, int state, int subState) override;
     void AddMarketResultItem(UIWindow& result, const ShopOfferEntry& item, int amount) override;
+    void SetMaterialList(UIWindow& refining, int itemIndex, const std::vector<SRefineMaterial>& materials,
+                         int value) override;
+    void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) override;
+    void PrintSaleList(UIWindow& setup) override;
+    void SetShopOpen(UIWindow& setup, int open) override;
+    // Every window is taken for an own-store window unless set otherwise.
+    bool IsOwnStoreWindow(UIWindow& window) override;
+    void SetRemoteView(UIWindow& myShop) override;
+    void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) override;
+    void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) override;
+
+    bool m_ownStoreWindows = true;
 
     const std::vector<SCall>& GetCalls() const { return m_calls; }
-    void Clear() { m_calls.clear(); }
+    void Clear() {
+        m_calls.clear();
+        m_ownStoreWindows = true;
+    }
 
 private:
     std::vector<SCall> m_calls;
