@@ -5,8 +5,10 @@
 // bolts and hit sprays on many actors), in the step that launches every effect's set of
 // primitives and in a later frame; and a frame of element primitives (cards, drops, tier
 // frames, tile grids) of four elements each; the heavy drawers (the layered band, the back
-// sphere and tubes of twenty segments), drawn. Counts heap allocations per step after a
-// warm-up (target 0).
+// sphere and tubes of twenty segments), drawn; the heavy launchers (a grid of 25 stone
+// spikes in one step, after-images made on every tick, the status icon column laid out
+// again). Counts heap allocations per step after a warm-up (target 0 where nothing new
+// is made).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "actors/game_actor.h"
+#include "actors/pc.h"
 #include "alloc_counter.h"
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
@@ -33,6 +36,7 @@
 #include "graphics/tex_mgr.h"
 #include "modes/game/game_mode.h"
 #include "sprite_writer.h"
+#include "state/status_icon_list.h"
 #include "support/map_generator.h"
 #include "support/str_writer.h"
 #include "world/view.h"
@@ -609,5 +613,87 @@ void BM_CrowdCastingFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CrowdCastingFrame)->Iterations(60);
+
+} // namespace
+
+namespace {
+
+constexpr int kSpikeGridEffect = 142;
+constexpr int kAfterImageEffect = 166;
+constexpr int kStatusColumnEffect = 164;
+constexpr int kStatuses = 20;
+
+// Effect 142's step that launches its 25 spikes from the pool, and their removal.
+void BM_SpikeGridLaunchStep(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        CGameActor* actor = AddBenchActor(mode, 7);
+        int draws = 0;
+        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
+        g_logicTicksDue = 1;
+        int launched = 0;
+        CountPerIteration(state, [&] {
+            actor->LaunchEffect(kSpikeGridEffect, 0, 0, 0, 0);
+            mode.GetWorld()->OnProcess();
+            launched = CountPrims(mode);
+            EndCasting(mode);
+        });
+        g_logicTicksDue = 0;
+        CRenderObject::SetRandomSource(nullptr);
+        state.counters["primitives_launched"] = launched;
+    });
+}
+BENCHMARK(BM_SpikeGridLaunchStep);
+
+// A world step with an after-image effect of duration 30, which hands a new copy of its
+// player owner to the world on every tick while the older ones fade.
+void BM_AfterImagesEveryTick(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        auto* pc = new CPc;
+        pc->m_id = 8;
+        pc->m_isPlayerChar = 1;
+        mode.GetWorld()->objects.push_back(pc);
+        mode.GetWorld()->actors.push_back(pc);
+        CTesEffect* effect = pc->LaunchEffect(kAfterImageEffect, 0, 0, 0, 0);
+        effect->m_pos = C3dVector{200.0f, 100.0f, 50.0f};
+        effect->HandleMsg(nullptr, EM_SET_DURATION, 30, 0, 0);
+        g_logicTicksDue = 1;
+        CountPerIteration(state, [&] {
+            if (effect->m_stateCnt >= 25) {
+                effect->m_stateCnt = 0; // keeps the effect alive
+            }
+            mode.GetWorld()->OnProcess();
+        });
+        g_logicTicksDue = 0;
+        state.counters["objects"] = static_cast<double>(mode.GetWorld()->objects.size());
+    });
+}
+BENCHMARK(BM_AfterImagesEveryTick);
+
+// The status icon column refreshed: every icon dropped, the column laid out again from
+// twenty statuses with icons.
+void BM_StatusColumnLayout(benchmark::State& state) {
+    InGame(state, [&](CGameMode& mode) {
+        g_statusIconList.clear();
+        const int withIcons[kStatuses] = {8,  13, 32,  33,  34,  35,  36,  50,  51,  52,
+                                          53, 90, 241, 242, 243, 244, 245, 246, 247, 250};
+        for (int id : withIcons) {
+            SStatusIconEntry entry;
+            entry.statusId = id;
+            g_statusIconList.push_back(entry);
+        }
+        CGameActor* actor = AddBenchActor(mode, 9);
+        CTesEffect* effect = actor->LaunchEffect(kStatusColumnEffect, 0, 0, 0, 0);
+        g_logicTicksDue = 1;
+        // The world's step runs the refresh and ends the icons it dropped.
+        CountPerIteration(state, [&] {
+            effect->HandleMsg(nullptr, EM_SET_LEVEL, 1, 0, 0);
+            mode.GetWorld()->OnProcess();
+        });
+        g_logicTicksDue = 0;
+        state.counters["icons"] = static_cast<double>(effect->m_primList.size());
+        g_statusIconList.clear();
+    });
+}
+BENCHMARK(BM_StatusColumnLayout);
 
 } // namespace

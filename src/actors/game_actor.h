@@ -195,6 +195,10 @@ public:
     virtual void SetGuildId(int id) { m_guildId = id; }
     virtual int GetGuildId() { return m_guildId; }
     virtual int GetEmblemVersion() { return m_emblemVersion; }
+    void SetClan(BYTE flag, int clanId) {
+        m_clanFlag = flag;
+        m_clanId = clanId;
+    }
     virtual void SetNpcJob(int job, int sex, int extra) {
         (void)job;
         (void)sex;

@@ -42,6 +42,8 @@ public:
     // The stored name (a stale one is asked for again); without one the id is asked for
     // and the text of message 581 answers.
     std::string GetName(std::uint32_t id);
+    // Whether a name is stored for the id (asks for nothing).
+    bool HasName(std::uint32_t id) const { return entries.count(id) != 0; }
     void RequestName(std::uint32_t id) { m_requests.RequestName(id); }
     // Forgets every name and every waiting and sent request.
     void Clear();

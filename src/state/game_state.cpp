@@ -187,8 +187,11 @@ void CGameState::ResetValues() {
         slot.Clear();
     }
     m_pendingItemValue = 0;
+    m_mailAttachWeight = 0;
     m_muteItemSellSound = 1;
     m_achievements.clear();
+    m_achievementSummary = SAchievementSummary();
+    m_titleId = 0;
     m_ownedTitles.clear();
     m_newTitles.clear();
     m_trackedAchievements.clear();

@@ -246,6 +246,10 @@ public:
     void RefreshTrackedAchievement(int achievementId);
     // Sets the quest's flag; true when the quest was new (appended).
     bool SetIdValue(const SQuestActive& entry);
+    // Appends a quest that is not listed, or sets the listed quest's active flag.
+    void SetQuestEntry(const SQuestHuntEntry& quest, int refresh);
+    // The listed quest, or null.
+    SQuestHuntEntry* FindQuest(std::int32_t questId);
     // The local date of a time in seconds since 1970 (a negative time counts as 0).
     static void TimeToDate(std::int32_t time, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
     void RefreshQuestDetailWnd();
@@ -930,8 +934,19 @@ public:
     std::map<int, SAchievementState> m_achievements;
     std::vector<std::int32_t> m_ownedTitles;
     std::vector<std::int32_t> m_newTitles;
-    // The title the player wears, as the equipment window shows it (0: none).
-    std::int32_t m_ownTitleId = 0;
+    // The four totals the achievement lists carry, in wire order.
+    struct SAchievementSummary {
+        std::uint32_t value1 = 0;
+        std::uint16_t value2 = 0;
+        std::uint32_t value3 = 0;
+        std::uint32_t value4 = 0;
+    };
+    SAchievementSummary m_achievementSummary;
+    std::int32_t m_titleId = 0; // the title the player shows
+    // The weight of the items attached to the mail being written.
+    std::int16_t m_mailAttachWeight = 0;
+    // 1: guild and clan chat are not shown.
+    std::int32_t m_hideGuildChat = 0;
     std::vector<STrackedAchievement> m_trackedAchievements;
     std::list<SQuestActive> m_questActive;
     // The player's quests with their hunting slots, in the order the server listed them.

@@ -233,6 +233,23 @@ bool CGameState::SetIdValue(const SQuestActive& entry) {
     return true;
 }
 
+void CGameState::SetQuestEntry(const SQuestHuntEntry& quest, int) {
+    if (SQuestHuntEntry* listed = FindQuest(quest.questId)) {
+        listed->active = quest.active;
+        return;
+    }
+    m_questList.push_back(quest);
+}
+
+SQuestHuntEntry* CGameState::FindQuest(std::int32_t questId) {
+    for (SQuestHuntEntry& quest : m_questList) {
+        if (quest.questId == questId) {
+            return &quest;
+        }
+    }
+    return nullptr;
+}
+
 void CGameState::RefreshQuestDetailWnd() {
     GetGameStateWindows().SendToWindow(WID_QUESTDETAILWND, UIM_REFRESHITEMS, 0);
 }

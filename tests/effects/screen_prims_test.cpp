@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/game_actor.h"
+#include "actors/player.h"
 #include "app/frame_timer.h"
 #include "effects/prim_fixture.h"
 #include "effects/primitives/effect_prim.h"
@@ -12,6 +13,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
+#include "world/world.h"
 
 namespace fxtest {
 namespace {
@@ -259,6 +261,10 @@ TEST_F(ScreenPrimTest, AnEndlessStatusCountsNoSecondsAndDrawsNoGauge) {
     RunInGame([&](CGameMode& mode) {
         CEffectPrim* prim = LaunchTimer(mode, 999999, 0, 0);
         CCooltimerMgr::GetInstance()->AddCooltime(kStatus, 10000, static_cast<int>(m_now), 0);
+        // The player's own status column would show the same statuses.
+        if (CPlayer* player = mode.GetWorld()->player) {
+            player->SendMsg(nullptr, AM_REMOVE_EFFECT, 164, 0, 0, 0);
+        }
         Frame(mode, 1);
         EXPECT_EQ(prim->m_scratch[0].tick, 999);
         EXPECT_TRUE(Gauges(mode).empty());

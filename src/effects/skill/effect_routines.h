@@ -6,6 +6,9 @@
 
 #include "effects/skill/effect_slots.h"
 
+class CEffectPrim;
+class CTesEffect;
+
 namespace fx {
 
 void AddCastCircleSlots(std::vector<EffectSlotBinding>& bindings);
@@ -19,9 +22,29 @@ void AddParticleStreamSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAttachedSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 void AddOrbitLightSlots(std::vector<EffectSlotBinding>& bindings);
 void AddBoltSlots(std::vector<EffectSlotBinding>& bindings);
+void AddIceWallSlots(std::vector<EffectSlotBinding>& bindings);
+void AddBlastSlots(std::vector<EffectSlotBinding>& bindings);
+void AddShockRingSlots(std::vector<EffectSlotBinding>& bindings);
+void AddLightColumnSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSpriteEffectSlots(std::vector<EffectSlotBinding>& bindings);
+void AddStoneSpikeSlots(std::vector<EffectSlotBinding>& bindings);
+void AddScreenBurstSlots(std::vector<EffectSlotBinding>& bindings);
+void AddAimedShotSlots(std::vector<EffectSlotBinding>& bindings);
+void AddHalluCopySlots(std::vector<EffectSlotBinding>& bindings);
+void AddStatusIconSlots(std::vector<EffectSlotBinding>& bindings);
 
 // Every family above.
 void AddRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+
+// The flat shock ring (primitive 12) growing to `size`, up to its alpha speed (the
+// maximum by 15); a negative `alphaMax` keeps the primitive's. Null when the launch fails.
+CEffectPrim* LaunchShockRingA(CTesEffect& effect, int duration, float size, float alphaMax = -1.0f);
+// The blast sphere (primitive 14) growing by `speed`, up to its alpha speed (the maximum
+// by `divisor`); a negative `alphaMax` keeps the primitive's.
+CEffectPrim* LaunchShockRingB(CTesEffect& effect, int duration, float speed, float divisor, float alphaMax = -1.0f);
+// The hit ring with its sprays (reduced effects keep only the ring when `reducedStops`);
+// a shade of 0 or more gives every spray particle that grey.
+void LaunchHitRingSet(CTesEffect& effect, bool reducedStops, int sprayShade);
 
 // The first argument of a call as a number (0 without one).
 int CallInt(const EffectCall& call);

@@ -42,7 +42,16 @@ void AimSpray(CEffectPrim& p) {
 
 // One particle of the forward spray; `dist` is the draw range of m_dist, `shrinks`
 // adds the size change.
-void ForwardSpray(CTesEffect& effect, int a, int distRange, int distBase, bool shrinks) {
+// A shade of 0 or more greys the particle.
+void Shade(CEffectPrim& p, int shade) {
+    if (shade >= 0) {
+        p.m_red = shade;
+        p.m_green = shade;
+        p.m_blue = shade;
+    }
+}
+
+void ForwardSpray(CTesEffect& effect, int a, int distRange, int distBase, bool shrinks, int shade = -1) {
     CEffectPrim* p = fx::Launch(effect, 5);
     if (p == nullptr) {
         return;
@@ -56,13 +65,14 @@ void ForwardSpray(CTesEffect& effect, int a, int distRange, int distBase, bool s
     if (shrinks) {
         p->m_curSizeSpeed = -(p->m_curSize / static_cast<float>(p->m_duration));
     }
+    Shade(*p, shade);
     p->m_fadeOutStart = 0;
     fx::SetSprite(*p, kParticle1);
     p->m_partCount = 3;
     p->InitParts();
 }
 
-void BackwardSpray(CTesEffect& effect, int a) {
+void BackwardSpray(CTesEffect& effect, int a, int shade = -1) {
     CEffectPrim* p = fx::Launch(effect, 6);
     if (p == nullptr) {
         return;
@@ -76,6 +86,7 @@ void BackwardSpray(CTesEffect& effect, int a) {
     p->m_riseSpeed = -static_cast<float>(Rand(90) + 30) / 100.0f;
     p->m_riseAccel = -(p->m_riseSpeed / static_cast<float>(p->m_duration) * 2.0f);
     p->m_curSize = static_cast<float>(Rand(100) + 60) / 100.0f;
+    Shade(*p, shade);
     p->m_fadeOutStart = 0;
     fx::SetSprite(*p, kParticle1);
     p->m_partCount = 3;
@@ -102,26 +113,28 @@ bool SlotCoinShower(CTesEffect& e, const EffectCall&) { return e.ProcessCoinShow
 
 } // namespace
 
-void CTesEffect::ProcessHitRing() {
-    if (m_stateCnt != 0) {
+void CTesEffect::ProcessHitRing() { fx::LaunchHitRingSet(*this, true, -1); }
+
+void fx::LaunchHitRingSet(CTesEffect& effect, bool reducedStops, int sprayShade) {
+    if (effect.m_stateCnt != 0) {
         return;
     }
-    const int a = fx::OwnerFacing(*this);
-    if (CEffectPrim* p = LaunchHitRing(*this, a, 10)) {
+    const int a = fx::OwnerFacing(effect);
+    if (CEffectPrim* p = LaunchHitRing(effect, a, 10)) {
         p->m_maxSize2 = 10.0f;
         p->m_maxSize = 5.0f;
         p->m_height = 3.5f;
         fx::FadeFromPart(*p, 2);
         fx::SetTexture(*p, "effect\\ring_blue.tga");
     }
-    if (fx::ReducedEffects() != 0) {
+    if (reducedStops && fx::ReducedEffects() != 0) {
         return;
     }
     for (int i = 0; i < 2; ++i) {
-        ForwardSpray(*this, a, 90, 60, false);
+        ForwardSpray(effect, a, 90, 60, false, sprayShade);
     }
     for (int i = 0; i < 2; ++i) {
-        BackwardSpray(*this, a);
+        BackwardSpray(effect, a, sprayShade);
     }
 }
 

@@ -48,6 +48,9 @@ void ThenPitch(CEffectPrim& prim, float degrees);
 // The point (a, b, d) through the primitive's matrix.
 C3dVector PointAhead(const CEffectPrim& prim, float a, float b, float d);
 inline C3dVector Forward(const CEffectPrim& prim, float d) { return PointAhead(prim, 0.0f, 0.0f, d); }
+// a + b and a - b.
+inline C3dVector Plus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline C3dVector Minus(const C3dVector& a, const C3dVector& b) { return C3dVector{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // m_fadeOutStart = m_duration - m_duration / divisor.
 void FadeFromPart(CEffectPrim& prim, int divisor);

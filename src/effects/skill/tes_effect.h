@@ -134,6 +134,62 @@ public:
     void ProcessSpiritBolt(int variant);
     void ProcessFireBall();
 
+    // Ice, blasts, shock rings, light columns and tints, sprite particles, spikes, screen
+    // bursts, aimed shots, look-alike copies and the status icon column.
+    void ProcessIceBurst();
+    void ProcessIceTrail(int variant);
+    void ProcessIceWall();
+    void ProcessIceShatter();
+    bool ProcessGlassWall();
+    void ProcessBigBlast();
+    void ProcessMagnumBreak();
+    void ProcessLockOn();
+    void ProcessColourRing();
+    void ProcessRingBeat();
+    void ProcessTripleRing(int flag);
+    bool ProcessMagnumBreakRings();
+    void ProcessWaterRings();
+    void ProcessHitRingDark();
+    void ProcessRingRepeat();
+    void LaunchRisingRing(float climbSpeed, int duration);
+    void ProcessLightColumn(int kind);
+    bool ProcessRisingRingStr(int tick, float climbSpeed, int duration);
+    bool ProcessTintAura(const int tint[3], const int sparks[3], bool withSound);
+    bool ProcessSprinkle();
+    void ProcessArcSparks(int count, const int colour[3]);
+    void ProcessPoisonCloud();
+    void ProcessRisingMotes();
+    void ProcessSparkBurst();
+    void ProcessSmokePuff();
+    void ProcessFestiveSprite();
+    void ProcessDarkBreath();
+    void ProcessStormSprite();
+    void ProcessSnowfall();
+    void ProcessSpikeBurst(int kind);
+    void ProcessSpikeGrid();
+    void ProcessStoneIceWall();
+    void ProcessStoneTriad();
+    void ProcessShardWalk();
+    bool ProcessIceStorm();
+    void ProcessFlashBurst();
+    void ProcessRushAura();
+    void ProcessScreenGlow();
+    void ProcessScreenSpray();
+    void ProcessImpactFlash();
+    void ProcessSightCircle();
+    void ProcessFireballVolley();
+    void ProcessSpearVolley();
+    void ProcessWaterBall();
+    void ProcessBlitzStrikes();
+    void ProcessSlashMark();
+    void ProcessAfterImages();
+    void ProcessHalluCopy();
+    void ProcessHalluCopies();
+    void ProcessHalluAny();
+    void ProcessStatusIcons();
+    // Strikes shown so far by a blitz effect (each effect counts its own).
+    std::int32_t m_strikeCount = 0;
+
     CAbleToMakeEffect* m_owner = nullptr;
     float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
     float m_heading = 0.0f;

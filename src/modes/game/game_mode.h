@@ -35,6 +35,7 @@ class CView;
 class CWorld;
 class CPacketReader;
 class UITransBalloonText;
+class UIAchBalloonText;
 class UIMessageBox;
 struct SQuestHuntEntry;
 class UIWindow;
@@ -598,6 +599,9 @@ public:
     BYTE m_pendingStatRaise[6] = {};
     UIWindow* m_timedWindowC = nullptr;
     DWORD m_timedWindowCTime = 0;
+    // The achievement balloon, made by the first completion notice, and its show time.
+    UIAchBalloonText* m_achBalloon = nullptr;
+    DWORD m_achBalloonTime = 0;
     // Set by the quit prompt and a server move; hot keys wait while it is set.
     int m_isWaitingForServer = 0;
     int m_isTrading = 0;

@@ -229,6 +229,10 @@ void CGameMode::UpdateOverlays() {
     if (m_timedWindowC != nullptr && now - m_timedWindowCTime > kTimedWindowCLife) {
         DropWindow(m_timedWindowC);
     }
+    // The achievement balloon stays as long as the third timed window.
+    if (m_achBalloon != nullptr && now - m_achBalloonTime > kTimedWindowCLife) {
+        DropWindow(m_achBalloon);
+    }
 }
 
 void CGameMode::RequestEmblems() {

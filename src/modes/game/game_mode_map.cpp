@@ -331,6 +331,8 @@ void CGameMode::ResetPerMapState() {
     m_timedWindowATime = 0;
     m_timedWindowBTime = 0;
     m_timedWindowCTime = 0;
+    m_achBalloon = nullptr;
+    m_achBalloonTime = 0;
     m_itemMoveReady = 1;
     m_isWaitingForServer = 0;
     for (BYTE& raise : m_pendingStatRaise) {

@@ -8,10 +8,12 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/guild/guild_packets.h"
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/notice_packets.h"
+#include "packets/quests/quest_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/skill_packets.h"
 #include "packets/skill_effects/skill_effect_packets.h"
@@ -255,39 +257,39 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0148, T::ActorMapEffectNotices, OnRevive), // SC_REVIVE
     Handler(0x014A, T::MiscNotices), // SC_RESULT_NOTICE
     Handler(0x014B, T::MiscNotices), // SC_NAME_NOTICE
-    Handler(0x014C, T::GuildInfo), // SC_GUILD_RELATION_LIST
+    Handler(0x014C, T::GuildInfo, OnGuildRelationList), // SC_GUILD_RELATION_LIST
     Inline(0x014E, OnGuildMenuRights), // SC_GUILD_MENU_RIGHTS
-    Handler(0x0150, T::GuildInfo), // SC_GUILD_INFO
-    Handler(0x0152, T::GuildInfo), // SC_GUILD_EMBLEM
-    Handler(0x0154, T::GuildInfo), // SC_GUILD_MEMBER_LIST
-    Handler(0x0156, T::GuildInfo), // SC_GUILD_MEMBER_POSITION
-    Handler(0x015A, T::GuildNotices), // SC_GUILD_MEMBER_LEFT
-    Handler(0x015C, T::GuildNotices), // SC_GUILD_MEMBER_EXPELLED
-    Handler(0x015E, T::GuildNotices), // SC_GUILD_DISSOLVE_RESULT
-    Handler(0x015F, T::GuildNotices), // SC_GUILD_TEXT_NOTICE
-    Handler(0x0160, T::GuildInfo), // SC_GUILD_POSITION_LIST
+    Handler(0x0150, T::GuildInfo, OnGuildInfo), // SC_GUILD_INFO
+    Handler(0x0152, T::GuildInfo, OnGuildEmblem), // SC_GUILD_EMBLEM
+    Handler(0x0154, T::GuildInfo, OnGuildMemberList), // SC_GUILD_MEMBER_LIST
+    Handler(0x0156, T::GuildInfo, OnGuildMemberPosition), // SC_GUILD_MEMBER_POSITION
+    Handler(0x015A, T::GuildNotices, OnGuildMemberLeft), // SC_GUILD_MEMBER_LEFT
+    Handler(0x015C, T::GuildNotices, OnGuildMemberExpelled), // SC_GUILD_MEMBER_EXPELLED
+    Handler(0x015E, T::GuildNotices, OnGuildDissolveResult), // SC_GUILD_DISSOLVE_RESULT
+    Handler(0x015F, T::GuildNotices, OnGuildTextNotice), // SC_GUILD_TEXT_NOTICE
+    Handler(0x0160, T::GuildInfo, OnGuildPositionList), // SC_GUILD_POSITION_LIST
     Handler(0x0162, T::StoreGuildNpcNotices), // SC_GUILD_SKILL_LIST
-    Handler(0x0163, T::GuildInfo), // SC_GUILD_BANISH_LIST
+    Handler(0x0163, T::GuildInfo, OnGuildBanishList), // SC_GUILD_BANISH_LIST
     Ignored(0x0164),
-    Handler(0x0166, T::GuildInfo), // SC_GUILD_POSITION_NAMES
-    Handler(0x0167, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0169, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x016A, T::GuildNotices), // SC_GUILD_INVITE_REQUEST
-    Handler(0x016C, T::GuildInfo), // SC_GUILD_MY_INFO
-    Handler(0x016D, T::GuildInfo), // SC_GUILD_MEMBER_STATUS
-    Handler(0x016F, T::GuildInfo), // SC_GUILD_NOTICE
-    Handler(0x0171, T::GuildNotices), // SC_GUILD_ALLY_REQUEST
-    Handler(0x0173, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0174, T::GuildInfo), // SC_GUILD_POSITION_CHANGE
+    Handler(0x0166, T::GuildInfo, OnGuildPositionNames), // SC_GUILD_POSITION_NAMES
+    Handler(0x0167, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0169, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x016A, T::GuildNotices, OnGuildInviteRequest), // SC_GUILD_INVITE_REQUEST
+    Handler(0x016C, T::GuildInfo, OnGuildMyInfo), // SC_GUILD_MY_INFO
+    Handler(0x016D, T::GuildInfo, OnGuildMemberStatus), // SC_GUILD_MEMBER_STATUS
+    Handler(0x016F, T::GuildInfo, OnGuildNotice), // SC_GUILD_NOTICE
+    Handler(0x0171, T::GuildNotices, OnGuildAllyRequest), // SC_GUILD_ALLY_REQUEST
+    Handler(0x0173, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0174, T::GuildInfo, OnGuildPositionChange), // SC_GUILD_POSITION_CHANGE
     Handler(0x0177, T::ItemServices, OnIdentifyList), // SC_IDENTIFY_LIST
     Handler(0x0179, T::ItemServices, OnIdentifyResult), // SC_IDENTIFY_RESULT
     Handler(0x017B, T::ItemServices, OnCardTargetList), // SC_CARD_TARGET_LIST
     Handler(0x017D, T::ItemServices, OnCardComposeResult), // SC_CARD_COMPOSE_RESULT
-    Handler(0x017F, T::GuildNotices), // SC_GUILD_CHAT
-    Handler(0x0181, T::GuildNotices), // SC_GUILD_RESULT
-    Handler(0x0182, T::GuildInfo), // SC_GUILD_MEMBER_ADD
-    Handler(0x0184, T::GuildInfo), // SC_GUILD_RELATION_REMOVE
-    Handler(0x0185, T::GuildInfo), // SC_GUILD_RELATION_ADD
+    Handler(0x017F, T::GuildNotices, OnGuildChat), // SC_GUILD_CHAT
+    Handler(0x0181, T::GuildNotices, OnGuildResult), // SC_GUILD_RESULT
+    Handler(0x0182, T::GuildInfo, OnGuildMemberAdd), // SC_GUILD_MEMBER_ADD
+    Handler(0x0184, T::GuildInfo, OnGuildRelationRemove), // SC_GUILD_RELATION_REMOVE
+    Handler(0x0185, T::GuildInfo, OnGuildRelationAdd), // SC_GUILD_RELATION_ADD
     Ignored(0x0187), // CS_KEEP_ALIVE
     Handler(0x0188, T::ItemServices, OnRefineResult), // SC_REFINE_RESULT
     Handler(0x0189, T::MiscNotices), // SC_USE_NOTICE
@@ -354,7 +356,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01EE, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x01EF, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
     Handler(0x01F0, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
-    Handler(0x01F2, T::GuildInfo), // SC_GUILD_MEMBER_STATUS2
+    Handler(0x01F2, T::GuildInfo, OnGuildMemberStatus2), // SC_GUILD_MEMBER_STATUS2
     Handler(0x01F3, T::ActorEffects, OnActorEffect),
     Handler(0x01F4, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
     Handler(0x01F5, T::Exchange),
@@ -411,12 +413,12 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02A2, T::Companions), // SC_MERC_PARAM
     Versioned(0x02AA, T::StorageItemLists, 1, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x02AC, T::StorageItemLists, 1, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
-    Handler(0x02B1, T::QuestNotices), // SC_QUEST_STATES
-    Handler(0x02B2, T::QuestNotices), // SC_QUEST_PROGRESS
-    Handler(0x02B3, T::QuestNotices), // SC_QUEST_ADD
+    Handler(0x02B1, T::QuestNotices, OnQuestStates), // SC_QUEST_STATES
+    Handler(0x02B2, T::QuestNotices, OnQuestProgress), // SC_QUEST_PROGRESS
+    Versioned(0x02B3, T::QuestNotices, 1, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x02B4, T::MessageMapActorNotices, OnQuestRemove), // SC_QUEST_REMOVE
     Handler(0x02B5, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
-    Handler(0x02B7, T::QuestNotices), // SC_QUEST_ACTIVE
+    Handler(0x02B7, T::QuestNotices, OnQuestActive), // SC_QUEST_ACTIVE
     Handler(0x02B8, T::PartyFriendsChatRooms, OnPartyItemObtained), // SC_PARTY_ITEM_OBTAINED
     Handler(0x02B9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
     Handler(0x02BB, T::InventoryLists, OnEquipDamaged), // SC_EQUIP_DAMAGED
@@ -644,7 +646,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0975, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0976, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0977, T::Rankings, OnActorHp), // SC_ACTOR_HP
-    Handler(0x097A, T::Achievements), // SC_QUEST_LIST
+    Versioned(0x097A, T::Achievements, 1, OnQuestList), // SC_QUEST_LIST
     Handler(0x097B, T::ChatBalloonScreen, OnBonusRates),
     Handler(0x097D, T::ActorNames, OnRankingList), // SC_RANKING_LIST
     Handler(0x097E, T::ActorNames, OnRankingPoints), // SC_RANKING_POINTS
@@ -652,10 +654,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0985, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
-    Handler(0x0988, T::Clan), // SC_CLAN_MEMBER_COUNT
-    Handler(0x0989, T::Clan), // SC_CLAN_LEAVE
-    Handler(0x098A, T::Clan), // SC_CLAN_INFO
-    Handler(0x098E, T::Clan), // SC_CLAN_CHAT
+    Handler(0x0988, T::Clan, OnClanMemberCount), // SC_CLAN_MEMBER_COUNT
+    Handler(0x0989, T::Clan, OnClanLeave), // SC_CLAN_LEAVE
+    Handler(0x098A, T::Clan, OnClanInfo), // SC_CLAN_INFO
+    Handler(0x098E, T::Clan, OnClanChat), // SC_CLAN_CHAT
     Decoded(0x0990, T::InventoryLists, Fields(kFields0990), OnInventoryAddDecoded), // SC_INVENTORY_ADD
     Handler(0x0991, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x0992, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
@@ -689,23 +691,23 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09E5, T::OwnStoreSales), // SC_VENDING_SOLD
     Handler(0x09E6, T::OwnStoreSales), // SC_BUYING_STORE_BOUGHT
     Handler(0x09E7, T::ChatBalloonScreen, OnMailboxNotice),
-    Handler(0x09EB, T::Mail), // SC_MAIL_CONTENTS
-    Handler(0x09ED, T::Mail), // SC_MAIL_SEND_RESULT
-    Handler(0x09F0, T::Mail), // SC_MAIL_LIST
-    Handler(0x09F2, T::Mail), // SC_MAIL_TAKE_AMOUNT_RESULT
-    Handler(0x09F4, T::Mail), // SC_MAIL_TAKE_ITEMS_RESULT
-    Handler(0x09F6, T::Mail), // SC_MAIL_DELETED
+    Handler(0x09EB, T::Mail, OnMailContents), // SC_MAIL_CONTENTS
+    Handler(0x09ED, T::Mail, OnMailSendResult), // SC_MAIL_SEND_RESULT
+    Handler(0x09F0, T::Mail, OnMailList), // SC_MAIL_LIST
+    Handler(0x09F2, T::Mail, OnMailTakeAmountResult), // SC_MAIL_TAKE_AMOUNT_RESULT
+    Handler(0x09F4, T::Mail, OnMailTakeItemsResult), // SC_MAIL_TAKE_ITEMS_RESULT
+    Handler(0x09F6, T::Mail, OnMailDeleted), // SC_MAIL_DELETED
     Handler(0x09F7, T::PetHomunculus), // SC_HOMUN_INFO
-    Handler(0x09F8, T::Achievements), // SC_QUEST_LIST
-    Handler(0x09F9, T::QuestNotices), // SC_QUEST_ADD
+    Versioned(0x09F8, T::Achievements, 2, OnQuestList), // SC_QUEST_LIST
+    Versioned(0x09F9, T::QuestNotices, 2, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x09FA, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
     Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC)), // SC_PET_EVOLUTION_RESULT
     Versioned(0x09FD, T::ActorEntry, 9, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09FE, T::ActorEntry, 9, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x09FF, T::ActorEntry, 9, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Ignored(0x0A00),
-    Handler(0x0A05, T::Mail), // SC_MAIL_ATTACH_RESULT
-    Handler(0x0A07, T::Mail), // SC_MAIL_DETACH_RESULT
+    Handler(0x0A05, T::Mail, OnMailAttachResult), // SC_MAIL_ATTACH_RESULT
+    Handler(0x0A07, T::Mail, OnMailDetachResult), // SC_MAIL_DETACH_RESULT
     Handler(0x0A09, T::Exchange), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0A0A, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
     Handler(0x0A0B, T::CartStorageNotices, OnCartItemAdded), // SC_CART_ITEM_ADDED
@@ -715,18 +717,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A0F, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
     Handler(0x0A10, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0A11, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
-    Handler(0x0A12, T::Mail), // SC_MAIL_COMPOSE_OPEN
+    Handler(0x0A12, T::Mail, OnMailComposeOpen), // SC_MAIL_COMPOSE_OPEN
     Handler(0x0A15, T::Rankings, OnRankingIgnored),
     Handler(0x0A17, T::Rankings, OnDynamicNpcResult), // SC_DYNAMIC_NPC_RESULT
-    Decoded(0x0A23, T::Achievements, Fields(kFields0A23)), // SC_ACHIEVEMENT_LIST
-    Decoded(0x0A24, T::Achievements, Fields(kFields0A24)), // SC_ACHIEVEMENT_UPDATE
-    Decoded(0x0A26, T::Achievements, Fields(kFields0A26)), // SC_ACHIEVEMENT_REWARD_RESULT
+    Decoded(0x0A23, T::Achievements, Fields(kFields0A23), OnAchievementList), // SC_ACHIEVEMENT_LIST
+    Decoded(0x0A24, T::Achievements, Fields(kFields0A24), OnAchievementUpdate), // SC_ACHIEVEMENT_UPDATE
+    Decoded(0x0A26, T::Achievements, Fields(kFields0A26), OnAchievementRewardResult), // SC_ACHIEVEMENT_REWARD_RESULT
     Versioned(0x0A27, T::ActorEffects, 1, OnRecovery),
     Decoded(0x0A28, T::BuyingStoreBrowsing, Fields(kFields0A28)), // SC_VENDING_OPEN_RESULT
     Decoded(0x0A29, T::ChatBalloonScreen, Fields(kFields0A29), OnEcho),
     Handler(0x0A2B, T::Shops), // SC_CASH_SHOP_OPEN
     Handler(0x0A2D, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
-    Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F)), // SC_TITLE_CHANGE_RESULT
+    Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F), OnTitleChangeResult), // SC_TITLE_CHANGE_RESULT
     Decoded(0x0A30, T::Rankings, Fields(kFields0A30), OnActorNameCardTitle), // SC_ACTOR_NAME_CARD_TITLE
     Handler(0x0A31, T::MiscNotices), // SC_PACKAGE_ITEM_TEST_LOG
     Handler(0x0A36, T::Rankings, OnActorHpStep), // SC_ACTOR_HP_STEP
@@ -738,11 +740,11 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A41, T::ActorMapEffectNotices, Fields(kFields0A41), OnSkillAreaMark), // SC_SKILL_AREA_MARK
     Handler(0x0A43, T::PlayerRemovalParty, OnPartyMemberOld),
     Versioned(0x0A44, T::ActorMapEffectNotices, 50, OnPartyListWide), // SC_PARTY_LIST
-    Decoded(0x0A51, T::Mail, Fields(kFields0A51)), // SC_MAIL_RECIPIENT_INFO
+    Decoded(0x0A51, T::Mail, Fields(kFields0A51), OnMailRecipientInfo), // SC_MAIL_RECIPIENT_INFO
     Decoded(0x0A6F, T::ChatBalloonScreen, Fields(kFields0A6F), OnMsgText),
     Ignored(0x0A78),
     Ignored(0x0A7B),
-    Handler(0x0A7D, T::Mail), // SC_MAIL_LIST
+    Handler(0x0A7D, T::Mail, OnMailList), // SC_MAIL_LIST
     Decoded(0x0A7E, T::SwapEquipRefine, Fields(kFields0A7E)), // SC_OPEN_VENDING_SETUP_AT_CELL
     Decoded(0x0A81, T::VendingBuyingStores, Fields(kFields0A81)), // SC_STORE_OPEN_RESULT
     Decoded(0x0A89, T::PlayerRemovalParty, Fields(kFields0A89), OnRestrictedPcEntry),
@@ -763,8 +765,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0AB2, T::PlayerRemovalParty, OnPartyMemberAlive),
     Handler(0x0AB8, T::PlayerRemovalParty, OnPlayerPathEnd),
     Handler(0x0ABD, T::PlayerRemovalParty, OnPartyMemberJobLevel),
-    Handler(0x0AC2, T::Mail), // SC_MAIL_LIST
-    Decoded(0x0AC3, T::Mail, kNoFields),
+    Handler(0x0AC2, T::Mail, OnMailListTyped), // SC_MAIL_LIST
+    Decoded(0x0AC3, T::Mail, kNoFields, OnMailNoAction),
     Handler(0x0AC7, T::MapServerMove, OnChangeMapServer), // SC_MAP_CHANGE_SERVER
     Handler(0x0AC8, T::SwapEquipRefine),
     Handler(0x0ACB, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG

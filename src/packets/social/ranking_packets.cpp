@@ -145,7 +145,7 @@ void OnActorNameCardTitle(CGameMode& mode, const SPacketArgs& args) {
     const auto titleId = static_cast<std::int32_t>(args[5].value);
     // Only the player's own card changes the title the player wears; every card shows its title.
     if (IsOwnAccount(actorId)) {
-        g_gameState.m_ownTitleId = titleId;
+        g_gameState.m_titleId = titleId;
     }
     CActorNameCard card;
     card.name = std::string(args[1].block.Text(0, kNameField));

@@ -450,6 +450,8 @@ TEST(InventoryAutoFeed, AnOutPetThatCannotFeedItselfSwitchesFeedingOff) {
         }
         GetConnection().SetHoldSend(false);
         g_gameState.Reset();
+        DestroyConnection();
+        ShutdownNetwork();
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         CPlayerNameDictionary::DestroyInstance();
         g_clientInfo.AdminAids.clear();
         g_timeAttackStart = 0;
-        g_gameState.m_ownTitleId = 0;
+        g_gameState.m_titleId = 0;
         SocialTest::TearDown();
     }
 };
@@ -266,16 +266,16 @@ TEST_F(NameRankingPackets, TitledCardsChangeOnlyThePlayersOwnTitle) {
     };
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        g_gameState.m_ownTitleId = 5;
+        g_gameState.m_titleId = 5;
         Feed(mode, card(kMemberId, 9));
-        EXPECT_EQ(g_gameState.m_ownTitleId, 5) << "another player's card";
+        EXPECT_EQ(g_gameState.m_titleId, 5) << "another player's card";
         const CActorNameCard& other = mode.GetNameCardHolder().GetNameCard(kMemberId);
         EXPECT_EQ(other.guildPositionName, "Fourth");
         EXPECT_EQ(other.titleName, g_gameState.GetTitleString(9));
         EXPECT_TRUE(other.IsResolved());
 
         Feed(mode, card(kOwnId, 9));
-        EXPECT_EQ(g_gameState.m_ownTitleId, 9);
+        EXPECT_EQ(g_gameState.m_titleId, 9);
     });
 }
 

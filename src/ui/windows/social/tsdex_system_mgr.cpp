@@ -17,3 +17,16 @@ bool CTsdexSystemMgr::CreateInstance() { return CreateSingletonInstance(g_instan
 void CTsdexSystemMgr::DestroyInstance() { DestroySingletonInstance(g_instance); }
 
 CTsdexSystemMgr* CTsdexSystemMgr::GetInstance() { return g_instance; }
+
+CTsdexSystemMgr::MailMap* CTsdexSystemMgr::GetMails(int type) {
+    return type >= 0 && type < kMailTypeCount ? &m_mails[type] : nullptr;
+}
+
+SMailHeader* CTsdexSystemMgr::FindMail(int type, std::uint64_t mailId) {
+    MailMap* mails = GetMails(type);
+    if (mails == nullptr) {
+        return nullptr;
+    }
+    auto found = mails->find(mailId);
+    return found != mails->end() ? &found->second : nullptr;
+}

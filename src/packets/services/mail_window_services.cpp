@@ -1,0 +1,47 @@
+#include "packets/services/mail_window_services.h"
+
+namespace {
+
+CRecordingMailWindowServices g_standIn;
+IMailWindowServices* g_installed = nullptr;
+
+} // namespace
+
+void CRecordingMailWindowServices::ResetPages(UIWindow& inbox) { m_calls.push_back({&inbox, "ResetPages"}); }
+
+void CRecordingMailWindowServices::EnableButtons(UIWindow& inbox, int enable) {
+    m_calls.push_back({&inbox, "EnableButtons", enable});
+}
+
+void CRecordingMailWindowServices::NextPage(UIWindow& inbox) { m_calls.push_back({&inbox, "NextPage"}); }
+
+void CRecordingMailWindowServices::EnableTakeItemsButton(UIWindow& contents, int enable) {
+    m_calls.push_back({&contents, "EnableTakeItemsButton", enable});
+}
+
+void CRecordingMailWindowServices::EnableTakeAmountButton(UIWindow& contents, int enable) {
+    m_calls.push_back({&contents, "EnableTakeAmountButton", enable});
+}
+
+void CRecordingMailWindowServices::HideTakeItemsButton(UIWindow& contents) {
+    m_calls.push_back({&contents, "HideTakeItemsButton"});
+}
+
+void CRecordingMailWindowServices::HideTakeAmountButton(UIWindow& contents) {
+    m_calls.push_back({&contents, "HideTakeAmountButton"});
+}
+
+void CRecordingMailWindowServices::SetRecipientName(UIWindow& compose, const std::string& name) {
+    m_calls.push_back({&compose, "SetRecipientName", 0, name});
+}
+
+void CRecordingMailWindowServices::SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
+                                                    const std::string& name) {
+    m_calls.push_back({&compose, "SetRecipientInfo", static_cast<int>(characterId), name, job, level});
+}
+
+IMailWindowServices& GetMailWindowServices() { return g_installed != nullptr ? *g_installed : g_standIn; }
+
+void SetMailWindowServices(IMailWindowServices* services) { g_installed = services; }
+
+CRecordingMailWindowServices& GetMailWindowStandIn() { return g_standIn; }

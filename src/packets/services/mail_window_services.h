@@ -1,0 +1,65 @@
+// The mail windows' operations the mail handlers need beyond a window message: the inbox's
+// pages and buttons, the read window's take buttons and the compose window's recipient.
+// Until those windows take them over, a recording stand-in keeps what it was asked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class UIWindow;
+
+class IMailWindowServices {
+public:
+    virtual ~IMailWindowServices() = default;
+    // Inbox.
+    virtual void ResetPages(UIWindow& inbox) = 0;
+    virtual void EnableButtons(UIWindow& inbox, int enable) = 0;
+    virtual void NextPage(UIWindow& inbox) = 0;
+    // Read window.
+    virtual void EnableTakeItemsButton(UIWindow& contents, int enable) = 0;
+    virtual void EnableTakeAmountButton(UIWindow& contents, int enable) = 0;
+    virtual void HideTakeItemsButton(UIWindow& contents) = 0;
+    // Also clears the amount shown.
+    virtual void HideTakeAmountButton(UIWindow& contents) = 0;
+    // Compose window.
+    virtual void SetRecipientName(UIWindow& compose, const std::string& name) = 0;
+    virtual void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
+                                  const std::string& name) = 0;
+};
+
+class CRecordingMailWindowServices : public IMailWindowServices {
+public:
+    struct SCall {
+        UIWindow* window = nullptr;
+        std::string what{}; // the operation's name, as "EnableButtons"
+        int value = 0;      // the flag, or the character id
+        std::string text{}; // the recipient name
+        int job = 0;
+        int level = 0;
+        bool operator==(const SCall&) const = default;
+    };
+
+    void ResetPages(UIWindow& inbox) override;
+    void EnableButtons(UIWindow& inbox, int enable) override;
+    void NextPage(UIWindow& inbox) override;
+    void EnableTakeItemsButton(UIWindow& contents, int enable) override;
+    void EnableTakeAmountButton(UIWindow& contents, int enable) override;
+    void HideTakeItemsButton(UIWindow& contents) override;
+    void HideTakeAmountButton(UIWindow& contents) override;
+    void SetRecipientName(UIWindow& compose, const std::string& name) override;
+    void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
+                          const std::string& name) override;
+
+    const std::vector<SCall>& GetCalls() const { return m_calls; }
+    void Clear() { m_calls.clear(); }
+
+private:
+    std::vector<SCall> m_calls;
+};
+
+// The installed services, else the recording stand-in.
+IMailWindowServices& GetMailWindowServices();
+// Installs services (null: back to the stand-in). The caller keeps them alive.
+void SetMailWindowServices(IMailWindowServices* services);
+CRecordingMailWindowServices& GetMailWindowStandIn();
