@@ -159,14 +159,13 @@ TEST_F(NameRankingPackets, ThePlayersRankMoves) {
         std::int32_t from;
         std::int32_t to;
         std::vector<Line> lines;
-        bool sound;
     };
     const std::vector<Case> cases = {
-        {11, 10, {{"Tove rank 10", 0x0000FFFF, 0}}, true},
-        {10, 11, {{"Tove out at 11", 0x0000FFFF, 0}}, true},
-        {5, 4, {}, true},
-        {4, 4, {}, false},
-        {1, 1, {}, false},
+        {11, 10, {{"Tove rank 10", 0x0000FFFF, 0}}},
+        {10, 11, {{"Tove out at 11", 0x0000FFFF, 0}}},
+        {5, 4, {}},
+        {4, 4, {}},
+        {1, 1, {}},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
