@@ -76,9 +76,9 @@ protected:
                       {2588, "items taken"},
                       {2589, "items 1"},
                       {2590, "items 2"},
-                      {2591, "zeny taken"},
-                      {2592, "zeny 1"},
-                      {2593, "zeny 2"},
+                      {2591, "coins taken"},
+                      {2592, "coins 1"},
+                      {2593, "coins 2"},
                       {2594, "attached"},
                       {2597, "send 1"},
                       {2598, "send 3"},
@@ -216,9 +216,9 @@ TEST_F(MailPackets, TakeResults) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {0x9F2, 0, {{"zeny taken", kMailColour, 0}}, 4, {"EnableTakeAmountButton0", "HideTakeAmountButton"}},
-        {0x9F2, 1, {{"zeny 1", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
-        {0x9F2, 2, {{"zeny 2", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
+        {0x9F2, 0, {{"coins taken", kMailColour, 0}}, 4, {"EnableTakeAmountButton0", "HideTakeAmountButton"}},
+        {0x9F2, 1, {{"coins 1", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
+        {0x9F2, 2, {{"coins 2", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
         {0x9F2, 3, {}, 6, {"EnableTakeAmountButton0"}},
         {0x9F4, 0, {{"items taken", kMailColour, 0}}, 2, {"EnableTakeItemsButton0", "HideTakeItemsButton"}},
         {0x9F4, 1, {{"items 1", kMailColour, 0}}, 6, {"EnableTakeItemsButton0"}},
