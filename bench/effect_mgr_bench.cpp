@@ -19,7 +19,7 @@
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
-#include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_memory_mgr.h"
@@ -86,51 +86,18 @@ void Populate(CGameMode& mode, int type) {
 
 void RunFrames(benchmark::State& state, int type) {
     static const std::string folder = MakeDataFolder();
-    const std::string previous = std::filesystem::current_path().string();
-    if (chdir(folder.c_str()) != 0) {
-        state.SkipWithError("no data folder");
-        return;
-    }
-    InitTrigTables();
-    {
-        DeviceScope device(640, 480, true);
-        if (!device.Ok() || !CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
-            state.SkipWithError("no device, manager or pools");
-        } else {
-            CEffectMgr::GetInstance()->AddAllocator(kIdleType, new CEffectAllocator<IdleEffect>);
-            g_gameState.m_isEffectOn = 1;
-            const auto body = [&](CGameMode& mode) {
-                                Populate(mode, type);
-                CEffectMgr& mgr = *CEffectMgr::GetInstance();
-                const auto frame = [&mgr] {
-                    mgr.ProcessEffects();
-                    mgr.RenderEffects();
-                    g_renderer->ClearLists();
-                };
-                frame(); // warm-up: pools, lists and caches reach their size
-                long allocations = 0;
-                for (auto _ : state) {
-                    const long before = AllocationCount();
-                    SetCountAllocations(true);
-                    frame();
-                    SetCountAllocations(false);
-                    allocations += AllocationCount() - before;
-                }
-                state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
-                state.counters["allocs_per_frame"] =
-                    state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                           : 0.0;
-                mgr.RemoveAllEffects();
-            };
-            RunInBenchGameMode("fxmgr.rsw", body);
-        }
-        CResMgr::GetInstance().UnloadAll();
-        CEffectMemoryMgr::DestroyInstance();
-        CEffectMgr::DestroyInstance();
-    }
-    if (chdir(previous.c_str()) != 0) {
-        state.SkipWithError("cannot return to the working folder");
-    }
+    const auto prepare = [] { CEffectMgr::GetInstance()->AddAllocator(kIdleType, new CEffectAllocator<IdleEffect>); };
+    benchfx::RunInEffectGameMode(
+        state, folder, "fxmgr.rsw",
+        [&](CGameMode& mode) {
+            Populate(mode, type);
+            // One warm-up frame: pools, lists and caches reach their size.
+            benchfx::TimeEffectFrames(state, 1);
+            CEffectMgr& mgr = *CEffectMgr::GetInstance();
+            state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
+            mgr.RemoveAllEffects();
+        },
+        prepare);
 }
 
 void BM_EffectMgrFrame(benchmark::State& state) { RunFrames(state, kIdleType); }

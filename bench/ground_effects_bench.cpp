@@ -18,7 +18,7 @@
 #include "alloc_counter.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
-#include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/particles/cloud_kill_effect.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
@@ -79,74 +79,34 @@ std::string MakeDataFolder() {
 
 void BM_CloudAndGroundAreaFrame(benchmark::State& state) {
     static const std::string folder = MakeDataFolder();
-    const std::string previous = std::filesystem::current_path().string();
-    if (chdir(folder.c_str()) != 0) {
-        state.SkipWithError("no data folder");
-        return;
-    }
-    InitTrigTables();
-    {
-        DeviceScope device(640, 480, true);
-        if (!device.Ok() || !CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
-            state.SkipWithError("no device, manager or pools");
-        } else {
-            g_gameState.m_isEffectOn = 1;
-            const auto body = [&](CGameMode& mode) {
-                const CWorld& world = *mode.GetWorld();
-                const C3dVector at = world.player != nullptr ? world.player->m_pos : C3dVector{0.0f, 0.0f, 0.0f};
-                CEffectMgr& mgr = *CEffectMgr::GetInstance();
-                std::vector<CCloudKillEffect*> clouds;
-                for (int i = 0; i < kPoisonClouds; ++i) {
-                    const float dx = static_cast<float>(i % 4) * 12.0f - 18.0f;
-                    const float dz = static_cast<float>(i / 4) * 12.0f - 12.0f;
-                    clouds.push_back(
-                        static_cast<CCloudKillEffect*>(mgr.LaunchEffect(0, 1080, at.x + dx, at.y, at.z + dz, 0, -1)));
-                }
-                for (int i = 0; i < kCloudKills; ++i) {
-                    mgr.LaunchEffect(0, 1196, at.x + static_cast<float>(i) * 15.0f - 15.0f, at.y, at.z, 0, -1);
-                }
-                mgr.LaunchEffect(0, 1104, at.x, at.y, at.z, 0, 5);
-                for (int i = 0; i < kEvilLands; ++i) {
-                    mgr.LaunchEffect(0, 1555, at.x + static_cast<float>(i) * 20.0f - 10.0f, at.y, at.z, 0,
-                                     kEvilLandSide);
-                }
-                const auto frame = [&mgr] {
-                    mgr.ProcessEffects();
-                    mgr.RenderEffects();
-                    g_renderer->ClearLists();
-                };
-                // Warm-up: the carpets reach their five layers, the pools and lists their size.
-                for (int i = 0; i < 120; ++i) {
-                    frame();
-                }
-                long allocations = 0;
-                for (auto _ : state) {
-                    const long before = AllocationCount();
-                    SetCountAllocations(true);
-                    frame();
-                    SetCountAllocations(false);
-                    allocations += AllocationCount() - before;
-                }
-                std::size_t smoke = 0;
-                for (const CCloudKillEffect* cloud : clouds) {
-                    smoke += cloud->m_puffs.size() + cloud->m_groundPuffs.size();
-                }
-                state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
-                state.counters["cloud_particles"] = static_cast<double>(smoke);
-                state.counters["allocs_per_frame"] =
-                    state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                           : 0.0;
-                mgr.RemoveAllEffects();
-            };
-            RunInBenchGameMode("fxground.rsw", body);
+    benchfx::RunInEffectGameMode(state, folder, "fxground.rsw", [&](CGameMode& mode) {
+        const CWorld& world = *mode.GetWorld();
+        const C3dVector at = world.player != nullptr ? world.player->m_pos : C3dVector{0.0f, 0.0f, 0.0f};
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        std::vector<CCloudKillEffect*> clouds;
+        for (int i = 0; i < kPoisonClouds; ++i) {
+            const float dx = static_cast<float>(i % 4) * 12.0f - 18.0f;
+            const float dz = static_cast<float>(i / 4) * 12.0f - 12.0f;
+            clouds.push_back(
+                static_cast<CCloudKillEffect*>(mgr.LaunchEffect(0, 1080, at.x + dx, at.y, at.z + dz, 0, -1)));
         }
-        CResMgr::GetInstance().UnloadAll();
-        CEffectMemoryMgr::DestroyInstance();
-        CEffectMgr::DestroyInstance();
-    }
-    if (chdir(previous.c_str()) != 0) {
-        state.SkipWithError("cannot return to the working folder");
-    }
+        for (int i = 0; i < kCloudKills; ++i) {
+            mgr.LaunchEffect(0, 1196, at.x + static_cast<float>(i) * 15.0f - 15.0f, at.y, at.z, 0, -1);
+        }
+        mgr.LaunchEffect(0, 1104, at.x, at.y, at.z, 0, 5);
+        for (int i = 0; i < kEvilLands; ++i) {
+            mgr.LaunchEffect(0, 1555, at.x + static_cast<float>(i) * 20.0f - 10.0f, at.y, at.z, 0, kEvilLandSide);
+        }
+        // Warm-up: the carpets reach their five layers, the pools and lists their size.
+        benchfx::TimeEffectFrames(state, 120);
+        std::size_t smoke = 0;
+        for (const CCloudKillEffect* cloud : clouds) {
+            smoke += cloud->m_puffs.size() + cloud->m_groundPuffs.size();
+        }
+        state.counters["effects"] = static_cast<double>(mgr.GetEffectCount());
+        state.counters["cloud_particles"] = static_cast<double>(smoke);
+        mgr.RemoveAllEffects();
+    });
 }
 BENCHMARK(BM_CloudAndGroundAreaFrame)->Unit(benchmark::kMillisecond);
 

@@ -17,7 +17,7 @@
 #include "alloc_counter.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
-#include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
@@ -70,51 +70,11 @@ void LaunchAll(const CGameMode& mode) {
 
 void BM_LevelAuraFrame(benchmark::State& state) {
     static const std::string folder = MakeDataFolder();
-    const std::string previous = std::filesystem::current_path().string();
-    if (chdir(folder.c_str()) != 0) {
-        state.SkipWithError("no data folder");
-        return;
-    }
-    InitTrigTables();
-    {
-        DeviceScope device(640, 480, true);
-        if (!device.Ok() || !CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
-            state.SkipWithError("no device, manager or pools");
-        } else {
-            g_gameState.m_isEffectOn = 1;
-            const auto body = [&](CGameMode& mode) {
-                LaunchAll(mode);
-                CEffectMgr& mgr = *CEffectMgr::GetInstance();
-                const auto frame = [&mgr] {
-                    mgr.ProcessEffects();
-                    mgr.RenderEffects();
-                    g_renderer->ClearLists();
-                };
-                for (int i = 0; i < 60; ++i) {
-                    frame();
-                }
-                long allocations = 0;
-                for (auto _ : state) {
-                    const long before = AllocationCount();
-                    SetCountAllocations(true);
-                    frame();
-                    SetCountAllocations(false);
-                    allocations += AllocationCount() - before;
-                }
-                state.counters["allocs_per_frame"] =
-                    state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                           : 0.0;
-                mgr.RemoveAllEffects();
-            };
-            RunInBenchGameMode("fxauras.rsw", body);
-        }
-        CResMgr::GetInstance().UnloadAll();
-        CEffectMemoryMgr::DestroyInstance();
-        CEffectMgr::DestroyInstance();
-    }
-    if (chdir(previous.c_str()) != 0) {
-        state.SkipWithError("cannot return to the working folder");
-    }
+    benchfx::RunInEffectGameMode(state, folder, "fxauras.rsw", [&](CGameMode& mode) {
+        LaunchAll(mode);
+        benchfx::TimeEffectFrames(state, 60);
+        CEffectMgr::GetInstance()->RemoveAllEffects();
+    });
 }
 BENCHMARK(BM_LevelAuraFrame)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,7 @@
 #include "alloc_counter.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
-#include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
@@ -85,60 +85,21 @@ int GatherAround(const CGameMode& mode) {
 
 void BM_PlacedEmitterFrame(benchmark::State& state) {
     static const std::string folder = MakeDataFolder();
-    const std::string previous = std::filesystem::current_path().string();
-    if (chdir(folder.c_str()) != 0) {
-        state.SkipWithError("no data folder");
-        return;
-    }
-    InitTrigTables();
-    {
-        DeviceScope device(640, 480, true);
-        if (!device.Ok() || !CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
-            state.SkipWithError("no device, manager or pools");
-        } else {
-            g_gameState.m_isEffectOn = 1;
-            const auto body = [&](CGameMode& mode) {
-                const int placed = GatherAround(mode);
-                CEffectMgr& mgr = *CEffectMgr::GetInstance();
-                const auto frame = [&mgr] {
-                    mgr.ProcessEffects();
-                    mgr.RenderEffects();
-                    g_renderer->ClearLists();
-                };
-                // Warm-up: the emitters fill up, the lists and caches reach their size.
-                for (int i = 0; i < 60; ++i) {
-                    frame();
-                }
-                long allocations = 0;
-                for (auto _ : state) {
-                    const long before = AllocationCount();
-                    SetCountAllocations(true);
-                    frame();
-                    SetCountAllocations(false);
-                    allocations += AllocationCount() - before;
-                }
-                int particles = 0;
-                for (const int type : {974, 1073}) {
-                    for (unsigned i = 0; CEffect* effect = mgr.GetTypedEffect(type, i); ++i) {
-                        particles += static_cast<int>(static_cast<CEmitterEffect*>(effect)->m_particles.size());
-                    }
-                }
-                state.counters["emitters"] = placed;
-                state.counters["particles"] = particles;
-                state.counters["allocs_per_frame"] =
-                    state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                           : 0.0;
-                mgr.RemoveAllEffects();
-            };
-            RunInBenchGameMode("fxplaced.rsw", body);
+    benchfx::RunInEffectGameMode(state, folder, "fxplaced.rsw", [&](CGameMode& mode) {
+        const int placed = GatherAround(mode);
+        // Warm-up: the emitters fill up, the lists and caches reach their size.
+        benchfx::TimeEffectFrames(state, 60);
+        CEffectMgr& mgr = *CEffectMgr::GetInstance();
+        int particles = 0;
+        for (const int type : {974, 1073}) {
+            for (unsigned i = 0; CEffect* effect = mgr.GetTypedEffect(type, i); ++i) {
+                particles += static_cast<int>(static_cast<CEmitterEffect*>(effect)->m_particles.size());
+            }
         }
-        CResMgr::GetInstance().UnloadAll();
-        CEffectMemoryMgr::DestroyInstance();
-        CEffectMgr::DestroyInstance();
-    }
-    if (chdir(previous.c_str()) != 0) {
-        state.SkipWithError("cannot return to the working folder");
-    }
+        state.counters["emitters"] = placed;
+        state.counters["particles"] = particles;
+        mgr.RemoveAllEffects();
+    });
 }
 BENCHMARK(BM_PlacedEmitterFrame)->Unit(benchmark::kMillisecond);
 

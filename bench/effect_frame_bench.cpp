@@ -1,0 +1,70 @@
+#include "effect_frame_bench.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "alloc_counter.h"
+#include "bench_game_mode.h"
+#include "device_scope.h"
+#include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/effect_mgr.h"
+#include "foundation/res_mgr.h"
+#include "foundation/trig_tables.h"
+#include "graphics/renderer.h"
+#include "state/game_state.h"
+
+namespace benchfx {
+
+void RunInEffectGameMode(benchmark::State& state, const std::string& folder, const char* world,
+                         const std::function<void(CGameMode&)>& body, const std::function<void()>& prepare) {
+    const std::string previous = std::filesystem::current_path().string();
+    if (chdir(folder.c_str()) != 0) {
+        state.SkipWithError("no data folder");
+        return;
+    }
+    InitTrigTables();
+    {
+        DeviceScope device(640, 480, true);
+        if (!device.Ok() || !CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
+            state.SkipWithError("no device, manager or pools");
+        } else {
+            if (prepare) {
+                prepare();
+            }
+            g_gameState.m_isEffectOn = 1;
+            RunInBenchGameMode(world, body);
+        }
+        CResMgr::GetInstance().UnloadAll();
+        CEffectMemoryMgr::DestroyInstance();
+        CEffectMgr::DestroyInstance();
+    }
+    if (chdir(previous.c_str()) != 0) {
+        state.SkipWithError("cannot return to the working folder");
+    }
+}
+
+void EffectFrame() {
+    CEffectMgr& mgr = *CEffectMgr::GetInstance();
+    mgr.ProcessEffects();
+    mgr.RenderEffects();
+    g_renderer->ClearLists();
+}
+
+void TimeEffectFrames(benchmark::State& state, int warmup) {
+    for (int i = 0; i < warmup; ++i) {
+        EffectFrame();
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        SetCountAllocations(true);
+        EffectFrame();
+        SetCountAllocations(false);
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
+}
+
+} // namespace benchfx

@@ -1,0 +1,25 @@
+// Shared scaffolding of the benchmarks that step and draw effects in a running game mode.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+class CGameMode;
+
+namespace benchfx {
+
+// Runs `body` in a game mode on `world`, from the data folder `folder`, with a device, the
+// effect manager and its pools; `prepare` runs once the manager exists. Skips the benchmark
+// when any of them is missing and returns to the working folder afterwards.
+void RunInEffectGameMode(benchmark::State& state, const std::string& folder, const char* world,
+                         const std::function<void(CGameMode&)>& body, const std::function<void()>& prepare = {});
+
+// One effect frame: a logic step, the drawing and the cleared lists.
+void EffectFrame();
+
+// Runs `warmup` frames, then times one frame per iteration and reports the allocations a frame.
+void TimeEffectFrames(benchmark::State& state, int warmup);
+
+} // namespace benchfx
