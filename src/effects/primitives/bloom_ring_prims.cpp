@@ -85,6 +85,29 @@ ArcWalk SweepOf(const PrimScratch& e) {
     return ArcWalk(e.angle, e.arc, e.arc / 20, kBandPoints - 1, ArcRule{ArcEnd::Inclusive, ArcClose::FromLastIndex});
 }
 
+// Walks the element's sweep and hands each band segment to `draw`, once `place` has moved
+// the point's foot and top.
+template <typename Place, typename Draw>
+void WalkBand(const PrimScratch& e, float radius, float lift, Place place, Draw draw) {
+    ArcWalk walk = SweepOf(e);
+    ArcPoint point{};
+    C3dVector lastFoot, lastTop;
+    bool started = false;
+    while (walk.Next(&point)) {
+        C3dVector foot, top;
+        BandPoint(radius, point.angle, e.values[point.index], e.tilt, lift, &foot, &top);
+        place(foot, top);
+        if (started) {
+            draw(point.index - 1, lastFoot, foot, top, lastTop);
+        }
+        lastFoot = foot;
+        lastTop = top;
+        started = true;
+    }
+}
+
+void KeepPlace(C3dVector&, C3dVector&) {}
+
 void StepBloom(PrimScratch (&elements)[4], int duration, const Bloom& bloom) {
     for (int k = 0; k < 4; ++k) {
         PrimScratch& e = elements[k];
@@ -262,20 +285,10 @@ void CEffectPrim::RenderLiftedRing(const C3dMatrix& view) {
             lift = 1.0f;
         }
         const int slot = FrameSlot(e.tick, m_frameCount);
-        ArcWalk walk = SweepOf(e);
-        ArcPoint point{};
-        C3dVector lastFoot, lastTop;
-        bool started = false;
-        while (walk.Next(&point)) {
-            C3dVector foot, top;
-            BandPoint(e.radius, point.angle, e.values[point.index], e.tilt, -lift, &foot, &top);
-            if (started) {
-                DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view, slot);
-            }
-            lastFoot = foot;
-            lastTop = top;
-            started = true;
-        }
+        WalkBand(e, e.radius, -lift, KeepPlace,
+                 [&](int segment, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3) {
+                     DrawBandSegment(&count, segment, e.alpha, 0, p0, p1, p2, p3, &view, slot);
+                 });
     }
 }
 
@@ -286,20 +299,10 @@ void CEffectPrim::RenderSunkenRing(const C3dMatrix& view) {
             continue;
         }
         const int slot = FrameSlot(e.tick, m_frameCount);
-        ArcWalk walk = SweepOf(e);
-        ArcPoint point{};
-        C3dVector lastFoot, lastTop;
-        bool started = false;
-        while (walk.Next(&point)) {
-            C3dVector foot, top;
-            BandPoint(e.radius, point.angle, e.values[point.index], e.tilt, 5.0f, &foot, &top);
-            if (started) {
-                DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view, slot);
-            }
-            lastFoot = foot;
-            lastTop = top;
-            started = true;
-        }
+        WalkBand(e, e.radius, 5.0f, KeepPlace,
+                 [&](int segment, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3) {
+                     DrawBandSegment(&count, segment, e.alpha, 0, p0, p1, p2, p3, &view, slot);
+                 });
     }
 }
 
@@ -313,23 +316,14 @@ void CEffectPrim::RenderDriftingRing(const C3dMatrix& view) {
             continue;
         }
         const int slot = FrameSlot(e.tick, m_frameCount);
-        ArcWalk walk = SweepOf(e);
-        ArcPoint point{};
-        C3dVector lastFoot, lastTop;
-        bool started = false;
-        while (walk.Next(&point)) {
-            C3dVector foot, top;
-            BandPoint(e.radius, point.angle, e.values[point.index], e.tilt, 0.0f, &foot, &top);
+        const auto drift = [&](C3dVector& foot, C3dVector& top) {
             foot = C3dVector{foot.x - 0.75f * cx, foot.y, foot.z - 0.75f * cz};
             top = C3dVector{top.x - cx, top.y, top.z - cz};
-            if (started) {
-                m_curSize = e.points[3].x;
-                DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view, slot);
-            }
-            lastFoot = foot;
-            lastTop = top;
-            started = true;
-        }
+        };
+        WalkBand(e, e.radius, 0.0f, drift, [&](int segment, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3) {
+            m_curSize = e.points[3].x;
+            DrawBandSegment(&count, segment, e.alpha, 0, p0, p1, p2, p3, &view, slot);
+        });
     }
 }
 
@@ -349,27 +343,15 @@ void CEffectPrim::RenderSchemeRing(const C3dMatrix& view) {
         const int overlaySlot = param == 10 ? FrameSlot(e.tick / 3, m_frameCount) : baseSlot;
         // The ring's radius wobbles by 1 as its start angle spins.
         const float r = e.radius + SinDeg(e.angle);
-        ArcWalk walk = SweepOf(e);
-        ArcPoint point{};
-        C3dVector lastFoot, lastTop;
-        bool started = false;
-        while (walk.Next(&point)) {
-            C3dVector foot, top;
-            BandPoint(r, point.angle, e.values[point.index], e.tilt, 0.0f, &foot, &top);
-            if (started) {
-                if (basePass) {
-                    m_curSize = 0.0f;
-                    DrawBandSegment(&count, point.index - 1, e.alpha, 0, lastFoot, foot, top, lastTop, &view, baseSlot);
-                }
-                if (overlayPass) {
-                    m_curSize = static_cast<float>(overlay.scheme);
-                    DrawBandSegment(&count, point.index - 1, boosted, 0, lastFoot, foot, top, lastTop, &view,
-                                    overlaySlot);
-                }
+        WalkBand(e, r, 0.0f, KeepPlace, [&](int segment, C3dVector p0, C3dVector p1, C3dVector p2, C3dVector p3) {
+            if (basePass) {
+                m_curSize = 0.0f;
+                DrawBandSegment(&count, segment, e.alpha, 0, p0, p1, p2, p3, &view, baseSlot);
             }
-            lastFoot = foot;
-            lastTop = top;
-            started = true;
-        }
+            if (overlayPass) {
+                m_curSize = static_cast<float>(overlay.scheme);
+                DrawBandSegment(&count, segment, boosted, 0, p0, p1, p2, p3, &view, overlaySlot);
+            }
+        });
     }
 }
