@@ -16,7 +16,7 @@
 #include "alloc_counter.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
-#include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
@@ -110,42 +110,13 @@ void Frame(const std::vector<CEffect*>& effects) {
 
 void BM_ActorEffectsFrame(benchmark::State& state) {
     static const std::string folder = MakeDataFolder();
-    const std::string previous = std::filesystem::current_path().string();
-    if (chdir(folder.c_str()) != 0) {
-        state.SkipWithError("no data folder");
-        return;
-    }
-    InitTrigTables();
-    {
-        DeviceScope device(640, 480, true);
-        if (!device.Ok() || !CEffectMemoryMgr::CreateInstance() || !CEffectMgr::CreateInstance()) {
-            state.SkipWithError("no device, pools or manager");
-        } else {
-            RunInBenchGameMode("actorfx.rsw", [&](CGameMode& mode) {
-                const std::vector<CEffect*> effects = Launch(mode);
-                Frame(effects); // warm-up: pools, lists and caches reach their size
-                long allocations = 0;
-                for (auto _ : state) {
-                    const long before = AllocationCount();
-                    SetCountAllocations(true);
-                    Frame(effects);
-                    SetCountAllocations(false);
-                    allocations += AllocationCount() - before;
-                }
-                state.counters["effects"] = static_cast<double>(effects.size());
-                state.counters["allocs_per_frame"] =
-                    state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                           : 0.0;
-                CEffectMgr::GetInstance()->RemoveAllEffects();
-            });
-        }
-        CEffectMgr::DestroyInstance();
-        CResMgr::GetInstance().UnloadAll();
-        CEffectMemoryMgr::DestroyInstance();
-    }
-    if (chdir(previous.c_str()) != 0) {
-        state.SkipWithError("cannot return to the working folder");
-    }
+    benchfx::RunInEffectGameMode(state, folder, "actorfx.rsw", [&](CGameMode& mode) {
+        const std::vector<CEffect*> effects = Launch(mode);
+        // One warm-up frame: pools, lists and caches reach their size.
+        benchfx::TimeFrames(state, 1, [&effects] { Frame(effects); });
+        state.counters["effects"] = static_cast<double>(effects.size());
+        CEffectMgr::GetInstance()->RemoveAllEffects();
+    });
 }
 BENCHMARK(BM_ActorEffectsFrame)->Unit(benchmark::kMillisecond);
 

@@ -51,20 +51,22 @@ void EffectFrame() {
     g_renderer->ClearLists();
 }
 
-void TimeEffectFrames(benchmark::State& state, int warmup) {
+void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>& step) {
     for (int i = 0; i < warmup; ++i) {
-        EffectFrame();
+        step();
     }
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
         SetCountAllocations(true);
-        EffectFrame();
+        step();
         SetCountAllocations(false);
         allocations += AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] =
         state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
 }
+
+void TimeEffectFrames(benchmark::State& state, int warmup) { TimeFrames(state, warmup, EffectFrame); }
 
 } // namespace benchfx

@@ -19,7 +19,10 @@ void RunInEffectGameMode(benchmark::State& state, const std::string& folder, con
 // One effect frame: a logic step, the drawing and the cleared lists.
 void EffectFrame();
 
-// Runs `warmup` frames, then times one frame per iteration and reports the allocations a frame.
+// Runs `warmup` steps, then times one step per iteration and reports the allocations a frame.
+void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>& step);
+
+// TimeFrames with the effect manager's frame.
 void TimeEffectFrames(benchmark::State& state, int warmup);
 
 } // namespace benchfx

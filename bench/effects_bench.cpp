@@ -567,23 +567,29 @@ int CountPrims(const CGameMode& mode) {
     return count;
 }
 
+// Times one logic step per iteration after `start`, with seeded draws, and reports the
+// primitives that step launched; the launched effects end after each step.
+void TimeLaunchStep(benchmark::State& state, CGameMode& mode, const std::function<void()>& start) {
+    int draws = 0;
+    CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
+    g_logicTicksDue = 1;
+    int launched = 0;
+    CountPerIteration(state, [&] {
+        start();
+        mode.GetWorld()->OnProcess();
+        launched = CountPrims(mode);
+        EndCasting(mode);
+    });
+    g_logicTicksDue = 0;
+    CRenderObject::SetRandomSource(nullptr);
+    state.counters["primitives_launched"] = launched;
+}
+
 // The first step of a crowd's casting: every effect launches its set from the pool.
 void BM_CrowdCastingLaunchStep(benchmark::State& state) {
     InGame(state, [&](CGameMode& mode) {
         const std::vector<CGameActor*> casters = AddCasters(mode);
-        int draws = 0;
-        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
-        g_logicTicksDue = 1;
-        int launched = 0;
-        CountPerIteration(state, [&] {
-            StartCasting(casters);
-            mode.GetWorld()->OnProcess();
-            launched = CountPrims(mode);
-            EndCasting(mode);
-        });
-        g_logicTicksDue = 0;
-        CRenderObject::SetRandomSource(nullptr);
-        state.counters["primitives_launched"] = launched;
+        TimeLaunchStep(state, mode, [&] { StartCasting(casters); });
     });
 }
 BENCHMARK(BM_CrowdCastingLaunchStep);
@@ -693,19 +699,7 @@ constexpr int kStatuses = 20;
 void BM_SpikeGridLaunchStep(benchmark::State& state) {
     InGame(state, [&](CGameMode& mode) {
         CGameActor* actor = AddBenchActor(mode, 7);
-        int draws = 0;
-        CRenderObject::SetRandomSource([&draws] { return (draws++ * 7919) % 32768; });
-        g_logicTicksDue = 1;
-        int launched = 0;
-        CountPerIteration(state, [&] {
-            actor->LaunchEffect(kSpikeGridEffect, 0, 0, 0, 0);
-            mode.GetWorld()->OnProcess();
-            launched = CountPrims(mode);
-            EndCasting(mode);
-        });
-        g_logicTicksDue = 0;
-        CRenderObject::SetRandomSource(nullptr);
-        state.counters["primitives_launched"] = launched;
+        TimeLaunchStep(state, mode, [&] { actor->LaunchEffect(kSpikeGridEffect, 0, 0, 0, 0); });
     });
 }
 BENCHMARK(BM_SpikeGridLaunchStep);
