@@ -4,6 +4,7 @@
 #include "actors/game_actor.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
+#include "packets/items/item_packet_support.h"
 #include "packets/dispatch/server_message.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
@@ -14,9 +15,7 @@ namespace social {
 
 void ShowChat() { g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0); }
 
-void ChatLine(const std::string& text, DWORD colour, int kind) {
-    g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), colour, kind, 0);
-}
+void ChatLine(const std::string& text, DWORD colour, int kind) { itempackets::AddLine(text, colour, kind); }
 
 void MessageLine(int messageId, DWORD colour, int kind) {
     ChatLine(ServerMessageText(static_cast<std::uint32_t>(messageId)), colour, kind);
