@@ -445,6 +445,8 @@ public:
     // manager's; the actor's end sends them away).
     UIWindow* m_emblemWnd = nullptr;
     UIWindow* m_wordDisplayWnd = nullptr;
+    // The actor's side, compared with the player's side.
+    BYTE m_side = 0;
     int m_markerRequested = 0;
     // The first non-zero rank an entry gives; later entries keep it.
     BYTE m_rank = 0;

@@ -303,6 +303,9 @@ void CGameState::Reset() {
     m_markedCellX = 0;
     m_markedCellY = 0;
     m_curMapId = 0;
+    m_mapFlag16 = 0;
+    m_mapFlag17 = 0;
+    m_side = 0;
     m_job = 0;
     m_baseLevel = 0;
     m_effectState = 0;

@@ -780,6 +780,11 @@ public:
     std::int32_t m_curMapId = 0; // the current map's type (map-property key)
     // Set on maps that show fewer effects (guild-war maps and maps with property 15).
     std::int32_t m_reducedEffectMap = 0;
+    // The map flags of properties 16 and 17 of the current map (the map-property notice sets them).
+    std::int32_t m_mapFlag16 = 0;
+    std::int32_t m_mapFlag17 = 0;
+    // The player's side, compared with the actors' sides.
+    std::uint8_t m_side = 0;
     std::list<SSkillRecord> m_playerSkills;
     std::list<SSkillRecord> m_homunSkills;
     std::list<SSkillRecord> m_mercSkills;

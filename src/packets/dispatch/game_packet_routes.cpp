@@ -251,7 +251,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x013D, T::ActorEffects, 0, OnRecovery),
     Versioned(0x013E, T::SkillCasting, 0, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x0141, T::MiscNotices), // SC_STATUS_BONUS
-    Handler(0x0142, T::ServerWindows), // SC_NPC_NUMBER_INPUT
+    Handler(0x0142, T::ServerWindows, OnNpcNumberInput), // SC_NPC_NUMBER_INPUT
     Handler(0x0144, T::ActorMapEffectNotices, OnMapMark), // SC_MAP_MARK
     Versioned(0x0145, T::ActorMapEffectNotices, 16, OnIllustration), // SC_ILLUSTRATION
     Handler(0x0147, T::MiscNotices), // SC_GRANTED_SKILL
@@ -295,7 +295,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0188, T::ItemServices, OnRefineResult), // SC_REFINE_RESULT
     Handler(0x0189, T::MiscNotices), // SC_USE_NOTICE
     Handler(0x018B, T::MiscNotices), // SC_QUIT_ANSWER
-    Handler(0x018C, T::ServerWindows), // SC_MONSTER_INFO
+    Handler(0x018C, T::ServerWindows, OnMonsterInfo), // SC_MONSTER_INFO
     Handler(0x018D, T::ItemServices, OnMakeList), // SC_MAKE_LIST
     Handler(0x018F, T::ItemServices, OnItemResultEffect), // SC_ITEM_RESULT_EFFECT
     Handler(0x0191, T::ActorMapEffectNotices, OnSkillObjectText), // SC_SKILL_OBJECT_TEXT
@@ -332,7 +332,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01C8, T::StatusValuesItemUse, OnUseItemResult), // SC_USE_ITEM_RESULT
     Handler(0x01C9, T::GroundSkills, OnSkillObjectAppear),
     Ignored(0x01CC),
-    Handler(0x01CD, T::MapPropertiesEquipResults), // SC_SPELL_LIST
+    Handler(0x01CD, T::MapPropertiesEquipResults, OnSpellListFixed), // SC_SPELL_LIST
     Handler(0x01CF, T::MessageMapActorNotices, OnDevotion), // SC_DEVOTION
     Handler(0x01D0, T::ActorEffects, OnActorSpheresNew),
     Handler(0x01D1, T::ActorMapEffectNotices, OnActorHold), // SC_ACTOR_HOLD
@@ -400,7 +400,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0289, T::Shops, OnCashPoints), // SC_CASH_POINTS
     Handler(0x028A, T::ActorEffects, OnActorEffectFlags),
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
-    Handler(0x0293, T::MapPropertiesEquipResults), // SC_BOSS_INFO
+    Handler(0x0293, T::MapPropertiesEquipResults, OnBossInfo), // SC_BOSS_INFO
     Handler(0x0294, T::NpcDialogs), // SC_BOOK
     Handler(0x0295, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
     Handler(0x0296, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
@@ -442,10 +442,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02D9, T::ViewedEquipment, OnConfigOption), // SC_CONFIG_OPTION
     Handler(0x02DA, T::ViewedEquipment, OnEquipOpenOption), // SC_EQUIP_OPEN_OPTION
     Handler(0x02DC, T::Broadcasts, OnActorColouredChat), // SC_ACTOR_COLOURED_CHAT
-    Handler(0x02DD, T::MapPropertiesEquipResults), // SC_ACTOR_SIDE
+    Handler(0x02DD, T::MapPropertiesEquipResults, OnActorSide), // SC_ACTOR_SIDE
     Inline(0x02DE, OnTeamScores), // SC_TEAM_SCORES
-    Handler(0x02DF, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_POSITION
-    Handler(0x02E0, T::MapPropertiesEquipResults), // SC_PARTY_MEMBER_HP_SHORT
+    Handler(0x02DF, T::MapPropertiesEquipResults, OnPartyMemberPosition), // SC_PARTY_MEMBER_POSITION
+    Handler(0x02E0, T::MapPropertiesEquipResults, OnPartyMemberHpShort), // SC_PARTY_MEMBER_HP_SHORT
     Decoded(0x02E1, T::ActorActions, Fields(kFields02E1), OnActorAction), // SC_ACTOR_ACTION
     Handler(0x02E8, T::InventoryLists, OnInventoryNormalItems), // SC_INVENTORY_NORMAL_ITEMS
     Handler(0x02E9, T::CartLists, OnCartNormalItems), // SC_CART_NORMAL_ITEMS
@@ -575,7 +575,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08D1, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT
     Handler(0x08D2, T::ActorMapEffectNotices, OnActorCellNotice), // SC_ACTOR_CELL_NOTICE
     Handler(0x08D3, T::Shops, OnCashShopPoints), // SC_CASH_SHOP_POINTS
-    Handler(0x08D6, T::ServerWindows), // SC_NPC_DIALOG_CLEAR
+    Handler(0x08D6, T::ServerWindows, OnNpcDialogClear), // SC_NPC_DIALOG_CLEAR
     Handler(0x08D8, T::EntryQueue, RouteQueueNotify), // SC_ENTRY_QUEUE_NOTIFY
     Handler(0x08D9, T::EntryQueue, RouteQueueWaiting), // SC_ENTRY_QUEUE_WAITING
     Handler(0x08DB, T::EntryQueue, RouteQueueResult), // SC_ENTRY_QUEUE_RESULT
@@ -642,8 +642,8 @@ constexpr SGameRoute kRoutes[] = {
     Probe(0x093F),
     Probe(0x0940),
     Handler(0x096B, T::ChatBalloonScreen, OnQuietNotice), // SC_ROUTE_VARIANT
-    Handler(0x096D, T::ServerWindows), // SC_MERGE_ITEM_LIST
-    Handler(0x096F, T::ServerWindows), // SC_MERGE_ITEM_RESULT
+    Handler(0x096D, T::ServerWindows, OnMergeItemList), // SC_MERGE_ITEM_LIST
+    Handler(0x096F, T::ServerWindows, OnMergeItemResult), // SC_MERGE_ITEM_RESULT
     Handler(0x0975, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0976, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0977, T::Rankings, OnActorHp), // SC_ACTOR_HP
@@ -651,7 +651,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x097B, T::ChatBalloonScreen, OnBonusRates),
     Handler(0x097D, T::ActorNames, OnRankingList), // SC_RANKING_LIST
     Handler(0x097E, T::ActorNames, OnRankingPoints), // SC_RANKING_POINTS
-    Handler(0x097F, T::ServerWindows), // SC_CART_SELECT_LIST
+    Handler(0x097F, T::ServerWindows, OnCartSelectList), // SC_CART_SELECT_LIST
     Handler(0x0983, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0984, T::StatusIcons, OnStatusOn), // SC_STATUS_ON
     Handler(0x0985, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
@@ -667,18 +667,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0995, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0996, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0997, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
-    Decoded(0x0999, T::MapPropertiesEquipResults, Fields(kFields0999)), // SC_EQUIP_RESULT
-    Decoded(0x099A, T::MapPropertiesEquipResults, Fields(kFields099A)), // SC_UNEQUIP_RESULT
-    Handler(0x099B, T::MapPropertiesEquipResults), // SC_MAP_PROPERTY
+    Decoded(0x0999, T::MapPropertiesEquipResults, Fields(kFields0999), OnEquipResultArgs), // SC_EQUIP_RESULT
+    Decoded(0x099A, T::MapPropertiesEquipResults, Fields(kFields099A), OnUnequipResultArgs), // SC_UNEQUIP_RESULT
+    Handler(0x099B, T::MapPropertiesEquipResults, OnMapProperty), // SC_MAP_PROPERTY
     Handler(0x099F, T::GroundSkills, OnSkillObjectAppear),
     Handler(0x09BB, T::CartStorageNotices, OnGuildStorageOpen), // SC_GUILD_STORAGE_OPEN
     Handler(0x09BF, T::CartStorageNotices, OnStorageClosedReason), // SC_STORAGE_CLOSED
-    Handler(0x09C1, T::MapPropertiesEquipResults), // SC_MINIMAP_MARK
+    Handler(0x09C1, T::MapPropertiesEquipResults, OnMinimapMark), // SC_MINIMAP_MARK
     Handler(0x09CA, T::GroundSkills, OnSkillObjectAppear), // SC_SKILL_OBJECT_APPEAR
     Ignored(0x09CC),
     Handler(0x09CD, T::MessageMapActorNotices, OnMsgColour), // SC_MSG_COLOR
     Ignored(0x09CF),
-    Handler(0x09D1, T::MapPropertiesEquipResults), // SC_ACTOR_PROGRESS
+    Handler(0x09D1, T::MapPropertiesEquipResults, OnActorProgress), // SC_ACTOR_PROGRESS
     Handler(0x09D2, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x09D3, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x09D5, T::StorageCountMarket, OnMarketItems), // SC_MARKET_ITEMS
@@ -734,7 +734,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A31, T::MiscNotices), // SC_PACKAGE_ITEM_TEST_LOG
     Handler(0x0A36, T::Rankings, OnActorHpStep), // SC_ACTOR_HP_STEP
     Handler(0x0A37, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
-    Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38)),
+    Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38), OnServerRequestNotice),
     Decoded(0x0A3A, T::SkillTargetNotices, Fields(kFields0A3A), OnSkillCoolDown),
     Handler(0x0A3B, T::StatusIcons, OnStatusList), // SC_STATUS_LIST
     Handler(0x0A3F, T::ItemServices, OnEquipCardSlot), // SC_EQUIP_CARD_SLOT
@@ -782,12 +782,12 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0ADC, T::MiscNotices, Fields(kFields0ADC)), // SC_CONFIG_OPTIONS
     Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
     Handler(0x0ADF, T::ActorNames, OnActorNameAndNumber), // SC_ACTOR_NAME_AND_NUMBER
-    Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2)), // SC_WINDOW_OPEN_NOTICE
+    Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2), OnWindowOpenNotice), // SC_WINDOW_OPEN_NOTICE
     Handler(0x0AE4, T::ActorMapEffectNotices, OnPartyMemberAdd), // SC_PARTY_MEMBER_ADD
     Versioned(0x0AE5, T::ActorMapEffectNotices, 54, OnPartyListWide), // SC_PARTY_LIST
-    Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0)), // SC_ATTENDANCE_RESULT
+    Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0), OnAttendanceResult), // SC_ATTENDANCE_RESULT
     Handler(0x0AF7, T::ActorNames, OnPlayerNameResult), // SC_PLAYER_NAME_RESULT
-    Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB)), // SC_SPELL_LIST
+    Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB), OnSpellList), // SC_SPELL_LIST
     Handler(0x0AFD, T::MiscNotices),
     Ignored(0x0B00),
     Handler(0x0B03, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS

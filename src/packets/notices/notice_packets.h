@@ -34,3 +34,32 @@ struct SRankingStyle {
 // The heading and colours of a ranking list; the long plain heading and colour 0 for a kind
 // that has none.
 const SRankingStyle& GetRankingStyle(int kind);
+
+struct SPacketArgs;
+
+// Windows the server opens (server_window_packets.cpp).
+void OnNpcNumberInput(CGameMode& mode, CPacketReader& packet, int version);  // 0x142
+void OnMonsterInfo(CGameMode& mode, CPacketReader& packet, int version);     // 0x18C
+void OnNpcDialogClear(CGameMode& mode, CPacketReader& packet, int version);  // 0x8D6
+void OnCartSelectList(CGameMode& mode, CPacketReader& packet, int version);  // 0x97F
+void OnSpellList(CGameMode& mode, const SPacketArgs& args);                  // 0xAFB
+void OnWindowOpenNotice(CGameMode& mode, const SPacketArgs& args);           // 0xAE2
+void OnAttendanceResult(CGameMode& mode, const SPacketArgs& args);           // 0xAF0
+void OnMergeItemList(CGameMode& mode, CPacketReader& packet, int version);   // 0x96D
+void OnMergeItemResult(CGameMode& mode, CPacketReader& packet, int version); // 0x96F
+
+// Map properties, newer equip results and small actor notices (map_property_packets.cpp).
+void OnMapProperty(CGameMode& mode, CPacketReader& packet, int version);        // 0x99B
+void OnBossInfo(CGameMode& mode, CPacketReader& packet, int version);           // 0x293
+void OnEquipResultArgs(CGameMode& mode, const SPacketArgs& args);               // 0x999
+void OnUnequipResultArgs(CGameMode& mode, const SPacketArgs& args);             // 0x99A
+void OnActorProgress(CGameMode& mode, CPacketReader& packet, int version);      // 0x9D1
+void OnActorSide(CGameMode& mode, CPacketReader& packet, int version);          // 0x2DD
+void OnPartyMemberPosition(CGameMode& mode, CPacketReader& packet, int version); // 0x2DF
+void OnPartyMemberHpShort(CGameMode& mode, CPacketReader& packet, int version); // 0x2E0
+void OnMinimapMark(CGameMode& mode, CPacketReader& packet, int version);        // 0x9C1
+void OnSpellListFixed(CGameMode& mode, CPacketReader& packet, int version);     // 0x1CD
+void OnServerRequestNotice(CGameMode& mode, const SPacketArgs& args);           // 0xA38
+// The request a server notice triggers: kind 0 asks with the account id (0x9AB) unless
+// window 251 is registered; other kinds do nothing.
+void RequestByServerNotice(CGameMode& mode, BYTE kind);
