@@ -49,17 +49,17 @@ void OnMergeItemList(CGameMode& mode, CPacketReader& packet, int version);   // 
 void OnMergeItemResult(CGameMode& mode, CPacketReader& packet, int version); // 0x96F
 
 // Map properties, newer equip results and small actor notices (map_property_packets.cpp).
-void OnMapProperty(CGameMode& mode, CPacketReader& packet, int version);        // 0x99B
-void OnBossInfo(CGameMode& mode, CPacketReader& packet, int version);           // 0x293
-void OnEquipResultArgs(CGameMode& mode, const SPacketArgs& args);               // 0x999
-void OnUnequipResultArgs(CGameMode& mode, const SPacketArgs& args);             // 0x99A
-void OnActorProgress(CGameMode& mode, CPacketReader& packet, int version);      // 0x9D1
-void OnActorSide(CGameMode& mode, CPacketReader& packet, int version);          // 0x2DD
+void OnMapProperty(CGameMode& mode, CPacketReader& packet, int version);         // 0x99B
+void OnBossInfo(CGameMode& mode, CPacketReader& packet, int version);            // 0x293
+void OnEquipResultArgs(CGameMode& mode, const SPacketArgs& args);                // 0x999
+void OnUnequipResultArgs(CGameMode& mode, const SPacketArgs& args);              // 0x99A
+void OnActorProgress(CGameMode& mode, CPacketReader& packet, int version);       // 0x9D1
+void OnActorSide(CGameMode& mode, CPacketReader& packet, int version);           // 0x2DD
 void OnPartyMemberPosition(CGameMode& mode, CPacketReader& packet, int version); // 0x2DF
-void OnPartyMemberHpShort(CGameMode& mode, CPacketReader& packet, int version); // 0x2E0
-void OnMinimapMark(CGameMode& mode, CPacketReader& packet, int version);        // 0x9C1
-void OnSpellListFixed(CGameMode& mode, CPacketReader& packet, int version);     // 0x1CD
-void OnServerRequestNotice(CGameMode& mode, const SPacketArgs& args);           // 0xA38
+void OnPartyMemberHpShort(CGameMode& mode, CPacketReader& packet, int version);  // 0x2E0
+void OnMinimapMark(CGameMode& mode, CPacketReader& packet, int version);         // 0x9C1
+void OnSpellListFixed(CGameMode& mode, CPacketReader& packet, int version);      // 0x1CD
+void OnServerRequestNotice(CGameMode& mode, const SPacketArgs& args);            // 0xA38
 // The request a server notice triggers: kind 0 asks with the account id (0x9AB) unless
 // window 251 is registered; other kinds do nothing.
 void RequestByServerNotice(CGameMode& mode, BYTE kind);
