@@ -673,7 +673,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x099F, T::GroundSkills, OnSkillObjectAppear),
     Handler(0x09BB, T::CartStorageNotices, OnGuildStorageOpen), // SC_GUILD_STORAGE_OPEN
     Handler(0x09BF, T::CartStorageNotices, OnStorageClosedReason), // SC_STORAGE_CLOSED
-    Handler(0x09C1, T::MapPropertiesEquipResults, OnMinimapMark), // SC_MINIMAP_MARK
+    Handler(0x09C1, T::MapPropertiesEquipResults, OnTimedMinimapMark), // SC_MINIMAP_MARK
     Handler(0x09CA, T::GroundSkills, OnSkillObjectAppear), // SC_SKILL_OBJECT_APPEAR
     Ignored(0x09CC),
     Handler(0x09CD, T::MessageMapActorNotices, OnMsgColour), // SC_MSG_COLOR

@@ -229,7 +229,7 @@ void OnPartyMemberHpShort(CGameMode& mode, CPacketReader& packet, int) {
     }
 }
 
-void OnMinimapMark(CGameMode&, CPacketReader& packet, int) {
+void OnTimedMinimapMark(CGameMode&, CPacketReader& packet, int) {
     STempMinimapMark& mark = g_tempMinimapMarks[static_cast<int>(packet.U32(2))];
     mark.x = packet.I16(6);
     mark.y = packet.I16(8);

@@ -57,7 +57,7 @@ void OnActorProgress(CGameMode& mode, CPacketReader& packet, int version);      
 void OnActorSide(CGameMode& mode, CPacketReader& packet, int version);           // 0x2DD
 void OnPartyMemberPosition(CGameMode& mode, CPacketReader& packet, int version); // 0x2DF
 void OnPartyMemberHpShort(CGameMode& mode, CPacketReader& packet, int version);  // 0x2E0
-void OnMinimapMark(CGameMode& mode, CPacketReader& packet, int version);         // 0x9C1
+void OnTimedMinimapMark(CGameMode& mode, CPacketReader& packet, int version);    // 0x9C1
 void OnSpellListFixed(CGameMode& mode, CPacketReader& packet, int version);      // 0x1CD
 void OnServerRequestNotice(CGameMode& mode, const SPacketArgs& args);            // 0xA38
 // The request a server notice triggers: kind 0 asks with the account id (0x9AB) unless

@@ -93,6 +93,7 @@ TEST_F(ServerWindowPackets, DialogClearReachesOnlyAnOpenDialog) {
         EXPECT_FALSE(Open(WID_SAYDIALOGWND)) << "nothing is made";
         EXPECT_TRUE(TakeWindowLog().empty());
         g_windowMgr.MakeWindow(WID_SAYDIALOGWND);
+        TakeWindowLog(); // what the window is told while it is made
         Feed(mode, PacketBuilder(0x8D6).U32(0).Build());
         EXPECT_EQ(TakeWindowLog(), (Msgs{{WID_SAYDIALOGWND, 75, 0, 0, 0, {}}}));
     });
