@@ -15,8 +15,14 @@ namespace {
 // GDI colours of the frame.
 constexpr DWORD kEdgeColour = 0x00C8C8C8;
 
+// Classes whose message 31 carries a number (a spell value), not a text.
+bool Carries31Number(const std::string& className) { return className == "UISpellListWnd"; }
+
 // Messages whose first argument is a text.
-bool CarriesText(int message) {
+bool CarriesText(int message, const std::string& className) {
+    if (message == 31 && Carries31Number(className)) {
+        return false;
+    }
     switch (message) {
     case UIM_CHATTEXT:
     case UIM_ADDTEXT:
@@ -68,7 +74,7 @@ void UIPlaceholderWnd::StoreInfo() {
 int UIPlaceholderWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                               std::intptr_t d) {
     Message record{sender, message, a, b, c, d, {}};
-    if (CarriesText(message) && a != 0) {
+    if (CarriesText(message, m_className) && a != 0) {
         record.text = reinterpret_cast<const char*>(a);
     }
     m_messages.push_back(std::move(record));

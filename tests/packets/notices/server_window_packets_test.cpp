@@ -8,6 +8,7 @@
 #include "notice_fixture.h"
 #include "server_window_records.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/windows/ui_monster_info_wnd.h"
 
 namespace {
@@ -142,6 +143,31 @@ TEST_F(ServerWindowPackets, SpellListAddsThePositiveValuesInWireOrder) {
                 expected.push_back({WID_SPELLLISTWND, 31, value, 0, 0, {}});
             }
             EXPECT_EQ(TakeWindowLog(), expected) << c.values.size();
+        });
+    }
+}
+
+// Until the spell list has its own class, the factory's placeholder takes the values as
+// numbers (each list makes the window anew).
+TEST_F(ServerWindowPackets, SpellValuesReachThePlaceholderAsNumbers) {
+    ClearWindowClasses();
+    const std::pair<std::vector<BYTE>, std::vector<std::intptr_t>> cases[] = {
+        {PacketBuilder(0xAFB, true).I32(0x5D48B8C3).I32(2).Build(), {0x5D48B8C3, 2}},
+        {PacketBuilder(0x1CD).U32(0).U32(0x12345678).PadTo(30).Build(), {0x12345678}},
+    };
+    for (const auto& [packet, expected] : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            Feed(mode, packet);
+            auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_SPELLLISTWND));
+            ASSERT_NE(window, nullptr);
+            std::vector<std::intptr_t> values;
+            for (const UIPlaceholderWnd::Message& m : window->Messages()) {
+                if (m.message == 31) {
+                    values.push_back(m.a);
+                    EXPECT_TRUE(m.text.empty());
+                }
+            }
+            EXPECT_EQ(values, expected);
         });
     }
 }
