@@ -318,6 +318,9 @@ public:
     void ShowHuntProgressLines(const std::list<std::string>& lines);
     void ShowNoticeLines(const std::list<std::string>& lines) { ShowHuntProgressLines(lines); }
     SQuestIcon* FindNpcQuestIcon(int id);
+    // The mini-map, when open, gets message 474 (effect, kind, x, y) for every quest mark
+    // whose kind is not 0, in NPC id order.
+    void SendQuestMarks();
     // The box calls `function` when it is answered with the code.
     static void BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function);
     // The player's status effect is refreshed (message 44 with 1) for the own account id
@@ -615,6 +618,8 @@ public:
                          const char* hostText);
     DWORD m_waitStartTime = 0;
     int m_storeOpen = 0;
+    // The NPC the player talks with.
+    std::uint32_t m_npcId = 0;
     int m_isPlayerDead = 0;
     // Ground items the player has already asked to pick up.
     std::list<std::uint32_t> m_pickupRequests;

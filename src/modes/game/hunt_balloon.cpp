@@ -14,6 +14,7 @@
 #include "state/game_state.h"
 #include "state/quest_hunt_slots.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/windows/ui_message_box.h"
 #include "world/world.h"
@@ -32,6 +33,8 @@ constexpr int kAllHidden = 2;
 // The player's status effect and the message that refreshes it.
 constexpr int kPlayerStatusEffect = 164;
 constexpr int kEffectPresetMsg = 44;
+// The mini-map's message that takes one quest mark.
+constexpr int kQuestMarkMsg = 474;
 
 } // namespace
 
@@ -91,6 +94,18 @@ void CGameMode::ShowHuntProgressLines(const std::list<std::string>& lines) {
 SQuestIcon* CGameMode::FindNpcQuestIcon(int id) {
     const auto it = m_npcQuestIcons.find(id);
     return it != m_npcQuestIcons.end() ? &it->second : nullptr;
+}
+
+void CGameMode::SendQuestMarks() {
+    UIWindow* minimap = g_windowMgr.GetWindow(WID_MINIMAPWND);
+    if (minimap == nullptr) {
+        return;
+    }
+    for (const auto& [id, mark] : m_npcQuestIcons) {
+        if (mark.icon != 0) {
+            minimap->SendMsg(nullptr, kQuestMarkMsg, static_cast<std::int16_t>(mark.value), mark.icon, mark.x, mark.y);
+        }
+    }
 }
 
 void CGameMode::BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function) {

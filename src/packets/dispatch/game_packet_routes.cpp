@@ -164,9 +164,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00AF, T::InventoryLists, OnInventoryRemove), // SC_INVENTORY_REMOVE
     Handler(0x00B0, T::ParameterChanges, OnParamChange), // SC_PARAM_CHANGE
     Handler(0x00B1, T::ParameterChanges, OnParamChangeLong), // SC_PARAM_CHANGE_LONG
-    Handler(0x00B3, T::NpcDialogs), // SC_RESTART
-    Handler(0x00B4, T::NpcDialogs), // SC_NPC_SAY
-    Handler(0x00B5, T::NpcDialogs), // SC_NPC_NEXT
+    Handler(0x00B3, T::NpcDialogs, OnRestart), // SC_RESTART
+    Handler(0x00B4, T::NpcDialogs, OnNpcSay), // SC_NPC_SAY
+    Handler(0x00B5, T::NpcDialogs, OnNpcNext), // SC_NPC_NEXT
     Handler(0x00B6, T::StoreGuildNpcNotices), // SC_NPC_CLOSE
     Handler(0x00B7, T::StoreGuildNpcNotices), // SC_NPC_MENU
     Handler(0x00BC, T::StatusValuesItemUse, OnStatusUpResult), // SC_STATUS_UP_RESULT
@@ -216,7 +216,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x010A, T::MessageMapActorNotices, OnItemNotice), // SC_ITEM_NOTICE
     Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
     Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
-    Handler(0x010D, T::NpcDialogs), // SC_FIXED_NOTICE
+    Handler(0x010D, T::NpcDialogs, OnFixedNotice), // SC_FIXED_NOTICE
     Handler(0x010E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Handler(0x010F, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x0110, T::SkillUseFailures, OnSkillFailNotice), // SC_SKILL_FAIL
@@ -226,7 +226,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0117, T::GroundSkillNotice, OnGroundSkill), // SC_GROUND_SKILL
     Versioned(0x0119, T::ActorLook, 1, OnActorState), // SC_ACTOR_STATE
     Decoded(0x011A, T::SkillEffect, Fields(kFields011A), OnSkillEffectNotice), // SC_SKILL_EFFECT
-    Handler(0x011C, T::NpcDialogs), // SC_WARP_LIST
+    Handler(0x011C, T::NpcDialogs, OnWarpList), // SC_WARP_LIST
     Handler(0x011E, T::PartyFriendChatResults, OnSocialResult11E),
     Handler(0x011F, T::GroundSkills, OnSkillObjectAppear),
     Inline(0x0120, OnSkillObjectVanish), // SC_SKILL_OBJECT_VANISH
@@ -317,13 +317,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
     Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings, OnActorJobChange), // SC_ACTOR_JOB_CHANGE
-    Handler(0x01B1, T::NpcDialogs), // SC_SCREEN_TIMER
+    Handler(0x01B1, T::NpcDialogs, OnScreenTimer), // SC_SCREEN_TIMER
     Versioned(0x01B3, T::ActorMapEffectNotices, 64, OnIllustration), // SC_ILLUSTRATION
     Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
     Handler(0x01B6, T::StoreGuildNpcNotices), // SC_GUILD_INFO
     Handler(0x01B8, T::StoreGuildNpcNotices), // SC_GUILD_INFO_RESULT
     Handler(0x01B9, T::MessageMapActorNotices, OnCastCancel), // SC_CAST_CANCEL
-    Handler(0x01C1, T::NpcDialogs), // SC_PCCAFE_INFO
+    Handler(0x01C1, T::NpcDialogs, OnBillingInfo), // SC_PCCAFE_INFO
     Handler(0x01C2, T::MessageMapActorNotices, OnBillingTime), // SC_BILLING_TIME
     Handler(0x01C3, T::Broadcasts, OnStyledBroadcast), // SC_BROADCAST_STYLED
     Handler(0x01C4, T::CartStorageNotices, OnStorageItemAdded), // SC_STORAGE_ITEM_ADDED
@@ -337,8 +337,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01D0, T::ActorEffects, OnActorSpheresNew),
     Handler(0x01D1, T::ActorMapEffectNotices, OnActorHold), // SC_ACTOR_HOLD
     Handler(0x01D2, T::MessageMapActorNotices, OnActorMotionTime), // SC_ACTOR_MOTION_TIME
-    Handler(0x01D3, T::NpcDialogs), // SC_SOUND_EFFECT
-    Handler(0x01D4, T::NpcDialogs), // SC_NPC_TEXT_INPUT
+    Handler(0x01D3, T::NpcDialogs, OnSoundEffect), // SC_SOUND_EFFECT
+    Handler(0x01D4, T::NpcDialogs, OnNpcTextInput), // SC_NPC_TEXT_INPUT
     Handler(0x01D6, T::MessageMapActorNotices, OnMapType), // SC_MAP_TYPE
     Versioned(0x01D7, T::ActorLook, 2, OnLookChange), // SC_LOOK_CHANGE
     Versioned(0x01D8, T::ActorEntry, 2, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
@@ -372,9 +372,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0207, T::PlayerRequests, OnFriendRequest), // SC_FRIEND_REQUEST
     Handler(0x0209, T::PartyFriendChatResults, OnFriendAddResult), // SC_FRIEND_ADD_RESULT
     Handler(0x020A, T::PlayerRequests, OnFriendRemoved), // SC_FRIEND_REMOVED
-    Handler(0x020E, T::NpcDialogs), // SC_STAR_PLACE_NOTICE
+    Handler(0x020E, T::NpcDialogs, OnStarPlaceNotice), // SC_STAR_PLACE_NOTICE
     Handler(0x0214, T::Broadcasts, OnStatusReport), // SC_STATUS_REPORT
-    Handler(0x0215, T::NpcDialogs), // SC_NUMBERED_NOTICE
+    Handler(0x0215, T::NpcDialogs, OnNumberedNotice), // SC_NUMBERED_NOTICE
     Handler(0x0216, T::PartyFriendChatResults, OnSocialResult216),
     Handler(0x0221, T::ItemServices, OnRefineList), // SC_REFINE_LIST
     Handler(0x0223, T::ItemServices, OnItemResultNotice), // SC_ITEM_RESULT_NOTICE
@@ -393,7 +393,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0253, T::PlayerRequests, OnStarPlaceRequest), // SC_STAR_PLACE_REQUEST
     Handler(0x025A, T::StoreGuildNpcNotices), // SC_MAKING_LIST
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
-    Handler(0x027B, T::NpcDialogs), // SC_TIME_NOTICE
+    Handler(0x027B, T::NpcDialogs, OnTimeNotice), // SC_TIME_NOTICE
     Ignored(0x0283),
     Handler(0x0284, T::ActorEffects, OnActorValueEffect),
     Handler(0x0287, T::Shops, OnCashShopItems), // SC_CASH_SHOP_ITEMS
@@ -401,7 +401,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x028A, T::ActorEffects, OnActorEffectFlags),
     Handler(0x0291, T::MessageMapActorNotices, OnMsg), // SC_MSG
     Handler(0x0293, T::MapPropertiesEquipResults, OnBossInfo), // SC_BOSS_INFO
-    Handler(0x0294, T::NpcDialogs), // SC_BOOK
+    Handler(0x0294, T::NpcDialogs, OnBook), // SC_BOOK
     Handler(0x0295, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
     Handler(0x0296, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x0297, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
@@ -418,7 +418,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02B2, T::QuestNotices, OnQuestProgress), // SC_QUEST_PROGRESS
     Versioned(0x02B3, T::QuestNotices, 1, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x02B4, T::MessageMapActorNotices, OnQuestRemove), // SC_QUEST_REMOVE
-    Handler(0x02B5, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
+    Handler(0x02B5, T::NpcDialogs, OnQuestHuntCounts), // SC_QUEST_HUNT_COUNTS
     Handler(0x02B7, T::QuestNotices, OnQuestActive), // SC_QUEST_ACTIVE
     Handler(0x02B8, T::PartyFriendsChatRooms, OnPartyItemObtained), // SC_PARTY_ITEM_OBTAINED
     Handler(0x02B9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
@@ -455,15 +455,15 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x02ED, T::ActorEntry, 4, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x02EE, T::ActorEntry, 4, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Handler(0x02EF, T::MessageMapActorNotices, OnBalloonStyle), // SC_BALLOON_STYLE
-    Handler(0x02F0, T::NpcDialogs), // SC_PROGRESS
-    Handler(0x02F2, T::NpcDialogs), // SC_PROGRESS_CANCEL
+    Handler(0x02F0, T::NpcDialogs, OnProgress), // SC_PROGRESS
+    Handler(0x02F2, T::NpcDialogs, OnProgressCancel), // SC_PROGRESS_CANCEL
     Handler(0x043D, T::SkillCoolDowns, OnSkillDelay), // SC_SKILL_DELAY
     Handler(0x043E, T::SkillCoolDowns, OnSkillDelayList), // SC_SKILL_DELAY_LIST
     Handler(0x043F, T::StatusIcons, OnStatusChange), // SC_STATUS_CHANGE
     Handler(0x0440, T::ActorMapEffectNotices, OnActorCounterEffect), // SC_ACTOR_COUNTER_EFFECT
     Inline(0x0441, OnSkillDelete), // SC_SKILL_DELETE
     Handler(0x0442, T::SkillCoolDowns, OnSpellList), // SC_SPELL_LIST
-    Handler(0x0446, T::NpcDialogs), // SC_QUEST_NPC_MARK
+    Handler(0x0446, T::NpcDialogs, OnQuestNpcMark), // SC_QUEST_NPC_MARK
     Handler(0x07D8, T::PlayerRequests, OnPartyOptions), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
     Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
@@ -480,7 +480,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x07FB, T::SkillCasting, 1, OnSkillCasting), // SC_SKILL_CASTING
     Handler(0x07FC, T::PartyFriendsChatRooms, OnPartyLeaderChange), // SC_PARTY_LEADER_CHANGE
     Handler(0x07FD, T::Broadcasts, OnItemObtainedBroadcast), // SC_ITEM_OBTAINED_BROADCAST
-    Handler(0x07FE, T::NpcDialogs), // SC_PLAY_MUSIC
+    Handler(0x07FE, T::NpcDialogs, OnPlayMusic), // SC_PLAY_MUSIC
     Handler(0x0800, T::VendingBuyingStores, OnVendingItems), // SC_VENDING_ITEMS
     Handler(0x0803, T::PlayerRequests, OnPartyBookingRegister), // SC_PARTY_BOOKING_REGISTER
     Handler(0x0805, T::PlayerRequests, OnPartyBookingList), // SC_PARTY_BOOKING_LIST
@@ -701,7 +701,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09F7, T::PetHomunculus), // SC_HOMUN_INFO
     Versioned(0x09F8, T::Achievements, 2, OnQuestList), // SC_QUEST_LIST
     Versioned(0x09F9, T::QuestNotices, 2, OnQuestAdd), // SC_QUEST_ADD
-    Handler(0x09FA, T::NpcDialogs), // SC_QUEST_HUNT_COUNTS
+    Handler(0x09FA, T::NpcDialogs, OnQuestHuntCounts), // SC_QUEST_HUNT_COUNTS
     Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC)), // SC_PET_EVOLUTION_RESULT
     Versioned(0x09FD, T::ActorEntry, 9, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09FE, T::ActorEntry, 9, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN

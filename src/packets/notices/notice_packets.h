@@ -63,3 +63,28 @@ void OnServerRequestNotice(CGameMode& mode, const SPacketArgs& args);           
 // The request a server notice triggers: kind 0 asks with the account id (0x9AB) unless
 // window 251 is registered; other kinds do nothing.
 void RequestByServerNotice(CGameMode& mode, BYTE kind);
+// NPC dialogs, books, music, sounds, billing and other notices (pk12a):
+// npc_dialog_packets.cpp
+void OnNpcSay(CGameMode& mode, CPacketReader& packet, int version);       // 0xB4
+void OnNpcNext(CGameMode& mode, CPacketReader& packet, int version);      // 0xB5
+void OnWarpList(CGameMode& mode, CPacketReader& packet, int version);     // 0x11C
+void OnNpcTextInput(CGameMode& mode, CPacketReader& packet, int version); // 0x1D4
+void OnBook(CGameMode& mode, CPacketReader& packet, int version);         // 0x294
+void OnRestart(CGameMode& mode, CPacketReader& packet, int version);      // 0xB3
+// sound_notice_packets.cpp
+void OnPlayMusic(CGameMode& mode, CPacketReader& packet, int version);   // 0x7FE
+void OnSoundEffect(CGameMode& mode, CPacketReader& packet, int version); // 0x1D3
+// billing_notice_packets.cpp
+void OnBillingInfo(CGameMode& mode, CPacketReader& packet, int version); // 0x1C1
+// balloon_notice_packets.cpp
+void OnTimeNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x27B
+void OnStarPlaceNotice(CGameMode& mode, CPacketReader& packet, int version); // 0x20E
+void OnNumberedNotice(CGameMode& mode, CPacketReader& packet, int version);  // 0x215
+void OnFixedNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x10D
+void OnQuestHuntCounts(CGameMode& mode, CPacketReader& packet, int version); // 0x2B5, 0x9FA
+void OnQuestNpcMark(CGameMode& mode, CPacketReader& packet, int version);    // 0x446
+void OnScreenTimer(CGameMode& mode, CPacketReader& packet, int version);     // 0x1B1
+void OnProgress(CGameMode& mode, CPacketReader& packet, int version);        // 0x2F0
+void OnProgressCancel(CGameMode& mode, CPacketReader& packet, int version);  // 0x2F2
+// Seconds from the server as milliseconds, held below 2^31.
+int ClampedSecondsToMs(std::uint32_t seconds);

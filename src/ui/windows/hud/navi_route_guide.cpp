@@ -16,6 +16,10 @@ bool CNaviRouteGuide::SetTargetName(const char*, int, int) { return false; }
 
 void CNaviRouteGuide::ReportError(int, int) {}
 
+void CNaviRouteGuide::Reset(int) {}
+
+void CNaviRouteGuide::StopGuide() {}
+
 int RouteCodeFlags(int code) {
     int flags = 0;
     if (code >= 100) {

@@ -18,6 +18,10 @@ public:
     virtual bool SetTargetName(const char* name, int kind, int flag);
     // Tells the user why a guide could not start (code -100: a place that can't be read).
     virtual void ReportError(int code, int kind);
+    // Resets the guide's state; with `clearRoutes` set its route list empties too.
+    virtual void Reset(int clearRoutes);
+    // Clears the guide flag and the path search state.
+    virtual void StopGuide();
 };
 
 void SetNaviRouteGuide(CNaviRouteGuide* guide);

@@ -1,0 +1,44 @@
+#include "packets/services/npc_notice_services.h"
+
+#include "app/sound_mgr.h"
+#include "gamedata/clan_info_mgr.h"
+#include "ui/windows/hud/navi_route_guide.h"
+
+int g_serverMusic = 0;
+
+namespace {
+
+ServerMusicObserver g_musicObserver = nullptr;
+
+} // namespace
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+void PlayServerMusic(const char* file) {
+    if (g_musicObserver != nullptr) {
+        g_musicObserver(file);
+    }
+    CSoundMgr::PlayBGM(file, 1);
+}
+
+void SetServerMusicObserver(ServerMusicObserver observer) { g_musicObserver = observer; }
+
+bool IsServerMusicAllowed() { return CSoundMgr::IsMusicOn(); }
+
+void ResetRouteGuide() {
+    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
+        guide->Reset(1);
+        guide->StopGuide();
+    }
+}
+
+void ResetClanStore() {
+    if (CClanInfoMgr* clans = CClanInfoMgr::GetInstance()) {
+        clans->Reset();
+    }
+}

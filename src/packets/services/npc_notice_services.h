@@ -1,0 +1,23 @@
+// The sound manager's music, the route guide and the clan store as the NPC, music and restart
+// notices use them.
+#pragma once
+
+#include <string_view>
+
+// Set once the server has chosen the map's music.
+extern int g_serverMusic;
+
+// True for a plain file name: not empty, no folder separator, no "..", no drive.
+bool IsPlainFileName(std::string_view name);
+
+// CSoundMgr::PlayBGM with the file looping; tests watch the file through the observer.
+void PlayServerMusic(const char* file);
+using ServerMusicObserver = void (*)(const char* file);
+void SetServerMusicObserver(ServerMusicObserver observer);
+// The sound manager's music switch (off without a sound manager).
+bool IsServerMusicAllowed();
+
+// The route guide forgets its routes and stops guiding (CNaviMgr::Reset(1), StopGuide).
+void ResetRouteGuide();
+// The clan store empties (CClanInfoMgr::Reset), when there is one.
+void ResetClanStore();
