@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../items/item_packet_fixture.h"
 #include "app/mode.h"
+#include "app/mode_mgr.h"
 #include "chat_line_records.h"
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
@@ -13,6 +15,7 @@
 #include "net/tes_connection.h"
 #include "notice_fixture.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "packets/world/world_packets.h"
 #include "support/game_connection.h"
 #include "support/packet_builder.h"
 #include "support/scripted_server.h"
@@ -22,6 +25,7 @@ namespace {
 
 using namespace noticetest;
 using gamemodetest::RunInGameMode;
+using itemtest::RecordingWindow;
 using testsupport::PacketBuilder;
 
 constexpr int L1 = UIM_ADDCHATLINE;
@@ -95,6 +99,26 @@ TEST_F(MiscNoticePackets, ExperienceShareLinesByValue) {
             EXPECT_EQ(Shows(messages), 1) << c.value << ": the chat window comes up either way";
             EXPECT_EQ(g_gameState.m_partyExpShare, static_cast<std::int32_t>(c.value));
         }
+    });
+}
+
+TEST_F(MiscNoticePackets, ExperienceShareRefreshesThePartySettingAndTheLatency) {
+    ITEMTEST_RECORD("UIPartySettingWnd");
+    itemtest::WindowLog().clear();
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_windowMgr.MakeWindow(WID_PARTYSETTINGWND);
+        itemtest::TakeWindowMsgs("UIPartySettingWnd");
+        mode.m_partyRequestTime = m_clock.Now();
+        m_clock.Advance(300);
+        Feed(mode, PacketBuilder(0x101).U32(1).Build());
+        EXPECT_EQ(itemtest::TakeWindowMsgs("UIPartySettingWnd"),
+                  (std::vector<itemtest::WndMsg>{{UIM_UPDATE, 0, 0, 0}}));
+        EXPECT_EQ(mode.m_partyLatency, 0u) << "measured only while the latency display is on";
+        g_latencyDisplayOn = 1;
+        Feed(mode, PacketBuilder(0x101).U32(1).Build());
+        g_latencyDisplayOn = 0;
+        EXPECT_EQ(mode.m_partyLatency, 300u);
     });
 }
 
