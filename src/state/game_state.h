@@ -273,6 +273,10 @@ public:
     // Appends a copy, or (answering false) takes over the level, id and costs of the entry
     // of the same skill id.
     bool AddItemSkill(const SSkillRecord& record);
+    // A skill the server grants for use at once joins the same list: the entry of the same
+    // skill id takes the new level, SP cost and upgrade flag (its kind and range stay);
+    // true when a copy was appended.
+    bool AddGrantedSkill(const SSkillRecord& record);
     // A copy, or a record with skill id -1.
     SSkillRecord GetItemSkill(int skillId) const;
     // The effect a skill's hit starts on the user, and the hit effect passed on to the
@@ -1379,6 +1383,7 @@ public:
     std::vector<std::string> m_exceptionMinimapNames;
     std::vector<std::string> m_indoorMaps;
     std::list<SSkillRecord> m_skillLists[kSkillListCount];
+    // Skills an item, a state or the server grants for the time being (the granted skills).
     std::list<SSkillRecord> m_itemSkillList;
     std::vector<std::int32_t> m_skillUseLevel;
     std::vector<std::int32_t> m_homunSkillUseLevel;

@@ -91,6 +91,19 @@ bool CGameState::AddItemSkill(const SSkillRecord& record) {
     return true;
 }
 
+bool CGameState::AddGrantedSkill(const SSkillRecord& record) {
+    for (SSkillRecord& entry : m_itemSkillList) {
+        if (entry.skillId == record.skillId) {
+            entry.level = record.level;
+            entry.cost = record.cost;
+            entry.upgradable = record.upgradable;
+            return false;
+        }
+    }
+    m_itemSkillList.push_back(record);
+    return true;
+}
+
 SSkillRecord CGameState::GetItemSkill(int skillId) const {
     for (const SSkillRecord& entry : m_itemSkillList) {
         if (entry.skillId == skillId) {

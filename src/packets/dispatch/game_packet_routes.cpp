@@ -12,6 +12,7 @@
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/effect_notice_packets.h"
+#include "packets/notices/misc_notice_packets.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/quests/quest_packets.h"
 #include "packets/services/entry_queue_packets.h"
@@ -207,7 +208,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00FB, T::PartyFriendsChatRooms, OnPartyList), // SC_PARTY_LIST
     Handler(0x00FD, T::PartyFriendChatResults, OnPartyInviteResult), // SC_PARTY_INVITE_RESULT
     Handler(0x00FE, T::PlayerRequests, OnPartyInvite), // SC_PARTY_INVITE
-    Handler(0x0101, T::MiscNotices), // SC_PARTY_OPTIONS
+    Handler(0x0101, T::MiscNotices, OnPartyExpShare), // SC_PARTY_OPTIONS
     Handler(0x0104, T::PartyFriendChatResults, OnPartyMemberInfo), // SC_PARTY_MEMBER_INFO
     Handler(0x0105, T::PartyFriendsChatRooms, OnPartySetting), // SC_PARTY_SETTING
     Handler(0x0106, T::PartyFriendsChatRooms, OnPartyHp), // SC_PARTY_HP
@@ -246,18 +247,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0137, T::VendingBuyingStores, OnVendingSoldNotice), // SC_VENDING_SOLD
     Handler(0x0139, T::ActorMapEffectNotices, OnAttackRangeNotice), // SC_ATTACK_RANGE_NOTICE
     Inline(0x013A, OnAttackRange), // SC_ATTACK_RANGE
-    Handler(0x013B, T::MiscNotices), // SC_JOB_MESSAGE_NOTICE
-    Handler(0x013C, T::MiscNotices), // SC_AMMO_INDEX
+    Handler(0x013B, T::MiscNotices, OnJobMessageNotice), // SC_JOB_MESSAGE_NOTICE
+    Handler(0x013C, T::MiscNotices, OnAmmoIndex), // SC_AMMO_INDEX
     Versioned(0x013D, T::ActorEffects, 0, OnRecovery),
     Versioned(0x013E, T::SkillCasting, 0, OnSkillCasting), // SC_SKILL_CASTING
-    Handler(0x0141, T::MiscNotices), // SC_STATUS_BONUS
+    Handler(0x0141, T::MiscNotices, OnStatusBonus), // SC_STATUS_BONUS
     Handler(0x0142, T::ServerWindows, OnNpcNumberInput), // SC_NPC_NUMBER_INPUT
     Handler(0x0144, T::ActorMapEffectNotices, OnMapMark), // SC_MAP_MARK
     Versioned(0x0145, T::ActorMapEffectNotices, 16, OnIllustration), // SC_ILLUSTRATION
-    Handler(0x0147, T::MiscNotices), // SC_GRANTED_SKILL
+    Handler(0x0147, T::MiscNotices, OnGrantedSkill), // SC_GRANTED_SKILL
     Handler(0x0148, T::ActorMapEffectNotices, OnRevive), // SC_REVIVE
-    Handler(0x014A, T::MiscNotices), // SC_RESULT_NOTICE
-    Handler(0x014B, T::MiscNotices), // SC_NAME_NOTICE
+    Handler(0x014A, T::MiscNotices, OnResultNotice), // SC_RESULT_NOTICE
+    Handler(0x014B, T::MiscNotices, OnNameNotice), // SC_NAME_NOTICE
     Handler(0x014C, T::GuildInfo, OnGuildRelationList), // SC_GUILD_RELATION_LIST
     Inline(0x014E, OnGuildMenuRights), // SC_GUILD_MENU_RIGHTS
     Handler(0x0150, T::GuildInfo, OnGuildInfo), // SC_GUILD_INFO
@@ -293,8 +294,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0185, T::GuildInfo, OnGuildRelationAdd), // SC_GUILD_RELATION_ADD
     Ignored(0x0187), // CS_KEEP_ALIVE
     Handler(0x0188, T::ItemServices, OnRefineResult), // SC_REFINE_RESULT
-    Handler(0x0189, T::MiscNotices), // SC_USE_NOTICE
-    Handler(0x018B, T::MiscNotices), // SC_QUIT_ANSWER
+    Handler(0x0189, T::MiscNotices, OnUseNotice), // SC_USE_NOTICE
+    Handler(0x018B, T::MiscNotices, OnQuitAnswer), // SC_QUIT_ANSWER
     Handler(0x018C, T::ServerWindows, OnMonsterInfo), // SC_MONSTER_INFO
     Handler(0x018D, T::ItemServices, OnMakeList), // SC_MAKE_LIST
     Handler(0x018F, T::ItemServices, OnItemResultEffect), // SC_ITEM_RESULT_EFFECT
@@ -569,7 +570,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08CA, T::BuyingStoreBrowsing, OnCashShopCategoryItems), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
-    Handler(0x08CE, T::MiscNotices), // SC_FIXED_NOTICE
+    Handler(0x08CE, T::MiscNotices, OnFixedNotice), // SC_FIXED_NOTICE
     Handler(0x08CF, T::ActorEffects, OnActorCountEffect),
     Handler(0x08D0, T::StatusValuesItemUse, OnEquipResult), // SC_EQUIP_RESULT
     Handler(0x08D1, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT
@@ -731,7 +732,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0A2D, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0A2F, T::Achievements, Fields(kFields0A2F), OnTitleChangeResult), // SC_TITLE_CHANGE_RESULT
     Decoded(0x0A30, T::Rankings, Fields(kFields0A30), OnActorNameCardTitle), // SC_ACTOR_NAME_CARD_TITLE
-    Handler(0x0A31, T::MiscNotices), // SC_PACKAGE_ITEM_TEST_LOG
+    Handler(0x0A31, T::MiscNotices, OnPackageItemTestLog), // SC_PACKAGE_ITEM_TEST_LOG
     Handler(0x0A36, T::Rankings, OnActorHpStep), // SC_ACTOR_HP_STEP
     Handler(0x0A37, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
     Decoded(0x0A38, T::MapPropertiesEquipResults, Fields(kFields0A38), OnServerRequestNotice),
@@ -753,15 +754,15 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A8D, T::VendingBuyingStores, Fields(kFields0A8D), OnMyVendingShopItems), // SC_MY_SHOP_ITEMS
     Decoded(0x0A91, T::VendingBuyingStores, Fields(kFields0A91), OnMyBuyingStoreItems), // SC_MY_SHOP_ITEMS
     Decoded(0x0A93, T::SwapEquipRefine, Fields(kFields0A93), OnBuyingStoreSetupAtCell), // SC_OPEN_BUYING_STORE_SETUP_AT_CELL
-    Decoded(0x0A95, T::MiscNotices, Fields(kFields0A95)), // SC_CONFIG_OPTIONS
-    Handler(0x0A96, T::MiscNotices), // SC_EXCHANGE_PARTNER_ITEM
+    Decoded(0x0A95, T::MiscNotices, Fields(kFields0A95), OnConfigOptions), // SC_CONFIG_OPTIONS
+    Handler(0x0A96, T::MiscNotices, OnExchangePartnerItemNewest), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0A98, T::SwapEquipRefine, OnSwapSetPutResult),
     Handler(0x0A9A, T::SwapEquipRefine, OnSwapSetRemoveResult),
     Handler(0x0A9B, T::SwapEquipRefine, OnSwapSetList),
     Handler(0x0A9D, T::SwapEquipRefine, OnSwapSetApplyResult),
     Inline(0x0AA0, OnOpenRefineWnd), // SC_OPEN_REFINE_WND
     Decoded(0x0AA2, T::SwapEquipRefine, Fields(kFields0AA2), OnRefineMaterialList), // SC_REFINE_MATERIAL_LIST
-    Decoded(0x0AA8, T::MiscNotices, Fields(kFields0AA8)), // SC_CONFIG_OPTIONS
+    Decoded(0x0AA8, T::MiscNotices, Fields(kFields0AA8), OnConfigOptions), // SC_CONFIG_OPTIONS
     Ignored(0x0AB1),
     Handler(0x0AB2, T::PlayerRemovalParty, OnPartyMemberAlive),
     Handler(0x0AB8, T::PlayerRemovalParty, OnPlayerPathEnd),
@@ -777,9 +778,9 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0AD4),
     Ignored(0x0AD6),
     Ignored(0x0AD9),
-    Decoded(0x0ADA, T::MiscNotices, Fields(kFields0ADA)), // SC_PLAYER_ITEM_ANNOUNCEMENT
+    Decoded(0x0ADA, T::MiscNotices, Fields(kFields0ADA), OnPlayerItemAnnouncement), // SC_PLAYER_ITEM_ANNOUNCEMENT
     Handler(0x0ADB, T::Broadcasts, OnColouredNotice), // SC_COLOURED_NOTICE
-    Decoded(0x0ADC, T::MiscNotices, Fields(kFields0ADC)), // SC_CONFIG_OPTIONS
+    Decoded(0x0ADC, T::MiscNotices, Fields(kFields0ADC), OnConfigOptions), // SC_CONFIG_OPTIONS
     Handler(0x0ADE, T::ChatBalloonScreen, OnOverweightLimit),
     Handler(0x0ADF, T::ActorNames, OnActorNameAndNumber), // SC_ACTOR_NAME_AND_NUMBER
     Decoded(0x0AE2, T::ServerWindows, Fields(kFields0AE2), OnWindowOpenNotice), // SC_WINDOW_OPEN_NOTICE
@@ -788,7 +789,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0AF0, T::ServerWindows, Fields(kFields0AF0), OnAttendanceResult), // SC_ATTENDANCE_RESULT
     Handler(0x0AF7, T::ActorNames, OnPlayerNameResult), // SC_PLAYER_NAME_RESULT
     Decoded(0x0AFB, T::ServerWindows, Fields(kFields0AFB), OnSpellList), // SC_SPELL_LIST
-    Handler(0x0AFD, T::MiscNotices),
+    Handler(0x0AFD, T::MiscNotices, OnUnreadMiscNotice),
     Ignored(0x0B00),
     Handler(0x0B03, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Decoded(0x0B05, T::PlayerRemovalParty, Fields(kFields0B05), OnRestrictedPcEntry),
@@ -797,8 +798,8 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0B0A, T::TypedItemLists, Fields(kFields0B0A), OnTypedEquipItems), // SC_TYPED_EQUIP_ITEMS
     Decoded(0x0B0B, T::TypedItemLists, Fields(kFields0B0B), OnTypedItemsEnd), // SC_TYPED_ITEMS_END
     Decoded(0x0B13, T::ItemServices, Fields(kFields0B13), OnItemCollection), // SC_ITEM_COLLECTION
-    Handler(0x0B1A, T::MiscNotices),
-    Handler(0x0B1B, T::MiscNotices),
+    Handler(0x0B1A, T::MiscNotices, OnUnreadMiscNotice),
+    Handler(0x0B1B, T::MiscNotices, OnUnreadMiscNotice),
     Ignored(0x0B31),
     Ignored(0x0B32),
     Ignored(0x0B33),
@@ -809,7 +810,7 @@ constexpr SGameRoute kRoutes[] = {
     Ignored(0x0B3F),
     Ignored(0x0B41),
     Ignored(0x0B43),
-    Handler(0x0B55, T::MiscNotices), // SC_PLAIN_TEXT_NOTICE
+    Handler(0x0B55, T::MiscNotices, OnPlainTextNotice), // SC_PLAIN_TEXT_NOTICE
     Ignored(0x0B62),
     Ignored(0x0B63),
     Ignored(0x0B64),
