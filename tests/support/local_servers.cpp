@@ -269,7 +269,9 @@ int LocalServers::FaultsPlayed(LocalServerKind kind) const { return m_servers[st
 
 bool LocalServers::ReleaseHeld(LocalServerKind kind) { return m_servers[static_cast<int>(kind)]->Release(); }
 
-void LocalServers::Push(LocalServerKind kind, const std::string& bytes) { m_servers[static_cast<int>(kind)]->Push(bytes); }
+void LocalServers::Push(LocalServerKind kind, const std::string& bytes) {
+    m_servers[static_cast<int>(kind)]->Push(bytes);
+}
 
 void LocalServers::SetFault(RoadStep step, StepFault fault) {
     std::lock_guard lock(m_mutex);

@@ -358,28 +358,27 @@ int CGameMode::ReadStatusSnapshot(const std::vector<BYTE>& chunk) {
     }
     // The list goes even when the chunk turns out not to be a status chunk.
     g_statusIconList.clear();
-    const int end =
-        WalkSnapshot(chunk, kStatusBegin, kStatusEnd, [](WORD tag, const BYTE* data, std::size_t length) {
-            if (tag != kStatusTag) {
-                return;
+    const int end = WalkSnapshot(chunk, kStatusBegin, kStatusEnd, [](WORD tag, const BYTE* data, std::size_t length) {
+        if (tag != kStatusTag) {
+            return;
+        }
+        BYTE record[kStatusRecordSize] = {};
+        std::memcpy(record, data, std::min(length, sizeof(record)));
+        SStatusIconEntry entry;
+        entry.statusId = I32At(record);
+        for (int i = 0; i < 4; ++i) {
+            entry.values[i] = I32At(record + 4 + 4 * i);
+        }
+        const auto time = static_cast<std::uint32_t>(entry.values[0]);
+        if (time != kPermanentTime) {
+            if (CCooltimerMgr* timers = CCooltimerMgr::GetInstance()) {
+                timers->AddCooltime(entry.statusId, static_cast<std::uint32_t>(entry.values[2]),
+                                    static_cast<int>(time) - entry.values[3], entry.values[2] - entry.values[3]);
             }
-            BYTE record[kStatusRecordSize] = {};
-            std::memcpy(record, data, std::min(length, sizeof(record)));
-            SStatusIconEntry entry;
-            entry.statusId = I32At(record);
-            for (int i = 0; i < 4; ++i) {
-                entry.values[i] = I32At(record + 4 + 4 * i);
-            }
-            const auto time = static_cast<std::uint32_t>(entry.values[0]);
-            if (time != kPermanentTime) {
-                if (CCooltimerMgr* timers = CCooltimerMgr::GetInstance()) {
-                    timers->AddCooltime(entry.statusId, static_cast<std::uint32_t>(entry.values[2]),
-                                        static_cast<int>(time) - entry.values[3], entry.values[2] - entry.values[3]);
-                }
-            }
-            // The time is now one of the replay clock, which starts at 0.
-            g_statusIconList.push_back(entry);
-        });
+        }
+        // The time is now one of the replay clock, which starts at 0.
+        g_statusIconList.push_back(entry);
+    });
     if (end >= 0) {
         g_statusListRestored = 1;
     }

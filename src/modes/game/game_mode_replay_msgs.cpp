@@ -205,8 +205,8 @@ int CGameMode::SendReplayMsg(int message, bool& handled) {
         if (m_lastRecordingSaved) {
             const std::string line =
                 CurrentDirectory() + "\\" + GetReplayFileList()->GetPath() + " " + MsgStr(kSavedPathMsg);
-            g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kReplayLineColour,
-                                0, 0);
+            g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kReplayLineColour, 0,
+                                0);
         }
         return 0;
     case MM_REPLAY_RESUME:

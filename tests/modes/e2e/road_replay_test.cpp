@@ -71,8 +71,11 @@ std::string GroundItem(std::uint32_t id, int itemId, int x, int y) {
 std::string ItemVanish(std::uint32_t id) { return AsString(PacketBuilder(0xA1).U32(id).Build()); }
 
 std::string MapChange(int x, int y) {
-    return AsString(PacketBuilder(0x91).Fixed("testmap.gat", 16).U16(static_cast<std::uint16_t>(x)).U16(
-        static_cast<std::uint16_t>(y)).Build());
+    return AsString(PacketBuilder(0x91)
+                        .Fixed("testmap.gat", 16)
+                        .U16(static_cast<std::uint16_t>(x))
+                        .U16(static_cast<std::uint16_t>(y))
+                        .Build());
 }
 
 // What is compared: the map, the player's cell, the actors and the ground items.
@@ -187,8 +190,8 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
     StartServers(settings);
     const std::string before = StandingActor(5, 5001, 1002, 50, 40, "poring") +
                                StandingActor(0, 5002, 0, 48, 41, "walker") + GroundItem(7001, 512, 46, 38);
-    const std::string during = StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) +
-                               ItemVanish(7001);
+    const std::string during =
+        StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) + ItemVanish(7001);
     const std::string afterMove = StandingActor(5, 5004, 1002, 45, 37, "poring2") + GroundItem(7003, 512, 43, 35);
     int phase = 0;
     auto has = [](CGameMode& mode, int actor, int item) {
@@ -268,12 +271,11 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
         }
         if (next < m_moments.size() && dispatchedAt >= m_moments[next].time) {
             if (WorldState(mode) != m_moments[next].state) {
-                mismatches.push_back("moment " + std::to_string(next) + " clock " + std::to_string(dispatchedAt) +
-                                     " of " + std::to_string(m_moments[next].time) + " state " +
-                                     std::to_string(replay->GetState()) + " record " +
-                                     std::to_string(replay->m_recordIndex) + "/" +
-                                     std::to_string(replay->m_header.recordCount) + ":\n" + Join(WorldState(mode)) +
-                                     "recorded:\n" + Join(m_moments[next].state));
+                mismatches.push_back(
+                    "moment " + std::to_string(next) + " clock " + std::to_string(dispatchedAt) + " of " +
+                    std::to_string(m_moments[next].time) + " state " + std::to_string(replay->GetState()) + " record " +
+                    std::to_string(replay->m_recordIndex) + "/" + std::to_string(replay->m_header.recordCount) + ":\n" +
+                    Join(WorldState(mode)) + "recorded:\n" + Join(m_moments[next].state));
             }
             ++next;
         }

@@ -136,8 +136,8 @@ TEST_F(ReplayGameMode, AStandingActorsDirectionAndPostureFollowItsAngleAndState)
         int direction;
         int posture;
     } cases[] = {
-        {0.0f, ACTOR_STAND, 4, 0},  {180.0f, ACTOR_STAND, 0, 0}, {315.0f, ACTOR_STAND, 3, 0},
-        {90.0f, ACTOR_DEAD, 6, 1},  {270.0f, 6, 2, 2},
+        {0.0f, ACTOR_STAND, 4, 0}, {180.0f, ACTOR_STAND, 0, 0}, {315.0f, ACTOR_STAND, 3, 0},
+        {90.0f, ACTOR_DEAD, 6, 1}, {270.0f, 6, 2, 2},
     };
     RunInGameMode([&](CGameMode& mode) {
         CPc* pc = AddPc(mode, 501, 0);
@@ -193,12 +193,12 @@ TEST_F(ReplayGameMode, PlayerOnlyFieldsAreWrittenForPlayersInBothLayoutsAndLeftZ
         int width;
         bool playerOnly;
     } fields[] = {
-        {"weapon", 27, 27, 1201, 4, true},      {"shield", 31, 31, 2101, 4, true},
-        {"accessory 1", 35, 35, 5, 2, true},    {"accessory 2", 37, 41, 6, 2, true},
-        {"accessory 3", 39, 43, 7, 2, true},    {"head palette", 41, 45, 3, 2, true},
-        {"body palette", 43, 47, 9, 2, false},  {"head direction", 45, 49, 2, 2, true},
-        {"pending value", 47, 51, 44, 2, true}, {"marker", 55, 59, 12, 2, true},
-        {"second marker", 57, 61, 34, 4, true}, {"body variant", 82, 88, 8, 2, true},
+        {"weapon", 27, 27, 1201, 4, true},       {"shield", 31, 31, 2101, 4, true},
+        {"accessory 1", 35, 35, 5, 2, true},     {"accessory 2", 37, 41, 6, 2, true},
+        {"accessory 3", 39, 43, 7, 2, true},     {"head palette", 41, 45, 3, 2, true},
+        {"body palette", 43, 47, 9, 2, false},   {"head direction", 45, 49, 2, 2, true},
+        {"pending value", 47, 51, 44, 2, true},  {"marker", 55, 59, 12, 2, true},
+        {"second marker", 57, 61, 34, 4, true},  {"body variant", 82, 88, 8, 2, true},
         {"character code", 9, 9, 9090, 4, true},
     };
     for (const BYTE type : {BYTE{0}, BYTE{5}}) {
@@ -237,7 +237,8 @@ TEST_F(ReplayGameMode, TheNameFollowsTheFixedBytesAndTheLengthCountsIt) {
         CPc* pc = AddPc(mode, 504, 0);
         const std::string name(23, 'n');
         mode.GetNameCardHolder().SetName(504, name);
-        for (const auto& [state, id, size] : {std::tuple{ACTOR_WALK, 0x9FD, 113u}, std::tuple{ACTOR_STAND, 0x9FF, 107u}}) {
+        for (const auto& [state, id, size] :
+             {std::tuple{ACTOR_WALK, 0x9FD, 113u}, std::tuple{ACTOR_STAND, 0x9FF, 107u}}) {
             pc->m_state = state;
             const Bytes p = mode.BuildActorEntryPacket(pc, static_cast<WORD>(id));
             ASSERT_EQ(p.size(), size);
@@ -338,7 +339,7 @@ TEST_F(ReplayGameMode, ImagesThatAreShortOrDisagreeWithTheirEntryAreSkipped) {
         shortField[2] = 80; // below the packet's minimum, and disagreeing
         shortField[3] = 0;
         Bytes wrongId = good;
-        wrongId[0] = 0xFD; // a walking image under the standing tag
+        wrongId[0] = 0xFD;                        // a walking image under the standing tag
         const Bytes item = {0x9D, 0, 1, 2, 3, 4}; // far shorter than 19 bytes
         struct Case {
             const char* name;
@@ -365,8 +366,7 @@ TEST_F(ReplayGameMode, GroundItemsAndSkillsComeBackOnTheirCells) {
     Bytes skills;
     RunInGameMode([&](CGameMode& mode) {
         // The ground item as its packet makes it.
-        const Bytes appear = {0x9D, 0x00, 0x11, 0x22, 0x00, 0x00, 0xF5, 0x01, 0x00, 0x00, 1,
-                              12,   0,    34,   0,    5,    0,    3,    9};
+        const Bytes appear = {0x9D, 0x00, 0x11, 0x22, 0x00, 0x00, 0xF5, 0x01, 0x00, 0x00, 1, 12, 0, 34, 0, 5, 0, 3, 9};
         ASSERT_TRUE(RouteGamePacket(mode, appear.data(), static_cast<int>(appear.size()), EPacketSource::Live));
         ASSERT_EQ(mode.GetWorld()->items.size(), 1u);
         mode.GetWorld()->items[0]->m_name = "Jellopy: 5 ea";
@@ -398,7 +398,8 @@ TEST_F(ReplayGameMode, StatusesKeepTheirRemainingTimeAndOnlyTimedOnesGetAGauge) 
     Bytes chunk;
     RunInGameMode([&](CGameMode& mode) {
         const DWORD now = m_clock.Now();
-        g_statusIconList = {SStatusIconEntry{12, {999999, 1, 2, 3}}, SStatusIconEntry{40, {static_cast<int>(now + 8000), 4, 9000, 1000}},
+        g_statusIconList = {SStatusIconEntry{12, {999999, 1, 2, 3}},
+                            SStatusIconEntry{40, {static_cast<int>(now + 8000), 4, 9000, 1000}},
                             SStatusIconEntry{41, {0, 0, 0, 0}}};
         chunk = mode.WriteStatusSnapshot();
         const std::vector<SEntry> entries = Entries(chunk);
@@ -453,8 +454,8 @@ TEST_F(ReplayGameMode, EventsAreWrittenOnlyWhileRecordingAndOnlyWhenTheyApply) {
             EXPECT_EQ(mode.RecordValueEvent(c.message, c.a, 0x0102, 3), c.written) << c.message << " " << c.a;
         }
         ASSERT_EQ(m_records.size(), 1u);
-        EXPECT_EQ(m_records[0], (Bytes{0xAE, 0x08, 0x89, 0x03, 22, 0, 69, 0, 0, 0, 0x10, 0x27, 0, 0, 2, 1, 0, 0,
-                                       3, 0, 0, 0}));
+        EXPECT_EQ(m_records[0],
+                  (Bytes{0xAE, 0x08, 0x89, 0x03, 22, 0, 69, 0, 0, 0, 0x10, 0x27, 0, 0, 2, 1, 0, 0, 3, 0, 0, 0}));
         EXPECT_EQ(m_stamps[0], kReplayStampCounted);
         m_records.clear();
         EXPECT_TRUE(mode.RecordWhisperEvent("friend", "hello there"));
