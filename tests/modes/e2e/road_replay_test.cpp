@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ std::string MapChange(int x, int y) {
 // What is compared: the map, the player's cell, the actors and the ground items.
 std::vector<std::string> WorldState(CGameMode& mode) {
     std::vector<std::string> state;
-    state.push_back(std::string("map ") + mode.GetWorldName());
+    state.push_back(std::string("map ") + mode.GetWorldName() + " " + g_gameState.GetCurrentMap());
     int x = 0;
     int y = 0;
     mode.GetPlayerCell(&x, &y);
@@ -147,6 +148,9 @@ protected:
         replay->SetState(REPLAY_PLAY_STOP);
         g_gameState.m_startCellX = static_cast<int>(replay->m_header.cellX);
         g_gameState.m_startCellY = static_cast<int>(replay->m_header.cellY);
+        // As the login mode's playback start does: the map comes from the header alone.
+        g_gameState.SetCurrentMap("", 0);
+        g_gameState.SetCurrentMap(replay->m_header.mapName, strnlen(replay->m_header.mapName, SReplayHeader::kMapSize));
         const std::string world = std::string(replay->m_header.mapName) + ".rsw";
         m_frames = 0;
         m_game = frame;
