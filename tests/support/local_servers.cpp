@@ -96,6 +96,11 @@ public:
     int Departures() const { return m_departures; }
     int FaultsPlayed() const { return m_faultsPlayed; }
 
+    void Push(const std::string& bytes) {
+        std::lock_guard lock(m_heldMutex);
+        m_pushed += bytes;
+    }
+
     bool Release() {
         std::lock_guard lock(m_heldMutex);
         if (m_held.empty()) {
@@ -149,13 +154,16 @@ private:
         std::string answer;
         {
             std::lock_guard lock(m_heldMutex);
-            if (!m_release) {
-                return;
+            if (m_release) {
+                answer.swap(m_held);
+                m_release = false;
             }
-            answer.swap(m_held);
-            m_release = false;
+            answer += m_pushed;
+            m_pushed.clear();
         }
-        m_socket.Send(answer);
+        if (!answer.empty()) {
+            m_socket.Send(answer);
+        }
     }
 
     // False when the connection is to close.
@@ -203,6 +211,7 @@ private:
     std::atomic<int> m_faultsPlayed{0};
     std::mutex m_heldMutex;
     std::string m_held;
+    std::string m_pushed;
     bool m_release = false;
     std::thread m_thread;
 };
@@ -259,6 +268,10 @@ int LocalServers::Departures(LocalServerKind kind) const { return m_servers[stat
 int LocalServers::FaultsPlayed(LocalServerKind kind) const { return m_servers[static_cast<int>(kind)]->FaultsPlayed(); }
 
 bool LocalServers::ReleaseHeld(LocalServerKind kind) { return m_servers[static_cast<int>(kind)]->Release(); }
+
+void LocalServers::Push(LocalServerKind kind, const std::string& bytes) {
+    m_servers[static_cast<int>(kind)]->Push(bytes);
+}
 
 void LocalServers::SetFault(RoadStep step, StepFault fault) {
     std::lock_guard lock(m_mutex);

@@ -96,6 +96,8 @@ public:
     int FaultsPlayed(LocalServerKind kind) const;
     // Sends the answer an UnknownId fault holds back; false when none is held.
     bool ReleaseHeld(LocalServerKind kind);
+    // Sends packets of the test's own to the server's client with its next poll.
+    void Push(LocalServerKind kind, const std::string& bytes);
     // Faults can change between clients.
     void SetFault(RoadStep step, StepFault fault);
 

@@ -204,6 +204,9 @@ int CGameMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intpt
         if (!handled) {
             result = SendMenuMsg(message, a, handled);
         }
+        if (!handled) {
+            result = SendReplayMsg(message, handled);
+        }
         return handled ? result : 0;
     }
     }

@@ -79,7 +79,18 @@ enum {
     MM_REPLAY_FASTER = 280,
     MM_REPLAY_SLOWER = 281,
     MM_REPLAY_EXIT = 282,
+    // The same messages under the names of the replay controls.
+    MM_START_REPLAY_RECORD = MM_REPLAY_REC_START,
+    MM_STOP_REPLAY_RECORD = MM_REPLAY_REC_STOP,
+    MM_REPLAY_RESUME = MM_REPLAY_PLAY,
+    MM_REPLAY_STOP = MM_REPLAY_PAUSE,
+    MM_REPLAY_LEAVE = MM_REPLAY_EXIT,
 };
+
+// Set to 1 once a replay's status snapshot has put back the player's status list; the
+// packet handlers read it, the login mode clears it.
+extern BYTE g_statusListRestored;
+inline BYTE& g_statusSnapshotLoaded = g_statusListRestored;
 
 // MM_SEND_SKILL_TEXT's record: the four skill-use values and the text.
 struct SSkillText {
@@ -611,6 +622,41 @@ public:
     // Logic ticks the previous frame ran (the keep-alive and purge steps follow one).
     DWORD m_prevTicks = 0;
 
+    // ---- Replay recording and playback (game_mode_replay*.cpp) ----
+    // The snapshot chunks of a recording: actors with their titles (14), ground items (15),
+    // ground skills (16), the player's statuses (17), nothing (21) and the click block (22).
+    std::vector<BYTE> WriteActorSnapshot();
+    std::vector<BYTE> WriteGroundItemSnapshot();
+    std::vector<BYTE> WriteGroundSkillSnapshot();
+    std::vector<BYTE> WriteStatusSnapshot();
+    std::vector<BYTE> WriteEmptySnapshot();
+    std::vector<BYTE> WriteClickBlockSnapshot();
+    // Their readers: the offset after the end tag (the chunk's length without one), -1 for
+    // an empty chunk or a wrong begin tag. Packet images go to their packets' handlers.
+    int ReadActorSnapshot(const std::vector<BYTE>& chunk);
+    int ReadGroundItemSnapshot(const std::vector<BYTE>& chunk);
+    int ReadGroundSkillSnapshot(const std::vector<BYTE>& chunk);
+    int ReadStatusSnapshot(const std::vector<BYTE>& chunk);
+    int ReadEmptySnapshot(const std::vector<BYTE>& chunk);
+    int ReadClickBlockSnapshot(const std::vector<BYTE>& chunk);
+    // The entry packet the server would send for the actor: the walking layout (90 bytes
+    // and the name) for a walking actor, else the standing one (84 bytes and the name).
+    std::vector<BYTE> BuildActorEntryPacket(CGameActor* actor, WORD packetId);
+    // Replay events of the record stream, written only while recording: the chat room last
+    // made or changed (904, without its password), the use of pseudo skill 10000 (905) and
+    // a sent whisper (906, only with option flag 6).
+    void RecordTextEvent();
+    bool RecordValueEvent(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c);
+    bool RecordWhisperEvent(const std::string& name, const std::string& text);
+    // Playback: the actors' animation follows the replay speed; the replay clock skips the
+    // time playback stood still.
+    void ApplyReplaySpeed();
+    void TrackReplayPause(int play);
+    // Ends a recording with its final write; the total time as h:m:s, 0 when none ran.
+    DWORD StopReplayRecording();
+    // Whether the last stop ended a recording whose final write succeeded.
+    bool m_lastRecordingSaved = false;
+
     // ---- Server moves, deaths, pick-ups and server time (src/packets/world) ----
     // Forgets the old server's state, connects to the new map server and waits behind the
     // wait window (game_mode_server_change.cpp).
@@ -836,6 +882,10 @@ private:
     // Mail, administrator and single requests (game_mode_mail_msgs.cpp).
     int SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
     void SendStorePassword(std::intptr_t first, std::intptr_t type, std::intptr_t second);
+    // The replay controls (game_mode_replay_msgs.cpp).
+    int SendReplayMsg(int message, bool& handled);
+    int StartReplayRecord();
+    void ReadReplaySnapshots();
     // The context menus' picks (game_mode_menu_commands.cpp).
     int SendMenuMsg(int message, std::intptr_t a, bool& handled);
     void RunMenuCommand(int command);

@@ -21,7 +21,6 @@
 #include "platform/io/byte_writer.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
-#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -52,7 +51,6 @@ constexpr int kChantMsgs[4] = {790, 791, 792, 793};
 constexpr int kDeadState = 3;
 constexpr int kGuildEditionServer = 3;
 constexpr DWORD kNoGuardService = 10;
-constexpr WORD kWhisperEvent = 906;
 constexpr std::uint16_t kChatPacket = 0x8C;
 constexpr std::uint16_t kWhisperPacket = 0x96;
 constexpr std::uint16_t kBroadcastPacket = 0x99;
@@ -319,16 +317,7 @@ void CGameMode::SendWhisper(const char* target) {
     if (message.empty() || message.size() > kWhisperBytes - 1) {
         return;
     }
-    if (IsReplayRecording() && GetReplayOptionByte(6) != 0) {
-        CByteWriter record;
-        record.U16(kReplayUIEventPacket);
-        record.U16(kWhisperEvent);
-        record.U16(0);
-        record.FixedString(name, kNameField + 1);
-        record.FixedString(message, kWhisperBytes + 1);
-        record.PatchU16(4, static_cast<std::uint16_t>(record.Size()));
-        WriteReplayUIRecord(record.Data(), kReplayStampCounted);
-    }
+    RecordWhisperEvent(name, message);
     SendChatPacket(kWhisperPacket, message, false, name.c_str());
 }
 

@@ -92,6 +92,10 @@ void CGameMode::OnInit(const char* worldName) {
     m_bossY = -1;
     m_bossMarkShown = 0;
     m_copyNameOn = 0;
+    if (replay != nullptr && replay->GetState() == REPLAY_PLAY_STOP) {
+        // The player's statuses come back before the world is made.
+        ReadStatusSnapshot(replay->ReadChunk(17));
+    }
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
     m_world = new CWorld;
@@ -174,6 +178,7 @@ void CGameMode::OnInit(const char* worldName) {
     if (replay != nullptr && replay->GetState() == REPLAY_PLAY_STOP) {
         replay->m_speed = 1.0f;
         ReadGameStateChunks(*replay);
+        ReadReplaySnapshots();
         replay->Rewind();
         m_replayPauseTime = 0;
         g_windowMgr.SetWindowShow(WID_NEWCHATWND, replay->m_header.options[kChatShownOption] != 0 ? 1 : 0);
@@ -415,13 +420,7 @@ void CGameMode::ApplyMapFog(int enabled) {
 }
 
 void CGameMode::OnExit() {
-    CReplayMgr* replay = GetReplayMgr();
-    if (replay != nullptr && replay->GetState() == REPLAY_REC) {
-        replay->SetState(REPLAY_IDLE);
-        replay->StampTotalTime();
-        replay->GetTotalTimeHMS();
-        replay->Close();
-    }
+    StopReplayRecording();
     CSoundMgr::StopAllSamples();
     m_pickedEntry = nullptr;
     m_mousePointer = nullptr;

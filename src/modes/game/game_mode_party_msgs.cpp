@@ -203,6 +203,7 @@ void CGameMode::MakeChatRoom(const SChatRoomSetup& room, std::uint16_t id) {
     m_chatRoomValues[1] = room.value2;
     m_chatRoomValues[2] = room.limit;
     m_chatRoomValues[3] = room.value4;
+    RecordTextEvent();
     SendChatRoom(id, room);
 }
 

@@ -138,6 +138,7 @@ void CGameMode::UseSkillOnActor(int skillId, int targetId, int level, bool skipR
     if (IsBlockingWindowOpen()) {
         return;
     }
+    RecordValueEvent(MM_USE_SKILL, skillId, targetId, level);
     const bool onSelf = targetId == g_gameState.m_accountId;
     switch (skillId) {
     case kPetTamingSkill:

@@ -277,16 +277,18 @@ void CReplayMgr::Discard() {
     m_openMode = -1;
 }
 
-void CReplayMgr::Close() {
+bool CReplayMgr::Close() {
     if (m_file == nullptr) {
-        return;
+        return false;
     }
+    bool written = true;
     if (m_openMode == REPLAY_OPEN_WRITE) {
-        WriteHeader(REPLAY_HEADER_FINAL);
+        written = WriteHeader(REPLAY_HEADER_FINAL);
     }
-    std::fclose(m_file);
+    written = std::fclose(m_file) == 0 && written;
     m_file = nullptr;
     m_openMode = -1;
+    return written;
 }
 
 bool CReplayMgr::WriteAt(DWORD offset, const void* bytes, std::size_t size) {

@@ -117,8 +117,9 @@ public:
     // ---- File ----
     // Mode REPLAY_OPEN_WRITE creates the file, REPLAY_OPEN_READ opens it and reads its header.
     bool Open(const std::string& path, int mode);
-    // A file being written gets its final header first.
-    void Close();
+    // A file being written gets its final header first. False when there was no file or
+    // the final write failed.
+    bool Close();
     // Closes without a final header and deletes a file that was being written.
     void Discard();
     bool IsOpen() const { return m_file != nullptr; }

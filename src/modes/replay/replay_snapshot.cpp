@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "modes/game/game_mode.h"
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "state/short_cut_image.h"
@@ -884,6 +885,24 @@ std::vector<BYTE> CReplaySnapshot::MakeStatusPacket(std::uint32_t accountId, std
 
 // ---- The owners -----------------------------------------------------------------------------
 
+namespace {
+
+// A chunk of the running game mode; none while no game mode runs.
+SReplayChunkOwner GameModeOwner(int id, std::vector<BYTE> (CGameMode::*write)(),
+                                int (CGameMode::*read)(const std::vector<BYTE>&)) {
+    return SReplayChunkOwner{id,
+                             [write] {
+                                 CGameMode* mode = GetCurGameMode();
+                                 return mode != nullptr ? (mode->*write)() : std::vector<BYTE>{};
+                             },
+                             [read](const std::vector<BYTE>& bytes) {
+                                 CGameMode* mode = GetCurGameMode();
+                                 return mode != nullptr ? (mode->*read)(bytes) : -1;
+                             }};
+}
+
+} // namespace
+
 const std::vector<SReplayChunkOwner>& GetReplayChunkOwners() {
     static const std::vector<SReplayChunkOwner> owners = {
         {3, CReplaySnapshot::MakeChunk3, CReplaySnapshot::ReadChunk3},
@@ -896,6 +915,12 @@ const std::vector<SReplayChunkOwner>& GetReplayChunkOwners() {
         {11, CReplaySnapshot::MakeChunk11, CReplaySnapshot::ReadChunk11},
         {12, CReplaySnapshot::MakeChunk12, CReplaySnapshot::ReadChunk12},
         {13, CReplaySnapshot::MakeChunk13, CReplaySnapshot::ReadChunk13},
+        GameModeOwner(21, &CGameMode::WriteEmptySnapshot, &CGameMode::ReadEmptySnapshot),
+        GameModeOwner(17, &CGameMode::WriteStatusSnapshot, &CGameMode::ReadStatusSnapshot),
+        GameModeOwner(14, &CGameMode::WriteActorSnapshot, &CGameMode::ReadActorSnapshot),
+        GameModeOwner(15, &CGameMode::WriteGroundItemSnapshot, &CGameMode::ReadGroundItemSnapshot),
+        GameModeOwner(16, &CGameMode::WriteGroundSkillSnapshot, &CGameMode::ReadGroundSkillSnapshot),
+        GameModeOwner(22, &CGameMode::WriteClickBlockSnapshot, &CGameMode::ReadClickBlockSnapshot),
         {19, [] { return g_windowMgr.MakeGameModeSnapshotA(); },
          [](const std::vector<BYTE>& bytes) { return g_windowMgr.ReadGameModeSnapshotA(bytes); }},
         {18, [] { return g_windowMgr.MakeReplaySnapshot(); },

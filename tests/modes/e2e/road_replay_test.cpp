@@ -1,0 +1,317 @@
+// Play recorded against the local servers on the generated map plays back to the same
+// state: actors and ground items enter through their packets before and while the recording
+// runs, the map server moves the player within the map, the recording stops; the file is
+// then played headless with the servers gone, and the world is compared at the same
+// play-clock times, also after a forward seek across the map change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/game_actor.h"
+#include "actors/item.h"
+#include "actors/player.h"
+#include "app/main_window.h"
+#include "app/mode_mgr.h"
+#include "modes/replay/replay_file_list.h"
+#include "modes/replay/replay_mgr.h"
+#include "net/tes_connection.h"
+#include "road_fixture.h"
+#include "state/game_state.h"
+#include "support/packet_builder.h"
+#include "world/world.h"
+
+namespace e2etest {
+namespace {
+
+using testsupport::LocalServerKind;
+using testsupport::PacketBuilder;
+
+std::string AsString(const std::vector<BYTE>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A standing actor as the map server sends it (object type 0: a player character).
+std::string StandingActor(int type, std::uint32_t id, int job, int x, int y, const std::string& name) {
+    return AsString(PacketBuilder(0x9FF, true)
+                        .U8(static_cast<std::uint8_t>(type))
+                        .U32(id)
+                        .U32(0)
+                        .U16(150)
+                        .Zeros(4)
+                        .U32(0)
+                        .U16(static_cast<std::uint16_t>(job))
+                        .U16(3)
+                        .Zeros(36)
+                        .Bytes(testsupport::PackCell(x, y, 2))
+                        .Zeros(3)
+                        .U16(10)
+                        .U16(0)
+                        .U32(0xFFFFFFFF)
+                        .U32(0xFFFFFFFF)
+                        .U8(0)
+                        .U16(0)
+                        .Text(name)
+                        .Build());
+}
+
+std::string GroundItem(std::uint32_t id, int itemId, int x, int y) {
+    return AsString(PacketBuilder(0x9D)
+                        .U32(id)
+                        .U32(static_cast<std::uint32_t>(itemId))
+                        .U8(1)
+                        .U16(static_cast<std::uint16_t>(x))
+                        .U16(static_cast<std::uint16_t>(y))
+                        .U16(2)
+                        .U8(8)
+                        .U8(8)
+                        .Build());
+}
+
+std::string ItemVanish(std::uint32_t id) { return AsString(PacketBuilder(0xA1).U32(id).Build()); }
+
+std::string MapChange(int x, int y) {
+    return AsString(PacketBuilder(0x91)
+                        .Fixed("testmap.gat", 16)
+                        .U16(static_cast<std::uint16_t>(x))
+                        .U16(static_cast<std::uint16_t>(y))
+                        .Build());
+}
+
+// What is compared: the map, the player's cell, the actors and the ground items.
+std::vector<std::string> WorldState(CGameMode& mode) {
+    std::vector<std::string> state;
+    state.push_back(std::string("map ") + mode.GetWorldName() + " " + g_gameState.GetCurrentMap());
+    int x = 0;
+    int y = 0;
+    mode.GetPlayerCell(&x, &y);
+    state.push_back("player " + std::to_string(x) + "," + std::to_string(y));
+    CWorld* world = mode.GetWorld();
+    for (CGameActor* actor : world->actors) {
+        if (actor != nullptr && actor != static_cast<CGameActor*>(world->player)) {
+            state.push_back("actor " + std::to_string(actor->m_id) + " job " + std::to_string(actor->GetDisplayJob()) +
+                            " at " + std::to_string(actor->m_cellX) + "," + std::to_string(actor->m_cellY) + " " +
+                            mode.GetActorName(static_cast<int>(actor->m_id)));
+        }
+    }
+    for (CItem* item : world->items) {
+        int sx = 0;
+        int sy = 0;
+        mode.WorldToSubCell(item->m_pos.x, item->m_pos.z, &x, &y, &sx, &sy);
+        state.push_back("item " + std::to_string(item->m_id) + " of " + std::to_string(item->m_itemId) + " at " +
+                        std::to_string(x) + "," + std::to_string(y));
+    }
+    std::sort(state.begin(), state.end());
+    return state;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// One state seen while recording, at a time of the recording's clock.
+struct SMoment {
+    DWORD time;
+    std::vector<std::string> state;
+};
+
+// The test clock moves with every reading of it, and a frame reads it many times: batches
+// lie far enough apart that no frame of the playback reaches two of them.
+constexpr DWORD kBatchGap = 30000;
+
+class RoadReplay : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        std::filesystem::create_directories("Replay");
+        DestroyReplayMgr();
+        DestroyReplayFileList();
+    }
+    void TearDown() override {
+        DestroyReplayMgr();
+        DestroyReplayFileList();
+        RoadTest::TearDown();
+    }
+
+    DWORD RecordClock() { return Now() - GetReplayMgr()->m_baseTime; }
+
+    // Plays "Replay\road.rrf" in the game mode alone, with no server and no connection;
+    // `frame` sees each frame and ends the run with g_modeMgr.Quit().
+    void Play(const std::function<void(CGameMode&)>& frame) {
+        CReplayMgr* replay = GetReplayMgr();
+        ASSERT_TRUE(replay->Open("Replay\\road.rrf", REPLAY_OPEN_READ));
+        replay->SetState(REPLAY_PLAY_STOP);
+        g_gameState.m_startCellX = static_cast<int>(replay->m_header.cellX);
+        g_gameState.m_startCellY = static_cast<int>(replay->m_header.cellY);
+        // As the login mode's playback start does: the map comes from the header alone.
+        g_gameState.SetCurrentMap("", 0);
+        g_gameState.SetCurrentMap(replay->m_header.mapName, strnlen(replay->m_header.mapName, SReplayHeader::kMapSize));
+        const std::string world = std::string(replay->m_header.mapName) + ".rsw";
+        m_frames = 0;
+        m_game = frame;
+        g_modeMgr.Reset();
+        g_modeMgr.SetModeFactory(&PlayModes);
+        g_modeMgr.Run(MODE_GAME, world.c_str());
+        g_modeMgr.Reset();
+        m_game = nullptr;
+        replay->SetState(REPLAY_IDLE);
+        replay->Close();
+    }
+
+    std::vector<SMoment> m_moments;
+
+private:
+    class PlayMode : public CGameMode {
+    public:
+        int Run() override {
+            while (m_isRunning != 0 && g_sysQuit == 0) {
+                ApplyPendingState();
+                OnUpdate();
+                RoadReplay* test = static_cast<RoadReplay*>(RoadTest::s_current);
+                if (++test->m_frames > kMaxFrames) {
+                    g_modeMgr.Quit();
+                } else {
+                    test->m_game(*this);
+                }
+            }
+            return 1;
+        }
+    };
+    static CMode* PlayModes(int type) { return type == MODE_GAME ? new PlayMode() : nullptr; }
+
+    std::function<void(CGameMode&)> m_game;
+};
+
+TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
+    testsupport::LocalServerSettings settings = UsualSettings();
+    settings.cellX = 45;
+    settings.cellY = 38;
+    StartServers(settings);
+    const std::string before = StandingActor(5, 5001, 1002, 50, 40, "poring") +
+                               StandingActor(0, 5002, 0, 48, 41, "walker") + GroundItem(7001, 512, 46, 38);
+    const std::string during =
+        StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) + ItemVanish(7001);
+    const std::string afterMove = StandingActor(5, 5004, 1002, 45, 37, "poring2") + GroundItem(7003, 512, 43, 35);
+    int phase = 0;
+    auto has = [](CGameMode& mode, int actor, int item) {
+        return mode.GetWorld()->FindActor(actor) != nullptr && mode.GetWorld()->FindItem(item) != nullptr;
+    };
+    Run([&](CLoginMode& mode) { Drive(mode); },
+        [&](CGameMode& mode) {
+            CWorld* world = mode.GetWorld();
+            switch (phase) {
+            case 0:
+                if (mode.IsMapLoaded() && world->player != nullptr) {
+                    m_servers->Push(LocalServerKind::Map, before);
+                    phase = 1;
+                }
+                break;
+            case 1:
+                if (has(mode, 5001, 7001) && world->FindActor(5002) != nullptr) {
+                    GetReplayFileList()->SetName("road");
+                    mode.SendMsg(MM_START_REPLAY_RECORD, 0, 0, 0, 0);
+                    ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_REC);
+                    m_moments.push_back({RecordClock(), WorldState(mode)});
+                    Advance(kBatchGap);
+                    m_servers->Push(LocalServerKind::Map, during);
+                    phase = 2;
+                }
+                break;
+            case 2:
+                if (has(mode, 5003, 7002) && world->FindItem(7001) == nullptr) {
+                    m_moments.push_back({RecordClock(), WorldState(mode)});
+                    Advance(kBatchGap);
+                    m_servers->Push(LocalServerKind::Map, MapChange(44, 36));
+                    phase = 3;
+                }
+                break;
+            case 3:
+                if (world->FindActor(5001) == nullptr && GetReplayMgr()->GetState() == REPLAY_REC) {
+                    Advance(kBatchGap);
+                    m_servers->Push(LocalServerKind::Map, afterMove);
+                    phase = 4;
+                }
+                break;
+            case 4:
+                if (has(mode, 5004, 7003)) {
+                    m_moments.push_back({RecordClock(), WorldState(mode)});
+                    Advance(kBatchGap);
+                    mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
+                    phase = 5;
+                    g_modeMgr.Quit();
+                }
+                break;
+            default: break;
+            }
+        });
+    ASSERT_EQ(phase, 5) << Trace();
+    ASSERT_EQ(m_moments.size(), 3u);
+    EXPECT_NE(Join(m_moments[0].state).find("actor 5002 job 0 at 48,41 walker"), std::string::npos)
+        << Join(m_moments[0].state);
+    EXPECT_NE(Join(m_moments[2].state).find("player 44,36"), std::string::npos) << Join(m_moments[2].state);
+    DestroyConnection();
+    m_servers.reset();
+
+    // Playback: each moment is checked in the first frame whose packets were taken at a play
+    // clock that had reached it.
+    std::size_t next = 0;
+    DWORD dispatchedAt = 0;
+    std::vector<std::string> mismatches;
+    Play([&](CGameMode& mode) {
+        CReplayMgr* replay = GetReplayMgr();
+        if (replay->GetState() == REPLAY_PLAY_STOP && next == 0) {
+            // The snapshot chunks have made the world as it was when recording began.
+            if (WorldState(mode) != m_moments[0].state) {
+                mismatches.push_back("start:\n" + Join(WorldState(mode)) + "recorded:\n" + Join(m_moments[0].state));
+            }
+            next = 1;
+            mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
+            return;
+        }
+        if (next < m_moments.size() && dispatchedAt >= m_moments[next].time) {
+            if (WorldState(mode) != m_moments[next].state) {
+                mismatches.push_back(
+                    "moment " + std::to_string(next) + " clock " + std::to_string(dispatchedAt) + " of " +
+                    std::to_string(m_moments[next].time) + " state " + std::to_string(replay->GetState()) + " record " +
+                    std::to_string(replay->m_recordIndex) + "/" + std::to_string(replay->m_header.recordCount) + ":\n" +
+                    Join(WorldState(mode)) + "recorded:\n" + Join(m_moments[next].state));
+            }
+            ++next;
+        }
+        if (next == m_moments.size()) {
+            g_modeMgr.Quit();
+        }
+        dispatchedAt = replay->m_playClock;
+        Advance(100);
+    });
+    EXPECT_EQ(next, m_moments.size()) << "the playback reached every moment";
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+
+    // A forward seek from the start to the last moment crosses the map change.
+    bool sought = false;
+    bool checked = false;
+    Play([&](CGameMode& mode) {
+        CReplayMgr* replay = GetReplayMgr();
+        if (replay->GetState() == REPLAY_PLAY_STOP) {
+            mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
+            return;
+        }
+        if (!sought) {
+            replay->BeginSeek(m_moments[2].time);
+            sought = true;
+            return;
+        }
+        EXPECT_EQ(Join(WorldState(mode)), Join(m_moments[2].state));
+        checked = true;
+        g_modeMgr.Quit();
+    });
+    EXPECT_TRUE(checked);
+}
+
+} // namespace
+} // namespace e2etest
