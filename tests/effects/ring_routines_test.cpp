@@ -587,3 +587,39 @@ TEST_F(RoutineTest, Effect435LaysTheCloudRingsOfKinds2And3) {
 
 } // namespace
 } // namespace fxtest
+
+namespace fxtest {
+namespace {
+
+TEST_F(RoutineTest, RingRoutinesGoOnWhenNoPrimitiveComes) {
+    // Outside a game there is no world: every launch fails and each routine skips only
+    // that primitive's set-up.
+    AllowUnscriptedDraws();
+    for (int id : {200, 222, 231, 239, 248, 280, 314, 315, 339, 342, 343, 344, 367, 389,
+                   435, 436, 441, 454, 487, 488, 514, 537, 552, 650, 754, 883, 939, 1205}) {
+        CTesEffect effect;
+        effect.m_effectId = id;
+        effect.m_duration = 100;
+        for (int tick = 0; tick < 62; ++tick) {
+            effect.m_stateCnt = tick;
+            fx::RunEntry(effect, id);
+        }
+        EXPECT_TRUE(effect.m_primList.empty()) << id;
+        EXPECT_EQ(effect.m_curPrim, nullptr) << id;
+    }
+    CTesEffect wall;
+    wall.m_duration = 10;
+    wall.m_stateCnt = 0;
+    EXPECT_TRUE(wall.EffectGlassWall(kAlphaDown));
+    wall.m_stateCnt = 10;
+    EXPECT_FALSE(wall.EffectGlassWall(kAlphaDown));
+    CTesEffect rings;
+    for (int tick = 0; tick < 60; ++tick) {
+        rings.m_stateCnt = tick;
+        rings.EffectExpandingRings("effect\\ring_yellow.tga");
+    }
+    EXPECT_EQ(rings.m_isArrived, 10) << "the count goes on without primitives";
+}
+
+} // namespace
+} // namespace fxtest
