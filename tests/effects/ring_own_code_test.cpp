@@ -54,5 +54,33 @@ TEST_F(RoutineTest, TheOwnCodeRowsAroundTheRingRoutinesActOnTheirTicks) {
     });
 }
 
+TEST_F(RoutineTest, AListedIdReachesItsSoundFrameSoonerThanTicksAndAnyOtherAfterExactlyTicks) {
+    // 488 is on the every-rendered-frame list and sounds on its frame 5; 339 is not and
+    // sounds on its frame 20.
+    const std::string listedWave = "effect\\T_\xBE\xC8\xB6\xF4\xC7\xD1\xB8\xB6\xB9\xFD.wav";
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        actor.LaunchEffect(488, 0.0f, 0.0f, 0.0f, 0.0f);
+        Frame(mode, 1);
+        for (int frame = 0; frame < 4; ++frame) {
+            Frame(mode, 0);
+        }
+        EXPECT_EQ(TakeSounds(), "") << "four frames without a tick: frame 4";
+        Frame(mode, 0);
+        EXPECT_EQ(TakeSounds(), "0:" + listedWave) << "one tick and five frames without: frame 5";
+
+        CTesEffect* other = actor.LaunchEffect(339, 0.0f, 0.0f, 0.0f, 0.0f);
+        for (int frame = 0; frame < 20; ++frame) {
+            Frame(mode, 1);
+            Frame(mode, 0);
+        }
+        EXPECT_EQ(other->m_stateCnt, 20);
+        EXPECT_EQ(TakeSounds(), "") << "twenty ticks: frames 0 to 19";
+        Frame(mode, 1);
+        EXPECT_EQ(TakeSounds(), "0:shellbeast_attack.wav");
+    });
+}
+
 } // namespace
 } // namespace fxtest
