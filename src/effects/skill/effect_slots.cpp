@@ -11,6 +11,8 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddStrEffectSlots(all);
         fx::AddOwnCodeSlots(all);
         fx::AddRoutineSlots(all);
+        fx::AddRingBandSlots(all);
+        fx::AddOpenRingSlots(all);
         return all;
     }();
     return bindings;
