@@ -11,6 +11,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddStrEffectSlots(all);
         fx::AddOwnCodeSlots(all);
         fx::AddRoutineSlots(all);
+        fx::AddSparkleBurstSlots(all);
+        fx::AddPillarSlots(all);
+        fx::AddRingWallSlots(all);
         return all;
     }();
     return bindings;
