@@ -3,6 +3,7 @@
 // ripples that start again every hundred ticks.
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/band_layers.h"
@@ -154,8 +155,19 @@ bool SlotRipples(CTesEffect& e, const EffectCall& call) {
     e.EffectRipples(fx::CharArg(call, 0));
     return true;
 }
+// The scaled ripples come last in their entry, whose text names a file by a "where"
+// clause: their scale is the number after the last "; " before it.
+int RippleScale(const EffectCall& call) {
+    if (!call.args.empty()) {
+        return fx::CharArg(call, 0);
+    }
+    const std::string calls = call.text.substr(0, call.text.find(" where "));
+    const std::size_t last = calls.rfind("; ");
+    return static_cast<signed char>(std::atoi(calls.c_str() + (last == std::string::npos ? 0 : last + 2)));
+}
+
 bool SlotRipplesScaled(CTesEffect& e, const EffectCall& call) {
-    e.EffectRipplesScaled(fx::CharArg(call, 0));
+    e.EffectRipplesScaled(RippleScale(call));
     return true;
 }
 
