@@ -93,6 +93,39 @@ TEST_F(RoutineTest, RingSetsOpenFourRingsWhoseShapeAndFadeComeFromTheKind) {
     });
 }
 
+// The entries of 886 and 936 to 938 mark the owner for their ring set and tint it for
+// 30 ticks; 934's blinks it between ticks 10 and 34.
+TEST_F(RoutineTest, TheRingSetEntriesTintAndFlagTheirOwner) {
+    const struct {
+        int id;
+        bool marked;
+        int red, green, blue;
+    } cases[] = {
+        {886, true, 0, 0, 255}, {936, true, 255, 0, 0},      {937, true, 255, 255, 0},
+        {938, true, 80, 40, 0}, {934, false, 255, 255, 255},
+    };
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        for (const auto& c : cases) {
+            CTesEffect& effect = Start(actor, c.id);
+            for (int f = 0; f <= 40; ++f) {
+                actor.m_effectFlags = 0;
+                actor.m_color = 0xFFFFFFFF;
+                RunAt(effect, f);
+                const bool on = c.marked ? f <= 30 : f >= 10 && f <= 34 && f % 4 < 2;
+                EXPECT_EQ(actor.m_effectFlags & 0x9u, on ? 0x9u : 0u) << c.id << " tick " << f;
+                EXPECT_EQ((actor.m_effectFlags & 0x1000u) != 0, c.marked) << c.id;
+                const DWORD rgb = static_cast<DWORD>(c.red << 16 | c.green << 8 | c.blue);
+                EXPECT_EQ(actor.m_color & 0xFFFFFFu, c.marked && on ? rgb : 0xFFFFFFu) << c.id << " tick " << f;
+                if (c.marked) {
+                    EXPECT_EQ(actor.m_effectPhase, f);
+                }
+            }
+            EXPECT_EQ(OfId(effect, 31).size(), 1u) << c.id;
+        }
+    });
+}
+
 TEST_F(RoutineTest, TheSlowRingSetIsTheKindZeroSetInPrimitive31sSlowVariant) {
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -344,17 +377,42 @@ TEST_F(RoutineTest, RisingPillarValuesComeFromTheKindsRowInDrawOrder) {
         Pillar last;
     } cases[] = {
         // Per pillar: start, distance, angle, thickness (kinds 2 and 3 place at 5.0).
-        {11, false, {39, 30, 0, 10, 0, 0, 90, 0, 0, 0, 0, 0, 1, 1, 180, 1}, 5.0f, 50,
-         {99, 9.0f, 0.0f, 0.3f, 60.0f}, {61, -6.1f, 0.0f, 0.165f, 120.0f}},
-        {10, false, {3, 99, 40, 90, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 270, 10}, 7.0f, 150,
-         {99, 0.0f, 40.0f, 0.15f, 120.0f}, {5, 0.0f, -5.0f, 0.3f, 120.0f}},
-        {12, false, {1, 49, 16, 180, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 40.0f, 130,
-         {99, -16.0f, 0.0f, 0.225f, 30.0f}, {50, 0.0f, 0.0f, 0.15f, 120.0f}},
-        {2, false, {0, 90, 0, 0, 0, 0, 0, 0, 0, 39, 0, 0}, 7.0f, 150,
-         {60, 0.0f, 5.0f, 0.15f, 120.0f}, {99, 5.0f, 0.0f, 0.15f, 120.0f}},
+        {11,
+         false,
+         {39, 30, 0, 10, 0, 0, 90, 0, 0, 0, 0, 0, 1, 1, 180, 1},
+         5.0f,
+         50,
+         {99, 9.0f, 0.0f, 0.3f, 60.0f},
+         {61, -6.1f, 0.0f, 0.165f, 120.0f}},
+        {10,
+         false,
+         {3, 99, 40, 90, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 270, 10},
+         7.0f,
+         150,
+         {99, 0.0f, 40.0f, 0.15f, 120.0f},
+         {5, 0.0f, -5.0f, 0.3f, 120.0f}},
+        {12,
+         false,
+         {1, 49, 16, 180, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         40.0f,
+         130,
+         {99, -16.0f, 0.0f, 0.225f, 30.0f},
+         {50, 0.0f, 0.0f, 0.15f, 120.0f}},
+        {2,
+         false,
+         {0, 90, 0, 0, 0, 0, 0, 0, 0, 39, 0, 0},
+         7.0f,
+         150,
+         {60, 0.0f, 5.0f, 0.15f, 120.0f},
+         {99, 5.0f, 0.0f, 0.15f, 120.0f}},
         // The targeted pillars know no kind 12: the plain row, nothing picked.
-        {12, true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4.0f, 150,
-         {60, 5.0f, 0.0f, 0.15f, 120.0f}, {60, 5.0f, 0.0f, 0.15f, 120.0f}},
+        {12,
+         true,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         4.0f,
+         150,
+         {60, 5.0f, 0.0f, 0.15f, 120.0f},
+         {60, 5.0f, 0.0f, 0.15f, 120.0f}},
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -440,7 +498,7 @@ TEST_F(RoutineTest, RipplesStartAgainEveryHundredTicksWhereTheyWereMade) {
         EXPECT_FLOAT_EQ(still.m_pos.x, -1.0f);
         EXPECT_EQ(PrimsOf(still)[1]->m_scratch[3].param, 5);
         EXPECT_FLOAT_EQ(PrimsOf(still)[1]->m_curSize, 29.0f);
-        TakeSounds();
+        EXPECT_NE(TakeSounds().find("1:effect\\dimension.wav"), std::string::npos) << "825's own sound";
     });
 }
 

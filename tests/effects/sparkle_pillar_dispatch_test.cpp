@@ -11,6 +11,7 @@
 #include "actors/game_actor.h"
 #include "effects/effect_fixture.h"
 #include "effects/primitives/effect_prim.h"
+#include "effects/routine_fixture.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -21,9 +22,9 @@ namespace {
 // The ids whose entries call the routines of these families (directly or through code
 // of their own).
 const int kFamilyIds[] = {
-    543, 546, 572, 310, 556, 297, 264, 275,                                           // sparkle bursts
-    313, 325, 253, 312, 320, 317, 341, 561, 562, 316, 754, 883,                       // pillars
-    223, 225, 236, 237, 238, 263, 773, 934, 886, 936, 937, 938, 261, 304, 224, 321,   // ring walls
+    543,  546, 572, 310, 556, 297, 264, 275,                                         // sparkle bursts
+    313,  325, 253, 312, 320, 317, 341, 561, 562, 316, 754, 883,                     // pillars
+    223,  225, 236, 237, 238, 263, 773, 934, 886, 936, 937, 938, 261, 304, 224, 321, // ring walls
     1185, 884, 831, 718, 800, 899, 804, 970, 971, 972, 973, 822, 825, 827, 828, 829, //
     1569,
 };
@@ -136,6 +137,47 @@ TEST_F(EffectTest, AListedPillarCountsFramesWithoutATickAndAnUnlistedOneOnlyTick
     });
 }
 
+TEST_F(RoutineTest, WithoutAPrimitiveEachRoutineSkipsItsSetUpAndGoesOn) {
+    // Outside a game no primitive comes: nothing is set up and nothing breaks.
+    AllowUnscriptedDraws();
+    const std::vector<void (*)(CTesEffect&)> routines = {
+        [](CTesEffect& e) { e.EffectSparkleStream("", 1); },
+        [](CTesEffect& e) { e.EffectSparkCloud(); },
+        [](CTesEffect& e) { e.EffectSparkleAtTarget("", 2); },
+        [](CTesEffect& e) { e.EffectSparkleFountain(2); },
+        [](CTesEffect& e) { e.EffectPlayerSparkles(); },
+        [](CTesEffect& e) { e.EffectSparkRainAtTarget(); },
+        [](CTesEffect& e) { e.EffectHealColumn("effect\\ring_white.tga", 1); },
+        [](CTesEffect& e) { e.EffectHealPillar("effect\\alpha_down.tga", 1); },
+        [](CTesEffect& e) { e.EffectStormPillar(3); },
+        [](CTesEffect& e) { e.EffectVioletPillar(1); },
+        [](CTesEffect& e) { e.EffectPortalSwirl(); },
+        [](CTesEffect& e) { e.EffectRepeatingPortalSwirl(); },
+        [](CTesEffect& e) { e.EffectRingSet("effect\\ring_red.tga", 3); },
+        [](CTesEffect& e) { e.EffectSlowRingSet("effect\\ring_red.tga", 0); },
+        [](CTesEffect& e) { e.EffectPulsePillars("effect\\Magic_Violet.tga", 0); },
+        [](CTesEffect& e) { e.EffectHealArcs(); },
+        [](CTesEffect& e) { e.EffectVortexAura("effect\\ring_blue.tga", 1); },
+        [](CTesEffect& e) { e.EffectTallPillars("effect\\white02.bmp"); },
+        [](CTesEffect& e) { e.EffectDiscPair("effect\\cir0002.bmp", 3); },
+        [](CTesEffect& e) { e.EffectRisingPillars("effect\\ring_blue.tga", 12); },
+        [](CTesEffect& e) { e.EffectRisingPillarsTargeted("effect\\ring_red.tga", 10); },
+        [](CTesEffect& e) { e.EffectRipples(1); },
+        [](CTesEffect& e) { e.EffectRipplesScaled(29); },
+    };
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        CTesEffect effect;
+        effect.m_duration = 100;
+        for (int t = 0; t < 3; ++t) {
+            effect.m_stateCnt = t;
+            routines[i](effect);
+        }
+        EXPECT_TRUE(effect.m_primList.empty()) << i;
+        EXPECT_EQ(effect.m_curPrim, nullptr) << i;
+    }
+    TakeSounds();
+}
+
 bool Listed(const std::vector<CTesEffect*>& effects, const CTesEffect* effect) {
     return std::find(effects.begin(), effects.end(), effect) != effects.end();
 }
@@ -157,7 +199,8 @@ TEST_F(EffectTest, TheSparklePillarAndRingWallIdsRunHeadlessAndLeaveNothingBehin
             const std::vector<CTesEffect*> effects = Effects(mode);
             for (const CEffectPrim* prim : Prims(mode)) {
                 ++seenPrims;
-                EXPECT_TRUE(Listed(effects, prim->m_master)) << "primitive " << prim->m_primId << " outlived its effect";
+                EXPECT_TRUE(Listed(effects, prim->m_master))
+                    << "primitive " << prim->m_primId << " outlived its effect";
                 EXPECT_TRUE(std::isfinite(prim->m_pos.x) && std::isfinite(prim->m_pos.y) &&
                             std::isfinite(prim->m_pos.z))
                     << prim->m_primId;

@@ -28,8 +28,8 @@ void SetRingSet(CEffectPrim& prim, int kind) {
     const bool flat = kind == 2;
     for (int k = 0; k < 4; ++k) {
         const auto angle = static_cast<std::int16_t>(90 * k);
-        const Band row{360, flat ? 15.0f : 25.0f, angle, 0, static_cast<float>(k) + 1.0f,
-                          static_cast<std::int16_t>(flat ? 70 : 80)};
+        const Band row{360, flat ? 15.0f : 25.0f,         angle,
+                       0,   static_cast<float>(k) + 1.0f, static_cast<std::int16_t>(flat ? 70 : 80)};
         fx::SetBand(prim.m_scratch[k], row, static_cast<std::int16_t>(kind));
     }
 }
@@ -362,7 +362,6 @@ void CTesEffect::EffectDiscPair(const char* texture, int kind) {
     }
     fx::SwitchOffLayers(*prim, 2);
 }
-
 
 void CTesEffect::EffectRisingPillars(const char* texture, int kind) {
     if (m_stateCnt != 0) {

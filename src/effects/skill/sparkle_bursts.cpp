@@ -83,7 +83,8 @@ constexpr SparkleBurst kAtTarget = {
     59, {kPok1, kPok3}, 0, 0, {1.2, 0.08, 10}, 9, -6.0f, {0.0, 0.0, 0}, {0.1, 0.01, 20}, 1, 0,
 };
 
-// Sparks rising or falling from the target, aimed away from it by the primitive.
+// Sparks rising or falling from the target, each heading along the line from the
+// effect to the target (the primitive aims them at its offset).
 constexpr SparkleBurst kRain = {
     45, {kThunderCenter, nullptr}, -40, 10, {0.1, 0.05, 16}, 0, -8.0f, {0.75, 0.01, 50}, {-1.0, 0.01, 200}, 0, 2,
 };
@@ -148,9 +149,7 @@ void CTesEffect::EffectSparkleAtTarget(const char* /*texture*/, int kind) {
     }
     SparkleBurst burst = kAtTarget;
     switch (kind) {
-    case 0:
-        burst.mode = 11;
-        break;
+    case 0: burst.mode = 11; break;
     case 1:
         burst.textures[0] = "effect\\thunder_ball_0002.bmp";
         burst.textures[1] = "effect\\thunder_ball_0003.bmp";
@@ -161,8 +160,7 @@ void CTesEffect::EffectSparkleAtTarget(const char* /*texture*/, int kind) {
         burst.textures[1] = "effect\\meteo_comet_c.bmp";
         burst.mode = 7;
         break;
-    default:
-        break;
+    default: break;
     }
     fx::LaunchSparkleBurst(*this, burst, m_targetPos);
 }

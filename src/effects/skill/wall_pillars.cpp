@@ -44,8 +44,7 @@ constexpr int kRandomAngle = -1;
 
 // Sets the layers of `rows` (the others left out); a random angle is one draw, in layer
 // order.
-template <std::size_t N>
-void SetWalls(CEffectPrim& prim, const WallRow (&rows)[N], std::uint8_t pointMode = 0) {
+template <std::size_t N> void SetWalls(CEffectPrim& prim, const WallRow (&rows)[N], std::uint8_t pointMode = 0) {
     for (std::size_t k = 0; k < N; ++k) {
         PrimScratch& layer = prim.m_scratch[k];
         const WallRow& row = rows[k];
@@ -212,11 +211,8 @@ void CTesEffect::EffectStormPillar(int kind) {
         fx::FollowOwner(*this);
         fx::LaunchRipples(*this, red ? kRingRed : kRingBlue, size, red ? 20 : 10, 3111, kind);
         break;
-    case 2:
-        fx::LaunchCloudCrown(*this, size, 0, kStormCrown);
-        break;
-    default:
-        break;
+    case 2: fx::LaunchCloudCrown(*this, size, 0, kStormCrown); break;
+    default: break;
     }
 }
 
