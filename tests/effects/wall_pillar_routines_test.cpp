@@ -291,6 +291,31 @@ TEST_F(RoutineTest, VioletPillarsOfKindOneNeverFade) {
     });
 }
 
+// Stepped by the wall primitive itself: 561's walls start fading at their tick 1400,
+// 562's never do.
+TEST_F(RoutineTest, VioletPillarWallsOfKindOneKeepTheirAlphaToTheEnd) {
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        g_logicTicksDue = 1;
+        for (int id : {561, 562}) {
+            CTesEffect& effect = Start(actor, id);
+            RunAt(effect, 0);
+            CEffectPrim& walls = *PrimsOf(effect)[0];
+            int faded = 0; // the alpha the wall fades in to (slowly in its turning mode)
+            for (int t = 0; t < 1600; ++t) {
+                ASSERT_TRUE(walls.OnProcess()) << id << " tick " << t;
+                if (t == 20) {
+                    faded = walls.m_scratch[0].alpha;
+                }
+            }
+            EXPECT_GT(faded, 0) << id << " fades in";
+            EXPECT_EQ(walls.m_scratch[0].alpha, id == 562 ? faded : 0) << id;
+            EXPECT_EQ(walls.m_scratch[2].alpha, id == 562 ? faded : 0) << id;
+        }
+    });
+}
+
 TEST_F(RoutineTest, ThePortalSwirlCallsEveryFourteenTicksAndSwirlsOnce) {
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
