@@ -34,6 +34,8 @@ void AddScreenBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAimedShotSlots(std::vector<EffectSlotBinding>& bindings);
 void AddHalluCopySlots(std::vector<EffectSlotBinding>& bindings);
 void AddStatusIconSlots(std::vector<EffectSlotBinding>& bindings);
+void AddRingBandSlots(std::vector<EffectSlotBinding>& bindings);
+void AddOpenRingSlots(std::vector<EffectSlotBinding>& bindings);
 
 // Every family above.
 void AddRoutineSlots(std::vector<EffectSlotBinding>& bindings);

@@ -11,6 +11,8 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddStrEffectSlots(all);
         fx::AddOwnCodeSlots(all);
         fx::AddRoutineSlots(all);
+        fx::AddRingBandSlots(all);
+        fx::AddOpenRingSlots(all);
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);

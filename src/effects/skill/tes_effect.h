@@ -197,6 +197,36 @@ public:
     void ProcessHalluCopies();
     void ProcessHalluAny();
     void ProcessStatusIcons();
+    // Ring-band routines: glass walls (the flag ends the effect when its counter reaches
+    // the duration), columns, open and tilted ring sets and the cylinder pairs.
+    bool EffectGlassWall(const char* texture);
+    bool EffectGlassWallRise(const char* texture, int flag);
+    void EffectPortalColumn();
+    void EffectTeleportColumn(const char* texture);
+    void EffectDoubleBandRing(const char* texture);
+    void EffectFireWallRing(const char* texture, int style);
+    void EffectSlashBand(const char* texture, int size);
+    void EffectQuadRingBurst(const char* texture, int size);
+    void EffectSingleRing(const char* texture, int size);
+    void EffectTiltedRingSet(const char* texture, int size, int set);
+    void EffectWideRingSet(const char* texture);
+    void EffectNestedColumns(const char* texture);
+    void EffectTwinCylinder();
+    void EffectBlueCylinder();
+    void EffectTexturedCylinder(const char* texture);
+    void EffectDarkCylinder(int flag);
+    // Open, staggered and rising rings, ring cones at the target, expanding rings, the
+    // half disc, the heart's rings (one per outline point) and the cloud rings by kind.
+    void EffectOpenRing(const char* texture, int flag);
+    void EffectWideOpenRing(const char* texture);
+    void EffectStaggeredRings(const char* texture, int kind);
+    void EffectSlowRisingRings(const char* texture, int flag);
+    void EffectTargetRingCone(const char* texture);
+    void EffectTargetRingConeFading();
+    void EffectExpandingRings(const char* texture);
+    void EffectHalfDisc(const char* texture);
+    void EffectHeartRing(const char* texture, float x, float z);
+    void EffectCloudRings(int kind);
 
     // Sparkle bursts (four sparks per primitive) near the owner, the target or the player.
     void EffectSparkleStream(const char* texture, int kind);

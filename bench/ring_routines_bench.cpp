@@ -1,0 +1,110 @@
+// Ring routines in a crowd: a hundred owners on a generated map, each carrying a cylinder
+// pair (effect 367) and a ring set (effect 514), launched through their routines and kept
+// alive; one logic tick per iteration, and one drawn frame per iteration, timed apart.
+// Counts heap allocations per iteration after a warm-up past the launches: the routines
+// allocate only when they launch, so a steady frame allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/game_actor.h"
+#include "bench_data_folder.h"
+#include "effect_frame_bench.h"
+#include "effects/primitives/effect_prim.h"
+#include "effects/skill/tes_effect.h"
+#include "graphics/renderer.h"
+#include "image_writer.h"
+#include "modes/game/game_mode.h"
+#include "support/map_generator.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int kOwners = 100;
+// The cylinder and the ring set each owner carries; the healing pillar joins with its routine.
+constexpr int kCarried[] = {367, 514};
+constexpr int kLongLife = 1 << 30;
+constexpr int kWarmup = 40;
+
+std::string MakeDataFolder() {
+    char pattern[] = "/tmp/tessaran-bench-rings-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    testsupport::MapFiles map = testsupport::MakeHillMap("fxrings", 8, 8);
+    std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
+    benchdata::SaveMap(folder, map);
+    const std::vector<DWORD> pixels(64, 0xC0A0C0FF);
+    for (const char* name : {"ring_white.tga", "ring_yellow.tga", "ring_blue.tga"}) {
+        benchdata::Save(folder, std::string("texture/effect/") + name, WriteTga(8, 8, pixels));
+    }
+    return folder;
+}
+
+const std::string& DataFolder() {
+    static const std::string folder = MakeDataFolder();
+    return folder;
+}
+
+// The owners in a grid, each with its effects launched and made endless.
+void PopulateOwners(CGameMode& mode) {
+    CWorld& world = *mode.GetWorld();
+    for (int i = 0; i < kOwners; ++i) {
+        auto* actor = new CGameActor;
+        actor->m_id = 1000 + i;
+        actor->m_pos = C3dVector{static_cast<float>(i % 10 * 6 - 30), 0.0f, static_cast<float>(i / 10 * 6 - 30)};
+        world.objects.push_back(actor);
+        world.actors.push_back(actor);
+        for (int id : kCarried) {
+            CTesEffect* effect = actor->LaunchEffect(id, 0, 0, 0, 0);
+            effect->HandleMsg(nullptr, EM_SET_DURATION, kLongLife, 0, 0);
+        }
+    }
+}
+
+int CountPrims(const CGameMode& mode) {
+    int count = 0;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+void DrawWorld(CGameMode& mode) {
+    const C3dMatrix& view = mode.GetView()->viewMatrix;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        object->Render(view);
+    }
+    g_renderer->ClearLists();
+}
+
+// One logic tick of every owner, effect and primitive.
+void BM_RingCrowdTick(benchmark::State& state) {
+    benchfx::RunInEffectGameMode(state, DataFolder(), "fxrings.rsw", [&](CGameMode& mode) {
+        PopulateOwners(mode);
+        g_logicTicksDue = 1;
+        benchfx::TimeFrames(state, kWarmup, [&] { mode.GetWorld()->OnProcess(); });
+        g_logicTicksDue = 0;
+        state.counters["primitives"] = CountPrims(mode);
+    });
+}
+BENCHMARK(BM_RingCrowdTick);
+
+// One drawn frame of the same crowd once its bands are up.
+void BM_RingCrowdDrawnFrame(benchmark::State& state) {
+    benchfx::RunInEffectGameMode(state, DataFolder(), "fxrings.rsw", [&](CGameMode& mode) {
+        PopulateOwners(mode);
+        g_logicTicksDue = 1;
+        for (int i = 0; i < kWarmup; ++i) {
+            mode.GetWorld()->OnProcess();
+        }
+        g_logicTicksDue = 0;
+        benchfx::TimeFrames(state, 1, [&] { DrawWorld(mode); });
+        state.counters["primitives"] = CountPrims(mode);
+    });
+}
+BENCHMARK(BM_RingCrowdDrawnFrame);
+
+} // namespace
