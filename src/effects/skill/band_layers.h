@@ -3,6 +3,8 @@
 // drawn from the random source by rows.
 #pragma once
 
+#include <cstddef>
+
 class CEffectPrim;
 class CTesEffect;
 
@@ -34,5 +36,19 @@ struct DrawnValue {
     int range;
 };
 float DrawValue(const DrawnValue& value);
+
+// A value picked by kind from (kind, value) rows; `fallback` for any kind not listed.
+struct KindValue {
+    int kind;
+    float value;
+};
+template <std::size_t N> float ByKind(const KindValue (&rows)[N], int kind, float fallback) {
+    for (const KindValue& row : rows) {
+        if (row.kind == kind) {
+            return row.value;
+        }
+    }
+    return fallback;
+}
 
 } // namespace fx

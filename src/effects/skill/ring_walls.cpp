@@ -69,6 +69,15 @@ constexpr float kVortexOuterSize[2] = {11.0f, 18.0f};
 constexpr float kVortexInnerSize[2] = {4.0f, 18.0f};
 constexpr int kVortexParticleLife = 70;
 
+// The disc pair's and the ripples' sizes by kind (others 4.0).
+constexpr fx::KindValue kDiscSizes[] = {{1, 15.0f}, {2, 17.0f}, {3, 18.0f}};
+constexpr fx::KindValue kRippleSizes[] = {{1, 8.0f}, {2, 6.0f}};
+// The ripples start 10 ticks apart and fade from tick 100; primitive 63's mode is 4 (slow
+// fade, stops after 120 ticks), for the scaled ripples 5 at scale 29 and 1 otherwise.
+constexpr int kRipplesApart = 10;
+constexpr int kRippleFade = 100;
+constexpr int kRippleMode = 4;
+
 // The tall pillars: three thin walls of random start angle, fading past the effect's life.
 constexpr Band kTallPillars[3] = {
     {360, 74.0f, 0, 0, 1.3f, 90},
@@ -346,7 +355,7 @@ void CTesEffect::EffectDiscPair(const char* texture, int kind) {
     if (m_stateCnt != 0) {
         return;
     }
-    const float size = kind == 1 ? 15.0f : kind == 2 ? 17.0f : kind == 3 ? 18.0f : 4.0f;
+    const float size = fx::ByKind(kDiscSizes, kind, 4.0f);
     CEffectPrim* prim = fx::LaunchSized(*this, 161, texture, size);
     if (prim == nullptr) {
         return;
@@ -383,15 +392,15 @@ void CTesEffect::EffectRipples(int kind) {
     if (m_stateCnt % 100 != 0) {
         return;
     }
-    const float size = kind == 1 ? 8.0f : kind == 2 ? 6.0f : 4.0f;
-    fx::LaunchRipples(*this, kRingWhite, size, 10, 100, 4);
+    fx::LaunchRipples(*this, kRingWhite, fx::ByKind(kRippleSizes, kind, 4.0f), kRipplesApart, kRippleFade, kRippleMode);
 }
 
 void CTesEffect::EffectRipplesScaled(int scale) {
     if (m_stateCnt % 100 != 0) {
         return;
     }
-    fx::LaunchRipples(*this, kRingWhite, static_cast<float>(scale), 10, 100, scale == 29 ? 5 : 1);
+    const int mode = scale == 29 ? 5 : 1;
+    fx::LaunchRipples(*this, kRingWhite, static_cast<float>(scale), kRipplesApart, kRippleFade, mode);
 }
 
 namespace fx {

@@ -70,6 +70,7 @@ constexpr const char* kThunderCenter = "effect\\thunder_center.bmp";
 constexpr SparkleBurst kStream = {
     59, {kPok1, kPok3}, 0, 0, {2.0, 0.1, 10}, 11, -6.0f, {0.0, 0.0, 0}, {0.1, 0.01, 20}, 1, 1,
 };
+constexpr fx::KindValue kStreamModes[] = {{0, 11.0f}, {3, 13.0f}}; // others 1
 constexpr int kStreamLate = 40;
 constexpr int kStreamSpan = 80;
 constexpr int kStreamPeriod = 4;
@@ -93,6 +94,7 @@ constexpr SparkleBurst kRain = {
 constexpr SparkleBurst kFountain = {
     59, {kPok1, kPok3}, 0, 0, {1.5, 0.1, 10}, 7, -6.0f, {0.0, 0.0, 0}, {0.2, 0.01, 20}, 1, 1,
 };
+constexpr fx::KindValue kFountainModes[] = {{0, 11.0f}, {2, 11.0f}, {3, 18.0f}}; // others 1
 constexpr int kFountainPeriod = 4;
 
 // The player sparkles start 15 units to the player's side.
@@ -131,7 +133,7 @@ void CTesEffect::EffectSparkleStream(const char* /*texture*/, int kind) {
         return;
     }
     SparkleBurst burst = kStream;
-    burst.mode = kind == 0 ? 11 : kind == 3 ? 13 : 1;
+    burst.mode = static_cast<std::uint8_t>(fx::ByKind(kStreamModes, kind, 1.0f));
     fx::LaunchSparkleBurst(*this, burst, m_pos);
 }
 
@@ -176,7 +178,7 @@ void CTesEffect::EffectSparkleFountain(int kind) {
         burst.size = fx::DrawnValue{2.0, 0.1, 11};
         burst.spread = 19;
     }
-    burst.mode = kind == 0 || kind == 2 ? 11 : kind == 3 ? 18 : 1;
+    burst.mode = static_cast<std::uint8_t>(fx::ByKind(kFountainModes, kind, 1.0f));
     fx::LaunchSparkleBurst(*this, burst, m_pos);
 }
 
