@@ -225,9 +225,13 @@ TEST_F(RoutineTest, TheTripleRingsStackByTheirEntrysFlag) {
         CGameActor& actor = AddActor(mode, 5);
         for (const Case& c : cases) {
             CTesEffect* effect = Start(actor, c.id, 0.0f, 0.0f, 90);
+            if (c.id == 718) {
+                // Its entry then raises three sets of four rising pillars, four draws each.
+                ScriptRandom(std::vector<int>(48, 0));
+            }
             RunAt(*effect, 0);
             const std::vector<CEffectPrim*> prims = PrimsOf(*effect);
-            ASSERT_EQ(prims.size(), 3u) << c.id;
+            ASSERT_EQ(prims.size(), c.id == 718 ? 6u : 3u) << c.id;
             const float heights[3] = {27.5f, 15.5f, 7.5f};
             for (int k = 0; k < 3; ++k) {
                 EXPECT_FLOAT_EQ(prims[k]->m_height, heights[k]) << c.id;

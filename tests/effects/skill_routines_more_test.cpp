@@ -46,7 +46,7 @@ const CensusRow kCensus[] = {
     {179, 3, "0:23", ""},
     {140, 51, "0:13 25:13 50:13", ""},
     {138, 3, "0:13x3", ""},
-    {718, 3, "0:13x3", ""},
+    {718, 3, "0:13x3,137x3", ""}, // the rings, then three sets of rising pillars
     {170, 22, "7:12,14 20:12,14", "7:effect\\EF_MagnumBreak.wav 20:effect\\EF_MagnumBreak.wav"},
     {942, 3, "0:12,14,12", "0:effect\\wizard_waterball_chulung.wav"},
     {180, 3, "0:13,5x2,6x2", ""},

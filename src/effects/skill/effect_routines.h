@@ -2,6 +2,7 @@
 // family file.
 #pragma once
 
+#include <cstdlib>
 #include <vector>
 
 #include "effects/skill/effect_slots.h"
@@ -51,5 +52,23 @@ void LaunchHitRingSet(CTesEffect& effect, bool reducedStops, int sprayShade);
 
 // The first argument of a call as a number (0 without one).
 int CallInt(const EffectCall& call);
+
+} // namespace fx
+
+namespace fx {
+
+// Argument i of a call as text ("" without one) and as a small signed number (0
+// without one).
+inline const char* TextArg(const EffectCall& call, std::size_t i) {
+    return i < call.args.size() ? call.args[i].c_str() : "";
+}
+inline int CharArg(const EffectCall& call, std::size_t i) {
+    return i < call.args.size() ? static_cast<signed char>(std::atoi(call.args[i].c_str())) : 0;
+}
+
+// The sparkle bursts, the healing, storm and portal pillars and the ring walls.
+void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
+void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
+void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

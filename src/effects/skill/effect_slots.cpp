@@ -13,6 +13,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddRoutineSlots(all);
         fx::AddRingBandSlots(all);
         fx::AddOpenRingSlots(all);
+        fx::AddSparkleBurstSlots(all);
+        fx::AddPillarSlots(all);
+        fx::AddRingWallSlots(all);
         return all;
     }();
     return bindings;

@@ -227,6 +227,33 @@ public:
     void EffectHalfDisc(const char* texture);
     void EffectHeartRing(const char* texture, float x, float z);
     void EffectCloudRings(int kind);
+
+    // Sparkle bursts (four sparks per primitive) near the owner, the target or the player.
+    void EffectSparkleStream(const char* texture, int kind);
+    void EffectSparkCloud();
+    void EffectSparkleAtTarget(const char* texture, int kind);
+    void EffectSparkleFountain(int kind);
+    void EffectPlayerSparkles();
+    void EffectSparkRainAtTarget();
+    // Healing, storm and portal pillars stacked from wall, ripple and cloud primitives.
+    void EffectHealColumn(const char* texture, int kind);
+    void EffectHealPillar(const char* texture, int kind);
+    void EffectStormPillar(int kind);
+    void EffectVioletPillar(int kind);
+    void EffectPortalSwirl();
+    void EffectRepeatingPortalSwirl();
+    // Ring walls and pillars around the owner.
+    void EffectRingSet(const char* texture, int kind);
+    void EffectSlowRingSet(const char* texture, int kind);
+    void EffectPulsePillars(const char* texture, int step);
+    void EffectHealArcs();
+    void EffectVortexAura(const char* texture, int kind);
+    void EffectTallPillars(const char* texture);
+    void EffectDiscPair(const char* texture, int kind);
+    void EffectRisingPillars(const char* texture, int kind);
+    void EffectRisingPillarsTargeted(const char* texture, int kind);
+    void EffectRipples(int kind);
+    void EffectRipplesScaled(int scale);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
