@@ -132,9 +132,8 @@ TEST_F(SkySovereignTest, TheImplosionSpinsBackwardsAndTheExplosionForwards) {
             int age;
             double spin; // 3 t degrees
         } cases[] = {
-            {implosion, 0, 90.0}, {implosion, 1, 87.0},  {implosion, 29, 3.0},
-            {implosion, 31, 3.0}, {implosion, 40, 30.0}, {explosion, 0, 3.0},
-            {explosion, 1, 6.0},  {explosion, 29, 90.0},
+            {implosion, 0, 90.0},  {implosion, 1, 87.0}, {implosion, 29, 3.0}, {implosion, 31, 3.0},
+            {implosion, 40, 30.0}, {explosion, 0, 3.0},  {explosion, 1, 6.0},  {explosion, 29, 90.0},
         };
         for (const auto& c : cases) {
             StepTo(*c.burst, c.age);
