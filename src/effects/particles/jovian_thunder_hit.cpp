@@ -1,5 +1,7 @@
 #include "effects/particles/jovian_thunder_hit.h"
 
+#include <iterator>
+
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_view_angles.h"
 #include "foundation/trig_tables.h"
