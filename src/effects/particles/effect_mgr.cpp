@@ -16,8 +16,10 @@
 #include "effects/particles/evil_land_effect.h"
 #include "effects/particles/evils_paw_effect.h"
 #include "effects/particles/ez2str_effect.h"
+#include "effects/particles/jovian_thunder_hit.h"
 #include "effects/particles/new_cloud_kill_effect.h"
 #include "effects/particles/powdering_effect.h"
+#include "effects/particles/rect_up_effect.h"
 #include "effects/particles/heal_effect.h"
 #include "effects/particles/level150_effect.h"
 #include "effects/particles/level150_sub_effect.h"
@@ -36,10 +38,13 @@
 #include "effects/particles/norvale_control_effect.h"
 #include "effects/particles/rotate_item_effect.h"
 #include "effects/particles/scatter_effect.h"
+#include "effects/particles/sky_sovereign_effect.h"
 #include "effects/particles/soul_collect_effect.h"
+#include "effects/particles/soul_unity_effect.h"
 #include "effects/particles/sprite_anim_effects.h"
 #include "effects/particles/sprite_effect.h"
 #include "effects/particles/sun_stance_effect.h"
+#include "effects/particles/verse_song_effect.h"
 #include "effects/particles/throw_item_effect.h"
 #include "foundation/lua_host.h"
 #include "state/game_state.h"
@@ -125,6 +130,12 @@ const SEffectTypeRow kTypeTable[] = {
     {1143, 1144, MakeEffectAllocator<CHealEffect>},         {986, 986, MakeEffectAllocator<CRotateLineEffect>},
     {1000, 1000, MakeEffectAllocator<CRotateLineEffect>},   {1024, 1024, MakeEffectAllocator<CMapChainEffect>},
     {1025, 1025, MakeEffectAllocator<CMagicFloorEffect>},
+    // Ring column, star-emperor burst, rising walls, thunder hit and the head sign.
+    {1059, 1059, MakeEffectAllocator<CVerseSongEffect>},
+    {1202, 1203, MakeEffectAllocator<CSkySovereignEffect>},
+    {1088, 1088, MakeEffectAllocator<CRectUpEffect>},
+    {1200, 1200, MakeEffectAllocator<CJovianThunderHit>},
+    {1222, 1222, MakeEffectAllocator<CSoulUnityEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;
