@@ -182,8 +182,10 @@ TEST_F(EffectTypeTable, TheTableHas264FixedIdsOn49Classes) {
         names.insert(row.className);
     }
     EXPECT_EQ(names.size(), 49u) << "one row per class";
-    const std::map<std::string, std::size_t> counted = {{"CEZ2STREffect", 104}, {"CLevel150Effect", 24},
-                                                        {"CLevel99Effect", 22}, {"CSpriteEffect", 27},
+    const std::map<std::string, std::size_t> counted = {{"CEZ2STREffect", 104},
+                                                        {"CLevel150Effect", 24},
+                                                        {"CLevel99Effect", 22},
+                                                        {"CSpriteEffect", 27},
                                                         {"CThrowItemEffect", 16}};
     for (const STableRow& row : kTable) {
         if (const auto it = counted.find(row.className); it != counted.end()) {
