@@ -181,6 +181,7 @@ TEST_F(WhirlKickTest, QuadZeroOfEachStrandIsNeverDrawnAndTheTextureRunsAlongTheR
     RunInGame([&](CGameMode& mode) {
         auto* kick = Launch<CWhirlKickEffect>(0, 435, PlayerPos(mode));
         ASSERT_NE(kick, nullptr);
+        kick->m_funnel[0]->m_destBlend = 6;
         Frame(mode, 1);
         EXPECT_EQ(DrawnOf(kick->m_funnel), 10);
         EXPECT_EQ(DrawnOf(kick->m_ribbons), 8 * 20);
@@ -196,7 +197,11 @@ TEST_F(WhirlKickTest, QuadZeroOfEachStrandIsNeverDrawnAndTheTextureRunsAlongTheR
                 EXPECT_FLOAT_EQ(prim.vertices[1].u, 7.0f / 21.0f);
             }
         }
-        EXPECT_EQ(kick->m_funnel[0]->m_destBlend, 2);
+        for (const DrawnPrim& prim : m_drawn) {
+            if (prim.at == kick->m_funnel[0]->m_prim.quad) {
+                EXPECT_EQ(prim.destBlend, 2) << "the funnel always adds";
+            }
+        }
     });
 }
 
