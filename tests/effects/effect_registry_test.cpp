@@ -49,8 +49,10 @@ TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     }
     // The .str types, the four placed-effect classes, 13 cloud, ground and marker types, the
     // sprite, meteor, petal, orb, coin, soul, thrown and whirling item types, and the 63 types
-    // of the level auras and rings, heal bursts, whirlwinds and map decorations.
-    EXPECT_EQ(registered, 104 + 4 + 13 + 68 + 63);
+    // of the level auras and rings, heal bursts, whirlwinds and map decorations, the 6
+    // ring-column, burst, wall, thunder and sign types, and the 6 petal, whirlwind-kick and
+    // light-sphere types: 264 in all.
+    EXPECT_EQ(registered, 104 + 4 + 13 + 68 + 63 + 6 + 6);
     const struct {
         int type;
         bool (*isClass)(const CEffect*);

@@ -7,6 +7,7 @@
 #include "effects/particles/bind_trap_effect.h"
 #include "effects/particles/catgrass_effect.h"
 #include "effects/particles/cell_range_effect.h"
+#include "effects/particles/cherry_blossom_effect.h"
 #include "effects/particles/cloud.h"
 #include "effects/particles/cloud_kill_effect.h"
 #include "effects/particles/common_floor_effect.h"
@@ -25,12 +26,14 @@
 #include "effects/particles/level150_sub_effect.h"
 #include "effects/particles/level99_effect.h"
 #include "effects/particles/level99_orb_effect.h"
+#include "effects/particles/light_sphere_effect.h"
 #include "effects/particles/magic_floor_effect.h"
 #include "effects/particles/map_chain_effect.h"
 #include "effects/particles/rotate_line_effect.h"
 #include "effects/particles/smoke_effect.h"
 #include "effects/particles/square_range_effect.h"
 #include "effects/particles/warning_plane_effect.h"
+#include "effects/particles/whirl_kick_effect.h"
 #include "effects/particles/energy_orb_effect.h"
 #include "effects/particles/falling_star_effect.h"
 #include "effects/particles/luck_coin_effect.h"
@@ -136,6 +139,11 @@ const SEffectTypeRow kTypeTable[] = {
     {1088, 1088, MakeEffectAllocator<CRectUpEffect>},
     {1200, 1200, MakeEffectAllocator<CJovianThunderHit>},
     {1222, 1222, MakeEffectAllocator<CSoulUnityEffect>},
+    // Blossom petals, the whirlwind kick and the light spheres.
+    {1013, 1013, MakeEffectAllocator<CCherryBlossomEffect>},
+    {435, 435, MakeEffectAllocator<CWhirlKickEffect>},
+    {1223, 1223, MakeEffectAllocator<CWhirlKickEffect>},
+    {1197, 1199, MakeEffectAllocator<CLightSphereEffect>},
 };
 
 std::optional<std::span<const SEffectTypeRow>> g_typeTable;
