@@ -307,8 +307,11 @@ TEST_F(ReplayGameMode, ActorsWithTheirTitlesComeBackInAFreshGameMode) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries[6].data.data()) + 6), "fine wares");
     });
     RunInGameMode([&](CGameMode& mode) {
-        EXPECT_EQ(mode.ReadActorSnapshot(chunk), static_cast<int>(chunk.size()));
         CWorld* world = mode.GetWorld();
+        if (world->player == nullptr) {
+            world->CreatePlayer();
+        }
+        EXPECT_EQ(mode.ReadActorSnapshot(chunk), static_cast<int>(chunk.size()));
         ASSERT_EQ(world->actors.size(), 3u);
         for (int id : {601, 602}) {
             CGameActor* actor = world->FindActor(id);
@@ -325,6 +328,9 @@ TEST_F(ReplayGameMode, ActorsWithTheirTitlesComeBackInAFreshGameMode) {
         EXPECT_STREQ(shop->GetShopTitle()->GetLabel()->GetText(), "fine wares");
         ASSERT_NE(shop->GetBuyingTitle(), nullptr);
         EXPECT_STREQ(shop->GetBuyingTitle()->GetLabel()->GetText(), "buying ore");
+        // The progress image goes to its packet's handler, which shows the bar on the player.
+        ASSERT_NE(world->player->GetProgressGage(), nullptr);
+        EXPECT_EQ(world->player->m_progressEnd - world->player->m_progressStart, 7000u);
     });
 }
 
