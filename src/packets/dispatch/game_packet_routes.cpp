@@ -217,7 +217,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x010A, T::MessageMapActorNotices, OnItemNotice), // SC_ITEM_NOTICE
     Handler(0x010B, T::MessageMapActorNotices, OnValueNotice), // SC_VALUE_NOTICE
     Handler(0x010C, T::MessageMapActorNotices, OnActorEffect68), // SC_ACTOR_EFFECT_68
-    Handler(0x010D, T::NpcDialogs, OnFixedNotice), // SC_FIXED_NOTICE
+    Handler(0x010D, T::NpcDialogs, OnFixedChatNotice), // SC_FIXED_NOTICE
     Handler(0x010E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Handler(0x010F, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x0110, T::SkillUseFailures, OnSkillFailNotice), // SC_SKILL_FAIL

@@ -198,7 +198,7 @@ void OnNumberedNotice(CGameMode&, CPacketReader& packet, int) {
     }
 }
 
-void OnFixedNotice(CGameMode&, CPacketReader&, int) {
+void OnFixedChatNotice(CGameMode&, CPacketReader&, int) {
     itempackets::AddMessageLine(kFixedMsg, {}, kFixedColour, 0, true);
 }
 

@@ -80,7 +80,7 @@ void OnBillingInfo(CGameMode& mode, CPacketReader& packet, int version); // 0x1C
 void OnTimeNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x27B
 void OnStarPlaceNotice(CGameMode& mode, CPacketReader& packet, int version); // 0x20E
 void OnNumberedNotice(CGameMode& mode, CPacketReader& packet, int version);  // 0x215
-void OnFixedNotice(CGameMode& mode, CPacketReader& packet, int version);     // 0x10D
+void OnFixedChatNotice(CGameMode& mode, CPacketReader& packet, int version); // 0x10D
 void OnQuestHuntCounts(CGameMode& mode, CPacketReader& packet, int version); // 0x2B5, 0x9FA
 void OnQuestNpcMark(CGameMode& mode, CPacketReader& packet, int version);    // 0x446
 void OnScreenTimer(CGameMode& mode, CPacketReader& packet, int version);     // 0x1B1
