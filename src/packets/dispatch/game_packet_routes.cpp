@@ -570,7 +570,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x08CA, T::BuyingStoreBrowsing, OnCashShopCategoryItems), // SC_CASH_SHOP_ITEMS
     Handler(0x08CB, T::ChatBalloonScreen, OnBonusRates),
     Decoded(0x08CD, T::ActorLook, Fields(kFields08CD), OnActorCellFix), // SC_ACTOR_CELL_FIX
-    Handler(0x08CE, T::MiscNotices, OnFixedNotice), // SC_FIXED_NOTICE
+    Handler(0x08CE, T::MiscNotices, OnFixedRedNotice), // SC_FIXED_NOTICE
     Handler(0x08CF, T::ActorEffects, OnActorCountEffect),
     Handler(0x08D0, T::StatusValuesItemUse, OnEquipResult), // SC_EQUIP_RESULT
     Handler(0x08D1, T::StatusValuesItemUse, OnUnequipResult), // SC_UNEQUIP_RESULT

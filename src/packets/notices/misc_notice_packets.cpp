@@ -151,7 +151,7 @@ void OnQuitAnswer(CGameMode& mode, CPacketReader& packet, int) {
     }
 }
 
-void OnFixedNotice(CGameMode&, CPacketReader&, int) { AddMessage(1950, kRed); }
+void OnFixedRedNotice(CGameMode&, CPacketReader&, int) { AddMessage(1950, kRed); }
 
 void OnPlainTextNotice(CGameMode&, CPacketReader& packet, int) {
     const std::string text(packet.RestText(4));

@@ -16,7 +16,7 @@ void OnResultNotice(CGameMode& mode, CPacketReader& packet, int version);     //
 void OnNameNotice(CGameMode& mode, CPacketReader& packet, int version);       // 0x14B
 void OnUseNotice(CGameMode& mode, CPacketReader& packet, int version);        // 0x189
 void OnQuitAnswer(CGameMode& mode, CPacketReader& packet, int version);       // 0x18B
-void OnFixedNotice(CGameMode& mode, CPacketReader& packet, int version);      // 0x8CE
+void OnFixedRedNotice(CGameMode& mode, CPacketReader& packet, int version);   // 0x8CE
 void OnPlainTextNotice(CGameMode& mode, CPacketReader& packet, int version);  // 0xB55
 void OnPlayerItemAnnouncement(CGameMode& mode, const SPacketArgs& args);      // 0xADA: name, item id, number, kind
 void OnUnreadMiscNotice(CGameMode& mode, CPacketReader& packet, int version); // 0xAFD, 0xB1A, 0xB1B
