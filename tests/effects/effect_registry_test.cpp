@@ -47,12 +47,8 @@ TEST_F(EffectRegistry, TheFixedTableRegistersItsTypesAndNothingBetween) {
     for (int type = 0; type <= CEffectMgr::kHatTypeBase; ++type) {
         registered += mgr.IsRegisteredType(type) ? 1 : 0;
     }
-    // The .str types, the four placed-effect classes, 13 cloud, ground and marker types, the
-    // sprite, meteor, petal, orb, coin, soul, thrown and whirling item types, and the 63 types
-    // of the level auras and rings, heal bursts, whirlwinds and map decorations, the 6
-    // ring-column, burst, wall, thunder and sign types, and the 6 petal, whirlwind-kick and
-    // light-sphere types: 264 in all.
-    EXPECT_EQ(registered, 104 + 4 + 13 + 68 + 63 + 6 + 6);
+    // Every fixed id of the table (the hat effects start above 2344).
+    EXPECT_EQ(registered, 264);
     const struct {
         int type;
         bool (*isClass)(const CEffect*);
