@@ -1,8 +1,9 @@
 // Ring routines in a crowd: a hundred owners on a generated map, each carrying a cylinder
-// pair (effect 367) and a ring set (effect 514), launched through their routines and kept
-// alive; one logic tick per iteration, and one drawn frame per iteration, timed apart.
-// Counts heap allocations per iteration after a warm-up past the launches: the routines
-// allocate only when they launch, so a steady frame allocates nothing.
+// pair (effect 367), a ring set (effect 514) and a healing pillar (effect 312), launched
+// through their routines and kept alive; one logic tick per iteration, and one drawn frame
+// per iteration, timed apart. Counts heap allocations per iteration after a warm-up past
+// the launches (the pillar's sparkles included): the routines allocate only when they
+// launch, so a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -25,10 +26,12 @@
 namespace {
 
 constexpr int kOwners = 100;
-// The cylinder and the ring set each owner carries; the healing pillar joins with its routine.
-constexpr int kCarried[] = {367, 514};
+// The cylinder, the ring set and the healing pillar each owner carries.
+constexpr int kCarried[] = {367, 514, 312};
 constexpr int kLongLife = 1 << 30;
-constexpr int kWarmup = 40;
+// Past the pillar's sparkle launches (every sixth tick up to tick 50); its sparkles keep
+// the effect's long life, so the crowd then holds steady.
+constexpr int kWarmup = 120;
 
 std::string MakeDataFolder() {
     char pattern[] = "/tmp/tessaran-bench-rings-XXXXXX";
@@ -37,7 +40,7 @@ std::string MakeDataFolder() {
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);
     const std::vector<DWORD> pixels(64, 0xC0A0C0FF);
-    for (const char* name : {"ring_white.tga", "ring_yellow.tga", "ring_blue.tga"}) {
+    for (const char* name : {"ring_white.tga", "ring_yellow.tga", "ring_blue.tga", "alpha_down.tga"}) {
         benchdata::Save(folder, std::string("texture/effect/") + name, WriteTga(8, 8, pixels));
     }
     return folder;
