@@ -130,6 +130,12 @@ TEST(EffectDispatchDataTest, RoutingRowsCallTheirSlotsWithTheirArgumentsAndRepea
         {348, {"routine 348a", "routine 348b"}, {1, 80}, {"effect\\thunder_center.bmp", "0"}},
         {374, {"routine 374", "routine 374"}, {1, 1}, {"effect\\alpha_down.tga", "0"}},
         {204, {"entry 204"}, {1}, {}},
+        // More calls than slots: a slot keeps the calls shaped like its first while calls are to spare.
+        {650, {"routine 650a", "routine 650a", "routine 650b", "routine 650c"}, {1, 1, 1, 1}, {"effect\\mjin2.tga", "0"}},
+        {651, {"routine 650a", "routine 650a", "routine 651"}, {1, 1, 1}, {"effect\\mjin2.tga", "2"}},
+        {710, {"routine 348a", "routine 348a", "routine 348a", "routine 202"}, {1, 1, 1, 1}, {"effect\\b.bmp", "18"}},
+        {829, {"routine 827", "routine 827", "routine 827", "routine 822"}, {1, 1, 1, 1}, {"an empty name", "1", "0"}},
+        {854, {"routine 854a", "routine 854b", "routine 854b"}, {1, 1, 1}, {"0", "effect\\line3.tga"}},
     };
     for (const Case& c : cases) {
         const std::vector<EffectSlotCall>& calls = fx::EntryCalls(c.id);

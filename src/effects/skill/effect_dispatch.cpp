@@ -106,6 +106,17 @@ bool IsLoopText(const std::string& text) {
            text.find(" where ") != std::string::npos;
 }
 
+// Which of a call's arguments are quoted names.
+std::vector<bool> ArgKinds(const EffectCall& call) {
+    std::vector<bool> kinds;
+    for (const std::string& word : SplitTop(call.text, ", ")) {
+        kinds.push_back(word.starts_with('"'));
+    }
+    return kinds;
+}
+
+bool SameArgKinds(const EffectCall& a, const EffectCall& b) { return ArgKinds(a) == ArgKinds(b); }
+
 void AddRoute(DispatchTables& tables, const fxdata::RouteRow& row) {
     std::vector<int> slots;
     for (const std::string& name : SplitTop(row.slots, " + ")) {
@@ -122,10 +133,17 @@ void AddRoute(DispatchTables& tables, const fxdata::RouteRow& row) {
         }
         return;
     }
-    // The i-th call goes to the i-th slot; a single slot (or the last) takes the rest.
+    // Calls go to the slots in order, one run each: while more calls are left than slots, a
+    // slot keeps the next call when its arguments have the kinds of the slot's first call.
+    std::size_t slot = 0;
+    std::size_t first = 0;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        const int slot = slots[std::min(i, slots.size() - 1)];
-        entry.push_back(EffectSlotCall{slot, calls[i]});
+        const bool spare = calls.size() - i > slots.size() - 1 - slot;
+        if (i > first && slot + 1 < slots.size() && !(spare && SameArgKinds(calls[i], calls[first]))) {
+            ++slot;
+            first = i;
+        }
+        entry.push_back(EffectSlotCall{slots[slot], calls[i]});
     }
 }
 
