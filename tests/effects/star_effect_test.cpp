@@ -90,8 +90,8 @@ TEST_F(StarEffectTest, AngleWalksStepTowardsTheirTargetAndDrawANewOneOncePast) {
     };
     // Scripted draws: 5 (for 19 below 20), 8 (for 6 at 6).
     const Case cases[] = {
-        {10, 20, 11, 20},   {300, 359, 301, 359}, {20, 20, 19, 359 - 5 % 19},
-        {7, 6, 6, 359 - 8 % 6}, {0, 0, 0, 359},   {1, 0, 0, 359}, {359, 0, 358, 0},
+        {10, 20, 11, 20}, {300, 359, 301, 359}, {20, 20, 19, 359 - 5 % 19}, {7, 6, 6, 359 - 8 % 6},
+        {0, 0, 0, 359},   {1, 0, 0, 359},       {359, 0, 358, 0},
     };
     ScriptRandom({5, 8});
     RunInGame([&](CGameMode&) {
@@ -119,8 +119,8 @@ TEST_F(StarEffectTest, AStarBrightensHoldsDimsAndRespawns) {
             int tick;
             int alpha;
             int age;
-        } life[] = {{1, 3, 1}, {80, 240, 80}, {81, 240, 81}, {301, 240, 301}, {302, 239, 302},
-                    {539, 2, 539}, {540, 0, 1}, {541, 3, 2}};
+        } life[] = {{1, 3, 1},       {80, 240, 80}, {81, 240, 81}, {301, 240, 301},
+                    {302, 239, 302}, {539, 2, 539}, {540, 0, 1},   {541, 3, 2}};
         int tick = 0;
         for (const auto& step : life) {
             while (tick < step.tick) {

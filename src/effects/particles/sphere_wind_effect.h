@@ -10,12 +10,12 @@
 
 // What sets the two sphere winds apart.
 struct SSphereWindStyle {
-    bool grows;           // strands start one by one, fade in and out, widen and turn their tilt
-    int baseWidth;        // band width = base + 0.2 x random 0..10
-    float radius;         // the particle's size at the start
+    bool grows;    // strands start one by one, fade in and out, widen and turn their tilt
+    int baseWidth; // band width = base + 0.2 x random 0..10
+    float radius;  // the particle's size at the start
     int startAlpha;
     float heightOffset;
-    bool facesWorld;      // local matrix turned by minus the camera's longitude
+    bool facesWorld; // local matrix turned by minus the camera's longitude
 };
 
 class CSphereWindBody : public CEffect {
@@ -35,13 +35,13 @@ public:
     void StepQuad(CParticle* p);
 
     // Work values of a strand quad.
-    static constexpr int kQuad = 0;   // int, j
-    static constexpr int kStrand = 1; // int, k
-    static constexpr int kWidth = 2;  // float
-    static constexpr int kTilt = 3;   // int degrees
+    static constexpr int kQuad = 0;    // int, j
+    static constexpr int kStrand = 1;  // int, k
+    static constexpr int kWidth = 2;   // float
+    static constexpr int kTilt = 3;    // int degrees
     static constexpr int kSpacing = 4; // int
-    static constexpr int kLift = 5;   // float, the height offset
-    static constexpr int kTurn = 6;   // int degrees a tick
+    static constexpr int kLift = 5;    // float, the height offset
+    static constexpr int kTurn = 6;    // int degrees a tick
 
     SSphereWindStyle m_style;
     SRibbonEdge m_prevEdge;
