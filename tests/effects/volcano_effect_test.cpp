@@ -115,7 +115,7 @@ TEST_F(VolcanoEffectTest, EachSegmentJoinsTheEdgeOfTheOneBefore) {
         EXPECT_FLOAT_EQ(seg->m_rotation, 290.0f);
         const int a = (18 * 7 + 290) % 360;
         const float r = seg->m_size;
-        const float h = 15.0f;
+        const float h = 15.0f * SinDeg(63);
         EXPECT_NEAR(seg->m_corners[3].x, r * CosDeg(a), 1e-4f);
         EXPECT_NEAR(seg->m_corners[3].z, r * SinDeg(a), 1e-4f);
         EXPECT_NEAR(seg->m_corners[1].x, CosDeg(a) * (r + h * CosDeg(40)), 1e-4f);

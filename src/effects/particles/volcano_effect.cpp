@@ -105,7 +105,8 @@ void CVolcanoEffect::BuildSegment(CParticle* p) {
     const int a = RibbonAzimuth(p->m_work[kArc].i, 20.0f, j, p->m_rotation);
     const int tilt = WrapDegrees(p->m_work[kTilt].i);
     const float r = p->m_size;
-    const float h = p->m_speed;
+    // The band is 0 high at segment 0, full at 10 and dips just below at 21.
+    const float h = SinDeg(9 * j) * p->m_speed;
     SRibbonEdge edge;
     edge.base = C3dVector{r * CosDeg(a), 0.0f, r * SinDeg(a)};
     edge.top = C3dVector{CosDeg(a) * (r + h * CosDeg(tilt)), -h * SinDeg(tilt), SinDeg(a) * (r + h * CosDeg(tilt))};
