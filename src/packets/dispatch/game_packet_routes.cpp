@@ -11,6 +11,7 @@
 #include "packets/guild/guild_packets.h"
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
+#include "packets/notices/companion_packets.h"
 #include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/misc_notice_packets.h"
 #include "packets/notices/notice_packets.h"
@@ -385,7 +386,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x022B, T::ActorEntry, 3, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x022C, T::ActorEntry, 3, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Handler(0x022E, T::PetHomunculus), // SC_HOMUN_INFO
-    Handler(0x022F, T::Companions), // SC_HOMUN_FOOD_RESULT
+    Handler(0x022F, T::Companions, OnHomunFoodResult), // SC_HOMUN_FOOD_RESULT
     Handler(0x0230, T::Companions), // SC_HOMUN_INFO
     Handler(0x0235, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
@@ -409,10 +410,10 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0298, T::InventoryLists, OnItemTimeNotice), // SC_ITEM_TIME_NOTICE
     Handler(0x0299, T::InventoryLists, OnItemTimeEnd), // SC_ITEM_TIME_END
     Handler(0x029A, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
-    Handler(0x029B, T::Companions), // SC_MERC_INFO
+    Handler(0x029B, T::Companions, OnMercInfo), // SC_MERC_INFO
     Handler(0x029D, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x029E, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
-    Handler(0x02A2, T::Companions), // SC_MERC_PARAM
+    Handler(0x02A2, T::Companions, OnMercParam), // SC_MERC_PARAM
     Versioned(0x02AA, T::StorageItemLists, 1, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x02AC, T::StorageItemLists, 1, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
     Handler(0x02B1, T::QuestNotices, OnQuestStates), // SC_QUEST_STATES
@@ -500,8 +501,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x081A, T::StoreGuildNpcNotices), // SC_BUYING_STORE_CLOSE
     Handler(0x081B, T::Shops, OnBuyingStoreBoughtNotice), // SC_BUYING_STORE_BOUGHT
     Handler(0x081C, T::StoreGuildNpcNotices), // SC_BUYING_STORE_ITEM_SOLD
-    Handler(0x081D, T::Companions), // SC_ELEMENTAL_INFO
-    Handler(0x081E, T::Companions), // SC_ELEMENTAL_PARAM
+    Handler(0x081D, T::Companions, OnElementalInfo), // SC_ELEMENTAL_INFO
+    Handler(0x081E, T::Companions, OnElementalParam), // SC_ELEMENTAL_PARAM
     Handler(0x081F, T::Broadcasts, OnColouredNoticeKind), // SC_COLOURED_NOTICE_KIND
     Handler(0x0824, T::StoreGuildNpcNotices), // SC_BUYING_STORE_SELL_RESULT
     Handler(0x0836, T::Shops, OnStoreSearchResults), // SC_STORE_SEARCH_RESULTS
@@ -703,7 +704,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x09F8, T::Achievements, 2, OnQuestList), // SC_QUEST_LIST
     Versioned(0x09F9, T::QuestNotices, 2, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x09FA, T::NpcDialogs, OnQuestHuntCounts), // SC_QUEST_HUNT_COUNTS
-    Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC)), // SC_PET_EVOLUTION_RESULT
+    Decoded(0x09FC, T::PetHomunculus, Fields(kFields09FC), OnPetEvolutionResult), // SC_PET_EVOLUTION_RESULT
     Versioned(0x09FD, T::ActorEntry, 9, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
     Versioned(0x09FE, T::ActorEntry, 9, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x09FF, T::ActorEntry, 9, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
