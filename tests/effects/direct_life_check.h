@@ -10,21 +10,36 @@
 #include <functional>
 #include <vector>
 
-#include "direct_effect_runner.h"
+#include "effects/direct_effect_runner.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "graphics/renderer.h"
 
 namespace fxtest {
+
+inline bool FiniteVector(const C3dVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The particle's position and corners are all numbers.
+inline bool FiniteParticle(const CParticle& p) {
+    return FiniteVector(p.m_pos) && std::all_of(std::begin(p.m_corners), std::end(p.m_corners), [](const CScreenVertex& c) {
+               return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+           });
+}
+
+inline bool AlphaInRange(const CParticle& p) { return p.m_alpha >= 0 && p.m_alpha <= 255; }
+
+// Particles are taken from the free list first, new ones only once it was empty.
+inline void ExpectPoolRefilled(std::size_t freeBefore, std::size_t held) {
+    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD), std::max(freeBefore, held))
+        << "every particle back in its pool";
+}
 
 struct SDirectLife {
     int ticks = 0;
     int drawnPrims = 0; // primitives queued over the whole life
 };
 
-inline bool FiniteVector(const C3dVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// `particles` are the effect's particles after Init; `drawn` says which of them it draws this
-// tick; `each` runs after every tick (the owner may be taken away there).
+// Runs a launched effect. `particles` are its particles after Init; `drawn` says which of them
+// it draws this tick; `each` runs after every tick (the owner may be taken away there).
 inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, std::vector<CParticle*> particles,
                                  const std::function<bool(const CParticle&)>& drawn,
                                  const std::function<void(int)>& each = {}) {
@@ -33,14 +48,9 @@ inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, st
     g_renderer->ClearLists();
     life.ticks = RunDirect(effect, ownerKey, maxTicks, [&](int tick) {
         for (const CParticle* p : particles) {
-            EXPECT_TRUE(FiniteVector(p->m_pos)) << "tick " << tick;
-            for (const CScreenVertex& corner : p->m_corners) {
-                EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y) && std::isfinite(corner.z))
-                    << "tick " << tick;
-            }
+            EXPECT_TRUE(FiniteParticle(*p)) << "tick " << tick;
             if (drawn(*p)) {
-                EXPECT_GE(p->m_alpha, 0) << "tick " << tick;
-                EXPECT_LE(p->m_alpha, 255) << "tick " << tick;
+                EXPECT_TRUE(AlphaInRange(*p)) << "tick " << tick << ": alpha " << p->m_alpha;
             }
         }
         for (int list = 0; list < CRenderer::kListCount; ++list) {
@@ -51,9 +61,26 @@ inline SDirectLife RunDirectLife(CEffect& effect, int ownerKey, int maxTicks, st
             each(tick);
         }
     });
-    EXPECT_EQ(CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD), std::max(freeBefore, particles.size()))
-        << "every particle back in its pool";
+    ExpectPoolRefilled(freeBefore, particles.size());
     return life;
+}
+
+// Launches the effect at `at` as `type` and runs it to its end; `particles` lists the effect's
+// particles as they are now (read after each tick), every one checked. Returns the ticks run.
+template <class Particles>
+int RunWholeLife(CEffect& effect, const C3dVector& at, int type, int maxTicks, Particles particles) {
+    const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_QUAD);
+    LaunchDirect(effect, 0, 0, at, type);
+    const std::size_t held = particles().size();
+    int unsound = 0;
+    const int ticks = RunDirect(effect, 0, maxTicks, [&](int) {
+        for (const CParticle* p : particles()) {
+            unsound += FiniteParticle(*p) && AlphaInRange(*p) ? 0 : 1;
+        }
+    });
+    EXPECT_EQ(unsound, 0);
+    ExpectPoolRefilled(freeBefore, held);
+    return ticks;
 }
 
 } // namespace fxtest

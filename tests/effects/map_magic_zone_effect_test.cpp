@@ -4,7 +4,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
-#include "effects/direct_life_checks.h"
+#include "effects/direct_life_check.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/map_magic_zone_effect.h"
 #include "foundation/trig_tables.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/player.h"
-#include "effects/direct_life_checks.h"
+#include "effects/direct_life_check.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/rainbow_effect.h"
 #include "foundation/trig_tables.h"

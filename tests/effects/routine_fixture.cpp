@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/tes_effect.h"
+#include "image_writer.h"
 
 namespace fxtest {
 
@@ -81,6 +83,20 @@ std::string RoutineTest::TakeSounds() {
     }
     m_heard.clear();
     return out;
+}
+
+std::string RoundTexture(DWORD rgb) {
+    constexpr int kSize = 16;
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int dx = 2 * x - kSize + 1;
+            const int dy = 2 * y - kSize + 1;
+            const int fall = 255 - std::min(255, (dx * dx + dy * dy) * 255 / (kSize * kSize));
+            pixels.push_back((static_cast<DWORD>(fall) << 24) | rgb);
+        }
+    }
+    return WriteTga(kSize, kSize, pixels);
 }
 
 } // namespace fxtest

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "effects/effect_fixture.h"
+#include "platform/win32/win_types.h"
 
 namespace fxtest {
+
+// A soft round texture (bright in the middle, clear at the rim) as TGA bytes.
+std::string RoundTexture(DWORD rgb);
 
 class RoutineTest : public EffectTest {
 protected:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "effects/direct_life_checks.h"
+#include "effects/direct_life_check.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/saint_casting_effect.h"
 #include "effects/skill/effect_env.h"

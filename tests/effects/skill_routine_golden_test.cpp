@@ -25,21 +25,6 @@ using testsupport::GoldenOptions;
 
 constexpr GoldenOptions kTolerance{3, 20, false};
 
-// A soft round texture: bright in the middle, clear at the rim.
-std::string RoundTexture(DWORD rgb) {
-    constexpr int kSize = 16;
-    std::vector<DWORD> pixels;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int dx = 2 * x - kSize + 1;
-            const int dy = 2 * y - kSize + 1;
-            const int fall = 255 - std::min(255, (dx * dx + dy * dy) * 255 / (kSize * kSize));
-            pixels.push_back((static_cast<DWORD>(fall) << 24) | rgb);
-        }
-    }
-    return WriteTga(kSize, kSize, pixels);
-}
-
 class RoutinePictures : public RoutineTest {
 protected:
     RoutinePictures() {

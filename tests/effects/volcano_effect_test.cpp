@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "actors/player.h"
-#include "effects/direct_life_checks.h"
+#include "effects/direct_life_check.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/volcano_effect.h"
 #include "foundation/trig_tables.h"

@@ -756,7 +756,7 @@ constexpr SGameRoute kRoutes[] = {
     Decoded(0x0A91, T::VendingBuyingStores, Fields(kFields0A91), OnMyBuyingStoreItems), // SC_MY_SHOP_ITEMS
     Decoded(0x0A93, T::SwapEquipRefine, Fields(kFields0A93), OnBuyingStoreSetupAtCell), // SC_OPEN_BUYING_STORE_SETUP_AT_CELL
     Decoded(0x0A95, T::MiscNotices, Fields(kFields0A95), OnConfigOptions), // SC_CONFIG_OPTIONS
-    Handler(0x0A96, T::MiscNotices, OnExchangePartnerItemNewest), // SC_EXCHANGE_PARTNER_ITEM
+    Handler(0x0A96, T::MiscNotices, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0A98, T::SwapEquipRefine, OnSwapSetPutResult),
     Handler(0x0A9A, T::SwapEquipRefine, OnSwapSetRemoveResult),
     Handler(0x0A9B, T::SwapEquipRefine, OnSwapSetList),

@@ -27,8 +27,6 @@ constexpr DWORD kOptionColour = 0x0064FFFF;
 constexpr DWORD kEquipInterval = 2000;
 constexpr std::uint32_t kFirstBaseStat = 13;
 constexpr std::uint32_t kLastBaseStat = 18;
-constexpr std::size_t kLocationOffset = 55;
-constexpr std::size_t kViewIdOffset = 59;
 
 void AddOptionLine(int message) { itempackets::AddMessageLine(message, {}, kOptionColour, 0); }
 
@@ -87,20 +85,3 @@ void OnGrantedSkill(CGameMode& mode, CPacketReader& packet, int) {
     mode.SendMsg(MM_SKILL_PICK, reinterpret_cast<std::intptr_t>(&record), record.level, 1, 0);
 }
 
-void OnExchangePartnerItemNewest(CGameMode& mode, CPacketReader& packet, int) {
-    const std::int32_t amount = packet.I32(7);
-    if (amount < 0) {
-        mode.SendMsg(MM_EXCHANGE_CANCEL, 0, 0, 0, 0);
-    }
-    if (packet.U32(2) == 0) {
-        g_gameState.SetPartnerTradeZell(amount);
-        return;
-    }
-    SItemRecord item;
-    DecodeItemAdd(EItemAdd::TradeV2, packet, item);
-    item.count = amount;
-    item.index = -1;
-    item.location = packet.U32(kLocationOffset);
-    item.lookId = packet.U16(kViewIdOffset);
-    g_gameState.AddPartnerTradeItem(item);
-}

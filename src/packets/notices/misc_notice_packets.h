@@ -26,7 +26,6 @@ void OnConfigOptions(CGameMode& mode, const SPacketArgs& args);                 
 void OnAmmoIndex(CGameMode& mode, CPacketReader& packet, int version);                 // 0x13C
 void OnStatusBonus(CGameMode& mode, CPacketReader& packet, int version);               // 0x141
 void OnGrantedSkill(CGameMode& mode, CPacketReader& packet, int version);              // 0x147
-void OnExchangePartnerItemNewest(CGameMode& mode, CPacketReader& packet, int version); // 0xA96
 
 // The package item test log (package_item_log.cpp).
 void OnPackageItemTestLog(CGameMode& mode, CPacketReader& packet, int version); // 0xA31

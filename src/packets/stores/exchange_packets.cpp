@@ -105,10 +105,16 @@ void OnExchangePartnerItem(CGameMode& mode, CPacketReader& packet, int) {
         g_gameState.SetPartnerTradeZell(amount);
         return;
     }
+    const bool newest = packet.Id() == 0xA96;
     SItemRecord item;
-    DecodeItemAdd(packet.Id() == 0xA09 ? EItemAdd::TradeV2 : EItemAdd::TradeV1, packet, item);
+    DecodeItemAdd(packet.Id() == 0xA09 || newest ? EItemAdd::TradeV2 : EItemAdd::TradeV1, packet, item);
     item.index = -1;
     item.count = amount;
+    if (newest) {
+        // The newest layout adds the item's place and its view id after the entry.
+        item.location = packet.U32(55);
+        item.lookId = packet.U16(59);
+    }
     g_gameState.AddPartnerTradeItem(item);
 }
 

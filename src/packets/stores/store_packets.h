@@ -31,7 +31,7 @@ void OnBuyingStoreBoughtDetail(CGameMode& mode, CPacketReader& packet, int versi
 // Exchange with another player (exchange_packets.cpp).
 void OnExchangeRequestResult(CGameMode& mode, CPacketReader& packet, int version); // 0xE7, 0x1F5
 void OnExchangeAddResult(CGameMode& mode, CPacketReader& packet, int version);     // 0xEA
-void OnExchangePartnerItem(CGameMode& mode, CPacketReader& packet, int version);   // 0x80F, 0xA09
+void OnExchangePartnerItem(CGameMode& mode, CPacketReader& packet, int version);   // 0x80F, 0xA09, 0xA96
 void OnExchangeClosed(CGameMode& mode, CPacketReader& packet, int version);        // 0xEE
 
 // Buying-store browsing, the older vending opening answer and special lists
