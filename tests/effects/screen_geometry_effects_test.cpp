@@ -1,0 +1,195 @@
+// The short screen and geometry effects no type creates: the alpha ramp they share, the
+// bash ring and sparks, the magnum break's ring and burst sphere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "effects/direct_life_check.h"
+#include "effects/particle_effect_fixture.h"
+#include "effects/particles/alpha_ramp.h"
+#include "effects/particles/bash_effect.h"
+#include "effects/particles/magnum_break.h"
+#include "graphics/texture.h"
+#include "modes/game/game_mode.h"
+#include "world/world.h"
+#include "actors/player.h"
+
+namespace fxtest {
+namespace {
+
+struct RampCase {
+    const char* name;
+    float step;
+    float fadeStart;
+    float maximum;
+    int duration;
+    std::vector<int> alphas; // after each tick from frame 0
+};
+
+TEST(AlphaRamp, ClimbsHoldsAndFallsToZeroByTheEnd) {
+    const RampCase cases[] = {
+        {"bash wedge", 28.333334f, 30.0f, 170.0f, 40,
+         {28, 56, 84, 112, 140, 168, 170, 170, 170, 170, 170, 170, 170, 170, 170, 170, 170, 170, 170, 170,
+          170, 170, 170, 170, 170, 170, 170, 170, 170, 170, 153, 136, 119, 102, 85, 68, 51, 34, 17, 0}},
+        {"magnum break", 16.933332f, 15.0f, 255.0f, 30,
+         {16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240,
+          224, 208, 192, 176, 160, 144, 128, 112, 96, 80, 64, 48, 32, 16, 0}},
+        {"fade on the last frame", 30.0f, 4.0f, 180.0f, 5, {30, 60, 90, 120, 0}},
+        {"fade at the end drops at once", 50.0f, 3.0f, 255.0f, 3, {50, 100, 150, 0}},
+    };
+    for (const RampCase& c : cases) {
+        float step = c.step;
+        int alpha = 0;
+        for (int frame = 0; frame < static_cast<int>(c.alphas.size()); ++frame) {
+            const int duration = c.duration;
+            // The last case asks for a fade on a frame past the duration's end.
+            alpha = fx::StepAlphaRamp(alpha, step, frame, duration, c.fadeStart, c.maximum);
+            EXPECT_EQ(alpha, c.alphas[frame]) << c.name << " frame " << frame;
+        }
+    }
+}
+
+TEST(AlphaRamp, TheFloatRampDividesWithoutTruncatingTheStep) {
+    float step = 10.0f;
+    float alpha = 0.0f;
+    for (int frame = 0; frame < 8; ++frame) {
+        alpha = fx::StepAlphaRampF(alpha, step, frame, 10, 7.0f, 64.0f);
+    }
+    // 10 .. 64 held, then at frame 7 the step is -64 / 3.
+    EXPECT_NEAR(step, -64.0f / 3.0f, 1e-5);
+    EXPECT_EQ(alpha, 42.0f);
+}
+
+TEST(AlphaRamp, AnglesComeBackIntoOneTurn) {
+    const int cases[][2] = {{0, 0}, {359, 359}, {360, 0}, {361, 1}, {-1, 359}, {-361, 359}, {725, 5}, {-720, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fx::WrapDegrees(c[0]), c[1]) << c[0];
+    }
+}
+
+class ScreenGeometryTest : public ParticleEffectTest {
+protected:
+    static C3dVector PlayerPos(CGameMode& mode) { return mode.GetWorld()->player->m_pos; }
+};
+
+TEST_F(ScreenGeometryTest, BashWedgesFollowTheRampAndSparksSpinOutward) {
+    // Reduced effects are off, so twenty sparks.
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CBash bash;
+        EXPECT_EQ(bash.m_type, 16);
+        EXPECT_EQ(bash.m_duration, 40);
+        bash.m_pos = PlayerPos(mode);
+        LaunchDirect(bash, 0, 0, bash.m_pos, bash.m_type);
+        ASSERT_EQ(bash.m_ring.size(), 10u);
+        ASSERT_EQ(bash.m_sparks.size(), 20u);
+        EXPECT_EQ(bash.m_ring[3]->m_rotation, 108.0f);
+        EXPECT_EQ(bash.m_ring[0]->m_work[4].f, 30.0f);
+        EXPECT_EQ(bash.m_sparks[0]->m_work[11].f, 27.0f);
+        const CParticle* wedge = bash.m_ring[2];
+        const std::vector<int> expected = {28, 56, 84, 112, 140, 168, 170};
+        for (const int alpha : expected) {
+            bash.Update(0);
+            EXPECT_EQ(wedge->m_alpha, alpha);
+        }
+        const CParticle* spark = bash.m_sparks[0];
+        const float before = spark->m_work[7].f;
+        g_renderer->ClearLists();
+        bash.Render();
+        EXPECT_EQ(Queued().size(), 30u);
+        // The wedge spans 72..108 degrees around the screen point, 100 pixels out.
+        const CScreenVertex* v = wedge->m_prim.quad;
+        EXPECT_NEAR(v[0].x - v[2].x, 100.0 * std::cos(72 * 3.141592653589793 / 180.0), 1e-3);
+        EXPECT_NEAR(v[2].y - v[0].y, 100.0 * std::sin(72 * 3.141592653589793 / 180.0), 1e-3);
+        EXPECT_FLOAT_EQ(v[0].rhw, 0.999999f);
+        EXPECT_FLOAT_EQ(v[1].u, 0.75f);
+        EXPECT_EQ(v[2].x, bash.m_screenX);
+        EXPECT_EQ(v[3].y, bash.m_screenY);
+        bash.Update(0);
+        EXPECT_GT(spark->m_work[7].f, before) << "the spark lengthens";
+        bash.ReleaseParticles();
+    });
+}
+
+TEST_F(ScreenGeometryTest, BashStaysAtTheScreenPointItWasLaunchedAt) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CBash bash;
+        bash.m_pos = PlayerPos(mode);
+        LaunchDirect(bash, 0, 0, bash.m_pos, bash.m_type);
+        const float x = bash.m_screenX;
+        const float y = bash.m_screenY;
+        bash.m_pos.x += 20.0f;
+        bash.Update(0);
+        bash.Render();
+        EXPECT_EQ(bash.m_screenX, x);
+        EXPECT_EQ(bash.m_screenY, y);
+        EXPECT_EQ(bash.m_ring[0]->m_prim.quad[2].x, x);
+        bash.ReleaseParticles();
+    });
+}
+
+TEST_F(ScreenGeometryTest, MagnumBreakAlphaClimbsTo240AndTheRingBandStopsAt12) {
+    RunInGame([&](CGameMode& mode) {
+        CMagnumBreak magnum;
+        EXPECT_EQ(magnum.m_type, 17);
+        magnum.m_pos = PlayerPos(mode);
+        LaunchDirect(magnum, 0, 0, magnum.m_pos, magnum.m_type);
+        ASSERT_EQ(magnum.m_rings.size(), 20u);
+        ASSERT_EQ(magnum.m_bursts.size(), 50u);
+        EXPECT_EQ(magnum.m_bursts[49]->m_data[3], 54);
+        EXPECT_EQ(magnum.m_bursts[49]->m_data[2], 324);
+        const CParticle* ring = magnum.m_rings[0];
+        const CParticle* burst = magnum.m_bursts[0];
+        std::vector<int> seen;
+        float widest = 0.0f;
+        while (magnum.IsAlive()) {
+            const int shown = magnum.m_effectAlpha;
+            magnum.Update(0);
+            EXPECT_EQ(ring->m_alpha, shown) << "particles show the previous tick's alpha";
+            EXPECT_EQ(burst->m_alpha, shown);
+            widest = std::max(widest, ring->m_size);
+            seen.push_back(magnum.m_effectAlpha);
+        }
+        ASSERT_EQ(seen.size(), 30u);
+        EXPECT_EQ(seen[14], 240);
+        EXPECT_EQ(seen[15], 224);
+        EXPECT_EQ(seen[29], 0);
+        EXPECT_EQ(widest, 12.0f);
+        EXPECT_NEAR(burst->m_work[5].f, 90.0f, 1e-4) << "3 degrees of spin per tick";
+        g_renderer->ClearLists();
+        magnum.Render();
+        EXPECT_EQ(Queued().size(), 70u);
+        magnum.ReleaseParticles();
+    });
+}
+
+TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        {
+            CBash bash;
+            bash.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(bash, 100, [&] {
+                std::vector<CParticle*> all = bash.m_ring;
+                all.insert(all.end(), bash.m_sparks.begin(), bash.m_sparks.end());
+                return all;
+            });
+            EXPECT_EQ(ticks, 40);
+        }
+        {
+            CMagnumBreak magnum;
+            magnum.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(magnum, 100, [&] {
+                std::vector<CParticle*> all = magnum.m_rings;
+                all.insert(all.end(), magnum.m_bursts.begin(), magnum.m_bursts.end());
+                return all;
+            });
+            EXPECT_EQ(ticks, 30);
+        }
+    });
+}
+
+} // namespace
+} // namespace fxtest
