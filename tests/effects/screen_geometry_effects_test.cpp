@@ -9,6 +9,7 @@
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/bash_effect.h"
+#include "effects/particles/glass_wall.h"
 #include "effects/particles/magnum_break.h"
 #include "graphics/texture.h"
 #include "modes/game/game_mode.h"
@@ -165,6 +166,41 @@ TEST_F(ScreenGeometryTest, MagnumBreakAlphaClimbsTo240AndTheRingBandStopsAt12) {
     });
 }
 
+TEST_F(ScreenGeometryTest, GlassWallPanelsSwingBetweenTwoHeightsAndClimbTo180) {
+    RunInGame([&](CGameMode& mode) {
+        CGlassWall wall;
+        EXPECT_EQ(wall.m_type, 13);
+        EXPECT_EQ(wall.m_duration, 9999);
+        wall.m_pos = PlayerPos(mode);
+        LaunchDirect(wall, 0, 0, wall.m_pos, wall.m_type);
+        ASSERT_EQ(wall.m_particles.size(), 4u);
+        ASSERT_NE(wall.m_inner, nullptr) << "the inner animation is launched with the wall";
+        EXPECT_EQ(wall.m_inner->m_type, 13);
+        // Without an owner the wall faces 180 degrees.
+        EXPECT_EQ(wall.m_particles[0]->m_rotation, 270.0f);
+        EXPECT_EQ(wall.m_particles[2]->m_rotation, 180.0f);
+        EXPECT_EQ(wall.m_particles[2]->m_offset.x, 3.0f);
+        const CParticle* panel = wall.m_particles[0];
+        const std::vector<int> alphas = {30, 60, 90, 120, 150, 180, 180};
+        float lowest = 100.0f;
+        float highest = 0.0f;
+        for (int tick = 0; tick < 160; ++tick) {
+            wall.Update(0);
+            if (tick < static_cast<int>(alphas.size())) {
+                EXPECT_EQ(panel->m_alpha, alphas[tick]) << tick;
+            }
+            lowest = std::min(lowest, panel->m_work[3].f);
+            highest = std::max(highest, panel->m_work[3].f);
+        }
+        EXPECT_FLOAT_EQ(highest, 40.25f);
+        EXPECT_FLOAT_EQ(lowest, 27.75f);
+        g_renderer->ClearLists();
+        wall.Render();
+        EXPECT_GE(Queued().size(), 4u);
+        wall.ReleaseParticles();
+    });
+}
+
 TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
     AllowUnscriptedDraws();
     RunInGame([&](CGameMode& mode) {
@@ -187,6 +223,12 @@ TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
                 return all;
             });
             EXPECT_EQ(ticks, 30);
+        }
+        {
+            CGlassWall wall;
+            wall.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(wall, 10000, [&] { return wall.m_particles; });
+            EXPECT_EQ(ticks, 9999);
         }
     });
 }
