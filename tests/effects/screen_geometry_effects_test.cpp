@@ -11,6 +11,9 @@
 #include "effects/particles/bash_effect.h"
 #include "effects/particles/glass_wall.h"
 #include "effects/particles/magnum_break.h"
+#include "effects/particles/sprite_particle.h"
+#include "effects/particles/steal_effect.h"
+#include "graphics/formats/3d_attr.h"
 #include "graphics/texture.h"
 #include "modes/game/game_mode.h"
 #include "world/world.h"
@@ -201,7 +204,49 @@ TEST_F(ScreenGeometryTest, GlassWallPanelsSwingBetweenTwoHeightsAndClimbTo180) {
     });
 }
 
+TEST_F(ScreenGeometryTest, StealSparklesBounceOffTheGroundWithTwoThirdsOfTheirSpeed) {
+    WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle7.spr", 4);
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CSteal steal;
+        EXPECT_EQ(steal.m_type, 18);
+        EXPECT_EQ(steal.m_duration, 50);
+        C3dVector at = PlayerPos(mode);
+        const CWorld* world = mode.GetWorld();
+        // Launched well below the ground, so the sparkles are underground when they fall.
+        at.y = world->attr->GetHeight(at.x, at.z) + 40.0f;
+        LaunchDirect(steal, 0, 0, at, steal.m_type);
+        ASSERT_EQ(steal.m_sparkles.size(), 10u);
+        int bounces = 0;
+        while (steal.IsAlive()) {
+            std::vector<float> expected;
+            for (const CSpriteParticle* p : steal.m_sparkles) {
+                expected.push_back(p->m_work[6].f + p->m_work[7].f);
+            }
+            steal.Update(0);
+            size_t i = 0;
+            for (const CSpriteParticle* p : steal.m_sparkles) {
+                const float v = expected[i++];
+                // y grows downwards: a falling sparkle below the ground turns back up.
+                if (v > 0.0f && p->m_pos.y > world->attr->GetHeight(p->m_pos.x, p->m_pos.z)) {
+                    EXPECT_FLOAT_EQ(p->m_work[6].f, v / -1.5f);
+                    ++bounces;
+                } else {
+                    EXPECT_FLOAT_EQ(p->m_work[6].f, v);
+                }
+                EXPECT_EQ(p->m_alpha, 255);
+                EXPECT_GE(p->m_frameDelay, 0.0f);
+            }
+        }
+        EXPECT_GT(bounces, 10) << "every sparkle bounces, and again with smaller hops";
+        // Each sparkle has shrunk by its whole size over the 50 ticks.
+        EXPECT_NEAR(steal.m_sparkles.front()->m_size, 0.0f, 1e-4);
+        steal.ReleaseParticles();
+    });
+}
+
 TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
+    WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle7.spr", 4);
     AllowUnscriptedDraws();
     RunInGame([&](CGameMode& mode) {
         {
@@ -229,6 +274,15 @@ TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
             wall.m_pos = PlayerPos(mode);
             const int ticks = RunWholeLife(wall, 10000, [&] { return wall.m_particles; });
             EXPECT_EQ(ticks, 9999);
+        }
+        {
+            CSteal steal;
+            steal.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(
+                steal, 100,
+                [&] { return std::vector<CParticle*>(steal.m_sparkles.begin(), steal.m_sparkles.end()); },
+                PARTICLE_SPRITE);
+            EXPECT_EQ(ticks, 50);
         }
     });
 }
