@@ -11,6 +11,7 @@
 #include "effects/particles/bash_effect.h"
 #include "effects/particles/glass_wall.h"
 #include "effects/particles/magnum_break.h"
+#include "effects/particles/mappillar_effect.h"
 #include "effects/particles/sprite_particle.h"
 #include "effects/particles/steal_effect.h"
 #include "graphics/formats/3d_attr.h"
@@ -63,13 +64,6 @@ TEST(AlphaRamp, TheFloatRampDividesWithoutTruncatingTheStep) {
     // 10 .. 64 held, then at frame 7 the step is -64 / 3.
     EXPECT_NEAR(step, -64.0f / 3.0f, 1e-5);
     EXPECT_EQ(alpha, 42.0f);
-}
-
-TEST(AlphaRamp, AnglesComeBackIntoOneTurn) {
-    const int cases[][2] = {{0, 0}, {359, 359}, {360, 0}, {361, 1}, {-1, 359}, {-361, 359}, {725, 5}, {-720, 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(fx::WrapDegrees(c[0]), c[1]) << c[0];
-    }
 }
 
 class ScreenGeometryTest : public ParticleEffectTest {
@@ -245,6 +239,76 @@ TEST_F(ScreenGeometryTest, StealSparklesBounceOffTheGroundWithTwoThirdsOfTheirSp
     });
 }
 
+TEST_F(ScreenGeometryTest, PillarsRiseInTurnAndTheLastSegmentOfTheLastColumnStopsAtAge1000) {
+    RunInGame([&](CGameMode& mode) {
+        CMappillarEffect pillar;
+        EXPECT_EQ(pillar.m_type, 247);
+        pillar.m_pos = PlayerPos(mode);
+        LaunchDirect(pillar, 0, 0, pillar.m_pos, pillar.m_type);
+        ASSERT_EQ(pillar.m_particles.size(), 88u);
+        auto segment = [&](int k, int n) { return pillar.m_particles[k * 22 + n]; };
+        EXPECT_EQ(segment(3, 0)->m_age, 90);
+        EXPECT_EQ(segment(2, 5)->m_size, 12.0f);
+        // Segments 0 and 21 keep the default corners; the others join the chain.
+        CScreenVertex defaults[4];
+        CParticle::ResetCorners(defaults);
+        for (const int n : {0, 21}) {
+            EXPECT_EQ(segment(1, n)->m_corners[0].x, defaults[0].x) << n;
+            EXPECT_EQ(segment(1, n)->m_corners[0].y, defaults[0].y) << n;
+        }
+        EXPECT_EQ(segment(1, 2)->m_corners[0].x, segment(1, 1)->m_corners[1].x) << "shared edge";
+        struct Point {
+            int tick;
+            int column;
+            float height;
+        };
+        // Column k waits until tick 200 - 30k, is full height 90 ticks later.
+        const Point points[] = {{110, 3, 0.0f}, {170, 0, 0.0f}, {201, 3, 120.0f}, {290, 0, 119.98172f},
+                                {291, 0, 120.0f}, {801, 0, 119.0f}, {905, 0, 15.0f}};
+        int tick = 0;
+        for (const Point& p : points) {
+            while (tick < p.tick) {
+                pillar.Update(0);
+                ++tick;
+            }
+            EXPECT_NEAR(segment(p.column, 7)->m_work[3].f, p.height, 1e-3) << "tick " << p.tick;
+        }
+        while (tick < 910) {
+            pillar.Update(0);
+            ++tick;
+        }
+        ASSERT_EQ(segment(3, 21)->m_age, 1000);
+        const C3dMatrix frozen = segment(3, 21)->m_transform;
+        const C3dMatrix moving = segment(3, 20)->m_transform;
+        pillar.Update(0);
+        ++tick;
+        EXPECT_EQ(segment(3, 21)->m_transform.m[0][0], frozen.m[0][0]);
+        EXPECT_EQ(segment(3, 21)->m_transform.m[0][2], frozen.m[0][2]);
+        EXPECT_NE(segment(3, 20)->m_transform.m[0][0], moving.m[0][0]) << "the others keep turning";
+        EXPECT_EQ(segment(3, 21)->m_age, 1001);
+        // Column 0 has sunk to nothing 120 ticks after age 800.
+        while (tick < 921) {
+            pillar.Update(0);
+            ++tick;
+        }
+        EXPECT_EQ(segment(0, 7)->m_work[3].f, 0.0f);
+        EXPECT_TRUE(pillar.IsAlive()) << "it never ends by time";
+        pillar.ReleaseParticles();
+    });
+}
+
+TEST_F(ScreenGeometryTest, NoEffectTypeCreatesThem) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        const C3dVector at = PlayerPos(mode);
+        EXPECT_EQ(Launch<CBash>(0, 16, at), nullptr);
+        EXPECT_EQ(Launch<CSteal>(0, 18, at), nullptr);
+        EXPECT_EQ(Launch<CGlassWall>(0, 13, at), nullptr);
+        EXPECT_EQ(Launch<CMagnumBreak>(0, 17, at), nullptr);
+        EXPECT_EQ(Launch<CMappillarEffect>(0, 247, at), nullptr);
+    });
+}
+
 TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
     WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle7.spr", 4);
     AllowUnscriptedDraws();
@@ -283,6 +347,12 @@ TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
                 [&] { return std::vector<CParticle*>(steal.m_sparkles.begin(), steal.m_sparkles.end()); },
                 PARTICLE_SPRITE);
             EXPECT_EQ(ticks, 50);
+        }
+        {
+            CMappillarEffect pillar;
+            pillar.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(pillar, 1100, [&] { return pillar.m_particles; });
+            EXPECT_EQ(ticks, 1100) << "it lasts as long as its owner";
         }
     });
 }

@@ -2,11 +2,6 @@
 
 namespace fx {
 
-int WrapDegrees(int degrees) {
-    const int wrapped = degrees % 360;
-    return wrapped < 0 ? wrapped + 360 : wrapped;
-}
-
 int StepAlphaRamp(int alpha, float& step, int frame, int duration, float fadeStart, float maximum) {
     if (frame == static_cast<int>(fadeStart)) {
         const int left = duration - frame;

@@ -4,9 +4,6 @@
 
 namespace fx {
 
-// An angle in whole degrees brought into 0..359.
-int WrapDegrees(int degrees);
-
 // One tick of the integer ramp. On the frame trunc(fadeStart) the step becomes
 // -(alpha / (duration - frame)), integer division; then alpha = trunc(alpha + step),
 // clamped to 0..trunc(maximum). Returns the new alpha.

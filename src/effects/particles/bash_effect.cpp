@@ -3,6 +3,7 @@
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/effect_camera.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/ribbon_segment.h"
 #include "effects/skill/effect_env.h"
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
@@ -35,8 +36,8 @@ void SetVertex(CScreenVertex& v, float x, float y, DWORD colour, float u, float 
     v.Set(x, y, kDepth, kRhw, colour, 0xFF000000, u, tv);
 }
 
-float Cos(int degrees) { return CosDeg(fx::WrapDegrees(degrees)); }
-float Sin(int degrees) { return SinDeg(fx::WrapDegrees(degrees)); }
+float Cos(int degrees) { return CosDeg(WrapDegrees(degrees)); }
+float Sin(int degrees) { return SinDeg(WrapDegrees(degrees)); }
 
 } // namespace
 

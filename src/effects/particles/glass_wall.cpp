@@ -3,6 +3,7 @@
 #include "actors/game_actor.h"
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/ribbon_segment.h"
 #include "effects/particles/ez2str_effect.h"
 #include "foundation/trig_tables.h"
 
@@ -82,7 +83,7 @@ void CGlassWall::Process() {
                                        p->m_work[kMax].f);
         C3dMatrix place;
         place.MakeTranslation(m_pos.x + p->m_offset.x, m_pos.y + p->m_offset.y, m_pos.z + p->m_offset.z);
-        p->m_transform.MakeRotationY(DegToRad(fx::WrapDegrees(static_cast<int>(p->m_rotation))));
+        p->m_transform.MakeRotationY(DegToRad(WrapDegrees(static_cast<int>(p->m_rotation))));
         p->m_transform.Multiply(p->m_transform, place);
         p->m_work[kHeight].f = height;
         ++p->m_age;

@@ -4,6 +4,7 @@
 
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/ribbon_segment.h"
 #include "foundation/trig_tables.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr int kBurstSlow = 3;
 constexpr int kSpinStep = 4;
 constexpr int kSpin = 5;
 
-float Cos(int degrees) { return CosDeg(fx::WrapDegrees(degrees)); }
-float Sin(int degrees) { return SinDeg(fx::WrapDegrees(degrees)); }
+float Cos(int degrees) { return CosDeg(WrapDegrees(degrees)); }
+float Sin(int degrees) { return SinDeg(WrapDegrees(degrees)); }
 
 void SetCorner(CParticle* p, int k, float x, float y, float z) {
     p->m_corners[k].x = x;

@@ -4,6 +4,7 @@
 
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/ribbon_segment.h"
 #include "effects/particles/sprite_particle.h"
 #include "effects/skill/effect_env.h"
 #include "foundation/3d_matrix.h"
@@ -27,7 +28,7 @@ constexpr int kFade = 9;
 
 float Rand(int mod) { return static_cast<float>(fx::Rand() % mod); }
 
-float Rad(float degrees) { return DegToRad(fx::WrapDegrees(static_cast<int>(degrees))); }
+float Rad(float degrees) { return DegToRad(WrapDegrees(static_cast<int>(degrees))); }
 
 float GroundHeight(float x, float z) {
     const CWorld* world = fx::World();
