@@ -10,6 +10,7 @@
 #include "effects/particles/alpha_ramp.h"
 #include "effects/particles/bash_effect.h"
 #include "effects/particles/glass_wall.h"
+#include "effects/particles/heal_sp_effect.h"
 #include "effects/particles/magnum_break.h"
 #include "effects/particles/mappillar_effect.h"
 #include "effects/particles/sprite_particle.h"
@@ -61,9 +62,9 @@ TEST(AlphaRamp, TheFloatRampDividesWithoutTruncatingTheStep) {
     for (int frame = 0; frame < 8; ++frame) {
         alpha = fx::StepAlphaRampF(alpha, step, frame, 10, 7.0f, 64.0f);
     }
-    // 10 .. 64 held, then at frame 7 the step is -64 / 3.
+    // 10 .. 64 held, then at frame 7 the step is -64 / 3 and the fraction stays.
     EXPECT_NEAR(step, -64.0f / 3.0f, 1e-5);
-    EXPECT_EQ(alpha, 42.0f);
+    EXPECT_NEAR(alpha, 64.0f - 64.0f / 3.0f, 1e-4);
 }
 
 class ScreenGeometryTest : public ParticleEffectTest {
@@ -297,12 +298,56 @@ TEST_F(ScreenGeometryTest, PillarsRiseInTurnAndTheLastSegmentOfTheLastColumnStop
     });
 }
 
+TEST_F(ScreenGeometryTest, HealSpSpawnsASparkleEveryOtherFrameAndDropsItAtAge30) {
+    WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle2.spr", 4);
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CHealSp heal;
+        EXPECT_EQ(heal.m_type, 14);
+        EXPECT_EQ(heal.m_duration, 100);
+        heal.m_pos = PlayerPos(mode);
+        LaunchDirect(heal, 0, 0, heal.m_pos, heal.m_type);
+        ASSERT_EQ(heal.m_rings.size(), 30u);
+        EXPECT_TRUE(heal.m_sparkles.empty());
+        const CParticle* outer = heal.m_rings[29];
+        // Frames 0, 2, 4 ... add one each; a sparkle that has reached age 30 leaves on the
+        // next tick, as the next one comes.
+        const struct {
+            int ticks;
+            size_t sparkles;
+        } counts[] = {{1, 1}, {2, 1}, {3, 2}, {30, 15}, {31, 15}, {32, 15}, {60, 15}};
+        int tick = 0;
+        for (const auto& c : counts) {
+            while (tick < c.ticks) {
+                heal.Update(0);
+                ++tick;
+            }
+            EXPECT_EQ(heal.m_sparkles.size(), c.sparkles) << "after " << c.ticks << " ticks";
+        }
+        const CSpriteParticle* oldest = heal.m_sparkles.front();
+        EXPECT_EQ(oldest->m_age, 30);
+        EXPECT_EQ(oldest->m_alpha, 4) << "254 falling by 25 a tick from age 20";
+        EXPECT_EQ(heal.m_sparkles.back()->m_alpha, 254);
+        EXPECT_EQ(outer->m_alpha, 64) << "the outer cylinder climbed to its maximum";
+        EXPECT_EQ(outer->m_work[8].f, 600.0f) << "the stored angle advances 10 degrees per tick";
+        g_renderer->ClearLists();
+        heal.Render();
+        EXPECT_GE(Queued().size(), 30u);
+        while (heal.IsAlive()) {
+            heal.Update(0);
+        }
+        EXPECT_EQ(outer->m_alpha, 0) << "faded by the end";
+        heal.ReleaseParticles();
+    });
+}
+
 TEST_F(ScreenGeometryTest, NoEffectTypeCreatesThem) {
     AllowUnscriptedDraws();
     RunInGame([&](CGameMode& mode) {
         const C3dVector at = PlayerPos(mode);
         EXPECT_EQ(Launch<CBash>(0, 16, at), nullptr);
         EXPECT_EQ(Launch<CSteal>(0, 18, at), nullptr);
+        EXPECT_EQ(Launch<CHealSp>(0, 14, at), nullptr);
         EXPECT_EQ(Launch<CGlassWall>(0, 13, at), nullptr);
         EXPECT_EQ(Launch<CMagnumBreak>(0, 17, at), nullptr);
         EXPECT_EQ(Launch<CMappillarEffect>(0, 247, at), nullptr);
@@ -311,6 +356,7 @@ TEST_F(ScreenGeometryTest, NoEffectTypeCreatesThem) {
 
 TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
     WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle7.spr", 4);
+    WriteSpriteFiles("\xC0\xCC\xC6\xD1\xC6\xAE\\particle2.spr", 4);
     AllowUnscriptedDraws();
     RunInGame([&](CGameMode& mode) {
         {
@@ -353,6 +399,13 @@ TEST_F(ScreenGeometryTest, EachRunsItsWholeLifeSane) {
             pillar.m_pos = PlayerPos(mode);
             const int ticks = RunWholeLife(pillar, 1100, [&] { return pillar.m_particles; });
             EXPECT_EQ(ticks, 1100) << "it lasts as long as its owner";
+        }
+        {
+            CHealSp heal;
+            heal.m_pos = PlayerPos(mode);
+            const int ticks = RunWholeLife(heal, 200, [&] { return heal.m_rings; });
+            EXPECT_EQ(ticks, 100);
+            EXPECT_TRUE(heal.m_sparkles.empty());
         }
     });
 }

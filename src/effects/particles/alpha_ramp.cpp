@@ -24,7 +24,7 @@ float StepAlphaRampF(float alpha, float& step, int frame, int duration, float fa
         const int left = duration - frame;
         step = left > 0 ? -(alpha / static_cast<float>(left)) : -alpha;
     }
-    float next = static_cast<float>(static_cast<int>(alpha + step));
+    float next = alpha + step;
     const float top = static_cast<float>(static_cast<int>(maximum));
     if (next < 0.0f) {
         next = 0.0f;

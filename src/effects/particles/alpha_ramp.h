@@ -9,7 +9,7 @@ namespace fx {
 // clamped to 0..trunc(maximum). Returns the new alpha.
 int StepAlphaRamp(int alpha, float& step, int frame, int duration, float fadeStart, float maximum);
 
-// The same ramp on a float alpha with a float division.
+// The same ramp on a float alpha with a float division; the alpha keeps its fraction.
 float StepAlphaRampF(float alpha, float& step, int frame, int duration, float fadeStart, float maximum);
 
 } // namespace fx
