@@ -83,4 +83,31 @@ int RunWholeLife(CEffect& effect, const C3dVector& at, int type, int maxTicks, P
     return ticks;
 }
 
+// Launches the effect where and as what it already is, then runs it for up to `maxTicks`;
+// `particles` lists the particles it holds now (from pool `kind`), every one checked each tick,
+// none left at the end, and no free refused. Returns the ticks run.
+inline int RunWholeLife(CEffect& effect, int maxTicks, const std::function<std::vector<CParticle*>()>& particles,
+                        int kind = PARTICLE_QUAD) {
+    CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
+    const std::size_t freeBefore = pools->GetFreeCount(kind);
+    const int refusedBefore = pools->GetRefusedFrees();
+    LaunchDirect(effect, 0, 0, effect.m_pos, effect.m_type);
+    std::size_t most = particles().size();
+    EXPECT_GT(most, 0u);
+    const int ticks = RunDirect(effect, 0, maxTicks, [&](int tick) {
+        const std::vector<CParticle*> now = particles();
+        most = std::max(most, now.size());
+        for (const CParticle* p : now) {
+            EXPECT_TRUE(FiniteParticle(*p) && AlphaInRange(*p)) << "tick " << tick << ": alpha " << p->m_alpha;
+            for (const CScreenVertex& v : p->m_prim.quad) {
+                EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << "tick " << tick;
+            }
+        }
+    });
+    EXPECT_TRUE(particles().empty());
+    EXPECT_EQ(pools->GetFreeCount(kind), std::max(freeBefore, most)) << "every particle back in its pool";
+    EXPECT_EQ(pools->GetRefusedFrees(), refusedBefore);
+    return ticks;
+}
+
 } // namespace fxtest
