@@ -1,0 +1,198 @@
+// Effect classes that no effect type creates, constructed directly and run the way the
+// manager runs an effect.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "actors/game_actor.h"
+#include "actors/player.h"
+#include "direct_effect_runner.h"
+#include "effects/particle_effect_fixture.h"
+#include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/fortune_kiss.h"
+#include "effects/particles/hit_line_effect.h"
+#include "graphics/3d_device.h"
+#include "graphics/texture.h"
+#include "modes/game/game_mode.h"
+#include "world/world.h"
+
+namespace fxtest {
+namespace {
+
+constexpr double kRadPerDeg = 3.141592653589793 / 180.0;
+
+class UntypedEffectTest : public ParticleEffectTest {
+protected:
+    static C3dVector PlayerPos(CGameMode& mode) { return mode.GetWorld()->player->m_pos; }
+
+    // Runs the effect for its life (or `maxTicks`), checking after every tick that no
+    // particle position or corner is NaN and every alpha is within 0..255, and at the end
+    // that every particle went back to its pool. Returns the ticks run.
+    static int RunLife(CEffect& effect, const std::vector<CParticle*>& particles, int maxTicks) {
+        CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
+        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD) + particles.size();
+        int bad = 0;
+        const int ticks = RunDirect(effect, 0, maxTicks, [&](int) {
+            for (const CParticle* p : particles) {
+                bool ok = std::isfinite(p->m_pos.x) && std::isfinite(p->m_pos.y) && std::isfinite(p->m_pos.z);
+                for (const CScreenVertex& c : p->m_corners) {
+                    ok = ok && std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+                }
+                ok = ok && p->m_alpha >= 0 && p->m_alpha <= 255;
+                bad += ok ? 0 : 1;
+            }
+            g_renderer->ClearLists();
+        });
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), freeBefore) << "every particle back in its pool";
+        EXPECT_EQ(pools->GetRefusedFrees(), 0);
+        return ticks;
+    }
+};
+
+TEST_F(UntypedEffectTest, TheKissPhaseRunsThrough361ValuesBeforeItWraps) {
+    ScriptRandom({2, 0});
+    RunInGame([&](CGameMode& mode) {
+        CFortuneKiss kiss;
+        EXPECT_EQ(kiss.m_type, 293);
+        EXPECT_FALSE(CEffectMgr::GetInstance()->IsRegisteredType(293)) << "no type creates it";
+        kiss.m_pos = PlayerPos(mode);
+        kiss.Init();
+        ASSERT_EQ(kiss.m_quads.size(), 1u);
+        CParticle* p = kiss.m_quads[0];
+        EXPECT_EQ(p->m_work[3].f, -7.0f);
+        EXPECT_EQ(kiss.m_phase, 0);
+        ASSERT_NE(p->m_texture, nullptr);
+        EXPECT_STREQ(p->m_texture->GetName(), "effect\\kiss.bmp");
+        std::vector<int> seen;
+        for (int t = 0; t < 362; ++t) {
+            kiss.Process();
+            seen.push_back(kiss.m_phase);
+        }
+        EXPECT_EQ(seen[0], 1);
+        EXPECT_EQ(seen[359], 360);
+        EXPECT_EQ(seen[360], 0) << "0..360 is 361 values";
+        EXPECT_EQ(seen[361], 1);
+        kiss.ReleaseParticles();
+        EXPECT_TRUE(kiss.m_quads.empty());
+    });
+}
+
+TEST_F(UntypedEffectTest, TheKissHangsUpsideDownTwentyWideAndFortyHighAndSways) {
+    ScriptRandom({4, 89});
+    RunInGame([&](CGameMode& mode) {
+        CFortuneKiss kiss;
+        kiss.m_pos = PlayerPos(mode);
+        kiss.Init();
+        CParticle* p = kiss.m_quads[0];
+        kiss.Process();
+        const double c = std::cos(90 * kRadPerDeg);
+        EXPECT_NEAR(p->m_work[3].f, -9.0 - c * 0.05, 1e-5);
+        EXPECT_NEAR(p->m_work[4].f, c * 0.02, 1e-5);
+        EXPECT_NEAR(p->m_transform.m[0][0], 10.0, 1e-4);
+        EXPECT_NEAR(p->m_transform.m[1][1], -20.0, 1e-4);
+        EXPECT_NEAR(p->m_transform.m[3][1], -9.0, 1e-4);
+        kiss.Process();
+        const double c2 = std::cos(91 * kRadPerDeg);
+        EXPECT_NEAR(p->m_work[4].f, c2 * 0.02, 1e-5);
+        EXPECT_EQ(p->m_age, 2);
+        g_renderer->ClearLists();
+        kiss.Render();
+        EXPECT_EQ(Queued().size(), 1u);
+        kiss.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, TheKissRunsHeadlessWithoutAnOwner) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CFortuneKiss kiss;
+        LaunchDirect(kiss, 0, 0, PlayerPos(mode), 293);
+        const std::vector<CParticle*> quads = kiss.m_quads;
+        EXPECT_EQ(RunLife(kiss, quads, 800), 800) << "without an owner id it lives on";
+    });
+}
+
+// A bundle's draws: delay, intensity, heading.
+std::vector<int> HitLineDraws(int firstDelay) {
+    std::vector<int> draws = {firstDelay, 0, 90};
+    for (int b = 1; b < 16; ++b) {
+        draws.insert(draws.end(), {0, 50, 0});
+    }
+    return draws;
+}
+
+TEST_F(UntypedEffectTest, AHitLineBundleDelayed25TicksAppearsLateAndFadesThirtyFiveTicksLater) {
+    ScriptRandom(HitLineDraws(25));
+    RunInGame([&](CGameMode& mode) {
+        CHitLineEffect hit;
+        EXPECT_EQ(hit.m_type, 330);
+        EXPECT_EQ(hit.m_duration, 200);
+        EXPECT_FALSE(CEffectMgr::GetInstance()->IsRegisteredType(330)) << "no type creates it";
+        LaunchDirect(hit, 0, 0, PlayerPos(mode), 330);
+        ASSERT_EQ(hit.m_streaks.size(), 320u);
+        CParticle* late = hit.m_streaks[1]; // bundle 0, streak 1
+        EXPECT_EQ(late->m_age, -25);
+        EXPECT_EQ(CHitLineEffect::Intensity(late), 125);
+        int firstDrawnTick = -1;
+        int firstFadeTick = -1;
+        for (int t = 1; t <= 200 && TickDirect(hit, 0); ++t) {
+            if (firstDrawnTick < 0 && CHitLineEffect::HistoryAngle(late, 0) > 0.0f) {
+                firstDrawnTick = t;
+            }
+            if (firstFadeTick < 0 && CHitLineEffect::Intensity(late) < 125) {
+                firstFadeTick = t;
+            }
+            g_renderer->ClearLists();
+        }
+        EXPECT_EQ(firstDrawnTick, 27) << "nothing to see for its first 26 ticks";
+        EXPECT_EQ(firstFadeTick - firstDrawnTick, 35);
+        EXPECT_EQ(CHitLineEffect::Intensity(late), 0) << "gone by frame 200";
+        EXPECT_FALSE(hit.IsAlive());
+        hit.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, AHitLineStreakDrawsThreeTubeQuadsWithItsFadedAlpha) {
+    ScriptRandom(HitLineDraws(0));
+    RunInGame([&](CGameMode& mode) {
+        CHitLineEffect hit;
+        LaunchDirect(hit, 0, 0, PlayerPos(mode), 330);
+        for (int t = 0; t < 11; ++t) { // the first tick only ages it to 1
+            hit.Process();
+        }
+        CParticle* p = hit.m_streaks[3]; // bundle 0, streak 3
+        g_renderer->ClearLists();
+        hit.DrawStreak(p);
+        const std::vector<CRenderPrim*> drawn = Queued();
+        ASSERT_EQ(drawn.size(), 3u) << "a triangular tube";
+        for (const CRenderPrim* prim : drawn) {
+            EXPECT_EQ(prim->vertices[0].diffuse >> 24, 125u - 5u * 3u) << "intensity less 5 per streak index";
+        }
+        EXPECT_EQ(p->m_blue, 7 * 3 + 10);
+        EXPECT_EQ(p->m_alpha, 255) << "the drawn alpha is for the draw only";
+        // The piece runs from the older history point to the newer one.
+        const C3dVector from = CHitLineEffect::HistoryPoint(p, 4);
+        const C3dVector to = CHitLineEffect::HistoryPoint(p, 3);
+        EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 0.0f);
+        EXPECT_NEAR(from.x, 0.0f, 1e-3) << "heading 90 turns the arc onto z";
+        EXPECT_GT(from.z, 0.0f);
+        // Ten ticks of 8 degrees: the newest entry stands at 80 degrees of the first hop.
+        EXPECT_EQ(CHitLineEffect::HistoryAngle(p, 0), 80.0f);
+        hit.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, TheHitLineRunsItsWholeLifeHeadless) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CHitLineEffect hit;
+        LaunchDirect(hit, 0, 0, PlayerPos(mode), 330);
+        const std::vector<CParticle*> streaks = hit.m_streaks;
+        EXPECT_EQ(RunLife(hit, streaks, 1000), 200);
+    });
+}
+
+} // namespace
+} // namespace fxtest
