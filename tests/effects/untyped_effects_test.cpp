@@ -29,9 +29,10 @@ protected:
     // Runs the effect for its life (or `maxTicks`), checking after every tick that no
     // particle position or corner is NaN and every alpha is within 0..255, and at the end
     // that every particle went back to its pool. Returns the ticks run.
-    static int RunLife(CEffect& effect, const std::vector<CParticle*>& particles, int maxTicks) {
+    // `taken`: the particles the effect holds (its helpers included).
+    static int RunLife(CEffect& effect, const std::vector<CParticle*>& particles, int maxTicks, std::size_t taken) {
         CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
-        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD) + particles.size();
+        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD);
         int bad = 0;
         const int ticks = RunDirect(effect, 0, maxTicks, [&](int) {
             for (const CParticle* p : particles) {
@@ -45,7 +46,7 @@ protected:
             g_renderer->ClearLists();
         });
         EXPECT_EQ(bad, 0);
-        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), freeBefore) << "every particle back in its pool";
+        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), freeBefore + taken) << "every particle back in its pool";
         EXPECT_EQ(pools->GetRefusedFrees(), 0);
         return ticks;
     }
@@ -110,7 +111,7 @@ TEST_F(UntypedEffectTest, TheKissRunsHeadlessWithoutAnOwner) {
         CFortuneKiss kiss;
         LaunchDirect(kiss, 0, 0, PlayerPos(mode), 293);
         const std::vector<CParticle*> quads = kiss.m_quads;
-        EXPECT_EQ(RunLife(kiss, quads, 800), 800) << "without an owner id it lives on";
+        EXPECT_EQ(RunLife(kiss, quads, 800, 1), 800) << "without an owner id it lives on";
     });
 }
 
@@ -167,6 +168,9 @@ TEST_F(UntypedEffectTest, AHitLineStreakDrawsThreeTubeQuadsWithItsFadedAlpha) {
         hit.DrawStreak(p);
         const std::vector<CRenderPrim*> drawn = Queued();
         ASSERT_EQ(drawn.size(), 3u) << "a triangular tube";
+        EXPECT_NE(drawn[0], drawn[1]) << "each side keeps its own record";
+        EXPECT_NE(drawn[1], drawn[2]);
+        EXPECT_NE(drawn[0]->vertices[0].x, drawn[1]->vertices[0].x);
         for (const CRenderPrim* prim : drawn) {
             EXPECT_EQ(prim->vertices[0].diffuse >> 24, 125u - 5u * 3u) << "intensity less 5 per streak index";
         }
@@ -190,7 +194,7 @@ TEST_F(UntypedEffectTest, TheHitLineRunsItsWholeLifeHeadless) {
         CHitLineEffect hit;
         LaunchDirect(hit, 0, 0, PlayerPos(mode), 330);
         const std::vector<CParticle*> streaks = hit.m_streaks;
-        EXPECT_EQ(RunLife(hit, streaks, 1000), 200);
+        EXPECT_EQ(RunLife(hit, streaks, 1000, 320 + 2 * 320), 200);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/extra_quad.h"
 #include "effects/particles/ribbon_segment.h"
 #include "effects/skill/effect_env.h"
 #include "foundation/trig_tables.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kRenderFlags = 5;
 constexpr int kIntensity = 0; // 16-bit
 constexpr int kHeading = 1;   // degrees
+constexpr int kStreakSlot = 2; // the streak's place in m_streaks
 constexpr float kHopShrink = 0.7f;
 
 // A unit vector across the piece's direction (up for a level piece).
@@ -65,7 +67,10 @@ void CHitLineEffect::Init() {
                     HistoryTurns(p, n) = 0;
                 }
                 p->ResetCorners();
+                p->m_work[kStreakSlot].i = static_cast<int>(m_streaks.size());
                 m_streaks.push_back(p);
+                m_tubeSides.push_back(NewParticle(m_pos, kRenderFlags));
+                m_tubeSides.push_back(NewParticle(m_pos, kRenderFlags));
             }
         }
     }
@@ -174,7 +179,11 @@ void CHitLineEffect::DrawStreak(CParticle* p) {
         c[3].x = m_lastCorners[3];
         c[3].y = m_lastCorners[4];
         c[3].z = m_lastCorners[5];
-        p->RenderQuad(0, 0.0f, 1.0f, 0.0f, 1.0f, 0, 1);
+        if (side == 1) {
+            p->RenderQuad(0, 0.0f, 1.0f, 0.0f, 1.0f, 0, 1);
+        } else {
+            RenderQuadVia(m_tubeSides[2 * p->m_work[kStreakSlot].i + side - 2], *p, 0, 0.0f, 1.0f, 0.0f, 1.0f, 0, 1);
+        }
     }
     p->m_alpha = savedAlpha;
 }
@@ -184,4 +193,10 @@ void CHitLineEffect::ReleaseParticles() {
         FreeParticle(p);
     }
     m_streaks.clear();
+    for (CParticle* p : m_tubeSides) {
+        if (p != nullptr) {
+            FreeParticle(p);
+        }
+    }
+    m_tubeSides.clear();
 }

@@ -35,5 +35,7 @@ public:
     static C3dVector HistoryPoint(CParticle* p, int n);
 
     std::vector<CParticle*> m_streaks;
+    // Two per streak: the helper particles that draw the tube's second and third sides.
+    std::vector<CParticle*> m_tubeSides;
     float m_lastCorners[6] = {};
 };
