@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "actors/game_actor.h"
@@ -10,7 +12,9 @@
 #include "direct_effect_runner.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/flower_casting_effect.h"
 #include "effects/particles/fortune_kiss.h"
+#include "effects/skill/effect_env.h"
 #include "effects/particles/hit_line_effect.h"
 #include "graphics/3d_device.h"
 #include "graphics/texture.h"
@@ -195,6 +199,81 @@ TEST_F(UntypedEffectTest, TheHitLineRunsItsWholeLifeHeadless) {
         LaunchDirect(hit, 0, 0, PlayerPos(mode), 330);
         const std::vector<CParticle*> streaks = hit.m_streaks;
         EXPECT_EQ(RunLife(hit, streaks, 1000, 320 + 2 * 320), 200);
+    });
+}
+
+TEST_F(UntypedEffectTest, TheFlowerBuildsEightArcsOf21SegmentsAndPlaysItsWaveAtOnce) {
+    RunInGame([&](CGameMode& mode) {
+        std::vector<std::string> heard;
+        fx::SetWaveSink([&](const char* wave, float, float, float) { heard.emplace_back(wave); });
+        CFlowerCastingEffect flower;
+        EXPECT_EQ(flower.m_type, -1);
+        LaunchDirect(flower, 0, 0, PlayerPos(mode), -1);
+        fx::SetWaveSink({});
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0], "effect\\T_\xBE\xC8\xB6\xF4\xC7\xD1\xB8\xB6\xB9\xFD.wav");
+        EXPECT_EQ(flower.m_duration, 400);
+        ASSERT_EQ(flower.m_petals.size(), 168u);
+        const struct {
+            int at; // set x 84 + arc x 21
+            float size;
+            int slope;
+            float radius;
+            float start;
+        } kArcs[] = {{0, 4.5f, 85, 27.0f, 0.0f}, {63, 5.0f, 75, 30.0f, 270.0f}, {84, 5.5f, 50, 30.0f, 90.0f},
+                     {147, 6.0f, 60, 27.0f, 0.0f}};
+        for (const auto& c : kArcs) {
+            const CParticle* p = flower.m_petals[c.at + 20];
+            EXPECT_EQ(p->m_data[2], 20);
+            EXPECT_EQ(p->m_size, c.size);
+            EXPECT_EQ(p->m_work[1].i, c.slope);
+            EXPECT_EQ(p->m_work[4].f, c.radius);
+            EXPECT_EQ(p->m_rotation, c.start);
+            EXPECT_EQ(p->m_alpha, 0);
+            EXPECT_EQ(p->m_blue, 255);
+        }
+        flower.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, APetalFadesInToItsHoldAndOutFromAge111AndBreathes) {
+    RunInGame([&](CGameMode& mode) {
+        CFlowerCastingEffect flower;
+        LaunchDirect(flower, 0, 0, PlayerPos(mode), -1);
+        CParticle* p = flower.m_petals[10]; // set 0, arc 0, segment 10
+        const struct {
+            int age;
+            int alpha;
+        } kAlphas[] = {{1, 5}, {19, 95}, {20, 95}, {110, 95}, {111, 94}, {205, 0}, {300, 0}};
+        std::size_t next = 0;
+        for (int age = 1; age <= 300 && next < std::size(kAlphas); ++age) {
+            p->m_age = age;
+            flower.StepPetal(p);
+            if (age == kAlphas[next].age) {
+                EXPECT_EQ(p->m_alpha, kAlphas[next].alpha) << "age " << age;
+                ++next;
+            }
+        }
+        // Age 45: the radius breathes with sin(180) = 0 and the wall stands sin(90) x sin(45) x 27 high.
+        p->m_age = 45;
+        flower.StepPetal(p);
+        EXPECT_NEAR(p->m_speed, 27.0f, 1e-4);
+        const double e = std::sin(90 * kRadPerDeg) * 27.0 * std::sin(45 * kRadPerDeg);
+        // Segment 10 of arc 0 stands at 150 degrees; its top point is corner 1.
+        const double reach = 4.5 + std::cos(85 * kRadPerDeg) * e;
+        EXPECT_NEAR(p->m_corners[1].x, std::cos(150 * kRadPerDeg) * reach, 1e-3);
+        EXPECT_NEAR(p->m_corners[1].y, -std::sin(85 * kRadPerDeg) * e, 1e-3);
+        EXPECT_NEAR(p->m_corners[3].z, std::sin(150 * kRadPerDeg) * 4.5, 1e-3);
+        flower.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, TheFlowerRunsItsWholeLifeHeadless) {
+    RunInGame([&](CGameMode& mode) {
+        CFlowerCastingEffect flower;
+        LaunchDirect(flower, 0, 0, PlayerPos(mode), -1);
+        const std::vector<CParticle*> petals = flower.m_petals;
+        EXPECT_EQ(RunLife(flower, petals, 1000, 168), 400);
     });
 }
 
