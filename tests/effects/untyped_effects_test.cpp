@@ -2,6 +2,7 @@
 // manager runs an effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "direct_effect_runner.h"
 #include "effects/particle_effect_fixture.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/electric_effect.h"
 #include "effects/particles/flower_casting_effect.h"
 #include "effects/particles/fortune_kiss.h"
 #include "effects/skill/effect_env.h"
@@ -274,6 +276,119 @@ TEST_F(UntypedEffectTest, TheFlowerRunsItsWholeLifeHeadless) {
         LaunchDirect(flower, 0, 0, PlayerPos(mode), -1);
         const std::vector<CParticle*> petals = flower.m_petals;
         EXPECT_EQ(RunLife(flower, petals, 1000, 168), 400);
+    });
+}
+
+TEST_F(UntypedEffectTest, TheElectricEffectBuildsBoltsOnTicks20To23AndSoundsOnTick25) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        std::vector<std::string> heard;
+        fx::SetWaveSink([&](const char* wave, float, float, float) { heard.emplace_back(wave); });
+        CElectricEffect electric;
+        EXPECT_EQ(electric.m_type, -1);
+        LaunchDirect(electric, 0, 0, PlayerPos(mode), -1);
+        EXPECT_EQ(electric.m_duration, 300);
+        std::vector<std::size_t> counts;
+        for (int t = 0; t < 30; ++t) {
+            electric.Process();
+            counts.push_back(electric.m_bolts.size());
+        }
+        fx::SetWaveSink({});
+        EXPECT_EQ(counts[19], 0u);
+        EXPECT_EQ(counts[20], 640u) << "two sets of 4 groups x 20 bolts x 4 particles";
+        EXPECT_EQ(counts[23], 2560u);
+        EXPECT_EQ(counts[29], 2560u);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0], "effect\\T_\xC0\xFC\xB1\xE2.wav");
+        const CParticle* p = electric.m_bolts[640 + 4 * 20 * 2 + 3]; // tick 21, set 0, group 2
+        EXPECT_EQ(p->m_work[1].i, 90);
+        EXPECT_EQ(p->m_data[1], 3);
+        const struct {
+            int k;
+            int angle;
+        } kLadder[] = {{3, 180}, {4, 180}, {5, 171}, {21, 27}, {22, 18}, {23, 9}};
+        for (const auto& c : kLadder) {
+            EXPECT_EQ(p->m_work[c.k].i, c.angle) << "entry " << c.k;
+        }
+        electric.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, ABoltDirectionFromAZeroVectorKeepsThePreviousOne) {
+    const struct {
+        std::vector<int> jitter; // x, y, z of the first point, then of the second
+        int direction;
+    } kCases[] = {
+        {{3, 3, 3, 3, 3, 3}, 77},  // both ladder points 180 degrees, same jitter: no direction
+        {{0, 3, 3, 6, 3, 3}, 90},  // along +x: angle 0, plus 90
+        {{6, 3, 3, 0, 3, 3}, 270}, // along -x: 180, plus 90
+    };
+    for (const auto& c : kCases) {
+        ScriptRandom(c.jitter);
+        RunInGame([&](CGameMode& mode) {
+            CElectricEffect electric;
+            LaunchDirect(electric, 0, 0, PlayerPos(mode), -1);
+            AllowUnscriptedDraws();
+            electric.BuildBolts(0);
+            ScriptRandom(c.jitter);
+            CParticle* head = electric.m_bolts[0];
+            head->m_age = 20; // ladder entries 3 and 4, both 180 degrees
+            electric.m_direction = 77;
+            electric.ShapeBolt(head);
+            EXPECT_EQ(electric.m_direction, c.direction);
+            EXPECT_EQ(head->m_work[2].i, c.direction);
+            electric.ReleaseParticles();
+        });
+    }
+}
+
+TEST_F(UntypedEffectTest, ABoltSegmentDrawsBlueWhiteWithItsAlphaLoweredBy5PerSegment) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CElectricEffect electric;
+        LaunchDirect(electric, 0, 0, PlayerPos(mode), -1);
+        electric.BuildBolts(0);
+        for (CParticle* p : electric.m_bolts) {
+            p->m_alpha = 100;
+            p->m_size = 10.0f;
+            p->m_age = 5;
+            electric.ShapeBolt(p);
+        }
+        g_renderer->ClearLists();
+        electric.Render();
+        const std::vector<CRenderPrim*> drawn = Queued();
+        ASSERT_EQ(drawn.size(), 3u * 4u * 20u) << "segments 1 to 3 of every bolt; the head is not drawn";
+        const CParticle* third = electric.m_bolts[3];
+        EXPECT_EQ(third->m_red, 18);
+        EXPECT_EQ(third->m_blue, 255);
+        EXPECT_EQ(third->m_alpha, 100) << "lowered for the draw only";
+        EXPECT_EQ(third->m_prim.quad[0].diffuse >> 24, 85u);
+        electric.ReleaseParticles();
+    });
+}
+
+TEST_F(UntypedEffectTest, TheElectricEffectRunsItsWholeLifeHeadless) {
+    AllowUnscriptedDraws();
+    RunInGame([&](CGameMode& mode) {
+        CElectricEffect electric;
+        LaunchDirect(electric, 0, 0, PlayerPos(mode), -1);
+        CEffectMemoryMgr* pools = CEffectMemoryMgr::GetInstance();
+        const std::size_t freeBefore = pools->GetFreeCount(PARTICLE_QUAD);
+        int bad = 0;
+        const int ticks = RunDirect(electric, 0, 1000, [&](int) {
+            for (const CParticle* p : electric.m_bolts) {
+                bool ok = p->m_alpha >= 0 && p->m_alpha <= 255;
+                for (const CScreenVertex& c : p->m_corners) {
+                    ok = ok && std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+                }
+                bad += ok ? 0 : 1;
+            }
+            g_renderer->ClearLists();
+        });
+        EXPECT_EQ(ticks, 300);
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(pools->GetFreeCount(PARTICLE_QUAD), std::max<std::size_t>(freeBefore, 2560u)) << "every bolt back";
+        EXPECT_EQ(pools->GetRefusedFrees(), 0);
     });
 }
 
