@@ -8,6 +8,8 @@
 #include "actors/game_object.h"
 #include "app/mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/replay/replay_mgr.h"
+#include "packets/stores/store_notice_packets.h"
 #include "store_packet_fixture.h"
 
 namespace {
@@ -130,6 +132,28 @@ TEST_F(StoreNoticePackets, OwnItemsFillTheOwnStoreAndOpenItsWindow) {
                   (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {119, 50000, 0, 0}, {36, 0, 0, 0}}));
         EXPECT_EQ(mode.m_storeOpen, 1);
     });
+}
+
+TEST_F(StoreNoticePackets, OwnItemsPrintNoBuyListDuringReplayPlayback) {
+    for (int playback : {1, 0}) {
+        SCOPED_TRACE(playback);
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            GetItemWindowStandIn().Clear();
+            g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2);
+            // Live packets are not routed during playback: the handler is called as the
+            // replay's dispatch would.
+            const std::vector<BYTE> bytes =
+                PacketBuilder(0x813, true).U32(0).U32(10).Bytes(BuyingEntry(5, 1, 501)).Build();
+            CPacketReader packet(bytes.data(), bytes.size());
+            g_isReplayPlayback = playback;
+            OnBuyingStoreOwnItems(mode, packet, 0);
+            g_isReplayPlayback = 0;
+            EXPECT_EQ(Calls("buylist").size(), playback != 0 ? 0u : 1u);
+            EXPECT_FALSE(Open(WID_MERCHANTSHOPMAKEWND2));
+            EXPECT_EQ(g_gameState.GetMyShopCount(), 1);
+        });
+    }
 }
 
 TEST_F(StoreNoticePackets, TitleHideTellsTheOwnerInView) {
