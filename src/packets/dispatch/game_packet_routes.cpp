@@ -15,6 +15,8 @@
 #include "packets/notices/effect_notice_packets.h"
 #include "packets/notices/misc_notice_packets.h"
 #include "packets/notices/notice_packets.h"
+#include "packets/notices/memorial_notice_packets.h"
+#include "packets/notices/npc_menu_packets.h"
 #include "packets/quests/quest_packets.h"
 #include "packets/services/entry_queue_packets.h"
 #include "packets/skills/skill_packets.h"
@@ -29,6 +31,7 @@
 #include "packets/social/request_packets.h"
 #include "packets/social/social_result_packets.h"
 #include "packets/social/whisper_packets.h"
+#include "packets/stores/store_notice_packets.h"
 #include "packets/stores/store_packets.h"
 #include "packets/world/world_packets.h"
 
@@ -169,8 +172,8 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00B3, T::NpcDialogs, OnRestart), // SC_RESTART
     Handler(0x00B4, T::NpcDialogs, OnNpcSay), // SC_NPC_SAY
     Handler(0x00B5, T::NpcDialogs, OnNpcNext), // SC_NPC_NEXT
-    Handler(0x00B6, T::StoreGuildNpcNotices), // SC_NPC_CLOSE
-    Handler(0x00B7, T::StoreGuildNpcNotices), // SC_NPC_MENU
+    Handler(0x00B6, T::StoreGuildNpcNotices, OnNpcClose), // SC_NPC_CLOSE
+    Handler(0x00B7, T::StoreGuildNpcNotices, OnNpcMenu), // SC_NPC_MENU
     Handler(0x00BC, T::StatusValuesItemUse, OnStatusUpResult), // SC_STATUS_UP_RESULT
     Handler(0x00BD, T::StatusValuesItemUse, OnStatusInfo), // SC_STATUS_INFO
     Handler(0x00BE, T::StatusValuesItemUse, OnStatusCost), // SC_STATUS_COST
@@ -198,9 +201,9 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x00E5, T::PlayerRequests, OnTradeRequest), // SC_TRADE_REQUEST
     Handler(0x00E7, T::Exchange, OnExchangeRequestResult), // SC_EXCHANGE_REQUEST
     Handler(0x00EA, T::Exchange, OnExchangeAddResult), // SC_EXCHANGE_ADD_RESULT
-    Handler(0x00EC, T::StoreGuildNpcNotices), // SC_EXCHANGE_LOCKED
+    Handler(0x00EC, T::StoreGuildNpcNotices, OnExchangeLocked), // SC_EXCHANGE_LOCKED
     Handler(0x00EE, T::Exchange, OnExchangeClosed), // SC_EXCHANGE_CLOSED
-    Handler(0x00F0, T::StoreGuildNpcNotices), // SC_EXCHANGE_DONE
+    Handler(0x00F0, T::StoreGuildNpcNotices, OnExchangeDone), // SC_EXCHANGE_DONE
     Inline(0x00F1, OnExchangeCancel), // SC_EXCHANGE_CANCEL
     Handler(0x00F2, T::StorageCountMarket, OnStorageCount), // SC_STORAGE_COUNT
     Handler(0x00F6, T::CartLists, OnStorageRemove), // SC_STORAGE_REMOVE
@@ -271,7 +274,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x015E, T::GuildNotices, OnGuildDissolveResult), // SC_GUILD_DISSOLVE_RESULT
     Handler(0x015F, T::GuildNotices, OnGuildTextNotice), // SC_GUILD_TEXT_NOTICE
     Handler(0x0160, T::GuildInfo, OnGuildPositionList), // SC_GUILD_POSITION_LIST
-    Handler(0x0162, T::StoreGuildNpcNotices), // SC_GUILD_SKILL_LIST
+    Handler(0x0162, T::StoreGuildNpcNotices, OnGuildSkillList), // SC_GUILD_SKILL_LIST
     Handler(0x0163, T::GuildInfo, OnGuildBanishList), // SC_GUILD_BANISH_LIST
     Ignored(0x0164),
     Handler(0x0166, T::GuildInfo, OnGuildPositionNames), // SC_GUILD_POSITION_NAMES
@@ -317,13 +320,13 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x01AA, T::PetHomunculus), // SC_PET_TALK
     Handler(0x01AB, T::ActorLook, OnActorParam), // SC_ACTOR_PARAM
     Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
-    Handler(0x01AD, T::StoreGuildNpcNotices), // SC_MAKING_ARROW_LIST
+    Handler(0x01AD, T::StoreGuildNpcNotices, OnMakingArrowList), // SC_MAKING_ARROW_LIST
     Handler(0x01B0, T::Rankings, OnActorJobChange), // SC_ACTOR_JOB_CHANGE
     Handler(0x01B1, T::NpcDialogs, OnScreenTimer), // SC_SCREEN_TIMER
     Versioned(0x01B3, T::ActorMapEffectNotices, 64, OnIllustration), // SC_ILLUSTRATION
     Handler(0x01B4, T::MessageMapActorNotices, OnActorGuildEmblem), // SC_ACTOR_GUILD_EMBLEM
-    Handler(0x01B6, T::StoreGuildNpcNotices), // SC_GUILD_INFO
-    Handler(0x01B8, T::StoreGuildNpcNotices), // SC_GUILD_INFO_RESULT
+    Handler(0x01B6, T::StoreGuildNpcNotices, OnGuildInfoOnline), // SC_GUILD_INFO
+    Handler(0x01B8, T::StoreGuildNpcNotices, OnGuildInfoResult), // SC_GUILD_INFO_RESULT
     Handler(0x01B9, T::MessageMapActorNotices, OnCastCancel), // SC_CAST_CANCEL
     Handler(0x01C1, T::NpcDialogs, OnBillingInfo), // SC_PCCAFE_INFO
     Handler(0x01C2, T::MessageMapActorNotices, OnBillingTime), // SC_BILLING_TIME
@@ -393,7 +396,7 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x023A, T::StorageItemLists, 0, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
     Versioned(0x023C, T::StorageItemLists, 0, OnStorePasswordResult), // SC_STORE_PASSWORD_RESULT
     Handler(0x0253, T::PlayerRequests, OnStarPlaceRequest), // SC_STAR_PLACE_REQUEST
-    Handler(0x025A, T::StoreGuildNpcNotices), // SC_MAKING_LIST
+    Handler(0x025A, T::StoreGuildNpcNotices, OnMakingList), // SC_MAKING_LIST
     Handler(0x027A, T::MessageMapActorNotices, OnHuntingList), // SC_HUNTING_LIST
     Handler(0x027B, T::NpcDialogs, OnTimeNotice), // SC_TIME_NOTICE
     Ignored(0x0283),
@@ -430,16 +433,16 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x02C5, T::PartyFriendChatResults, OnPartyInviteResult), // SC_PARTY_INVITE_RESULT
     Handler(0x02C6, T::PlayerRequests, OnPartyInvite), // SC_PARTY_INVITE
     Handler(0x02C9, T::PlayerRequests, OnPartyInviteSetting), // SC_PARTY_INVITE_SETTING
-    Handler(0x02CB, T::StoreGuildNpcNotices), // SC_MEMORIAL_QUEUE
-    Handler(0x02CC, T::StoreGuildNpcNotices), // SC_MEMORIAL_QUEUE_POSITION
-    Handler(0x02CD, T::StoreGuildNpcNotices), // SC_MEMORIAL_INFO
-    Handler(0x02CE, T::StoreGuildNpcNotices), // SC_MEMORIAL_STATE
+    Handler(0x02CB, T::StoreGuildNpcNotices, OnMemorialQueue), // SC_MEMORIAL_QUEUE
+    Handler(0x02CC, T::StoreGuildNpcNotices, OnMemorialQueuePosition), // SC_MEMORIAL_QUEUE_POSITION
+    Handler(0x02CD, T::StoreGuildNpcNotices, OnMemorialInfo), // SC_MEMORIAL_INFO
+    Handler(0x02CE, T::StoreGuildNpcNotices, OnMemorialState), // SC_MEMORIAL_STATE
     Handler(0x02D0, T::InventoryLists, OnInventoryEquipItems), // SC_INVENTORY_ITEMS
     Handler(0x02D1, T::StorageItemLists, OnStorageItems), // SC_STORAGE_ITEMS
     Handler(0x02D2, T::CartLists, OnCartEquipItems), // SC_CART_EQUIP_ITEMS
     Handler(0x02D3, T::InventoryLists, OnInventoryItemNotice), // SC_INVENTORY_ITEM_NOTICE
     Handler(0x02D4, T::InventoryLists, OnInventoryAdd), // SC_INVENTORY_ADD
-    Handler(0x02D5, T::StoreGuildNpcNotices), // SC_MEMORIAL_CLOSE
+    Handler(0x02D5, T::StoreGuildNpcNotices, OnMemorialClose), // SC_MEMORIAL_CLOSE
     Handler(0x02D7, T::ViewedEquipment, OnEquipWndItems), // SC_EQUIP_WND_ITEMS
     Handler(0x02D9, T::ViewedEquipment, OnConfigOption), // SC_CONFIG_OPTION
     Handler(0x02DA, T::ViewedEquipment, OnEquipOpenOption), // SC_EQUIP_OPEN_OPTION
@@ -493,18 +496,18 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x080E, T::PartyFriendsChatRooms, OnPartyHpLong), // SC_PARTY_HP_LONG
     Handler(0x080F, T::Exchange, OnExchangePartnerItem), // SC_EXCHANGE_PARTNER_ITEM
     Handler(0x0810, T::Shops, OnBuyingStoreSetup), // SC_BUYING_STORE_SETUP
-    Handler(0x0812, T::StoreGuildNpcNotices), // SC_BUYING_STORE_OPEN_FAIL
-    Handler(0x0813, T::StoreGuildNpcNotices), // SC_BUYING_STORE_OWN_ITEMS
+    Handler(0x0812, T::StoreGuildNpcNotices, OnBuyingStoreOpenFail), // SC_BUYING_STORE_OPEN_FAIL
+    Handler(0x0813, T::StoreGuildNpcNotices, OnBuyingStoreOwnItems), // SC_BUYING_STORE_OWN_ITEMS
     Handler(0x0814, T::BuyingStoreBrowsing, OnBuyingStoreTitleShow), // SC_BUYING_STORE_TITLE_SHOW
-    Handler(0x0816, T::StoreGuildNpcNotices), // SC_BUYING_STORE_TITLE_HIDE
+    Handler(0x0816, T::StoreGuildNpcNotices, OnBuyingStoreTitleHide), // SC_BUYING_STORE_TITLE_HIDE
     Handler(0x0818, T::BuyingStoreBrowsing, OnBuyingStoreItems), // SC_BUYING_STORE_ITEMS
-    Handler(0x081A, T::StoreGuildNpcNotices), // SC_BUYING_STORE_CLOSE
+    Handler(0x081A, T::StoreGuildNpcNotices, OnBuyingStoreClose), // SC_BUYING_STORE_CLOSE
     Handler(0x081B, T::Shops, OnBuyingStoreBoughtNotice), // SC_BUYING_STORE_BOUGHT
-    Handler(0x081C, T::StoreGuildNpcNotices), // SC_BUYING_STORE_ITEM_SOLD
+    Handler(0x081C, T::StoreGuildNpcNotices, OnBuyingStoreItemSold), // SC_BUYING_STORE_ITEM_SOLD
     Handler(0x081D, T::Companions, OnElementalInfo), // SC_ELEMENTAL_INFO
     Handler(0x081E, T::Companions, OnElementalParam), // SC_ELEMENTAL_PARAM
     Handler(0x081F, T::Broadcasts, OnColouredNoticeKind), // SC_COLOURED_NOTICE_KIND
-    Handler(0x0824, T::StoreGuildNpcNotices), // SC_BUYING_STORE_SELL_RESULT
+    Handler(0x0824, T::StoreGuildNpcNotices, OnBuyingStoreSellResult), // SC_BUYING_STORE_SELL_RESULT
     Handler(0x0836, T::Shops, OnStoreSearchResults), // SC_STORE_SEARCH_RESULTS
     Handler(0x0837, T::Shops, OnStoreSearchFail), // SC_STORE_SEARCH_FAIL
     Handler(0x083A, T::Shops, OnStoreSearchOpen), // SC_STORE_SEARCH_OPEN

@@ -10,6 +10,7 @@
 #include "packets/items/item_packet_support.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr std::size_t kMemberEntrySize = 104;
 constexpr std::size_t kTerritoryLength = 16;
 constexpr DWORD kNoticeColour = 0x0080FFFF;
+constexpr DWORD kResultColour = 0x002323FA;
 
 CGuildInfoStore& Store() { return g_guildInfoStore; }
 
@@ -74,7 +76,10 @@ void AnnounceMemberStatus(CGameMode& mode, std::uint32_t accountId, std::uint32_
 
 } // namespace
 
-void OnGuildInfo(CGameMode&, CPacketReader& packet, int) {
+namespace {
+
+// The guild information both packet forms share.
+void ReadGuildInfo(const CPacketReader& packet) {
     CGuildInfoStore& store = Store();
     store.SetGuildName(packet.Text(46, 24));
     store.SetMasterName(packet.Text(70, 24));
@@ -91,7 +96,34 @@ void OnGuildInfo(CGameMode&, CPacketReader& packet, int) {
     store.m_markX = static_cast<int>(packet.U32(34));
     store.m_markY = static_cast<int>(packet.U32(38));
     store.m_emblemVersion = static_cast<int>(packet.U32(42));
+}
+
+} // namespace
+
+void OnGuildInfo(CGameMode&, CPacketReader& packet, int) {
+    ReadGuildInfo(packet);
     Refresh();
+}
+
+void OnGuildInfoOnline(CGameMode&, CPacketReader& packet, int) {
+    ReadGuildInfo(packet);
+    Store().m_onlineCount = Store().m_memberCount;
+    Store().m_extraValue = static_cast<int>(packet.U32(110));
+    Refresh();
+}
+
+void OnGuildInfoResult(CGameMode&, CPacketReader& packet, int) {
+    switch (packet.U8(2)) {
+    case 1:
+        if (UIWindow* info = g_windowMgr.GetWindow(WID_GUILDINFOMANAGEWND)) {
+            info->Invalidate();
+        }
+        break;
+    case 2: itempackets::AddMessageLine(685, {}, kResultColour, 0); break;
+    case 3: itempackets::AddMessageLine(686, {}, kResultColour, 0); break;
+    case 4: itempackets::AddMessageLine(694, {}, kResultColour, 0); break;
+    default: break;
+    }
 }
 
 void OnGuildMemberList(CGameMode&, CPacketReader& packet, int) {

@@ -8,6 +8,9 @@ class CGameMode;
 
 // Guild information and lists.
 void OnGuildInfo(CGameMode& mode, CPacketReader& packet, int version);           // 0x150
+void OnGuildInfoOnline(CGameMode& mode, CPacketReader& packet, int version);     // 0x1B6
+void OnGuildInfoResult(CGameMode& mode, CPacketReader& packet, int version);     // 0x1B8
+void OnGuildSkillList(CGameMode& mode, CPacketReader& packet, int version);       // 0x162
 void OnGuildEmblem(CGameMode& mode, CPacketReader& packet, int version);         // 0x152
 void OnGuildMemberList(CGameMode& mode, CPacketReader& packet, int version);     // 0x154
 void OnGuildMemberPosition(CGameMode& mode, CPacketReader& packet, int version); // 0x156

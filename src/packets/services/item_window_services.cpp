@@ -42,6 +42,8 @@ void CRecordingItemWindowServices::BeginSetup(UIWindow& setup, const std::vector
 
 void CRecordingItemWindowServices::PrintSaleList(UIWindow& setup) { m_calls.push_back({&setup, "salelist", ""}); }
 
+void CRecordingItemWindowServices::PrintBuyList(UIWindow& setup) { m_calls.push_back({&setup, "buylist", ""}); }
+
 void CRecordingItemWindowServices::SetShopOpen(UIWindow& setup, int open) {
     m_calls.push_back({&setup, "shopopen", "", open});
 }

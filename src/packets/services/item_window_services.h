@@ -40,6 +40,8 @@ public:
     virtual void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) = 0;
     // The vending set-up window prints its sale list into the chat window.
     virtual void PrintSaleList(UIWindow& setup) = 0;
+    // The buying-store set-up window prints its buying list into the chat window.
+    virtual void PrintBuyList(UIWindow& setup) = 0;
     // A set-up window may be used again (0) or not.
     virtual void SetShopOpen(UIWindow& setup, int open) = 0;
     // Whether a window made as 45 or 176 is an own-store window.
@@ -72,6 +74,7 @@ public:
                          int value) override;
     void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) override;
     void PrintSaleList(UIWindow& setup) override;
+    void PrintBuyList(UIWindow& setup) override;
     void SetShopOpen(UIWindow& setup, int open) override;
     // Every window is taken for an own-store window unless set otherwise.
     bool IsOwnStoreWindow(UIWindow& window) override;
