@@ -63,7 +63,7 @@ public:
         std::string text;                  // the title, or the item id text of a market row
         int first = 0;                     // refine state, market amount, material item index, shop-open flag
         int second = 0;                    // refine sub-state, material value
-        std::vector<std::uint32_t> values; // material ids and prices, set-up indexes, timer value
+        std::vector<std::uint32_t> values{}; // material ids and prices, set-up indexes, timer value
     };
 
     void SetStorageTitle(UIWindow& storage, const std::string& title) override;
