@@ -83,7 +83,7 @@ void CMagnumBreak::InitBursts() {
             p->m_work[kBurstSlow].f = 1.15f / static_cast<float>(m_duration) * -0.5f;
             p->m_work[kSpinStep].f = 3.0f;
             p->m_work[kSpin].f = 0.0f;
-            p->SetTexture("effect\\대폭발.tga");
+            p->SetTexture("effect\\\xB4\xEB\xC6\xF8\xB9\xDF.tga");  // effect\대폭발.tga
             m_bursts.push_back(p);
         }
     }

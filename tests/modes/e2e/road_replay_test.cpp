@@ -192,11 +192,11 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
     settings.cellX = 45;
     settings.cellY = 38;
     StartServers(settings);
-    const std::string before = StandingActor(5, 5001, 1002, 50, 40, "poring") +
+    const std::string before = StandingActor(5, 5001, 1002, 50, 40, "tumbler") +
                                StandingActor(0, 5002, 0, 48, 41, "walker") + GroundItem(7001, 512, 46, 38);
     const std::string during =
         StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) + ItemVanish(7001);
-    const std::string afterMove = StandingActor(5, 5004, 1002, 45, 37, "poring2") + GroundItem(7003, 512, 43, 35);
+    const std::string afterMove = StandingActor(5, 5004, 1002, 45, 37, "tumbler2") + GroundItem(7003, 512, 43, 35);
     int phase = 0;
     auto has = [](CGameMode& mode, int actor, int item) {
         return mode.GetWorld()->FindActor(actor) != nullptr && mode.GetWorld()->FindItem(item) != nullptr;

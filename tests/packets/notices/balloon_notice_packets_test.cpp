@@ -237,7 +237,7 @@ SQuestHuntEntry HuntQuest() {
     SQuestHuntEntry quest;
     quest.questId = 7000;
     quest.huntCount = 3;
-    std::strcpy(quest.slots[0].monsterName, "Poring");
+    std::strcpy(quest.slots[0].monsterName, "Tumbler");
     quest.slots[0].monsterId = 1002;
     quest.slots[0].huntId = 501;
     std::strcpy(quest.slots[1].monsterName, "Lunatic");
@@ -302,9 +302,9 @@ TEST_F(BalloonNoticePackets, NewHuntCountsMatchByHuntIdAndShowTheirLinesTogether
         Feed(mode, HuntCounts(0x9FA, {{7000, 1002, 4, 1}, {7000, 501, 4, 2}, {7000, 503, 6, 6}}));
         UITransBalloonText* balloon = mode.m_timedWindowA;
         ASSERT_NE(balloon, nullptr);
-        EXPECT_EQ(balloon->GetLines(), (std::vector<std::string>{"Poring [ 2 / 4 ]", condition + " [ done ]"}));
+        EXPECT_EQ(balloon->GetLines(), (std::vector<std::string>{"Tumbler [ 2 / 4 ]", condition + " [ done ]"}));
         EXPECT_EQ(noticetest::ChatLines(TakeMessages()),
-                  (std::vector<ChatLine>{{L1, "Pest control: Poring 2/4", 0x0000FFFF, 18, ""},
+                  (std::vector<ChatLine>{{L1, "Pest control: Tumbler 2/4", 0x0000FFFF, 18, ""},
                                          {L1, "Pest control: " + condition + " 6/6", 0x0000FFFF, 18, ""}}));
         EXPECT_EQ(g_gameState.m_questList.front().slots[0].count, 2) << "monster ids don't match new counts";
         EXPECT_EQ(m_refreshes.list, 1);
