@@ -121,9 +121,7 @@ void CLevel99Effect::BuildRibbonSegment(CParticle* p) {
     const float h = SinDeg(9 * i) * p->m_speed;
     const int tilt = p->m_work[1].i;
     const float r = p->m_size;
-    SRibbonEdge edge;
-    edge.base = C3dVector{r * CosDeg(a), 0.0f, r * SinDeg(a)};
-    edge.top = C3dVector{CosDeg(a) * (r + h * CosDeg(tilt)), -h * SinDeg(tilt), SinDeg(a) * (r + h * CosDeg(tilt))};
+    const SRibbonEdge edge = TiltedBandEdge(r, h, a, tilt);
     ::BuildRibbonSegment(p, i, edge, &m_edge);
 }
 

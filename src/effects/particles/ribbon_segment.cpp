@@ -1,5 +1,7 @@
 #include "effects/particles/ribbon_segment.h"
 
+#include "foundation/trig_tables.h"
+
 namespace {
 
 void SetCorner(CScreenVertex& corner, const C3dVector& at) {
@@ -37,4 +39,12 @@ void DrawRibbonSegment(CParticle* segment, int n, int uShift, BYTE primFlag) {
     const float uLeft = static_cast<float>(n + uShift) / 21.0f;
     const float uRight = static_cast<float>(n + 1 + uShift) / 21.0f;
     segment->RenderQuad(0, 0.0f, 1.0f, uLeft, uRight, primFlag, 1);
+}
+
+SRibbonEdge TiltedBandEdge(float radius, float height, int azimuth, int tilt) {
+    const float reach = radius + height * CosDeg(tilt);
+    SRibbonEdge edge;
+    edge.base = C3dVector{radius * CosDeg(azimuth), 0.0f, radius * SinDeg(azimuth)};
+    edge.top = C3dVector{CosDeg(azimuth) * reach, -height * SinDeg(tilt), SinDeg(azimuth) * reach};
+    return edge;
 }

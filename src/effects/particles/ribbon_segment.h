@@ -18,6 +18,10 @@ struct SRibbonEdge {
 // rotation) mod 360.
 int RibbonAzimuth(int arcStep, float division, int n, float rotation);
 
+// The edge of a band around the centre: its base on the circle of `radius` at `azimuth`, its
+// top `height` further along the band's tilt (degrees) outward and up.
+SRibbonEdge TiltedBandEdge(float radius, float height, int azimuth, int tilt);
+
 // Sets the segment's corners from the new edge (and, for n > 0, the stored one), then
 // stores the new edge. Segment 0 keeps the corners it has.
 void BuildRibbonSegment(CParticle* segment, int n, const SRibbonEdge& edge, SRibbonEdge* chain);

@@ -136,9 +136,7 @@ void CSaintCastingEffect::BuildSegment(CParticle* p) {
     const int a = RibbonAzimuth(p->m_work[kArc].i, 20.0f, i, p->m_rotation);
     const int k = WrapDegrees(p->m_work[kTilt].i);
     const float r = p->m_size;
-    SRibbonEdge edge;
-    edge.base = C3dVector{r * CosDeg(a), 0.0f, r * SinDeg(a)};
-    edge.top = C3dVector{CosDeg(a) * (r + h * CosDeg(k)), -h * SinDeg(k), SinDeg(a) * (r + h * CosDeg(k))};
+    const SRibbonEdge edge = TiltedBandEdge(r, h, a, k);
     BuildRibbonSegment(p, i, edge, &m_edge);
 }
 

@@ -107,9 +107,7 @@ void CVolcanoEffect::BuildSegment(CParticle* p) {
     const float r = p->m_size;
     // The band is 0 high at segment 0, full at 10 and dips just below at 21.
     const float h = SinDeg(9 * j) * p->m_speed;
-    SRibbonEdge edge;
-    edge.base = C3dVector{r * CosDeg(a), 0.0f, r * SinDeg(a)};
-    edge.top = C3dVector{CosDeg(a) * (r + h * CosDeg(tilt)), -h * SinDeg(tilt), SinDeg(a) * (r + h * CosDeg(tilt))};
+    const SRibbonEdge edge = TiltedBandEdge(r, h, a, tilt);
     BuildRibbonSegment(p, j, edge, &m_edge);
 }
 
