@@ -51,10 +51,7 @@ void EffectFrame() {
     g_renderer->ClearLists();
 }
 
-void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>& step) {
-    for (int i = 0; i < warmup; ++i) {
-        step();
-    }
+void TimeCountingAllocations(benchmark::State& state, const std::function<void()>& step, const char* counter) {
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
@@ -63,8 +60,15 @@ void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>
         SetCountAllocations(false);
         allocations += AllocationCount() - before;
     }
-    state.counters["allocs_per_frame"] =
+    state.counters[counter] =
         state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
+}
+
+void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>& step) {
+    for (int i = 0; i < warmup; ++i) {
+        step();
+    }
+    TimeCountingAllocations(state, step, "allocs_per_frame");
 }
 
 void TimeEffectFrames(benchmark::State& state, int warmup) { TimeFrames(state, warmup, EffectFrame); }

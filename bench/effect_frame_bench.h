@@ -19,6 +19,9 @@ void RunInEffectGameMode(benchmark::State& state, const std::string& folder, con
 // One effect frame: a logic step, the drawing and the cleared lists.
 void EffectFrame();
 
+// Times one step per iteration and reports the allocations an iteration as `counter`.
+void TimeCountingAllocations(benchmark::State& state, const std::function<void()>& step, const char* counter);
+
 // Runs `warmup` steps, then times one step per iteration and reports the allocations a frame.
 void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>& step);
 

@@ -23,11 +23,11 @@
 
 #include "actors/game_actor.h"
 #include "actors/pc.h"
-#include "alloc_counter.h"
 #include "app/mode_mgr.h"
 #include "bench_data_folder.h"
 #include "bench_game_mode.h"
 #include "device_scope.h"
+#include "effect_frame_bench.h"
 #include "effects/primitives/actor_id_slot.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
@@ -139,16 +139,7 @@ void InGame(benchmark::State& state, const std::function<void(CGameMode&)>& body
 
 void CountPerIteration(benchmark::State& state, const std::function<void()>& step) {
     step(); // warm-up: lists and caches reach their size
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = AllocationCount();
-        SetCountAllocations(true);
-        step();
-        SetCountAllocations(false);
-        allocations += AllocationCount() - before;
-    }
-    state.counters["allocs_per_iteration"] =
-        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0.0;
+    benchfx::TimeCountingAllocations(state, step, "allocs_per_iteration");
 }
 
 void BM_EffectWorldStep(benchmark::State& state) {
