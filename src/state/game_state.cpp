@@ -328,6 +328,7 @@ void CGameState::Reset() {
     ResetOptionAndSwitchValues();
     ResetValues();
     m_memorialDunName.clear();
+    ClearMemorialValues();
     m_isMemorialDunWndOpen = 0;
     m_memorialDunWndX = -1;
     m_memorialDunWndY = -1;
@@ -431,3 +432,10 @@ void CGameState::SetPetName(const char* bytes, std::size_t length) { CopyFixedTe
 void CGameState::SetHomunName(const char* bytes, std::size_t length) { CopyFixedText(m_homunName, bytes, length); }
 
 void CGameState::SetMercName(const char* bytes, std::size_t length) { CopyFixedText(m_mercName, bytes, length); }
+
+void CGameState::ClearMemorialValues() {
+    m_memorialState = 0;
+    m_memorialQueuePos = 0;
+    m_memorialTime1 = 0;
+    m_memorialTime2 = 0;
+}

@@ -370,6 +370,8 @@ public:
 
     // Back to the state after construction and the value reset, without managers (tests).
     void Reset();
+    // The memorial window's state, queue position and times back to none.
+    void ClearMemorialValues();
 
     // --- Fixed text fields ------------------------------------------------------------
     // Each copies at most `length` bytes, up to the first zero and at most the field's size
@@ -999,6 +1001,12 @@ public:
     // the selected character slot, the item set saved when the equipment window closes,
     // and the pending mail items.
     std::string m_memorialDunName;
+    // The memorial window's state (0 waiting in the queue, 1 open with a second time, 2 open
+    // without one, 3 set by the window), queue position and times (seconds since 1970; 0: none).
+    int m_memorialState = 0;
+    int m_memorialQueuePos = 0;
+    std::uint32_t m_memorialTime1 = 0;
+    std::uint32_t m_memorialTime2 = 0;
     BYTE m_isMemorialDunWndOpen = 0;
     int m_memorialDunWndX = -1;
     int m_memorialDunWndY = -1;

@@ -14,8 +14,6 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
-SMemorialDungeon g_memorialDungeon;
-
 namespace {
 
 constexpr std::size_t kNameBytes = 61;
@@ -40,7 +38,7 @@ void UpdateWindow() { SendUpdate(g_windowMgr.MakeWindow(WID_MEMORIALDUNWND)); }
 // Made and updated, unless the dungeon stays without a second time while the player has
 // closed the window.
 void ApplyUpdateRule(int before) {
-    if (before == kStateFirstTime && g_memorialDungeon.state == kStateFirstTime &&
+    if (before == kStateFirstTime && g_gameState.m_memorialState == kStateFirstTime &&
         g_gameState.m_isMemorialDunWndOpen == 0) {
         return;
     }
@@ -51,26 +49,26 @@ void ApplyUpdateRule(int before) {
 void CloseWindow() {
     g_windowMgr.DeleteWindow(WID_MEMORIALDUNWND);
     g_gameState.m_memorialDunName.clear();
-    g_memorialDungeon = SMemorialDungeon();
+    g_gameState.ClearMemorialValues();
 }
 
 void SetStateByTime(std::uint32_t secondTime) {
-    g_memorialDungeon.time2 = secondTime;
-    g_memorialDungeon.state = secondTime != 0 ? kStateSecondTime : kStateFirstTime;
+    g_gameState.m_memorialTime2 = secondTime;
+    g_gameState.m_memorialState = secondTime != 0 ? kStateSecondTime : kStateFirstTime;
 }
 
 } // namespace
 
 void OnMemorialQueue(CGameMode&, CPacketReader& packet, int) {
     StoreName(packet);
-    g_memorialDungeon.queuePos = packet.I16(63);
-    g_memorialDungeon.state = kStateQueue;
+    g_gameState.m_memorialQueuePos = packet.I16(63);
+    g_gameState.m_memorialState = kStateQueue;
     UpdateWindow();
 }
 
 void OnMemorialQueuePosition(CGameMode&, CPacketReader& packet, int) {
     const int position = packet.I16(2);
-    g_memorialDungeon.queuePos = position;
+    g_gameState.m_memorialQueuePos = position;
     UIWindow* window = g_windowMgr.MakeWindow(WID_MEMORIALDUNWND);
     if (window == nullptr) {
         return;
@@ -80,20 +78,20 @@ void OnMemorialQueuePosition(CGameMode&, CPacketReader& packet, int) {
         itempackets::AddMessageLine(kMsgQueueLeft, {}, kMemorialColour, 0);
         return;
     }
-    g_memorialDungeon.state = kStateQueue;
+    g_gameState.m_memorialState = kStateQueue;
     SendUpdate(window);
 }
 
 void OnMemorialInfo(CGameMode&, CPacketReader& packet, int) {
-    const int before = g_memorialDungeon.state;
+    const int before = g_gameState.m_memorialState;
     StoreName(packet);
-    g_memorialDungeon.time1 = packet.U32(63);
+    g_gameState.m_memorialTime1 = packet.U32(63);
     SetStateByTime(packet.U32(67));
     ApplyUpdateRule(before);
 }
 
 void OnMemorialState(CGameMode&, CPacketReader& packet, int) {
-    const int before = g_memorialDungeon.state;
+    const int before = g_gameState.m_memorialState;
     const std::uint32_t kind = packet.U32(2);
     SetStateByTime(packet.U32(6));
     if (kind == 0) {

@@ -31,7 +31,7 @@ protected:
         NpcNoticeTest::TearDown();
     }
     static void ResetMemorial() {
-        g_memorialDungeon = SMemorialDungeon();
+        g_gameState.ClearMemorialValues();
         g_gameState.m_memorialDunName.clear();
         g_gameState.m_isMemorialDunWndOpen = 0;
     }
@@ -54,12 +54,12 @@ TEST_F(MemorialNoticePackets, QueueOpensTheWindowAtItsPosition) {
         PreparePlayer(mode);
         Feed(mode, Queue(std::string(70, 'd'), 4));
         EXPECT_EQ(g_gameState.m_memorialDunName, std::string(61, 'd'));
-        EXPECT_EQ(g_memorialDungeon.queuePos, 4);
-        EXPECT_EQ(g_memorialDungeon.state, 0);
+        EXPECT_EQ(g_gameState.m_memorialQueuePos, 4);
+        EXPECT_EQ(g_gameState.m_memorialState, 0);
         EXPECT_TRUE(WindowOpen());
         EXPECT_EQ(Updates(), 1);
         Feed(mode, PacketBuilder(0x2CC).I16(2).Build());
-        EXPECT_EQ(g_memorialDungeon.queuePos, 2);
+        EXPECT_EQ(g_gameState.m_memorialQueuePos, 2);
         EXPECT_EQ(Updates(), 1);
     });
 }
@@ -73,7 +73,7 @@ TEST_F(MemorialNoticePackets, ANegativePositionClosesTheWindowWithALine) {
         EXPECT_FALSE(WindowOpen());
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"m1345", kMemorialColour, 0}}));
         EXPECT_EQ(g_gameState.m_memorialDunName, "");
-        EXPECT_EQ(g_memorialDungeon.queuePos, 0);
+        EXPECT_EQ(g_gameState.m_memorialQueuePos, 0);
     });
 }
 
@@ -101,12 +101,12 @@ TEST_F(MemorialNoticePackets, InfoFollowsTheWindowRuleAcrossStates) {
             if (c.windowBefore) {
                 g_windowMgr.MakeWindow(WID_MEMORIALDUNWND);
             }
-            g_memorialDungeon.state = c.stateBefore;
+            g_gameState.m_memorialState = c.stateBefore;
             Updates();
             Feed(mode, Info("Tower", 1000, c.second));
-            EXPECT_EQ(g_memorialDungeon.state, c.second != 0 ? 1 : 2);
-            EXPECT_EQ(g_memorialDungeon.time1, 1000u);
-            EXPECT_EQ(g_memorialDungeon.time2, c.second);
+            EXPECT_EQ(g_gameState.m_memorialState, c.second != 0 ? 1 : 2);
+            EXPECT_EQ(g_gameState.m_memorialTime1, 1000u);
+            EXPECT_EQ(g_gameState.m_memorialTime2, c.second);
             EXPECT_EQ(WindowOpen(), c.windowAfter);
             EXPECT_EQ(Updates(), c.updates);
         });
@@ -134,9 +134,9 @@ TEST_F(MemorialNoticePackets, StateKindsCloseTheWindowWithTheirLines) {
             EXPECT_FALSE(WindowOpen());
             EXPECT_EQ(TakeLines(), c.lines);
             EXPECT_EQ(g_gameState.m_memorialDunName, "");
-            EXPECT_EQ(g_memorialDungeon.state, 0);
-            EXPECT_EQ(g_memorialDungeon.time1, 0u);
-            EXPECT_EQ(g_memorialDungeon.time2, 0u);
+            EXPECT_EQ(g_gameState.m_memorialState, 0);
+            EXPECT_EQ(g_gameState.m_memorialTime1, 0u);
+            EXPECT_EQ(g_gameState.m_memorialTime2, 0u);
         });
     }
 }
@@ -147,8 +147,8 @@ TEST_F(MemorialNoticePackets, StateKindZeroStoresTheTimeAndUpdates) {
         Feed(mode, Info("Tower", 1000, 0));
         Updates();
         Feed(mode, State(0, 800));
-        EXPECT_EQ(g_memorialDungeon.state, 1);
-        EXPECT_EQ(g_memorialDungeon.time2, 800u);
+        EXPECT_EQ(g_gameState.m_memorialState, 1);
+        EXPECT_EQ(g_gameState.m_memorialTime2, 800u);
         EXPECT_EQ(Updates(), 1);
     });
 }
