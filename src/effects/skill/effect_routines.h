@@ -70,5 +70,9 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// The routines that launch no primitive.
+void AddQuietRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+// The shockwave balls of discs.
+void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

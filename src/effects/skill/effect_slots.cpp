@@ -16,6 +16,8 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        fx::AddQuietRoutineSlots(all);
+        fx::AddShockwaveSlots(all);
         return all;
     }();
     return bindings;
