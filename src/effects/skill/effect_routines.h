@@ -74,5 +74,7 @@ void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
 void AddQuietRoutineSlots(std::vector<EffectSlotBinding>& bindings);
 // The shockwave balls of discs.
 void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
+// Notes, marks, orbs and shards.
+void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -18,6 +18,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddRingWallSlots(all);
         fx::AddQuietRoutineSlots(all);
         fx::AddShockwaveSlots(all);
+        fx::AddNoteOrbSlots(all);
         return all;
     }();
     return bindings;

@@ -268,6 +268,16 @@ public:
     void EffectShockwaveGrow(const char* texture);
     void EffectShockwaveFlash(const char* texture);
     void EffectShockwaveDouble(const char* texture);
+    // Notes flying towards the target, an unfolding mark, orbs circling the owner (the
+    // count carried in m_targetPos.x, at most five), growing ice shards and sparkles
+    // gathering from a sphere around the owner.
+    void EffectFlyingNotes(const char* texture, char kind);
+    void EffectNoteStream(const char* texture, char kind);
+    void EffectCounterMark(const char* texture, short kind);
+    void EffectRedOrbs(char kind);
+    void EffectThunderOrbs();
+    void EffectFreezeShards(const char* texture, char kind);
+    void EffectGatheringSparks(const char* texture, char kind);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
