@@ -76,5 +76,7 @@ void AddQuietRoutineSlots(std::vector<EffectSlotBinding>& bindings);
 void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
 // Notes, marks, orbs and shards.
 void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
+// The summon circle.
+void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

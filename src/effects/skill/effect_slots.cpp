@@ -19,6 +19,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddQuietRoutineSlots(all);
         fx::AddShockwaveSlots(all);
         fx::AddNoteOrbSlots(all);
+        fx::AddSummonCircleSlots(all);
         return all;
     }();
     return bindings;

@@ -278,6 +278,8 @@ public:
     void EffectThunderOrbs();
     void EffectFreezeShards(const char* texture, char kind);
     void EffectGatheringSparks(const char* texture, char kind);
+    // Monster sprites set on the ground around the owner, one per frame, by variant.
+    void EffectSummonCircle(char variant);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
