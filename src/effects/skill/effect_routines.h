@@ -70,5 +70,9 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
+void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
+void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);
+void AddIvyFanSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

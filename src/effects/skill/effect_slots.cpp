@@ -16,6 +16,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // Ground discs, guards and beams, ivy fans.
+        fx::AddGroundDiscSlots(all);
+        fx::AddGuardBeamSlots(all);
+        fx::AddIvyFanSlots(all);
         return all;
     }();
     return bindings;
