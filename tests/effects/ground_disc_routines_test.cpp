@@ -432,5 +432,43 @@ TEST_F(RoutineTest, GroundDiscRoutinesGoOnWhenNoPrimitiveComes) {
     EXPECT_TRUE(tinted.m_primList.empty());
 }
 
+// ---- The entries with code of their own around these routines ----
+
+TEST_F(RoutineTest, TheOwnCodeRowsAroundTheDiscRoutinesActOnTheirTicks) {
+    const struct {
+        int id;
+        int tick;
+        const char* sounds;
+        unsigned flags; // the owner's effect flags afterwards
+        DWORD rgb;      // the owner's colour afterwards (0: untouched)
+    } cases[] = {
+        {669, 0, "", 0, 0},
+        {669, 1, "1:effect\\wideb.wav", 0, 0},
+        {365, 3, "3:effect\\\xC7\xC1\xB7\xB9\xBC\xC5.wav", 0, 0}, // "effect\프레셔.wav"
+        {906, 25, "25:effect\\LG_SHIELDPRESS.wav", 0, 0},
+        {930, 22, "22:effect\\S\xB9\xD9\xB6\xF7\xC3\xA2.wav", 0, 0}, // "effect\S바람창.wav"
+        {799, 5, "", 0, 0},
+        {799, 6, "6:effect\\wl_stasis.wav", 0x1, 0x0000FF},
+        {799, 7, "", 0, 0xFFFFFF},
+        {799, 40, "", 0x1, 0x0000FF},
+        {799, 41, "", 0, 0},
+    };
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        for (const auto& c : cases) {
+            actor.m_effectFlags = 0;
+            actor.m_color = 0xFF123456;
+            CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
+            TakeSounds();
+            RunAt(*effect, c.tick);
+            const std::string what = std::to_string(c.id) + " at " + std::to_string(c.tick);
+            EXPECT_EQ(TakeSounds(), c.sounds) << what;
+            EXPECT_EQ(actor.m_effectFlags, c.flags) << what;
+            EXPECT_EQ(actor.m_color & 0xFFFFFFu, c.rgb == 0 ? 0x123456u : c.rgb) << what;
+        }
+    });
+}
+
 } // namespace
 } // namespace fxtest

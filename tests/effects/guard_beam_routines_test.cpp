@@ -388,5 +388,33 @@ TEST_F(RoutineTest, GuardAndBeamRoutinesGoOnWhenNoPrimitiveComes) {
     }
 }
 
+// ---- The entries with code of their own around these routines ----
+
+TEST_F(RoutineTest, TheOwnCodeRowsAroundTheGuardPlanesFlashTheOwner) {
+    const struct {
+        int id;
+        int tick;
+        unsigned flags; // the owner's effect flags afterwards
+        DWORD rgb;      // the owner's colour afterwards (0: untouched)
+    } cases[] = {
+        {496, 9, 0, 0},    {496, 10, 0x1, 0xFAFAFA}, {496, 11, 0, 0xFFFFFF}, {496, 30, 0x1, 0xFAFAFA},
+        {496, 31, 0, 0},   {782, 9, 0, 0},           {782, 10, 0x1, 0xFAFA00}, {782, 29, 0, 0xFFFFFF},
+        {782, 30, 0x1, 0xFAFA00}, {782, 31, 0, 0},
+    };
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        for (const auto& c : cases) {
+            actor.m_effectFlags = 0;
+            actor.m_color = 0xFF123456;
+            CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
+            RunAt(*effect, c.tick);
+            const std::string what = std::to_string(c.id) + " at " + std::to_string(c.tick);
+            EXPECT_EQ(actor.m_effectFlags, c.flags) << what;
+            EXPECT_EQ(actor.m_color & 0xFFFFFFu, c.rgb == 0 ? 0x123456u : c.rgb) << what;
+        }
+    });
+}
+
 } // namespace
 } // namespace fxtest

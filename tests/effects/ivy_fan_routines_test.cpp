@@ -337,5 +337,28 @@ TEST_F(RoutineTest, TheArcFlashLaunchesOnFrame35Only) {
     });
 }
 
+// ---- The entries with code of their own around these routines ----
+
+TEST_F(RoutineTest, TheStormEntriesTurnTheOwnerWhileTheirRowsSay) {
+    const struct {
+        int id;
+        int tick;
+        float turn;
+    } cases[] = {
+        {435, 0, 30.0f}, {435, 47, 30.0f}, {435, 48, 0.0f}, {459, 0, 14.0f}, {459, 50, 14.0f},
+        {459, 51, 0.0f}, {460, 0, 0.0f},   {465, 0, 0.0f},  {753, 0, 0.0f},
+    };
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        for (const auto& c : cases) {
+            actor.m_angle = 100.0f;
+            CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
+            RunAt(*effect, c.tick);
+            EXPECT_FLOAT_EQ(actor.m_angle, 100.0f + c.turn) << c.id << " at " << c.tick;
+        }
+    });
+}
+
 } // namespace
 } // namespace fxtest
