@@ -192,8 +192,8 @@ TEST_F(RoutineTest, TheMagicRingsLayEightBandsOnTheirFrame) {
                 EXPECT_FLOAT_EQ(p.m_curSize, c.scale) << c.id;
                 for (int k = 0; k < 4; ++k) {
                     const PrimScratch& layer = p.m_scratch[k];
-                    const std::string what = std::to_string(c.id) + " ring " + std::to_string(r) + " band " +
-                                             std::to_string(k);
+                    const std::string what =
+                        std::to_string(c.id) + " ring " + std::to_string(r) + " band " + std::to_string(k);
                     EXPECT_EQ(layer.kind, 1) << what;
                     EXPECT_EQ(layer.tick, 0) << what;
                     EXPECT_EQ(layer.alpha, 0) << what;
@@ -341,8 +341,12 @@ TEST_F(RoutineTest, TheBeamFindsItsActorByTheCarriedIdEvenPastWhatAFloatCounts) 
             float x;
             float z;
         } cases[] = {
-            {16777217, true, 40.0f, 1.0f}, {16777216, true, -40.0f, 2.0f}, {2000001, true, -20.0f, 7.0f},
-            {999, false, 0, 0},           {0, false, 0, 0},              {-5, false, 0, 0},
+            {16777217, true, 40.0f, 1.0f},
+            {16777216, true, -40.0f, 2.0f},
+            {2000001, true, -20.0f, 7.0f},
+            {999, false, 0, 0},
+            {0, false, 0, 0},
+            {-5, false, 0, 0},
         };
         for (const auto& c : cases) {
             // The beam as the routine sets it up.
@@ -397,9 +401,8 @@ TEST_F(RoutineTest, TheOwnCodeRowsAroundTheGuardPlanesFlashTheOwner) {
         unsigned flags; // the owner's effect flags afterwards
         DWORD rgb;      // the owner's colour afterwards (0: untouched)
     } cases[] = {
-        {496, 9, 0, 0},    {496, 10, 0x1, 0xFAFAFA}, {496, 11, 0, 0xFFFFFF}, {496, 30, 0x1, 0xFAFAFA},
-        {496, 31, 0, 0},   {782, 9, 0, 0},           {782, 10, 0x1, 0xFAFA00}, {782, 29, 0, 0xFFFFFF},
-        {782, 30, 0x1, 0xFAFA00}, {782, 31, 0, 0},
+        {496, 9, 0, 0}, {496, 10, 0x1, 0xFAFAFA}, {496, 11, 0, 0xFFFFFF}, {496, 30, 0x1, 0xFAFAFA}, {496, 31, 0, 0},
+        {782, 9, 0, 0}, {782, 10, 0x1, 0xFAFA00}, {782, 29, 0, 0xFFFFFF}, {782, 30, 0x1, 0xFAFA00}, {782, 31, 0, 0},
     };
     DrawsAlways(0);
     RunInGame([&](CGameMode& mode) {

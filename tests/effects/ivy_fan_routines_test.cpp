@@ -50,7 +50,8 @@ TEST_F(RoutineTest, Effect346FansTwentyBladesOverAHalfCircle) {
             EXPECT_TRUE(HasTexture(*fans[i], kBlueIvy)) << i;
             EXPECT_FLOAT_EQ(fans[i]->m_curSize, 4.0f) << i;
             for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(fans[i]->m_scratch[k].tilt, 9 * static_cast<int>(i) + 45 * k) << "fan " << i << " blade " << k;
+                EXPECT_EQ(fans[i]->m_scratch[k].tilt, 9 * static_cast<int>(i) + 45 * k)
+                    << "fan " << i << " blade " << k;
                 angles.push_back(fans[i]->m_scratch[k].tilt);
             }
         }
@@ -124,8 +125,18 @@ TEST_F(RoutineTest, EachIvyBladeDrawsItsTurnSweepSpeedDelayAndLengthInOrder) {
          14.0f,
          -14.0f,
          100},
-        {false, 1, std::vector<int>(16, 1), 10.0f, {1, 1, 1, 1}, {181, 181, 181, 181}, {4, 4, 4, 4}, {0, 0, 0, 0},
-         {4.2f, 4.2f, 4.2f, 4.2f}, 14.0f, -14.0f, 100},
+        {false,
+         1,
+         std::vector<int>(16, 1),
+         10.0f,
+         {1, 1, 1, 1},
+         {181, 181, 181, 181},
+         {4, 4, 4, 4},
+         {0, 0, 0, 0},
+         {4.2f, 4.2f, 4.2f, 4.2f},
+         14.0f,
+         -14.0f,
+         100},
         {true,
          0,
          {20, 30, 1, 19, 10, 0, 0, 0, 0, 0, 1, 2, 3, 20, 4, 5, 6, 7, 45, 22},
@@ -227,8 +238,9 @@ TEST_F(RoutineTest, TheStormSwirlTakesItsShapeFromItsKind) {
         int rings;
         int fade;
     } cases[] = {
-        {435, 0, 40.0f, 50.0f, 2.0f, 10, 0},  {459, 1, 40.0f, 50.0f, 2.0f, 10, 0}, {465, 2, 40.0f, 50.0f, 2.0f, 10, 10},
-        {461, 3, 40.0f, 50.0f, 2.0f, 10, 0},  {460, 6, 40.0f, 50.0f, 2.0f, 10, 0}, {753, 8, 40.0f, 50.0f, 2.0f, 10, 0},
+        {435, 0, 40.0f, 50.0f, 2.0f, 10, 0},  {459, 1, 40.0f, 50.0f, 2.0f, 10, 0},
+        {465, 2, 40.0f, 50.0f, 2.0f, 10, 10}, {461, 3, 40.0f, 50.0f, 2.0f, 10, 0},
+        {460, 6, 40.0f, 50.0f, 2.0f, 10, 0},  {753, 8, 40.0f, 50.0f, 2.0f, 10, 0},
         {796, 10, 14.0f, 70.0f, 0.0f, 14, 1}, {464, 11, 40.0f, 50.0f, 2.0f, 10, 0},
     };
     DrawsAlways(123);

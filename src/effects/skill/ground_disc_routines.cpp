@@ -27,9 +27,9 @@ struct CircleLook {
 };
 
 constexpr CircleLook kCircleLooks[] = {
-    {0, 110.0f, 30.0f, false, 0, -0.5f, 200},  {1, 110.0f, 30.0f, false, 358, -0.4f, 50},
-    {2, 110.0f, 40.0f, false, 0, -0.5f, 200},  {3, 110.0f, 40.0f, false, 358, -0.4f, 50},
-    {4, 111.0f, 40.0f, true, 0, -0.5f, 250},   {5, 112.0f, 30.0f, false, 0, -0.5f, 250},
+    {0, 110.0f, 30.0f, false, 0, -0.5f, 200}, {1, 110.0f, 30.0f, false, 358, -0.4f, 50},
+    {2, 110.0f, 40.0f, false, 0, -0.5f, 200}, {3, 110.0f, 40.0f, false, 358, -0.4f, 50},
+    {4, 111.0f, 40.0f, true, 0, -0.5f, 250},  {5, 112.0f, 30.0f, false, 0, -0.5f, 250},
     {14, 111.0f, 40.0f, true, 0, -0.5f, 250},
 };
 // Any other kind: the faint look of kinds 1 and 3 at radius 30.
