@@ -78,5 +78,9 @@ void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
 void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 // The summon circle.
 void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
+// The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
+void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
+void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);
+void AddIvyFanSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

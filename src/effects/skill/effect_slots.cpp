@@ -20,6 +20,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddShockwaveSlots(all);
         fx::AddNoteOrbSlots(all);
         fx::AddSummonCircleSlots(all);
+        // Ground discs, guards and beams, ivy fans.
+        fx::AddGroundDiscSlots(all);
+        fx::AddGuardBeamSlots(all);
+        fx::AddIvyFanSlots(all);
         return all;
     }();
     return bindings;

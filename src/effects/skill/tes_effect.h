@@ -280,6 +280,27 @@ public:
     void EffectGatheringSparks(const char* texture, char kind);
     // Monster sprites set on the ground around the owner, one per frame, by variant.
     void EffectSummonCircle(char variant);
+    // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
+    void EffectGroundCircle(const char* texture, int kind);
+    void EffectTwinDisc(const char* texture, int kind);
+    void EffectWideTwinDisc(const char* texture);
+    void EffectGroundDisc(int kind);
+    void EffectTintedGroundDisc(int mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void EffectBurstRing(const char* texture, int delay, int kind);
+    void EffectCameraPlane(const char* texture, int flag);
+    void EffectAegisGuard(const char* texture, int kind);
+    void EffectMaximizeAura(const char* texture);
+    void EffectWings(const char* texture);
+    bool EffectGreenMagicRing(int angle);
+    bool EffectBlueMagicRing(int angle);
+    bool EffectBlueMagicRingStart(int angle);
+    void EffectTargetBeam();
+    void EffectTargetBeamWide();
+    void EffectTargetCloudBeam(int kind);
+    void EffectFireIvy(const char* texture, int angle, int flag);
+    void EffectIvyFan(const char* texture, int angle, int flag);
+    void EffectStormSwirl(const char* texture, int kind);
+    void EffectArcFlash(const char* texture);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
