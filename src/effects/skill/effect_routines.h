@@ -70,5 +70,9 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// Angels and leaves, slashes and wind, thrown objects.
+void AddAngelLeafSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSlashWindSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownObjectSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

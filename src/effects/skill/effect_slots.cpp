@@ -16,6 +16,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // Angels and leaves, slashes and wind, thrown objects.
+        fx::AddAngelLeafSlots(all);
+        fx::AddSlashWindSlots(all);
+        fx::AddThrownObjectSlots(all);
         return all;
     }();
     return bindings;
