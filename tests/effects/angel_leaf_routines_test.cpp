@@ -26,12 +26,12 @@ namespace {
 constexpr float kX = 3.0f;
 constexpr float kZ = 4.0f;
 
-const std::string kAngel = FX_SPRITE_DIR "\xC3\xB5\xBB\xE7";                                  // "천사"
-const std::string kWing = FX_SPRITE_DIR "\xC3\xB5\xBB\xE7\xB3\xAF\xB0\xB3";                   // "천사날개"
-const std::string kFeather2 = FX_SPRITE_DIR "\xB1\xEA\xC5\xD0" "2";                           // "깃털2"
-const std::string kDressAngel = FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7";             // "한복천사"
+const std::string kAngel = FX_SPRITE_DIR "\xC3\xB5\xBB\xE7";                                       // "천사"
+const std::string kWing = FX_SPRITE_DIR "\xC3\xB5\xBB\xE7\xB3\xAF\xB0\xB3";                        // "천사날개"
+const std::string kFeather2 = FX_SPRITE_DIR "\xB1\xEA\xC5\xD0\x32";                                // "깃털2"
+const std::string kDressAngel = FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7";                  // "한복천사"
 const std::string kDressWing = FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7(\xB3\xAF\xB0\xB3)"; // "한복천사(날개)"
-const std::string kMaple = FX_SPRITE_DIR "\xB4\xDC\xC7\xB3";                                  // "단풍"
+const std::string kMaple = FX_SPRITE_DIR "\xB4\xDC\xC7\xB3";                                       // "단풍"
 const std::string kSakura = FX_SPRITE_DIR "sakura01";
 const std::string kStop = FX_SPRITE_DIR "\xBD\xBA\xC5\xE9"; // "스톱"
 const std::string kConfine = FX_SPRITE_DIR "cconfine";
@@ -62,8 +62,8 @@ protected:
             effect.m_stateCnt = tick;
             call(effect);
             std::string ids;
-            for (auto it = std::next(effect.m_primList.begin(), static_cast<long>(before)); it != effect.m_primList.end();
-                 ++it) {
+            for (auto it = std::next(effect.m_primList.begin(), static_cast<long>(before));
+                 it != effect.m_primList.end(); ++it) {
                 ids += (ids.empty() ? "" : ",") + std::to_string((*it)->m_primId);
             }
             if (!ids.empty()) {
@@ -108,8 +108,7 @@ TEST_F(AngelLeafTest, TheAngelLaunchesItsSpriteByKindAndRingsUnderTheStandingAng
             CTesEffect* effect = actor.LaunchEffect(338, 0.0f, 0.0f, 0.0f, 0.0f);
             ASSERT_NE(effect, nullptr);
             effect->m_pos = C3dVector{};
-            EXPECT_EQ(LaunchesOf(*effect, 80, [&](CTesEffect& e) { e.EffectAngel(c.kind, 7); }), c.launches)
-                << c.kind;
+            EXPECT_EQ(LaunchesOf(*effect, 80, [&](CTesEffect& e) { e.EffectAngel(c.kind, 7); }), c.launches) << c.kind;
             for (CEffectPrim* p : PrimsOf(*effect)) {
                 const std::string what = "kind " + std::to_string(c.kind) + " prim " + std::to_string(p->m_primId);
                 EXPECT_EQ(p->m_duration, 200) << what;
@@ -218,11 +217,25 @@ TEST_F(AngelLeafTest, EachLeafAndPetalTakesItsFallSizePlaceAndAngleFromItsDraws)
         std::string sprite;
         int action;
     } cases[] = {
-        {333, {3, 5, 0, 299, 10, 370, 20, 359}, 0.15f, 0.40f, {kX - 150, -205, kZ + 149}, {10, 10, 20, 359}, 1, kMaple,
+        {333,
+         {3, 5, 0, 299, 10, 370, 20, 359},
+         0.15f,
+         0.40f,
+         {kX - 150, -205, kZ + 149},
+         {10, 10, 20, 359},
+         1,
+         kMaple,
          0},
         {333, {4, 6, 150, 151, 0, 0, 0, 0}, 0.06f, 0.35f, {kX, -205, kZ + 1}, {0, 0, 0, 0}, 1, kMaple, 0},
-        {163, {1, 5, 0, 299, 10, 370, 20, 359, 2}, 0.3f, 0.27f, {kX - 150, -205, kZ + 149}, {10, 10, 20, 359}, 0,
-         kSakura, 2},
+        {163,
+         {1, 5, 0, 299, 10, 370, 20, 359, 2},
+         0.3f,
+         0.27f,
+         {kX - 150, -205, kZ + 149},
+         {10, 10, 20, 359},
+         0,
+         kSakura,
+         2},
         {163, {2, 6, 150, 151, 0, 0, 0, 0, 4}, 0.2f, 0.22f, {kX, -205, kZ + 1}, {0, 0, 0, 0}, 0, kSakura, 1},
     };
     WriteSprites();

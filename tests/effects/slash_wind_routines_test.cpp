@@ -318,9 +318,11 @@ TEST_F(RoutineTest, TheSonicSlashTakesTheFourWaveTexturesForKind1) {
         std::vector<const char*> textures;
     } cases[] = {
         {361, 0, {kPurple}},
-        {733, 1,
+        {733,
+         1,
          {"effect\\sonic_wave1.tga", "effect\\sonic_wave2.tga", "effect\\sonic_wave3.tga", "effect\\sonic_wave4.tga"}},
-        {720, 1,
+        {720,
+         1,
          {"effect\\sonic_wave1.tga", "effect\\sonic_wave2.tga", "effect\\sonic_wave3.tga", "effect\\sonic_wave4.tga"}},
     };
     DrawsAlways(2);
@@ -447,7 +449,9 @@ TEST_F(RoutineTest, EachBladeAndFlareIdLaunchesItsPrimitivesAndSoundsOnItsTicks)
             const char* texture;
         } kinds[] = {
             {553, {0, 0}, kWind},
-            {769, {2, 2}, "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB8\xB6\xBB\xE7\xB9\xAB\xB3\xD7.bmp"},
+            {769,
+             {2, 2},
+             "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB8\xB6\xBB\xE7\xB9\xAB\xB3\xD7.bmp"},
             {1206, {3, 3}, kWind},
             {262, std::vector<int>(20, 0), "effect\\alpha_center.tga"},
             {266, std::vector<int>(24, 1), "effect\\lens1.tga"},

@@ -27,7 +27,8 @@ constexpr float kZ = 4.0f;
 constexpr const char* kBoomerangWave = "effect\\cru_shield boomerang.wav";
 constexpr const char* kIvyWave = "effect\\mon_\xC5\xBA\xC1\xF6\xBD\xC5\xC5\xEB.wav"; // "effect\mon_탄지신통.wav"
 constexpr const char* kShield = "effect\\shield_boomerang.bmp";
-constexpr const char* kAxe = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xE8\xC6\xB2\xBE\xD7\xBD\xBA.bmp";
+constexpr const char* kAxe =
+    "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\\xB9\xE8\xC6\xB2\xBE\xD7\xBD\xBA.bmp";
 
 CGameActor& Raised(CGameActor& actor) {
     actor.m_pos.y = kY;

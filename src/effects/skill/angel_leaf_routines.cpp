@@ -23,12 +23,12 @@ struct AngelKind {
     float lift; // units above the effect
 };
 constexpr AngelKind kAngelKinds[] = {
-    {0, FX_SPRITE_DIR "\xC3\xB5\xBB\xE7", 5, 40.0f},                               // "천사"
-    {1, FX_SPRITE_DIR "\xC3\xB5\xBB\xE7\xB3\xAF\xB0\xB3", 5, 40.0f},               // "천사날개"
-    {2, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0" "1", 5, 40.0f},                           // "깃털1"
-    {3, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0" "2", 5, 40.0f},                           // "깃털2"
-    {4, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0" "3", 5, 40.0f},                           // "깃털3"
-    {10, FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7", 0x201, 30.0f},          // "한복천사"
+    {0, FX_SPRITE_DIR "\xC3\xB5\xBB\xE7", 5, 40.0f},                                    // "천사"
+    {1, FX_SPRITE_DIR "\xC3\xB5\xBB\xE7\xB3\xAF\xB0\xB3", 5, 40.0f},                    // "천사날개"
+    {2, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0\x31", 5, 40.0f},                                // "깃털1"
+    {3, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0\x32", 5, 40.0f},                                // "깃털2"
+    {4, FX_SPRITE_DIR "\xB1\xEA\xC5\xD0\x33", 5, 40.0f},                                // "깃털3"
+    {10, FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7", 0x201, 30.0f},               // "한복천사"
     {11, FX_SPRITE_DIR "\xC7\xD1\xBA\xB9\xC3\xB5\xBB\xE7(\xB3\xAF\xB0\xB3)", 5, 30.0f}, // "한복천사(날개)"
 };
 constexpr AngelKind kAngelOther = {-1, nullptr, 1, 40.0f};
