@@ -18,6 +18,7 @@
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
 #include "support/map_generator.h"
+#include "world/weather.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -461,6 +462,48 @@ TEST_F(AngelLeafTest, TheseIdsPlayOnTestmapThroughTheGameModesFrame) {
             }
         },
         testsupport::testmap::kStartX, testsupport::testmap::kStartY);
+}
+
+// The map's sakura weather and the weather's effect 333 start on the player and drop
+// their petals and leaves through the game's frame.
+TEST_F(AngelLeafTest, TheWeatherStartsPetalsAndLeavesOnThePlayer) {
+    AllowUnscriptedDraws();
+    WriteSprites();
+    g_Weather = CWeather();
+    RunOnMap(
+        testsupport::MakeTestmap(), "testmap.rsw",
+        [&](CGameMode& mode) {
+            CWorld& world = *mode.GetWorld();
+            const struct {
+                const char* how;
+                std::function<void()> start;
+                std::string sprite;
+            } cases[] = {
+                {"sakura", [] { g_Weather.ApplyForMap("testmap.rsw"); }, kSakura},
+                {"333", [] { g_Weather.StartEffect333(); }, kMaple},
+            };
+            g_Weather.AddMapWeather("testmap.rsw", "sakura");
+            for (const auto& c : cases) {
+                g_Weather.ForgetEffect();
+                c.start();
+                CTesEffect* effect = g_Weather.effect;
+                ASSERT_NE(effect, nullptr) << c.how;
+                EXPECT_EQ(effect->m_owner, world.player) << c.how;
+                for (int frame = 0; frame < 6; ++frame) {
+                    Frame(mode, 1);
+                }
+                int falling = 0;
+                for (const CEffectPrim* p : Prims(mode)) {
+                    if (p->m_master == effect && p->m_primId == 40) {
+                        ++falling;
+                        EXPECT_EQ(SprName(*p), c.sprite + ".spr") << c.how;
+                    }
+                }
+                EXPECT_EQ(falling, 3) << c.how << ": frames 0, 2 and 4";
+            }
+        },
+        testsupport::testmap::kStartX, testsupport::testmap::kStartY);
+    g_Weather = CWeather();
 }
 
 } // namespace
