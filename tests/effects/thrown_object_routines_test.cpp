@@ -237,5 +237,42 @@ TEST_F(RoutineTest, TheThrownIdsPlayOnTestmapThroughTheGameModesFrame) {
         testsupport::testmap::kStartX, testsupport::testmap::kStartY);
 }
 
+// Without a world no primitive can be launched: every routine of these families then
+// skips its set-up (and the draws that go with it) and goes on.
+TEST_F(RoutineTest, WithoutAWorldTheseRoutinesLaunchNothingAndGoOn) {
+    const struct {
+        const char* name;
+        void (*call)(CTesEffect&);
+    } routines[] = {
+        {"angel", [](CTesEffect& e) { e.EffectAngel(0, 0); }},
+        {"leaves", [](CTesEffect& e) { e.EffectFallingLeaves(); }},
+        {"petals", [](CTesEffect& e) { e.EffectFallingPetals(); }},
+        {"shower", [](CTesEffect& e) { e.EffectPetalShower(); }},
+        {"stop", [](CTesEffect& e) { e.EffectStopSprite(2); }},
+        {"wind blade", [](CTesEffect& e) { e.EffectWindBlade("effect\\a.tga", 1); }},
+        {"wind gust", [](CTesEffect& e) { e.EffectWindGust("effect\\a.tga", 1); }},
+        {"wind cross", [](CTesEffect& e) { e.EffectWindCross("effect\\a.tga"); }},
+        {"wind slash", [](CTesEffect& e) { e.EffectWindSlash("effect\\a.tga"); }},
+        {"slash fan", [](CTesEffect& e) { e.EffectSlashFan(99); }},
+        {"purple", [](CTesEffect& e) { e.EffectPurpleSlash(45); }},
+        {"sonic", [](CTesEffect& e) { e.EffectSonicSlash(1); }},
+        {"flare", [](CTesEffect& e) { e.EffectLensFlare("effect\\a.tga", 0); }},
+        {"small flare", [](CTesEffect& e) { e.EffectLensFlareSmall("effect\\a.tga", 2); }},
+        {"thrown", [](CTesEffect& e) { e.EffectThrownItem(kShield); }},
+        {"ivy", [](CTesEffect& e) { e.EffectIvyProjectile(); }},
+        {"ivy bolt", [](CTesEffect& e) { e.EffectIvyBolt(); }},
+        {"trail", [](CTesEffect& e) { e.EffectBoomerangTrail(kShield); }},
+    };
+    for (const auto& r : routines) {
+        CTesEffect effect;
+        effect.m_duration = 100;
+        effect.m_targetPos = C3dVector{30.0f, 0.0f, 0.0f};
+        r.call(effect);
+        EXPECT_TRUE(effect.m_primList.empty()) << r.name;
+        EXPECT_EQ(effect.m_curPrim, nullptr) << r.name;
+    }
+    EXPECT_EQ(m_unexpectedDraws, 0) << "no draws for primitives that were not launched";
+}
+
 } // namespace
 } // namespace fxtest
