@@ -82,5 +82,9 @@ void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);
 void AddIvyFanSlots(std::vector<EffectSlotBinding>& bindings);
+// Angels and leaves, slashes and wind, thrown objects.
+void AddAngelLeafSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSlashWindSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownObjectSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -24,6 +24,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddGroundDiscSlots(all);
         fx::AddGuardBeamSlots(all);
         fx::AddIvyFanSlots(all);
+        // Angels and leaves, slashes and wind, thrown objects.
+        fx::AddAngelLeafSlots(all);
+        fx::AddSlashWindSlots(all);
+        fx::AddThrownObjectSlots(all);
         return all;
     }();
     return bindings;

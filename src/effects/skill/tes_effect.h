@@ -301,6 +301,26 @@ public:
     void EffectIvyFan(const char* texture, int angle, int flag);
     void EffectStormSwirl(const char* texture, int kind);
     void EffectArcFlash(const char* texture);
+    // Angels, falling leaves and petals, stop signs; wind and slash blades, lens flares;
+    // thrown pictures and the boomerang trail.
+    void EffectAngel(int kind, int unused);
+    void EffectFallingLeaves();
+    void EffectFallingPetals();
+    void EffectPetalShower();
+    void EffectStopSprite(int kind);
+    void EffectWindBlade(const char* texture, int kind);
+    void EffectWindGust(const char* texture, int flag);
+    void EffectWindCross(const char* texture);
+    void EffectWindSlash(const char* texture);
+    void EffectSlashFan(int mode);
+    void EffectPurpleSlash(int angle);
+    void EffectSonicSlash(int kind);
+    void EffectLensFlare(const char* texture, int mode);
+    void EffectLensFlareSmall(const char* texture, int mode);
+    void EffectThrownItem(const char* texture);
+    void EffectIvyProjectile();
+    void EffectIvyBolt();
+    void EffectBoomerangTrail(const char* texture);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
