@@ -70,5 +70,9 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// The scattered and rising pictures, the element layers and the streaks.
+void AddScatterSlots(std::vector<EffectSlotBinding>& bindings);
+void AddElementLayerSlots(std::vector<EffectSlotBinding>& bindings);
+void AddStreakSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

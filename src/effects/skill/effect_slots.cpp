@@ -16,6 +16,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // Scattered pictures, element layers and streaks.
+        fx::AddScatterSlots(all);
+        fx::AddElementLayerSlots(all);
+        fx::AddStreakSlots(all);
         return all;
     }();
     return bindings;
