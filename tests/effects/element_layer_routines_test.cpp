@@ -70,6 +70,30 @@ TEST_F(ElementLayerTest, EachIdLaunchesItsElementPrimitivesOnItsTick) {
     });
 }
 
+TEST_F(ElementLayerTest, TheEntriesAroundTheLightsPlayTheirSoundsOnTheirFrames) {
+    const struct {
+        int id;
+        const char* frames; // the ticks with a sound
+    } rows[] = {{254, "0"}, {518, "30"}, {503, "0 145"}, {462, "15"}, {463, "15"}, {411, ""}, {1150, ""}};
+    DrawsAlways(5);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        for (const auto& row : rows) {
+            CTesEffect* effect = actor.LaunchEffect(row.id, 0.0f, 0.0f, 0.0f, 0.0f);
+            TakeSounds();
+            for (int tick = 0; tick < 160; ++tick) {
+                RunAt(*effect, tick);
+            }
+            std::string frames;
+            for (const std::string& heard : m_heard) {
+                frames += (frames.empty() ? "" : " ") + heard.substr(0, heard.find(':'));
+            }
+            m_heard.clear();
+            EXPECT_EQ(frames, row.frames) << row.id;
+        }
+    });
+}
+
 TEST_F(ElementLayerTest, TheOrbitSparksOfTheTenCallsStandTwoUnitsHigherEach) {
     DrawsAlways(9);
     RunInGame([&](CGameMode& mode) {
