@@ -53,10 +53,10 @@ TEST_F(ElementLayerTest, EachIdLaunchesItsElementPrimitivesOnItsTick) {
         int primId;
         const char* launches;
     } rows[] = {
-        {202, 29, "0:1"},  {362, 29, "0:1"},  {678, 29, "0:1"},  {692, 29, "0:1"},  {703, 29, "0:1"},
-        {710, 29, "0:1"},  {711, 29, "0:2"},  {712, 29, "0:1"},  {651, 27, "0:10"}, {695, 27, "0:10"},
-        {203, 35, "0:1"},  {455, 35, "0:1"},  {254, 35, "0:1"},  {518, 115, "30:4"}, {506, 111, "0:1"},
-        {850, 111, "0:1"}, {932, 111, "0:1"}, {503, 109, "0:1"}, {411, 96, "35:30"}, {411, 94, "35:16"},
+        {202, 29, "0:1"},   {362, 29, "0:1"},   {678, 29, "0:1"},  {692, 29, "0:1"},   {703, 29, "0:1"},
+        {710, 29, "0:1"},   {711, 29, "0:2"},   {712, 29, "0:1"},  {651, 27, "0:10"},  {695, 27, "0:10"},
+        {203, 35, "0:1"},   {455, 35, "0:1"},   {254, 35, "0:1"},  {518, 115, "30:4"}, {506, 111, "0:1"},
+        {850, 111, "0:1"},  {932, 111, "0:1"},  {503, 109, "0:1"}, {411, 96, "35:30"}, {411, 94, "35:16"},
         {1150, 96, "0:30"}, {1150, 94, "0:16"}, {462, 96, "0:30"}, {463, 96, "0:30"},
     };
     DrawsAlways(5);
@@ -137,10 +137,10 @@ struct QuadSparkCase {
     float radius;
     int mode;
     int byteFive;
-    float x;            // every element, with draws of 7
-    float y[4];         // per element
+    float x;    // every element, with draws of 7
+    float y[4]; // per element
     float z;
-    std::size_t draws;  // four layers of four elements
+    std::size_t draws; // four layers of four elements
 };
 
 TEST_F(ElementLayerTest, TheQuadSparkLayersPlaceTheirElementsByKind) {

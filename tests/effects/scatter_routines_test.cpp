@@ -121,11 +121,8 @@ TEST_F(RoutineTest, TheIconAndCoinScattersDrawTheDelayBeforeTheTurns) {
         std::uint8_t modeByte;
         float growth;
     } cases[] = {
-        {495, 9.0f, 0, 2, 1.0f},
-        {907, 9.0f, 7, 7, 1.0f},
-        {869, 6.0f, 1, 6, 1.0f},
-        {495, 5.0f, 3, 2, 1.0f},
-        {274, 3.5f, -1, 1, 1.5f},
+        {495, 9.0f, 0, 2, 1.0f}, {907, 9.0f, 7, 7, 1.0f},  {869, 6.0f, 1, 6, 1.0f},
+        {495, 5.0f, 3, 2, 1.0f}, {274, 3.5f, -1, 1, 1.5f},
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -170,9 +167,9 @@ TEST_F(RoutineTest, TheTargetScatterSetsItsDelayModeAndSizeByKind) {
         std::uint8_t modeByte;
         float size;
     } cases[] = {
-        {2, "effect\\white01.bmp", 25, -1, -50, 2, 2.5f},  {2, "effect\\white01.bmp", 0, -1, 0, 2, 2.5f},
-        {3, "effect\\white01.bmp", 29, 2, -99, 5, 4.0f},   {4, "effect\\white03.bmp", 19, 0, -49, 3, 3.0f},
-        {0, "effect\\white01.bmp", 0, -1, -70, 0, 3.5f},   {9, "effect\\white01.bmp", 12, -1, -82, 0, 3.5f},
+        {2, "effect\\white01.bmp", 25, -1, -50, 2, 2.5f}, {2, "effect\\white01.bmp", 0, -1, 0, 2, 2.5f},
+        {3, "effect\\white01.bmp", 29, 2, -99, 5, 4.0f},  {4, "effect\\white03.bmp", 19, 0, -49, 3, 3.0f},
+        {0, "effect\\white01.bmp", 0, -1, -70, 0, 3.5f},  {9, "effect\\white01.bmp", 12, -1, -82, 0, 3.5f},
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
@@ -261,7 +258,7 @@ TEST_F(RoutineTest, TheRisingIconStartsItsPictureByKind) {
         std::uint8_t scheme;
         std::uint8_t subScheme;
     } cases[] = {
-        {0, {40}, 12.0f, -115.0f, 7, 0}, {1, {41}, 8.0f, -80.0f, 9, 1},  {2, {42}, 8.0f, -80.0f, 9, 3},
+        {0, {40}, 12.0f, -115.0f, 7, 0}, {1, {41}, 8.0f, -80.0f, 9, 1},       {2, {42}, 8.0f, -80.0f, 9, 3},
         {3, {43}, 8.0f, -80.0f, 9, 4},   {4, {44, 55}, 14.0f, -170.0f, 7, 0}, {4, {45, 0}, 14.0f, -115.0f, 7, 0},
     };
     RunInGame([&](CGameMode& mode) {

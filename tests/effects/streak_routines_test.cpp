@@ -50,7 +50,7 @@ struct StreakRow {
     const char* name;
     void (CTesEffect::*routine)();
     const char* texture;
-    int delayBase;   // frame = delayBase - draw
+    int delayBase;    // frame = delayBase - draw
     float jitterStep; // start = pos + draw x step + jitterBase
     float jitterBase;
     bool drawsSetBack;

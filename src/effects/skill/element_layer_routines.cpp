@@ -26,9 +26,9 @@ C3dVector& Element(PrimScratch& layer, int j) { return layer.points[kElementPoin
 struct QuadSparkRow {
     int kind;
     const char* texture;
-    float size;  // m_curSize
-    int layers;  // layers in use from layer 0
-    float step;  // maxHeight
+    float size; // m_curSize
+    int layers; // layers in use from layer 0
+    float step; // maxHeight
     float radius;
     std::uint8_t mode;
 };
@@ -147,9 +147,7 @@ using fx::CharArg;
 using fx::TextArg;
 
 // A whole-number argument (angles pass 270).
-int IntArg(const EffectCall& call, std::size_t i) {
-    return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0;
-}
+int IntArg(const EffectCall& call, std::size_t i) { return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0; }
 
 // The looped calls of an entry: "for l = a, b, ...: call" and "then for l = ... the group:
 // call; call" bind l in each call; the calls before the loop run as they are.
@@ -227,7 +225,9 @@ LoopedCalls ReadLoop(const std::string& text) {
     return loop;
 }
 
-const char* Word(const std::vector<std::string>& words, std::size_t i) { return i < words.size() ? words[i].c_str() : ""; }
+const char* Word(const std::vector<std::string>& words, std::size_t i) {
+    return i < words.size() ? words[i].c_str() : "";
+}
 
 // A word of a looped call as a number: "l" is the loop's value.
 int LoopNumber(const std::vector<std::string>& words, std::size_t i, int l) {
@@ -359,8 +359,8 @@ void CTesEffect::EffectSuperSparks(int n, int flag) {
     if (prim == nullptr) {
         return;
     }
-    fx::FillTextures(*prim, {kSuperTextures[0], kSuperTextures[1], kSuperTextures[2], kSuperTextures[3],
-                             kSuperTextures[4]});
+    fx::FillTextures(*prim,
+                     {kSuperTextures[0], kSuperTextures[1], kSuperTextures[2], kSuperTextures[3], kSuperTextures[4]});
     // A primitive has four layers: a count outside 0..4 uses what there is.
     const int layers = n < 0 ? 0 : (n > 4 ? 4 : n);
     for (int k = 0; k < layers; ++k) {
