@@ -190,6 +190,38 @@ TEST_F(ElementLayerTest, TheQuadSparkLayersPlaceTheirElementsByKind) {
     });
 }
 
+TEST_F(ElementLayerTest, TheFallingSparksOfKindFourStartAgainAtFortyWhenTheyPassTheGround) {
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        CTesEffect* effect = actor.LaunchEffect(703, 0.0f, 0.0f, 0.0f, 0.0f);
+        ASSERT_NE(effect, nullptr);
+        Frame(mode, 1);
+        CEffectPrim* sparks = nullptr;
+        for (CEffectPrim* p : PrimsOf(*effect)) {
+            sparks = p->m_primId == 29 ? p : sparks;
+        }
+        ASSERT_NE(sparks, nullptr);
+        const C3dVector& first = sparks->m_scratch[0].points[kPoint[0]];
+        const C3dVector& last = sparks->m_scratch[0].points[kPoint[3]];
+        float y = first.y;
+        EXPECT_LE(y, -39.8f) << "element 0 starts at -40";
+        EXPECT_LE(last.y, -69.8f) << "element 3 starts at -70";
+        int restarts = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            Frame(mode, 1);
+            if (first.y < y) {
+                ++restarts;
+                EXPECT_NEAR(first.y, -40.0f + 0.15f, 1e-3) << "frame " << frame;
+            } else {
+                EXPECT_NEAR(first.y - y, 0.15f, 1e-3) << "frame " << frame;
+            }
+            y = first.y;
+        }
+        EXPECT_EQ(restarts, 1);
+    });
+}
+
 TEST_F(ElementLayerTest, TheQuadSparkLayersRestartWithoutEnd) {
     DrawsAlways(0);
     RunInGame([&](CGameMode& mode) {
