@@ -16,18 +16,18 @@ constexpr int kRisingPrim = 87;
 
 // ---- The scattered copies ----
 
-// How a scatter routine sets its four copies. The delay is base + step x (rand() % range).
+// How a scatter lifts its effect and grows its copies' radius.
 struct ScatterLook {
     float lift;   // the effect rises this far on its launch
     float growth; // radius added per frame
-    int delayBase;
-    int delayStep;
-    int delayRange;
 };
 
 constexpr float kScatterRadius = 12.0f;
-constexpr ScatterLook kIconScatter = {12.0f, 1.0f, -18, -1, 30};
-constexpr ScatterLook kCoinScatter = {12.0f, 1.5f, -18, -1, 30};
+constexpr ScatterLook kIconScatter = {12.0f, 1.0f};
+constexpr ScatterLook kCoinScatter = {12.0f, 1.5f};
+// The icon and coin copies wait 18 + rand() % 30 frames.
+constexpr int kIconDelayBase = -18;
+constexpr int kIconDelayRange = 30;
 constexpr float kCoinSize = 3.5f;
 constexpr std::uint8_t kCoinMode = 1;
 
@@ -54,7 +54,7 @@ struct TargetScatterRow {
 
 constexpr const char* kWhite01 = "effect\\white01.bmp";
 constexpr const char* kWhite03 = "effect\\white03.bmp";
-constexpr ScatterLook kTargetScatter = {9.0f, 1.5f, 0, 0, 0};
+constexpr ScatterLook kTargetScatter = {9.0f, 1.5f};
 
 constexpr TargetScatterRow kTargetScatterRows[] = {
     {2, kWhite01, 0, -2, 26, 2, 0, 2.5f},
@@ -107,7 +107,7 @@ void ScatterDelayFirst(CTesEffect& effect, const char* texture, const ScatterLoo
     }
     for (PrimScratch& copy : prim->m_scratch) {
         SetScatterCopy(copy, effect, look);
-        copy.tick = DrawDelay(look.delayBase, look.delayStep, look.delayRange);
+        copy.tick = DrawDelay(kIconDelayBase, -1, kIconDelayRange);
         DrawScatterTurns(copy);
         copy.values[1] = size;
         copy.flags[0] = mode;
