@@ -249,6 +249,41 @@ TEST_F(RoutineTest, TheScattersStayWhereTheyWereLaunchedAboveTheOwner) {
     });
 }
 
+TEST_F(RoutineTest, TheTargetScatterShowsKindTwoWithinFiftyFramesAndWaitsSeventyForKindZero) {
+    const struct {
+        int id;
+        int draw; // every draw of the random source
+        int earliest;
+        int latest;
+    } cases[] = {
+        {798, 25, 50, 53}, // kind 2: 2 x (25 % 26) = 50 frames
+        {798, 0, 1, 3},
+        {227, 0, 70, 73},   // kind 0: 70 frames
+        {227, 29, 99, 102}, // and 29 more
+    };
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        for (const auto& c : cases) {
+            DrawsAlways(c.draw);
+            CTesEffect* effect = actor.LaunchEffect(c.id, 10.0f, -5.0f, 10.0f, 0.0f);
+            ASSERT_NE(effect, nullptr);
+            int firstDrawn = 0;
+            for (int frame = 1; frame <= 110 && firstDrawn == 0; ++frame) {
+                Frame(mode, 1);
+                if (Trace(mode).find("prim 43 ") != std::string::npos) {
+                    firstDrawn = frame;
+                }
+            }
+            EXPECT_GE(firstDrawn, c.earliest) << c.id << " draw " << c.draw;
+            EXPECT_LE(firstDrawn, c.latest) << c.id << " draw " << c.draw;
+            for (CEffectPrim* p : PrimsOf(*effect)) {
+                p->m_duration = 0; // the next case starts clear
+            }
+            Frame(mode, 1);
+        }
+    });
+}
+
 TEST_F(RoutineTest, TheRisingIconStartsItsPictureByKind) {
     const struct {
         int kind;
