@@ -86,5 +86,9 @@ void AddIvyFanSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAngelLeafSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSlashWindSlots(std::vector<EffectSlotBinding>& bindings);
 void AddThrownObjectSlots(std::vector<EffectSlotBinding>& bindings);
+// The scattered and rising pictures, the element layers and the streaks.
+void AddScatterSlots(std::vector<EffectSlotBinding>& bindings);
+void AddElementLayerSlots(std::vector<EffectSlotBinding>& bindings);
+void AddStreakSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -28,6 +28,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddAngelLeafSlots(all);
         fx::AddSlashWindSlots(all);
         fx::AddThrownObjectSlots(all);
+        // Scattered pictures, element layers and streaks.
+        fx::AddScatterSlots(all);
+        fx::AddElementLayerSlots(all);
+        fx::AddStreakSlots(all);
         return all;
     }();
     return bindings;

@@ -321,6 +321,24 @@ public:
     void EffectIvyProjectile();
     void EffectIvyBolt();
     void EffectBoomerangTrail(const char* texture);
+    // Scattered and rising pictures, element layers and streaks.
+    void EffectIconScatter(const char* texture, float size, int mode);
+    void EffectTargetScatter(int kind);
+    void EffectCoinScatter(const char* texture);
+    void EffectRisingIcon(const char* texture, int kind);
+    void EffectQuadSparkLayers(int kind);
+    void EffectOrbitSparks(const char* texture, int a, int flag);
+    void EffectSuperSparks(int n, int flag);
+    void EffectLightElements(const char* texture, int flag);
+    void EffectTargetLightElements(const char* texture, int kind);
+    void EffectLightOrbit(const char* texture);
+    void EffectBurstFan(const char* texture, int a, int flag);
+    void EffectLightSwirl(const char* texture, int flag);
+    void EffectShotStreaks();
+    void EffectVolleyStreaks();
+    void EffectDustStreaks();
+    void EffectDustStreaksShort();
+    void EffectDustStreaksLong();
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
