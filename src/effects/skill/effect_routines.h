@@ -71,4 +71,9 @@ void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
 
+// The after-image and sound routines, the bubble columns and curtains, the thrown items.
+void AddAfterImageSlots(std::vector<EffectSlotBinding>& bindings);
+void AddBubbleColumnSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownItemSlots(std::vector<EffectSlotBinding>& bindings);
+
 } // namespace fx

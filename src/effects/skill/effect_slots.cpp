@@ -16,6 +16,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // After-images, bubble columns and curtains, thrown items.
+        fx::AddAfterImageSlots(all);
+        fx::AddBubbleColumnSlots(all);
+        fx::AddThrownItemSlots(all);
         return all;
     }();
     return bindings;
