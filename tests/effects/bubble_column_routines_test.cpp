@@ -70,13 +70,13 @@ TEST(BubbleColumnSlotTest, EachIdsEntryCallsItsColumnWithTheDispatchsArguments) 
         int id;
         const char* calls;
     } cases[] = {
-        {880, "routine 880(45,,1) routine 880(25,,1)"},
+        {880, "routine 880(45,an empty name,1) routine 880(25,an empty name,1)"},
         {830, "routine 830(45,,1) routine 830(25,,0)"},
-        {831, "routine 831a(45,,0)"},
-        {840, "routine 831a(45,,3)"},
-        {845, "routine 831a(45,,8)"},
-        {903, "routine 831a(45,,10)"},
-        {1656, "routine 831a(45,,9)"},
+        {831, "routine 831a(45,an empty name,0)"},
+        {840, "routine 831a(45,an empty name,3)"},
+        {845, "routine 831a(45,an empty name,8)"},
+        {903, "routine 831a(45,an empty name,10)"},
+        {1656, "routine 831a(45,an empty name,9)"},
         {805, "routine 805(25,effect\\ring_white.tga,0) routine 805(45,effect\\ring_white.tga,0)"},
         {911, "routine 911()"},
         {832, "routine 832(effect\\ring_white.tga,0)"},

@@ -79,13 +79,14 @@ TEST(ThrownItemSlotTest, TheEntriesCallTheThrowAndTheRainWithTheirArguments) {
 
 class ThrowTest : public RoutineTest {
 protected:
-    // The owner stands at (3, -6, 4); the effect is launched towards the target given.
-    CTesEffect* Throw(CGameMode& mode, float tx, float ty, float tz) {
+    // The owner stands at (3, -6, 4); the effect (298 unless given) is launched towards the
+    // target given.
+    CTesEffect* Throw(CGameMode& mode, float tx, float ty, float tz, int id = 298) {
         if (m_owner == nullptr) {
             m_owner = &AddActor(mode, 5, 3.0f, 4.0f);
             m_owner->m_pos.y = -6.0f;
         }
-        CTesEffect* effect = m_owner->LaunchEffect(298, tx, ty, tz, 0.0f);
+        CTesEffect* effect = m_owner->LaunchEffect(id, tx, ty, tz, 0.0f);
         effect->HandleMsg(nullptr, EM_SET_DURATION, 200, 0, 0);
         return effect;
     }
@@ -201,7 +202,7 @@ TEST_F(ThrowTest, AThrowOntoItsStartOrBeyondNinetyNineStepsIsNotShown) {
 
 TEST_F(ThrowTest, Effect539ThrowsItsTwoBottlesOnFramesFiveAndTen) {
     RunInGame([&](CGameMode& mode) {
-        CTesEffect* effect = Throw(mode, 40.0f, -6.0f, 4.0f);
+        CTesEffect* effect = Throw(mode, 40.0f, -6.0f, 4.0f, 539);
         EXPECT_EQ(Launches(*effect, 15), "5:53 10:53");
         const std::vector<CEffectPrim*> prims = PrimsOf(*effect);
         ASSERT_EQ(prims.size(), 2u);
