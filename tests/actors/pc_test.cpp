@@ -11,6 +11,7 @@
 #include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/player.h"
+#include "app/frame_timer.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/imf_res.h"
@@ -490,7 +491,12 @@ TEST(PcFootprints, TheOptionBitAndTheRenderFlagLeaveTheirKindOfFootprint) {
         {1u << 14, 0x8000, 5, 7, {447}},
     };
     actortest::InGameMode([&](CGameMode& mode) {
-        mode.OnUpdate(); // a drawn frame with its tick
+        // A drawn frame with its tick: without "/skip" every frame has exactly one.
+        const int skip = g_optSkip;
+        g_optSkip = 0;
+        mode.OnUpdate();
+        g_optSkip = skip;
+        ASSERT_EQ(mode.GetElapsedTicks(), 1u);
         for (const Case& c : cases) {
             const std::size_t before = mode.GetWorld()->objects.size();
             CPc pc;
