@@ -14,6 +14,7 @@
 
 #include "actors/pc.h"
 #include "alloc_counter.h"
+#include "app/frame_timer.h"
 #include "bench_data_folder.h"
 #include "effect_frame_bench.h"
 #include "effects/primitives/effect_prim.h"
@@ -69,11 +70,16 @@ public:
             pc->m_effectState = kWalkPrintBit;
             world.objects.push_back(pc);
             world.actors.push_back(pc);
-            m_walkers.push_back(Walker{pc, static_cast<float>(i % 20 * 4 - 40), static_cast<float>(i / 20 * 8 - 40), i});
+            m_walkers.push_back(
+                Walker{pc, static_cast<float>(i % 20 * 4 - 40), static_cast<float>(i / 20 * 8 - 40), i});
         }
         Walk();
-        // A drawn frame with its tick, so that the footprints count.
+        // A drawn frame with its tick (without "/skip" every frame has one), so that the
+        // footprints count in the frames drawn below.
+        const int skip = g_optSkip;
+        g_optSkip = 0;
         mode.OnUpdate();
+        g_optSkip = skip;
     }
 
     // Every walker one step further round its circle.
@@ -139,19 +145,23 @@ private:
 };
 
 // Times `timed` once per iteration with `untimed` run beside it outside the clock; reports
-// the allocations and the launches of the timed part per iteration.
+// the allocations and the launches of the timed part per iteration, and the allocations
+// of the iterations that launched nothing (0 when only launches allocate).
 template <class Timed, class Untimed>
 void TimeBeside(benchmark::State& state, const Crowd& crowd, Timed timed, Untimed untimed) {
     long allocations = 0;
     long launches = 0;
+    long quietAllocations = 0; // in iterations that launched nothing
     for (auto _ : state) {
         const long launchesBefore = crowd.Launches();
         const long before = AllocationCount();
         SetCountAllocations(true);
         timed();
         SetCountAllocations(false);
-        allocations += AllocationCount() - before;
+        const long made = AllocationCount() - before;
+        allocations += made;
         launches += crowd.Launches() - launchesBefore;
+        quietAllocations += crowd.Launches() == launchesBefore ? made : 0;
         state.PauseTiming();
         untimed();
         state.ResumeTiming();
@@ -159,6 +169,7 @@ void TimeBeside(benchmark::State& state, const Crowd& crowd, Timed timed, Untime
     const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
     state.counters["launches_per_frame"] = static_cast<double>(launches) / iterations;
+    state.counters["allocs_without_launch"] = static_cast<double>(quietAllocations);
     state.counters["primitives"] = crowd.Prims();
 }
 

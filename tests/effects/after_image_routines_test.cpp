@@ -231,7 +231,9 @@ TEST_F(RoutineTest, TheMagicRodSoundsOnceAtTheOwnerAndTheFireworksEvery2002Frame
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
         CTesEffect* rod = actor.LaunchEffect(244, 0.0f, 0.0f, 0.0f, 0.0f);
         std::vector<std::pair<std::string, C3dVector>> heard;
-        fx::SetWaveSink([&](const char* wave, float x, float y, float z) { heard.emplace_back(wave, C3dVector{x, y, z}); });
+        fx::SetWaveSink([&](const char* wave, float x, float y, float z) {
+            heard.emplace_back(wave, C3dVector{x, y, z});
+        });
         rod->m_pos = C3dVector{};
         rod->EffectMagicRodSound();
         rod->m_stateCnt = 1;

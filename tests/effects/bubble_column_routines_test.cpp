@@ -22,8 +22,8 @@ namespace {
 
 // ---- The calls the entries make ----
 
-const char* const kSlots[] = {"routine 880", "routine 830", "routine 831a", "routine 805", "routine 911",
-                              "routine 832"};
+const char* const kSlots[] = {"routine 880", "routine 830", "routine 831a",
+                              "routine 805", "routine 911", "routine 832"};
 constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
 std::string g_calls;
@@ -100,8 +100,9 @@ protected:
     void SetUp() override {
         RoutineTest::SetUp();
         DWORD colour = 0x102030;
-        for (const char* name : {"W_bubble01.tga", "W_bubble02.tga", "W_bubble26.tga", "W_bubble27.tga",
-                                 "W_A_top01.tga", "W_A_top29.tga", "YBfire_01.bmp", "YBfire_04.bmp", "ring_white.tga"}) {
+        for (const char* name :
+             {"W_bubble01.tga", "W_bubble02.tga", "W_bubble26.tga", "W_bubble27.tga", "W_A_top01.tga", "W_A_top29.tga",
+              "YBfire_01.bmp", "YBfire_04.bmp", "ring_white.tga"}) {
             m_env.WriteData(std::string("texture\\effect\\") + name, RoundTexture(colour));
             colour += 0x080808;
         }
@@ -279,7 +280,7 @@ TEST_F(ColumnTest, TheRingColumnIsShortBelowSixtyOneFramesAndTallerByKind) {
         float h0;
     };
     const Case cases[] = {
-        {40, 0, 56, true, 20.0f},   {60, 0, 60, true, 20.0f},   {61, 0, 61, false, 20.0f},
+        {40, 0, 56, true, 20.0f},    {60, 0, 60, true, 20.0f},     {61, 0, 61, false, 20.0f},
         {200, 2, 200, false, 25.0f}, {200, 22, 200, false, 15.0f}, {40, 22, 56, true, 15.0f},
     };
     RunInGame([&](CGameMode& mode) {
@@ -489,19 +490,41 @@ TEST_F(ColumnTest, TheCombinedRoutinesLaunchTheirRingsAndCylinders) {
     });
 }
 
-TEST_F(ColumnTest, TheCurtainEntriesBlinkTheOwnerInTheirColour) {
+TEST_F(ColumnTest, TheOwnCodeEntriesFlagAndTintTheOwnerOnTheirFrames) {
+    constexpr DWORD kUntouched = 0x123456;
     const struct {
         int id;
-        DWORD even;
-    } cases[] = {{832, 0x0505FF}, {943, 0x37FF37}};
+        int frame;
+        std::vector<int> draws;
+        DWORD flags;
+        DWORD colour;
+    } cases[] = {
+        // 805: flag 0x1 while the frame modulo 5 is at most 1; a tint of three draws' low bytes.
+        {805, 0, {0x1FF, 0x102, 0x7F03}, 0x1, 0xFF0203},
+        {805, 6, {7, 8, 9}, 0x1, 0x070809},
+        {805, 2, {0x100, 0, 0x1FE}, 0x0, 0x0000FE},
+        // 832 and 943: frames 4 to 52, flags and colour on even frames, white on odd ones.
+        {832, 3, {}, 0x0, kUntouched},
+        {832, 4, {}, 0x9, 0x0505FF},
+        {832, 5, {}, 0x0, 0xFFFFFF},
+        {832, 52, {}, 0x9, 0x0505FF},
+        {832, 54, {}, 0x0, kUntouched},
+        {943, 6, {}, 0x9, 0x37FF37},
+        {943, 7, {}, 0x0, 0xFFFFFF},
+    };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
         for (const auto& c : cases) {
+            const std::string what = std::to_string(c.id) + " at " + std::to_string(c.frame);
+            actor.m_effectFlags = 0;
+            actor.m_color = 0xFF000000 | kUntouched;
             CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
-            RunAt(*effect, 4);
-            EXPECT_EQ(actor.m_color & 0x00FFFFFF, c.even) << c.id;
-            RunAt(*effect, 5);
-            EXPECT_EQ(actor.m_color & 0x00FFFFFF, 0xFFFFFFu) << c.id;
+            ScriptRandom(c.draws);
+            RunAt(*effect, c.frame);
+            EXPECT_EQ(RandomLeft(), 0u) << what;
+            EXPECT_EQ(actor.m_effectFlags, c.flags) << what;
+            EXPECT_EQ(actor.m_color & 0x00FFFFFF, c.colour) << what;
+            EXPECT_EQ(actor.m_color >> 24, 0xFFu) << what << ": the alpha is kept";
         }
     });
 }

@@ -22,9 +22,9 @@ namespace fxtest {
 namespace {
 
 #define ITEM_DIR "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\" // "유저인터페이스\item\"
-constexpr const char* kFireBottle = ITEM_DIR "\xC8\xAD\xBF\xB0\xBA\xB4.bmp";  // 화염병
-constexpr const char* kAcidBottle = ITEM_DIR "\xBF\xB0\xBB\xEA\xBA\xB4.bmp";  // 염산병
-constexpr const char* kAlcohol = ITEM_DIR "\xBE\xCB\xC4\xDA\xBF\xC3.bmp";     // 알코올
+constexpr const char* kFireBottle = ITEM_DIR "\xC8\xAD\xBF\xB0\xBA\xB4.bmp";        // 화염병
+constexpr const char* kAcidBottle = ITEM_DIR "\xBF\xB0\xBB\xEA\xBA\xB4.bmp";        // 염산병
+constexpr const char* kAlcohol = ITEM_DIR "\xBE\xCB\xC4\xDA\xBF\xC3.bmp";           // 알코올
 constexpr const char* kWhiteHerb = ITEM_DIR "\xC7\xCF\xBE\xE1\xC7\xE3\xBA\xEA.bmp"; // 하얀허브
 constexpr const char* kWhiteSlim =
     ITEM_DIR "\xC8\xAD\xC0\xCC\xC6\xAE\xBD\xBD\xB8\xB2\xC6\xF7\xBC\xC7.bmp"; // 화이트슬림포션
@@ -107,9 +107,9 @@ TEST_F(ThrowTest, EachKindFliesOnItsArcFromItsLaunchFrame) {
         int steps;
     };
     const Case cases[] = {
-        {0, 50.0f, 0, 0, 3.0f, 2.0f, 0, 8, 0, 26},      {1, 37.0f, 300, 0, 3.0f, 1.48f, 0, 9, 44, 26},
-        {2, 9.0f, 0, 0, 2.0f, 2.0f, 0, 0, 0, 5},        {3, 30.0f, 0, 0, 4.0f, 3.0f, 330, 15, 0, 11},
-        {10, 50.0f, 0, 5, 3.0f, 2.0f, 0, 9, 4, 26},     {11, 50.0f, 0, 10, 3.0f, 2.0f, 0, 9, 4, 26},
+        {0, 50.0f, 0, 0, 3.0f, 2.0f, 0, 8, 0, 26},  {1, 37.0f, 300, 0, 3.0f, 1.48f, 0, 9, 44, 26},
+        {2, 9.0f, 0, 0, 2.0f, 2.0f, 0, 0, 0, 5},    {3, 30.0f, 0, 0, 4.0f, 3.0f, 330, 15, 0, 11},
+        {10, 50.0f, 0, 5, 3.0f, 2.0f, 0, 9, 4, 26}, {11, 50.0f, 0, 10, 3.0f, 2.0f, 0, 9, 4, 26},
         {7, 50.0f, 0, 0, 3.0f, 2.0f, 0, 8, 0, 26}, // no case passes it: kind 0's arc
     };
     RunInGame([&](CGameMode& mode) {
@@ -182,7 +182,7 @@ TEST_F(ThrowTest, AThrowOntoItsStartOrBeyondNinetyNineStepsIsNotShown) {
         float d;
         int steps; // 0: not launched
     } cases[] = {
-        {0, 0.0f, 0}, {2, 0.0f, 0}, {3, 0.0f, 0},         {2, 197.9f, 99}, {2, 198.0f, 0},
+        {0, 0.0f, 0},   {2, 0.0f, 0},    {3, 0.0f, 0},   {2, 197.9f, 99},  {2, 198.0f, 0},
         {2, 500.0f, 0}, {3, 296.9f, 99}, {3, 297.0f, 0}, {0, 5000.0f, 26},
     };
     RunInGame([&](CGameMode& mode) {
@@ -232,7 +232,7 @@ protected:
 TEST_F(RainTest, FourPicturesFloatAroundThePlayerWithTheirDrawsInOrder) {
     struct Case {
         int kind;
-        int pick; // the one draw before the layers (kind 2), else -1
+        int pick;            // the one draw before the layers (kind 2), else -1
         const char* picture; // null: the blank texture
     };
     const Case cases[] = {
@@ -288,7 +288,8 @@ TEST_F(RainTest, FourPicturesFloatAroundThePlayerWithTheirDrawsInOrder) {
                 EXPECT_EQ(e.angle, 250) << "fades over the effect's last 50 frames";
                 EXPECT_FLOAT_EQ(e.points[0].x, -5.0f + ox) << k;
                 EXPECT_FLOAT_EQ(e.points[0].z, 7.0f + oz) << k;
-                EXPECT_FLOAT_EQ(e.points[0].y, attr->GetHeight(-5.0f + ox, 7.0f + oz) - 5.0f - static_cast<float>(60 - k))
+                EXPECT_FLOAT_EQ(e.points[0].y,
+                                attr->GetHeight(-5.0f + ox, 7.0f + oz) - 5.0f - static_cast<float>(60 - k))
                     << k;
                 EXPECT_FLOAT_EQ(e.values[0], 1.0f);
                 EXPECT_FLOAT_EQ(e.values[1], 2.0f);

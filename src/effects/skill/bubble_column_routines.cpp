@@ -55,8 +55,9 @@ constexpr float kWideHeights[4] = {30.0f, 29.0f, 28.0f, 27.0f};
 void SetColumnBands(CEffectPrim& prim, int alphaBase, const float (&heights)[4], float radius, std::int16_t tilt,
                     int kind) {
     for (int k = 0; k < 4; ++k) {
-        const Band band{360, heights[k], kColumnSpins[k], static_cast<std::int16_t>(alphaBase + kColumnAlphaSteps[k]),
-                        radius, tilt};
+        const Band band{
+            360,    heights[k], kColumnSpins[k], static_cast<std::int16_t>(alphaBase + kColumnAlphaSteps[k]),
+            radius, tilt};
         fx::SetBand(prim.m_scratch[k], band, static_cast<std::int16_t>(kind));
     }
 }
@@ -110,8 +111,8 @@ void SetCurtainLayers(CTesEffect& effect, CEffectPrim& prim, const CurtainShape&
     }
     for (int k = 0; k < 4; ++k) {
         const auto fk = static_cast<float>(k);
-        const Band band{315, shape.maxHeight, static_cast<std::int16_t>(spin), 0, shape.radius - 0.1f * fk,
-                        static_cast<std::int16_t>((14 - k) * 5)};
+        const Band band{315, shape.maxHeight,          static_cast<std::int16_t>(spin),
+                        0,   shape.radius - 0.1f * fk, static_cast<std::int16_t>((14 - k) * 5)};
         PrimScratch& layer = prim.m_scratch[k];
         fx::SetBand(layer, band);
         layer.tick = -8 * k;
@@ -280,8 +281,7 @@ void CTesEffect::EffectTexturedCurtain(const char* texture, int kind) {
     if (prim == nullptr) {
         return;
     }
-    SetCurtainLayers(*this, *prim,
-                     kind == 0 ? CurtainShape{30.0f, 6.0f, 0.0f} : CurtainShape{20.0f, 9.0f, 0.0f});
+    SetCurtainLayers(*this, *prim, kind == 0 ? CurtainShape{30.0f, 6.0f, 0.0f} : CurtainShape{20.0f, 9.0f, 0.0f});
 }
 
 namespace fx {

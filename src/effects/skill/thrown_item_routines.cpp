@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "actors/player.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/effect_routines.h"
 #include "effects/skill/prim_setup.h"
 #include "effects/skill/routine_frame.h"
 #include "effects/skill/tes_effect.h"
-#include "modes/game/game_mode.h"
-#include "actors/player.h"
 #include "graphics/formats/3d_attr.h"
+#include "modes/game/game_mode.h"
 #include "world/world.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct ThrowKind {
     std::uint8_t arcKind;
 };
 constexpr ThrowKind kThrowKinds[] = {
-    {0, 0, 3.0f, 0.0f, 0, 8},  {1, 0, 3.0f, 0.0f, 0, 9},   {2, 0, 2.0f, 2.0f, 0, 0},
+    {0, 0, 3.0f, 0.0f, 0, 8},    {1, 0, 3.0f, 0.0f, 0, 9},  {2, 0, 2.0f, 2.0f, 0, 0},
     {3, 0, 4.0f, 3.0f, 330, 15}, {10, 5, 3.0f, 0.0f, 0, 9}, {11, 10, 3.0f, 0.0f, 0, 9},
 };
 // Kinds without a row fly as kind 0.
@@ -64,8 +64,9 @@ int FlightSteps(float d, float num, float den) {
 
 #define FX_ITEM_DIR "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\" // "유저인터페이스\item\"
 
-constexpr const char* kWhiteHerb = FX_ITEM_DIR "\xC7\xCF\xBE\xE1\xC7\xE3\xBA\xEA.bmp";                  // 하얀허브
-constexpr const char* kWhiteSlimPotion = FX_ITEM_DIR "\xC8\xAD\xC0\xCC\xC6\xAE\xBD\xBD\xB8\xB2\xC6\xF7\xBC\xC7.bmp"; // 화이트슬림포션
+constexpr const char* kWhiteHerb = FX_ITEM_DIR "\xC7\xCF\xBE\xE1\xC7\xE3\xBA\xEA.bmp"; // 하얀허브
+constexpr const char* kWhiteSlimPotion =
+    FX_ITEM_DIR "\xC8\xAD\xC0\xCC\xC6\xAE\xBD\xBD\xB8\xB2\xC6\xF7\xBC\xC7.bmp"; // 화이트슬림포션
 constexpr const char* kBottles[3] = {
     FX_ITEM_DIR "\xC8\xAD\xBF\xB0\xBA\xB4.bmp", // 화염병
     FX_ITEM_DIR "\xBF\xB0\xBB\xEA\xBA\xB4.bmp", // 염산병
