@@ -91,4 +91,9 @@ void AddScatterSlots(std::vector<EffectSlotBinding>& bindings);
 void AddElementLayerSlots(std::vector<EffectSlotBinding>& bindings);
 void AddStreakSlots(std::vector<EffectSlotBinding>& bindings);
 
+// The after-image and sound routines, the bubble columns and curtains, the thrown items.
+void AddAfterImageSlots(std::vector<EffectSlotBinding>& bindings);
+void AddBubbleColumnSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownItemSlots(std::vector<EffectSlotBinding>& bindings);
+
 } // namespace fx

@@ -32,6 +32,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddScatterSlots(all);
         fx::AddElementLayerSlots(all);
         fx::AddStreakSlots(all);
+        // After-images, bubble columns and curtains, thrown items.
+        fx::AddAfterImageSlots(all);
+        fx::AddBubbleColumnSlots(all);
+        fx::AddThrownItemSlots(all);
         return all;
     }();
     return bindings;

@@ -373,6 +373,24 @@ public:
     // The word a floating-text effect shows.
     std::string m_text;
 
+    // After-images, footprint-free sound routines, bubble columns and curtains, thrown items.
+    void EffectAfterImageBlue();
+    void EffectAfterImageLight();
+    void EffectMagicRodSound();
+    void EffectFireworksSound();
+    bool EffectStrOnly();
+    void EffectBubbleColumn(int alphaBase, const char* name, int kind);
+    void EffectBubbleColumnWide(int alphaBase, const char* name, int kind);
+    void EffectSpellColumn(int alphaBase, const char* name, int kind);
+    void EffectRingColumn(int alphaBase, const char* texture, int kind);
+    void EffectTwinBubbleColumn();
+    void EffectFireRingColumn();
+    void EffectWhiteCylinder();
+    void EffectBubbleCurtain(const char* texture, int kind);
+    void EffectTexturedCurtain(const char* texture, int kind);
+    void EffectThrowItem(const char* texture, int kind);
+    void EffectItemRain(int kind);
+
 private:
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);
     void DropPrims(CGameObject* sender, std::int64_t a1);
