@@ -70,5 +70,8 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// The sprite routines and the flash and billboard routines.
+void AddSpriteRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+void AddFlashRoutineSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

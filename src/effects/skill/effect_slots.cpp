@@ -16,6 +16,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // Sprite, flash and billboard routines.
+        fx::AddSpriteRoutineSlots(all);
+        fx::AddFlashRoutineSlots(all);
         return all;
     }();
     return bindings;
