@@ -24,6 +24,109 @@ namespace {
 constexpr float kOwnerX = 3.0f;
 constexpr float kOwnerZ = 4.0f;
 
+// ---- The calls the entries make ----
+
+const char* const kSlots[] = {
+    "routine 416", "routine 438", "routine 437", "routine 366", "routine 334", "routine 374", "routine 726a",
+    "routine 517", "routine 242", "routine 318", "routine 340", "routine 303", "routine 439", "routine 300",
+    "routine 703", "routine 757", "routine 326", "routine 307", "routine 226a", "routine 226b", "routine 513",
+};
+constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
+
+std::string g_calls;
+
+template <std::size_t I> bool Record(CTesEffect&, const EffectCall& call) {
+    std::string args;
+    for (const std::string& arg : call.args) {
+        args += (args.empty() ? "" : ",") + arg;
+    }
+    g_calls += (g_calls.empty() ? "" : " ") + std::string(kSlots[I]) + "(" + args + ")";
+    return true;
+}
+
+template <std::size_t... I> std::vector<EffectSlotFn> Recorders(std::index_sequence<I...>) { return {&Record<I>...}; }
+
+class RecordedSlots {
+public:
+    RecordedSlots() {
+        const std::vector<EffectSlotFn> recorders = Recorders(std::make_index_sequence<kSlotCount>());
+        for (std::size_t i = 0; i < kSlotCount; ++i) {
+            const int slot = fx::FindEffectSlot(kSlots[i]);
+            EXPECT_GE(slot, 0) << kSlots[i];
+            m_previous.emplace_back(slot, fx::ReplaceEffectSlot(slot, recorders[i]));
+        }
+    }
+    ~RecordedSlots() {
+        for (const auto& [slot, fn] : m_previous) {
+            fx::ReplaceEffectSlot(slot, fn);
+        }
+    }
+
+private:
+    std::vector<std::pair<int, EffectSlotFn>> m_previous;
+};
+
+TEST(FlashRoutineSlotTest, EachIdsEntryCallsItsRoutineWithItsArguments) {
+    // The ids and arguments of the family's table (the loop rows are counted by launch
+    // further down).
+    const struct {
+        int id;
+        const char* calls;
+    } cases[] = {
+        {416, "routine 416(effect\\emp shock.tga)"},
+        {438, "routine 438(effect\\cloud11.tga)"},
+        {437, "routine 437(effect\\ring_blue.tga)"},
+        {334, "routine 334(0)"},
+        {475, "routine 334(1)"},
+        {480, "routine 334(6)"},
+        {484, "routine 334(10)"},
+        {374, "routine 374(effect\\alpha_down.tga,0) routine 374(effect\\alpha_down.tga,1)"},
+        {715, "routine 374(effect\\ring_blue.tga,10) routine 374(effect\\ring_blue.tga,11)"},
+        {716, "routine 374(effect\\ring_blue.tga,10) routine 374(effect\\ring_blue.tga,11)"},
+        {802, "routine 374(effect\\alpha_down.tga,20) routine 374(effect\\alpha_down.tga,21)"},
+        {726, "routine 726a(effect\\freeze_a.bmp)"},
+        {517, "routine 517(effect\\white02.bmp)"},
+        {242, "routine 242(effect\\aaa copy.bmp,1)"},
+        {404, "routine 242(effect\\spiderweb.tga,2)"},
+        {671, "routine 242(effect\\hanmoon1.tga,3)"},
+        {672, "routine 242(effect\\hanmoon2.tga,3)"},
+        {822, "routine 242(effect\\twirl.bmp,4)"},
+        {825, "routine 307(effect\\cloud11.tga,13) routine 242(effect\\\xB1\xB8\xC3\xBC" "15.bmp,4)"},
+        {828, "routine 242(effect\\bbbb.bmp,4)"},
+        {318, "routine 318(effect\\ring_red.tga,0)"},
+        {319, "routine 318(effect\\alpha_down.tga,1)"},
+        {405, "routine 318(effect\\ring_white.tga,2)"},
+        {340, "routine 340(effect\\white02.bmp)"},
+        {303, "routine 303(0) routine 303(1)"},
+        {300, "routine 300(30) routine 300(60)"},
+        {703, "routine 703(effect\\alpha_upper.tga,0)"},
+        {757, "routine 757(effect\\emp shock.tga,0)"},
+        {1122, "routine 757(effect\\emp shock.tga,0)"},
+        {326, "routine 326(effect\\foot_l_b.tga,0)"},
+        {327, "routine 326(effect\\foot_r_b.tga,0)"},
+        {447, "routine 326(effect\\foot_l2.tga,1)"},
+        {448, "routine 326(effect\\foot_r2.tga,1)"},
+        {307, "routine 307(effect\\cloud11.tga,0)"},
+        {322, "routine 307(effect\\cloud11.tga,1)"},
+        {323, "routine 307(effect\\cloud11.tga,2)"},
+        {324, "routine 307(effect\\cloud11.tga,10)"},
+        {581, "routine 307(effect\\cloud11.tga,11)"},
+        {719, "routine 307(effect\\cloud11.tga,12)"},
+        {226, "routine 226a(0,0) routine 226b(0)"},
+        {450, "routine 226a(0,1) routine 226b(1)"},
+        {513, "routine 513()"},
+    };
+    RecordedSlots recorded;
+    for (const auto& c : cases) {
+        g_calls.clear();
+        CTesEffect effect;
+        effect.m_effectId = c.id;
+        effect.m_duration = 1000;
+        fx::RunEntry(effect, c.id);
+        EXPECT_EQ(g_calls, c.calls) << c.id;
+    }
+}
+
 // ---- What the entries launch ----
 
 struct CensusRow {
