@@ -106,6 +106,53 @@ TEST(SpriteRoutineSlotTest, EveryIdOfTheKindTablesCallsItsRoutineWithItsKind) {
     }
 }
 
+// ---- What the entries launch and play, own code included ----
+
+struct CensusRow {
+    int id;
+    int ticks;
+    const char* launches;
+    const char* sounds;
+};
+
+const CensusRow kCensus[] = {
+    {576, 3, "0:5", ""},
+    {921, 3, "0:5x2", ""},
+    {584, 6, "0:5", "5:effect\\\xC7\xAE\xB9\xF6\xBD\xBA\xC5\xCD.wav"},
+    {630, 3, "0:5", "0:effect\\\xB1\xD7\xB8\xB2\xC0\xDA\xBA\xA3\xB1\xE2.wav"},
+    {632, 3, "0:5", "0:effect\\\xBE\xC8\xB0\xB3\xBA\xA3\xB1\xE2.wav"},
+    {637, 11, "0:5", "10:effect\\\xB5\xA5\xBD\xBA\xC6\xE4\xB6\xF3\xB5\xB5.wav"},
+    {643, 21, "0:5", "20:effect\\\xB7\xA1\xC7\xC7\xB5\xE5\xBB\xFE\xBF\xF6.wav"},
+    {644, 3, "0:5", "0:effect\\\xB8\xC5\xC1\xF6\xC4\xC3\xBA\xED\xB8\xB4.wav"},
+    {648, 32, "30:5", "25:effect\\\xC6\xAE\xB8\xAE\xC7\xC3\xBE\xD7\xBC\xC7.wav"},
+    {666, 3, "0:5", "0:effect\\earth_quake.wav"},
+    {797, 3, "0:5", "0:effect\\wl_stoneword.wav"},
+    {267, 3, "0:46", "0:effect\\mon_\xC4\xA7\xC5\xF5\xB0\xE6.wav"},
+    {606, 3, "0:46", ""},
+    {723, 3, "0:46", "0:hundred.wav 1:hundred.wav 2:hundred.wav"},
+    {302, 3, "0:51", ""},
+    {360, 12, "0:84 1:84 2:84 3:84 4:84 5:84 6:84 7:84 8:84 9:84", ""},
+    {378, 3, "0:8x3", ""},
+    {383, 7, "0:8x3 1:8x3 2:8x3 3:8x3 4:8x3", ""},
+    {1207, 7, "0:8x3 1:8x3 2:8x3 3:8x3 4:8x3", ""},
+    {1208, 7, "0:8x3 1:8x3 2:8x3 3:8x3 4:8x3", ""},
+};
+
+TEST_F(RoutineTest, EachSpriteIdLaunchesItsPrimitivesAndSoundsOnItsTicks) {
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, kOwnerX, kOwnerZ);
+        for (const CensusRow& row : kCensus) {
+            CTesEffect* effect = actor.LaunchEffect(row.id, 0.0f, 0.0f, 0.0f, 0.0f);
+            ASSERT_NE(effect, nullptr) << row.id;
+            effect->m_duration = 1000;
+            TakeSounds();
+            EXPECT_EQ(Launches(*effect, row.ticks), row.launches) << row.id;
+            EXPECT_EQ(TakeSounds(), row.sounds) << row.id;
+        }
+    });
+}
+
 // ---- The sprite burst through the entries ----
 
 class SpriteRoutineTest : public RoutineTest {
