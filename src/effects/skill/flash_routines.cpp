@@ -34,9 +34,8 @@ PrimScratch& Use(CEffectPrim& prim, int k) {
 }
 
 std::int16_t Short(int value) {
-    return static_cast<std::int16_t>(
-        std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
-                   static_cast<int>(std::numeric_limits<std::int16_t>::max())));
+    return static_cast<std::int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<std::int16_t>::min()),
+                                                static_cast<int>(std::numeric_limits<std::int16_t>::max())));
 }
 
 std::int16_t RandomDegrees() { return static_cast<std::int16_t>(fx::Rand(360)); }
@@ -192,9 +191,7 @@ constexpr CrossLayer kCrossLayers[4] = {{180, 23, 23}, {90, 23, 233}, {0, 233, 2
 
 // ---- Slots ----
 
-int IntArg(const EffectCall& call, std::size_t i) {
-    return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0;
-}
+int IntArg(const EffectCall& call, std::size_t i) { return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0; }
 
 // The calls an entry's text stands for when the dispatch hands it over whole: "N times
 // the group: a; b" repeats the group, "for l = v, w: args" runs the arguments once per
@@ -707,8 +704,7 @@ void CTesEffect::EffectGoldenDiscs(int flag) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim =
-        fx::LaunchStandard(*this, 37, flag == 1 ? "effect\\ring_black.tga" : "effect\\ring_yellow.tga");
+    CEffectPrim* prim = fx::LaunchStandard(*this, 37, flag == 1 ? "effect\\ring_black.tga" : "effect\\ring_yellow.tga");
     if (prim == nullptr) {
         return;
     }

@@ -199,8 +199,8 @@ const BurstKind kBurstKinds[] = {
      .delay = Delay(4),
      .act = Act::Facing,
      .quadrants = {0, 6, 4, 2}},
-    {.kind = 29, .sprite = FX("\xC6\xAE\xB7\xA1\xC5\xB7"), .act = Act::Fixed},                     // 트래킹
-    {.kind = 30, .sprite = FX("\xC6\xAE\xB8\xAE\xC7\xC3\xBE\xD7\xBC\xC7"), .act = Act::Fixed},     // 트리플액션
+    {.kind = 29, .sprite = FX("\xC6\xAE\xB7\xA1\xC5\xB7"), .act = Act::Fixed},                 // 트래킹
+    {.kind = 30, .sprite = FX("\xC6\xAE\xB8\xAE\xC7\xC3\xBE\xD7\xBC\xC7"), .act = Act::Fixed}, // 트리플액션
     {.kind = 31, .sprite = FX("\xBE\xEE\xBD\xBA\xC4\xF9\xC0\xCC\xC5\xA9"), .delay = Delay(4), .act = Act::Fixed},
     {.kind = 32,
      .sprite = FX("\xC6\xF8\xC1\xD7_\xB7\xAF\xBA\xEA"), // 폭죽_러브
@@ -245,7 +245,12 @@ const BurstKind kBurstKinds[] = {
      .act = Act::Fixed,
      .wave = "effect\\\xB8\xC5\xC1\xF7 \xC5\xA9\xB7\xA1\xBD\xAC.wav", // "effect\매직 크래쉬.wav"
      .heard = Heard::AtListener},
-    {.kind = 50, .sprite = FX("\xB1\xE2\xBA\xBB\xC6\xAE\xB7\xA6"), .offsetY = -1.0f, .renderFlags = 1, .loop = 1, .act = Act::Fixed},
+    {.kind = 50,
+     .sprite = FX("\xB1\xE2\xBA\xBB\xC6\xAE\xB7\xA6"),
+     .offsetY = -1.0f,
+     .renderFlags = 1,
+     .loop = 1,
+     .act = Act::Fixed},
     {.kind = 51,
      .sprite = FX("\xB4\xE3\xC8\xB2\xBB\xF6\xC6\xAE\xB7\xA6"), // 담황색트랩
      .offsetY = -1.0f,
@@ -282,18 +287,18 @@ const BurstKind kBurstKinds[] = {
     Bullet(),
     Breeze(64, 3, 0),
     Breeze(65, 2, 4),
-    {.kind = 70, .sprite = FX("\xB0\xC5\xBD\xBA\xC6\xAE"), .loop = 1},                             // 거스트
-    {.kind = 71, .sprite = FX("\xBA\xED\xB7\xA1\xBD\xBA\xC6\xAE"), .loop = 1},                     // 블래스트
-    {.kind = 72, .sprite = FX("\xBE\xC6\xC4\xED\xBE\xC6\xC7\xC3\xB7\xB9\xC0\xCC"), .loop = 1},     // 아쿠아플레이
-    {.kind = 73, .sprite = FX("\xBE\xF7\xC8\xF7\xB9\xFA"), .loop = 1},                             // 업히벌
-    {.kind = 74, .sprite = FX("\xBF\xCD\xC0\xCF\xB5\xE5\xBD\xBA\xC5\xE8"), .loop = 1},             // 와일드스톰
-    {.kind = 75, .sprite = FX("\xC4\xA5\xB8\xAE\xBF\xA1\xBE\xEE"), .loop = 1},                     // 칠리에어
-    {.kind = 76, .sprite = FX("\xC4\xBF\xC1\xEE\xB5\xE5\xBC\xD2\xC0\xCF"), .loop = 1},             // 커즈드소일
-    {.kind = 77, .sprite = FX("\xC4\xF0\xB7\xAF"), .loop = 1},                                     // 쿨러
-    {.kind = 78, .sprite = FX("\xC6\xAE\xB7\xCE\xC7\xC8"), .loop = 1},                             // 트로픽
-    {.kind = 79, .sprite = FX("\xC6\xC4\xC0\xCC\xB7\xCE\xC5\xD7\xC5\xA9\xB4\xD0"), .loop = 1},     // 파이로테크닉
-    {.kind = 80, .sprite = FX("\xC6\xE4\xC6\xAE\xB7\xD1\xB7\xCE\xC1\xF6"), .loop = 1},             // 페트롤로지
-    {.kind = 81, .sprite = FX("\xC8\xF7\xC5\xCD"), .loop = 1},                                     // 히터
+    {.kind = 70, .sprite = FX("\xB0\xC5\xBD\xBA\xC6\xAE"), .loop = 1},                         // 거스트
+    {.kind = 71, .sprite = FX("\xBA\xED\xB7\xA1\xBD\xBA\xC6\xAE"), .loop = 1},                 // 블래스트
+    {.kind = 72, .sprite = FX("\xBE\xC6\xC4\xED\xBE\xC6\xC7\xC3\xB7\xB9\xC0\xCC"), .loop = 1}, // 아쿠아플레이
+    {.kind = 73, .sprite = FX("\xBE\xF7\xC8\xF7\xB9\xFA"), .loop = 1},                         // 업히벌
+    {.kind = 74, .sprite = FX("\xBF\xCD\xC0\xCF\xB5\xE5\xBD\xBA\xC5\xE8"), .loop = 1},         // 와일드스톰
+    {.kind = 75, .sprite = FX("\xC4\xA5\xB8\xAE\xBF\xA1\xBE\xEE"), .loop = 1},                 // 칠리에어
+    {.kind = 76, .sprite = FX("\xC4\xBF\xC1\xEE\xB5\xE5\xBC\xD2\xC0\xCF"), .loop = 1},         // 커즈드소일
+    {.kind = 77, .sprite = FX("\xC4\xF0\xB7\xAF"), .loop = 1},                                 // 쿨러
+    {.kind = 78, .sprite = FX("\xC6\xAE\xB7\xCE\xC7\xC8"), .loop = 1},                         // 트로픽
+    {.kind = 79, .sprite = FX("\xC6\xC4\xC0\xCC\xB7\xCE\xC5\xD7\xC5\xA9\xB4\xD0"), .loop = 1}, // 파이로테크닉
+    {.kind = 80, .sprite = FX("\xC6\xE4\xC6\xAE\xB7\xD1\xB7\xCE\xC1\xF6"), .loop = 1},         // 페트롤로지
+    {.kind = 81, .sprite = FX("\xC8\xF7\xC5\xCD"), .loop = 1},                                 // 히터
     {.kind = 82, .sprite = FX("silent_brz"), .delay = Delay(4), .loop = 1},
     {.kind = 83, .sprite = FX("magma_flow"), .delay = Delay(4)},
     {.kind = 84, .sprite = FX("icemine"), .delay = Delay(10), .offsetY = -1.0f, .renderFlags = 1, .loop = 1},
@@ -390,8 +395,8 @@ struct PointSprite {
     float alpha;
 };
 
-constexpr PointSprite kDemoSprite = {FX_SPRITE_DIR "\xB5\xA5\xB8\xF3\xBD\xBA\xC6\xAE\xB7\xB9\xC0\xCC\xBC\xC7", 1.2f, 1.0f,
-                                     200.0f}; // 데몬스트레이션
+constexpr PointSprite kDemoSprite = {FX_SPRITE_DIR "\xB5\xA5\xB8\xF3\xBD\xBA\xC6\xAE\xB7\xB9\xC0\xCC\xBC\xC7", 1.2f,
+                                     1.0f, 200.0f}; // 데몬스트레이션
 constexpr PointSprite kRingSprite = {FX_SPRITE_DIR "ring", 1.5f, 5.0f, 250.0f};
 
 void LaunchPointSprite(CTesEffect& effect, const PointSprite& look) {
@@ -479,9 +484,7 @@ void FinishSparkle(CEffectPrim& p, int red, int green, int blue, double smallest
 
 // ---- Slots ----
 
-int IntArg(const EffectCall& call, std::size_t i) {
-    return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0;
-}
+int IntArg(const EffectCall& call, std::size_t i) { return i < call.args.size() ? std::atoi(call.args[i].c_str()) : 0; }
 
 template <void (CTesEffect::*Routine)(int)> bool KindSlot(CTesEffect& e, const EffectCall& call) {
     (e.*Routine)(IntArg(call, 0));
