@@ -95,5 +95,8 @@ void AddStreakSlots(std::vector<EffectSlotBinding>& bindings);
 void AddAfterImageSlots(std::vector<EffectSlotBinding>& bindings);
 void AddBubbleColumnSlots(std::vector<EffectSlotBinding>& bindings);
 void AddThrownItemSlots(std::vector<EffectSlotBinding>& bindings);
+// The sprite routines and the flash and billboard routines.
+void AddSpriteRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+void AddFlashRoutineSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

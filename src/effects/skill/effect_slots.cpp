@@ -36,6 +36,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddAfterImageSlots(all);
         fx::AddBubbleColumnSlots(all);
         fx::AddThrownItemSlots(all);
+        // Sprite, flash and billboard routines.
+        fx::AddSpriteRoutineSlots(all);
+        fx::AddFlashRoutineSlots(all);
         return all;
     }();
     return bindings;

@@ -339,6 +339,37 @@ public:
     void EffectDustStreaks();
     void EffectDustStreaksShort();
     void EffectDustStreaksLong();
+    // Sprite routines: the sprite burst by kind, sprites at a point, sinking ghosts and
+    // bats, and sparkle sprites towards the target or rising at the owner.
+    void EffectSpriteBurst(int kind);
+    void EffectPiercingSprite(int kind);
+    void EffectDemoSprite();
+    void EffectRingSprite();
+    void EffectGhostSprite(int kind);
+    void EffectTargetSparkles();
+    void EffectRisingSparkles(int kind);
+    // Flash and billboard routines: flat shapes at the owner, one primitive per call.
+    void EffectShockBillboard(const char* texture);
+    void EffectCloudPuffs(const char* texture);
+    void EffectBlueHalo(const char* texture);
+    void EffectStarBurst(const char* texture, int n, int kind);
+    void EffectGroundFlash(int n);
+    void EffectAuraBands(const char* texture, int c);
+    void EffectIceDisc(const char* texture);
+    void EffectSpinFlash(const char* texture);
+    void EffectTextureFlash(const char* texture, int kind);
+    void EffectPulseDisc(const char* texture, int kind);
+    void EffectLateFlash(const char* texture);
+    void EffectTwinSlash(int side);
+    void EffectLineBurst(int kind);
+    void EffectCrossWave(int turn);
+    void EffectRisingRings(const char* texture, int flag);
+    void EffectEmpPulse(const char* texture, int mode);
+    void EffectFootprint(const char* texture, int flag);
+    void EffectRisingDiscs(const char* texture, int kind);
+    void EffectGoldenDiscs(int flag);
+    void EffectGrandCross(int alpha, int flag);
+    void EffectTargetMark();
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
