@@ -70,5 +70,9 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// Panels, orbs and drifting objects; particles, weather and lightning; spark sprays.
+void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
+void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

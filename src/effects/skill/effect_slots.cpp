@@ -16,6 +16,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSparkleBurstSlots(all);
         fx::AddPillarSlots(all);
         fx::AddRingWallSlots(all);
+        // Panels, orbs, weather and spark sprays.
+        fx::AddPanelOrbSlots(all);
+        fx::AddWeatherSlots(all);
+        fx::AddSparkSpraySlots(all);
         return all;
     }();
     return bindings;
