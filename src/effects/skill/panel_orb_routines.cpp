@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -222,6 +223,33 @@ void SetFlameTextures(CEffectPrim& prim, int kind) {
 
 int IntArg(const EffectCall& call, std::size_t i) { return std::atoi(fx::TextArg(call, i)); }
 
+// A name argument; the dispatch writes a name left empty as words.
+const char* NameArg(const EffectCall& call, std::size_t i) {
+    const char* name = fx::TextArg(call, i);
+    return std::strcmp(name, "an empty name") == 0 ? "" : name;
+}
+
+// The icon panels' loop "for j = A to B: an empty name, S j + C, kind": one call per j
+// with n = S j + C. False when the text is not such a loop.
+bool ForEachIconInLoop(CTesEffect& effect, const std::string& text) {
+    int first = 0;
+    int last = 0;
+    int step = 0;
+    int start = 0;
+    int kind = 0;
+    char name[8] = {};
+    char again[8] = {};
+    const int read = std::sscanf(text.c_str(), "for %7s = %d to %d: an empty name, %d %7s + %d, %d", name, &first,
+                                 &last, &step, again, &start, &kind);
+    if (read != 7 || std::strcmp(name, again) != 0) {
+        return false;
+    }
+    for (int j = first; j <= last; ++j) {
+        effect.EffectIconPanel("", step * j + start, kind);
+    }
+    return true;
+}
+
 bool SlotSoulPanels(CTesEffect& e, const EffectCall&) {
     e.EffectSoulPanels();
     return true;
@@ -231,11 +259,14 @@ bool SlotAsuraPanels(CTesEffect& e, const EffectCall& c) {
     return true;
 }
 bool SlotIconPanel(CTesEffect& e, const EffectCall& c) {
-    e.EffectIconPanel(fx::TextArg(c, 0), IntArg(c, 1), IntArg(c, 2));
+    if (c.args.empty() && ForEachIconInLoop(e, c.text)) {
+        return true;
+    }
+    e.EffectIconPanel(NameArg(c, 0), IntArg(c, 1), IntArg(c, 2));
     return true;
 }
 bool SlotFloatingIcon(CTesEffect& e, const EffectCall& c) {
-    e.EffectFloatingIcon(fx::TextArg(c, 0), IntArg(c, 1));
+    e.EffectFloatingIcon(NameArg(c, 0), IntArg(c, 1));
     return true;
 }
 bool SlotSafetyLines(CTesEffect& e, const EffectCall& c) {

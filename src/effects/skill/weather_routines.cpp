@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "actors/player.h"
 #include "effects/primitives/effect_prim.h"
@@ -247,8 +248,19 @@ bool SlotGlowCircle(CTesEffect& e, const EffectCall& c) {
     e.EffectGlowCircle(fx::TextArg(c, 0), IntArg(c, 1));
     return true;
 }
+// The fan's entry writes its two calls as "2 x 0, 0": the count, then the call.
 bool SlotLightningFan(CTesEffect& e, const EffectCall& c) {
-    e.EffectLightningFan(fx::CallInt(c));
+    const std::string first = fx::TextArg(c, 0);
+    const std::size_t times = first.find(" x ");
+    if (times == std::string::npos) {
+        e.EffectLightningFan(fx::CallInt(c));
+        return true;
+    }
+    const int count = std::atoi(first.c_str());
+    const int fadeFrame = std::atoi(first.c_str() + times + 3);
+    for (int i = 0; i < count; ++i) {
+        e.EffectLightningFan(fadeFrame);
+    }
     return true;
 }
 bool SlotLightningStrokes(CTesEffect& e, const EffectCall& c) {
