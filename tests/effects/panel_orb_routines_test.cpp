@@ -243,6 +243,33 @@ TEST_F(RoutineTest, TheSoulPanelsOpenFourLetteredPanelsOnFramesOneAndTwentyOne) 
     });
 }
 
+TEST_F(RoutineTest, TheSoulPanelsCountRenderedFramesWithoutATickToo) {
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        CTesEffect* effect = actor.LaunchEffect(503, 0.0f, 0.0f, 0.0f, 0.0f);
+        ASSERT_NE(effect, nullptr);
+        auto panels = [&] {
+            int count = 0;
+            for (const CEffectPrim* p : Prims(mode)) {
+                count += p->m_primId == 68 && p->m_master == effect ? 1 : 0;
+            }
+            return count;
+        };
+        Frame(mode, 0);
+        EXPECT_EQ(panels(), 0) << "frame 0 opens nothing";
+        Frame(mode, 0);
+        EXPECT_EQ(panels(), 1) << "the second rendered frame is frame 1, without a tick";
+        for (int i = 0; i < 19; ++i) {
+            Frame(mode, i % 2);
+        }
+        EXPECT_EQ(effect->m_stateCnt, 21);
+        EXPECT_EQ(panels(), 1);
+        Frame(mode, 0);
+        EXPECT_EQ(panels(), 2) << "frame 21";
+    });
+}
+
 TEST_F(RoutineTest, TheAsuraEffectLivesAtLeast350FramesAndOpensThreePanelsTwice) {
     const struct {
         int set;
