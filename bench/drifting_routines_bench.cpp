@@ -109,16 +109,17 @@ void BM_DriftingLaunchTick(benchmark::State& state) {
             effects.push_back(effect);
         }
         long allocations = 0;
+        std::vector<long> byEffect(effects.size(), 0);
         int launched = 0;
         for (auto _ : state) {
-            const long before = AllocationCount();
             SetCountAllocations(true);
-            for (CTesEffect* effect : effects) {
-                effect->m_stateCnt = 0;
-                fx::RunEntry(*effect, effect->m_effectId);
+            for (std::size_t i = 0; i < effects.size(); ++i) {
+                const long before = AllocationCount();
+                effects[i]->m_stateCnt = 0;
+                fx::RunEntry(*effects[i], effects[i]->m_effectId);
+                byEffect[i] += AllocationCount() - before;
             }
             SetCountAllocations(false);
-            allocations += AllocationCount() - before;
             state.PauseTiming();
             launched = 0;
             for (CTesEffect* effect : effects) {
@@ -133,6 +134,10 @@ void BM_DriftingLaunchTick(benchmark::State& state) {
             state.ResumeTiming();
         }
         const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            allocations += byEffect[i];
+            state.counters["allocs_" + std::to_string(kCarried[i])] = static_cast<double>(byEffect[i]) / iterations;
+        }
         state.counters["allocs_per_launch"] = static_cast<double>(allocations) / iterations;
         state.counters["primitives_per_launch"] = launched;
     });
