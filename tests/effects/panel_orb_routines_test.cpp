@@ -405,8 +405,16 @@ TEST_F(RoutineTest, TheFloatingIconsTakeTextureRadiusAndModeByKind) {
         {8, 15, "effect\\spell_08.bmp", 3.0f, 2},
         {8, 0, "effect\\spell_01.bmp", 3.0f, 2},
     };
-    const char* argument[10] = {"",          "effect\\zz.bmp",   "", "effect\\pocket.bmp", "effect\\kiss.bmp", "",
-                                "effect\\curse.bmp", "effect\\twirl.bmp", "", "effect\\cross_old.bmp"};
+    const char* argument[10] = {"",
+                                "effect\\zz.bmp",
+                                "",
+                                "effect\\pocket.bmp",
+                                "effect\\kiss.bmp",
+                                "",
+                                "effect\\curse.bmp",
+                                "effect\\twirl.bmp",
+                                "",
+                                "effect\\cross_old.bmp"};
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
         actor.m_pos.y = -1.0f;
@@ -577,16 +585,24 @@ TEST_F(RoutineTest, TheSpiritOrbsSpreadAndSizeByKindAndCount) {
         float lift;
         const char* texture;
     } cases[] = {
-        {1, 5.0f, {0, 72, 144, 216, 288}, {1.3f, 1.3f, 1.3f, 1.3f, 1.3f}, {0, 0, 0, 0, 0}, -14.0f,
+        {1,
+         5.0f,
+         {0, 72, 144, 216, 288},
+         {1.3f, 1.3f, 1.3f, 1.3f, 1.3f},
+         {0, 0, 0, 0, 0},
+         -14.0f,
          "effect\\thunder_center.bmp"},
         {3, 4.0f, {0, 90, 180, 270, 0}, {1, 1, 1, 1, 0}, {1, 1, 1, 1, 0}, -15.0f, "effect\\thunder_center.bmp"},
-        {4, 7.0f, {0, 72, 144, 216, 288}, {2, 2, 1, 1, 1}, {1, 1, 1, 1, 1}, -15.0f,
+        {4,
+         7.0f,
+         {0, 72, 144, 216, 288},
+         {2, 2, 1, 1, 1},
+         {1, 1, 1, 1, 1},
+         -15.0f,
          "effect\\RL_luck_coin_B\\rcoin1.bmp"},
         {0, 7.0f, {0, 72, 144, 216, 288}, {2, 2, 2, 2, 2}, {20, 20, 0, 0, 0}, -15.0f, "effect\\thunder_center.bmp"},
-        {0, 12.0f, {0, 72, 144, 216, 288}, {2, 2, 2, 2, 2}, {21, 21, 20, 20, 20}, -15.0f,
-         "effect\\thunder_center.bmp"},
-        {11, 5.0f, {100, 172, 244, 316, 28}, {6, 6, 6, 6, 6}, {11, 11, 11, 11, 11}, -15.0f,
-         "effect\\lightning-1.bmp"},
+        {0, 12.0f, {0, 72, 144, 216, 288}, {2, 2, 2, 2, 2}, {21, 21, 20, 20, 20}, -15.0f, "effect\\thunder_center.bmp"},
+        {11, 5.0f, {100, 172, 244, 316, 28}, {6, 6, 6, 6, 6}, {11, 11, 11, 11, 11}, -15.0f, "effect\\lightning-1.bmp"},
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
@@ -757,10 +773,10 @@ TEST_F(RoutineTest, TheFlamesPlayTheirTextureSequences) {
         {2, Numbered("torch_green", 13), -1.0f, 20.0f, 130, 135},
         {3, Numbered("torch_violet", 13), 0.0f, 20.0f, 130, 135},
         {4,
-         {"effect\\lord_stick_a.bmp", "effect\\lord_stick_b.bmp", "effect\\lord_stick_c.bmp", "effect\\lord_stick_e.bmp",
-          "effect\\lord_stick_f.bmp", "effect\\lord_stick_g.bmp", "effect\\lord_stick_h.bmp",
-          "effect\\lord_stick_plazma_a.bmp", "effect\\lord_stick_plazma_b.bmp", "effect\\lord_stick_plazma_c.bmp",
-          "effect\\lord_blast_stick_a.bmp"},
+         {"effect\\lord_stick_a.bmp", "effect\\lord_stick_b.bmp", "effect\\lord_stick_c.bmp",
+          "effect\\lord_stick_e.bmp", "effect\\lord_stick_f.bmp", "effect\\lord_stick_g.bmp",
+          "effect\\lord_stick_h.bmp", "effect\\lord_stick_plazma_a.bmp", "effect\\lord_stick_plazma_b.bmp",
+          "effect\\lord_stick_plazma_c.bmp", "effect\\lord_blast_stick_a.bmp"},
          0.0f,
          20.0f,
          130,

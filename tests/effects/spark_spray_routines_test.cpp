@@ -46,13 +46,13 @@ TEST_F(RoutineTest, EachSprayLaunchesOnePrimitivePerFrameOfItsWindow) {
         int id;
         const char* launches;
     } cases[] = {
-        {434, "0:100 1:100"},                     // burst, kind 1
-        {431, "0:100 1:100 2:100 3:100 4:100"},   // burst, kind 3
-        {428, ""},                                // burst, kind 0: an empty window
-        {429, "6:100 7:100 8:100 9:100"},         // the late burst
-        {430, "0:100 1:100 2:100"},               // the spray away from the target
-        {330, "0:70 1:70 2:70 3:70"},             // the star sprays
-        {376, "0:70 1:70 2:70 3:70"},             // (its own entry)
+        {434, "0:100 1:100"},                   // burst, kind 1
+        {431, "0:100 1:100 2:100 3:100 4:100"}, // burst, kind 3
+        {428, ""},                              // burst, kind 0: an empty window
+        {429, "6:100 7:100 8:100 9:100"},       // the late burst
+        {430, "0:100 1:100 2:100"},             // the spray away from the target
+        {330, "0:70 1:70 2:70 3:70"},           // the star sprays
+        {376, "0:70 1:70 2:70 3:70"},           // (its own entry)
         {887, "0:70 1:70 2:70 3:70"},
     };
     DrawsAlways(0);
@@ -162,11 +162,10 @@ TEST_F(RoutineTest, TheSprayFliesAwayFromTheTargetWithinSixtyDegrees) {
         C3dVector target; // relative to the owner
         int spread;       // rand() % 121
     } cases[] = {
-        {{0.0f, 0.0f, 0.0f}, 0},      // at its own place: the zero vector's heading 180
-        {{0.0f, 0.0f, 0.0f}, 120},
-        {{-10.0f, 0.0f, 2.0f}, 120},  // heading near 348: past 359 it wraps
-        {{10.0f, 0.0f, 0.0f}, 30},    // heading 180: 150
-        {{-10.0f, 0.0f, -1.0f}, 0},   // heading near 6: below 0 it wraps
+        {{0.0f, 0.0f, 0.0f}, 0},                                 // at its own place: the zero vector's heading 180
+        {{0.0f, 0.0f, 0.0f}, 120},  {{-10.0f, 0.0f, 2.0f}, 120}, // heading near 348: past 359 it wraps
+        {{10.0f, 0.0f, 0.0f}, 30},                               // heading 180: 150
+        {{-10.0f, 0.0f, -1.0f}, 0},                              // heading near 6: below 0 it wraps
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);

@@ -35,9 +35,9 @@ CTesEffect& Start(CGameActor& actor, int id) {
 
 // ---- The calls the entries make ----
 
-const char* const kSlots[] = {"routine 456", "routine 229", "routine 791", "routine 347", "routine 348a",
-                              "routine 348b", "routine 433", "routine 781", "routine 888", "routine 432",
-                              "routine 522"};
+const char* const kSlots[] = {"routine 456",  "routine 229",  "routine 791", "routine 347",
+                              "routine 348a", "routine 348b", "routine 433", "routine 781",
+                              "routine 888",  "routine 432",  "routine 522"};
 constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
 std::vector<std::string> g_calls;
@@ -135,21 +135,49 @@ TEST(WeatherRoutineSlotTest, TheMixedEntriesCallTheirRoutinesInOrder) {
         {432, {"routine 432(0,0)"}, "routine 432(0,180)", 1},
         // "effect\구체2.bmp" .. "effect\구체5.bmp" and "effect\구체12.bmp" .. "effect\구체15.bmp"
         {681,
-         {"routine 348a(effect\\\xB1\xB8\xC3\xBC" "2.bmp,12)", "routine 348a(effect\\\xB1\xB8\xC3\xBC" "3.bmp,13)",
-          "routine 348a(effect\\\xB1\xB8\xC3\xBC" "4.bmp,11)"},
-         "routine 348a(effect\\\xB1\xB8\xC3\xBC" "5.bmp,10)", 1},
+         {"routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "2.bmp,12)",
+          "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "3.bmp,13)",
+          "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "4.bmp,11)"},
+         "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+         "5.bmp,10)",
+         1},
         {700,
-         {"routine 348a(effect\\\xB1\xB8\xC3\xBC" "12.bmp,12)", "routine 348a(effect\\\xB1\xB8\xC3\xBC" "3.bmp,13)",
-          "routine 348a(effect\\\xB1\xB8\xC3\xBC" "14.bmp,11)"},
-         "routine 348a(effect\\\xB1\xB8\xC3\xBC" "15.bmp,10)", 1},
+         {"routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "12.bmp,12)",
+          "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "3.bmp,13)",
+          "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+          "14.bmp,11)"},
+         "routine 348a(effect\\\xB1\xB8\xC3\xBC"
+         "15.bmp,10)",
+         1},
         // "effect\마법진1-3.bmp" with kinds 19 and 32, "effect\얼음결정체1.tga" with 22
-        {755, {}, "routine 348a(effect\\\xB8\xB6\xB9\xFD\xC1\xF8" "1-3.bmp,19)", 1},
-        {1601, {}, "routine 348a(effect\\\xB8\xB6\xB9\xFD\xC1\xF8" "1-3.bmp,32)", 1},
-        {940, {}, "routine 348a(effect\\\xBE\xF3\xC0\xBD\xB0\xE1\xC1\xA4\xC3\xBC" "1.tga,22)", 1},
-        {710, {"routine 348a(effect\\b.bmp,18)", "routine 348a(effect\\glow02.bmp,16)"},
-         "routine 348a(effect\\glow02.bmp,17)", 1},
-        {712, {"routine 348a(effect\\b.bmp,18)", "routine 348a(effect\\glow03.bmp,16)"},
-         "routine 348a(effect\\glow03.bmp,17)", 1},
+        {755,
+         {},
+         "routine 348a(effect\\\xB8\xB6\xB9\xFD\xC1\xF8"
+         "1-3.bmp,19)",
+         1},
+        {1601,
+         {},
+         "routine 348a(effect\\\xB8\xB6\xB9\xFD\xC1\xF8"
+         "1-3.bmp,32)",
+         1},
+        {940,
+         {},
+         "routine 348a(effect\\\xBE\xF3\xC0\xBD\xB0\xE1\xC1\xA4\xC3\xBC"
+         "1.tga,22)",
+         1},
+        {710,
+         {"routine 348a(effect\\b.bmp,18)", "routine 348a(effect\\glow02.bmp,16)"},
+         "routine 348a(effect\\glow02.bmp,17)",
+         1},
+        {712,
+         {"routine 348a(effect\\b.bmp,18)", "routine 348a(effect\\glow03.bmp,16)"},
+         "routine 348a(effect\\glow03.bmp,17)",
+         1},
     };
     RecordedSlots recorded;
     for (const auto& c : cases) {
@@ -364,22 +392,58 @@ TEST_F(RoutineTest, TheWeatherKindsPlaceTheirLayersAndFillEveryTextureSlot) {
         std::vector<const char*> textures;
     } cases[] = {
         // spin, height, x, z, four angles, radius, angle
-        {2, {1, 9, 299, 0, 0, 0, 0, 0, 19, 0}, 9.0f, 149.0f, -150.0f, 49.0f, 0,
+        {2,
+         {1, 9, 299, 0, 0, 0, 0, 0, 19, 0},
+         9.0f,
+         149.0f,
+         -150.0f,
+         49.0f,
+         0,
          {"effect\\cloud1.tga", "effect\\cloud1.tga", "effect\\cloud1.tga"}},
-        {5, {1, 0, 150, 150, 0, 0, 0, 0, 0, 0}, 20.0f, 0.0f, 0.0f, 30.0f, 14,
+        {5,
+         {1, 0, 150, 150, 0, 0, 0, 0, 0, 0},
+         20.0f,
+         0.0f,
+         0.0f,
+         30.0f,
+         14,
          {"effect\\cloud1.tga", "effect\\cloud1.tga", "effect\\cloud1.tga"}},
         // spin, height, x, its sign kept (1), z, its sign flipped (0), ...
-        {7, {1, 5, 10, 1, 20, 0, 0, 0, 0, 0, 0, 0}, 45.0f, 35.0f, -45.0f, 30.0f, 16,
+        {7,
+         {1, 5, 10, 1, 20, 0, 0, 0, 0, 0, 0, 0},
+         45.0f,
+         35.0f,
+         -45.0f,
+         30.0f,
+         16,
          {"effect\\cloud1.tga", "effect\\cloud1.tga", "effect\\cloud1.tga"}},
-        {8, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 40.0f, -25.0f, 25.0f, 30.0f, 17,
+        {8,
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         40.0f,
+         -25.0f,
+         25.0f,
+         30.0f,
+         17,
          {"effect\\cloud1.tga", "effect\\cloud1.tga", "effect\\cloud1.tga"}},
         // spin, height, x, z, x's sign kept, z's flipped, ...
-        {9, {1, 3, 0, 100, 1, 0, 0, 0, 0, 0, 0, 0}, 83.0f, 25.0f, -125.0f, 30.0f, 23,
-         {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp",
-          "effect\\star05.bmp", "effect\\star06.bmp"}},
-        {15, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 80.0f, -25.0f, 25.0f, 30.0f, 25,
-         {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp",
-          "effect\\star05.bmp", "effect\\star06.bmp"}},
+        {9,
+         {1, 3, 0, 100, 1, 0, 0, 0, 0, 0, 0, 0},
+         83.0f,
+         25.0f,
+         -125.0f,
+         30.0f,
+         23,
+         {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp", "effect\\star05.bmp",
+          "effect\\star06.bmp"}},
+        {15,
+         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         80.0f,
+         -25.0f,
+         25.0f,
+         30.0f,
+         25,
+         {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp", "effect\\star05.bmp",
+          "effect\\star06.bmp"}},
     };
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
@@ -501,26 +565,16 @@ TEST_F(RoutineTest, TheGlowCircleTakesItsRadiusFromTheKindAndTheLevel) {
         int arc; // -1: drawn
         int shownKind;
     } cases[] = {
-        {12, 0.0f, 120.0f, 0.0f, 12, -1, 12},
-        {12, 50.0f, 60.0f, 0.0f, 12, -1, 12},
-        {10, -3.0f, 70.0f, 0.0f, 10, -1, 10},
-        {11, 10.0f, 7.0f, 0.0f, 10, -1, 11},
-        {13, 2.0f, 6.0f, 0.0f, 12, -1, 13},
-        {14, 0.0f, 30.0f, 0.0f, 4, -1, 14},
-        {15, 12.5f, 12.5f, 0.0f, 15, -1, 15},
-        {16, 0.0f, 9.5f, 0.0f, 5, -1, 16},
-        {17, 0.0f, 9.5f * 0.85f, 0.0f, 5, -1, 17},
-        {17, 10.0f, 9.0f * 0.85f, 0.0f, 5, -1, 17},
-        {18, 0.0f, 9.0f, 0.0f, 5, -1, 18},
-        {1, 50.0f, 8.0f, -30.0f, 0, 120, 1},
-        {2, 0.0f, 10.0f, -10.0f, 2, 135, 2},
-        {3, 0.0f, 8.0f, -30.0f, 3, 155, 3},
-        {4, 0.0f, 6.0f, -30.0f, 0, 135, 1},
-        {19, 0.0f, 8.0f, -30.0f, 15, -1, 19},
-        {21, 0.0f, 24.0f, -10.0f, 4, 90, 21},
-        {22, 0.0f, 4.0f, -30.0f, 16, 135, 22},
-        {32, 0.0f, 8.0f, -30.0f, 32, -1, 32},
-        {0, 50.0f, 5.0f, -10.0f, 2, 135, 0},
+        {12, 0.0f, 120.0f, 0.0f, 12, -1, 12},      {12, 50.0f, 60.0f, 0.0f, 12, -1, 12},
+        {10, -3.0f, 70.0f, 0.0f, 10, -1, 10},      {11, 10.0f, 7.0f, 0.0f, 10, -1, 11},
+        {13, 2.0f, 6.0f, 0.0f, 12, -1, 13},        {14, 0.0f, 30.0f, 0.0f, 4, -1, 14},
+        {15, 12.5f, 12.5f, 0.0f, 15, -1, 15},      {16, 0.0f, 9.5f, 0.0f, 5, -1, 16},
+        {17, 0.0f, 9.5f * 0.85f, 0.0f, 5, -1, 17}, {17, 10.0f, 9.0f * 0.85f, 0.0f, 5, -1, 17},
+        {18, 0.0f, 9.0f, 0.0f, 5, -1, 18},         {1, 50.0f, 8.0f, -30.0f, 0, 120, 1},
+        {2, 0.0f, 10.0f, -10.0f, 2, 135, 2},       {3, 0.0f, 8.0f, -30.0f, 3, 155, 3},
+        {4, 0.0f, 6.0f, -30.0f, 0, 135, 1},        {19, 0.0f, 8.0f, -30.0f, 15, -1, 19},
+        {21, 0.0f, 24.0f, -10.0f, 4, 90, 21},      {22, 0.0f, 4.0f, -30.0f, 16, 135, 22},
+        {32, 0.0f, 8.0f, -30.0f, 32, -1, 32},      {0, 50.0f, 5.0f, -10.0f, 2, 135, 0},
         {7, 0.0f, 5.0f, -10.0f, 2, 135, 7},
     };
     RunInGame([&](CGameMode& mode) {

@@ -26,19 +26,6 @@ float Drawn(int n) { return static_cast<float>(fx::Rand(n)); }
 
 float& Aux7(PrimScratch& layer) { return layer.points[2].y; }
 
-// The launch with the effect's duration, render flags 5 and the textures in order. Null
-// when nothing was launched.
-CEffectPrim* LaunchTextured(CTesEffect& effect, int primId, std::initializer_list<const char*> names) {
-    CEffectPrim* prim = fx::Launch(effect, primId);
-    if (prim == nullptr) {
-        return nullptr;
-    }
-    prim->m_renderFlag = 5;
-    prim->m_duration = effect.m_duration;
-    fx::FillTextures(*prim, names);
-    return prim;
-}
-
 // The float launch parameter the effect was given (its level).
 float LaunchLevel(const CTesEffect& effect) { return effect.m_param1; }
 
@@ -315,7 +302,7 @@ void CTesEffect::EffectSoulPanels() {
         return;
     }
     const char* const(&names)[4] = first ? kSoulFirst : kSoulSecond;
-    CEffectPrim* prim = LaunchTextured(*this, kPanelPrim, {names[0], names[1], names[2], names[3]});
+    CEffectPrim* prim = fx::LaunchStandardTextures(*this, kPanelPrim, {names[0], names[1], names[2], names[3]});
     if (prim == nullptr) {
         return;
     }
@@ -343,7 +330,7 @@ void CTesEffect::EffectAsuraPanels(int set) {
         return;
     }
     const char* const(&names)[3] = first ? asura.first : asura.second;
-    CEffectPrim* prim = LaunchTextured(*this, kPanelPrim, {names[0], names[1], names[2]});
+    CEffectPrim* prim = fx::LaunchStandardTextures(*this, kPanelPrim, {names[0], names[1], names[2]});
     if (prim == nullptr) {
         return;
     }
@@ -370,7 +357,7 @@ void CTesEffect::EffectIconPanel(const char* texture, int n, int kind) {
     } else {
         icon = texture;
     }
-    CEffectPrim* prim = LaunchTextured(*this, kPanelPrim, {icon.c_str()});
+    CEffectPrim* prim = fx::LaunchStandard(*this, kPanelPrim, icon.c_str());
     if (prim == nullptr) {
         return;
     }
@@ -389,7 +376,7 @@ void CTesEffect::EffectFloatingIcon(const char* texture, int kind) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = LaunchTextured(*this, 47, {FloatingIconTexture(kind, texture)});
+    CEffectPrim* prim = fx::LaunchStandard(*this, 47, FloatingIconTexture(kind, texture));
     if (prim == nullptr) {
         return;
     }
@@ -429,7 +416,7 @@ void CTesEffect::EffectSafetyLines(const char* texture, int flag) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = LaunchTextured(*this, 49, {texture});
+    CEffectPrim* prim = fx::LaunchStandard(*this, 49, texture);
     if (prim == nullptr) {
         return;
     }
@@ -458,7 +445,7 @@ void CTesEffect::EffectRingSparkles(const char* texture, int kind) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = LaunchTextured(*this, 48, {texture});
+    CEffectPrim* prim = fx::LaunchStandard(*this, 48, texture);
     if (prim == nullptr) {
         return;
     }
@@ -513,7 +500,8 @@ void CTesEffect::EffectThunderParticle() {
     const float level = LaunchLevel(*this);
     const float x = level <= 1.0f ? 50.0f : level;
     // "effect\썬더스톰파티클.tga"
-    CEffectPrim* prim = LaunchTextured(*this, 127, {"effect\\\xBD\xE3\xB4\xF5\xBD\xBA\xC5\xE8\xC6\xC4\xC6\xBC\xC5\xAC.tga"});
+    CEffectPrim* prim =
+        fx::LaunchStandard(*this, 127, "effect\\\xBD\xE3\xB4\xF5\xBD\xBA\xC5\xE8\xC6\xC4\xC6\xBC\xC5\xAC.tga");
     if (prim == nullptr) {
         return;
     }
@@ -543,7 +531,7 @@ void CTesEffect::EffectHealSparkle() {
         return;
     }
     fx::SoundAtEffect(*this, "_heal_effect.wav", 150.0f);
-    CEffectPrim* prim = LaunchTextured(*this, 58, {"effect\\pikapika2.bmp"});
+    CEffectPrim* prim = fx::LaunchStandard(*this, 58, "effect\\pikapika2.bmp");
     if (prim == nullptr) {
         return;
     }
@@ -569,7 +557,7 @@ void CTesEffect::EffectWaterfall(int texture, int fall, int kind) {
     }
     fx::FollowOwner(*this);
     const char* const(&names)[3] = kWaterfalls[kind == 10 ? 2 : kind == 1 ? 1 : 0];
-    CEffectPrim* prim = LaunchTextured(*this, 79, {names[0], names[1], names[2]});
+    CEffectPrim* prim = fx::LaunchStandardTextures(*this, 79, {names[0], names[1], names[2]});
     if (prim == nullptr) {
         return;
     }
@@ -602,9 +590,9 @@ void CTesEffect::EffectSuperAura(int count, int mode) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = LaunchTextured(*this, 99,
-                                       {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
-                                        "effect\\super4.bmp", "effect\\super5.bmp"});
+    CEffectPrim* prim = fx::LaunchStandardTextures(
+        *this, 99,
+        {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp", "effect\\super4.bmp", "effect\\super5.bmp"});
     if (prim == nullptr) {
         return;
     }
@@ -640,7 +628,7 @@ void CTesEffect::EffectSpiritOrbs(int kind) {
     const float carried = m_targetPos.x;
     const int orbs = std::min(fx::CarriedCount(*this), kMostOrbs);
     for (int i = 0; i < orbs; ++i) {
-        CEffectPrim* prim = LaunchTextured(*this, 32, {OrbTexture(kind)});
+        CEffectPrim* prim = fx::LaunchStandard(*this, 32, OrbTexture(kind));
         if (prim == nullptr) {
             continue;
         }

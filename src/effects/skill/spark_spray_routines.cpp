@@ -204,14 +204,11 @@ void CTesEffect::EffectColorSparks(const char* texture) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = fx::Launch(*this, kColorSparkPrim);
+    // The second slot is never drawn; it holds the blank texture rather than nothing.
+    CEffectPrim* prim = fx::LaunchStandardTextures(*this, kColorSparkPrim, {texture, nullptr});
     if (prim == nullptr) {
         return;
     }
-    prim->m_renderFlag = 5;
-    prim->m_duration = m_duration;
-    // The second slot is never drawn; it holds the blank texture rather than nothing.
-    fx::FillTextures(*prim, {texture, nullptr});
     for (PrimScratch& spark : prim->m_scratch) {
         fx::ClearBand(spark);
         spark.points[0] = m_pos;

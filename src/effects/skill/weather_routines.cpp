@@ -25,18 +25,6 @@ float Drawn(int n) { return static_cast<float>(fx::Rand(n)); }
 // aux[7] of a layer.
 float& Aux7(PrimScratch& layer) { return layer.points[2].y; }
 
-// The launch with the effect's duration, render flags 5 and the textures in order.
-CEffectPrim* LaunchTextured(CTesEffect& effect, int primId, std::initializer_list<const char*> names) {
-    CEffectPrim* prim = fx::Launch(effect, primId);
-    if (prim == nullptr) {
-        return nullptr;
-    }
-    prim->m_renderFlag = 5;
-    prim->m_duration = effect.m_duration;
-    fx::FillTextures(*prim, names);
-    return prim;
-}
-
 // The float launch parameter the effect was given (its level).
 float LaunchLevel(const CTesEffect& effect) { return effect.m_param1; }
 
@@ -139,24 +127,15 @@ struct GlowKind {
 constexpr std::int16_t kRandomArc = -1;
 
 constexpr GlowKind kGlowKinds[] = {
-    {1, 8.0f, 0.0f, -30.0f, 0, 1.0f, 120},
-    {2, 10.0f, 0.0f, -10.0f, 2, 0.0f, 135},
-    {3, 8.0f, 0.0f, -30.0f, 3, 2.0f, 155},
-    {4, 6.0f, 0.0f, -30.0f, 0, 0.0f, 135},
-    {10, 70.0f, 0.7f, 0.0f, 10, 0.0f, kRandomArc},
-    {11, 70.0f, 0.7f, 0.0f, 10, 0.0f, kRandomArc},
-    {12, 120.0f, 1.2f, 0.0f, 12, 0.0f, kRandomArc},
-    {13, 300.0f, 3.0f, 0.0f, 12, 0.0f, kRandomArc},
-    {14, 30.0f, 1.0f, 0.0f, 4, 0.0f, kRandomArc},
-    {15, 30.0f, 1.0f, 0.0f, 15, 0.0f, kRandomArc},
-    {16, 9.5f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},
-    {17, 9.5f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},
-    {18, 9.0f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},
-    {19, 8.0f, 0.0f, -30.0f, 15, 0.0f, kRandomArc},
-    {20, 2.4f, 0.0f, -27.0f, 0, 0.0f, 135},
-    {21, 24.0f, 0.0f, -10.0f, 4, 0.0f, 90},
-    {22, 4.0f, 0.0f, -30.0f, 16, 0.0f, 135},
-    {30, 24.0f, 0.0f, -30.0f, 19, 0.0f, 135},
+    {1, 8.0f, 0.0f, -30.0f, 0, 1.0f, 120},          {2, 10.0f, 0.0f, -10.0f, 2, 0.0f, 135},
+    {3, 8.0f, 0.0f, -30.0f, 3, 2.0f, 155},          {4, 6.0f, 0.0f, -30.0f, 0, 0.0f, 135},
+    {10, 70.0f, 0.7f, 0.0f, 10, 0.0f, kRandomArc},  {11, 70.0f, 0.7f, 0.0f, 10, 0.0f, kRandomArc},
+    {12, 120.0f, 1.2f, 0.0f, 12, 0.0f, kRandomArc}, {13, 300.0f, 3.0f, 0.0f, 12, 0.0f, kRandomArc},
+    {14, 30.0f, 1.0f, 0.0f, 4, 0.0f, kRandomArc},   {15, 30.0f, 1.0f, 0.0f, 15, 0.0f, kRandomArc},
+    {16, 9.5f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},    {17, 9.5f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},
+    {18, 9.0f, 0.9f, 0.0f, 5, 0.0f, kRandomArc},    {19, 8.0f, 0.0f, -30.0f, 15, 0.0f, kRandomArc},
+    {20, 2.4f, 0.0f, -27.0f, 0, 0.0f, 135},         {21, 24.0f, 0.0f, -10.0f, 4, 0.0f, 90},
+    {22, 4.0f, 0.0f, -30.0f, 16, 0.0f, 135},        {30, 24.0f, 0.0f, -30.0f, 19, 0.0f, 135},
     {32, 8.0f, 0.0f, -30.0f, 32, 0.0f, kRandomArc},
 };
 constexpr GlowKind kGlowOther = {0, 5.0f, 0.0f, -10.0f, 2, 0.0f, 135};
@@ -286,8 +265,9 @@ void CTesEffect::EffectRisingSparks(int kind) {
     fx::OwnerScreenPoint(*this);
     fx::FollowOwner(*this);
     if (fx::AtFrame(*this, 0)) {
-        fx::SoundAtEffect(*this, kind == 3 ? "effect\\\xBC\xD2\xBF\xEF \xC3\xBC\xC0\xCE\xC1\xF6.wav" // "effect\소울 체인지.wav"
-                                           : "effect\\EF_IncAgility.wav");
+        fx::SoundAtEffect(
+            *this, kind == 3 ? "effect\\\xBC\xD2\xBF\xEF \xC3\xBC\xC0\xCE\xC1\xF6.wav" // "effect\소울 체인지.wav"
+                             : "effect\\EF_IncAgility.wav");
     }
     if (m_stateCnt % 2 != 0) {
         return;
@@ -332,13 +312,13 @@ void CTesEffect::EffectWeather(int kind) {
     }
     CEffectPrim* prim = nullptr;
     if (IsStarWeather(kind)) {
-        prim = LaunchTextured(*this, kWeatherPrim,
-                              {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp",
-                               "effect\\star05.bmp", "effect\\star06.bmp"});
+        prim = fx::LaunchStandardTextures(*this, kWeatherPrim,
+                                          {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp",
+                                           "effect\\star04.bmp", "effect\\star05.bmp", "effect\\star06.bmp"});
     } else {
         const char* first = (kind == 3 ? kFogs : kClouds)[fx::Rand(3)];
         // Three slots, all drawn with the one texture chosen.
-        prim = LaunchTextured(*this, kWeatherPrim, {first, first, first});
+        prim = fx::LaunchStandardTextures(*this, kWeatherPrim, {first, first, first});
     }
     if (prim == nullptr) {
         return;
@@ -373,7 +353,7 @@ void CTesEffect::EffectSnowDrift(int flag) {
     if (!fx::AtFrame(*this, 0)) {
         return;
     }
-    CEffectPrim* prim = LaunchTextured(
+    CEffectPrim* prim = fx::LaunchStandardTextures(
         *this, 134, {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"});
     if (prim == nullptr) {
         return;
