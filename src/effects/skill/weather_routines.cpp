@@ -113,7 +113,8 @@ void PlaceWeatherLayer(PrimScratch& layer, int kind, const C3dVector& at) {
 
 // ---- Glow circles ----
 
-// Layer 0 of a glow circle by kind; a radius below 0 is the level's multiple given.
+// Layer 0 of a glow circle by kind: the radius, or with a level factor the level times it
+// (the radius when the level is 0 or less).
 struct GlowKind {
     int kind;
     float radius;
