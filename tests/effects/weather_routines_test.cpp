@@ -752,5 +752,36 @@ TEST_F(RoutineTest, ARockTakesItsSizeTurnAndSpeedsFromThreeDraws) {
     });
 }
 
+// These families' ids together on one owner through forty frames of the game mode:
+// every primitive stays a number and draws only into its own records.
+TEST_F(RoutineTest, TheseFamiliesRunAndDrawThroughTheGameModesFrames) {
+    AllowUnscriptedDraws();
+    const int quake = g_gameState.m_optQuake;
+    g_gameState.m_optQuake = 0;
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 3.0f, 4.0f);
+        for (int id : {522, 348, 229, 515, 945, 928, 433, 781, 456, 431, 434, 429, 430, 330,
+                       328, 503, 467, 278, 283, 277, 665, 309, 557, 418, 689, 787, 347}) {
+            CTesEffect* effect = actor.LaunchEffect(id, 13.0f, 0.0f, 9.0f, 0.0f);
+            ASSERT_NE(effect, nullptr) << id;
+        }
+        CTesEffect* orbs = actor.LaunchEffect(228, 0.0f, 0.0f, 0.0f, 0.0f);
+        orbs->m_targetPos.x = 5.0f;
+        int most = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frame(mode, frame % 3 == 2 ? 0 : 1);
+            EXPECT_EQ(StrayTriangles(mode), 0) << "frame " << frame;
+            const std::vector<CEffectPrim*> prims = Prims(mode);
+            most = std::max(most, static_cast<int>(prims.size()));
+            for (const CEffectPrim* p : prims) {
+                EXPECT_TRUE(std::isfinite(p->m_pos.x) && std::isfinite(p->m_pos.y) && std::isfinite(p->m_pos.z))
+                    << "primitive " << p->m_primId << " frame " << frame;
+            }
+        }
+        EXPECT_GT(most, 300) << "the rocks, the weather and the sparks were up together";
+    });
+    g_gameState.m_optQuake = quake;
+}
+
 } // namespace
 } // namespace fxtest
