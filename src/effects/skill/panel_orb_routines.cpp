@@ -79,17 +79,11 @@ constexpr AsuraSet kAsuraSets[2] = {
 constexpr int kAsuraLeast = 350;
 constexpr const char* kRingWhite = "effect\\ring_white.tga";
 
-// "유저인터페이스\item\%s.bmp" (code page 949).
-constexpr const char* kItemIconFormat = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\%s.bmp";
+// "유저인터페이스\item\" (code page 949): the skill icons are "<folder><skill id name>.bmp".
+constexpr const char* kItemIconFolder = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\item\\";
 constexpr int kPanelSkill = 2285;
 
-std::string ItemIconName(int skillId) {
-    const std::string name = QuerySkillIdName(skillId);
-    const int size = std::snprintf(nullptr, 0, kItemIconFormat, name.c_str());
-    std::string path(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    std::snprintf(path.data(), path.size() + 1, kItemIconFormat, name.c_str());
-    return path;
-}
+std::string ItemIconName(int skillId) { return kItemIconFolder + QuerySkillIdName(skillId) + ".bmp"; }
 
 // A random skill: 9 .. 20 after an even first draw, 80 .. 92 after an odd one.
 int RandomPanelSkill() {
