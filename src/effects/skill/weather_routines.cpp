@@ -324,7 +324,8 @@ void CTesEffect::EffectWeather(int kind) {
     if (prim == nullptr) {
         return;
     }
-    const bool high = player != nullptr && player->m_pos.y > kCloudCeiling;
+    // Up is negative: a player below the cloud layer sees these clouds start late.
+    const bool belowClouds = player != nullptr && player->m_pos.y > kCloudCeiling;
     for (PrimScratch& layer : prim->m_scratch) {
         layer.kind = 1;
         layer.tick = 0;
@@ -332,7 +333,7 @@ void CTesEffect::EffectWeather(int kind) {
         layer.arc = 45;
         if (kind == 0) {
             layer.values[6] = kCloudCeiling;
-            if (high) {
+            if (belowClouds) {
                 layer.tick = kHighCloudFrame;
             }
         }
