@@ -98,5 +98,9 @@ void AddThrownItemSlots(std::vector<EffectSlotBinding>& bindings);
 // The sprite routines and the flash and billboard routines.
 void AddSpriteRoutineSlots(std::vector<EffectSlotBinding>& bindings);
 void AddFlashRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+// Panels, orbs and drifting objects; particles, weather and lightning; spark sprays.
+void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
+void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -39,6 +39,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         // Sprite, flash and billboard routines.
         fx::AddSpriteRoutineSlots(all);
         fx::AddFlashRoutineSlots(all);
+        // Panels, orbs, weather and spark sprays.
+        fx::AddPanelOrbSlots(all);
+        fx::AddWeatherSlots(all);
+        fx::AddSparkSpraySlots(all);
         return all;
     }();
     return bindings;

@@ -370,6 +370,35 @@ public:
     void EffectGoldenDiscs(int flag);
     void EffectGrandCross(int alpha, int flag);
     void EffectTargetMark();
+    // Panels, orbs and drifting objects; particles, weather and lightning; spark sprays.
+    void EffectSoulPanels();
+    void EffectAsuraPanels(int set);
+    void EffectIconPanel(const char* texture, int n, int kind);
+    void EffectFloatingIcon(const char* texture, int kind);
+    void EffectSafetyLines(const char* texture, int flag);
+    void EffectRingSparkles(const char* texture, int kind);
+    void EffectThunderParticle();
+    void EffectHealSparkle();
+    void EffectWaterfall(int texture, int fall, int kind);
+    void EffectSuperAura(int count, int mode);
+    void EffectSpiritOrbs(int kind);
+    void EffectAnimatedFlame(int kind);
+    void EffectTorchFlame(int flag);
+    void EffectRisingSparks(int kind);
+    void EffectWeather(int kind);
+    void EffectSnowDrift(int flag);
+    void EffectConfetti(const char* texture, int flag);
+    void EffectGlowCircle(const char* texture, int kind);
+    void EffectLightningFan(int fadeFrame);
+    void EffectLightningStrokes(int fadeFrame, int heading);
+    void EffectLightningStrokesLate(int fadeFrame, int heading);
+    void EffectLightningStrokesLast(int fadeFrame, int heading);
+    void EffectRockField();
+    void EffectSparkBurst(int kind);
+    void EffectSparkBurstLate(int kind);
+    void EffectSparkSpray(int kind);
+    void EffectSparkStar(int kind);
+    void EffectColorSparks(const char* texture);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
