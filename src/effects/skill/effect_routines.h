@@ -78,6 +78,8 @@ void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
 void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 // The summon circle.
 void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
+// Speed lines, beams and scanning beams.
+void AddLineBeamSlots(std::vector<EffectSlotBinding>& bindings);
 // The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
 void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);

@@ -20,6 +20,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddShockwaveSlots(all);
         fx::AddNoteOrbSlots(all);
         fx::AddSummonCircleSlots(all);
+        fx::AddLineBeamSlots(all);
         // Ground discs, guards and beams, ivy fans.
         fx::AddGroundDiscSlots(all);
         fx::AddGuardBeamSlots(all);

@@ -280,6 +280,12 @@ public:
     void EffectGatheringSparks(const char* texture, char kind);
     // Monster sprites set on the ground around the owner, one per frame, by variant.
     void EffectSummonCircle(char variant);
+    // Straight lines launched on frame 0: speed lines towards the target (side 0 or 1,
+    // plus 10 for the throw look), a beam towards the target and a fan of scanning beams.
+    void EffectLineStreaks(short side);
+    void EffectThrowStreaks(short side, const char* texture);
+    void EffectLineBeam(char style, const char* texture);
+    void EffectScanBeams(const char* name, short direction);
     // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
     void EffectGroundCircle(const char* texture, int kind);
     void EffectTwinDisc(const char* texture, int kind);
