@@ -80,6 +80,8 @@ void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
 // Speed lines, beams and scanning beams.
 void AddLineBeamSlots(std::vector<EffectSlotBinding>& bindings);
+// The glow bursts.
+void AddGlowBurstSlots(std::vector<EffectSlotBinding>& bindings);
 // The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
 void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);

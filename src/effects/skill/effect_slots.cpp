@@ -21,6 +21,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddNoteOrbSlots(all);
         fx::AddSummonCircleSlots(all);
         fx::AddLineBeamSlots(all);
+        fx::AddGlowBurstSlots(all);
         // Ground discs, guards and beams, ivy fans.
         fx::AddGroundDiscSlots(all);
         fx::AddGuardBeamSlots(all);

@@ -286,6 +286,10 @@ public:
     void EffectThrowStreaks(short side, const char* texture);
     void EffectLineBeam(char style, const char* texture);
     void EffectScanBeams(const char* name, short direction);
+    // Glowing quads near the owner every second frame, plain or tinted by kind (2 bluish,
+    // others reddish); both keep the owner's screen point in m_screenX and m_screenY.
+    void EffectGlowBurst(char kind);
+    void EffectGlowBurstTinted(char kind);
     // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
     void EffectGroundCircle(const char* texture, int kind);
     void EffectTwinDisc(const char* texture, int kind);
