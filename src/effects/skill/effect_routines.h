@@ -2,6 +2,7 @@
 // family file.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -80,8 +81,14 @@ void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
 // Speed lines, beams and scanning beams.
 void AddLineBeamSlots(std::vector<EffectSlotBinding>& bindings);
+// The facing rule of sprites aimed at the target: the camera's longitude plus the
+// direction from the target to the effect, in 0..359, and the action of its quadrant.
+int FacingAngle(const CTesEffect& effect);
+int FacingAct(const CTesEffect& effect, const std::array<int, 4>& quadrants);
 // The glow bursts.
 void AddGlowBurstSlots(std::vector<EffectSlotBinding>& bindings);
+// The flying sprites and the sprite ring.
+void AddFlyingSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 // The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
 void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);

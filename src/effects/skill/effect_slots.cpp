@@ -22,6 +22,7 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddSummonCircleSlots(all);
         fx::AddLineBeamSlots(all);
         fx::AddGlowBurstSlots(all);
+        fx::AddFlyingSpriteSlots(all);
         // Ground discs, guards and beams, ivy fans.
         fx::AddGroundDiscSlots(all);
         fx::AddGuardBeamSlots(all);

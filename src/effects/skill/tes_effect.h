@@ -290,6 +290,17 @@ public:
     // others reddish); both keep the owner's screen point in m_screenX and m_screenY.
     void EffectGlowBurst(char kind);
     void EffectGlowBurstTinted(char kind);
+    // Sprites: fists flying at the target with fainter after-images (plain or green),
+    // the blue fireball volleys, a festive sprite by kind, a ring of sprites, the looping
+    // space picture and the wandering forest figures.
+    void EffectRocketPunch();
+    void EffectRocketPunchGreen();
+    void EffectFireballVolley();
+    void EffectFireballVolleyPale();
+    void EffectEventSprite(char kind);
+    void EffectSpriteRing(char kind);
+    void EffectDigitalSpace(int id);
+    void EffectForestmaidSprites(char kind);
     // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
     void EffectGroundCircle(const char* texture, int kind);
     void EffectTwinDisc(const char* texture, int kind);
