@@ -176,12 +176,9 @@ void OnHomunDetails(CGameMode&, CPacketReader& packet, int version) {
         std::int32_t* field;
         std::int32_t value;
     } refreshed[] = {
-        {&state.m_homunHp, hp(at.hp)},
-        {&state.m_homunMaxHp, hp(at.maxHp)},
-        {&state.m_homunSp, packet.I16(at.sp)},
-        {&state.m_homunMaxSp, packet.I16(at.maxSp)},
-        {&state.m_homunExp, packet.I32(at.exp)},
-        {&state.m_homunMaxExp, packet.I32(at.nextExp)},
+        {&state.m_homunHp, hp(at.hp)},           {&state.m_homunMaxHp, hp(at.maxHp)},
+        {&state.m_homunSp, packet.I16(at.sp)},   {&state.m_homunMaxSp, packet.I16(at.maxSp)},
+        {&state.m_homunExp, packet.I32(at.exp)}, {&state.m_homunMaxExp, packet.I32(at.nextExp)},
     };
     for (const auto& step : refreshed) {
         *step.field = step.value;

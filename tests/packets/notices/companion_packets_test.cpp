@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,44 @@ int TakeRedraws(int windowId) {
     return redraws;
 }
 
+std::string Ints(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        text += " " + std::to_string(v);
+    }
+    return "{" + text + " }";
+}
+
+// What the pet's state notice left.
+struct SPetOutcome {
+    std::int32_t petId, petJob, intimacy, hunger, prevHunger, accessory;
+    int gauges;
+    int objectType, petValue;
+    std::vector<int> states, sprites;
+    int petWndRedraws;
+    bool operator==(const SPetOutcome&) const = default;
+};
+void PrintTo(const SPetOutcome& o, std::ostream* out) {
+    *out << "pet " << o.petId << " job " << o.petJob << " intimacy " << o.intimacy << " hunger " << o.hunger << "/"
+         << o.prevHunger << " accessory " << o.accessory << " gauges " << o.gauges << " type " << o.objectType
+         << " value " << o.petValue << " states " << Ints(o.states) << " sprites " << Ints(o.sprites) << " redraws "
+         << o.petWndRedraws;
+}
+
+// What the homunculus's state notice left.
+struct SHomunOutcome {
+    std::int32_t homunId, present, job, value1, value2;
+    std::uint32_t accessory;
+    std::vector<int> sprites;
+    int windowRedraws;
+    bool operator==(const SHomunOutcome&) const = default;
+};
+void PrintTo(const SHomunOutcome& o, std::ostream* out) {
+    *out << "homunculus " << o.homunId << " present " << o.present << " job " << o.job << " values " << o.value1
+         << "/" << o.value2 << " accessory " << o.accessory << " sprites " << Ints(o.sprites) << " redraws "
+         << o.windowRedraws;
+}
+
 SItemRecord Item(std::int32_t itemId, std::int32_t index, std::int32_t count) {
     SItemRecord item;
     item.Clear();
@@ -114,9 +153,9 @@ protected:
     void SetUp() override {
         NoticeTest::SetUp();
         ResetCompanions();
-        for (const char* name : {"UIPetInfoWnd", "UIHomunInfoWnd", "UIItemWnd"}) {
-            RegisterWindowClass(name, [name](int) -> UIWindow* { return new CountingWnd(name); });
-        }
+        RegisterWindowClass("UIPetInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIPetInfoWnd"); });
+        RegisterWindowClass("UIHomunInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIHomunInfoWnd"); });
+        RegisterWindowClass("UIItemWnd", [](int) -> UIWindow* { return new CountingWnd("UIItemWnd"); });
     }
     void TearDown() override {
         ResetCompanions();
@@ -151,7 +190,7 @@ protected:
         s.m_homunAccessory = 0;
         s.m_homunExp = s.m_homunHp = s.m_homunSp = 0;
         s.m_homunPendingMotion = 0;
-        s.SetJob(0);
+        s.m_job = 0;
     }
 };
 
@@ -363,14 +402,7 @@ TEST_F(CompanionPackets, HomunculusFoodResults) {
 TEST_F(CompanionPackets, PetStateByKind) {
     constexpr int kPet = 3100010;
     constexpr int kAway = 3100011;
-    struct Outcome {
-        std::int32_t petId, petJob, intimacy, hunger, prevHunger, accessory;
-        int gauges;
-        int objectType, petValue;
-        std::vector<int> states, sprites;
-        int petWndRedraws;
-        bool operator==(const Outcome&) const = default;
-    };
+    using Outcome = SPetOutcome;
     // What nothing changes: the own pet kPet, no job yet, intimacy 500, hunger 50 (60
     // before), accessory 9.
     const Outcome kept{kPet, -1, 500, 50, 60, 9, 0, 4, 0, {}, {}, 0};
@@ -435,6 +467,8 @@ TEST_F(CompanionPackets, PetStateByKind) {
             PreparePlayer(mode);
             std::vector<ActorMsg> messages;
             CompanionActor* pet = AddCompanion(mode, kPet, 1002, &messages);
+            pet->sprites.clear();
+            ResetCompanions();
             CGameState& s = g_gameState;
             s.m_petId = c.ownPet == 0 ? kPet : c.ownPet;
             s.m_petIntimacy = 500;
@@ -456,7 +490,7 @@ TEST_F(CompanionPackets, PetStateByKind) {
                               pet->states,
                               pet->sprites,
                               TakeRedraws(WID_PETINFOWND)};
-            EXPECT_TRUE(got == c.expected) << c.what;
+            EXPECT_EQ(got, c.expected) << c.what;
             EXPECT_TRUE(TakeLines().empty()) << c.what;
         });
     }
@@ -479,7 +513,8 @@ TEST_F(CompanionPackets, ShyHungryPetWarnsOnlyTheJobsThatAskForIt) {
             PreparePlayer(mode);
             std::vector<ActorMsg> messages;
             AddCompanion(mode, 3100010, 1002, &messages);
-            g_gameState.SetJob(c.playerJob);
+            g_gameState.m_job = c.playerJob;
+            g_gameState.m_effectState = 0;
             g_gameState.m_petHunger = c.hunger;
             Feed(mode, PetInfo(1, c.inView ? 3100010 : 3100011, c.intimacy));
             EXPECT_EQ(g_gameState.m_petIntimacy, c.intimacy);
@@ -525,6 +560,7 @@ TEST_F(CompanionPackets, PetEggHatchedAndReturned) {
             SItemRecord egg = Item(9001, kEgg, 1);
             egg.damaged = c.petOutBefore;
             s.UpdateInventoryItem(egg, 0);
+            s.m_petId = 3100010;
             s.m_petJob = 1002;
             s.m_petEggIndex = c.eggIndexBefore;
             CRecordingItemWindowServices& services = GetItemWindowStandIn();
@@ -597,13 +633,7 @@ TEST_F(CompanionPackets, PetFoodResults) {
 TEST_F(CompanionPackets, HomunculusStateByKind) {
     constexpr int kHomun = 3100020;
     constexpr int kAway = 3100021;
-    struct Outcome {
-        std::int32_t homunId, present, job, value1, value2;
-        std::uint32_t accessory;
-        std::vector<int> sprites;
-        int windowRedraws;
-        bool operator==(const Outcome&) const = default;
-    };
+    using Outcome = SHomunOutcome;
     const Outcome kept{kHomun, 0, -1, 0, 0, 9, {}, 0};
     const auto with = [&](auto change) {
         Outcome o = kept;
@@ -658,6 +688,8 @@ TEST_F(CompanionPackets, HomunculusStateByKind) {
             PreparePlayer(mode);
             std::vector<ActorMsg> messages;
             CompanionActor* homun = AddCompanion(mode, kHomun, 6001, &messages);
+            homun->sprites.clear();
+            ResetCompanions();
             CGameState& s = g_gameState;
             s.m_homunId = c.ownHomun == -1 ? kHomun : c.ownHomun;
             s.m_homunAccessory = 9;
@@ -667,7 +699,7 @@ TEST_F(CompanionPackets, HomunculusStateByKind) {
             const Outcome got{s.m_homunId,     s.m_homunPresent,   s.m_homunJob,
                               s.m_homunValue1, s.m_homunValue2,    s.m_homunAccessory,
                               homun->sprites,  TakeRedraws(WID_HOMUNINFOWND)};
-            EXPECT_TRUE(got == c.expected) << c.what;
+            EXPECT_EQ(got, c.expected) << c.what;
         });
     }
 }
@@ -683,6 +715,7 @@ TEST_F(CompanionPackets, HomunculusParametersByNumber) {
     };
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
+        g_gameState.m_homunId = 3100020; // the window is made only for a homunculus
         g_windowMgr.MakeWindow(WID_HOMUNINFOWND);
         for (const Case& c : cases) {
             CGameState& s = g_gameState;

@@ -80,7 +80,7 @@ protected:
         s.m_petNameChanged = 0;
         s.m_homunWarnedHunger = 0;
         s.ClearInventory();
-        s.m_xmlPetTalk = CMarkupNode();
+        s.m_xmlPetTalk.Release();
         g_chatHideSwitch1 = 0;
         g_chatHideSwitch2 = 0;
         GetItemWindowStandIn().Clear();
@@ -96,6 +96,7 @@ TEST_F(PetNoticePackets, ThePetsStateIsStoredAndItsNameShownAsText) {
         PreparePlayer(mode);
         CGameState& s = g_gameState;
         s.m_petHunger = 64;
+        s.m_petId = kPet; // the window is made only for a pet
         auto* window = dynamic_cast<UIPetInfoWnd*>(g_windowMgr.MakeWindow(WID_PETINFOWND));
         ASSERT_NE(window, nullptr);
         window->ClearInvalidated();
@@ -148,8 +149,8 @@ TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemInformationWindow) {
             ASSERT_EQ(calls.size(), 1u) << c.level;
             EXPECT_EQ(calls[0].what, "pet");
             EXPECT_EQ(calls[0].text, "Egg%d");
-            EXPECT_EQ(calls[0].values, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(c.shownLevel), 33, 444,
-                                                                   10020, 1}));
+            EXPECT_EQ(calls[0].values,
+                      (std::vector<std::uint32_t>{static_cast<std::uint32_t>(c.shownLevel), 33, 444, 10020, 1}));
             ASSERT_NE(collection, nullptr);
             EXPECT_EQ(calls[0].window, collection);
             EXPECT_EQ(collection->CountMessages(29), 1);
@@ -263,8 +264,7 @@ TEST_F(PetNoticePackets, ThePetTalksOrShowsAnEmotion) {
                 }
             }
             EXPECT_EQ(emotions, c.emotions) << c.what;
-            EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
-                << c.what;
+            EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said}) << c.what;
             const std::vector<Line> lines =
                 c.chatLine ? std::vector<Line>{{c.said, 0x00FAFAFA, 0}} : std::vector<Line>{};
             EXPECT_EQ(TakeLines(), lines) << c.what;
