@@ -107,8 +107,7 @@ void ReplayWindowMessage(const CPacketReader& record) {
         return;
     }
     if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {
-        window->SendMsg(nullptr, record.I32(26), first, Arg(record.U32(14)), Arg(record.U32(18)),
-                        Arg(record.U32(22)));
+        window->SendMsg(nullptr, record.I32(26), first, Arg(record.U32(14)), Arg(record.U32(18)), Arg(record.U32(22)));
     }
 }
 
@@ -157,8 +156,8 @@ void ReplayItemDrop(CGameMode& mode, const CPacketReader& record) {
     const int windowId = record.I32(6);
     mode.m_drag = ReadDragRecord(record);
     const SDragInfo& held = mode.m_drag;
-    const bool asksWindow = windowId == WID_ITEMSHOPWND || windowId == WID_ITEMPURCHASEWND ||
-                            windowId == WID_MERCHANTITEMPURCHASEWND;
+    const bool asksWindow =
+        windowId == WID_ITEMSHOPWND || windowId == WID_ITEMPURCHASEWND || windowId == WID_MERCHANTITEMPURCHASEWND;
     const bool plainType = held.index <= kLastPlainItemType || held.index == kSingleAskItemType;
     if (held.count != 1 || (asksWindow && plainType)) {
         mode.m_dropAccepted = CGameMode::CanDropOn(windowId, held.source) ? 1 : 0;
@@ -171,8 +170,7 @@ void ReplayItemDrop(CGameMode& mode, const CPacketReader& record) {
     }
     if (mode.m_dropAccepted != 0) {
         if (UIWindow* amount = g_windowMgr.GetWindow(WID_ITEMDROPCNTWND)) {
-            amount->SendMsg(nullptr, kAmountItemNameMsg, 0, reinterpret_cast<std::intptr_t>(HeldItemName(held)), 0,
-                            0);
+            amount->SendMsg(nullptr, kAmountItemNameMsg, 0, reinterpret_cast<std::intptr_t>(HeldItemName(held)), 0, 0);
         }
     }
     mode.SendMsg(MM_CANCEL_DRAG, 0, 0, 0, 0);

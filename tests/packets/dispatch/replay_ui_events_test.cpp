@@ -138,10 +138,10 @@ class ReplayUiEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         g_windowMgr.Reset();
-        for (const char* name : {"UIMerchantShopMakeWnd", "UIItemShopWnd", "UIItemWnd", "UIItemDropCntWnd",
-                                 "UIShortCutWnd", "UIQuikSlotWnd", "UINavigationV4Wnd", "UIComboBoxWnd",
-                                 "UIItemPurchaseWnd", "UIMerchantItemPurchaseWnd", "UIItemCollectionWnd",
-                                 "UIPetTamingDeceiveWnd"}) {
+        for (const char* name :
+             {"UIMerchantShopMakeWnd", "UIItemShopWnd", "UIItemWnd", "UIItemDropCntWnd", "UIShortCutWnd",
+              "UIQuikSlotWnd", "UINavigationV4Wnd", "UIComboBoxWnd", "UIItemPurchaseWnd", "UIMerchantItemPurchaseWnd",
+              "UIItemCollectionWnd", "UIPetTamingDeceiveWnd"}) {
             RegisterWindowClass(name, [](int) -> UIWindow* { return new RecordingWindow; });
         }
         Log().clear();
@@ -227,16 +227,16 @@ TEST_F(ReplayUiEvents, AnItemDropSetsTheAcceptedFlagByItsRules) {
         bool open = true;
     };
     const Case cases[] = {
-        {22, 1, 3, 0, 1},  // one piece of a plain type: the shop window asks
-        {23, 1, 7, 0, 1},  // type 7 asks too
-        {44, 1, 0, 0, 1},  // the merchant purchase window
-        {22, 1, 4, 0, 0},  // another type keeps the flag
-        {22, 1, 4, 1, 1},  //
-        {8, 1, 3, 1, 1},   // another window keeps it for one piece
-        {8, 1, 3, 0, 0},   //
-        {8, 2, 4, 0, 1},   // more pieces: the window's own answer
-        {12, 2, 4, 1, 0},  // a window that takes no drops
-        {36, 2, 4, 0, 0},  // the short-cut bar: cleared after the drop
+        {22, 1, 3, 0, 1},         // one piece of a plain type: the shop window asks
+        {23, 1, 7, 0, 1},         // type 7 asks too
+        {44, 1, 0, 0, 1},         // the merchant purchase window
+        {22, 1, 4, 0, 0},         // another type keeps the flag
+        {22, 1, 4, 1, 1},         //
+        {8, 1, 3, 1, 1},          // another window keeps it for one piece
+        {8, 1, 3, 0, 0},          //
+        {8, 2, 4, 0, 1},          // more pieces: the window's own answer
+        {12, 2, 4, 1, 0},         // a window that takes no drops
+        {36, 2, 4, 0, 0},         // the short-cut bar: cleared after the drop
         {159, 2, 4, 1, 0, false}, // the quick slot too, made by its own path
     };
     for (const Case& c : cases) {
@@ -312,7 +312,8 @@ TEST_F(ReplayUiEvents, TheHeldItemIsReadFieldByField) {
         EXPECT_EQ(drag.optionCount, c.optionCount);
         for (int i = 0; i < 5; ++i) {
             const bool read = i < c.optionCount;
-            const std::uint32_t value = static_cast<std::uint32_t>(10 + i) | static_cast<std::uint32_t>(0xFFFF - i) << 16;
+            const std::uint32_t value = static_cast<std::uint32_t>(10 + i) | static_cast<std::uint32_t>(0xFFFF - i)
+                                                                                 << 16;
             EXPECT_EQ(drag.options[i].value, read ? static_cast<std::int32_t>(value) : 0) << i;
             EXPECT_EQ(drag.options[i].param, read ? i + 1 : 0) << i;
         }
@@ -381,8 +382,7 @@ TEST_F(ReplayUiEvents, EditTextsAreCheckedAgainstTheRecord) {
 TEST_F(ReplayUiEvents, ExchangeAmountAndWhisperGoIntoTheGameMode) {
     const std::string fullName(25, 'n');
     Play({Event(903, Body().I32(125000)),
-          Event(906, Body().Fixed(fullName, 25).Text(std::string(220, 't')).U16(1).U8(2)),
-          Event(903, Body().I32(-5))});
+          Event(906, Body().Fixed(fullName, 25).Text(std::string(220, 't')).U16(1).U8(2)), Event(903, Body().I32(-5))});
     EXPECT_EQ(m_h.Mode().m_exchangeAddAmount, -5);
     EXPECT_EQ(m_h.Mode().m_lastWhisperTarget, fullName) << "a full field, read to its end";
     EXPECT_EQ(m_h.Mode().m_lastWhisperText, std::string(220, 't'));
@@ -503,8 +503,8 @@ TEST_F(ReplayUiEvents, AWindowIsOpenedOnlyWhenAReplayMayOpenIt) {
 TEST_F(ReplayUiEvents, TheRouteGuideStartsToATargetAndToAPosition) {
     Play({Event(910, Body().Fixed("payon", 30).I32(2).U8(5).U8(1).I32(150).I32(-3).I32(9001)),
           Event(912, Body().Fixed(std::string(30, 'm'), 30).I32(44).I32(55))});
-    EXPECT_EQ(m_guide.calls,
-              (std::vector<std::string>{"target payon 2 5 1 150 -3 9001", "position " + std::string(30, 'm') + " 44 55"}));
+    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"target payon 2 5 1 150 -3 9001",
+                                                       "position " + std::string(30, 'm') + " 44 55"}));
 }
 
 // 911: the combo box goes, the guide takes the list, the open navigation window rebuilds
