@@ -16,6 +16,7 @@
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
+#include "support/ui_harness.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
@@ -546,6 +547,39 @@ TEST_F(ReplayUiEvents, AWindowIsClosedExceptWindow251) {
     }
     Play({Event(914, Body().I32(41))});
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND), nullptr) << "nothing to close";
+}
+
+// What the recorders of the windows, the window manager and the game mode write comes
+// back as the actions they recorded.
+TEST_F(ReplayUiEvents, RecordedActionsArePlayedBack) {
+    UIWindow* setup = Open(WID_MERCHANTSHOPMAKEWND);
+    auto* edit = new FakeEdit("Sale at noon");
+    setup->AddChild(edit);
+    std::vector<std::vector<BYTE>> records;
+    {
+        testsupport::ReplayRecorder recorder;
+        setup->RecordReplayCommand(CMD_OK, 1, 2, 3);
+        setup->RecordReplayValues(CMD_OK, 4, 5, 6, 77);
+        setup->RecordReplayText(1, "Rare finds");
+        setup->RecordReplayEditTexts();
+        g_windowMgr.RecordReplayOpen(WID_ITEMWND);
+        m_h.Mode().RecordWhisperEvent("jellop", "psst");
+        m_h.Mode().RecordValueEvent(69, 10000, 2000077, 0);
+        for (const testsupport::ReplayRecorder::Record& record : recorder.Records()) {
+            records.emplace_back(record.bytes.begin(), record.bytes.end());
+        }
+    }
+    ASSERT_EQ(records.size(), 7u);
+    edit->m_text = "changed";
+    Play(records);
+    EXPECT_EQ(Log()[WID_MERCHANTSHOPMAKEWND],
+              (std::vector<Msg>{{UIM_COMMAND, CMD_CANCEL, 1, 2, 3, ""}, {77, CMD_CANCEL, 4, 5, 6, ""}}));
+    EXPECT_EQ(g_gameState.m_myShopTitle, "Rare finds");
+    EXPECT_EQ(edit->m_text, "Sale at noon");
+    EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMWND), nullptr);
+    EXPECT_EQ(m_h.Mode().m_lastWhisperTarget, "jellop");
+    EXPECT_EQ(m_h.Mode().m_lastWhisperText, "psst");
+    EXPECT_EQ(Log()[WID_PETTAMINGDECEIVEWND], (std::vector<Msg>{{80, 0, 2000077, 0, 0, ""}}));
 }
 
 // Records shorter than their layout, stated lengths below it and sub-ids outside 900 to
