@@ -47,6 +47,10 @@ constexpr std::size_t kDragOffset = 18;
 constexpr std::size_t kTextField = 100;
 constexpr int kMaxDragOptions = 5;
 constexpr std::size_t kDragOptionSize = 5;
+// Fixed text fields: whisper name and text (906), map or target name (910, 912).
+constexpr std::size_t kWhisperNameField = 25;
+constexpr std::size_t kWhisperTextField = 220;
+constexpr std::size_t kMapNameField = 30;
 // The chat room title and password of 904 are cut to this many bytes.
 constexpr std::size_t kMaxRoomText = 199;
 
@@ -280,18 +284,20 @@ void OnReplayUiEvent(CGameMode& mode, CPacketReader& packet, int) {
     case kChatRoom: ReplayChatRoom(mode, record); break;
     case kModeRequest: ReplayModeRequest(mode, record); break;
     case kWhisper:
-        mode.m_lastWhisperTarget = FieldText(record, 6, 25);
-        mode.m_lastWhisperText = FieldText(record, 31, 220);
+        mode.m_lastWhisperTarget = FieldText(record, 6, kWhisperNameField);
+        mode.m_lastWhisperText = FieldText(record, 31, kWhisperTextField);
         break;
     case kStoreTitle: ReplayStoreTitle(record); break;
     case kWindowText: ReplayWindowText(record); break;
     case kWindowOpen: ReplayWindowOpen(record); break;
     case kGuideToTarget:
-        StartRouteGuide(FieldText(record, 6, 30), record.I32(36), record.U8(40), record.U8(41), record.I32(42),
-                        record.I32(46), record.I32(50));
+        StartRouteGuide(FieldText(record, 6, kMapNameField), record.I32(36), record.U8(40), record.U8(41),
+                        record.I32(42), record.I32(46), record.I32(50));
         break;
     case kSearchResults: ReplaySearchResults(record); break;
-    case kGuideToPosition: StartRouteGuideToPosition(FieldText(record, 6, 30), record.I32(36), record.I32(40)); break;
+    case kGuideToPosition:
+        StartRouteGuideToPosition(FieldText(record, 6, kMapNameField), record.I32(36), record.I32(40));
+        break;
     case kWindowMessage: ReplayWindowMessage(record); break;
     case kWindowClose: ReplayWindowClose(record); break;
     default: break;
