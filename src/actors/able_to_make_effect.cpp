@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr int kMinimapZoomEffect = 164;
+constexpr int kWhiteCylinderEffect = 911;
+
 // The particle-effect manager's running effect of the sender's id is what the message
 // names, when the id is a particle type and there is a sender.
 const CRenderObject* ParticleOwner(CGameObject* sender, int effectId) {
@@ -67,6 +70,13 @@ CTesEffect* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, fl
     m_effects.push_back(effect);
     return effect;
 }
+
+void CAbleToMakeEffect::LaunchEffect164() {
+    EndSlot(m_castEffect);
+    m_castEffect = LaunchEffect(kMinimapZoomEffect, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void CAbleToMakeEffect::LaunchEffect911() { LaunchEffect(kWhiteCylinderEffect, 0.0f, 0.0f, 0.0f, 0.0f); }
 
 bool CAbleToMakeEffect::HasEffect(int effectId) const { return FindEffect(effectId) != nullptr; }
 

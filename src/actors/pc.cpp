@@ -50,11 +50,7 @@ bool CostumeBits(DWORD bits) {
            CGameState::OptionBit27(bits);
 }
 
-FootprintHookFn g_footprintHook = nullptr;
-
 } // namespace
-
-void SetFootprintHook(FootprintHookFn hook) { g_footprintHook = hook; }
 
 CPc::CPc() : m_layerSpr(kLayerCount, nullptr), m_layerAct(kLayerCount, nullptr) { m_isPlayerChar = 1; }
 
@@ -578,13 +574,11 @@ int CPc::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, std
 
 void CPc::Render(const C3dMatrix& view) {
     const DWORD bits = m_effectState;
-    if (g_footprintHook != nullptr) {
-        if (CGameState::OptionBit14(bits)) {
-            g_footprintHook(this, 1);
-        }
-        if ((m_effectFlags & kFootprintFlag) != 0) {
-            g_footprintHook(this, 2);
-        }
+    if (CGameState::OptionBit14(bits)) {
+        UpdateFootprints(1);
+    }
+    if ((m_effectFlags & kFootprintFlag) != 0) {
+        UpdateFootprints(2);
     }
     if (g_renderer == nullptr) {
         return;

@@ -58,11 +58,6 @@ enum {
     AM_REFRESH_LOOK_ALT = 136,
 };
 
-// The footprint routine of the effects (kind 1 or 2, counted per draw); none until the
-// effects set one.
-using FootprintHookFn = void (*)(CGameActor* actor, int kind);
-void SetFootprintHook(FootprintHookFn hook);
-
 // The eight layers drawn for one direction, action and frame, in drawing order. A layer
 // table that names neither the head nor the body there draws them in the usual order.
 std::array<int, 8> GetLayerDrawOrder(const CImfRes* table, int direction, int action, int frame);
@@ -94,7 +89,8 @@ public:
     void SetAccessory2(int id) override { SetAccessory(kAccessory2, id); }
     void SetAccessory3(int id) override { SetAccessory(kAccessory3, id); }
     void SetShield(int item) override;
-    void SetAppearanceExtra(int value) override { m_appearanceExtra = value; }
+    // The extra appearance value (not drawn).
+    void SetAppearanceExtra(int value) override { m_auxValue = value; }
     void UpdateImfName() override;
     void UpdateHeadSprite() override;
     void UpdateHeadPalette() override;
@@ -148,6 +144,11 @@ public:
     // The layer-order table of the stored name, held while the name stays.
     CImfRes* GetLayerOrderTable();
 
+    // Counts the drawn frames in which a logic tick passed and, at each half stride of the
+    // kind (12 such frames for kind 1, 7 for kind 2), leaves a left or right footprint
+    // where the character stood at the previous one, turned by the way it walked.
+    void UpdateFootprints(int kind);
+
     CMsgEffect* GetDisguiseMarker() const { return m_disguiseMarker; }
     UIPcGage* GetHpGauge() const { return m_hpGauge; }
 
@@ -163,7 +164,12 @@ public:
     int m_shield = 0;
     int m_accessory[3] = {0, 0, 0};
     int m_shieldItem = 0;
-    int m_appearanceExtra = 0;
+    int m_auxValue = 0;
+    // The footprints: the half strides counted, where the last one was left, and the level
+    // above which the second kind shows.
+    int m_footstepCount = 0;
+    C3dVector m_lastFootstepPos{0.0f, 0.0f, 0.0f};
+    std::uint8_t m_footprintLevel = 0;
     int m_plainRender = 0;
     int m_rankValues[2] = {0, 0};
     int m_robe = -1;

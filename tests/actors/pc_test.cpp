@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "actor_msg_fixture.h"
+#include "actors/dummy_effect_launcher.h"
 #include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/player.h"
+#include "app/frame_timer.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/imf_res.h"
@@ -457,24 +459,63 @@ TEST_F(PcTest, TheOwnFarZoomingCharacterBringsTheCameraBackWhenItStands) {
 
 namespace {
 
-std::vector<int> g_footprints;
+// The footprint effects the launchers in the world carry, in launch order.
+std::vector<int> FootprintsLeft(const CGameMode& mode) {
+    std::vector<int> ids;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        if (const auto* launcher = dynamic_cast<const CDummyEffectLauncher*>(object)) {
+            for (int id : {326, 327, 447, 448}) {
+                if (launcher->HasEffect(id)) {
+                    ids.push_back(id);
+                }
+            }
+        }
+    }
+    return ids;
+}
 
 TEST(PcFootprints, TheOptionBitAndTheRenderFlagLeaveTheirKindOfFootprint) {
-    SetFootprintHook([](CGameActor*, int kind) { g_footprints.push_back(kind); });
+    // The counter starts one short of a half stride of the kind the case is after; kind 1
+    // steps before kind 2.
     struct Case {
         DWORD bits, flags;
-        std::vector<int> kinds;
+        int startCount;
+        int count;
+        std::vector<int> ids;
     };
-    const Case cases[] = {{0, 0, {}}, {1u << 14, 0, {1}}, {0, 0x8000, {2}}, {1u << 14, 0x8000, {1, 2}}};
-    for (const Case& c : cases) {
-        g_footprints.clear();
-        CPc pc;
-        pc.m_effectState = c.bits;
-        pc.m_effectFlags = c.flags;
-        pc.Render(g_identityMatrix);
-        EXPECT_EQ(g_footprints, c.kinds) << c.bits << " " << c.flags;
-    }
-    SetFootprintHook(nullptr);
+    const Case cases[] = {
+        {0, 0, 11, 11, {}},
+        {1u << 14, 0, 11, 12, {326}},
+        {0, 0x8000, 6, 7, {447}},
+        {1u << 14, 0x8000, 11, 13, {326}},
+        {1u << 14, 0x8000, 5, 7, {447}},
+    };
+    actortest::InGameMode([&](CGameMode& mode) {
+        // A drawn frame with its tick: without "/skip" every frame has exactly one.
+        const int skip = g_optSkip;
+        g_optSkip = 0;
+        mode.OnUpdate();
+        g_optSkip = skip;
+        ASSERT_EQ(mode.GetElapsedTicks(), 1u);
+        for (const Case& c : cases) {
+            const std::size_t before = mode.GetWorld()->objects.size();
+            CPc pc;
+            pc.m_effectState = c.bits;
+            pc.m_effectFlags = c.flags;
+            pc.m_footprintLevel = 8;
+            pc.m_footstepCount = c.startCount;
+            pc.m_pos = C3dVector{10.0f, 0.0f, 0.0f};
+            pc.Render(g_identityMatrix);
+            EXPECT_EQ(pc.m_footstepCount, c.count) << c.bits << " " << c.flags << " " << c.startCount;
+            EXPECT_EQ(FootprintsLeft(mode), c.ids) << c.bits << " " << c.flags << " " << c.startCount;
+            // The effects go before their launchers.
+            std::vector<CGameObject*>& objects = mode.GetWorld()->objects;
+            while (objects.size() > before) {
+                delete objects.back();
+                objects.pop_back();
+            }
+        }
+    });
 }
 
 } // namespace

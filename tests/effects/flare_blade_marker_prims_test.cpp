@@ -188,6 +188,7 @@ TEST_F(FlareBladeMarkerTest, TheEmitterRisesFadesAndCirclesByItsDirection) {
 
 TEST_F(FlareBladeMarkerTest, TheEmitterLaunchesOnItsOwnTargetEveryDrawnFrame) {
     RunInGame([&](CGameMode& mode) {
+        AllowUnscriptedDraws(); // the effects it launches set themselves up from the random source
         CEffectPrim* prim = Launch(mode, 151);
         CGameActor& target = AddActor(mode, 16777217, 10.0f, 10.0f);
         CGameActor& neighbour = AddActor(mode, 16777216, 20.0f, 20.0f);

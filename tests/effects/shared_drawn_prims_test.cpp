@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "actors/player.h"
@@ -326,7 +327,15 @@ TEST_F(SharedDrawnTest, FlyingCardHeadsForItsTargetAndLeavesTrailEffectsOnThePla
         ASSERT_NE(trail, nullptr) << "every fourth tick";
         EXPECT_FLOAT_EQ(trail->m_targetPos.z, e.points[0].z);
         EXPECT_FLOAT_EQ(trail->m_targetPos.x, 5.0f);
-        ASSERT_EQ(DrawnTriangles(mode), 4) << "the card and its first afterimage; the others are still blank";
+        // The trail effect draws its own billboard; the card's triangles are counted here.
+        const std::string trace = Trace(mode);
+        int cardTriangles = 0;
+        for (std::size_t at = trace.find("prim 97 tri"); at != std::string::npos;
+             at = trace.find("prim 97 tri", at + 1)) {
+            ++cardTriangles;
+        }
+        ASSERT_EQ(cardTriangles, 4) << "the card and its first afterimage; the others are still blank";
+        EXPECT_NE(trace.find("prim 98 tri"), std::string::npos) << "the trail effect's shock billboard";
         EXPECT_EQ(AlphaOf(*prim, 2), 100);
 
         CEffectPrim* fast = Launch(mode, 97);

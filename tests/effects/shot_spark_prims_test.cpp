@@ -291,6 +291,7 @@ TEST_F(SparkTest, ArcSparkFollowsItsPathParameter) {
     const Case cases[] = {{90.0f, -15.0f, -60.0f}, {358.99f, 359.0f / 6.0f - 30.0f, -40.0f - 20.0f * SinDeg(359)},
                           {400.0f, 359.0f / 6.0f - 30.0f, -40.0f - 20.0f * SinDeg(359)}};
     RunInGame([&](CGameMode& mode) {
+        AllowUnscriptedDraws(); // the followers it launches set themselves up from the random source
         for (const Case& c : cases) {
             CEffectPrim* prim = LaunchSparks(mode, 109);
             PrimScratch& e = prim->m_scratch[0];
@@ -326,7 +327,13 @@ TEST_F(SparkTest, ArcSparkMakesItsTargetLaunchAFollowerEveryDrawnFrameUntilTick1
         e.tick = 179;
         Frame(mode, 1);
         EXPECT_EQ(target.GetEffects().size(), 3u) << "no follower from tick 180";
-        EXPECT_EQ(DrawnTriangles(mode), 2);
+        // The followers draw lights of their own; the spark still draws its two triangles.
+        const std::string trace = Trace(mode);
+        int sparkTriangles = 0;
+        for (std::size_t at = trace.find("prim 109 "); at != std::string::npos; at = trace.find("prim 109 ", at + 1)) {
+            ++sparkTriangles;
+        }
+        EXPECT_EQ(sparkTriangles, 2);
     });
 }
 

@@ -334,8 +334,13 @@ TEST_F(RoutineTest, LightColumnsTakeTheirColourAndTimingByKind) {
         CGameActor& actor = AddActor(mode, 5);
         for (const Case& c : cases) {
             CTesEffect* effect = Start(actor, c.id);
+            // 786 also lays its target circle after the column, with one draw for its spin.
+            const bool circle = c.id == 786;
+            if (circle) {
+                ScriptRandom({0});
+            }
             RunAt(*effect, 0);
-            ASSERT_EQ(effect->m_primList.size(), 1u) << c.id;
+            ASSERT_EQ(effect->m_primList.size(), circle ? 2u : 1u) << c.id;
             const CEffectPrim& p = *effect->m_primList.front();
             EXPECT_EQ(p.m_primId, 15);
             EXPECT_EQ(p.m_red, c.red) << c.id;

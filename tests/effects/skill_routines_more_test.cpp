@@ -65,7 +65,7 @@ const CensusRow kCensus[] = {
     {756, 21, "0:13 16:16 20:16", "", "18:1"},
     // High-table entries that call these routines.
     {724, 3, "0:15", "1:effect\\wl_stoneword.wav"},
-    {786, 3, "0:15", "0:effect\\ANALYZE.wav"},
+    {786, 3, "0:15,82", "0:effect\\ANALYZE.wav"}, // the light column, then the target circle
     {812, 3, "0:15", ""},
     {493, 7, "0:5 3:5 6:5", "0:effect\\assasin_coatpoison.wav 5:effect\\assasin_coatpoison.wav"},
     // Sprite particles.

@@ -295,4 +295,47 @@ std::vector<EffectCall> SplitCalls(const std::string& text) {
     return calls;
 }
 
+// The calls an entry's text stands for when the dispatch hands it over whole: "N times
+// the group: a; b" repeats the group, "for l = v, w: args" runs the arguments once per
+// value with l replaced (the dispatch splits the latter off as a call of its own). Any
+// other call stands for itself.
+std::vector<EffectCall> ExpandCalls(const EffectCall& call) {
+    const std::string& text = call.text;
+    constexpr const char* kGroup = " times the group: ";
+    const std::size_t group = text.find(kGroup);
+    if (group == std::string::npos && text.rfind("for ", 0) != 0) {
+        return {call};
+    }
+    if (group != std::string::npos) {
+        const int times = std::atoi(text.c_str());
+        const std::vector<EffectCall> once = fx::SplitCalls(text.substr(group + std::strlen(kGroup)));
+        std::vector<EffectCall> calls;
+        for (int i = 0; i < times; ++i) {
+            calls.insert(calls.end(), once.begin(), once.end());
+        }
+        return calls;
+    }
+    const std::size_t loop = text.find("for ");
+    const std::size_t equals = text.find(" = ", loop);
+    const std::size_t colon = text.find(": ", equals);
+    if (loop == std::string::npos || equals == std::string::npos || colon == std::string::npos) {
+        return {};
+    }
+    const std::string name = text.substr(loop + 4, equals - loop - 4);
+    const std::vector<EffectCall> body = fx::SplitCalls(text.substr(colon + 2));
+    const std::vector<EffectCall> values = fx::SplitCalls(text.substr(equals + 3, colon - equals - 3));
+    std::vector<EffectCall> calls;
+    if (body.empty() || values.empty()) {
+        return calls;
+    }
+    for (const std::string& value : values.front().args) {
+        EffectCall one = body.front();
+        for (std::string& arg : one.args) {
+            arg = arg == name ? value : arg;
+        }
+        calls.push_back(one);
+    }
+    return calls;
+}
+
 } // namespace fx

@@ -58,5 +58,9 @@ bool RunEntry(CTesEffect& effect, int effectId);
 bool ParseIdList(const char* text, std::vector<int>& ids);
 // Splits an entry's argument text into calls.
 std::vector<EffectCall> SplitCalls(const std::string& text);
+// The calls a call handed over whole stands for: "N times the group: a; b" repeats the
+// group, "for l = v, w: args" runs the arguments once per value with l replaced; any
+// other call stands for itself.
+std::vector<EffectCall> ExpandCalls(const EffectCall& call);
 
 } // namespace fx

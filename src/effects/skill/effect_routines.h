@@ -70,5 +70,41 @@ inline int CharArg(const EffectCall& call, std::size_t i) {
 void AddSparkleBurstSlots(std::vector<EffectSlotBinding>& bindings);
 void AddPillarSlots(std::vector<EffectSlotBinding>& bindings);
 void AddRingWallSlots(std::vector<EffectSlotBinding>& bindings);
+// The routines that launch no primitive.
+void AddQuietRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+// The shockwave balls of discs.
+void AddShockwaveSlots(std::vector<EffectSlotBinding>& bindings);
+// Notes, marks, orbs and shards.
+void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
+// The summon circle.
+void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
+// Speed lines, beams and scanning beams.
+void AddLineBeamSlots(std::vector<EffectSlotBinding>& bindings);
+// The glow bursts.
+void AddGlowBurstSlots(std::vector<EffectSlotBinding>& bindings);
+// The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
+void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
+void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);
+void AddIvyFanSlots(std::vector<EffectSlotBinding>& bindings);
+// Angels and leaves, slashes and wind, thrown objects.
+void AddAngelLeafSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSlashWindSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownObjectSlots(std::vector<EffectSlotBinding>& bindings);
+// The scattered and rising pictures, the element layers and the streaks.
+void AddScatterSlots(std::vector<EffectSlotBinding>& bindings);
+void AddElementLayerSlots(std::vector<EffectSlotBinding>& bindings);
+void AddStreakSlots(std::vector<EffectSlotBinding>& bindings);
+
+// The after-image and sound routines, the bubble columns and curtains, the thrown items.
+void AddAfterImageSlots(std::vector<EffectSlotBinding>& bindings);
+void AddBubbleColumnSlots(std::vector<EffectSlotBinding>& bindings);
+void AddThrownItemSlots(std::vector<EffectSlotBinding>& bindings);
+// The sprite routines and the flash and billboard routines.
+void AddSpriteRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+void AddFlashRoutineSlots(std::vector<EffectSlotBinding>& bindings);
+// Panels, orbs and drifting objects; particles, weather and lightning; spark sprays.
+void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
+void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
+void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -46,6 +46,17 @@ CEffectPrim* LaunchStandard(CTesEffect& effect, int primId, const char* texture)
     return prim;
 }
 
+CEffectPrim* LaunchStandardTextures(CTesEffect& effect, int primId, std::initializer_list<const char*> names) {
+    CEffectPrim* prim = Launch(effect, primId);
+    if (prim == nullptr) {
+        return nullptr;
+    }
+    prim->m_renderFlag = 5;
+    prim->m_duration = effect.m_duration;
+    FillTextures(*prim, names);
+    return prim;
+}
+
 void FillTextures(CEffectPrim& prim, std::initializer_list<const char*> names) {
     prim.m_frameCount = names.size() > 0 ? static_cast<int>(names.size()) : 1;
     prim.SetTexList(Texture(nullptr));

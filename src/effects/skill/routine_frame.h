@@ -42,6 +42,8 @@ CEffectPrim* LaunchStandard(CTesEffect& effect, int primId, const char* texture)
 // m_frameCount texture slots, one per name, every slot filled (blank for a name that
 // does not load or is null).
 void FillTextures(CEffectPrim& prim, std::initializer_list<const char*> names);
+// The standard launch with one texture slot per name, in order.
+CEffectPrim* LaunchStandardTextures(CTesEffect& effect, int primId, std::initializer_list<const char*> names);
 
 // ---- Layers ----
 

@@ -254,6 +254,161 @@ public:
     void EffectRisingPillarsTargeted(const char* texture, int kind);
     void EffectRipples(int kind);
     void EffectRipplesScaled(int scale);
+    // Routines without primitives: a chat line said on frame 0 (0 a scream, 1 a joke),
+    // the cloak's dark tint kept every call, the animation 80 units above the owner and
+    // a counter nothing reads.
+    void EffectSayRandomLine(char value);
+    void EffectCloakTint();
+    bool EffectStrAnimHigh();
+    void EffectCountStub();
+    std::int32_t m_countStubCalls = 0;
+    // Shockwaves: balls of discs launched on the first frames, four discs a primitive.
+    void EffectShockwaveSmall(const char* texture);
+    void EffectShockwaveTall(const char* texture);
+    void EffectShockwaveGrow(const char* texture);
+    void EffectShockwaveFlash(const char* texture);
+    void EffectShockwaveDouble(const char* texture);
+    // Notes flying towards the target, an unfolding mark, orbs circling the owner (the
+    // count carried in m_targetPos.x, at most five), growing ice shards and sparkles
+    // gathering from a sphere around the owner.
+    void EffectFlyingNotes(const char* texture, char kind);
+    void EffectNoteStream(const char* texture, char kind);
+    void EffectCounterMark(const char* texture, short kind);
+    void EffectRedOrbs(char kind);
+    void EffectThunderOrbs();
+    void EffectFreezeShards(const char* texture, char kind);
+    void EffectGatheringSparks(const char* texture, char kind);
+    // Monster sprites set on the ground around the owner, one per frame, by variant.
+    void EffectSummonCircle(char variant);
+    // Straight lines launched on frame 0: speed lines towards the target (side 0 or 1,
+    // plus 10 for the throw look), a beam towards the target and a fan of scanning beams.
+    void EffectLineStreaks(short side);
+    void EffectThrowStreaks(short side, const char* texture);
+    void EffectLineBeam(char style, const char* texture);
+    void EffectScanBeams(const char* name, short direction);
+    // Glowing quads near the owner every second frame, plain or tinted by kind (2 bluish,
+    // others reddish); both keep the owner's screen point in m_screenX and m_screenY.
+    void EffectGlowBurst(char kind);
+    void EffectGlowBurstTinted(char kind);
+    // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
+    void EffectGroundCircle(const char* texture, int kind);
+    void EffectTwinDisc(const char* texture, int kind);
+    void EffectWideTwinDisc(const char* texture);
+    void EffectGroundDisc(int kind);
+    void EffectTintedGroundDisc(int mode, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void EffectBurstRing(const char* texture, int delay, int kind);
+    void EffectCameraPlane(const char* texture, int flag);
+    void EffectAegisGuard(const char* texture, int kind);
+    void EffectMaximizeAura(const char* texture);
+    void EffectWings(const char* texture);
+    bool EffectGreenMagicRing(int angle);
+    bool EffectBlueMagicRing(int angle);
+    bool EffectBlueMagicRingStart(int angle);
+    void EffectTargetBeam();
+    void EffectTargetBeamWide();
+    void EffectTargetCloudBeam(int kind);
+    void EffectFireIvy(const char* texture, int angle, int flag);
+    void EffectIvyFan(const char* texture, int angle, int flag);
+    void EffectStormSwirl(const char* texture, int kind);
+    void EffectArcFlash(const char* texture);
+    // Angels, falling leaves and petals, stop signs; wind and slash blades, lens flares;
+    // thrown pictures and the boomerang trail.
+    void EffectAngel(int kind, int unused);
+    void EffectFallingLeaves();
+    void EffectFallingPetals();
+    void EffectPetalShower();
+    void EffectStopSprite(int kind);
+    void EffectWindBlade(const char* texture, int kind);
+    void EffectWindGust(const char* texture, int flag);
+    void EffectWindCross(const char* texture);
+    void EffectWindSlash(const char* texture);
+    void EffectSlashFan(int mode);
+    void EffectPurpleSlash(int angle);
+    void EffectSonicSlash(int kind);
+    void EffectLensFlare(const char* texture, int mode);
+    void EffectLensFlareSmall(const char* texture, int mode);
+    void EffectThrownItem(const char* texture);
+    void EffectIvyProjectile();
+    void EffectIvyBolt();
+    void EffectBoomerangTrail(const char* texture);
+    // Scattered and rising pictures, element layers and streaks.
+    void EffectIconScatter(const char* texture, float size, int mode);
+    void EffectTargetScatter(int kind);
+    void EffectCoinScatter(const char* texture);
+    void EffectRisingIcon(const char* texture, int kind);
+    void EffectQuadSparkLayers(int kind);
+    void EffectOrbitSparks(const char* texture, int a, int flag);
+    void EffectSuperSparks(int n, int flag);
+    void EffectLightElements(const char* texture, int flag);
+    void EffectTargetLightElements(const char* texture, int kind);
+    void EffectLightOrbit(const char* texture);
+    void EffectBurstFan(const char* texture, int a, int flag);
+    void EffectLightSwirl(const char* texture, int flag);
+    void EffectShotStreaks();
+    void EffectVolleyStreaks();
+    void EffectDustStreaks();
+    void EffectDustStreaksShort();
+    void EffectDustStreaksLong();
+    // Sprite routines: the sprite burst by kind, sprites at a point, sinking ghosts and
+    // bats, and sparkle sprites towards the target or rising at the owner.
+    void EffectSpriteBurst(int kind);
+    void EffectPiercingSprite(int kind);
+    void EffectDemoSprite();
+    void EffectRingSprite();
+    void EffectGhostSprite(int kind);
+    void EffectTargetSparkles();
+    void EffectRisingSparkles(int kind);
+    // Flash and billboard routines: flat shapes at the owner, one primitive per call.
+    void EffectShockBillboard(const char* texture);
+    void EffectCloudPuffs(const char* texture);
+    void EffectBlueHalo(const char* texture);
+    void EffectStarBurst(const char* texture, int n, int kind);
+    void EffectGroundFlash(int n);
+    void EffectAuraBands(const char* texture, int c);
+    void EffectIceDisc(const char* texture);
+    void EffectSpinFlash(const char* texture);
+    void EffectTextureFlash(const char* texture, int kind);
+    void EffectPulseDisc(const char* texture, int kind);
+    void EffectLateFlash(const char* texture);
+    void EffectTwinSlash(int side);
+    void EffectLineBurst(int kind);
+    void EffectCrossWave(int turn);
+    void EffectRisingRings(const char* texture, int flag);
+    void EffectEmpPulse(const char* texture, int mode);
+    void EffectFootprint(const char* texture, int flag);
+    void EffectRisingDiscs(const char* texture, int kind);
+    void EffectGoldenDiscs(int flag);
+    void EffectGrandCross(int alpha, int flag);
+    void EffectTargetMark();
+    // Panels, orbs and drifting objects; particles, weather and lightning; spark sprays.
+    void EffectSoulPanels();
+    void EffectAsuraPanels(int set);
+    void EffectIconPanel(const char* texture, int n, int kind);
+    void EffectFloatingIcon(const char* texture, int kind);
+    void EffectSafetyLines(const char* texture, int flag);
+    void EffectRingSparkles(const char* texture, int kind);
+    void EffectThunderParticle();
+    void EffectHealSparkle();
+    void EffectWaterfall(int texture, int fall, int kind);
+    void EffectSuperAura(int count, int mode);
+    void EffectSpiritOrbs(int kind);
+    void EffectAnimatedFlame(int kind);
+    void EffectTorchFlame(int flag);
+    void EffectRisingSparks(int kind);
+    void EffectWeather(int kind);
+    void EffectSnowDrift(int flag);
+    void EffectConfetti(const char* texture, int flag);
+    void EffectGlowCircle(const char* texture, int kind);
+    void EffectLightningFan(int fadeFrame);
+    void EffectLightningStrokes(int fadeFrame, int heading);
+    void EffectLightningStrokesLate(int fadeFrame, int heading);
+    void EffectLightningStrokesLast(int fadeFrame, int heading);
+    void EffectRockField();
+    void EffectSparkBurst(int kind);
+    void EffectSparkBurstLate(int kind);
+    void EffectSparkSpray(int kind);
+    void EffectSparkStar(int kind);
+    void EffectColorSparks(const char* texture);
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
@@ -287,6 +442,24 @@ public:
     std::uint8_t m_forceRender = 0;
     // The word a floating-text effect shows.
     std::string m_text;
+
+    // After-images, footprint-free sound routines, bubble columns and curtains, thrown items.
+    void EffectAfterImageBlue();
+    void EffectAfterImageLight();
+    void EffectMagicRodSound();
+    void EffectFireworksSound();
+    bool EffectStrOnly();
+    void EffectBubbleColumn(int alphaBase, const char* name, int kind);
+    void EffectBubbleColumnWide(int alphaBase, const char* name, int kind);
+    void EffectSpellColumn(int alphaBase, const char* name, int kind);
+    void EffectRingColumn(int alphaBase, const char* texture, int kind);
+    void EffectTwinBubbleColumn();
+    void EffectFireRingColumn();
+    void EffectWhiteCylinder();
+    void EffectBubbleCurtain(const char* texture, int kind);
+    void EffectTexturedCurtain(const char* texture, int kind);
+    void EffectThrowItem(const char* texture, int kind);
+    void EffectItemRain(int kind);
 
 private:
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);

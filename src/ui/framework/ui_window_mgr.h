@@ -411,6 +411,7 @@ private:
     void BindRectInfo(const WindowRow& row, UIWindow* window);
     void SortByLayer();
     void RunBasicInfoSteps(UIWindow* window, bool made);
+    void LaunchMinimapZoomEffect();
     UIWindow* MakeGuildWindow();
     UIWindow* MakeMessengerTab();
     UIWindow* MakeRefiningWindow();

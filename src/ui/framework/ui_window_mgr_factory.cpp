@@ -2,6 +2,7 @@
 // the steps that no column of the table covers are keyed by id here.
 #include <cstdlib>
 
+#include "actors/player.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
@@ -20,6 +21,7 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/framework/window_factory_rows.h"
 #include "world/map_property_mgr.h"
+#include "world/world.h"
 
 namespace {
 
@@ -360,6 +362,11 @@ void UIWindowMgr::RunFollowUps(const WindowRow& row, UIWindow* window, bool made
         BringToFront(GetWindow(WID_NAVIGATIONV4WND));
         break;
     case WID_SEEKPARTYWND: g_gameState.m_isPartyBookingOpen = 1; break;
+    case WID_MINIMAPZOOMWND:
+        if (made) {
+            LaunchMinimapZoomEffect();
+        }
+        break;
     default: break;
     }
     if (row.makeAfter >= 0) {
@@ -367,6 +374,15 @@ void UIWindowMgr::RunFollowUps(const WindowRow& row, UIWindow* window, bool made
     }
     if (row.deleteAfter >= 0) {
         DeleteWindow(row.deleteAfter);
+    }
+}
+
+// The zoom window marks the world's player with its effect.
+void UIWindowMgr::LaunchMinimapZoomEffect() {
+    auto* gameMode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode());
+    CWorld* world = gameMode != nullptr ? gameMode->GetWorld() : nullptr;
+    if (world != nullptr && world->player != nullptr) {
+        world->player->LaunchEffect164();
     }
 }
 

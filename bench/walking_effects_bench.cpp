@@ -1,0 +1,214 @@
+// Walking characters with their effects: two hundred player characters on a generated map
+// walk in circles, leaving footprints through their own drawing step, while each keeps a
+// thrown item in flight (effect 298, launched again whenever the last one ended). One
+// logic tick per iteration, and one drawn frame per iteration, timed apart. Allocations
+// are counted per iteration and set beside the launches of that iteration: footprints and
+// throws allocate when they are launched and nothing in between.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "actors/pc.h"
+#include "alloc_counter.h"
+#include "app/frame_timer.h"
+#include "bench_data_folder.h"
+#include "effect_frame_bench.h"
+#include "effects/primitives/effect_prim.h"
+#include "effects/skill/tes_effect.h"
+#include "graphics/renderer.h"
+#include "image_writer.h"
+#include "modes/game/game_mode.h"
+#include "support/map_generator.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int kWalkers = 200;
+constexpr DWORD kWalkPrintBit = 1u << 14;
+// The effects each walker keeps going, launched again when one ends: the thrown item.
+// The falling leaves and the ivy fans join this list (with their textures in
+// MakeDataFolder) when their routines are in.
+constexpr int kCarried[] = {298};
+constexpr int kWarmup = 120;
+constexpr float kStride = 0.4f;
+
+std::string MakeDataFolder() {
+    char pattern[] = "/tmp/tessaran-bench-walk-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    testsupport::MapFiles map = testsupport::MakeHillMap("fxwalk", 8, 8);
+    std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
+    benchdata::SaveMap(folder, map);
+    const std::vector<DWORD> pixels(64, 0xC0A0C0FF);
+    for (const char* name : {"effect/foot_l_b.tga", "effect/foot_r_b.tga", "effect/coin_a.bmp"}) {
+        benchdata::Save(folder, std::string("texture/") + name, WriteTga(8, 8, pixels));
+    }
+    return folder;
+}
+
+const std::string& DataFolder() {
+    static const std::string folder = MakeDataFolder();
+    return folder;
+}
+
+struct Walker {
+    CPc* pc;
+    float cx, cz; // the centre of its circle
+    int phase;
+};
+
+class Crowd {
+public:
+    explicit Crowd(CGameMode& mode) : m_mode(mode) {
+        CWorld& world = *mode.GetWorld();
+        for (int i = 0; i < kWalkers; ++i) {
+            auto* pc = new CPc;
+            pc->m_id = 2000 + i;
+            pc->m_effectState = kWalkPrintBit;
+            world.objects.push_back(pc);
+            world.actors.push_back(pc);
+            m_walkers.push_back(
+                Walker{pc, static_cast<float>(i % 20 * 4 - 40), static_cast<float>(i / 20 * 8 - 40), i});
+        }
+        Walk();
+        // A drawn frame with its tick (without "/skip" every frame has one), so that the
+        // footprints count in the frames drawn below.
+        const int skip = g_optSkip;
+        g_optSkip = 0;
+        mode.OnUpdate();
+        g_optSkip = skip;
+    }
+
+    // Every walker one step further round its circle.
+    void Walk() {
+        for (Walker& w : m_walkers) {
+            ++w.phase;
+            const float a = static_cast<float>(w.phase) * kStride / 6.0f;
+            w.pc->m_pos = C3dVector{w.cx + 6.0f * std::cos(a), 0.0f, w.cz + 6.0f * std::sin(a)};
+        }
+    }
+
+    // The carried effects that ended, launched again towards the centre of the circle.
+    void Relaunch() {
+        for (Walker& w : m_walkers) {
+            for (int id : kCarried) {
+                if (!w.pc->HasEffect(id)) {
+                    CTesEffect* effect = w.pc->LaunchEffect(id, w.cx, -10.0f, w.cz, 0.0f);
+                    if (effect != nullptr) {
+                        effect->HandleMsg(nullptr, EM_SET_DURATION, 60, 0, 0);
+                        ++m_launches;
+                    }
+                }
+            }
+        }
+    }
+
+    // One logic tick of the world; the throws that ended are launched again first.
+    void Tick() {
+        Relaunch();
+        g_logicTicksDue = 1;
+        m_mode.GetWorld()->OnProcess();
+        g_logicTicksDue = 0;
+    }
+
+    // Drawing every object; the walkers leave their footprints here.
+    void Draw() {
+        const std::size_t before = m_mode.GetWorld()->objects.size();
+        const C3dMatrix& view = m_mode.GetView()->viewMatrix;
+        std::vector<CGameObject*>& objects = m_mode.GetWorld()->objects;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i] != nullptr) {
+                objects[i]->Render(view);
+            }
+        }
+        g_renderer->ClearLists();
+        // Each footprint adds its launcher and its effect.
+        m_launches += static_cast<long>(objects.size() - before) / 2;
+    }
+
+    long Launches() const { return m_launches; }
+    int Prims() const {
+        int count = 0;
+        for (CGameObject* object : m_mode.GetWorld()->objects) {
+            count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    CGameMode& m_mode;
+    std::vector<Walker> m_walkers;
+    long m_launches = 0;
+};
+
+// Times `timed` once per iteration with `untimed` run beside it outside the clock; reports
+// the allocations and the launches of the timed part per iteration, and the allocations
+// of the iterations that launched nothing (0 when only launches allocate).
+template <class Timed, class Untimed>
+void TimeBeside(benchmark::State& state, const Crowd& crowd, Timed timed, Untimed untimed) {
+    long allocations = 0;
+    long launches = 0;
+    long quietAllocations = 0; // in iterations that launched nothing
+    for (auto _ : state) {
+        const long launchesBefore = crowd.Launches();
+        const long before = AllocationCount();
+        SetCountAllocations(true);
+        timed();
+        SetCountAllocations(false);
+        const long made = AllocationCount() - before;
+        allocations += made;
+        launches += crowd.Launches() - launchesBefore;
+        quietAllocations += crowd.Launches() == launchesBefore ? made : 0;
+        state.PauseTiming();
+        untimed();
+        state.ResumeTiming();
+    }
+    const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+    state.counters["launches_per_frame"] = static_cast<double>(launches) / iterations;
+    state.counters["allocs_without_launch"] = static_cast<double>(quietAllocations);
+    state.counters["primitives"] = crowd.Prims();
+}
+
+void WarmUp(Crowd& crowd) {
+    for (int i = 0; i < kWarmup; ++i) {
+        crowd.Tick();
+        crowd.Walk();
+        crowd.Draw();
+    }
+}
+
+// One logic tick: the walkers' steps, the throws launched again, every effect's routine
+// and every primitive. The drawing runs beside it, untimed.
+void BM_WalkingCrowdTick(benchmark::State& state) {
+    benchfx::RunInEffectGameMode(state, DataFolder(), "fxwalk.rsw", [&](CGameMode& mode) {
+        Crowd crowd(mode);
+        WarmUp(crowd);
+        TimeBeside(
+            state, crowd, [&] { crowd.Tick(); }, [&] { crowd.Draw(); });
+    });
+}
+BENCHMARK(BM_WalkingCrowdTick);
+
+// One drawn frame of the same crowd: the footprints are left while the walkers draw. The
+// tick runs beside it, untimed.
+void BM_WalkingCrowdDrawnFrame(benchmark::State& state) {
+    benchfx::RunInEffectGameMode(state, DataFolder(), "fxwalk.rsw", [&](CGameMode& mode) {
+        Crowd crowd(mode);
+        WarmUp(crowd);
+        TimeBeside(
+            state, crowd,
+            [&] {
+                crowd.Walk();
+                crowd.Draw();
+            },
+            [&] { crowd.Tick(); });
+    });
+}
+BENCHMARK(BM_WalkingCrowdDrawnFrame);
+
+} // namespace
