@@ -8,6 +8,7 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/dispatch/replay_ui_events.h"
 #include "packets/guild/guild_packets.h"
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
@@ -564,7 +565,7 @@ constexpr SGameRoute kRoutes[] = {
     Probe(0x0881),
     Probe(0x0882),
     Probe(0x0883),
-    ReplayOnly(0x08AE, T::ReplayUiEvents, 6, nullptr), // REPLAY_UI_EVENT
+    ReplayOnly(0x08AE, T::ReplayUiEvents, 6, OnReplayUiEvent), // REPLAY_UI_EVENT
     Handler(0x08B1, T::MessageMapActorNotices, OnItemListNotice), // SC_ITEM_LIST_NOTICE
     Handler(0x08B3, T::ChatBalloonScreen, OnSpeech),
     Handler(0x08B4, T::SkillTargetNotices, OnTargetSelect),
