@@ -29,9 +29,9 @@
 namespace {
 
 constexpr int kOwners = 16;
-// The effects each owner carries: the rock field and the glow circle with its coloured
-// sparks. The swirl and fan burst of effect 1150 joins this list once its routines are in.
-constexpr int kCarried[] = {522, 348};
+// The effects each owner carries: the rock field, the glow circle with its coloured
+// sparks, and the light swirl with its fan burst (1150).
+constexpr int kCarried[] = {522, 348, 1150};
 constexpr int kLongLife = 1 << 30;
 // The launch tick and one more; the rocks live 250 ticks, so the timed ticks stay within
 // their life.

@@ -31,10 +31,9 @@ namespace {
 
 constexpr int kWalkers = 200;
 constexpr DWORD kWalkPrintBit = 1u << 14;
-// The effects each walker keeps going, launched again when one ends: the thrown item.
-// The falling leaves and the ivy fans join this list (with their textures in
-// MakeDataFolder) when their routines are in.
-constexpr int kCarried[] = {298};
+// The effects each walker keeps going, launched again when one ends: the thrown item,
+// the falling leaves and the ivy fans.
+constexpr int kCarried[] = {298, 333, 346};
 constexpr int kWarmup = 120;
 constexpr float kStride = 0.4f;
 

@@ -48,14 +48,12 @@ TEST(RoutineFrameValueTest, FloatsReadAsIntegersTruncateHoldTheRangeAndNaNIsZero
     }
 }
 
-TEST(RoutineFrameValueTest, TheTargetPointCarriesACountInXAndAnActorIdInY) {
+TEST(RoutineFrameValueTest, TheTargetPointCarriesACountInX) {
     CTesEffect effect;
     effect.m_targetPos = C3dVector{12.75f, 4099.0f, -8.0f};
     EXPECT_EQ(fx::CarriedCount(effect), 12);
-    EXPECT_EQ(fx::CarriedActorId(effect), 4099);
     effect.m_targetPos = C3dVector{std::nanf(""), 1.0e20f, 0.0f};
     EXPECT_EQ(fx::CarriedCount(effect), 0);
-    EXPECT_EQ(fx::CarriedActorId(effect), std::numeric_limits<int>::max());
 }
 
 TEST(RoutineFrameValueTest, TheRestartRuleBeginsAgainOnlyAtItsFrame) {

@@ -108,8 +108,6 @@ int ToInt(float value) {
 
 int CarriedCount(const CTesEffect& effect) { return ToInt(effect.m_targetPos.x); }
 
-int CarriedActorId(const CTesEffect& effect) { return ToInt(effect.m_targetPos.y); }
-
 void SoundAtEffect(const CTesEffect& effect, const char* wave, float height) {
     PlayWaveAt(wave, effect.m_pos.x, effect.m_pos.z, height);
 }

@@ -69,9 +69,9 @@ void SwitchOffLayers(CEffectPrim& prim, int first);
 
 // A float read as an integer: truncated toward 0, held within the int range, NaN 0.
 int ToInt(float value);
-// m_targetPos as carrier: a count or an angle in x, a target actor id in y.
+// A count or an angle carried in m_targetPos.x. (An actor id carried in .y is read
+// bit for bit with ActorIdFromSlot, never by value.)
 int CarriedCount(const CTesEffect& effect);
-int CarriedActorId(const CTesEffect& effect);
 
 // ---- Sound ----
 
