@@ -80,22 +80,6 @@ void PopulateOwners(CGameMode& mode) {
     }
 }
 
-int CountPrims(const CGameMode& mode) {
-    int count = 0;
-    for (CGameObject* object : mode.GetWorld()->objects) {
-        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
-    }
-    return count;
-}
-
-void DrawWorld(CGameMode& mode) {
-    const C3dMatrix& view = mode.GetView()->viewMatrix;
-    for (CGameObject* object : mode.GetWorld()->objects) {
-        object->Render(view);
-    }
-    g_renderer->ClearLists();
-}
-
 // The launch tick of one owner's effects through their entries: the hundred rocks, the
 // glow circle and the eighty sparks. The primitives are let go between iterations.
 void BM_DriftingLaunchTick(benchmark::State& state) {
@@ -152,7 +136,7 @@ void BM_DriftingCrowdTick(benchmark::State& state) {
         g_logicTicksDue = 1;
         benchfx::TimeFrames(state, kWarmup, [&] { mode.GetWorld()->OnProcess(); });
         g_logicTicksDue = 0;
-        state.counters["primitives"] = CountPrims(mode);
+        state.counters["primitives"] = benchfx::CountPrims(mode);
     });
 }
 BENCHMARK(BM_DriftingCrowdTick)->Iterations(kSteadyTicks);
@@ -166,8 +150,8 @@ void BM_DriftingCrowdDrawnFrame(benchmark::State& state) {
             mode.GetWorld()->OnProcess();
         }
         g_logicTicksDue = 0;
-        benchfx::TimeFrames(state, 1, [&] { DrawWorld(mode); });
-        state.counters["primitives"] = CountPrims(mode);
+        benchfx::TimeFrames(state, 1, [&] { benchfx::DrawWorld(mode); });
+        state.counters["primitives"] = benchfx::CountPrims(mode);
     });
 }
 BENCHMARK(BM_DriftingCrowdDrawnFrame);

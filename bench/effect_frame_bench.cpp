@@ -9,10 +9,14 @@
 #include "device_scope.h"
 #include "effects/particles/effect_memory_mgr.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/primitives/effect_prim.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
+#include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "world/view.h"
+#include "world/world.h"
 
 namespace benchfx {
 
@@ -72,5 +76,21 @@ void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>
 }
 
 void TimeEffectFrames(benchmark::State& state, int warmup) { TimeFrames(state, warmup, EffectFrame); }
+
+int CountPrims(const CGameMode& mode) {
+    int count = 0;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+void DrawWorld(CGameMode& mode) {
+    const C3dMatrix& view = mode.GetView()->viewMatrix;
+    for (CGameObject* object : mode.GetWorld()->objects) {
+        object->Render(view);
+    }
+    g_renderer->ClearLists();
+}
 
 } // namespace benchfx

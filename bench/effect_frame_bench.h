@@ -28,4 +28,9 @@ void TimeFrames(benchmark::State& state, int warmup, const std::function<void()>
 // TimeFrames with the effect manager's frame.
 void TimeEffectFrames(benchmark::State& state, int warmup);
 
+// The effect primitives in the mode's world.
+int CountPrims(const CGameMode& mode);
+// Every world object drawn once with the mode's view, then the frame lists cleared.
+void DrawWorld(CGameMode& mode);
+
 } // namespace benchfx

@@ -550,14 +550,6 @@ void EndCasting(CGameMode& mode) {
     }
 }
 
-int CountPrims(const CGameMode& mode) {
-    int count = 0;
-    for (CGameObject* object : mode.GetWorld()->objects) {
-        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
-    }
-    return count;
-}
-
 // Times one logic step per iteration after `start`, with seeded draws, and reports the
 // primitives that step launched; the launched effects end after each step.
 void TimeLaunchStep(benchmark::State& state, CGameMode& mode, const std::function<void()>& start) {
@@ -568,7 +560,7 @@ void TimeLaunchStep(benchmark::State& state, CGameMode& mode, const std::functio
     CountPerIteration(state, [&] {
         start();
         mode.GetWorld()->OnProcess();
-        launched = CountPrims(mode);
+        launched = benchfx::CountPrims(mode);
         EndCasting(mode);
     });
     g_logicTicksDue = 0;
@@ -605,7 +597,7 @@ void BM_CrowdCastingFrame(benchmark::State& state) {
             }
             g_renderer->ClearLists();
         });
-        state.counters["primitives"] = CountPrims(mode);
+        state.counters["primitives"] = benchfx::CountPrims(mode);
         g_logicTicksDue = 0;
         CRenderObject::SetRandomSource(nullptr);
     });
@@ -671,7 +663,7 @@ void BM_BusyMixedEffectsFrame(benchmark::State& state) {
             }
             g_renderer->ClearLists();
         });
-        state.counters["primitives"] = CountPrims(mode);
+        state.counters["primitives"] = benchfx::CountPrims(mode);
         CRenderObject::SetRandomSource(nullptr);
     });
 }

@@ -67,22 +67,6 @@ void PopulateOwners(CGameMode& mode) {
     }
 }
 
-int CountPrims(const CGameMode& mode) {
-    int count = 0;
-    for (CGameObject* object : mode.GetWorld()->objects) {
-        count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
-    }
-    return count;
-}
-
-void DrawWorld(CGameMode& mode) {
-    const C3dMatrix& view = mode.GetView()->viewMatrix;
-    for (CGameObject* object : mode.GetWorld()->objects) {
-        object->Render(view);
-    }
-    g_renderer->ClearLists();
-}
-
 // One logic tick of every owner, effect and primitive.
 void BM_RingCrowdTick(benchmark::State& state) {
     benchfx::RunInEffectGameMode(state, DataFolder(), "fxrings.rsw", [&](CGameMode& mode) {
@@ -90,7 +74,7 @@ void BM_RingCrowdTick(benchmark::State& state) {
         g_logicTicksDue = 1;
         benchfx::TimeFrames(state, kWarmup, [&] { mode.GetWorld()->OnProcess(); });
         g_logicTicksDue = 0;
-        state.counters["primitives"] = CountPrims(mode);
+        state.counters["primitives"] = benchfx::CountPrims(mode);
     });
 }
 BENCHMARK(BM_RingCrowdTick);
@@ -104,8 +88,8 @@ void BM_RingCrowdDrawnFrame(benchmark::State& state) {
             mode.GetWorld()->OnProcess();
         }
         g_logicTicksDue = 0;
-        benchfx::TimeFrames(state, 1, [&] { DrawWorld(mode); });
-        state.counters["primitives"] = CountPrims(mode);
+        benchfx::TimeFrames(state, 1, [&] { benchfx::DrawWorld(mode); });
+        state.counters["primitives"] = benchfx::CountPrims(mode);
     });
 }
 BENCHMARK(BM_RingCrowdDrawnFrame);
