@@ -105,8 +105,9 @@ void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
-// Floating billboards; water, splashes, sparkles and frame strips.
+// Floating billboards; water, splashes, sparkles and frame strips; flying sprites.
 void AddFloatingBillboardSlots(std::vector<EffectSlotBinding>& bindings);
 void AddWaterSplashSlots(std::vector<EffectSlotBinding>& bindings);
+void AddFlyingSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

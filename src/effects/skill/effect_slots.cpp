@@ -44,9 +44,10 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddPanelOrbSlots(all);
         fx::AddWeatherSlots(all);
         fx::AddSparkSpraySlots(all);
-        // Floating billboards, water and frame strips.
+        // Floating billboards, water and frame strips, flying sprites.
         fx::AddFloatingBillboardSlots(all);
         fx::AddWaterSplashSlots(all);
+        fx::AddFlyingSpriteSlots(all);
         return all;
     }();
     return bindings;

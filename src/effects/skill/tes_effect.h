@@ -457,7 +457,7 @@ public:
     void EffectThrowItem(const char* texture, int kind);
     void EffectItemRain(int kind);
 
-    // Floating billboards; water, splashes, sparkles and frame strips.
+    // Floating billboards; water, splashes, sparkles and frame strips; flying sprites.
     void EffectRisingGlints(const char* texture, char kind);
     void EffectSnowfall(const char* name, char kind);
     void EffectSingleSpark(const char* texture);
@@ -474,6 +474,14 @@ public:
     void EffectWaterSheet();
     void EffectFrameBillboard(const char* name, char set, short angle);
     void EffectCompBillboard(const char* first, const char* second);
+    void EffectRocketPunch();
+    void EffectRocketPunchGreen();
+    void EffectFireballVolley();
+    void EffectFireballVolleyPale();
+    void EffectEventSprite(char kind);
+    void EffectSpriteRing(char kind);
+    void EffectDigitalSpace(int id);
+    void EffectForestmaidSprites(char kind);
 
 private:
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);
