@@ -220,6 +220,10 @@ TEST_F(FloatingBillboardTest, SnowfallPlacesFlakesOnACircleUntilFrameHundred) {
         ScriptRandom({});
         RunAt(*effect, 104);
         EXPECT_EQ(PrimsWithId(*effect, 59).size(), 1u) << "no snow after frame 100";
+        TakeSounds();
+        DrawsAlways(0);
+        RunAt(*effect, 10);
+        EXPECT_EQ(TakeSounds(), "10:effect\\t_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav") << "the entry's own sound";
     });
 }
 
