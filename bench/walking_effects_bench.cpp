@@ -2,13 +2,14 @@
 // walk in circles, leaving footprints through their own drawing step, while each keeps a
 // thrown item in flight (effect 298, launched again whenever the last one ended). One
 // logic tick per iteration, and one drawn frame per iteration, timed apart. Allocations
-// are counted per iteration and set beside the launches of that iteration: footprints and
-// throws allocate when they are launched and nothing in between.
+// are counted per iteration and set beside the objects launched in it (launchers, effects,
+// primitives): footprints and throws allocate when they launch and nothing in between.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,6 @@ public:
                     CTesEffect* effect = w.pc->LaunchEffect(id, w.cx, -10.0f, w.cz, 0.0f);
                     if (effect != nullptr) {
                         effect->HandleMsg(nullptr, EM_SET_DURATION, 60, 0, 0);
-                        ++m_launches;
                     }
                 }
             }
@@ -117,7 +117,6 @@ public:
 
     // Drawing every object; the walkers leave their footprints here.
     void Draw() {
-        const std::size_t before = m_mode.GetWorld()->objects.size();
         const C3dMatrix& view = m_mode.GetView()->viewMatrix;
         std::vector<CGameObject*>& objects = m_mode.GetWorld()->objects;
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -126,11 +125,8 @@ public:
             }
         }
         g_renderer->ClearLists();
-        // Each footprint adds its launcher and its effect.
-        m_launches += static_cast<long>(objects.size() - before) / 2;
     }
 
-    long Launches() const { return m_launches; }
     int Prims() const {
         int count = 0;
         for (CGameObject* object : m_mode.GetWorld()->objects) {
@@ -142,28 +138,51 @@ public:
 private:
     CGameMode& m_mode;
     std::vector<Walker> m_walkers;
-    long m_launches = 0;
 };
 
+// The highest object serial in the world (objects take rising serials when made).
+std::uint64_t LastSerial(const CGameMode& mode) {
+    std::uint64_t last = 0;
+    for (const CGameObject* object : mode.GetWorld()->objects) {
+        if (object != nullptr && object->m_serial > last) {
+            last = object->m_serial;
+        }
+    }
+    return last;
+}
+
+// Objects made since the serial: launchers, effects and primitives.
+long MadeSince(const CGameMode& mode, std::uint64_t serial) {
+    long made = 0;
+    for (const CGameObject* object : mode.GetWorld()->objects) {
+        made += object != nullptr && object->m_serial > serial ? 1 : 0;
+    }
+    return made;
+}
+
 // Times `timed` once per iteration with `untimed` run beside it outside the clock; reports
-// the allocations and the launches of the timed part per iteration, and the allocations
-// of the iterations that launched nothing (0 when only launches allocate).
+// per iteration the allocations and the launches (new launchers, effects and primitives)
+// of the timed part, and the allocations of the iterations that launched nothing (0 when
+// only launches allocate).
 template <class Timed, class Untimed>
-void TimeBeside(benchmark::State& state, const Crowd& crowd, Timed timed, Untimed untimed) {
+void TimeBeside(benchmark::State& state, const CGameMode& mode, const Crowd& crowd, Timed timed, Untimed untimed) {
     long allocations = 0;
     long launches = 0;
-    long quietAllocations = 0; // in iterations that launched nothing
+    long quietAllocations = 0;
     for (auto _ : state) {
-        const long launchesBefore = crowd.Launches();
+        state.PauseTiming();
+        const std::uint64_t serial = LastSerial(mode);
+        state.ResumeTiming();
         const long before = AllocationCount();
         SetCountAllocations(true);
         timed();
         SetCountAllocations(false);
         const long made = AllocationCount() - before;
-        allocations += made;
-        launches += crowd.Launches() - launchesBefore;
-        quietAllocations += crowd.Launches() == launchesBefore ? made : 0;
         state.PauseTiming();
+        const long launched = MadeSince(mode, serial);
+        allocations += made;
+        launches += launched;
+        quietAllocations += launched == 0 ? made : 0;
         untimed();
         state.ResumeTiming();
     }
@@ -189,7 +208,7 @@ void BM_WalkingCrowdTick(benchmark::State& state) {
         Crowd crowd(mode);
         WarmUp(crowd);
         TimeBeside(
-            state, crowd, [&] { crowd.Tick(); }, [&] { crowd.Draw(); });
+            state, mode, crowd, [&] { crowd.Tick(); }, [&] { crowd.Draw(); });
     });
 }
 BENCHMARK(BM_WalkingCrowdTick);
@@ -201,7 +220,7 @@ void BM_WalkingCrowdDrawnFrame(benchmark::State& state) {
         Crowd crowd(mode);
         WarmUp(crowd);
         TimeBeside(
-            state, crowd,
+            state, mode, crowd,
             [&] {
                 crowd.Walk();
                 crowd.Draw();

@@ -375,6 +375,7 @@ public:
     int m_sex = 0;
     DWORD m_holdUntil = 0;
     DWORD m_petTalkTime = 0;
+    std::int32_t m_petValue = 0; // a pet's value that the server sets
     DWORD m_progressEnd;
     DWORD m_progressStart;
     int m_areaX = 0;

@@ -102,6 +102,7 @@ void CGameState::ResetCompanions() {
     m_petValues[7] = 100;
     CopyFixedText(m_petName, "");
     m_petHunger = 100;
+    m_petPrevHunger = 100;
     m_petAutoFeeding = 0;
     ResetPetEmotionTable();
     m_homunHunger = 100;
@@ -156,6 +157,12 @@ void CGameState::ResetCompanions() {
     m_homunMaxHunger = 100;
     m_homunNameFlags = 0;
     m_homunPresent = 0;
+    m_homunValue1 = 0;
+    m_homunValue2 = 0;
+    m_homunAccessory = 0;
+    m_homunPlayerParam = 0;
+    m_homunSkillWndValue = 0;
+    m_homunWarnedHunger = 0;
     m_examinedMonsterId = 0;
 }
 

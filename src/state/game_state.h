@@ -835,6 +835,7 @@ public:
     std::int32_t m_petValues[8] = {};
     // The pet's and the homunculus's hunger (0-100) and their automatic feeding switches.
     std::int32_t m_petHunger = 100;
+    std::int32_t m_petPrevHunger = 100; // the hunger before its last change
     std::uint8_t m_petAutoFeeding = 0;
     std::int32_t m_homunHunger = 100;
     std::uint8_t m_homunSelfFeeding = 0;
@@ -933,6 +934,16 @@ public:
     std::int32_t m_homunMaxHunger = 100;
     std::uint8_t m_homunNameFlags = 0;
     std::int32_t m_homunPresent = 0;
+    // The homunculus record's further values: the two values and the accessory of its
+    // notices (the homunculus window's business), the player parameter and the skill
+    // window's value at the end of its full record, and the last hunger the player was
+    // warned about (0: none).
+    std::int32_t m_homunValue1 = 0;
+    std::int32_t m_homunValue2 = 0;
+    std::uint32_t m_homunAccessory = 0;
+    std::int32_t m_homunPlayerParam = 0;
+    std::int32_t m_homunSkillWndValue = 0;
+    std::int32_t m_homunWarnedHunger = 0;
     std::uint32_t m_mercExpireTime = 0;
     std::int16_t m_mercValueA = 0;
     std::uint32_t m_mercValueB = 0;

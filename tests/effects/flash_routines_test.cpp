@@ -150,14 +150,14 @@ const CensusRow kCensus[] = {
     {405, 3, "0:64", ""},
     {340, 102, "100:74", ""},
     {439, 3, "0:56x8", ""},
-    {703, 3, "0:129", ""},
+    {703, 3, "0:129,29", ""},
     {757, 12, "0:132 10:132", ""},
     {448, 3, "0:67", ""},
     {581, 3, "0:66", ""},
     {226, 3, "0:34,37", "0:effect\\cru_grand cross.wav"},
     {450, 3, "0:34,37", "0:effect\\cru_grand cross.wav"},
     {513, 3, "0:112", ""},
-    {618, 3, "0:89x2", ""},
+    {618, 3, "0:124,89x2 1:124 2:124", ""},
     // Entries with code of their own.
     {300, 3, "0:54x2", "0:doomgear_attack.wav"},
     {303, 46, "40:55x2", "44:effect\\\xBF\xAC\xC1\xD6\xBA\xD8\xB0\xDD.wav"},
@@ -972,7 +972,9 @@ TEST_F(RoutineTest, TheStarBurstsOfEachIdCountAndTurnTheirPrimitivesApart) {
         for (const auto& c : cases) {
             CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
             RunAt(*effect, 0);
-            const std::vector<CEffectPrim*> prims = PrimsOf(*effect);
+            // The star bursts among what the entry launches.
+            std::vector<CEffectPrim*> prims = PrimsOf(*effect);
+            std::erase_if(prims, [](const CEffectPrim* p) { return p->m_primId != 89; });
             ASSERT_EQ(prims.size(), static_cast<std::size_t>(c.count)) << c.id;
             for (std::size_t n = 0; n < prims.size(); ++n) {
                 for (int k = 0; k < 4; ++k) {
@@ -984,8 +986,9 @@ TEST_F(RoutineTest, TheStarBurstsOfEachIdCountAndTurnTheirPrimitivesApart) {
                     EXPECT_EQ(layer.angle, 45) << what;
                 }
             }
+            const std::size_t launched = effect->m_primList.size();
             RunAt(*effect, 1);
-            EXPECT_EQ(effect->m_primList.size(), static_cast<std::size_t>(c.count)) << c.id;
+            EXPECT_EQ(effect->m_primList.size() - launched, c.id == 618 ? 1u : 0u) << c.id << ": no star burst";
         }
     });
 }

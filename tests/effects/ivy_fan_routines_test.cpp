@@ -191,20 +191,18 @@ TEST_F(RoutineTest, EachIvyBladeDrawsItsTurnSweepSpeedDelayAndLengthInOrder) {
     });
 }
 
-TEST_F(RoutineTest, TheIvySlotRunsOncePerLoopValueAndNotForTextOfAnotherForm) {
+TEST_F(RoutineTest, TheIvySlotRunsOneFanPerLoopValueOrForAPlainCall) {
     const struct {
         const char* text;
+        std::vector<std::string> args;
         std::vector<int> tilts; // blade 0 of each fan
         float scale;
     } cases[] = {
-        {"for off = 0, 9, 18, 27, 36: \"effect\\blue_ivy.bmp\", off, 0", {0, 9, 18, 27, 36}, 4.0f},
-        {"for l = 5: \"effect\\blue_ivy.bmp\", l, 1", {5}, 10.0f},
-        {"", {}, 0.0f},
-        {"for off = : \"effect\\blue_ivy.bmp\", off, 0", {}, 0.0f},
-        {"for off 0, 9: \"effect\\blue_ivy.bmp\", off, 0", {}, 0.0f},
-        {"off = 0, 9: \"effect\\blue_ivy.bmp\", off, 0", {}, 0.0f},
-        {"for off = 0, x: \"effect\\blue_ivy.bmp\", off, 0", {}, 0.0f},
-        {"for off = 0, 9: \"effect\\blue_ivy.bmp\", off, 0; \"effect\\blue_ivy.bmp\", off, 0", {}, 0.0f},
+        {"for off = 0, 9, 18, 27, 36: \"effect\\blue_ivy.bmp\", off, 0", {}, {0, 9, 18, 27, 36}, 4.0f},
+        {"for l = 5: \"effect\\blue_ivy.bmp\", l, 1", {}, {5}, 10.0f},
+        {"\"effect\\blue_ivy.bmp\", 27, 1", {kBlueIvy, "27", "1"}, {27}, 10.0f},
+        {"for off = : \"effect\\blue_ivy.bmp\", off, 0", {}, {}, 0.0f},
+        {"for off 0, 9: \"effect\\blue_ivy.bmp\", off, 0", {}, {}, 0.0f},
     };
     const EffectSlotFn fn = fx::EffectSlotFunction(fx::FindEffectSlot("routine 346"));
     ASSERT_NE(fn, nullptr);
@@ -215,12 +213,14 @@ TEST_F(RoutineTest, TheIvySlotRunsOncePerLoopValueAndNotForTextOfAnotherForm) {
             CTesEffect* effect = actor.LaunchEffect(346, 0.0f, 0.0f, 0.0f, 0.0f);
             EffectCall call;
             call.text = c.text;
+            call.args = c.args;
             EXPECT_TRUE(fn(*effect, call)) << c.text;
             const std::vector<const CEffectPrim*> fans = PrimsWithId(*effect, 77);
             ASSERT_EQ(fans.size(), c.tilts.size()) << c.text;
             for (std::size_t i = 0; i < fans.size(); ++i) {
                 EXPECT_EQ(fans[i]->m_scratch[0].tilt, c.tilts[i]) << c.text;
                 EXPECT_FLOAT_EQ(fans[i]->m_curSize, c.scale) << c.text;
+                EXPECT_TRUE(HasTexture(*fans[i], kBlueIvy)) << c.text;
             }
         }
     });

@@ -26,10 +26,23 @@ struct FireballFan {
     int alphaBase;
 };
 
-constexpr FireballFan kFireballFans[] = {
+using FireballFans = FireballFan[3];
+
+constexpr FireballFans kFireballFans = {
     {0, 3, 0, {155, 155, 255}, 200},
     {6, 9, -5, {155, 255, 155}, 440},
     {12, 15, 5, {255, 155, 155}, 680},
+};
+// The blue volleys: deep and pale.
+constexpr FireballFans kBlueFireballFans = {
+    {0, 3, 0, {55, 55, 255}, 200},
+    {6, 9, -5, {30, 30, 255}, 440},
+    {12, 15, 5, {5, 5, 255}, 680},
+};
+constexpr FireballFans kPaleFireballFans = {
+    {0, 3, 0, {155, 155, 255}, 200},
+    {6, 9, -5, {130, 130, 255}, 440},
+    {12, 15, 5, {105, 105, 255}, 680},
 };
 
 struct SpearTick {
@@ -125,6 +138,28 @@ void BlitzFlash(CTesEffect& effect) {
     p->m_scratch[0].kind = 0;
 }
 
+// Three fans of fireballs at the launch point, the sound on tick 5.
+void FireballVolley(CTesEffect& effect, const FireballFans& fans) {
+    if (effect.m_stateCnt == 5) {
+        fx::SoundAtListener(kFireballWave);
+    }
+    for (const FireballFan& fan : fans) {
+        if (effect.m_stateCnt < fan.first || effect.m_stateCnt > fan.last) {
+            continue;
+        }
+        CEffectPrim* p = StraightShot(effect, 20, fan.turn);
+        if (p == nullptr) {
+            return;
+        }
+        p->m_red = fan.colour[0];
+        p->m_green = fan.colour[1];
+        p->m_blue = fan.colour[2];
+        p->m_alpha = static_cast<float>(fan.alphaBase - 40 * effect.m_stateCnt);
+        fx::SetSprite(*p, FX_SPRITE_DIR "fireball");
+        p->InitParts();
+    }
+}
+
 template <void (CTesEffect::*Routine)()> bool SlotOf(CTesEffect& e, const EffectCall&) {
     (e.*Routine)();
     return true;
@@ -179,26 +214,11 @@ void CTesEffect::ProcessSlashMark() {
     SlashFade(*p, 7.0f, 4.0f, "effect\\magic_red.tga");
 }
 
-void CTesEffect::ProcessFireballVolley() {
-    if (m_stateCnt == 5) {
-        fx::SoundAtListener(kFireballWave);
-    }
-    for (const FireballFan& fan : kFireballFans) {
-        if (m_stateCnt < fan.first || m_stateCnt > fan.last) {
-            continue;
-        }
-        CEffectPrim* p = StraightShot(*this, 20, fan.turn);
-        if (p == nullptr) {
-            return;
-        }
-        p->m_red = fan.colour[0];
-        p->m_green = fan.colour[1];
-        p->m_blue = fan.colour[2];
-        p->m_alpha = static_cast<float>(fan.alphaBase - 40 * m_stateCnt);
-        fx::SetSprite(*p, FX_SPRITE_DIR "fireball");
-        p->InitParts();
-    }
-}
+void CTesEffect::ProcessFireballVolley() { FireballVolley(*this, kFireballFans); }
+
+void CTesEffect::EffectFireballVolley() { FireballVolley(*this, kBlueFireballFans); }
+
+void CTesEffect::EffectFireballVolleyPale() { FireballVolley(*this, kPaleFireballFans); }
 
 void CTesEffect::ProcessSpearVolley() {
     for (const SpearTick& at : kSpearTicks) {
@@ -254,6 +274,8 @@ namespace fx {
 
 void AddAimedShotSlots(std::vector<EffectSlotBinding>& bindings) {
     bindings.push_back({"ProcessFireballVolley", SlotOf<&CTesEffect::ProcessFireballVolley>});
+    bindings.push_back({"routine 891", SlotOf<&CTesEffect::EffectFireballVolley>});
+    bindings.push_back({"routine 913", SlotOf<&CTesEffect::EffectFireballVolleyPale>});
     bindings.push_back({"ProcessSpearVolley", SlotOf<&CTesEffect::ProcessSpearVolley>});
     bindings.push_back({"ProcessWaterBall", SlotOf<&CTesEffect::ProcessWaterBall>});
     bindings.push_back({"ProcessBlitzStrikes", SlotOf<&CTesEffect::ProcessBlitzStrikes>});

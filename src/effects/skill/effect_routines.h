@@ -2,6 +2,7 @@
 // family file.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -80,6 +81,14 @@ void AddNoteOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSummonCircleSlots(std::vector<EffectSlotBinding>& bindings);
 // Speed lines, beams and scanning beams.
 void AddLineBeamSlots(std::vector<EffectSlotBinding>& bindings);
+// The facing rule of sprites aimed at the target: the camera's longitude plus the
+// direction from the target to the effect, in 0..359, and the action of its quadrant.
+int FacingAngle(const CTesEffect& effect);
+int FacingAct(const CTesEffect& effect, const std::array<int, 4>& quadrants);
+// The glow bursts.
+void AddGlowBurstSlots(std::vector<EffectSlotBinding>& bindings);
+// The flying sprites and the sprite ring.
+void AddFlyingSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 // The ground circles and discs, the guards, wings, rings and beams, and the ivy fans.
 void AddGroundDiscSlots(std::vector<EffectSlotBinding>& bindings);
 void AddGuardBeamSlots(std::vector<EffectSlotBinding>& bindings);
@@ -105,9 +114,8 @@ void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
-// Floating billboards; water, splashes, sparkles and frame strips; flying sprites.
+// Floating billboards; water, splashes, sparkles and frame strips.
 void AddFloatingBillboardSlots(std::vector<EffectSlotBinding>& bindings);
 void AddWaterSplashSlots(std::vector<EffectSlotBinding>& bindings);
-void AddFlyingSpriteSlots(std::vector<EffectSlotBinding>& bindings);
 
 } // namespace fx

@@ -21,6 +21,8 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddNoteOrbSlots(all);
         fx::AddSummonCircleSlots(all);
         fx::AddLineBeamSlots(all);
+        fx::AddGlowBurstSlots(all);
+        fx::AddFlyingSpriteSlots(all);
         // Ground discs, guards and beams, ivy fans.
         fx::AddGroundDiscSlots(all);
         fx::AddGuardBeamSlots(all);
@@ -44,10 +46,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddPanelOrbSlots(all);
         fx::AddWeatherSlots(all);
         fx::AddSparkSpraySlots(all);
-        // Floating billboards, water and frame strips, flying sprites.
+        // Floating billboards, water and frame strips.
         fx::AddFloatingBillboardSlots(all);
         fx::AddWaterSplashSlots(all);
-        fx::AddFlyingSpriteSlots(all);
         return all;
     }();
     return bindings;

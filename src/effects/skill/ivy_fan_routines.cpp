@@ -3,8 +3,6 @@
 // primitive on one frame; the ivy entries call their routine once per fan angle.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_dispatch.h"
@@ -103,39 +101,11 @@ constexpr std::uint8_t kArcFlashShape = 2;
 
 int IntArg(const EffectCall& call, std::size_t i) { return std::atoi(fx::TextArg(call, i)); }
 
-// A loop of the dispatch, "for off = 0, 9, 18, 27, 36: "texture", off, flag": the call
-// runs once per value with the loop's name in the arguments replaced by the value.
-// Nothing runs for a text of another form.
-template <class Run> void ForEachLoopValue(const std::string& text, Run run) {
-    const std::size_t equals = text.find(" = ");
-    const std::size_t colon = text.find(": ");
-    if (text.rfind("for ", 0) != 0 || equals == std::string::npos || colon == std::string::npos || colon < equals) {
-        return;
-    }
-    const std::string name = text.substr(4, equals - 4);
-    std::vector<int> values;
-    if (!fx::ParseIdList(text.substr(equals + 3, colon - equals - 3).c_str(), values)) {
-        return;
-    }
-    const std::vector<EffectCall> calls = fx::SplitCalls(text.substr(colon + 2));
-    if (calls.size() != 1) {
-        return;
-    }
-    for (int value : values) {
-        EffectCall call = calls.front();
-        for (std::string& arg : call.args) {
-            if (arg == name) {
-                arg = std::to_string(value);
-            }
-        }
-        run(call);
-    }
-}
-
+// The entries hand their loop over the fan angles over whole: one fan per angle.
 bool SlotIvyFan(CTesEffect& e, const EffectCall& c) {
-    ForEachLoopValue(c.text, [&e](const EffectCall& call) {
+    for (const EffectCall& call : fx::ExpandCalls(c)) {
         e.EffectIvyFan(fx::TextArg(call, 0), IntArg(call, 1), IntArg(call, 2));
-    });
+    }
     return true;
 }
 bool SlotFireIvy(CTesEffect& e, const EffectCall& c) {

@@ -325,27 +325,9 @@ const BurstKind* FindBurstKind(int kind) {
     return nullptr;
 }
 
-// The facing rule: the camera's longitude plus the direction from the target to the
-// effect, in 0..359.
-int FacingAngle(const CTesEffect& effect) {
-    std::int16_t angle = 0;
-    AngleFromVectorByTable(effect.m_pos.x - effect.m_targetPos.x, effect.m_pos.z - effect.m_targetPos.z, &angle);
-    const CView* camera = GetEffectCamera();
-    const float longitude = camera != nullptr ? camera->longitude : 0.0f;
-    int a = fx::ToInt(longitude + static_cast<float>(angle)) % 360;
-    if (a < 0) {
-        a += 360;
-    }
-    return a;
-}
-
-int FacingAct(const CTesEffect& effect, const std::array<int, 4>& quadrants) {
-    return quadrants[static_cast<std::size_t>(FacingAngle(effect) / 90)];
-}
-
 int ChooseAct(const CTesEffect& effect, const BurstKind& row) {
     switch (row.act) {
-    case Act::Facing: return FacingAct(effect, row.quadrants);
+    case Act::Facing: return fx::FacingAct(effect, row.quadrants);
     case Act::CoinOne: return fx::Rand(2) == 1 ? row.actA : row.actB;
     case Act::Even: return fx::Rand(2) == 0 ? row.actA : row.actB;
     case Act::Drawn8: return row.actA + fx::Rand(8);
@@ -553,7 +535,7 @@ void CTesEffect::EffectPiercingSprite(int kind) {
         }
     }
     prim->m_renderFlag |= kActionColours;
-    prim->SetActIndex(FacingAct(*this, kPiercingQuadrants), kActRange, 1);
+    prim->SetActIndex(fx::FacingAct(*this, kPiercingQuadrants), kActRange, 1);
     fx::SwitchOffLayers(*prim, 1);
     prim->InitParts();
 }
@@ -661,6 +643,24 @@ void CTesEffect::EffectRisingSparkles(int kind) {
 }
 
 namespace fx {
+
+// The facing rule: the camera's longitude plus the direction from the target to the
+// effect, in 0..359.
+int FacingAngle(const CTesEffect& effect) {
+    std::int16_t angle = 0;
+    AngleFromVectorByTable(effect.m_pos.x - effect.m_targetPos.x, effect.m_pos.z - effect.m_targetPos.z, &angle);
+    const CView* camera = GetEffectCamera();
+    const float longitude = camera != nullptr ? camera->longitude : 0.0f;
+    int a = fx::ToInt(longitude + static_cast<float>(angle)) % 360;
+    if (a < 0) {
+        a += 360;
+    }
+    return a;
+}
+
+int FacingAct(const CTesEffect& effect, const std::array<int, 4>& quadrants) {
+    return quadrants[static_cast<std::size_t>(FacingAngle(effect) / 90)];
+}
 
 void AddSpriteRoutineSlots(std::vector<EffectSlotBinding>& bindings) {
     bindings.push_back({"routine 570", KindSlot<&CTesEffect::EffectSpriteBurst>});

@@ -286,6 +286,21 @@ public:
     void EffectThrowStreaks(short side, const char* texture);
     void EffectLineBeam(char style, const char* texture);
     void EffectScanBeams(const char* name, short direction);
+    // Glowing quads near the owner every second frame, plain or tinted by kind (2 bluish,
+    // others reddish); both keep the owner's screen point in m_screenX and m_screenY.
+    void EffectGlowBurst(char kind);
+    void EffectGlowBurstTinted(char kind);
+    // Sprites: fists flying at the target with fainter after-images (plain or green),
+    // the blue fireball volleys, a festive sprite by kind, a ring of sprites, the looping
+    // space picture and the wandering forest figures.
+    void EffectRocketPunch();
+    void EffectRocketPunchGreen();
+    void EffectFireballVolley();
+    void EffectFireballVolleyPale();
+    void EffectEventSprite(char kind);
+    void EffectSpriteRing(char kind);
+    void EffectDigitalSpace(int id);
+    void EffectForestmaidSprites(char kind);
     // Ground circles and discs, guards, wings, magic rings and beams, ivy fans and swirls.
     void EffectGroundCircle(const char* texture, int kind);
     void EffectTwinDisc(const char* texture, int kind);
@@ -457,7 +472,7 @@ public:
     void EffectThrowItem(const char* texture, int kind);
     void EffectItemRain(int kind);
 
-    // Floating billboards; water, splashes, sparkles and frame strips; flying sprites.
+    // Floating billboards; water, splashes, sparkles and frame strips.
     void EffectRisingGlints(const char* texture, char kind);
     void EffectSnowfall(const char* name, char kind);
     void EffectSingleSpark(const char* texture);
@@ -474,14 +489,6 @@ public:
     void EffectWaterSheet();
     void EffectFrameBillboard(const char* name, char set, short angle);
     void EffectCompBillboard(const char* first, const char* second);
-    void EffectRocketPunch();
-    void EffectRocketPunchGreen();
-    void EffectFireballVolley();
-    void EffectFireballVolleyPale();
-    void EffectEventSprite(char kind);
-    void EffectSpriteRing(char kind);
-    void EffectDigitalSpace(int id);
-    void EffectForestmaidSprites(char kind);
 
 private:
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);

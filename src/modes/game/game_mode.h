@@ -310,6 +310,11 @@ public:
     bool CancelHeldItem();
     // Whether an item dropped outside the windows goes to the world now.
     bool CanDropToWorld() const;
+    // Whether a window takes a held item or skill from a drag source kind: the windows whose
+    // item drops a replay records, for any held thing.
+    static bool CanDropOn(int windowId, int source);
+    // Whether the window under the last drop accepted it.
+    int m_dropAccepted = 0;
 
     // The status balloon beside the status icons under the mouse (status_balloon.cpp).
     void UpdateStatusInfoBalloon(int x, int y);

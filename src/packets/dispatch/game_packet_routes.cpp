@@ -8,6 +8,7 @@
 #include "net/tes_connection.h"
 #include "packets/dispatch/inline_packets.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/dispatch/replay_ui_events.h"
 #include "packets/guild/guild_packets.h"
 #include "packets/items/item_packets.h"
 #include "packets/notices/chat_notice_packets.h"
@@ -313,11 +314,11 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x019B, T::ActorEffects, OnActorKindEffect),
     Handler(0x019E, T::SkillTargetNotices, OnTargetSelect),
     Handler(0x01A0, T::SkillTargetNotices, OnTargetSelectResult),
-    Handler(0x01A2, T::PetHomunculus), // SC_PET_INFO
-    Handler(0x01A3, T::Companions), // SC_PET_FOOD_RESULT
-    Handler(0x01A4, T::Companions), // SC_PET_INFO
-    Handler(0x01A6, T::PetHomunculus), // SC_PET_EGG_LIST
-    Handler(0x01AA, T::PetHomunculus), // SC_PET_TALK
+    Handler(0x01A2, T::PetHomunculus, OnPetDetails), // SC_PET_INFO
+    Handler(0x01A3, T::Companions, OnPetFoodResult), // SC_PET_FOOD_RESULT
+    Handler(0x01A4, T::Companions, OnPetInfo), // SC_PET_INFO
+    Handler(0x01A6, T::PetHomunculus, OnPetEggList), // SC_PET_EGG_LIST
+    Handler(0x01AA, T::PetHomunculus, OnPetTalk), // SC_PET_TALK
     Handler(0x01AB, T::ActorLook, OnActorParam), // SC_ACTOR_PARAM
     Handler(0x01AC, T::GroundSkills, OnTrapReveal), // SC_TRAP_REVEAL
     Handler(0x01AD, T::StoreGuildNpcNotices, OnMakingArrowList), // SC_MAKING_ARROW_LIST
@@ -388,9 +389,9 @@ constexpr SGameRoute kRoutes[] = {
     Versioned(0x022A, T::ActorEntry, 3, OnActorEntryStand), // SC_ACTOR_ENTRY_STAND
     Versioned(0x022B, T::ActorEntry, 3, OnActorEntrySpawn), // SC_ACTOR_ENTRY_SPAWN
     Versioned(0x022C, T::ActorEntry, 3, OnActorEntryMove), // SC_ACTOR_ENTRY_MOVE
-    Handler(0x022E, T::PetHomunculus), // SC_HOMUN_INFO
+    Versioned(0x022E, T::PetHomunculus, 0, OnHomunDetails), // SC_HOMUN_INFO
     Handler(0x022F, T::Companions, OnHomunFoodResult), // SC_HOMUN_FOOD_RESULT
-    Handler(0x0230, T::Companions), // SC_HOMUN_INFO
+    Handler(0x0230, T::Companions, OnHomunInfo), // SC_HOMUN_INFO
     Handler(0x0235, T::SkillLists, OnSkillList), // SC_SKILL_LIST
     Handler(0x0239, T::SkillLists, OnSkillUpdate), // SC_SKILL_UPDATE
     Versioned(0x023A, T::StorageItemLists, 0, OnStorePasswordRequest), // SC_STORE_PASSWORD_REQUEST
@@ -471,7 +472,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x0446, T::NpcDialogs, OnQuestNpcMark), // SC_QUEST_NPC_MARK
     Handler(0x07D8, T::PlayerRequests, OnPartyOptions), // SC_PARTY_OPTIONS
     Handler(0x07D9, T::StatusValuesItemUse, OnHotKeyList), // SC_HOTKEY_LIST
-    Handler(0x07DB, T::Companions), // SC_HOMUN_PARAM
+    Handler(0x07DB, T::Companions, OnHomunParam), // SC_HOMUN_PARAM
     Handler(0x07DD, T::MessageMapActorNotices, OnPlayerNotice), // SC_PLAYER_NOTICE
     Handler(0x07E1, T::SkillCoolDowns, OnSkillInfoUpdate), // SC_SKILL_INFO_UPDATE
     Handler(0x07E2, T::MessageMapActorNotices, OnMsgValue), // SC_MSG_VALUE
@@ -564,7 +565,7 @@ constexpr SGameRoute kRoutes[] = {
     Probe(0x0881),
     Probe(0x0882),
     Probe(0x0883),
-    ReplayOnly(0x08AE, T::ReplayUiEvents, 6, nullptr), // REPLAY_UI_EVENT
+    ReplayOnly(0x08AE, T::ReplayUiEvents, 6, OnReplayUiEvent), // REPLAY_UI_EVENT
     Handler(0x08B1, T::MessageMapActorNotices, OnItemListNotice), // SC_ITEM_LIST_NOTICE
     Handler(0x08B3, T::ChatBalloonScreen, OnSpeech),
     Handler(0x08B4, T::SkillTargetNotices, OnTargetSelect),
@@ -703,7 +704,7 @@ constexpr SGameRoute kRoutes[] = {
     Handler(0x09F2, T::Mail, OnMailTakeAmountResult), // SC_MAIL_TAKE_AMOUNT_RESULT
     Handler(0x09F4, T::Mail, OnMailTakeItemsResult), // SC_MAIL_TAKE_ITEMS_RESULT
     Handler(0x09F6, T::Mail, OnMailDeleted), // SC_MAIL_DELETED
-    Handler(0x09F7, T::PetHomunculus), // SC_HOMUN_INFO
+    Versioned(0x09F7, T::PetHomunculus, 1, OnHomunDetails), // SC_HOMUN_INFO
     Versioned(0x09F8, T::Achievements, 2, OnQuestList), // SC_QUEST_LIST
     Versioned(0x09F9, T::QuestNotices, 2, OnQuestAdd), // SC_QUEST_ADD
     Handler(0x09FA, T::NpcDialogs, OnQuestHuntCounts), // SC_QUEST_HUNT_COUNTS

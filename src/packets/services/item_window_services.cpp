@@ -60,6 +60,25 @@ void CRecordingItemWindowServices::StartShopTimer(UIWindow& shop, std::uint32_t 
     m_calls.push_back({&shop, "shoptimer", "", 0, 0, {timeValue}});
 }
 
+bool CRecordingItemWindowServices::GetChosenEgg(UIWindow& eggList, SItemRecord& egg) {
+    m_calls.push_back({&eggList, "egg", ""});
+    if (m_eggChosen) {
+        egg = m_chosenEgg;
+    }
+    return m_eggChosen;
+}
+
+void CRecordingItemWindowServices::SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) {
+    const auto value = [](int v) { return static_cast<std::uint32_t>(v); };
+    m_calls.push_back({&collection,
+                       "pet",
+                       pet.name,
+                       0,
+                       0,
+                       {value(pet.level), value(pet.hunger), value(pet.intimacy), value(pet.accessory),
+                        value(pet.nameChanged)}});
+}
+
 IItemWindowServices& GetItemWindowServices() { return g_installed != nullptr ? *g_installed : g_standIn; }
 
 void SetItemWindowServices(IItemWindowServices* services) { g_installed = services; }

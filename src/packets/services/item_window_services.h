@@ -1,7 +1,8 @@
 // The item windows' operations the packet handlers need beyond a window message: the storage
 // window's title and list-complete mark, the refining window's result state and material
 // list, the market result window's rows, the store set-up and own-store windows' steps and
-// the equipment window's swap part. Until those windows take them over, a recording
+// the equipment window's swap part, the pet-egg list's chosen egg and the item information
+// window's inspected pet. Until those windows take them over, a recording
 // stand-in keeps what it was asked.
 #pragma once
 
@@ -51,6 +52,20 @@ public:
     // The own-store and browsed-store windows start their timers with the store's time value.
     virtual void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) = 0;
     virtual void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) = 0;
+
+    // The egg chosen in the pet-egg list window: true, with a copy of its inventory record,
+    // when the player chose one.
+    virtual bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) = 0;
+    // The pet of an egg the player inspects, as the item information window shows it.
+    struct SInspectedPet {
+        int level = 0;
+        int hunger = 0;
+        int intimacy = 0;
+        int accessory = 0;
+        int nameChanged = 0;
+        std::string name;
+    };
+    virtual void SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) = 0;
 };
 
 class CRecordingItemWindowServices : public IItemWindowServices {
@@ -58,12 +73,13 @@ public:
     struct SCall {
         UIWindow* window;
         // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
-        // "remote", "mytimer", "shoptimer"
+        // "remote", "mytimer", "shoptimer", "egg", "pet"
         std::string what;
-        std::string text;                  // the title, or the item id text of a market row
+        std::string text;                  // the title, the item id text of a market row, the pet's name
         int first = 0;                     // refine state, market amount, material item index, shop-open flag
         int second = 0;                    // refine sub-state, material value
-        std::vector<std::uint32_t> values{}; // material ids and prices, set-up indexes, timer value
+        std::vector<std::uint32_t> values{}; // material ids and prices, set-up indexes, timer value,
+                                             // the pet's level, hunger, intimacy, accessory and flag
     };
 
     void SetStorageTitle(UIWindow& storage, const std::string& title) override;
@@ -81,13 +97,20 @@ public:
     void SetRemoteView(UIWindow& myShop) override;
     void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) override;
     void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) override;
+    // The egg set in m_chosenEgg, when m_eggChosen.
+    bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) override;
+    void SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) override;
 
     bool m_ownStoreWindows = true;
+    bool m_eggChosen = false;
+    SItemRecord m_chosenEgg;
 
     const std::vector<SCall>& GetCalls() const { return m_calls; }
     void Clear() {
         m_calls.clear();
         m_ownStoreWindows = true;
+        m_eggChosen = false;
+        m_chosenEgg = SItemRecord();
     }
 
 private:

@@ -31,6 +31,7 @@ enum {
     UIM_SETSHOPOWNER = 28,
     UIM_ADDTEXT = 29,
     UIM_COMBO_ADDROW = 31,
+    UIM_ADDITEM = 31, // append one entry to a list window
     UIM_BINDRECTINFO = 34,
     UIM_ADDCHATLINE = 37,
     UIM_COMBO_SELCHANGE = 39,
@@ -56,6 +57,7 @@ enum {
     UIM_SETTEXTFORMAT = 67,
     UIM_SETSKILLUSE = 68,
     UIM_SETINVITER = 74,
+    UIM_CLEARLIST = 75, // a list window empties its list
     UIM_MONSTERINFO = 79,
     UIM_SETRESULTMSG = 80,
     UIM_SETNUMBER = 81,

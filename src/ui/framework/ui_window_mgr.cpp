@@ -68,6 +68,7 @@ constexpr int kInReplaySnapshot[] = {16,  17,  23,  24,  25,  28,  31,  32,  33,
 
 // Ids whose close a replay records.
 constexpr int kRecordedCloseIds[] = {315, 321, 322};
+constexpr int kSnapshotFlagWord = 7;
 constexpr int kEventWindowOpen = 909;
 constexpr int kEventWindowClose = 914;
 constexpr std::uint16_t kWindowEventLength = 10;
@@ -623,6 +624,18 @@ void UIWindowMgr::RecordReplayOpen(int id) {
     WriteReplayUIRecord(record.Data(), kReplayStampCounted);
 }
 
+bool UIWindowMgr::IsReplayOpenable(int id) const {
+    return IsRecordedOpenId(id) || GetReplayWindowFlag(kSnapshotFlagWord, id) != 0;
+}
+
+void UIWindowMgr::RegisterWindow(int id, UIWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    window->SetId(id);
+    m_windowMap[id] = window;
+}
+
 void UIWindowMgr::RecordReplayClose(int id) {
     if (!Lists(kRecordedCloseIds, id) || !IsReplayRecording() || GetReplayOptionByte(0) == 0 ||
         GetReplayOptionByte(2) == 0 || GetReplayOptionByte(8) == 0) {
@@ -645,6 +658,8 @@ void UIWindowMgr::SetScreenSize(int width, int height) {
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
     m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
 }
+
+bool IsRecordedOpenId(int id) { return id == WID_ITEMWND || id == WID_NAVIGATIONV4WND; }
 
 int ScreenCenterY(int y) { return y + (ModeScreenHeight() - 480) / 2; }
 

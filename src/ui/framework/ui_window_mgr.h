@@ -59,6 +59,8 @@ bool ShortCutPositionOfScanCode(LPARAM lParam, int& column, int& row);
 
 // y moved down by half of what the screen has beyond 480 rows.
 int ScreenCenterY(int y);
+// Whether a replay records the opening of the window id (the item and navigation windows).
+bool IsRecordedOpenId(int id);
 
 class UIWindowMgr {
 public:
@@ -184,6 +186,12 @@ public:
     // Replay events of the manager: a window opened (909), a window closed (914).
     void RecordReplayOpen(int id);
     void RecordReplayClose(int id);
+    // Whether a replay may open the window: one whose opening is recorded, or one that
+    // takes part in replay snapshots.
+    bool IsReplayOpenable(int id) const;
+    // Registers a window that its caller made and listed under an id, where GetWindow
+    // finds it.
+    void RegisterWindow(int id, UIWindow* window);
 
     // Drops every pointer the manager keeps into a window's subtree; the subtree is
     // being deleted.

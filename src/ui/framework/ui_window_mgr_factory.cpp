@@ -196,7 +196,7 @@ UIWindow* UIWindowMgr::BuildFromRow(const WindowRow& row) {
 
 // Steps of a new window that come before it exists.
 void UIWindowMgr::BeforeConstruct(const WindowRow& row) {
-    if (row.id == WID_ITEMWND || row.id == WID_NAVIGATIONV4WND) {
+    if (IsRecordedOpenId(row.id)) {
         RecordReplayOpen(row.id);
     }
 }

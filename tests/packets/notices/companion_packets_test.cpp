@@ -1,8 +1,10 @@
-// The mercenary's and the elemental's records and parameters, and the pet's evolution
-// result, fed through the game mode's dispatch.
+// The pet's and the homunculus's states and food results, the mercenary's and the
+// elemental's records and parameters, and the pet's evolution result, fed through the game
+// mode's dispatch.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
 #include "notice_fixture.h"
+#include "packets/services/item_window_services.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 
 namespace {
 
@@ -47,14 +51,116 @@ std::vector<BYTE> Param(WORD id, std::uint16_t number, std::int32_t value) {
     return PacketBuilder(id).U16(number).I32(value).Build();
 }
 
+std::vector<BYTE> PetInfo(std::int8_t kind, std::int32_t id, std::int32_t value) {
+    return PacketBuilder(0x1A4).U8(static_cast<std::uint8_t>(kind)).I32(id).I32(value).Build();
+}
+
+std::vector<BYTE> HomunInfo(std::int8_t kind, std::int32_t id, std::int32_t value) {
+    return PacketBuilder(0x230).U8(0xEE).U8(static_cast<std::uint8_t>(kind)).I32(id).I32(value).Build();
+}
+
+// A companion actor that also keeps the states it enters and the jobs its sprite is reset for.
+class CompanionActor : public worldpackets::RecordingActor {
+public:
+    void SetState(int state, int flag) override { states.push_back(state * 10 + flag); }
+    void SetJobSprite(int job) override { sprites.push_back(job); }
+    std::vector<int> states;
+    std::vector<int> sprites;
+};
+
+CompanionActor* AddCompanion(CGameMode& mode, int id, int job, std::vector<ActorMsg>* messages) {
+    auto* actor = new CompanionActor;
+    actor->messages = messages;
+    actor->m_id = id;
+    actor->SetJob(job);
+    mode.GetWorld()->objects.push_back(actor);
+    mode.GetWorld()->actors.push_back(actor);
+    return actor;
+}
+
+// A window that counts its redraws.
+class CountingWnd : public UIPlaceholderWnd {
+public:
+    explicit CountingWnd(const char* className) : UIPlaceholderWnd(className, 0) {}
+    void Invalidate() override {
+        ++redraws;
+        UIPlaceholderWnd::Invalidate();
+    }
+    int redraws = 0;
+};
+
+// The redraws of the open window of the id since the last call; -1 when it is not open.
+int TakeRedraws(int windowId) {
+    auto* window = dynamic_cast<CountingWnd*>(g_windowMgr.GetWindow(windowId));
+    if (window == nullptr) {
+        return -1;
+    }
+    const int redraws = window->redraws;
+    window->redraws = 0;
+    return redraws;
+}
+
+std::string Ints(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        text += " " + std::to_string(v);
+    }
+    return "{" + text + " }";
+}
+
+// What the pet's state notice left.
+struct SPetOutcome {
+    std::int32_t petId, petJob, intimacy, hunger, prevHunger, accessory;
+    int gauges;
+    int objectType, petValue;
+    std::vector<int> states, sprites;
+    int petWndRedraws;
+    bool operator==(const SPetOutcome&) const = default;
+};
+void PrintTo(const SPetOutcome& o, std::ostream* out) {
+    *out << "pet " << o.petId << " job " << o.petJob << " intimacy " << o.intimacy << " hunger " << o.hunger << "/"
+         << o.prevHunger << " accessory " << o.accessory << " gauges " << o.gauges << " type " << o.objectType
+         << " value " << o.petValue << " states " << Ints(o.states) << " sprites " << Ints(o.sprites) << " redraws "
+         << o.petWndRedraws;
+}
+
+// What the homunculus's state notice left.
+struct SHomunOutcome {
+    std::int32_t homunId, present, job, value1, value2;
+    std::uint32_t accessory;
+    std::vector<int> sprites;
+    int windowRedraws;
+    bool operator==(const SHomunOutcome&) const = default;
+};
+void PrintTo(const SHomunOutcome& o, std::ostream* out) {
+    *out << "homunculus " << o.homunId << " present " << o.present << " job " << o.job << " values " << o.value1
+         << "/" << o.value2 << " accessory " << o.accessory << " sprites " << Ints(o.sprites) << " redraws "
+         << o.windowRedraws;
+}
+
+SItemRecord Item(std::int32_t itemId, std::int32_t index, std::int32_t count) {
+    SItemRecord item;
+    item.Clear();
+    item.SetItemId(itemId);
+    item.index = index;
+    item.count = count;
+    item.identified = 1;
+    return item;
+}
+
 class CompanionPackets : public NoticeTest {
 protected:
     void SetUp() override {
         NoticeTest::SetUp();
         ResetCompanions();
+        RegisterWindowClass("UIPetInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIPetInfoWnd"); });
+        RegisterWindowClass("UIHomunInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIHomunInfoWnd"); });
+        RegisterWindowClass("UIItemWnd", [](int) -> UIWindow* { return new CountingWnd("UIItemWnd"); });
     }
     void TearDown() override {
         ResetCompanions();
+        g_gameState.ClearInventory();
+        GetItemWindowStandIn().Clear();
         NoticeTest::TearDown();
     }
     static void ResetCompanions() {
@@ -73,8 +179,18 @@ protected:
         s.m_elementalHp = s.m_elementalMaxHp = s.m_elementalSp = s.m_elementalMaxSp = 0;
         s.m_petJob = -1;
         s.m_petEggIndex = -1;
+        s.m_petId = -1;
+        s.m_petHunger = s.m_petPrevHunger = 100;
+        s.m_petIntimacy = 0;
+        s.m_petAccessory = 0;
         s.m_homunId = -1;
+        s.m_homunPresent = 0;
+        s.m_homunJob = -1;
+        s.m_homunValue1 = s.m_homunValue2 = 0;
+        s.m_homunAccessory = 0;
+        s.m_homunExp = s.m_homunHp = s.m_homunSp = 0;
         s.m_homunPendingMotion = 0;
+        s.m_job = 0;
     }
 };
 
@@ -278,6 +394,341 @@ TEST_F(CompanionPackets, HomunculusFoodResults) {
         g_gameState.ClearInventory();
     });
     ResetItemTextTables();
+}
+
+
+// Each kind of the pet's state notice, for the pet in view (its actor 3100010, job 1002) or
+// out of view, with the own pet being that actor or another one.
+TEST_F(CompanionPackets, PetStateByKind) {
+    constexpr int kPet = 3100010;
+    constexpr int kAway = 3100011;
+    using Outcome = SPetOutcome;
+    // What nothing changes: the own pet kPet, no job yet, intimacy 500, hunger 50 (60
+    // before), accessory 9.
+    const Outcome kept{kPet, -1, 500, 50, 60, 9, 0, 4, 0, {}, {}, 0};
+    struct Case {
+        const char* what;
+        std::int8_t kind;
+        std::int32_t id, value, ownPet;
+        Outcome expected;
+    };
+    const auto with = [&](auto change) {
+        Outcome o = kept;
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"new pet in view", 0, kPet, 0, 0, with([](Outcome& o) {
+             o.petJob = 1002;
+             o.gauges = 1;
+             o.objectType = 7;
+         })},
+        {"new pet out of view", 0, kAway, 0, 0, with([&](Outcome& o) { o.petId = kAway; })},
+        {"intimacy", 1, kPet, 250, kPet, with([](Outcome& o) {
+             o.intimacy = 250;
+             o.petJob = 1002;
+             o.petWndRedraws = 1;
+         })},
+        {"intimacy out of view", 1, kAway, 250, kPet, with([](Outcome& o) {
+             o.intimacy = 250;
+             o.petWndRedraws = 1;
+         })},
+        {"hunger", 2, kPet, 20, kPet, with([](Outcome& o) {
+             o.hunger = 20;
+             o.prevHunger = 50;
+             o.petJob = 1002;
+             o.gauges = 1;
+             o.petWndRedraws = 1;
+         })},
+        {"accessory off", 3, kPet, 0, kPet, with([](Outcome& o) {
+             o.accessory = 0;
+             o.sprites = {1002};
+             o.petWndRedraws = 1;
+         })},
+        {"accessory on", 3, kPet, 7, kPet, with([](Outcome& o) {
+             o.accessory = 7;
+             o.petWndRedraws = 1;
+         })},
+        {"another's pet's accessory", 3, kPet, 0, kAway, with([&](Outcome& o) {
+             o.petId = kAway;
+             o.sprites = {1002};
+         })},
+        {"accessory out of view", 3, kAway, 7, kAway, with([&](Outcome& o) { o.petId = kAway; })},
+        {"performance", 4, kPet, 3, kPet, with([](Outcome& o) {
+             o.petValue = 3;
+             o.states = {1}; // state 0, flag 1
+         })},
+        {"kind 5", 5, kPet, 3, kPet, kept},
+        {"kind 7", 7, kPet, 3, kPet, kept},
+        {"kind -1", -1, kPet, 3, kPet, kept},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            std::vector<ActorMsg> messages;
+            CompanionActor* pet = AddCompanion(mode, kPet, 1002, &messages);
+            pet->sprites.clear();
+            ResetCompanions();
+            CGameState& s = g_gameState;
+            s.m_petId = c.ownPet == 0 ? kPet : c.ownPet;
+            s.m_petIntimacy = 500;
+            s.m_petHunger = 50;
+            s.m_petPrevHunger = 60;
+            s.m_petAccessory = 9;
+            g_windowMgr.MakeWindow(WID_PETINFOWND);
+            TakeRedraws(WID_PETINFOWND);
+            Feed(mode, PetInfo(c.kind, c.id, c.value));
+            const Outcome got{s.m_petId,
+                              s.m_petJob,
+                              s.m_petIntimacy,
+                              s.m_petHunger,
+                              s.m_petPrevHunger,
+                              s.m_petAccessory,
+                              Count(messages, AM_SHOW_HP_GAUGE),
+                              pet->m_objectType,
+                              pet->m_petValue,
+                              pet->states,
+                              pet->sprites,
+                              TakeRedraws(WID_PETINFOWND)};
+            EXPECT_EQ(got, c.expected) << c.what;
+            EXPECT_TRUE(TakeLines().empty()) << c.what;
+        });
+    }
+}
+
+TEST_F(CompanionPackets, ShyHungryPetWarnsOnlyTheJobsThatAskForIt) {
+    struct Case {
+        int playerJob;
+        std::int32_t intimacy, hunger;
+        bool inView, warned;
+    };
+    const Case cases[] = {
+        {4050, 99, 29, true, true},   {4052, 99, 29, true, true},    {4051, 99, 29, false, true},
+        {4049, 99, 29, true, false},  {4053, 99, 29, true, false},   {4051, 100, 29, true, false},
+        {4051, 99, 30, true, false},  {4051, -5, 0, true, true},
+    };
+    LoadMessages({{1188, "hungry and shy"}});
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            std::vector<ActorMsg> messages;
+            AddCompanion(mode, 3100010, 1002, &messages);
+            g_gameState.m_job = c.playerJob;
+            g_gameState.m_effectState = 0;
+            g_gameState.m_petHunger = c.hunger;
+            Feed(mode, PetInfo(1, c.inView ? 3100010 : 3100011, c.intimacy));
+            EXPECT_EQ(g_gameState.m_petIntimacy, c.intimacy);
+            const std::vector<Line> expected =
+                c.warned ? std::vector<Line>{{"hungry and shy", 0x003232FF, 0}} : std::vector<Line>{};
+            EXPECT_EQ(TakeLines(), expected) << c.playerJob << " " << c.intimacy << " " << c.hunger;
+        });
+    }
+}
+
+// Kind 6: an egg hatched (value 1) from the egg chosen in the egg list, or the pet back
+// into its egg (value 0).
+TEST_F(CompanionPackets, PetEggHatchedAndReturned) {
+    constexpr std::int32_t kEgg = 5;
+    struct Case {
+        const char* what;
+        std::int32_t value;
+        bool eggListOpen;
+        std::int32_t chosen; // 0: no choice
+        std::int32_t eggIndexBefore;
+        std::uint8_t petOutBefore;
+        // After:
+        std::uint8_t petOut;
+        std::int32_t eggIndex, petJob;
+        int inventoryCount;
+        bool eggListLeft, petWndLeft;
+        int inventoryRedraws;
+    };
+    const Case cases[] = {
+        {"hatched", 1, true, kEgg, -1, 0, 1, kEgg, 1002, 1, false, true, 1},
+        {"no egg chosen", 1, true, 0, -1, 0, 0, -1, 1002, 1, false, true, 0},
+        {"chosen egg gone", 1, true, 9, -1, 0, 0, -1, 1002, 1, false, true, 0},
+        {"without the egg list", 1, false, kEgg, -1, 0, 0, -1, 1002, 1, false, true, 0},
+        {"returned", 0, false, 0, kEgg, 1, 0, -1, -1, 1, false, false, 1},
+        {"returned without a hatched egg", 0, false, 0, -1, 0, 0, -1, -1, 1, false, false, 1},
+        {"value 2", 2, true, kEgg, -1, 0, 0, -1, 1002, 1, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            CGameState& s = g_gameState;
+            s.ClearInventory();
+            SItemRecord egg = Item(9001, kEgg, 1);
+            egg.damaged = c.petOutBefore;
+            s.UpdateInventoryItem(egg, 0);
+            s.m_petId = 3100010;
+            s.m_petJob = 1002;
+            s.m_petEggIndex = c.eggIndexBefore;
+            CRecordingItemWindowServices& services = GetItemWindowStandIn();
+            services.Clear();
+            services.m_eggChosen = c.chosen != 0;
+            services.m_chosenEgg = Item(9001, c.chosen, 1);
+            if (c.eggListOpen) {
+                g_windowMgr.MakeWindow(WID_PETEGGLISTWND);
+            }
+            g_windowMgr.MakeWindow(WID_PETINFOWND);
+            g_windowMgr.MakeWindow(WID_ITEMWND);
+            TakeRedraws(WID_ITEMWND);
+            Feed(mode, PetInfo(6, 3100010, c.value));
+            EXPECT_EQ(s.GetInventoryCount(), c.inventoryCount) << c.what << ": nothing is appended";
+            EXPECT_EQ(s.GetInventoryItem(kEgg).damaged, c.petOut) << c.what;
+            EXPECT_EQ(s.m_petEggIndex, c.eggIndex) << c.what;
+            EXPECT_EQ(s.m_petJob, c.petJob) << c.what;
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_PETEGGLISTWND) != nullptr, c.eggListLeft) << c.what;
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_PETINFOWND) != nullptr, c.petWndLeft) << c.what;
+            EXPECT_EQ(TakeRedraws(WID_ITEMWND), c.inventoryRedraws) << c.what;
+            g_windowMgr.DeleteWindow(WID_PETEGGLISTWND);
+        });
+    }
+}
+
+TEST_F(CompanionPackets, PetFoodResults) {
+    constexpr std::uint32_t kFood = 537;
+    LoadMessages({{591, "%s refused"}, {2578, "%s eaten, %d left"}});
+    ResetItemTextTables();
+    g_itemDescTable[kFood].identifiedDisplayName = "100% Treat";
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameState& s = g_gameState;
+        s.UpdateInventoryItem(Item(static_cast<std::int32_t>(kFood), 3, 7), 0);
+        s.SetSex(1);
+        s.m_petJob = 1002;
+        s.m_petHunger = 95;     // level 4
+        s.m_petPrevHunger = 80; // level 3: the talk follows the hunger before the meal
+        s.m_petIntimacy = 500;  // level 2
+        gamemodetest::ModeMessages().clear();
+
+        Feed(mode, PacketBuilder(0x1A3).U8(1).U32(kFood).Build());
+        std::vector<std::intptr_t> talk;
+        for (const gamemodetest::ModeMsg& msg : gamemodetest::ModeMessages()) {
+            if (msg.message == MM_PET_ACT) {
+                talk.push_back(msg.a);
+            }
+        }
+        // Pet job 1002, feeding, hunger level 3, sex 1; then emotion 20 of the feeding
+        // cell of hunger level 3 and intimacy level 2.
+        EXPECT_EQ(talk, (std::vector<std::intptr_t>{1002031, 202}));
+        EXPECT_EQ(ChatLines(TakeMessages()),
+                  (std::vector<ChatLine>{{UIM_ADDCHATLINE, "100% Treat eaten, 7 left", 0x00FFFF64, 0, ""}}))
+            << "the food's name is an argument, never a format";
+
+        gamemodetest::ModeMessages().clear();
+        Feed(mode, PacketBuilder(0x1A3).U8(0).U32(kFood).Build());
+        EXPECT_EQ(ChatLines(TakeMessages()),
+                  (std::vector<ChatLine>{{UIM_ADDCHATLINE, "100% Treat refused", 0x001E1EF5, 0, ""},
+                                         {UIM_ADDCHATLINE2, "100% Treat refused", 0x001E1EF5, 0, ""}}));
+        for (const gamemodetest::ModeMsg& msg : gamemodetest::ModeMessages()) {
+            EXPECT_NE(msg.message, MM_PET_ACT) << "a refused meal says nothing";
+        }
+    });
+    ResetItemTextTables();
+}
+
+// Each kind of the homunculus's state notice, for its actor (3100020, job 6001) in view or
+// not, being the own homunculus or another's.
+TEST_F(CompanionPackets, HomunculusStateByKind) {
+    constexpr int kHomun = 3100020;
+    constexpr int kAway = 3100021;
+    using Outcome = SHomunOutcome;
+    const Outcome kept{kHomun, 0, -1, 0, 0, 9, {}, 0};
+    const auto with = [&](auto change) {
+        Outcome o = kept;
+        change(o);
+        return o;
+    };
+    struct Case {
+        const char* what;
+        std::int8_t kind;
+        std::int32_t id, value, ownHomun;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"new homunculus", 0, kHomun, 0, -1, with([](Outcome& o) {
+             o.present = 1;
+             o.job = 6001;
+         })},
+        {"new homunculus out of view", 0, kAway, 0, -1, with([&](Outcome& o) { o.homunId = kAway; })},
+        {"first value", 1, kHomun, 44, kHomun, with([](Outcome& o) {
+             o.value1 = 44;
+             o.job = 6001;
+             o.windowRedraws = 1;
+         })},
+        {"first value out of view", 1, kAway, 44, kHomun, with([](Outcome& o) {
+             o.value1 = 44;
+             o.windowRedraws = 1;
+         })},
+        {"second value", 2, kHomun, 55, kHomun, with([](Outcome& o) {
+             o.value2 = 55;
+             o.job = 6001;
+             o.windowRedraws = 2; // the refresh, then the redraw
+         })},
+        {"accessory off", 3, kHomun, 0, kHomun, with([](Outcome& o) {
+             o.accessory = 0;
+             o.sprites = {6001};
+             o.windowRedraws = 1;
+         })},
+        {"accessory on", 3, kHomun, 12, kHomun, with([](Outcome& o) {
+             o.accessory = 12;
+             o.windowRedraws = 1;
+         })},
+        {"another's accessory", 3, kHomun, 0, kAway, with([&](Outcome& o) {
+             o.homunId = kAway;
+             o.sprites = {6001};
+         })},
+        {"accessory out of view", 3, kAway, 12, kAway, with([&](Outcome& o) { o.homunId = kAway; })},
+        {"kind 4", 4, kHomun, 12, kHomun, kept},
+        {"kind -1", -1, kHomun, 12, kHomun, kept},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            std::vector<ActorMsg> messages;
+            CompanionActor* homun = AddCompanion(mode, kHomun, 6001, &messages);
+            homun->sprites.clear();
+            ResetCompanions();
+            CGameState& s = g_gameState;
+            s.m_homunId = c.ownHomun == -1 ? kHomun : c.ownHomun;
+            s.m_homunAccessory = 9;
+            g_windowMgr.MakeWindow(WID_HOMUNINFOWND);
+            TakeRedraws(WID_HOMUNINFOWND);
+            Feed(mode, HomunInfo(c.kind, c.id, c.value));
+            const Outcome got{s.m_homunId,     s.m_homunPresent,   s.m_homunJob,
+                              s.m_homunValue1, s.m_homunValue2,    s.m_homunAccessory,
+                              homun->sprites,  TakeRedraws(WID_HOMUNINFOWND)};
+            EXPECT_EQ(got, c.expected) << c.what;
+        });
+    }
+}
+
+TEST_F(CompanionPackets, HomunculusParametersByNumber) {
+    struct Case {
+        std::uint16_t number;
+        std::int32_t exp, hp, sp;
+        int redraws;
+    };
+    const Case cases[] = {
+        {1, 77, 0, 0, 2}, {5, 0, 77, 0, 2}, {7, 0, 0, 77, 2}, {6, 0, 0, 0, 1}, {2, 0, 0, 0, 1}, {999, 0, 0, 0, 1},
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.m_homunId = 3100020; // the window is made only for a homunculus
+        g_windowMgr.MakeWindow(WID_HOMUNINFOWND);
+        for (const Case& c : cases) {
+            CGameState& s = g_gameState;
+            s.m_homunExp = s.m_homunHp = s.m_homunSp = 0;
+            s.m_homunMaxHp = 500;
+            TakeRedraws(WID_HOMUNINFOWND);
+            Feed(mode, Param(0x7DB, c.number, 77));
+            EXPECT_EQ((std::vector<std::int32_t>{s.m_homunExp, s.m_homunHp, s.m_homunSp, s.m_homunMaxHp}),
+                      (std::vector<std::int32_t>{c.exp, c.hp, c.sp, 500}))
+                << c.number;
+            EXPECT_EQ(TakeRedraws(WID_HOMUNINFOWND), c.redraws) << c.number;
+        }
+    });
 }
 
 } // namespace

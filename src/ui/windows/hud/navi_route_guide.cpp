@@ -20,6 +20,8 @@ void CNaviRouteGuide::Reset(int) {}
 
 void CNaviRouteGuide::StopGuide() {}
 
+void CNaviRouteGuide::SetSearchResults(const BYTE*, std::size_t) {}
+
 int RouteCodeFlags(int code) {
     int flags = 0;
     if (code >= 100) {

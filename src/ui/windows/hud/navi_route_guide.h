@@ -2,6 +2,10 @@
 // manager implements it and installs itself; with none installed a link does nothing.
 #pragma once
 
+#include <cstddef>
+
+#include "platform/win32/win_types.h"
+
 class CNaviRouteGuide {
 public:
     // The x that stands for a whole map instead of a place on it.
@@ -22,6 +26,9 @@ public:
     virtual void Reset(int clearRoutes);
     // Clears the guide flag and the path search state.
     virtual void StopGuide();
+    // Takes a search result list: the count, then the entries, as the navigation windows
+    // save it.
+    virtual void SetSearchResults(const BYTE* data, std::size_t size);
 };
 
 void SetNaviRouteGuide(CNaviRouteGuide* guide);

@@ -1,0 +1,29 @@
+#include "packets/services/navigation_services.h"
+
+#include "ui/windows/hud/navi_route_guide.h"
+
+namespace {
+
+CRecordingNavigationWindowServices g_standIn;
+INavigationWindowServices* g_installed = nullptr;
+
+} // namespace
+
+bool StartRouteGuideToPosition(const std::string& mapName, int x, int y) {
+    CNaviRouteGuide* guide = GetNaviRouteGuide();
+    return guide != nullptr && guide->StartGuideToPosition(mapName.c_str(), x, y);
+}
+
+void SetRouteSearchResults(const BYTE* data, std::size_t size) {
+    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
+        guide->SetSearchResults(data, size);
+    }
+}
+
+INavigationWindowServices& GetNavigationWindowServices() {
+    return g_installed != nullptr ? *g_installed : static_cast<INavigationWindowServices&>(g_standIn);
+}
+
+void SetNavigationWindowServices(INavigationWindowServices* receiver) { g_installed = receiver; }
+
+CRecordingNavigationWindowServices& GetNavigationWindowStandIn() { return g_standIn; }

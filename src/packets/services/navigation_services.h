@@ -1,0 +1,41 @@
+// The route guide and the navigation window as the replay events use them. The guide goes
+// through the installed route guide (nothing without one); the navigation window's search
+// list goes through a receiver that a recording stand-in takes until the window does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win_types.h"
+
+class UIWindow;
+
+// Starts guidance to a position on a map; false when no guide is installed or it did not start.
+bool StartRouteGuideToPosition(const std::string& mapName, int x, int y);
+// Hands a search result list to the route guide.
+void SetRouteSearchResults(const BYTE* data, std::size_t size);
+
+class INavigationWindowServices {
+public:
+    virtual ~INavigationWindowServices() = default;
+    // The navigation window rebuilds its search result list from the route guide's.
+    virtual void RefreshSearchList(UIWindow& navigation) = 0;
+};
+
+// Keeps the windows it was asked to refresh.
+class CRecordingNavigationWindowServices : public INavigationWindowServices {
+public:
+    void RefreshSearchList(UIWindow& navigation) override { m_refreshed.push_back(&navigation); }
+    const std::vector<UIWindow*>& GetRefreshed() const { return m_refreshed; }
+    void Clear() { m_refreshed.clear(); }
+
+private:
+    std::vector<UIWindow*> m_refreshed;
+};
+
+// The receiver: the one installed, else the recording stand-in.
+INavigationWindowServices& GetNavigationWindowServices();
+// Installs a receiver (null: back to the stand-in). The caller keeps it alive.
+void SetNavigationWindowServices(INavigationWindowServices* receiver);
+CRecordingNavigationWindowServices& GetNavigationWindowStandIn();
