@@ -172,7 +172,8 @@ const CensusRow kCensus[] = {
     {512, 45, "0:56x8", "44:effect\\\xBF\xAC\xC1\xD6\xBA\xD8\xB0\xDD.wav"},
     {835, 45, "0:56x8", ""},
     {623, 29, "0:56x8", "28:effect\\\xC7\xC7\xBE\xEE\xBD\xCC\xBC\xA6.wav"},
-    {726, 11, "0:131", "10:effect\\t_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"},
+    // 726 also snows every eighth tick.
+    {726, 11, "0:131,59 8:59", "10:effect\\t_\xBF\xA1\xB3\xCA\xC1\xF6\xB9\xE6\xC3\xE2.wav"},
     {802, 7, "0:90x2", "6:effect\\wl_voidprison.wav"},
     {825, 3, "0:66,39,63", "1:effect\\dimension.wav"},
     {1122, 12, "0:132 10:132", ""},

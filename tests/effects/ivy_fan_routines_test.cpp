@@ -291,7 +291,8 @@ TEST_F(RoutineTest, TheStormEntriesSoundOnTheirFrames) {
         {461, 8, ""},
         {464, 8, "0:effect\\REVERBERATION.wav"},
         {465, 8, ""},
-        {753, 8, "1:effect\\\xBB\xFE\xC7\xC1\xBD\xB4\xC6\xC3.wav"}, // "effect\샤프슈팅.wav"
+        // "effect\흡기.wav" of its glints, then "effect\샤프슈팅.wav"
+        {753, 8, "0:effect\\\xC8\xED\xB1\xE2.wav 1:effect\\\xBB\xFE\xC7\xC1\xBD\xB4\xC6\xC3.wav"},
     };
     DrawsAlways(0);
     RunInGame([&](CGameMode& mode) {

@@ -270,8 +270,9 @@ TEST_F(StrEffectTest, ViewShakesComeOnTheirTicksLongOrShort) {
         {387, {}, 60, {{30, 0}}},
         {668, {}, 5, {{1, 0}}},
         {666, {}, 80, {{0, 0}, {35, 0}, {70, 0}}},
-        // 804's seven sets of rising pillars on tick 0: a size and four draws per pillar each.
-        {804, std::vector<int>(119, 0), 90, {{0, 0}, {40, 0}, {80, 0}}},
+        // 804's seven sets of rising pillars on tick 0: a size and four draws per pillar each;
+        // its vortex picture's turn on ticks 0, 25, 50 and 75.
+        {804, std::vector<int>(119 + 4, 0), 90, {{0, 0}, {40, 0}, {80, 0}}},
         {563, {}, 12, {{0, 0}, {5, 0}, {10, 0}}},
     };
     g_gameState.m_optQuake = 1;

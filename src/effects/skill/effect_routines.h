@@ -114,4 +114,8 @@ void AddPanelOrbSlots(std::vector<EffectSlotBinding>& bindings);
 void AddWeatherSlots(std::vector<EffectSlotBinding>& bindings);
 void AddSparkSpraySlots(std::vector<EffectSlotBinding>& bindings);
 
+// Floating billboards; water, splashes, sparkles and frame strips.
+void AddFloatingBillboardSlots(std::vector<EffectSlotBinding>& bindings);
+void AddWaterSplashSlots(std::vector<EffectSlotBinding>& bindings);
+
 } // namespace fx

@@ -46,6 +46,9 @@ const std::vector<EffectSlotBinding>& EffectSlotBindings() {
         fx::AddPanelOrbSlots(all);
         fx::AddWeatherSlots(all);
         fx::AddSparkSpraySlots(all);
+        // Floating billboards, water and frame strips.
+        fx::AddFloatingBillboardSlots(all);
+        fx::AddWaterSplashSlots(all);
         return all;
     }();
     return bindings;

@@ -472,6 +472,24 @@ public:
     void EffectThrowItem(const char* texture, int kind);
     void EffectItemRain(int kind);
 
+    // Floating billboards; water, splashes, sparkles and frame strips.
+    void EffectRisingGlints(const char* texture, char kind);
+    void EffectSnowfall(const char* name, char kind);
+    void EffectSingleSpark(const char* texture);
+    void EffectSingleNote(const char* texture, char kind);
+    void EffectVortexDrop(char kind);
+    void EffectTreeBillboard(const char* texture, char kind);
+    void EffectFreezingStick(const char* texture, char kind);
+    void EffectFallingStones(const char* texture);
+    void EffectWhiteLight(const char* texture, char kind);
+    void EffectWaterSplash(char swapXZ, char narrow);
+    void EffectScaledSplash();
+    void EffectSparkles(char kind);
+    void EffectCascade(const char* name, char flag, char narrow, char set);
+    void EffectWaterSheet();
+    void EffectFrameBillboard(const char* name, char set, short angle);
+    void EffectCompBillboard(const char* first, const char* second);
+
 private:
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);
     void DropPrims(CGameObject* sender, std::int64_t a1);
