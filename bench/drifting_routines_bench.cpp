@@ -2,9 +2,9 @@
 // (effect 522: a hundred falling rocks and one shake of the view) and the glow circle with
 // its eighty coloured-spark calls per tick (effect 348), launched through their routines.
 // One logic tick per iteration, and one drawn frame per iteration, timed apart, with the
-// heap allocations counted per iteration after the launch tick: the routines allocate
-// only when they launch, so the steady ticks allocate nothing. The launch tick itself is
-// timed on its own, with its allocations per launch.
+// heap allocations counted per iteration after the launch tick (the rocks and sparks
+// allocate only when they launch). The
+// launch tick itself is timed on its own, with its allocations per launch.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

@@ -1,6 +1,6 @@
-// Summon circles and glow bursts in a crowd: owners on a generated map, each running the
-// summon circle (effect 853: a monster sprite a frame, fifty in all) and both glow bursts
-// (effect 864: two drifting quads every second frame). One logic tick per iteration and
+// Summon circles, glow bursts and water sheets in a crowd: owners on a generated map, each
+// running the summon circle (effect 853: a monster sprite a frame, fifty in all), both glow
+// bursts (effect 864: two drifting quads every second frame) and the water sheet (821). One logic tick per iteration and
 // one drawn frame per iteration, timed apart, with the heap allocations counted: the
 // routines allocate only when they launch.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kOwners = 16;
-constexpr int kCarried[] = {853, 864};
+constexpr int kCarried[] = {853, 864, 821};
 constexpr int kLongLife = 1 << 30;
 // Past the summon circle's fifty launches, with every glow quad's life (50) in its cycle.
 constexpr int kWarmup = 60;
@@ -46,7 +46,7 @@ std::string MakeDataFolder() {
     motion.clips = {CActWriterClip{clip, 0, 0}};
     act.actions = {std::vector<CActWriterMotion>(4, motion)};
     // The monster folder's geographer, which variant 0 shows.
-    const std::string base = "sprite/\xB8\xF3\xBD\xBA\xC5\xCD/geographer";
+    const std::string base = "sprite/\xEB\xAA\xAC\xEC\x8A\xA4\xED\x84\xB0/geographer"; // on disk in UTF-8
     benchdata::Save(folder, base + ".spr", spr.Write());
     benchdata::Save(folder, base + ".act", WriteAct(act));
     return folder;

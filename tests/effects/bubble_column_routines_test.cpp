@@ -11,6 +11,7 @@
 #include "actors/game_actor.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
+#include "effects/slot_recorder.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/tes_effect.h"
@@ -24,39 +25,13 @@ namespace {
 
 const char* const kSlots[] = {"routine 880", "routine 830", "routine 831a",
                               "routine 805", "routine 911", "routine 832"};
-constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
-std::string g_calls;
+std::string& g_calls = RecordedCalls();
 
-template <std::size_t I> bool Record(CTesEffect&, const EffectCall& call) {
-    std::string args;
-    for (const std::string& arg : call.args) {
-        args += (args.empty() ? "" : ",") + arg;
-    }
-    g_calls += (g_calls.empty() ? "" : " ") + std::string(kSlots[I]) + "(" + args + ")";
-    return true;
-}
-
-template <std::size_t... I> std::vector<EffectSlotFn> Recorders(std::index_sequence<I...>) { return {&Record<I>...}; }
-
-class RecordedSlots {
+// Puts the recorders into the family's slots for the test's life.
+class RecordedSlots : public SlotRecording {
 public:
-    RecordedSlots() {
-        const std::vector<EffectSlotFn> recorders = Recorders(std::make_index_sequence<kSlotCount>());
-        for (std::size_t i = 0; i < kSlotCount; ++i) {
-            const int slot = fx::FindEffectSlot(kSlots[i]);
-            EXPECT_GE(slot, 0) << kSlots[i];
-            m_previous.emplace_back(slot, fx::ReplaceEffectSlot(slot, recorders[i]));
-        }
-    }
-    ~RecordedSlots() {
-        for (const auto& [slot, fn] : m_previous) {
-            fx::ReplaceEffectSlot(slot, fn);
-        }
-    }
-
-private:
-    std::vector<std::pair<int, EffectSlotFn>> m_previous;
+    RecordedSlots() : SlotRecording(kSlots) {}
 };
 
 TEST(BubbleColumnSlotTest, TheSlotsAreFilled) {

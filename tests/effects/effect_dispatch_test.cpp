@@ -153,7 +153,7 @@ TEST(EffectDispatchDataTest, RoutingRowsCallTheirSlotsWithTheirArgumentsAndRepea
     EXPECT_NE(looped[0].call.text.find("for off = 0, 9, 18, 27, 36"), std::string::npos);
 }
 
-TEST(EffectDispatchDataTest, FilledSlotsNameSlotsTheEntriesCallAndTheEmptyOnesAreListed) {
+TEST(EffectDispatchDataTest, EverySlotTheEntriesCallIsFilledAndEveryFilledSlotIsCalled) {
     std::set<std::string> called;
     for (int id = 0; id <= fx::kLastDispatchedId; ++id) {
         for (const EffectSlotCall& call : fx::EntryCalls(id)) {
@@ -180,8 +180,7 @@ TEST(EffectDispatchDataTest, FilledSlotsNameSlotsTheEntriesCallAndTheEmptyOnesAr
             ++emptyCount;
         }
     }
-    RecordProperty("empty_effect_slots", empty);
-    std::printf("%d of %zu effect slots still empty: %s\n", emptyCount, called.size(), empty.c_str());
+    EXPECT_EQ(emptyCount, 0) << "slots no routine fills: " << empty;
 }
 
 // Counts the calls of a watched slot and answers what the test says.

@@ -13,6 +13,7 @@
 #include "actors/game_actor.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
+#include "effects/slot_recorder.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/tex_mgr.h"
@@ -31,39 +32,13 @@ const char* const kSlots[] = {
     "routine 517", "routine 242", "routine 318", "routine 340", "routine 303",  "routine 439",  "routine 300",
     "routine 703", "routine 757", "routine 326", "routine 307", "routine 226a", "routine 226b", "routine 513",
 };
-constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
-std::string g_calls;
+std::string& g_calls = RecordedCalls();
 
-template <std::size_t I> bool Record(CTesEffect&, const EffectCall& call) {
-    std::string args;
-    for (const std::string& arg : call.args) {
-        args += (args.empty() ? "" : ",") + arg;
-    }
-    g_calls += (g_calls.empty() ? "" : " ") + std::string(kSlots[I]) + "(" + args + ")";
-    return true;
-}
-
-template <std::size_t... I> std::vector<EffectSlotFn> Recorders(std::index_sequence<I...>) { return {&Record<I>...}; }
-
-class RecordedSlots {
+// Puts the recorders into the family's slots for the test's life.
+class RecordedSlots : public SlotRecording {
 public:
-    RecordedSlots() {
-        const std::vector<EffectSlotFn> recorders = Recorders(std::make_index_sequence<kSlotCount>());
-        for (std::size_t i = 0; i < kSlotCount; ++i) {
-            const int slot = fx::FindEffectSlot(kSlots[i]);
-            EXPECT_GE(slot, 0) << kSlots[i];
-            m_previous.emplace_back(slot, fx::ReplaceEffectSlot(slot, recorders[i]));
-        }
-    }
-    ~RecordedSlots() {
-        for (const auto& [slot, fn] : m_previous) {
-            fx::ReplaceEffectSlot(slot, fn);
-        }
-    }
-
-private:
-    std::vector<std::pair<int, EffectSlotFn>> m_previous;
+    RecordedSlots() : SlotRecording(kSlots) {}
 };
 
 TEST(FlashRoutineSlotTest, EachIdsEntryCallsItsRoutineWithItsArguments) {
@@ -230,7 +205,7 @@ struct Row {
 const C3dVector kAt90{kOwnerX, 0.0f, kOwnerZ + 10.0f};
 const C3dVector kNone{0.0f, 0.0f, 0.0f};
 
-Layer Star(int k, int tick, int tilt, int spin, int kind) {
+Layer Star(int tick, int tilt, int spin, int kind) {
     return {1, tick, 2.0f, 0, 0, tilt, spin, 0.0f, 0, {{0, -12.0f}, {4, static_cast<float>(kind)}}, {}};
 }
 
@@ -254,10 +229,6 @@ Layer Line(int tilt, float side, float maxHeight, float run, int mode, float spe
 }
 
 std::vector<Layer> Four(const std::function<Layer(int)>& layer) { return {layer(0), layer(1), layer(2), layer(3)}; }
-
-Layer Disc(int k, int alpha, float maxHeight, int kind) {
-    return {1, k == 3 ? 180 : 0, 0.0f, alpha, 0, 0, 25 * k, maxHeight, 0, {{0, maxHeight}}, {{0, kind}}};
-}
 
 const std::vector<Row>& Rows() {
     using E = CTesEffect;
@@ -317,7 +288,7 @@ const std::vector<Row>& Rows() {
          1.0f,
          {"effect\\alpha_center.tga"},
          0.0f,
-         Four([](int k) { return Star(k, -24, 90 * k + 66, 10 * (k + 1), 5); })},
+         Four([](int k) { return Star(-24, 90 * k + 66, 10 * (k + 1), 5); })},
         {"star burst, kind 3",
          386,
          [](E& e) { e.EffectStarBurst("effect\\alpha_center.tga", 2, 3); },
@@ -330,7 +301,7 @@ const std::vector<Row>& Rows() {
          1.0f,
          {"effect\\alpha_center.tga"},
          0.0f,
-         Four([](int k) { return Star(k, 0, 90 * k + 14, k, 3); })},
+         Four([](int k) { return Star(0, 90 * k + 14, k, 3); })},
         {"ground flash, 0",
          334,
          [](E& e) { e.EffectGroundFlash(0); },

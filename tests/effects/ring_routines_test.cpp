@@ -10,6 +10,7 @@
 #include "actors/game_actor.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
+#include "effects/slot_recorder.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/effect_env.h"
 #include "effects/skill/tes_effect.h"
@@ -30,40 +31,13 @@ const char* const kSlots[] = {
     "routine 342",  "routine 454",  "routine 200", "routine 650c", "routine 231", "routine 248", "routine 552",
     "routine 1205", "routine 339",  "routine 436", "routine 343",  "routine 389",
 };
-constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
-std::string g_calls;
+std::string& g_calls = RecordedCalls();
 
-template <std::size_t I> bool Record(CTesEffect&, const EffectCall& call) {
-    std::string args;
-    for (const std::string& arg : call.args) {
-        args += (args.empty() ? "" : ",") + arg;
-    }
-    g_calls += (g_calls.empty() ? "" : " ") + std::string(kSlots[I]) + "(" + args + ")";
-    return true;
-}
-
-template <std::size_t... I> std::vector<EffectSlotFn> Recorders(std::index_sequence<I...>) { return {&Record<I>...}; }
-
-// Puts the recorders into the slots for the test's life.
-class RecordedSlots {
+// Puts the recorders into the family's slots for the test's life.
+class RecordedSlots : public SlotRecording {
 public:
-    RecordedSlots() {
-        const std::vector<EffectSlotFn> recorders = Recorders(std::make_index_sequence<kSlotCount>());
-        for (std::size_t i = 0; i < kSlotCount; ++i) {
-            const int slot = fx::FindEffectSlot(kSlots[i]);
-            EXPECT_GE(slot, 0) << kSlots[i];
-            m_previous.emplace_back(slot, fx::ReplaceEffectSlot(slot, recorders[i]));
-        }
-    }
-    ~RecordedSlots() {
-        for (const auto& [slot, fn] : m_previous) {
-            fx::ReplaceEffectSlot(slot, fn);
-        }
-    }
-
-private:
-    std::vector<std::pair<int, EffectSlotFn>> m_previous;
+    RecordedSlots() : SlotRecording(kSlots) {}
 };
 
 TEST(RingRoutineSlotTest, TheseFamiliesFillTheirSlots) {

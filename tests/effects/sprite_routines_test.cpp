@@ -15,6 +15,7 @@
 #include "actors/game_actor.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
+#include "effects/slot_recorder.h"
 #include "effects/skill/effect_dispatch.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
@@ -33,39 +34,13 @@ constexpr float kOwnerZ = 4.0f;
 // ---- The calls the entries make ----
 
 const char* const kSlots[] = {"routine 570", "routine 267", "routine 302", "routine 358", "routine 378", "routine 383"};
-constexpr std::size_t kSlotCount = sizeof(kSlots) / sizeof(kSlots[0]);
 
-std::string g_calls;
+std::string& g_calls = RecordedCalls();
 
-template <std::size_t I> bool Record(CTesEffect&, const EffectCall& call) {
-    std::string args;
-    for (const std::string& arg : call.args) {
-        args += (args.empty() ? "" : ",") + arg;
-    }
-    g_calls += (g_calls.empty() ? "" : " ") + std::string(kSlots[I]) + "(" + args + ")";
-    return true;
-}
-
-template <std::size_t... I> std::vector<EffectSlotFn> Recorders(std::index_sequence<I...>) { return {&Record<I>...}; }
-
-class RecordedSlots {
+// Puts the recorders into the family's slots for the test's life.
+class RecordedSlots : public SlotRecording {
 public:
-    RecordedSlots() {
-        const std::vector<EffectSlotFn> recorders = Recorders(std::make_index_sequence<kSlotCount>());
-        for (std::size_t i = 0; i < kSlotCount; ++i) {
-            const int slot = fx::FindEffectSlot(kSlots[i]);
-            EXPECT_GE(slot, 0) << kSlots[i];
-            m_previous.emplace_back(slot, fx::ReplaceEffectSlot(slot, recorders[i]));
-        }
-    }
-    ~RecordedSlots() {
-        for (const auto& [slot, fn] : m_previous) {
-            fx::ReplaceEffectSlot(slot, fn);
-        }
-    }
-
-private:
-    std::vector<std::pair<int, EffectSlotFn>> m_previous;
+    RecordedSlots() : SlotRecording(kSlots) {}
 };
 
 TEST(SpriteRoutineSlotTest, EveryIdOfTheKindTablesCallsItsRoutineWithItsKind) {

@@ -476,8 +476,8 @@ TEST_F(ReplayUiEvents, AWindowTextGoesOnlyToTheOpenNavigationWindow) {
         if (c.naviOpen) {
             Open(WID_NAVIGATIONV4WND);
         }
-        Play({Event(908, Body().I32(c.windowId).I32(kNaviTextMsg).I32(6).Fixed("prontera", 100))});
-        const std::vector<Msg> text = {{kNaviTextMsg, 6, 0, 0, 0, "prontera"}};
+        Play({Event(908, Body().I32(c.windowId).I32(kNaviTextMsg).I32(6).Fixed("velmora", 100))});
+        const std::vector<Msg> text = {{kNaviTextMsg, 6, 0, 0, 0, "velmora"}};
         EXPECT_EQ(Log()[WID_NAVIGATIONV4WND], c.delivered ? text : std::vector<Msg>{}) << c.windowId;
         EXPECT_TRUE(Log()[WID_MERCHANTSHOPMAKEWND].empty());
     }
