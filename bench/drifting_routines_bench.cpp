@@ -59,24 +59,16 @@ const std::string& DataFolder() {
     return folder;
 }
 
-CGameActor* AddOwner(CWorld& world, int i) {
-    auto* actor = new CGameActor;
-    actor->m_id = 1000 + i;
-    actor->m_pos = C3dVector{static_cast<float>(i % 4 * 15 - 30), 0.0f, static_cast<float>(i / 4 * 15 - 30)};
-    world.objects.push_back(actor);
-    world.actors.push_back(actor);
-    return actor;
+C3dVector OwnerPlace(int i) {
+    return C3dVector{static_cast<float>(i % 4 * 15 - 30), 0.0f, static_cast<float>(i / 4 * 15 - 30)};
 }
+
+CGameActor* AddOwner(CWorld& world, int i) { return benchfx::AddEffectOwner(world, 1000 + i, OwnerPlace(i), {}, 0); }
 
 // The owners in a grid, each with its effects launched and made to outlive the run.
 void PopulateOwners(CGameMode& mode) {
-    CWorld& world = *mode.GetWorld();
     for (int i = 0; i < kOwners; ++i) {
-        CGameActor* actor = AddOwner(world, i);
-        for (int id : kCarried) {
-            CTesEffect* effect = actor->LaunchEffect(id, 0, 0, 0, 0);
-            effect->HandleMsg(nullptr, EM_SET_DURATION, kLongLife, 0, 0);
-        }
+        benchfx::AddEffectOwner(*mode.GetWorld(), 1000 + i, OwnerPlace(i), kCarried, kLongLife);
     }
 }
 

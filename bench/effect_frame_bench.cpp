@@ -8,8 +8,10 @@
 #include "bench_game_mode.h"
 #include "device_scope.h"
 #include "effects/particles/effect_memory_mgr.h"
+#include "actors/game_actor.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/primitives/effect_prim.h"
+#include "effects/skill/tes_effect.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
@@ -83,6 +85,20 @@ int CountPrims(const CGameMode& mode) {
         count += dynamic_cast<CEffectPrim*>(object) != nullptr ? 1 : 0;
     }
     return count;
+}
+
+CGameActor* AddEffectOwner(CWorld& world, int id, const C3dVector& pos, std::span<const int> effects, int duration) {
+    auto* actor = new CGameActor;
+    actor->m_id = id;
+    actor->m_pos = pos;
+    world.objects.push_back(actor);
+    world.actors.push_back(actor);
+    for (int effectId : effects) {
+        if (CTesEffect* effect = actor->LaunchEffect(effectId, 0, 0, 0, 0)) {
+            effect->HandleMsg(nullptr, EM_SET_DURATION, duration, 0, 0);
+        }
+    }
+    return actor;
 }
 
 void DrawWorld(CGameMode& mode) {

@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <span>
 #include <string>
 
+class CGameActor;
 class CGameMode;
+class CWorld;
+struct C3dVector;
 
 namespace benchfx {
 
@@ -30,6 +34,9 @@ void TimeEffectFrames(benchmark::State& state, int warmup);
 
 // The effect primitives in the mode's world.
 int CountPrims(const CGameMode& mode);
+// An actor with the id at `pos`, listed in the world, carrying the effects for `duration`
+// frames each.
+CGameActor* AddEffectOwner(CWorld& world, int id, const C3dVector& pos, std::span<const int> effects, int duration);
 // Every world object drawn once with the mode's view, then the frame lists cleared.
 void DrawWorld(CGameMode& mode);
 

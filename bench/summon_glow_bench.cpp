@@ -59,17 +59,9 @@ const std::string& DataFolder() {
 
 // The owners in a grid, each with its effects launched and made to outlive the run.
 void PopulateOwners(CGameMode& mode) {
-    CWorld& world = *mode.GetWorld();
     for (int i = 0; i < kOwners; ++i) {
-        auto* actor = new CGameActor;
-        actor->m_id = 1000 + i;
-        actor->m_pos = C3dVector{static_cast<float>(i % 4 * 15 - 30), 0.0f, static_cast<float>(i / 4 * 15 - 30)};
-        world.objects.push_back(actor);
-        world.actors.push_back(actor);
-        for (int id : kCarried) {
-            CTesEffect* effect = actor->LaunchEffect(id, 0, 0, 0, 0);
-            effect->HandleMsg(nullptr, EM_SET_DURATION, kLongLife, 0, 0);
-        }
+        const C3dVector pos{static_cast<float>(i % 4 * 15 - 30), 0.0f, static_cast<float>(i / 4 * 15 - 30)};
+        benchfx::AddEffectOwner(*mode.GetWorld(), 1000 + i, pos, kCarried, kLongLife);
     }
 }
 

@@ -502,9 +502,9 @@ TEST_F(ReplayUiEvents, AWindowIsOpenedOnlyWhenAReplayMayOpenIt) {
 }
 
 TEST_F(ReplayUiEvents, TheRouteGuideStartsToATargetAndToAPosition) {
-    Play({Event(910, Body().Fixed("payon", 30).I32(2).U8(5).U8(1).I32(150).I32(-3).I32(9001)),
+    Play({Event(910, Body().Fixed("ostrand", 30).I32(2).U8(5).U8(1).I32(150).I32(-3).I32(9001)),
           Event(912, Body().Fixed(std::string(30, 'm'), 30).I32(44).I32(55))});
-    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"target payon 2 5 1 150 -3 9001",
+    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"target ostrand 2 5 1 150 -3 9001",
                                                        "position " + std::string(30, 'm') + " 44 55"}));
 }
 
