@@ -35,9 +35,11 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/controls/control_windows.h"
+#include "ui/framework/framework_windows.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/framework_windows.h"
+#include "ui/windows/general/general_windows.h"
+#include "ui/windows/hud/hud_windows.h"
 #include "ui/windows/social/social_windows.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
@@ -180,6 +182,8 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     // Each window subsystem hands the window factory its classes.
     RegisterFrameworkWindowClasses();
     RegisterControlWindowClasses();
+    RegisterGeneralWindowClasses();
+    RegisterHudWindowClasses();
     RegisterSocialWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {

@@ -18,11 +18,11 @@
 #include "support/map_generator.h"
 #include "support/test_chat_window.h"
 #include "support/ui_harness.h"
+#include "support/window_families.h"
 #include "ui/controls/control_windows.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 #include "world/actor_pick_node.h"
 #include "world/path_finder.h"
 #include "world/view.h"
@@ -252,7 +252,7 @@ protected:
         InitTrigTables();
         g_gameState.Reset();
         ClearWindowClasses();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         RegisterControlWindowClasses();
         testsupport::RegisterTestChatWindow();
         m_renderer.SetScreenSize(640, 480);

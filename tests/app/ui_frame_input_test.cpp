@@ -15,11 +15,11 @@
 #include "modes/game/mode_frame.h"
 #include "shell_fixture.h"
 #include "support/sdl_events.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
         g_isAppActive = 1;
         g_windowMgr.SetScreenSize(640, 480);
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         FrameGameMode::messages.clear();
         g_modeMgr.SetModeFactory([](int) -> CMode* { return new FrameGameMode(); });
     }

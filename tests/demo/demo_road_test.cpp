@@ -35,8 +35,8 @@
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_login_wnd.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/social/ui_login_wnd.h"
 #include "world/world.h"
 
 namespace demotest {

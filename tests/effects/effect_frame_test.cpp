@@ -13,11 +13,11 @@
 #include "gamedata/champion_monster_mgr.h"
 #include "modes/game/game_mode.h"
 #include "support/recording_effect.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_render_target_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -81,7 +81,7 @@ TEST_F(EffectFrameTest, TheRenderTargetWindowReceivesTheQuadsOfItsEffect) {
     }());
     RunInGame([this](CGameMode& mode) {
         ClearWindowClasses();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         auto* window = dynamic_cast<UIRenderTargetWnd*>(g_windowMgr.MakeWindow(WID_RENDERTARGETWND));
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(window->GetEffects().size(), 1u);

@@ -9,10 +9,10 @@
 #include "effects/routine_fixture.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -116,7 +116,7 @@ TEST_F(QuietRoutineTest, EachEffectCountsItsOwnStubCalls) {
 TEST_F(QuietRoutineTest, OpeningTheMinimapZoomTwiceLeavesOneEffect164OnThePlayer) {
     RunInGame([&](CGameMode& mode) {
         ClearWindowClasses();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         CPlayer* player = mode.GetWorld()->player;
         ASSERT_NE(player, nullptr);
         const int others = CountOf(mode, 164); // the player's own status icons

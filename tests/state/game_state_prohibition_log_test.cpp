@@ -13,7 +13,7 @@
 #include "support/client_env.h"
 #include "support/fake_mode.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace {
 

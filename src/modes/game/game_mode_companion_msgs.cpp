@@ -11,7 +11,7 @@
 #include "modes/game/game_mode_social_ids.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/companion_wnd_helpers.h"
+#include "ui/windows/general/companion_wnd_helpers.h"
 #include "world/world.h"
 
 using namespace gamemsg;

@@ -18,7 +18,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/prompt_wnds.h"
+#include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/social/ui_normal_mb.h"
 #include "world/world.h"
 

@@ -16,7 +16,7 @@
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "world/world.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_select_server_wnd.h"
+#include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_pet_info_wnd.h"
 #include "world/world.h"
 
 namespace {

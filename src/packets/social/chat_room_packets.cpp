@@ -12,7 +12,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_pet_info_wnd.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/map_generator.h"
 #include "support/scripted_server.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace e2etest {
 

@@ -7,12 +7,12 @@
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
+#include "support/window_families.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/framework_windows.h"
-#include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class ChatRoomWire : public RequestWireTest {
 protected:
     void SetUp() override {
         RequestWireTest::SetUp();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         char name[CGameState::kNameBufferSize] = "tove";
         g_gameState.SetPlayerName(name);
         g_gameState.BuildChatCommands();

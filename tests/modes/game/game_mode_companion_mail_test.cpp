@@ -10,17 +10,17 @@
 #include "foundation/lua_host.h"
 #include "gamedata/forbidden_word_filter.h"
 #include "modes/game/game_mode.h"
-#include "packets/services/storage_window_state.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "packets/services/storage_window_state.h"
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
 #include "support/test_chat_window.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/framework_windows.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 using namespace gamemsg;
 
@@ -64,7 +64,7 @@ class CompanionMailTest : public RequestWireTest {
 protected:
     void SetUp() override {
         RequestWireTest::SetUp();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         LoadMessages(
             {{531, "too long"}, {591, "no %s"}, {3028, "forbidden"}, {3550, "trading"}, {3551, "homun trading"}});
     }

@@ -16,7 +16,7 @@
 #include "state/game_state.h"
 #include "support/scripted_server.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 using namespace gamemsg;
 

@@ -14,7 +14,7 @@
 #include "support/scripted_server.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "world/world.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/framework_windows.h"
-#include "ui/framework/windows/prompt_wnds.h"
+#include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/social/ui_normal_mb.h"
 #include "world/world.h"
 
@@ -45,7 +45,7 @@ class MenuCommandTest : public RequestWireTest {
 protected:
     void SetUp() override {
         RequestWireTest::SetUp();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         LoadMessages({{531, "too long"}, {601, "feed?"}});
     }
     void TearDown() override {

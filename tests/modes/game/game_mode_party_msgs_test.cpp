@@ -12,10 +12,10 @@
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
+#include "support/window_families.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/framework_windows.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 using namespace gamemsg;
 
@@ -50,7 +50,7 @@ class PartyMsgTest : public RequestWireTest {
 protected:
     void SetUp() override {
         RequestWireTest::SetUp();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         LoadMessages(
             {{531, "too long"}, {1387, "refused"}, {2059, " invited"}, {3257, "leave alone?"}, {3273, "nobody here"}});
     }

@@ -22,7 +22,7 @@
 #include "state/status_icon_list.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "world/world.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/winsock/winsock.h"
 #include "support/game_connection.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace logintest {
 

@@ -26,7 +26,7 @@
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
-#include "ui/framework/windows/ui_select_server_wnd.h"
+#include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "packets/services/storage_window_state.h"
 #include "support/packet_builder.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace itemtest {
 

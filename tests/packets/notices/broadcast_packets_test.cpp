@@ -14,7 +14,7 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_trans_balloon_text.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "npc_notice_fixture.h"
 #include "packets/notices/memorial_notice_packets.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 
 namespace {
 
@@ -87,10 +87,7 @@ TEST_F(MemorialNoticePackets, InfoFollowsTheWindowRuleAcrossStates) {
     };
     const Case cases[] = {
         {2, false, 0, false, 0}, // still no second time and the player closed the window
-        {2, true, 0, true, 1},
-        {0, false, 0, true, 1},
-        {2, false, 90, true, 1},
-        {1, false, 0, true, 1},
+        {2, true, 0, true, 1},   {0, false, 0, true, 1}, {2, false, 90, true, 1}, {1, false, 0, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stateBefore << " " << c.windowBefore << " " << c.second);

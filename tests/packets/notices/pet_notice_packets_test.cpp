@@ -15,7 +15,7 @@
 #include "support/packet_builder.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/framework/ui_placeholder_wnd.h"
-#include "ui/framework/windows/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_pet_info_wnd.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "server_window_records.h"
 #include "support/packet_builder.h"
 #include "ui/framework/ui_placeholder_wnd.h"
-#include "ui/framework/windows/ui_monster_info_wnd.h"
+#include "ui/windows/general/ui_monster_info_wnd.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ui/controls/ui_chat_room_title.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 
 namespace {
 

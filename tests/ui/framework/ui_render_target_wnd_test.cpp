@@ -15,6 +15,7 @@
 #include "graphics/texture.h"
 #include "platform/d3d/d3d_layer.h"
 #include "support/golden_image.h"
+#include "support/window_families.h"
 #include "ui/framework/character_render.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_render_target_wnd.h"
@@ -22,7 +23,6 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
         g_windowMgr.Reset();
         g_windowMgr.SetScreenSize(640, 480);
         ClearWindowClasses();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
     }
     void TearDown() override {
         g_windowMgr.Reset();

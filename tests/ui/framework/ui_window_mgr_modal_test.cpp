@@ -10,7 +10,7 @@
 #include "support/fake_mode.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "window_mgr_fixture.h"
 
 namespace {

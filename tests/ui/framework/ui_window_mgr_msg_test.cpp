@@ -4,7 +4,7 @@
 
 #include "platform/win32/win_file.h"
 #include "ui/controls/ui_chat_his_box.h"
-#include "ui/framework/windows/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 
 #include <string>
 #include <vector>
@@ -161,7 +161,7 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
     EXPECT_EQ(chat->Events(), (std::vector<std::string>{"write chat log"}));
     EXPECT_NE(GetFileAttributesA("Chat\\.txt"), INVALID_FILE_ATTRIBUTES) << "the untitled room's log";
 
-        const char* candidates[9] = {"one", "two"};
+    const char* candidates[9] = {"one", "two"};
     const int page[4] = {1, 0, 0, 2};
     for (int code : {static_cast<int>(UIMGR_IMECANDIDATES), static_cast<int>(UIMGR_IMECANDIDATES2)}) {
         g_windowMgr.SendMsg(code, reinterpret_cast<std::intptr_t>(candidates), reinterpret_cast<std::intptr_t>(page), 0,

@@ -15,11 +15,11 @@
 #include "locale/msg_str.h"
 #include "state/game_state.h"
 #include "support/ui_harness.h"
+#include "support/window_families.h"
 #include "ui/controls/control_windows.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/framework/windows/framework_windows.h"
 #include "world/map_property_mgr.h"
 
 namespace windowtest {
@@ -30,7 +30,7 @@ protected:
         UITest::SetUp();
         g_gameState.Reset();
         ClearWindowClasses();
-        RegisterFrameworkWindowClasses();
+        RegisterGameWindowFamilies();
         RegisterControlWindowClasses();
         SetScreen(640, 480);
     }

@@ -1,7 +1,10 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_login_wnd.h"
+#include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
+#include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
 
@@ -9,4 +12,9 @@ template <class T> UIWindow* Make(int) { return new T(); }
 
 } // namespace
 
-void RegisterSocialWindowClasses() { RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>); }
+void RegisterSocialWindowClasses() {
+    RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
+    RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
+    RegisterWindowClass("UIMakeCharWnd", Make<UIMakeCharWnd>);
+    RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
+}

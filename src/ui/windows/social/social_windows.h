@@ -1,4 +1,4 @@
-// The social and character windows hand the window factory their classes.
+// The login, social and character windows hand the window factory their classes.
 #pragma once
 
 void RegisterSocialWindowClasses();

@@ -25,7 +25,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/window_requests.h"
+#include "ui/windows/general/window_requests.h"
 
 namespace {
 

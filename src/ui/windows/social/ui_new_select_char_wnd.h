@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/framework/ui_frame_wnd.h"
-#include "ui/framework/windows/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_make_char_wnd.h"
 
 class UIBitmapButton;
 class UISlotBitmap;

@@ -7,7 +7,7 @@
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/framework/windows/window_requests.h"
+#include "ui/windows/general/window_requests.h"
 
 namespace {
 

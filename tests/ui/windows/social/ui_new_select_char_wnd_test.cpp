@@ -18,7 +18,7 @@
 #include "ui/controls/ui_static_bitmap.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/framework/windows/ui_message_box.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 

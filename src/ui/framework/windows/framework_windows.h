@@ -1,5 +1,0 @@
-// The window classes of the window framework, registered with the window factory.
-#pragma once
-
-// Called once at start-up, before the first window is made.
-void RegisterFrameworkWindowClasses();

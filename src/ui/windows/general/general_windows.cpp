@@ -1,0 +1,35 @@
+#include "ui/windows/general/general_windows.h"
+
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/prompt_wnds.h"
+#include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_mer_info_wnd.h"
+#include "ui/windows/general/ui_monster_info_wnd.h"
+#include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_pet_info_wnd.h"
+
+namespace {
+
+template <class T> UIWindow* Make(int) { return new T(); }
+
+} // namespace
+
+void RegisterGeneralWindowClasses() {
+    RegisterWindowClass("UIChatRoomWnd", Make<UIChatRoomWnd>);
+    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIHomunInfoWnd", Make<UIHomunInfoWnd>);
+    RegisterWindowClass("UIMerInfoWnd", Make<UIMerInfoWnd>);
+    RegisterWindowClass("UIPetInfoWnd", Make<UIPetInfoWnd>);
+    RegisterWindowClass("UIMonsterInfoWnd", Make<UIMonsterInfoWnd>);
+    RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
+    RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
+    RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
+    RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
+    RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
+    RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
+    RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
+    RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
+    RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
+}

@@ -1,0 +1,3 @@
+#include "ui/windows/general/small_frame_wnds.h"
+
+void UIMinimapZoomWnd::OnLBtnDown(int, int) {}

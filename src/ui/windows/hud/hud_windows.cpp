@@ -1,0 +1,21 @@
+#include "ui/windows/hud/hud_windows.h"
+
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_replay_control_wnd.h"
+#include "ui/windows/hud/ui_replay_rec_control_wnd.h"
+#include "ui/windows/hud/ui_select_replay_data_wnd.h"
+
+namespace {
+
+template <class T> UIWindow* Make(int) { return new T(); }
+
+// The recording window starts in the mode the factory hands over (1 while recording).
+UIWindow* MakeRecordingWindow(int mode) { return new UIReplayRECControlWnd(mode); }
+
+} // namespace
+
+void RegisterHudWindowClasses() {
+    RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
+    RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
+    RegisterWindowClass("UIReplayRECControlWnd", MakeRecordingWindow);
+}
