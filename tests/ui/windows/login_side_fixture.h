@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../window_mgr_fixture.h"
+#include "../framework/window_mgr_fixture.h"
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"

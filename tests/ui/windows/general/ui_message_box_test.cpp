@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../window_mgr_fixture.h"
+#include "../../framework/window_mgr_fixture.h"
 #include "ui/controls/ui_static_bitmap.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"

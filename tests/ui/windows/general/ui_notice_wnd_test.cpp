@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../window_mgr_fixture.h"
+#include "../../framework/window_mgr_fixture.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
