@@ -169,15 +169,6 @@ void UIWhisperEditCtrl::SetText(const char* text) {
     }
 }
 
-// The list never grows past 30 names: the oldest goes first, whichever way the name came.
-void UIWhisperEditCtrl::Append(const std::string& name) {
-    if (Size(m_history) >= kHistorySize) {
-        m_history.erase(m_history.begin());
-    }
-    m_history.push_back(name);
-    m_historyIndex = Size(m_history) - 1;
-}
-
 int UIWhisperEditCtrl::StoreHistory() {
     const std::string name = GetText();
     if (name.empty()) {
@@ -187,7 +178,13 @@ int UIWhisperEditCtrl::StoreHistory() {
     if (std::find(m_history.begin(), m_history.end(), name) != m_history.end()) {
         return 1;
     }
-    Append(name);
-    UIEditCtrl::SetText(m_history[static_cast<std::size_t>(m_historyIndex)].c_str());
+    // Only a name stored on a fresh field makes room; one stored while the list is walked
+    // is appended as it is.
+    if (m_historyIndex >= Size(m_history) && Size(m_history) >= kHistorySize) {
+        m_history.erase(m_history.begin());
+    }
+    m_history.push_back(name);
+    m_historyIndex = Size(m_history) - 1;
+    UIEditCtrl::SetText(m_history.back().c_str());
     return 1;
 }

@@ -57,15 +57,15 @@ public:
                 std::intptr_t d) override;
     void SetText(const char* text) override;
 
-    // Stores the name in the field unless it is stored already; 0 for an empty field.
+    // Stores the name in the field unless it is stored already; 0 for an empty field. A
+    // name stored on a fresh field drops the oldest once 30 are kept; one stored while the
+    // list is walked is appended as it is.
     int StoreHistory();
 
     const std::vector<std::string>& GetHistory() const { return m_history; }
     int GetHistoryIndex() const { return m_historyIndex; }
 
 private:
-    void Append(const std::string& name);
-
     std::vector<std::string> m_history;
     int m_historyIndex = 0;
 };

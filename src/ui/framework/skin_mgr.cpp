@@ -1,6 +1,7 @@
 #include "ui/framework/skin_mgr.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/mode_mgr.h"
 #include "foundation/folder_utils.h"
@@ -136,6 +137,8 @@ void CSkinMgr::SetCurrentSkin(int index) {
     }
     m_current = index;
     CResMgr::GetInstance().UnloadType("bmp");
+    // The chips are read again through the new skin, as the bitmaps are.
+    ForgetColorChips();
 }
 
 void CSkinMgr::UnpackCurrentSkin() {
@@ -180,13 +183,13 @@ bool CSkinMgr::ExtractArchive(const std::string& archivePath, const std::string&
     return true;
 }
 
-const CSkinMgr::Chips& CSkinMgr::ChipsInUse() {
+const CSkinMgr::Chips* CSkinMgr::ChipsInUse() {
     const int key = HasSelectedSkin() && g_modeMgr.GetGameMode() != nullptr ? m_current : -1;
     auto found = m_chips.find(key);
     if (found != m_chips.end()) {
-        return found->second;
+        return &found->second;
     }
-    Chips& chips = m_chips[key];
+    Chips chips;
     const std::string name = std::string(kUIFolder) + kChipBitmap;
     if (auto* bitmap = CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(name.c_str()))) {
         if (bitmap->GetData() != nullptr) {
@@ -196,15 +199,19 @@ const CSkinMgr::Chips& CSkinMgr::ChipsInUse() {
                                 bitmap->GetData() + static_cast<std::size_t>(chips.width) * chips.height);
         }
     }
-    return chips;
+    // A read that found no bitmap is not kept: the next request asks the resources again.
+    if (chips.pixels.empty()) {
+        return nullptr;
+    }
+    return &m_chips.emplace(key, std::move(chips)).first->second;
 }
 
 void CSkinMgr::GetColorChip(int column, int row, int& red, int& green, int& blue) {
-    const Chips& chips = ChipsInUse();
+    const Chips* chips = ChipsInUse();
     DWORD pixel = CBitmapRes::kOutsidePixel;
-    if (column >= 0 && row >= 0 && column < chips.width && row < chips.height) {
-        pixel = chips.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(chips.width) +
-                             static_cast<std::size_t>(column)];
+    if (chips != nullptr && column >= 0 && row >= 0 && column < chips->width && row < chips->height) {
+        pixel = chips->pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(chips->width) +
+                              static_cast<std::size_t>(column)];
     }
     red = static_cast<int>(pixel >> 16 & 0xFF);
     green = static_cast<int>(pixel >> 8 & 0xFF);

@@ -51,7 +51,9 @@ public:
     void UnpackSelectedSkin() { UnpackCurrentSkin(); }
 
     // The colour of a cell of "colorchip.bmp" (the skin's copy in the game mode); a cell
-    // outside the bitmap, or no bitmap, gives the bitmap reader's outside colour.
+    // outside the bitmap, or no bitmap, gives the bitmap reader's outside colour. A bitmap
+    // read is kept until the skin changes or the skin list is read again; a failed read is
+    // not kept.
     void GetColorChip(int column, int row, int& red, int& green, int& blue);
     // Drops the cached chips (they are read again on the next request).
     void ForgetColorChips() { m_chips.clear(); }
@@ -73,7 +75,8 @@ private:
     std::string StartFolder() const;
     void AddSkin(const std::string& name, const std::string& path, const std::string& file, bool archive);
     bool ExtractArchive(const std::string& archive, const std::string& target) const;
-    const Chips& ChipsInUse();
+    // The chips of the skin in use; null when the bitmap cannot be read.
+    const Chips* ChipsInUse();
 
     std::string m_skinName;
     int m_current = -1;
@@ -85,7 +88,8 @@ private:
     std::vector<std::string> m_files;
     std::string m_startFolder;
     bool m_unpackedAny = false;
-    // Colour chips by the skin they were read through (-1: no skin applied).
+    // Colour chips by the skin they were read through (-1: no skin applied), read once
+    // per selection.
     std::map<int, Chips> m_chips;
 };
 

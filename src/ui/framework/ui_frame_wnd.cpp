@@ -250,13 +250,6 @@ void UIFrameWnd::OnLBtnUp(int, int) {
     g_snapMgr.UpdateDocking(this);
 }
 
-void UIFrameWnd::OnCaptureLost() {
-    if (m_dragging) {
-        EndDrag();
-        g_snapMgr.UpdateDocking(this);
-    }
-}
-
 int UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                         std::intptr_t d) {
     switch (message) {

@@ -53,9 +53,6 @@ public:
     std::vector<BYTE> MakeSnapshot() override;
     int GetWindowKind() override;
 
-    // The capture went elsewhere while this window was dragged: the drag ends here,
-    // the window turns opaque again.
-    void OnCaptureLost();
     bool IsDragging() const { return m_dragging; }
     // The id of the window being dragged, -1 when none.
     static int GetDragWindowId();

@@ -256,6 +256,7 @@ void UIWindowMgr::ForgetPointers(UIWindow* window) {
 void UIWindowMgr::RemoveFromLists(UIWindow* window) {
     EraseValue(m_windowList, window);
     EraseValue(m_pendingDeletes, window);
+    EraseValue(m_heldWindows, window);
     UnqueueInvalidate(window);
 }
 
@@ -308,8 +309,8 @@ bool UIWindowMgr::HoldsReference(const UIWindow* window) const {
     };
     const UIWindow* singles[] = {m_capture, m_focus, m_modal, m_hover, m_lastMsgBox, m_dragWindow};
     return inMap(m_windowMap) || inMap(m_subChatWindows) || inMap(m_whisperWindows) || inList(m_windowList) ||
-           inList(m_pendingDeletes) || inList(m_invalidateRequests) || inList(m_miniPartyWindows) ||
-           m_snapRects.count(const_cast<UIWindow*>(window)) != 0 || InSnapMgr(window) ||
+           inList(m_pendingDeletes) || inList(m_heldWindows) || inList(m_invalidateRequests) ||
+           inList(m_miniPartyWindows) || m_snapRects.count(const_cast<UIWindow*>(window)) != 0 || InSnapMgr(window) ||
            std::find(std::begin(m_dedicated), std::end(m_dedicated), window) != std::end(m_dedicated) ||
            std::find(std::begin(singles), std::end(singles), window) != std::end(singles);
 }
@@ -669,17 +670,9 @@ int UIWindowMgr::ScreenHeight() const { return ModeScreenHeight(); }
 
 // ---- capture, focus and snapping switches ----
 
-void UIWindowMgr::SetCapture(UIWindow* window) {
-    UIWindow* old = m_capture;
-    m_capture = window;
-    if (old != nullptr && old != window) {
-        if (auto* frame = dynamic_cast<UIFrameWnd*>(old)) {
-            frame->OnCaptureLost();
-        }
-    }
-}
+void UIWindowMgr::SetCapture(UIWindow* window) { m_capture = window; }
 
-void UIWindowMgr::ReleaseCapture() { SetCapture(nullptr); }
+void UIWindowMgr::ReleaseCapture() { m_capture = nullptr; }
 
 void UIWindowMgr::SetFocus(UIWindow* window) {
     if (m_focus != nullptr) {
@@ -741,7 +734,6 @@ void UIWindowMgr::SetSnapEnabled(bool enabled) { g_snapMgr.SetEnabled(enabled); 
 void UIWindowMgr::Reset() {
     m_modalDepth = 0;
     m_modalStack.clear();
-    m_deferredDeleteAll = 0;
     DeleteAllNow();
     m_bCanSetChatMode = 1;
     m_chatMode = 0;

@@ -108,8 +108,9 @@ public:
     void DeleteAllWindowsKeepChat();
     void ResetWindowPointers();
     void HideChatWindow();
-    // Deletes the queued windows (the first step of an input pass). Waits while a modal
-    // loop runs, so that no caller of a modal box loses its window under it.
+    // Deletes the queued windows (the first step of an input pass), and frees those a
+    // delete-all took off the screen inside a modal loop. Waits while a modal loop runs,
+    // so that no caller of a modal box loses its window under it.
     void DeletePendingWindows();
 
     // Escape order: window ids, the most recently opened first.
@@ -121,7 +122,8 @@ public:
 
     // Capture, focus, modal window and hover.
     UIWindow* GetCapture() const { return m_capture; }
-    // A frame window dragged while the capture goes elsewhere ends its drag.
+    // Stores the capture; the window that held it is not told (a frame window dragged
+    // meanwhile stays half transparent until the next release on it).
     void SetCapture(UIWindow* window);
     void ReleaseCapture();
     UIWindow* GetFocus() const { return m_focus; }
@@ -422,8 +424,8 @@ private:
     void CloseWithStoreInfo(int id, bool* result);
     void ForgetPointers(UIWindow* window);
     void RemoveFromLists(UIWindow* window);
-    void RunDeleteAll(bool keepChat);
-    void RunDeferredDeleteAll();
+    void DeleteOrHold(UIWindow* window);
+    void FreeHeldWindows();
     void DeleteAllNow();
     void DeleteAllKeepChatNow();
     void PurgeWindow(UIWindow* window);
@@ -467,10 +469,11 @@ private:
     // One pointer per window id that has one (the well-known windows).
     UIWindow* m_dedicated[kPointerSlots] = {};
     int m_modalResult = 0;
-    // Nested modal loops running, and a delete-all asked for inside one (0 none, 1 all,
-    // 2 all but the chat windows).
+    // Nested modal loops running.
     int m_modalDepth = 0;
-    int m_deferredDeleteAll = 0;
+    // Windows a delete-all took off the screen inside a modal loop, freed by the first
+    // input pass outside every loop.
+    std::vector<UIWindow*> m_heldWindows;
     // The windows the running modal loops wait on, innermost last (null once deleted).
     std::vector<UIWindow*> m_modalStack;
     int m_uiWidth = 0;

@@ -56,6 +56,37 @@ void UIWindowMgr::DeletePendingWindows() {
             PurgeWindow(window);
         }
     }
+    FreeHeldWindows();
+}
+
+void UIWindowMgr::DeleteOrHold(UIWindow* window) {
+    if (m_modalDepth == 0) {
+        delete window;
+        return;
+    }
+    // Inside a modal loop the window may still run up the stack (the one whose handler
+    // opened the box, or the box itself): it leaves the screen and every list now, and
+    // its memory goes at the first input pass outside every loop.
+    ForgetPointers(window);
+    RemoveFromLists(window);
+    for (UIWindow** pointer : {&m_capture, &m_focus, &m_modal, &m_hover, &m_lastMsgBox}) {
+        if (*pointer == window) {
+            *pointer = nullptr;
+        }
+    }
+    if (std::find(m_heldWindows.begin(), m_heldWindows.end(), window) == m_heldWindows.end()) {
+        m_heldWindows.push_back(window);
+    }
+}
+
+void UIWindowMgr::FreeHeldWindows() {
+    while (!m_heldWindows.empty()) {
+        std::vector<UIWindow*> held;
+        held.swap(m_heldWindows);
+        for (UIWindow* window : held) {
+            delete window;
+        }
+    }
 }
 
 // One queued window goes: the pointers into its subtree first, then the window itself when
@@ -302,24 +333,12 @@ void UIWindowMgr::DeleteAllWindows() {
     if (m_modal != nullptr) {
         m_modalResult = CMD_NO;
     }
-    if (m_modalDepth > 0) {
-        // Inside a modal loop the callers up the stack still use their windows: the
-        // windows go when the loop has returned.
-        m_deferredDeleteAll = 1;
-        return;
-    }
     DeleteAllNow();
 }
 
 void UIWindowMgr::DeleteAllWindowsKeepChat() {
     if (m_modal != nullptr) {
         m_modalResult = CMD_NO;
-    }
-    if (m_modalDepth > 0) {
-        if (m_deferredDeleteAll == 0) {
-            m_deferredDeleteAll = 2;
-        }
-        return;
     }
     DeleteAllKeepChatNow();
 }
@@ -335,7 +354,10 @@ void UIWindowMgr::DeleteAllNow() {
         window->StoreInfo();
     }
     for (UIWindow* window : windows) {
-        delete window;
+        DeleteOrHold(window);
+    }
+    if (m_modalDepth == 0) {
+        FreeHeldWindows();
     }
     CloseAllWebBrowsers();
     m_windowList.clear();
@@ -376,13 +398,13 @@ void UIWindowMgr::DeleteAllKeepChatNow() {
             g_gameState.m_memorialDunWndY = window->GetY();
         }
         window->StoreInfo();
-        delete window;
+        DeleteOrHold(window);
     }
     // Queued windows that were not listed go too; kept ones stay queued.
     const std::vector<UIWindow*> queued = m_pendingDeletes;
     for (UIWindow* window : queued) {
         if (!isKept(window)) {
-            delete window;
+            DeleteOrHold(window);
         }
     }
     for (auto it = m_snapRects.begin(); it != m_snapRects.end();) {
@@ -403,29 +425,6 @@ void UIWindowMgr::DeleteAllKeepChatNow() {
     m_miniPartyWindows.clear();
     // A map change keeps the layout of the windows that just went, as shut-down does.
     SaveUIRectInfo();
-}
-
-void UIWindowMgr::RunDeleteAll(bool keepChat) {
-    UIWindow* chat = keepChat ? Dedicated(WID_NEWCHATWND) : nullptr;
-    std::vector<UIWindow*> spared;
-    if (chat != nullptr) {
-        spared.push_back(chat);
-        for (int id : {WID_SUBCHATHISWND, WID_SUBCHATHISWND2, WID_SUBCHATMINIWND}) {
-            if (UIWindow* window = Dedicated(id)) {
-                spared.push_back(window);
-            }
-        }
-        for (const auto& entry : m_subChatWindows) {
-            spared.push_back(entry.second);
-        }
-    }
-    std::vector<UIWindow*> windows = m_windowList;
-    for (UIWindow* window : windows) {
-        if (std::find(spared.begin(), spared.end(), window) == spared.end()) {
-            DestroyWindowLater(window);
-        }
-    }
-    CloseAllWebBrowsers();
 }
 
 void UIWindowMgr::ResetWindowPointers() {

@@ -145,11 +145,11 @@ void UIWindowMgr::RenderWindows() {
             }
         }
         quads.clear();
+        // The cool-time gauges this window's slots queued lie over it and under the next window.
+        if (CCooltimerMgr* gauges = CCooltimerMgr::GetInstance()) {
+            gauges->FlushWindowPrimitives();
+        }
         window->OnPostRender();
-    }
-    // The slot bars' cool-time gauges queued while their windows drew.
-    if (CCooltimerMgr* gauges = CCooltimerMgr::GetInstance()) {
-        gauges->FlushWindowPrimitives();
     }
 }
 

@@ -1,8 +1,9 @@
 // UIWindowMgr: modal windows. A modal box runs a nested frame loop of the current mode
 // until it writes the manager's modal result; network, world, input and drawing go on
-// inside it. Windows queued for deletion wait until the outermost loop has returned, and
-// so does a delete-all asked for inside it, so that every caller of a modal box still
-// holds a live window (and can ask IsWindowOpen whether it is still open).
+// inside it. Windows queued for deletion wait until the outermost loop has returned; a
+// delete-all inside it takes the windows off the screen at once but frees them only
+// then, so that every caller of a modal box still holds a live window (and can ask
+// IsWindowOpen whether it is still open).
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
@@ -49,22 +50,11 @@ int UIWindowMgr::RunModal(UIWindow* window) {
     UIWindow* const box = m_modalStack.back();
     m_modalStack.pop_back();
     if (quit) {
-        RunDeferredDeleteAll();
         return CMD_OK;
     }
     // The box may have gone inside the loop; only a live one is queued.
     DestroyWindowLater(box);
-    RunDeferredDeleteAll();
     return m_modalResult;
-}
-
-void UIWindowMgr::RunDeferredDeleteAll() {
-    if (m_modalDepth > 0 || m_deferredDeleteAll == 0) {
-        return;
-    }
-    const bool keepChat = m_deferredDeleteAll == 2;
-    m_deferredDeleteAll = 0;
-    RunDeleteAll(keepChat);
 }
 
 int UIWindowMgr::ShowMessageBox(const char* text, int kind, int defaultYes, int addToOpenBox, int countDownMs,

@@ -133,20 +133,43 @@ TEST_F(ChatHistoryTest, WhisperNamesAreKeptOnceWhenTheFieldIsLeft) {
     EXPECT_EQ(m_name->GetText(), "") << "past the newest: an empty field";
 }
 
-// Names stored while the list is walked also drop the oldest once 30 are kept.
-TEST_F(ChatHistoryTest, TheNameHistoryNeverPasses30) {
-    for (int i = 0; i < 35; ++i) {
+// A name typed into an emptied field drops the oldest once 30 are kept; a name typed while
+// the list is walked (the field still shows a stored name) is appended past 30.
+TEST_F(ChatHistoryTest, OnlyNamesStoredOnAFreshFieldDropTheOldest) {
+    auto enter = [this](const std::string& name, bool fresh) {
         Focus(m_name);
-        if (i >= 30) {
-            m_name->SendMsg(nullptr, UIM_SELECTPREV, 0, 0, 0, 0); // walking the list
+        if (fresh) {
+            m_name->SetText("");
         }
-        m_name->SetText(("name" + std::to_string(i)).c_str());
-        Focus(m_name);
+        Type(name);
         Focus(m_line);
+    };
+    for (int i = 0; i <= 30; ++i) {
+        enter("name" + std::to_string(i), true);
     }
     ASSERT_EQ(m_name->GetHistory().size(), 30u);
-    EXPECT_EQ(m_name->GetHistory().back(), "name34");
-    EXPECT_EQ(m_name->GetHistory().front(), "name5");
+    EXPECT_EQ(m_name->GetHistory().front(), "name1");
+    EXPECT_EQ(m_name->GetHistory().back(), "name30");
+
+    Focus(m_name);
+    m_name->SendMsg(nullptr, UIM_SELECTPREV, 0, 0, 0, 0);
+    ASSERT_EQ(m_name->GetText(), "name29");
+    Type("walked"); // over the selected entry
+    Focus(m_line);
+    ASSERT_EQ(m_name->GetHistory().size(), 31u) << "stored while walking: no cap";
+    EXPECT_EQ(m_name->GetHistory().front(), "name1");
+    EXPECT_EQ(m_name->GetHistory().back(), "walked");
+    EXPECT_EQ(m_name->GetText(), "walked");
+    EXPECT_EQ(m_name->GetHistoryIndex(), 30);
+
+    enter("again", false); // the field still shows "walked": still walking
+    EXPECT_EQ(m_name->GetHistory().size(), 32u);
+
+    enter("fresh", true);
+    ASSERT_EQ(m_name->GetHistory().size(), 32u) << "a fresh name drops the oldest";
+    EXPECT_EQ(m_name->GetHistory().front(), "name2");
+    EXPECT_EQ(m_name->GetHistory().back(), "fresh");
+    EXPECT_EQ(m_name->GetHistoryIndex(), 31);
 }
 
 } // namespace

@@ -215,4 +215,39 @@ TEST_F(SkinMgrTest, ColourChipsComeFromTheSkinInTheGameModeOnlyAndAreCachedPerSk
     EXPECT_EQ(chip(0, 0), (std::vector<int>{255, 0, 0})) << "no bitmap at all";
 }
 
+TEST_F(SkinMgrTest, AFailedChipReadIsTriedAgainAndASkinChangeReadsTheChipsAnew) {
+    InstallStartupLinks();
+    auto chip = [](int column, int row) {
+        int r = -1, g = -1, b = -1;
+        g_skinMgr.GetColorChip(column, row, r, g, b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(chip(0, 0), (std::vector<int>{255, 0, 0})) << "no bitmap yet";
+    WriteBitmap(kUI + "colorchip.bmp", 1, 1, {0xFF112233});
+    CResMgr::GetInstance().UnloadType("bmp"); // the bitmaps are read again
+    EXPECT_EQ(chip(0, 0), (std::vector<int>{0x11, 0x22, 0x33})) << "the failed read was not kept";
+
+    fs::create_directories("skin/Blue");
+    fs::create_directories("skin/Red");
+    m_env.WriteFile("skin/Blue/colorchip.bmp", WriteBmp24(1, 1, {0xFF0000CC}));
+    m_env.WriteFile("skin/Red/colorchip.bmp", WriteBmp24(1, 1, {0xFFCC0000}));
+    g_skinMgr.LoadSkinList();
+    const int blue = IndexOf("Blue", "..\\..\\skin\\Blue\\");
+    const int red = IndexOf("Red", "..\\..\\skin\\Red\\");
+    ASSERT_GE(blue, 0);
+    ASSERT_GE(red, 0);
+    std::vector<std::vector<int>> seen;
+    testsupport::RunInFakeMode(MODE_GAME, [&](FakeMode&) {
+        g_skinMgr.SetCurrentSkin(blue);
+        seen.push_back(chip(0, 0));
+        g_skinMgr.SetCurrentSkin(red);
+        seen.push_back(chip(0, 0));
+        m_env.WriteFile("skin/Blue/colorchip.bmp", WriteBmp24(1, 1, {0xFF00CC00}));
+        g_skinMgr.SetCurrentSkin(blue);
+        seen.push_back(chip(0, 0));
+    });
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0, 0, 0xCC}, {0xCC, 0, 0}, {0, 0xCC, 0}}))
+        << "each selection reads the skin's chips again";
+}
+
 } // namespace

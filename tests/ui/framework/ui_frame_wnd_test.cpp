@@ -118,13 +118,23 @@ TEST_F(FrameWndTest, MovesNeedTheCaptureAndSnapToTheScreenEdges) {
     EXPECT_EQ(window->GetX(), 200);
 }
 
-TEST_F(FrameWndTest, AWindowLosingTheCaptureMidDragTurnsOpaqueAndTheDragEnds) {
+TEST_F(FrameWndTest, AWindowLosingTheCaptureMidDragStaysHalfTransparentUntilItsNextRelease) {
     RecordingFrame* window = Listed();
     window->OnLBtnDown(5, 5);
     RecordingFrame* thief = Listed(78);
     g_windowMgr.SetCapture(thief);
-    EXPECT_EQ(window->GetTargetAlpha(), 255u);
-    EXPECT_FALSE(window->IsDragging());
+    EXPECT_EQ(window->GetTargetAlpha(), 128u) << "the window is not told";
+    EXPECT_EQ(UIFrameWnd::GetDragWindowId(), 77);
+    window->OnMouseMove(40, 5);
+    window->OnLBtnUp(40, 5);
+    EXPECT_EQ(window->GetX(), 200) << "without the capture the window neither moves";
+    EXPECT_EQ(window->GetTargetAlpha(), 128u) << "nor ends its drag";
+    EXPECT_EQ(g_windowMgr.GetCapture(), thief);
+
+    g_windowMgr.ReleaseCapture();
+    window->OnLBtnDown(5, 5);
+    window->OnLBtnUp(5, 5);
+    EXPECT_EQ(window->GetTargetAlpha(), 255u) << "the next press and release on it";
     EXPECT_EQ(UIFrameWnd::GetDragWindowId(), -1);
 
     thief->OnLBtnDown(5, 5);

@@ -58,19 +58,56 @@ TEST_F(FrameTest, EveryWindowRunsOncePerPassEvenWhenOneClosesAnother) {
     EXPECT_TRUE(g_windowMgr.IsInZList(b)) << "the processing pass deletes nothing";
 }
 
-TEST_F(FrameTest, DrawingTheWindowsHandsTheQueuedSlotGaugesToTheRenderer) {
+// A window whose slot draws a cool-time gauge while the window draws.
+class GaugeWindow : public UIWindow {
+public:
+    void OnDraw() override {
+        ClearDC(0x00304050);
+        CCooltimerMgr::GetInstance()->DrawGauge(0, 0, 12, 12, 0xAA000000, &gauge, 0, GetX(), GetY());
+    }
+    CCooltimeGauge gauge{3, 20, 2, 8000, 0, 0, 0};
+};
+
+TEST_F(FrameTest, EachWindowsCooltimeGaugesLieOverItAndUnderTheWindowsAbove) {
     const bool own = CCooltimerMgr::GetInstance() == nullptr;
     if (own) {
         ASSERT_TRUE(CCooltimerMgr::CreateInstance());
     }
-    CCooltimerMgr* gauges = CCooltimerMgr::GetInstance();
-    CCooltimeGauge gauge(3, 20, 2, 8000, 0, 0, 0);
-    ASSERT_EQ(gauges->DrawGauge(0, 0, 12, 12, 0xAA000000, &gauge, 0, 100, 50), 1);
-    ASSERT_EQ(gauges->WindowPrimitiveCount(), 1u);
-    const std::size_t before = g_renderer->GetList(CRenderer::ListForFlags(0x201)).size();
+    auto* lower = new GaugeWindow();
+    lower->Create(40, 30);
+    lower->Move(10, 10);
+    g_windowMgr.AddWindow(lower);
+    CountingWindow* upper = Window();
+    upper->Move(300, 200);
+    g_renderer->ClearLists();
     g_windowMgr.RenderWindows();
-    EXPECT_EQ(gauges->WindowPrimitiveCount(), 0u);
-    EXPECT_EQ(g_renderer->GetList(CRenderer::ListForFlags(0x201)).size(), before + 1);
+    EXPECT_EQ(CCooltimerMgr::GetInstance()->WindowPrimitiveCount(), 0u);
+
+    // The screen list in drawing order: the lower window, its gauge, then the upper window.
+    const std::vector<CRenderer::Entry>& drawn = g_renderer->GetList(CRenderer::ListForFlags(0x201));
+    auto firstAt = [&](float x, float y) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const CRenderPrim* prim = drawn[i].prim;
+            if (prim->texture != nullptr && prim->vertices != nullptr && prim->vertices[0].x == x &&
+                prim->vertices[0].y == y) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    int gauge = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].prim->texture == nullptr) {
+            EXPECT_EQ(gauge, -1) << "one gauge";
+            gauge = static_cast<int>(i);
+        }
+    }
+    const int lowerSurface = firstAt(10.0f, 10.0f);
+    const int upperSurface = firstAt(300.0f, 200.0f);
+    ASSERT_GE(lowerSurface, 0);
+    ASSERT_GE(upperSurface, 0);
+    EXPECT_GT(gauge, lowerSurface);
+    EXPECT_LT(gauge, upperSurface);
     g_renderer->ClearLists();
     if (own) {
         CCooltimerMgr::DestroyInstance();

@@ -7,8 +7,10 @@
 
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "support/fake_mode.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "window_mgr_fixture.h"
@@ -30,6 +32,7 @@ class ModalTest : public windowtest::WindowMgrTest {
 protected:
     void TearDown() override {
         g_sysQuit = 0;
+        g_mouse.Reset();
         WindowMgrTest::TearDown();
     }
 
@@ -114,19 +117,19 @@ TEST_F(ModalTest, ASecondBoxIsRefusedAndAddsItsTextOnlyToABoxThatTakesIt) {
     EXPECT_EQ(text, "locked") << "an exclusive box refuses added texts";
 }
 
-TEST_F(ModalTest, DeletingAllWindowsUnderABoxAnswersNoAndTheWindowsGoOnlyAfterTheLoop) {
+TEST_F(ModalTest, DeletingAllWindowsUnderABoxAnswersNoAndEmptiesTheScreenAtOnce) {
     int deletes = 0;
     auto* caller = new CountingWindow(&deletes);
     g_windowMgr.AddWindow(caller);
     auto* closedInside = new CountingWindow(&deletes);
     g_windowMgr.AddWindow(closedInside);
+    UIWindow* madeAfter = nullptr;
     int result = 0;
-    bool callerAlive = false;
     RunWithFrames(
         [&] {
             result = Ask("Trade?", 2);
             // The caller's window is still there to read, but no longer open.
-            callerAlive = deletes == 0;
+            EXPECT_EQ(deletes, 0);
             EXPECT_FALSE(g_windowMgr.IsWindowOpen(caller));
         },
         [&](int frame) {
@@ -136,23 +139,90 @@ TEST_F(ModalTest, DeletingAllWindowsUnderABoxAnswersNoAndTheWindowsGoOnlyAfterTh
             if (frame == 1) {
                 EXPECT_EQ(deletes, 0) << "nothing is deleted while the box waits";
                 g_windowMgr.DeleteAllWindows();
+                EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "the windows leave the screen at once";
+                EXPECT_EQ(g_windowMgr.GetModalWindow(), nullptr);
+                EXPECT_EQ(g_windowMgr.GetLastMessageBox(), nullptr);
+                EXPECT_FALSE(g_windowMgr.IsWindowOpen(caller));
+                madeAfter = g_windowMgr.MakeWindow(WID_ITEMWND);
             }
         });
     EXPECT_EQ(result, CMD_NO);
-    EXPECT_TRUE(callerAlive);
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(deletes, 2);
-    EXPECT_TRUE(g_windowMgr.GetZList().empty());
+    EXPECT_EQ(deletes, 2) << "freed by the first input pass after the loop";
+    ASSERT_NE(madeAfter, nullptr);
+    EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{madeAfter}))
+        << "a window made after the request is not removed";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMWND), madeAfter);
 }
 
-TEST_F(ModalTest, AMapChangeUnderABoxKeepsTheChatWindow) {
+TEST_F(ModalTest, AMapChangeUnderABoxKeepsTheChatWindowAndWhatTheNewMapOpens) {
     UIWindow* chat = g_windowMgr.MakeWindow(WID_NEWCHATWND);
     g_windowMgr.MakeWindow(WID_ITEMWND);
+    UIWindow* reopened = nullptr;
     int result = 0;
-    RunWithFrames([&] { result = Ask("Warp?", 2); }, [&](int) { g_windowMgr.DeleteAllWindowsKeepChat(); });
+    RunWithFrames([&] { result = Ask("Warp?", 2); },
+                  [&](int) {
+                      g_windowMgr.DeleteAllWindowsKeepChat();
+                      EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{chat}));
+                      EXPECT_EQ(g_windowMgr.GetWindow(WID_NEWCHATWND), chat);
+                      reopened = g_windowMgr.MakeWindow(WID_ITEMWND);
+                  });
     EXPECT_EQ(result, CMD_NO);
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{chat}));
+    EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{chat, reopened}));
+}
+
+// A window whose click opens a box and which reads and writes itself once the box answered.
+class AskingWindow : public UIFrameWnd {
+public:
+    explicit AskingWindow(int* deletes) : m_deletes(deletes) {}
+    ~AskingWindow() override { ++*m_deletes; }
+    void OnLBtnDown(int, int) override {
+        m_answer = g_windowMgr.ShowMessageBox("Sell it?", 2, 1, 0, 0, "message", 280, 120, 0);
+        m_question += " answered";
+        m_stillOpen = g_windowMgr.IsWindowOpen(this);
+    }
+    int m_answer = 0;
+    std::string m_question = "Sell it?";
+    bool m_stillOpen = true;
+
+private:
+    int* m_deletes;
+};
+
+// The player clicks a window that asks; while the box waits the map changes (every window
+// but the chat goes) and the new map opens a window. The asking window is still alive when
+// its handler goes on, and goes with the next input pass.
+TEST_F(ModalTest, AWindowWhoseBoxOutlivesItsWindowsFinishesItsHandlerSafely) {
+    int deletes = 0;
+    UIWindow* chat = g_windowMgr.MakeWindow(WID_NEWCHATWND);
+    auto* asking = new AskingWindow(&deletes);
+    asking->Create(100, 60);
+    asking->Move(50, 50);
+    g_windowMgr.AddWindow(asking);
+    ASSERT_EQ(g_windowMgr.HitTest(60, 60), asking);
+    UIWindow* opened = nullptr;
+    RunWithFrames(
+        [&] {
+            g_mouse.SetRawPosition(60, 60);
+            g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            g_mouse.Update();
+            g_windowMgr.ProcessInput(); // the click reaches the window, which asks
+        },
+        [&](int frame) {
+            g_mouse.Update(); // the button is held from here on
+            if (frame == 1) {
+                g_windowMgr.DeleteAllWindowsKeepChat();
+                opened = g_windowMgr.MakeWindow(WID_ITEMWND);
+            }
+        });
+    EXPECT_EQ(asking->m_answer, CMD_NO);
+    EXPECT_EQ(asking->m_question, "Sell it? answered");
+    EXPECT_FALSE(asking->m_stillOpen);
+    EXPECT_EQ(deletes, 0);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(g_windowMgr.GetZList(), (std::vector<UIWindow*>{chat, opened}));
 }
 
 TEST_F(ModalTest, QuittingLeavesTheBoxAndAnswersOk) {
