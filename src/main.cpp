@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/win_main.h"
+#include "client_engines.h"
 #include "platform/win32/win_window.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         WipePasswordArgument(argv[i]);
     }
     commandLine.push_back('\0');
+    InstallClientEngines();
     const int code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
     SecureZero(commandLine.data(), commandLine.size());
     return code;

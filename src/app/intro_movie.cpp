@@ -85,7 +85,7 @@ bool PresentToDevice(const BYTE* bgra, int width, int height, int pitch) {
     return g_3dDevice.Present(false) >= 0;
 }
 
-void Present(const platform::MoviePlayer& movie) {
+void Present(const platform::Movie& movie) {
     const BYTE* pixels = movie.Pixels().data();
     if (g_presenter != nullptr) {
         g_presenter(pixels, movie.Width(), movie.Height(), movie.Pitch());
@@ -105,8 +105,8 @@ void PlayIntroMovie(int onlyOnce) {
     }
     // The movie's sound plays on the sound layer's device.
     platform::SetMovieSoundSystem(platform::OpenMovieSound);
-    auto movie = std::make_unique<platform::MoviePlayer>();
-    if (!movie->Open(kIntroMovieFile)) {
+    std::unique_ptr<platform::Movie> movie = platform::CreateMovie();
+    if (movie == nullptr || !movie->Open(kIntroMovieFile)) {
         return;
     }
     g_introMovie.movie = movie.get();

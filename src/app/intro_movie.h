@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/movie/movie_player.h"
+#include "platform/movie/movie.h"
 #include "platform/win32/win_types.h"
 
 constexpr const char* kIntroMovieFile = "intro.bik";
@@ -16,7 +16,7 @@ constexpr int kIntroMovieJumpFrame = 1500;
 
 // The one intro-movie player.
 struct IntroMoviePlayer {
-    platform::MoviePlayer* movie = nullptr; // open while playing
+    platform::Movie* movie = nullptr; // open while playing
     DWORD reserved = 0;
     BYTE playing = 0;
     DWORD played = 0; // "BINKMODE": 1 means the movie was seen
@@ -25,7 +25,8 @@ struct IntroMoviePlayer {
 extern IntroMoviePlayer g_introMovie;
 
 // Plays the movie unless it was seen and onlyOnce is 1; a missing or unplayable movie is
-// skipped silently. Returns when the movie ends, a key ends it or the program is closed.
+// skipped silently, and so is every movie without a movie decoder. Returns when the movie ends, a key ends it or the
+// program is closed.
 void PlayIntroMovie(int onlyOnce);
 // 0 when the movie took the key, 1 otherwise.
 int IntroMovieKey(int key);

@@ -98,8 +98,9 @@ bool CWebBrowser::Create(HWND parent, HINSTANCE, int width, int height) {
 }
 
 bool CWebBrowser::CreateBrowserControl() {
-    auto host = std::make_unique<platform::browser::WebHost>();
-    if (!host->CreateControl()) {
+    // No host without a browser engine: the window does nothing.
+    std::unique_ptr<platform::browser::WebHost> host = platform::browser::CreateWebHost();
+    if (host == nullptr || !host->CreateControl()) {
         return false;
     }
     m_host = std::move(host);

@@ -1,15 +1,16 @@
-// The web browser where the engine can't start (no display): the client goes on without it.
-// The pages themselves are tested on the engine under a private X server (test_browser).
+// The web browser in a program that installs no browser engine: no window shows and the
+// client goes on without it. The engine itself is tested under a private X server
+// (test_browser); that the client installs it and how it goes without a display, in test_client.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/mouse.h"
 #include "app/web_browser.h"
 #include "locale/msg_str.h"
+#include "platform/browser/browser_engine.h"
 #include "platform/browser/web_host.h"
 #include "platform/win32/win_pointer.h"
 #include "platform/win32/win_window.h"
@@ -22,12 +23,9 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class WebBrowserWithoutDisplay : public ::testing::Test {
+class WebBrowserWithoutEngine : public ::testing::Test {
 protected:
-    WebBrowserWithoutDisplay() {
-        // No X server and no Wayland compositor for the toolkit, as on a headless machine.
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+    WebBrowserWithoutEngine() {
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = MainProc;
         windowClass.lpszClassName = "NoDisplayMain";
@@ -35,7 +33,7 @@ protected:
         g_hMainWnd = CreateWindowExA(0, "NoDisplayMain", "main", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         g_mouse.Reset();
     }
-    ~WebBrowserWithoutDisplay() override {
+    ~WebBrowserWithoutEngine() override {
         g_windowMgr.CloseAllWebBrowsers();
         g_windowMgr.Reset();
         platform::ResetWindowLayer();
@@ -44,7 +42,15 @@ protected:
     }
 };
 
-TEST_F(WebBrowserWithoutDisplay, NoBrowserAndTheGameGoesOn) {
+TEST_F(WebBrowserWithoutEngine, TheCoreAloneMakesNoHost) {
+    EXPECT_EQ(platform::browser::GetBrowserEngine(), nullptr);
+    EXPECT_EQ(platform::browser::CreateWebHost(), nullptr);
+    EXPECT_FALSE(platform::browser::StartToolkit());
+    EXPECT_FALSE(platform::browser::IsToolkitStarted());
+    platform::browser::RunPendingEvents();
+}
+
+TEST_F(WebBrowserWithoutEngine, NoBrowserAndTheGameGoesOn) {
     g_gameState.m_isMouseExclusive = 1;
     auto start = std::chrono::steady_clock::now();
     ::testing::internal::CaptureStderr();
@@ -54,7 +60,7 @@ TEST_F(WebBrowserWithoutDisplay, NoBrowserAndTheGameGoesOn) {
     std::string said = ::testing::internal::GetCapturedStderr();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0) << "no hang";
-    EXPECT_EQ(said.find("no display"), said.rfind("no display")) << "said once at most: " << said;
+    EXPECT_EQ(said, "") << "nothing to say without an engine";
 
     EXPECT_EQ(g_windowMgr.GetWebBrowserCount(), 0u);
     EXPECT_EQ(g_windowMgr.ActiveWebBrowser, nullptr);
@@ -64,7 +70,7 @@ TEST_F(WebBrowserWithoutDisplay, NoBrowserAndTheGameGoesOn) {
     g_windowMgr.UpdateWebBrowsers(); // the frame's update runs as before
 }
 
-TEST_F(WebBrowserWithoutDisplay, ABrowserWithoutEngineDoesNothing) {
+TEST_F(WebBrowserWithoutEngine, ABrowserDoesNothing) {
     CWebBrowser browser;
     EXPECT_FALSE(browser.Create(g_hMainWnd, nullptr, 400, 300));
     EXPECT_EQ(browser.GetHost(), nullptr);

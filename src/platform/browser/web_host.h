@@ -1,6 +1,8 @@
-// A web page in a window of ours, on WebKitGTK: the host window (a toplevel above the game
-// window), the web view inside it and an address bar above the view. GTK runs on the main
-// thread; the owner runs its pending events once a frame (RunPendingEvents).
+// A web page in a window of ours: the host window (a toplevel above the game window), the
+// web view inside it and an address bar above the view. The browser engine that makes hosts
+// is installed at start-up (BrowserEngine); without one no host is made and the browser
+// windows do nothing. The engine runs on the main thread; the owner runs its pending events
+// once a frame (RunPendingEvents).
 //
 // The host window talks to its owner with window messages, as a window procedure would get
 // them: WM_CREATE, WM_SIZE (client size), WM_CLOSE (the user closed it; the owner decides),
@@ -15,6 +17,7 @@
 // opens none but is handed to the owner.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/win_types.h"
@@ -22,11 +25,12 @@
 
 namespace platform::browser {
 
-// GTK on the calling thread, started once. False, for the rest of the run, when it can't
-// start (no display): the browser is then unavailable and nothing else changes.
+// The installed engine's toolkit on the calling thread, started once. False, for the rest
+// of the run, when it can't start (no display) or no engine is installed: the browser is
+// then unavailable and nothing else changes.
 bool StartToolkit();
 bool IsToolkitStarted();
-// Runs the toolkit's pending events without blocking.
+// Runs the toolkit's pending events without blocking; nothing without an engine.
 void RunPendingEvents();
 
 // A page asked for a window of its own (link target or script); the address is UTF-8.
@@ -39,92 +43,90 @@ using AddressKeyHook = LRESULT (*)(HWND addressBox, UINT message, WPARAM virtual
 bool IsLoadableAddress(const std::string& address);
 // The same, with a line on standard error for a refused address.
 bool AcceptAddress(const std::string& address);
+// True for an address a page may navigate to: loadable ones and the engine's own in-page
+// addresses (about, data, blob).
+bool IsInPageAddress(const std::string& address);
+// The line on standard error for a refused address.
+void ReportRefusedAddress(const std::string& address);
 
 class WebHost {
 public:
-    WebHost();
-    ~WebHost(); // sends WM_DESTROY and destroys the window and the view
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
+    // Sends WM_DESTROY and destroys the window and the view.
+    virtual ~WebHost();
 
     // The web view; false when the toolkit or the engine can't start.
-    bool CreateControl();
+    virtual bool CreateControl() = 0;
     // The host window, titled (UTF-8), at (0, 0) of the screen, kept above the owner;
     // `proc` gets its messages (WM_CREATE before this returns).
-    bool CreateHostWindow(const std::string& title, int width, int height, HWND owner, WNDPROC proc);
+    virtual bool CreateHostWindow(const std::string& title, int width, int height, HWND owner, WNDPROC proc) = 0;
     // The view into the host window, with the engine's requests answered as above.
-    bool AttachControl(NewWindowHandler newWindow);
+    virtual bool AttachControl(NewWindowHandler newWindow) = 0;
     // Stops the engine's requests reaching the owner.
-    void DetachControl();
+    virtual void DetachControl() = 0;
     // A bar of the band height holding a combo box with an entry named "addressbar", hidden.
-    bool CreateAddressBar(int bandHeight, AddressKeyHook keyHook);
+    virtual bool CreateAddressBar(int bandHeight, AddressKeyHook keyHook) = 0;
 
     HWND Handle() const { return m_handle; }
-    HWND ControlHandle() const;
-    HWND AddressBoxHandle() const;
+    virtual HWND ControlHandle() const = 0;
+    virtual HWND AddressBoxHandle() const = 0;
     // True for the host window and its parts.
-    bool IsOwnHandle(HWND handle) const;
+    virtual bool IsOwnHandle(HWND handle) const = 0;
     // The host whose handle (or part's handle) this is, or null.
     static WebHost* FromHandle(HWND handle);
     // Calls the host's window procedure; 0 for an unknown handle.
     static LRESULT SendHostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Loads the address (UTF-8); false when it is refused or the engine has no view.
-    bool LoadAddress(const std::string& address);
-    void StopLoading();
-    std::string Title() const;
-    std::string CurrentAddress() const;
-    bool IsLoading() const;
+    virtual bool LoadAddress(const std::string& address) = 0;
+    virtual void StopLoading() = 0;
+    virtual std::string Title() const = 0;
+    virtual std::string CurrentAddress() const = 0;
+    virtual bool IsLoading() const = 0;
 
-    void ShowHostWindow(bool show);
-    bool IsHostWindowVisible() const;
-    void GetClientSize(int& width, int& height) const;
+    virtual void ShowHostWindow(bool show) = 0;
+    virtual bool IsHostWindowVisible() const = 0;
+    virtual void GetClientSize(int& width, int& height) const = 0;
 
     // The view's place: below `top`, `width` x `height` (the size the engine is asked for).
-    void PlaceControl(int top, int width, int height);
-    void SetControlVisible(bool visible);
-    bool IsControlVisible() const;
+    virtual void PlaceControl(int top, int width, int height) = 0;
+    virtual void SetControlVisible(bool visible) = 0;
+    virtual bool IsControlVisible() const = 0;
     // The size last asked for, and the size the view was given by the last layout.
-    void GetControlRequest(int& width, int& height) const;
-    void GetControlAllocation(int& width, int& height) const;
+    virtual void GetControlRequest(int& width, int& height) const = 0;
+    virtual void GetControlAllocation(int& width, int& height) const = 0;
     int GetControlTop() const { return m_controlTop; }
 
-    bool HasAddressBar() const { return m_bar != nullptr; }
-    void ShowAddressBar(bool show);
-    bool IsAddressBarShown() const;
+    virtual bool HasAddressBar() const = 0;
+    virtual void ShowAddressBar(bool show) = 0;
+    virtual bool IsAddressBarShown() const = 0;
     // The bar's height: the band height, or more when the box needs more.
-    int GetAddressBarClientHeight() const;
-    void SizeAddressBar(int width);
-    void SetAddressText(const std::string& text);
-    std::string GetAddressText() const;
+    virtual int GetAddressBarClientHeight() const = 0;
+    virtual void SizeAddressBar(int width) = 0;
+    virtual void SetAddressText(const std::string& text) = 0;
+    virtual std::string GetAddressText() const = 0;
 
-    // The toolkit's objects (GtkWidget pointers) for tests.
-    void* NativeWindow() const { return m_window; }
-    void* NativeView() const { return m_view; }
-    void* NativeAddressBox() const { return m_box; }
+    // The toolkit's objects (widget pointers) for tests.
+    virtual void* NativeWindow() const = 0;
+    virtual void* NativeView() const = 0;
+    virtual void* NativeAddressBox() const = 0;
 
-    // Signal handlers (the toolkit's callbacks reach the host through these).
-    struct Signals;
-
-private:
+protected:
+    WebHost() = default;
+    // Calls the window procedure; nothing of the host is touched after the call (the
+    // procedure may delete it).
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    // The host window is there: its handle answers FromHandle from now on.
+    void Register(HWND handle, WNDPROC proc);
+    void Unregister();
 
     HWND m_handle = nullptr;
     WNDPROC m_proc = nullptr;
-    NewWindowHandler m_newWindow = nullptr;
-    AddressKeyHook m_keyHook = nullptr;
-    void* m_window = nullptr; // GtkWindow
-    void* m_layout = nullptr; // GtkLayout: places the bar and the view
-    void* m_view = nullptr;   // WebKitWebView
-    void* m_bar = nullptr;    // GtkBox, the bar
-    void* m_box = nullptr;    // GtkComboBoxText with its entry
-    int m_bandHeight = 0;
     int m_controlTop = 0;
-    int m_controlWidth = 0;
-    int m_controlHeight = 0;
-    int m_clientWidth = 0;
-    int m_clientHeight = 0;
-    bool m_attached = false;
 };
+
+// A host of the installed engine, or null when no engine is installed.
+std::unique_ptr<WebHost> CreateWebHost();
 
 } // namespace platform::browser

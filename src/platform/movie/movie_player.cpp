@@ -11,8 +11,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,13 +18,10 @@ extern "C" {
 
 #include "platform/sound/movie_sound.h"
 #include "platform/win32/path_map.h"
-#include "platform/win32/win_window.h"
 
 namespace platform {
 
 namespace {
-
-MovieSoundOpener g_soundOpener = nullptr;
 
 // Sound decoded ahead of the pictures, and the video packets read past meanwhile.
 constexpr int kSoundLeadMs = 500;
@@ -36,8 +31,6 @@ constexpr double kSoundSlack = 0.02;
 constexpr double kMaxSoundGap = 2.0;
 
 } // namespace
-
-void SetMovieSoundSystem(MovieSoundOpener opener) { g_soundOpener = opener; }
 
 struct MoviePlayer::Decoder {
     AVFormatContext* format = nullptr;
@@ -191,7 +184,8 @@ struct MoviePlayer::Decoder {
 
     // Opens the sound track through the sound output; the movie plays silent when it can't.
     void OpenSound(double startTime) {
-        if (g_soundOpener == nullptr) {
+        MovieSoundOpener opener = GetMovieSoundSystem();
+        if (opener == nullptr) {
             return;
         }
         const AVCodec* decoder = nullptr;
@@ -221,7 +215,7 @@ struct MoviePlayer::Decoder {
             CloseSoundDecoder();
             return;
         }
-        sound = g_soundOpener(soundRate, soundChannels);
+        sound = opener(soundRate, soundChannels);
         if (sound == nullptr) {
             CloseSoundDecoder();
             return;
@@ -435,31 +429,8 @@ bool MoviePlayer::Goto(int frame) {
     return true;
 }
 
-bool PresentFrameToWindow(HWND window, const unsigned char* bgra, int width, int height, int pitch) {
-    SDL_Window* sdl = SdlWindowFromHandle(window);
-    if (sdl == nullptr || bgra == nullptr || width <= 0 || height <= 0) {
-        return false;
-    }
-    SDL_Surface* target = SDL_GetWindowSurface(sdl);
-    if (target == nullptr) {
-        return false;
-    }
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(bgra), width, height, 32, pitch,
-                                                             SDL_PIXELFORMAT_BGRA32);
-    if (source == nullptr) {
-        return false;
-    }
-    // Fit the picture, keeping its proportions.
-    double scale = std::min(static_cast<double>(target->w) / width, static_cast<double>(target->h) / height);
-    SDL_Rect place;
-    place.w = std::max(1, static_cast<int>(std::lround(width * scale)));
-    place.h = std::max(1, static_cast<int>(std::lround(height * scale)));
-    place.x = (target->w - place.w) / 2;
-    place.y = (target->h - place.h) / 2;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    bool ok = SDL_BlitScaled(source, nullptr, target, &place) == 0;
-    SDL_FreeSurface(source);
-    return SDL_UpdateWindowSurface(sdl) == 0 && ok;
+void InstallFfmpegMovies() {
+    SetMovieMaker([]() -> std::unique_ptr<Movie> { return std::make_unique<MoviePlayer>(); });
 }
 
 } // namespace platform

@@ -9,51 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "platform/movie/movie.h"
 #include "platform/win32/win_types.h"
 
 namespace platform {
 
-struct MovieSound;
-
-// The sound output of the movies opened from now on; null (the default) opens none and
-// movies play without sound.
-using MovieSoundOpener = MovieSound* (*)(int rate, int channels);
-void SetMovieSoundSystem(MovieSoundOpener opener);
-
-class MoviePlayer {
+class MoviePlayer final : public Movie {
 public:
     MoviePlayer();
-    ~MoviePlayer();
-    MoviePlayer(const MoviePlayer&) = delete;
-    MoviePlayer& operator=(const MoviePlayer&) = delete;
+    ~MoviePlayer() override;
 
-    // Opens a movie (a game path); false when it is missing or has no video that decodes.
-    bool Open(const std::string& path);
-    void Close();
-    bool IsOpen() const;
-    // True when the movie's sound plays through a sound output.
-    bool HasSound() const;
+    bool Open(const std::string& path) override;
+    void Close() override;
+    bool IsOpen() const override;
+    bool HasSound() const override;
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    double FramesPerSecond() const { return m_fps; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    double FramesPerSecond() const override { return m_fps; }
 
-    // True while the next frame is not due yet, and while paused.
-    bool Wait();
-    // Decodes the next frame into Pixels(); false at the end of the movie.
-    bool NextFrame();
-    bool Finished() const { return m_finished; }
-    // Frames shown so far.
-    int FramesShown() const { return m_shown; }
+    bool Wait() override;
+    bool NextFrame() override;
+    bool Finished() const override { return m_finished; }
+    int FramesShown() const override { return m_shown; }
 
-    // The last frame, top row first, Pitch() bytes a row.
-    const std::vector<unsigned char>& Pixels() const { return m_pixels; }
-    int Pitch() const { return m_width * 4; }
+    const std::vector<unsigned char>& Pixels() const override { return m_pixels; }
+    int Pitch() const override { return m_width * 4; }
 
-    void Pause(bool pause);
-    bool IsPaused() const { return m_paused; }
-    // Continues at the frame; past the end the movie ends.
-    bool Goto(int frame);
+    void Pause(bool pause) override;
+    bool IsPaused() const override { return m_paused; }
+    bool Goto(int frame) override;
 
 private:
     struct Decoder;
@@ -76,8 +61,7 @@ private:
     DWORD m_pauseStartMs = 0;
 };
 
-// Shows a BGRA picture in the window's client area, scaled to fit with its proportions
-// kept and black bars around it. False when the window has no surface to draw on.
-bool PresentFrameToWindow(HWND window, const unsigned char* bgra, int width, int height, int pitch);
+// Makes the FFmpeg player the movie decoder in use.
+void InstallFfmpegMovies();
 
 } // namespace platform

@@ -1,10 +1,12 @@
 // Every test of this program runs under a private X server, the game's windows too (so that
-// the browser can be owned by the main window as on a desktop).
+// the browser can be owned by the main window as on a desktop), with the client's browser
+// engine installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/browser/webkit_engine.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -15,6 +17,7 @@ public:
         std::string error;
         ASSERT_TRUE(m_display.Start(&error)) << error;
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        platform::browser::InstallWebKitEngine();
     }
     void TearDown() override { m_display.Stop(); }
 

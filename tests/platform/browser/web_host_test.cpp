@@ -62,7 +62,10 @@ protected:
     }
 
     std::unique_ptr<WebHost> MakeHost(int width, int height) {
-        auto host = std::make_unique<WebHost>();
+        auto host = platform::browser::CreateWebHost();
+        if (host == nullptr) {
+            return host; // no engine: the callers stop
+        }
         EXPECT_TRUE(host->CreateControl());
         EXPECT_TRUE(host->CreateHostWindow("Host test", width, height, nullptr, RecordProc));
         EXPECT_TRUE(host->AttachControl(RecordNewWindow));
@@ -102,6 +105,7 @@ TEST(WebAddress, OnlyHttpAndHttpsLoad) {
 
 TEST_F(WebHostTest, HostWindowMessages) {
     auto host = MakeHost(320, 240);
+    ASSERT_NE(host, nullptr);
     HWND handle = host->Handle();
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(WebHost::FromHandle(handle), host.get());
@@ -151,6 +155,7 @@ TEST_F(WebHostTest, ScriptWindowsGoToTheOwner) {
     testsupport::PageServer server;
     server.AddPage("/opener", "<html><head><title>Opener</title></head><body></body></html>");
     auto host = MakeHost(400, 300);
+    ASSERT_NE(host, nullptr);
     host->ShowHostWindow(true);
     ASSERT_TRUE(host->LoadAddress(server.Url("/opener")));
     ASSERT_TRUE(Pump([&] { return host->Title() == "Opener"; }));
@@ -167,7 +172,8 @@ TEST_F(WebHostTest, ScriptWindowsGoToTheOwner) {
 }
 
 TEST_F(WebHostTest, FailedCreationLeavesNoWindow) {
-    auto host = std::make_unique<WebHost>();
+    auto host = platform::browser::CreateWebHost();
+    ASSERT_NE(host, nullptr);
     EXPECT_FALSE(host->AttachControl(RecordNewWindow)) << "no control, no window yet";
     EXPECT_FALSE(host->CreateAddressBar(22, nullptr));
     EXPECT_FALSE(host->LoadAddress("http://127.0.0.1/"));

@@ -1,3 +1,4 @@
+// The intro movie on the client's movie decoder.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "graphics/3d_device.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"
+#include "platform/movie/movie_player.h"
 #include "platform/sound/movie_sound.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_registry.h"
@@ -56,6 +58,7 @@ protected:
     }
 
     IntroMovieTest() : m_cwd(m_dir.Path()) {
+        platform::InstallFfmpegMovies();
         platform::SetRegistryFile(m_dir.File("registry.ini"));
         ResetIntroMovie();
         SetIntroMoviePresenter(CountFrame);
@@ -64,6 +67,7 @@ protected:
         g_sysQuit = 0;
     }
     ~IntroMovieTest() override {
+        platform::SetMovieMaker(nullptr);
         ResetIntroMovie();
         g_onFrame = nullptr;
         g_sysQuit = 0;
