@@ -284,6 +284,7 @@ void CGameState::Reset() {
     m_status373Count = 0;
     m_status373Time = 0;
     ResetHandlerValues();
+    ResetSnapshotValues();
     m_swapSetRequestTime = 0;
     m_inventoryDropBlocked = 0;
     m_myShopTitle.clear();
@@ -445,4 +446,28 @@ void CGameState::ClearMemorialValues() {
     m_memorialQueuePos = 0;
     m_memorialTime1 = 0;
     m_memorialTime2 = 0;
+}
+
+void CGameState::ResetSnapshotValues() {
+    m_charRecordValue = 0;
+    m_longParam0 = 0;
+    m_longParam21 = 0;
+    m_longParam19 = 0;
+    m_guildSkillPoints = 0;
+    m_loginParamValue = 0;
+    m_optionValue = 0;
+    m_resetValue = 0;
+    std::fill(std::begin(m_viewedLook), std::end(m_viewedLook), 0);
+    std::memset(m_viewedName, 0, sizeof(m_viewedName));
+    std::fill(std::begin(m_playerExtraValues), std::end(m_playerExtraValues), 0);
+    m_partyOptionByte = 0;
+    m_partyMapValue = 0;
+    m_partyText.clear();
+    std::fill(std::begin(m_homunExtraValues), std::end(m_homunExtraValues), 0);
+    std::fill(std::begin(m_homunProtectedExtra), std::end(m_homunProtectedExtra), 0);
+    m_homunHotKeyValue = 0;
+    std::fill(std::begin(m_mercExtraValues), std::end(m_mercExtraValues), 0);
+    std::fill(std::begin(m_mercProtectedExtra), std::end(m_mercProtectedExtra), 0);
+    m_mercHotKeyValue = 0;
+    m_memorialValue = 0;
 }

@@ -879,8 +879,8 @@ public:
     std::int32_t m_isEffectOn = 1;
     std::int32_t m_isFogOn = 0;
     std::int32_t m_markerOff = 0;
-    std::int32_t m_eventLook = 0;         // 1 while the server has the event look on
-    std::int32_t m_partyFlags = 0;        // 1 while the player leads the party
+    std::int32_t m_eventLook = 0;  // 1 while the server has the event look on
+    std::int32_t m_partyFlags = 0; // 1 while the player leads the party
     std::int32_t m_bMakeMissEffect = 0;
     std::string m_partyName;
     std::uint8_t m_progressAnswerPending = 0;
@@ -1018,7 +1018,7 @@ public:
     int m_memorialQueuePos = 0;
     std::uint32_t m_memorialTime1 = 0;
     std::uint32_t m_memorialTime2 = 0;
-    BYTE m_isMemorialDunWndOpen = 0;
+    std::int32_t m_isMemorialDunWndOpen = 0;
     int m_memorialDunWndX = -1;
     int m_memorialDunWndY = -1;
     BYTE m_isStoreSearchOpen = 0;
@@ -1080,7 +1080,8 @@ public:
     void RegisterMiniPartyFriend(const std::string& name);
     void RecordMiniSlot(const std::string& name, int slot);
     void ResetMiniSlotTable() { m_miniPartyInfo.clear(); }
-    std::vector<std::string> m_listedNames;
+    // Records of the party-member kind whose names ContainsListedName looks for.
+    std::list<SPartyMemberRecord> m_listedNames;
     std::vector<std::string> m_filteredWords;
     bool ContainsListedName(const char* text) const;
     bool ContainsFilteredWord(const char* text) const;
@@ -1656,6 +1657,46 @@ public:
     std::vector<SSkillSlotPlacement> m_quickSlotSkillSlots;
     // Set once skill 336 has been added.
     std::int32_t m_skill336Learned = 0;
+
+    // --- Values a replay snapshot carries that nothing else here reads -----------------
+    // The character: the member after the status scale, long parameters 0 and 21 (64-bit)
+    // and 19, the guild's skill points (packet 0x162), the value the parameter notice and
+    // the login leave beside the parameters, an option value of the registry and option
+    // files, a value the player reset clears.
+    std::int32_t m_charRecordValue = 0;
+    std::int64_t m_longParam0 = 0;
+    std::int64_t m_longParam21 = 0;
+    std::int32_t m_longParam19 = 0;
+    std::int32_t m_guildSkillPoints = 0;
+    std::int32_t m_loginParamValue = 0;
+    std::int32_t m_optionValue = 0;
+    std::int32_t m_resetValue = 0;
+    // The viewed player's nine look values and 24-byte name field (equipment-window packets).
+    static constexpr int kViewedLookCount = 9;
+    static constexpr std::size_t kViewedNameSize = 24;
+    std::int32_t m_viewedLook[kViewedLookCount] = {};
+    char m_viewedName[kViewedNameSize] = {};
+    // Five values beside the player values: one game-state operation's, the message boxes'
+    // and the window procedure's, the slash commands', and the member after them.
+    std::int32_t m_playerExtraValues[5] = {};
+    // The party: the byte of packet 0x2C9, the value the map-property handler reads and
+    // the party's first text.
+    std::uint8_t m_partyOptionByte = 0;
+    std::int32_t m_partyMapValue = 0;
+    std::string m_partyText;
+    // The companions: the homunculus's two further values, two more of its protected group
+    // and the value the hot keys read; the mercenary's seven further values, two more of
+    // its protected group and the value the hot keys read.
+    std::int32_t m_homunExtraValues[2] = {};
+    std::int32_t m_homunProtectedExtra[2] = {};
+    std::int32_t m_homunHotKeyValue = 0;
+    std::int32_t m_mercExtraValues[7] = {};
+    std::int32_t m_mercProtectedExtra[2] = {};
+    std::int32_t m_mercHotKeyValue = 0;
+    // The memorial dungeon: the value kept after its state.
+    std::int32_t m_memorialValue = 0;
+    // The values of this group back to their start (part of Reset).
+    void ResetSnapshotValues();
     // The values of this group back to their start (part of Reset).
     void ResetHandlerValues();
 

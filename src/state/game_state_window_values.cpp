@@ -61,7 +61,13 @@ void CGameState::RecordMiniSlot(const std::string& name, int slot) {
     m_miniPartyInfo.push_back(SMiniPartyInfo{1, entry->accountId, slot});
 }
 
-bool CGameState::ContainsListedName(const char* text) const { return ContainsAny(text, m_listedNames); }
+bool CGameState::ContainsListedName(const char* text) const {
+    std::vector<std::string> names;
+    for (const SPartyMemberRecord& record : m_listedNames) {
+        names.push_back(record.name);
+    }
+    return ContainsAny(text, names);
+}
 
 bool CGameState::ContainsFilteredWord(const char* text) const { return ContainsAny(text, m_filteredWords); }
 

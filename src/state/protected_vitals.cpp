@@ -39,3 +39,21 @@ void CProtectedVitals::Clear() {
         m_stored[kind] = m_masks[kind];
     }
 }
+
+std::array<std::uint32_t, CProtectedVitals::kRawWordCount> CProtectedVitals::GetRawWords() const {
+    std::array<std::uint32_t, kRawWordCount> words{};
+    words[0] = m_seed;
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        words[1 + kind] = m_masks[kind];
+        words[1 + KIND_COUNT + kind] = m_stored[kind];
+    }
+    return words;
+}
+
+void CProtectedVitals::SetRawWords(const std::array<std::uint32_t, kRawWordCount>& words) {
+    m_seed = words[0] != 0 ? words[0] : kFirstSeed;
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        m_masks[kind] = words[1 + kind];
+        m_stored[kind] = words[1 + KIND_COUNT + kind];
+    }
+}

@@ -17,6 +17,12 @@ public:
     // Forgets the four values and takes new masks.
     void Clear();
 
+    // The store as it is kept: the seed, the four masks, the four stored words.
+    static constexpr int kRawWordCount = 1 + 2 * KIND_COUNT;
+    std::array<std::uint32_t, kRawWordCount> GetRawWords() const;
+    // Takes a store back in that form (a seed of 0 becomes the first seed).
+    void SetRawWords(const std::array<std::uint32_t, kRawWordCount>& words);
+
 private:
     std::uint32_t NextMask();
 

@@ -15,6 +15,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
+#include "support/replay_fields.h"
 
 namespace replaytest {
 
@@ -42,8 +43,9 @@ protected:
 
     // A new recording's header: stamps of 2026-12-14 10:20:30.
     void Session(CReplayMgr& mgr) {
-        ASSERT_TRUE(mgr.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Walker",
-                                       "lakeside.gat", 7, 150, 180, 3, 1, 2, 1));
+        ASSERT_TRUE(mgr.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24,
+                                       testsupport::ReplayNameField("Walker"),
+                                       testsupport::ReplayMapField("lakeside.gat"), 7, 150, 180, 3, 1, 2, 1));
     }
 
     // Opens "Replay\<name>" for writing and writes the start: one chunk 3 of `chunk`, the

@@ -29,6 +29,30 @@ std::vector<std::pair<int, int>> Feed(CReplayMgr& mgr) {
     return fed;
 }
 
+TEST_F(ReplayTest, TheNameAndMapFieldsTravelWholeEvenWithoutATerminator) {
+    // Every byte used, and bytes after a zero: both are kept as they are.
+    char name[SReplayHeader::kNameSize];
+    for (std::size_t i = 0; i < sizeof(name); ++i) {
+        name[i] = static_cast<char>('a' + i % 26);
+    }
+    char map[SReplayHeader::kMapSize] = "town";
+    std::memcpy(map + 5, "after zero....", 14);
+    map[19] = 'Z';
+    CReplayMgr& mgr = Mgr();
+    ASSERT_TRUE(mgr.SetSessionInfo(1, 2, name, map, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(std::memcmp(mgr.m_header.charName, name, sizeof(name)), 0);
+    EXPECT_EQ(std::memcmp(mgr.m_header.mapName, map, sizeof(map)), 0);
+    ASSERT_TRUE(mgr.Open("Replay\\fields.rrf", REPLAY_OPEN_WRITE));
+    ASSERT_TRUE(mgr.WriteHeader(REPLAY_HEADER_START));
+    mgr.Close();
+
+    DestroyReplayMgr();
+    CReplayMgr& back = Mgr();
+    ASSERT_TRUE(back.Open("Replay\\fields.rrf", REPLAY_OPEN_READ));
+    EXPECT_EQ(std::memcmp(back.m_header.charName, name, sizeof(name)), 0) << "all 64 bytes of tag 964";
+    EXPECT_EQ(std::memcmp(back.m_header.mapName, map, sizeof(map)), 0) << "all 20 bytes of tag 965";
+}
+
 TEST_F(ReplayTest, ARecordingReadsBackWithItsHeaderChunksAndRecordsAtTheirTimes) {
     StartFile("round.rrf", {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 11});
     CReplayMgr& mgr = Mgr();
@@ -404,8 +428,8 @@ TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThr
     g_gameState.m_accountId = 2001;
     g_gameState.m_partyName = "Crew";
     SReplaySession session;
-    session.charName = "Walker";
-    session.mapField = "lakeside.gat";
+    std::strcpy(session.charName, "Walker");
+    std::strcpy(session.mapField, "lakeside.gat");
     CReplayFileList& files = *GetReplayFileList();
     files.m_customNaming = 0;
     ASSERT_EQ(StartReplayRecording(session, files), 1);
@@ -436,8 +460,8 @@ TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThr
 TEST_F(ReplayTest, AStartThatCannotWriteItsFileStaysIdleAndKeepsNoFile) {
     std::filesystem::remove_all("Replay");
     SReplaySession session;
-    session.charName = "Walker";
-    session.mapField = "lakeside.gat";
+    std::strcpy(session.charName, "Walker");
+    std::strcpy(session.mapField, "lakeside.gat");
     CReplayFileList& files = *GetReplayFileList();
     EXPECT_EQ(StartReplayRecording(session, files), 0);
     EXPECT_EQ(Mgr().GetState(), REPLAY_IDLE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -36,6 +37,28 @@ SPartyMemberRecord Member(int account, const char* name) {
     record.state = 0;
     record.colour = 0xFF00FF;
     return record;
+}
+
+SQuestHuntEntry Quest(int id, const char* monster) {
+    SQuestHuntEntry quest;
+    quest.questId = id;
+    quest.active = 1;
+    quest.year = 2026;
+    quest.month = 12;
+    quest.day = 14;
+    quest.hour = 10;
+    quest.minute = 20;
+    quest.huntCount = 2;
+    std::memcpy(quest.slots[1].monsterName, monster,
+                std::min(std::strlen(monster), sizeof(quest.slots[1].monsterName)));
+    quest.slots[1].condFlags = 0x80000001u;
+    quest.slots[1].condMinLevel = -3;
+    quest.slots[1].condMaxLevel = 99;
+    quest.slots[1].count = 4;
+    quest.slots[1].goal = 10;
+    quest.slots[1].monsterId = 1002;
+    quest.slots[2].huntId = 77;
+    return quest;
 }
 
 // Every chunk of this kind: filling the game state, the chunk's writer and reader, and
@@ -88,6 +111,48 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_accessoryMid = 7;
              s.m_effectState = 0x80000020u;
              s.m_robe = 8;
+             s.m_charRecordValue = 13;
+             s.m_longParam0 = 0x700000015LL;
+             s.m_longParam21 = 0x800000018LL;
+             s.m_longParam19 = 51;
+             s.m_params[12] = 20;
+             for (int i = 0; i < 6; ++i) {
+                 s.m_params[13 + i] = 24 + i;
+             }
+             s.m_params[0] = 52;
+             s.m_params[3] = 56;
+             s.m_guildSkillPoints = 21;
+             s.m_homunPlayerParam = 22;
+             s.m_homunSkillWndValue = 23;
+             s.m_loginParamValue = 53;
+             s.m_optionValue = 57;
+             s.m_resetValue = 58;
+             s.m_basicsValue = 59;
+             s.m_secondHand = 62;
+             s.m_bodyState = 68;
+             s.m_healthState = 69;
+             for (int i = 0; i < CGameState::kViewedLookCount; ++i) {
+                 s.m_viewedLook[i] = 72 + i;
+             }
+             std::memcpy(s.m_viewedName, "ViewedPlayerNameFills24!", 24);
+             s.m_tripleFlag = 82;
+             s.m_tripleValues[0] = -83;
+             s.m_tripleValues[1] = 84;
+             s.m_tripleFlag2 = 85;
+             s.m_cartCount = 86;
+             s.m_cartMaxCount = 87;
+             s.m_cartWeight = 88;
+             s.m_cartMaxWeight = 89;
+             s.m_vendingSlotCount = 9;
+             s.m_buyingStoreSlotCount = 4;
+             s.m_value20 = 92;
+             s.m_shortCutBarCode = 93;
+             s.m_partyExpShare = 94;
+             s.m_partyItemShare[0] = 95;
+             s.m_partyItemShare[1] = 96;
+             s.m_invitedPartyName = "Inviters";
+             s.m_partyInviteRefused = 1;
+             s.m_skill336Learned = 1;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_accountId, 2001);
@@ -116,6 +181,48 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_accessoryMid, 7);
              EXPECT_EQ(s.m_effectState, 0x80000020u);
              EXPECT_EQ(s.m_robe, 8);
+             EXPECT_EQ(s.m_charRecordValue, 13);
+             EXPECT_EQ(s.m_longParam0, 0x700000015LL) << "tag 1015 carries all 64 bits";
+             EXPECT_EQ(s.m_longParam21, 0x800000018LL) << "tag 1018 carries all 64 bits";
+             EXPECT_EQ(s.m_longParam19, 51);
+             EXPECT_EQ(s.m_params[12], 20);
+             for (int i = 0; i < 6; ++i) {
+                 EXPECT_EQ(s.m_params[13 + i], 24 + i) << "parameter " << 13 + i;
+             }
+             EXPECT_EQ(s.m_params[0], 52);
+             EXPECT_EQ(s.m_params[3], 56);
+             EXPECT_EQ(s.m_guildSkillPoints, 21);
+             EXPECT_EQ(s.m_homunPlayerParam, 22);
+             EXPECT_EQ(s.m_homunSkillWndValue, 23);
+             EXPECT_EQ(s.m_loginParamValue, 53);
+             EXPECT_EQ(s.m_optionValue, 57);
+             EXPECT_EQ(s.m_resetValue, 58);
+             EXPECT_EQ(s.m_basicsValue, 59);
+             EXPECT_EQ(s.m_secondHand, 62);
+             EXPECT_EQ(s.m_bodyState, 68);
+             EXPECT_EQ(s.m_healthState, 69);
+             for (int i = 0; i < CGameState::kViewedLookCount; ++i) {
+                 EXPECT_EQ(s.m_viewedLook[i], 72 + i) << "tag " << 1072 + i;
+             }
+             EXPECT_EQ(std::string(s.m_viewedName, 24), "ViewedPlayerNameFills24!") << "the field whole";
+             EXPECT_EQ(s.m_tripleFlag, 82);
+             EXPECT_EQ(s.m_tripleValues[0], -83);
+             EXPECT_EQ(s.m_tripleValues[1], 84);
+             EXPECT_EQ(s.m_tripleFlag2, 85);
+             EXPECT_EQ(s.m_cartCount, 86);
+             EXPECT_EQ(s.m_cartMaxCount, 87);
+             EXPECT_EQ(s.m_cartWeight, 88);
+             EXPECT_EQ(s.m_cartMaxWeight, 89);
+             EXPECT_EQ(s.m_vendingSlotCount, 9);
+             EXPECT_EQ(s.m_buyingStoreSlotCount, 4);
+             EXPECT_EQ(s.m_value20, 92);
+             EXPECT_EQ(s.m_shortCutBarCode, 93);
+             EXPECT_EQ(s.m_partyExpShare, 94);
+             EXPECT_EQ(s.m_partyItemShare[0], 95);
+             EXPECT_EQ(s.m_partyItemShare[1], 96);
+             EXPECT_EQ(s.m_invitedPartyName, "Inviters");
+             EXPECT_EQ(s.m_partyInviteRefused, 1);
+             EXPECT_EQ(s.m_skill336Learned, 1);
          }},
         {4,
          [](CGameState& s) {
@@ -128,6 +235,10 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              }
              s.m_weight = 1500;
              s.m_maxWeight = 2400;
+             s.m_attackRange = 14;
+             for (int i = 0; i < 5; ++i) {
+                 s.m_playerExtraValues[i] = 33 + i;
+             }
          },
          [](const CGameState& s) {
              for (int i = 0; i < 6; ++i) {
@@ -139,13 +250,52 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.GetMaxHp(), 400);
              EXPECT_EQ(s.GetSp(), 12);
              EXPECT_EQ(s.GetMaxSp(), 90);
+             EXPECT_EQ(s.m_attackRange, 14);
+             for (int i = 0; i < 5; ++i) {
+                 EXPECT_EQ(s.m_playerExtraValues[i], 33 + i) << "tag " << 2033 + i;
+             }
+         }},
+        {6,
+         [](CGameState& s) {
+             s.m_questList = {Quest(7001, "Poring"), Quest(7002, "An exactly fifty-one byte long monster name....!!")};
+         },
+         [](const CGameState& s) {
+             ASSERT_EQ(s.m_questList.size(), 2u);
+             for (const SQuestHuntEntry& quest : s.m_questList) {
+                 const SQuestHuntEntry expected =
+                     Quest(quest.questId,
+                           quest.questId == 7001 ? "Poring" : "An exactly fifty-one byte long monster name....!!");
+                 EXPECT_EQ(quest.active, expected.active);
+                 EXPECT_EQ(quest.year, expected.year);
+                 EXPECT_EQ(quest.month, expected.month);
+                 EXPECT_EQ(quest.day, expected.day);
+                 EXPECT_EQ(quest.hour, expected.hour);
+                 EXPECT_EQ(quest.minute, expected.minute);
+                 EXPECT_EQ(quest.huntCount, expected.huntCount);
+                 for (int i = 0; i < SQuestHuntEntry::kSlotCount; ++i) {
+                     const SQuestHuntSlot& a = quest.slots[i];
+                     const SQuestHuntSlot& b = expected.slots[i];
+                     EXPECT_EQ(std::memcmp(a.monsterName, b.monsterName, sizeof(a.monsterName)), 0) << i;
+                     EXPECT_EQ(a.condFlags, b.condFlags);
+                     EXPECT_EQ(a.condMinLevel, b.condMinLevel);
+                     EXPECT_EQ(a.condMaxLevel, b.condMaxLevel);
+                     EXPECT_EQ(a.count, b.count);
+                     EXPECT_EQ(a.goal, b.goal);
+                     EXPECT_EQ(a.monsterId, b.monsterId);
+                     EXPECT_EQ(a.huntId, b.huntId);
+                 }
+             }
+             EXPECT_EQ(s.m_questList.back().questId, 7002);
          }},
         {7,
          [](CGameState& s) {
              s.m_partyFlags = 1;
              s.m_partyName = "Crew";
              s.m_partyList = {Member(10, "Ann"), Member(20, "Bo")};
-             s.m_listedNames = {"Gatekeeper", "Herald"};
+             s.m_listedNames = {Member(30, "Gatekeeper"), Member(40, "Herald")};
+             s.m_partyOptionByte = 3;
+             s.m_partyMapValue = 11;
+             s.m_partyText = "first text";
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_partyFlags, 1);
@@ -156,7 +306,13 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_partyList.back().charId, 21);
              EXPECT_EQ(s.m_partyList.back().mapName, "lakeside.rsw");
              EXPECT_EQ(s.m_partyList.back().colour, 0xFF00FFu);
-             EXPECT_EQ(s.m_listedNames, (std::vector<std::string>{"Gatekeeper", "Herald"}));
+             ASSERT_EQ(s.m_listedNames.size(), 2u);
+             EXPECT_EQ(s.m_listedNames.front().name, "Gatekeeper");
+             EXPECT_EQ(s.m_listedNames.back().accountId, 40) << "tag 4016 keeps whole records";
+             EXPECT_EQ(s.m_listedNames.back().mapName, "lakeside.rsw");
+             EXPECT_EQ(s.m_partyOptionByte, 3);
+             EXPECT_EQ(s.m_partyMapValue, 11);
+             EXPECT_EQ(s.m_partyText, "first text");
          }},
         {8,
          [](CGameState& s) {
@@ -223,6 +379,17 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_mercSp = 44;
              s.m_mercMaxHp = 800;
              s.m_mercPendingMotion = 2;
+             s.m_homunExtraValues[0] = 122;
+             s.m_homunExtraValues[1] = 123;
+             s.m_homunProtectedExtra[0] = 128;
+             s.m_homunProtectedExtra[1] = 129;
+             s.m_homunHotKeyValue = 130;
+             for (int i = 0; i < 7; ++i) {
+                 s.m_mercExtraValues[i] = 215 + i;
+             }
+             s.m_mercProtectedExtra[0] = 226;
+             s.m_mercProtectedExtra[1] = 227;
+             s.m_mercHotKeyValue = 228;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_homunId, 3001);
@@ -265,6 +432,17 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_mercSp, 44);
              EXPECT_EQ(s.m_mercMaxHp, 800);
              EXPECT_EQ(s.m_mercPendingMotion, 2);
+             EXPECT_EQ(s.m_homunExtraValues[0], 122);
+             EXPECT_EQ(s.m_homunExtraValues[1], 123);
+             EXPECT_EQ(s.m_homunProtectedExtra[0], 128);
+             EXPECT_EQ(s.m_homunProtectedExtra[1], 129);
+             EXPECT_EQ(s.m_homunHotKeyValue, 130);
+             for (int i = 0; i < 7; ++i) {
+                 EXPECT_EQ(s.m_mercExtraValues[i], 215 + i) << "tag " << 5215 + i;
+             }
+             EXPECT_EQ(s.m_mercProtectedExtra[0], 226);
+             EXPECT_EQ(s.m_mercProtectedExtra[1], 227);
+             EXPECT_EQ(s.m_mercHotKeyValue, 228);
          }},
         {10,
          [](CGameState& s) {
@@ -272,9 +450,20 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_memorialDunWndX = 40;
              s.m_memorialDunWndY = 60;
              s.m_memorialDunName = "Sealed Shrine";
+             s.m_isMemorialDunWndOpen = 0x102;
+             s.m_memorialState = 2;
+             s.m_memorialValue = 14;
+             s.m_memorialQueuePos = 16;
+             s.m_memorialTime1 = 0x80000017u;
+             s.m_memorialTime2 = 18;
          },
          [](const CGameState& s) {
-             EXPECT_EQ(s.m_isMemorialDunWndOpen, 1);
+             EXPECT_EQ(s.m_isMemorialDunWndOpen, 0x102) << "tag 5510 carries 4 bytes";
+             EXPECT_EQ(s.m_memorialState, 2);
+             EXPECT_EQ(s.m_memorialValue, 14);
+             EXPECT_EQ(s.m_memorialQueuePos, 16);
+             EXPECT_EQ(s.m_memorialTime1, 0x80000017u);
+             EXPECT_EQ(s.m_memorialTime2, 18u);
              EXPECT_EQ(s.m_memorialDunWndX, 40);
              EXPECT_EQ(s.m_memorialDunWndY, 60);
              EXPECT_EQ(s.m_memorialDunName, "Sealed Shrine");
@@ -305,6 +494,55 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
     }
 }
 
+TEST_F(Snapshot, TheProtectedStoreComesBackInTheFormItWasKept) {
+    g_gameState.Reset();
+    g_gameState.SetHp(320);
+    g_gameState.SetMaxSp(90);
+    const auto words = g_gameState.m_vitals.GetRawWords();
+    std::vector<BYTE> chunk = MakeWndStateChunk(2000, nullptr, 0);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const BYTE value[4] = {static_cast<BYTE>(words[i]), static_cast<BYTE>(words[i] >> 8),
+                               static_cast<BYTE>(words[i] >> 16), static_cast<BYTE>(words[i] >> 24)};
+        AppendWndStateChunk(chunk, MakeWndStateChunk(static_cast<WORD>(2019 + i), value, 4));
+    }
+    AppendWndStateChunk(chunk, MakeWndStateChunk(2001, nullptr, 0));
+    g_gameState.Reset();
+    ASSERT_EQ(CReplaySnapshot::ReadChunk4(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(g_gameState.m_vitals.GetRawWords(), words);
+    EXPECT_EQ(g_gameState.GetHp(), 320);
+    EXPECT_EQ(g_gameState.GetMaxSp(), 90);
+}
+
+TEST_F(Snapshot, AnEntryThatRunsPastTheChunkIsNotApplied) {
+    g_gameState.m_accountId = 5;
+    g_gameState.m_charId = 6;
+    std::vector<BYTE> chunk = MakeWndStateChunk(1000, nullptr, 0);
+    const BYTE id[4] = {9, 0, 0, 0};
+    AppendWndStateChunk(chunk, MakeWndStateChunk(1011, id, 4));
+    // Tag 1010 claims 4 bytes; 2 are left.
+    const BYTE cut[8] = {0xF2, 0x03, 4, 0, 0, 0, 0x77, 0x77};
+    chunk.insert(chunk.end(), cut, cut + sizeof(cut));
+    EXPECT_EQ(CReplaySnapshot::ReadChunk3(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(g_gameState.m_charId, 9) << "the whole entry before it is read";
+    EXPECT_EQ(g_gameState.m_accountId, 5) << "nothing of the cut entry";
+}
+
+TEST_F(Snapshot, TheQuestListIsEmptiedFirstSoASecondReadAddsNothing) {
+    g_gameState.m_questList = {Quest(7001, "Poring")};
+    const std::vector<BYTE> one = CReplaySnapshot::MakeChunk6();
+    g_gameState.m_questList = {Quest(1, "Old")};
+    CReplaySnapshot::ReadChunk6(one);
+    CReplaySnapshot::ReadChunk6(one);
+    ASSERT_EQ(g_gameState.m_questList.size(), 1u);
+    EXPECT_EQ(g_gameState.m_questList.front().questId, 7001);
+    EXPECT_EQ(CReplaySnapshot::ReadChunk6(CReplaySnapshot::MakeChunk7()), -1);
+    EXPECT_EQ(g_gameState.m_questList.size(), 1u) << "a foreign chunk leaves the list";
+    SWndStateChunkHeader header;
+    ASSERT_TRUE(header.Read(one.data(), one.size(), SWndStateChunkHeader::kSize));
+    EXPECT_EQ(header.tag, 3510);
+    EXPECT_EQ(header.length, 240u);
+}
+
 // The tags of a written chunk, begin and end tags included.
 std::vector<int> TagsOf(const std::vector<BYTE>& chunk) {
     std::vector<int> tags;
@@ -316,23 +554,38 @@ std::vector<int> TagsOf(const std::vector<BYTE>& chunk) {
     return tags;
 }
 
-TEST_F(Snapshot, MembersAreWrittenInTheOrderOfTheirTagsOnceEach) {
+// Tags from `first` to `last`.
+std::vector<int> Range(int first, int last) {
+    std::vector<int> tags;
+    for (int tag = first; tag <= last; ++tag) {
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> tags;
+    for (const std::vector<int>& part : parts) {
+        tags.insert(tags.end(), part.begin(), part.end());
+    }
+    return tags;
+}
+
+TEST_F(Snapshot, EveryTagIsWrittenInItsOrderOnce) {
     const struct {
         int id;
-        int begin;
-        int end;
-        std::size_t entries; // between the begin and end tags
+        std::vector<int> tags; // begin and end tags included
     } cases[] = {
-        {3, 1000, 1001, 39}, {4, 2000, 2001, 12}, {7, 4000, 4001, 4}, {9, 5000, 5001, 63}, {10, 5500, 5501, 4}};
+        {3, Join({{1000}, Range(1010, 1099), {1001}})},
+        // The protected store is four values: tag 2028 has nothing to carry.
+        {4, Join({{2000}, Range(2010, 2027), Range(2029, 2037), {2001}})},
+        {7, Join({{4000}, Range(4010, 4016), {4001}})},
+        {9, Join({{5000}, Range(5101, 5134), Range(5201, 5229), Range(5301, 5310), Range(5401, 5405), {5001}})},
+        {10, Join({{5500}, Range(5510, 5518), {5501}})},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const std::vector<int> tags = TagsOf(FindReplayChunkOwner(c.id)->write());
-        ASSERT_EQ(tags.size(), c.entries + 2);
-        EXPECT_EQ(tags.front(), c.begin);
-        EXPECT_EQ(tags.back(), c.end);
-        for (std::size_t i = 2; i + 1 < tags.size(); ++i) {
-            EXPECT_LT(tags[i - 1], tags[i]) << "entry " << i;
-        }
+        EXPECT_EQ(TagsOf(FindReplayChunkOwner(c.id)->write()), c.tags);
     }
 }
 

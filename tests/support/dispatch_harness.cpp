@@ -6,6 +6,7 @@
 #include "packets/dispatch/packet_buffer.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "support/replay_fields.h"
 
 namespace testsupport {
 
@@ -49,8 +50,9 @@ int DispatchHarness::Waiting() const { return GetConnection().GetReceiveQueue().
 bool DispatchHarness::PlayBack(const std::vector<std::vector<BYTE>>& records) {
     DestroyReplayMgr();
     CReplayMgr& recorder = *GetReplayMgr();
-    if (!recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Tove", "plain.gat", 0,
-                                 10, 10, 0, 0, 0, 0) ||
+    if (!recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24,
+                                 testsupport::ReplayNameField("Tove"), testsupport::ReplayMapField("plain.gat"), 0, 10,
+                                 10, 0, 0, 0, 0) ||
         !recorder.Open("Replay\\harness.rrf", REPLAY_OPEN_WRITE) || !recorder.WriteHeader(REPLAY_HEADER_START)) {
         return false;
     }

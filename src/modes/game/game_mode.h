@@ -890,7 +890,6 @@ private:
     // The replay controls (game_mode_replay_msgs.cpp).
     int SendReplayMsg(int message, bool& handled);
     int StartReplayRecord();
-    void ReadReplaySnapshots();
     // The context menus' picks (game_mode_menu_commands.cpp).
     int SendMenuMsg(int message, std::intptr_t a, bool& handled);
     void RunMenuCommand(int command);

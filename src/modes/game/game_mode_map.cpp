@@ -66,16 +66,16 @@ std::string NameBalloonKeyName() {
     return std::string(ShellRegistryRoot()) + kNameBalloonKey + g_gameState.m_serverName;
 }
 
-// Game-state snapshot chunks a playback restores at map entry, in order.
-void ReadGameStateChunks(CReplayMgr& replay) {
-    using Reader = int (*)(const std::vector<BYTE>&);
-    static const std::pair<int, Reader> kChunks[] = {
-        {6, CReplaySnapshot::ReadChunk6},   {4, CReplaySnapshot::ReadChunk4},   {8, CReplaySnapshot::ReadChunk8},
-        {9, CReplaySnapshot::ReadChunk9},   {7, CReplaySnapshot::ReadChunk7},   {10, CReplaySnapshot::ReadChunk10},
-        {11, CReplaySnapshot::ReadChunk11}, {12, CReplaySnapshot::ReadChunk12}, {13, CReplaySnapshot::ReadChunk13},
-    };
-    for (const auto& [id, reader] : kChunks) {
-        reader(replay.ReadChunk(id));
+// The snapshot chunks a playback restores at map entry, in order: the game state's, the
+// game mode's, the route guide's and the window manager's. Each goes to the reader of its
+// owner; a chunk without an owner is left in the file.
+void ReadSnapshotChunks(CReplayMgr& replay) {
+    static const int kOrder[] = {6, 4, 8, 9, 7, 10, 11, 12, 13, 21, 14, 15, 16, 22, 23, 19, 18, 20};
+    for (const int id : kOrder) {
+        const SReplayChunkOwner* owner = FindReplayChunkOwner(id);
+        if (owner != nullptr && owner->read) {
+            owner->read(replay.ReadChunk(id));
+        }
     }
 }
 
@@ -177,8 +177,7 @@ void CGameMode::OnInit(const char* worldName) {
     }
     if (replay != nullptr && replay->GetState() == REPLAY_PLAY_STOP) {
         replay->m_speed = 1.0f;
-        ReadGameStateChunks(*replay);
-        ReadReplaySnapshots();
+        ReadSnapshotChunks(*replay);
         replay->Rewind();
         m_replayPauseTime = 0;
         g_windowMgr.SetWindowShow(WID_NEWCHATWND, replay->m_header.options[kChatShownOption] != 0 ? 1 : 0);

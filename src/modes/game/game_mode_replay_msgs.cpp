@@ -59,11 +59,16 @@ private:
     CByteWriter m_writer;
 };
 
-// The map-name field of a recording: the world name without its extension.
-std::string MapField(const char* worldName) {
+// The map-name field of a recording: the world name without its extension, zero-padded
+// (a longer name is cut to the field).
+void MakeMapField(const char* worldName, char (&field)[SReplayHeader::kMapSize]) {
     std::string name = worldName;
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    if (dot != std::string::npos) {
+        name.resize(dot);
+    }
+    std::memset(field, 0, sizeof(field));
+    std::memcpy(field, name.data(), std::min(name.size(), sizeof(field)));
 }
 
 std::string CurrentDirectory() {
@@ -148,15 +153,6 @@ void CGameMode::TrackReplayPause(int play) {
     }
 }
 
-void CGameMode::ReadReplaySnapshots() {
-    CReplayMgr* replay = GetReplayMgr();
-    ReadEmptySnapshot(replay->ReadChunk(21));
-    ReadActorSnapshot(replay->ReadChunk(14));
-    ReadGroundItemSnapshot(replay->ReadChunk(15));
-    ReadGroundSkillSnapshot(replay->ReadChunk(16));
-    ReadClickBlockSnapshot(replay->ReadChunk(22));
-}
-
 // ---- Recording ----------------------------------------------------------------------------
 
 int CGameMode::StartReplayRecord() {
@@ -167,8 +163,9 @@ int CGameMode::StartReplayRecord() {
     int cellX = 0;
     int cellY = 0;
     GetPlayerCell(&cellX, &cellY);
-    session.charName = g_gameState.GetPlayerName();
-    session.mapField = MapField(m_worldName);
+    const std::string name = g_gameState.GetPlayerName();
+    std::memcpy(session.charName, name.data(), std::min(name.size(), sizeof(session.charName) - 1));
+    MakeMapField(m_worldName, session.mapField);
     session.mapProperty = static_cast<DWORD>(g_gameState.m_curMapId);
     session.cellX = static_cast<DWORD>(cellX);
     session.cellY = static_cast<DWORD>(cellY);

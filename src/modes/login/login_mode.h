@@ -248,6 +248,9 @@ private:
     void EnterServerList();
     void EnterZoneList();
     void EnterReplaySelect();
+    // The start of a playback: the header's character and map, the snapshot of the
+    // character, then the game mode on the recorded map.
+    void EnterReplayPlay();
     void SendLoginRequest();
     void ChooseServer(int index);
     void ChooseAccountServer(int index);

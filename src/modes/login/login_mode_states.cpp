@@ -15,6 +15,7 @@
 #include "modes/login/login_requests.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
+#include "modes/replay/replay_snapshot.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/packet_buffer.h"
@@ -187,8 +188,7 @@ void CLoginMode::EnterReplaySelect() {
     files->Refresh();
     if (window != nullptr) {
         for (int i = 0; i < files->GetEntryCount(); ++i) {
-            window->SendMsg(nullptr, UIM_COMBO_ADDROW, reinterpret_cast<std::intptr_t>(files->GetEntryName(i)), 0, 0,
-                            0);
+            window->SendMsg(nullptr, UIM_ADDITEM, reinterpret_cast<std::intptr_t>(files->GetEntryName(i)), 0, 0, 0);
         }
         window->SendMsg(nullptr, UIM_SETSELECTION, 0, 0, 0, 0);
     }
@@ -199,6 +199,25 @@ void CLoginMode::EnterReplaySelect() {
         std::memcpy(servers.emplace_back().data(), bytes.Data().data(), SServerEntry::kSize);
     }
     files->SaveServerList(servers);
+}
+
+void CLoginMode::EnterReplayPlay() {
+    CReplayMgr* replay = GetReplayMgr();
+    replay->SetState(REPLAY_PLAY_STOP);
+    const SReplayHeader header = replay->m_header;
+    g_gameState.SetPlayerName(header.charName);
+    g_gameState.m_curMapId = static_cast<std::int32_t>(header.mapProperty);
+    g_gameState.SetCurrentMap(header.mapName, strnlen(header.mapName, sizeof(header.mapName)));
+    g_gameState.m_startCellX = static_cast<std::int32_t>(header.cellX);
+    g_gameState.m_startCellY = static_cast<std::int32_t>(header.cellY);
+    g_gameState.m_startDir = static_cast<std::int32_t>(header.direction);
+    // The window manager reads the option flags from the manager's header while playing.
+    CReplaySnapshot::ResetForPlayback();
+    CReplaySnapshot::ReadChunk3(replay->ReadChunk(3));
+    char world[64];
+    std::snprintf(world, sizeof(world), "%.*s.rsw", static_cast<int>(strnlen(header.mapName, sizeof(header.mapName))),
+                  header.mapName);
+    g_modeMgr.Switch(MODE_GAME, world);
 }
 
 void CLoginMode::OnChangeState(int subState) {
@@ -373,13 +392,7 @@ void CLoginMode::OnChangeState(int subState) {
         break;
     }
     case LS_REPLAY_SELECT: EnterReplaySelect(); break;
-    case LS_REPLAY_PLAY: {
-        const SReplayHeader& header = GetReplayMgr()->m_header;
-        char world[64];
-        std::snprintf(world, sizeof(world), "%.*s.rsw", SReplayHeader::kMapSize, header.mapName);
-        g_modeMgr.Switch(MODE_GAME, world);
-        break;
-    }
+    case LS_REPLAY_PLAY: EnterReplayPlay(); break;
     case LS_REPLAY_INIT: {
         GetReplayFileList()->SetReplayMgr(GetReplayMgr());
         ShowBackground(kWarning2);

@@ -127,9 +127,9 @@ void MakeReplayStamps(const SYSTEMTIME& time, DWORD& stamp1, DWORD& stamp2) {
 int StartReplayRecording(const SReplaySession& session, CReplayFileList& files) {
     CReplayMgr& mgr = *GetReplayMgr();
     mgr.ResetHeader();
-    mgr.SetSessionInfo(session.stamp1, session.stamp2, session.charName.c_str(), session.mapField.c_str(),
-                       session.mapProperty, session.cellX, session.cellY, session.direction, session.serviceType,
-                       session.serverType, session.sex);
+    mgr.SetSessionInfo(session.stamp1, session.stamp2, session.charName, session.mapField, session.mapProperty,
+                       session.cellX, session.cellY, session.direction, session.serviceType, session.serverType,
+                       session.sex);
     files.SetReplayMgr(&mgr);
     const int opened = files.Open(REPLAY_OPEN_WRITE);
     if (opened != 1) {
@@ -486,8 +486,8 @@ bool CReplayMgr::ParseInfoChunk(const std::vector<BYTE>& chunk) {
         case kInfoServiceType: CopyDword(m_header.serviceType, data, header.length); break;
         case kInfoServerType: CopyDword(m_header.serverType, data, header.length); break;
         case kInfoSex: CopyDword(m_header.sex, data, header.length); break;
-        case kInfoName: CopyField(m_header.charName, sizeof(m_header.charName) - 1, data, header.length); break;
-        case kInfoMap: CopyField(m_header.mapName, sizeof(m_header.mapName) - 1, data, header.length); break;
+        case kInfoName: CopyField(m_header.charName, sizeof(m_header.charName), data, header.length); break;
+        case kInfoMap: CopyField(m_header.mapName, sizeof(m_header.mapName), data, header.length); break;
         case kInfoMapProperty: CopyDword(m_header.mapProperty, data, header.length); break;
         case kInfoCellX: CopyDword(m_header.cellX, data, header.length); break;
         case kInfoCellY: CopyDword(m_header.cellY, data, header.length); break;
@@ -616,18 +616,13 @@ bool CReplayMgr::WriteHeader(int kind) {
 
 // ---- Recording ----------------------------------------------------------------------
 
-bool CReplayMgr::SetSessionInfo(DWORD stamp1, DWORD stamp2, const char* charName, const char* mapField,
-                                DWORD mapProperty, DWORD cellX, DWORD cellY, DWORD direction, DWORD serviceType,
-                                DWORD serverType, DWORD sex) {
-    if (charName == nullptr || mapField == nullptr) {
-        return false;
-    }
+bool CReplayMgr::SetSessionInfo(DWORD stamp1, DWORD stamp2, const char (&charName)[SReplayHeader::kNameSize],
+                                const char (&mapField)[SReplayHeader::kMapSize], DWORD mapProperty, DWORD cellX,
+                                DWORD cellY, DWORD direction, DWORD serviceType, DWORD serverType, DWORD sex) {
     m_header.stamp1 = stamp1;
     m_header.stamp2 = stamp2;
-    std::memset(m_header.charName, 0, sizeof(m_header.charName));
-    std::strncpy(m_header.charName, charName, sizeof(m_header.charName) - 1);
-    std::memset(m_header.mapName, 0, sizeof(m_header.mapName));
-    std::strncpy(m_header.mapName, mapField, sizeof(m_header.mapName) - 1);
+    std::memcpy(m_header.charName, charName, sizeof(m_header.charName));
+    std::memcpy(m_header.mapName, mapField, sizeof(m_header.mapName));
     m_header.mapProperty = mapProperty;
     m_header.cellX = cellX;
     m_header.cellY = cellY;

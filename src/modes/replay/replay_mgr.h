@@ -139,8 +139,10 @@ public:
     bool Scramble(DWORD length, BYTE* buffer);
 
     // ---- Recording ----
-    bool SetSessionInfo(DWORD stamp1, DWORD stamp2, const char* charName, const char* mapField, DWORD mapProperty,
-                        DWORD cellX, DWORD cellY, DWORD direction, DWORD serviceType, DWORD serverType, DWORD sex);
+    // The name and the map field are copied whole, as the header stores them.
+    bool SetSessionInfo(DWORD stamp1, DWORD stamp2, const char (&charName)[SReplayHeader::kNameSize],
+                        const char (&mapField)[SReplayHeader::kMapSize], DWORD mapProperty, DWORD cellX, DWORD cellY,
+                        DWORD direction, DWORD serviceType, DWORD serverType, DWORD sex);
     void SetRecordOptions(const BYTE* bytes, int count);
     void BeginRecords();
     // The kept map-property packets, the three skill lists and the timed status, unstamped.
@@ -234,8 +236,8 @@ void MakeReplayStamps(const SYSTEMTIME& time, DWORD& stamp1, DWORD& stamp2);
 struct SReplaySession {
     DWORD stamp1 = 0;
     DWORD stamp2 = 0;
-    std::string charName;
-    std::string mapField;
+    char charName[SReplayHeader::kNameSize] = {};
+    char mapField[SReplayHeader::kMapSize] = {};
     DWORD mapProperty = 0;
     DWORD cellX = 0;
     DWORD cellY = 0;

@@ -97,8 +97,8 @@ std::vector<BYTE> PartyListBytes(const std::list<SPartyMemberRecord>& list) {
 // ---- Reading ------------------------------------------------------------------------
 
 // Walks a chunk from its begin entry; `visit` gets every entry whose data lies wholly in
-// the chunk (a longer one is cut to the chunk's end). The offset after the end entry, the
-// chunk's length without one, or -1 for an empty or foreign chunk.
+// the chunk (one that runs past its end is not applied and ends the walk). The offset
+// after the end entry, the chunk's length without one, or -1 for an empty or foreign chunk.
 template <class Visit> int WalkChunk(const BYTE* bytes, std::size_t size, WORD begin, WORD end, Visit visit) {
     SWndStateChunkHeader header;
     if (bytes == nullptr || size == 0 || !header.Read(bytes, size, 0) || header.tag != begin) {
@@ -113,9 +113,11 @@ template <class Visit> int WalkChunk(const BYTE* bytes, std::size_t size, WORD b
         if (header.tag == end) {
             return static_cast<int>(position);
         }
-        const DWORD length = static_cast<DWORD>(std::min<std::size_t>(header.length, size - position));
-        visit(header.tag, bytes + position, length);
-        position += length;
+        if (header.length > size - position) {
+            return static_cast<int>(size);
+        }
+        visit(header.tag, bytes + position, header.length);
+        position += header.length;
     }
     return static_cast<int>(size);
 }
@@ -158,19 +160,6 @@ std::int32_t FloatBits(float value) {
     std::int32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
     return bits;
-}
-
-void ReadFloat(float& field, const BYTE* data, DWORD length) {
-    std::int32_t bits = FloatBits(field);
-    ReadInt(bits, data, length);
-    std::memcpy(&field, &bits, sizeof(field));
-}
-
-// A byte member carried as a 32-bit value.
-void ReadByteAsInt(BYTE& field, const BYTE* data, DWORD length) {
-    std::int32_t value = field;
-    ReadInt(value, data, length);
-    field = static_cast<BYTE>(value);
 }
 
 // Every item record of a list entry, in order.
@@ -239,27 +228,6 @@ void ReadPartyList(std::list<SPartyMemberRecord>& list, const BYTE* data, DWORD 
 enum : WORD {
     kCharBegin = 1000,
     kCharEnd = 1001,
-    kCharAccount = 1010,
-    kCharId = 1011,
-    kCharJob = 1014,
-    kCharStatusScale = 1012,
-    kCharBaseLevel = 1016,
-    kCharStatusPoints = 1017,
-    kCharJobLevel = 1019,
-    kCharFirstStatExtra = 1030,
-    kCharFirstCombatValue = 1036,
-    kCharAmmo = 1050,
-    kCharNextExpLow = 1054,
-    kCharExpLow = 1055,
-    kCharHeadStyle = 1060,
-    kCharWeaponShield = 1061,
-    kCharBodyPalette = 1063,
-    kCharHeadPalette = 1064,
-    kCharAccessoryBottom = 1065,
-    kCharAccessoryTop = 1066,
-    kCharAccessoryMid = 1067,
-    kCharEffectState = 1070,
-    kCharRobe = 1071,
 
     kValuesBegin = 2000,
     kValuesEnd = 2001,
@@ -273,10 +241,14 @@ enum : WORD {
 
     kQuestBegin = 3500,
     kQuestEnd = 3501,
+    kQuestRecord = 3510,
 
     kPartyBegin = 4000,
     kPartyEnd = 4001,
+    kPartyOption = 4010,
+    kPartyMapValue = 4011,
     kPartyFlags = 4012,
+    kPartyText = 4013,
     kPartyName = 4014,
     kPartyList = 4015,
     kPartyListedNames = 4016,
@@ -294,15 +266,9 @@ enum : WORD {
     kHomunId = 5101,
     kHomunName = 5102,
     kHomunFirstValue = 5103,
-    kHomunHp = 5124,
-    kHomunUserAI = 5131,
-    kHomunPendingMotion = 5132,
-    kHomunReserved = 5133,
     kMercId = 5201,
     kMercName = 5202,
     kMercFirstValue = 5203,
-    kMercHp = 5222,
-    kMercPendingMotion = 5229,
     kPetId = 5301,
     kPetValue = 5302,
     kPetName = 5303,
@@ -315,10 +281,6 @@ enum : WORD {
 
     kDungeonBegin = 5500,
     kDungeonEnd = 5501,
-    kDungeonWndOpen = 5510,
-    kDungeonWndX = 5511,
-    kDungeonWndY = 5512,
-    kDungeonName = 5515,
 
     kQueueBegin = 6500,
     kQueueEnd = 6501,
@@ -374,135 +336,352 @@ std::vector<BYTE> CompanionName(const char* field, std::size_t size) {
     return bytes;
 }
 
-// A 32-bit member of a chunk and its tag.
-struct IntMember {
+// One member of a chunk: its tag, how its bytes are kept and where.
+struct SMember {
+    enum Kind {
+        kInt,   // 4 bytes
+        kLong,  // 8 bytes of a 64-bit member
+        kLow32, // the low 4 bytes of a 64-bit member; the upper half stays
+        kByte,  // 1 byte
+        kFloat, // the 4 bytes of a float
+        kPair,  // two 32-bit members, 8 bytes
+        kField, // a fixed byte field, whole
+        kText,  // a text without terminator; the reader resizes the text to the length
+    };
     WORD tag;
-    std::int32_t* member;
+    Kind kind;
+    void* member;
+    void* second = nullptr; // kPair: the second member
+    std::size_t size = 0;   // kField: the field's size
 };
 
-// Chunk 3's 32-bit members (the writer puts every entry of the chunk in tag order).
-std::vector<IntMember> CharacterInts(CGameState& s) {
-    std::vector<IntMember> ints = {
-        {kCharAccount, &s.m_accountId},
-        {kCharId, &s.m_charId},
-        {kCharJob, &s.m_job},
-        {kCharBaseLevel, &s.m_baseLevel},
-        {kCharStatusPoints, &s.m_statusPoints},
-        {kCharJobLevel, &s.m_jobLevel},
-    };
-    for (int i = 0; i < 6; ++i) {
-        ints.push_back({static_cast<WORD>(kCharFirstStatExtra + i), &s.m_statExtras[i]});
+SMember Int(WORD tag, std::int32_t& member) { return {tag, SMember::kInt, &member}; }
+SMember Int(WORD tag, std::uint32_t& member) { return {tag, SMember::kInt, &member}; }
+SMember Long(WORD tag, std::int64_t& member) { return {tag, SMember::kLong, &member}; }
+SMember Low32(WORD tag, std::int64_t& member) { return {tag, SMember::kLow32, &member}; }
+SMember Byte(WORD tag, std::uint8_t& member) { return {tag, SMember::kByte, &member}; }
+SMember Float(WORD tag, float& member) { return {tag, SMember::kFloat, &member}; }
+SMember Pair(WORD tag, std::int32_t& first, std::int32_t& second) { return {tag, SMember::kPair, &first, &second}; }
+SMember Field(WORD tag, char* field, std::size_t size) { return {tag, SMember::kField, field, nullptr, size}; }
+SMember Text(WORD tag, std::string& text) { return {tag, SMember::kText, &text}; }
+
+// A parameter of the parameter notice, in its stored place.
+SMember Param(WORD tag, CGameState& s, int number) { return Int(tag, *s.FindParam(number)); }
+
+void WriteMember(CChunkWriter& writer, const SMember& m) {
+    switch (m.kind) {
+    case SMember::kInt: writer.Int(m.tag, *static_cast<std::int32_t*>(m.member)); break;
+    case SMember::kLong: {
+        CByteWriter bytes;
+        bytes.U64(static_cast<std::uint64_t>(*static_cast<std::int64_t*>(m.member)));
+        writer.Entry(m.tag, bytes.Data().data(), bytes.Size());
+        break;
     }
-    // Tags 1036-1049 carry the status values 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49,
-    // 50, 52, 51; the game state keeps them by value number from 41.
-    static const int kCombatOrder[14] = {53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51};
-    for (int i = 0; i < 14; ++i) {
-        ints.push_back({static_cast<WORD>(kCharFirstCombatValue + i), &s.m_combatValues[kCombatOrder[i] - 41]});
+    case SMember::kLow32:
+        writer.Int(m.tag, static_cast<std::int32_t>(*static_cast<std::int64_t*>(m.member) & 0xFFFFFFFF));
+        break;
+    case SMember::kByte: writer.Byte(m.tag, *static_cast<std::uint8_t*>(m.member)); break;
+    case SMember::kFloat: writer.Int(m.tag, FloatBits(*static_cast<float*>(m.member))); break;
+    case SMember::kPair: {
+        CByteWriter bytes;
+        bytes.I32(*static_cast<std::int32_t*>(m.member));
+        bytes.I32(*static_cast<std::int32_t*>(m.second));
+        writer.Entry(m.tag, bytes.Data().data(), bytes.Size());
+        break;
     }
-    ints.push_back({kCharAmmo, &s.m_ammoIndex});
-    return ints;
+    case SMember::kField: writer.Field(m.tag, static_cast<const char*>(m.member), m.size); break;
+    case SMember::kText: writer.Text(m.tag, *static_cast<std::string*>(m.member)); break;
+    }
 }
 
-// The look values of chunk 3 (the weapon and shield pair is one 8-byte entry of its own).
-std::vector<IntMember> LookInts(CGameState& s) {
-    return {
-        {kCharHeadStyle, &s.m_headStyle},
-        {kCharBodyPalette, &s.m_bodyPalette},
-        {kCharHeadPalette, &s.m_headPalette},
-        {kCharAccessoryBottom, &s.m_accessoryBottom},
-        {kCharAccessoryTop, &s.m_accessoryTop},
-        {kCharAccessoryMid, &s.m_accessoryMid},
-        {kCharEffectState, reinterpret_cast<std::int32_t*>(&s.m_effectState)},
-        {kCharRobe, &s.m_robe},
-    };
+// The entry's bytes go into the low bytes of a member of `width` bytes; the rest stay.
+void CopyLow(void* member, std::size_t width, const BYTE* data, DWORD length) {
+    BYTE bytes[8] = {};
+    std::uint64_t value = 0;
+    std::memcpy(&value, member, width);
+    for (std::size_t i = 0; i < width; ++i) {
+        bytes[i] = static_cast<BYTE>(value >> (8 * i));
+    }
+    std::memcpy(bytes, data, std::min<std::size_t>(length, width));
+    value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    std::memcpy(member, &value, width);
 }
 
-std::vector<IntMember> PlayerValueInts(CGameState& s) {
-    std::vector<IntMember> ints;
-    for (int i = 0; i < 6; ++i) {
-        ints.push_back({static_cast<WORD>(kValuesFirstStatBonus + i), &s.m_statBonuses[i]});
+void ReadMember(const SMember& m, const BYTE* data, DWORD length) {
+    switch (m.kind) {
+    case SMember::kInt:
+    case SMember::kFloat: CopyLow(m.member, 4, data, length); break;
+    case SMember::kLong: CopyLow(m.member, 8, data, length); break;
+    case SMember::kLow32: ReadLow32(*static_cast<std::int64_t*>(m.member), data, length); break;
+    case SMember::kByte: ReadByte(*static_cast<std::uint8_t*>(m.member), data, length); break;
+    case SMember::kPair:
+        CopyLow(m.member, 4, data, length);
+        if (length > 4) {
+            CopyLow(m.second, 4, data + 4, length - 4);
+        }
+        break;
+    case SMember::kField:
+        // A shorter entry leaves the rest of the field as it was.
+        std::memcpy(m.member, data, std::min<std::size_t>(length, m.size));
+        break;
+    case SMember::kText: *static_cast<std::string*>(m.member) = ReadText(data, length); break;
     }
-    ints.push_back({kValuesWeight, &s.m_weight});
-    ints.push_back({kValuesMaxWeight, &s.m_maxWeight});
-    return ints;
 }
 
-// The companions' values, in writing order, after each companion's id and name.
-std::vector<IntMember> HomunInts(CGameState& s) {
-    std::vector<IntMember> ints;
-    WORD tag = kHomunFirstValue;
-    for (std::int32_t& value : s.m_homunValues) {
-        ints.push_back({tag++, &value});
-    }
-    for (std::int32_t* value :
-         {&s.m_homunJob, &s.m_homunLevel, &s.m_homunExp, &s.m_homunMaxExp, &s.m_homunStats[0], &s.m_homunStats[1],
-          &s.m_homunStats[2], &s.m_homunValue, &s.m_homunAttackRange, &s.m_homunAttackInterval, &s.m_homunHunger}) {
-        ints.push_back({tag++, value});
-    }
-    tag = kHomunHp;
-    for (std::int32_t* value : {&s.m_homunHp, &s.m_homunMaxHp, &s.m_homunSp, &s.m_homunMaxSp}) {
-        ints.push_back({tag++, value});
-    }
-    ints.push_back({kHomunUserAI, &s.m_onHoUserAI});
-    ints.push_back({kHomunPendingMotion, &s.m_homunPendingMotion});
-    ints.push_back({kHomunReserved, &s.m_homunReserved[0]});
-    ints.push_back({kHomunReserved + 1, &s.m_homunReserved[1]});
-    return ints;
-}
-
-std::vector<IntMember> MercInts(CGameState& s) {
-    std::vector<IntMember> ints;
-    WORD tag = kMercFirstValue;
-    ints.push_back({tag++, &s.m_mercJob});
-    for (std::int32_t& value : s.m_mercValues) {
-        ints.push_back({tag++, &value});
-    }
-    for (std::int32_t* value : {&s.m_mercLevel, &s.m_mercAttackRange, &s.m_mercAttackInterval}) {
-        ints.push_back({tag++, value});
-    }
-    tag = kMercHp;
-    for (std::int32_t* value : {&s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp}) {
-        ints.push_back({tag++, value});
-    }
-    ints.push_back({kMercPendingMotion, &s.m_mercPendingMotion});
-    return ints;
-}
-
-// The pet's values: 5304 hunger, 5305 job (the one the playback reset sets to -1), 5306
-// intimacy, 5307 the egg's inventory index; 5302 and 5308-5310 the pet values without a
-// name of their own.
-std::vector<IntMember> PetInts(CGameState& s) {
-    return {{kPetValue, &s.m_petValues[0]},          {kPetFirstValue, &s.m_petHunger},
-            {kPetFirstValue + 1, &s.m_petJob},       {kPetFirstValue + 2, &s.m_petIntimacy},
-            {kPetFirstValue + 3, &s.m_petEggIndex},  {kPetFirstValue + 4, &s.m_petValues[1]},
-            {kPetFirstValue + 5, &s.m_petValues[2]}, {kPetFirstValue + 6, &s.m_petValues[3]}};
-}
-
-void WriteInts(CChunkWriter& writer, const std::vector<IntMember>& ints) {
-    for (const IntMember& entry : ints) {
-        writer.Int(entry.tag, *entry.member);
+void WriteMembers(CChunkWriter& writer, const std::vector<SMember>& members) {
+    for (const SMember& m : members) {
+        WriteMember(writer, m);
     }
 }
 
 // Copies an entry into its member; false when the tag is none of the table's.
-bool ReadInts(const std::vector<IntMember>& ints, WORD tag, const BYTE* data, DWORD length) {
-    for (const IntMember& entry : ints) {
-        if (entry.tag == tag) {
-            ReadInt(*entry.member, data, length);
+bool ReadMembers(const std::vector<SMember>& members, WORD tag, const BYTE* data, DWORD length) {
+    for (const SMember& m : members) {
+        if (m.tag == tag) {
+            ReadMember(m, data, length);
             return true;
         }
     }
     return false;
 }
 
-std::vector<BYTE> ListedNameBytes(const std::vector<std::string>& names) {
-    std::list<SPartyMemberRecord> records;
-    for (const std::string& name : names) {
-        SPartyMemberRecord record;
-        record.name = name;
-        records.push_back(record);
+// Chunk 3, in tag order 1010 to 1099.
+std::vector<SMember> CharacterMembers(CGameState& s) {
+    std::vector<SMember> m = {
+        Int(1010, s.m_accountId),
+        Int(1011, s.m_charId),
+        Float(1012, s.m_statusScale),
+        Int(1013, s.m_charRecordValue),
+        Int(1014, s.m_job),
+        Long(1015, s.m_longParam0),
+        Int(1016, s.m_baseLevel),
+        Int(1017, s.m_statusPoints),
+        Long(1018, s.m_longParam21),
+        Int(1019, s.m_jobLevel),
+        Param(1020, s, 12),
+        Int(1021, s.m_guildSkillPoints),
+        Int(1022, s.m_homunPlayerParam),
+        Int(1023, s.m_homunSkillWndValue),
+    };
+    for (int i = 0; i < 6; ++i) {
+        m.push_back(Param(static_cast<WORD>(1024 + i), s, 13 + i));
     }
-    return PartyListBytes(records);
+    for (int i = 0; i < 6; ++i) {
+        m.push_back(Int(static_cast<WORD>(1030 + i), s.m_statExtras[i]));
+    }
+    // Tags 1036-1049 carry the status values 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49,
+    // 50, 52, 51; the game state keeps them by value number from 41.
+    static const int kCombatOrder[14] = {53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51};
+    for (int i = 0; i < 14; ++i) {
+        m.push_back(Int(static_cast<WORD>(1036 + i), s.m_combatValues[kCombatOrder[i] - 41]));
+    }
+    const std::vector<SMember> rest = {
+        Int(1050, s.m_ammoIndex),    Int(1051, s.m_longParam19),
+        Param(1052, s, 0),           Int(1053, s.m_loginParamValue),
+        Low32(1054, s.m_nextExp),    Low32(1055, s.m_exp),
+        Param(1056, s, 3),           Int(1057, s.m_optionValue),
+        Int(1058, s.m_resetValue),   Int(1059, s.m_basicsValue),
+        Int(1060, s.m_headStyle),    Pair(1061, s.m_weapon, s.m_shield),
+        Int(1062, s.m_secondHand),   Int(1063, s.m_bodyPalette),
+        Int(1064, s.m_headPalette),  Int(1065, s.m_accessoryBottom),
+        Int(1066, s.m_accessoryTop), Int(1067, s.m_accessoryMid),
+        Int(1068, s.m_bodyState),    Int(1069, s.m_healthState),
+        Int(1070, s.m_effectState),  Int(1071, s.m_robe),
+    };
+    m.insert(m.end(), rest.begin(), rest.end());
+    for (int i = 0; i < CGameState::kViewedLookCount; ++i) {
+        m.push_back(Int(static_cast<WORD>(1072 + i), s.m_viewedLook[i]));
+    }
+    const std::vector<SMember> last = {
+        Field(1081, s.m_viewedName, sizeof(s.m_viewedName)),
+        Byte(1082, s.m_tripleFlag),
+        Int(1083, s.m_tripleValues[0]),
+        Int(1084, s.m_tripleValues[1]),
+        Byte(1085, s.m_tripleFlag2),
+        Int(1086, s.m_cartCount),
+        Int(1087, s.m_cartMaxCount),
+        Int(1088, s.m_cartWeight),
+        Int(1089, s.m_cartMaxWeight),
+        Int(1090, s.m_vendingSlotCount),
+        Int(1091, s.m_buyingStoreSlotCount),
+        Int(1092, s.m_value20),
+        Int(1093, s.m_shortCutBarCode),
+        Int(1094, s.m_partyExpShare),
+        Int(1095, s.m_partyItemShare[0]),
+        Int(1096, s.m_partyItemShare[1]),
+        Text(1097, s.m_invitedPartyName),
+        Byte(1098, s.m_partyInviteRefused),
+        Int(1099, s.m_skill336Learned),
+    };
+    m.insert(m.end(), last.begin(), last.end());
+    return m;
+}
+
+// Chunk 4's members but for the protected store and the four vitals, in tag order.
+std::vector<SMember> PlayerValueMembers(CGameState& s) {
+    std::vector<SMember> m;
+    for (int i = 0; i < 6; ++i) {
+        m.push_back(Int(static_cast<WORD>(kValuesFirstStatBonus + i), s.m_statBonuses[i]));
+    }
+    m.push_back(Int(2016, s.m_attackRange));
+    m.push_back(Int(kValuesWeight, s.m_weight));
+    m.push_back(Int(kValuesMaxWeight, s.m_maxWeight));
+    return m;
+}
+
+std::vector<SMember> PlayerExtraMembers(CGameState& s) {
+    std::vector<SMember> m;
+    for (int i = 0; i < 5; ++i) {
+        m.push_back(Int(static_cast<WORD>(2033 + i), s.m_playerExtraValues[i]));
+    }
+    return m;
+}
+
+// The protected store travels in the form the game state keeps it: the seed and the four
+// masks in 2019-2023, the four stored words in 2024-2027.
+constexpr WORD kValuesFirstVitalsWord = 2019;
+constexpr WORD kValuesLastVitalsWord = 2027;
+
+// Chunk 9, in writing order, after each companion's id and name.
+std::vector<SMember> HomunMembers(CGameState& s) {
+    std::vector<SMember> m;
+    WORD tag = kHomunFirstValue;
+    for (std::int32_t& value : s.m_homunValues) {
+        m.push_back(Int(tag++, value));
+    }
+    for (std::int32_t* value : {&s.m_homunJob,
+                                &s.m_homunLevel,
+                                &s.m_homunExp,
+                                &s.m_homunMaxExp,
+                                &s.m_homunStats[0],
+                                &s.m_homunStats[1],
+                                &s.m_homunStats[2],
+                                &s.m_homunValue,
+                                &s.m_homunAttackRange,
+                                &s.m_homunAttackInterval,
+                                &s.m_homunHunger,
+                                &s.m_homunExtraValues[0],
+                                &s.m_homunExtraValues[1],
+                                &s.m_homunHp,
+                                &s.m_homunMaxHp,
+                                &s.m_homunSp,
+                                &s.m_homunMaxSp,
+                                &s.m_homunProtectedExtra[0],
+                                &s.m_homunProtectedExtra[1],
+                                &s.m_homunHotKeyValue,
+                                &s.m_onHoUserAI,
+                                &s.m_homunPendingMotion,
+                                &s.m_homunReserved[0],
+                                &s.m_homunReserved[1]}) {
+        m.push_back(Int(tag++, *value));
+    }
+    return m;
+}
+
+std::vector<SMember> MercMembers(CGameState& s) {
+    std::vector<SMember> m;
+    WORD tag = kMercFirstValue;
+    m.push_back(Int(tag++, s.m_mercJob));
+    for (std::int32_t& value : s.m_mercValues) {
+        m.push_back(Int(tag++, value));
+    }
+    for (std::int32_t* value : {&s.m_mercLevel, &s.m_mercAttackRange, &s.m_mercAttackInterval}) {
+        m.push_back(Int(tag++, *value));
+    }
+    for (std::int32_t& value : s.m_mercExtraValues) {
+        m.push_back(Int(tag++, value));
+    }
+    for (std::int32_t* value : {&s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp, &s.m_mercProtectedExtra[0],
+                                &s.m_mercProtectedExtra[1], &s.m_mercHotKeyValue, &s.m_mercPendingMotion}) {
+        m.push_back(Int(tag++, *value));
+    }
+    return m;
+}
+
+// The pet's values: 5304 hunger, 5305 job (the one the playback reset sets to -1), 5306
+// intimacy, 5307 the egg's inventory index; 5302 and 5308-5310 the pet values without a
+// name of their own.
+std::vector<SMember> PetMembers(CGameState& s) {
+    return {Int(kPetValue, s.m_petValues[0]),          Int(kPetFirstValue, s.m_petHunger),
+            Int(kPetFirstValue + 1, s.m_petJob),       Int(kPetFirstValue + 2, s.m_petIntimacy),
+            Int(kPetFirstValue + 3, s.m_petEggIndex),  Int(kPetFirstValue + 4, s.m_petValues[1]),
+            Int(kPetFirstValue + 5, s.m_petValues[2]), Int(kPetFirstValue + 6, s.m_petValues[3])};
+}
+
+// Chunk 10, in tag order.
+std::vector<SMember> DungeonMembers(CGameState& s) {
+    return {Int(5510, s.m_isMemorialDunWndOpen), Int(5511, s.m_memorialDunWndX), Int(5512, s.m_memorialDunWndY),
+            Int(5513, s.m_memorialState),        Int(5514, s.m_memorialValue),   Text(5515, s.m_memorialDunName),
+            Int(5516, s.m_memorialQueuePos),     Int(5517, s.m_memorialTime1),   Int(5518, s.m_memorialTime2)};
+}
+
+std::vector<BYTE> ListedRecordBytes(const std::list<SPartyMemberRecord>& records) { return PartyListBytes(records); }
+
+// A quest record of chunk 6: 240 bytes, its values in order, the rest zero.
+constexpr std::size_t kQuestRecordSize = 240;
+constexpr std::size_t kQuestMonsterName = sizeof(SQuestHuntSlot::monsterName);
+
+std::vector<BYTE> QuestRecordBytes(const SQuestHuntEntry& quest) {
+    CByteWriter w;
+    w.I32(quest.questId);
+    w.U8(quest.active);
+    for (std::uint16_t value : {quest.year, quest.month, quest.day, quest.hour, quest.minute}) {
+        w.U16(value);
+    }
+    w.U8(quest.huntCount);
+    for (const SQuestHuntSlot& slot : quest.slots) {
+        w.Bytes(reinterpret_cast<const BYTE*>(slot.monsterName), kQuestMonsterName);
+        w.U32(slot.condFlags);
+        for (std::int16_t value : {slot.condMinLevel, slot.condMaxLevel, slot.count, slot.goal}) {
+            w.U16(static_cast<std::uint16_t>(value));
+        }
+        w.U32(slot.monsterId);
+        w.U32(slot.huntId);
+    }
+    std::vector<BYTE> bytes(w.Data().begin(), w.Data().end());
+    bytes.resize(kQuestRecordSize, 0);
+    return bytes;
+}
+
+// A shorter record leaves the rest of the quest zero.
+SQuestHuntEntry ReadQuestRecord(const BYTE* data, DWORD length) {
+    BYTE bytes[kQuestRecordSize] = {};
+    std::memcpy(bytes, data, std::min<std::size_t>(length, kQuestRecordSize));
+    std::size_t at = 0;
+    auto u8 = [&] { return bytes[at++]; };
+    auto u16 = [&] {
+        const auto value = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+        at += 2;
+        return value;
+    };
+    auto u32 = [&] {
+        const std::uint32_t value = static_cast<std::uint32_t>(u16()) | static_cast<std::uint32_t>(u16()) << 16;
+        return value;
+    };
+    SQuestHuntEntry quest;
+    quest.questId = static_cast<std::int32_t>(u32());
+    quest.active = u8();
+    quest.year = u16();
+    quest.month = u16();
+    quest.day = u16();
+    quest.hour = u16();
+    quest.minute = u16();
+    quest.huntCount = u8();
+    for (SQuestHuntSlot& slot : quest.slots) {
+        std::memcpy(slot.monsterName, bytes + at, kQuestMonsterName);
+        at += kQuestMonsterName;
+        slot.condFlags = u32();
+        slot.condMinLevel = static_cast<std::int16_t>(u16());
+        slot.condMaxLevel = static_cast<std::int16_t>(u16());
+        slot.count = static_cast<std::int16_t>(u16());
+        slot.goal = static_cast<std::int16_t>(u16());
+        slot.monsterId = u32();
+        slot.huntId = u32();
+    }
+    return quest;
 }
 
 } // namespace
@@ -510,55 +689,15 @@ std::vector<BYTE> ListedNameBytes(const std::vector<std::string>& names) {
 // ---- Chunk 3: the character -----------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk3() {
-    CGameState& s = g_gameState;
-    // The entries go out in tag order, whatever table they come from.
-    std::vector<std::pair<WORD, std::vector<BYTE>>> entries;
-    auto add = [&entries](WORD tag, std::int32_t value) {
-        CByteWriter bytes;
-        bytes.I32(value);
-        entries.emplace_back(tag, std::vector<BYTE>(bytes.Data().begin(), bytes.Data().end()));
-    };
-    add(kCharStatusScale, FloatBits(s.m_statusScale));
-    for (const std::vector<IntMember>& ints : {CharacterInts(s), LookInts(s)}) {
-        for (const IntMember& entry : ints) {
-            add(entry.tag, *entry.member);
-        }
-    }
-    add(kCharNextExpLow, static_cast<std::int32_t>(s.m_nextExp & 0xFFFFFFFF));
-    add(kCharExpLow, static_cast<std::int32_t>(s.m_exp & 0xFFFFFFFF));
-    CByteWriter pair;
-    pair.I32(s.m_weapon);
-    pair.I32(s.m_shield);
-    entries.emplace_back(kCharWeaponShield, std::vector<BYTE>(pair.Data().begin(), pair.Data().end()));
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     CChunkWriter writer(kCharBegin);
-    for (const auto& [tag, bytes] : entries) {
-        writer.Bytes(tag, bytes);
-    }
+    WriteMembers(writer, CharacterMembers(g_gameState));
     return writer.End(kCharEnd);
 }
 
 int CReplaySnapshot::ReadChunk3(const std::vector<BYTE>& chunk) {
-    CGameState& s = g_gameState;
-    const std::vector<IntMember> ints = CharacterInts(s);
-    const std::vector<IntMember> looks = LookInts(s);
-    return WalkChunk(chunk, kCharBegin, kCharEnd, [&](WORD tag, const BYTE* data, DWORD length) {
-        if (ReadInts(ints, tag, data, length) || ReadInts(looks, tag, data, length)) {
-            return;
-        }
-        switch (tag) {
-        case kCharStatusScale: ReadFloat(s.m_statusScale, data, length); break;
-        case kCharNextExpLow: ReadLow32(s.m_nextExp, data, length); break;
-        case kCharExpLow: ReadLow32(s.m_exp, data, length); break;
-        case kCharWeaponShield:
-            ReadInt(s.m_weapon, data, length);
-            if (length > 4) {
-                ReadInt(s.m_shield, data + 4, length - 4);
-            }
-            break;
-        default: break;
-        }
-    });
+    const std::vector<SMember> members = CharacterMembers(g_gameState);
+    return WalkChunk(chunk, kCharBegin, kCharEnd,
+                     [&](WORD tag, const BYTE* data, DWORD length) { ReadMembers(members, tag, data, length); });
 }
 
 // ---- Chunk 4: player values -----------------------------------------------------------
@@ -566,19 +705,32 @@ int CReplaySnapshot::ReadChunk3(const std::vector<BYTE>& chunk) {
 std::vector<BYTE> CReplaySnapshot::MakeChunk4() {
     CGameState& s = g_gameState;
     CChunkWriter writer(kValuesBegin);
-    WriteInts(writer, PlayerValueInts(s));
+    WriteMembers(writer, PlayerValueMembers(s));
+    const auto words = s.m_vitals.GetRawWords();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        writer.Int(static_cast<WORD>(kValuesFirstVitalsWord + i), static_cast<std::int32_t>(words[i]));
+    }
     writer.Int(kValuesHp, s.GetHp());
     writer.Int(kValuesMaxHp, s.GetMaxHp());
     writer.Int(kValuesSp, s.GetSp());
     writer.Int(kValuesMaxSp, s.GetMaxSp());
+    WriteMembers(writer, PlayerExtraMembers(s));
     return writer.End(kValuesEnd);
 }
 
 int CReplaySnapshot::ReadChunk4(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
-    const std::vector<IntMember> ints = PlayerValueInts(s);
+    std::vector<SMember> members = PlayerValueMembers(s);
+    const std::vector<SMember> extra = PlayerExtraMembers(s);
+    members.insert(members.end(), extra.begin(), extra.end());
     const int end = WalkChunk(chunk, kValuesBegin, kValuesEnd, [&](WORD tag, const BYTE* data, DWORD length) {
-        if (ReadInts(ints, tag, data, length)) {
+        if (ReadMembers(members, tag, data, length)) {
+            return;
+        }
+        if (tag >= kValuesFirstVitalsWord && tag <= kValuesLastVitalsWord) {
+            auto words = s.m_vitals.GetRawWords();
+            CopyLow(&words[tag - kValuesFirstVitalsWord], 4, data, length);
+            s.m_vitals.SetRawWords(words);
             return;
         }
         std::int32_t value = 0;
@@ -616,22 +768,38 @@ int CReplaySnapshot::ReadChunk4(const std::vector<BYTE>& chunk) {
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk6() {
     CChunkWriter writer(kQuestBegin);
+    for (const SQuestHuntEntry& quest : g_gameState.m_questList) {
+        writer.Bytes(kQuestRecord, QuestRecordBytes(quest));
+    }
     return writer.End(kQuestEnd);
 }
 
 int CReplaySnapshot::ReadChunk6(const std::vector<BYTE>& chunk) {
-    return WalkChunk(chunk, kQuestBegin, kQuestEnd, [](WORD, const BYTE*, DWORD) {});
+    CGameState& s = g_gameState;
+    // A chunk of its own empties the list first, so a second read does not add to it.
+    SWndStateChunkHeader header;
+    if (!chunk.empty() && header.Read(chunk.data(), chunk.size(), 0) && header.tag == kQuestBegin) {
+        s.m_questList.clear();
+    }
+    return WalkChunk(chunk, kQuestBegin, kQuestEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        if (tag == kQuestRecord) {
+            s.m_questList.push_back(ReadQuestRecord(data, length));
+        }
+    });
 }
 
 // ---- Chunk 7: party -------------------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk7() {
-    const CGameState& s = g_gameState;
+    CGameState& s = g_gameState;
     CChunkWriter writer(kPartyBegin);
+    writer.Byte(kPartyOption, s.m_partyOptionByte);
+    writer.Int(kPartyMapValue, s.m_partyMapValue);
     writer.Int(kPartyFlags, s.m_partyFlags);
+    writer.Text(kPartyText, s.m_partyText);
     writer.Text(kPartyName, s.m_partyName);
     writer.Bytes(kPartyList, PartyListBytes(s.m_partyList));
-    writer.Bytes(kPartyListedNames, ListedNameBytes(s.m_listedNames));
+    writer.Bytes(kPartyListedNames, ListedRecordBytes(s.m_listedNames));
     return writer.End(kPartyEnd);
 }
 
@@ -639,17 +807,13 @@ int CReplaySnapshot::ReadChunk7(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
     return WalkChunk(chunk, kPartyBegin, kPartyEnd, [&](WORD tag, const BYTE* data, DWORD length) {
         switch (tag) {
+        case kPartyOption: ReadByte(s.m_partyOptionByte, data, length); break;
+        case kPartyMapValue: ReadInt(s.m_partyMapValue, data, length); break;
         case kPartyFlags: ReadInt(s.m_partyFlags, data, length); break;
+        case kPartyText: s.m_partyText = ReadText(data, length); break;
         case kPartyName: s.m_partyName = ReadText(data, length); break;
         case kPartyList: ReadPartyList(s.m_partyList, data, length); break;
-        case kPartyListedNames: {
-            std::list<SPartyMemberRecord> records;
-            ReadPartyList(records, data, length);
-            for (const SPartyMemberRecord& record : records) {
-                s.m_listedNames.push_back(record.name);
-            }
-            break;
-        }
+        case kPartyListedNames: ReadPartyList(s.m_listedNames, data, length); break;
         default: break;
         }
     });
@@ -703,15 +867,15 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk9() {
     CChunkWriter writer(kCompanionBegin);
     writer.Int(kHomunId, s.m_homunId);
     writer.Bytes(kHomunName, CompanionName(s.m_homunName, sizeof(s.m_homunName)));
-    WriteInts(writer, HomunInts(s));
+    WriteMembers(writer, HomunMembers(s));
     writer.Int(kMercId, s.m_mercId);
     writer.Bytes(kMercName, CompanionName(s.m_mercName, sizeof(s.m_mercName)));
-    WriteInts(writer, MercInts(s));
+    WriteMembers(writer, MercMembers(s));
     writer.Int(kPetId, s.m_petId);
-    const std::vector<IntMember> pet = PetInts(s);
-    WriteInts(writer, {pet.front()});
+    const std::vector<SMember> pet = PetMembers(s);
+    WriteMember(writer, pet.front());
     writer.Bytes(kPetName, CompanionName(s.m_petName, sizeof(s.m_petName)));
-    WriteInts(writer, std::vector<IntMember>(pet.begin() + 1, pet.end()));
+    WriteMembers(writer, std::vector<SMember>(pet.begin() + 1, pet.end()));
     writer.Int(kFourthId, s.m_elementalId);
     writer.Int(kFourthHp, s.m_elementalHp);
     writer.Int(kFourthSp, s.m_elementalSp);
@@ -722,12 +886,12 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk9() {
 
 int CReplaySnapshot::ReadChunk9(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
-    std::vector<IntMember> ints = HomunInts(s);
-    for (const std::vector<IntMember>& more : {MercInts(s), PetInts(s)}) {
-        ints.insert(ints.end(), more.begin(), more.end());
+    std::vector<SMember> members = HomunMembers(s);
+    for (const std::vector<SMember>& more : {MercMembers(s), PetMembers(s)}) {
+        members.insert(members.end(), more.begin(), more.end());
     }
     return WalkChunk(chunk, kCompanionBegin, kCompanionEnd, [&](WORD tag, const BYTE* data, DWORD length) {
-        if (ReadInts(ints, tag, data, length)) {
+        if (ReadMembers(members, tag, data, length)) {
             return;
         }
         switch (tag) {
@@ -750,26 +914,15 @@ int CReplaySnapshot::ReadChunk9(const std::vector<BYTE>& chunk) {
 // ---- Chunk 10: memorial dungeon ---------------------------------------------------------
 
 std::vector<BYTE> CReplaySnapshot::MakeChunk10() {
-    const CGameState& s = g_gameState;
     CChunkWriter writer(kDungeonBegin);
-    writer.Int(kDungeonWndOpen, s.m_isMemorialDunWndOpen);
-    writer.Int(kDungeonWndX, s.m_memorialDunWndX);
-    writer.Int(kDungeonWndY, s.m_memorialDunWndY);
-    writer.Text(kDungeonName, s.m_memorialDunName);
+    WriteMembers(writer, DungeonMembers(g_gameState));
     return writer.End(kDungeonEnd);
 }
 
 int CReplaySnapshot::ReadChunk10(const std::vector<BYTE>& chunk) {
-    CGameState& s = g_gameState;
-    return WalkChunk(chunk, kDungeonBegin, kDungeonEnd, [&](WORD tag, const BYTE* data, DWORD length) {
-        switch (tag) {
-        case kDungeonWndOpen: ReadByteAsInt(s.m_isMemorialDunWndOpen, data, length); break;
-        case kDungeonWndX: ReadInt(s.m_memorialDunWndX, data, length); break;
-        case kDungeonWndY: ReadInt(s.m_memorialDunWndY, data, length); break;
-        case kDungeonName: s.m_memorialDunName = ReadText(data, length); break;
-        default: break;
-        }
-    });
+    const std::vector<SMember> members = DungeonMembers(g_gameState);
+    return WalkChunk(chunk, kDungeonBegin, kDungeonEnd,
+                     [&](WORD tag, const BYTE* data, DWORD length) { ReadMembers(members, tag, data, length); });
 }
 
 // ---- Chunk 12: the entry queue --------------------------------------------------------
@@ -838,6 +991,11 @@ int CReplaySnapshot::ReadChunk13(const std::vector<BYTE>& chunk) {
 // ---- Playback reset and first records ------------------------------------------------------
 
 void CReplaySnapshot::ResetForPlayback() {
+    SLoginSession& session = g_gameState.m_loginSession;
+    for (std::uint8_t& value : session.slotValues) {
+        value = 1;
+    }
+    session.charCount = 1;
     g_gameState.m_petJob = -1; // the value of tag 5305
     g_gameState.m_serverTickBase = 0;
     g_gameState.m_serverTickStrikes = 0;

@@ -18,10 +18,18 @@
 #include "app/mode_mgr.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
+#include "modes/replay/replay_snapshot.h"
 #include "net/tes_connection.h"
+#include "platform/win32/win_types.h"
 #include "road_fixture.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/replay_controls.h"
+#include "ui/windows/hud/ui_replay_control_wnd.h"
+#include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "world/world.h"
 
 namespace e2etest {
@@ -67,6 +75,12 @@ std::string GroundItem(std::uint32_t id, int itemId, int x, int y) {
                         .U8(8)
                         .U8(8)
                         .Build());
+}
+
+// A parameter change as the map server sends it.
+std::string ParamChange(int number, std::int32_t value) {
+    return AsString(
+        PacketBuilder(0xB0).U16(static_cast<std::uint16_t>(number)).U32(static_cast<std::uint32_t>(value)).Build());
 }
 
 std::string ItemVanish(std::uint32_t id) { return AsString(PacketBuilder(0xA1).U32(id).Build()); }
@@ -151,7 +165,8 @@ protected:
         // As the login mode's playback start does: the map comes from the header alone.
         g_gameState.SetCurrentMap("", 0);
         g_gameState.SetCurrentMap(replay->m_header.mapName, strnlen(replay->m_header.mapName, SReplayHeader::kMapSize));
-        const std::string world = std::string(replay->m_header.mapName) + ".rsw";
+        const std::string world =
+            std::string(replay->m_header.mapName, strnlen(replay->m_header.mapName, SReplayHeader::kMapSize)) + ".rsw";
         m_frames = 0;
         m_game = frame;
         g_modeMgr.Reset();
@@ -311,6 +326,121 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
         g_modeMgr.Quit();
     });
     EXPECT_TRUE(checked);
+}
+
+TEST_F(RoadReplay, TheReplayListsPlayStartsARecordingOfTheClientInTheControlWindow) {
+    testsupport::LocalServerSettings settings = UsualSettings();
+    settings.cellX = 45;
+    settings.cellY = 38;
+    StartServers(settings);
+    const std::string before = StandingActor(5, 5001, 1002, 50, 40, "tumbler") + GroundItem(7001, 512, 46, 38) +
+                               ParamChange(55, 17) + ParamChange(12, 9) + ParamChange(3, 44);
+    const std::string during = StandingActor(5, 5003, 1113, 52, 41, "drops");
+    int phase = 0;
+    std::vector<std::string> recorded;
+    Run([&](CLoginMode& mode) { Drive(mode); },
+        [&](CGameMode& mode) {
+            CWorld* world = mode.GetWorld();
+            if (phase == 0 && mode.IsMapLoaded() && world->player != nullptr) {
+                m_servers->Push(LocalServerKind::Map, before);
+                phase = 1;
+            } else if (phase == 1 && world->FindActor(5001) != nullptr && world->FindItem(7001) != nullptr &&
+                       g_gameState.m_params[3] == 44) {
+                // The name the character window stores when the player picks the character
+                // (the usual road asks for the character without the window).
+                g_gameState.StorePlayerName("tove");
+                GetReplayFileList()->SetName("start");
+                mode.SendMsg(MM_START_REPLAY_RECORD, 0, 0, 0, 0);
+                ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_REC);
+                recorded = WorldState(mode);
+                Advance(kBatchGap);
+                m_servers->Push(LocalServerKind::Map, during);
+                phase = 2;
+            } else if (phase == 2 && world->FindActor(5003) != nullptr) {
+                Advance(kBatchGap);
+                mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
+                phase = 3;
+                g_modeMgr.Quit();
+            }
+        });
+    ASSERT_EQ(phase, 3) << Trace();
+    DestroyConnection();
+    m_servers.reset();
+    // What the playback must bring back is gone from the game state.
+    g_gameState.StorePlayerName("");
+    g_gameState.SetCurrentMap("", 0);
+    g_gameState.m_startCellX = g_gameState.m_startCellY = 0;
+    g_gameState.m_jobLevel = 0;
+    g_gameState.m_params[12] = 0;
+    g_gameState.m_params[3] = 0;
+    ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_IDLE);
+
+    // From the login window's replay button to the list, its Play, and the game mode.
+    std::vector<std::string> failures;
+    bool sawStart = false;
+    bool sawReplayedPacket = false;
+    Run(
+        [&](CLoginMode& mode) {
+            if (!m_justEnteredState()) {
+                return;
+            }
+            if (mode.m_subState == LS_LOGIN_INPUT) {
+                UIWindow* login = g_windowMgr.GetWindow(WID_LOGINWND);
+                ASSERT_NE(login, nullptr);
+                login->SendMsg(nullptr, UIM_COMMAND, CMD_REPLAY, 0, 0, 0);
+            } else if (mode.m_subState == LS_REPLAY_SELECT) {
+                auto* list = dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.GetWindow(WID_SELECTREPLAYDATAWND));
+                ASSERT_NE(list, nullptr);
+                const auto& entries = GetReplayFileList()->GetEntries();
+                int row = -1;
+                for (std::size_t i = 0; i < entries.size(); ++i) {
+                    row = entries[i].name == "start.rrf" ? static_cast<int>(i) : row;
+                }
+                ASSERT_GE(row, 0);
+                list->SendMsg(nullptr, UIM_SETSELECTION, row, 0, 0, 0);
+                EXPECT_EQ(list->GetLabelText(1), "m1965") << "the list read the recording's header";
+                list->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            }
+        },
+        [&](CGameMode& mode) {
+            CReplayMgr* replay = GetReplayMgr();
+            auto* control = dynamic_cast<UIReplayControlWnd*>(g_windowMgr.GetWindow(WID_REPLAYCONTROLWND));
+            if (!sawStart) {
+                sawStart = true;
+                if (replay->GetState() != REPLAY_PLAY_STOP || g_isReplayPlayback != 1) {
+                    failures.push_back("state " + std::to_string(replay->GetState()));
+                }
+                if (control == nullptr) {
+                    failures.push_back("no replay control window");
+                    g_modeMgr.Quit();
+                    return;
+                }
+                if (g_gameState.GetPlayerName() != "tove" || std::string(g_gameState.GetCurrentMap()) != "testmap" ||
+                    std::string(mode.GetWorldName()) != "testmap.rsw") {
+                    failures.push_back("header: " + g_gameState.GetPlayerName() + " " + g_gameState.GetCurrentMap() +
+                                       " " + mode.GetWorldName());
+                }
+                if (g_gameState.m_jobLevel != 17 || g_gameState.m_params[12] != 9 || g_gameState.m_params[3] != 44) {
+                    failures.push_back("the character's snapshot was not read");
+                }
+                if (WorldState(mode) != recorded) {
+                    failures.push_back("start:\n" + Join(WorldState(mode)) + "recorded:\n" + Join(recorded));
+                }
+                control->SendMsg(nullptr, UIM_COMMAND, control->GetPlayButton()->GetId(), 0, 0, 0);
+                return;
+            }
+            if (mode.GetWorld()->FindActor(5003) != nullptr) {
+                sawReplayedPacket = replay->GetState() == REPLAY_PLAY;
+                g_modeMgr.Quit();
+                return;
+            }
+            Advance(1000);
+        });
+    EXPECT_TRUE(Entered(LS_REPLAY_SELECT));
+    EXPECT_TRUE(Entered(LS_REPLAY_PLAY));
+    EXPECT_TRUE(sawStart) << "the game mode ran";
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(sawReplayedPacket) << "the recorded actor entered from the file";
 }
 
 } // namespace

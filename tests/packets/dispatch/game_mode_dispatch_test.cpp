@@ -17,6 +17,7 @@
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
 #include "support/packet_builder.h"
+#include "support/replay_fields.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -224,8 +225,9 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
 
 TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackWithoutTheConnection) {
     CReplayMgr& recorder = *GetReplayMgr();
-    ASSERT_TRUE(recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Walker",
-                                        "plain.gat", 0, 10, 10, 0, 0, 0, 0));
+    ASSERT_TRUE(recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24,
+                                        testsupport::ReplayNameField("Walker"),
+                                        testsupport::ReplayMapField("plain.gat"), 0, 10, 10, 0, 0, 0, 0));
     ASSERT_TRUE(recorder.Open("Replay\\dispatch.rrf", REPLAY_OPEN_WRITE));
     ASSERT_TRUE(recorder.WriteHeader(REPLAY_HEADER_START));
     recorder.BeginRecords();

@@ -178,6 +178,12 @@ int UISelectReplayDataWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
         RebuildInfo();
         Invalidate();
         return 0;
+    case UIM_ADDITEM:
+        // The login mode lists the recordings one by one.
+        if (a != 0) {
+            m_list->AddItem(reinterpret_cast<const char*>(a));
+        }
+        return 0;
     case UIM_SHOWEXIT: m_exitButton->Move(kExitX, m_exitButton->GetY()); return 0;
     case UIM_LINKCLICK: return 0;
     case UIM_COMMAND:

@@ -9,6 +9,7 @@
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
+#include "support/replay_fields.h"
 #include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -54,8 +55,9 @@ protected:
     // A recording of 1:02:03 made on a server type by the replay manager itself.
     void Record(const std::string& name, DWORD serverType) {
         CReplayMgr recorder;
-        ASSERT_TRUE(recorder.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, "Walker",
-                                            "lakeside.gat", 7, 150, 180, 3, 0, serverType, 1));
+        ASSERT_TRUE(recorder.SetSessionInfo(
+            2026 | 12 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, testsupport::ReplayNameField("Walker"),
+            testsupport::ReplayMapField("lakeside.gat"), 7, 150, 180, 3, 0, serverType, 1));
         ASSERT_TRUE(recorder.Open("Replay\\" + name, REPLAY_OPEN_WRITE));
         ASSERT_TRUE(recorder.WriteHeader(REPLAY_HEADER_START));
         recorder.BeginRecords();
@@ -65,12 +67,13 @@ protected:
         recorder.Close();
     }
 
-    // The selection window with the listed files as the login mode fills it; the row of a name.
+    // The selection window with the listed files, filled by the message the login mode sends;
+    // the row of a name.
     UISelectReplayDataWnd* OpenSelection() {
         auto* window = dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND));
         GetReplayFileList()->Refresh();
         for (const auto& entry : GetReplayFileList()->GetEntries()) {
-            window->GetList()->AddItem(entry.name.c_str());
+            window->SendMsg(nullptr, UIM_ADDITEM, reinterpret_cast<std::intptr_t>(entry.name.c_str()), 0, 0, 0);
         }
         return window;
     }
