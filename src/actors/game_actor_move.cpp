@@ -7,6 +7,7 @@
 #include "foundation/lua_host.h"
 #include "graphics/formats/act_res.h"
 #include "modes/game/game_mode.h"
+#include "modes/replay/replay_mgr.h"
 #include "state/game_state.h"
 #include "world/path_finder.h"
 #include "world/world.h"
@@ -19,8 +20,14 @@ constexpr float kWalkFrameRate = 0.37f;
 } // namespace
 
 bool CGameActor::FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, int toX, int toY, int msPerCell) {
+    // A replay played faster walks its actors faster: 2x halves the time per cell.
+    float value = static_cast<float>(msPerCell);
+    const CReplayMgr* replay = GetReplayMgr();
+    if (g_isReplayPlayback != 0 && replay != nullptr) {
+        value *= replay->GetInverseSpeed();
+    }
     // A speed of 0 or below would stamp every point with the same tick.
-    const int speed = std::max(msPerCell, 1);
+    const int speed = std::max(static_cast<int>(value), 1);
     if (!g_pathFinder.FindPath(m_moveStartTick, fromX, fromY, fromSubX, fromSubY, toX, toY, speed, m_path)) {
         return false;
     }
@@ -30,7 +37,7 @@ bool CGameActor::FindPathTo(int fromX, int fromY, int fromSubX, int fromSubY, in
     }
     // The walk would be over already (a late packet): again from now, a little faster.
     m_moveStartTick = now;
-    const int faster = std::max(10 * speed / 13, 1);
+    const int faster = std::max(static_cast<int>(10.0f * value / 13.0f), 1);
     return g_pathFinder.FindPath(m_moveStartTick, fromX, fromY, fromSubX, fromSubY, toX, toY, faster, m_path);
 }
 

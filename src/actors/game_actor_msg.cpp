@@ -50,6 +50,17 @@ CWorld* World() {
     return mode != nullptr ? mode->GetWorld() : nullptr;
 }
 
+// The moves the companions' pending commands wait for are given up.
+void ForgetCompanionMoves() {
+    for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
+        if (command->moveFlag != 0) {
+            command->moveFlag = 0;
+            command->cellX = 0;
+            command->cellY = 0;
+        }
+    }
+}
+
 float GroundHeight(float x, float z, float otherwise) {
     const CWorld* world = World();
     return world != nullptr && world->attr != nullptr ? world->attr->GetHeight(x, z) : otherwise;
@@ -323,6 +334,9 @@ bool CGameActor::HandleMoveMsg(std::int64_t message, std::int64_t a1, std::int64
         m_state = ACTOR_STAND;
         m_isLying = 0;
         m_collectBounds = 1;
+        if (CGameMode* mode = Mode()) {
+            mode->m_actionPending = 0;
+        }
         SetState(ACTOR_STAND, 1);
         return true;
     case AM_SET_TARGET: m_targetId = static_cast<int>(a1); return true;
@@ -342,6 +356,7 @@ void CGameActor::StopAtCell(int x, int y, int speed, int restart) {
     }
     const int msPerCell = speed != 0 ? speed : (m_isSliding == 0 ? 2 : 55);
     if (!FindPathTo(fromX, fromY, subX, subY, x, y, msPerCell)) {
+        ForgetCompanionMoves();
         SetState(ACTOR_STAND, restart == 0 ? 1 : 0);
         return;
     }
@@ -366,10 +381,12 @@ void CGameActor::VanishDead() {
         g_windowMgr.DeleteWindow(WID_HOMUNINFOWND);
         g_windowMgr.DeleteWindow(WID_SKILLLISTWND);
         g_gameState.ClearHomunculusCommand();
+        g_gameState.m_homunPresent = 0;
     } else if (g_gameState.IsMyMercenary(m_id)) {
         g_windowMgr.DeleteWindow(WID_MERINFOWND);
         g_windowMgr.DeleteWindow(WID_SKILLLISTWND2);
-        g_gameState.m_mercCommand = SCompanionCommand{};
+        g_gameState.ClearMercenaryCommand();
+        g_gameState.m_mercPresent = 0;
         return;
     }
     if (GetPendingHitCount() > 0 && !IsPlayerJob(GetDisplayJob())) {

@@ -236,9 +236,14 @@ TEST_F(ActorMsgTest, DyingWaitsForThePendingHitsOfMonstersButNotOfPlayerCharacte
         EXPECT_NE(mercenary->m_state, ACTOR_DEAD) << "the own mercenary takes no dead state";
         EXPECT_EQ(g_gameState.m_mercCommand.target, 0);
 
+        // A click action on an actor was under way when it fell: rising again drops it.
+        mode.m_actionPending = 1;
+        mode.m_attackTargetId = 61;
         player->SendMsg(nullptr, AM_RESURRECT, 0, 0, 0, 0);
         EXPECT_EQ(player->m_state, ACTOR_STAND);
         EXPECT_EQ(player->m_isLying, 0);
+        EXPECT_EQ(mode.m_actionPending, 0);
+        EXPECT_EQ(mode.m_attackTargetId, 61u) << "only the pending action is cleared";
     });
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
+#include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
@@ -420,6 +421,86 @@ TEST_F(WalkTest, AWalkThatWouldBeOverAlreadyIsPlannedAgainFromNowAFifthFaster) {
         const std::vector<DWORD> times = Times(actor.m_path);
         EXPECT_LT(times.front(), times.back());
     });
+}
+
+// A move message while a replay plays back: the time per cell follows the replay's speed
+// (the inverse of the speed: half the time at 2x, four times at a quarter), also when the
+// late walk is planned again from now.
+TEST_F(WalkTest, AReplayPlayedFasterWalksItsActorsFaster) {
+    struct Case {
+        int playback;
+        float speed;
+        DWORD step;     // ms per straight cell of a walk that starts later
+        DWORD lateStep; // the same for a walk that would be over already
+    };
+    const Case cases[] = {
+        {0, 2.0f, 150, 115},  {1, 1.0f, 150, 115}, {1, 2.0f, 75, 57},
+        {1, 0.25f, 600, 461}, {1, 16.0f, 9, 7},    {1, 3.0f, 150, 115}, // not a replay speed: as 1x
+    };
+    InMap([&](CGameMode&, int x, int y) {
+        CReplayMgr* replay = GetReplayMgr();
+        ASSERT_NE(replay, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.playback) + " at " + std::to_string(c.speed));
+            g_isReplayPlayback = c.playback;
+            replay->m_speed = c.speed;
+            CGameActor actor;
+            actor.m_moveSpeed = 150;
+            const DWORD now = g_gameState.GetServerTick();
+            SActorMoveRecord later{static_cast<std::int32_t>(now + 1000), x, y, 8, 8, x + 3, y};
+            actor.SendMsg(nullptr, AM_MOVE, reinterpret_cast<std::intptr_t>(&later), 0, 0, 0);
+            ASSERT_EQ(actor.m_state, 1);
+            const DWORD start = now + 1000;
+            EXPECT_EQ(Times(actor.m_path),
+                      (std::vector<DWORD>{start, start + c.step, start + 2 * c.step, start + 3 * c.step}));
+            SActorMoveRecord late{static_cast<std::int32_t>(now - 5000), x, y, 8, 8, x + 3, y};
+            actor.SendMsg(nullptr, AM_MOVE, reinterpret_cast<std::intptr_t>(&late), 0, 0, 0);
+            EXPECT_EQ(Times(actor.m_path),
+                      (std::vector<DWORD>{now, now + c.lateStep, now + 2 * c.lateStep, now + 3 * c.lateStep}));
+        }
+    });
+    g_isReplayPlayback = 0;
+    GetReplayMgr()->m_speed = 1.0f;
+}
+
+// AM_STOP_AT_CELL walks when a path is found; when none is, the moves the companions'
+// commands wait for are given up (their other values stay) and the actor stands.
+TEST_F(WalkTest, AStopWithoutAPathGivesUpTheCompanionsPendingMoves) {
+    InMap([&](CGameMode& mode, int x, int y) {
+        const SCompanionCommand moving{9, 5, 6, 1, 0, 1};
+        const SCompanionCommand holding{9, 5, 6, 0, 0, 1};
+        auto* actor = new CGameActor;
+        mode.GetWorld()->objects.push_back(actor);
+        mode.CellToWorld(x, y, &actor->m_pos.x, &actor->m_pos.z);
+        actor->m_cellX = x;
+        actor->m_cellY = y;
+
+        g_gameState.m_homunCommand = moving;
+        g_gameState.m_mercCommand = holding;
+        actor->SendMsg(nullptr, AM_STOP_AT_CELL, x + 2, y, 0, 0);
+        EXPECT_EQ(actor->m_state, 1) << "a path: the actor walks";
+        EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 1) << "and the companions' moves stay";
+
+        actor->SetState(0, 1);
+        actor->SendMsg(nullptr, AM_STOP_AT_CELL, actor->m_cellX, actor->m_cellY, 0, 0);
+        EXPECT_EQ(actor->m_state, 0) << "no path to the own cell";
+        const SCompanionCommand& homun = g_gameState.m_homunCommand;
+        EXPECT_EQ(homun.moveFlag, 0);
+        EXPECT_EQ(homun.cellX, 0);
+        EXPECT_EQ(homun.cellY, 0);
+        EXPECT_EQ(homun.target, 9) << "the rest of the command stays";
+        EXPECT_EQ(homun.flag3, 1);
+        const SCompanionCommand& merc = g_gameState.m_mercCommand;
+        EXPECT_EQ(merc.cellX, 5) << "a command without a pending move keeps its cell";
+        EXPECT_EQ(merc.cellY, 6);
+
+        g_gameState.m_mercCommand = moving;
+        actor->SendMsg(nullptr, AM_STOP_AT_CELL, actor->m_cellX, actor->m_cellY, 0, 0);
+        EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
+        EXPECT_EQ(g_gameState.m_mercCommand.cellX, 0);
+    });
+    g_gameState.m_homunCommand = SCompanionCommand{};
+    g_gameState.m_mercCommand = SCompanionCommand{};
 }
 
 TEST_F(WalkTest, TheActorArrivesOnEachPointAtItsTickAndStandsAtTheEnd) {

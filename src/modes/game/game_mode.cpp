@@ -266,8 +266,8 @@ void CGameMode::UpdateWhileRunning() {
     m_elapsedTicks = GetElapsedFrames();
     m_prevTicks = m_elapsedTicks;
     g_logicTicksDue = m_elapsedTicks;
-    // The game's own second mouse pass (clicks on the world) joins here with the world
-    // input; the windows take the mouse once per frame, above.
+    // The mouse is read a second time, once the ticks are counted and before the world steps.
+    ProcessMouseInput();
     for (DWORD i = 0; i < m_elapsedTicks; ++i) {
         ProcessTick();
     }

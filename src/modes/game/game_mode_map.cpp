@@ -20,6 +20,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/camera_settings.h"
+#include "modes/connection_progress.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/map_tables.h"
 #include "modes/replay/replay_mgr.h"
@@ -96,6 +97,8 @@ void CGameMode::OnInit(const char* worldName) {
         // The player's statuses come back before the world is made.
         ReadStatusSnapshot(replay->ReadChunk(17));
     }
+    // The third of the buying-store selections starts unchosen on every map.
+    g_gameState.m_buyingStoreSelection[2] = -1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
     m_world = new CWorld;
@@ -183,6 +186,11 @@ void CGameMode::OnInit(const char* worldName) {
         g_windowMgr.SetWindowShow(WID_NEWCHATWND, replay->m_header.options[kChatShownOption] != 0 ? 1 : 0);
     }
     SendMsg(MM_REQ_GUILD_INFO, 0, 0, 0, 0);
+    // The map server's extended acceptance is used up by this entry.
+    SConnectionProgress& accepted = g_connectionProgress[kMapAcceptedProgress];
+    if (accepted.state == 1) {
+        accepted = SConnectionProgress{0, 0};
+    }
 }
 
 void CGameMode::PlacePlayer() {

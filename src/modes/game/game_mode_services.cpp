@@ -48,6 +48,8 @@ void CGameMode::RebuildWorldObjects() {
     m_mousePointer = nullptr;
     m_world->ClearObjects();
     m_world->CreatePlayer();
+    // The clear took the map's emitters and particle effects with it.
+    m_world->AddMapObjects();
     PlacePlayer();
     g_Weather.ForgetEffect();
     MakeMousePointer();

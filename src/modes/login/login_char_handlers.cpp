@@ -10,6 +10,7 @@
 #include "foundation/msg_format.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "modes/connection_progress.h"
 #include "modes/login/login_code_tables.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
@@ -27,8 +28,7 @@ namespace {
 constexpr int kBoxOk = 0;
 constexpr int kBoxYesNo = 2;
 constexpr std::size_t kPageSize = 3;
-// Pages of three records that can fill the list.
-constexpr std::uint32_t kMaxCharPages = (CLoginMode::kMaxChars + kPageSize - 1) / kPageSize;
+constexpr std::uint32_t kMaxPageRequests = 0xFFFF;
 constexpr std::size_t kZoneEntrySize = 20;
 constexpr std::size_t kNameEntrySize = 24;
 constexpr int kSelectCharCommandDelete = 340;
@@ -118,8 +118,9 @@ void CLoginMode::OnCharSlotInfo(CPacketReader& packet) {
 }
 
 void CLoginMode::OnCharPageCount(CPacketReader& packet) {
-    // More pages than the list can hold would only be refused one by one.
-    const std::uint32_t pages = std::min(packet.U32(2), kMaxCharPages);
+    // One request per announced page; pages past the list's room are refused as they come.
+    // A count beyond any real list would only flood the connection: it is cut.
+    const std::uint32_t pages = std::min(packet.U32(2), kMaxPageRequests);
     for (std::uint32_t i = 0; i < pages; ++i) {
         SendLoginPacket(BuildCharPageRequest());
     }
@@ -506,6 +507,9 @@ void CLoginMode::EnterMapServer(std::int32_t charId, std::string_view mapField, 
 void CLoginMode::OnEnterMapAccepted(CPacketReader& packet) {
     const bool extended = packet.Id() == 0x2EB;
     g_gameState.SetServerTick(packet.U32(2));
+    if (extended) {
+        g_connectionProgress[kMapAcceptedProgress] = SConnectionProgress{1, 0};
+    }
     const int b6 = packet.U8(6);
     const int b7 = packet.U8(7);
     const int b8 = packet.U8(8);

@@ -12,8 +12,10 @@
 #include "packets/notices/notice_packets.h"
 #include "state/game_state.h"
 #include "state/game_state_windows.h"
+#include "ui/controls/ui_bar_graph.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
@@ -250,6 +252,16 @@ bool StoreLongParam(CGameMode& mode, int number, std::int64_t value) {
     return true;
 }
 
+void SetExpBar(UIINT64BarGraph* bar, std::int64_t value, std::int64_t maximum) {
+    if (bar == nullptr) {
+        return;
+    }
+    const auto v = static_cast<std::uint64_t>(value);
+    const auto m = static_cast<std::uint64_t>(maximum);
+    bar->SetValues(static_cast<std::uint32_t>(v), static_cast<std::int32_t>(v >> 32), static_cast<std::uint32_t>(m),
+                   static_cast<std::int32_t>(m >> 32));
+}
+
 } // namespace
 
 void SetParameterRandomSource(int (*source)()) { g_randomSource = source; }
@@ -307,6 +319,18 @@ void OnParamChangeLong(CGameMode& mode, CPacketReader& packet, int) {
     const bool wide = packet.Id() == 0xACB;
     const std::int64_t value = wide ? packet.I64(4) : static_cast<std::int64_t>(packet.I32(4));
     StoreLongParam(mode, number, value);
+    const bool base = wide || number == 1 || number == 22;
+    const bool job = wide || number == 2 || number == 23;
+    UIWindowHooks* basicInfo = HooksOf(g_windowMgr.GetWindow(WID_BASICINFOWND));
+    if (basicInfo == nullptr) {
+        return;
+    }
+    if (base) {
+        SetExpBar(basicInfo->GetBaseExpBar(), g_gameState.m_exp, g_gameState.m_nextExp);
+    }
+    if (job) {
+        SetExpBar(basicInfo->GetJobExpBar(), g_gameState.m_jobExp, g_gameState.m_nextJobExp);
+    }
 }
 
 void OnExpNotice(CGameMode&, CPacketReader& packet, int) {

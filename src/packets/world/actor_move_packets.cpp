@@ -63,14 +63,15 @@ void PetTalksOfDeath(CGameMode& mode) {
     }
     const int hunger = CGameState::PercentToLevel(g_gameState.m_petHunger);
     const int intimacy = CGameState::PercentTenthsToLevel(g_gameState.m_petIntimacy);
-    mode.SendMsg(MM_PET_EMOTION, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0, 0);
+    mode.SendMsg(MM_PET_EMOTION, g_gameState.GetShortTableEntry(g_gameState.m_petJob, kPetDeathSituation, hunger), 0, 0,
+                 0);
     mode.SendMsg(MM_PET_EMOTION, g_gameState.GetGridValue(hunger, intimacy, kPetDeathSituation), 0, 0, 0);
 }
 
 void PlayerDies(CGameMode& mode) {
     if (CPlayer* player = mode.GetPlayer()) {
         player->SendMsg(nullptr, AM_CANCEL_COMMAND, 0, 0, 0, 0);
-        player->SendMsg(nullptr, AM_DIE, 0, 0, 0, 0);
+        player->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
     }
     mode.m_storeOpen = 1;
     mode.m_isPlayerDead = 1;
@@ -95,7 +96,7 @@ void ActorDies(CGameMode& mode, int id) {
         if (player != nullptr && player->m_actionTargetId == id) {
             player->m_actionTargetId = 0;
         }
-        actor->SendMsg(nullptr, AM_DIE, 0, 0, 0, 0);
+        actor->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
         const int job = actor->GetDisplayJob();
         if (IsMonsterJob(job) || actor->m_objectType == kMercenaryObject || CGameState::IsJob6001To6052(job) ||
             job == kJobWithCellOnDeath) {

@@ -1,6 +1,7 @@
 // Map entry, map change, the move to another map server and the server time.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
@@ -24,6 +25,7 @@ constexpr int kGameModeType = 1;
 constexpr int kRecordControlEnd = 87;
 constexpr int kMapChangeWaitMessage = 121;
 constexpr std::size_t kMapFileField = 16;
+constexpr std::size_t kExtensionSize = 4;
 constexpr std::size_t kHostField = 128;
 
 // A recording ends at a map change; a playback notes it.
@@ -79,22 +81,22 @@ void OnEnterMapOk(CGameMode&, CPacketReader& packet, int) {
 void OnMapChange(CGameMode& mode, CPacketReader& packet, int) {
     g_gameState.m_startCellX = packet.I16(18);
     g_gameState.m_startCellY = packet.I16(20);
-    const std::string previous = g_gameState.GetCurrentMap();
-    const std::string file(packet.Text(2, kMapFileField));
-    // A name that leaves nothing after the extension is cut changes no map.
-    if (g_gameState.SetCurrentMapFromFile(file.c_str(), file.size())) {
-        NoteMapChangeForReplay();
-        if (previous != g_gameState.GetCurrentMap()) {
-            SwitchToCurrentMap();
-            ShowWaitWindow(kMapChangeWaitMessage);
-            g_gameState.ClearBuyingStoreState();
-        } else {
-            mode.m_startCellX = g_gameState.m_startCellX;
-            mode.m_startCellY = g_gameState.m_startCellY;
-            mode.ReenterSameMap();
-            mode.SetUpForMap();
-            mode.FadeOut(0);
-        }
+    // The name without its extension; one too short for an extension leaves nothing.
+    const std::string_view file = packet.Text(2, kMapFileField);
+    const std::string name(file.size() >= kExtensionSize ? file.substr(0, file.size() - kExtensionSize)
+                                                         : std::string_view());
+    NoteMapChangeForReplay();
+    if (name != g_gameState.GetCurrentMap()) {
+        g_gameState.SetCurrentMap(name.data(), name.size());
+        SwitchToCurrentMap();
+        ShowWaitWindow(kMapChangeWaitMessage);
+        g_gameState.ClearBuyingStoreState();
+    } else {
+        mode.m_startCellX = g_gameState.m_startCellX;
+        mode.m_startCellY = g_gameState.m_startCellY;
+        mode.ReenterSameMap();
+        mode.SetUpForMap();
+        mode.FadeOut(0);
     }
     DropMapBoundStatus();
     g_gameState.ReturnPendingItems();

@@ -80,4 +80,8 @@ void UIWindowHooks::InsertItemLink(const SItemRecord&) {}
 
 void UIWindowHooks::SetChoiceTarget(UIWindow*) {}
 
+UIINT64BarGraph* UIWindowHooks::GetBaseExpBar() { return nullptr; }
+
+UIINT64BarGraph* UIWindowHooks::GetJobExpBar() { return nullptr; }
+
 UIWindowHooks* HooksOf(UIWindow* window) { return dynamic_cast<UIWindowHooks*>(window); }

@@ -10,6 +10,7 @@
 #include "platform/win32/win_types.h"
 
 class UIWindow;
+class UIINT64BarGraph;
 struct SItemRecord;
 
 // The whisper window's texts that the manager fills when it opens one.
@@ -93,6 +94,10 @@ public:
     virtual void InsertItemLink(const SItemRecord& item);
     // The pop-up choice windows (26, 260): the window their choice reports to.
     virtual void SetChoiceTarget(UIWindow* target);
+    // The basic information window's base and job experience bars, which the experience
+    // packets set; null for other windows.
+    virtual UIINT64BarGraph* GetBaseExpBar();
+    virtual UIINT64BarGraph* GetJobExpBar();
 };
 
 // The hooks of a window, or null.

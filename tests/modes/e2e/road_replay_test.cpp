@@ -14,6 +14,7 @@
 #include "actors/game_actor.h"
 #include "actors/item.h"
 #include "actors/player.h"
+#include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "modes/replay/replay_file_list.h"
@@ -135,7 +136,9 @@ struct SMoment {
 };
 
 // The test clock moves with every reading of it, and a frame reads it many times: batches
-// lie far enough apart that no frame of the playback reaches two of them.
+// lie far enough apart that no frame of the playback reaches two of them. Every frame runs
+// one logic tick ("/skip" off): with a tick per 16 ms of such a clock, a frame's readings
+// would make the next frame longer, until one frame of the playback passed several batches.
 constexpr DWORD kBatchGap = 30000;
 
 class RoadReplay : public RoadTest {
@@ -145,8 +148,10 @@ protected:
         std::filesystem::create_directories("Replay");
         DestroyReplayMgr();
         DestroyReplayFileList();
+        g_optSkip = 0;
     }
     void TearDown() override {
+        g_optSkip = 1;
         DestroyReplayMgr();
         DestroyReplayFileList();
         RoadTest::TearDown();

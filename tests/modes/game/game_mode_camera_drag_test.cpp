@@ -108,6 +108,10 @@ TEST_F(GameModeCameraDrag, ARightDoubleClickResetsTheCameraUnlessTheMapLocksIt) 
             AddPlayer(mode, 40, 40);
             Frame(mode);
             mode.m_cameraLock = c.locked ? 1 : 0;
+            // The lock's limits hold the values below: the held button of the frames' second
+            // input step keeps them where they are.
+            const std::int16_t limits[9] = {250, 20, 0, 20, 40, 0, -40, -50, 0};
+            std::copy(std::begin(limits), std::end(limits), mode.m_cameraLimits);
             CView* view = mode.GetView();
             view->destDistance = 260.0f;
             view->destLatitude = -45.0f;
@@ -155,7 +159,7 @@ TEST_F(GameModeCameraDrag, ACameraLockKeepsTheDragWithinTheLocksOwnLimits) {
     });
 }
 
-TEST_F(GameModeCameraDrag, AHoverBalloonIsGoneTheFrameAfterTheMouseLeavesItsActor) {
+TEST_F(GameModeCameraDrag, AHoverBalloonIsGoneInTheFrameTheMouseLeavesItsActor) {
     constexpr RECT kBox{400, 100, 440, 160};
     Run([&](CGameMode& mode) {
         AddPlayer(mode, 40, 40);
@@ -171,11 +175,10 @@ TEST_F(GameModeCameraDrag, AHoverBalloonIsGoneTheFrameAfterTheMouseLeavesItsActo
         ASSERT_NE(balloon, nullptr);
         Frame(mode);
         EXPECT_EQ(mode.m_hoverBalloon, balloon) << "shown again every frame";
+        // The frame's first input step marks the balloon stale, its second removes it.
         Move(100, 400);
         Frame(mode);
-        EXPECT_EQ(mode.m_hoverBalloon, balloon) << "the frame the mouse leaves";
-        Frame(mode);
-        EXPECT_EQ(mode.m_hoverBalloon, nullptr);
+        EXPECT_EQ(mode.m_hoverBalloon, nullptr) << "the frame the mouse leaves";
         EXPECT_TRUE(g_windowMgr.IsPendingDelete(balloon) || !g_windowMgr.IsInZList(balloon));
     });
 }

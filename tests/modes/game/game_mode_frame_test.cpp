@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "actors/player.h"
 #include "app/frame_timer.h"
 #include "app/mode_mgr.h"
 #include "game_mode_fixture.h"
+#include "modes/connection_progress.h"
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
@@ -18,6 +21,10 @@
 #include "state/game_state.h"
 #include "support/map_generator.h"
 #include "support/temp_dir.h"
+#include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -62,6 +69,29 @@ TEST_F(GameModeFrame, TicksFollowTheElapsedPeriodsWithSkipAndOnePerFrameWithout)
             EXPECT_EQ(n, 1u) << "without /skip every frame runs one tick";
         }
     });
+}
+
+// A window that notes, each time the windows are stepped, the ticks the frame has found
+// due and the ticks the mode has run so far.
+class StepNotingWindow : public UIWindow {
+public:
+    void OnProcess() override { steps.push_back({g_logicTicksDue, GetCurGameMode()->GetTickCountRun()}); }
+    static inline std::vector<std::pair<DWORD, DWORD>> steps;
+};
+
+TEST_F(GameModeFrame, TheMouseIsReadTwiceAFrameTheSecondTimeJustBeforeTheWorldSteps) {
+    RegisterWindowClass("UIQuitWnd", [](int) -> UIWindow* { return new StepNotingWindow; });
+    StepNotingWindow::steps.clear();
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_QUITWND), nullptr);
+        Frame(mode, 10);
+        const DWORD before = mode.GetTickCountRun();
+        StepNotingWindow::steps.clear();
+        EXPECT_EQ(Frame(mode, 50), 3u);
+        // The first pass sees the previous frame's count; the second this frame's, before any tick ran.
+        EXPECT_EQ(StepNotingWindow::steps, (std::vector<std::pair<DWORD, DWORD>>{{0u, before}, {3u, before}}));
+    });
+    ClearWindowClasses();
 }
 
 // A routed packet whose receiver ends the mode (the entry-queue reset, 2 bytes).
@@ -233,11 +263,39 @@ TEST_F(GameModeFrame, MapEntryResetsTheRequestGuardsAndTheMapsContainers) {
         mode.RebuildWorldObjects();
         EXPECT_NE(mode.GetPlayer(), nullptr);
         EXPECT_NE(mode.GetMousePointer(), nullptr);
-        EXPECT_EQ(mode.GetWorld()->objects.size(), 3u) << "the player, its status effect and the pointer";
+        EXPECT_EQ(mode.GetWorld()->objects.size(), 4u)
+            << "the player, its status effect, the map's effect emitter (no sound) and the pointer";
         (void)oldPlayer;
     });
     // Entering again after leaving.
     gamemodetest::RunInGameMode([&](CGameMode& mode) { EXPECT_NE(mode.GetWorld(), nullptr); });
+}
+
+// Entering a map resets the third buying-store selection only, and uses up the map
+// server's extended acceptance (connection-progress entry 11 holding 1); another value
+// there is left alone.
+TEST_F(GameModeFrame, MapEntryResetsTheThirdSelectionAndUsesUpTheAcceptedEntry) {
+    const struct {
+        SConnectionProgress before;
+        SConnectionProgress after;
+    } cases[] = {{{1, 0}, {0, 0}}, {{1, 7}, {0, 0}}, {{2, 7}, {2, 7}}, {{0, 0}, {0, 0}}};
+    for (const auto& c : cases) {
+        g_connectionProgress[kMapAcceptedProgress] = c.before;
+        g_connectionProgress[kMapAcceptedProgress - 1] = SConnectionProgress{1, 3};
+        g_gameState.m_buyingStoreSelection[0] = 4;
+        g_gameState.m_buyingStoreSelection[1] = 5;
+        g_gameState.m_buyingStoreSelection[2] = 6;
+        gamemodetest::RunInGameMode([&](CGameMode&) {
+            EXPECT_EQ(g_gameState.m_buyingStoreSelection[0], 4);
+            EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], 5);
+            EXPECT_EQ(g_gameState.m_buyingStoreSelection[2], -1);
+            const SConnectionProgress& entry = g_connectionProgress[kMapAcceptedProgress];
+            EXPECT_EQ(entry.state, c.after.state) << c.before.state << "/" << c.before.value;
+            EXPECT_EQ(entry.value, c.after.value) << c.before.state << "/" << c.before.value;
+            EXPECT_EQ(g_connectionProgress[kMapAcceptedProgress - 1].state, 1) << "other entries stay";
+        });
+    }
+    ResetConnectionProgress();
 }
 
 TEST_F(GameModeFrame, LeavingClosesARecordingUnlessTheMapChanges) {

@@ -16,6 +16,7 @@
 #include "locale/client_info.h"
 #include "login_dispatch_fixture.h"
 #include "modes/character_record.h"
+#include "modes/connection_progress.h"
 #include "modes/login/login_requests.h"
 #include "net/packet_length_table.h"
 #include "net/tes_connection.h"
@@ -487,10 +488,21 @@ TEST_F(LoginDispatch, PagedListsEndOnAShortPageAndRefuseMoreThan68) {
         GetConnection().FlushSend();
         EXPECT_TRUE(m_server->Receive(4, &requests));
         EXPECT_EQ(requests, BuildCharPageRequest() + BuildCharPageRequest());
-        Deliver(mode, Packet(0x9A0, [](CByteWriter& p) { p.U32(0xFFFFFFFFu); }));
-        GetConnection().FlushSend();
-        EXPECT_TRUE(m_server->Receive(2u * 23u, &requests));
-        EXPECT_EQ(Sent(), "") << "no more requests than pages that can fill the list";
+        // One request per announced page, also past the 23 pages that can fill the list
+        // (their answers are refused as they come); a count no list comes near is cut.
+        for (const std::uint32_t pages : {30u, 0xFFFFFFFFu}) {
+            const std::size_t sent = pages == 30u ? 30u : 0xFFFFu;
+            Deliver(mode, Packet(0x9A0, [&](CByteWriter& p) { p.U32(pages); }));
+            requests.clear();
+            // Many requests fill the socket: the client flushes while the server reads.
+            for (int i = 0; i < 2000 && requests.size() < 2u * sent; ++i) {
+                GetConnection().FlushSend();
+                requests += m_server->ReceiveAvailable(5);
+            }
+            EXPECT_EQ(requests.size(), 2u * sent) << pages;
+            EXPECT_EQ(requests.substr(0, 4), BuildCharPageRequest() + BuildCharPageRequest());
+            EXPECT_EQ(Sent(), "") << pages;
+        }
 
         CHARACTER_INFO deleting = Char(103, 3);
         deleting.deleteTime = 3600;
@@ -730,6 +742,7 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
     g_gameState.AddPingSample(40);
     for (const WORD id : {WORD{0x73}, WORD{0x2EB}}) {
         g_gameState.SetCurrentMap("jellop", 6);
+        g_connectionProgress[kMapAcceptedProgress] = SConnectionProgress{0, 9};
         RunLogin([&](CLoginMode& mode) {
             Connect();
             GetConnection().SetHoldSend(true);
@@ -755,7 +768,12 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
         EXPECT_EQ(g_gameState.m_triple[2], 6);
         EXPECT_EQ(g_gameState.m_loginSession.mapEntered, 1);
         EXPECT_TRUE(g_gameState.m_pingSamples.empty());
+        // The extended answer marks connection-progress entry 11 for the game mode's entry.
+        const SConnectionProgress& accepted = g_connectionProgress[kMapAcceptedProgress];
+        EXPECT_EQ(accepted.state, id == 0x2EB ? 1 : 0) << id;
+        EXPECT_EQ(accepted.value, id == 0x2EB ? 0 : 9) << id;
     }
+    ResetConnectionProgress();
     EXPECT_EQ(g_gameState.m_loginSession.mapEntryByte, 5);
     const std::string log = m_folder.Read("PingLog.txt");
     EXPECT_NE(log.find("\nserver:velmora\nip:"), std::string::npos) << log;

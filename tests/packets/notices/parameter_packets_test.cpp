@@ -10,6 +10,11 @@
 #include "packets/notices/notice_packets.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
+#include "ui/controls/ui_bar_graph.h"
+#include "ui/framework/ui_window_hooks.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 
 namespace {
 
@@ -229,6 +234,65 @@ TEST_F(ParameterPackets, LongParametersKeepTheirWidth) {
         m_windows.refreshes = 0;
         Feed(mode, WideParam(99, 5));
         EXPECT_EQ(m_windows.refreshes, 0) << "an unknown number stores nothing";
+    });
+}
+
+// A basic information window that only holds the two experience bars.
+class ExpBarsWindow : public UIWindow, public UIWindowHooks {
+public:
+    UIINT64BarGraph* GetBaseExpBar() override { return &base; }
+    UIINT64BarGraph* GetJobExpBar() override { return &job; }
+    UIINT64BarGraph base;
+    UIINT64BarGraph job;
+};
+
+// 0xB1 sets the bar its number concerns; 0xACB sets both after every packet, whatever the
+// number; zell and unknown numbers through 0xB1 set none.
+TEST_F(ParameterPackets, LongParametersSetTheExperienceBarsOfTheBasicInformationWindow) {
+    RegisterWindowClass("UIBasicInfoWnd", [](int) -> UIWindow* { return new ExpBarsWindow; });
+    struct Case {
+        std::vector<BYTE> packet;
+        std::int64_t base[2]; // value and maximum the base bar shows afterwards
+        std::int64_t job[2];
+    };
+    constexpr std::int64_t kUnset = -7;
+    const std::int64_t big = 0x1234567890LL;
+    const Case cases[] = {
+        {LongParam(1, 40), {40, 100}, {kUnset, kUnset}},
+        {LongParam(22, 500), {40, 500}, {kUnset, kUnset}},
+        {LongParam(2, -1), {kUnset, kUnset}, {-1, 90}},
+        {LongParam(23, 95), {kUnset, kUnset}, {30, 95}},
+        {LongParam(20, 5000), {kUnset, kUnset}, {kUnset, kUnset}},
+        {LongParam(99, 1), {kUnset, kUnset}, {kUnset, kUnset}},
+        {WideParam(22, big), {40, big}, {30, 90}},
+        {WideParam(99, 5), {40, 100}, {30, 90}},
+        {WideParam(20, 5), {40, 100}, {30, 90}},
+    };
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        auto* window = dynamic_cast<ExpBarsWindow*>(g_windowMgr.MakeWindow(WID_BASICINFOWND));
+        ASSERT_NE(window, nullptr);
+        for (const Case& c : cases) {
+            g_gameState.m_exp = 40;
+            g_gameState.m_nextExp = 100;
+            g_gameState.m_jobExp = 30;
+            g_gameState.m_nextJobExp = 90;
+            for (UIINT64BarGraph* bar : {&window->base, &window->job}) {
+                bar->m_value = kUnset;
+                bar->m_max = kUnset;
+            }
+            SCOPED_TRACE("packet " + std::to_string(c.packet[1] << 8 | c.packet[0]) + " number " +
+                         std::to_string(c.packet[2]));
+            Feed(mode, c.packet);
+            EXPECT_EQ(window->base.m_value, c.base[0]);
+            EXPECT_EQ(window->base.m_max, c.base[1]);
+            EXPECT_EQ(window->job.m_value, c.job[0]);
+            EXPECT_EQ(window->job.m_max, c.job[1]);
+        }
+        // Without the window the values are still stored.
+        g_windowMgr.DeleteWindow(WID_BASICINFOWND);
+        Feed(mode, WideParam(1, 77));
+        EXPECT_EQ(g_gameState.m_exp, 77);
     });
 }
 

@@ -118,13 +118,89 @@ TEST_F(ActorMovePackets, ADeathErasesTheCellOfMonstersAndMercenariesButLeavesEve
             worldpackets::RecordingActor* actor = AddRecordingActor(mode, 700, c.job, &m_msgs);
             actor->m_objectType = c.objectType;
             Feed(mode, Vanish(700, 1));
-            EXPECT_TRUE(actor->Got(AM_DIE)) << c.job;
+            // The died vanish hands the actor message 28, which decides how it falls.
+            EXPECT_TRUE(actor->Got(AM_VANISH_DEAD)) << c.job;
+            EXPECT_FALSE(actor->Got(AM_DIE)) << c.job;
             EXPECT_EQ(mode.GetWorld()->FindActor(700), actor) << "the dead stay";
             EXPECT_EQ(CountModeMsgs(MM_ERASE_ACTOR_CELL, 700), c.erasures) << c.job;
             EXPECT_EQ(mode.GetPlayer()->m_actionTargetId, 0);
             EXPECT_EQ(mode.m_isPlayerDead, 0);
         });
     }
+}
+
+// A hit to be shown `delay` ms after `now`.
+SHitRecord HitIn(int target, DWORD now, DWORD delay) {
+    SHitRecord hit;
+    hit.targetId = target;
+    hit.kind = AM_HIT;
+    hit.damage = 12;
+    hit.showTime = now + delay;
+    return hit;
+}
+
+// The died vanish through real actors: a monster whose damage numbers are still due falls
+// after them; the own homunculus loses its windows and command and falls; the own
+// mercenary loses its windows and command and takes no dead state.
+TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWindows) {
+    g_gameState.m_homunId = 720;
+    g_gameState.m_mercId = 730;
+    RunInGameMode([&](CGameMode& mode) {
+        CGameActor* monster = AddActor(mode, 710, 0, 0);
+        monster->SetJob(1002);
+        CGameActor* fresh = AddActor(mode, 711, 0, 0);
+        fresh->SetJob(1002);
+        CGameActor* homun = AddActor(mode, 720, 0, 0);
+        homun->SetJob(6001);
+        CGameActor* merc = AddActor(mode, 730, 0, 0);
+        merc->SetJob(6017);
+        for (CGameActor* actor : {monster, fresh, homun, merc}) {
+            actor->m_state = ACTOR_STAND;
+        }
+        for (const DWORD delay : {100u, 200u, 300u}) {
+            SHitRecord hit = HitIn(710, m_clock.Now(), delay);
+            monster->SendMsg(nullptr, AM_QUEUE_HIT, reinterpret_cast<std::intptr_t>(&hit), 0, 0, 0);
+        }
+        for (const int window : {WID_HOMUNINFOWND, WID_SKILLLISTWND, WID_MERINFOWND, WID_SKILLLISTWND2}) {
+            g_windowMgr.MakeWindow(window);
+        }
+        g_gameState.m_homunPresent = 1;
+        g_gameState.m_mercPresent = 1;
+        g_gameState.m_homunCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
+        g_gameState.m_mercCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
+
+        for (const int id : {710, 711, 720, 730}) {
+            Feed(mode, Vanish(static_cast<std::uint32_t>(id), 1));
+        }
+        EXPECT_EQ(fresh->m_state, ACTOR_DEAD) << "nothing left to show: it falls at once";
+        EXPECT_NE(monster->m_state, ACTOR_DEAD) << "its damage numbers come first";
+        EXPECT_EQ(monster->m_dieAfterHits, 1);
+        m_clock.Advance(100);
+        monster->ProcessPendingHits();
+        EXPECT_NE(monster->m_state, ACTOR_DEAD) << "two numbers still to show";
+        m_clock.Advance(100);
+        monster->ProcessPendingHits();
+        EXPECT_EQ(monster->m_state, ACTOR_DEAD) << "at most one number left";
+
+        EXPECT_EQ(homun->m_state, ACTOR_DEAD);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr);
+        EXPECT_EQ(g_gameState.m_homunCommand.target, 0);
+        EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
+        EXPECT_EQ(g_gameState.m_homunPresent, 0);
+
+        EXPECT_EQ(merc->m_state, ACTOR_STAND) << "the own mercenary takes no dead state";
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_MERINFOWND), nullptr);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND2), nullptr);
+        EXPECT_EQ(g_gameState.m_mercCommand.target, 0);
+        EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
+        EXPECT_EQ(g_gameState.m_mercPresent, 0);
+        for (CGameActor* actor : {monster, fresh, homun, merc}) {
+            EXPECT_EQ(mode.GetWorld()->FindActor(actor->m_id), actor) << "the dead stay in the world";
+        }
+    });
+    g_gameState.m_homunId = -1;
+    g_gameState.m_mercId = -1;
 }
 
 TEST_F(ActorMovePackets, ThePlayersDeathClosesTheShopWindowsAndTogglesTheEscapeOptions) {
@@ -138,6 +214,7 @@ TEST_F(ActorMovePackets, ThePlayersDeathClosesTheShopWindowsAndTogglesTheEscapeO
                 g_windowMgr.MakeWindow(WID_ESCOPTIONWND);
             }
             Feed(mode, Vanish(2000001, 1));
+            EXPECT_EQ(mode.GetPlayer()->m_state, ACTOR_DEAD);
             EXPECT_EQ(mode.m_isPlayerDead, 1);
             EXPECT_EQ(mode.m_storeOpen, 1);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SAYDIALOGWND), nullptr);

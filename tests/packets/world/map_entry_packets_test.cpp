@@ -1,18 +1,24 @@
 // Map entry, map change, server time and the move to another map server.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "actors/effect_maker.h"
 #include "actors/player.h"
+#include "actors/sound_maker.h"
 #include "app/mode_mgr.h"
+#include "app/sound_mgr.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/network.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
 #include "support/game_connection.h"
+#include "support/map_generator.h"
 #include "support/packet_builder.h"
+#include "support/recording_effect.h"
 #include "support/scripted_server.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -88,19 +94,24 @@ TEST_F(MapEntryPackets, TheNewerEntryKeepsTheBalloonStyleAndMarksTheReplayMapCha
 
 TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension) {
     struct Case {
+        const char* current;
         const char* file;
         const char* mapAfter;
         const char* switchedTo; // null: no switch
         bool reentered;
     };
     const Case cases[] = {
-        {"velmora.gat", "velmora", nullptr, true}, {"brightling.gat", "brightling", "brightling.rsw", false},
-        {"tov", "tov", "tov.rsw", false}, // under four characters: kept as received
-        {"", "velmora", nullptr, false},  // no name: no map change at all
-        {".gat", "velmora", nullptr, false},
+        {"velmora", "velmora.gat", "velmora", nullptr, true},
+        {"velmora", "brightling.gat", "brightling", "brightling.rsw", false},
+        // Under four characters the name becomes empty: another map than "velmora".
+        {"velmora", "tov", "", ".rsw", false},
+        {"velmora", "", "", ".rsw", false},
+        {"velmora", ".gat", "", ".rsw", false},
+        // An empty name is the same map only when the current one is empty as well.
+        {"", "tov", "", nullptr, true},
     };
     for (const Case& c : cases) {
-        g_gameState.SetCurrentMap("velmora", 7);
+        g_gameState.SetCurrentMap(c.current, std::strlen(c.current));
         g_statusIconList = {SStatusIconEntry{12}, SStatusIconEntry{201}, SStatusIconEntry{200}};
         RunInGameMode([&](CGameMode& mode) {
             mode.GetWorld()->CreatePlayer();
@@ -123,6 +134,51 @@ TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension
             EXPECT_EQ(g_statusIconList[1].statusId, 200);
         });
     }
+}
+
+template <class T> int CountObjects(const CWorld& world) {
+    int count = 0;
+    for (CGameObject* object : world.objects) {
+        count += dynamic_cast<T*>(object) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+// A warp within testmap: the objects are made anew, the map's effect and sound emitters
+// with them (an emitter object, or the particle effect when the manager knows the id).
+TEST_F(MapEntryPackets, AWarpWithinTheMapMakesItsEmittersAgain) {
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path, bytes);
+    }
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    CSoundMgr::SetEffectsOn(true);
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "particle effect" : "emitter object");
+        testsupport::ScopedRecordingEffects particles{std::initializer_list<int>{}};
+        if (registered) {
+            ASSERT_TRUE(testsupport::RegisterRecordingType(47));
+        }
+        g_gameState.SetCurrentMap("testmap", 7);
+        RunInGameMode(
+            [&](CGameMode& mode) {
+                ASSERT_TRUE(mode.IsMapLoaded());
+                const CWorld& world = *mode.GetWorld();
+                const int makers = registered ? 0 : 1;
+                const int launches = registered ? 1 : 0;
+                ASSERT_EQ(CountObjects<CEffectMaker>(world), makers);
+                ASSERT_EQ(CountObjects<CSoundMaker>(world), 1);
+                ASSERT_EQ(testsupport::ScopedRecordingEffects::Count(0, 47), launches);
+                for (int warp = 0; warp < 2; ++warp) {
+                    Feed(mode, PacketBuilder(0x91).Fixed("testmap.gat", 16).I16(41).I16(40).Build());
+                    EXPECT_STREQ(g_modeMgr.GetNextWorldName(), "testmap.rsw") << "no map switch";
+                    EXPECT_EQ(CountObjects<CEffectMaker>(world), makers) << warp;
+                    EXPECT_EQ(CountObjects<CSoundMaker>(world), 1) << warp;
+                    EXPECT_EQ(testsupport::ScopedRecordingEffects::Count(0, 47), launches) << warp;
+                }
+            },
+            "testmap.rsw");
+    }
+    CSoundMgr::DestroyInstance();
 }
 
 TEST_F(MapEntryPackets, TheFirstServerTimeSetsTheClockAndLaterOnesOnlyCorrectIt) {
