@@ -10,38 +10,45 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A number runs to the next blank, tab or CR; a lone LF belongs to the number.
+bool EndsNumber(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 int ToNumber(const std::string& token) { return ParseDecimalClamped(token.c_str()); }
 
 } // namespace
 
 void ReadMapInfoTable(const char* text, std::size_t length, CMapPropertyMgr& properties) {
-    if (text == nullptr || length == 0) {
+    if (text == nullptr || length < 2) {
         return;
     }
+    // The text's very last byte is never looked at.
+    const std::size_t end = length - 1;
     int row = 0;
     int column = 0;
     std::size_t i = 0;
-    while (i < length && row < kMapInfoRows) {
+    while (i < end && row < kMapInfoRows) {
         const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\n') {
+        if (c == ' ' || c == '\t') {
             ++i;
         } else if (c == '\r') {
             i += 2;
-        } else if (c == '/' && i + 1 < length && text[i + 1] == '/') {
-            while (i < length && text[i] != '\r' && text[i] != '\n') {
+        } else if (c == '/' && i + 1 < end && text[i + 1] == '/') {
+            while (i < end && text[i] != '\r' && text[i] != '\n') {
                 ++i;
             }
-        } else if (c == '/' && i + 1 < length && text[i + 1] == '*') {
+            // The line's LF is skipped with it; a CR is left for the CR rule.
+            if (i < end && text[i] == '\n') {
+                ++i;
+            }
+        } else if (c == '/' && i + 1 < end && text[i + 1] == '*') {
             i += 2;
-            while (i < length && !(text[i] == '*' && i + 1 < length && text[i + 1] == '/')) {
+            while (i < end && !(text[i] == '*' && i + 1 < end && text[i + 1] == '/')) {
                 ++i;
             }
             i += 2;
         } else {
             const std::size_t start = i;
-            while (i < length && !IsSeparator(text[i])) {
+            while (i < end && !EndsNumber(text[i])) {
                 ++i;
             }
             properties.SetProperty(row, column, ToNumber(std::string(text + start, i - start)));

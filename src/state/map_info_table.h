@@ -13,6 +13,7 @@ constexpr int kMapInfoColumns = 27;
 // Failed!" under service type 0 and clears the manager under every other; false then.
 bool LoadMapInfoTable();
 
-// Walks the text: blanks, tabs and line breaks separate numbers; "//" comments run to the
-// end of the line and "/*" comments to the next "*/"; a CR also skips the byte after it.
+// Walks the text up to, not including, its last byte: blanks, tabs and CR separate
+// numbers (a CR also skips the byte after it; a lone LF does not separate); "//" comments
+// run to the end of the line and "/*" comments to the next "*/".
 void ReadMapInfoTable(const char* text, std::size_t length, CMapPropertyMgr& properties);

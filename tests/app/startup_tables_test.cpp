@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gamedata/champion_monster_mgr.h"
 #include "gamedata/town_info_mgr.h"
@@ -199,14 +200,39 @@ TEST_F(StartupTables, TheMapInformationTableFillsThirtyRowsOfTwentySevenNumbers)
 }
 
 TEST_F(StartupTables, MapInformationNumbersMayBeSpreadAndCommented) {
-    const std::string text = "1 2//note\r\n3\t/* 99 98\r\n 97 */ 4\n5 x7 -6 12";
+    const std::string text = "1 2//note\r\n3\t/* 99 98\r\n 97 */ 4 x7 -6\r\n";
     CMapPropertyMgr& properties = *CMapPropertyMgr::GetInstance();
     ReadMapInfoTable(text.data(), text.size(), properties);
-    const int expected[] = {1, 2, 3, 4, 5, 0, -6, 12};
-    for (int column = 0; column < 8; ++column) {
+    const int expected[] = {1, 2, 3, 4, 0, -6};
+    for (int column = 0; column < 6; ++column) {
         EXPECT_EQ(properties.GetProperty(0, column), expected[column]) << column;
     }
-    EXPECT_EQ(properties.GetProperty(0, 8), 0);
+    EXPECT_EQ(properties.GetProperty(0, 6), 0);
+}
+
+// Only blanks, tabs and CR (with the byte after it) part numbers: a lone LF stays inside
+// the number, whose value ends there. The text's last byte is never read.
+TEST_F(StartupTables, ALoneLineFeedDoesNotPartNumbersAndTheLastByteIsNotRead) {
+    struct Case {
+        const char* text;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"5\n6 7\r\n", {5, 7}}, {"5 6\n\n7 8\r\n", {5, 6, 8}}, {"5 6 7", {5, 6}},
+        {"5 6 78", {5, 6, 7}},  {"5 6 7 ", {5, 6, 7}},         {"9", {}},
+    };
+    for (const Case& c : cases) {
+        CMapPropertyMgr& properties = *CMapPropertyMgr::GetInstance();
+        properties.Clear();
+        for (int column = 0; column < 4; ++column) {
+            properties.SetProperty(0, column, -1);
+        }
+        ReadMapInfoTable(c.text, std::string(c.text).size(), properties);
+        for (int column = 0; column < 4; ++column) {
+            const int want = column < static_cast<int>(c.values.size()) ? c.values[column] : -1;
+            EXPECT_EQ(properties.GetProperty(0, column), want) << c.text << " column " << column;
+        }
+    }
 }
 
 TEST_F(StartupTables, AMissingMapInformationTableIsReportedOnlyUnderServiceTypeZero) {

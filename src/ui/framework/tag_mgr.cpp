@@ -28,6 +28,8 @@ constexpr int kNoPosition = 1000;
 // The print buffer of a navigation link and of one formatted message piece.
 constexpr std::size_t kNaviTextMax = 127;
 constexpr std::size_t kMsgPieceMax = 163;
+// Message references expanded in one text at most.
+constexpr int kMaxMsgExpansions = 64;
 
 constexpr std::size_t Len(const char* text) { return std::char_traits<char>::length(text); }
 
@@ -115,8 +117,12 @@ std::int32_t CTagMgr::DecodeBase62(const std::string& text) {
 
 bool CTagMgr::ParseNaviLink(const std::string& text, std::string& name, int& x, int& y) {
     const std::size_t close = text.find(kNaviClose);
-    // No closing tag, or no room for the coordinates before it: nothing to read.
-    if (close == std::string::npos || close < kCoordChars) {
+    // No closing tag: nothing to read, and that is not a failure.
+    if (close == std::string::npos) {
+        return true;
+    }
+    // No room for the coordinates before the closing tag: nothing can be read.
+    if (close < kCoordChars) {
         return false;
     }
     x = DecodeBase62(text.substr(close - 4, 2));
@@ -172,11 +178,10 @@ std::string CTagMgr::ExtractNaviLink(const std::string& text) {
 
 std::string CTagMgr::TranslateMsgTags(const std::string& text) {
     std::string current = text;
-    // Replacements are not searched again, so a message text holding a reference cannot
-    // make the expansion run forever.
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t open = current.find(kMsgOpen, from);
+    // Every pass searches from the start again, so a reference inside a message text is
+    // expanded too; the cap ends a message that refers to itself.
+    for (int expansions = 0; expansions < kMaxMsgExpansions; ++expansions) {
+        const std::size_t open = current.find(kMsgOpen);
         if (open == std::string::npos) {
             return current;
         }
@@ -188,8 +193,8 @@ std::string CTagMgr::TranslateMsgTags(const std::string& text) {
         const std::string content = current.substr(contentStart, close - contentStart);
         const std::string expanded = ExpandMsgStr(content, static_cast<int>(ReadInteger(content)));
         current = current.substr(0, open) + expanded + current.substr(close + Len(kMsgClose));
-        from = open + expanded.size();
     }
+    return current;
 }
 
 std::string CTagMgr::ExpandMsgStr(const std::string& content, int messageId) {

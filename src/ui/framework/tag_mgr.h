@@ -34,8 +34,9 @@ public:
     // A character that is no digit adds nothing but keeps its place; 32-bit wrap-around.
     static std::int32_t DecodeBase62(const std::string& text);
     // The first navigation link's name and cell (the four characters before "</NAVIL>");
-    // true when a name was found. Without a closing tag, or without four characters
-    // before it, the outputs stay as they were and the answer is false.
+    // true when a name was found. Without a closing tag the outputs stay as they were and
+    // the answer is true; with fewer than four characters before it they stay too and the
+    // answer is false.
     static bool ParseNaviLink(const std::string& text, std::string& name, int& x, int& y);
     // "<name x,y>" (name only when both coordinates are 1000 or more); without brackets
     // "name x,y".
@@ -45,7 +46,9 @@ public:
     // The first navigation link with its tags; to the end without a closing tag; the
     // whole text without an opening tag.
     static std::string ExtractNaviLink(const std::string& text);
-    // Every message reference replaced by its expanded message text.
+    // Every message reference replaced by its expanded message text, references inside
+    // the inserted texts too (at most 64 expansions); a reference without its closing tag
+    // gives the text back unchanged.
     static std::string TranslateMsgTags(const std::string& text);
     // The message's text with the reference's comma-separated arguments filled into its
     // conversions, one argument per conversion.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,21 +62,23 @@ TEST(TagMgrNaviLink, ParsesTheNameAndTheFourCoordinateCharacters) {
     EXPECT_EQ(CTagMgr::FormatNaviLink("<NAVIL>harbor0ag8</NAVIL>", true), "<harbor 10,1000>") << "only one is 1000";
 }
 
-TEST(TagMgrNaviLink, MissingOrShortLinksAreFailuresThatChangeNothing) {
+TEST(TagMgrNaviLink, MissingOrShortLinksChangeNothing) {
     struct Case {
         const char* text;
+        bool answer;
         const char* why;
     };
     const Case cases[] = {
-        {"<NAVIL>harbor0a0b", "no closing tag"},
-        {"0a</NAVIL>", "fewer than four characters before the closing tag"},
-        {"</NAVIL>", "the closing tag at the very start"},
+        {"<NAVIL>harbor0a0b", true, "no closing tag: nothing to read, not a failure"},
+        {"plain words", true, "no link at all"},
+        {"0a</NAVIL>", false, "fewer than four characters before the closing tag"},
+        {"</NAVIL>", false, "the closing tag at the very start"},
     };
     for (const Case& c : cases) {
         std::string name = "kept";
         int x = 7;
         int y = 8;
-        EXPECT_FALSE(CTagMgr::ParseNaviLink(c.text, name, x, y)) << c.why;
+        EXPECT_EQ(CTagMgr::ParseNaviLink(c.text, name, x, y), c.answer) << c.why;
         EXPECT_EQ(name, "kept") << c.why;
         EXPECT_EQ(x, 7) << c.why;
         EXPECT_EQ(y, 8) << c.why;
@@ -85,6 +88,9 @@ TEST(TagMgrNaviLink, MissingOrShortLinksAreFailuresThatChangeNothing) {
     int y = 0;
     EXPECT_FALSE(CTagMgr::ParseNaviLink("<NAVIL>0a0b</NAVIL>", name, x, y)) << "a link without a name";
     EXPECT_EQ(x, 10);
+    name.clear();
+    EXPECT_TRUE(CTagMgr::ParseNaviLink("<NAVIL>harbor", name, x, y)) << "without a closing tag, even with no name";
+    EXPECT_EQ(name, "");
 }
 
 TEST(TagMgrNaviLink, TranslateAndExtractWorkOnTheFirstLink) {
@@ -137,6 +143,23 @@ TEST_F(TagMgrTest, OutsideArgumentsNeverActAsFormatsAndPiecesAreBounded) {
     const std::string wide = CTagMgr::ExpandMsgStr("5,x", 5);
     EXPECT_EQ(wide.size(), 163u + 1u) << "a formatted piece keeps 163 bytes; the rest follows";
     EXPECT_EQ(wide.back(), '|');
+}
+
+TEST_F(TagMgrTest, ReferencesInsideInsertedTextsAreExpandedToo) {
+    LoadMessages(
+        {{1, "A"}, {12, "<MSG>1</MSG>"}, {13, "[<MSG>12</MSG>|<MSG>14,x</MSG>]"}, {14, "%s!"}, {15, "<MSG>1"}});
+    EXPECT_EQ(CTagMgr::TranslateMsgTags("<MSG>12</MSG>"), "A");
+    EXPECT_EQ(CTagMgr::TranslateMsgTags("<MSG>13</MSG>.<MSG>1</MSG>"), "[A|x!].A");
+    EXPECT_EQ(CTagMgr::TranslateMsgTags("a<MSG>15</MSG>b"), "a<MSG>15</MSG>b")
+        << "an inserted reference without its closing tag gives back the text as passed in";
+}
+
+TEST_F(TagMgrTest, AMessageThatMultipliesItselfStopsAfterTheCap) {
+    LoadMessages({{4, "x<MSG>4</MSG><MSG>4</MSG>"}});
+    const std::string out = CTagMgr::TranslateMsgTags("<MSG>4</MSG>");
+    // 64 expansions, each adding one "x" and one more reference.
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'x'), 64);
+    EXPECT_NE(out.find("<MSG>4</MSG>"), std::string::npos);
 }
 
 TEST(TagMgrInstance, OneInstanceAtATime) {
