@@ -5,17 +5,28 @@
 #include "app/command_line.h"
 #include "app/win_main.h"
 #include "client_engines.h"
+#include "platform/win32/win_process.h"
 #include "platform/win32/win_window.h"
 
 int main(int argc, char** argv) {
     // One allocation: a grown buffer would leave copies of the password in freed memory.
     std::size_t length = 1;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 0; i < argc; ++i) {
         length += std::char_traits<char>::length(argv[i]) + 1;
     }
     std::vector<char> commandLine;
     commandLine.reserve(length);
-    for (int i = 1; i < argc; ++i) {
+    // What the system shows as the arguments: "pw:" with nothing after it.
+    std::string shown;
+    shown.reserve(length);
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) {
+            shown.push_back(' ');
+        }
+        AppendWithoutPassword(shown, argv[i]);
+        if (i == 0) {
+            continue;
+        }
         if (i > 1) {
             commandLine.push_back(' ');
         }
@@ -24,6 +35,7 @@ int main(int argc, char** argv) {
         WipePasswordArgument(argv[i]);
     }
     commandLine.push_back('\0');
+    platform::ShowArgumentsAs(argc, argv, shown.c_str());
     InstallClientEngines();
     const int code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
     SecureZero(commandLine.data(), commandLine.size());

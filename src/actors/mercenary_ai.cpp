@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "actors/ai_script_loader.h"
 #include "actors/game_actor.h"
 #include "actors/player.h"
 #include "foundation/lua_host.h"
@@ -530,6 +531,7 @@ bool CMercenaryAI::OpenSandbox() {
         lua_rawseti(L, -2, 3);
     }
     lua_pop(L, 2);
+    RestrictAiLoaders(L);
     lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookStep);
     ResetBudget(L);
     return true;
@@ -576,7 +578,7 @@ int CMercenaryAI::LoadScript(const char* path) {
         c = c == '\\' ? '/' : c;
     }
     ResetBudget(L);
-    if (luaL_loadfile(L, file.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+    if (LoadAiSource(L, file.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
         ShowError();
         Close();
         loadFailed = 1;

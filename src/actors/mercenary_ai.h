@@ -2,8 +2,9 @@
 // Lua state with a few safe libraries, loads the user-replaceable script, publishes the
 // companion functions (world queries and requests that become packets) and calls the
 // script's global AI with the companion's id at most once per 140 ms. Scripts are user
-// files: they get no os or io library, no native modules, and a bounded number of
-// instructions per call.
+// files: they get no os or io library, no native modules, no loader that takes
+// precompiled chunks (scripts and the files they include are read as source text), and a
+// bounded number of instructions per call.
 #pragma once
 
 #include <cstdint>

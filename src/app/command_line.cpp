@@ -106,6 +106,21 @@ void WipePasswordArgument(char* text) {
     }
 }
 
+void AppendWithoutPassword(std::string& line, const char* text) {
+    if (text == nullptr) {
+        return;
+    }
+    for (const char* p = text; *p != '\0';) {
+        if (std::strncmp(p, "pw:", 3) == 0) {
+            line.append(p, 3);
+            for (p += 3; *p != '\0' && *p != ' '; ++p) {
+            }
+            continue;
+        }
+        line.push_back(*p++);
+    }
+}
+
 void ClearCommandLinePassword() { SecureZero(g_cmdLinePassword, sizeof(g_cmdLinePassword)); }
 
 void EndCommandLineLogin() {

@@ -53,6 +53,9 @@ void SetTestServerFlag(const char* commandLine);
 
 // Overwrites with blanks every value that follows "pw:" in the text, in place.
 void WipePasswordArgument(char* text);
+// Appends the text to the line with every value that follows "pw:" left out; the value's
+// characters are never copied.
+void AppendWithoutPassword(std::string& line, const char* text);
 // Overwrites the password field.
 void ClearCommandLinePassword();
 // The login mode has used the two fields for its login request: the password is

@@ -73,6 +73,59 @@ TEST_F(MercenaryAiTest, ScriptsRunWithoutOsIoOrNativeModules) {
     EXPECT_EQ(host.LoadScript(nullptr), 1);
 }
 
+// Precompiled Lua of a script, made with the full library the client never gives scripts.
+std::string Precompiled(const std::string& source) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "dump");
+    EXPECT_EQ(luaL_loadstring(L, source.c_str()), 0);
+    EXPECT_EQ(lua_pcall(L, 1, 1, 0), 0);
+    std::size_t size = 0;
+    const char* bytes = lua_tolstring(L, -1, &size);
+    std::string chunk(bytes, size);
+    lua_close(L);
+    return chunk;
+}
+
+TEST_F(MercenaryAiTest, APrecompiledScriptIsRefusedWithTheScriptErrorBox) {
+    const std::string chunk = Precompiled("function AI(id) escaped = 1 end escaped = 1");
+    ASSERT_EQ(chunk[0], '\033');
+    for (const std::string& file : {chunk, "#!/usr/bin/lua\n" + chunk}) {
+        WriteScript("AI/AI.lua", file);
+        m_boxes.Clear();
+        CMercenaryAI host(CMercenaryAI::kHomunculus);
+        EXPECT_EQ(host.LoadScript("./AI/AI.lua"), 3);
+        EXPECT_EQ(host.L, nullptr);
+        ASSERT_EQ(AiBoxes().size(), 1u);
+        EXPECT_EQ(AiBoxes()[0].text, "./AI/AI.lua: precompiled chunks are not accepted\n");
+    }
+}
+
+TEST_F(MercenaryAiTest, ScriptsIncludeSourceFilesButNoPrecompiledOnesAndHaveNoChunkLoaders) {
+    WriteScript("AI/Util.lua", "utilLoaded = 1\nreturn 7\n");
+    WriteScript("AI/Const.lua", "constLoaded = 1\n");
+    WriteScript("AI/Evil.lua", Precompiled("escaped = 1"));
+    WriteScript("AI/AI.lua", "function AI(id) end\n"
+                             "fromDofile = dofile('./AI/Util.lua')\n"
+                             "package.path = './?.lua'\n"
+                             "require 'AI.Const'\n"
+                             "local ok, err = pcall(dofile, './AI/Evil.lua')\n"
+                             "dofileRefused = (not ok and string.find(err, 'precompiled', 1, true)) and 1 or 0\n"
+                             "ok, err = pcall(require, 'AI.Evil')\n"
+                             "requireRefused = (not ok and string.find(err, 'precompiled', 1, true)) and 1 or 0\n"
+                             "loaders = (loadstring or load or loadfile or string.dump) and 1 or 0\n");
+    CMercenaryAI host(CMercenaryAI::kHomunculus);
+    ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0) << (AiBoxes().empty() ? "" : AiBoxes()[0].text);
+    EXPECT_EQ(Global(host, "utilLoaded"), 1.0);
+    EXPECT_EQ(Global(host, "fromDofile"), 7.0);
+    EXPECT_EQ(Global(host, "constLoaded"), 1.0);
+    EXPECT_EQ(Global(host, "dofileRefused"), 1.0);
+    EXPECT_EQ(Global(host, "requireRefused"), 1.0);
+    EXPECT_TRUE(IsNil(host, "escaped"));
+    EXPECT_EQ(Global(host, "loaders"), 0.0);
+}
+
 TEST_F(MercenaryAiTest, AFailedLoadShowsOneBoxAndWaitsBeforeTheNextTry) {
     WriteScript("AI/AI.lua", "this is not lua");
     actortest::InGameMode([&](CGameMode& mode) {

@@ -2,15 +2,24 @@
 
 #include "support/memory_areas.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "platform/win32/win_process.h"
+
+extern char** environ;
 
 namespace {
 
@@ -147,6 +156,85 @@ TEST_F(CommandLine, ThePasswordIsBlankedInPlaceAndTheRestOfTheLineStaysReadable)
     for (char c : g_cmdLinePassword) {
         EXPECT_EQ(c, '\0');
     }
+}
+
+TEST_F(CommandLine, TheShownArgumentsKeepEverythingButThePasswordValues) {
+    const struct {
+        const char* argument;
+        const char* shown;
+    } cases[] = {
+        {"pw:hunter2", "pw:"},
+        {"id:walker pw:hunter2 1vim1", "id:walker pw: 1vim1"},
+        {"pw:one pw:two", "pw: pw:"},
+        {"id:walker", "id:walker"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string line = "x ";
+        AppendWithoutPassword(line, c.argument);
+        EXPECT_EQ(line, std::string("x ") + c.shown) << c.argument;
+    }
+}
+
+constexpr char kArgumentsChild[] = "TESSARAN_ARGUMENTS_CHILD";
+
+// The child of the test below: rewrites its own argument area as the client's start does
+// and reads what the system shows of it.
+TEST(ShownArguments, ChildHidesItsPassword) {
+    if (std::getenv(kArgumentsChild) == nullptr) {
+        GTEST_SKIP() << "runs in the child process that ThePasswordLengthDoesNotShowInTheProcessArguments starts";
+    }
+    std::ifstream before("/proc/self/cmdline", std::ios::binary);
+    std::string area((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    ASSERT_NE(area.find("pw:secret-of-eleven"), std::string::npos);
+    // The arguments as the program got them: one after another from the program's name on.
+    std::vector<char*> argv;
+    char* at = program_invocation_name;
+    for (std::size_t i = 0; i < area.size(); i += std::strlen(area.c_str() + i) + 1) {
+        argv.push_back(at);
+        at += std::strlen(at) + 1;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        shown += i > 0 ? " " : "";
+        AppendWithoutPassword(shown, argv[i]);
+    }
+    ASSERT_TRUE(platform::ShowArgumentsAs(static_cast<int>(argv.size()), argv.data(), shown.c_str()));
+    std::ifstream after("/proc/self/cmdline", std::ios::binary);
+    const std::string seen((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, shown + std::string(1, '\0'));
+    EXPECT_NE(seen.find(" id:walker pw: 1tes1"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("secret"), std::string::npos) << seen;
+}
+
+TEST(ShownArguments, ThePasswordLengthDoesNotShowInTheProcessArguments) {
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    self.resize(static_cast<std::size_t>(length));
+    std::vector<std::string> arguments = {self, "--gtest_filter=ShownArguments.ChildHidesItsPassword", "id:walker",
+                                          "pw:secret-of-eleven", "1tes1"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    env.emplace_back(std::string(kArgumentsChild) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (its output is above)";
 }
 
 TEST_F(CommandLine, ThePasswordLivesOnAPageOfItsOwnLeftOutOfCoreDumps) {

@@ -25,6 +25,8 @@ class Fade : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // A logo an earlier test loaded would be drawn in every fade pass.
+        CResMgr::GetInstance().UnloadAll();
         ASSERT_TRUE(CSoundMgr::CreateInstance());
     }
     // Real time: the ramps sleep on their own threads.

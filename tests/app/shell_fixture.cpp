@@ -5,6 +5,7 @@
 #include "graphics/3d_device.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "locale/client_info.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_registry.h"
@@ -58,6 +59,8 @@ void ShellTest::SetUp() {
     });
     OpenedAddresses().clear();
     platform::SetUrlOpener(RecordAddress);
+    // The service type and the rest of the client information an earlier test chose.
+    ResetClientInfo();
     ResetSetupSettings();
     ResetMainWindowState();
     ResetScreenShotCounter();

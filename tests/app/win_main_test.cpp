@@ -59,6 +59,7 @@
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
 #include "support/map_generator.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/zip_fixture.h"
 #include "ui/controls/actor_overlay_link.h"
 #include "ui/controls/ui_candidate_wnd.h"
@@ -68,7 +69,6 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/small_frame_wnds.h"
@@ -217,7 +217,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     centre.Create(8, 8);
     g_windowMgr.SetCenterImage(&centre);
     g_loop.centreImage = g_windowMgr.GetCenterImage() != nullptr;
-    if (auto* guildTab = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+    if (auto* guildTab = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
         g_guildInfoStore.SetMemberOnline(7, 1);
         g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
     }

@@ -27,11 +27,11 @@
 #include "shell_fixture.h"
 #include "support/message_box_recorder.h"
 #include "support/option_script.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/sdl_events.h"
 #include "support/surface_pixels.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
@@ -423,7 +423,7 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     RegisterTestChatWindow();
     auto* chat = dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
     ASSERT_NE(chat, nullptr);
-    auto* bar = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
     ASSERT_NE(bar, nullptr);
     g_gameState.m_isBattleMode = 1;
     g_windowMgr.SetFocus(chat->messageEdit);

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +20,14 @@ namespace demotest {
 DemoServerProcess::DemoServerProcess(const std::string& program, const std::string& folder) : m_folder(folder) {
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(folder) / "data" / demo::kClientInfoName, ignored);
+    const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+        // A test process that aborts takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

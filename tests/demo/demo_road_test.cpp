@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -352,12 +353,24 @@ std::vector<std::string> Screenshots() {
     return shots;
 }
 
-TEST(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing) {
+// The demo server is stopped by the fixture's teardown, whatever the test body did.
+class DemoRoad : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (m_server != nullptr) {
+            m_server->Stop();
+        }
+    }
+    std::unique_ptr<DemoServerProcess> m_server;
+};
+
+TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing) {
     testsupport::TempDir dir;
     testsupport::ScopedCurrentDir inside(dir.Path());
     std::string error;
     ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
-    DemoServerProcess server(TDEMO_SERVER_PATH, dir.Path());
+    m_server = std::make_unique<DemoServerProcess>(TDEMO_SERVER_PATH, dir.Path());
+    DemoServerProcess& server = *m_server;
     ASSERT_TRUE(server.WaitForClientInfo(10000)) << "the demo server wrote no client information";
 
     const std::string oldRegistry = platform::GetRegistryFile();

@@ -50,23 +50,54 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 const std::string kScript = TESSARAN_RUN_SCRIPT;
-const std::string kBuild = fs::path(kScript).parent_path().parent_path().string() + "/build";
+const std::string kRoot = fs::path(kScript).parent_path().parent_path().string();
+// The build folder these tests were built in, handed to the script.
+const std::string kBuild = TESSARAN_BUILD_DIR;
+const std::string kWithBuild = "TESSARAN_BUILD_DIR='" + kBuild + "' ";
+
+// How the script configures the build folder before building in it.
+std::vector<std::string> ConfigureLines(const std::string& build) {
+    if (build == kRoot + "/build") {
+        return {"+ cmake --preset default"};
+    }
+    if (fs::exists(fs::path(build) / "CMakeCache.txt")) {
+        return {};
+    }
+    return {"+ cmake -S " + kRoot + " -B " + build + " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo"};
+}
 
 TEST(RunScript, ADryRunWithoutArgumentsBuildsMakesTheFolderStartsTheServerThenTheClientAndStopsTheServer) {
-    const Output output = RunShell(kScript + " --dry-run");
+    const Output output = RunShell(kWithBuild + kScript + " --dry-run");
     ASSERT_EQ(output.status, 0) << output.text;
-    const std::vector<std::string> expected = {
-        "+ " + fs::path(kScript).parent_path().string() + "/install-deps",
-        "+ cmake --preset default",
-        "+ cmake --build " + kBuild + " --target tessaran tdemo_make tdemo_server",
-        "+ " + kBuild + "/tools/tdemo_make " + kBuild + "/demo",
-        "+ touch " + kBuild + "/demo/.made",
-        "+ " + kBuild + "/tools/tdemo_server " + kBuild + "/demo &",
-        "+ cd " + kBuild + "/demo",
-        "+ " + kBuild + "/tessaran 1tes1 id: pw:",
-        "+ kill <demo server>",
-    };
+    std::vector<std::string> expected = {"+ " + fs::path(kScript).parent_path().string() + "/install-deps"};
+    for (const std::string& line : ConfigureLines(kBuild)) {
+        expected.push_back(line);
+    }
+    expected.insert(expected.end(), {
+                                        "+ cmake --build " + kBuild + " --target tessaran tdemo_make tdemo_server",
+                                        "+ " + kBuild + "/tools/tdemo_make " + kBuild + "/demo",
+                                        "+ touch " + kBuild + "/demo/.made",
+                                        "+ " + kBuild + "/tools/tdemo_server " + kBuild + "/demo &",
+                                        "+ cd " + kBuild + "/demo",
+                                        "+ " + kBuild + "/tessaran 1tes1 id: pw:",
+                                        "+ kill <demo server>",
+                                    });
     EXPECT_EQ(Lines(output.text), expected);
+}
+
+// A build folder given by a relative name is taken from the current folder; one that was
+// never configured gets the default settings.
+TEST(RunScript, TheGivenBuildFolderIsWhereTheScriptBuildsAndFindsItsPrograms) {
+    testsupport::TempDir here;
+    const std::string build = fs::canonical(here.Path()).string() + "/other-build";
+    const Output output =
+        RunShell("cd '" + here.Path() + "' && TESSARAN_BUILD_DIR=other-build " + kScript + " --dry-run 1tes1");
+    ASSERT_EQ(output.status, 0) << output.text;
+    const std::vector<std::string> lines = Lines(output.text);
+    ASSERT_EQ(lines.size(), 5u) << output.text;
+    EXPECT_EQ(lines[1], "+ cmake -S " + kRoot + " -B " + build + " -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo");
+    EXPECT_EQ(lines[2], "+ cmake --build " + build + " --target tessaran");
+    EXPECT_EQ(lines[4], "+ " + build + "/tessaran 1tes1 id: pw:");
 }
 
 TEST(RunScript, AnEditionSwitchRunsTheClientInTheCurrentFolderAsBefore) {
@@ -82,7 +113,7 @@ TEST(RunScript, AnEditionSwitchRunsTheClientInTheCurrentFolderAsBefore) {
         {"2tes2 Replay", "2tes2 Replay id: pw:"},
     };
     for (const Case& c : cases) {
-        const Output output = RunShell(cd + kScript + " --dry-run " + c.arguments);
+        const Output output = RunShell(cd + kWithBuild + kScript + " --dry-run " + c.arguments);
         ASSERT_EQ(output.status, 0) << output.text;
         const std::vector<std::string> lines = Lines(output.text);
         ASSERT_GE(lines.size(), 2u) << output.text;
@@ -104,8 +135,8 @@ TEST(RunScript, TheDemoServerRunsWhileTheClientRunsAndIsStoppedAfterIt) {
                              "port=$(sed -n 's:.*<port>\\([0-9]*\\)</port>.*:\\1:p' data/clientinfo.xml)\n"
                              "if exec 3<>/dev/tcp/127.0.0.1/$port; then echo \"server listening on $port\"; fi\n";
     fs::permissions(client, fs::perms::owner_all);
-    const Output output = RunShell("TESSARAN_RUN_BUILD=0 TESSARAN_CLIENT='" + client + "' TESSARAN_DEMO_FOLDER='" +
-                                   folder + "' " + kScript);
+    const Output output = RunShell(kWithBuild + "TESSARAN_RUN_BUILD=0 TESSARAN_CLIENT='" + client +
+                                   "' TESSARAN_DEMO_FOLDER='" + folder + "' " + kScript);
     ASSERT_EQ(output.status, 0) << output.text;
     EXPECT_NE(output.text.find("client in " + fs::canonical(folder).string() + " with: 1tes1 id: pw:"),
               std::string::npos)

@@ -7,9 +7,9 @@
 #include "graphics/renderer.h"
 #include "state/item_fixtures.h"
 #include "state/recording_links.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/ui_harness.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -55,7 +55,9 @@ protected:
         UITest::TearDown();
     }
 
-    static UIPlaceholderWnd* Make(int id) { return dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(id)); }
+    static UIRecordingPlaceholderWnd* Make(int id) {
+        return dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(id));
+    }
 
     CGameState& State() { return g_gameState; }
 
@@ -63,9 +65,9 @@ protected:
 };
 
 TEST_F(GameStateWindowManager, ItemChangesReachTheItemShortCutQuickSlotAndStorageWindows) {
-    UIPlaceholderWnd* items = Make(WID_ITEMWND);
-    UIPlaceholderWnd* shortCuts = Make(WID_SHORTCUTWND);
-    UIPlaceholderWnd* store = Make(WID_ITEMSTOREWND);
+    UIRecordingPlaceholderWnd* items = Make(WID_ITEMWND);
+    UIRecordingPlaceholderWnd* shortCuts = Make(WID_SHORTCUTWND);
+    UIRecordingPlaceholderWnd* store = Make(WID_ITEMSTOREWND);
     ASSERT_NE(items, nullptr);
     ASSERT_NE(shortCuts, nullptr);
     ASSERT_NE(store, nullptr);
@@ -99,7 +101,7 @@ TEST_F(GameStateWindowManager, SlotChangesRedrawTheValueWindowsOncePerFrame) {
 }
 
 TEST_F(GameStateWindowManager, ATakenOffItemIsNamedInTheChatAndTheParameterWindowUpdates) {
-    UIPlaceholderWnd* params = Make(WID_ITEMPARAMCHANGEDISPLAYWND);
+    UIRecordingPlaceholderWnd* params = Make(WID_ITEMPARAMCHANGEDISPLAYWND);
     ASSERT_NE(params, nullptr);
     State().SetCostumeEquipSlots(Item(5, 2301, 1, 4, 0x400));
     const std::size_t lines = g_windowMgr.m_chatLines.size();
@@ -111,7 +113,7 @@ TEST_F(GameStateWindowManager, ATakenOffItemIsNamedInTheChatAndTheParameterWindo
 }
 
 TEST_F(GameStateWindowManager, AJobChangeLaysTheSkillListAndBasicInfoWindowsOutAgain) {
-    UIPlaceholderWnd* skills = Make(WID_NEWSKILLLISTWND);
+    UIRecordingPlaceholderWnd* skills = Make(WID_NEWSKILLLISTWND);
     ASSERT_NE(skills, nullptr);
     State().SetJob(7); // no basic information window: nothing to lay out
     LayoutWindow::layouts.clear();

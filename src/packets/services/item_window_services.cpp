@@ -2,6 +2,27 @@
 
 namespace {
 
+// What the running program answers until the windows take the operations over.
+class CSilentItemWindowServices : public IItemWindowServices {
+public:
+    void SetStorageTitle(UIWindow&, const std::string&) override {}
+    void MarkStorageListComplete(UIWindow&) override {}
+    void SetRefiningState(UIWindow&, int, int) override {}
+    void AddMarketResultItem(UIWindow&, const ShopOfferEntry&, int) override {}
+    void SetMaterialList(UIWindow&, int, const std::vector<SRefineMaterial>&, int) override {}
+    void BeginSetup(UIWindow&, const std::vector<std::uint16_t>&) override {}
+    void PrintSaleList(UIWindow&) override {}
+    void PrintBuyList(UIWindow&) override {}
+    void SetShopOpen(UIWindow&, int) override {}
+    bool IsOwnStoreWindow(UIWindow&) override { return true; }
+    void SetRemoteView(UIWindow&) override {}
+    void StartMyShopTimer(UIWindow&, std::uint32_t) override {}
+    void StartShopTimer(UIWindow&, std::uint32_t) override {}
+    bool GetChosenEgg(UIWindow&, SItemRecord&) override { return false; }
+    void SetInspectedPet(UIWindow&, const SInspectedPet&) override {}
+};
+
+CSilentItemWindowServices g_silent;
 CRecordingItemWindowServices g_standIn;
 IItemWindowServices* g_installed = nullptr;
 
@@ -70,16 +91,18 @@ bool CRecordingItemWindowServices::GetChosenEgg(UIWindow& eggList, SItemRecord& 
 
 void CRecordingItemWindowServices::SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) {
     const auto value = [](int v) { return static_cast<std::uint32_t>(v); };
-    m_calls.push_back({&collection,
-                       "pet",
-                       pet.name,
-                       0,
-                       0,
-                       {value(pet.level), value(pet.hunger), value(pet.intimacy), value(pet.accessory),
-                        value(pet.nameChanged)}});
+    m_calls.push_back(
+        {&collection,
+         "pet",
+         pet.name,
+         0,
+         0,
+         {value(pet.level), value(pet.hunger), value(pet.intimacy), value(pet.accessory), value(pet.nameChanged)}});
 }
 
-IItemWindowServices& GetItemWindowServices() { return g_installed != nullptr ? *g_installed : g_standIn; }
+IItemWindowServices& GetItemWindowServices() {
+    return g_installed != nullptr ? *g_installed : static_cast<IItemWindowServices&>(g_silent);
+}
 
 void SetItemWindowServices(IItemWindowServices* services) { g_installed = services; }
 

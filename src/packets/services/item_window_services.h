@@ -2,8 +2,8 @@
 // window's title and list-complete mark, the refining window's result state and material
 // list, the market result window's rows, the store set-up and own-store windows' steps and
 // the equipment window's swap part, the pet-egg list's chosen egg and the item information
-// window's inspected pet. Until those windows take them over, a recording
-// stand-in keeps what it was asked.
+// window's inspected pet. Until those windows take them over, a stand-in that keeps
+// nothing answers them; tests install the recording one below.
 #pragma once
 
 #include <cstdint>
@@ -75,9 +75,9 @@ public:
         // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
         // "remote", "mytimer", "shoptimer", "egg", "pet"
         std::string what;
-        std::string text;                  // the title, the item id text of a market row, the pet's name
-        int first = 0;                     // refine state, market amount, material item index, shop-open flag
-        int second = 0;                    // refine sub-state, material value
+        std::string text;                    // the title, the item id text of a market row, the pet's name
+        int first = 0;                       // refine state, market amount, material item index, shop-open flag
+        int second = 0;                      // refine sub-state, material value
         std::vector<std::uint32_t> values{}; // material ids and prices, set-up indexes, timer value,
                                              // the pet's level, hunger, intimacy, accessory and flag
     };
@@ -117,8 +117,10 @@ private:
     std::vector<SCall> m_calls;
 };
 
-// The installed services, else the recording stand-in.
+// The installed services, else the stand-in that keeps nothing (every window counts as an
+// own-store window, no egg is chosen).
 IItemWindowServices& GetItemWindowServices();
 // Installs services (null: back to the stand-in). The caller keeps them alive.
 void SetItemWindowServices(IItemWindowServices* services);
+// The one recording instance, for tests to install.
 CRecordingItemWindowServices& GetItemWindowStandIn();

@@ -2,6 +2,20 @@
 
 namespace {
 
+class CSilentMailWindowServices : public IMailWindowServices {
+public:
+    void ResetPages(UIWindow&) override {}
+    void EnableButtons(UIWindow&, int) override {}
+    void NextPage(UIWindow&) override {}
+    void EnableTakeItemsButton(UIWindow&, int) override {}
+    void EnableTakeAmountButton(UIWindow&, int) override {}
+    void HideTakeItemsButton(UIWindow&) override {}
+    void HideTakeAmountButton(UIWindow&) override {}
+    void SetRecipientName(UIWindow&, const std::string&) override {}
+    void SetRecipientInfo(UIWindow&, std::uint32_t, int, int, const std::string&) override {}
+};
+
+CSilentMailWindowServices g_silent;
 CRecordingMailWindowServices g_standIn;
 IMailWindowServices* g_installed = nullptr;
 
@@ -40,7 +54,9 @@ void CRecordingMailWindowServices::SetRecipientInfo(UIWindow& compose, std::uint
     m_calls.push_back({&compose, "SetRecipientInfo", static_cast<int>(characterId), name, job, level});
 }
 
-IMailWindowServices& GetMailWindowServices() { return g_installed != nullptr ? *g_installed : g_standIn; }
+IMailWindowServices& GetMailWindowServices() {
+    return g_installed != nullptr ? *g_installed : static_cast<IMailWindowServices&>(g_silent);
+}
 
 void SetMailWindowServices(IMailWindowServices* services) { g_installed = services; }
 

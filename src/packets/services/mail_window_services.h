@@ -1,6 +1,7 @@
 // The mail windows' operations the mail handlers need beyond a window message: the inbox's
 // pages and buttons, the read window's take buttons and the compose window's recipient.
-// Until those windows take them over, a recording stand-in keeps what it was asked.
+// Until those windows take them over, a stand-in that keeps nothing answers them; tests
+// install the recording one below.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +59,9 @@ private:
     std::vector<SCall> m_calls;
 };
 
-// The installed services, else the recording stand-in.
+// The installed services, else the stand-in that keeps nothing.
 IMailWindowServices& GetMailWindowServices();
 // Installs services (null: back to the stand-in). The caller keeps them alive.
 void SetMailWindowServices(IMailWindowServices* services);
+// The one recording instance, for tests to install.
 CRecordingMailWindowServices& GetMailWindowStandIn();

@@ -4,6 +4,12 @@
 
 namespace {
 
+class CSilentNavigationWindowServices : public INavigationWindowServices {
+public:
+    void RefreshSearchList(UIWindow&) override {}
+};
+
+CSilentNavigationWindowServices g_silent;
 CRecordingNavigationWindowServices g_standIn;
 INavigationWindowServices* g_installed = nullptr;
 
@@ -21,7 +27,7 @@ void SetRouteSearchResults(const BYTE* data, std::size_t size) {
 }
 
 INavigationWindowServices& GetNavigationWindowServices() {
-    return g_installed != nullptr ? *g_installed : static_cast<INavigationWindowServices&>(g_standIn);
+    return g_installed != nullptr ? *g_installed : static_cast<INavigationWindowServices&>(g_silent);
 }
 
 void SetNavigationWindowServices(INavigationWindowServices* receiver) { g_installed = receiver; }

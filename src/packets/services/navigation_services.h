@@ -1,6 +1,7 @@
 // The route guide and the navigation window as the replay events use them. The guide goes
 // through the installed route guide (nothing without one); the navigation window's search
-// list goes through a receiver that a recording stand-in takes until the window does.
+// list goes through a receiver; until the window takes it, a stand-in that keeps nothing
+// does (tests install the recording one below).
 #pragma once
 
 #include <cstddef>
@@ -34,8 +35,9 @@ private:
     std::vector<UIWindow*> m_refreshed;
 };
 
-// The receiver: the one installed, else the recording stand-in.
+// The receiver: the one installed, else the stand-in that keeps nothing.
 INavigationWindowServices& GetNavigationWindowServices();
 // Installs a receiver (null: back to the stand-in). The caller keeps it alive.
 void SetNavigationWindowServices(INavigationWindowServices* receiver);
+// The one recording instance, for tests to install.
 CRecordingNavigationWindowServices& GetNavigationWindowStandIn();

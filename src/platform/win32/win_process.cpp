@@ -1,10 +1,12 @@
 #include "platform/win32/win_process.h"
 
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,3 +173,39 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
     *exitCode = object->ExitCode();
     return TRUE;
 }
+
+namespace platform {
+
+bool ShowArgumentsAs(int argc, char** argv, const char* line) {
+    if (argc < 1 || argv == nullptr || argv[0] == nullptr || line == nullptr) {
+        return false;
+    }
+    char* const start = argv[0];
+    char* end = start + std::strlen(start) + 1;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != end) {
+            return false;
+        }
+        end += std::strlen(argv[i]) + 1;
+    }
+    const std::size_t area = static_cast<std::size_t>(end - start);
+    const std::size_t length = std::strlen(line);
+    if (length + 1 > area) {
+        return false;
+    }
+    std::memmove(start, line, length);
+    start[length] = '\0';
+    // With a last byte that is not zero, the system takes the area for a rewritten title
+    // and shows it up to the first zero byte: nothing of the old arguments' lengths shows.
+    std::memset(start + length + 1, ' ', area - length - 1);
+    if (area > length + 1) {
+        start[area - 1] = ' ';
+    }
+    return true;
+}
+
+void KeepProcessOutOfCoreDumps() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
+
+bool IsProcessDumpable() { return prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1; }
+
+} // namespace platform

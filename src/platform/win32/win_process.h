@@ -40,4 +40,16 @@ namespace platform {
 // The arguments of a Windows-style command line.
 std::vector<std::string> SplitCommandLine(const char* commandLine);
 
+// Makes the system show `line` as this program's arguments (ps, /proc/<pid>/cmdline) by
+// rewriting the argument area that argv points into; the line must be no longer than the
+// arguments joined by blanks. The area's old bytes are all overwritten. False, changing
+// nothing, when the arguments do not lie one after another in one area.
+bool ShowArgumentsAs(int argc, char** argv, const char* line);
+
+// The system writes no core dump of the process from now on and other processes of the
+// user may not read its memory: for the time secrets such as a typed password live in it.
+void KeepProcessOutOfCoreDumps();
+// Whether a core dump of the process would be written.
+bool IsProcessDumpable();
+
 } // namespace platform

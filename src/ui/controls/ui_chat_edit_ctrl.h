@@ -26,7 +26,7 @@ public:
 
     // Stores the line being sent; 0 for an empty line.
     int StoreHistory();
-    // Appends a Shift-clicked item's label to the line (Part of the item-link chain).
+    // Appends a Shift-clicked item's label to the line (one step of the item-link chain).
     void InsertItemLink(const SItemRecord& item);
 
     const std::vector<std::string>& GetHistory() const { return m_history; }

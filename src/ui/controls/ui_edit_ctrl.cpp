@@ -6,6 +6,7 @@
 #include "locale/client_info.h"
 #include "locale/language.h"
 #include "platform/win32/char_step.h"
+#include "platform/win32/win_process.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -34,6 +35,14 @@ int UIEditCtrl::Width(const std::string& text, int bytes) {
     return bytes > 0 ? GetTextWidth(text.c_str(), bytes, 0, kFontSize) : 0;
 }
 
+const std::string& UIEditCtrl::MeasuredText(std::string& masked) const {
+    if (m_passwordMask == 0) {
+        return m_text;
+    }
+    masked.assign(m_text.size(), static_cast<char>(m_passwordMask & 0xFF));
+    return masked;
+}
+
 bool UIEditCtrl::IsFocused() const { return g_windowMgr.GetFocus() == this && Language() != nullptr; }
 
 bool UIEditCtrl::CanFocus() { return m_disabled == 0; }
@@ -44,6 +53,11 @@ void UIEditCtrl::OnSetFocus() {
     CLanguage* language = Language();
     if (language == nullptr) {
         return;
+    }
+    if (m_passwordMask != 0) {
+        // Copies of a typed password may stay in freed memory: from the first one on the
+        // process is kept out of core dumps.
+        platform::KeepProcessOutOfCoreDumps();
     }
     language->ClearInput();
     language->ClearInput();
@@ -235,13 +249,15 @@ void UIEditCtrl::SyncFromInput() {
 // Scrolls so that the caret stays inside the field after it moved.
 void UIEditCtrl::KeepCaretInView(int oldCaret, bool clamped) {
     const int room = m_w - kRightMargin;
+    std::string masked;
+    const std::string& text = MeasuredText(masked);
     if (m_caret > oldCaret || clamped) {
-        if (Width(m_text, m_caret) - Width(m_text, m_scroll) + 3 <= room) {
+        if (Width(text, m_caret) - Width(text, m_scroll) + 3 <= room) {
             return;
         }
         // The first character from which the rest of the text fits.
-        const char* start = m_text.c_str();
-        const char* end = start + m_text.size();
+        const char* start = text.c_str();
+        const char* end = start + text.size();
         const char* p = CharNextExA(0, start, 0);
         while (p < end && GetTextWidth(p, static_cast<int>(end - p), 0, kFontSize) > room - 3) {
             const char* next = CharNextExA(0, p, 0);
@@ -252,7 +268,7 @@ void UIEditCtrl::KeepCaretInView(int oldCaret, bool clamped) {
         const int fitted = m_caret - tail;
         m_scroll = static_cast<unsigned>(stepped) < static_cast<unsigned>(fitted) ? stepped : fitted;
     } else if (m_caret < oldCaret) {
-        if (Width(m_text, m_caret) + 3 < room && m_scroll > m_caret) {
+        if (Width(text, m_caret) + 3 < room && m_scroll > m_caret) {
             m_scroll = m_scroll - oldCaret + m_caret;
         }
         m_scroll = std::max(0, m_scroll);

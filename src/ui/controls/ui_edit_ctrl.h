@@ -102,6 +102,9 @@ protected:
     static CLanguage* Language();
     // The width of the first `bytes` bytes of a text at font 0, size 12; 0 for none.
     static int Width(const std::string& text, int bytes);
+    // What is measured for caret and scroll: the text, or in a password field its mask
+    // characters (a password never reaches the text layer). `masked` holds the mask string.
+    const std::string& MeasuredText(std::string& masked) const;
     COLORREF BackColour() const;
     void DrawShown(const std::string& shown, int x);
     void PlaceImeWindow(int windowId, int x);

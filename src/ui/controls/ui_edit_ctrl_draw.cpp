@@ -61,8 +61,9 @@ void UIEditCtrl::DrawShown(const std::string& shown, int x) {
 
 void UIEditCtrl::DrawText() {
     int x0 = kTextLeft;
+    std::string masked;
     if (m_fixedText == 0 && m_scroll != 0) {
-        x0 = kTextLeft - Width(m_text, m_scroll);
+        x0 = kTextLeft - Width(MeasuredText(masked), m_scroll);
     }
     const char mask = static_cast<char>(m_passwordMask & 0xFF);
     if (!IsFocused()) {

@@ -6,6 +6,8 @@
 
 namespace {
 
+PlaceholderMaker g_placeholderMaker = nullptr;
+
 std::map<std::string, WindowClassMaker>& Classes() {
     static std::map<std::string, WindowClassMaker> classes;
     return classes;
@@ -27,7 +29,12 @@ UIWindow* MakeWindowOfClass(const char* className, int argument) {
     if (found != Classes().end()) {
         return found->second(argument);
     }
+    if (g_placeholderMaker != nullptr) {
+        return g_placeholderMaker(name, argument);
+    }
     return new UIPlaceholderWnd(name, argument);
 }
 
 void ClearWindowClasses() { Classes().clear(); }
+
+void SetPlaceholderMaker(PlaceholderMaker maker) { g_placeholderMaker = maker; }

@@ -16,3 +16,8 @@ bool IsWindowClassRegistered(const std::string& className);
 UIWindow* MakeWindowOfClass(const char* className, int argument);
 // Forgets every registration (tests).
 void ClearWindowClasses();
+
+// What makes the window of a class nobody registered: a UIPlaceholderWnd unless another
+// maker is installed (tests install a recording one; null: back to the plain one).
+using PlaceholderMaker = UIWindow* (*)(const std::string& className, int argument);
+void SetPlaceholderMaker(PlaceholderMaker maker);

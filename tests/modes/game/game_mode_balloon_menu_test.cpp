@@ -11,8 +11,8 @@
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_name_balloon_text.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
@@ -177,7 +177,7 @@ TEST_F(GameModeActorMenu, TheLinesFollowWhoIsClickedAndWhoClicks) {
             AddOtherPlayer(mode);
             RightClick(mode, c.moved);
             EXPECT_EQ(mode.m_menuCommands, c.commands) << c.name;
-            auto* menu = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
+            auto* menu = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
             EXPECT_EQ(menu != nullptr, !c.commands.empty()) << c.name;
             if (menu != nullptr) {
                 const std::vector<std::string> texts = menu->TextsOf(31);
@@ -221,7 +221,7 @@ TEST_F(GameModeActorMenu, AdministratorLinesCarryTheServerTheIdAndTheName) {
         AddPlayer(mode, 40, 40);
         AddOtherPlayer(mode);
         RightClick(mode);
-        auto* menu = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
+        auto* menu = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
         ASSERT_NE(menu, nullptr);
         const std::vector<std::string> texts = menu->TextsOf(31);
         ASSERT_GE(texts.size(), 2u);

@@ -16,7 +16,7 @@
 #include "platform/win32/path_map.h"
 #include "sprite_writer.h"
 #include "support/map_generator.h"
-#include "ui/framework/ui_placeholder_wnd.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
@@ -40,7 +40,9 @@ protected:
         }
     }
     const std::vector<CRenderer::Entry>& Screen() const { return m_renderer.GetList(CRenderer::kScreen); }
-    static UIPlaceholderWnd* Placeholder(int id) { return dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(id)); }
+    static UIRecordingPlaceholderWnd* Placeholder(int id) {
+        return dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(id));
+    }
     // The left edges of the quads drawn since the lists were cleared.
     std::vector<float> QuadLefts() const {
         std::vector<float> lefts;
@@ -54,7 +56,7 @@ protected:
 TEST_F(GameModeHud, TheFrameDrawsTheMinimapWithThePlayersArrowWhileTheZoomWindowIsOpen) {
     Run([&](CGameMode& mode) {
         AddPlayer(mode, 40, 40);
-        UIPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
+        UIRecordingPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
         Frame(mode);
         EXPECT_EQ(minimap->CountMessages(470), 0) << "no zoom window: no minimap";
         Placeholder(WID_MINIMAPZOOMWND);
@@ -110,7 +112,7 @@ TEST_F(GameModeHud, WithoutAGridTheMinimapAndItsMarksDrawNothing) {
     Run(
         [&](CGameMode& mode) {
             Placeholder(WID_MINIMAPZOOMWND);
-            UIPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
+            UIRecordingPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
             float view[4] = {};
             EXPECT_FALSE(mode.GetMinimapView(view));
             m_renderer.ClearLists();
@@ -183,8 +185,8 @@ TEST_F(GameModeHud, APinnedMarkGoesToTheEdgeWithTheArrowOfItsDirection) {
 
 TEST_F(GameModeHud, StylesTellTheMinimapWindowsOnceOrEveryTimeAndStyleSevenNothing) {
     Run([&](CGameMode& mode) {
-        UIPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
-        UIPlaceholderWnd* zoom = Placeholder(WID_MINIMAPZOOMWND);
+        UIRecordingPlaceholderWnd* minimap = Placeholder(WID_MINIMAPWND);
+        UIRecordingPlaceholderWnd* zoom = Placeholder(WID_MINIMAPZOOMWND);
         m_renderer.ClearLists();
         for (int i = 0; i < 2; ++i) {
             mode.DrawMinimapMark(kWholeMap, 30, 30, 4, "", 5, 0, 1);
@@ -236,7 +238,7 @@ TEST_F(GameModeHud, TheTownListEndsAtTheFirstEntryOfKindEight) {
     towns->AddTownInfo("testmap", "Bank", 40, 40, 3);
     Run([&](CGameMode& mode) {
         AddPlayer(mode, 40, 40);
-        UIPlaceholderWnd* zoom = Placeholder(WID_MINIMAPZOOMWND);
+        UIRecordingPlaceholderWnd* zoom = Placeholder(WID_MINIMAPZOOMWND);
         g_windowMgr.m_townInfoShown = 1;
         g_windowMgr.m_minimapZoom = 1.0f;
         mode.DrawMinimap();

@@ -13,8 +13,8 @@
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/3d_model.h"
@@ -145,7 +145,7 @@ TEST_F(GameModeMouse, OverweightRefusesTheAttackButNotTheCaptureSkill) {
             Move(Centre(kMonsterBox).x, Centre(kMonsterBox).y);
             Frame(mode);
             const auto weightLines = [] {
-                const auto* chat = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+                const auto* chat = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
                 const std::vector<std::string> lines =
                     chat != nullptr ? chat->TextsOf(UIM_ADDCHATLINE) : std::vector<std::string>{};
                 return std::count(lines.begin(), lines.end(), "Too heavy");

@@ -9,8 +9,8 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/sdl_events.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/actor_pick_node.h"
 #include "world/view.h"
@@ -72,7 +72,7 @@ void MouseWorldTest::Run(const std::function<void(CGameMode&)>& body, const char
             // The stand-in windows of the map entry would take the mouse: hidden, the world
             // alone is under it.
             for (UIWindow* window : g_windowMgr.GetZList()) {
-                if (dynamic_cast<UIPlaceholderWnd*>(window) != nullptr) {
+                if (dynamic_cast<UIRecordingPlaceholderWnd*>(window) != nullptr) {
                     window->SetShow(0);
                 }
             }

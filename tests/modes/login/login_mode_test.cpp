@@ -20,10 +20,10 @@
 #include "net/tes_connection.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_list_box_variants.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -117,11 +117,11 @@ TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
         EXPECT_EQ(ListRows(), c.rows) << c.subState;
     }
     Enter(LS_NOTICE);
-    UIPlaceholderWnd* notice = Placeholder(WID_NOTICECONFIRMWND);
+    UIRecordingPlaceholderWnd* notice = Placeholder(WID_NOTICECONFIRMWND);
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(notice->CountMessages(UIM_SETRESULTMSG), 1);
     Enter(LS_AGREEMENT);
-    UIPlaceholderWnd* dialog = Placeholder(WID_SAYDIALOGWND);
+    UIRecordingPlaceholderWnd* dialog = Placeholder(WID_SAYDIALOGWND);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->CountMessages(85), 2);
     EXPECT_EQ(dialog->CountMessages(26), 1);

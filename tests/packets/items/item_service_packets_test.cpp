@@ -7,6 +7,9 @@
 #include "effects/skill/tes_effect.h"
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "support/recording_placeholder_wnd.h"
+#include "support/test_chat_window.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 
 namespace {
 
@@ -141,6 +144,54 @@ TEST_F(ItemServicePackets, MakeRepairAndRefineListRows) {
                 EXPECT_EQ(msg.a, 1201);
                 EXPECT_EQ(msg.b, 5);
             }
+        }
+    });
+}
+
+// The service windows not built yet are the running program's placeholders: rows that
+// carry item ids or binary entries reach them without being read as texts.
+class ItemServiceListsOnPlaceholders : public ItemServicePackets {
+protected:
+    void SetUp() override {
+        ItemServicePackets::SetUp();
+        ClearWindowClasses();
+        testsupport::RegisterTestChatWindow();
+        UIRecordingPlaceholderWnd::Install(false);
+    }
+    void TearDown() override {
+        UIRecordingPlaceholderWnd::Install(true);
+        ItemServicePackets::TearDown();
+    }
+};
+
+TEST_F(ItemServiceListsOnPlaceholders, ListsOfItemIdsAndEntriesOpenTheirWindows) {
+    struct Case {
+        const char* what;
+        std::vector<BYTE> packet;
+        int windowId;
+    };
+    // A repair entry of 23 non-zero bytes: no terminator anywhere in the packet's tail.
+    PacketBuilder repair(0x1FC, true);
+    repair.I16(2).U32(501);
+    for (int i = 0; i < 17; ++i) {
+        repair.U8(0xFF);
+    }
+    const Case cases[] = {
+        {"make list", PacketBuilder(0x18D, true).U32(501).Zeros(12).Build(), WID_MAKETARGETLISTWND},
+        {"refine list", PacketBuilder(0x221, true).I16(2).U32(501).Zeros(17).Build(), WID_WEAPONREFINEWND},
+        {"repair list", repair.Build(), WID_ITEMREPAIRWND},
+        {"making-arrow list", PacketBuilder(0x1AD, true).U32(501).U32(1750).Build(), WID_MAKINGARROWLISTWND},
+        {"making list", PacketBuilder(0x25A, true).I16(1).U32(501).Build(), WID_MAKINGARROWLISTWND},
+    };
+    ASSERT_EQ(cases[0].packet.size(), 20u) << "the make list of one entry";
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        for (const Case& c : cases) {
+            Feed(mode, c.packet);
+            UIWindow* window = g_windowMgr.GetWindow(c.windowId);
+            ASSERT_NE(window, nullptr) << c.what;
+            EXPECT_NE(dynamic_cast<UIPlaceholderWnd*>(window), nullptr) << c.what;
+            EXPECT_EQ(dynamic_cast<UIRecordingPlaceholderWnd*>(window), nullptr) << c.what;
         }
     });
 }

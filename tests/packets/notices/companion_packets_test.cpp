@@ -15,7 +15,7 @@
 #include "notice_fixture.h"
 #include "packets/services/item_window_services.h"
 #include "support/packet_builder.h"
-#include "ui/framework/ui_placeholder_wnd.h"
+#include "support/recording_placeholder_wnd.h"
 
 namespace {
 
@@ -79,12 +79,12 @@ CompanionActor* AddCompanion(CGameMode& mode, int id, int job, std::vector<Actor
 }
 
 // A window that counts its redraws.
-class CountingWnd : public UIPlaceholderWnd {
+class CountingWnd : public UIRecordingPlaceholderWnd {
 public:
-    explicit CountingWnd(const char* className) : UIPlaceholderWnd(className, 0) {}
+    explicit CountingWnd(const char* className) : UIRecordingPlaceholderWnd(className, 0) {}
     void Invalidate() override {
         ++redraws;
-        UIPlaceholderWnd::Invalidate();
+        UIRecordingPlaceholderWnd::Invalidate();
     }
     int redraws = 0;
 };

@@ -13,8 +13,8 @@
 #include "packets/services/item_window_services.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 
 namespace {
@@ -139,7 +139,7 @@ TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemInformationWindow) {
             Feed(mode, PetDetails({"Egg%d", 1, c.level, 33, 444, 10020, 1049}));
             EXPECT_EQ(s.m_petJob, 1049) << c.level;
             const auto& calls = GetItemWindowStandIn().GetCalls();
-            auto* collection = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+            auto* collection = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
             if (!c.inspected) {
                 EXPECT_TRUE(calls.empty()) << c.level;
                 EXPECT_EQ(collection, nullptr) << c.level;
@@ -194,11 +194,11 @@ TEST_F(PetNoticePackets, TheEggListShowsTheEggsTheInventoryHolds) {
             }
             packet.Zeros(c.extraBytes);
             Feed(mode, packet.Build());
-            auto* list = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_PETEGGLISTWND));
+            auto* list = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_PETEGGLISTWND));
             ASSERT_NE(list, nullptr) << c.what;
             std::vector<int> order;
             std::vector<std::intptr_t> listed;
-            for (const UIPlaceholderWnd::Message& m : list->Messages()) {
+            for (const UIRecordingPlaceholderWnd::Message& m : list->Messages()) {
                 order.push_back(m.message);
                 if (m.message == UIM_ADDITEM) {
                     listed.push_back(m.b);
@@ -328,7 +328,7 @@ TEST_F(PetNoticePackets, TheHomunculusRecordInBothLayouts) {
             EXPECT_EQ(s.m_homunPlayerParam, 3);
             EXPECT_EQ(m_windows.refreshes, 1);
             EXPECT_EQ(s.m_homunSkillWndValue, 9);
-            auto* skills = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_SKILLLISTWND));
+            auto* skills = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_SKILLLISTWND));
             ASSERT_NE(skills, nullptr);
             EXPECT_EQ(skills->CountMessages(UIM_REFRESHITEMS), 1);
             g_windowMgr.DeleteWindow(WID_SKILLLISTWND);

@@ -8,7 +8,7 @@
 #include "notice_fixture.h"
 #include "server_window_records.h"
 #include "support/packet_builder.h"
-#include "ui/framework/ui_placeholder_wnd.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 
 namespace {
@@ -158,10 +158,10 @@ TEST_F(ServerWindowPackets, SpellValuesReachThePlaceholderAsNumbers) {
     for (const auto& [packet, expected] : cases) {
         RunInGameMode([&](CGameMode& mode) {
             Feed(mode, packet);
-            auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_SPELLLISTWND));
+            auto* window = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_SPELLLISTWND));
             ASSERT_NE(window, nullptr);
             std::vector<std::intptr_t> values;
-            for (const UIPlaceholderWnd::Message& m : window->Messages()) {
+            for (const UIRecordingPlaceholderWnd::Message& m : window->Messages()) {
                 if (m.message == 31) {
                     values.push_back(m.a);
                     EXPECT_TRUE(m.text.empty());

@@ -68,6 +68,11 @@ protected:
         g_guildInfoStore = CGuildInfoStore();
         g_greetingsAwaited = 0;
         g_awayMessageSwitch = 0;
+        // The chat window outlives a test: its name list starts empty.
+        if (testsupport::TestChatWindow* chat = Chat()) {
+            chat->targetNames.clear();
+            chat->selection = -1;
+        }
     }
     void TearDown() override {
         g_greetingsAwaited = 0;

@@ -17,8 +17,8 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "support/client_env.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 
 #include <gtk/gtk.h>
@@ -150,7 +150,7 @@ TEST_F(WebBrowserPageTest, SixthBrowserIsRefusedWithAMessage) {
     }
     EXPECT_EQ(g_windowMgr.OpenWebBrowser(400, 300), nullptr);
     // The chat window is shown and gets the line in red.
-    auto* chat = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    auto* chat = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->GetShow(), 1);
     EXPECT_EQ(chat->TextsOf(UIM_ADDCHATLINE), (std::vector<std::string>{"Too many browsers are open."}));

@@ -10,12 +10,12 @@
 #include "gamedata/item_text_tables.h"
 #include "graphics/dc_bitmap.h"
 #include "locale/client_info.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_chat_his_box.h"
 #include "ui/controls/ui_item_tag_button.h"
 #include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
@@ -175,7 +175,7 @@ TEST_F(ChatHisBoxTest, AnItemLinkReadsAsItsLabelWithAButtonOverIt) {
     EXPECT_EQ(buttons[0]->GetY(), 3);
 
     buttons[0]->OnLBtnDown(1, 1);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
     EXPECT_EQ(reinterpret_cast<const SItemRecord*>(info->Messages().back().a)->GetItemId(), 1201);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_combo_box.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
 TEST_F(ComboTest, AClickReportsToThePopupWindowAndClosesIt) {
     auto* list = PopupList<UIComboBox>(WID_COMBOBOXWND);
     Rows(list, {"one", "two", "three"});
-    auto* popup = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
+    auto* popup = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
     list->OnMouseMove(5, 20);
     EXPECT_EQ(list->GetSelected(), 1) << "the highlight follows the mouse";
     list->OnMouseMove(5, 60);
@@ -74,7 +74,7 @@ TEST_F(ComboTest, AClickReportsToThePopupWindowAndClosesIt) {
 TEST_F(ComboTest, EnterReportsOnlyToATargetAndStillCloses) {
     auto* list = PopupList<UIComboBox>(WID_COMBOBOXWND);
     Rows(list, {"one", "two"});
-    auto* popup = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
+    auto* popup = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
     list->SendMsg(nullptr, UIM_SELECTNEXT, 0, 0, 0, 0);
     list->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     EXPECT_EQ(popup->CountMessages(UIM_COMBO_SELCHANGE), 0) << "target 355: nobody";
@@ -87,7 +87,7 @@ TEST_F(ComboTest, EnterReportsOnlyToATargetAndStillCloses) {
     second->SendMsg(nullptr, UIM_SETSELECTION, 9, 0, 0, 0);
     EXPECT_EQ(second->GetSelected(), 2) << "clamped into the rows";
     second->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
-    auto* recorded = dynamic_cast<UIPlaceholderWnd*>(target);
+    auto* recorded = dynamic_cast<UIRecordingPlaceholderWnd*>(target);
     ASSERT_EQ(recorded->CountMessages(UIM_COMBO_SELCHANGE), 1);
     EXPECT_EQ(recorded->Messages().back().a, 2);
 }
@@ -98,7 +98,7 @@ TEST_F(ComboTest, IdRowsReportTheirIdAndExtraValue) {
     list->SendMsg(nullptr, UIM_COMBO_ADDROW, reinterpret_cast<std::intptr_t>("with"), 500,
                   reinterpret_cast<std::intptr_t>(&extra), 0);
     list->SendMsg(nullptr, UIM_COMBO_ADDROW, reinterpret_cast<std::intptr_t>("without"), 600, 0, 0);
-    auto* popup = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXIDWND));
+    auto* popup = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXIDWND));
     list->OnLBtnUp(5, 4);
     list->OnLBtnUp(5, 20);
     ASSERT_EQ(popup->CountMessages(UIM_COMBO_SELCHANGE), 2);
@@ -150,7 +150,7 @@ TEST_F(ComboTest, TheNewComboControlFillsThePopupWindow) {
     combo->AddRow("red");
     combo->AddRow("blue");
     combo->SendMsg(nullptr, UIM_COMMAND, UIComboBoxDefWnd::kButtonId, 0, 0, 0);
-    auto* popup = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
+    auto* popup = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->TextsOf(UIM_COMBO_ADDROW), (std::vector<std::string>{"red", "blue"}));
     EXPECT_EQ(popup->CountMessages(UIM_SETSELECTION), 1);

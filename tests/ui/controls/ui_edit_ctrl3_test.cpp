@@ -10,11 +10,11 @@
 #include "graphics/dc_bitmap.h"
 #include "platform/win32/win_window.h"
 #include "support/client_env.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_edit_ctrl3.h"
 #include "ui/controls/ui_item_tag_button.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 
 namespace {
@@ -208,7 +208,7 @@ TEST_F(MultiLineLinkTest, ItemLinksShowAsLabelsWithButtons) {
     EXPECT_EQ(buttons[1]->GetToolTip(), "Apple");
 
     buttons[1]->OnLBtnDown(2, 2);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
     EXPECT_EQ(reinterpret_cast<const SItemRecord*>(info->Messages().back().a)->GetItemId(), 512);

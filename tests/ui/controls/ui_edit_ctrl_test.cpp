@@ -17,13 +17,13 @@
 #include "platform/win32/win_window.h"
 #include "support/clipboard_text.h"
 #include "support/fake_mode.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_navi_link_button.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_class_registry.h"
@@ -436,7 +436,7 @@ TEST_F(EditTest, AHoveredEditShowsItsTooltipAboveItsCorner) {
 TEST_F(EditTest, AClickedItemLinkOpensTheItemInformation) {
     int record = 0;
     m_edit->SendMsg(nullptr, UIM_LINKCLICK, 453, 0, reinterpret_cast<std::intptr_t>(&record), 0);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
     EXPECT_EQ(info->Messages().back().a, reinterpret_cast<std::intptr_t>(&record));

@@ -10,6 +10,7 @@
 #include "gamedata/item_text_tables.h"
 #include "platform/win32/win_window.h"
 #include "support/client_env.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/item_link.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_edit_ctrl3.h"
@@ -17,7 +18,6 @@
 #include "ui/controls/ui_item_tag_ctrl.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_class_registry.h"
@@ -232,7 +232,7 @@ TEST_F(ItemTagTest, ClickingALinkButtonShowsTheItemAndShiftInsertsItAgain) {
     Draw(*m_edit);
     UIItemTagButton* button = Buttons(*m_edit).at(0);
     button->OnLBtnDown(2, 2);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr) << "the edit opens the item information window";
     ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
     const auto* shown = reinterpret_cast<const SItemRecord*>(info->Messages().back().a);
@@ -263,7 +263,7 @@ TEST_F(ItemTagTest, TheFocusedInputDecidesWhereAShiftClickedItemGoes) {
     };
     for (const Case& c :
          {Case{WID_NPCTEXTEDITDIALOGWND, CTRL_NPC_TEXT_INPUT}, Case{WID_TSDEXCOMPOSEWND, CTRL_MAIL_BODY}}) {
-        auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(c.windowId));
+        auto* window = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(c.windowId));
         ASSERT_NE(window, nullptr);
         auto* input = new UIEditCtrl();
         input->Create(100, 18);

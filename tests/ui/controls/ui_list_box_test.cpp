@@ -9,10 +9,10 @@
 
 #include "controls_fixture.h"
 #include "graphics/dc.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 
 namespace {
@@ -256,7 +256,7 @@ TEST_F(ListBoxTest, AnItemLinkOpensTheItemInformation) {
     UIListBox* box = MakeBox(3, 80);
     int record = 0;
     EXPECT_EQ(box->SendMsg(nullptr, UIM_LINKCLICK, 453, 0, reinterpret_cast<std::intptr_t>(&record), 0), 0);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
     EXPECT_EQ(info->Messages().back().a, reinterpret_cast<std::intptr_t>(&record));

@@ -9,11 +9,11 @@
 #include "button_fixture.h"
 #include "locale/client_info.h"
 #include "state/game_state.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_chat_room_title.h"
 #include "ui/controls/ui_name_balloon_text.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -193,7 +193,7 @@ TEST_F(SignTest, AChatRoomSignShowsTheRoomAndJoinsOnADoubleClick) {
 
     const auto sent = InMode([&](FakeMode&) { sign->OnLBtnDblClk(5, 5); });
     EXPECT_TRUE(sent.empty());
-    auto* password = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_PASSWORDWND));
+    auto* password = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_PASSWORDWND));
     ASSERT_NE(password, nullptr);
     ASSERT_EQ(password->CountMessages(UIM_SETCHATROOMID), 1);
     EXPECT_EQ(password->Messages().back().a, 4711);

@@ -10,11 +10,11 @@
 #include "gamedata/item_text_tables.h"
 #include "gamedata/skill_record.h"
 #include "state/game_state.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_basic_item_ctrl.h"
 #include "ui/controls/ui_static_item.h"
 #include "ui/framework/drag_info.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -109,7 +109,7 @@ TEST_F(SlotTest, AnItemPictureTakesItsIconsSizeAndFallsBackToTheApple) {
         EXPECT_EQ(BalloonOf(mode).text, "Red Potion");
         picture->OnRBtnDown(1, 1);
     });
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
 }

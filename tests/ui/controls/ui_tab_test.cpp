@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "button_fixture.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/controls/ui_img_menu.h"
 #include "ui/controls/ui_tab.h"
 #include "ui/controls/ui_tab_control.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
@@ -312,7 +312,7 @@ TEST_F(ImgMenuTest, ItemsAreEqualShareOfTheInnerArea) {
 
 TEST_F(ImgMenuTest, APickGoesToTheTargetWithAZeroBasedIndexUnlessTheItemIsDisabled) {
     UIWindow* target = g_windowMgr.MakeWindow(12);
-    auto* placeholder = dynamic_cast<UIPlaceholderWnd*>(target);
+    auto* placeholder = dynamic_cast<UIRecordingPlaceholderWnd*>(target);
     ASSERT_NE(placeholder, nullptr);
     auto* menu = AddUnsized<UIImgMenu>();
     menu->SendMsg(nullptr, UIM_BINDRECTINFO, 1, 4, reinterpret_cast<std::intptr_t>("menu"), 0);

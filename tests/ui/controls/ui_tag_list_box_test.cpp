@@ -7,10 +7,10 @@
 
 #include "button_fixture.h"
 #include "gamedata/item_text_tables.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/item_link.h"
 #include "ui/controls/ui_tag_list_box.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_route_guide.h"
@@ -133,7 +133,7 @@ TEST_F(TagListBoxTest, AnItemLinkShowsTheItemsNameAndOpensTheItemWindow) {
     EXPECT_EQ(button->m_item.GetItemId(), 1201);
     EXPECT_EQ(button->m_item.refine, 4);
     Click(button);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "button_fixture.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_text_view_ex.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -177,7 +177,7 @@ TEST_F(TextViewEXTest, ALinkOpensTheMonsterWindowAndAPictureTheItemWindow) {
         viewer->GetElements()[0]->OnLBtnUp(1, 1);
         viewer->GetElements()[1]->OnLBtnUp(1, 1);
     });
-    auto* monster = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MONSTERDISPLAYWND));
+    auto* monster = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MONSTERDISPLAYWND));
     ASSERT_NE(monster, nullptr);
     ASSERT_EQ(monster->CountMessages(UIM_SHOWMONSTER), 1);
     for (const auto& m : monster->Messages()) {
@@ -188,7 +188,7 @@ TEST_F(TextViewEXTest, ALinkOpensTheMonsterWindowAndAPictureTheItemWindow) {
     }
     EXPECT_EQ(monster->GetX(), 300 + 10 + viewer->GetElements()[0]->GetX() + 100);
     EXPECT_EQ(monster->GetY(), 200 + 10 + viewer->GetElements()[0]->GetY() - 60);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
 }

@@ -9,10 +9,10 @@
 #include "controls_fixture.h"
 #include "gamedata/item_record.h"
 #include "platform/win32/win_shell.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_text_button.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
@@ -83,7 +83,7 @@ TEST_F(TextViewerTest, AnItemLinkShowsItsWordsWithAButtonThatShowsTheItem) {
     EXPECT_EQ(button->GetY(), 3);
     EXPECT_TRUE(button->GetShow());
     Click(button);
-    auto* info = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
 }

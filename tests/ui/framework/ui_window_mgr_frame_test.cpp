@@ -176,8 +176,8 @@ TEST_F(FrameTest, QueuedScreenQuadsAreHandedOverOnce) {
 }
 
 TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
-    auto* items = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
-    auto* bar = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
     g_windowMgr.NotifyItemsChanged();
     EXPECT_EQ(items->CountMessages(UIM_REFRESHITEMS), 1);
     EXPECT_EQ(bar->CountMessages(UIM_REFRESHITEMS), 1);

@@ -325,7 +325,7 @@ TEST_F(InputTest, EscapeFirstClosesAnOpenChatInputAndSpecialWindowsGetTheirComma
         EXPECT_EQ(chat->layouts, (std::vector<bool>{false})) << "the input line closes";
 
         g_windowMgr.SetFocus(nullptr);
-        auto* options = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND));
+        auto* options = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND));
         ASSERT_NE(options, nullptr);
         g_windowMgr.OnKeyDown(VK_ESCAPE, 0, 1);
         EXPECT_EQ(options->CountMessages(UIM_COMMAND), 1);
@@ -357,18 +357,18 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheControlsAndWraps) {
 }
 
 TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
-    auto* items = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
-    auto* equip = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
+    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* equip = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
     g_windowMgr.ProcessKey(VK_DOWN, 1);
     EXPECT_EQ(items->CountMessages(UIM_SELECTNEXT), 1) << "no list window and no focus: every frame window";
     EXPECT_EQ(equip->CountMessages(UIM_SELECTNEXT), 1);
-    auto* choose = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
+    auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
     g_windowMgr.ProcessKey(VK_UP, 1);
     g_windowMgr.ProcessKey(VK_DOWN, 1);
     EXPECT_EQ(choose->CountMessages(UIM_SELECTPREV), 1);
     EXPECT_EQ(choose->CountMessages(UIM_SELECTNEXT), 1);
     EXPECT_EQ(items->CountMessages(UIM_SELECTNEXT), 1);
-    auto* book = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_BOOKWND));
+    auto* book = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_BOOKWND));
     g_windowMgr.ProcessKey(VK_LEFT, 1);
     g_windowMgr.ProcessKey(VK_RIGHT, 1);
     EXPECT_EQ(book->CountMessages(UIM_KEYLEFT), 1);
@@ -380,7 +380,7 @@ TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
     HotKeys("if key == 81 then return 10 end if key == 77 then return 113 end "
             "if key == 69 then return 114 end return -1");
     InGameMode([] {
-        auto* bar = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+        auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(g_windowMgr.OnKeyDown('Q', 0, 1));
         ASSERT_EQ(bar->CountMessages(UIM_USESHORTCUT), 1);

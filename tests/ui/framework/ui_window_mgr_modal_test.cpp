@@ -284,7 +284,7 @@ TEST_F(ModalTest, DuringPlaybackTheNoneIdFindsTheBox) {
 
 TEST_F(ModalTest, TheEmailAddressBoxAnswersWithItsCommand) {
     int result = 0;
-    UIPlaceholderWnd* box = nullptr;
+    UIRecordingPlaceholderWnd* box = nullptr;
     RunWithFrames([&] { result = g_windowMgr.ShowEmailAddressBox(); },
                   [&](int) {
                       box = Placeholder(g_windowMgr.GetModalWindow());

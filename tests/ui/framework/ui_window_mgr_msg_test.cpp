@@ -55,7 +55,7 @@ TEST_F(WindowMgrCodes, ChatLinesWaitWrappedForTheChatWindowAndReachItInOrderWhen
     EXPECT_EQ(g_windowMgr.m_chatLines[1].colour, 0xFFFFFFu) << "colour 0 is white";
 
     UIWindow* chat = g_windowMgr.MakeWindow(WID_NEWCHATWND);
-    UIPlaceholderWnd* placeholder = Placeholder(chat);
+    UIRecordingPlaceholderWnd* placeholder = Placeholder(chat);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->TextsOf(UIM_ADDCHATLINE), expected);
     EXPECT_EQ(placeholder->Messages().back().b, 0x112233);
@@ -136,7 +136,7 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
         g_windowMgr.Reset();
         EXPECT_EQ(g_windowMgr.SendMsg(c.code, a, 7, 0, 0), 0);
         EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "code " << c.code << " makes no window";
-        UIPlaceholderWnd* target = Placeholder(g_windowMgr.MakeWindow(c.window));
+        UIRecordingPlaceholderWnd* target = Placeholder(g_windowMgr.MakeWindow(c.window));
         g_windowMgr.SendMsg(c.code, a, 7, 0, 0);
         ASSERT_EQ(target->CountMessages(c.message), 1) << c.code;
         EXPECT_EQ(target->Messages().back().text, loading ? "" : "text");
@@ -155,7 +155,7 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
     EXPECT_EQ(room->GetConversation()->GetRows(), (std::vector<std::string>{"text"}));
     EXPECT_EQ(room->GetConversation()->GetRowColors(), (std::vector<COLORREF>{7}));
 
-    UIPlaceholderWnd* chat = Placeholder(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    UIRecordingPlaceholderWnd* chat = Placeholder(g_windowMgr.MakeWindow(WID_NEWCHATWND));
     g_windowMgr.SendMsg(UIMGR_SAVECHATLOG, 0, 0, 0, 0);
     g_windowMgr.SendMsg(UIMGR_SAVECHATROOMLOG, 0, 0, 0, 0);
     EXPECT_EQ(chat->Events(), (std::vector<std::string>{"write chat log"}));
@@ -200,8 +200,8 @@ TEST_F(WindowMgrCodes, WhisperWindowsOpenOncePerNameAndCascadeFromTheSavedPlace)
     EXPECT_EQ(open("Mira", "again", "ignored"), 0);
     EXPECT_EQ(mira->GetX(), 30) << "the open window is left as it is";
 
-    UIPlaceholderWnd* rin = Placeholder(g_windowMgr.GetWhisperWindow("Rin"));
-    UIPlaceholderWnd* ove = Placeholder(g_windowMgr.GetWhisperWindow("Ove"));
+    UIRecordingPlaceholderWnd* rin = Placeholder(g_windowMgr.GetWhisperWindow("Rin"));
+    UIRecordingPlaceholderWnd* ove = Placeholder(g_windowMgr.GetWhisperWindow("Ove"));
     EXPECT_EQ(Placeholder(mira)->GetWhisperFields()->title, "Mira");
     EXPECT_EQ(rin->GetWhisperFields()->title, "Rin  (Friend)  *^_^*");
     EXPECT_EQ(rin->GetWhisperFields()->pendingText, "hi there");
@@ -215,7 +215,7 @@ TEST_F(WindowMgrCodes, WhisperWindowsOpenOncePerNameAndCascadeFromTheSavedPlace)
     EXPECT_EQ(g_windowMgr.GetWhisperWindow("Kai")->GetX(), 51);
 
     g_windowMgr.SendMsg(UIMGR_WHISPERBROADCAST, Text("to all"), 0, 0, 0);
-    for (UIPlaceholderWnd* window : {Placeholder(mira), rin, ove}) {
+    for (UIRecordingPlaceholderWnd* window : {Placeholder(mira), rin, ove}) {
         EXPECT_EQ(window->TextsOf(UIM_WHISPERBROADCAST), (std::vector<std::string>{"to all"}));
     }
     g_windowMgr.NotifyWhisperWindow("Rin");

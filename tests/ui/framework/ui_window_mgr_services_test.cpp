@@ -72,7 +72,7 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_EQ(g_windowMgr.GetWhisperWindowCount(), 0u);
 
     EXPECT_TRUE(g_windowMgr.DeliverWhisper("Rin", "hello", 0x00FF00, 7));
-    auto* rin = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Rin"));
+    auto* rin = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Rin"));
     ASSERT_NE(rin, nullptr);
     EXPECT_EQ(rin->GetWhisperFields()->pendingText, CGameState::NumberToGlyphString(7))
         << "the number as the window's caption text";
@@ -171,7 +171,7 @@ TEST_F(ServicesTest, FreeSlotsIgnoreSavedSlotsOutsideTheGrid) {
     EXPECT_EQ(SlotOf(d), 1);
 
     g_windowMgr.SendToMiniPartyWindow(3, 7, 8);
-    auto* c = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.FindMiniPartyWindowByName("c"));
+    auto* c = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.FindMiniPartyWindowByName("c"));
     ASSERT_EQ(c->CountMessages(UIM_COMMAND), 1);
     EXPECT_EQ(c->Messages().back().b, 3);
 
@@ -222,8 +222,8 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
 }
 
 TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
-    auto* choose = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
-    auto* password = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
+    auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
+    auto* password = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
     EXPECT_EQ(choose->CountMessages(UIM_DEFAULT), 1);
     EXPECT_EQ(password->CountMessages(UIM_COMMAND), 0);
@@ -240,7 +240,7 @@ TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
     g_windowMgr.m_chatEnterOption = 0;
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
     g_windowMgr.SetFocus(nullptr);
-    auto* items = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
     EXPECT_FALSE(g_windowMgr.SendEnterToActive()) << "every frame window, no single one";
     EXPECT_EQ(items->CountMessages(UIM_DEFAULT), 1);
 }

@@ -262,7 +262,7 @@ TEST_F(WindowMgr, ConditionalRowsMakeNothingWithoutWhatTheyWaitFor) {
     }
     // Outside a vending map the chat says why.
     EXPECT_EQ(g_windowMgr.MakeWindow(WID_MERCHANTITEMWND), nullptr);
-    UIPlaceholderWnd* chat = Placeholder(WID_NEWCHATWND);
+    UIRecordingPlaceholderWnd* chat = Placeholder(WID_NEWCHATWND);
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->TextsOf(UIM_ADDCHATLINE), (std::vector<std::string>{"No vending here."}));
     EXPECT_EQ(chat->Messages().back().b, 0xFF);

@@ -439,7 +439,7 @@ protected:
         if (IsWindowClassRegistered(expect->className)) {
             EXPECT_TRUE(IsOfRegisteredClass(window, expect->className)) << id << " " << expect->className;
         } else {
-            UIPlaceholderWnd* placeholder = Placeholder(window);
+            UIRecordingPlaceholderWnd* placeholder = Placeholder(window);
             ASSERT_NE(placeholder, nullptr) << id;
             EXPECT_EQ(placeholder->GetClassName(), expect->className) << id;
         }

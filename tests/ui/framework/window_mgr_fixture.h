@@ -14,10 +14,10 @@
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
 #include "state/game_state.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/ui_harness.h"
 #include "support/window_families.h"
 #include "ui/controls/control_windows.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "world/map_property_mgr.h"
@@ -77,8 +77,10 @@ protected:
         LoadMsgStringTable();
     }
 
-    static UIPlaceholderWnd* Placeholder(UIWindow* window) { return dynamic_cast<UIPlaceholderWnd*>(window); }
-    static UIPlaceholderWnd* Placeholder(int id) { return Placeholder(g_windowMgr.GetWindow(id)); }
+    static UIRecordingPlaceholderWnd* Placeholder(UIWindow* window) {
+        return dynamic_cast<UIRecordingPlaceholderWnd*>(window);
+    }
+    static UIRecordingPlaceholderWnd* Placeholder(int id) { return Placeholder(g_windowMgr.GetWindow(id)); }
 
     CRenderer m_renderer;
     CLuaHost m_lua;

@@ -10,11 +10,11 @@
 
 #include "app/mode_mgr.h"
 #include "support/fake_mode.h"
+#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_chat_his_box.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"

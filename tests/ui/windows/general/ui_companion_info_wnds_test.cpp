@@ -14,11 +14,11 @@
 #include "net/tes_connection.h"
 #include "support/game_connection.h"
 #include "support/lua_answer_script.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
-#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
@@ -347,7 +347,7 @@ protected:
         m_pet->Move(100, 50);
     }
 
-    UIPlaceholderWnd* OpenList() {
+    UIRecordingPlaceholderWnd* OpenList() {
         m_pet->SendMsg(nullptr, UIM_COMMAND, 257, 0, 0, 0);
         return Placeholder(WID_COMBOBOXIDWND);
     }
@@ -356,7 +356,7 @@ protected:
 };
 
 TEST_F(PetCommandListTest, TheListHoldsTheCommandsTheEvolutionsAndAutoFeedingAndSitsUnderTheBox) {
-    UIPlaceholderWnd* list = OpenList();
+    UIRecordingPlaceholderWnd* list = OpenList();
     ASSERT_NE(list, nullptr);
     std::vector<std::string> rows;
     for (const auto& m : list->Messages()) {
@@ -417,7 +417,7 @@ TEST_F(PetCommandListTest, EachChoiceDoesItsOneThingAndTheListGoes) {
         }
         EXPECT_EQ(PendingChat(), c.chat) << c.id;
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETINFOWND) == nullptr, c.petClosed) << c.id;
-        UIPlaceholderWnd* evolution = Placeholder(WID_PETEVOLUTIONWND);
+        UIRecordingPlaceholderWnd* evolution = Placeholder(WID_PETEVOLUTIONWND);
         if (c.petClosed) {
             ASSERT_NE(evolution, nullptr);
             ASSERT_EQ(evolution->CountMessages(142), 1);
