@@ -72,7 +72,7 @@ CTesEffect* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, fl
 }
 
 void CAbleToMakeEffect::LaunchEffect164() {
-    EndSlot(m_castEffect);
+    // An effect still in the slot runs on: it stays in the list and the world ends it.
     m_castEffect = LaunchEffect(kMinimapZoomEffect, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 

@@ -29,8 +29,8 @@ public:
     // Starts `effectId` at the offset turned by `angle` degrees about the vertical axis,
     // adds it to the current world and keeps it; null when nothing started (no world).
     virtual CTesEffect* LaunchEffect(int effectId, float dx, float dy, float dz, float angle);
-    // The minimap zoom's mark on this actor, kept in the cast-effect slot; one still
-    // running there is ended first.
+    // The minimap zoom's mark on this actor, kept in the cast-effect slot in place of
+    // whatever the slot held (an effect still running there goes on in the list).
     void LaunchEffect164();
     // The white cylinder on this actor, not kept.
     void LaunchEffect911();

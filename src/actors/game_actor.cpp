@@ -6,6 +6,7 @@
 
 #include "actors/player.h"
 #include "foundation/msg_format.h"
+#include "graphics/formats/3d_attr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
@@ -72,6 +73,13 @@ CGameMode* Mode() { return GetCurGameMode(); }
 CWorld* World() {
     CGameMode* mode = Mode();
     return mode != nullptr ? mode->GetWorld() : nullptr;
+}
+
+// The ground height of the world's attribute grid at (x, z) (model boxes play no part);
+// `otherwise` without a world or a grid.
+float GridHeight(float x, float z, float otherwise) {
+    const CWorld* world = World();
+    return world != nullptr && world->attr != nullptr ? world->attr->GetHeight(x, z) : otherwise;
 }
 
 // Guild emblems show in worlds with the second map-kind flag and without the third.
@@ -464,15 +472,16 @@ bool CGameActor::StartStateMotion(int state, int act) {
 }
 
 void CGameActor::SetState(int state, int flag) {
+    // Any state change, even one refused below, ends the companions' pending motions.
+    g_gameState.m_homunPendingMotion = 0;
+    g_gameState.m_mercPendingMotion = 0;
     if (m_state == ACTOR_DEAD || m_stateLocked != 0 || state == -1) {
         return;
     }
     if (m_state == ACTOR_DAMAGED && flag == 1) {
         m_pos.x = m_slideTargetX;
         m_pos.z = m_slideTargetZ;
-        if (const CWorld* world = World()) {
-            m_pos.y = world->GetHeightAt(m_pos);
-        }
+        m_pos.y = GridHeight(m_pos.x, m_pos.z, m_pos.y);
     }
     const StateActs acts = ActsOf(state);
     int act = GetBodyOverride() >= 1 ? acts.shortAct : acts.full;
@@ -738,9 +747,7 @@ bool CGameActor::ProcessCommon() {
     m_lastProcessTime = now;
     m_lastServerTick = tick;
     if (m_pos.x != before.x || m_pos.z != before.z) {
-        if (const CWorld* world = World()) {
-            m_pos.y = world->GetHeightAt(m_pos);
-        }
+        m_pos.y = GridHeight(m_pos.x, m_pos.z, m_pos.y);
     }
     return true;
 }

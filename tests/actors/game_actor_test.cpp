@@ -10,6 +10,7 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
+#include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
@@ -128,6 +129,31 @@ TEST_F(GameActorTest, StatesSetTheirActsAndSpecialPoses) {
     dead.SetState(0, 0);
     EXPECT_EQ(dead.m_state, 3) << "the dead take no other state";
     EXPECT_EQ(dead.m_isLying, 1);
+}
+
+// Every state change ends the companions' pending motions, a refused one too.
+TEST_F(GameActorTest, EveryStateChangeClearsTheCompanionsPendingMotions) {
+    struct Case {
+        const char* what;
+        int firstState;
+        int state;
+    };
+    const Case cases[] = {
+        {"a live actor standing", 0, 0},
+        {"a live actor walking", 0, 1},
+        {"a dead actor, whose state stays", 3, 0},
+        {"state -1, which changes nothing else", 0, -1},
+    };
+    for (const Case& c : cases) {
+        CGameActor actor;
+        Dress(actor);
+        actor.SetState(c.firstState, 0);
+        g_gameState.m_homunPendingMotion = 29;
+        g_gameState.m_mercPendingMotion = 7;
+        actor.SetState(c.state, 0);
+        EXPECT_EQ(g_gameState.m_homunPendingMotion, 0) << c.what;
+        EXPECT_EQ(g_gameState.m_mercPendingMotion, 0) << c.what;
+    }
 }
 
 TEST_F(GameActorTest, TheDamagedStateWaitsForARunningSpecialMotion) {
@@ -536,6 +562,53 @@ TEST_F(WalkTest, TheActorArrivesOnEachPointAtItsTickAndStandsAtTheEnd) {
         EXPECT_EQ(actor->m_state, 0);
         ASSERT_EQ(Sent(MM_SET_ACTOR_CELL).size(), 1u) << "standing registers the cell";
         EXPECT_EQ(Sent(MM_SET_ACTOR_CELL)[0].b, x + 3);
+    });
+}
+
+// Heights grow downwards: an actor at the top of a crate's volume box (y -10) that steps
+// on over the crate takes the attribute grid's height, not the box's.
+TEST_F(WalkTest, AStepTakesTheHeightOfTheAttributeGridNotOfModelBoxes) {
+    InMap([&](CGameMode& mode, int, int) {
+        const CWorld& world = *mode.GetWorld();
+        ASSERT_NE(world.attr, nullptr);
+        // A crate stands at (-170, -170), turned by 45 degrees: cells 4 to 7 of row 6 cross it.
+        const int row = 6;
+        auto* actor = new CGameActor;
+        Dress(*actor);
+        mode.GetWorld()->objects.push_back(actor);
+        float sx = 0.0f;
+        float sz = 0.0f;
+        mode.CellToWorld(2, row, &sx, &sz);
+        actor->m_pos = C3dVector{sx, -10.0f, sz};
+        actor->m_moveStartTick = g_gameState.GetServerTick();
+        ASSERT_TRUE(actor->FindPathTo(2, row, 8, 8, 8, row, 150));
+        actor->SetState(1, 0);
+        actor->m_lastServerTick = g_gameState.GetServerTick();
+        m_clock.Advance(300); // two cells on, over the crate
+        actor->ProcessCommon();
+        const C3dVector at = actor->m_pos;
+        ASSERT_NEAR(world.GetHeightAt(C3dVector{at.x, -10.0f, at.z}), -10.0f, 1e-3f)
+            << "the crate's box would hold the actor at its top at " << at.x << ", " << at.z;
+        EXPECT_FLOAT_EQ(at.y, world.attr->GetHeight(at.x, at.z));
+    });
+}
+
+// Leaving the damaged state puts the actor on its slide target at the grid's height there.
+TEST_F(WalkTest, LeavingTheDamagedStatePutsTheActorOnTheGridAtItsSlideTarget) {
+    InMap([&](CGameMode& mode, int, int) {
+        const CWorld& world = *mode.GetWorld();
+        ASSERT_NE(world.attr, nullptr);
+        CGameActor actor;
+        Dress(actor);
+        actor.m_pos = C3dVector{-190.0f, -10.0f, -170.0f};
+        actor.SetState(4, 0);
+        actor.m_slideTargetX = -172.5f;
+        actor.m_slideTargetZ = -170.0f;
+        ASSERT_NEAR(world.GetHeightAt(C3dVector{-172.5f, -10.0f, -170.0f}), -10.0f, 1e-3f) << "on the crate's box";
+        actor.SetState(0, 1);
+        EXPECT_FLOAT_EQ(actor.m_pos.x, -172.5f);
+        EXPECT_FLOAT_EQ(actor.m_pos.z, -170.0f);
+        EXPECT_FLOAT_EQ(actor.m_pos.y, world.attr->GetHeight(-172.5f, -170.0f));
     });
 }
 

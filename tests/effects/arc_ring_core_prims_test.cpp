@@ -505,7 +505,7 @@ TEST_F(ArcRingCoreTest, SparksFadeInAtTheSurfaceAndOutAsTheyClimb) {
         CEffectPrim* prim = Launch(mode, 150);
         PrimScratch& e = prim->m_scratch[0];
         e.kind = 1;
-        e.flags[10] = 120; // held at 255
+        e.flags[10] = 120; // 308: low byte 0x34
         e.flags[11] = 99;
         e.flags[12] = 0;
         e.points[2] = C3dVector{0.0f, 0.0f, 0.0f};
@@ -518,7 +518,7 @@ TEST_F(ArcRingCoreTest, SparksFadeInAtTheSurfaceAndOutAsTheyClimb) {
         EXPECT_EQ(AlphaOf(*prim, 2), 25);
         EXPECT_EQ(AlphaOf(*prim, 4), 50);
         EXPECT_EQ(AlphaOf(*prim, 6), 20);
-        EXPECT_EQ(RgbOf(*prim, 0), 0xFFFE00u);
+        EXPECT_EQ(RgbOf(*prim, 0), 0x34FE00u);
         e.points[1].y = 0.5f;
         Frame(mode, 0);
         EXPECT_EQ(DrawnTriangles(mode), 6) << "a spark below the ground is not drawn";

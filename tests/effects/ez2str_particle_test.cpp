@@ -265,9 +265,9 @@ TEST_F(StrParticles, RenderSkipsLayerZeroAndHandsEachLayerQuadToTheHook) {
         key.v = 0.5f;
         key.uSize = 0.5f;
         key.vSize = 0.25f;
-        key.color[0] = 300.0f; // clamped
+        key.color[0] = 300.0f; // low byte 0x2C
         key.color[1] = 64.0f;
-        key.color[2] = -5.0f; // clamped
+        key.color[2] = -5.0f; // low byte 0xFB
         key.color[3] = 128.0f;
         key.render[0] = 2;
         key.render[1] = 6;
@@ -307,7 +307,7 @@ TEST_F(StrParticles, RenderSkipsLayerZeroAndHandsEachLayerQuadToTheHook) {
             EXPECT_NEAR(vertex.y, y[k] * scale + origin.y - 3.0f, 1e-3f) << k;
             EXPECT_FLOAT_EQ(vertex.u, u[k] * su) << k;
             EXPECT_FLOAT_EQ(vertex.v, v[k] * sv) << k;
-            EXPECT_EQ(vertex.diffuse, 0x80FF4000u) << k;
+            EXPECT_EQ(vertex.diffuse, 0x802C40FBu) << k;
             EXPECT_EQ(vertex.specular, 0xFFFFFFFFu);
             EXPECT_NEAR(vertex.z, 0.000031021f, 1e-9f);
             EXPECT_NEAR(vertex.rhw, origin.rhw - 0.00001f, 1e-8f);

@@ -31,9 +31,9 @@ protected:
         clip.spriteIndex = 0;
         motion.clips = {CActWriterClip{clip, 0, 0}};
         act.actions = std::vector<std::vector<CActWriterMotion>>(8, std::vector<CActWriterMotion>(1, motion));
-        for (const char* name : {"\xB3\xB2_\xB7\xCE\xC4\xCF\xC6\xAE\xC6\xDD\xC4\xA1", "fireball", "heartday",
-                                 "05heartday", "fast", "ts2effect", "m_ef03", "m_ef05",
-                                 "digital_space\\digital_space"}) {
+        for (const char* name :
+             {"\xB3\xB2_\xB7\xCE\xC4\xCF\xC6\xAE\xC6\xDD\xC4\xA1", "fireball", "heartday", "05heartday", "fast",
+              "ts2effect", "m_ef03", "m_ef05", "digital_space\\digital_space"}) {
             WriteSprite(kEffectFolder + name, spr, act);
         }
         WriteSprite(kMonsterFolder + "forestmaid", spr, act);
@@ -46,10 +46,15 @@ TEST_F(FlyingSpriteRoutineTest, EachIdLaunchesOnItsFrames) {
         int id;
         const char* launches; // ticks 0..19
     } cases[] = {
-        {806, "0:5 2:5 4:5 6:5"}, {935, "0:5 2:5 4:5 6:5"},
+        {806, "0:5 2:5 4:5 6:5"},
+        {935, "0:5 2:5 4:5 6:5"},
         {891, "0:5 1:5 2:5 3:5 6:5 7:5 8:5 9:5 12:5 13:5 14:5 15:5"},
         {913, "0:5 1:5 2:5 3:5 6:5 7:5 8:5 9:5 12:5 13:5 14:5 15:5"},
-        {364, "0:5"}, {545, "0:5"}, {901, "0:167 1:167"}, {941, "0:167 1:167"}, {1240, "0:168"},
+        {364, "0:5"},
+        {545, "0:5"},
+        {901, "0:167 1:167"},
+        {941, "0:167 1:167"},
+        {1240, "0:168"},
         {851, "0:152 1:152 2:152 3:152 4:152 5:152 6:152 7:152 8:152 9:152"},
     };
     for (const Case& c : cases) {
@@ -99,7 +104,8 @@ TEST_F(FlyingSpriteRoutineTest, FistsFlyAtTheTargetWithFainterAfterImages) {
             }
             if (c.id == 935) {
                 EXPECT_FLOAT_EQ(fists[0]->m_alpha, 200.0f);
-                EXPECT_EQ(fists[3]->m_parts[0].color >> 24, 0u) << "a negative alpha draws invisible";
+                EXPECT_EQ(fists[3]->m_parts[0].color >> 24, 0xD8u) << "-40 packs as its low byte";
+                EXPECT_FLOAT_EQ(fists[3]->m_parts[0].alpha, -40.0f) << "which the sprite drawing does not draw";
             }
         });
     }

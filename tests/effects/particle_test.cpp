@@ -153,15 +153,15 @@ TEST_F(Quads, AQuadWithEveryCornerAtZeroIsSkippedButAnInvisibleOneIsQueued) {
     });
 }
 
-TEST_F(Quads, ColourComponentsClampWhenPackedInsteadOfSpillingIntoTheirNeighbours) {
+TEST_F(Quads, ColourComponentsKeepTheirLowBytesWhenPackedWithoutSpillingIntoTheirNeighbours) {
     struct Case {
         int alpha, red, green, blue;
         DWORD packed;
     };
     const Case cases[] = {
         {255, 255, 255, 255, 0xFFFFFFFF}, {128, 1, 2, 3, 0x80010203},    {0, 0, 0, 0, 0x00000000},
-        {-40, 10, 20, 30, 0x000A141E},    {300, 10, 20, 30, 0xFF0A141E}, {200, -1000, 256, 700, 0xC800FFFF},
-        {255, 0x1FF, 0, -5, 0xFFFF0000},
+        {-40, 10, 20, 30, 0xD80A141E},    {300, 10, 20, 30, 0x2C0A141E}, {200, -1000, 256, 700, 0xC81800BC},
+        {255, 0x1FF, 0, -5, 0xFFFF00FB},
     };
     RunInGame([&](CGameMode&) {
         CParticle* p = NewParticle(C3dVector{0.0f, 0.0f, 0.0f}, 1);

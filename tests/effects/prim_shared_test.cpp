@@ -56,7 +56,7 @@ TEST_F(PrimSharedTest, QuadsTakeTwoRecordsUntilFiveHundredTenAreInUse) {
     });
 }
 
-TEST_F(PrimSharedTest, QuadStylesPickBlendDepthAndPlaceAndClampTheColour) {
+TEST_F(PrimSharedTest, QuadStylesPickBlendDepthAndPlaceAndPackTheColoursLowBytes) {
     struct Case {
         PrimBlend blend;
         PrimDepth depth;
@@ -66,10 +66,10 @@ TEST_F(PrimSharedTest, QuadStylesPickBlendDepthAndPlaceAndClampTheColour) {
         std::uint32_t color;
     };
     const Case cases[] = {
-        {PrimBlend::Additive, PrimDepth::Normal, PrimCoords::Relative, 128, 5, 2, 0x80FF2000},
-        {PrimBlend::Alpha, PrimDepth::Front, PrimCoords::Absolute, 256, 5, 6, 0xFFFF2000},
-        {PrimBlend::Opaque, PrimDepth::Normal, PrimCoords::Relative, -3, 2, 1, 0x00FF2000},
-        {PrimBlend::Straight, PrimDepth::Nudged, PrimCoords::Relative, 255, 5, 6, 0xFFFF2000},
+        {PrimBlend::Additive, PrimDepth::Normal, PrimCoords::Relative, 128, 5, 2, 0x802C20F7},
+        {PrimBlend::Alpha, PrimDepth::Front, PrimCoords::Absolute, 256, 5, 6, 0x002C20F7},
+        {PrimBlend::Opaque, PrimDepth::Normal, PrimCoords::Relative, -3, 2, 1, 0xFD2C20F7},
+        {PrimBlend::Straight, PrimDepth::Nudged, PrimCoords::Relative, 255, 5, 6, 0xFF2C20F7},
     };
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -80,9 +80,9 @@ TEST_F(PrimSharedTest, QuadStylesPickBlendDepthAndPlaceAndClampTheColour) {
             style.blend = c.blend;
             style.depth = c.depth;
             style.coords = c.coords;
-            style.red = 300; // clamped
+            style.red = 300; // low byte 0x2C
             style.green = 32;
-            style.blue = -9;
+            style.blue = -9; // low byte 0xF7
             int count = 0;
             const C3dMatrix& view = mode.GetView()->viewMatrix;
             prim->DrawQuad(&count, c.alpha, kQuad, view, style);
@@ -166,7 +166,7 @@ TEST_F(PrimSharedTest, ColouredBandSegmentsUseTheirOwnColourAndBlend) {
         const C3dMatrix* view = &mode.GetView()->viewMatrix;
         prim->DrawBandSegmentColored(&count, 2, 300, kQuad[0], kQuad[1], kQuad[2], kQuad[3], view, 0, 1, 2, 3);
         prim->DrawBandSegmentColored(&count, 2, 90, kQuad[0], kQuad[1], kQuad[2], kQuad[3], view, 7, 1, 2, 3);
-        EXPECT_EQ(prim->m_tris[0].vertices[0].diffuse, 0xFF010203u) << "alpha 300 clamps to 255";
+        EXPECT_EQ(prim->m_tris[0].vertices[0].diffuse, 0x2C010203u) << "alpha 300 keeps its low byte";
         EXPECT_EQ(prim->m_tris[0].destBlend, 2);
         EXPECT_EQ(prim->m_tris[2].destBlend, 6);
         EXPECT_FLOAT_EQ(prim->m_tris[2].vertices[1].u, 3.0f / 21.0f);
@@ -279,11 +279,11 @@ TEST_F(PrimSharedTest, InitPartsCopiesTheObjectIntoEveryPartInUse) {
         prim->m_partCount = 3;
         prim->m_pos = C3dVector{1.0f, 2.0f, 3.0f};
         prim->m_alpha = 100.0f;
-        prim->m_red = 0x101; // the low byte would show 1
+        prim->m_red = 0x101; // only the low byte shows
         prim->InitParts();
         for (int i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(prim->m_parts[i].pos.z, 3.0f);
-            EXPECT_EQ(prim->m_parts[i].color, 0x64FFFFFFu) << "components clamp";
+            EXPECT_EQ(prim->m_parts[i].color, 0x6401FFFFu) << "each component's low byte";
         }
         EXPECT_FLOAT_EQ(prim->m_parts[3].pos.z, 0.0f) << "parts beyond the count stay";
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
@@ -112,43 +113,78 @@ TEST_F(QuietRoutineTest, EachEffectCountsItsOwnStubCalls) {
 }
 
 // Opening the minimap zoom through the window manager marks the player with effect 164;
-// opening it again ends the first mark, so exactly one runs.
-TEST_F(QuietRoutineTest, OpeningTheMinimapZoomTwiceLeavesOneEffect164OnThePlayer) {
+// opening it again launches another and keeps the new one, while the first runs on.
+TEST_F(QuietRoutineTest, OpeningTheMinimapZoomAgainKeepsTheNewEffect164AndTheFirstRunsOn) {
     RunInGame([&](CGameMode& mode) {
         ClearWindowClasses();
         RegisterGameWindowFamilies();
         CPlayer* player = mode.GetWorld()->player;
         ASSERT_NE(player, nullptr);
         const int others = CountOf(mode, 164); // the player's own status icons
+        std::vector<CTesEffect*> kept;
         for (int open = 0; open < 2; ++open) {
             ASSERT_NE(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND), nullptr) << open;
             ASSERT_NE(player->m_castEffect, nullptr) << open;
             EXPECT_EQ(player->m_castEffect->m_effectId, 164);
+            kept.push_back(player->m_castEffect);
             Frame(mode, 1);
-            EXPECT_EQ(CountOf(mode, 164), others + 1) << open;
+            EXPECT_EQ(CountOf(mode, 164), others + open + 1) << open;
             g_windowMgr.DeleteWindow(WID_MINIMAPZOOMWND);
             g_windowMgr.ProcessInput();
         }
+        EXPECT_NE(kept[0], kept[1]);
+        EXPECT_EQ(player->m_castEffect, kept[1]);
+        EXPECT_TRUE(player->HasEffectObject(kept[0])) << "the first is still the player's";
         g_windowMgr.Reset();
         ClearWindowClasses();
     });
 }
 
+// The slot forgets only the effect it holds: the earlier mark ends and leaves the list
+// while the slot keeps the later one; when that one ends the slot is empty.
 TEST_F(QuietRoutineTest, TheKeptEffectIsForgottenWhenItEndsAnd911IsNotKept) {
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5, 2.0f, 2.0f);
         const int others = CountOf(mode, 164); // the player's own status icons
         actor.LaunchEffect164();
-        CTesEffect* kept = actor.m_castEffect;
-        ASSERT_NE(kept, nullptr);
-        kept->SetDuration(1);
+        CTesEffect* first = actor.m_castEffect;
+        ASSERT_NE(first, nullptr);
+        actor.LaunchEffect164();
+        CTesEffect* second = actor.m_castEffect;
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second, first);
+        EXPECT_EQ(CountOf(mode, 164), others + 2);
+
+        first->SetDuration(1);
         Frame(mode, 1);
+        Frame(mode, 1);
+        EXPECT_EQ(CountOf(mode, 164), others + 1) << "the world ended and deleted the first";
+        EXPECT_FALSE(actor.HasEffectObject(first)) << "and the owner's list let go of it";
+        EXPECT_EQ(actor.m_castEffect, second);
+
+        second->SetDuration(1);
         Frame(mode, 1);
         EXPECT_EQ(CountOf(mode, 164), others);
         EXPECT_EQ(actor.m_castEffect, nullptr) << "the slot forgets an effect that ended";
+        EXPECT_TRUE(actor.GetEffects().empty());
         actor.LaunchEffect911();
         EXPECT_TRUE(actor.HasEffect(911));
         EXPECT_EQ(actor.m_castEffect, nullptr);
+    });
+}
+
+// An owner that goes while both marks run lets go of both: they end at their next step.
+TEST_F(QuietRoutineTest, BothMarksEndWhenTheirOwnerGoes) {
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5, 2.0f, 2.0f);
+        const int others = CountOf(mode, 164);
+        actor.LaunchEffect164();
+        actor.LaunchEffect164();
+        Frame(mode, 1);
+        ASSERT_EQ(CountOf(mode, 164), others + 2);
+        ASSERT_TRUE(mode.GetWorld()->RemoveActor(5));
+        Frame(mode, 1);
+        EXPECT_EQ(CountOf(mode, 164), others);
     });
 }
 

@@ -228,8 +228,8 @@ TEST_F(SpriteParticles, Bit0x200TakesTheClipsColourWithTheAlphasMultiplied) {
         {0, 255, 0xFF204060},                        // the particle's own colour
         {PARTICLE_FLAG_CLIP_COLOR, 255, 0xFF0A141E}, // the clip's
         {PARTICLE_FLAG_CLIP_COLOR, 0, 0x000A141E},
-        {PARTICLE_FLAG_CLIP_COLOR, 510, 0xFF0A141E},  // clamped, not spilled
-        {PARTICLE_FLAG_CLIP_COLOR, -255, 0x000A141E}, // clamped
+        {PARTICLE_FLAG_CLIP_COLOR, 510, 0xFE0A141E},  // the low byte, not spilled
+        {PARTICLE_FLAG_CLIP_COLOR, -255, 0x010A141E}, // the low byte of -255
     };
     RunInGame([&](CGameMode&) {
         CSpriteParticle* p = Spark();

@@ -250,11 +250,17 @@ TEST_F(SpritePrimTest, FramesAndClipsTheSpriteLacksDrawNothing) {
         int action, frame;
         std::uint32_t flags;
         size_t drawn;
+        float alpha = 128.0f;
     };
     const Case cases[] = {
-        {0, 0, 0, 1},     {0, 2, 0, 1}, {0, 3, 0, 0}, // past the action's three motions
-        {0, -1, 0, 0},    {1, 0, 0, 0},               // a clip pointing past the sprite's one image
+        {0, 0, 0, 1},
+        {0, 2, 0, 1},
+        {0, 3, 0, 0}, // past the action's three motions
+        {0, -1, 0, 0},
+        {1, 0, 0, 0}, // a clip pointing past the sprite's one image
         {0, 0, 0x200, 1},
+        {0, 0, 0, 0, -40.0f},     // a part faded below 0 is not drawn with its wrapped byte
+        {0, 0, 0x200, 1, -40.0f}, // the clip's colour does not look at the part's alpha
     };
     RunInGame([&](CGameMode& mode) {
         for (const Case& c : cases) {
@@ -265,6 +271,7 @@ TEST_F(SpritePrimTest, FramesAndClipsTheSpriteLacksDrawNothing) {
             prim->m_frameDelay = 1000;
             prim->m_color = 0x80112233;
             prim->m_parts[0].color = 0x80112233;
+            prim->m_parts[0].alpha = c.alpha;
             prim->m_parts[0].size = 1.0f;
             prim->m_parts[0].pos = C3dVector{0.0f, 0.0f, 0.0f};
             g_renderer->ClearLists();
@@ -273,7 +280,7 @@ TEST_F(SpritePrimTest, FramesAndClipsTheSpriteLacksDrawNothing) {
             view.m[3][2] = kCameraDistance;
             prim->RenderSpriteParts(view);
             TakeQueued();
-            EXPECT_EQ(DrawnOutsidePrims(mode).size(), c.drawn) << c.action << " " << c.frame;
+            EXPECT_EQ(DrawnOutsidePrims(mode).size(), c.drawn) << c.action << " " << c.frame << " " << c.alpha;
             if (c.drawn == 1) {
                 const std::uint32_t colour = DrawnOutsidePrims(mode)[0]->vertices[0].diffuse;
                 EXPECT_EQ(colour, c.flags == 0x200 ? 0xFFFFFFFFu : 0x80112233u) << "the part's or the clip's colour";

@@ -379,7 +379,7 @@ TEST_F(StrPlayerTest, LayersAreQueuedAsScreenQuadsAroundTheOwnersScreenPoint) {
     }
 }
 
-TEST_F(StrPlayerTest, LayerColoursStickToTheirEndsWhenDeltaKeysOvershoot) {
+TEST_F(StrPlayerTest, LayerColoursKeepTheirLowBytesWhenDeltaKeysOvershoot) {
     StartRecording();
     StrKey set = SetKey(0);
     set.color[0] = 250;
@@ -397,7 +397,8 @@ TEST_F(StrPlayerTest, LayerColoursStickToTheirEndsWhenDeltaKeysOvershoot) {
         effect->Render(mode.GetView()->viewMatrix);
         const std::vector<CRenderPrim*> queued = Queued();
         ASSERT_EQ(queued.size(), 1u);
-        EXPECT_EQ(queued[0]->vertices[0].diffuse, 0x00FFFFFFu) << "no opaque flash, no wrapped red";
+        // Alpha -10 and red 260 wrap as stored files expect.
+        EXPECT_EQ(queued[0]->vertices[0].diffuse, 0xF604FFFFu);
     });
 }
 
@@ -424,7 +425,8 @@ TEST_F(StrPlayerTest, ValuesFarOutOfRangeStayWithinTheLayersTexturesAndColours) 
         effect->Render(mode.GetView()->viewMatrix);
         const std::vector<CRenderPrim*> queued = Queued();
         ASSERT_EQ(queued.size(), 1u);
-        EXPECT_EQ(queued[0]->vertices[0].diffuse >> 16, 0x00FFu) << "alpha 0, red at its top";
+        EXPECT_EQ(queued[0]->vertices[0].diffuse >> 16, 0x0000u)
+            << "no alpha from a non-number, red without a low byte";
     });
 }
 

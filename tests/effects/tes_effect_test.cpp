@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kEndlessEffect = 357;
 
+// Effects and primitives take their messages through HandleMsg only: the actor form of
+// the call (which would do nothing) does not compile for them.
+template <class T>
+concept TakesActorMessages = requires(T* object) {
+    object->SendMsg(nullptr, 0, 0, 0, 0, 0);
+};
+static_assert(!TakesActorMessages<CTesEffect>);
+static_assert(!TakesActorMessages<CEffectPrim>);
+static_assert(TakesActorMessages<CGameActor>);
+
 class TesEffectTest : public EffectTest {
 protected:
     static bool Listed(const CGameMode& mode, const CTesEffect* effect) {

@@ -201,8 +201,8 @@ void CEZ2STRParticle::Render(const C3dMatrix& view) {
                                              : m_res->GetTextureInFolder(i, textureIndex, m_strDir.c_str());
         const float scaleU = texture != nullptr ? ImageScale(texture->GetImageWidth(), texture->GetWidth()) : 1.0f;
         const float scaleV = texture != nullptr ? ImageScale(texture->GetImageHeight(), texture->GetHeight()) : 1.0f;
-        const DWORD diffuse = PackParticleColor(static_cast<int>(s.color[3]), static_cast<int>(s.color[0]),
-                                                static_cast<int>(s.color[1]), static_cast<int>(s.color[2]));
+        const DWORD diffuse = PackParticleColor(StrWholePart(s.color[3]), StrWholePart(s.color[0]),
+                                                StrWholePart(s.color[1]), StrWholePart(s.color[2]));
         for (int k = 0; k < 4; ++k) {
             CScreenVertex& vertex = quad->quad[k];
             vertex.x = (x[k] * c - y[k] * sn + (s.x - kCentreX)) * scale + m_screenPos[0];

@@ -16,7 +16,8 @@ constexpr DWORD kCornerSpecular = 0xFF000000;
 constexpr float kCornerX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
 constexpr float kCornerY[4] = {1.0f, 1.0f, -1.0f, -1.0f};
 
-DWORD Clamp8(int value) { return static_cast<DWORD>(std::clamp(value, 0, 255)); }
+// The low 8 bits of a component: values past 0..255 wrap.
+DWORD Low8(int value) { return static_cast<DWORD>(value) & 0xFFu; }
 
 // The camera's turn about the vertical axis followed by the view's rotation, kept while
 // the longitude and the view stay the same (every billboard of a frame shares it).
@@ -61,7 +62,7 @@ void QueueParticlePrimitive(CRenderPrim* prim, int flags) {
 }
 
 DWORD PackParticleColor(int alpha, int red, int green, int blue) {
-    return Clamp8(alpha) << 24 | Clamp8(red) << 16 | Clamp8(green) << 8 | Clamp8(blue);
+    return Low8(alpha) << 24 | Low8(red) << 16 | Low8(green) << 8 | Low8(blue);
 }
 
 CParticle::CParticle(const C3dVector& pos, int renderFlags) : m_renderFlags(renderFlags), m_pos(pos) {

@@ -45,7 +45,7 @@ using ParticleRenderHook = std::function<void(CRenderPrim* prim, int flags)>;
 // The default hook: queues the primitive in the renderer's frame lists.
 void QueueParticlePrimitive(CRenderPrim* prim, int flags);
 
-// An ARGB word from four components, each clamped to 0..255.
+// An ARGB word of the low 8 bits of four components (values past 0..255 wrap).
 DWORD PackParticleColor(int alpha, int red, int green, int blue);
 
 class CParticle {
@@ -75,7 +75,7 @@ public:
     void RenderQuad(BYTE noBillboard, float vTop, float vBottom, float uLeft, float uRight, BYTE primFlag,
                     BYTE useDepth);
     float GetDepthBias() const { return m_depthBias; }
-    // The particle's colour as ARGB, each component clamped to 0..255.
+    // The particle's colour as ARGB, the low 8 bits of each component.
     DWORD GetPackedColor() const { return PackParticleColor(m_alpha, m_red, m_green, m_blue); }
 
     int GetKind() const { return m_kind; }

@@ -196,11 +196,11 @@ void CEffectPrim::RenderTintBox(const C3dMatrix& view) {
             DrawQuad(&count, e.alpha, corners, view, style);
         }
         if (static_cast<int>(e.values[3]) == kGreyBox) {
-            // The drawer caps the doubled alpha at 255.
+            // Twice the alpha, at most 255 (the packer keeps only its low byte).
             for (const auto& plane : {std::pair{2, 1}, std::pair{0, 3}}) {
                 C3dVector corners[4];
                 Wall(e, plane.first, plane.second, corners);
-                DrawQuad(&count, 2 * e.alpha, corners, view, style);
+                DrawQuad(&count, std::min(2 * e.alpha, 255), corners, view, style);
             }
         }
     }
@@ -261,7 +261,8 @@ void CEffectPrim::RenderTargetBeam(const C3dMatrix& view) {
     int count = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const float rho = e.height * static_cast<float>(pass + 1);
-        const int alpha = e.alpha * passes[pass].alphaTimes2 / 2;
+        // A doubled alpha is held at 255 rather than wrapping to its low byte.
+        const int alpha = std::min(e.alpha * passes[pass].alphaTimes2 / 2, 255);
         const PrimQuadStyle style = QuadStyle(passes[pass].color, 0, PrimCoords::Absolute);
         C3dVector lastS{}, lastE{};
         for (int k = 0; k <= 10; ++k) {

@@ -592,6 +592,9 @@ public:
     PrimTriangle m_tris[kTriangleCount];
 
 private:
+    // Messages to a primitive go through HandleMsg: the actor form of the call would do
+    // nothing, so it does not compile.
+    using CRenderObject::SendMsg;
     // The owner-following and the tick test; false when nothing more runs this frame.
     bool PassesNoTickRule();
     // The shared motion of ids 5 and 21, and of ids 15, 16 and 22.

@@ -57,7 +57,7 @@ struct PrimBlendFactors {
 };
 PrimBlendFactors BlendFactorsOf(int blend);
 
-// A component kept inside 0..255 before it is packed.
-int ClampColorByte(int value);
-// ARGB word of clamped components.
+// The low 8 bits of a component: values past 0..255 wrap, as stored effect data expects.
+std::uint32_t LowColorByte(int value);
+// ARGB word of the components' low bytes.
 std::uint32_t PackPrimColor(int alpha, int red, int green, int blue);

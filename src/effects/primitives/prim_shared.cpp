@@ -27,12 +27,10 @@ int TicksLeftOrOne(int ticks) { return ticks > 0 ? ticks : 1; }
 
 } // namespace
 
-int ClampColorByte(int value) { return std::clamp(value, 0, 255); }
+std::uint32_t LowColorByte(int value) { return static_cast<std::uint32_t>(value) & 0xFFu; }
 
 std::uint32_t PackPrimColor(int alpha, int red, int green, int blue) {
-    return static_cast<std::uint32_t>(ClampColorByte(alpha)) << 24 |
-           static_cast<std::uint32_t>(ClampColorByte(red)) << 16 |
-           static_cast<std::uint32_t>(ClampColorByte(green)) << 8 | static_cast<std::uint32_t>(ClampColorByte(blue));
+    return LowColorByte(alpha) << 24 | LowColorByte(red) << 16 | LowColorByte(green) << 8 | LowColorByte(blue);
 }
 
 PrimBlendFactors BlendFactorsOf(int blend) {

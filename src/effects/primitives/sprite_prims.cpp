@@ -213,8 +213,13 @@ void CEffectPrim::RenderSpriteParts(const C3dMatrix& view) {
         return;
     }
     const int parts = std::clamp(m_partCount, 0, kMaxParts);
+    const bool clipColour = (m_flags & kFlagClipColor) != 0;
     for (int i = 0; i < parts; ++i) {
         const PrimPart& part = m_parts[i];
+        // A part faded below 0 would show its packed low byte, nearly opaque: it draws nothing.
+        if (!clipColour && part.alpha < 0.0f) {
+            continue;
+        }
         SpriteClipPlace place{};
         const C3dVector& p = part.pos;
         place.viewDepth = p.x * view.m[0][2] + p.y * view.m[1][2] + p.z * view.m[2][2] + view.m[3][2];
@@ -236,7 +241,7 @@ void CEffectPrim::RenderSpriteParts(const C3dMatrix& view) {
             if (!PlaceSpriteClip(clip, *image, place, &quad)) {
                 continue;
             }
-            quad.color = (m_flags & kFlagClipColor) != 0 ? clip.GetColor() : part.color;
+            quad.color = clipColour ? clip.GetColor() : part.color;
             quad.rotation = static_cast<float>(clip.angle) + m_angle3;
             quad.image = image;
             DrawSpriteQuad(quad, m_sprRes->m_palette, m_renderFlag);

@@ -31,8 +31,8 @@ float ImageScale(int image, int texture) {
     return texture > 0 ? static_cast<float>(image) / static_cast<float>(texture) : 1.0f;
 }
 
-// A colour value as one byte; values past the ends stick to them.
-DWORD ColorByte(float value) { return static_cast<DWORD>(std::clamp(StrWholePart(value), 0, 255)); }
+// A colour value as one byte: the low 8 bits of its whole part (values past 0..255 wrap).
+DWORD ColorByte(float value) { return static_cast<DWORD>(StrWholePart(value)) & 0xFFu; }
 
 } // namespace
 

@@ -491,6 +491,9 @@ public:
     void EffectCompBillboard(const char* first, const char* second);
 
 private:
+    // Effect messages go through HandleMsg: the actor form of the call would do nothing,
+    // so it does not compile.
+    using CRenderObject::SendMsg;
     void SetLevel(std::int64_t a1, std::int64_t a2, std::int64_t a3);
     void DropPrims(CGameObject* sender, std::int64_t a1);
     // Runs the routine of the id; false ends the effect.

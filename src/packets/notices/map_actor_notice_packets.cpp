@@ -28,7 +28,6 @@ constexpr int kDropMemberMarkMsg = 172;
 constexpr int kCastCircleEffect = 1114;
 constexpr int kDevotionEffect = 232;
 constexpr int kDevotionTargets = 5;
-constexpr int kEffectTargetMsg = 14;
 
 // The map flags of the world: ranking display, guild war, map type 19 and map kind 2.
 int* RankingFlag(CWorld& world) { return &world.mapKindFlag1; }
@@ -216,8 +215,10 @@ void OnDevotion(CGameMode& mode, CPacketReader& packet, int) {
             continue;
         }
         if (CTesEffect* link = source->LaunchEffect(kDevotionEffect, 0.0f, 0.0f, 0.0f, 0.0f)) {
-            float ends[2] = {static_cast<float>(sourceId), static_cast<float>(targetId)};
-            link->HandleMsg(nullptr, kEffectTargetMsg, reinterpret_cast<std::intptr_t>(ends), 0, 0, 0);
+            // The link's two ends as floats; the effect copies a whole vector, so the third
+            // value is there too and stays 0.
+            const C3dVector ends{static_cast<float>(sourceId), static_cast<float>(targetId), 0.0f};
+            link->HandleMsg(nullptr, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&ends), 0, 0, 0);
         }
     }
 }

@@ -104,7 +104,7 @@ void OnActorRanking(CGameMode& mode, CPacketReader& packet, int) {
     actor->SendMsg(nullptr, AM_REMOVE_EFFECT, kRankEffect, 0, 0, 0);
     if (rank <= kShownRanks) {
         if (CTesEffect* effect = actor->LaunchEffect(kRankEffect, 0.0f, 0.0f, 0.0f, 0.0f)) {
-            effect->SendMsg(nullptr, EM_SET_LEVEL, rank, 0, 0, 0);
+            effect->HandleMsg(nullptr, EM_SET_LEVEL, rank, 0, 0, 0);
         }
     }
 }

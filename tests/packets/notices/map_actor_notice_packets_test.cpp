@@ -225,9 +225,16 @@ TEST_F(MapActorNoticePackets, DevotionLinksFollowTheEffectsOption) {
         m_msgs.clear();
         Feed(mode, devotion(2100, {2200, 0, 2300}));
         EXPECT_EQ(m_msgs.size(), 5u);
-        EXPECT_EQ(source->GetEffects().size(), 2u) << "one link per target";
+        ASSERT_EQ(source->GetEffects().size(), 2u) << "one link per target";
+        // Each link holds its two ends, the source and target ids as floats.
+        const float targets[] = {2200.0f, 2300.0f};
+        int index = 0;
         for (const CTesEffect* link : source->GetEffects()) {
             EXPECT_EQ(link->m_effectId, 232);
+            EXPECT_EQ(link->m_targetPos.x, 2100.0f) << index;
+            EXPECT_EQ(link->m_targetPos.y, targets[index]) << index;
+            EXPECT_EQ(link->m_targetPos.z, 0.0f) << index;
+            ++index;
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "actors/actor_name_card_holder.h"
 #include "actors/pc.h"
 #include "actors/player_name_dictionary.h"
+#include "effects/skill/tes_effect.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "packets/notices/notice_packets.h"
@@ -224,6 +225,34 @@ TEST_F(NameRankingPackets, RankingNeedsTheDisplayAndAVisibleActor) {
         Feed(mode, Ranking(kMemberId, 3, 9));
         EXPECT_TRUE(log.empty()) << "an administrator's rank is not shown to others";
         CMapPropertyMgr::DestroyInstance();
+    });
+}
+
+// A shown rank reaches the mark (effect 159) as its level, and the mark's red deepens with
+// it: (250, 250 - 25 x rank, 250 - 25 x rank).
+TEST_F(NameRankingPackets, TheRankMarkIsColouredByTheRank) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        mode.GetWorld()->mapKindFlag1 = 1;
+        std::vector<ActorMsg> log;
+        worldpackets::RecordingActor* other = worldpackets::AddRecordingActor(mode, kMemberId, 0, &log);
+        for (const int rank : {0, 1, 4, 10}) {
+            const std::size_t before = other->GetEffects().size();
+            Feed(mode, Ranking(kMemberId, rank, 20));
+            ASSERT_EQ(other->GetEffects().size(), before + 1) << rank;
+            CTesEffect* mark = other->GetEffects().back();
+            ASSERT_EQ(mark->m_effectId, 159);
+            EXPECT_EQ(mark->m_level, rank);
+            mark->ProcessGroundMark(mark->m_effectId);
+            ASSERT_FALSE(mark->m_primList.empty()) << rank;
+            const CEffectPrim& card = *mark->m_primList.back();
+            EXPECT_EQ(card.m_red, 250) << rank;
+            EXPECT_EQ(card.m_green, 250 - 25 * rank) << rank;
+            EXPECT_EQ(card.m_blue, 250 - 25 * rank) << rank;
+        }
+        const std::size_t before = other->GetEffects().size();
+        Feed(mode, Ranking(kMemberId, 11, 20));
+        EXPECT_EQ(other->GetEffects().size(), before) << "ranks past ten show no mark";
     });
 }
 
