@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../window_mgr_fixture.h"
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
@@ -18,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_message_box.h"
 
 namespace windowtest {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "../window_mgr_fixture.h"
 #include "ui/controls/ui_static_bitmap.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_message_box.h"
 
 namespace {

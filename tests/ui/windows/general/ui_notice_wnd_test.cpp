@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "../window_mgr_fixture.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../../framework/window_mgr_fixture.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
 #include "modes/login/login_mode.h"
@@ -18,6 +17,7 @@
 #include "ui/controls/ui_static_bitmap.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
