@@ -879,8 +879,8 @@ public:
     std::int32_t m_isEffectOn = 1;
     std::int32_t m_isFogOn = 0;
     std::int32_t m_markerOff = 0;
-    std::int32_t m_eventLook = 0;         // 1 while the server has the event look on
-    std::int32_t m_partyFlags = 0;        // 1 while the player leads the party
+    std::int32_t m_eventLook = 0;  // 1 while the server has the event look on
+    std::int32_t m_partyFlags = 0; // 1 while the player leads the party
     std::int32_t m_bMakeMissEffect = 0;
     std::string m_partyName;
     std::uint8_t m_progressAnswerPending = 0;
@@ -955,7 +955,8 @@ public:
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
     // The game state's script host, where the skill and sprite-name queries run; null
-    // until the game state's scripts are loaded. Release closes and deletes it.
+    // until the game state's scripts are loaded. Release closes and deletes it; the value
+    // reset deletes the host the game state made itself and drops any other.
     CLuaHost* m_luaState = nullptr;
     std::int32_t m_elementalId = -1;
     std::int32_t m_elementalHp = 0;
@@ -1678,6 +1679,9 @@ private:
     int GetRawHotKeyListSize(int list) const;
     bool m_managersCreated = false;
     bool m_fontsCreated = false;
+    // Closes and deletes the script host LoadLuaFiles made, when there is one.
+    void CloseOwnLuaState();
+    CLuaHost* m_ownLuaState = nullptr;
 };
 
 extern CGameState g_gameState;
