@@ -104,6 +104,9 @@ void CAbleToMakeEffect::TakeOut(const CGameObject* effect) {
 }
 
 void CAbleToMakeEffect::LetGo(CTesEffect* effect) {
+    if (effect == nullptr) {
+        return;
+    }
     TakeOut(effect);
     effect->HandleMsg(this, EM_OWNER_GONE, 0, 0, 0, 0);
 }

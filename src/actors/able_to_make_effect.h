@@ -2,6 +2,12 @@
 // offset from itself, keeps the effects it launched so that it can find, query and
 // remove them by id, holds the two casting slots whose duration the server sets, and
 // tells every effect when it goes away. The effects themselves live in the world's list.
+//
+// Ownership: the world deletes every effect; the owner's list only refers to them, and
+// it never holds an effect that is gone. An effect deleted while it still has its owner
+// tells it (AM_EFFECT_ENDED) and is taken out; an owner that ends an effect takes it out
+// of its list before telling it "owner gone" (LetGo), since such an effect says nothing
+// when it is deleted.
 #pragma once
 
 #include <list>
@@ -45,11 +51,14 @@ public:
     CTesEffect* m_castEffect = nullptr;
     CTesEffect* m_castCircle = nullptr;
 
+protected:
+    // Takes the effect out of the list and out of a slot holding it, then sends it
+    // "owner gone": the one way for an owner to end an effect it holds.
+    void LetGo(CTesEffect* effect);
+
 private:
     // Takes the effect out of the list and out of a slot holding it.
     void TakeOut(const CGameObject* effect);
-    // Sends the effect "owner gone" and takes it out.
-    void LetGo(CTesEffect* effect);
     void EndSlot(CTesEffect*& slot);
     void ShowCastEffect(int effectId, std::int64_t duration);
     void ShowCastCircle(int effectId, std::int64_t duration);

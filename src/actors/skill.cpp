@@ -112,6 +112,12 @@ int CSkill::SendMsg(CGameObject* sender, std::int64_t message, std::int64_t a1, 
         return 0;
     case AM_SKILL_UNIT_CHANGE: ChangeKind(static_cast<int>(a1)); return 0;
     case AM_SKILL_UNIT_REVEAL: Reveal(); return 0;
+    case AM_EFFECT_ENDED:
+        // The persistent effect ended on its own: a later one may take its address.
+        if (sender != nullptr && sender == m_persistentEffect) {
+            m_persistentEffect = nullptr;
+        }
+        return CGameActor::SendMsg(sender, message, a1, a2, a3, a4);
     default: return CGameActor::SendMsg(sender, message, a1, a2, a3, a4);
     }
 }
@@ -371,10 +377,12 @@ void CSkill::RemoveTrapModel() {
         m_trapModel = nullptr;
     }
     if (m_persistentEffect != nullptr) {
-        if (HasEffectObject(m_persistentEffect)) {
-            m_persistentEffect->HandleMsg(this, EM_OWNER_GONE, 0, 0, 0, 0);
-        }
+        CTesEffect* persistent = m_persistentEffect;
         m_persistentEffect = nullptr;
+        // Out of the list first: a let-go effect no longer reports its end.
+        if (HasEffectObject(persistent)) {
+            LetGo(persistent);
+        }
     }
     if (m_subEffectLaunched != 0) {
         CEffectMgr* particles = CEffectMgr::GetInstance();

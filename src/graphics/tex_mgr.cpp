@@ -1,5 +1,6 @@
 #include "graphics/tex_mgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/res_mgr.h"
@@ -69,7 +70,14 @@ TexImageReader CTexMgr::SetImageReader(TexImageReader reader) {
     return old;
 }
 
-CTexMgr::~CTexMgr() { ReleaseAll(); }
+CTexMgr::~CTexMgr() {
+    ReleaseAll();
+    // The manager's end: nothing may give a texture back any more.
+    for (CTexture* texture : m_released) {
+        delete texture;
+    }
+    m_released.clear();
+}
 
 CTexture* CTexMgr::CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source) {
     if (source != nullptr) {
@@ -203,6 +211,12 @@ void CTexMgr::Remove(CTexture* texture) {
         return;
     }
     std::lock_guard<std::mutex> lock(m_lock);
+    auto released = std::find(m_released.begin(), m_released.end(), texture);
+    if (released != m_released.end()) {
+        m_released.erase(released);
+        delete texture;
+        return;
+    }
     auto found = m_textures.find(texture->GetName());
     // Only the cached texture itself: another texture of the same name is not ours.
     if (found != m_textures.end() && found->second == texture) {
@@ -225,6 +239,7 @@ void CTexMgr::UnloadUnused() {
                 ++it;
             }
         }
+        DeleteUnlockedReleased();
     }
     if (IDirect3D7* direct3D = g_3dDevice.GetDirect3D()) {
         direct3D->EvictManagedTextures();
@@ -261,9 +276,31 @@ void CTexMgr::ReloadAll() {
 void CTexMgr::ReleaseAll() {
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto& entry : m_textures) {
-        delete entry.second;
+        // A model or sprite still holding its texture gives it back later.
+        if (entry.second->GetLockCount() > 0) {
+            m_released.push_back(entry.second);
+        } else {
+            delete entry.second;
+        }
     }
     m_textures.clear();
+    DeleteUnlockedReleased();
+}
+
+void CTexMgr::DeleteUnlockedReleased() {
+    // Holders that dropped their lock without giving the texture back.
+    std::erase_if(m_released, [](CTexture* texture) {
+        if (texture->GetLockCount() > 0) {
+            return false;
+        }
+        delete texture;
+        return true;
+    });
+}
+
+std::size_t CTexMgr::GetReleasedHeldCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_released.size();
 }
 
 CTexture* CTexMgr::Find(const char* name) {

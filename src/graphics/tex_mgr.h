@@ -52,18 +52,23 @@ public:
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
     CTexture* CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source = nullptr);
-    // Deletes a cached, unlocked texture and forgets its name.
+    // Deletes a cached, unlocked texture and forgets its name; a texture that outlived
+    // ReleaseAll is deleted once its last lock is gone.
     void Remove(CTexture* texture);
     // Deletes the unlocked textures unused for more than 15,000 ms.
     void UnloadUnused();
     // Makes every texture again from its image at the current detail divisor.
     void ReloadAll();
+    // Deletes every unlocked texture and forgets every name. A locked texture stays alive,
+    // out of the cache, until its holder gives it back (Remove) or the manager ends.
     void ReleaseAll();
     // The cached texture without loading or stamping, or null.
     CTexture* Find(const char* name);
     // Caches a texture under its own name; false (nothing kept) when the name is taken.
     bool Insert(CTexture* texture);
     std::size_t GetCount();
+    // Locked textures that outlived ReleaseAll and are still held.
+    std::size_t GetReleasedHeldCount();
     // Names whose image some caller is reading right now.
     std::size_t GetLoadingCount();
 
@@ -96,11 +101,15 @@ private:
     // texture, stamped, or g_BlankTexture.
     CTexture* AwaitMade(std::unique_lock<std::mutex>& lock, const std::string& name, const ImageLoadPtr& load);
     CTexture* FindStamped(std::string_view name);
+    // With the lock held: deletes the released textures no one holds any more.
+    void DeleteUnlockedReleased();
 
     std::mutex m_lock;
     std::condition_variable m_made;
     std::map<std::string, CTexture*, std::less<>> m_textures; // byte-wise name order
     std::map<std::string, ImageLoadPtr> m_loads;
+    // Locked textures ReleaseAll took out of the cache; deleted when no lock is left.
+    std::vector<CTexture*> m_released;
 };
 
 extern CTexMgr g_TexMgr;

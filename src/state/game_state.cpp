@@ -180,7 +180,8 @@ void CGameState::ResetValues() {
     m_runStartTime = static_cast<std::int32_t>(GetTickCount());
     m_isSimpleSkillWnd = 0;
     m_bShowSkillDescript = 1;
-    // No Lua state exists yet at start-up.
+    // No Lua state exists yet at start-up; one left from an earlier run is closed.
+    CloseOwnLuaState();
     m_luaState = nullptr;
     m_elementalId = -1;
     m_skillListFlag = 1;
@@ -229,15 +230,28 @@ void CGameState::Init() {
     }
 }
 
+void CGameState::CloseOwnLuaState() {
+    if (m_ownLuaState == nullptr) {
+        return;
+    }
+    if (m_luaState == m_ownLuaState) {
+        m_luaState = nullptr;
+    }
+    m_ownLuaState->Close();
+    delete m_ownLuaState;
+    m_ownLuaState = nullptr;
+}
+
 void CGameState::Release() {
     if (GetSpriteNameTables() == &m_spriteNames) {
         SetSpriteNameTables(nullptr);
     }
-    if (m_luaState != nullptr) {
+    if (m_luaState != nullptr && m_luaState != m_ownLuaState) {
         m_luaState->Close();
         delete m_luaState;
-        m_luaState = nullptr;
     }
+    CloseOwnLuaState();
+    m_luaState = nullptr;
     if (m_fontsCreated) {
         ReleaseEmbedFont();
         m_fontsCreated = false;

@@ -955,7 +955,8 @@ public:
     // The monster whose name the monster information window shows.
     std::int32_t m_examinedMonsterId = 0;
     // The game state's script host, where the skill and sprite-name queries run; null
-    // until the game state's scripts are loaded. Release closes and deletes it.
+    // until the game state's scripts are loaded. Release closes and deletes it; the value
+    // reset deletes the host the game state made itself and drops any other.
     CLuaHost* m_luaState = nullptr;
     std::int32_t m_elementalId = -1;
     std::int32_t m_elementalHp = 0;
@@ -1719,6 +1720,9 @@ private:
     int GetRawHotKeyListSize(int list) const;
     bool m_managersCreated = false;
     bool m_fontsCreated = false;
+    // Closes and deletes the script host LoadLuaFiles made, when there is one.
+    void CloseOwnLuaState();
+    CLuaHost* m_ownLuaState = nullptr;
 };
 
 extern CGameState g_gameState;

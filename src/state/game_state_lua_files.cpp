@@ -107,8 +107,10 @@ void ReportMissingLimit() { ErrorMsg("Error ExternSettings Value"); }
 
 void CGameState::LoadLuaFiles() {
     if (m_luaState == nullptr) {
-        m_luaState = new CLuaHost();
-        m_luaState->Open();
+        CloseOwnLuaState();
+        m_ownLuaState = new CLuaHost();
+        m_ownLuaState->Open();
+        m_luaState = m_ownLuaState;
     }
     // The scripts answer anew.
     ClearStatusIconCache();

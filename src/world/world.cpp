@@ -9,6 +9,7 @@
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/primitives/effect_prim.h"
 #include "foundation/res_mgr.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/tex_mgr.h"
@@ -94,6 +95,8 @@ void CWorld::RemoveObject(CGameObject* object) {
     if (object == nullptr || found == objects.end()) {
         return;
     }
+    // Out of the id lists before it goes, whatever the caller did with them.
+    Unlink(object);
     if (m_walking != 0) {
         // The tick walking the list may still be inside this object's step: the slot is
         // emptied now and the object deleted when the walk is over.
@@ -145,8 +148,14 @@ bool CWorld::RemoveGroundSkill(int id) {
 }
 
 void CWorld::ClearObjects() {
+    // The lists are emptied before anything is deleted: a destructor that looks an
+    // object up (an effect asking whether its owner lives) must find nothing freed.
     std::vector<CGameObject*> old;
     old.swap(objects);
+    player = nullptr;
+    actors.clear();
+    items.clear();
+    groundSkills.clear();
     for (CGameObject*& object : old) {
         if (m_walking != 0) {
             if (object != nullptr) {
@@ -156,10 +165,6 @@ void CWorld::ClearObjects() {
         }
         delete object;
     }
-    player = nullptr;
-    actors.clear();
-    items.clear();
-    groundSkills.clear();
     if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
         effects->RemoveAllEffects();
     }
@@ -232,6 +237,8 @@ void CWorld::OnExit() {
     WaitForModelLoader();
     quadTree.Free();
     ClearObjects();
+    // The map's primitives are gone: their blocks go back to the heap.
+    CEffectPrim::ReleasePool();
     for (C3dModel* model : TakeLoadedModels()) {
         delete model;
     }

@@ -49,7 +49,7 @@ public:
     // A new player, kept in `player` and appended to `objects`.
     void CreatePlayer();
     // Deletes the object when it is in `objects` (later, when a tick is walking the
-    // list); the id lists are left to the caller.
+    // list), first taking it out of the id lists and the player.
     void RemoveObject(CGameObject* object);
     // Deletes a free object (an attached sprite) when it is in `objects`.
     void DeleteMsgEffect(CGameObject* object) { RemoveObject(object); }
@@ -57,7 +57,8 @@ public:
     bool RemoveItem(int id);
     // False while the skill asks to stay: its id is tried again every tick.
     bool RemoveGroundSkill(int id);
-    // Deletes every object and empties the lists (map exit, re-entry of the same map).
+    // Empties the lists, then deletes every object (map exit, re-entry of the same map).
+    // The rule of every removal: no list names an object while it is being deleted.
     void ClearObjects();
 
     // Marked actors, while the game state's marking switch is on.

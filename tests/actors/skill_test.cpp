@@ -11,6 +11,7 @@
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/primitives/effect_prim.h"
 #include "effects/skill/effect_duration_table.h"
 #include "effects/skill/tes_effect.h"
 #include "image_writer.h"
@@ -111,6 +112,127 @@ TEST_F(SkillTest, APersistentEffectIsLaunchedOnceAndOutlivesEveryTick) {
         Steps(quake, 3);
         EXPECT_EQ(Sent(122).size(), before + 3);
     });
+}
+
+// The unit kinds that hold a lasting effect while they stand, with that effect.
+struct LastingKind {
+    int kind;
+    int effectId;
+};
+constexpr LastingKind kLastingKinds[] = {
+    {131, 319}, {132, 318}, {135, 138}, {197, 138}, {141, 74},  {195, 74},  {196, 74},  {146, 171},
+    {154, 239}, {155, 240}, {156, 241}, {157, 242}, {177, 302}, {179, 370}, {180, 374}, {182, 405},
+    {183, 404}, {184, 522}, {185, 517}, {187, 620}, {188, 631}, {199, 674}, {200, 671}, {201, 672},
+    {204, 822}, {225, 772}, {226, 783}, {227, 784}, {238, 939}, {203, 142},
+};
+
+bool InWorld(CGameMode& mode, const CGameObject* object) {
+    const auto& objects = mode.GetWorld()->objects;
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+// Effects in the world that no owner holds any more (they end at their next step).
+int OwnerlessEffects(CGameMode& mode) {
+    int n = 0;
+    for (const CGameObject* object : mode.GetWorld()->objects) {
+        const auto* effect = dynamic_cast<const CTesEffect*>(object);
+        n += effect != nullptr && effect->GetOwner() == nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+// Every effect the owner lists is still alive in the world.
+bool ListsOnlyLiveEffects(CGameMode& mode, const CAbleToMakeEffect& owner) {
+    return std::all_of(owner.GetEffects().begin(), owner.GetEffects().end(),
+                       [&](const CTesEffect* effect) { return InWorld(mode, effect); });
+}
+
+// The three ways a lasting unit ends its effect while it stays: a new look, a reveal
+// (both rebuild the trap model), and its own removal.
+TEST_F(SkillTest, AUnitEndingItsLastingEffectTakesItOutOfItsListFirst) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        struct Case {
+            const char* what;
+            int kind;
+            int visible;
+            int message;
+        };
+        const Case cases[] = {
+            {"new look", 131, 1, AM_SKILL_UNIT_CHANGE}, {"new look", 146, 1, AM_SKILL_UNIT_CHANGE},
+            {"new look", 154, 1, AM_SKILL_UNIT_CHANGE}, {"new look", 204, 1, AM_SKILL_UNIT_CHANGE},
+            {"reveal", 203, 0, AM_SKILL_UNIT_REVEAL},
+        };
+        int id = 600;
+        for (const Case& c : cases) {
+            CSkill* unit = AddUnit(mode, id++, c.kind, c.visible, 9999);
+            Steps(unit, 1);
+            CTesEffect* lasting = unit->m_persistentEffect;
+            ASSERT_NE(lasting, nullptr) << c.what << " " << c.kind;
+            unit->SendMsg(nullptr, c.message, c.kind, 0, 0, 0);
+            EXPECT_FALSE(unit->HasEffectObject(lasting)) << c.what << " " << c.kind;
+            EXPECT_EQ(lasting->GetOwner(), nullptr) << c.what << " " << c.kind;
+            EXPECT_EQ(unit->m_persistentEffect, nullptr) << c.what << " " << c.kind;
+
+            // The world deletes the let-go effect at its next step; the unit launches a new one.
+            EXPECT_EQ(OwnerlessEffects(mode), 1) << c.what << " " << c.kind;
+            mode.GetWorld()->OnProcess();
+            EXPECT_EQ(OwnerlessEffects(mode), 0) << c.what << " " << c.kind;
+            EXPECT_TRUE(ListsOnlyLiveEffects(mode, *unit)) << c.what << " " << c.kind;
+            ASSERT_NE(unit->m_persistentEffect, nullptr) << c.what << " " << c.kind;
+            EXPECT_EQ(CountEffects(*unit, unit->m_persistentEffect->m_effectId), 1) << c.what << " " << c.kind;
+        }
+
+        // The world removes a unit: its lasting effect is let go and ends at the next step.
+        CSkill* removed = AddUnit(mode, id, 131);
+        Steps(removed, 1);
+        CTesEffect* orphan = removed->m_persistentEffect;
+        ASSERT_NE(orphan, nullptr);
+        ASSERT_TRUE(mode.GetWorld()->RemoveGroundSkill(id));
+        EXPECT_EQ(orphan->GetOwner(), nullptr);
+        EXPECT_EQ(OwnerlessEffects(mode), 1);
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(OwnerlessEffects(mode), 0);
+    });
+}
+
+TEST_F(SkillTest, ALastingEffectThatEndsOnItsOwnIsForgottenAndLaunchedAgain) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CSkill* unit = AddUnit(mode, 650, 131);
+        Steps(unit, 1);
+        CTesEffect* lasting = unit->m_persistentEffect;
+        ASSERT_NE(lasting, nullptr);
+        mode.GetWorld()->RemoveObject(lasting);
+        EXPECT_EQ(unit->m_persistentEffect, nullptr) << "the ended effect told its owner";
+        EXPECT_TRUE(unit->GetEffects().empty());
+        Steps(unit, 1);
+        EXPECT_EQ(CountEffects(*unit, 319), 1);
+    });
+}
+
+// Leaving the map deletes every object; no unit may reach an effect or a unit already gone.
+TEST_F(SkillTest, LeavingTheMapWithEveryLastingKindPresentEndsCleanly) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        int id = 700;
+        std::vector<CSkill*> units;
+        for (const LastingKind& k : kLastingKinds) {
+            CSkill* unit = AddUnit(mode, id++, k.kind);
+            Steps(unit, 1);
+            ASSERT_EQ(CountEffects(*unit, k.effectId), 1) << k.kind;
+            units.push_back(unit);
+        }
+        // Half of them take a new look, and their let-go effects end before the exit.
+        for (std::size_t i = 0; i < units.size(); i += 2) {
+            units[i]->SendMsg(nullptr, AM_SKILL_UNIT_CHANGE, units[i]->GetDisplayJob(), 0, 0, 0);
+        }
+        EXPECT_EQ(OwnerlessEffects(mode), static_cast<int>((units.size() + 1) / 2));
+        mode.GetWorld()->OnProcess();
+        EXPECT_EQ(OwnerlessEffects(mode), 0);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            EXPECT_TRUE(ListsOnlyLiveEffects(mode, *units[i])) << kLastingKinds[i].kind;
+            EXPECT_EQ(CountEffects(*units[i], kLastingKinds[i].effectId), 1) << kLastingKinds[i].kind;
+        }
+    });
+    EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u) << "the map's primitive blocks went back with it";
 }
 
 TEST_F(SkillTest, AreaUnitsCoverTheirRangeWithCappedRadius) {

@@ -210,10 +210,14 @@ TEST_F(ItemInfoMgrTest, WithoutItemScriptsTheRecordsFillTheItemTable) {
     LoadItemTextTables();
     EXPECT_EQ(GetItemDescById(501).identifiedDescription.size(), 5u);
 
-    // The entries hold their own texts: they outlive the manager.
+    // The table's entries hold copies of the texts: they outlive the manager. (An entry
+    // itself lasts until the next reload empties the table, so it is looked up again.)
     CItemInfoMgr::Destroy();
-    EXPECT_EQ(potion.identifiedDisplayName, "Red Potion");
-    EXPECT_EQ(potion.identifiedDescription.back(), "lua line 3");
+    ASSERT_EQ(GetItemInfoMgr(), nullptr);
+    const ITEM_DESC& kept = GetItemDescById(501);
+    EXPECT_EQ(kept.identifiedDisplayName, "Red Potion");
+    EXPECT_EQ(kept.identifiedDescription.back(), "lua line 3");
+    EXPECT_EQ(GetItemDescById(1201).slotCount, 3);
 }
 
 TEST_F(ItemInfoMgrTest, AnItemScriptKeepsTheRecordsOutOfTheItemTable) {

@@ -381,6 +381,50 @@ TEST_F(TexMgr, TheReadersLinkLocksAndHandsTexturesBack) {
     EXPECT_EQ(g_BlankTexture.GetLockCount(), 0);
 }
 
+// The two shut-down orders: holders give their textures back before the reset (the
+// client's order), or after it (a model unloaded once the device is gone).
+TEST_F(TexMgr, AHeldTextureOutlivesTheResetInEitherOrder) {
+    AddPicture("wood.timg", 4, 4, 0xFFFFFFFF);
+    AddPicture("bark.timg", 4, 4, 0xFFFFFFFF);
+
+    // Given back first: the reset finds nothing held.
+    CTexture* wood = LinkGetTexture("wood.timg");
+    LinkLockTexture(wood);
+    LinkReleaseTexture(wood);
+    g_TexMgr.ReleaseAll();
+    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+
+    // Reset first: the held texture leaves the cache but stays whole for its holder.
+    CTexture* bark = LinkGetTexture("bark.timg");
+    LinkLockTexture(bark);
+    CTexture* loose = g_TexMgr.GetTexture("wood.timg", 0);
+    ASSERT_NE(loose, &g_BlankTexture);
+    g_TexMgr.ReleaseAll();
+    EXPECT_EQ(g_TexMgr.GetCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("bark.timg"), nullptr);
+    ASSERT_EQ(g_TexMgr.GetReleasedHeldCount(), 1u) << "the unlocked texture went, the locked one stayed";
+    EXPECT_STREQ(bark->GetName(), "bark.timg");
+    EXPECT_EQ(bark->GetLockCount(), 1);
+
+    // The name loads afresh; giving the old texture back deletes it and spares the new one.
+    CTexture* fresh = g_TexMgr.GetTexture("bark.timg", 0);
+    ASSERT_NE(fresh, &g_BlankTexture);
+    EXPECT_NE(fresh, bark);
+    LinkReleaseTexture(bark);
+    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+    EXPECT_EQ(g_TexMgr.Find("bark.timg"), fresh);
+
+    // A holder that drops its lock without giving the texture back: the next sweep deletes it.
+    CTexture* held = g_TexMgr.GetTexture("wood.timg", 0);
+    held->AddLock();
+    g_TexMgr.ReleaseAll();
+    ASSERT_EQ(g_TexMgr.GetReleasedHeldCount(), 1u);
+    held->ReleaseLock();
+    g_TexMgr.UnloadUnused();
+    EXPECT_EQ(g_TexMgr.GetReleasedHeldCount(), 0u);
+}
+
 // Bitmap files in the data folder, read by the bitmap resource's own reader.
 class TexMgrFiles : public RendererTest {
 protected:

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "foundation/lua_host.h"
 #include "locale/client_info.h"
 #include "state/recording_links.h"
@@ -261,6 +263,56 @@ TEST_F(LuaFiles, ServiceSettingsAreCopiedAndMissingLimitsReportedTwice) {
     EXPECT_EQ(settings.allowFelid, 0);
     EXPECT_EQ(BoxTexts("Error"),
               (std::vector<std::string>{"Error ExternSettings Value", "Error ExternSettings Value"}));
+}
+
+// Closing a host runs the finalizer of its marker: the count says which hosts were closed.
+int g_hostsClosed = 0;
+
+int CountClosedHost(lua_State*) {
+    ++g_hostsClosed;
+    return 0;
+}
+
+void MarkHost(CLuaHost& host) {
+    lua_State* state = host.GetState();
+    ASSERT_NE(state, nullptr);
+    lua_register(state, "CountClosedHost", CountClosedHost);
+    ASSERT_EQ(luaL_dostring(state, "closeMarker = newproxy(true)\n"
+                                   "getmetatable(closeMarker).__gc = function() CountClosedHost() end\n"),
+              0);
+}
+
+TEST_F(LuaFiles, TheValueResetClosesTheHostTheStateMadeAndDropsAnyOther) {
+    g_hostsClosed = 0;
+    State().LoadLuaFiles();
+    ASSERT_NE(State().m_luaState, nullptr);
+    MarkHost(*State().m_luaState);
+    State().ResetValues();
+    EXPECT_EQ(State().m_luaState, nullptr);
+    EXPECT_EQ(g_hostsClosed, 1) << "the state's own host is closed and deleted, not dropped";
+
+    // A host put in from outside stays its maker's; one the state made behind it still goes.
+    State().LoadLuaFiles();
+    ASSERT_NE(State().m_luaState, nullptr);
+    MarkHost(*State().m_luaState);
+    CLuaHost outside;
+    outside.Open();
+    MarkHost(outside);
+    State().m_luaState = &outside;
+    State().ResetValues();
+    EXPECT_EQ(State().m_luaState, nullptr);
+    EXPECT_EQ(g_hostsClosed, 2);
+    EXPECT_TRUE(outside.IsOpen());
+
+    // The next load makes a new host; the release closes it.
+    State().LoadLuaFiles();
+    ASSERT_NE(State().m_luaState, nullptr);
+    MarkHost(*State().m_luaState);
+    State().Release();
+    EXPECT_EQ(State().m_luaState, nullptr);
+    EXPECT_EQ(g_hostsClosed, 3);
+    outside.Close();
+    EXPECT_EQ(g_hostsClosed, 4);
 }
 
 TEST_F(LuaFiles, AServiceWithoutAScriptAsksWhatTheStateHolds) {

@@ -183,6 +183,41 @@ TEST_F(WorldObjects, MarkedActorsFollowTheMarkingSwitch) {
     EXPECT_TRUE(m_world.markedActorIds.empty());
 }
 
+// An actor that notes, as it is deleted, what the world's lists still name.
+class ListWatcher : public CGameActor {
+public:
+    ListWatcher(const CWorld& world, int id) : m_world(world) { m_id = id; }
+    ~ListWatcher() override {
+        const bool self = m_world.FindActor(m_id) == this;
+        const bool any = !m_world.actors.empty() || !m_world.items.empty() || !m_world.groundSkills.empty() ||
+                         m_world.player != nullptr;
+        g_log.push_back("delete " + std::to_string(m_id) + (self ? " listed" : "") + (any ? " others" : ""));
+    }
+
+private:
+    const CWorld& m_world;
+};
+
+TEST_F(WorldObjects, NoListNamesAnObjectWhileItIsDeleted) {
+    auto watch = [&](int id) {
+        auto* actor = new ListWatcher(m_world, id);
+        m_world.objects.push_back(actor);
+        m_world.actors.push_back(actor);
+        return actor;
+    };
+    // Removed as a bare object: it leaves the id list first.
+    m_world.RemoveObject(watch(1));
+    EXPECT_EQ(m_world.FindActor(1), nullptr);
+
+    // Cleared: every list is empty before the first object goes.
+    m_world.CreatePlayer();
+    watch(2);
+    AddSkill(3);
+    watch(4);
+    m_world.ClearObjects();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"delete 1", "delete 2", "delete 4"}));
+}
+
 TEST_F(WorldObjects, ClearingDeletesEveryObjectAndTheEffectsButKeepsTheMarks) {
     testsupport::ScopedRecordingEffects particles({5});
     ASSERT_NE(CEffectMgr::GetInstance()->LaunchEffect(0, 5, 0.0f, 0.0f, 0.0f, 0, -1), nullptr);

@@ -38,13 +38,15 @@ bool StepsWithoutTick(const CEffectPrim& prim) {
 // Blocks of ended primitives kept for the next ones.
 constexpr std::size_t kMaxPooledBlocks = 256;
 
+// Never destroyed: a primitive may end during the program's own end, and the blocks
+// stay reachable until ReleasePool hands them back.
 std::vector<void*>& Pool() {
-    static std::vector<void*> pool = [] {
-        std::vector<void*> blocks;
-        blocks.reserve(kMaxPooledBlocks);
+    static auto* pool = [] {
+        auto* blocks = new std::vector<void*>;
+        blocks->reserve(kMaxPooledBlocks);
         return blocks;
     }();
-    return pool;
+    return *pool;
 }
 
 } // namespace

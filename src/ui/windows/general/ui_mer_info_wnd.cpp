@@ -124,10 +124,11 @@ void UIMerInfoWnd::OnDraw() {
 }
 
 void UIMerInfoWnd::Bind(UIWindowRect* rect) {
-    m_rect = rect;
-    if (rect == nullptr) {
+    // Only an entry of the manager's layout: the window writes it back when it goes.
+    if (rect == nullptr || !g_windowMgr.GetRectInfo().Holds(rect)) {
         return;
     }
+    m_rect = rect;
     if (rect->w <= 0 || rect->h <= 0 ||
         !IsWindowRectValid("UIMerInfoWnd", *rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
                            g_windowMgr.GetRectInfo())) {

@@ -31,6 +31,7 @@ public:
     UIWindowRect* GetBoundRect() const { return m_rect; }
 
 private:
+    // Takes, checks and applies an entry of the manager's layout; anything else is ignored.
     void Bind(UIWindowRect* rect);
     void Release();
 

@@ -98,18 +98,18 @@ const SBlockedChar* FindBlocked(std::int32_t charId) {
 
 bool HasPassed(std::int64_t time) { return time < static_cast<std::int64_t>(std::time(nullptr)); }
 
-} // namespace
-
-// The disabled byte alone, without hiding: OK and delete show their disabled bitmap.
-class UISelectCharButton : public UIBitmapButton {
-public:
-    static void SetDisabled(UIBitmapButton* button, bool disabled) {
-        if (button != nullptr) {
-            static_cast<UISelectCharButton*>(button)->m_disabled = disabled ? 1 : 0;
-            button->Invalidate();
-        }
+// Disables or enables the button without hiding or showing it: OK, delete and the page
+// balls show their disabled bitmap instead.
+void SetDisabledLook(UIButton* button, bool disabled) {
+    if (button == nullptr) {
+        return;
     }
-};
+    const int shown = button->GetShow();
+    button->SetEnabled(!disabled);
+    button->SetShow(shown);
+}
+
+} // namespace
 
 UINewSelectCharWnd::UINewSelectCharWnd() {
     const BYTE* values = g_gameState.m_loginSession.slotValues;
@@ -243,7 +243,7 @@ void UINewSelectCharWnd::CreateControls() {
         ball->SetId(kCmdPageBall);
         ball->m_userValue = page;
         AddChild(ball);
-        UISelectCharButton::SetDisabled(ball, page == m_page);
+        SetDisabledLook(ball, page == m_page);
         m_pageBalls.push_back(ball);
     }
     for (int j = 0; j <= kDetailTexts; ++j) {
@@ -350,7 +350,7 @@ void UINewSelectCharWnd::UpdateInfo() {
             text->SetTextShortened("");
         }
     }
-    UISelectCharButton::SetDisabled(m_ok, IsSlotEmpty(GetSelectedSlot()));
+    SetDisabledLook(m_ok, IsSlotEmpty(GetSelectedSlot()));
     UpdateAddButtons();
     UpdateDeleteButtons();
 }
@@ -384,7 +384,7 @@ void UINewSelectCharWnd::UpdateDeleteButtons() {
         m_reserve->SetEnabled(false);
         m_delete->SetEnabled(true);
         m_cancelReserve->SetEnabled(true);
-        UISelectCharButton::SetDisabled(m_delete, !HasPassed(record->deleteTime));
+        SetDisabledLook(m_delete, !HasPassed(record->deleteTime));
     } else {
         m_reserve->SetEnabled(true);
         m_delete->SetEnabled(false);
@@ -395,7 +395,7 @@ void UINewSelectCharWnd::UpdateDeleteButtons() {
 void UINewSelectCharWnd::RefreshDeleteButton() {
     const CHARACTER_INFO* record = FindChar(GetSelectedSlot());
     if (record != nullptr && record->deleteTime >= 1) {
-        UISelectCharButton::SetDisabled(m_delete, !HasPassed(record->deleteTime));
+        SetDisabledLook(m_delete, !HasPassed(record->deleteTime));
     }
 }
 
@@ -556,7 +556,7 @@ void UINewSelectCharWnd::ChoosePage(int page) {
         return;
     }
     for (int i = 0; i < m_pageCount; ++i) {
-        UISelectCharButton::SetDisabled(m_pageBalls[static_cast<std::size_t>(i)], i == page);
+        SetDisabledLook(m_pageBalls[static_cast<std::size_t>(i)], i == page);
     }
     m_page = page;
     SendMsg(m_markers[m_slotInPage], UIM_COMMAND, kCmdMarker, 0, 0, 0);

@@ -30,16 +30,29 @@ TEST_F(MerInfoWndTest, TheFactoryMakesItAndABadRectangleGetsTheDefaultPlace) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetWidth(), 280);
     EXPECT_EQ(window->GetHeight(), 180);
-    UIWindowRect bad;
-    bad.w = 0;
-    window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&bad), 0, 0, 0);
-    EXPECT_EQ(bad.x, 150);
-    EXPECT_EQ(bad.y, 100);
-    EXPECT_EQ(bad.h, 180);
+    UIWindowRect& entry = g_windowMgr.GetRectInfo()[RECT_MERINFO];
+    EXPECT_EQ(window->GetBoundRect(), &entry) << "the factory binds the layout's entry";
+    entry = UIWindowRect();
+    entry.w = 0;
+    window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&entry), 0, 0, 0);
+    EXPECT_EQ(entry.x, 150);
+    EXPECT_EQ(entry.y, 100);
+    EXPECT_EQ(entry.h, 180);
+    EXPECT_EQ(window->GetX(), 150);
+
+    // A rectangle outside the layout is neither applied nor written back.
+    UIWindowRect stranger;
+    stranger.x = 40;
+    stranger.y = 50;
+    stranger.w = 280;
+    stranger.h = 180;
+    window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&stranger), 0, 0, 0);
+    EXPECT_EQ(window->GetBoundRect(), &entry);
     EXPECT_EQ(window->GetX(), 150);
     window->Move(170, 120);
     window->StoreInfo();
-    EXPECT_EQ(bad.x, 170);
+    EXPECT_EQ(entry.x, 170);
+    EXPECT_EQ(stranger.x, 40);
 
     g_gameState.m_mercJob = 6030;
     window->Invalidate();

@@ -216,6 +216,10 @@ TEST_F(SelectCharTest, PressingAMarkerSelectsItsSlotShowsTheDetailsAndStoresTheS
         window.GetMarker(1)->OnLBtnDown(5, 5);
         EXPECT_STREQ(window.GetDetailText(0), "");
         EXPECT_TRUE(window.GetOkButton()->IsDisabled());
+        EXPECT_NE(window.GetOkButton()->GetShow(), 0) << "a disabled OK still shows, in its disabled look";
+        window.GetMarker(0)->OnLBtnDown(5, 5);
+        EXPECT_FALSE(window.GetOkButton()->IsDisabled());
+        EXPECT_NE(window.GetOkButton()->GetShow(), 0);
     });
 }
 
@@ -226,6 +230,8 @@ TEST_F(SelectCharTest, PreviousAndNextWrapAroundThePages) {
         EXPECT_EQ(window.GetPage(), 1);
         EXPECT_TRUE(window.GetPageBall(1)->IsDisabled());
         EXPECT_FALSE(window.GetPageBall(0)->IsDisabled());
+        EXPECT_NE(window.GetPageBall(1)->GetShow(), 0) << "the current page's ball shows filled";
+        EXPECT_NE(window.GetPageBall(0)->GetShow(), 0);
         window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
         EXPECT_EQ(window.GetSelectedSlot(), 0) << "after the last slot comes slot 0 of page 0";
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdNextPage, 0, 0, 0);
