@@ -30,6 +30,7 @@
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/quit_request.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -275,6 +276,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
     }
     RemoveStartupLinks();
     ClearCommandLinePassword();
+    platform::RemoveQuitSignals();
 }
 
 } // namespace
@@ -285,6 +287,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
         commandLine = empty;
     }
     Started started;
+    // SIGTERM and SIGINT end the program the way closing its window does, even while a
+    // box or a long step keeps the window's messages waiting.
+    platform::ClearQuitRequest();
+    platform::InstallQuitSignals();
     int code = ReadCommandLine(commandLine, started);
     if (code == kContinue) {
         code = StartProcess(instance, commandLine, showCommand, started);

@@ -13,6 +13,7 @@
 #include "locale/client_info.h"
 #include "locale/language.h"
 #include "platform/ime/imm.h"
+#include "platform/win32/quit_request.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
@@ -226,6 +227,10 @@ int PumpMessages() {
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+    }
+    // A signal's quit request ends the loops even where no main window takes its close.
+    if (platform::IsQuitRequested()) {
+        g_sysQuit = 1;
     }
     return 0;
 }

@@ -235,6 +235,29 @@ void CLuaHost::Close() {
         lua_close(m_state);
         m_state = nullptr;
     }
+    m_givenUp.clear();
+}
+
+CLuaHost::CallRun::CallRun(CLuaHost* host) : m_host(host) {
+    if (m_host != nullptr) {
+        ++m_host->m_runDepth;
+    }
+}
+
+CLuaHost::CallRun::~CallRun() {
+    if (m_host != nullptr && --m_host->m_runDepth == 0) {
+        m_host->m_runFailed = false;
+    }
+}
+
+bool CLuaHost::HasGivenUp(const char* name) const {
+    const std::string wanted = name != nullptr ? name : "";
+    for (const std::string& given : m_givenUp) {
+        if (given == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly, ScriptAccess access) {
@@ -279,6 +302,17 @@ bool CLuaHost::LoadScript(const char* name, bool inDataFolder, bool diskOnly, Sc
 }
 
 bool CLuaHost::Call(const char* table, const char* name, const char* types, ValueList values) {
+    if (m_runFailed) {
+        return false;
+    }
+    const bool called = CallNow(table, name, types, values);
+    if (!called && m_runDepth > 0) {
+        m_runFailed = true;
+    }
+    return called;
+}
+
+bool CLuaHost::CallNow(const char* table, const char* name, const char* types, ValueList values) {
     if (m_state == nullptr) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -76,6 +77,37 @@ public:
         return Call(table, name, types, ValueList{Value(values)...});
     }
 
+    // Calls made once per row of a table or per id: the first failed call shows its box and
+    // ends the run; every later call on this host while the run lasts fails at once, with
+    // no call and no box, so the rest of the table is left as if unset. Runs may nest: the
+    // failure holds until the outermost one ends. A null host makes a run that never fails.
+    class CallRun {
+    public:
+        explicit CallRun(CLuaHost* host);
+        ~CallRun();
+        CallRun(const CallRun&) = delete;
+        CallRun& operator=(const CallRun&) = delete;
+        // True once a call of the run has failed: the loop stops calling.
+        bool Failed() const { return m_host != nullptr && m_host->m_runFailed; }
+
+    private:
+        CLuaHost* m_host;
+    };
+
+    // For a function asked again and again (once a key press): after its first failed call
+    // it is not called again on this state, so it shows one box, not one per press.
+    // Opening or closing the state forgets such failures.
+    template <class... A> bool CallFunctionUntilFailure(const char* name, const char* types, A&&... values) {
+        if (HasGivenUp(name)) {
+            return false;
+        }
+        if (Call(nullptr, name, types, ValueList{Value(values)...})) {
+            return true;
+        }
+        m_givenUp.emplace_back(name != nullptr ? name : "");
+        return false;
+    }
+
     int GetGlobalNumber(const char* name);
     std::string GetGlobalString(const char* name);
 
@@ -104,7 +136,12 @@ public:
 
 private:
     bool Call(const char* table, const char* name, const char* types, ValueList values);
+    bool CallNow(const char* table, const char* name, const char* types, ValueList values);
     bool ReadField(const char* code, ValueList values);
+    bool HasGivenUp(const char* name) const;
 
     lua_State* m_state = nullptr;
+    int m_runDepth = 0;
+    bool m_runFailed = false;
+    std::vector<std::string> m_givenUp;
 };

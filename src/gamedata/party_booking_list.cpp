@@ -78,18 +78,17 @@ void CPartyBookingList::LoadMapList(CLuaHost* host) {
     if (host == nullptr) {
         return;
     }
-    // A failed query skips its id; the first answer without a name ends the scan. A
-    // script without the query functions has nothing to answer, so none is called.
+    // The first answer without a name ends a scan, and so does the first failed query: it
+    // shows one box, and every later query of the load fails at once without one. A script
+    // without the query functions has nothing to answer, so none is called.
+    const CLuaHost::CallRun run(host);
     const bool hasRegions = host->IsGlobalFunction("queryRegionInfo");
     const bool hasMaps = host->IsGlobalFunction("queryMapInfo");
     int endId = kFirstRegionId;
     for (; hasRegions && endId <= kLastRegionId; ++endId) {
         int number = 0;
         std::optional<std::string> name;
-        if (!host->CallFunction("queryRegionInfo", "d>ds", endId, &number, &name)) {
-            continue;
-        }
-        if (!name) {
+        if (!host->CallFunction("queryRegionInfo", "d>ds", endId, &number, &name) || !name) {
             break;
         }
         m_regionNames.push_back(*name);
@@ -100,10 +99,8 @@ void CPartyBookingList::LoadMapList(CLuaHost* host) {
             int values[5] = {};
             std::optional<std::string> name;
             if (!host->CallFunction("queryMapInfo", "dd>ddsddd", regionId, mapId, &values[0], &values[1], &name,
-                                    &values[2], &values[3], &values[4])) {
-                continue;
-            }
-            if (!name) {
+                                    &values[2], &values[3], &values[4]) ||
+                !name) {
                 break;
             }
             maps.push_back({*name});

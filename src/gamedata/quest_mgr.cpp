@@ -67,6 +67,9 @@ bool CQuestMgr::setQuestLuaData(CLuaHost* host) {
     for (const char* script : kQuestScripts) {
         host->LoadScript(script, true, false); // a script that fails leaves out what it defines
     }
+    // The counts ask the scripts once per episode, chapter and quest: after the first failed
+    // query every later one fails at once, so the rest counts as empty without a box each.
+    const CLuaHost::CallRun run(host);
     for (std::size_t i = 0; i < m_listNames.size(); ++i) {
         const std::int32_t key = kFirstListKey + static_cast<std::int32_t>(i);
         const bool isTable = host->IsGlobalTable(m_listNames[i].c_str());

@@ -433,8 +433,10 @@ void CGameState::InitJobNames() {
         }
     }
     const bool ask = HasFunction(m_luaState, "ReqJobName");
+    // The names end at the scripts' first failed answer; the rest keep their defaults.
+    const CLuaHost::CallRun jobRun(m_luaState);
     for (const auto& range : kScriptJobRanges) {
-        for (int job = range[0]; ask && job <= range[1]; ++job) {
+        for (int job = range[0]; ask && !jobRun.Failed() && job <= range[1]; ++job) {
             std::string name;
             if (AskText(m_luaState, "ReqJobName", job, name)) {
                 m_jobNames[job] = name;
@@ -481,12 +483,20 @@ void CGameState::InitJobSpriteTables() {
 
     m_accessoryNames.assign(kAccessoryNameCount, kDefaultAccessory);
     m_accessoryNames[0].clear();
-    for (int id = 1; HasFunction(m_luaState, "ReqAccName") && id < kAccessoryNameCount; ++id) {
-        AskText(m_luaState, "ReqAccName", id, m_accessoryNames[id]);
+    {
+        const CLuaHost::CallRun accessoryRun(m_luaState);
+        for (int id = 1; HasFunction(m_luaState, "ReqAccName") && !accessoryRun.Failed() && id < kAccessoryNameCount;
+             ++id) {
+            AskText(m_luaState, "ReqAccName", id, m_accessoryNames[id]);
+        }
     }
     m_weaponNames.assign(kWeaponNameCount, std::string());
-    for (int id = 0; HasFunction(m_luaState, "ReqWeaponName") && id < kWeaponNameCount; ++id) {
-        AskText(m_luaState, "ReqWeaponName", id, m_weaponNames[id]);
+    {
+        const CLuaHost::CallRun weaponRun(m_luaState);
+        for (int id = 0; HasFunction(m_luaState, "ReqWeaponName") && !weaponRun.Failed() && id < kWeaponNameCount;
+             ++id) {
+            AskText(m_luaState, "ReqWeaponName", id, m_weaponNames[id]);
+        }
     }
     m_shieldSuffixes.assign(std::begin(kShieldSuffixes), std::end(kShieldSuffixes));
 }
@@ -505,7 +515,8 @@ void CGameState::InitJobHitSounds() {
 void CGameState::InitWeaponHitSounds() {
     m_weaponHitSounds.assign(kWeaponNameCount, "_hit_mace.wav");
     const bool ask = HasFunction(m_luaState, "ReqWeaponHitWaveName");
-    for (int weaponClass = 0; ask && weaponClass < kWeaponNameCount; ++weaponClass) {
+    const CLuaHost::CallRun run(m_luaState);
+    for (int weaponClass = 0; ask && !run.Failed() && weaponClass < kWeaponNameCount; ++weaponClass) {
         std::string sound;
         if (AskText(m_luaState, "ReqWeaponHitWaveName", weaponClass, sound) && !sound.empty()) {
             m_weaponHitSounds[weaponClass] = sound;

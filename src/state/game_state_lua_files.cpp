@@ -228,8 +228,12 @@ void CGameState::LoadServiceSettings() {
     if (settings.jobLevelFelid == -1) {
         ReportMissingLimit();
     }
-    for (std::size_t i = 0; i < std::size(kAuraKeys); ++i) {
-        ReadSetting(lua, kAuraKeys[i][0], kAuraKeys[i][1], settings.levelAura[i]);
+    {
+        // After the first failed answer the remaining auras keep their defaults.
+        const CLuaHost::CallRun run(&lua);
+        for (std::size_t i = 0; i < std::size(kAuraKeys) && !run.Failed(); ++i) {
+            ReadSetting(lua, kAuraKeys[i][0], kAuraKeys[i][1], settings.levelAura[i]);
+        }
     }
     bool felid = settings.allowFelid != 0;
     if (lua.IsGlobalFunction("GetTableBoolValueForC") &&

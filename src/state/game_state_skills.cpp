@@ -298,7 +298,9 @@ void CGameState::InitSkillTree() {
     }
     m_extraSkills.clear();
     const bool canInit = m_luaState->IsGlobalFunction("InitSkillTreeView");
-    for (int step = count; step >= 1 && canInit; --step) {
+    // The first failed step ends the tree's making.
+    const CLuaHost::CallRun run(m_luaState);
+    for (int step = count; step >= 1 && canInit && !run.Failed(); --step) {
         const int job = LookupInheritJob(step);
         const int more = job != 0 && LookupInheritJob(step + 1) != 0 && job != 4218 && job != 4220 ? 1 : 0;
         m_luaState->CallFunction("InitSkillTreeView", "dd", job, more);

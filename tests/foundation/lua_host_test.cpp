@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/lua_host.h"
 #include "foundation/lua_host_links.h"
@@ -466,3 +467,93 @@ TEST_F(LuaHostTest, NewThreadIsAnchoredInTheRegistry) {
 }
 
 } // namespace
+
+// ---- Calls once per row.
+
+// The first failed call of a run shows its box; every later call of the run fails at once,
+// with no box and without running the script; the results keep their preset values.
+TEST_F(LuaHostTest, ARunEndsAtItsFirstFailedCallWithOneBox) {
+    ASSERT_TRUE(Run("calls = 0\n"
+                    "function Level(id) calls = calls + 1; if id == 3 then error('no level for ' .. id) end "
+                    "return id * 10 end"));
+    std::vector<int> levels;
+    {
+        const CLuaHost::CallRun run(&m_host);
+        for (int id = 1; id <= 6; ++id) {
+            int level = -1;
+            const bool called = m_host.CallFunction("Level", "d>d", id, &level);
+            EXPECT_EQ(called, id < 3) << id;
+            EXPECT_EQ(run.Failed(), id >= 3) << id;
+            levels.push_back(level);
+        }
+    }
+    EXPECT_EQ(levels, (std::vector<int>{10, 20, -1, -1, -1, -1}));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, "Level");
+    EXPECT_NE(m_boxes.Boxes()[0].text.find("no level for 3"), std::string::npos);
+    EXPECT_EQ(m_host.GetGlobalNumber("calls"), 3) << "no call after the failure";
+    EXPECT_EQ(Top(), 0);
+
+    // Once the run has ended, calls go through again and a failure shows its box.
+    int level = -1;
+    EXPECT_TRUE(m_host.CallFunction("Level", "d>d", 4, &level));
+    EXPECT_EQ(level, 40);
+    EXPECT_FALSE(m_host.CallFunction("Level", "d>d", 3, &level));
+    EXPECT_FALSE(m_host.CallFunction("Level", "d>d", 3, &level));
+    EXPECT_EQ(m_boxes.Boxes().size(), 3u) << "outside a run every failure has its box";
+}
+
+// A missing function fails the same way: one box for the whole table.
+TEST_F(LuaHostTest, ARunOverAMissingFunctionShowsOneBox) {
+    const CLuaHost::CallRun run(&m_host);
+    int failures = 0;
+    for (int id = 1; id <= 500; ++id) {
+        bool levelUse = false;
+        failures += m_host.CallFunction("IsLevelUseSkill", "d>b", id, &levelUse) ? 0 : 1;
+    }
+    EXPECT_EQ(failures, 500);
+    EXPECT_TRUE(run.Failed());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, "IsLevelUseSkill");
+}
+
+// Runs nest: a failure inside the inner run ends the outer one too, until the outermost
+// run ends; a run without a host never fails.
+TEST_F(LuaHostTest, NestedRunsShareTheFailureUntilTheOutermostEnds) {
+    ASSERT_TRUE(Run("function Fine() return 1 end"));
+    int value = 0;
+    {
+        const CLuaHost::CallRun outer(&m_host);
+        {
+            const CLuaHost::CallRun inner(&m_host);
+            EXPECT_FALSE(m_host.CallFunction("Missing", "d", 1));
+            EXPECT_TRUE(inner.Failed());
+        }
+        EXPECT_TRUE(outer.Failed());
+        EXPECT_FALSE(m_host.CallFunction("Fine", ">d", &value));
+    }
+    EXPECT_TRUE(m_host.CallFunction("Fine", ">d", &value));
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+
+    const CLuaHost::CallRun none(nullptr);
+    EXPECT_FALSE(none.Failed());
+}
+
+// A function asked once a key press shows its box once; a state opened again asks again.
+TEST_F(LuaHostTest, AFunctionAskedAgainAndAgainIsGivenUpAfterItsFirstFailure) {
+    int behaviour = -1;
+    for (int press = 0; press < 5; ++press) {
+        EXPECT_FALSE(m_host.CallFunctionUntilFailure("GetBehaviorOfHotKey", "dd>d", 44, 0, &behaviour));
+    }
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(behaviour, -1);
+
+    m_host.Open();
+    ASSERT_TRUE(Run("function GetBehaviorOfHotKey(key, modifier) return key + modifier end"));
+    EXPECT_TRUE(m_host.CallFunctionUntilFailure("GetBehaviorOfHotKey", "dd>d", 44, 1, &behaviour));
+    EXPECT_EQ(behaviour, 45);
+    EXPECT_TRUE(m_host.CallFunctionUntilFailure("GetBehaviorOfHotKey", "dd>d", 44, 2, &behaviour));
+    EXPECT_EQ(behaviour, 46);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+}

@@ -166,29 +166,49 @@ TEST_F(PartyBookingListTest, TheMapListComesFromTheRegionAndMapQueries) {
     EXPECT_TRUE(noHost.m_regionNames.empty());
 }
 
-TEST_F(PartyBookingListTest, FailedQueriesAreSkippedAndTheScansAreBounded) {
-    // Region 3's query fails: its name is skipped, its maps are still asked for.
+TEST_F(PartyBookingListTest, AFailedQueryEndsTheLoadWithOneBoxAndTheScansAreBounded) {
+    // Region 3's query fails: the region scan ends there, with one box, and no later query
+    // of the load is made (region 2's maps are not asked for either: the load has ended).
     UseScript(R"(
+calls = 0
 function queryRegionInfo(id)
+  calls = calls + 1
   if id == 3 then error("region three") end
   if id <= 4 then return 0, "R" .. id end
 end
 function queryMapInfo(region, map)
-  if map == 1 then error("map one") end
-  if map <= 2 then return 0, 0, "M" .. region .. "." .. map, 0, 0, 0 end
+  calls = calls + 1
+  return 0, 0, "M" .. region .. "." .. map, 0, 0, 0
 end
 )");
-    CPartyBookingList skipped;
-    skipped.LoadMapList(&m_host);
-    EXPECT_EQ(skipped.m_regionNames, (std::vector<std::string>{"R2", "R4"}));
-    ASSERT_EQ(skipped.m_regionMaps.size(), 3u);
-    ASSERT_EQ(skipped.m_regionMaps[3].size(), 1u);
-    EXPECT_EQ(skipped.m_regionMaps[3][0].name, "M3.2");
-    EXPECT_EQ(m_env.Boxes().Boxes().size(), 4u); // one region and three maps
+    CPartyBookingList stopped;
+    stopped.LoadMapList(&m_host);
+    EXPECT_EQ(stopped.m_regionNames, (std::vector<std::string>{"R2"}));
+    ASSERT_EQ(stopped.m_regionMaps.size(), 1u);
+    EXPECT_TRUE(stopped.m_regionMaps[2].empty());
+    ASSERT_EQ(m_env.Boxes().Boxes().size(), 1u);
+    EXPECT_EQ(m_env.Boxes().Boxes()[0].caption, "queryRegionInfo");
+    EXPECT_EQ(m_host.GetGlobalNumber("calls"), 2);
+
+    // A map query that fails ends the maps and the load the same way.
+    m_env.Boxes().Clear();
+    UseScript(R"(
+function queryRegionInfo(id) if id <= 3 then return 0, "R" .. id end end
+function queryMapInfo(region, map)
+  if map == 2 then error("map two") end
+  return 0, 0, "M" .. region .. "." .. map, 0, 0, 0
+end
+)");
+    CPartyBookingList mapsStopped;
+    mapsStopped.LoadMapList(&m_host);
+    EXPECT_EQ(mapsStopped.m_regionNames, (std::vector<std::string>{"R2", "R3"}));
+    ASSERT_EQ(mapsStopped.m_regionMaps[2].size(), 1u);
+    EXPECT_EQ(mapsStopped.m_regionMaps[2][0].name, "M2.1");
+    EXPECT_TRUE(mapsStopped.m_regionMaps[3].empty());
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u);
     SPartyBookingInfo row;
-    EXPECT_TRUE(skipped.MakeRow(Entry(1, 50, 1, 0), row));
-    EXPECT_EQ(row.place, "R2 M2.2");
-    EXPECT_FALSE(skipped.MakeRow(Entry(3, 50, 3, 0), row)) << "maps under id 4 but no third name";
+    EXPECT_TRUE(mapsStopped.MakeRow(Entry(1, 50, 1, 0), row));
+    EXPECT_EQ(row.place, "R2 M2.1");
 
     // Functions that never end the scans stop at the last ids an entry can name.
     UseScript(R"(

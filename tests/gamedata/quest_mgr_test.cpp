@@ -143,7 +143,7 @@ TEST_F(QuestMgrTest, MissingAndBrokenScriptsLeaveOutWhatTheyDefine) {
     EXPECT_EQ(m_env.Boxes().Boxes()[0].caption, "lua files\\quest\\LocalQuest\\QuestInfo\\l_coastal_list");
     EXPECT_EQ(Quests().GetEpisodeCount(3), 2);
     EXPECT_EQ(Quests().GetChapterCount(3, 0), 0) << "the missing chapter query counts nothing";
-    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u + 3u) << "one box per failed count, not one per number";
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u + 1u) << "one box for the load's counts, not one per count";
 }
 
 TEST_F(QuestMgrTest, WithoutAHostNothingIsCountedOrAsked) {

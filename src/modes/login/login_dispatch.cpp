@@ -120,8 +120,13 @@ std::vector<WORD> CLoginMode::DroppedPacketIds() { return RouteIds(false); }
 bool CLoginMode::DispatchPacket(const BYTE* packet, std::size_t length) {
     const WORD id = length >= 2 ? GetPacketId(packet) : 0;
     PacketHandler handler = nullptr;
-    if (!FindPacketHandler(id, handler) || !MeetsPacketMinimum(id, length)) {
+    if (!FindPacketHandler(id, handler)) {
         GetConnection().ResetQueues();
+        return false;
+    }
+    // A packet shorter than its id's minimum has been taken whole by its length field: only
+    // it is dropped, and the packets behind it go on.
+    if (!MeetsPacketMinimum(id, length)) {
         return false;
     }
     if (handler == nullptr) {

@@ -73,6 +73,8 @@ void CLoginMode::OnInit(const char*) {
     OnChangeState(m_subState);
     g_firstLoginState = LS_LOGIN_INPUT;
     g_gameState.m_isFirstMapAfterLogin = 1;
+    // The last character's lists (shops, trade, storage, skills, friends, party) go with it.
+    g_gameState.ClearGameLists();
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
     // The login screen has no music-resume step, so its music repeats until the mode ends.

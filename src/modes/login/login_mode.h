@@ -132,8 +132,8 @@ public:
     void DispatchPackets();
     // One whole packet to its handler, which reads a copy of its own (a box it shows runs
     // further frames whose dispatch refills the shared buffer). False, with the
-    // connection's queues reset, for an id the login does not take or a packet shorter
-    // than its id's minimum.
+    // connection's queues reset, for an id the login does not take; false, with only this
+    // packet dropped, for a packet shorter than its id's minimum.
     bool DispatchPacket(const BYTE* packet, std::size_t length);
 
     using PacketHandler = void (CLoginMode::*)(CPacketReader& packet);

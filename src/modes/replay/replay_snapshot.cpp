@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "foundation/lua_host.h"
 #include "modes/game/game_mode.h"
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
@@ -1015,6 +1016,8 @@ std::vector<BYTE> CReplaySnapshot::MakeSkillListPacket(int packetId) {
     CByteWriter writer;
     writer.U16(static_cast<std::uint16_t>(packetId));
     writer.U16(static_cast<std::uint16_t>(4 + 37 * list->size()));
+    // After the scripts' first failed name the rest keep the fall-back name without a box each.
+    const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (const SSkillRecord& skill : *list) {
         writer.U16(static_cast<std::uint16_t>(skill.skillId));
         writer.I32(skill.kind);

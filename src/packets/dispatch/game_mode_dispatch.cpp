@@ -3,6 +3,7 @@
 #include "packets/dispatch/game_mode_dispatch.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/mode_mgr.h"
@@ -33,28 +34,57 @@ void RunReplayHooks(CReplayMgr& replay) {
     }
 }
 
-// The next packet into g_packetBuffer: its id and length; false when none is there.
-bool TakeNextPacket(CReplayMgr* replay, bool playback, WORD& packetId, int& length) {
+// A handler that shows a modal box runs further frames whose dispatch runs inside the
+// handler's own. Each level of that nesting frames its packets in a buffer of its own, so
+// the outer handler's packet stays intact under its reader; the outermost level uses
+// g_packetBuffer.
+int g_dispatchDepth = 0;
+
+BYTE* DispatchBuffer(int depth) {
+    if (depth == 0) {
+        return g_packetBuffer;
+    }
+    static std::vector<std::unique_ptr<BYTE[]>> nested;
+    while (nested.size() < static_cast<std::size_t>(depth)) {
+        nested.push_back(std::make_unique<BYTE[]>(kPacketBufferSize));
+    }
+    return nested[static_cast<std::size_t>(depth - 1)].get();
+}
+
+class DispatchLevel {
+public:
+    DispatchLevel() : m_buffer(DispatchBuffer(g_dispatchDepth)) { ++g_dispatchDepth; }
+    ~DispatchLevel() { --g_dispatchDepth; }
+    DispatchLevel(const DispatchLevel&) = delete;
+    DispatchLevel& operator=(const DispatchLevel&) = delete;
+    BYTE* Buffer() const { return m_buffer; }
+
+private:
+    BYTE* m_buffer;
+};
+
+// The next packet into `buffer`: its id and length; false when none is there.
+bool TakeNextPacket(CReplayMgr* replay, bool playback, BYTE* buffer, WORD& packetId, int& length) {
     if (playback) {
         static std::vector<BYTE> record;
         if (replay == nullptr || !replay->NextPacket(record, packetId) || record.size() > kPacketBufferSize) {
             return false;
         }
-        std::memcpy(g_packetBuffer, record.data(), record.size());
+        std::memcpy(buffer, record.data(), record.size());
         length = static_cast<int>(record.size());
         return true;
     }
     std::uint16_t received = 0;
-    if (!GetConnection().GetNextPacket(g_packetBuffer, &received)) {
+    if (!GetConnection().GetNextPacket(buffer, &received)) {
         return false;
     }
     length = received;
-    packetId = GetPacketId(g_packetBuffer);
+    packetId = GetPacketId(buffer);
     if (replay != nullptr) {
         if (replay->GetState() == REPLAY_REC) {
-            replay->WriteRecord(length, g_packetBuffer, kRecordedStamp, 0);
+            replay->WriteRecord(length, buffer, kRecordedStamp, 0);
         }
-        replay->KeepLastPacket(packetId, length, g_packetBuffer);
+        replay->KeepLastPacket(packetId, length, buffer);
     }
     return true;
 }
@@ -62,7 +92,9 @@ bool TakeNextPacket(CReplayMgr* replay, bool playback, WORD& packetId, int& leng
 } // namespace
 
 void CGameMode::DispatchPackets() {
-    std::memset(g_packetBuffer, 0, sizeof(g_packetBuffer));
+    const DispatchLevel level;
+    BYTE* const buffer = level.Buffer();
+    std::memset(buffer, 0, kPacketBufferSize);
     const bool playback = g_isReplayPlayback != 0;
     if (!playback) {
         if (!GetConnection().Poll()) {
@@ -81,12 +113,12 @@ void CGameMode::DispatchPackets() {
     for (;;) {
         WORD packetId = 0;
         int length = 0;
-        if (!TakeNextPacket(replay, playback, packetId, length)) {
+        if (!TakeNextPacket(replay, playback, buffer, packetId, length)) {
             if (replay != nullptr) {
                 replay->EndSeek();
             }
             return;
         }
-        RouteGamePacket(*this, g_packetBuffer, length, playback ? EPacketSource::Replay : EPacketSource::Live);
+        RouteGamePacket(*this, buffer, length, playback ? EPacketSource::Replay : EPacketSource::Live);
     }
 }

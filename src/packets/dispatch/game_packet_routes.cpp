@@ -14,14 +14,14 @@
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/companion_packets.h"
 #include "packets/notices/effect_notice_packets.h"
+#include "packets/notices/memorial_notice_packets.h"
 #include "packets/notices/misc_notice_packets.h"
 #include "packets/notices/notice_packets.h"
-#include "packets/notices/memorial_notice_packets.h"
 #include "packets/notices/npc_menu_packets.h"
 #include "packets/quests/quest_packets.h"
 #include "packets/services/entry_queue_packets.h"
-#include "packets/skills/skill_packets.h"
 #include "packets/skill_effects/skill_effect_packets.h"
+#include "packets/skills/skill_packets.h"
 #include "packets/skills/status_icon_packets.h"
 #include "packets/social/actor_chat_packets.h"
 #include "packets/social/chat_room_packets.h"
@@ -1013,8 +1013,10 @@ bool RouteGamePacket(CGameMode& mode, const BYTE* packet, int length, EPacketSou
         return RefuseLikeNoEntry();
     }
     if (!MeetsMinimumLength(static_cast<std::size_t>(length), GetRouteMinimum(*route))) {
+        // The framing has already taken the packet whole by its length field: only this
+        // packet is dropped, the bytes behind it are whole packets of their own.
         ++g_packetFramingErrors;
-        return RefuseLikeNoEntry();
+        return false;
     }
     ++g_gameDispatchCounters.routed;
     CPacketReader reader(packet, static_cast<std::size_t>(length));

@@ -160,8 +160,9 @@ bool DecodePacketArgs(const SGameRoute& route, CPacketReader& packet, SPacketArg
 // Where a packet came from: the connection or a replay file.
 enum class EPacketSource : std::uint8_t { Live, Replay };
 
-// One packet to its row: false (and the connection's queues reset) when the id has no entry
-// for that source, or the packet is shorter than the row's minimum (a framing error).
+// One packet to its row: false, with the connection's queues reset, when the id has no entry
+// for that source; false, with only this packet dropped, when it is shorter than the row's
+// minimum (a framing error).
 bool RouteGamePacket(CGameMode& mode, const BYTE* packet, int length, EPacketSource source);
 
 // Counters of the dispatch since start: framing errors are in g_packetFramingErrors.

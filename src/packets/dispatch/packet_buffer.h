@@ -7,7 +7,8 @@
 #include "platform/win32/win_types.h"
 
 // Holds one packet at a time, copied whole (offset 0: the id). A 16-bit total length is
-// at most 65,535 bytes.
+// at most 65,535 bytes. A game dispatch that runs inside a handler's modal box frames its
+// packets in a buffer of its own, so the handler's packet stays here.
 constexpr std::size_t kPacketBufferSize = 65536;
 extern BYTE g_packetBuffer[kPacketBufferSize];
 

@@ -1,8 +1,9 @@
 // The guild's skill list and skill points.
 #include <cstdint>
 
-#include "gamedata/skill_record.h"
+#include "foundation/lua_host.h"
 #include "gamedata/guild_info_store.h"
+#include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "packets/guild/guild_packets.h"
 #include "state/game_state.h"
@@ -39,6 +40,8 @@ void OnGuildSkillList(CGameMode& mode, CPacketReader& packet, int) {
     g_gameState.m_guildSkills.clear();
     const std::size_t count =
         packet.TotalLength() > kSkillListHeader ? (packet.TotalLength() - kSkillListHeader) / kSkillEntrySize : 0;
+    // After the scripts' first failed name the rest keep the fall-back name without a box each.
+    const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (CPacketReader entry : packet.Entries(kSkillListHeader, kSkillEntrySize, count)) {
         const SSkillRecord record = ReadGuildSkill(entry);
         if (record.skillId >= kFirstGuildSkill && record.skillId <= kLastGuildSkill) {

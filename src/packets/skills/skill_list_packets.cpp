@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 
+#include "foundation/lua_host.h"
 #include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "packets/skills/skill_packets.h"
@@ -106,6 +107,9 @@ void OnSkillList(CGameMode&, CPacketReader& packet, int) {
     case EList::Homun: g_gameState.m_homunSkills.clear(); break;
     case EList::Merc: g_gameState.m_mercSkills.clear(); break;
     }
+    // The rows stay when the scripts fail: after the first failed name the rest keep the
+    // fall-back name without a box each.
+    const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (CPacketReader entry : packet.Entries(4, kListEntrySize)) {
         if (!IsListedSkillId(entry.U16(0))) {
             continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/code_page.h"
+#include "platform/win32/quit_request.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::string title = caption != nullptr ? caption : "Error";
     std::fprintf(stderr, "[%s] %s\n", platform::ToUtf8(title).c_str(), platform::ToUtf8(body).c_str());
     std::fflush(stderr);
+    // The program is ending: nobody is left to answer, so the box takes its escape choice.
+    if (platform::IsQuitRequested()) {
+        return ButtonsFor(type).back().id;
+    }
     platform::MessageBoxHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_handlerMutex);

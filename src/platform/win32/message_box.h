@@ -31,7 +31,9 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Writes the caption and text to standard error, then shows a box when a display
-// exists; returns the button chosen (the first button when no box can be shown).
+// exists; returns the button chosen (the first button when no box can be shown). While a
+// quit request stands (platform/win32/quit_request.h) no box is shown and the result is
+// the last button's, as when the box is closed.
 // Text and caption are in the service code page.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/code_page.h"
+#include "platform/win32/quit_request.h"
 #include "platform/win32/win_keymap.h"
 #include "platform/win32/win_time.h"
 
@@ -417,7 +418,16 @@ void TranslateEvent(const SDL_Event& event, bool& closed) {
     }
 }
 
+// A quit request from a signal closes the main window, as the desktop's quit does.
+void PostQuitNotice() {
+    WindowLayer& layer = Layer();
+    if (!layer.windows.empty() && platform::TakeQuitNotice()) {
+        Post(ToHandle(layer.windows.front().get()), WM_CLOSE, 0, 0);
+    }
+}
+
 void PumpSdlEvents() {
+    PostQuitNotice();
     if (!Layer().videoReady) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
+#include "foundation/lua_host.h"
 #include "gamedata/skill_queries.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/formats/bitmap_res.h"
@@ -563,12 +564,15 @@ void UIWindowMgr::LoadSkillUseLevelInfo() {
         return;
     }
     const std::string slot = std::to_string(g_gameState.m_selectedCharSlot);
+    // After the scripts' first failed answer the rest of the table is left unset.
+    const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (const auto& range : kSkillRanges) {
         for (int skillId = range[0]; skillId <= range[1]; ++skillId) {
             DWORD level = 0;
             // Only a skill whose use level can be chosen has a stored one.
-            if (QueryIsLevelUseSkill(skillId)) {
-                const std::string name = QuerySkillIdName(skillId) + slot;
+            const bool levelUse = !run.Failed() && QueryIsLevelUseSkill(skillId);
+            const std::string name = levelUse ? QuerySkillIdName(skillId) + slot : std::string();
+            if (levelUse && !run.Failed()) {
                 DWORD type = 0;
                 DWORD size = sizeof(level);
                 if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&level), &size) !=

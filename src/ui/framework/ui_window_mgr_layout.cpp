@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell_info.h"
+#include "foundation/lua_host.h"
 #include "gamedata/skill_queries.h"
 #include "locale/client_info.h"
 #include "platform/win32/win_registry.h"
@@ -529,10 +530,16 @@ void UIWindowMgr::SaveSkillUseLevelInfo() {
     }
     const std::string slot = std::to_string(g_gameState.m_selectedCharSlot);
     platform::RegistryBatch batch;
+    // Without the scripts' names the values cannot be told apart: the first failed answer
+    // ends the writing.
+    const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (const auto& range : kSkillRanges) {
-        for (int skillId = range[0]; skillId <= range[1]; ++skillId) {
-            WriteDword(key, QuerySkillIdName(skillId) + slot,
-                       static_cast<DWORD>(g_gameState.GetStoredSkillUseLevel(skillId)));
+        for (int skillId = range[0]; skillId <= range[1] && !run.Failed(); ++skillId) {
+            const std::string name = QuerySkillIdName(skillId);
+            if (run.Failed()) {
+                break;
+            }
+            WriteDword(key, name + slot, static_cast<DWORD>(g_gameState.GetStoredSkillUseLevel(skillId)));
         }
     }
     batch.End();

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "platform/win32/quit_request.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -27,7 +28,8 @@ constexpr int kResultModeManager = 1;
 
 int UIWindowMgr::RunModal(UIWindow* window) {
     m_modalResult = 0;
-    if (g_sysQuit != 0) {
+    // A quit request from a signal ends the loop even before the window has heard of it.
+    if (g_sysQuit != 0 || platform::IsQuitRequested()) {
         return CMD_OK;
     }
     m_modalStack.push_back(window);
@@ -41,7 +43,7 @@ int UIWindowMgr::RunModal(UIWindow* window) {
             break;
         }
         mode->OnUpdate();
-        if (g_sysQuit != 0) {
+        if (g_sysQuit != 0 || platform::IsQuitRequested()) {
             quit = true;
             break;
         }

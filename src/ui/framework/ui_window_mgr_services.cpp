@@ -460,7 +460,9 @@ bool UIWindowMgr::ShortCutKeyFromScanCode(LPARAM lParam) {
 int UIWindowMgr::GetHotKeyBehavior() {
     int behaviour = -1;
     CLuaHost* lua = g_gameState.m_luaState;
-    if (lua == nullptr || !lua->CallFunction("GetBehaviorOfHotKey", "dd>d", m_lastKey, m_lastModifier, &behaviour)) {
+    // Asked once a key press: a script that cannot answer shows its box once, not per press.
+    if (lua == nullptr ||
+        !lua->CallFunctionUntilFailure("GetBehaviorOfHotKey", "dd>d", m_lastKey, m_lastModifier, &behaviour)) {
         behaviour = -1;
     }
     if (behaviour != -1 || m_lastModifier != VK_SHIFT || m_chatInputActive != 0 || IsTypingInOtherWindow()) {

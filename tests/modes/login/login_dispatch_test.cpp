@@ -793,6 +793,22 @@ TEST_F(LoginDispatch, AnUnknownIdDropsEverythingQueuedThenALaterPacketIsHandled)
     });
 }
 
+// A packet shorter than its id's minimum is dropped alone: its length field says where the
+// next packet starts, and the good packets around it are handled in the same pass.
+TEST_F(LoginDispatch, AShortPacketBetweenTwoGoodOnesIsDroppedAlone) {
+    RunLogin([&](CLoginMode& mode) {
+        Connect();
+        const std::string shortAcceptance = Variable(0xAC4, std::string(30, '\0'));
+        ASSERT_FALSE(MeetsPacketMinimum(0xAC4, shortAcceptance.size()));
+        Deliver(mode,
+                Packet(0x187, [](CByteWriter& p) { p.U32(1); }) + shortAcceptance + Variable(0x448, Records(Chars(2))));
+        EXPECT_EQ(mode.GetCharCount(), 2) << "the packet behind the short one is handled";
+        EXPECT_EQ(GetConnection().GetReceiveQueue().GetSize(), 0);
+        EXPECT_TRUE(GetConnection().IsConnected());
+    });
+    EXPECT_EQ(g_gameState.m_accountId, 0) << "the short acceptance took nothing";
+}
+
 TEST_F(LoginDispatch, APacketInsideAnotherHandlersBoxAddsToThatBox) {
     int requested = -2;
     RunLogin([&](CLoginMode& mode) {

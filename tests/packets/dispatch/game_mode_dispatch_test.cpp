@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mode_mgr.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
@@ -15,10 +16,13 @@
 #include "packets/dispatch/packet_minimum.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
+#include "support/fake_mode.h"
 #include "support/game_connection.h"
 #include "support/packet_builder.h"
 #include "support/replay_fields.h"
 #include "support/scripted_server.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
@@ -130,6 +134,46 @@ TEST_F(GameDispatch, NoEncryptionShowsTheErrorBoxAndTheBurstGoesOn) {
     EXPECT_EQ(m_h.QueueCalls().size(), 2u);
 }
 
+// A receiver whose reset handler asks the player before it reads its packet.
+class AskingReceiver : public CRecordingEntryQueuePackets {
+public:
+    void OnQueueReset(CPacketReader& packet) override {
+        g_windowMgr.ShowMessageBox("asked", 0, 1, 0, 0, "message", 280, 120, 0);
+        CRecordingEntryQueuePackets::OnQueueReset(packet);
+    }
+};
+
+// The box's frames dispatch the packets behind the handler's own; the handler still reads
+// its own packet once the box has closed.
+TEST_F(GameDispatch, AHandlerReadsItsOwnPacketAfterItsBoxDispatchedTheRest) {
+    AskingReceiver receiver;
+    SetEntryQueuePackets(&receiver);
+    m_h.Arrive(QueueReset());
+    m_h.Arrive(QueueIgnored(1));
+    m_h.Arrive(QueueIgnored(2));
+    int frames = 0;
+    testsupport::FakeModeScript script;
+    script.body = [&](testsupport::FakeMode&) { m_h.Dispatch(); };
+    // One frame of the game mode inside the box: the dispatch, then (the second time) the
+    // player's answer.
+    script.update = [&](testsupport::FakeMode&) {
+        m_h.Dispatch();
+        if (++frames == 2) {
+            g_windowMgr.SetModalResult(CMD_OK);
+        }
+    };
+    g_modeMgr.Reset();
+    testsupport::UseFakeModes(script);
+    g_modeMgr.Run(MODE_GAME, "test.rsw");
+    testsupport::ClearFakeModes();
+    SetEntryQueuePackets(&m_h.Queue());
+    g_windowMgr.Reset();
+    EXPECT_EQ(frames, 2) << "the box ran its frames";
+    EXPECT_EQ(receiver.GetCalls(),
+              (std::deque<Call>{{0x8DC, QueueIgnored(1)}, {0x8DC, QueueIgnored(2)}, {0x90E, QueueReset()}}));
+    EXPECT_EQ(m_h.Waiting(), 0);
+}
+
 TEST_F(GameDispatch, TheBareGreetingIsTakenWholeBeforeAnyPacket) {
     g_awaitAccountGreeting = 1;
     m_h.Arrive({1, 2, 3});
@@ -147,18 +191,42 @@ TEST_F(GameDispatch, TheBareGreetingIsTakenWholeBeforeAnyPacket) {
 }
 
 // A variable packet whose length field is below its id's minimum is a framing error: it
-// reaches no handler and is handled like an id without an entry.
-TEST_F(GameDispatch, APacketShorterThanItsMinimumIsAFramingError) {
+// reaches no handler and only it is dropped; its length field says where the next packet
+// starts, and the packets behind it are dispatched in the same call.
+TEST_F(GameDispatch, APacketShorterThanItsMinimumIsDroppedAloneBetweenTwoGoodOnes) {
     const int errors = g_packetFramingErrors;
     const std::uint64_t routed = g_gameDispatchCounters.routed;
-    m_h.Arrive(PacketBuilder(0x8D, true).U32(7).Build());   // minimum 8: whole
-    m_h.Arrive(PacketBuilder(0x8D, true).Zeros(3).Build()); // 7 bytes
+    const std::uint64_t noEntry = g_gameDispatchCounters.noEntry;
+    m_h.Arrive(QueueIgnored(1));
+    m_h.Arrive(PacketBuilder(0x8D, true).Zeros(3).Build()); // 7 bytes, minimum 8
+    m_h.Arrive(QueueIgnored(2));
     m_h.Arrive(QueueReset());
     m_h.Dispatch();
     EXPECT_EQ(g_packetFramingErrors, errors + 1);
-    EXPECT_EQ(g_gameDispatchCounters.routed, routed + 1) << "the whole one was routed";
-    EXPECT_TRUE(m_h.QueueCalls().empty());
+    EXPECT_EQ(g_gameDispatchCounters.routed, routed + 3) << "the three whole packets";
+    EXPECT_EQ(g_gameDispatchCounters.noEntry, noEntry);
+    EXPECT_EQ(m_h.QueueCalls(),
+              (std::deque<Call>{{0x8DC, QueueIgnored(1)}, {0x8DC, QueueIgnored(2)}, {0x90E, QueueReset()}}));
     EXPECT_EQ(m_h.Waiting(), 0);
+}
+
+// Dropping a short packet resets none of the connection's queues: a request held for
+// sending stays.
+TEST_F(GameDispatch, AShortPacketDropsNoUnsentRequest) {
+    ASSERT_TRUE(InitNetwork());
+    testsupport::ScriptedServer server;
+    ASSERT_TRUE(testsupport::ConnectToScriptedServer(server));
+    GetConnection().SetHoldSend(true);
+    BYTE request[2] = {0x18, 0x01};
+    GetConnection().Send(sizeof(request), request);
+    m_h.Arrive(PacketBuilder(0x8D, true).Zeros(3).Build());
+    m_h.Arrive(QueueReset());
+    m_h.Dispatch();
+    EXPECT_EQ(GetConnection().GetHeldQueue().GetSize(), 2) << "the request not yet sent stays";
+    EXPECT_EQ(m_h.QueueCalls(), (std::deque<Call>{{0x90E, QueueReset()}}));
+    GetConnection().SetHoldSend(false);
+    GetConnection().Disconnect();
+    ShutdownNetwork();
 }
 
 TEST_F(GameDispatch, TheReplayRecordIsRoutedOnlyFromAReplayFile) {
