@@ -31,7 +31,9 @@ const std::string& RecordingFolder() {
         platform::SetMillisecondClock([&now] { return now; });
         {
             CReplayMgr mgr;
-            mgr.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8, "Bench", "lakeside.gat", 0, 0, 0, 0, 1, 1, 0);
+            char name[SReplayHeader::kNameSize] = "Bench";
+            char map[SReplayHeader::kMapSize] = "lakeside.gat";
+            mgr.SetSessionInfo(2026 | 12 << 16 | 14u << 24, 10 << 8, name, map, 0, 0, 0, 0, 1, 1, 0);
             mgr.Open("Replay\\long.rrf", REPLAY_OPEN_WRITE);
             mgr.WriteChunk(3, std::vector<BYTE>(64, 1), REPLAY_CHUNK_APPEND);
             mgr.WriteHeader(REPLAY_HEADER_START);
