@@ -42,10 +42,15 @@ void GroundTest::SetUp() {
 
 void GroundTest::TearDown() {
     DeviceTest::TearDown();
-    CResMgr::GetInstance().UnloadAll();
     g_LightmapOn = 1;
     g_IgnoreOccluders = 0;
     g_Weather = CWeather();
+}
+
+GroundTest::~GroundTest() {
+    // After the derived fixtures' members: a model or ground they hold gives its
+    // resource back before the resources go.
+    CResMgr::GetInstance().UnloadAll();
 }
 
 void GroundTest::StartRecording(int width, int height) {

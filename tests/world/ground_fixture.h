@@ -35,6 +35,7 @@ testsupport::GndFile FlatGround(int width, int height, float h = 0.0f);
 
 class GroundTest : public testsupport::DeviceTest {
 protected:
+    ~GroundTest() override;
     void SetUp() override;
     void TearDown() override;
 
