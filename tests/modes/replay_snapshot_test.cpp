@@ -257,14 +257,14 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
          }},
         {6,
          [](CGameState& s) {
-             s.m_questList = {Quest(7001, "Poring"), Quest(7002, "An exactly fifty-one byte long monster name....!!")};
+             s.m_questList = {Quest(7001, "Slimeling"), Quest(7002, "An exactly fifty-one byte long monster name....!!")};
          },
          [](const CGameState& s) {
              ASSERT_EQ(s.m_questList.size(), 2u);
              for (const SQuestHuntEntry& quest : s.m_questList) {
                  const SQuestHuntEntry expected =
                      Quest(quest.questId,
-                           quest.questId == 7001 ? "Poring" : "An exactly fifty-one byte long monster name....!!");
+                           quest.questId == 7001 ? "Slimeling" : "An exactly fifty-one byte long monster name....!!");
                  EXPECT_EQ(quest.active, expected.active);
                  EXPECT_EQ(quest.year, expected.year);
                  EXPECT_EQ(quest.month, expected.month);
@@ -528,7 +528,7 @@ TEST_F(Snapshot, AnEntryThatRunsPastTheChunkIsNotApplied) {
 }
 
 TEST_F(Snapshot, TheQuestListIsEmptiedFirstSoASecondReadAddsNothing) {
-    g_gameState.m_questList = {Quest(7001, "Poring")};
+    g_gameState.m_questList = {Quest(7001, "Slimeling")};
     const std::vector<BYTE> one = CReplaySnapshot::MakeChunk6();
     g_gameState.m_questList = {Quest(1, "Old")};
     CReplaySnapshot::ReadChunk6(one);
