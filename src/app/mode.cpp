@@ -110,6 +110,12 @@ void CMode::ExpireBalloonText() {
     }
 }
 
+void CMode::ForgetWindow(const UIWindow* window) {
+    if (window != nullptr && window == m_balloon) {
+        m_balloon = nullptr;
+    }
+}
+
 void CMode::HideBalloonText() {
     if (m_balloon != nullptr) {
         g_windowMgr.DestroyWindowLater(m_balloon);

@@ -13,6 +13,7 @@ class CActRes;
 class CSprRes;
 class CTexture;
 class UITransBalloonText;
+class UIWindow;
 
 // Messages of the base SendMsg.
 enum {
@@ -44,6 +45,8 @@ public:
     // 2 quits, 68 asks for a screenshot (a = name prefix text or 0); others are ignored.
     virtual int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
     virtual void OnChangeState(int subState);
+    // The window manager is deleting the window: the mode lets go of any pointer to it.
+    virtual void ForgetWindow(const UIWindow* window);
 
     // Takes a pending sub-state unless a modal box is open (the first step of a loop pass).
     void ApplyPendingState();

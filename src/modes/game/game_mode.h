@@ -257,6 +257,7 @@ public:
     // Makes the world and the camera, loads the map and resets the mode for it.
     void OnInit(const char* worldName) override;
     void OnExit() override;
+    void ForgetWindow(const UIWindow* window) override;
     // One frame: messages, packets, per-frame updates, logic ticks, drawing.
     void OnUpdate() override;
     // Messages 1 to 307 go to their cases; the rest, and numbers without a case, go to the

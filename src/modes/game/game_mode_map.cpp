@@ -30,6 +30,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "state/game_state_links.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/3d_ground.h"
@@ -424,6 +425,30 @@ void CGameMode::ApplyMapFog(int enabled) {
     g_fogParams.color = ParseFogColor(fields[2].c_str());
     g_fogParams.density = static_cast<float>(std::atof(fields[3].c_str()));
     g_renderer->SetFog(1);
+}
+
+void CGameMode::ForgetWindow(const UIWindow* window) {
+    CMode::ForgetWindow(window);
+    if (window == nullptr) {
+        return;
+    }
+    // The mode's own balloons and overlays, made and deleted by the mode; a delete-all of
+    // the window manager can take them first.
+    auto forget = [window](auto*& pointer) {
+        if (static_cast<const UIWindow*>(pointer) == window) {
+            pointer = nullptr;
+        }
+    };
+    forget(m_hoverBalloon);
+    forget(m_targetBalloon);
+    forget(m_timedWindowA);
+    forget(m_playerGauge);
+    forget(m_aimNameBalloon);
+    forget(m_aimHintBalloon);
+    forget(m_timedWindowB);
+    forget(m_timedWindowC);
+    forget(m_achBalloon);
+    forget(m_statusInfoBalloon);
 }
 
 void CGameMode::OnExit() {

@@ -227,6 +227,9 @@ void UIWindowMgr::SetSubChatWindow(int index, UIWindow* window) {
 // Everything that names the window apart from the window list, the pending deletes and
 // the pointers an input pass clears at deletion (capture, focus, modal, last box).
 void UIWindowMgr::ForgetPointers(UIWindow* window) {
+    if (CMode* mode = g_modeMgr.GetCurMode()) {
+        mode->ForgetWindow(window);
+    }
     for (auto it = m_windowMap.begin(); it != m_windowMap.end();) {
         it = it->second == window ? m_windowMap.erase(it) : std::next(it);
     }
