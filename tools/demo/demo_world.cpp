@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "demo/demo_images.h"
+#include "demo/demo_scripts.h"
+#include "demo/demo_sprites.h"
 #include "demo/demo_texts.h"
 #include "foundation/data_path.h"
 #include "foundation/res_mgr.h"
@@ -36,59 +38,6 @@ std::string ResourcePath(const std::string& name) {
     const char* extension = GetExtension(name.c_str());
     const char* folder = CResMgr::GetDefaultFolder(extension);
     return CResMgr::MakePath(name.c_str(), folder != nullptr ? folder : "");
-}
-
-// A palette whose index 1 and 2 are the two colours; index 0 is the see-through one.
-RawPalette FigurePalette(std::uint32_t first, std::uint32_t second) {
-    RawPalette palette{};
-    const std::uint32_t colours[3] = {0xFFFF00FF, first, second};
-    for (int i = 0; i < 3; ++i) {
-        palette[i * 4] = static_cast<BYTE>(colours[i] >> 16 & 0xFF);
-        palette[i * 4 + 1] = static_cast<BYTE>(colours[i] >> 8 & 0xFF);
-        palette[i * 4 + 2] = static_cast<BYTE>(colours[i] & 0xFF);
-    }
-    return palette;
-}
-
-// A filled rectangle of index 1 with an outline of index 2.
-std::vector<BYTE> OutlinedBlock(int width, int height) {
-    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 1);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
-                indices[static_cast<std::size_t>(y * width + x)] = 2;
-            }
-        }
-    }
-    return indices;
-}
-
-std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t edge) {
-    CSprWriter sprite;
-    sprite.SetPalette(FigurePalette(fill, edge));
-    sprite.AddPaletteImage(width, height, OutlinedBlock(width, height));
-    return sprite.Write();
-}
-
-// Every action holds one motion of `clips` copies of image 0 (width x height) centred at
-// (x, y), with one attach point.
-std::string StillAct(int actions, int clips, int width, int height, int x, int y, CActAnchor anchor) {
-    CActWriterFile file;
-    for (int action = 0; action < actions; ++action) {
-        CActWriterMotion motion;
-        for (int i = 0; i < clips; ++i) {
-            CActWriterClip clip;
-            clip.clip.x = x;
-            clip.clip.y = y;
-            clip.imageWidth = width;
-            clip.imageHeight = height;
-            clip.clip.spriteIndex = 0;
-            motion.clips.push_back(clip);
-        }
-        motion.anchors.push_back(anchor);
-        file.actions.push_back({motion});
-    }
-    return WriteAct(file);
 }
 
 // The character's layers at the names the sprite-path builder gives for its job, sex and
@@ -234,36 +183,30 @@ void AddSounds(std::vector<DemoFile>& files) {
     files.emplace_back("ambient\\wind.wav", Click());
 }
 
-// Script functions the windows and effects ask for, answering "nothing here": no skill
-// names, no effect drawn by force, no window placed by script (a size of 0 makes none), one
-// priority for every head-gear layer.
-void AddScripts(std::vector<DemoFile>& files) {
-    const std::string folder = "LuaFiles514\\Lua Files\\";
-    files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
-                       "function IsForceRenderEffect(effectId)\n  return false\nend\n");
-    files.emplace_back(folder + "HatEffectInfo\\HatEffectInfo.lua",
-                       "hatEffectTable = {}\nfunction GetTableSizeForC(name)\n  return #_G[name]\nend\n");
-    files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
-    files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
-    files.emplace_back(folder + "DataInfo\\TB_Layer_Priority.lua",
-                       "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
-    // The layer tables of the newer sprite layout: present, and empty.
-    for (const char* name : {"_New_2DLayerDir_F", "_New_BigLayerDir_male", "_New_BigLayerDir_female",
-                             "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {
-        files.emplace_back(folder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
-    }
-}
-
 // The text tables start-up reads, empty but for the demo map's name.
 void AddTables(std::vector<DemoFile>& files) {
-    for (const char* name : {"BookItemNameTable.txt",      "BuyingStoreItemList.txt", "CardItemNameTable.txt",
-                             "CardPostfixNameTable.txt",   "CardPrefixNameTable.txt", "ExceptionMinimapNameTable.txt",
-                             "IdNum2ItemResNameTable.txt", "MapInfoTable.scp",        "MetalProcessItemList.txt",
-                             "MonsterSkillInfo.xml",       "MonsterTalkTable.xml",    "Num2CardIllustNameTable.txt",
-                             "Num2ItemResNameTable.txt",   "PetTalkTable.xml",        "ResNameTable.txt",
-                             "ViewPointTable.txt",         "fogParameterTable.txt",   "indoorRswTable.txt",
-                             "itemParamTable.txt",         "itemSlotTable.txt",       "manner.txt",
-                             "mapObjLightTable.txt",       "mapPosTable.txt",         "mp3NameTable.txt",
+    for (const char* name : {"BookItemNameTable.txt",
+                             "BuyingStoreItemList.txt",
+                             "CardItemNameTable.txt",
+                             "CardPostfixNameTable.txt",
+                             "CardPrefixNameTable.txt",
+                             "ExceptionMinimapNameTable.txt",
+                             "MapInfoTable.scp",
+                             "MetalProcessItemList.txt",
+                             "MonsterSkillInfo.xml",
+                             "MonsterTalkTable.xml",
+                             "Num2CardIllustNameTable.txt",
+                             "PetTalkTable.xml",
+                             "ResNameTable.txt",
+                             "ViewPointTable.txt",
+                             "fogParameterTable.txt",
+                             "indoorRswTable.txt",
+                             "itemParamTable.txt",
+                             "itemSlotTable.txt",
+                             "manner.txt",
+                             "mapObjLightTable.txt",
+                             "mapPosTable.txt",
+                             "mp3NameTable.txt",
                              "questID2display.txt"}) {
         files.emplace_back(name, std::string());
     }
@@ -310,6 +253,9 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddTables(files);
     AddSounds(files);
     AddScripts(files);
+    AddItemTables(files);
+    AddActorFigures(files);
+    AddItemPictures(files);
     AddMap(files);
     return files;
 }
@@ -319,9 +265,10 @@ std::vector<DemoFile> MakeLooseFiles() {
     // The game-data scripts start-up runs beside the data: each says all is well.
     const std::string accept = "function main() return true, 'good' end\n";
     for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
-                             "System/iteminfo.lub", "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
+                             "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
         files.emplace_back(name, accept);
     }
+    files.emplace_back("System/iteminfo.lub", ItemInfoScript());
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
     return files;
