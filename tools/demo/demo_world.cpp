@@ -41,19 +41,15 @@ std::string ResourcePath(const std::string& name) {
 }
 
 // The character's layers at the names the sprite-path builder gives for its job, sex and
-// head style.
+// head style. Both sexes get them: the other player on the map wears the same figure.
 void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
     // The body: its centre 24 above the feet, the neck at 44 above them.
     const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
     const std::string bodyAct = StillAct(kCharActions, 1, 20, 44, 0, -22, CActAnchor{0, -44, 0});
-    files.emplace_back(paths.GetBodyPath2(1, kCharJob, kCharSex, 0), body);
-    files.emplace_back(paths.GetBodyPath2(0, kCharJob, kCharSex, 0), bodyAct);
     // The head sits on the neck; its second clip is the one the selection window draws.
     int head = kCharHead;
     const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
     const std::string headAct = StillAct(kCharActions, 2, 22, 20, 0, -10, CActAnchor{0, 0, 0});
-    files.emplace_back(paths.GetHeadPath(1, kCharJob, kCharSex, head), headSprite);
-    files.emplace_back(paths.GetHeadPath(0, kCharJob, kCharSex, head), headAct);
     // The layer order: the layer of priority 1 is drawn first, so the body has 1 and the head,
     // drawn over it, 0; in every action and direction.
     testsupport::ImfFile imf;
@@ -64,7 +60,13 @@ void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& path
         }
         imf.layers.push_back(actions);
     }
-    files.emplace_back(paths.GetImfPath(kCharJob, kCharSex, head), testsupport::WriteImf(imf));
+    for (const int sex : {kCharSex, 1 - kCharSex}) {
+        files.emplace_back(paths.GetBodyPath2(1, kCharJob, sex, 0), body);
+        files.emplace_back(paths.GetBodyPath2(0, kCharJob, sex, 0), bodyAct);
+        files.emplace_back(paths.GetHeadPath(1, kCharJob, sex, head), headSprite);
+        files.emplace_back(paths.GetHeadPath(0, kCharJob, sex, head), headAct);
+        files.emplace_back(paths.GetImfPath(kCharJob, sex, head), testsupport::WriteImf(imf));
+    }
 }
 
 void AddCharacter(std::vector<DemoFile>& files) {
@@ -141,6 +143,14 @@ void AddDigits(std::vector<DemoFile>& files) {
     files.emplace_back(name + ".act", WriteAct(act));
 }
 
+// The spark a blow leaves on the one it hits.
+void AddHitSpark(std::vector<DemoFile>& files) {
+    // "이팩트\particle1" (effects) in the service code page.
+    const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1";
+    files.emplace_back(name + ".spr", BlockSprite(6, 6, 0xFFFFF4C0, 0xFFFFFFFF));
+    files.emplace_back(name + ".act", StillAct(1, 1, 6, 6, 0, 0, CActAnchor{}));
+}
+
 // The guild flag the start-up loads: a one-bone skeleton without a mesh.
 void AddGuildFlag(std::vector<DemoFile>& files) {
     skm::File file;
@@ -177,10 +187,13 @@ std::string Click() {
     return wave.Data() + data.Data();
 }
 
-// The sounds on the road: the button click and the demo map's wind.
+// The sounds on the road: the button click, the demo map's wind and the blows of a fight.
 void AddSounds(std::vector<DemoFile>& files) {
     files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
     files.emplace_back("ambient\\wind.wav", Click());
+    for (const char* blow : {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav"}) {
+        files.emplace_back(blow, Click());
+    }
 }
 
 // The text tables start-up reads, empty but for the demo map's name.
@@ -249,6 +262,7 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddShadow(files);
     AddCharacter(files);
     AddDigits(files);
+    AddHitSpark(files);
     AddGuildFlag(files);
     AddTables(files);
     AddSounds(files);
