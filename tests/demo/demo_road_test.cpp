@@ -17,15 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "actors/game_actor.h"
+#include "actors/item.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "app/win_main.h"
+#include "demo/demo_catalog.h"
 #include "demo/demo_world.h"
 #include "demo_process.h"
 #include "foundation/file.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
+#include "packets/dispatch/game_packet_routes.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
@@ -46,6 +51,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxFrames = 3000;
+// Frames the play on the map may take (walks and fights follow the server's real clock).
+constexpr int kMaxPlayFrames = 60000;
 constexpr int kMaxSeconds = 120;
 // Frames between two inputs, so that each is taken before the next.
 constexpr int kSettleFrames = 4;
@@ -104,6 +111,10 @@ public:
             return;
         }
         ++m_mapFrames;
+        if (m_playing) {
+            Play(mode);
+            return;
+        }
         if (m_mapFrames == 1) {
             m_location = mode.GetLocationText();
         } else if (m_mapFrames == kMapFrames) {
@@ -118,6 +129,16 @@ public:
         }
     }
 
+    // The player's actions on the map, one after another: each is asked every frame until
+    // it answers true; the run ends after the last.
+    using Action = std::function<bool(CGameMode&)>;
+    void PlayOnTheMap(std::vector<Action> actions) {
+        m_playing = true;
+        m_play = std::move(actions);
+        m_maxFrames = kMaxPlayFrames;
+    }
+    int ActionsDone() const { return m_actionsDone; }
+
     const std::vector<int>& States() const { return m_states; }
     bool InGame() const { return m_inGame; }
     const std::string& Location() const { return m_location; }
@@ -127,6 +148,17 @@ public:
     std::vector<std::string> m_systemBoxes;
 
 private:
+    void Play(CGameMode& mode) {
+        if (m_actionsDone == static_cast<int>(m_play.size())) {
+            m_inGame = true;
+            g_modeMgr.Quit();
+            return;
+        }
+        if (m_play[static_cast<std::size_t>(m_actionsDone)](mode)) {
+            ++m_actionsDone;
+        }
+    }
+
     // A modal box on the road is a failure: its text is kept and Enter closes it.
     bool AnswerBox() {
         UIWindow* modal = g_windowMgr.GetModalWindow();
@@ -134,7 +166,7 @@ private:
             m_answered = nullptr;
             return false;
         }
-        if (++m_frames > kMaxFrames || Clock::now() > m_deadline) {
+        if (++m_frames > m_maxFrames || Clock::now() > m_deadline) {
             g_modeMgr.Quit();
             return true;
         }
@@ -150,7 +182,7 @@ private:
 
     // True while the road's inputs take this frame.
     bool Step() {
-        if (++m_frames > kMaxFrames || Clock::now() > m_deadline) {
+        if (++m_frames > m_maxFrames || Clock::now() > m_deadline) {
             g_modeMgr.Quit();
             return true;
         }
@@ -263,6 +295,10 @@ private:
     int m_selectY = 0;
     bool m_inGame = false;
     std::string m_location;
+    int m_maxFrames = kMaxFrames;
+    bool m_playing = false;
+    std::vector<Action> m_play;
+    int m_actionsDone = 0;
 };
 
 Driver* Driver::s_current = nullptr;
@@ -361,41 +397,47 @@ protected:
             m_server->Stop();
         }
     }
+    // Makes the demo folder in `dir`, starts the demo server there and runs the client
+    // headless through WinMain with the driver's inputs.
+    void RunClient(testsupport::TempDir& dir, Driver& driver, int* code) {
+        std::string error;
+        ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
+        m_server = std::make_unique<DemoServerProcess>(TDEMO_SERVER_PATH, dir.Path());
+        ASSERT_TRUE(m_server->WaitForClientInfo(10000)) << "the demo server wrote no client information";
+
+        const std::string oldRegistry = platform::GetRegistryFile();
+        platform::SetRegistryFile(dir.File("registry.ini"));
+        platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT) {
+            Driver::s_current->m_systemBoxes.push_back(caption + ": " + text);
+            return IDOK;
+        });
+        {
+            std::lock_guard lock(g_missMutex);
+            g_misses.clear();
+        }
+        SetFileMissRecorder(RecordMiss);
+        Driver::s_current = &driver;
+        g_modeMgr.SetModeFactory(&MakeDemoMode);
+
+        char commandLine[] = "1tes1 id: pw:";
+        *code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+
+        SetFileMissRecorder(nullptr);
+        g_modeMgr.SetModeFactory(nullptr);
+        platform::SetMessageBoxHandler(nullptr);
+        platform::SetRegistryFile(oldRegistry);
+        Driver::s_current = nullptr;
+    }
+
     std::unique_ptr<DemoServerProcess> m_server;
 };
 
 TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissing) {
     testsupport::TempDir dir;
     testsupport::ScopedCurrentDir inside(dir.Path());
-    std::string error;
-    ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
-    m_server = std::make_unique<DemoServerProcess>(TDEMO_SERVER_PATH, dir.Path());
-    DemoServerProcess& server = *m_server;
-    ASSERT_TRUE(server.WaitForClientInfo(10000)) << "the demo server wrote no client information";
-
-    const std::string oldRegistry = platform::GetRegistryFile();
-    platform::SetRegistryFile(dir.File("registry.ini"));
-    platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT) {
-        Driver::s_current->m_systemBoxes.push_back(caption + ": " + text);
-        return IDOK;
-    });
-    {
-        std::lock_guard lock(g_missMutex);
-        g_misses.clear();
-    }
-    SetFileMissRecorder(RecordMiss);
     Driver driver;
-    Driver::s_current = &driver;
-    g_modeMgr.SetModeFactory(&MakeDemoMode);
-
-    char commandLine[] = "1tes1 id: pw:";
-    const int code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-
-    SetFileMissRecorder(nullptr);
-    g_modeMgr.SetModeFactory(nullptr);
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetRegistryFile(oldRegistry);
-    Driver::s_current = nullptr;
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
 
     EXPECT_EQ(code, 0);
     std::string states;
@@ -454,6 +496,179 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
     EXPECT_GT(CountNear(picture, demo::kBodyColour, cx - 60, cy - 100, cx + 60, cy + 40), 100);
     EXPECT_GT(CountNear(picture, demo::kHeadColour, cx - 60, cy - 140, cx + 60, cy + 20), 60);
     EXPECT_GT(CountGrass(picture, cx - 200, cy - 150, cx + 200, cy + 150), 20000);
+    // The world's actors stand around the player: the NPCs near the start and the monsters a
+    // little further off, each a block figure of its kind's colour.
+    const auto anywhere = [&](DWORD colour) { return CountNear(picture, colour, 0, 0, picture.width, picture.height); };
+    EXPECT_GT(anywhere(demo::kTalkerKind.colour) + anywhere(demo::kSellerKind.colour) +
+                  anywhere(demo::kStorageKind.colour),
+              100)
+        << "an NPC";
+    EXPECT_GT(anywhere(demo::kSlimelingKind.colour) + anywhere(demo::kBurrowerKind.colour), 50) << "a monster";
+}
+
+// What the play on the map saw, read from the client after each step.
+struct PlayLog {
+    int startX = 0, startY = 0, walkedX = 0, walkedY = 0;
+    std::int64_t expBefore = 0, expAfter = 0;
+    int monster = 0;
+    int itemsBefore = 0, itemsAfter = 0;
+    std::vector<std::string> dialogSteps;
+    std::int32_t zellBefore = 0, zellAfter = 0;
+};
+
+// The nearest actor of the world whose display job passes the test.
+CGameActor* Nearest(CGameMode& mode, const std::function<bool(int)>& jobTest) {
+    CGameActor* best = nullptr;
+    int bestDistance = 1 << 30;
+    int px = 0;
+    int py = 0;
+    mode.GetPlayerCell(&px, &py);
+    for (CGameActor* actor : mode.GetWorld()->actors) {
+        const int distance = std::max(std::abs(actor->m_cellX - px), std::abs(actor->m_cellY - py));
+        if (jobTest(actor->GetDisplayJob()) && distance < bestDistance) {
+            best = actor;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int InventoryPieces() {
+    int pieces = 0;
+    for (int i = 0; i < g_gameState.GetInventoryCount(); ++i) {
+        pieces += g_gameState.GetInventoryItemAt(i).count;
+    }
+    return pieces;
+}
+
+// One request of the client, then a wait until the client holds what the server answered.
+Driver::Action SendThenWait(std::function<void(CGameMode&)> send, std::function<bool(CGameMode&)> until) {
+    auto sent = std::make_shared<bool>(false);
+    return [=](CGameMode& mode) {
+        if (!*sent) {
+            *sent = true;
+            send(mode);
+            return false;
+        }
+        return until(mode);
+    };
+}
+
+TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    PlayLog log;
+    SNpcContact contact{};
+    const auto openWindow = [](int id) { return g_windowMgr.GetWindow(id) != nullptr; };
+    driver.PlayOnTheMap({
+        // Walk to a cell five cells east: the same message the mouse's click on the ground sends.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                mode.GetPlayerCell(&log.startX, &log.startY);
+                mode.SendMsg(MM_MOVE_TO, log.startX + 5, log.startY, 0, 0);
+            },
+            [&](CGameMode& mode) {
+                mode.GetPlayerCell(&log.walkedX, &log.walkedY);
+                return log.walkedX == log.startX + 5 && log.walkedY == log.startY;
+            }),
+        // Attack the nearest monster again and again until the experience rises.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                log.expBefore = g_gameState.m_exp;
+                CGameActor* monster = Nearest(mode, [](int job) { return job > 1000 && job < 4000; });
+                log.monster = monster != nullptr ? monster->m_id : 0;
+                mode.SendMsg(MM_REQ_ACTION, 7, log.monster, 0, 0);
+            },
+            [&](CGameMode&) {
+                log.expAfter = g_gameState.m_exp;
+                return log.expAfter > log.expBefore;
+            }),
+        // Pick up what it dropped.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                log.itemsBefore = InventoryPieces();
+                const std::vector<CItem*>& items = mode.GetWorld()->items;
+                mode.SendMsg(MM_PICKUP_ITEM, items.empty() ? 0 : items.front()->m_id, 0, 0, 0);
+            },
+            [&](CGameMode&) {
+                log.itemsAfter = InventoryPieces();
+                return log.itemsAfter > log.itemsBefore;
+            }),
+        // Talk to the talker: two pages, then the menu's first choice.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                CGameActor* talker = Nearest(mode, [](int job) { return job == demo::kTalkerKind.job; });
+                contact = SNpcContact{talker != nullptr ? static_cast<std::uint32_t>(talker->m_id) : 0u,
+                                      demo::kTalkerKind.job, 1};
+                mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
+            },
+            [&](CGameMode&) { return openWindow(WID_SAYDIALOGWND) && (log.dialogSteps.push_back("page 1"), true); }),
+        SendThenWait(
+            [&](CGameMode& mode) { mode.SendMsg(MM_NPC_NEXT, contact.npcId, 0, 0, 0); },
+            [&](CGameMode&) { return openWindow(WID_SAYDIALOGWND) && (log.dialogSteps.push_back("page 2"), true); }),
+        SendThenWait(
+            [&](CGameMode& mode) { mode.SendMsg(MM_NPC_NEXT, contact.npcId, 0, 0, 0); },
+            [&](CGameMode&) { return openWindow(WID_CHOOSEWND) && (log.dialogSteps.push_back("menu"), true); }),
+        // The menu window takes the pick and goes, as a click on its first line does.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                g_windowMgr.DeleteWindow(WID_CHOOSEWND);
+                mode.SendMsg(MM_NPC_CHOOSE, 1, contact.npcId, 0, 0);
+            },
+            [&](CGameMode&) { return true; }),
+        // The first choice's page ends with "next", which leads to the number input.
+        SendThenWait([&](CGameMode& mode) { mode.SendMsg(MM_NPC_NEXT, contact.npcId, 0, 0, 0); },
+                     [&](CGameMode&) {
+                         return openWindow(WID_NPCEDITDIALOGWND) && (log.dialogSteps.push_back("number"), true);
+                     }),
+        SendThenWait([&](CGameMode& mode) { mode.SendMsg(MM_NPC_INPUT_NUMBER, contact.npcId, 7, 0, 0); },
+                     [&](CGameMode&) { return true; }),
+        SendThenWait([&](CGameMode& mode) { mode.SendMsg(MM_NPC_CLOSE, contact.npcId, 0, 0, 0); },
+                     [&](CGameMode&) { return !openWindow(WID_SAYDIALOGWND); }),
+        // Buy one piece of the seller's first offer: the buy list, the purchase window's
+        // choice, the buy request; the money falls.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                log.zellBefore = g_gameState.m_zell;
+                CGameActor* seller = Nearest(mode, [](int job) { return job == demo::kSellerKind.job; });
+                mode.SendMsg(MM_NPC_BUY, seller != nullptr ? seller->m_id : 0, 0, 0, 0);
+            },
+            [&](CGameMode&) { return g_gameState.GetShopOfferCount() == 5; }),
+        SendThenWait(
+            [&](CGameMode& mode) {
+                SItemRecord offer = g_gameState.GetShopOfferItemAt(0);
+                offer.count = 1;
+                g_gameState.AddPurchaseItem(offer);
+                mode.SendMsg(MM_BUY_ITEMS, 0, 0, 0, 0);
+            },
+            [&](CGameMode&) {
+                log.zellAfter = g_gameState.m_zell;
+                return log.zellAfter < log.zellBefore;
+            }),
+    });
+    g_gameDispatchCounters = SGameDispatchCounters{};
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
+
+    EXPECT_EQ(code, 0);
+    // Every packet of the world had a row in the client's table and was read within its length.
+    EXPECT_EQ(g_gameDispatchCounters.noEntry, 0u);
+    EXPECT_EQ(g_gameDispatchCounters.failedReads, 0u);
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    EXPECT_EQ(log.walkedX, log.startX + 5);
+    EXPECT_EQ(log.walkedY, log.startY);
+    EXPECT_NE(log.monster, 0);
+    EXPECT_GT(log.expAfter, log.expBefore);
+    EXPECT_EQ(log.itemsAfter, log.itemsBefore + 1);
+    EXPECT_EQ(log.dialogSteps, (std::vector<std::string>{"page 1", "page 2", "menu", "number"}));
+    EXPECT_EQ(log.zellBefore - log.zellAfter, 50) << "one Red Draught";
+    for (const std::string& box : driver.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+    for (const std::string& box : driver.m_systemBoxes) {
+        ADD_FAILURE() << "a system box was shown: " << box;
+    }
 }
 
 } // namespace

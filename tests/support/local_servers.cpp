@@ -129,8 +129,23 @@ private:
             m_held.clear();
             m_release = false;
         }
+        m_session = nullptr;
+        ServeClient(buffer);
+        if (m_session != nullptr) {
+            m_session->Leave();
+            m_session = nullptr;
+        }
+    }
+
+    void ServeClient(std::string& buffer) {
         while (!m_stop) {
             SendReleased();
+            if (m_session != nullptr) {
+                const std::string unasked = m_session->Poll();
+                if (!unasked.empty() && !m_socket.Send(unasked)) {
+                    return;
+                }
+            }
             bool closed = false;
             buffer += m_socket.ReceiveSome(4096, kPollMs, &closed);
             if (closed) {
@@ -174,10 +189,26 @@ private:
         RoadStep step = RoadStep::kCount;
         const std::string answer = m_owner.Answer(m_kind, request, &step);
         if (step == RoadStep::kCount) {
+            // After the map entry the installed world answers what the road does not.
+            if (m_session != nullptr) {
+                const std::string reply = m_session->Answer(request);
+                return reply.empty() || m_socket.Send(reply);
+            }
             return true;
         }
         switch (m_owner.FaultOf(step)) {
-        case StepFault::None: return m_socket.Send(answer);
+        case StepFault::None:
+            if (step == RoadStep::EnterMap && m_session == nullptr) {
+                m_session = m_owner.m_mapSession.load();
+                if (!m_socket.Send(answer)) {
+                    return false;
+                }
+                if (m_session != nullptr) {
+                    m_session->Enter();
+                }
+                return true;
+            }
+            return m_socket.Send(answer);
         case StepFault::Refuse: return Played(m_socket.Send(m_owner.Refusal(step)));
         case StepFault::Silence: return true;
         case StepFault::Close: return false;
@@ -213,6 +244,8 @@ private:
     std::string m_held;
     std::string m_pushed;
     bool m_release = false;
+    // The world behind the map entry while this client is in the map.
+    MapSessionHandler* m_session = nullptr;
     std::thread m_thread;
 };
 

@@ -66,6 +66,22 @@ struct LocalRequest {
     std::string bytes;
 };
 
+// The map server's second half, installed by a program that plays a world behind the login
+// road: once a client has entered the map, every request the road does not answer goes to
+// Answer, and Poll is asked on each turn of the server's loop (about every 20 ms) for packets
+// the world sends unasked. All calls come from the map server's thread.
+class MapSessionHandler {
+public:
+    virtual ~MapSessionHandler() = default;
+    // A client has entered the map (its acceptance is sent).
+    virtual void Enter() = 0;
+    // The packets answering one request; empty for none.
+    virtual std::string Answer(const std::string& request) = 0;
+    virtual std::string Poll() = 0;
+    // The client that entered has gone.
+    virtual void Leave() = 0;
+};
+
 // The packet id of the unknown packet a server sends for StepFault::UnknownId.
 constexpr std::uint16_t kUnknownPacketId = 0x7F3E;
 
@@ -100,6 +116,9 @@ public:
     void Push(LocalServerKind kind, const std::string& bytes);
     // Faults can change between clients.
     void SetFault(RoadStep step, StepFault fault);
+    // Hands the map server's requests after the entry to the handler (null: they are only
+    // noted). Install it before a client enters the map; it must outlive the servers' Stop.
+    void SetMapSessionHandler(MapSessionHandler* handler) { m_mapSession = handler; }
 
     // Stops the threads and closes the sockets.
     void Stop();
@@ -116,6 +135,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::vector<LocalRequest> m_requests;
+    std::atomic<MapSessionHandler*> m_mapSession{nullptr};
     std::unique_ptr<Server> m_servers[3];
 };
 

@@ -162,6 +162,34 @@ void AddLoginBackground(std::vector<DemoFile>& files) {
     }
 }
 
+// The skin's colour chip: two rows of eight 4 x 4 cells; the windows read the middle of a
+// cell. Each text colour differs clearly from every colour it is drawn on: dark text (black,
+// the frame colour) on the light body and highlight, light text (the body colour, in
+// message boxes) and black text both on the mid-tone text-view background.
+void AddColourChip(std::vector<DemoFile>& files) {
+    constexpr int kCell = 4;
+    constexpr int kColumns = 8;
+    constexpr int kRows = 2;
+    constexpr std::uint32_t kBody = 0xFFF4F0E4;      // (2,2): window bodies, boxes; message-box text
+    constexpr std::uint32_t kHighlight = 0xFFB4D2F0; // (6,2): selections, a pressed colour button
+    constexpr std::uint32_t kViewBack = 0xFF5A7896;  // (18,2): text views, a colour button's face
+    constexpr std::uint32_t kInk = 0xFF2C3C4C;       // (22,2), (26,2): frames, framed labels
+    constexpr std::uint32_t kTrack = 0xFFD8D8D8;     // (30,2): an empty bar
+    constexpr std::uint32_t kBar = 0xFF3C78C8;       // (2,6): a bar's fill
+    constexpr std::uint32_t kFrame = 0xFF46607A;     // (6,6), (14,6), (20,6): window frames, rules
+    constexpr std::uint32_t cells[kRows][kColumns] = {
+        {kBody, kHighlight, kBody, kBody, kViewBack, kInk, kInk, kTrack},
+        {kBar, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame},
+    };
+    std::vector<DWORD> chip;
+    for (int y = 0; y < kRows * kCell; ++y) {
+        for (int x = 0; x < kColumns * kCell; ++x) {
+            chip.push_back(cells[y / kCell][x / kCell]);
+        }
+    }
+    files.emplace_back(UIName("colorchip.bmp"), WriteBmp24(kColumns * kCell, kRows * kCell, chip));
+}
+
 void AddLoginWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("bgi_temp.bmp"), Panel(640, 480, 0xFF3C5A46));
     // The login window names its two fields beside them.
@@ -177,25 +205,74 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
     AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false, "OK");
     AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false, "BACK");
-    // The skin's colour chip, read pixel by pixel: the upper rows give the window bodies'
-    // colours, the lower ones the frames'.
-    std::vector<DWORD> chip;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            chip.push_back(y < 4 ? kWindowFill : kTitleFill);
-        }
-    }
-    files.emplace_back(UIName("colorchip.bmp"), WriteBmp24(32, 8, chip));
+    AddColourChip(files);
 }
 
-// The frame pieces every plain window shares: the button bar and the close button.
-void AddFramePieces(std::vector<DemoFile>& files) {
-    for (const char* piece : {"left2", "mid2", "right2"}) {
-        files.emplace_back(UIName(std::string("basic_interface\\btnbar_") + piece + ".bmp"),
-                           WriteBmp24(20, 21, Fill(20, 21, Shade(kWindowFill, 85), false)));
+// One piece of a horizontal band: a border line along the top and the bottom, and down the
+// left or the right end when the piece is that end.
+std::string BandPiece(int width, int height, std::uint32_t fill, bool leftEnd, bool rightEnd) {
+    std::vector<DWORD> pixels = Fill(width, height, fill, false);
+    const std::uint32_t edge = Shade(fill, 55);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y == 0 || y == height - 1 || (leftEnd && x == 0) || (rightEnd && x == width - 1)) {
+                pixels[static_cast<std::size_t>(y * width + x)] = edge;
+            }
+        }
     }
-    AddPanel(files, "basic_interface\\sys_close_off.bmp", 11, 11, 0xFFB45050);
-    AddPanel(files, "basic_interface\\sys_close_on.bmp", 11, 11, 0xFFE07070);
+    return WriteBmp24(width, height, pixels);
+}
+
+// The frame pieces every plain window shares: the title bar (light, under a black caption),
+// the button bars, the base, close and minimise buttons, and the system box of the input
+// windows.
+void AddFramePieces(std::vector<DemoFile>& files) {
+    constexpr std::uint32_t kTitleBar = 0xFFA8BED4;
+    constexpr int kTitleHeight = 17;
+    const std::string basic = "basic_interface\\";
+    files.emplace_back(UIName(basic + "titlebar_left.bmp"), BandPiece(12, kTitleHeight, kTitleBar, true, false));
+    files.emplace_back(UIName(basic + "titlebar_mid.bmp"), BandPiece(12, kTitleHeight, kTitleBar, false, false));
+    files.emplace_back(UIName(basic + "titlebar_right.bmp"), BandPiece(12, kTitleHeight, kTitleBar, false, true));
+    // Style 0 and style 2 of the button bar.
+    for (const char* style : {"", "2"}) {
+        for (const char* piece : {"left", "mid", "right"}) {
+            files.emplace_back(UIName(basic + "btnbar_" + piece + style + ".bmp"),
+                               WriteBmp24(20, 21, Fill(20, 21, Shade(kWindowFill, 85), false)));
+        }
+    }
+    AddPanel(files, basic + "sys_base_off.bmp", 11, 11, 0xFF6E8CAA);
+    AddPanel(files, basic + "sys_base_on.bmp", 11, 11, 0xFF9AB4CE);
+    AddPanel(files, basic + "sys_close_off.bmp", 11, 11, 0xFFB45050);
+    AddPanel(files, basic + "sys_close_on.bmp", 11, 11, 0xFFE07070);
+    AddPanel(files, basic + "sys_mini_off.bmp", 11, 11, 0xFF7A9A6A);
+    AddPanel(files, basic + "sys_mini_on.bmp", 11, 11, 0xFFA0C090);
+    // The system box: 14 x 14 corner and side pieces of the body colour with a frame line
+    // along their outer sides, and the small corners of the rounded lists.
+    constexpr std::uint32_t kBoxFill = 0xFFF4F0E4;
+    const std::uint32_t edge = Shade(kBoxFill, 55);
+    const struct {
+        const char* name;
+        bool top, bottom, left, right;
+    } pieces[] = {
+        {"lu", true, false, true, false},  {"mu", true, false, false, false}, {"ru", true, false, false, true},
+        {"lm", false, false, true, false}, {"rm", false, false, false, true}, {"ld", false, true, true, false},
+        {"md", false, true, false, false}, {"rd", false, true, false, true},
+    };
+    for (const auto& piece : pieces) {
+        std::vector<DWORD> pixels = Fill(14, 14, kBoxFill, false);
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 14; ++x) {
+                if ((piece.top && y == 0) || (piece.bottom && y == 13) || (piece.left && x == 0) ||
+                    (piece.right && x == 13)) {
+                    pixels[static_cast<std::size_t>(y * 14 + x)] = edge;
+                }
+            }
+        }
+        files.emplace_back(UIName(basic + "sysbox_" + piece.name + ".bmp"), WriteBmp24(14, 14, pixels));
+    }
+    for (const char* corner : {"lu", "ru", "ld", "rd"}) {
+        files.emplace_back(UIName(basic + "sysboxs_" + corner + ".bmp"), WriteBmp24(4, 4, Fill(4, 4, kBoxFill, false)));
+    }
 }
 
 void AddCharacterSelection(std::vector<DemoFile>& files) {

@@ -1,16 +1,21 @@
 // The demo server: the account, character and map servers in one process on 127.0.0.1,
-// serving the demo character to each login. It writes the account server's port into the
+// serving the demo character to each login and playing the demo map's world behind the map
+// entry, its clock following real time. It writes the account server's port into the
 // demo folder's client information, prints it, and runs until SIGINT or SIGTERM.
 //   tdemo_server <demo folder>
 #include <csignal>
 #include <cstdio>
 #include <thread>
 
+#include "demo/demo_map_session.h"
 #include "demo/demo_world.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+
+// The world's seed: every run of the demo starts the same.
+constexpr std::uint32_t kWorldSeed = 118;
 
 void OnSignal(int) { g_stop = 1; }
 
@@ -23,7 +28,10 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // The world outlives the servers that call it.
+    demo::DemoMapSession world(kWorldSeed);
     testsupport::LocalServers servers(demo::DemoServerSettings());
+    servers.SetMapSessionHandler(&world);
     if (!servers.IsReady()) {
         std::fprintf(stderr, "demo server: cannot listen on 127.0.0.1\n");
         return 1;

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "demo/demo_images.h"
+#include "demo/demo_scripts.h"
+#include "demo/demo_sprites.h"
 #include "demo/demo_texts.h"
 #include "foundation/data_path.h"
 #include "foundation/res_mgr.h"
@@ -38,73 +40,16 @@ std::string ResourcePath(const std::string& name) {
     return CResMgr::MakePath(name.c_str(), folder != nullptr ? folder : "");
 }
 
-// A palette whose index 1 and 2 are the two colours; index 0 is the see-through one.
-RawPalette FigurePalette(std::uint32_t first, std::uint32_t second) {
-    RawPalette palette{};
-    const std::uint32_t colours[3] = {0xFFFF00FF, first, second};
-    for (int i = 0; i < 3; ++i) {
-        palette[i * 4] = static_cast<BYTE>(colours[i] >> 16 & 0xFF);
-        palette[i * 4 + 1] = static_cast<BYTE>(colours[i] >> 8 & 0xFF);
-        palette[i * 4 + 2] = static_cast<BYTE>(colours[i] & 0xFF);
-    }
-    return palette;
-}
-
-// A filled rectangle of index 1 with an outline of index 2.
-std::vector<BYTE> OutlinedBlock(int width, int height) {
-    std::vector<BYTE> indices(static_cast<std::size_t>(width * height), 1);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
-                indices[static_cast<std::size_t>(y * width + x)] = 2;
-            }
-        }
-    }
-    return indices;
-}
-
-std::string BlockSprite(int width, int height, std::uint32_t fill, std::uint32_t edge) {
-    CSprWriter sprite;
-    sprite.SetPalette(FigurePalette(fill, edge));
-    sprite.AddPaletteImage(width, height, OutlinedBlock(width, height));
-    return sprite.Write();
-}
-
-// Every action holds one motion of `clips` copies of image 0 (width x height) centred at
-// (x, y), with one attach point.
-std::string StillAct(int actions, int clips, int width, int height, int x, int y, CActAnchor anchor) {
-    CActWriterFile file;
-    for (int action = 0; action < actions; ++action) {
-        CActWriterMotion motion;
-        for (int i = 0; i < clips; ++i) {
-            CActWriterClip clip;
-            clip.clip.x = x;
-            clip.clip.y = y;
-            clip.imageWidth = width;
-            clip.imageHeight = height;
-            clip.clip.spriteIndex = 0;
-            motion.clips.push_back(clip);
-        }
-        motion.anchors.push_back(anchor);
-        file.actions.push_back({motion});
-    }
-    return WriteAct(file);
-}
-
 // The character's layers at the names the sprite-path builder gives for its job, sex and
-// head style.
+// head style. Both sexes get them: the other player on the map wears the same figure.
 void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
     // The body: its centre 24 above the feet, the neck at 44 above them.
     const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
     const std::string bodyAct = StillAct(kCharActions, 1, 20, 44, 0, -22, CActAnchor{0, -44, 0});
-    files.emplace_back(paths.GetBodyPath2(1, kCharJob, kCharSex, 0), body);
-    files.emplace_back(paths.GetBodyPath2(0, kCharJob, kCharSex, 0), bodyAct);
     // The head sits on the neck; its second clip is the one the selection window draws.
     int head = kCharHead;
     const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
     const std::string headAct = StillAct(kCharActions, 2, 22, 20, 0, -10, CActAnchor{0, 0, 0});
-    files.emplace_back(paths.GetHeadPath(1, kCharJob, kCharSex, head), headSprite);
-    files.emplace_back(paths.GetHeadPath(0, kCharJob, kCharSex, head), headAct);
     // The layer order: the layer of priority 1 is drawn first, so the body has 1 and the head,
     // drawn over it, 0; in every action and direction.
     testsupport::ImfFile imf;
@@ -115,7 +60,13 @@ void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& path
         }
         imf.layers.push_back(actions);
     }
-    files.emplace_back(paths.GetImfPath(kCharJob, kCharSex, head), testsupport::WriteImf(imf));
+    for (const int sex : {kCharSex, 1 - kCharSex}) {
+        files.emplace_back(paths.GetBodyPath2(1, kCharJob, sex, 0), body);
+        files.emplace_back(paths.GetBodyPath2(0, kCharJob, sex, 0), bodyAct);
+        files.emplace_back(paths.GetHeadPath(1, kCharJob, sex, head), headSprite);
+        files.emplace_back(paths.GetHeadPath(0, kCharJob, sex, head), headAct);
+        files.emplace_back(paths.GetImfPath(kCharJob, sex, head), testsupport::WriteImf(imf));
+    }
 }
 
 void AddCharacter(std::vector<DemoFile>& files) {
@@ -192,6 +143,14 @@ void AddDigits(std::vector<DemoFile>& files) {
     files.emplace_back(name + ".act", WriteAct(act));
 }
 
+// The spark a blow leaves on the one it hits.
+void AddHitSpark(std::vector<DemoFile>& files) {
+    // "이팩트\particle1" (effects) in the service code page.
+    const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1";
+    files.emplace_back(name + ".spr", BlockSprite(6, 6, 0xFFFFF4C0, 0xFFFFFFFF));
+    files.emplace_back(name + ".act", StillAct(1, 1, 6, 6, 0, 0, CActAnchor{}));
+}
+
 // The guild flag the start-up loads: a one-bone skeleton without a mesh.
 void AddGuildFlag(std::vector<DemoFile>& files) {
     skm::File file;
@@ -228,42 +187,39 @@ std::string Click() {
     return wave.Data() + data.Data();
 }
 
-// The sounds on the road: the button click and the demo map's wind.
+// The sounds on the road: the button click, the demo map's wind and the blows of a fight.
 void AddSounds(std::vector<DemoFile>& files) {
     files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
     files.emplace_back("ambient\\wind.wav", Click());
-}
-
-// Script functions the windows and effects ask for, answering "nothing here": no skill
-// names, no effect drawn by force, no window placed by script (a size of 0 makes none), one
-// priority for every head-gear layer.
-void AddScripts(std::vector<DemoFile>& files) {
-    const std::string folder = "LuaFiles514\\Lua Files\\";
-    files.emplace_back(folder + "EffectTool\\ForceRenderEffect.lua",
-                       "function IsForceRenderEffect(effectId)\n  return false\nend\n");
-    files.emplace_back(folder + "HatEffectInfo\\HatEffectInfo.lua",
-                       "hatEffectTable = {}\nfunction GetTableSizeForC(name)\n  return #_G[name]\nend\n");
-    files.emplace_back(folder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n");
-    files.emplace_back(folder + "SkillData\\SkillInfo_F.lua", "function GetSkillIdName(skillId)\n  return ''\nend\n");
-    files.emplace_back(folder + "DataInfo\\TB_Layer_Priority.lua",
-                       "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
-    // The layer tables of the newer sprite layout: present, and empty.
-    for (const char* name : {"_New_2DLayerDir_F", "_New_BigLayerDir_male", "_New_BigLayerDir_female",
-                             "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {
-        files.emplace_back(folder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
+    for (const char* blow : {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav"}) {
+        files.emplace_back(blow, Click());
     }
 }
 
 // The text tables start-up reads, empty but for the demo map's name.
 void AddTables(std::vector<DemoFile>& files) {
-    for (const char* name : {"BookItemNameTable.txt",      "BuyingStoreItemList.txt", "CardItemNameTable.txt",
-                             "CardPostfixNameTable.txt",   "CardPrefixNameTable.txt", "ExceptionMinimapNameTable.txt",
-                             "IdNum2ItemResNameTable.txt", "MapInfoTable.scp",        "MetalProcessItemList.txt",
-                             "MonsterSkillInfo.xml",       "MonsterTalkTable.xml",    "Num2CardIllustNameTable.txt",
-                             "Num2ItemResNameTable.txt",   "PetTalkTable.xml",        "ResNameTable.txt",
-                             "ViewPointTable.txt",         "fogParameterTable.txt",   "indoorRswTable.txt",
-                             "itemParamTable.txt",         "itemSlotTable.txt",       "manner.txt",
-                             "mapObjLightTable.txt",       "mapPosTable.txt",         "mp3NameTable.txt",
+    for (const char* name : {"BookItemNameTable.txt",
+                             "BuyingStoreItemList.txt",
+                             "CardItemNameTable.txt",
+                             "CardPostfixNameTable.txt",
+                             "CardPrefixNameTable.txt",
+                             "ExceptionMinimapNameTable.txt",
+                             "MapInfoTable.scp",
+                             "MetalProcessItemList.txt",
+                             "MonsterSkillInfo.xml",
+                             "MonsterTalkTable.xml",
+                             "Num2CardIllustNameTable.txt",
+                             "PetTalkTable.xml",
+                             "ResNameTable.txt",
+                             "ViewPointTable.txt",
+                             "fogParameterTable.txt",
+                             "indoorRswTable.txt",
+                             "itemParamTable.txt",
+                             "itemSlotTable.txt",
+                             "manner.txt",
+                             "mapObjLightTable.txt",
+                             "mapPosTable.txt",
+                             "mp3NameTable.txt",
                              "questID2display.txt"}) {
         files.emplace_back(name, std::string());
     }
@@ -306,10 +262,14 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddShadow(files);
     AddCharacter(files);
     AddDigits(files);
+    AddHitSpark(files);
     AddGuildFlag(files);
     AddTables(files);
     AddSounds(files);
     AddScripts(files);
+    AddItemTables(files);
+    AddActorFigures(files);
+    AddItemPictures(files);
     AddMap(files);
     return files;
 }
@@ -319,9 +279,10 @@ std::vector<DemoFile> MakeLooseFiles() {
     // The game-data scripts start-up runs beside the data: each says all is well.
     const std::string accept = "function main() return true, 'good' end\n";
     for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
-                             "System/iteminfo.lub", "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
+                             "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
         files.emplace_back(name, accept);
     }
+    files.emplace_back("System/iteminfo.lub", ItemInfoScript());
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
     return files;

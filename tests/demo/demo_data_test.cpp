@@ -1,0 +1,263 @@
+// The demo folder's data as the client reads it at start: the game state's start-up over the
+// demo archive shows no box; every script function the client calls answers; each NPC,
+// monster and item kind of the catalog has its own figure and pictures where the client
+// looks for them, in the kind's own colour.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "actors/npc.h"
+#include "demo/demo_catalog.h"
+#include "demo/demo_world.h"
+#include "foundation/file_mgr.h"
+#include "foundation/lua_host.h"
+#include "foundation/res_mgr.h"
+#include "gamedata/item_record.h"
+#include "gamedata/skill_queries.h"
+#include "graphics/3d_device.h"
+#include "graphics/formats/bitmap_res.h"
+#include "graphics/formats/spr_res.h"
+#include "locale/client_info.h"
+#include "locale/ui_path.h"
+#include "platform/win32/message_box.h"
+#include "state/game_state.h"
+#include "support/pak_fixture.h"
+#include "support/temp_dir.h"
+
+namespace demotest {
+namespace {
+
+// The game state started over a fresh demo folder, as the client starts it; every box it
+// shows is kept.
+class DemoData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(demo::WriteDemoFolder(m_dir.Path(), &error)) << error;
+        ASSERT_TRUE(g_FileMgr.AddPak(m_dir.File(demo::kArchiveName).c_str()));
+        platform::SetMessageBoxHandler([this](HWND, const std::string& text, const std::string& caption, UINT) {
+            m_boxes.push_back(caption + ": " + text);
+            return IDOK;
+        });
+        // The demo's client information names the American service.
+        m_serviceType = g_clientInfo.ServiceType;
+        g_clientInfo.ServiceType = 1;
+        g_gameState.Reset();
+        g_gameState.CreateManagers();
+        g_gameState.Init();
+    }
+    void TearDown() override {
+        g_gameState.Release();
+        g_gameState.Reset();
+        CResMgr::GetInstance().Reset();
+        platform::SetMessageBoxHandler(nullptr);
+        g_clientInfo.ServiceType = m_serviceType;
+    }
+
+    std::string Boxes() const {
+        std::string all;
+        for (const std::string& box : m_boxes) {
+            all += " [" + box + "]";
+        }
+        return all;
+    }
+
+    testsupport::TempDir m_dir;
+    testsupport::ScopedCurrentDir m_inside{m_dir.Path()};
+    testsupport::ScopedArchives m_archives;
+    std::vector<std::string> m_boxes;
+    DWORD m_serviceType = 0;
+};
+
+TEST_F(DemoData, StartUpShowsNoBoxAndEveryScriptFunctionTheClientCallsAnswers) {
+    EXPECT_TRUE(m_boxes.empty()) << "start-up showed:" << Boxes();
+    CLuaHost* lua = g_gameState.m_luaState;
+    ASSERT_NE(lua, nullptr);
+    // Each function with the value kinds the client passes and fetches; a demo id and one
+    // the demo does not know.
+    struct Call {
+        const char* function;
+        std::function<bool(CLuaHost&, int id)> call;
+        std::vector<int> ids;
+    };
+    bool b = false;
+    int d = 0;
+    int d2 = 0;
+    std::string s;
+    const Call calls[] = {
+        {"IsLevelUseSkill",
+         [&](CLuaHost& h, int id) { return h.CallFunction("IsLevelUseSkill", "d>b", id, &b); },
+         {5, 9999}},
+        {"GetSkillIdName",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetSkillIdName", "d>s", id, &s); },
+         {28, 9999}},
+        {"GetSkillName",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetSkillName", "d>s", id, &s); },
+         {28, 9999}},
+        {"GetLevelUseSpAmount",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetLevelUseSpAmount", "dd>d", id, 3, &d); },
+         {5, 9999}},
+        {"GetSkillAttackRange",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetSkillAttackRange", "ddd>dd", id, 1, 5, &d, &d2); },
+         {5, 9999}},
+        {"GetBehaviorOfHotKey",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetBehaviorOfHotKey", "dd>d", id, 0, &d); },
+         {13, 7}},
+        {"GetWindowInfo",
+         [&](CLuaHost& h, int id) {
+             int w = 0, x = 0, y = 0;
+             return h.CallFunction("GetWindowInfo", "d>dddd", id, &w, &d, &x, &y);
+         },
+         {0, 354}},
+        {"GetBeHaviorOfWindow",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetBeHaviorOfWindow", "d>s", id, &s); },
+         {0, 354}},
+        {"ReqJobName", [&](CLuaHost& h, int id) { return h.CallFunction("ReqJobName", "d>s", id, &s); }, {86, 500}},
+        {"GetNpcLocationRadius",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetNpcLocationRadius", "d>d", id, &d); },
+         {86, 1002}},
+        {"IsItemUsingArrow",
+         [&](CLuaHost& h, int id) { return h.CallFunction("IsItemUsingArrow", "d>b", id, &b); },
+         {1, 11}},
+        {"GetEmotionAction",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetEmotionAction", "d>d", id, &d); },
+         {0, 80}},
+        {"GetTimeLimitInfo",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetTimeLimitInfo", "d>dd", id, &d, &d2); },
+         {0, 900}},
+        {"GetStateIconDescript",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetStateIconDescript", "dd>s", id, 0, &s); },
+         {0, 900}},
+        {"IsForceRenderEffect",
+         [&](CLuaHost& h, int id) { return h.CallFunction("IsForceRenderEffect", "d>b", id, &b); },
+         {0, 900}},
+        {"GetHatEffectID", [&](CLuaHost& h, int id) { return h.CallFunction("GetHatEffectID", "d>d", id, &d); }, {1}},
+        {"GetHatEfResName", [&](CLuaHost& h, int id) { return h.CallFunction("GetHatEfResName", "d>s", id, &s); }, {1}},
+        {"GetHatEfPos", [&](CLuaHost& h, int id) { return h.CallFunction("GetHatEfPos", "d>d", id, &d); }, {1}},
+        {"IsRenderBeforeCharacter",
+         [&](CLuaHost& h, int id) { return h.CallFunction("IsRenderBeforeCharacter", "d>b", id, &b); },
+         {1}},
+        {"GetTableSizeForC",
+         [&](CLuaHost& h, int) { return h.CallFunction("GetTableSizeForC", "s>d", "hatEffectTable", &d); },
+         {0}},
+        {"GetLayerPriority",
+         [&](CLuaHost& h, int id) { return h.CallFunction("GetLayerPriority", "ddd>d", 0, 1, id, &d); },
+         {0, 5055}},
+        {"OffsetItemPos_GetOffsetForFelid",
+         [&](CLuaHost& h, int id) {
+             return h.CallFunction("OffsetItemPos_GetOffsetForFelid", "ddd>dd", id, 0, 1, &d, &d2);
+         },
+         {0, 5055}},
+        {"DrawOnTop",
+         [&](CLuaHost& h, int id) { return h.CallFunction("DrawOnTop", "ddddd>b", id, 1, 0, 0, 0, &b); },
+         {0, 1}},
+        {"_New_DrawOnTop",
+         [&](CLuaHost& h, int id) { return h.CallFunction("_New_DrawOnTop", "ddddd>bd", id, 1, 0, 0, 0, &b, &d); },
+         {0, 1}},
+        {"ReqRobSprName", [&](CLuaHost& h, int id) { return h.CallFunction("ReqRobSprName", "d>s", id, &s); }, {1}},
+    };
+    for (const Call& call : calls) {
+        for (int id : call.ids) {
+            EXPECT_TRUE(call.call(*lua, id)) << call.function << "(" << id << ")";
+        }
+    }
+    EXPECT_TRUE(m_boxes.empty()) << "the calls showed:" << Boxes();
+}
+
+// What the client makes of the answers: skill names and costs, no level choice, the chat
+// line on Enter, the short-cut slots on F1..F9, nothing on a key without a binding.
+TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
+    CLuaHost* lua = g_gameState.m_luaState;
+    ASSERT_NE(lua, nullptr);
+    for (const demo::DemoSkillKind& skill : demo::kDemoSkills) {
+        EXPECT_EQ(QuerySkillName(skill.id), skill.name);
+        EXPECT_FALSE(QueryIsLevelUseSkill(skill.id)) << skill.name;
+        // The skill's icon is where the client looks for it.
+        EXPECT_TRUE(CResMgr::GetInstance().IsExist(CGameState::FormatItemBmpPath(QuerySkillIdName(skill.id))))
+            << skill.name;
+    }
+    struct Key {
+        int key;
+        int modifier;
+        int behaviour;
+    };
+    const Key keys[] = {
+        {13, 0, 131},     // Enter: the chat line
+        {0x70, 0, 0},     // F1: the first short-cut slot
+        {0x78, 0, 8},     // F9: the ninth
+        {'E', 0x12, 109}, // Alt+E: the items
+        {'Q', 0x12, 101}, // Alt+Q: the equipment
+        {'S', 0x12, 102}, // Alt+S: the skills
+        {'E', 0, -1},     // a plain letter: nothing
+        {0x70, 0x11, -1}, // Ctrl+F1: nothing
+    };
+    for (const Key& key : keys) {
+        int behaviour = -2;
+        ASSERT_TRUE(lua->CallFunction("GetBehaviorOfHotKey", "dd>d", key.key, key.modifier, &behaviour));
+        EXPECT_EQ(behaviour, key.behaviour) << key.key << " with " << key.modifier;
+    }
+    EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// Palette index 1 of a sprite (the block's fill) as the client keeps it for drawing.
+DWORD SpriteFill(const std::string& path) {
+    auto* sprite = CResMgr::GetInstance().GetAs<CSprRes>(path.c_str());
+    return sprite != nullptr ? sprite->m_palette[1] : 0;
+}
+
+// A catalog colour as the client keeps a palette entry of that colour.
+DWORD AsPaletteEntry(std::uint32_t colour) {
+    const BYTE entry[4] = {static_cast<BYTE>(colour >> 16 & 0xFF), static_cast<BYTE>(colour >> 8 & 0xFF),
+                           static_cast<BYTE>(colour & 0xFF), 0};
+    DWORD converted = 0;
+    ConvertPalette(&converted, entry, 1);
+    return converted;
+}
+
+TEST_F(DemoData, EveryActorKindHasItsOwnFigureInItsOwnColour) {
+    std::set<DWORD> colours;
+    for (const demo::DemoActorKind& kind :
+         {demo::kTalkerKind, demo::kSellerKind, demo::kStorageKind, demo::kSlimelingKind, demo::kBurrowerKind}) {
+        const std::string name = g_gameState.GetJobNameString(kind.job);
+        const std::string sprite = CNpc::SpritePath(kind.job, name, 1);
+        const std::string action = CNpc::SpritePath(kind.job, name, 0);
+        EXPECT_TRUE(CResMgr::GetInstance().IsExist(action)) << kind.name << ": " << action;
+        ASSERT_TRUE(CResMgr::GetInstance().IsExist(sprite)) << kind.name << ": " << sprite;
+        const std::uint32_t fill = SpriteFill(sprite);
+        EXPECT_EQ(fill, AsPaletteEntry(kind.colour)) << kind.name;
+        colours.insert(fill);
+    }
+    EXPECT_EQ(colours.size(), 5u) << "each kind its own colour";
+}
+
+TEST_F(DemoData, EveryItemHasItsNameItsPicturesAndItsGroundSpriteInItsOwnColour) {
+    CResMgr& resources = CResMgr::GetInstance();
+    std::set<std::uint32_t> colours;
+    for (const demo::DemoItemKind& item : demo::kDemoItems) {
+        SItemRecord record;
+        record.itemIdText = std::to_string(item.id);
+        record.identified = 1;
+        EXPECT_EQ(record.GetDisplayName(), item.name) << item.id;
+        EXPECT_FALSE(record.GetDescription().empty()) << item.name;
+        const std::string icon = g_gameState.GetItemBmpPath(record.itemIdText.c_str(), true);
+        const std::string illustration = std::string(kUIFolder) + "collection\\" + record.GetResName() + ".bmp";
+        const std::string ground = g_gameState.GetItemSpriteName(record.itemIdText.c_str(), true);
+        for (const std::string& path : {icon, illustration, ground + ".spr", ground + ".act"}) {
+            EXPECT_TRUE(resources.IsExist(path)) << item.name << ": " << path;
+        }
+        auto* picture = resources.GetAs<CBitmapRes>(icon.c_str());
+        ASSERT_NE(picture, nullptr) << item.name;
+        EXPECT_EQ(picture->GetPixel(picture->GetWidth() / 2, picture->GetHeight() / 2) | 0xFF000000, item.colour)
+            << item.name;
+        EXPECT_EQ(SpriteFill(ground + ".spr"), AsPaletteEntry(item.colour)) << item.name;
+        colours.insert(item.colour);
+    }
+    EXPECT_EQ(colours.size(), std::size(demo::kDemoItems)) << "each item its own colour";
+    EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+} // namespace
+} // namespace demotest

@@ -1,0 +1,574 @@
+// The demo map world on its own, at the packet level: requests in, packets out, the clock
+// stepped by the test. Every answer is split by the client's own packet length table, so a
+// packet of a wrong length fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo/demo_catalog.h"
+#include "demo/demo_map_session.h"
+#include "demo/demo_map_world.h"
+#include "demo/demo_world.h"
+#include "demo_process.h"
+#include "net/connection.h"
+#include "net/packet_length_table.h"
+#include "support/local_servers.h"
+#include "support/packet_builder.h"
+#include "support/scripted_server.h"
+
+namespace demotest {
+namespace {
+
+using demo::DemoCell;
+using demo::DemoMapWorld;
+using testsupport::PacketBuilder;
+
+constexpr std::uint32_t kSeed = 118;
+constexpr std::uint32_t kTalker = 110001;
+constexpr std::uint32_t kSeller = 110002;
+constexpr std::uint32_t kKeeper = 110003;
+constexpr std::uint32_t kWren = 2000002;
+
+std::string Bytes(const PacketBuilder& builder) {
+    const std::vector<BYTE> bytes = builder.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct Packet {
+    int id = 0;
+    std::string bytes;
+    std::uint32_t U8(std::size_t at) const { return static_cast<std::uint8_t>(bytes.at(at)); }
+    std::uint32_t U16(std::size_t at) const { return U8(at) | U8(at + 1) << 8; }
+    std::uint32_t U32(std::size_t at) const { return U16(at) | U16(at + 2) << 16; }
+    std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
+    std::string Text(std::size_t at) const {
+        const std::string rest = bytes.substr(at);
+        return rest.substr(0, rest.find('\0'));
+    }
+};
+
+// Splits a stream by the client's table: a fixed packet has the table's length, a variable
+// one at least the table's minimum.
+std::vector<Packet> Split(const std::string& stream) {
+    std::vector<Packet> packets;
+    std::size_t at = 0;
+    while (at < stream.size()) {
+        EXPECT_GE(stream.size() - at, 2u) << "a stray byte at the end";
+        if (stream.size() - at < 2) {
+            break;
+        }
+        const int id = static_cast<std::uint8_t>(stream[at]) | static_cast<std::uint8_t>(stream[at + 1]) << 8;
+        const auto [kind, size] = g_packetLengthTable.GetLengthInfo(id);
+        EXPECT_GE(kind, 0) << "packet 0x" << std::hex << id << " is unknown to the client";
+        if (kind < 0) {
+            break;
+        }
+        std::size_t length = static_cast<std::size_t>(CConnection::GetPacketSize(id));
+        if (kind == 0) {
+            length = static_cast<std::uint8_t>(stream[at + 2]) | static_cast<std::uint8_t>(stream[at + 3]) << 8;
+            EXPECT_GE(static_cast<int>(length), size) << "packet 0x" << std::hex << id << " is below its minimum";
+        }
+        EXPECT_LE(at + length, stream.size()) << "packet 0x" << std::hex << id << " is cut short";
+        if (length < 2 || at + length > stream.size()) {
+            break;
+        }
+        packets.push_back(Packet{id, stream.substr(at, length)});
+        at += length;
+    }
+    return packets;
+}
+
+std::vector<Packet> Of(const std::vector<Packet>& packets, int id) {
+    std::vector<Packet> found;
+    std::copy_if(packets.begin(), packets.end(), std::back_inserter(found),
+                 [&](const Packet& p) { return p.id == id; });
+    return found;
+}
+
+// A packed cell as the client sends it with a walk request.
+std::string WalkRequest(int x, int y) {
+    return Bytes(PacketBuilder(0x35F)
+                     .U8(static_cast<std::uint8_t>(x >> 2))
+                     .U8(static_cast<std::uint8_t>((x & 3) << 6 | (y >> 4 & 0x3F)))
+                     .U8(static_cast<std::uint8_t>((y & 0x0F) << 4)));
+}
+
+void ReadPackedWalk(const Packet& p, std::size_t at, int* x0, int* y0, int* x1, int* y1) {
+    *x0 = static_cast<int>(p.U8(at) << 2 | p.U8(at + 1) >> 6);
+    *y0 = static_cast<int>((p.U8(at + 1) & 0x3F) << 4 | p.U8(at + 2) >> 4);
+    *x1 = static_cast<int>((p.U8(at + 2) & 0x0F) << 6 | p.U8(at + 3) >> 2);
+    *y1 = static_cast<int>((p.U8(at + 3) & 0x03) << 8 | p.U8(at + 4));
+}
+
+class DemoMapWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_world = demo::MakeDemoMapWorld(kSeed);
+        m_world->Enter();
+        m_loaded = Split(Ask(Bytes(PacketBuilder(0x7D))));
+    }
+
+    std::string Ask(const std::string& request) { return m_world->Handle(request); }
+    std::vector<Packet> Request(const std::string& request) { return Split(Ask(request)); }
+    std::vector<Packet> Wait(int ms) { return Split(m_world->Advance(ms)); }
+
+    // A seen monster of the kind, nearest to the player first.
+    std::uint32_t NearestMonster() const {
+        std::uint32_t best = 0;
+        int bestDistance = 1000;
+        for (const DemoMapWorld::Actor& actor : m_world->Actors()) {
+            const int distance = demo::DemoMapGrid::Distance(actor.cell, m_world->PlayerCell());
+            if (actor.row.role == demo::DemoActorRole::Monster && actor.alive && m_world->Seen().count(actor.row.id) &&
+                distance < bestDistance) {
+                best = actor.row.id;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    // Attacks the monster again and again until it dies; every packet on the way.
+    std::vector<Packet> KillMonster(std::uint32_t monster) {
+        std::vector<Packet> all = Request(Bytes(PacketBuilder(0x437).U32(monster).U8(7)));
+        for (int waited = 0; waited < 60000; waited += 100) {
+            std::vector<Packet> more = Wait(100);
+            all.insert(all.end(), more.begin(), more.end());
+            for (const Packet& p : more) {
+                if (p.id == 0x80 && p.U32(2) == monster && p.U8(6) == 1) {
+                    return all;
+                }
+            }
+        }
+        ADD_FAILURE() << "monster " << monster << " did not die";
+        return all;
+    }
+
+    std::unique_ptr<DemoMapWorld> m_world;
+    std::vector<Packet> m_loaded;
+};
+
+TEST_F(DemoMapWorldTest, TheSameSeedGivesTheSamePacketsAndAnotherSeedOtherWalks) {
+    const auto script = [](std::uint32_t seed) {
+        std::unique_ptr<DemoMapWorld> world = demo::MakeDemoMapWorld(seed);
+        world->Enter();
+        std::string stream = world->Handle(Bytes(PacketBuilder(0x7D)));
+        stream += world->Advance(20000);
+        stream += world->Handle(WalkRequest(45, 40));
+        // Unevenly cut steps make the same ticks.
+        for (const int step : {7, 130, 43, 900, 20}) {
+            stream += world->Advance(step);
+        }
+        stream += world->Advance(30000);
+        return stream;
+    };
+    const std::string first = script(kSeed);
+    EXPECT_EQ(first, script(kSeed));
+    EXPECT_FALSE(Of(Split(first), 0x86).empty()) << "monsters wander meanwhile";
+    EXPECT_NE(first, script(kSeed + 1));
+}
+
+TEST_F(DemoMapWorldTest, EnteringSendsTheParametersTheInventoryTheSkillsAndTheActorsInSight) {
+    const std::vector<Packet>& p = m_loaded;
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.front().id, 0x7F) << "the server time comes first";
+    const auto param = [&](int id, int number) {
+        for (const Packet& packet : Of(p, id)) {
+            if (static_cast<int>(packet.U16(2)) == number) {
+                return packet.I32(4);
+            }
+        }
+        ADD_FAILURE() << "no parameter " << number;
+        return -1;
+    };
+    EXPECT_EQ(param(0xB0, 5), 120);   // hit points
+    EXPECT_EQ(param(0xB0, 6), 160);   // their maximum
+    EXPECT_EQ(param(0xB0, 7), 40);    // spell points
+    EXPECT_EQ(param(0xB1, 1), 1234);  // base experience
+    EXPECT_EQ(param(0xB1, 20), 1500); // money
+    for (const Packet& packet : Of(p, 0xB0)) {
+        EXPECT_NE(packet.U16(2), 11u) << "the level comes with the character list, not as a level-up";
+    }
+    ASSERT_EQ(Of(p, 0xBD).size(), 1u);
+    EXPECT_EQ(Of(p, 0xBD)[0].U8(4), 9u) << "strength";
+    // Ten items: the equipment rows hold two worn pieces.
+    ASSERT_EQ(Of(p, 0xA3).size(), 1u);
+    ASSERT_EQ(Of(p, 0xA4).size(), 1u);
+    const Packet normal = Of(p, 0xA3)[0];
+    const Packet equip = Of(p, 0xA4)[0];
+    EXPECT_EQ((normal.bytes.size() - 4) / 12 + (equip.bytes.size() - 4) / 30, 10u);
+    int worn = 0;
+    for (std::size_t at = 4; at + 30 <= equip.bytes.size(); at += 30) {
+        worn += equip.U16(at + 10) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(worn, 2);
+    ASSERT_EQ(Of(p, 0x10F).size(), 1u);
+    EXPECT_EQ((Of(p, 0x10F)[0].bytes.size() - 4) / 37, 3u);
+    // The three NPCs stand in sight with their names.
+    std::vector<std::string> names;
+    for (const Packet& entry : Of(p, 0x9FF)) {
+        names.push_back(entry.Text(84));
+    }
+    for (const char* npc : {demo::kTalkerKind.name, demo::kSellerKind.name, demo::kStorageKind.name}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), npc), names.end()) << npc;
+    }
+}
+
+TEST_F(DemoMapWorldTest, RequestsTheWorldDoesNotKnowAreIgnored) {
+    std::unique_ptr<DemoMapWorld> plain = demo::MakeDemoMapWorld(kSeed);
+    plain->Enter();
+    plain->Handle(Bytes(PacketBuilder(0x7D)));
+    // An emotion, a status raise, a bare id and a cut walk request: no answer, and the world
+    // goes on exactly as one that never heard them.
+    for (const std::string& request : {Bytes(PacketBuilder(0xBF).U8(3)), Bytes(PacketBuilder(0xBB).U16(13).U8(1)),
+                                       std::string("\x7E\x03", 2), std::string("\x37\x04", 2)}) {
+        EXPECT_EQ(Ask(request), "") << testsupport::ToHex(request);
+    }
+    EXPECT_EQ(m_world->Advance(15000), plain->Advance(15000));
+    // Before the entry nothing answers at all.
+    std::unique_ptr<DemoMapWorld> outside = demo::MakeDemoMapWorld(kSeed);
+    EXPECT_EQ(outside->Handle(Bytes(PacketBuilder(0x360).U32(5))), "");
+    EXPECT_EQ(outside->Advance(5000), "");
+}
+
+TEST_F(DemoMapWorldTest, AWalkIsAcknowledgedWithItsPathAndAnUnwalkableGoalHoldsThePlayer) {
+    const std::uint32_t now = m_world->Now();
+    std::vector<Packet> walk = Request(WalkRequest(45, 40));
+    ASSERT_EQ(walk.size(), 1u);
+    ASSERT_EQ(walk[0].id, 0x87);
+    EXPECT_EQ(walk[0].U32(2), now);
+    int x0, y0, x1, y1;
+    ReadPackedWalk(walk[0], 6, &x0, &y0, &x1, &y1);
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{40, 40, 45, 40}));
+    Wait(450);
+    EXPECT_EQ(m_world->PlayerCell(), (DemoCell{43, 40})) << "three cells on at 150 ms a cell";
+    Wait(400);
+    EXPECT_EQ(m_world->PlayerCell(), (DemoCell{45, 40}));
+
+    // Into the wall ridge and into the hole: the server holds the player on its cell.
+    for (const DemoCell goal : {DemoCell{32, 20}, DemoCell{61, 17}, DemoCell{0, 0}}) {
+        std::vector<Packet> refused = Request(WalkRequest(goal.x, goal.y));
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].id, 0x88);
+        EXPECT_EQ(refused[0].U32(2), m_world->Player().accountId);
+        EXPECT_EQ(refused[0].U16(6), 45u);
+        EXPECT_EQ(refused[0].U16(8), 40u);
+    }
+}
+
+TEST_F(DemoMapWorldTest, ActorsAppearAndVanishAsThePlayerWalksInAndOutOfSight) {
+    ASSERT_TRUE(m_world->Seen().count(kTalker));
+    // Through the gap in the wall to the far west: the NPCs fall out of sight.
+    std::vector<Packet> out = Request(WalkRequest(20, 40));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out[0].id, 0x87);
+    std::vector<Packet> away = Wait(6000);
+    EXPECT_EQ(m_world->PlayerCell(), (DemoCell{20, 40}));
+    const auto vanished = [&](const std::vector<Packet>& packets, std::uint32_t id) {
+        for (const Packet& p : Of(packets, 0x80)) {
+            if (p.U32(2) == id && p.U8(6) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::uint32_t npc : {kTalker, kSeller, kKeeper}) {
+        EXPECT_TRUE(vanished(away, npc)) << npc;
+    }
+    Request(WalkRequest(40, 40));
+    std::vector<Packet> back = Wait(6000);
+    std::vector<std::uint32_t> appeared;
+    for (const Packet& p : Of(back, 0x9FF)) {
+        appeared.push_back(p.U32(5));
+    }
+    for (const std::uint32_t npc : {kTalker, kSeller, kKeeper}) {
+        EXPECT_NE(std::find(appeared.begin(), appeared.end(), npc), appeared.end()) << npc;
+    }
+}
+
+TEST_F(DemoMapWorldTest, AMonsterAttackedUntilItDiesFightsBackGivesExperienceAndDropsItsItem) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const std::vector<Packet> fight = KillMonster(monster);
+    int hits = 0;
+    int struck = 0;
+    for (const Packet& p : Of(fight, 0x8A)) {
+        if (p.U32(2) == m_world->Player().accountId && p.U32(6) == monster) {
+            ++hits;
+            EXPECT_GT(static_cast<std::int16_t>(p.U16(22)), 0) << "a hit shows its damage";
+        }
+        struck += p.U32(2) == monster ? 1 : 0;
+    }
+    EXPECT_GE(hits, 2);
+    EXPECT_GE(struck, 1) << "the monster fights back";
+    // The experience of its kind, after the died vanish.
+    const DemoMapWorld::Actor* actor = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        actor = a.row.id == monster ? &a : actor;
+    }
+    ASSERT_NE(actor, nullptr);
+    const demo::DemoMonsterRow* row = demo::FindDemoMonster(actor->row.job);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(m_world->Player().baseExp, 1234 + row->exp);
+    std::vector<Packet> drops = Of(fight, 0x9E);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].U32(6), row->dropItem);
+
+    // Picking the drop up puts it into the inventory and off the ground.
+    const int before = m_world->CountOf(row->dropItem);
+    const std::string pickUp = Bytes(PacketBuilder(0x362).U32(drops[0].U32(2)));
+    std::vector<Packet> pick = Request(pickUp);
+    const std::vector<Packet> walked = Wait(3000);
+    pick.insert(pick.end(), walked.begin(), walked.end());
+    ASSERT_EQ(Of(pick, 0xA0).size(), 1u);
+    EXPECT_EQ(Of(pick, 0xA0)[0].U32(6), row->dropItem);
+    EXPECT_EQ(Of(pick, 0xA0)[0].U16(4), 1u);
+    ASSERT_EQ(Of(pick, 0xA1).size(), 1u);
+    EXPECT_EQ(m_world->CountOf(row->dropItem), before + 1);
+    EXPECT_TRUE(m_world->GroundItems().empty());
+    // Picking it up twice gives nothing more.
+    EXPECT_EQ(Ask(pickUp), "");
+}
+
+TEST_F(DemoMapWorldTest, EnoughExperienceRaisesTheLevelWithItsNotice) {
+    std::vector<Packet> all;
+    for (int kills = 0; kills < 8 && m_world->Player().baseLevel == 7; ++kills) {
+        const std::uint32_t monster = NearestMonster();
+        if (monster == 0) {
+            Wait(13000);
+            continue;
+        }
+        std::vector<Packet> fight = KillMonster(monster);
+        all.insert(all.end(), fight.begin(), fight.end());
+    }
+    EXPECT_EQ(m_world->Player().baseLevel, 8);
+    bool levelNotice = false;
+    for (const Packet& p : Of(all, 0xB0)) {
+        levelNotice = levelNotice || (p.U16(2) == 11 && p.I32(4) == 8);
+    }
+    EXPECT_TRUE(levelNotice);
+    EXPECT_LT(m_world->Player().baseExp, demo::DemoNextExp(8));
+}
+
+TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuAndANumber) {
+    const auto ids = [](const std::vector<Packet>& packets) {
+        std::vector<int> out;
+        for (const Packet& p : packets) {
+            out.push_back(p.id);
+        }
+        return out;
+    };
+    std::vector<Packet> first = Request(Bytes(PacketBuilder(0x90).U32(kTalker).U8(1)));
+    EXPECT_EQ(ids(first), (std::vector<int>{0xB4, 0xB5}));
+    EXPECT_NE(first[0].Text(8).find("Welcome to Velmora Fields"), std::string::npos);
+    EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0xB4, 0xB5}));
+    std::vector<Packet> menu = Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
+    ASSERT_EQ(ids(menu), (std::vector<int>{0xB4, 0xB7}));
+    EXPECT_EQ(menu[1].Text(8), "Tell me about the apples:Where can I hunt?:Goodbye");
+    EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB8).U32(kTalker).U8(1)))), (std::vector<int>{0xB4, 0xB5}));
+    EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0x142}));
+    std::vector<Packet> last = Request(Bytes(PacketBuilder(0x143).U32(kTalker).U32(7)));
+    ASSERT_EQ(ids(last), (std::vector<int>{0xB4, 0xB6}));
+    EXPECT_NE(last[0].Text(8).find("7 apples"), std::string::npos);
+    // The dialog is over: a stray next or number is not answered.
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0xB9).U32(kTalker))), "");
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0x143).U32(kTalker).U32(3))), "");
+
+    // The other choices end the dialog at once; a closed menu ends it without a word.
+    struct Case {
+        int choice;
+        std::vector<int> answer;
+    };
+    for (const Case& c : {Case{2, {0xB4, 0xB6}}, Case{3, {0xB4, 0xB6}}, Case{255, {}}}) {
+        Request(Bytes(PacketBuilder(0x90).U32(kTalker).U8(1)));
+        Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
+        Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
+        EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB8).U32(kTalker).U8(static_cast<std::uint8_t>(c.choice))))),
+                  c.answer)
+            << "choice " << c.choice;
+    }
+}
+
+TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
+    EXPECT_EQ(Request(Bytes(PacketBuilder(0x90).U32(kSeller).U8(1)))[0].id, 0xC4);
+    std::vector<Packet> offers = Request(Bytes(PacketBuilder(0xC5).U32(kSeller).U8(0)));
+    ASSERT_EQ(offers.size(), 1u);
+    ASSERT_EQ(offers[0].id, 0xC6);
+    ASSERT_EQ((offers[0].bytes.size() - 4) / 13, 5u);
+    EXPECT_EQ(offers[0].U32(4), 50u) << "a Red Draught's price";
+    EXPECT_EQ(offers[0].U32(13), 501u);
+
+    // Two Red Draughts and an entry for an item the seller does not have, which is left out.
+    const int draughts = m_world->CountOf(501);
+    std::vector<Packet> bought = Request(Bytes(PacketBuilder(0xC8, true).U16(2).U32(501).U16(1).U32(1201)));
+    ASSERT_EQ(Of(bought, 0xCA).size(), 1u);
+    EXPECT_EQ(Of(bought, 0xCA)[0].U8(2), 0u);
+    EXPECT_EQ(m_world->CountOf(501), draughts + 2);
+    EXPECT_EQ(m_world->CountOf(1201), 1);
+    EXPECT_EQ(m_world->Player().zeny, 1500 - 100);
+    ASSERT_EQ(Of(bought, 0xB1).size(), 1u);
+    EXPECT_EQ(Of(bought, 0xB1)[0].I32(4), 1400);
+
+    // More than the purse holds: refused, nothing changes.
+    std::vector<Packet> refused = Request(Bytes(PacketBuilder(0xC8, true).U16(100).U32(502)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].id, 0xCA);
+    EXPECT_EQ(refused[0].U8(2), 1u);
+    EXPECT_EQ(m_world->Player().zeny, 1400);
+
+    // The sell list leaves out what is worn; selling an apple pays half its price.
+    std::vector<Packet> sellList = Request(Bytes(PacketBuilder(0xC5).U32(kSeller).U8(1)));
+    ASSERT_EQ(sellList.size(), 1u);
+    ASSERT_EQ(sellList[0].id, 0xC7);
+    EXPECT_EQ((sellList[0].bytes.size() - 4) / 10, 8u) << "ten items, two of them worn";
+    int appleIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        appleIndex = item.itemId == 512 ? item.index : appleIndex;
+    }
+    std::vector<Packet> sold =
+        Request(Bytes(PacketBuilder(0xC9, true).U16(static_cast<std::uint16_t>(appleIndex)).U16(2)));
+    ASSERT_EQ(Of(sold, 0xAF).size(), 1u);
+    EXPECT_EQ(Of(sold, 0xCB).size(), 1u);
+    EXPECT_EQ(m_world->Player().zeny, 1400 + 2 * 7);
+    EXPECT_EQ(m_world->CountOf(512), 6);
+}
+
+TEST_F(DemoMapWorldTest, TheKeeperOpensTheStorageWithItsItems) {
+    std::vector<Packet> storage = Request(Bytes(PacketBuilder(0x90).U32(kKeeper).U8(1)));
+    ASSERT_EQ(Of(storage, 0xF2).size(), 1u);
+    EXPECT_EQ(Of(storage, 0xF2)[0].U16(2), 4u);
+    ASSERT_EQ(Of(storage, 0xA5).size(), 1u);
+    ASSERT_EQ(Of(storage, 0xA6).size(), 1u);
+    EXPECT_EQ((Of(storage, 0xA5)[0].bytes.size() - 4) / 12, 3u);
+    EXPECT_EQ((Of(storage, 0xA6)[0].bytes.size() - 4) / 30, 1u);
+    EXPECT_EQ(Request(Bytes(PacketBuilder(0xF7)))[0].id, 0xF8);
+}
+
+TEST_F(DemoMapWorldTest, AHealingItemAndTheHealSkillHealAndShowTheirEffect) {
+    int draughtIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        draughtIndex = item.itemId == 501 ? item.index : draughtIndex;
+    }
+    std::vector<Packet> used = Request(Bytes(PacketBuilder(0xA7).U16(static_cast<std::uint16_t>(draughtIndex)).U32(1)));
+    ASSERT_EQ(Of(used, 0x1C8).size(), 1u);
+    EXPECT_EQ(Of(used, 0x1C8)[0].U16(12), 4u) << "four left";
+    EXPECT_EQ(Of(used, 0x1C8)[0].U8(14), 1u);
+    EXPECT_EQ(m_world->Player().hp, 160) << "120 + 45, held at the maximum";
+    // A worn shirt cannot be used.
+    int shirtIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        shirtIndex = item.itemId == 2301 ? item.index : shirtIndex;
+    }
+    std::vector<Packet> refused =
+        Request(Bytes(PacketBuilder(0xA7).U16(static_cast<std::uint16_t>(shirtIndex)).U32(1)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].U8(14), 0u);
+
+    const std::uint32_t self = m_world->Player().accountId;
+    std::vector<Packet> heal = Request(Bytes(PacketBuilder(0x438).U16(2).U16(28).U32(self)));
+    ASSERT_EQ(Of(heal, 0x11A).size(), 1u);
+    EXPECT_EQ(Of(heal, 0x11A)[0].U16(2), 28u);
+    EXPECT_EQ(Of(heal, 0x11A)[0].U16(4), 60u);
+    EXPECT_EQ(m_world->Player().sp, 40 - 13);
+    // A level the player has not learnt is refused.
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0x438).U16(9).U16(28).U32(self))), "");
+}
+
+TEST_F(DemoMapWorldTest, ChatIsEchoedAndTheOtherPlayerAnswersWhispersAndTalks) {
+    std::vector<Packet> chat = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : hello")));
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].id, 0x8E);
+    EXPECT_EQ(chat[0].Text(4), "Tove : hello");
+
+    std::vector<Packet> whisper = Request(Bytes(PacketBuilder(0x96, true).Fixed("Wren", 24).Text("hi there")));
+    ASSERT_EQ(whisper.size(), 2u);
+    EXPECT_EQ(whisper[0].id, 0x98);
+    EXPECT_EQ(whisper[0].U8(2), 0u);
+    EXPECT_EQ(whisper[1].id, 0x97);
+    EXPECT_EQ(whisper[1].Text(4), "Wren");
+    std::vector<Packet> nobody = Request(Bytes(PacketBuilder(0x96, true).Fixed("Nobody", 24).Text("hi")));
+    ASSERT_EQ(nobody.size(), 1u);
+    EXPECT_EQ(nobody[0].U8(2), 1u);
+
+    std::vector<Packet> later = Wait(40000);
+    bool spoke = false;
+    for (const Packet& p : Of(later, 0x8D)) {
+        spoke = spoke || (p.U32(4) == kWren && p.Text(8).rfind("Wren : ", 0) == 0);
+    }
+    EXPECT_TRUE(spoke);
+}
+
+TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {
+    struct Case {
+        std::string request;
+        int answer;
+        std::uint32_t value;
+    };
+    Wait(1000);
+    for (const Case& c :
+         {Case{Bytes(PacketBuilder(0x360).U32(99)), 0x7F, m_world->Now()},
+          Case{Bytes(PacketBuilder(0x18A).U16(0)), 0x18B, 0}, Case{Bytes(PacketBuilder(0xB2).U8(1)), 0xB3, 1}}) {
+        std::vector<Packet> answer = Request(c.request);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].id, c.answer);
+        EXPECT_EQ(c.answer == 0x7F ? answer[0].U32(2) : answer[0].U8(2), c.value);
+    }
+}
+
+TEST(DemoMapSessionTest, TheMapServerHandsTheWorldWhatTheRoadDoesNotAnswerOnceTheClientIsIn) {
+    // The seam on its own: a handler that records what reaches it and sends one packet unasked.
+    struct Recorder : testsupport::MapSessionHandler {
+        void Enter() override { ++entered; }
+        std::string Answer(const std::string& request) override {
+            requests.push_back(request);
+            return Bytes(PacketBuilder(0x7F).U32(7));
+        }
+        std::string Poll() override { return polls++ == 3 ? Bytes(PacketBuilder(0x80).U32(9).U8(0)) : std::string(); }
+        void Leave() override { ++left; }
+        std::atomic<int> entered{0};
+        std::atomic<int> left{0};
+        std::atomic<int> polls{0};
+        std::vector<std::string> requests;
+    };
+    Recorder recorder;
+    testsupport::LocalServers servers(demo::DemoServerSettings());
+    servers.SetMapSessionHandler(&recorder);
+    ASSERT_TRUE(servers.IsReady());
+    {
+        LoopbackClient client(servers.Port(testsupport::LocalServerKind::Map));
+        ASSERT_TRUE(client.Connected());
+        // Before the entry a request is only noted.
+        const std::string keepAlive = Bytes(PacketBuilder(0x360).U32(1));
+        ASSERT_TRUE(client.Send(keepAlive));
+        bool closed = false;
+        EXPECT_EQ(client.Receive(200, &closed), "");
+        const std::size_t enterLength = static_cast<std::size_t>(CConnection::GetPacketSize(0x436));
+        ASSERT_TRUE(client.Send(Bytes(PacketBuilder(0x436).PadTo(enterLength))));
+        ASSERT_TRUE(client.Send(keepAlive));
+        std::string got;
+        for (int i = 0; i < 20 && Of(Split(got), 0x80).empty(); ++i) {
+            got += client.Receive(100, &closed);
+        }
+        std::vector<Packet> packets = Split(got);
+        ASSERT_GE(packets.size(), 3u) << testsupport::ToHex(got);
+        EXPECT_EQ(packets[0].id, 0x73);
+        EXPECT_EQ(packets[1].id, 0x7F) << "the world answers the keep-alive";
+        EXPECT_EQ(Of(packets, 0x80).size(), 1u) << "and sends its own packet unasked";
+    }
+    for (int i = 0; i < 100 && recorder.left == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    servers.Stop();
+    EXPECT_EQ(recorder.entered, 1);
+    EXPECT_EQ(recorder.left, 1);
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0], Bytes(PacketBuilder(0x360).U32(1)));
+}
+
+} // namespace
+} // namespace demotest

@@ -1,0 +1,212 @@
+#include "demo/demo_scripts.h"
+
+#include "demo/demo_catalog.h"
+#include "demo/demo_sprites.h"
+
+namespace demo {
+
+namespace {
+
+const std::string kFolder = "LuaFiles514\\Lua Files\\";
+
+// A Lua string literal of plain text.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// One line of each demo item's description.
+const char* ItemDescription(std::uint16_t id) {
+    switch (id) {
+    case 501: return "A red draught that heals a few wounds.";
+    case 502: return "A golden draught that heals more wounds.";
+    case 512: return "A crisp apple from the orchard; heals a little.";
+    case 909: return "A clear drop a Slimeling left behind.";
+    case 914: return "A tuft of a Burrower's fur.";
+    case 1201: return "A short knife for close work.";
+    case 2301: return "A plain shirt of linen.";
+    case 2101: return "A light shield of pine boards.";
+    case 5055: return "A wide hat of woven straw.";
+    case 7033: return "A flower picked on the meadow.";
+    default: return "An item of the demo.";
+    }
+}
+
+// The skills: id words, names, no level to choose, a cost per level.
+std::string SkillScript() {
+    std::string script = "DemoSkills = {\n";
+    for (const DemoSkillKind& skill : kDemoSkills) {
+        // The first skill costs nothing; the others a few points more each level.
+        const int cost = skill.id == kDemoSkills[0].id ? 0 : skill.id == 5 ? 8 : 13;
+        script += "  [" + std::to_string(skill.id) + "] = { idName = " + Quoted(SkillIdName(skill)) +
+                  ", name = " + Quoted(skill.name) + ", sp = " + std::to_string(cost) + " },\n";
+    }
+    script += "}\n"
+              "function GetSkillIdName(skillId)\n"
+              "  local skill = DemoSkills[skillId]\n"
+              "  if skill == nil then return '' end\n"
+              "  return skill.idName\n"
+              "end\n"
+              "function GetSkillName(skillId)\n"
+              "  local skill = DemoSkills[skillId]\n"
+              "  if skill == nil then return '' end\n"
+              "  return skill.name\n"
+              "end\n"
+              "function IsLevelUseSkill(skillId)\n"
+              "  return false\n"
+              "end\n"
+              "function GetLevelUseSpAmount(skillId, level)\n"
+              "  local skill = DemoSkills[skillId]\n"
+              "  if skill == nil then return 0 end\n"
+              "  return skill.sp + (level - 1) * 2\n"
+              "end\n"
+              "function GetSkillAttackRange(skillId, level, maxLevel)\n"
+              "  return 0, 0\n"
+              "end\n";
+    return script;
+}
+
+// The sprite words of the NPC and monster jobs, and the NPC ids by name.
+std::string JobNameScript() {
+    std::string script = "JobNameTable = {\n";
+    for (const DemoActorKind& kind : DemoActorKinds()) {
+        script += "  [" + std::to_string(kind.job) + "] = " + Quoted(ActorSpriteName(kind)) + ",\n";
+    }
+    script += "}\n"
+              "function ReqJobName(job)\n"
+              "  return JobNameTable[job]\n"
+              "end\n";
+    return script;
+}
+
+std::string NpcIdentityScript() {
+    std::string script = "jobtbl = {\n";
+    for (const DemoActorKind& kind : DemoActorKinds()) {
+        script += "  JT_" + ActorSpriteName(kind) + " = " + std::to_string(kind.job) + ",\n";
+    }
+    return script + "}\n";
+}
+
+// The hot keys: the short-cut slots on F1..F9, the chat line on Enter, the windows on Alt
+// with a letter, sitting on Insert, screenshots on Print Screen.
+std::string HotKeyScript() {
+    return "local VK_RETURN, VK_MENU, VK_INSERT, VK_SNAPSHOT, VK_F1 = 13, 18, 45, 44, 112\n"
+           "HotKeys = {}\n"
+           "local function Bind(key, modifier, behaviour) HotKeys[key * 256 + modifier] = behaviour end\n"
+           "for slot = 0, 8 do Bind(VK_F1 + slot, 0, slot) end\n"
+           "Bind(VK_RETURN, 0, 131)\n"
+           "Bind(VK_INSERT, 0, 120)\n"
+           "Bind(VK_SNAPSHOT, 0, 121)\n"
+           "Bind(string.byte('V'), VK_MENU, 100)\n"
+           "Bind(string.byte('Q'), VK_MENU, 101)\n"
+           "Bind(string.byte('S'), VK_MENU, 102)\n"
+           "Bind(string.byte('U'), VK_MENU, 103)\n"
+           "Bind(string.byte('H'), VK_MENU, 104)\n"
+           "Bind(string.byte('Z'), VK_MENU, 105)\n"
+           "Bind(string.byte('E'), VK_MENU, 109)\n"
+           "Bind(string.byte('L'), VK_MENU, 111)\n"
+           "Bind(string.byte('M'), VK_MENU, 114)\n"
+           "function GetBehaviorOfHotKey(key, modifier)\n"
+           "  local behaviour = HotKeys[key * 256 + modifier]\n"
+           "  if behaviour == nil then return -1 end\n"
+           "  return behaviour\n"
+           "end\n";
+}
+
+} // namespace
+
+void AddScripts(std::vector<DemoFile>& files) {
+    files.emplace_back(kFolder + "EffectTool\\ForceRenderEffect.lua",
+                       "function IsForceRenderEffect(effectId)\n  return false\nend\n");
+    // No hat has an effect.
+    files.emplace_back(kFolder + "HatEffectInfo\\HatEffectInfo.lua",
+                       "hatEffectTable = {}\n"
+                       "function GetTableSizeForC(name)\n  return #_G[name]\nend\n"
+                       "function GetHatEffectID(hat)\n  return 0\nend\n"
+                       "function GetHatEfResName(hat)\n  return ''\nend\n"
+                       "function GetHatEfPos(hat)\n  return 0\nend\n"
+                       "function IsRenderBeforeCharacter(hat)\n  return false\nend\n");
+    // No window placed by script (a size of 0 makes none); no tooltip on the frame buttons.
+    files.emplace_back(kFolder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n"
+                                                "function GetBeHaviorOfWindow(id)\n  return ''\nend\n");
+    files.emplace_back(kFolder + "HotKey.lua", HotKeyScript());
+    files.emplace_back(kFolder + "SkillData\\SkillInfo_F.lua", SkillScript());
+    files.emplace_back(kFolder + "DataInfo\\jobName.lua", JobNameScript());
+    files.emplace_back(kFolder + "DataInfo\\NPCIdentity.lua", NpcIdentityScript());
+    // NPCs are found at their own cell; no weapon of the demo shoots arrows.
+    files.emplace_back(kFolder + "DataInfo\\NpcLocationRadius_F.lua",
+                       "function GetNpcLocationRadius(job)\n  return 0\nend\n");
+    files.emplace_back(kFolder + "DataInfo\\WeaponTable_F.lua",
+                       "function IsItemUsingArrow(kind)\n  return false\nend\n");
+    // An emotion is shown by the action of its own number.
+    files.emplace_back(kFolder + "Emotion\\EmotionList_F.lua",
+                       "function GetEmotionAction(emotion)\n  return emotion\nend\n");
+    // Status icons: no time limit, no description.
+    files.emplace_back(kFolder + "StateIcon\\StateIconInfo_F.lua",
+                       "function GetTimeLimitInfo(status)\n  return 0, -1\nend\n"
+                       "function GetStateIconDescript(status, line)\n  return nil\nend\n");
+    // Head gear sits where it is drawn; robes are never drawn over the body; one priority for
+    // every head-gear layer.
+    files.emplace_back(kFolder + "OffsetItemPos\\OffsetItemPos_F.lua",
+                       "function OffsetItemPos_GetOffsetForFelid(a, b, c)\n  return 0, 0\nend\n");
+    files.emplace_back(kFolder + "SprEditInfo\\2DLayerDir_F.lua",
+                       "function DrawOnTop(robe, sex, job, action, frame)\n  return false\nend\n");
+    files.emplace_back(kFolder + "SprEditInfo\\_New_2DLayerDir_F.lua",
+                       "function _New_DrawOnTop(robe, sex, job, action, frame)\n  return false, 0\nend\n");
+    for (const char* name :
+         {"_New_BigLayerDir_male", "_New_BigLayerDir_female", "_New_SmallLayerDir_male", "_New_SmallLayerDir_female"}) {
+        files.emplace_back(kFolder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
+    }
+    files.emplace_back(kFolder + "DataInfo\\SpriteRobeName_F.lua", "function ReqRobSprName(robe)\n  return ''\nend\n");
+    files.emplace_back(kFolder + "DataInfo\\TB_Layer_Priority.lua",
+                       "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
+}
+
+void AddItemTables(std::vector<DemoFile>& files) {
+    std::string names;
+    for (const DemoItemKind& item : kDemoItems) {
+        names += std::to_string(item.id) + "#" + ItemResourceName(item) + "#\r\n";
+    }
+    files.emplace_back("IdNum2ItemResNameTable.txt", names);
+    files.emplace_back("Num2ItemResNameTable.txt", names);
+}
+
+std::string ItemInfoScript() {
+    std::string script = "tbl = {\n";
+    for (const DemoItemKind& item : kDemoItems) {
+        const std::string name = Quoted(item.name);
+        const std::string word = Quoted(ItemResourceName(item));
+        const std::string line = Quoted(ItemDescription(item.id));
+        script += "  [" + std::to_string(item.id) + "] = { unidentifiedDisplayName = " + name +
+                  ", unidentifiedResourceName = " + word + ", unidentifiedDescriptionName = { " + line +
+                  " }, identifiedDisplayName = " + name + ", identifiedResourceName = " + word +
+                  ", identifiedDescriptionName = { " + line + " }, slotCount = 0, ClassNum = 0 },\n";
+    }
+    script += "}\n"
+              "function main()\n"
+              "  for id, item in pairs(tbl) do\n"
+              "    local ok, why = AddItem(id, item.unidentifiedDisplayName, item.unidentifiedResourceName,\n"
+              "                            item.identifiedDisplayName, item.identifiedResourceName,\n"
+              "                            item.slotCount, item.ClassNum)\n"
+              "    if not ok then return false, why end\n"
+              "    for _, line in ipairs(item.unidentifiedDescriptionName) do\n"
+              "      ok, why = AddItemUnidentifiedDesc(id, line)\n"
+              "      if not ok then return false, why end\n"
+              "    end\n"
+              "    for _, line in ipairs(item.identifiedDescriptionName) do\n"
+              "      ok, why = AddItemIdentifiedDesc(id, line)\n"
+              "      if not ok then return false, why end\n"
+              "    end\n"
+              "  end\n"
+              "  return true, 'good'\n"
+              "end\n";
+    return script;
+}
+
+} // namespace demo

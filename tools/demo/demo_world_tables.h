@@ -1,0 +1,120 @@
+// The demo map's world as plain data: who stands and walks there, what the player carries,
+// what the seller sells, what the storage holds and what the talker says. The map world
+// (demo_map_world) plays these rows; a new window adds the rows it needs here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace demo {
+
+enum class DemoActorRole { Talker, Seller, StorageKeeper, Monster, Player };
+
+// One actor of the map: its id, role, job and name (demo_catalog's kinds), the cell it
+// starts on and, for walkers, how far from there it wanders.
+struct DemoActorRow {
+    std::uint32_t id;
+    DemoActorRole role;
+    std::int16_t job;
+    const char* name;
+    int x;
+    int y;
+    int wander;
+};
+
+// What a monster kind is worth: hit points, the damage it deals and takes, the experience
+// it gives and the item it leaves.
+struct DemoMonsterRow {
+    std::int16_t job;
+    int hp;
+    int minDamage;
+    int maxDamage;
+    int exp;
+    std::uint16_t dropItem;
+};
+
+// An item of the player's inventory on entering: where it can be worn (0: not equipment),
+// where it is worn (0: not worn), and its type.
+struct DemoInventoryRow {
+    std::uint16_t itemId;
+    int amount;
+    std::uint8_t type;
+    std::uint16_t location;
+    std::uint16_t worn;
+};
+
+// What an item does and costs: its type, the price the seller asks, and the hit points
+// it heals when used (0: not usable).
+struct DemoItemRow {
+    std::uint16_t itemId;
+    std::uint8_t type;
+    std::uint16_t location;
+    int price;
+    int heals;
+};
+
+struct DemoStorageRow {
+    std::uint16_t itemId;
+    int amount;
+};
+
+// The player's skills: id, level, SP cost, range, targeting kind (1 an enemy, 16 oneself
+// or a friend, 0 passive).
+struct DemoSkillRow {
+    std::uint16_t id;
+    int level;
+    int spCost;
+    int range;
+    std::uint32_t kind;
+};
+
+// The talker's dialog: pages shown one after another (each ends with "next", the last with
+// the menu), the menu's choices, and per choice the page that answers it. A choice that asks
+// a number shows its page, waits for the number and answers with `numberAnswer`.
+struct DemoDialogPage {
+    std::vector<const char*> lines;
+};
+
+struct DemoMenuChoice {
+    const char* label;
+    DemoDialogPage answer;
+    bool asksNumber;
+};
+
+struct DemoDialog {
+    std::vector<DemoDialogPage> pages;
+    std::vector<DemoMenuChoice> choices;
+    // The answer to the number, "%d" standing for it.
+    const char* numberAnswer;
+};
+
+// The plain data of the demo world, with the player's state on entering.
+struct DemoWorldTables {
+    std::vector<DemoActorRow> actors;
+    std::vector<DemoMonsterRow> monsters;
+    std::vector<DemoItemRow> items;
+    std::vector<DemoInventoryRow> inventory;
+    std::vector<std::uint16_t> shop;
+    std::vector<DemoStorageRow> storage;
+    std::vector<DemoSkillRow> skills;
+    DemoDialog talk;
+    // What the other player says now and then, and answers to a whisper.
+    std::vector<const char*> otherPlayerLines;
+    const char* whisperAnswer;
+    // The player on entering.
+    int hp, maxHp, sp, maxSp;
+    int baseLevel, jobLevel;
+    std::int64_t baseExp, jobExp;
+    std::int64_t zeny;
+    int stats[6];
+};
+
+const DemoWorldTables& GetDemoWorldTables();
+
+// The experience the level needs to reach the next one.
+std::int64_t DemoNextExp(int baseLevel);
+
+const DemoItemRow* FindDemoItem(std::uint16_t itemId);
+const DemoMonsterRow* FindDemoMonster(std::int16_t job);
+
+} // namespace demo
