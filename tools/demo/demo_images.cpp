@@ -205,6 +205,9 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
     AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false, "OK");
     AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false, "BACK");
+    // The page buttons of paged windows.
+    AddButton(files, "btn_next", 0, 42, 20, kButtonFill, false, "NEXT");
+    AddButton(files, "btn_back", 0, 42, 20, kButtonFill, false, "BACK");
     AddColourChip(files);
 }
 
@@ -270,8 +273,38 @@ void AddFramePieces(std::vector<DemoFile>& files) {
         }
         files.emplace_back(UIName(basic + "sysbox_" + piece.name + ".bmp"), WriteBmp24(14, 14, pixels));
     }
+    // The sides of the item-like windows (the notice), 20 x 8 tiles of the frame colour.
+    for (const char* side : {"left", "mid", "right"}) {
+        files.emplace_back(UIName(basic + "itemwin_" + side + ".bmp"),
+                           WriteBmp24(20, 8, Fill(20, 8, Shade(kWindowFill, 85), false)));
+    }
     for (const char* corner : {"lu", "ru", "ld", "rd"}) {
         files.emplace_back(UIName(basic + "sysboxs_" + corner + ".bmp"), WriteBmp24(4, 4, Fill(4, 4, kBoxFill, false)));
+    }
+}
+
+// The scroll bars of lists and text views: 13-pixel arrow buttons and track tiles, and a
+// thumb of 4-pixel pieces, darker than the track so that it shows.
+void AddScrollBars(std::vector<DemoFile>& files) {
+    constexpr int kTile = 13;
+    constexpr int kStep = 4;
+    constexpr std::uint32_t kTrack = 0xFFD0D4DA;
+    constexpr std::uint32_t kArrow = 0xFF8CA0B4;
+    constexpr std::uint32_t kThumb = 0xFF5A7896;
+    // Vertical (0) and horizontal (1): the two arrow ends, then the thumb's two ends.
+    const char* ends[2][4] = {{"up", "down", "bar_up", "bar_down"}, {"left", "right", "bar_left", "bar_right"}};
+    for (int across = 0; across < 2; ++across) {
+        const std::string name = "scroll" + std::to_string(across);
+        for (int end = 0; end < 2; ++end) {
+            AddPanel(files, name + ends[across][end] + ".bmp", kTile, kTile, kArrow);
+        }
+        files.emplace_back(UIName(name + "mid.bmp"), WriteBmp24(kTile, kTile, Fill(kTile, kTile, kTrack, false)));
+        const int width = across == 0 ? kTile : kStep;
+        const int height = across == 0 ? kStep : kTile;
+        for (const char* piece : {ends[across][2], ends[across][3], "bar_mid"}) {
+            files.emplace_back(UIName(name + piece + ".bmp"),
+                               WriteBmp24(width, height, Fill(width, height, kThumb, false)));
+        }
     }
 }
 
@@ -300,6 +333,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
     AddFramePieces(files);
+    AddScrollBars(files);
     AddCharacterSelection(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
