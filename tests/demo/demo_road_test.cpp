@@ -247,17 +247,20 @@ private:
             return true;
         };
     }
-    static bool PasswordField(int* x, int* y) {
+    // The middle of one of the login window's fields.
+    static bool LoginField(bool password, int* x, int* y) {
         auto* login = dynamic_cast<UILoginWnd*>(g_windowMgr.GetWindow(WID_LOGINWND));
-        if (login == nullptr || login->GetPasswordEdit() == nullptr) {
+        UIWindow* edit = login == nullptr ? nullptr : password ? login->GetPasswordEdit() : login->GetIdEdit();
+        if (edit == nullptr) {
             return false;
         }
-        UIWindow* edit = login->GetPasswordEdit();
         *x = edit->GetWidth() / 2;
         *y = edit->GetHeight() / 2;
         edit->GetGlobalCoor(*x, *y);
         return true;
     }
+    static bool AccountField(int* x, int* y) { return LoginField(false, x, y); }
+    static bool PasswordField(int* x, int* y) { return LoginField(true, x, y); }
     // The middle of the first slot's marker.
     static bool FirstSlot(int* x, int* y) {
         UIWindow* select = g_windowMgr.GetWindow(WID_NEWSELECTCHARWND);
@@ -274,7 +277,9 @@ private:
         const Input enter = Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
         switch (subState) {
         case LS_SERVER_SELECT: return {enter};
-        case LS_LOGIN_INPUT: return {Text("tove"), Click(PasswordField), Text("pa55"), enter};
+        case LS_LOGIN_INPUT:
+            // Typed as a player does: into the field clicked first, once the window is up.
+            return {Click(AccountField), Text("tove"), Click(PasswordField), Text("pa55"), enter};
         case LS_SERVER_LIST: return {enter};
         case LS_CHAR_SELECT:
             return {Click(FirstSlot), Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true), [this] { return ShootSelection(); },
