@@ -101,7 +101,7 @@ bool OpenNothing(const std::string&) { return true; }
 
 int ReadResetInterval() {
     const char* text = std::getenv("TESSARAN_FUZZ_RESET");
-    const int every = text != nullptr ? std::atoi(text) : 1;
+    const int every = text != nullptr ? std::atoi(text) : 32;
     return every >= 1 ? every : 1;
 }
 
@@ -431,6 +431,10 @@ void LiveGame::EndJob(CGameMode& mode) {
     const bool away = std::strcmp(g_modeMgr.GetWorldName(), kHomeWorld) != 0 || mode.m_isRunning == 0;
     if (away || ++m_sinceReset >= m_resetEvery) {
         m_sinceReset = 0;
+        // What a move to another map server forgets, so that no list grows from input to input.
+        g_gameState.ClearBuyingStoreState();
+        g_gameState.ClearInventoryAndEquipment();
+        g_gameState.ClearParty();
         SetIdentity();
         g_modeMgr.Switch(MODE_GAME, kHomeWorld);
         m_phase = Phase::Resetting;

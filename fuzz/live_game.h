@@ -8,9 +8,11 @@
 // connection never holds a socket. Time is a fake clock that moves with the frames. The
 // device draws nothing (TESSARAN_FUZZ_GL=1: OpenGL, much slower).
 //
-// Between inputs the queues are emptied; the map is entered afresh when an input left it
-// (or the mode) and every TESSARAN_FUZZ_RESET inputs (default 1: every input starts on a
-// freshly entered map, so that a crash file replays alone).
+// Between inputs the queues are emptied and any playback or recording ends; the map is
+// entered afresh (the inventory, party and buying-store lists forgotten as on a move to
+// another map server) when an input left it or the mode, and every TESSARAN_FUZZ_RESET
+// inputs (default 32). With TESSARAN_FUZZ_RESET=1 every input starts on a freshly entered
+// map, so that a crash file that needs no earlier input replays alone (half the speed).
 #pragma once
 
 #include <condition_variable>
