@@ -1,6 +1,7 @@
 #include "live_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,13 @@ namespace {
 // One frame of game time at the client's 60 frames a second.
 constexpr DWORD kFrameMs = 17;
 constexpr DWORD kPauseMs = 1000;
+// Inside a frame the clock runs this many times faster than real time.
+constexpr std::int64_t kInFrameSpeed = 4;
+
+std::int64_t RealMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 constexpr int kSettleFrames = 3;
 // A job that is still running after this many frames ends (its bytes are dropped).
 constexpr int kMaxJobFrames = 400;
@@ -133,6 +141,8 @@ LiveGame::LiveGame() : m_resetEvery(ReadResetInterval()) {
 
 const char* LiveGame::HomeWorld() const { return kHomeWorld; }
 
+DWORD LiveGame::Now() const { return m_frameTime + static_cast<DWORD>((RealMs() - m_frameStartMs) * kInFrameSpeed); }
+
 void LiveGame::Receive(std::vector<Segment> segments, std::uint32_t answers) {
     Job job;
     job.segments = std::move(segments);
@@ -208,7 +218,10 @@ bool LiveGame::StartClient() {
         return false;
     }
     platform::SetRegistryFile(folder + "/registry.ini");
-    platform::SetMillisecondClock([this] { return m_now; });
+    // Each frame moves the clock on by a frame's time; within a frame it runs a few times
+    // faster than real time, so that a loop waiting for time (a fade) ends soon.
+    m_frameStartMs = RealMs();
+    platform::SetMillisecondClock([this] { return Now(); });
     platform::SetUrlOpener(&OpenNothing);
 
     // As the client's start-up, without the crash handler (the sanitizers report), the
@@ -368,7 +381,7 @@ void LiveGame::StartJob() {
 // Delivers what a socket would in one receive: at most one chunk of the current segment.
 void LiveGame::Feed() {
     if (m_pausePending) {
-        m_now += kPauseMs;
+        m_frameTime += kPauseMs;
         m_pausePending = false;
         return;
     }
@@ -401,7 +414,8 @@ void LiveGame::RunFrame(CGameMode& mode) {
 }
 
 void LiveGame::AfterFrame() {
-    m_now += kFrameMs;
+    m_frameTime = Now() + kFrameMs;
+    m_frameStartMs = RealMs();
     ++m_framesRun;
     if (m_recordingDevice) {
         platform::d3d::ClearRecordedCalls(g_3dDevice.GetDevice());

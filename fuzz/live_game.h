@@ -5,8 +5,8 @@
 // thread: server bytes reach the connection's receive queue as a socket would deliver them
 // (at most one receive chunk a frame) or a replay file feeds the dispatch, frames run until
 // all is taken and a few more, and modal boxes are answered from the job's answer bits. The
-// connection never holds a socket. Time is a fake clock that moves with the frames. The
-// device draws nothing (TESSARAN_FUZZ_GL=1: OpenGL, much slower).
+// connection never holds a socket. The clock moves on by a frame's time at each frame and
+// runs fast within a frame. The device draws nothing (TESSARAN_FUZZ_GL=1: OpenGL, much slower).
 //
 // Between inputs the queues are emptied and any playback or recording ends; the map is
 // entered afresh (the inventory, party and buying-store lists forgotten as on a move to
@@ -15,6 +15,7 @@
 // map, so that a crash file that needs no earlier input replays alone (half the speed).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,8 @@ public:
     bool Work(CGameMode& mode);
     void AfterFrame();
     const char* HomeWorld() const;
+    // The client's millisecond clock.
+    DWORD Now() const;
 
 private:
     enum class Phase { Idle, Start, Feeding, Settling, Resetting };
@@ -98,7 +101,8 @@ private:
     int m_sinceReset = 0;
     int m_resetEvery = 1;
     bool m_recordingDevice = true;
-    DWORD m_now = 1000000;
+    std::atomic<DWORD> m_frameTime{1000000};
+    std::atomic<std::int64_t> m_frameStartMs{0};
     std::uint64_t m_framesRun = 0;
     std::uint64_t m_jobs = 0;
     std::uint64_t m_entries = 0;
