@@ -1,7 +1,12 @@
 // Writes a seed corpus for each fuzz target, made by our writers:
 //   fuzz_seeds <folder>  ->  <folder>/spr, pal, act, rma, bitmap, emblem, draw_motion, tpak,
-//                            packet_framing, packet_dispatch, item_chunks, item_link
+//                            packet_framing, packet_dispatch, item_chunks, item_link,
+//                            login_dispatch, replay, replay_dispatch, live_dispatch,
+//                            client_info, msg_table, item_text_tables, tokenizer, lua_chunk,
+//                            skeletal_model
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +16,13 @@
 #include "foundation/t_pak.h"
 #include "graphics/formats/spr_rle.h"
 #include "image_writer.h"
+#include "lua_chunk_fixture.h"
+#include "modes/replay/replay_mgr.h"
+#include "net/connection.h"
+#include "net/packet_length_table.h"
+#include "packets/dispatch/game_packet_routes.h"
 #include "platform/jpeg/jpeg_file.h"
+#include "skeletal_model_writer.h"
 #include "sprite_writer.h"
 #include "t_pak_writer.h"
 
@@ -208,6 +219,269 @@ void ItemLinkSeeds() {
     Seed("item_link", "carded", "000021jn&00)12x)00)00)00+01,00-05");
 }
 
+// A packet of the id at its table length (a variable one at least `variableLength`), its
+// body filled from `fill`.
+std::string TablePacket(int id, std::size_t variableLength, const std::string& fill) {
+    const bool fixed = IsFixedLengthPacket(id);
+    std::size_t length = 0;
+    if (fixed) {
+        length = static_cast<std::size_t>(CConnection::GetPacketSize(id));
+    } else {
+        length = std::max<std::size_t>(static_cast<std::size_t>(g_packetLengthTable.GetLengthInfo(id).second),
+                                       variableLength);
+    }
+    std::string packet(std::max<std::size_t>(length, 2), '\0');
+    packet[0] = static_cast<char>(id & 0xFF);
+    packet[1] = static_cast<char>(id >> 8);
+    std::size_t at = 2;
+    if (!fixed && packet.size() >= 4) {
+        packet[2] = static_cast<char>(packet.size() & 0xFF);
+        packet[3] = static_cast<char>(packet.size() >> 8);
+        at = 4;
+    }
+    for (std::size_t i = 0; at < packet.size(); ++at, ++i) {
+        packet[at] = fill.empty() ? '\0' : fill[i % fill.size()];
+    }
+    return packet;
+}
+
+// The login dispatch: one byte (the account greeting awaited when odd), then the stream.
+void LoginSeeds() {
+    const int ids[] = {0xAC4, 0xAC9, 0xB07, 0x06A, 0xB02, 0x9A5, 0xACA, 0xAE0, 0x1DC, 0x1BE, 0x1F1, 0x23D,
+                       0x1C7, 0x081, 0x1B5, 0x06C, 0x82D, 0x9A0, 0x99D, 0x06B, 0x448, 0x06D, 0x06E, 0x06F,
+                       0x070, 0x2CA, 0x828, 0x82A, 0x82C, 0x840, 0x8D5, 0x20D, 0x8E3, 0x28E, 0x290, 0x8FD,
+                       0x23E, 0x2AD, 0xADE, 0x074, 0x071, 0xAC5, 0x073, 0x2EB, 0x069};
+    const std::string fill("\x01\x00\x00\x00\x7F\x31\x32\x00", 8);
+    std::string all(1, '\0');
+    for (int id : ids) {
+        const std::string one = TablePacket(id, 4 + 160, fill);
+        Seed("login_dispatch", "id_" + std::to_string(id), std::string(1, '\0') + one);
+        all += one;
+    }
+    Seed("login_dispatch", "all", all);
+    Seed("login_dispatch", "greeting", std::string("\x01\x10\x27\x00\x00", 5) + TablePacket(0x06B, 4 + 147, fill));
+}
+
+// Replay files of routed packets, written by the replay manager.
+std::string WriteReplay(const std::vector<std::string>& records) {
+    const std::filesystem::path folder = g_root / "replay-work";
+    std::filesystem::create_directories(folder / "Replay");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::string bytes;
+    {
+        DestroyReplayMgr();
+        CReplayMgr& recorder = *GetReplayMgr();
+        char name[SReplayHeader::kNameSize] = "Tove";
+        char map[SReplayHeader::kMapSize] = "velmora.gat";
+        if (recorder.SetSessionInfo(2026 | 5 << 16 | 14u << 24, 10 << 8 | 20 << 16 | 30u << 24, name, map, 0, 40, 40, 0,
+                                    1, 0, 1) &&
+            recorder.Open("Replay\\seed.rrf", REPLAY_OPEN_WRITE) && recorder.WriteHeader(REPLAY_HEADER_START)) {
+            recorder.BeginRecords();
+            recorder.StartClock();
+            recorder.SetState(REPLAY_REC);
+            for (const std::string& record : records) {
+                recorder.WriteRecord(static_cast<int>(record.size()), reinterpret_cast<const BYTE*>(record.data()), '*',
+                                     0);
+            }
+            recorder.StampTotalTime();
+            recorder.SetState(REPLAY_IDLE);
+            recorder.Close();
+            std::ifstream in(folder / "Replay" / "seed.rrf", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        DestroyReplayMgr();
+    }
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
+// The first u32 after the id often names an actor: the demo player's account id.
+const std::string kActorFill("\x81\x84\x1E\x00\x05\x00\x01\x00", 8);
+
+void ReplaySeeds() {
+    const auto routes = GetGameRoutes();
+    std::vector<std::string> records;
+    for (std::size_t row = 0; row < routes.size(); ++row) {
+        records.push_back(
+            TablePacket(routes[row].id, static_cast<std::size_t>(GetRouteMinimum(routes[row])) + 24, kActorFill));
+        if (records.size() == 24 || row + 1 == routes.size()) {
+            const std::string file = WriteReplay(records);
+            const std::string name = "rows_" + std::to_string(row + 1 - records.size());
+            Seed("replay", name, file);
+            Seed("replay_dispatch", name, file);
+            records.clear();
+        }
+    }
+    const std::string empty = WriteReplay({});
+    Seed("replay", "empty", empty);
+    Seed("replay_dispatch", "empty", empty);
+}
+
+// The live dispatch: 4 bytes of box answers, then steps of a row, a length and the bytes
+// after the id (see fuzz_live_dispatch.cpp).
+std::string LiveStep(unsigned row, unsigned length, const std::string& fill) {
+    std::string step;
+    for (unsigned byte : {row, row >> 8, length, length >> 8}) {
+        step += static_cast<char>(byte & 0xFF);
+    }
+    const std::size_t body = (length & 0x7FFF) > 2 ? (length & 0x7FFF) - 2 : 0;
+    for (std::size_t i = 0; i < body; ++i) {
+        step += fill[i % fill.size()];
+    }
+    return step;
+}
+
+void LiveSeeds() {
+    const auto routes = GetGameRoutes();
+    const std::string answers("\x55\x55\x55\x55", 4);
+    const std::string ones(8, '\x01');
+    std::string group = answers;
+    std::string shortGroup = answers;
+    for (std::size_t row = 0; row < routes.size(); ++row) {
+        const auto length = static_cast<unsigned>(GetRouteMinimum(routes[row]));
+        const bool fixed = IsFixedLengthPacket(routes[row].id);
+        const unsigned total = fixed ? static_cast<unsigned>(CConnection::GetPacketSize(routes[row].id)) : length + 32;
+        group += LiveStep(static_cast<unsigned>(row), total, kActorFill);
+        shortGroup += LiveStep(static_cast<unsigned>(row) | (row % 4 == 0 ? 0x8000u : 0u), total, ones);
+        if ((row + 1) % 16 == 0 || row + 1 == routes.size()) {
+            const std::string first = std::to_string(row + 1 - ((row + 1) % 16 == 0 ? 16 : (row + 1) % 16));
+            Seed("live_dispatch", "rows_" + first, group);
+            Seed("live_dispatch", "paused_rows_" + first, shortGroup);
+            group = answers;
+            shortGroup = answers;
+        }
+    }
+    // A stream the framing cuts elsewhere: a raw packet whose length field says more.
+    Seed("live_dispatch", "raw",
+         answers + LiveStep(6, 0x8000u | 12, std::string("\x40\x00", 2)) + LiveStep(0, 11, ones));
+}
+
+void TableSeeds() {
+    Seed("client_info", "demo",
+         "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<clientinfo>\n  <servicetype>america</servicetype>\n"
+         "  <servertype>primary</servertype>\n  <connection>\n    <display>Velmora</display>\n"
+         "    <address>127.0.0.1</address>\n    <port>6900</port>\n    <version>20</version>\n"
+         "    <langtype>1</langtype>\n    <registrationweb>http://example.org/r</registrationweb>\n"
+         "    <loading>\n      <image>a.jpg</image>\n      <image>b.jpg</image>\n    </loading>\n"
+         "    <aid>\n      <admin>2000001</admin>\n      <yellow>7</yellow>\n    </aid>\n"
+         "    <subconnection>\n      <display>second</display>\n      <address>127.0.0.2</address>\n"
+         "      <port>6901</port>\n      <domain>example.org:6902</domain>\n    </subconnection>\n"
+         "  </connection>\n  <connection>\n    <address>10.0.0.1</address>\n    <port>1</port>\n"
+         "    <servicetype>korea</servicetype>\n    <passwordencrypt></passwordencrypt>\n"
+         "    <extendedslot></extendedslot>\n  </connection>\n</clientinfo>\n");
+    Seed("client_info", "entities",
+         "<clientinfo><connection><display>a &amp; b &lt;c&gt; &#65;</display>"
+         "<address/><port>x</port></connection></clientinfo>");
+    Seed("msg_table", "lines", "Hello#\r\nSecond line with %d and %s#\r\n#\r\nlast without end");
+    Seed("msg_table", "empty_lines", std::string(40, '#') + "\n\n\r\n#x#y");
+    Seed("tokenizer", "lines",
+         "alpha beta\t\"gamma delta\" // comment\n\"unclosed quote\n  lead and trail  \r\n//only\n\"\"\n");
+    std::string tables;
+    const auto table = [&tables](unsigned index, const std::string& text) {
+        tables += static_cast<char>(index);
+        tables += static_cast<char>(text.size() & 0xFF);
+        tables += static_cast<char>(text.size() >> 8);
+        tables += text;
+    };
+    table(0, "501#\r\nRed_Draught#\r\nHeals.#\r\nUnknown_Red#\r\nA red draught.#\r\n");
+    table(6, "501#red_draught#\r\n502#gold#\r\n");
+    table(10, "1201#3#\r\n");
+    table(11, "501#1#2#\r\n");
+    table(12, "4001#\r\n");
+    table(14, "4001#Sharp#\r\n");
+    table(15, "4001#\r\n");
+    table(16, "7001#\r\n");
+    table(17, "1#Title#icon#image#Describe#Sum#\r\n");
+    table(18, "501#\r\nfirst line#\r\nsecond#\r\n");
+    Seed("item_text_tables", "script", tables);
+    std::string plain;
+    tables.swap(plain);
+    table(2, "501#Red_Draught#\r\n");
+    table(3, "501#\r\nline one#\r\nline two#\r\n");
+    table(4, "501#Red_Draught#\r\n");
+    table(5, "501#\r\nidentified#\r\n");
+    table(13, "4001#illust#\r\n");
+    Seed("item_text_tables", "event_tables", tables);
+}
+
+void LuaSeeds() {
+    const char* sources[] = {"return 1",
+                             "local t = {1, 'two', 3.5, true}\nfunction f(a, ...) return #t + a end\nx = f(1)",
+                             "local up = 3\nlocal function g() return function() return up end end\ny = g()()"};
+    int index = 0;
+    for (const char* source : sources) {
+        const std::string chunk = testsupport::CompileLuaChunk(source);
+        if (!chunk.empty()) {
+            Seed("lua_chunk", "narrow_" + std::to_string(index), testsupport::NarrowLuaChunkTo32Bit(chunk));
+            Seed("lua_chunk", "host_" + std::to_string(index), chunk);
+        }
+        ++index;
+    }
+    Seed("lua_chunk", "source", "return 1\n");
+}
+
+void SkeletalSeeds() {
+    skm::File file;
+    skm::Skeleton skeleton;
+    skeleton.name = "bar";
+    skm::Bone root;
+    root.name = "root";
+    skm::Bone tip;
+    tip.name = "tip";
+    tip.parent = 0;
+    tip.position[0] = 1.0f;
+    skeleton.bones = {root, tip};
+    file.skeletons.push_back(skeleton);
+    skm::Texture texture;
+    texture.fileName = "bar.bmp";
+    texture.width = 2;
+    texture.height = 2;
+    texture.images = {{skm::Level{2, 2, std::vector<std::uint8_t>(16, 0x80)}}};
+    file.textures.push_back(texture);
+    skm::Material material;
+    material.name = "bar";
+    material.maps = {skm::MaterialMap{2, 0}};
+    file.materials.push_back(material);
+    skm::Mesh weighted;
+    weighted.name = "bar";
+    weighted.vertexType = 1;
+    weighted.vertices.resize(3);
+    weighted.vertices[1].position[0] = 1.5f;
+    weighted.vertices[1].weights[0] = 128;
+    weighted.vertices[1].weights[1] = 127;
+    weighted.vertices[1].bones[1] = 1;
+    weighted.vertices[2].position[0] = 2.0f;
+    weighted.vertices[2].bones[0] = 1;
+    weighted.indices = {0, 1, 2};
+    weighted.groups = {skm::TriangleGroup{0, 0, 1}};
+    weighted.materials = {0};
+    weighted.bones = {"root", "tip"};
+    skm::Mesh rigid = weighted;
+    rigid.name = "plate";
+    rigid.vertexType = 0;
+    rigid.bones = {"tip"};
+    file.meshes = {weighted, rigid};
+    file.models.push_back(skm::Model{"bar", 0, {0, 1}});
+    skm::Animation bend;
+    bend.name = "bend";
+    bend.duration = 1.0f;
+    bend.timeStep = 0.5f;
+    skm::Track track;
+    track.bone = "tip";
+    track.orientations = {skm::OrientationKey{0.0f, {0, 0, 0, 1}}, skm::OrientationKey{1.0f, {0, 0, 0.7071f, 0.7071f}}};
+    track.positions = {skm::VectorKey{0.0f, {1, 0, 0}}};
+    bend.tracks = {track};
+    file.animations.push_back(bend);
+    Seed("skeletal_model", "bar.gr2", skm::Write(file));
+    skm::File animationOnly;
+    animationOnly.skeletons = file.skeletons;
+    animationOnly.models.push_back(skm::Model{"bar", 0, {}});
+    animationOnly.animations = file.animations;
+    Seed("skeletal_model", "animation.gr2", skm::Write(animationOnly));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -223,5 +497,11 @@ int main(int argc, char** argv) {
     DispatchSeeds();
     ItemChunkSeeds();
     ItemLinkSeeds();
+    LoginSeeds();
+    ReplaySeeds();
+    LiveSeeds();
+    TableSeeds();
+    LuaSeeds();
+    SkeletalSeeds();
     return 0;
 }
