@@ -7,9 +7,11 @@
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "support/modal_watch.h"
 #include "world/actor_pick_node.h"
 #include "world/world.h"
 
@@ -31,6 +33,13 @@ public:
         g_modeMessages.push_back(ModeMsg{message, a, b, c, d});
         return CGameMode::SendMsg(message, a, b, c, d);
     }
+    void OnUpdate() override {
+        CGameMode::OnUpdate();
+        m_modalWatch.OnFrame();
+    }
+
+private:
+    testsupport::ModalWatch m_modalWatch;
 };
 
 CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
@@ -60,6 +69,8 @@ void GameModeTest::SetUp() {
     m_oldRegistry = platform::GetRegistryFile();
     platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
     InitTrigTables();
+    // A connection an earlier test left open would be polled by this test's dispatch.
+    DestroyConnection();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }
