@@ -4,6 +4,8 @@
 
 #include "actors/game_actor.h"
 #include "app/mode_mgr.h"
+#include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
@@ -69,8 +71,11 @@ void GameModeTest::SetUp() {
     m_oldRegistry = platform::GetRegistryFile();
     platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
     InitTrigTables();
-    // A connection an earlier test left open would be polled by this test's dispatch.
+    // A connection an earlier test left open would be polled by this test's dispatch; a
+    // particle manager left would take the effects this test expects on its actors.
     DestroyConnection();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }
@@ -78,6 +83,8 @@ void GameModeTest::SetUp() {
 void GameModeTest::TearDown() {
     platform::SetRegistryFile(m_oldRegistry);
     g_actorPickNode.Clear();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }
