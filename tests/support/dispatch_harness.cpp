@@ -12,8 +12,10 @@ namespace testsupport {
 
 namespace {
 
+// A fresh connection: closed, empty queues, no loss left to report. Routed server changes
+// open sockets that must not outlive the test.
 void ResetDispatchState() {
-    GetConnection().ResetQueues();
+    DestroyConnection();
     g_awaitAccountGreeting = 0;
     g_isReplayPlayback = 0;
     DestroyReplayMgr();

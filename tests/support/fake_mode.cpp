@@ -40,6 +40,7 @@ void FakeMode::OnUpdate() {
     if (g_script.update) {
         g_script.update(*this);
     }
+    m_modalWatch.OnFrame();
 }
 
 void FakeMode::OnInit(const char* worldName) { m_world = worldName != nullptr ? worldName : ""; }

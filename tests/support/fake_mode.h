@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/mode.h"
+#include "support/modal_watch.h"
 
 namespace testsupport {
 
@@ -26,7 +27,8 @@ public:
     // switched modes.
     int Run() override;
     void OnInit(const char* worldName) override;
-    // One frame: the script's update, when it has one (modal loops run frames this way).
+    // One frame: the script's update, when it has one (modal loops run frames this way); a
+    // modal box nobody answers fails the test.
     void OnUpdate() override;
     int SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) override;
 
@@ -42,6 +44,7 @@ private:
     std::string m_world;
     std::vector<Message> m_messages;
     int m_answer = 0;
+    ModalWatch m_modalWatch;
 };
 
 // What the modes the mode manager makes do (until ClearFakeModes).

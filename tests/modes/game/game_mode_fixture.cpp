@@ -4,12 +4,16 @@
 
 #include "actors/game_actor.h"
 #include "app/mode_mgr.h"
+#include "effects/particles/effect_memory_mgr.h"
+#include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "support/modal_watch.h"
 #include "world/actor_pick_node.h"
 #include "world/world.h"
 
@@ -31,6 +35,13 @@ public:
         g_modeMessages.push_back(ModeMsg{message, a, b, c, d});
         return CGameMode::SendMsg(message, a, b, c, d);
     }
+    void OnUpdate() override {
+        CGameMode::OnUpdate();
+        m_modalWatch.OnFrame();
+    }
+
+private:
+    testsupport::ModalWatch m_modalWatch;
 };
 
 CMode* MakeBodyMode(int type) { return type == MODE_GAME ? new BodyGameMode() : nullptr; }
@@ -60,6 +71,11 @@ void GameModeTest::SetUp() {
     m_oldRegistry = platform::GetRegistryFile();
     platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
     InitTrigTables();
+    // A connection an earlier test left open would be polled by this test's dispatch; a
+    // particle manager left would take the effects this test expects on its actors.
+    DestroyConnection();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }
@@ -67,6 +83,8 @@ void GameModeTest::SetUp() {
 void GameModeTest::TearDown() {
     platform::SetRegistryFile(m_oldRegistry);
     g_actorPickNode.Clear();
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
     g_gameState.Reset();
     CResMgr::GetInstance().UnloadAll();
 }

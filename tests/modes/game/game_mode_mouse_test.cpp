@@ -260,6 +260,9 @@ TEST_F(GameModeMouse, AModelBetweenTheCameraAndThePlayerTurnsHalfTransparentForO
     for (const bool seeThrough : {false, true}) {
         Run([&](CGameMode& mode) {
             RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            // The crate lies beyond the near radius of the start cell: the loader thread
+            // makes it, and the frame takes it into the world only once the thread is done.
+            mode.GetWorld()->WaitForModelLoader();
             Frame(mode);
             C3dModel* crate = nullptr;
             for (C3dModel* model : mode.GetWorld()->models) {
@@ -282,9 +285,9 @@ TEST_F(GameModeMouse, AModelBetweenTheCameraAndThePlayerTurnsHalfTransparentForO
             crate->root->occluded = 0;
 
             int drawn = -1;
-            CRenderer::SetFrameListener(
-                [](const CRenderer& renderer, void* out) { *static_cast<int*>(out) = HalfTransparentVertices(renderer); },
-                &drawn);
+            CRenderer::SetFrameListener([](const CRenderer& renderer,
+                                           void* out) { *static_cast<int*>(out) = HalfTransparentVertices(renderer); },
+                                        &drawn);
             player->m_screenX = static_cast<int>(x);
             player->m_screenY = static_cast<int>(y) + 23;
             // Without a device no frame is presented and the frame count stays; the crate

@@ -1,6 +1,8 @@
 // The game-mode messages that walk, talk to non-player characters, act and change the
 // view: the requests as a scripted server receives them, their guards under a test clock,
 // and the view changes.
+#include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +28,7 @@
 #include "state/game_state.h"
 #include "support/game_connection.h"
 #include "support/scripted_server.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_message_box.h"
@@ -248,6 +251,56 @@ TEST_F(MoveMsgWire, TheQuitPromptClosesTheConnectionAsksAndReturnsToTheLogin) {
         EXPECT_EQ(g_firstLoginState, LS_LOGIN_INPUT);
         EXPECT_EQ(mode.m_isRunning, 0);
     });
+}
+
+// What the run below saw; static, since a statement checked for its failures may not read
+// the test's locals.
+struct UnansweredPromptRun {
+    int polls = 0;
+    int result = 0;
+    std::string boxText;
+};
+UnansweredPromptRun g_unansweredPrompt;
+
+// Dispatches until the closed server is noticed; nobody answers the quit prompt it brings.
+void DispatchUntilTheServerIsGone() {
+    g_unansweredPrompt = UnansweredPromptRun();
+    gamemodetest::RunInGameMode([](CGameMode& mode) {
+        const auto prompted = [] {
+            for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
+                if (m.message == MM_QUIT_PROMPT) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        while (!prompted() && g_unansweredPrompt.polls < 500) {
+            ++g_unansweredPrompt.polls;
+            mode.DispatchPackets();
+            SDL_Delay(2);
+        }
+        if (auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetLastMessageBox())) {
+            g_unansweredPrompt.boxText = box->GetTextFormat();
+        }
+        g_unansweredPrompt.result = g_windowMgr.GetModalResult();
+    });
+}
+
+// The test's game mode watches its modal boxes: the quit prompt of a lost connection with
+// nobody to answer fails the test and is cancelled, instead of running frames forever.
+TEST_F(MoveMsgWire, AQuitPromptNobodyAnswersFailsTheTestInsteadOfWaiting) {
+    m_env.WriteData("msgStringTable.txt", "-#\r\n-#\r\nconnection lost#\r\n");
+    LoadMsgStringTable();
+    m_server->Close();
+    EXPECT_NONFATAL_FAILURE(DispatchUntilTheServerIsGone(), "nobody to answer it: \"connection lost\"");
+    EXPECT_LT(g_unansweredPrompt.polls, 500) << "the loss was noticed";
+    EXPECT_EQ(g_unansweredPrompt.boxText, "connection lost");
+    EXPECT_EQ(g_unansweredPrompt.result, CMD_CANCEL);
+    int returns = 0;
+    for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
+        returns += m.message == MM_RETURN_TO_LOGIN ? 1 : 0;
+    }
+    EXPECT_EQ(returns, 1) << "a cancelled prompt returns to the login";
 }
 
 TEST_F(GameModeTest, TheIllustrationNameGetsItsExtensionOnce) {

@@ -1,5 +1,6 @@
 // Modal boxes: the nested frame loop, its answers, refused second boxes, and what happens
 // to windows that are closed or deleted while a box waits.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,6 +61,24 @@ protected:
         return g_windowMgr.ShowMessageBox(text, kind, 1, 0, countDownMs, "message", 280, 120, exclusive);
     }
 };
+
+int g_unscriptedAnswer = 0;
+
+// A box in a mode whose frames nobody scripts.
+void AskWithNobodyToAnswer() {
+    g_unscriptedAnswer = 0;
+    testsupport::RunInFakeMode(MODE_GAME, [](FakeMode&) {
+        g_unscriptedAnswer = g_windowMgr.ShowMessageBox("Anyone there?", 0, 1, 0, 0, "message", 280, 120, 0);
+    });
+}
+
+// The test's mode watches its modal boxes: one nobody answers fails the test and is
+// cancelled after the watch's frames instead of waiting forever.
+TEST_F(ModalTest, ABoxNobodyAnswersFailsTheTestAndIsCancelled) {
+    EXPECT_NONFATAL_FAILURE(AskWithNobodyToAnswer(), "nobody to answer it: \"Anyone there?\"");
+    EXPECT_EQ(g_unscriptedAnswer, CMD_CANCEL);
+    EXPECT_EQ(g_windowMgr.GetModalWindow(), nullptr);
+}
 
 TEST_F(ModalTest, TheBoxRunsFramesUntilItIsAnsweredAndThenGoes) {
     int result = 0;

@@ -1,6 +1,6 @@
 // The fixture of the window manager tests: the UI harness with a renderer of a chosen
-// screen size, the game state reset, the framework's window classes registered, and a
-// script host for the script-placed windows.
+// screen size, the game state and the chosen character's record reset, the framework's
+// window classes registered, and a script host for the script-placed windows.
 #pragma once
 
 #include <lua.hpp>
@@ -13,6 +13,7 @@
 #include "foundation/lua_host.h"
 #include "graphics/renderer.h"
 #include "locale/msg_str.h"
+#include "modes/character_record.h"
 #include "state/game_state.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/ui_harness.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         g_gameState.Reset();
+        g_CharacterRecord.Clear();
         ClearWindowClasses();
         RegisterGameWindowFamilies();
         RegisterControlWindowClasses();
@@ -38,6 +40,7 @@ protected:
         g_windowMgr.Reset();
         g_gameState.m_luaState = nullptr;
         g_gameState.Reset();
+        g_CharacterRecord.Clear();
         g_renderer = nullptr;
         ClearWindowClasses();
         CMapPropertyMgr::DestroyInstance();
