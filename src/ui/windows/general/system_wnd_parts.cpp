@@ -18,6 +18,8 @@ constexpr int kTextY = 22;
 constexpr int kTextSideSpace = 20;
 constexpr int kTextBottomSpace = 55;
 constexpr int kLineChars = 38;
+// The face shows through the text.
+constexpr int kSeeThrough = 1;
 
 } // namespace
 
@@ -33,13 +35,13 @@ void DrawMsgBoxFace(UIFrameWnd& window) {
 
 UITextViewer* AddMsgTextViewer(UIFrameWnd& window, int width, int height) {
     auto* viewer = new UITextViewer();
-    viewer->Setup(kTextX, kTextY, width - kTextSideSpace, height - kTextBottomSpace, 0);
+    viewer->Setup(kTextX, kTextY, width - kTextSideSpace, height - kTextBottomSpace, kSeeThrough);
     int red = 0;
     int green = 0;
     int blue = 0;
     g_skinMgr.GetColorChip(2, 2, red, green, blue);
     viewer->m_textColor = static_cast<COLORREF>(red & 0xFF) | static_cast<COLORREF>(green & 0xFF) << 8 |
-                          static_cast<COLORREF>(blue & 0xFF) << 16;
+                          static_cast<COLORREF>(blue & 0xFF) << 16 | 0xFF000000u;
     window.AddChild(viewer);
     return viewer;
 }

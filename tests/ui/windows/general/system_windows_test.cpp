@@ -12,6 +12,8 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "support/fake_mode.h"
+#include "support/golden_image.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_combo_box.h"
@@ -182,6 +184,38 @@ TEST_F(SystemWindowsTest, TheWaitBoxShowsItsTextAndItsCancelStopsTheLogin) {
     EXPECT_EQ(cancel->GetY(), 120 - cancel->GetHeight() - 5);
     const auto requests = RunInMode([&] { Click(wait, CMD_CANCEL); });
     EXPECT_EQ(MessagesOf(requests), (std::vector<int>{LM_CANCEL_ACCOUNT_LOGIN}));
+}
+
+// The wait box over a face and buttons of our own, held against
+// tests/fixtures/ui/wait_window.png.
+TEST_F(SystemWindowsTest, TheWaitBoxLooksAsItDid) {
+    const std::string ui = kUIFolder;
+    std::vector<DWORD> face(280 * 120, 0xFFE8E0D0u);
+    for (int x = 0; x < 280; ++x) {
+        for (int y : {0, 1, 118, 119}) {
+            face[static_cast<std::size_t>(y) * 280 + x] = 0xFF405070u;
+        }
+    }
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 2; x < 278; ++x) {
+            face[static_cast<std::size_t>(y + 2) * 280 + x] = 0xFF6080A0u;
+        }
+    }
+    WriteBitmap(ui + "win_msgbox.bmp", 280, 120, face);
+    std::vector<DWORD> button(42 * 20, 0xFF3050C0u);
+    for (int x = 4; x < 38; ++x) {
+        button[static_cast<std::size_t>(10) * 42 + x] = 0xFFFFFFFFu;
+    }
+    WriteBitmap(ui + "btn_cancel.bmp", 42, 20, button);
+    WriteBitmap(ui + "btn_cancel_a.bmp", 42, 20, std::vector<DWORD>(42 * 20, 0xFF4060D0u));
+    WriteBitmap(ui + "btn_cancel_b.bmp", 42, 20, std::vector<DWORD>(42 * 20, 0xFF203090u));
+    auto* wait = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND));
+    ASSERT_NE(wait, nullptr);
+    wait->SetText("Connecting to the server.");
+    wait->InvalidateAll();
+    wait->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*wait),
+                                           TESSARAN_FIXTURE_DIR "/ui/wait_window.png", {3, 40, false}));
 }
 
 TEST_F(SystemWindowsTest, TheNoticeConfirmationGoesOnWithItsMessageOrQuits) {
