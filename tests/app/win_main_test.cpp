@@ -73,6 +73,8 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -132,6 +134,7 @@ struct LoopView {
     bool imeWindowsRegistered = false;
     // The classes it made for the login-side and replay windows.
     bool loginWindowsRegistered = false;
+    bool systemWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -211,6 +214,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(WID_MAKECHARWND)) != nullptr &&
         dynamic_cast<UINoticeWnd*>(g_windowMgr.MakeWindow(WID_NOTICEWND)) != nullptr &&
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
+    g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
+                                     dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -475,6 +480,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
+    EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -108,5 +108,30 @@ TEST(DemoColourChip, TheTitleBarCarriesABlackCaption) {
     EXPECT_GE(height, 14);
 }
 
+// The wait, quit and restart boxes write their text in the chip's text colour on the
+// message-box face; the default loading screen is there to be drawn behind the bar.
+TEST(DemoSystemWindows, TheMessageBoxFaceCarriesItsTextAndTheLoadingScreenIsThere) {
+    CBitmapRes chip;
+    ASSERT_TRUE(ReadDemoPicture("colorchip.bmp", &chip));
+    CBitmapRes face;
+    ASSERT_TRUE(ReadDemoPicture("win_msgbox.bmp", &face));
+    EXPECT_EQ(face.GetWidth(), 280);
+    EXPECT_EQ(face.GetHeight(), 120);
+    // Where the text view shows its first line.
+    const DWORD body = face.GetPixel(140, 40) | 0xFF000000;
+    EXPECT_GE(Contrast(chip.GetPixel(2, 2) | 0xFF000000, body), kTextContrast);
+    std::vector<demo::DemoFile> files;
+    demo::AddInterfaceImages(files);
+    const std::string loading = std::string(kUIFolder) + "loading00.jpg";
+    const auto found =
+        std::find_if(files.begin(), files.end(), [&](const demo::DemoFile& f) { return f.first == loading; });
+    ASSERT_NE(found, files.end());
+    CBitmapRes screen;
+    ASSERT_TRUE(screen.LoadFromMemory(loading.c_str(), reinterpret_cast<const BYTE*>(found->second.data()),
+                                      static_cast<DWORD>(found->second.size()), false));
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 480);
+}
+
 } // namespace
 } // namespace demotest

@@ -42,6 +42,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "world/world.h"
 
@@ -97,6 +98,7 @@ public:
     }
 
     void LoginFrame(CLoginMode&) {
+        m_sawWaitWnd = m_sawWaitWnd || dynamic_cast<UIWaitWnd*>(g_windowMgr.GetWindow(WID_WAITWND)) != nullptr;
         if (AnswerBox()) {
             return;
         }
@@ -146,6 +148,7 @@ public:
     int SelectY() const { return m_selectY; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
+    bool m_sawWaitWnd = false;
 
 private:
     void Play(CGameMode& mode) {
@@ -457,6 +460,7 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
     EXPECT_EQ(driver.States(), (std::vector<int>{LS_SERVER_SELECT, LS_LOGIN_INPUT, LS_ACCOUNT_CONNECT, LS_SERVER_LIST,
                                                  LS_CHAR_CONNECT, LS_CHAR_SELECT, LS_CHAR_CHOSEN, LS_MAP_CONNECT}));
     EXPECT_EQ(driver.Location(), "Location: velmora ( 40 , 40 )");
+    EXPECT_TRUE(driver.m_sawWaitWnd) << "the connection steps show the real wait box";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }

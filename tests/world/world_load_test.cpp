@@ -19,10 +19,13 @@
 #include "state/game_state.h"
 #include "support/map_generator.h"
 #include "support/recording_effect.h"
+#include "ui/controls/ui_bar_graph.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/general_windows.h"
+#include "ui/windows/general/ui_loading_wnd.h"
 #include "world/3d_ground15.h"
 #include "world/3d_node.h"
 #include "world/model_fixture.h"
@@ -137,6 +140,39 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
     const std::vector<C3dModel*>& corner = world.quadTree.FindLeaf(-170.0f, -170.0f)->models;
     EXPECT_NE(std::find(corner.begin(), corner.end(), world.models[4]), corner.end());
     EXPECT_NE(world.models[4]->root->faces[0].color[0], 0u) << "lit on the loader thread";
+}
+
+// The real loading bar through the map load: made by the game mode, fed the
+// percentages and drawn by the window manager's render pass.
+class WatchedLoadingWnd : public UILoadingWnd {
+public:
+    void OnDraw() override {
+        ++s_draws;
+        UILoadingWnd::OnDraw();
+    }
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override {
+        const int result = UILoadingWnd::SendMsg(sender, message, a, b, c, d);
+        if (message == UIM_LOADINGTEXT) {
+            g_loadingSteps.push_back(static_cast<std::intptr_t>(GetBar()->m_value));
+        }
+        return result;
+    }
+    static int s_draws;
+};
+int WatchedLoadingWnd::s_draws = 0;
+
+TEST_F(WorldLoad, TheGameModeShowsTheRealLoadingBarWhileTheMapLoads) {
+    RegisterGeneralWindowClasses();
+    RegisterWindowClass("UILoadingWnd", [](int) -> UIWindow* { return new WatchedLoadingWnd; });
+    WatchedLoadingWnd::s_draws = 0;
+    UILoadingWnd::ResetNextScreen();
+    Write(MakeTestmap());
+    m_mode.OnInit("testmap.rsw");
+    ASSERT_TRUE(m_mode.IsMapLoaded());
+    EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{0, 20, 40, 60, 80, 100}));
+    EXPECT_GE(WatchedLoadingWnd::s_draws, 1) << "drawn by the render pass before the load";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_LOADINGWND), nullptr) << "closed once the map is in";
 }
 
 TEST_F(WorldLoad, TheWorldHoldsItsWorldFileAndGridWhileTheMapIsLoaded) {

@@ -6,6 +6,7 @@
 
 #include "image_writer.h"
 #include "locale/ui_path.h"
+#include "platform/jpeg/jpeg_file.h"
 
 namespace demo {
 
@@ -327,6 +328,52 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, "Add_Ons.bmp", 16, 16, 0xFFE0C040);
 }
 
+// The system message windows: the message-box face the wait, quit and restart boxes draw
+// (a dark title band over the mid-tone body the box's light text goes on), the choice buttons of the
+// quit and restart boxes, and the default loading screen.
+void AddSystemWindows(std::vector<DemoFile>& files) {
+    // The body in the text views' mid-tone, which the light message-box text reads on.
+    std::vector<DWORD> face = Fill(280, 120, kTitleFill, true);
+    for (int y = 1; y < 17; ++y) {
+        for (int x = 1; x < 279; ++x) {
+            face[static_cast<std::size_t>(y * 280 + x)] = Shade(kTitleFill, 70);
+        }
+    }
+    files.emplace_back(UIName("win_msgbox.bmp"), WriteBmp24(280, 120, face));
+    const char* choices[] = {"esc_01", "esc_02", "esc_03", "esc_04"};
+    const char* labels[] = {"CHARACTER", "CANCEL", "EXIT", "RESTART"};
+    for (int i = 0; i < 4; ++i) {
+        const char* suffixes[] = {"a", "b", "c"};
+        const int shades[] = {100, 125, 70};
+        for (int look = 0; look < 3; ++look) {
+            std::vector<DWORD> pixels = Fill(222, 22, Shade(kButtonFill, shades[look]), true);
+            const int length = static_cast<int>(std::char_traits<char>::length(labels[i]));
+            PaintWord(pixels, 222, (222 - length * 6 + 1) / 2, 7, labels[i], 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(std::string(choices[i]) + suffixes[look] + ".bmp"), WriteBmp24(222, 22, pixels));
+        }
+    }
+    // A dusk sky over a field, with the word across its middle.
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    std::vector<DWORD> screen(static_cast<std::size_t>(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y) {
+        const std::uint32_t colour =
+            y < 320 ? Shade(0xFF4060A0, 60 + y * 40 / 320) : Shade(0xFF3C5A46, 100 - (y - 320) / 8);
+        std::fill(screen.begin() + y * kWidth, screen.begin() + (y + 1) * kWidth, colour);
+    }
+    PaintWord(screen, kWidth, (kWidth - 7 * 12) / 2, 200, "LOADING", 0xFFFFFFFF, 2);
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(kWidth * kHeight * 3));
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        bgr[i * 3] = static_cast<std::uint8_t>(screen[i] & 0xFF);
+        bgr[i * 3 + 1] = static_cast<std::uint8_t>(screen[i] >> 8 & 0xFF);
+        bgr[i * 3 + 2] = static_cast<std::uint8_t>(screen[i] >> 16 & 0xFF);
+    }
+    std::string jpeg;
+    if (platform::jpeg::EncodeBgr(bgr.data(), kWidth, kHeight, kWidth * 3, &jpeg)) {
+        files.emplace_back(UIName("loading00.jpg"), jpeg);
+    }
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -335,6 +382,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddFramePieces(files);
     AddScrollBars(files);
     AddCharacterSelection(files);
+    AddSystemWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -26,6 +26,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
+#include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
@@ -117,9 +118,9 @@ TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
         EXPECT_EQ(ListRows(), c.rows) << c.subState;
     }
     Enter(LS_NOTICE);
-    UIRecordingPlaceholderWnd* notice = Placeholder(WID_NOTICECONFIRMWND);
+    auto* notice = dynamic_cast<UINoticeConfirmWnd*>(g_windowMgr.GetWindow(WID_NOTICECONFIRMWND));
     ASSERT_NE(notice, nullptr);
-    ASSERT_EQ(notice->CountMessages(UIM_SETRESULTMSG), 1);
+    EXPECT_EQ(notice->GetOkMessage(), LM_CANCEL_LOGIN);
     Enter(LS_AGREEMENT);
     UIRecordingPlaceholderWnd* dialog = Placeholder(WID_SAYDIALOGWND);
     ASSERT_NE(dialog, nullptr);

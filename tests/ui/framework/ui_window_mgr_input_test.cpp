@@ -268,7 +268,7 @@ TEST_F(InputTest, APressElsewhereClosesTheDropDownListsAndTheHoverMovesOn) {
     Mouse(list->GetX() + 2, list->GetY() + 2, WM_LBUTTONDOWN);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(WID_COMBOBOXWND), list) << "a press on the list keeps it";
-    EXPECT_EQ(g_windowMgr.GetHover(), list);
+    EXPECT_TRUE(list->IsSelfOrDescendant(g_windowMgr.GetHover())) << "the hover is the window or its list";
     Mouse(list->GetX() + 2, list->GetY() + 2, WM_LBUTTONUP); // a frame window: released where pressed
     g_windowMgr.ProcessInput();
     Mouse(410, 410);

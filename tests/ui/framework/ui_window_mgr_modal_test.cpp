@@ -13,6 +13,7 @@
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "window_mgr_fixture.h"
 
@@ -303,16 +304,15 @@ TEST_F(ModalTest, DuringPlaybackTheNoneIdFindsTheBox) {
 
 TEST_F(ModalTest, TheEmailAddressBoxAnswersWithItsCommand) {
     int result = 0;
-    UIRecordingPlaceholderWnd* box = nullptr;
+    UIEmailAddressWnd* box = nullptr;
     RunWithFrames([&] { result = g_windowMgr.ShowEmailAddressBox(); },
                   [&](int) {
-                      box = Placeholder(g_windowMgr.GetModalWindow());
+                      box = dynamic_cast<UIEmailAddressWnd*>(g_windowMgr.GetModalWindow());
                       ASSERT_NE(box, nullptr);
                       box->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
                   });
     EXPECT_EQ(result, CMD_OK);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->GetClassName(), "UIEmailAddressWnd");
     EXPECT_EQ(box->GetWidth(), 280);
     EXPECT_EQ(box->GetHeight(), 48);
     EXPECT_EQ(box->GetX(), 185);

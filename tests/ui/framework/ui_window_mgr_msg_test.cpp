@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/win_file.h"
+#include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_chat_his_box.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_loading_wnd.h"
 
 #include <string>
 #include <vector>
@@ -123,26 +125,23 @@ TEST_F(WindowMgrCodes, ShowChatMakesShowsAndRaisesTheChatWindow) {
 }
 
 TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
-    const struct {
-        int code, window, message;
-    } cases[] = {
-        {UIMGR_CHATTEXT15, WID_NEWCHATWND, UIM_CHATTEXT},
-        {UIMGR_LOADINGMSG, WID_LOADINGWND, UIM_LOADINGTEXT},
-    };
-    for (const auto& c : cases) {
-        // The loading bar takes a percentage, the others a text.
-        const bool loading = c.code == UIMGR_LOADINGMSG;
-        const std::intptr_t a = loading ? 42 : Text("text");
-        g_windowMgr.Reset();
-        EXPECT_EQ(g_windowMgr.SendMsg(c.code, a, 7, 0, 0), 0);
-        EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "code " << c.code << " makes no window";
-        UIRecordingPlaceholderWnd* target = Placeholder(g_windowMgr.MakeWindow(c.window));
-        g_windowMgr.SendMsg(c.code, a, 7, 0, 0);
-        ASSERT_EQ(target->CountMessages(c.message), 1) << c.code;
-        EXPECT_EQ(target->Messages().back().text, loading ? "" : "text");
-        EXPECT_EQ(target->Messages().back().a, a);
-        EXPECT_EQ(target->Messages().back().b, 0) << "only the room line has a colour";
-    }
+    g_windowMgr.Reset();
+    EXPECT_EQ(g_windowMgr.SendMsg(UIMGR_CHATTEXT15, Text("text"), 7, 0, 0), 0);
+    EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "the chat text makes no window";
+    UIRecordingPlaceholderWnd* target = Placeholder(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    g_windowMgr.SendMsg(UIMGR_CHATTEXT15, Text("text"), 7, 0, 0);
+    ASSERT_EQ(target->CountMessages(UIM_CHATTEXT), 1);
+    EXPECT_EQ(target->Messages().back().text, "text");
+    EXPECT_EQ(target->Messages().back().b, 0) << "only the room line has a colour";
+
+    // The loading bar is a real one and takes the percentage.
+    g_windowMgr.Reset();
+    EXPECT_EQ(g_windowMgr.SendMsg(UIMGR_LOADINGMSG, 42, 7, 0, 0), 0);
+    EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "the percentage makes no window";
+    auto* loading = dynamic_cast<UILoadingWnd*>(g_windowMgr.MakeWindow(WID_LOADINGWND));
+    ASSERT_NE(loading, nullptr);
+    g_windowMgr.SendMsg(UIMGR_LOADINGMSG, 42, 7, 0, 0);
+    EXPECT_EQ(loading->GetBar()->m_value, 42);
 
     // The chat room window is a real one: the room line reaches its conversation with its
     // colour, and the room's log is written.

@@ -21,12 +21,21 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
+#include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_tool_tip_wnd.h"
+#include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -376,6 +385,16 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
         {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
+        {"UIWaitWnd", [](UIWindow* w) { return dynamic_cast<UIWaitWnd*>(w) != nullptr; }},
+        {"UILoadingWnd", [](UIWindow* w) { return dynamic_cast<UILoadingWnd*>(w) != nullptr; }},
+        {"UIToolTipWnd", [](UIWindow* w) { return dynamic_cast<UIToolTipWnd*>(w) != nullptr; }},
+        {"UIRestartWnd", [](UIWindow* w) { return dynamic_cast<UIRestartWnd*>(w) != nullptr; }},
+        {"UINoticeConfirmWnd", [](UIWindow* w) { return dynamic_cast<UINoticeConfirmWnd*>(w) != nullptr; }},
+        {"UIQuitWnd", [](UIWindow* w) { return dynamic_cast<UIQuitWnd*>(w) != nullptr; }},
+        {"UIAutoMessageWnd", [](UIWindow* w) { return dynamic_cast<UIAutoMessageWnd*>(w) != nullptr; }},
+        {"UIComboBoxWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxWnd*>(w) != nullptr; }},
+        {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
+        {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

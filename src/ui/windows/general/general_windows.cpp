@@ -3,12 +3,22 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
+#include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_tool_tip_wnd.h"
+#include "ui/windows/general/ui_wait_wnd.h"
 
 namespace {
 
@@ -32,4 +42,16 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
+    // System message windows, drop-down lists and the ground text box.
+    RegisterWindowClass("UIWaitWnd", Make<UIWaitWnd>);
+    RegisterWindowClass("UILoadingWnd", Make<UILoadingWnd>);
+    RegisterWindowClass("UIToolTipWnd", Make<UIToolTipWnd>);
+    RegisterWindowClass("UIRestartWnd", Make<UIRestartWnd>);
+    RegisterWindowClass("UINoticeConfirmWnd", Make<UINoticeConfirmWnd>);
+    RegisterWindowClass("UIQuitWnd", Make<UIQuitWnd>);
+    RegisterWindowClass("UIAutoMessageWnd", Make<UIAutoMessageWnd>);
+    RegisterWindowClass("UIEmailAddressWnd", Make<UIEmailAddressWnd>);
+    RegisterWindowClass("UIComboBoxWnd", Make<UIComboBoxWnd>);
+    RegisterWindowClass("UIComboBoxIDWnd", Make<UIComboBoxIDWnd>);
+    RegisterWindowClass("UIGraffiStrboxWnd", Make<UIGraffiStrboxWnd>);
 }

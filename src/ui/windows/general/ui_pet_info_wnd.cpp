@@ -1,5 +1,7 @@
 #include "ui/windows/general/ui_pet_info_wnd.h"
 
+#include <cstdint>
+
 #include <vector>
 
 #include "app/mode.h"
@@ -45,8 +47,11 @@ void ChatLine(int message) {
 // The item id of the egg the pet came from; 0 when the index holds nothing.
 int PetEggItemId() { return g_gameState.GetInventoryItem(g_gameState.m_petEggIndex).GetItemId(); }
 
+// The list keeps a copy of the value an entry points to; entries without one point nowhere.
 void AddListEntry(UIWindow& list, const std::string& text, int id, int value) {
-    list.SendMsg(nullptr, UIM_COMBO_ADDROW, reinterpret_cast<std::intptr_t>(text.c_str()), id, value, 0);
+    const std::int32_t extra = value;
+    list.SendMsg(nullptr, UIM_COMBO_ADDROW, reinterpret_cast<std::intptr_t>(text.c_str()), id,
+                 value != 0 ? reinterpret_cast<std::intptr_t>(&extra) : 0, 0);
 }
 
 // The name of the pet an egg hatches: its pet text, else its job's name.
@@ -292,7 +297,10 @@ int UIPetInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::i
         }
         OnCommand(static_cast<int>(a), b);
         return 0;
-    case UIM_COMBO_SELCHANGE: OnListChoice(static_cast<int>(a), b); return 0;
+    case UIM_COMBO_SELCHANGE:
+        // b points to the chosen entry's value, or is null.
+        OnListChoice(static_cast<int>(a), b != 0 ? *reinterpret_cast<const std::int32_t*>(b) : 0);
+        return 0;
     default: return UIWindow::SendMsg(sender, message, a, b, c, d);
     }
 }

@@ -18,9 +18,11 @@
 #include "support/scripted_server.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
+#include "ui/controls/ui_combo_box.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/windows/general/ui_combo_box_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/login_side_fixture.h"
@@ -347,32 +349,29 @@ protected:
         m_pet->Move(100, 50);
     }
 
-    UIRecordingPlaceholderWnd* OpenList() {
+    UIComboBoxIDWnd* OpenList() {
         m_pet->SendMsg(nullptr, UIM_COMMAND, 257, 0, 0, 0);
-        return Placeholder(WID_COMBOBOXIDWND);
+        return dynamic_cast<UIComboBoxIDWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXIDWND));
     }
 
     UIPetInfoWnd* m_pet = nullptr;
 };
 
 TEST_F(PetCommandListTest, TheListHoldsTheCommandsTheEvolutionsAndAutoFeedingAndSitsUnderTheBox) {
-    UIRecordingPlaceholderWnd* list = OpenList();
+    UIComboBoxIDWnd* list = OpenList();
     ASSERT_NE(list, nullptr);
-    std::vector<std::string> rows;
-    for (const auto& m : list->Messages()) {
-        if (m.message == UIM_COMBO_ADDROW) {
-            rows.push_back(m.text + "|" + std::to_string(m.b) + "|" + std::to_string(m.c));
-        }
+    UIComboBoxID* rows = list->GetList();
+    std::vector<std::string> shown;
+    for (int row = 0; row < rows->GetRowCount(); ++row) {
+        const std::int32_t* extra = rows->GetExtra(row);
+        shown.push_back(rows->GetRows()[static_cast<std::size_t>(row)] + "|" + std::to_string(rows->GetRowId(row)) +
+                        "|" + std::to_string(extra != nullptr ? *extra : 0));
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Feed|456|0", "Perform|457|0", "Unequip|458|0", "Return to egg|459|0",
-                                              "Evolve into Brightling|460|9101", "Evolve into Duskling|460|9102",
-                                              "Auto feed|461|0"}));
-    EXPECT_EQ(list->CountMessages(UIM_SETSELECTION), 1);
-    bool targeted = false;
-    for (const auto& m : list->Messages()) {
-        targeted = targeted || (m.message == UIM_COMBO_SETTARGET && m.a == WID_PETINFOWND);
-    }
-    EXPECT_TRUE(targeted);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Feed|456|0", "Perform|457|0", "Unequip|458|0", "Return to egg|459|0",
+                                               "Evolve into Brightling|460|9101", "Evolve into Duskling|460|9102",
+                                               "Auto feed|461|0"}));
+    EXPECT_EQ(rows->GetSelected(), 0);
+    EXPECT_EQ(rows->m_targetId, WID_PETINFOWND);
     EXPECT_EQ(list->GetWidth(), 110);
     EXPECT_EQ(list->GetHeight(), 16 * 7);
     EXPECT_EQ(list->GetX(), 100 + 160);
@@ -407,9 +406,14 @@ TEST_F(PetCommandListTest, EachChoiceDoesItsOneThingAndTheListGoes) {
             m_pet = Make<UIPetInfoWnd>(WID_PETINFOWND);
         }
         ASSERT_NE(OpenList(), nullptr);
-        const auto requests =
-            RunInMode([&] { m_pet->SendMsg(Placeholder(WID_COMBOBOXIDWND), UIM_COMBO_SELCHANGE, c.id, c.value, 0, 0); },
-                      MODE_GAME);
+        const auto requests = RunInMode(
+            [&] {
+                // The list reports the chosen entry's id and a pointer to its value.
+                const std::int32_t value = c.value;
+                m_pet->SendMsg(nullptr, UIM_COMBO_SELCHANGE, c.id,
+                               c.value != 0 ? reinterpret_cast<std::intptr_t>(&value) : 0, 0, 0);
+            },
+            MODE_GAME);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_COMBOBOXIDWND), nullptr) << c.id;
         EXPECT_EQ(MessagesOf(requests), c.requests) << c.id;
         if (!c.requests.empty()) {
