@@ -410,7 +410,7 @@ TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
     EXPECT_EQ(Of(bought, 0xCA)[0].U8(2), 0u);
     EXPECT_EQ(m_world->CountOf(501), draughts + 2);
     EXPECT_EQ(m_world->CountOf(1201), 1);
-    EXPECT_EQ(m_world->Player().zeny, 1500 - 100);
+    EXPECT_EQ(m_world->Player().money, 1500 - 100);
     ASSERT_EQ(Of(bought, 0xB1).size(), 1u);
     EXPECT_EQ(Of(bought, 0xB1)[0].I32(4), 1400);
 
@@ -419,7 +419,7 @@ TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].id, 0xCA);
     EXPECT_EQ(refused[0].U8(2), 1u);
-    EXPECT_EQ(m_world->Player().zeny, 1400);
+    EXPECT_EQ(m_world->Player().money, 1400);
 
     // The sell list leaves out what is worn; selling an apple pays half its price.
     std::vector<Packet> sellList = Request(Bytes(PacketBuilder(0xC5).U32(kSeller).U8(1)));
@@ -434,7 +434,7 @@ TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
         Request(Bytes(PacketBuilder(0xC9, true).U16(static_cast<std::uint16_t>(appleIndex)).U16(2)));
     ASSERT_EQ(Of(sold, 0xAF).size(), 1u);
     EXPECT_EQ(Of(sold, 0xCB).size(), 1u);
-    EXPECT_EQ(m_world->Player().zeny, 1400 + 2 * 7);
+    EXPECT_EQ(m_world->Player().money, 1400 + 2 * 7);
     EXPECT_EQ(m_world->CountOf(512), 6);
 }
 

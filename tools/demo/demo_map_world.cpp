@@ -110,7 +110,7 @@ void DemoMapWorld::Enter() {
     m_player.jobLevel = t.jobLevel;
     m_player.baseExp = t.baseExp;
     m_player.jobExp = t.jobExp;
-    m_player.zeny = t.zeny;
+    m_player.money = t.money;
     m_player.statusPoints = 3;
     m_player.inventory.clear();
     // Inventory indexes start at 2, as the client counts them.
@@ -305,7 +305,7 @@ std::string DemoMapWorld::MapLoaded() {
     out += LongParamChange(23, 500);
     out += LongParamChange(1, static_cast<std::int32_t>(m_player.baseExp));
     out += LongParamChange(2, static_cast<std::int32_t>(m_player.jobExp));
-    out += LongParamChange(20, static_cast<std::int32_t>(m_player.zeny));
+    out += LongParamChange(20, static_cast<std::int32_t>(m_player.money));
     out += StatusInfo(m_player.statusPoints, t.stats);
     out += InventoryLists(m_player.inventory);
     std::vector<DemoSkillEntry> skills;
@@ -658,15 +658,15 @@ std::string DemoMapWorld::Buy(const std::string& request) {
     if (wanted.empty()) {
         return std::string();
     }
-    if (cost > m_player.zeny) {
+    if (cost > m_player.money) {
         return ShopBuyResult(1);
     }
-    m_player.zeny -= cost;
+    m_player.money -= cost;
     std::string out;
     for (const auto& [itemId, count] : wanted) {
         out += AddItem(itemId, count);
     }
-    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.zeny)) + ShopBuyResult(0);
+    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.money)) + ShopBuyResult(0);
 }
 
 std::string DemoMapWorld::Sell(const std::string& request) {
@@ -684,7 +684,7 @@ std::string DemoMapWorld::Sell(const std::string& request) {
             continue;
         }
         item->amount -= count;
-        m_player.zeny += static_cast<std::int64_t>(row->price / 2) * count;
+        m_player.money += static_cast<std::int64_t>(row->price / 2) * count;
         out += InventoryRemove(index, count);
         sold = true;
         if (item->amount == 0) {
@@ -696,7 +696,7 @@ std::string DemoMapWorld::Sell(const std::string& request) {
     if (!sold) {
         return std::string();
     }
-    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.zeny)) + ShopSellResult(0);
+    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.money)) + ShopSellResult(0);
 }
 
 std::string DemoMapWorld::NameOf(std::uint32_t id) {

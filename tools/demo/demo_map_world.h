@@ -30,7 +30,7 @@ struct DemoPlayerState {
     int jobLevel = 0;
     std::int64_t baseExp = 0;
     std::int64_t jobExp = 0;
-    std::int64_t zeny = 0;
+    std::int64_t money = 0;
     int statusPoints = 0;
     std::vector<DemoItemEntry> inventory;
 };

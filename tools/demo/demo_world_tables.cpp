@@ -92,7 +92,7 @@ DemoWorldTables MakeTables() {
     t.jobLevel = 3;
     t.baseExp = 1234;
     t.jobExp = 210;
-    t.zeny = 1500;
+    t.money = 1500;
     t.stats[0] = 9;
     t.stats[1] = 7;
     t.stats[2] = 8;

@@ -105,7 +105,7 @@ struct DemoWorldTables {
     int hp, maxHp, sp, maxSp;
     int baseLevel, jobLevel;
     std::int64_t baseExp, jobExp;
-    std::int64_t zeny;
+    std::int64_t money;
     int stats[6];
 };
 
