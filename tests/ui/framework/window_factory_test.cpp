@@ -23,6 +23,7 @@
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
@@ -376,6 +377,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
         {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
+        {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

@@ -5,6 +5,7 @@
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
@@ -32,4 +33,5 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
+    RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
 }
