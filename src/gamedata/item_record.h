@@ -155,6 +155,8 @@ struct SItemRecord {
     int FormatRefine(std::string& out) const;
     int FormatSlotCount(std::string& out) const; // 0 (out untouched) without slots
     int FormatSpecialPrefix(std::string& out) const;
+    // The marked prefix of an item whose slots read 0, 0, 0, 1 (the same message).
+    int FormatMarkedPrefix(std::string& out) const { return FormatSpecialPrefix(out); }
     int GetCardPrefixText(std::string& out) const;
     int GetCardPostfixText(std::string& out) const;
     int GetElementText(std::string& out) const;

@@ -669,6 +669,8 @@ void UIWindowMgr::SetScreenSize(int width, int height) {
 
 bool IsRecordedOpenId(int id) { return id == WID_ITEMWND || id == WID_NAVIGATIONV4WND; }
 
+int ScreenCenterX(int x) { return x + (ModeScreenWidth() - 640) / 2; }
+
 int ScreenCenterY(int y) { return y + (ModeScreenHeight() - 480) / 2; }
 
 int UIWindowMgr::ScreenWidth() const { return ModeScreenWidth(); }

@@ -57,6 +57,8 @@ std::string IntToString(int value, int digits);
 // rows Z-M with ',' and '.', Q-O and A-L.
 bool ShortCutPositionOfScanCode(LPARAM lParam, int& column, int& row);
 
+// x moved right by half of what the screen has beyond 640 columns.
+int ScreenCenterX(int x);
 // y moved down by half of what the screen has beyond 480 rows.
 int ScreenCenterY(int y);
 // Whether a replay records the opening of the window id (the item and navigation windows).

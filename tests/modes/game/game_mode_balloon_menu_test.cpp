@@ -11,16 +11,33 @@
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
-#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_name_balloon_text.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/general_windows.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int kTargetId = 9001;
 constexpr RECT kTargetBox{400, 100, 440, 160};
+
+// The entries of the real menu in order: two equal slots each, separators skipped.
+std::vector<std::string> EntryTexts(const UIMenuWnd& menu) {
+    std::vector<std::string> texts;
+    const std::vector<std::string>& slots = menu.GetSlots();
+    for (std::size_t i = 0; i < slots.size();) {
+        if (slots[i] == "-") {
+            ++i;
+            continue;
+        }
+        texts.push_back(slots[i]);
+        i += 2;
+    }
+    return texts;
+}
 
 class GameModeBalloons : public gamemodetest::MouseWorldTest {
 protected:
@@ -116,6 +133,16 @@ TEST_F(GameModeBalloons, BalloonsArePlacedByStyleAndKeptOnTheScreen) {
 
 class GameModeActorMenu : public GameModeBalloons {
 protected:
+    // The real popup menu, as start-up registers it.
+    void SetUp() override {
+        GameModeBalloons::SetUp();
+        RegisterGeneralWindowClasses();
+    }
+    void TearDown() override {
+        g_windowMgr.Reset();
+        ClearWindowClasses();
+        GameModeBalloons::TearDown();
+    }
     // Another player's character at the target box, known by name.
     CPc* AddOtherPlayer(CGameMode& mode) {
         auto* pc = new CPc;
@@ -177,10 +204,10 @@ TEST_F(GameModeActorMenu, TheLinesFollowWhoIsClickedAndWhoClicks) {
             AddOtherPlayer(mode);
             RightClick(mode, c.moved);
             EXPECT_EQ(mode.m_menuCommands, c.commands) << c.name;
-            auto* menu = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
+            auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
             EXPECT_EQ(menu != nullptr, !c.commands.empty()) << c.name;
             if (menu != nullptr) {
-                const std::vector<std::string> texts = menu->TextsOf(31);
+                const std::vector<std::string> texts = EntryTexts(*menu);
                 EXPECT_EQ(texts.size(), c.commands.size()) << c.name;
                 EXPECT_EQ(texts.back().rfind("[C-Code] : ", 0), 0u) << c.name;
                 EXPECT_EQ(mode.m_menuActorId, static_cast<std::uint32_t>(kTargetId));
@@ -221,9 +248,9 @@ TEST_F(GameModeActorMenu, AdministratorLinesCarryTheServerTheIdAndTheName) {
         AddPlayer(mode, 40, 40);
         AddOtherPlayer(mode);
         RightClick(mode);
-        auto* menu = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
+        auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
         ASSERT_NE(menu, nullptr);
-        const std::vector<std::string> texts = menu->TextsOf(31);
+        const std::vector<std::string> texts = EntryTexts(*menu);
         ASSERT_GE(texts.size(), 2u);
         EXPECT_EQ(texts[texts.size() - 2], server + " : 9001 (GID) : Ria");
     });

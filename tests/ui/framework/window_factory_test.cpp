@@ -3,6 +3,7 @@
 // garbage saved rectangle changing nothing, and a delete leaving no pointer behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -27,6 +28,7 @@
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
@@ -395,6 +397,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIComboBoxWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxWnd*>(w) != nullptr; }},
         {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
         {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
+        {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -556,5 +559,146 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowFactoryTest, ::testing::Values(Screen{64
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+} // namespace
+
+namespace {
+
+// One message a window's row sends: its number and four arguments, each a value or a text.
+struct Arg {
+    std::intptr_t value = 0;
+    const char* text = nullptr;
+    bool isText = false;
+};
+Arg V(std::intptr_t value) { return Arg{value, nullptr, false}; }
+Arg T(const char* text) { return Arg{0, text, true}; }
+
+struct Msg {
+    int message;
+    Arg a, b, c, d;
+};
+
+// A window the rows reach: by its id, or through its opener when no id makes it.
+struct MessageRow {
+    int id;
+    std::vector<Msg> messages;
+    std::function<UIWindow*()> open = nullptr;
+};
+
+const std::vector<MessageRow>& MessageRows() {
+    static const std::vector<MessageRow> rows = {
+        {WID_MENUWND,
+         {{31, T("Trade")},
+          {72},
+          {31, T("Leave")},
+          {30},
+          {83, V(WID_CHATROOMWND), V(0)},
+          {83, V(301), V(7)},
+          {83, V(355)},
+          {75},
+          {31, T("Again")},
+          {30}}},
+    };
+    return rows;
+}
+
+std::intptr_t Pass(const Arg& arg) { return arg.isText ? reinterpret_cast<std::intptr_t>(arg.text) : arg.value; }
+
+int Send(UIWindow* window, const Msg& m) {
+    return window->SendMsg(nullptr, m.message, Pass(m.a), Pass(m.b), Pass(m.c), Pass(m.d));
+}
+
+// The row's messages again with edge arguments: null, empty and very long texts in place
+// of texts; zero, negative and out-of-range numbers in place of values.
+std::vector<Msg> Storm(const std::vector<Msg>& messages) {
+    static const std::string kLong(5000, 'W');
+    static const Arg kTexts[] = {T(nullptr), T(""), T(kLong.c_str())};
+    static const std::intptr_t kValues[] = {0, -1, 1 << 30, -(1 << 30), 100000};
+    std::vector<Msg> storm;
+    for (const Msg& m : messages) {
+        for (int k = 0; k < 5; ++k) {
+            Msg edge = m;
+            for (Arg* arg : {&edge.a, &edge.b, &edge.c, &edge.d}) {
+                *arg = arg->isText ? kTexts[k % 3] : V(kValues[k]);
+            }
+            storm.push_back(edge);
+        }
+    }
+    return storm;
+}
+
+class WindowMessageTest : public WindowMgrTest {
+protected:
+    void SetUp() override {
+        WindowMgrTest::SetUp();
+        RegisterSocialWindowClasses();
+    }
+
+    UIWindow* Open(const MessageRow& row) { return row.open ? row.open() : g_windowMgr.MakeWindow(row.id); }
+
+    // Draws the window and checks it drew only inside a surface of its own size.
+    void CheckDrawing(UIWindow* window, const std::string& what) {
+        ASSERT_NE(window->GetSurface(), nullptr) << what;
+        EXPECT_EQ(window->GetSurface()->GetWidth(), window->GetWidth()) << what;
+        EXPECT_EQ(window->GetSurface()->GetHeight(), window->GetHeight()) << what;
+        window->InvalidateAll();
+        window->UpdateSurface(1);
+        EXPECT_GT(CountDrawn(*window), 0) << what;
+        const RECT drawn = DrawnBounds(*window);
+        EXPECT_TRUE(drawn.left >= 0 && drawn.top >= 0 && drawn.right <= window->GetWidth() &&
+                    drawn.bottom <= window->GetHeight())
+            << what;
+    }
+
+    void CheckDeleted(UIWindow* window, const std::string& what) {
+        const int serial = window->GetSerial();
+        const int id = window->GetId();
+        g_windowMgr.DeleteWindow(id);
+        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << what;
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << what;
+        EXPECT_FALSE(g_windowMgr.HoldsReference(window)) << what;
+    }
+};
+
+TEST_F(WindowMessageTest, EveryRowTakesItsMessagesAndAStormOfEdgeArgumentsDrawsInsideAndLeavesNothing) {
+    for (const MessageRow& row : MessageRows()) {
+        const std::string what = "window " + std::to_string(row.id);
+        for (bool storm : {false, true}) {
+            g_windowMgr.Reset();
+            UIWindow* window = Open(row);
+            ASSERT_NE(window, nullptr) << what;
+            EXPECT_EQ(Placeholder(window), nullptr) << what << " is still a placeholder";
+            for (const Msg& m : storm ? Storm(row.messages) : row.messages) {
+                Send(window, m);
+                ASSERT_EQ(g_windowMgr.FindWindowBySerial(window->GetSerial()), window)
+                    << what << " message " << m.message;
+            }
+            CheckDrawing(window, what + (storm ? " after the storm" : ""));
+            CheckDeleted(window, what);
+        }
+    }
+}
+
+TEST_F(WindowMessageTest, ListsTheIdsStillMadeAsPlaceholders) {
+    std::vector<int> placeholders;
+    for (int id = 0; id <= kMaxWindowId; ++id) {
+        g_windowMgr.Reset();
+        UIWindow* window = g_windowMgr.MakeWindow(id);
+        if (window != nullptr && Placeholder(window) != nullptr) {
+            placeholders.push_back(id);
+        }
+    }
+    std::string list;
+    for (int id : placeholders) {
+        list += (list.empty() ? "" : " ") + std::to_string(id) + " " + ExpectationOf(id)->className;
+        // A window with message rows is real.
+        for (const MessageRow& row : MessageRows()) {
+            EXPECT_NE(row.id, id) << id << " has rows but makes a placeholder";
+        }
+    }
+    std::printf("%zu ids still make a placeholder: %s\n", placeholders.size(), list.c_str());
+    RecordProperty("placeholders", list);
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
@@ -54,4 +55,5 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UIComboBoxWnd", Make<UIComboBoxWnd>);
     RegisterWindowClass("UIComboBoxIDWnd", Make<UIComboBoxIDWnd>);
     RegisterWindowClass("UIGraffiStrboxWnd", Make<UIGraffiStrboxWnd>);
+    RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
 }

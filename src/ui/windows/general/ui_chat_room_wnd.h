@@ -11,6 +11,7 @@
 #include "modes/game/game_mode.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_hooks.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 
 class UIChatEditCtrl;
 class UIChatHisBox2;
@@ -44,10 +45,6 @@ enum {
 
 class UIChatRoomWnd : public UIFrameWnd, public UIWindowHooks {
 public:
-    struct SMenuItem {
-        std::string text;
-        int command = 0;
-    };
     // Snapshot chunk tags.
     enum : WORD {
         kChunkBegin = 20500,

@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 
 namespace {
 
@@ -192,9 +193,10 @@ TEST_F(ChatRoomWndTest, TheMemberMenuOffersWhatTheRoleAllows) {
     ASSERT_EQ(m_room->GetMenuItems().size(), 2u);
     EXPECT_EQ(m_room->GetMenuItems()[0].command, 2);
     EXPECT_EQ(m_room->GetMenuItems()[1].command, 11);
-    auto* menu = Placeholder(18);
+    auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(WID_MENUWND));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->CountMessages(31), 2);
+    EXPECT_EQ(menu->GetSlots().size(), 4u);
+    EXPECT_EQ(menu->GetOwnerCode(), WID_CHATROOMWND);
 
     Select("Bob");
     m_room->SendMsg(nullptr, 49, 0, 0, 0, 0);
