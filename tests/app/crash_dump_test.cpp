@@ -10,8 +10,8 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,19 +97,29 @@ protected:
     testsupport::TempDir m_dir;
 };
 
-// Under the sanitizers the signal reaches their handler after ours, which exits instead.
+// A real fault at address zero. The null check is off here so that the signal, not the
+// undefined-behaviour report, ends the child.
+__attribute__((no_sanitize("null"))) void StoreThroughNull() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
+// Under the sanitizers the signal reaches their handler after ours, which exits instead, or
+// aborts when asked to (abort_on_error).
 bool EndedByCrash(int status, int signal) {
     if (WIFSIGNALED(status)) {
+#ifdef __SANITIZE_ADDRESS__
+        if (WTERMSIG(status) == SIGABRT) {
+            return true;
+        }
+#endif
         return WTERMSIG(status) == signal;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) < 90;
 }
 
 TEST_F(CrashDumpTest, CrashingChildWritesItsDumpAndReport) {
-    int status = RunCrashingChild([] {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
-    });
+    int status = RunCrashingChild(StoreThroughNull);
     EXPECT_TRUE(EndedByCrash(status, SIGSEGV)) << "status " << status;
 
     ASSERT_TRUE(std::filesystem::exists(ExpectedDump()));
@@ -126,8 +136,9 @@ TEST_F(CrashDumpTest, CrashingChildWritesItsDumpAndReport) {
 
     std::string report = m_dir.Read("report.txt");
     // The build's own date and time, in the compiler's "Mmm dd yyyy" and "hh:mm:ss" forms.
-    const std::regex head("^The client stopped unexpectedly\\.\r\n\r\nbuild date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\r\n"
-                          "build time: [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
+    const std::regex head(
+        "^The client stopped unexpectedly\\.\r\n\r\nbuild date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\r\n"
+        "build time: [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
     EXPECT_TRUE(std::regex_search(report, head)) << report;
     EXPECT_NE(report.find("\r\n" + ExpectedDump() + "\r\n"), std::string::npos) << report;
     EXPECT_EQ(m_dir.Read("page.txt"), "949") << "the helper is told the code page";

@@ -277,7 +277,9 @@ TEST_F(Pools, WithoutTheManagerFactoriesGiveNullAndDestroyingAgainDoesNothing) {
     FreeParticle(held); // nowhere to go: left to its holder
     delete held;
     ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
-    EXPECT_NE(NewParticle(kOrigin, 0), nullptr);
+    CParticle* fresh = NewParticle(kOrigin, 0);
+    EXPECT_NE(fresh, nullptr);
+    FreeParticle(fresh);
 }
 
 TEST_F(Pools, SettingUpThePoolsAgainFailsTheOrderCheckWithItsBox) {

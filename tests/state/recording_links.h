@@ -109,12 +109,13 @@ protected:
         GameStateTest::TearDown();
     }
 
-    // A host that runs `script`, owned by the game state.
+    // A host that runs `script`, owned by the game state; it replaces the host set before.
     void UseScript(const char* script) {
+        delete State().m_luaState;
         auto* host = new CLuaHost();
+        State().m_luaState = host;
         host->Open();
         ASSERT_EQ(luaL_dostring(host->GetState(), script), 0);
-        State().m_luaState = host;
     }
 };
 
