@@ -11,8 +11,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "graphics/dc_bitmap.h"
+#include "locale/ui_path.h"
+#include "support/fake_mode.h"
 #include "ui/controls/snap_edges.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
@@ -25,6 +28,7 @@
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
@@ -564,29 +568,71 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowFactoryTest, ::testing::Values(Screen{64
 
 namespace {
 
-// One message a window's row sends: its number and four arguments, each a value or a text.
+// One message a window's row sends: its number and four arguments, each a value, a text
+// or a pointer to a record the message reads (records are never stormed).
 struct Arg {
     std::intptr_t value = 0;
     const char* text = nullptr;
     bool isText = false;
+    const void* record = nullptr;
+    bool isRecord = false;
 };
-Arg V(std::intptr_t value) { return Arg{value, nullptr, false}; }
-Arg T(const char* text) { return Arg{0, text, true}; }
+Arg V(std::intptr_t value) { return Arg{value, nullptr, false, nullptr, false}; }
+Arg T(const char* text) { return Arg{0, text, true, nullptr, false}; }
+// A record pointer, or null where the message takes none.
+Arg R(const void* record) { return Arg{0, nullptr, false, record, true}; }
 
 struct Msg {
-    int message;
-    Arg a, b, c, d;
+    int message = 0;
+    Arg a = {}, b = {}, c = {}, d = {};
 };
 
-// A window the rows reach: by its id, or through its opener when no id makes it.
+// A window the rows reach: by its id, or through its opener when no id makes it. The
+// opener runs the check while its window is shown and closes the window itself.
+using WindowCheck = std::function<void(UIWindow*)>;
 struct MessageRow {
     int id;
     std::vector<Msg> messages;
-    std::function<UIWindow*()> open = nullptr;
+    std::function<void(const WindowCheck&)> open = nullptr;
 };
+
+// The frame window's "no command", which no button carries.
+constexpr int kNoCommand = 559;
+// The skill use the ground text box is given: skill, ground x and y, level.
+const std::int32_t kSkillUse[4] = {220, 150, 162, 5};
+// The extra value of a row of the list with ids.
+const std::int32_t kRowExtra = 77;
+
+// The e-mail prompt as the character selection shows it: modal, inside the frames of the
+// current mode; the check runs in the first frame, and a later frame answers Cancel when
+// the check's messages left the prompt open.
+void OpenEmailPrompt(const WindowCheck& check) {
+    int frames = 0;
+    testsupport::FakeModeScript script;
+    script.body = [](testsupport::FakeMode&) { g_windowMgr.ShowEmailAddressBox(); };
+    script.update = [&](testsupport::FakeMode&) {
+        if (frames++ == 0) {
+            check(g_windowMgr.GetModalWindow());
+        } else {
+            g_windowMgr.GetModalWindow()->SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
+        }
+    };
+    g_modeMgr.Reset();
+    testsupport::UseFakeModes(script);
+    g_modeMgr.Run(MODE_LOGIN, "login.rsw");
+    testsupport::ClearFakeModes();
+}
 
 const std::vector<MessageRow>& MessageRows() {
     static const std::vector<MessageRow> rows = {
+        {WID_WAITWND,
+         {{UIM_REPLACETEXT, T("Connecting to the account server, please wait a moment.")},
+          {UIM_SHOWCANCEL},
+          {UIM_CANCEL},
+          {UIM_COMMAND, V(CMD_CANCEL)},
+          {UIM_REPLACETEXT, T("Connected.")}}},
+        {WID_LOADINGWND, {{UIM_LOADINGTEXT, V(0)}, {UIM_LOADINGTEXT, V(45)}, {UIM_LOADINGTEXT, V(100)}}},
+        {WID_TOOLTIPWND, {{UIM_DEFAULT}, {UIM_CANCEL}, {UIM_COMMAND, V(CMD_CANCEL)}}},
         {WID_MENUWND,
          {{31, T("Trade")},
           {72},
@@ -598,11 +644,37 @@ const std::vector<MessageRow>& MessageRows() {
           {75},
           {31, T("Again")},
           {30}}},
+        {WID_RESTARTWND, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}},
+        {WID_NOTICECONFIRMWND,
+         {{UIM_SETRESULTMSG, V(28)}, {UIM_COMMAND, V(CMD_OK)}, {UIM_COMMAND, V(CMD_CANCEL)}, {UIM_DEFAULT}}},
+        {WID_COMBOBOXWND,
+         {{UIM_ADDITEM, T("Prontera")},
+          {UIM_ADDITEM, T("Geffen")},
+          {UIM_SETSELECTION, V(1)},
+          {UIM_COMBO_SETTARGET, V(WID_QUESTDETAILWND)},
+          {UIM_SELECTNEXT},
+          {UIM_DEFAULT}}},
+        {WID_QUITWND, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}},
+        {WID_GRAFFISTRBOXWND, {{UIM_SETSKILLUSE, R(kSkillUse)}, {UIM_CANCEL}, {UIM_DEFAULT}}},
+        {WID_AUTOMESSAGEWND, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}},
+        {WID_COMBOBOXIDWND,
+         {{UIM_ADDITEM, T("Prontera"), V(3), R(&kRowExtra)},
+          {UIM_ADDITEM, T("Geffen"), V(4), R(nullptr)},
+          {UIM_SETSELECTION, V(0)},
+          {UIM_COMBO_SETTARGET, V(WID_QUESTDETAILWND)},
+          {UIM_SELECTNEXT},
+          {UIM_DEFAULT}}},
+        {WID_NONE, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}, OpenEmailPrompt},
     };
     return rows;
 }
 
-std::intptr_t Pass(const Arg& arg) { return arg.isText ? reinterpret_cast<std::intptr_t>(arg.text) : arg.value; }
+std::intptr_t Pass(const Arg& arg) {
+    if (arg.isRecord) {
+        return reinterpret_cast<std::intptr_t>(arg.record);
+    }
+    return arg.isText ? reinterpret_cast<std::intptr_t>(arg.text) : arg.value;
+}
 
 int Send(UIWindow* window, const Msg& m) {
     return window->SendMsg(nullptr, m.message, Pass(m.a), Pass(m.b), Pass(m.c), Pass(m.d));
@@ -619,7 +691,9 @@ std::vector<Msg> Storm(const std::vector<Msg>& messages) {
         for (int k = 0; k < 5; ++k) {
             Msg edge = m;
             for (Arg* arg : {&edge.a, &edge.b, &edge.c, &edge.d}) {
-                *arg = arg->isText ? kTexts[k % 3] : V(kValues[k]);
+                if (!arg->isRecord) {
+                    *arg = arg->isText ? kTexts[k % 3] : V(kValues[k]);
+                }
             }
             storm.push_back(edge);
         }
@@ -632,9 +706,25 @@ protected:
     void SetUp() override {
         WindowMgrTest::SetUp();
         RegisterSocialWindowClasses();
+        // The face of the message-box-like windows: without it the choice windows show nothing.
+        std::vector<DWORD> face(280 * 120, 0xFF405070u);
+        WriteBitmap(std::string(kUIFolder) + "win_msgbox.bmp", 280, 120, face);
     }
 
-    UIWindow* Open(const MessageRow& row) { return row.open ? row.open() : g_windowMgr.MakeWindow(row.id); }
+    // Runs the check with the row's window shown; a window made by its id is deleted by
+    // its id afterwards, one shown by an opener is closed by the opener.
+    void WithWindow(const MessageRow& row, const std::string& what, const WindowCheck& check) {
+        if (row.open) {
+            row.open(check);
+            return;
+        }
+        UIWindow* window = g_windowMgr.MakeWindow(row.id);
+        check(window);
+        if (window != nullptr) {
+            g_windowMgr.DeleteWindow(row.id);
+            EXPECT_EQ(g_windowMgr.GetWindow(row.id), nullptr) << what;
+        }
+    }
 
     // Draws the window and checks it drew only inside a surface of its own size.
     void CheckDrawing(UIWindow* window, const std::string& what) {
@@ -649,16 +739,6 @@ protected:
                     drawn.bottom <= window->GetHeight())
             << what;
     }
-
-    void CheckDeleted(UIWindow* window, const std::string& what) {
-        const int serial = window->GetSerial();
-        const int id = window->GetId();
-        g_windowMgr.DeleteWindow(id);
-        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << what;
-        g_windowMgr.ProcessInput();
-        EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << what;
-        EXPECT_FALSE(g_windowMgr.HoldsReference(window)) << what;
-    }
 };
 
 TEST_F(WindowMessageTest, EveryRowTakesItsMessagesAndAStormOfEdgeArgumentsDrawsInsideAndLeavesNothing) {
@@ -666,16 +746,25 @@ TEST_F(WindowMessageTest, EveryRowTakesItsMessagesAndAStormOfEdgeArgumentsDrawsI
         const std::string what = "window " + std::to_string(row.id);
         for (bool storm : {false, true}) {
             g_windowMgr.Reset();
-            UIWindow* window = Open(row);
-            ASSERT_NE(window, nullptr) << what;
-            EXPECT_EQ(Placeholder(window), nullptr) << what << " is still a placeholder";
-            for (const Msg& m : storm ? Storm(row.messages) : row.messages) {
-                Send(window, m);
-                ASSERT_EQ(g_windowMgr.FindWindowBySerial(window->GetSerial()), window)
-                    << what << " message " << m.message;
-            }
-            CheckDrawing(window, what + (storm ? " after the storm" : ""));
-            CheckDeleted(window, what);
+            UIWindow* shown = nullptr;
+            int serial = 0;
+            WithWindow(row, what, [&](UIWindow* window) {
+                ASSERT_NE(window, nullptr) << what;
+                shown = window;
+                serial = window->GetSerial();
+                EXPECT_EQ(Placeholder(window), nullptr) << what << " is still a placeholder";
+                // Each message finds the window alive: one that closes itself goes at
+                // the next input pass.
+                for (const Msg& m : storm ? Storm(row.messages) : row.messages) {
+                    Send(window, m);
+                    ASSERT_EQ(g_windowMgr.FindWindowBySerial(serial), window) << what << " message " << m.message;
+                }
+                CheckDrawing(window, what + (storm ? " after the storm" : ""));
+            });
+            ASSERT_NE(shown, nullptr) << what;
+            g_windowMgr.ProcessInput();
+            EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << what;
+            EXPECT_FALSE(g_windowMgr.HoldsReference(shown)) << what;
         }
     }
 }
