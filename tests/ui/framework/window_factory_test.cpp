@@ -17,6 +17,7 @@
 #include "locale/ui_path.h"
 #include "support/fake_mode.h"
 #include "ui/controls/snap_edges.h"
+#include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/controls/ui_composition_wnd.h"
 #include "ui/controls/ui_key_stroke_wnd.h"
@@ -766,6 +767,20 @@ TEST_F(WindowMessageTest, EveryRowTakesItsMessagesAndAStormOfEdgeArgumentsDrawsI
             EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << what;
             EXPECT_FALSE(g_windowMgr.HoldsReference(shown)) << what;
         }
+    }
+}
+
+TEST_F(WindowMessageTest, TheLoadingBarKeepsAPercentageOutOfRangeAtEmptyOrFull) {
+    const struct {
+        std::intptr_t sent;
+        float shown;
+    } cases[] = {{0, 0}, {45, 45}, {100, 100}, {101, 100}, {1 << 30, 100}, {-1, 0}, {-(1 << 30), 0}};
+    auto* loading = dynamic_cast<UILoadingWnd*>(g_windowMgr.MakeWindow(WID_LOADINGWND));
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->GetBar(), nullptr);
+    for (const auto& c : cases) {
+        loading->SendMsg(nullptr, UIM_LOADINGTEXT, c.sent, 0, 0, 0);
+        EXPECT_EQ(loading->GetBar()->m_value, c.shown) << c.sent;
     }
 }
 

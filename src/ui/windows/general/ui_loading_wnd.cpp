@@ -1,5 +1,6 @@
 #include "ui/windows/general/ui_loading_wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/res_mgr.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr char kDefaultScreen[] = "loading00.jpg";
+constexpr std::intptr_t kFullBar = 100;
 int g_nextLoadingScreen = 0;
 
 } // namespace
@@ -68,7 +70,9 @@ int UILoadingWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::i
     switch (message) {
     case UIM_LOADINGTEXT:
         if (m_bar != nullptr) {
-            m_bar->SetValue(static_cast<float>(a));
+            // Past 100 the fill would run over the bar's frame, and far past it the fill's
+            // width no longer fits an int.
+            m_bar->SetValue(static_cast<float>(std::clamp<std::intptr_t>(a, 0, kFullBar)));
             Invalidate();
         }
         return 0;
