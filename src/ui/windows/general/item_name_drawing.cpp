@@ -86,6 +86,9 @@ int DrawNameLine(UIWindow& window, int x, int y, const SItemRecord& item, COLORR
         }
         const std::size_t restEnd = piecewise ? static_cast<std::size_t>(end) : name.text.size();
         const std::string rest = name.text.substr(static_cast<std::size_t>(pieceStart), restEnd - pieceStart);
+        if (rest.empty()) {
+            continue;
+        }
         const int room = window.GetWidth() - (x + drawn) - kRightMargin;
         const std::string shown = UIWindow::EllipsizeWide(rest, room, kNameFont, kNameSize, false);
         if (shown != rest) {
