@@ -236,14 +236,12 @@ void CGameMode::UpdateOverlays() {
 }
 
 void CGameMode::RequestEmblems() {
-    if (m_emblemRequests.empty()) {
-        return;
-    }
     const DWORD now = timeGetTime();
-    if (now - m_emblemRequestTime > kEmblemRequestGap) {
+    if (!m_emblemRequests.empty() && now - m_emblemRequestTime > kEmblemRequestGap) {
         m_emblemRequestTime = now;
         SendMsg(kReqGuildEmblemMsg, *m_emblemRequests.begin(), 0, 0, 0);
     }
+    // Windows waiting for a name or a picture redraw whether or not emblems are asked for.
     if (now - m_windowRefreshTime > kInvalidateFlushGap) {
         m_windowRefreshTime = now;
         g_windowMgr.FlushInvalidates();

@@ -71,6 +71,12 @@ public:
     const CBitmapRes* DrawItemIconByName(int x, int y, const char* itemIdText, bool identified);
     void DrawItemIconWithCount(int x, int y, const SItemRecord& item, bool identified, bool compact);
     void DrawItemSlotBg(int x, int y);
+    // The item's name in coloured pieces on one line, the rest shortened with "..." to the
+    // window (item_name_drawing.cpp); the drawn width. Font 0, size 12 whatever is asked.
+    int DrawItemName(int x, int y, const SItemRecord& item, COLORREF damagedColour, int fontKind, int size,
+                     bool withSlots);
+    // The item's name in a box `width` wide on at most two lines (DrawNamePieces); x.
+    int DrawItemNameWrapped(int x, int y, int width, const SItemRecord& item, int lineHeight);
 
     // The frame pieces and standard title-bar buttons every game window shares
     // (frame_wnd_helpers.cpp). A width of 0 means the window's own.

@@ -267,6 +267,17 @@ public:
     // The width of the first `length` bytes (0: all) at font 0, size 12.
     static int GetStringWidth(const std::string& text, int length);
 
+    // Item names in coloured pieces (item_name_drawing.cpp). Pieces run one after another
+    // in `text`, piece k up to ends[k]; the piece starting at `crafterStart` is the crafter.
+    // A box `width` wide: one line when the whole name is narrower, else character by
+    // character on at most two lines, ending in "...". Returns x.
+    int DrawNamePieces(int x, int y, int width, const std::vector<int>& ends, const char* text, int crafterStart,
+                       COLORREF crafterColour, COLORREF colour, int lineHeight);
+    // An item's name on one line, each piece shortened on its own to the width left;
+    // the drawn width.
+    int DrawItemNameFitted(int x, int y, const SItemRecord& item, COLORREF damagedColour, int fontKind, int size,
+                           bool withSlots);
+
     // Replay recording of user-interface events (nothing unless a replay is recorded).
     // The command record of the dialog windows (event 900).
     bool RecordReplayCommand(int a, int b, int c, int d);

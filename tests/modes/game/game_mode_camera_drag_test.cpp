@@ -1,6 +1,6 @@
 // The right-button camera through real SDL events (limits by map kind, keys and camera
 // lock, double clicks) and the input upkeep: balloons that were not shown again, timed
-// windows and the spaced emblem requests.
+// windows, the spaced emblem requests and the flush of queued window redraws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/view.h"
 
@@ -242,6 +243,28 @@ TEST_F(GameModeCameraDrag, EmblemRequestsGoAtMostEveryFiveSeconds) {
                 EXPECT_TRUE(mode.m_emblemRequests.empty()) << "a request is forgotten once sent";
                 mode.SendMsg(126, 7, 0, 0, 0);
             }
+        }
+    });
+}
+
+TEST_F(GameModeCameraDrag, QueuedRedrawsAreFlushedEverySecondWithoutEmblemRequests) {
+    Run([&](CGameMode& mode) {
+        AddPlayer(mode, 40, 40);
+        Frame(mode);
+        auto* window = new UIWindow();
+        window->Create(20, 20);
+        g_windowMgr.AddWindow(window);
+        ASSERT_TRUE(mode.m_emblemRequests.empty());
+        mode.m_windowRefreshTime = m_clock.Now();
+        g_windowMgr.QueueInvalidate(window);
+        const struct {
+            DWORD after;
+            bool waiting;
+        } steps[] = {{1000, true}, {1, false}};
+        for (const auto& step : steps) {
+            Frame(mode, step.after);
+            const auto& queued = g_windowMgr.GetInvalidateRequests();
+            EXPECT_EQ(std::count(queued.begin(), queued.end(), window) == 1, step.waiting) << step.after;
         }
     });
 }

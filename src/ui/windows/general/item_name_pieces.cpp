@@ -3,11 +3,13 @@
 #include "actors/player_name_dictionary.h"
 #include "gamedata/item_record.h"
 #include "locale/client_info.h"
+#include "locale/msg_str.h"
 #include "ui/framework/ui_window_mgr.h"
 
 namespace {
 
 constexpr int kCraftedMark = 254;
+constexpr int kMsgNameNotKnown = 581;
 
 class PieceWriter {
 public:
@@ -44,14 +46,15 @@ private:
 
 void AddCrafter(UIWindow* window, const SItemRecord& item, PieceWriter& writer, COLORREF& colour, int& start) {
     start = writer.Pos();
-    const std::string name = GetPlayerName(static_cast<std::uint32_t>(item.GetCreatorId()));
-    if (name.empty()) {
+    const auto id = static_cast<std::uint32_t>(item.GetCreatorId());
+    // Asks for a missing name; the dictionary answers a placeholder text until it comes.
+    const std::string name = GetPlayerName(id);
+    const CPlayerNameDictionary* names = CPlayerNameDictionary::GetInstance();
+    if (name.empty() || names == nullptr || !names->HasName(id)) {
         if (window != nullptr) {
             g_windowMgr.QueueInvalidate(window);
         }
-        std::string unknown;
-        item.GetCreatorNameText(unknown);
-        writer.Put(unknown);
+        writer.Put(MsgStr(kMsgNameNotKnown));
         colour = kCrafterUnknownColour;
     } else {
         writer.Put(name);
