@@ -425,12 +425,16 @@ protected:
         }
         SetFileMissRecorder(RecordMiss);
         Driver::s_current = &driver;
+        // Each run is a process of its own: the mode manager starts anew, not quitting
+        // as an earlier run left it.
+        g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(&MakeDemoMode);
 
         char commandLine[] = "1tes1 id: pw:";
         *code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
 
         SetFileMissRecorder(nullptr);
+        g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(nullptr);
         platform::SetMessageBoxHandler(nullptr);
         platform::SetRegistryFile(oldRegistry);

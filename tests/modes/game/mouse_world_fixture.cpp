@@ -38,6 +38,9 @@ void MouseWorldTest::SetUp() {
     }
     m_renderer.SetScreenSize(640, 480);
     g_renderer = &m_renderer;
+    // Windows an earlier test left (a chat window of its own class) would take this
+    // test's chat lines.
+    g_windowMgr.Reset();
     g_windowMgr.SetScreenSize(640, 480);
     ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
     g_isAppActive = 1;
