@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "app/win_main.h"
 #include "demo/demo_catalog.h"
 #include "demo/demo_world.h"
+#include "demo_file_misses.h"
 #include "demo_process.h"
 #include "foundation/file.h"
 #include "locale/client_info.h"
@@ -59,30 +58,6 @@ constexpr int kMaxSeconds = 120;
 constexpr int kSettleFrames = 4;
 // Frames the map is drawn before the screenshot.
 constexpr int kMapFrames = 20;
-
-std::mutex g_missMutex;
-std::set<std::string> g_misses;
-
-void RecordMiss(const char* path) {
-    std::lock_guard lock(g_missMutex);
-    g_misses.insert(path);
-}
-
-// What the run may lack: sounds and music, which nothing on the road needs to show, and the
-// player's own saved files under "SaveData\", which a first run has not written yet.
-bool MayBeMissing(const std::string& path) {
-    if (path.rfind("SaveData\\", 0) == 0) {
-        return true;
-    }
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* extension : {".wav", ".mp3", ".bik"}) {
-        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, extension) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // One scripted input: done when it returns true (it may wait for its window).
 using Input = std::function<bool()>;
@@ -419,11 +394,7 @@ protected:
             Driver::s_current->m_systemBoxes.push_back(caption + ": " + text);
             return IDOK;
         });
-        {
-            std::lock_guard lock(g_missMutex);
-            g_misses.clear();
-        }
-        SetFileMissRecorder(RecordMiss);
+        StartRecordingMisses();
         Driver::s_current = &driver;
         // Each run is a process of its own: the mode manager starts anew, not quitting
         // as an earlier run left it.
@@ -471,13 +442,8 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
     for (const std::string& box : driver.m_systemBoxes) {
         ADD_FAILURE() << "a system box was shown: " << box;
     }
-    {
-        std::lock_guard lock(g_missMutex);
-        for (const std::string& path : g_misses) {
-            if (!MayBeMissing(path)) {
-                ADD_FAILURE() << "the road asked for a file the demo folder lacks: " << path;
-            }
-        }
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the road asked for a file the demo folder lacks: " << path;
     }
 
     // The player stands in the middle of the screen: the body's and the head's colours

@@ -13,8 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "app/win_main.h"
 #include "demo/demo_texts.h"
 #include "demo/demo_world.h"
+#include "demo_file_misses.h"
 #include "demo_process.h"
 #include "foundation/file.h"
 #include "modes/game/game_mode.h"
@@ -52,29 +51,6 @@ constexpr int kSettleFrames = 4;
 constexpr int kMapFrames = 20;
 // The login window's answer to fields too short.
 constexpr int kTooShortMessage = 18;
-
-std::mutex g_missMutex;
-std::set<std::string> g_misses;
-
-void RecordMiss(const char* path) {
-    std::lock_guard lock(g_missMutex);
-    g_misses.insert(path);
-}
-
-// Sounds and music need not be there, nor the player's own saved files before they are made.
-bool MayBeMissing(const std::string& path) {
-    if (path.rfind("SaveData\\", 0) == 0) {
-        return true;
-    }
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* extension : {".wav", ".mp3", ".bik"}) {
-        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, extension) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Where the box stood on the screen when its screenshot was taken.
 struct BoxShot {
@@ -432,14 +408,10 @@ TEST_F(DemoRuns, ThreeRunsInARowReachTheMapWithNoErrorBoxAndTheBoxOfTheLoginRead
         RunPlayer::s_current->m_systemBoxes.push_back(caption + ": " + text);
         return IDOK;
     });
-    SetFileMissRecorder(RecordMiss);
 
     std::vector<BoxShot> shots;
     for (int run = 1; run <= 3; ++run) {
-        {
-            std::lock_guard lock(g_missMutex);
-            g_misses.clear();
-        }
+        StartRecordingMisses();
         RunPlayer player(run == 1);
         RunPlayer::s_current = &player;
         // Each run is a process of its own: the mode manager starts anew.
@@ -463,11 +435,8 @@ TEST_F(DemoRuns, ThreeRunsInARowReachTheMapWithNoErrorBoxAndTheBoxOfTheLoginRead
         for (const std::string& box : player.m_systemBoxes) {
             ADD_FAILURE() << "run " << run << " showed a system box: " << box;
         }
-        std::lock_guard lock(g_missMutex);
-        for (const std::string& path : g_misses) {
-            if (!MayBeMissing(path)) {
-                ADD_FAILURE() << "run " << run << " asked for a file the demo folder lacks: " << path;
-            }
+        for (const std::string& path : UnexpectedMisses()) {
+            ADD_FAILURE() << "run " << run << " asked for a file the demo folder lacks: " << path;
         }
         for (const BoxShot& shot : player.Shots()) {
             shots.push_back(shot);

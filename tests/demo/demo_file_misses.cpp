@@ -1,0 +1,56 @@
+#include "demo_file_misses.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+#include "foundation/file.h"
+
+namespace demotest {
+namespace {
+
+std::mutex g_missMutex;
+std::set<std::string> g_misses;
+
+void RecordMiss(const char* path) {
+    std::lock_guard lock(g_missMutex);
+    g_misses.insert(path);
+}
+
+bool MayBeMissing(const std::string& path) {
+    if (path.rfind("SaveData\\", 0) == 0) {
+        return true;
+    }
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* extension : {".wav", ".mp3", ".bik"}) {
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void StartRecordingMisses() {
+    {
+        std::lock_guard lock(g_missMutex);
+        g_misses.clear();
+    }
+    SetFileMissRecorder(RecordMiss);
+}
+
+std::vector<std::string> UnexpectedMisses() {
+    std::lock_guard lock(g_missMutex);
+    std::vector<std::string> unexpected;
+    for (const std::string& path : g_misses) {
+        if (!MayBeMissing(path)) {
+            unexpected.push_back(path);
+        }
+    }
+    return unexpected;
+}
+
+} // namespace demotest
