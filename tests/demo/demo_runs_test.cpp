@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/win_main.h"
 #include "demo/demo_texts.h"
@@ -27,6 +28,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
 #include "support/golden_image.h"
@@ -49,6 +51,8 @@ constexpr int kMaxFrames = 3000;
 constexpr int kMaxSeconds = 120;
 constexpr int kSettleFrames = 4;
 constexpr int kMapFrames = 20;
+// A mode's fade-in lasts 255 ms.
+constexpr DWORD kFadeOverMs = 300;
 // The login window's answer to fields too short.
 constexpr int kTooShortMessage = 18;
 
@@ -221,6 +225,10 @@ private:
         auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());
         CMode* mode = g_modeMgr.GetCurMode();
         if (box == nullptr || mode == nullptr || box->GetTextView() == nullptr) {
+            return false;
+        }
+        // The screen darkens while a mode fades in: the box is read once the fade is over.
+        if (timeGetTime() - GetFadeStartTime() < kFadeOverMs) {
             return false;
         }
         BoxShot shot;
