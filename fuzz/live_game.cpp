@@ -40,15 +40,10 @@
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
-#include "ui/controls/control_windows.h"
-#include "ui/framework/framework_windows.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/general/general_windows.h"
 #include "ui/windows/general/ui_message_box.h"
-#include "ui/windows/hud/hud_windows.h"
-#include "ui/windows/social/social_windows.h"
 
 namespace fuzzsupport {
 
@@ -249,11 +244,7 @@ bool LiveGame::StartClient() {
     }
     g_gameState.Init();
     CResMgr::GetInstance().LoadNameTable();
-    RegisterFrameworkWindowClasses();
-    RegisterControlWindowClasses();
-    RegisterGeneralWindowClasses();
-    RegisterHudWindowClasses();
-    RegisterSocialWindowClasses();
+    RegisterWindowClasses();
     if (!CreateMainWindow(nullptr, SW_SHOW) || !CreateSingletons().ok || !InitDevice3D()) {
         return false;
     }

@@ -180,12 +180,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     SetTestServerFlag(commandLine);
     g_gameState.Init();
     CResMgr::GetInstance().LoadNameTable();
-    // Each window subsystem hands the window factory its classes.
-    RegisterFrameworkWindowClasses();
-    RegisterControlWindowClasses();
-    RegisterGeneralWindowClasses();
-    RegisterHudWindowClasses();
-    RegisterSocialWindowClasses();
+    RegisterWindowClasses();
 
     if (!CreateMainWindow(instance, showCommand)) {
         return kExitFailed;
@@ -280,6 +275,14 @@ void TakeDown(const Started& started, bool afterMainLoop) {
 }
 
 } // namespace
+
+void RegisterWindowClasses() {
+    RegisterFrameworkWindowClasses();
+    RegisterControlWindowClasses();
+    RegisterGeneralWindowClasses();
+    RegisterHudWindowClasses();
+    RegisterSocialWindowClasses();
+}
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {
     char empty[1] = {'\0'};

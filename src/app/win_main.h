@@ -25,5 +25,8 @@ UINT GetTimerPeriod();
 
 // The folders start-up makes, each only when it does not exist.
 void CreateFolderOnce(const char* name);
+
+// Hands the window factory the classes of the framework, the controls and every window family.
+void RegisterWindowClasses();
 // Moves every "*.mp3" of the current folder into "BGM\", replacing a file of that name.
 void MoveMusicIntoBgmFolder();
