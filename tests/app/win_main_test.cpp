@@ -71,6 +71,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
@@ -135,6 +136,7 @@ struct LoopView {
     // The classes it made for the login-side and replay windows.
     bool loginWindowsRegistered = false;
     bool systemWindowsRegistered = false;
+    bool hudWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -216,6 +218,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
+    {
+        std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
+        g_loop.hudWindowsRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
+    }
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -481,6 +487,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
+    EXPECT_TRUE(g_loop.hudWindowsRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

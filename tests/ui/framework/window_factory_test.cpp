@@ -43,6 +43,7 @@
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -390,6 +391,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIAllyGuildAcceptWnd", [](UIWindow* w) { return dynamic_cast<UIAllyGuildAcceptWnd*>(w) != nullptr; }},
         {"UISelectReplayDataWnd", [](UIWindow* w) { return dynamic_cast<UISelectReplayDataWnd*>(w) != nullptr; }},
         {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
+        {"UIHotKeyWnd", [](UIWindow* w) { return dynamic_cast<UIHotKeyWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
         {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
         {"UIWaitWnd", [](UIWindow* w) { return dynamic_cast<UIWaitWnd*>(w) != nullptr; }},

@@ -1,6 +1,7 @@
 #include "ui/windows/hud/hud_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -18,4 +19,5 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
     RegisterWindowClass("UIReplayRECControlWnd", MakeRecordingWindow);
+    RegisterWindowClass("UIHotKeyWnd", Make<UIHotKeyWnd>);
 }
