@@ -16,9 +16,12 @@
 #include "graphics/formats/spr_res.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
+#include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
+#include "support/golden_image.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_combo_box.h"
@@ -407,6 +410,33 @@ TEST_F(OptionWndsTest, TheSkinListHoldsTheBasicSkinAndEverySkinAndAChoiceSwitche
     }
     detail->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 0, 0, 0, 0);
     EXPECT_EQ(g_skinMgr.GetCurrentSkin(), -1) << "row 0: back to the basic skin";
+}
+
+// tests/fixtures/ui/option_window.png: the sound options with the music at 64 and on,
+// the effects at 100 and off.
+TEST_F(OptionWndsTest, TheOptionWindowLooksAsItDid) {
+    const std::string ui = kUIFolder;
+    std::vector<DWORD> on(12 * 12, 0xFF208040u);
+    std::vector<DWORD> off(12 * 12, 0xFFF0F0F0u);
+    for (int k = 0; k < 12; ++k) {
+        for (int edge : {0, 11}) {
+            off[static_cast<std::size_t>(edge * 12 + k)] = 0xFF404040u;
+            off[static_cast<std::size_t>(k * 12 + edge)] = 0xFF404040u;
+        }
+    }
+    WriteBitmap(ui + "checkbox_1.bmp", 12, 12, on);
+    WriteBitmap(ui + "checkbox_0.bmp", 12, 12, off);
+    LoadMessages({{1485, "Sound"}, {1495, "Music"}, {1496, "Effects"}, {3089, "On"}});
+    CSoundMgr::SetStreamVolume(64);
+    CSoundMgr::SetSoundVolume(100);
+    CSoundMgr::SetMusicOn(true);
+    CSoundMgr::SetEffectsOn(false);
+    UIOptionWnd* option = OpenOption();
+    ASSERT_NE(option, nullptr);
+    option->InvalidateAll();
+    option->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*option),
+                                           TESSARAN_FIXTURE_DIR "/ui/option_window.png", {3, 40, false}));
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "locale/ui_path.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "modes/login/login_mode.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
+#include "support/golden_image.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -331,6 +334,37 @@ TEST_F(KeypadTest, CancelEndsTheLoginStepOrGoesBackToTheCharacterChoice) {
         EXPECT_EQ(Find(requests, Keypad::MSG_CANCEL_LOGIN_STEP) != nullptr, c.cancelsStep) << c.what;
         EXPECT_EQ(choice, c.characterChoice) << c.what;
     }
+}
+
+// tests/fixtures/ui/keypad_window.png: the keypad with rand() seeded, three digits typed.
+TEST_F(KeypadTest, TheKeypadLooksAsItDid) {
+    const std::string pad = std::string(kUIFolder) + "basic_interface\\btn_num";
+    // Each digit its own shade, with a white bar as long as the digit is large.
+    for (int digit = 0; digit <= 10; ++digit) {
+        const std::string name = digit == 10 ? "R" : std::to_string(digit);
+        std::vector<DWORD> face(26 * 26, 0xFF000000u | static_cast<DWORD>(0x302010 + 0x101808 * digit));
+        for (int x = 3; x < 3 + 2 * digit; ++x) {
+            face[static_cast<std::size_t>(12 * 26 + x)] = 0xFFFFFFFFu;
+        }
+        for (const char* suffix : {".bmp", "_a.bmp", "_b.bmp"}) {
+            WriteBitmap(pad + name + suffix, 26, 26, face);
+        }
+    }
+    for (const char* button : {"btn_ok", "btn_cancel", "btn_change"}) {
+        for (const char* suffix : {".bmp", "_a.bmp", "_b.bmp"}) {
+            WriteBitmap(std::string(kUIFolder) + button + suffix, 40, 18, std::vector<DWORD>(40 * 18, 0xFF5070A0u));
+        }
+    }
+    LoadMessages({{1012, "Password"}, {1013, "New"}, {1014, "Again"}, {1017, "Storage password"}});
+    std::srand(2026);
+    Keypad* keypad = Open();
+    ASSERT_NE(keypad, nullptr);
+    keypad->InvalidateAll();
+    keypad->UpdateSurface(1);
+    Type(keypad, "123");
+    keypad->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*keypad),
+                                           TESSARAN_FIXTURE_DIR "/ui/keypad_window.png", {3, 40, false}));
 }
 
 } // namespace
