@@ -128,6 +128,8 @@ void UIProhibitListWnd::OnDraw() {
 }
 
 void UIProhibitListWnd::OpenCommandList() {
+    // A list still open from an earlier click goes first, so its rows are not added twice.
+    g_windowMgr.DeleteWindow(WID_COMBOBOXWND);
     UIWindow* list = g_windowMgr.MakeWindow(WID_COMBOBOXWND);
     if (list == nullptr) {
         return;

@@ -387,6 +387,8 @@ TEST_F(OptionWndsTest, TheSkinListHoldsTheBasicSkinAndEverySkinAndAChoiceSwitche
     ASSERT_EQ(g_skinMgr.GetCurrentSkin(), -1);
     UIDetailLevelWnd* detail = OpenDetail();
     ASSERT_NE(detail, nullptr);
+    // A second click makes the list anew: its rows are not added twice.
+    detail->SendMsg(detail->GetSkinButton(), UIM_COMMAND, UIDetailLevelWnd::CMD_SKIN_LIST, 0, 0, 0);
     detail->SendMsg(detail->GetSkinButton(), UIM_COMMAND, UIDetailLevelWnd::CMD_SKIN_LIST, 0, 0, 0);
     auto* popup = dynamic_cast<UIComboBoxWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
     ASSERT_NE(popup, nullptr);

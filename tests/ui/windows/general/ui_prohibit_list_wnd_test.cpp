@@ -194,6 +194,8 @@ TEST_F(ProhibitListWndTest, TheCommandRowsWorkForTheirAccountKindsOnly) {
             [&] {
                 UIProhibitListWnd* list = Open();
                 ASSERT_NE(list, nullptr);
+                // A second click opens the list anew rather than adding its rows again.
+                list->SendMsg(nullptr, UIM_COMMAND, UIProhibitListWnd::CMD_COMMAND_LIST, 0, 0, 0);
                 list->SendMsg(nullptr, UIM_COMMAND, UIProhibitListWnd::CMD_COMMAND_LIST, 0, 0, 0);
                 auto* popup = dynamic_cast<UIComboBoxWnd*>(g_windowMgr.GetWindow(WID_COMBOBOXWND));
                 ASSERT_NE(popup, nullptr) << "every account can open the list";
