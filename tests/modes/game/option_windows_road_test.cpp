@@ -1,7 +1,7 @@
-// The option windows, the keypad and the command list inside the running game mode: the
-// storage's password request through the packet dispatch makes the keypad, whose answer
+// The option windows, the keypad, the tip and the command list inside the running game mode:
+// the storage's password request through the packet dispatch makes the keypad, whose answer
 // reaches the server; the music box stops the music at once; a command of the list runs
-// through the mode and the lamps and the detail window follow it.
+// through the mode and the lamps and the detail window follow it; "/tip" opens the tip.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 
 namespace {
 
@@ -118,6 +119,21 @@ TEST_F(OptionWindowsRoad, AListedCommandRunsThroughTheModeAndTheDetailWindowFoll
         EXPECT_EQ(g_gameState.m_isItemSnap, 0);
         EXPECT_EQ(detail->GetItemSnapBox()->GetCheck(), 0);
         g_windowMgr.RenderWindows();
+    });
+}
+
+TEST_F(OptionWindowsRoad, TheTipCommandOpensAndClosesTheTipOfTheDay) {
+    g_gameState.BuildChatCommands();
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        for (bool open : {true, false}) {
+            int code = 0;
+            std::string parts[3];
+            g_gameState.ParseChatCommand("/tip", code, parts);
+            mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+            UIWindow* tip = g_windowMgr.GetWindow(WID_TIPOFTHEDAYWND);
+            EXPECT_EQ(dynamic_cast<UITipOfTheDayWnd*>(tip) != nullptr, open);
+            g_windowMgr.RenderWindows();
+        }
     });
 }
 
