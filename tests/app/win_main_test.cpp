@@ -71,11 +71,17 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_command_list_wnd.h"
+#include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_option_wnd.h"
+#include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -137,6 +143,8 @@ struct LoopView {
     bool loginWindowsRegistered = false;
     bool systemWindowsRegistered = false;
     bool hudWindowsRegistered = false;
+    // The option windows, the tip, the prohibition list, the keypad and the command list.
+    bool optionWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -222,6 +230,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
         g_loop.hudWindowsRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
     }
+    g_loop.optionWindowsRegistered =
+        dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTIONWND)) != nullptr &&
+        dynamic_cast<UIDetailLevelWnd*>(g_windowMgr.MakeWindow(WID_DETAILLEVELWND)) != nullptr &&
+        dynamic_cast<UITipOfTheDayWnd*>(g_windowMgr.MakeWindow(WID_TIPOFTHEDAYWND)) != nullptr &&
+        dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(WID_PROHIBITLISTWND)) != nullptr &&
+        dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND)) != nullptr &&
+        dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(WID_COMMANDLISTWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -488,6 +503,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
     EXPECT_TRUE(g_loop.hudWindowsRegistered) << "and the HUD windows, such as the hot-key window";
+    EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -72,6 +72,17 @@ const char* Glyph(char letter) {
     case 'I': return " ###   #    #    #    #    #   ### ";
     case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
     case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    case '0': return " ### #   ##  ### # ###  ##   # ### ";
+    case '1': return "  #   ##    #    #    #    #   ### ";
+    case '2': return " ### #   #    #   #   #   #   #####";
+    case '3': return "#####   #   #     #     ##   # ### ";
+    case '4': return "   #   ##  # # #  # #####   #    # ";
+    case '5': return "######    ####     #    ##   # ### ";
+    case '6': return "  ##  #   #    #### #   ##   # ### ";
+    case '7': return "#####    #   #   #   #    #    #   ";
+    case '8': return " ### #   ##   # ### #   ##   # ### ";
+    case '9': return " ### #   ##   # ####    #   #  ##  ";
+    case 'L': return "#    #    #    #    #    #    #####";
     default: return "                                   ";
     }
 }
@@ -374,6 +385,27 @@ void AddSystemWindows(std::vector<DemoFile>& files) {
     }
 }
 
+// The sound and detail options' check boxes, the tip's close button, the keypad's digits and
+// its Change button, the command list's lamps and the drop-down button of the lists.
+void AddOptionWindows(std::vector<DemoFile>& files) {
+    AddPanel(files, "checkbox_1.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, "checkbox_0.bmp", 12, 12, 0xFFF0F0F0);
+    AddButton(files, "btn_close", 0, 42, 20, 0xFFAA6E6E, false, "CLOSE");
+    AddButton(files, "btn_change", 0, 42, 20, kButtonFill, false, "EDIT");
+    for (int digit = 0; digit <= 10; ++digit) {
+        const std::string label = digit == 10 ? "R" : std::to_string(digit);
+        AddButton(files, "basic_interface\\btn_num" + label, 0, 26, 26, kButtonFill, false, label.c_str());
+    }
+    AddPanel(files, "basic_interface\\grp_online.bmp", 12, 12, 0xFF50C050);
+    AddPanel(files, "basic_interface\\grp_offline.bmp", 12, 12, 0xFF8C8C8C);
+    const char* looks[] = {"a", "b", "c"};
+    const int shades[] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        AddPanel(files, std::string("basic_interface\\txtbox_btn_") + looks[look] + ".bmp", 16, 16,
+                 Shade(kButtonFill, shades[look]));
+    }
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -383,6 +415,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddScrollBars(files);
     AddCharacterSelection(files);
     AddSystemWindows(files);
+    AddOptionWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -13,6 +13,7 @@
 
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
+#include "gamedata/tip_of_the_day.h"
 #include "graphics/dc_bitmap.h"
 #include "locale/ui_path.h"
 #include "support/fake_mode.h"
@@ -29,6 +30,8 @@
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_command_list_wnd.h"
+#include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
@@ -38,9 +41,13 @@
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
@@ -405,6 +412,13 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
         {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
+        {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
+        {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
+        {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},
+        {"UIProhibitListWnd", [](UIWindow* w) { return dynamic_cast<UIProhibitListWnd*>(w) != nullptr; }},
+        {"UIStorePasswordInputWnd",
+         [](UIWindow* w) { return dynamic_cast<UIStorePasswordInputWnd*>(w) != nullptr; }},
+        {"UICommandListWnd", [](UIWindow* w) { return dynamic_cast<UICommandListWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -605,6 +619,10 @@ constexpr int kNoCommand = 559;
 const std::int32_t kSkillUse[4] = {220, 150, 162, 5};
 // The extra value of a row of the list with ids.
 const std::int32_t kRowExtra = 77;
+// Layout records the option windows are bound to, and a tip to show.
+UIWindowRect kOptionRect;
+UIWindowRect kDetailRect;
+const TipLines kTipLines = {"Press Alt+O for the sound options.", ""};
 
 // The e-mail prompt as the character selection shows it: modal, inside the frames of the
 // current mode; the check runs in the first frame, and a later frame answers Cancel when
@@ -668,6 +686,32 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_SELECTNEXT},
           {UIM_DEFAULT}}},
         {WID_NONE, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}, OpenEmailPrompt},
+        {WID_OPTIONWND,
+         {{UIM_BINDRECTINFO, R(&kOptionRect)},
+          {UIM_UPDATE},
+          {UIM_HSCROLL, V(5)},
+          {UIM_SCROLLLEFT},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
+        {WID_DETAILLEVELWND,
+         {{UIM_BINDRECTINFO, R(&kDetailRect)},
+          {UIM_UPDATE},
+          {UIM_SCROLLRIGHT},
+          {UIM_COMMAND, V(UIDetailLevelWnd::CMD_SKIN_LIST)},
+          {UIM_COMBO_SELCHANGE, V(0)}}},
+        {WID_TIPOFTHEDAYWND,
+         {{UIM_ADDTEXT, R(&kTipLines)},
+          {UIM_COMMAND, V(UITipOfTheDayWnd::CMD_NEXT)},
+          {UIM_COMMAND, V(UITipOfTheDayWnd::CMD_BACK)}}},
+        {WID_PROHIBITLISTWND,
+         {{UIProhibitListWnd::UIM_SET_CHARACTER, V(150042)},
+          {UIM_COMMAND, V(UIProhibitListWnd::CMD_COMMAND_LIST)},
+          {UIM_COMBO_SELCHANGE, V(1)}}},
+        {WID_STOREPASSWORDINPUTWND,
+         {{UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_DIGIT0 + 7)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_RESTART)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_CHANGE)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_DIGIT0)}}},
+        {WID_COMMANDLISTWND, {{UIM_VSCROLL, V(1)}, {UIM_PAGEDOWN}, {UIM_TAB_CHANGED, V(1)}, {UIM_PAGEUP}}},
     };
     return rows;
 }
