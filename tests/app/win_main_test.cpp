@@ -72,8 +72,12 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_book_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -135,6 +139,8 @@ struct LoopView {
     // The classes it made for the login-side and replay windows.
     bool loginWindowsRegistered = false;
     bool systemWindowsRegistered = false;
+    // The classes it made for the NPC conversation windows and the book.
+    bool npcWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -216,6 +222,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
+    g_loop.npcWindowsRegistered =
+        dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(WID_SAYDIALOGWND)) != nullptr &&
+        dynamic_cast<UIChooseWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND)) != nullptr &&
+        dynamic_cast<UIChooseWarpWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWARPWND)) != nullptr &&
+        dynamic_cast<UINpcEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCEDITDIALOGWND)) != nullptr &&
+        dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
+        dynamic_cast<UIBookWnd*>(g_windowMgr.MakeWindow(WID_BOOKWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -481,6 +494,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
+    EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

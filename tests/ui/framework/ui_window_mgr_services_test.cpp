@@ -222,6 +222,8 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
 }
 
 TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
+    // The menu records what reaches it.
+    RegisterWindowClass("UIChooseWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
     auto* password = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
