@@ -149,8 +149,8 @@ void UIBookWnd::OnDraw() {
     TextOut(m_w / 2 - kHeadingFromCentre, 2, Heading().c_str(), 0, 0, 12, 0);
     FillRect(1, top, m_w - 2, m_h - 18, GetPageColour());
     if (m_viewer != nullptr) {
-        m_viewer->m_backColor = 0xFF000000u | static_cast<DWORD>(m_pageRed) << 16 |
-                                static_cast<DWORD>(m_pageGreen) << 8 | static_cast<DWORD>(m_pageBlue);
+        // The viewer takes a GDI colour with an opaque alpha byte.
+        m_viewer->m_backColor = 0xFF000000u | GetPageColour();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/mode_mgr.h"
+#include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "support/fake_mode.h"
 #include "support/test_chat_window.h"
@@ -37,6 +38,7 @@ protected:
         LoginSideTest::SetUp();
         testsupport::RegisterTestChatWindow();
         ResetNpcClickTime();
+        WriteSkinChips();
     }
     void TearDown() override {
         ResetNpcClickTime();
@@ -89,6 +91,16 @@ protected:
         return lines;
     }
     static void OpenChat() { g_windowMgr.MakeWindow(WID_NEWCHATWND); }
+
+    // A skin colour chart of the test's own: a parchment face (2, 2), a white text pane
+    // (18, 2) and a slate frame (14, 6) on grey.
+    void WriteSkinChips() {
+        std::vector<DWORD> chips(32 * 8, 0xFF808080u);
+        chips[2 * 32 + 2] = 0xFFF4EEDCu;
+        chips[2 * 32 + 18] = 0xFFFFFFF8u;
+        chips[6 * 32 + 14] = 0xFF506070u;
+        WriteBitmap(std::string(kUIFolder) + "colorchip.bmp", 32, 8, chips);
+    }
 
     static void Send(UIWindow* window, int message, std::intptr_t a = 0, std::intptr_t b = 0, std::intptr_t c = 0,
                      std::intptr_t d = 0) {

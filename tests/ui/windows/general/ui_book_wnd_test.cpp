@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "gamedata/item_text_tables.h"
+#include "locale/ui_path.h"
 #include "npc_windows_fixture.h"
 #include "state/game_state.h"
 #include "support/ui_harness.h"
+#include "support/window_picture.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/controls/ui_trans_balloon_text.h"
@@ -129,9 +131,10 @@ TEST_F(BookWndTest, APercentAndSixHexDigitsColourThePage) {
         EXPECT_EQ(static_cast<int>(m_book->GetLines().size()), c.lines) << c.first;
         m_book->InvalidateAll();
         m_book->UpdateSurface(1);
-        const DWORD argb = 0xFF000000u | (c.colour & 0xFF) << 16 | (c.colour & 0xFF00) | (c.colour >> 16 & 0xFF);
-        EXPECT_EQ(m_book->GetViewer()->m_backColor, argb) << c.first;
-        EXPECT_EQ(PixelAt(*m_book, 10, 300) & 0xFFFFFF, argb & 0xFFFFFF) << "the page area: " << c.first;
+        EXPECT_EQ(m_book->GetViewer()->m_backColor, 0xFF000000u | c.colour) << "opaque: " << c.first;
+        const DWORD argb = (c.colour & 0xFF) << 16 | (c.colour & 0xFF00) | (c.colour >> 16 & 0xFF);
+        EXPECT_EQ(PixelAt(*m_book, 10, 300) & 0xFFFFFF, argb) << "the page area: " << c.first;
+        EXPECT_EQ(PixelAt(*m_book, 300, 300) & 0xFFFFFF, argb) << "the page behind the text: " << c.first;
     }
 }
 
@@ -250,6 +253,21 @@ TEST_F(BookWndTest, AMissingFileOrAnIdThatIsNotDigitsOpensNothing) {
     EXPECT_EQ(m_book->GetBookName(), "Ember Songs") << "a missing file changes only the name";
     EXPECT_TRUE(m_book->GetLines().empty());
     EXPECT_EQ(BookFileName(7001), "book\\7001.txt");
+}
+
+TEST_F(BookWndTest, TheBookAtAColourPageDrawsAsItsPicture) {
+    // A title bar of its own, 17 pixels high: the heading stands on it.
+    const std::string frame = std::string(kUIFolder) + "basic_interface\\";
+    for (const char* piece : {"titlebar_left.bmp", "titlebar_mid.bmp", "titlebar_right.bmp"}) {
+        WriteBitmap(frame + piece, 12, 17, std::vector<DWORD>(12 * 17, 0xFFB8C8D8u));
+    }
+    WriteBookText(kBook, "%F0E0C0\r\nChapter One\r\n\r\nThe ash fell on the square\r\nlike quiet snow.\r\n");
+    Open("7001");
+    m_book->InvalidateAll();
+    m_book->UpdateSurface(1);
+    EXPECT_EQ(PixelAt(*m_book, 300, 300) & 0xFFFFFF, 0xF0E0C0u) << "the page colour behind the text";
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*m_book),
+                                           TESSARAN_FIXTURE_DIR "/ui/book_colour_page.png", {3, 80, false}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "locale/ui_path.h"
 #include "npc_windows_fixture.h"
 #include "support/ui_harness.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_text_viewer.h"
@@ -282,6 +283,22 @@ TEST_F(SayDialogTest, RecordingKeepsTheButtonMessageAndPlaybackTakesItFromTheRec
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].message, 4242);
     EXPECT_EQ(m_dialog->GetButtonMessage(), 4242);
+}
+
+TEST_F(SayDialogTest, TheDialogWithItsNextButtonDrawsAsItsPicture) {
+    // A system box of its own: a dark frame around a light face.
+    for (const char* piece : {"lu", "mu", "ru", "lm", "rm", "ld", "md", "rd"}) {
+        WriteBitmap(std::string(kUIFolder) + "sysbox_" + piece + ".bmp", 14, 14,
+                    std::vector<DWORD>(14 * 14, 0xFF283848u));
+    }
+    SendText(m_dialog, UISayDialogWnd::UIM_SAY_ADDTEXT, "Welcome to Velmora, traveller. The square is quiet today.",
+             kNpc);
+    Send(m_dialog, UISayDialogWnd::UIM_SAY_SHOWNEXT);
+    m_dialog->InvalidateAll();
+    m_dialog->UpdateSurface(1);
+    EXPECT_EQ(PixelAt(*m_dialog, 280 - 4 - 20, 180 - 24 + 10), 0xFF3060A0u) << "the next button at the bottom right";
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*m_dialog),
+                                           TESSARAN_FIXTURE_DIR "/ui/npc_dialog_next.png", {3, 60, false}));
 }
 
 } // namespace
