@@ -10,6 +10,7 @@
 #include "state/game_state.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_static_text.h"
+#include "ui/controls/ui_text_viewer.h"
 #include "ui/windows/general/ui_choose_wnd.h"
 
 namespace {
@@ -187,6 +188,29 @@ TEST_F(ChooseWndTest, ARestoredWarpListShowsEachRecordedEntryOnce) {
          static_cast<std::intptr_t>(snapshot.size()));
     EXPECT_EQ(restored->GetEntries(), (std::vector<std::string>{"velmora.gat", "Random", "cancel"}));
     EXPECT_EQ(restored->GetList()->GetRows(), (std::vector<std::string>{"Velmora Square", "Anywhere", "Stay"}));
+}
+
+TEST_F(ChooseWndTest, TheManagersSnapshotBringsTheConversationWindowsBack) {
+    auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(WID_SAYDIALOGWND));
+    ASSERT_NE(dialog, nullptr);
+    SendText(dialog, UISayDialogWnd::UIM_SAY_ADDTEXT, "Choose well.", kNpc);
+    Send(dialog, UISayDialogWnd::UIM_SAY_SHOWNEXT);
+    Menu({"Go", "Stay"});
+    Warps({"velmora.gat", "cancel"});
+    const std::vector<BYTE> snapshot = g_windowMgr.MakeReplaySnapshot();
+
+    g_windowMgr.Reset();
+    ASSERT_EQ(g_windowMgr.GetWindow(WID_SAYDIALOGWND), nullptr);
+    g_windowMgr.ApplyReplaySnapshot(snapshot);
+    dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
+    auto* menu = dynamic_cast<UIChooseWnd*>(g_windowMgr.GetWindow(WID_CHOOSEWND));
+    auto* warps = dynamic_cast<UIChooseWarpWnd*>(g_windowMgr.GetWindow(WID_CHOOSEWARPWND));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(warps, nullptr);
+    EXPECT_EQ(dialog->GetViewer()->GetRows(), std::vector<std::string>{"Choose well."});
+    EXPECT_EQ(menu->GetList()->GetRows(), (std::vector<std::string>{"Go", "Stay"}));
+    EXPECT_EQ(warps->GetEntries(), (std::vector<std::string>{"velmora.gat", "cancel"}));
 }
 
 } // namespace
