@@ -605,6 +605,9 @@ std::string DemoMapWorld::Choose(std::uint32_t npc, int choice) {
         return out + NpcTextInput(npc);
     }
     m_page = -1;
+    if (picked.bookId != 0) {
+        return out + NpcClose(npc) + BookOpen(picked.bookId, 1);
+    }
     return out + NpcClose(npc);
 }
 

@@ -75,13 +75,16 @@ DemoWorldTables MakeTables() {
         {"Tell me about the apples",
          {{"[Elder Brann]", "Isra sells apples from the orchard.", "How many did you eat today?"}},
          true,
-         false},
+         false,
+         0},
         {"Where can I hunt?",
          {{"[Elder Brann]", "Walk north or east of here.", "Come back when you are hurt."}},
          false,
-         false},
-        {"Sign the guest book", {{"[Elder Brann]", "Write your name in the guest book."}}, false, true},
-        {"Goodbye", {{"[Elder Brann]", "Safe roads, traveller."}}, false, false},
+         false,
+         0},
+        {"Sign the guest book", {{"[Elder Brann]", "Write your name in the guest book."}}, false, true, 0},
+        {"Read the town chronicle", {{"[Elder Brann]", "Here, the chronicle of Velmora."}}, false, false, kDemoBookId},
+        {"Goodbye", {{"[Elder Brann]", "Safe roads, traveller."}}, false, false, 0},
     };
     t.talk.numberAnswer = "%d apples! Then you will not go hungry.";
     t.talk.textAnswer = "Welcome, %s. Your name is in the book now.";

@@ -81,6 +81,8 @@ struct DemoMenuChoice {
     bool asksNumber;
     // The choice opens the text input (the guest book).
     bool asksText;
+    // The book the choice opens (0: none).
+    std::uint16_t bookId;
 };
 
 struct DemoDialog {
