@@ -72,12 +72,15 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
@@ -145,6 +148,8 @@ struct LoopView {
     bool hudWindowsRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
+    // The classes it made for the NPC conversation windows and the book.
+    bool npcWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -237,6 +242,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(WID_PROHIBITLISTWND)) != nullptr &&
         dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND)) != nullptr &&
         dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(WID_COMMANDLISTWND)) != nullptr;
+    g_loop.npcWindowsRegistered =
+        dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(WID_SAYDIALOGWND)) != nullptr &&
+        dynamic_cast<UIChooseWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND)) != nullptr &&
+        dynamic_cast<UIChooseWarpWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWARPWND)) != nullptr &&
+        dynamic_cast<UINpcEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCEDITDIALOGWND)) != nullptr &&
+        dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
+        // Made, the book would look for its button sprites, which this game folder lacks.
+        IsWindowClassRegistered("UIBookWnd");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -504,6 +517,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
     EXPECT_TRUE(g_loop.hudWindowsRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
+    EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

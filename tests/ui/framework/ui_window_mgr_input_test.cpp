@@ -357,6 +357,10 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheControlsAndWraps) {
 }
 
 TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
+    // The menu and the book record what reaches them.
+    RegisterWindowClass("UIChooseWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
+    RegisterWindowClass("UIBookWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIBookWnd", 0); });
     auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
     auto* equip = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
     g_windowMgr.ProcessKey(VK_DOWN, 1);

@@ -223,6 +223,8 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
 }
 
 TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
+    // The menu records what reaches it.
+    RegisterWindowClass("UIChooseWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
     auto* password = dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
     ASSERT_NE(password, nullptr);

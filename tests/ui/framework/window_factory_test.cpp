@@ -28,7 +28,9 @@
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
+#include "ui/windows/general/ui_book_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
@@ -41,11 +43,13 @@
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
@@ -126,8 +130,8 @@ const std::vector<Expect>& Expectations() {
              return POINT{s.w - 145, 37};
          })},
         {15, "UIItemDropCntWnd", Sz(182, 46), S(200, 200)},
-        {16, "UISayDialogWnd", Sz(280, 180), S(200, 100)},
-        {17, "UIChooseWnd", Sz(280, 120), S(200, 300)},
+        {16, "UISayDialogWnd", Sz(280, 180), At(200, 100)},
+        {17, "UIChooseWnd", Sz(280, 120), At(200, 300)},
         {18, "UIMenuWnd", Sz(4, 4), S(200, 300)},
         {19, "UIRestartWnd", Sz(280, 120), S(185, 300)},
         {20, "UINoticeConfirmWnd", Sz(280, 120), S(185, 300)},
@@ -419,6 +423,12 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIStorePasswordInputWnd",
          [](UIWindow* w) { return dynamic_cast<UIStorePasswordInputWnd*>(w) != nullptr; }},
         {"UICommandListWnd", [](UIWindow* w) { return dynamic_cast<UICommandListWnd*>(w) != nullptr; }},
+        {"UISayDialogWnd", [](UIWindow* w) { return dynamic_cast<UISayDialogWnd*>(w) != nullptr; }},
+        {"UIChooseWnd", [](UIWindow* w) { return dynamic_cast<UIChooseWnd*>(w) != nullptr; }},
+        {"UIChooseWarpWnd", [](UIWindow* w) { return dynamic_cast<UIChooseWarpWnd*>(w) != nullptr; }},
+        {"UINpcEditDialogWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINpcEditDialogWnd); }},
+        {"UINpcTextEditDialogWnd", [](UIWindow* w) { return dynamic_cast<UINpcTextEditDialogWnd*>(w) != nullptr; }},
+        {"UIBookWnd", [](UIWindow* w) { return dynamic_cast<UIBookWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -712,6 +722,24 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_CHANGE)},
           {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_DIGIT0)}}},
         {WID_COMMANDLISTWND, {{UIM_VSCROLL, V(1)}, {UIM_PAGEDOWN}, {UIM_TAB_CHANGED, V(1)}, {UIM_PAGEUP}}},
+        {WID_SAYDIALOGWND,
+         {{26, T("Good day, traveller."), V(5001), V(0)},
+          {25},
+          {19},
+          {18},
+          {80, V(22)},
+          {85, V(CMD_CLOSE), T("btn_close")},
+          {86, V(CMD_CLOSE)},
+          {32},
+          {63},
+          {75},
+          {UIM_COMMAND, V(kNoCommand)},
+          {UIM_CANCEL}}},
+        {WID_CHOOSEWND, {{27, T("Buy")}, {27, T("Sell")}, {28, V(5001)}, {19}, {18}, {UIM_CANCEL}}},
+        {WID_CHOOSEWARPWND, {{59, V(27)}, {27, T("velmora.gat")}, {27, T("Random")}, {27, T("cancel")}, {19}}},
+        {WID_NPCEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
+        {WID_NPCTEXTEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
+        {WID_BOOKWND, {{94, T("7001"), V(276), V(1)}, {92, V(1)}, {21}, {20}, {UIM_COMMAND, V(343)}}},
     };
     return rows;
 }

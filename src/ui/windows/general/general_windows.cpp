@@ -4,7 +4,9 @@
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
+#include "ui/windows/general/ui_book_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
@@ -17,11 +19,13 @@
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
@@ -70,4 +74,11 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UIProhibitListWnd", Make<UIProhibitListWnd>);
     RegisterWindowClass("UIStorePasswordInputWnd", Make<UIStorePasswordInputWnd>);
     RegisterWindowClass("UICommandListWnd", Make<UICommandListWnd>);
+    // The NPC conversation windows and the book.
+    RegisterWindowClass("UISayDialogWnd", Make<UISayDialogWnd>);
+    RegisterWindowClass("UIChooseWnd", Make<UIChooseWnd>);
+    RegisterWindowClass("UIChooseWarpWnd", Make<UIChooseWarpWnd>);
+    RegisterWindowClass("UINpcEditDialogWnd", Make<UINpcEditDialogWnd>);
+    RegisterWindowClass("UINpcTextEditDialogWnd", Make<UINpcTextEditDialogWnd>);
+    RegisterWindowClass("UIBookWnd", Make<UIBookWnd>);
 }
