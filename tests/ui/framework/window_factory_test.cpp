@@ -43,9 +43,13 @@
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_his_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -100,7 +104,8 @@ constexpr int kMouseY = 44;
 const std::vector<Expect>& Expectations() {
     static const std::vector<Expect> rows = {
         {0, "UIBasicInfoWnd", Sz(220, 55), At(0, 0)},
-        {1, "UINewChatWnd", Sz(600, 98), At(0, 0)},
+        // The chat window takes the saved level (1) and place at once.
+        {1, "UINewChatWnd", Sz(600, 96), At(0, 0)},
         {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
         {3, "UILoginWnd", Sz(280, 120), S(185, 300)},
         {4, "UIMakeCharWnd", Sz(150, 286), Centred()},
@@ -225,10 +230,15 @@ const std::vector<Expect>& Expectations() {
         {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
         {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
         {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
-        {130, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
-        {131, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
+        // The separate chat windows take their layout records.
+        {130, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{0, s.h - 119};
+         })},
+        {131, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{300, s.h - 119};
+         })},
         {132, "UIBattleMsgOptionWnd", Sz(280, 200), S(400, 200)},
-        {133, "UISubChatMiniWnd", Sz(5, 5), At(0, 0)},
+        {133, "UISubChatMiniWnd", Sz(64, 32), At(0, 0)},
         {134, "UIQuestWnd", Sz(600, 422), At(0, 120)},
         {135, "UIQuestDetailWnd", Sz(350, 375), S(10, 50)},
         {137, "UIMemorialDunWnd", Sz(200, 150), At(0, 310)},
@@ -403,6 +413,10 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
         {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
+        {"UINewChatWnd", [](UIWindow* w) { return dynamic_cast<UINewChatWnd*>(w) != nullptr; }},
+        {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
+        {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
+        {"UIBattleMsgOptionWnd", [](UIWindow* w) { return dynamic_cast<UIBattleMsgOptionWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -624,6 +638,24 @@ void OpenEmailPrompt(const WindowCheck& check) {
     testsupport::ClearFakeModes();
 }
 
+// A 32-bit uncompressed picture of one colour, top row first, in the TGA format.
+std::string TgaOfColour(int width, int height, DWORD argb) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (int i = 0; i < width * height; ++i) {
+        for (int shift : {0, 8, 16, 24}) {
+            bytes += static_cast<char>((argb >> shift) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
 const std::vector<MessageRow>& MessageRows() {
     static const std::vector<MessageRow> rows = {
         {WID_WAITWND,
@@ -666,6 +698,44 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_SELECTNEXT},
           {UIM_DEFAULT}}},
         {WID_NONE, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}, OpenEmailPrompt},
+        {WID_NEWCHATWND,
+         {{UIM_ADDCHATLINE, T("Velmora : hello"), V(0xFFFFFF), V(1), T("Velmora")},
+          {UIM_COMMAND, V(363)},
+          {UIM_ADDCHATLINE, T("to every tab"), V(0xFF), V(0), T(nullptr)},
+          {2, V(0)},
+          {2, V(1)},
+          {15, V(4)},
+          {16},
+          {UIM_TAB_CHANGED, V(1)},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(2), V(600), V(150)},
+          {UIM_COMMAND, V(214)},
+          {UIM_COMMAND, V(227)},
+          {UIM_COMBO_SELCHANGE, V(1)},
+          {54},
+          {70, T("Brannhold")},
+          {UIM_REDRAWN, T("Brannhold"), V(0), V(0)},
+          {UIM_WHISPERBROADCAST, T("Brannhold")},
+          {UIM_ADDCHATLINE2, T("ignored")},
+          {UIM_COMMAND, V(191)},
+          {UIM_BINDRECTINFO, V(0)}}},
+        {WID_SUBCHATHISWND,
+         {{UIM_ADDCHATLINE, T("Brannhold : hi"), V(0xFFFFFF), T("Brannhold")},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(7), V(400), V(200)},
+          {UIM_REDRAWN},
+          {UIM_COMMAND, V(182)}}},
+        {WID_BATTLEMSGOPTIONWND,
+         {{UIM_COMMAND, V(182), V(0), V(1), V(2)},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(1)},
+          {UIM_VSCROLL, V(3)},
+          {UIM_PAGEDOWN},
+          {UIM_PAGEUP},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
+        {WID_SUBCHATMINIWND,
+         {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
     };
     return rows;
 }
@@ -710,6 +780,11 @@ protected:
         // The face of the message-box-like windows: without it the choice windows show nothing.
         std::vector<DWORD> face(280 * 120, 0xFF405070u);
         WriteBitmap(std::string(kUIFolder) + "win_msgbox.bmp", 280, 120, face);
+        // The chat mini window's cells: it draws nothing else.
+        for (const char* cell : {"st_a.tga", "st_b.tga", "bt_a.tga", "bt_b.tga"}) {
+            m_env.WriteData("texture\\" + std::string(kUIFolder) + "basic_interface\\" + cell,
+                            TgaOfColour(32, 32, 0xFF3080C0u));
+        }
     }
 
     // Runs the check with the row's window shown; a window made by its id is deleted by
