@@ -14,6 +14,7 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "graphics/dc_bitmap.h"
+#include "image_writer.h"
 #include "locale/ui_path.h"
 #include "support/fake_mode.h"
 #include "ui/controls/snap_edges.h"
@@ -638,24 +639,6 @@ void OpenEmailPrompt(const WindowCheck& check) {
     testsupport::ClearFakeModes();
 }
 
-// A 32-bit uncompressed picture of one colour, top row first, in the TGA format.
-std::string TgaOfColour(int width, int height, DWORD argb) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    for (int i = 0; i < width * height; ++i) {
-        for (int shift : {0, 8, 16, 24}) {
-            bytes += static_cast<char>((argb >> shift) & 0xFF);
-        }
-    }
-    return bytes;
-}
-
 const std::vector<MessageRow>& MessageRows() {
     static const std::vector<MessageRow> rows = {
         {WID_WAITWND,
@@ -783,7 +766,7 @@ protected:
         // The chat mini window's cells: it draws nothing else.
         for (const char* cell : {"st_a.tga", "st_b.tga", "bt_a.tga", "bt_b.tga"}) {
             m_env.WriteData("texture\\" + std::string(kUIFolder) + "basic_interface\\" + cell,
-                            TgaOfColour(32, 32, 0xFF3080C0u));
+                            WriteTga(32, 32, std::vector<DWORD>(32 * 32, 0xFF3080C0u)));
         }
     }
 

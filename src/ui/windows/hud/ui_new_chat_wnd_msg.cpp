@@ -66,6 +66,9 @@ int TabCaptionWidth(const std::string& name) {
 int UINewChatWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                           std::intptr_t d) {
     switch (message) {
+    case UIM_DEFAULT:
+        // Escape in an edit comes as the default message with 1: it sends nothing.
+        return a == 1 ? 0 : UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     case 2:
         if (m_historyShown) {
             StepSize(a != 0);

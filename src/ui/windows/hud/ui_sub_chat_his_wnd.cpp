@@ -252,11 +252,12 @@ int UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std
     case UIM_DEFAULT:
         if (sender != m_retitleEdit || m_retitleEdit == nullptr || m_retitleEdit->GetX() == kParked) {
             if (UIWindow* chat = g_windowMgr.GetWindow(WID_NEWCHATWND)) {
-                chat->SendMsg(sender, UIM_DEFAULT, 0, 0, 0, 0);
+                chat->SendMsg(sender, UIM_DEFAULT, a, 0, 0, 0);
             }
             return 0;
         }
-        Retitle(sender);
+        // Escape (1) leaves the title as it was.
+        Retitle(a != 1);
         return 0;
     case UIM_KEYPAGEUP:
     case UIM_KEYPAGEDOWN:
@@ -295,10 +296,10 @@ int UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std
     }
 }
 
-void UISubChatHisWnd::Retitle(UIWindow*) {
+void UISubChatHisWnd::Retitle(bool apply) {
     const std::string text = m_retitleEdit->GetText();
     const int oldWidth = m_titleTabWidth;
-    if (!text.empty()) {
+    if (apply && !text.empty()) {
         const int width = GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, kTitleFontSize);
         if (width + 10 < m_w - 50) {
             m_title = text;

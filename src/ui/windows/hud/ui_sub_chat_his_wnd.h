@@ -59,7 +59,7 @@ public:
 
 private:
     ChatTabInfo* Entry() const;
-    void Retitle(UIWindow* sender);
+    void Retitle(bool apply);
     void Close();
     void ResizeFromGrip(int mode, int width, int height);
     void Bind(UIWindowRect* rect);

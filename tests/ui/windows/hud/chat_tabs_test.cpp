@@ -233,6 +233,12 @@ TEST_F(ChatWindowTest, ADoubleClickOnTheTitleRetitlesASeparateWindowUnlessTheTit
     EXPECT_EQ(trade->GetTitleTabWidth(), std::max(UIWindow::GetTextWidth("Shop", 4, 0, 12) + 10, 25));
 
     trade->OnLBtnDblClk(10, 8);
+    edit->SetText("Escaped");
+    trade->SendMsg(edit, UIM_DEFAULT, 1, 0, 0, 0);
+    EXPECT_EQ(trade->GetTitle(), "Shop") << "Escape keeps the title";
+    EXPECT_LT(edit->GetX(), 0);
+
+    trade->OnLBtnDblClk(10, 8);
     const std::string wide(80, 'W');
     const auto boxes = RunAnsweringBoxes([&] {
         edit->SetText(wide.c_str());

@@ -370,6 +370,15 @@ TEST_F(ChatSendTest, AnEmptyLineGoesNowhere) {
     EXPECT_TRUE(ChatLines(m_chat).empty());
 }
 
+TEST_F(ChatSendTest, EscapeInTheChatEditSendsNothing) {
+    const auto sent = testsupport::RunInFakeMode(MODE_GAME, [&](FakeMode&) {
+        m_chat->GetChatEdit()->SetText("not yet");
+        m_chat->SendMsg(m_chat->GetChatEdit(), UIM_DEFAULT, 1, 0, 0, 0);
+    });
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(m_chat->GetChatEdit()->GetText(), "not yet");
+}
+
 TEST_F(ChatSendTest, TheChatTargetMenuSetsTheTargetTheGameModeReadsAndTheInputColour) {
     const struct {
         int row;
