@@ -28,6 +28,7 @@
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
+#include "foundation/lua_host_links.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/achievement_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
@@ -84,8 +85,10 @@
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -173,6 +176,10 @@ struct LoopView {
     bool feedingPetSwitch = false;
     // Which of the effect types 2344 to 2348 the effect manager registered.
     std::vector<bool> hatTypes;
+    // The classes it made for the chat filter and the chat mini window, and the chat tabs
+    // the tab scripts gave ("On"/"Off", name, the kinds shown).
+    bool hudWindowsRegistered = false;
+    std::vector<std::string> chatTabs;
 };
 LoopView g_loop;
 
@@ -276,6 +283,18 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.jobName = g_gameState.GetJobNameString(1002);
     g_loop.baseLevel = g_gameState.m_externalSettings.baseLevel;
     g_loop.canDragWnd = g_gameState.m_canDragWnd;
+    g_loop.hudWindowsRegistered =
+        dynamic_cast<UIBattleMsgOptionWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND)) != nullptr &&
+        dynamic_cast<UISubChatMiniWnd*>(g_windowMgr.MakeWindow(WID_SUBCHATMINIWND)) != nullptr;
+    for (bool docked : {true, false}) {
+        for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {
+            std::string tab = std::string(docked ? "On " : "Off ") + entry.second.TabName;
+            for (int kind = 0; kind < ChatTabInfo::kOptionCount; ++kind) {
+                tab += entry.second.Shows(kind) ? " " + std::to_string(kind) : "";
+            }
+            g_loop.chatTabs.push_back(tab);
+        }
+    }
     if (const CUIResourceMgr* paths = CUIResourceMgr::GetInstance()) {
         g_loop.bodyPath = paths->GetBodyPath2(0, 1, 1, 0);
     }
@@ -586,6 +605,31 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
                             [](const auto& message) { return message.first == LM_GET_MAKECHAR_PARAMS; }),
               1)
         << "the character-making window the main loop opened asked the current mode for its parameters";
+}
+
+TEST_F(Startup, TheSavedChatTabsReachTheGameStateThroughTheTabScriptsAndTheHudClassesAreRegistered) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("SaveData/ChatWndInfo_U.lua",
+                    "CanDragWnd = 1\r\n\r\n"
+                    "ChatSubWnd_1 = { TabState = \"On\", TabName = [[Main]], XPos = 0, YPos = 0, Width = 0, "
+                    "Height = 0, option1 = 1, option3 = 1 }\r\n"
+                    "ChatSubWnd_2 = { TabState = \"Off\", TabName = \"Trade\", XPos = 40, YPos = 50, Width = 300, "
+                    "Height = 95, option5 = 1, option23 = 1 }\r\n");
+    m_env.WriteData("LuaFiles514\\Lua Files\\ChatWndInfo\\ChatWndInfo_F.lua",
+                    "for i = 1, 10 do\n"
+                    "  local t = _G['ChatSubWnd_' .. i]\n"
+                    "  if type(t) == 'table' then\n"
+                    "    local key = SetSubChatWndList(t.TabState, t.TabName, t.XPos, t.YPos, t.Width, t.Height)\n"
+                    "    for k = 1, 23 do SetSubChatWndOption(t.TabState, key, k, t['option' .. k] or 0) end\n"
+                    "  end\n"
+                    "end\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.hudWindowsRegistered);
+    EXPECT_EQ(g_loop.chatTabs, (std::vector<std::string>{"On Main 0 2", "Off Trade 4"}))
+        << "option 23 is outside the 22 kinds";
+    EXPECT_FALSE(GetLuaHostLinks().chatTabCount) << "shut-down takes the links down";
+    EXPECT_FALSE(GetLuaHostLinks().addChatTab);
+    EXPECT_FALSE(GetLuaHostLinks().setChatTabOption);
 }
 
 TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {

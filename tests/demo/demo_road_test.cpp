@@ -105,6 +105,10 @@ public:
             // A screenshot with Ctrl held is written as a bitmap.
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
         } else if (m_mapFrames == kMapFrames + kSettleFrames) {
+            if (const UIWindow* chat = g_windowMgr.GetWindow(WID_NEWCHATWND)) {
+                m_chat =
+                    RECT{chat->GetX(), chat->GetY(), chat->GetX() + chat->GetWidth(), chat->GetY() + chat->GetHeight()};
+            }
             mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
         } else if (m_mapFrames == kMapFrames + 2 * kSettleFrames) {
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
@@ -128,6 +132,8 @@ public:
     const std::string& Location() const { return m_location; }
     int SelectX() const { return m_selectX; }
     int SelectY() const { return m_selectY; }
+    // The chat window's screen rectangle when the map was shot (empty without one).
+    const RECT& ChatRect() const { return m_chat; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
@@ -281,6 +287,7 @@ private:
     int m_frames = 0;
     int m_wait = 0;
     int m_mapFrames = 0;
+    RECT m_chat{};
     int m_selectX = 0;
     int m_selectY = 0;
     bool m_inGame = false;
@@ -490,6 +497,13 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
               100)
         << "an NPC";
     EXPECT_GT(anywhere(demo::kSlimelingKind.colour) + anywhere(demo::kBurrowerKind.colour), 50) << "a monster";
+    // The chat window stands on the map: the grey line over its input bar runs along its
+    // width, right of the basic information window's column.
+    const RECT& chat = driver.ChatRect();
+    ASSERT_GT(chat.right, chat.left) << "the map entry made the chat window";
+    EXPECT_GT(CountNear(picture, 0xFF8E8E8E, std::max<int>(chat.left, 230), chat.bottom - 24, chat.right - 4,
+                        chat.bottom - 23),
+              200);
 }
 
 // What the play on the map saw, read from the client after each step.

@@ -406,6 +406,48 @@ void AddOptionWindows(std::vector<DemoFile>& files) {
     }
 }
 
+// The chat window's small buttons, input bar, icons and the mini strip's cells, and the
+// filter window's on and off marks.
+void AddChatWindow(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    const struct {
+        const char* name;
+        std::uint32_t fill;
+    } buttons[] = {{"stickoff", 0xFF6E8CAA},
+                   {"stickon", 0xFF8CAA6E},
+                   {"battle_option", 0xFF50A050},
+                   {"battle_option2", 0xFFC0A040},
+                   {"wnd_mini", 0xFFAA6E6E}};
+    for (const auto& button : buttons) {
+        AddPanel(files, basic + button.name + "_a.bmp", 11, 11, button.fill);
+        AddPanel(files, basic + button.name + "_b.bmp", 11, 11, Shade(button.fill, 125));
+    }
+    files.emplace_back(UIName(basic + "dialog_bg.bmp"), WriteBmp24(600, 24, Fill(600, 24, 0xFFD8D0C0, true)));
+    AddPanel(files, basic + "dialog_mid.bmp", 4, 20, 0xFF8C8C8C);
+    const int shades[3] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        AddPanel(files, basic + "dialog_btn" + std::to_string(look) + ".bmp", 12, 16, Shade(kButtonFill, shades[look]));
+    }
+    AddPanel(files, basic + "chatmode_on.bmp", 12, 9, 0xFF40C040);
+    AddPanel(files, basic + "chatmode_off.bmp", 12, 9, 0xFFC04040);
+    AddPanel(files, basic + "unlock_dragwnd.bmp", 9, 9, 0xFFE0E060);
+    AddPanel(files, basic + "lock_dragwnd.bmp", 9, 9, 0xFF606060);
+    AddPanel(files, "btn_resize.bmp", 14, 14, kButtonFill);
+    const struct {
+        const char* name;
+        const char* word;
+        std::uint32_t fill;
+    } cells[] = {{"st_a.tga", "ST", 0xFF5A7896},
+                 {"st_b.tga", "ST", 0xFF7A7A7A},
+                 {"bt_a.tga", "BT", 0xFF5A7896},
+                 {"bt_b.tga", "BT", 0xFF7A7A7A}};
+    for (const auto& cell : cells) {
+        std::vector<DWORD> pixels = Fill(32, 32, cell.fill, true);
+        PaintWord(pixels, 32, 10, 12, cell.word, 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(basic + cell.name), WriteTga(32, 32, pixels));
+    }
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -416,6 +458,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddCharacterSelection(files);
     AddSystemWindows(files);
     AddOptionWindows(files);
+    AddChatWindow(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -15,6 +15,7 @@
 #include "app/mouse.h"
 #include "gamedata/tip_of_the_day.h"
 #include "graphics/dc_bitmap.h"
+#include "image_writer.h"
 #include "locale/ui_path.h"
 #include "support/fake_mode.h"
 #include "ui/controls/snap_edges.h"
@@ -54,10 +55,14 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_his_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -112,7 +117,8 @@ constexpr int kMouseY = 44;
 const std::vector<Expect>& Expectations() {
     static const std::vector<Expect> rows = {
         {0, "UIBasicInfoWnd", Sz(220, 55), At(0, 0)},
-        {1, "UINewChatWnd", Sz(600, 98), At(0, 0)},
+        // The chat window takes the saved level (1) and place at once.
+        {1, "UINewChatWnd", Sz(600, 96), At(0, 0)},
         {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
         {3, "UILoginWnd", Sz(280, 120), S(185, 300)},
         {4, "UIMakeCharWnd", Sz(150, 286), Centred()},
@@ -237,10 +243,15 @@ const std::vector<Expect>& Expectations() {
         {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
         {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
         {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
-        {130, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
-        {131, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
+        // The separate chat windows take their layout records.
+        {130, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{0, s.h - 119};
+         })},
+        {131, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{300, s.h - 119};
+         })},
         {132, "UIBattleMsgOptionWnd", Sz(280, 200), S(400, 200)},
-        {133, "UISubChatMiniWnd", Sz(5, 5), At(0, 0)},
+        {133, "UISubChatMiniWnd", Sz(64, 32), At(0, 0)},
         {134, "UIQuestWnd", Sz(600, 422), At(0, 120)},
         {135, "UIQuestDetailWnd", Sz(350, 375), S(10, 50)},
         {137, "UIMemorialDunWnd", Sz(200, 150), At(0, 310)},
@@ -429,6 +440,10 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINpcEditDialogWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINpcEditDialogWnd); }},
         {"UINpcTextEditDialogWnd", [](UIWindow* w) { return dynamic_cast<UINpcTextEditDialogWnd*>(w) != nullptr; }},
         {"UIBookWnd", [](UIWindow* w) { return dynamic_cast<UIBookWnd*>(w) != nullptr; }},
+        {"UINewChatWnd", [](UIWindow* w) { return dynamic_cast<UINewChatWnd*>(w) != nullptr; }},
+        {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
+        {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
+        {"UIBattleMsgOptionWnd", [](UIWindow* w) { return dynamic_cast<UIBattleMsgOptionWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -740,6 +755,43 @@ const std::vector<MessageRow>& MessageRows() {
         {WID_NPCEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
         {WID_NPCTEXTEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
         {WID_BOOKWND, {{94, T("7001"), V(276), V(1)}, {92, V(1)}, {21}, {20}, {UIM_COMMAND, V(343)}}},
+        {WID_NEWCHATWND,
+         {{UIM_ADDCHATLINE, T("Velmora : hello"), V(0xFFFFFF), V(1), T("Velmora")},
+          {UIM_COMMAND, V(363)},
+          {UIM_ADDCHATLINE, T("to every tab"), V(0xFF), V(0), T(nullptr)},
+          {2, V(0)},
+          {2, V(1)},
+          {15, V(4)},
+          {16},
+          {UIM_TAB_CHANGED, V(1)},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(2), V(600), V(150)},
+          {UIM_COMMAND, V(214)},
+          {UIM_COMMAND, V(227)},
+          {UIM_COMBO_SELCHANGE, V(1)},
+          {54},
+          {70, T("Brannhold")},
+          {UIM_REDRAWN, T("Brannhold"), V(0), V(0)},
+          {UIM_WHISPERBROADCAST, T("Brannhold")},
+          {UIM_ADDCHATLINE2, T("ignored")},
+          {UIM_COMMAND, V(191)},
+          {UIM_BINDRECTINFO, V(0)}}},
+        {WID_SUBCHATHISWND,
+         {{UIM_ADDCHATLINE, T("Brannhold : hi"), V(0xFFFFFF), T("Brannhold")},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(7), V(400), V(200)},
+          {UIM_REDRAWN},
+          {UIM_COMMAND, V(182)}}},
+        {WID_BATTLEMSGOPTIONWND,
+         {{UIM_COMMAND, V(182), V(0), V(1), V(2)},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(1)},
+          {UIM_VSCROLL, V(3)},
+          {UIM_PAGEDOWN},
+          {UIM_PAGEUP},
+        {WID_SUBCHATMINIWND,
+         {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
     };
     return rows;
 }
@@ -784,6 +836,11 @@ protected:
         // The face of the message-box-like windows: without it the choice windows show nothing.
         std::vector<DWORD> face(280 * 120, 0xFF405070u);
         WriteBitmap(std::string(kUIFolder) + "win_msgbox.bmp", 280, 120, face);
+        // The chat mini window's cells: it draws nothing else.
+        for (const char* cell : {"st_a.tga", "st_b.tga", "bt_a.tga", "bt_b.tga"}) {
+            m_env.WriteData("texture\\" + std::string(kUIFolder) + "basic_interface\\" + cell,
+                            WriteTga(32, 32, std::vector<DWORD>(32 * 32, 0xFF3080C0u)));
+        }
     }
 
     // Runs the check with the row's window shown; a window made by its id is deleted by
