@@ -148,7 +148,7 @@ struct LoopView {
     // The classes it made for the login-side and replay windows.
     bool loginWindowsRegistered = false;
     bool systemWindowsRegistered = false;
-    bool hudWindowsRegistered = false;
+    bool hotKeyWindowRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
     // The classes it made for the NPC conversation windows and the book.
@@ -240,7 +240,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
-        g_loop.hudWindowsRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
+        g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
     }
     g_loop.optionWindowsRegistered =
         dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTIONWND)) != nullptr &&
@@ -534,7 +534,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
-    EXPECT_TRUE(g_loop.hudWindowsRegistered) << "and the HUD windows, such as the hot-key window";
+    EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
