@@ -790,6 +790,7 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_VSCROLL, V(3)},
           {UIM_PAGEDOWN},
           {UIM_PAGEUP},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
         {WID_SUBCHATMINIWND,
          {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
     };
