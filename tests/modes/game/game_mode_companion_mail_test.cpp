@@ -65,6 +65,8 @@ protected:
     void SetUp() override {
         RequestWireTest::SetUp();
         RegisterGameWindowFamilies();
+        // The lines are read from the test's chat window, not the game's.
+        testsupport::RegisterTestChatWindow();
         LoadMessages(
             {{531, "too long"}, {591, "no %s"}, {3028, "forbidden"}, {3550, "trading"}, {3551, "homun trading"}});
     }
