@@ -666,6 +666,16 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_SELECTNEXT},
           {UIM_DEFAULT}}},
         {WID_NONE, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}, OpenEmailPrompt},
+        {WID_ITEMWND,
+         {{UIM_TAB_CHANGED, V(2)},
+          {UIM_REFRESHITEMS},
+          {UIM_VSCROLL, V(3)},
+          {UIM_PAGEDOWN},
+          {UIM_RESIZE_DRAG, V(7), V(400), V(50)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {38}}},
+        {WID_ITEMDROPCNTWND, {{13, V(20), V(5)}, {29, V(0), T("Red Potion")}, {UIM_COMMAND, V(CMD_OK)}}},
     };
     return rows;
 }
