@@ -357,7 +357,7 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheControlsAndWraps) {
 }
 
 TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
-    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND));
     auto* equip = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
     g_windowMgr.ProcessKey(VK_DOWN, 1);
     EXPECT_EQ(items->CountMessages(UIM_SELECTNEXT), 1) << "no list window and no focus: every frame window";
