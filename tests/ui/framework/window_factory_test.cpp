@@ -46,6 +46,8 @@
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -84,6 +86,15 @@ PlaceFn P(std::function<POINT(const Screen&)> f) {
     return [f](const Screen& s, const SIZE&) { return f(s); };
 }
 
+// The inventory takes the id list's width; its height is its own, from its saved rectangle
+// and its tab strip (the item window tests check that rule).
+SizeFn InventorySize() {
+    return [](const Screen&) {
+        const UIWindow* inventory = g_windowMgr.GetWindow(WID_ITEMWND);
+        return SIZE{280, inventory != nullptr ? inventory->GetHeight() : 120};
+    };
+}
+
 struct Expect {
     int id;
     const char* className;
@@ -108,7 +119,7 @@ const std::vector<Expect>& Expectations() {
         {7, "UILoadingWnd", Sz(240, 15), P([](const Screen& s) {
              return POINT{s.w / 2 - 100, s.h / 2 + 160};
          })},
-        {8, "UIItemWnd", Sz(280, 120), At(0, 120)},
+        {8, "UIItemWnd", InventorySize(), At(0, 120)},
         {9, "UIToolTipWnd", Sz(200, 120), S(185, 300)},
         {10, "UIEquipWnd", Sz(280, 167), S(185, 300)},
         {11, "UIStatusWnd", Sz(280, 120), S(185, 300)},
@@ -403,6 +414,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
         {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
+        {"UIItemWnd", [](UIWindow* w) { return dynamic_cast<UIItemWnd*>(w) != nullptr; }},
+        {"UIItemDropCntWnd", [](UIWindow* w) { return dynamic_cast<UIItemDropCntWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
