@@ -42,7 +42,6 @@ void ItemWindowTest::SetUp() {
     WindowMgrTest::SetUp();
     m_oldRegistry = platform::GetRegistryFile();
     platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
-    UIRecordingPlaceholderWnd::Install(true);
     testsupport::RegisterTestChatWindow();
     DestroyConnection();
     CPacketIdKey::Destroy();
@@ -57,7 +56,6 @@ void ItemWindowTest::TearDown() {
     m_server.reset();
     ShutdownNetwork();
     g_swapPanelOpen = 0;
-    UIRecordingPlaceholderWnd::Install(false);
     platform::SetRegistryFile(m_oldRegistry);
     g_modeMgr.Reset();
     WindowMgrTest::TearDown();
