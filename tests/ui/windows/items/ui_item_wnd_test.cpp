@@ -350,13 +350,7 @@ TEST_F(ItemWndTest, DropsAreAnsweredBySourceKind) {
                 g_windowMgr.SetWindowShow(WID_ITEMDROPCNTWND, 0);
             },
             false);
-        std::vector<Request> moves;
-        for (const Request& r : requests) {
-            if (r.message != MM_TAKE_OFF_ITEM || c.source == 2) {
-                moves.push_back(r);
-            }
-        }
-        EXPECT_EQ(moves, c.requests) << c.name;
+        EXPECT_EQ(requests, c.requests) << c.name;
     }
 }
 
