@@ -40,6 +40,17 @@ UIPathServices SkinPathServices() {
     return services;
 }
 
+// The tab scripts append entries in order; the tables keep their own limit.
+void AddChatTab(bool on, int, const std::string& name, int x, int y, int width, int height) {
+    ChatTabInfo info;
+    info.TabName = name;
+    info.XPos = x;
+    info.YPos = y;
+    info.Width = width;
+    info.Height = height;
+    g_gameState.m_chatTabs.Add(on, info);
+}
+
 // A change of the guild information redraws the open guild tab windows.
 void RefreshGuildWindows() { g_windowMgr.UpdateGuildWindows(); }
 
@@ -55,6 +66,11 @@ void InstallStartupLinks() {
     };
     links.addNeedSkill = [](int skillId, int neededSkillId, int neededLevel) {
         g_gameState.AddTreeSkillRequirement(skillId, neededSkillId, neededLevel);
+    };
+    links.chatTabCount = [](bool on) { return g_gameState.m_chatTabs.Count(on); };
+    links.addChatTab = AddChatTab;
+    links.setChatTabOption = [](bool on, int key, int option, bool value) {
+        g_gameState.m_chatTabs.SetOption(on, key, option, value);
     };
     SetLuaHostLinks(links);
     InstallCmdSwitchLinks();
@@ -75,6 +91,9 @@ void RemoveStartupLinks() {
     links.sendModeMsg = nullptr;
     links.addSkill = nullptr;
     links.addNeedSkill = nullptr;
+    links.chatTabCount = nullptr;
+    links.addChatTab = nullptr;
+    links.setChatTabOption = nullptr;
     links.findCmdOnOff = nullptr;
     links.setCmdOnOff = nullptr;
     SetLuaHostLinks(links);

@@ -411,6 +411,7 @@ void CGameState::ClearLoadedTables() {
     }
     ClearSkillLevelMarks();
     m_canDragWnd = 0;
+    m_chatTabs.Clear();
     m_hasNew2DLayerTables = 0;
 }
 

@@ -26,6 +26,7 @@
 #include "gamedata/skill_record.h"
 #include "locale/text_table_reader.h"
 #include "platform/win32/win_types.h"
+#include "state/chat_tab_tables.h"
 #include "state/game_state_sprite_names.h"
 #include "state/login_session.h"
 #include "state/party_member_record.h"
@@ -810,6 +811,8 @@ public:
     std::int32_t m_shortCutUseLevels[kShortCutNameCount] = {};
     std::list<SMiniPartyInfo> m_miniPartyInfo;
     std::uint8_t m_canDragWnd = 0;
+    // The chat tabs and separate chat windows, filled by the tab scripts at start-up.
+    ChatTabTables m_chatTabs;
     std::string m_emblemFolder;
     std::int32_t m_serverTickBase = 0; // local time minus server time
     char m_currentMap[kMapNameSize] = {};

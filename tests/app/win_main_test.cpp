@@ -28,6 +28,7 @@
 #include "foundation/data_file_access.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
+#include "foundation/lua_host_links.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/achievement_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
@@ -72,10 +73,22 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_choose_wnd.h"
+#include "ui/windows/general/ui_command_list_wnd.h"
+#include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
+#include "ui/windows/general/ui_option_wnd.h"
+#include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -139,6 +152,11 @@ struct LoopView {
     bool systemWindowsRegistered = false;
     // The item windows: the inventory and the amount prompt.
     bool itemWindowsRegistered = false;
+    bool hotKeyWindowRegistered = false;
+    // The option windows, the tip, the prohibition list, the keypad and the command list.
+    bool optionWindowsRegistered = false;
+    // The classes it made for the NPC conversation windows and the book.
+    bool npcWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -162,6 +180,10 @@ struct LoopView {
     bool feedingPetSwitch = false;
     // Which of the effect types 2344 to 2348 the effect manager registered.
     std::vector<bool> hatTypes;
+    // The classes it made for the chat filter and the chat mini window, and the chat tabs
+    // the tab scripts gave ("On"/"Off", name, the kinds shown).
+    bool hudWindowsRegistered = false;
+    std::vector<std::string> chatTabs;
 };
 LoopView g_loop;
 
@@ -222,6 +244,25 @@ void RunLoginMode(testsupport::FakeMode& mode) {
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
     g_loop.itemWindowsRegistered = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND)) != nullptr &&
                                    dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
+    {
+        std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
+        g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
+    }
+    g_loop.optionWindowsRegistered =
+        dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTIONWND)) != nullptr &&
+        dynamic_cast<UIDetailLevelWnd*>(g_windowMgr.MakeWindow(WID_DETAILLEVELWND)) != nullptr &&
+        dynamic_cast<UITipOfTheDayWnd*>(g_windowMgr.MakeWindow(WID_TIPOFTHEDAYWND)) != nullptr &&
+        dynamic_cast<UIProhibitListWnd*>(g_windowMgr.MakeWindow(WID_PROHIBITLISTWND)) != nullptr &&
+        dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND)) != nullptr &&
+        dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(WID_COMMANDLISTWND)) != nullptr;
+    g_loop.npcWindowsRegistered =
+        dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(WID_SAYDIALOGWND)) != nullptr &&
+        dynamic_cast<UIChooseWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND)) != nullptr &&
+        dynamic_cast<UIChooseWarpWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWARPWND)) != nullptr &&
+        dynamic_cast<UINpcEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCEDITDIALOGWND)) != nullptr &&
+        dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
+        // Made, the book would look for its button sprites, which this game folder lacks.
+        IsWindowClassRegistered("UIBookWnd");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -248,6 +289,18 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.jobName = g_gameState.GetJobNameString(1002);
     g_loop.baseLevel = g_gameState.m_externalSettings.baseLevel;
     g_loop.canDragWnd = g_gameState.m_canDragWnd;
+    g_loop.hudWindowsRegistered =
+        dynamic_cast<UIBattleMsgOptionWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND)) != nullptr &&
+        dynamic_cast<UISubChatMiniWnd*>(g_windowMgr.MakeWindow(WID_SUBCHATMINIWND)) != nullptr;
+    for (bool docked : {true, false}) {
+        for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {
+            std::string tab = std::string(docked ? "On " : "Off ") + entry.second.TabName;
+            for (int kind = 0; kind < ChatTabInfo::kOptionCount; ++kind) {
+                tab += entry.second.Shows(kind) ? " " + std::to_string(kind) : "";
+            }
+            g_loop.chatTabs.push_back(tab);
+        }
+    }
     if (const CUIResourceMgr* paths = CUIResourceMgr::GetInstance()) {
         g_loop.bodyPath = paths->GetBodyPath2(0, 1, 1, 0);
     }
@@ -488,6 +541,9 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
+    EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
+    EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
+    EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);
@@ -556,6 +612,31 @@ TEST_F(Startup, TheScriptFunctionsReachTheMessageTableAndTheCurrentMode) {
                             [](const auto& message) { return message.first == LM_GET_MAKECHAR_PARAMS; }),
               1)
         << "the character-making window the main loop opened asked the current mode for its parameters";
+}
+
+TEST_F(Startup, TheSavedChatTabsReachTheGameStateThroughTheTabScriptsAndTheHudClassesAreRegistered) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteFile("SaveData/ChatWndInfo_U.lua",
+                    "CanDragWnd = 1\r\n\r\n"
+                    "ChatSubWnd_1 = { TabState = \"On\", TabName = [[Main]], XPos = 0, YPos = 0, Width = 0, "
+                    "Height = 0, option1 = 1, option3 = 1 }\r\n"
+                    "ChatSubWnd_2 = { TabState = \"Off\", TabName = \"Trade\", XPos = 40, YPos = 50, Width = 300, "
+                    "Height = 95, option5 = 1, option23 = 1 }\r\n");
+    m_env.WriteData("LuaFiles514\\Lua Files\\ChatWndInfo\\ChatWndInfo_F.lua",
+                    "for i = 1, 10 do\n"
+                    "  local t = _G['ChatSubWnd_' .. i]\n"
+                    "  if type(t) == 'table' then\n"
+                    "    local key = SetSubChatWndList(t.TabState, t.TabName, t.XPos, t.YPos, t.Width, t.Height)\n"
+                    "    for k = 1, 23 do SetSubChatWndOption(t.TabState, key, k, t['option' .. k] or 0) end\n"
+                    "  end\n"
+                    "end\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.hudWindowsRegistered);
+    EXPECT_EQ(g_loop.chatTabs, (std::vector<std::string>{"On Main 0 2", "Off Trade 4"}))
+        << "option 23 is outside the 22 kinds";
+    EXPECT_FALSE(GetLuaHostLinks().chatTabCount) << "shut-down takes the links down";
+    EXPECT_FALSE(GetLuaHostLinks().addChatTab);
+    EXPECT_FALSE(GetLuaHostLinks().setChatTabOption);
 }
 
 TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {

@@ -355,7 +355,7 @@ TEST_F(DemoMapWorldTest, EnoughExperienceRaisesTheLevelWithItsNotice) {
     EXPECT_LT(m_world->Player().baseExp, demo::DemoNextExp(8));
 }
 
-TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuAndANumber) {
+TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuANumberAndTheGuestBook) {
     const auto ids = [](const std::vector<Packet>& packets) {
         std::vector<int> out;
         for (const Packet& p : packets) {
@@ -369,7 +369,8 @@ TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuAndANumber) {
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0xB4, 0xB5}));
     std::vector<Packet> menu = Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
     ASSERT_EQ(ids(menu), (std::vector<int>{0xB4, 0xB7}));
-    EXPECT_EQ(menu[1].Text(8), "Tell me about the apples:Where can I hunt?:Goodbye");
+    EXPECT_EQ(menu[1].Text(8),
+              "Tell me about the apples:Where can I hunt?:Sign the guest book:Read the town chronicle:Goodbye");
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB8).U32(kTalker).U8(1)))), (std::vector<int>{0xB4, 0xB5}));
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0x142}));
     std::vector<Packet> last = Request(Bytes(PacketBuilder(0x143).U32(kTalker).U32(7)));
@@ -384,7 +385,8 @@ TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuAndANumber) {
         int choice;
         std::vector<int> answer;
     };
-    for (const Case& c : {Case{2, {0xB4, 0xB6}}, Case{3, {0xB4, 0xB6}}, Case{255, {}}}) {
+    for (const Case& c : {Case{2, {0xB4, 0xB6}}, Case{5, {0xB4, 0xB6}}, Case{4, {0xB4, 0xB6, 0x294}}, Case{255, {}},
+                          Case{3, {0xB4, 0x1D4}}}) {
         Request(Bytes(PacketBuilder(0x90).U32(kTalker).U8(1)));
         Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
         Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
@@ -392,6 +394,11 @@ TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuAndANumber) {
                   c.answer)
             << "choice " << c.choice;
     }
+    // The guest book takes the typed name.
+    std::vector<Packet> signed_ = Request(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Ari")));
+    ASSERT_EQ(ids(signed_), (std::vector<int>{0xB4, 0xB6}));
+    EXPECT_NE(signed_[0].Text(8).find("Welcome, Ari."), std::string::npos);
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Bo"))), "") << "the book is closed";
 }
 
 TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {

@@ -32,15 +32,22 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_registry.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "support/golden_image.h"
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_list_box.h"
+#include "ui/controls/ui_text_viewer.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_book_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "world/world.h"
@@ -98,6 +105,10 @@ public:
             // A screenshot with Ctrl held is written as a bitmap.
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
         } else if (m_mapFrames == kMapFrames + kSettleFrames) {
+            if (const UIWindow* chat = g_windowMgr.GetWindow(WID_NEWCHATWND)) {
+                m_chat =
+                    RECT{chat->GetX(), chat->GetY(), chat->GetX() + chat->GetWidth(), chat->GetY() + chat->GetHeight()};
+            }
             mode.SendMsg(MM_SCREENSHOT, 0, 0, 0, 0);
         } else if (m_mapFrames == kMapFrames + 2 * kSettleFrames) {
             testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
@@ -121,6 +132,8 @@ public:
     const std::string& Location() const { return m_location; }
     int SelectX() const { return m_selectX; }
     int SelectY() const { return m_selectY; }
+    // The chat window's screen rectangle when the map was shot (empty without one).
+    const RECT& ChatRect() const { return m_chat; }
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
@@ -274,6 +287,7 @@ private:
     int m_frames = 0;
     int m_wait = 0;
     int m_mapFrames = 0;
+    RECT m_chat{};
     int m_selectX = 0;
     int m_selectY = 0;
     bool m_inGame = false;
@@ -483,6 +497,13 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
               100)
         << "an NPC";
     EXPECT_GT(anywhere(demo::kSlimelingKind.colour) + anywhere(demo::kBurrowerKind.colour), 50) << "a monster";
+    // The chat window stands on the map: the grey line over its input bar runs along its
+    // width, right of the basic information window's column.
+    const RECT& chat = driver.ChatRect();
+    ASSERT_GT(chat.right, chat.left) << "the map entry made the chat window";
+    EXPECT_GT(CountNear(picture, 0xFF8E8E8E, std::max<int>(chat.left, 230), chat.bottom - 24, chat.right - 4,
+                        chat.bottom - 23),
+              200);
 }
 
 // What the play on the map saw, read from the client after each step.
@@ -540,6 +561,32 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
     PlayLog log;
     SNpcContact contact{};
     const auto openWindow = [](int id) { return g_windowMgr.GetWindow(id) != nullptr; };
+    const auto dialogShows = [](const char* words) {
+        auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
+        if (dialog == nullptr) {
+            return false;
+        }
+        for (const std::string& row : dialog->GetViewer()->GetRows()) {
+            if (row.find(words) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto nextShown = [] {
+        auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
+        return dialog != nullptr && dialog->GetDefaultCommand() == CMD_PAGE_NEXT;
+    };
+    // A click on the dialog's "next" button; the dialog and the menu take no click within
+    // 300 ms of it.
+    DWORD lastClick = 0;
+    const auto clickNext = [&lastClick] {
+        lastClick = timeGetTime();
+        if (UIWindow* dialog = g_windowMgr.GetWindow(WID_SAYDIALOGWND)) {
+            dialog->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_NEXT, 0, 0, 0);
+        }
+    };
+    const auto clickSettled = [&lastClick] { return timeGetTime() - lastClick > 400; };
     driver.PlayOnTheMap({
         // Walk to a cell five cells east: the same message the mouse's click on the ground sends.
         SendThenWait(
@@ -605,6 +652,44 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
                      [&](CGameMode&) { return true; }),
         SendThenWait([&](CGameMode& mode) { mode.SendMsg(MM_NPC_CLOSE, contact.npcId, 0, 0, 0); },
                      [&](CGameMode&) { return !openWindow(WID_SAYDIALOGWND); }),
+        // Again to the elder, answering through his windows: "next" twice, then the menu's
+        // fourth line, picked with the keys and OK, opens his book.
+        SendThenWait(
+            [&](CGameMode& mode) { mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0); },
+            [&](CGameMode&) { return dialogShows("Welcome to Velmora Fields") && nextShown(); }),
+        SendThenWait([&](CGameMode&) { clickNext(); },
+                     [&](CGameMode&) { return dialogShows("Slimelings") && nextShown() && clickSettled(); }),
+        SendThenWait([&](CGameMode&) { clickNext(); },
+                     [&](CGameMode&) {
+                         auto* menu = dynamic_cast<UIChooseWnd*>(g_windowMgr.GetWindow(WID_CHOOSEWND));
+                         return menu != nullptr && menu->GetList()->GetRows().size() == 5 && clickSettled();
+                     }),
+        SendThenWait(
+            [&](CGameMode&) {
+                UIWindow* menu = g_windowMgr.GetWindow(WID_CHOOSEWND);
+                for (int i = 0; i < 4 && menu != nullptr; ++i) {
+                    menu->SendMsg(nullptr, UIM_SELECTNEXT, 0, 0, 0, 0);
+                }
+                if (menu != nullptr) {
+                    menu->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+                }
+            },
+            [&](CGameMode&) {
+                auto* book = dynamic_cast<UIBookWnd*>(g_windowMgr.GetWindow(WID_BOOKWND));
+                if (book == nullptr || book->GetLines().empty()) {
+                    return false;
+                }
+                log.dialogSteps.push_back("book " + book->Heading());
+                return true;
+            }),
+        SendThenWait(
+            [&](CGameMode& mode) {
+                if (UIWindow* book = g_windowMgr.GetWindow(WID_BOOKWND)) {
+                    book->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+                }
+                mode.SendMsg(MM_NPC_CLOSE, contact.npcId, 0, 0, 0);
+            },
+            [&](CGameMode&) { return !openWindow(WID_BOOKWND) && !openWindow(WID_SAYDIALOGWND); }),
         // Buy one piece of the seller's first offer: the buy list, the purchase window's
         // choice, the buy request; the money falls.
         SendThenWait(
@@ -640,7 +725,8 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
     EXPECT_NE(log.monster, 0);
     EXPECT_GT(log.expAfter, log.expBefore);
     EXPECT_EQ(log.itemsAfter, log.itemsBefore + 1);
-    EXPECT_EQ(log.dialogSteps, (std::vector<std::string>{"page 1", "page 2", "menu", "number"}));
+    EXPECT_EQ(log.dialogSteps,
+              (std::vector<std::string>{"page 1", "page 2", "menu", "number", "book Velmora Chronicle ( 1 / 1 )"}));
     EXPECT_EQ(log.zellBefore - log.zellAfter, 50) << "one Red Draught";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;

@@ -2,6 +2,7 @@
 // pump closes the main window once for it, and no box waits while it stands.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <signal.h>
 
 #include <vector>
@@ -88,6 +89,21 @@ TEST_F(QuitRequest, BoxesAnswerAtOnceWithTheirEscapeChoice) {
     platform::ClearQuitRequest();
     EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO), IDOK);
     EXPECT_EQ(recorder.Boxes().size(), 1u);
+}
+
+// SDL's video would otherwise take both signals for its own quit event, and a program (or a
+// test) that never installs the quit signals would no longer end on SIGTERM.
+TEST_F(QuitRequest, StartingVideoLeavesBothSignalsAsTheyWere) {
+    struct sigaction before[2] {};
+    sigaction(SIGTERM, nullptr, &before[0]);
+    sigaction(SIGINT, nullptr, &before[1]);
+    ASSERT_TRUE(platform::InitVideoSubsystem());
+    struct sigaction after[2] {};
+    sigaction(SIGTERM, nullptr, &after[0]);
+    sigaction(SIGINT, nullptr, &after[1]);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(after[0].sa_handler, before[0].sa_handler);
+    EXPECT_EQ(after[1].sa_handler, before[1].sa_handler);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/window_class_registry.h"
 
@@ -37,6 +38,12 @@ int TestChatWindow::Count(int message) const {
 
 void RegisterTestChatWindow() {
     RegisterWindowClass("UINewChatWnd", [](int) -> UIWindow* { return new TestChatWindow(); });
+}
+
+void RegisterRecordingChatWindow() {
+    RegisterWindowClass("UINewChatWnd", [](int argument) -> UIWindow* {
+        return new UIRecordingPlaceholderWnd("UINewChatWnd", argument);
+    });
 }
 
 } // namespace testsupport

@@ -63,6 +63,7 @@ public:
     int GetChatStateWord() override { return stateWord; }
     void HandleChatName(const char* text) override { names.push_back(text != nullptr ? text : ""); }
     int GetChatSendTarget() override { return sendTarget; }
+    void WriteChatLog() override { ++chatLogs; }
 
     int Count(int message) const;
 
@@ -76,11 +77,15 @@ public:
     int inputOpened = 0;
     int stateWord = 0;
     int sendTarget = 0;
+    int chatLogs = 0;
     std::vector<std::string> names;
     std::vector<Message> messages;
 };
 
 // Makes the factory build TestChatWindow for the chat window's id.
 void RegisterTestChatWindow();
+// Makes the factory build a recording placeholder for the chat window's id, for the
+// manager's tests that read what the chat window was sent.
+void RegisterRecordingChatWindow();
 
 } // namespace testsupport

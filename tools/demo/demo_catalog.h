@@ -32,16 +32,17 @@ struct DemoItemKind {
 };
 
 constexpr DemoItemKind kDemoItems[] = {
-    {501, "Red Draught", 0xFFD83030},    // heals
-    {502, "Gold Draught", 0xFFE0B020},   // heals more
-    {512, "Orchard Apple", 0xFF60B030},  // heals a little
-    {909, "Slime Drop", 0xFF40A0D0},     // the Slimeling's drop
-    {914, "Burrower Fur", 0xFF9A7040},   // the Burrower's drop
-    {1201, "Short Knife", 0xFFB0B0B8},   // weapon, equipped at start
-    {2301, "Linen Shirt", 0xFFE8E0C8},   // armour, equipped at start
-    {2101, "Pine Buckler", 0xFF8A5A30},  // shield
-    {5055, "Straw Hat", 0xFFE0D070},     // head gear
-    {7033, "Meadow Flower", 0xFFF080C0}, // etc item
+    {501, "Red Draught", 0xFFD83030},        // heals
+    {502, "Gold Draught", 0xFFE0B020},       // heals more
+    {512, "Orchard Apple", 0xFF60B030},      // heals a little
+    {909, "Slime Drop", 0xFF40A0D0},         // the Slimeling's drop
+    {914, "Burrower Fur", 0xFF9A7040},       // the Burrower's drop
+    {1201, "Short Knife", 0xFFB0B0B8},       // weapon, equipped at start
+    {2301, "Linen Shirt", 0xFFE8E0C8},       // armour, equipped at start
+    {2101, "Pine Buckler", 0xFF8A5A30},      // shield
+    {5055, "Straw Hat", 0xFFE0D070},         // head gear
+    {7033, "Meadow Flower", 0xFFF080C0},     // etc item
+    {7022, "Velmora Chronicle", 0xFFB08850}, // the book the elder lends
 };
 
 // The player's three skills: id, name.
@@ -49,6 +50,9 @@ struct DemoSkillKind {
     std::uint16_t id;
     const char* name;
 };
+
+// The book the elder opens, and its text file.
+constexpr std::uint16_t kDemoBookId = 7022;
 
 constexpr DemoSkillKind kDemoSkills[] = {
     {1, "Basic Skill"},

@@ -72,6 +72,17 @@ const char* Glyph(char letter) {
     case 'I': return " ###   #    #    #    #    #   ### ";
     case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
     case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    case '0': return " ### #   ##  ### # ###  ##   # ### ";
+    case '1': return "  #   ##    #    #    #    #   ### ";
+    case '2': return " ### #   #    #   #   #   #   #####";
+    case '3': return "#####   #   #     #     ##   # ### ";
+    case '4': return "   #   ##  # # #  # #####   #    # ";
+    case '5': return "######    ####     #    ##   # ### ";
+    case '6': return "  ##  #   #    #### #   ##   # ### ";
+    case '7': return "#####    #   #   #   #    #    #   ";
+    case '8': return " ### #   ##   # ### #   ##   # ### ";
+    case '9': return " ### #   ##   # ####    #   #  ##  ";
+    case 'L': return "#    #    #    #    #    #    #####";
     default: return "                                   ";
     }
 }
@@ -374,6 +385,69 @@ void AddSystemWindows(std::vector<DemoFile>& files) {
     }
 }
 
+// The sound and detail options' check boxes, the tip's close button, the keypad's digits and
+// its Change button, the command list's lamps and the drop-down button of the lists.
+void AddOptionWindows(std::vector<DemoFile>& files) {
+    AddPanel(files, "checkbox_1.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, "checkbox_0.bmp", 12, 12, 0xFFF0F0F0);
+    AddButton(files, "btn_close", 0, 42, 20, 0xFFAA6E6E, false, "CLOSE");
+    AddButton(files, "btn_change", 0, 42, 20, kButtonFill, false, "EDIT");
+    for (int digit = 0; digit <= 10; ++digit) {
+        const std::string label = digit == 10 ? "R" : std::to_string(digit);
+        AddButton(files, "basic_interface\\btn_num" + label, 0, 26, 26, kButtonFill, false, label.c_str());
+    }
+    AddPanel(files, "basic_interface\\grp_online.bmp", 12, 12, 0xFF50C050);
+    AddPanel(files, "basic_interface\\grp_offline.bmp", 12, 12, 0xFF8C8C8C);
+    const char* looks[] = {"a", "b", "c"};
+    const int shades[] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        AddPanel(files, std::string("basic_interface\\txtbox_btn_") + looks[look] + ".bmp", 16, 16,
+                 Shade(kButtonFill, shades[look]));
+    }
+}
+
+// The chat window's small buttons, input bar, icons and the mini strip's cells, and the
+// filter window's on and off marks.
+void AddChatWindow(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    const struct {
+        const char* name;
+        std::uint32_t fill;
+    } buttons[] = {{"stickoff", 0xFF6E8CAA},
+                   {"stickon", 0xFF8CAA6E},
+                   {"battle_option", 0xFF50A050},
+                   {"battle_option2", 0xFFC0A040},
+                   {"wnd_mini", 0xFFAA6E6E}};
+    for (const auto& button : buttons) {
+        AddPanel(files, basic + button.name + "_a.bmp", 11, 11, button.fill);
+        AddPanel(files, basic + button.name + "_b.bmp", 11, 11, Shade(button.fill, 125));
+    }
+    files.emplace_back(UIName(basic + "dialog_bg.bmp"), WriteBmp24(600, 24, Fill(600, 24, 0xFFD8D0C0, true)));
+    AddPanel(files, basic + "dialog_mid.bmp", 4, 20, 0xFF8C8C8C);
+    const int shades[3] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        AddPanel(files, basic + "dialog_btn" + std::to_string(look) + ".bmp", 12, 16, Shade(kButtonFill, shades[look]));
+    }
+    AddPanel(files, basic + "chatmode_on.bmp", 12, 9, 0xFF40C040);
+    AddPanel(files, basic + "chatmode_off.bmp", 12, 9, 0xFFC04040);
+    AddPanel(files, basic + "unlock_dragwnd.bmp", 9, 9, 0xFFE0E060);
+    AddPanel(files, basic + "lock_dragwnd.bmp", 9, 9, 0xFF606060);
+    AddPanel(files, "btn_resize.bmp", 14, 14, kButtonFill);
+    const struct {
+        const char* name;
+        const char* word;
+        std::uint32_t fill;
+    } cells[] = {{"st_a.tga", "ST", 0xFF5A7896},
+                 {"st_b.tga", "ST", 0xFF7A7A7A},
+                 {"bt_a.tga", "BT", 0xFF5A7896},
+                 {"bt_b.tga", "BT", 0xFF7A7A7A}};
+    for (const auto& cell : cells) {
+        std::vector<DWORD> pixels = Fill(32, 32, cell.fill, true);
+        PaintWord(pixels, 32, 10, 12, cell.word, 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(basic + cell.name), WriteTga(32, 32, pixels));
+    }
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -383,6 +457,8 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddScrollBars(files);
     AddCharacterSelection(files);
     AddSystemWindows(files);
+    AddOptionWindows(files);
+    AddChatWindow(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

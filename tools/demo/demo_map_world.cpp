@@ -265,9 +265,11 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0xB9: return NextPage(r.U32(2));
     case 0xB8: return Choose(r.U32(2), static_cast<int>(r.U8(6)));
     case 0x143: return InputNumber(r.U32(2), static_cast<std::int32_t>(r.U32(6)));
+    case 0x1D5: return InputText(r.U32(4), r.Text(8, r.U16(2) > 8 ? r.U16(2) - 8 : 0));
     case 0x146:
         m_page = -1;
         m_awaitingNumber = false;
+        m_awaitingText = false;
         return std::string();
     case 0xC5: return ShopList(r.U32(2), r.U8(6) == 1);
     case 0xC8: return Buy(request);
@@ -534,6 +536,7 @@ std::string DemoMapWorld::Talk(std::uint32_t npc) {
         m_page = 0;
         m_awaitingNumber = false;
         m_numberAsked = false;
+        m_awaitingText = false;
         std::string out = SayPage(npc, talk.pages[0]);
         return out + (talk.pages.size() > 1 ? NpcNext(npc) : NpcClose(npc));
     }
@@ -582,7 +585,7 @@ std::string DemoMapWorld::Choose(std::uint32_t npc, int choice) {
     const Actor* actor = FindActor(npc);
     const DemoDialog& talk = m_tables.talk;
     if (actor == nullptr || actor->row.role != DemoActorRole::Talker ||
-        m_page + 1 != static_cast<int>(talk.pages.size()) || m_awaitingNumber) {
+        m_page + 1 != static_cast<int>(talk.pages.size()) || m_awaitingNumber || m_awaitingText) {
         return std::string();
     }
     if (choice == kMenuCancelled || choice < 1 || choice > static_cast<int>(talk.choices.size())) {
@@ -597,7 +600,14 @@ std::string DemoMapWorld::Choose(std::uint32_t npc, int choice) {
         m_numberAsked = false;
         return out + NpcNext(npc);
     }
+    if (picked.asksText) {
+        m_awaitingText = true;
+        return out + NpcTextInput(npc);
+    }
     m_page = -1;
+    if (picked.bookId != 0) {
+        return out + NpcClose(npc) + BookOpen(picked.bookId, 1);
+    }
     return out + NpcClose(npc);
 }
 
@@ -612,6 +622,18 @@ std::string DemoMapWorld::InputNumber(std::uint32_t npc, std::int32_t number) {
     m_awaitingNumber = false;
     m_numberAsked = false;
     return NpcSay(npc, std::string("[Elder Brann]\n") + text) + NpcClose(npc);
+}
+
+std::string DemoMapWorld::InputText(std::uint32_t npc, const std::string& text) {
+    const Actor* actor = FindActor(npc);
+    if (actor == nullptr || actor->row.role != DemoActorRole::Talker || !m_awaitingText) {
+        return std::string();
+    }
+    char answer[160];
+    std::snprintf(answer, sizeof(answer), m_tables.talk.textAnswer, text.c_str());
+    m_page = -1;
+    m_awaitingText = false;
+    return NpcSay(npc, std::string("[Elder Brann]\n") + answer) + NpcClose(npc);
 }
 
 std::string DemoMapWorld::ShopList(std::uint32_t npc, bool sell) {

@@ -114,6 +114,7 @@ private:
     std::string NextPage(std::uint32_t npc);
     std::string Choose(std::uint32_t npc, int choice);
     std::string InputNumber(std::uint32_t npc, std::int32_t number);
+    std::string InputText(std::uint32_t npc, const std::string& text);
     std::string ShopList(std::uint32_t npc, bool sell);
     std::string Buy(const std::string& request);
     std::string Sell(const std::string& request);
@@ -154,6 +155,8 @@ private:
     int m_page = -1;
     bool m_awaitingNumber = false;
     bool m_numberAsked = false;
+    // The guest book's text input is open.
+    bool m_awaitingText = false;
     std::vector<Actor> m_actors;
     std::vector<GroundItem> m_ground;
     std::uint32_t m_nextGroundId = 300001;

@@ -164,6 +164,23 @@ void AddScripts(std::vector<DemoFile>& files) {
         files.emplace_back(kFolder + "SprEditInfo\\" + name + ".lua", "-- no layer directions\n");
     }
     files.emplace_back(kFolder + "DataInfo\\SpriteRobeName_F.lua", "function ReqRobSprName(robe)\n  return ''\nend\n");
+    // The chat tabs: "Main" shows every kind, "Party" the party and guild lines; the second
+    // script hands every table to the chat window's callbacks.
+    files.emplace_back(
+        kFolder + "ChatWndInfo\\ChatWndInfo.lua",
+        "CanDragWnd = 1\n"
+        "ChatSubWnd_1 = { TabState = 'On', TabName = 'Main', XPos = 0, YPos = 0, Width = 0, Height = 0 }\n"
+        "for k = 1, 22 do ChatSubWnd_1['option' .. k] = 1 end\n"
+        "ChatSubWnd_2 = { TabState = 'On', TabName = 'Party', XPos = 0, YPos = 0, Width = 0, Height = 0,\n"
+        "  option2 = 1, option4 = 1, option5 = 1 }\n");
+    files.emplace_back(kFolder + "ChatWndInfo\\ChatWndInfo_F.lua",
+                       "for i = 1, 10 do\n"
+                       "  local t = _G['ChatSubWnd_' .. i]\n"
+                       "  if type(t) == 'table' then\n"
+                       "    local key = SetSubChatWndList(t.TabState, t.TabName, t.XPos, t.YPos, t.Width, t.Height)\n"
+                       "    for k = 1, 22 do SetSubChatWndOption(t.TabState, key, k, t['option' .. k] or 0) end\n"
+                       "  end\n"
+                       "end\n");
     files.emplace_back(kFolder + "DataInfo\\TB_Layer_Priority.lua",
                        "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
 }

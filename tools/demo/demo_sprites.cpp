@@ -154,4 +154,30 @@ void AddItemPictures(std::vector<DemoFile>& files) {
     }
 }
 
+void AddBookFiles(std::vector<DemoFile>& files) {
+    // "책갈피", "책왼쪽", "책오른쪽", "책닫기" (bookmark, previous, next, close).
+    const struct {
+        const char* name;
+        std::uint32_t colour;
+    } buttons[] = {
+        {"\xC3\xA5\xB0\xA5\xC7\xC7", 0xFFC04040},
+        {"\xC3\xA5\xBF\xDE\xC2\xCA", 0xFF6080C0},
+        {"\xC3\xA5\xBF\xC0\xB8\xA5\xC2\xCA", 0xFF6080C0},
+        {"\xC3\xA5\xB4\xDD\xB1\xE2", 0xFF505050},
+    };
+    for (const auto& button : buttons) {
+        const std::string base = std::string("book\\") + button.name;
+        files.emplace_back(base + ".spr", BlockSprite(14, 14, button.colour, Darker(button.colour)));
+        files.emplace_back(base + ".act", StillAct(1, 1, 14, 14, 0, 0, CActAnchor{}));
+    }
+    std::string text = "%F0E4CC\r\n^803020The Chronicle of Velmora^000000\r\n\r\n";
+    for (const char* line :
+         {"In the first spring the settlers cleared the meadow", "and planted the orchard that Isra keeps today.",
+          "The Slimelings came with the rains, the Burrowers", "with the dry summers, and the Elder's staff has",
+          "kept them from the square ever since.", "", "Read on, traveller: the road north is older still."}) {
+        text += std::string(line) + "\r\n";
+    }
+    files.emplace_back("book\\" + std::to_string(kDemoBookId) + ".txt", text);
+}
+
 } // namespace demo

@@ -38,5 +38,7 @@ void AddActorFigures(std::vector<DemoFile>& files);
 // Each item's inventory picture, collection picture and ground sprite, the pictures the
 // client falls back to for an unknown item, and the skills' icons.
 void AddItemPictures(std::vector<DemoFile>& files);
+// The book window's four page buttons and the text of the elder's book.
+void AddBookFiles(std::vector<DemoFile>& files);
 
 } // namespace demo

@@ -270,6 +270,7 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddItemTables(files);
     AddActorFigures(files);
     AddItemPictures(files);
+    AddBookFiles(files);
     AddMap(files);
     return files;
 }

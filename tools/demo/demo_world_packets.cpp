@@ -307,6 +307,12 @@ std::string NpcMenu(std::uint32_t npc, const std::string& choices) {
 
 std::string NpcNumberInput(std::uint32_t npc) { return NpcId(0x142, npc); }
 
+std::string NpcTextInput(std::uint32_t npc) { return NpcId(0x1D4, npc); }
+
+std::string BookOpen(std::uint32_t bookId, std::uint32_t page) {
+    return Done(PacketBuilder(0x294).U32(bookId).U32(page));
+}
+
 std::string ShopChooseBuySell(std::uint32_t npc) { return NpcId(0xC4, npc); }
 
 std::string ShopBuyList(const std::vector<DemoShopOffer>& offers) {

@@ -92,6 +92,8 @@ std::string NpcNext(std::uint32_t npc);
 std::string NpcClose(std::uint32_t npc);
 std::string NpcMenu(std::uint32_t npc, const std::string& choices);
 std::string NpcNumberInput(std::uint32_t npc);
+std::string NpcTextInput(std::uint32_t npc);
+std::string BookOpen(std::uint32_t bookId, std::uint32_t page);
 
 std::string ShopChooseBuySell(std::uint32_t npc);
 struct DemoShopOffer {

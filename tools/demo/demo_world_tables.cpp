@@ -74,13 +74,20 @@ DemoWorldTables MakeTables() {
     t.talk.choices = {
         {"Tell me about the apples",
          {{"[Elder Brann]", "Isra sells apples from the orchard.", "How many did you eat today?"}},
-         true},
+         true,
+         false,
+         0},
         {"Where can I hunt?",
          {{"[Elder Brann]", "Walk north or east of here.", "Come back when you are hurt."}},
-         false},
-        {"Goodbye", {{"[Elder Brann]", "Safe roads, traveller."}}, false},
+         false,
+         false,
+         0},
+        {"Sign the guest book", {{"[Elder Brann]", "Write your name in the guest book."}}, false, true, 0},
+        {"Read the town chronicle", {{"[Elder Brann]", "Here, the chronicle of Velmora."}}, false, false, kDemoBookId},
+        {"Goodbye", {{"[Elder Brann]", "Safe roads, traveller."}}, false, false, 0},
     };
     t.talk.numberAnswer = "%d apples! Then you will not go hungry.";
+    t.talk.textAnswer = "Welcome, %s. Your name is in the book now.";
     t.otherPlayerLines = {"Wren : Lovely weather for hunting.", "Wren : Anyone seen a Burrower's fur?",
                           "Wren : The Elder tells good stories."};
     t.whisperAnswer = "Hello! I am busy picking flowers, talk later?";

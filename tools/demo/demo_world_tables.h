@@ -79,6 +79,10 @@ struct DemoMenuChoice {
     const char* label;
     DemoDialogPage answer;
     bool asksNumber;
+    // The choice opens the text input (the guest book).
+    bool asksText;
+    // The book the choice opens (0: none).
+    std::uint16_t bookId;
 };
 
 struct DemoDialog {
@@ -86,6 +90,8 @@ struct DemoDialog {
     std::vector<DemoMenuChoice> choices;
     // The answer to the number, "%d" standing for it.
     const char* numberAnswer;
+    // The answer to the text, "%s" standing for it.
+    const char* textAnswer;
 };
 
 // The plain data of the demo world, with the player's state on entering.

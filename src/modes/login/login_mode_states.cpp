@@ -242,7 +242,11 @@ void CLoginMode::OnChangeState(int subState) {
         }
         SendText(dialog, kDialogAddButton, CMD_CLOSE, "btn_disagree");
         SendText(dialog, kDialogAddButton, CMD_PAGE_NEXT, "btn_agree");
-        SendText(dialog, kDialogText, 0, LoadEulaText().c_str());
+        // The dialog takes its text in the first value.
+        const std::string eula = LoadEulaText();
+        if (dialog != nullptr) {
+            dialog->SendMsg(nullptr, kDialogText, reinterpret_cast<std::intptr_t>(eula.c_str()), 0, 0, 0);
+        }
         SendText(dialog, UIM_SETRESULTMSG, LM_CANCEL_LOGIN, nullptr);
         break;
     }

@@ -16,12 +16,12 @@
 #include "packets/dispatch/server_message.h"
 #include "packets/notices/chat_notice_packets.h"
 #include "packets/notices/notice_balloons.h"
-#include "packets/services/chat_services.h"
 #include "state/game_state.h"
 #include "ui/controls/text_wrap.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -146,7 +146,7 @@ SBroadcast ParseBroadcast(std::string_view bytes) {
 
 void ShowBroadcastBalloon(CGameMode& mode, const SBroadcast& broadcast) {
     std::vector<std::string> lines;
-    const std::string shown = CTagMgr::TranslateTags(ConvertChatDisplayText(broadcast.text));
+    const std::string shown = CTagMgr::TranslateTags(UINewChatWnd::ConvertDisplayText(broadcast.text));
     WrapTextByLength(shown.c_str(), lines, kNoticeBalloonWrap);
     if (!broadcast.secondBalloon) {
         UITransBalloonText& first = TouchFirstNoticeBalloon(mode);
@@ -236,7 +236,7 @@ void OnStyledBroadcast(CGameMode& mode, CPacketReader& packet, int) {
     balloon.m_fontColor = colour;
     balloon.m_bgFontColor = 0;
     const std::string translated = CTagMgr::TranslateTags(text);
-    balloon.SetText(ConvertChatDisplayText(translated).c_str(), kNoticeBalloonWrap);
+    balloon.SetText(UINewChatWnd::ConvertDisplayText(translated).c_str(), kNoticeBalloonWrap);
     const int fontSize = packet.I16(10);
     if (fontSize >= kMinBalloonFontSize && fontSize <= kMaxBalloonFontSize) {
         balloon.SetFontSize(fontSize);

@@ -20,6 +20,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_book_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -44,15 +45,6 @@ constexpr BYTE kCharServerRestart = 1;
 void TalkWith(CGameMode& mode, std::uint32_t npcId) {
     mode.m_storeOpen = 1;
     mode.m_npcId = npcId;
-}
-
-// The file of a book: its id's digits, under the language folder for the tagged service.
-std::string BookFileName(std::uint32_t bookId) {
-    std::string name = "book\\" + std::to_string(bookId) + ".txt";
-    if (g_clientInfo.ServiceType == kCharsetTagService && g_clientInfo.CurrentLanguage != nullptr) {
-        name = g_clientInfo.CurrentLanguage->LanguageFolder + name;
-    }
-    return name;
 }
 
 } // namespace

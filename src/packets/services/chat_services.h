@@ -1,11 +1,7 @@
-// The chat window's and the route guide's services as the packet handlers use them.
+// The route guide's services as the packet handlers use them.
 #pragma once
 
 #include <string>
-
-// A text as the chat window shows it: message references expanded, then every item link
-// that decodes shown as its item's name in angle brackets.
-std::string ConvertChatDisplayText(const std::string& text);
 
 // Starts route guidance to a target on a map through the installed route guide (which
 // opens the navigation window); false when no guide is installed or it did not start.

@@ -8,10 +8,10 @@
 #include "modes/game/game_mode.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/notices/notice_balloons.h"
-#include "packets/services/chat_services.h"
 #include "state/game_state.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool KeepsChatLog() { return g_gameState.m_autoChatSave != 0; }
 std::string BalloonText(const std::string& text) {
     std::string translated = CTagMgr::TranslateTags(text);
     if (text.find("<ITEML>") != std::string::npos) {
-        translated = ConvertChatDisplayText(translated);
+        translated = UINewChatWnd::ConvertDisplayText(translated);
     }
     return translated;
 }
@@ -136,7 +136,7 @@ void CGameMode::ShowWhisper(std::uint32_t senderId, const std::string& name, con
         if (privileged != 0) {
             std::string shown = line;
             if (line.find("<ITEML>") != std::string::npos) {
-                shown = ConvertChatDisplayText(shown);
+                shown = UINewChatWnd::ConvertDisplayText(shown);
             }
             ShowFirstNoticeText(*this, CTagMgr::TranslateTags(shown));
         }

@@ -1,5 +1,6 @@
 #include "platform/d3d/d3d_window.h"
 
+#include "platform/win32/quit_request.h"
 #include "platform/win32/win_window.h"
 
 #include <SDL2/SDL.h>
@@ -116,7 +117,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::Create(int clientWidth, int clientHe
     // Video and the OpenGL library stay loaded once a device window was made: loading the
     // driver again for every window is slow, and unloading it loses track of its memory.
     static const bool ready = [] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!platform::InitVideoSubsystem()) {
             std::fprintf(stderr, "DeviceWindow: no video: %s\n", SDL_GetError());
             return false;
         }

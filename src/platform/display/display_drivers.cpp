@@ -1,5 +1,7 @@
 #include "platform/display/display_drivers.h"
 
+#include "platform/win32/quit_request.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ void AddMode(std::vector<platform::HostDisplayMode>& modes, int width, int heigh
 
 std::vector<platform::HostDisplayDriver> EnumerateSdlDisplays() {
     std::vector<platform::HostDisplayDriver> drivers;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!platform::InitVideoSubsystem()) {
         return drivers;
     }
     int displays = SDL_GetNumVideoDisplays();

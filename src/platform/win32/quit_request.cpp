@@ -1,5 +1,6 @@
 #include "platform/win32/quit_request.h"
 
+#include <SDL.h>
 #include <signal.h>
 
 #include <atomic>
@@ -65,6 +66,11 @@ bool TakeQuitNotice() { return g_noticePending.exchange(false); }
 void ClearQuitRequest() {
     g_requested.store(false);
     g_noticePending.store(false);
+}
+
+bool InitVideoSubsystem() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 } // namespace platform

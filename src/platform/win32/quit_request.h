@@ -18,4 +18,8 @@ bool TakeQuitNotice();
 // Forgets a request (a new run of the program's loop, or a test).
 void ClearQuitRequest();
 
+// Starts SDL's video (and events) without SDL's own SIGTERM and SIGINT handlers: the signals
+// are InstallQuitSignals' alone, and a program that never installs them keeps the defaults.
+bool InitVideoSubsystem();
+
 } // namespace platform

@@ -155,7 +155,7 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Compositions longer than 31 bytes arrive whole.
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!platform::InitVideoSubsystem()) {
             return false;
         }
         // The OpenGL library stays loaded for the whole run: SDL would otherwise unload

@@ -105,7 +105,9 @@ bool IsWindowRectValid(const char* className, const UIWindowRect& r, int sw, int
         return r.w == 200 && r.h == 200 && inside;
     }
     if (IsOneOf(name, {"UIDetailLevelWnd"})) {
-        return r.w == 260 && r.h == 175 && inside;
+        // The window stores its height 200; older files hold 175. Either way the window
+        // opens 260 x 200, so that is what must fit.
+        return r.w == 260 && (r.h == 200 || r.h == 175) && Inside(r.x, r.y, 260, 200, sw, sh);
     }
     if (IsOneOf(name, {"UIClanWnd"})) {
         return r.w == 400 && r.h == 317 && inside;
@@ -162,7 +164,7 @@ bool IsWindowRectValid(const char* className, const UIWindowRect& r, int sw, int
         return true;
     }
     if (IsOneOf(name, {"UIOptionWnd"})) {
-        return false;
+        return r.w == 250 && r.h == 60 && inside;
     }
     return inside;
 }

@@ -308,6 +308,10 @@ public:
     int MiniPartyTop() const;
     int TranslateKey(int vk, LPARAM lParam);
     static bool IsSpecialKey(int vk);
+    // The names the hot-key window knows them by: the key class of a press (the key and
+    // modifier land in m_lastKey and m_lastModifier) and the keys a lone key may not be.
+    int ReadHotKeyPress(int vk, LPARAM lParam) { return TranslateKey(vk, lParam); }
+    static bool IsReservedKey(int vk) { return IsSpecialKey(vk); }
     bool ShortCutKeyFromScanCode(LPARAM lParam);
     int GetHotKeyBehavior();
     bool IsHotKeyAllowedInReplay(int behaviour) const;

@@ -36,6 +36,8 @@ void RequestWireTest::TearDown() {
     ShutdownNetwork();
     ResetMsgStringTable();
     GameModeTest::TearDown();
+    // The test's chat window goes with its class.
+    g_windowMgr.Reset();
     ClearWindowClasses();
 }
 

@@ -22,11 +22,14 @@
 #include "platform/winsock/winsock.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_list_box_variants.h"
+#include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
@@ -122,10 +125,13 @@ TEST_F(LoginModeTest, EachSubStateBuildsItsScreenFromNothing) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetOkMessage(), LM_CANCEL_LOGIN);
     Enter(LS_AGREEMENT);
-    UIRecordingPlaceholderWnd* dialog = Placeholder(WID_SAYDIALOGWND);
+    auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->CountMessages(85), 2);
-    EXPECT_EQ(dialog->CountMessages(26), 1);
+    ASSERT_EQ(dialog->GetButtons().size(), 2u) << "disagree and agree";
+    EXPECT_EQ(dialog->GetButtons()[0]->GetId(), CMD_CLOSE);
+    EXPECT_EQ(dialog->GetButtons()[1]->GetId(), CMD_PAGE_NEXT);
+    EXPECT_FALSE(dialog->GetViewer()->GetRows().empty()) << "the agreement text is shown";
+    EXPECT_EQ(dialog->GetButtonMessage(), LM_CANCEL_LOGIN);
     EXPECT_EQ(dialog->GetWidth(), 400);
 }
 

@@ -76,6 +76,8 @@ protected:
         CTsdexSystemMgr::DestroyInstance();
         ResetMsgStringTable();
         GameModeTest::TearDown();
+        // The test's chat window goes with its class.
+        g_windowMgr.Reset();
         ClearWindowClasses();
     }
 

@@ -325,12 +325,9 @@ TEST_F(InputTest, EscapeFirstClosesAnOpenChatInputAndSpecialWindowsGetTheirComma
         EXPECT_EQ(chat->layouts, (std::vector<bool>{false})) << "the input line closes";
 
         g_windowMgr.SetFocus(nullptr);
-        auto* options = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND));
-        ASSERT_NE(options, nullptr);
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND), nullptr);
         g_windowMgr.OnKeyDown(VK_ESCAPE, 0, 1);
-        EXPECT_EQ(options->CountMessages(UIM_COMMAND), 1);
-        EXPECT_EQ(options->Messages().back().a, CMD_CLOSE);
-        EXPECT_EQ(g_windowMgr.GetWindow(WID_BATTLEMSGOPTIONWND), options) << "the window closes itself";
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_BATTLEMSGOPTIONWND), nullptr) << "its close command closes it";
     });
 }
 
@@ -357,6 +354,10 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheControlsAndWraps) {
 }
 
 TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
+    // The menu and the book record what reaches them.
+    RegisterWindowClass("UIChooseWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
+    RegisterWindowClass("UIBookWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIBookWnd", 0); });
     auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND));
     auto* equip = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
     g_windowMgr.ProcessKey(VK_DOWN, 1);

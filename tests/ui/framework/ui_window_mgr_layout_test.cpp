@@ -231,7 +231,11 @@ TEST(WindowRectRules, EachWindowClassChecksItsOwnEntry) {
         {"UISayDialogWnd", rect(360, 300, 280, 180), true}, {"UISayDialogWnd", rect(361, 300, 280, 180), false},
         {"UIChatRoomWnd", rect(0, 0, 300, 200), true},      {"UIStatusWnd", rect(0, 0, 280, 17), true},
         {"UIShortCutWnd", rect(0, 0, 280, 137), false},     {"UIAchTracingWnd", rect(0, 10, 0, 0), false},
-        {"UIOptionWnd", rect(0, 0, 250, 60), false},        {"UIQuestDisplay", rect(-500, -500, 0, 0), true},
+        {"UIOptionWnd", rect(0, 0, 250, 60), true},         {"UIQuestDisplay", rect(-500, -500, 0, 0), true},
+        {"UIOptionWnd", rect(390, 420, 250, 60), true},     {"UIOptionWnd", rect(391, 420, 250, 60), false},
+        {"UIOptionWnd", rect(0, 0, 250, 17), false},        {"UIDetailLevelWnd", rect(380, 280, 260, 200), true},
+        {"UIDetailLevelWnd", rect(380, 280, 260, 175), true}, {"UIDetailLevelWnd", rect(380, 281, 260, 175), false},
+        {"UIDetailLevelWnd", rect(0, 0, 260, 180), false},
         {"UIMessengerGroupWnd", messenger, false},          {"UIItemWnd", item, false},
         {"UIPreviewEquipWnd", rect(360, 220, 0, 0), true},  {"UIPreviewEquipWnd", rect(361, 220, 0, 0), false},
     };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_chat_window.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
@@ -20,7 +21,14 @@
 namespace {
 
 using windowtest::WindowMgrTest;
-using WindowMgrCodes = WindowMgrTest;
+// The chat window records what it is sent.
+class WindowMgrCodes : public WindowMgrTest {
+protected:
+    void SetUp() override {
+        WindowMgrTest::SetUp();
+        testsupport::RegisterRecordingChatWindow();
+    }
+};
 
 std::intptr_t Text(const char* text) { return reinterpret_cast<std::intptr_t>(text); }
 

@@ -15,6 +15,7 @@
 #include "support/test_chat_window.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -222,16 +223,21 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
 }
 
 TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
+    // The menu records what reaches it.
+    RegisterWindowClass("UIChooseWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
-    auto* password = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
+    auto* password = dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
+    ASSERT_NE(password, nullptr);
+    for (int digit : {1, 2, 3, 4}) {
+        password->SendMsg(nullptr, UIM_COMMAND, UIStorePasswordInputWnd::CMD_DIGIT0 + digit, 0, 0, 0);
+    }
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
     EXPECT_EQ(choose->CountMessages(UIM_DEFAULT), 1);
-    EXPECT_EQ(password->CountMessages(UIM_COMMAND), 0);
+    EXPECT_STREQ(password->GetCurrentPassword(), "1234") << "the keypad did not hear Enter";
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);
+    // Enter is the keypad's OK (293): the password is answered and the keypad closes.
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
-    ASSERT_EQ(password->CountMessages(UIM_COMMAND), 1);
-    EXPECT_EQ(password->Messages().back().a, 293);
-    g_windowMgr.DeleteWindow(WID_STOREPASSWORDINPUTWND);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_STOREPASSWORDINPUTWND), nullptr);
 
     // A focused control of the chat window keeps Enter for the chat when the option says so.
     TestChatWindow* chat = Chat();

@@ -14,6 +14,7 @@
 #include "platform/win32/win_registry.h"
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"
+#include "support/test_chat_window.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -26,7 +27,14 @@ namespace {
 using testsupport::FakeMode;
 using windowtest::WindowMgrTest;
 
-using WindowMgr = WindowMgrTest;
+// The chat window records what it is sent.
+class WindowMgr : public WindowMgrTest {
+protected:
+    void SetUp() override {
+        WindowMgrTest::SetUp();
+        testsupport::RegisterRecordingChatWindow();
+    }
+};
 
 // A window that counts how often its layout is stored and that it is deleted.
 class CountingWindow : public UIWindow {

@@ -13,7 +13,9 @@
 
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
+#include "gamedata/tip_of_the_day.h"
 #include "graphics/dc_bitmap.h"
+#include "image_writer.h"
 #include "locale/ui_path.h"
 #include "support/fake_mode.h"
 #include "ui/controls/snap_edges.h"
@@ -27,8 +29,12 @@
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
+#include "ui/windows/general/ui_book_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_command_list_wnd.h"
+#include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
@@ -38,14 +44,25 @@
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
+#include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_his_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
@@ -111,7 +128,8 @@ constexpr int kMouseY = 44;
 const std::vector<Expect>& Expectations() {
     static const std::vector<Expect> rows = {
         {0, "UIBasicInfoWnd", Sz(220, 55), At(0, 0)},
-        {1, "UINewChatWnd", Sz(600, 98), At(0, 0)},
+        // The chat window takes the saved level (1) and place at once.
+        {1, "UINewChatWnd", Sz(600, 96), At(0, 0)},
         {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
         {3, "UILoginWnd", Sz(280, 120), S(185, 300)},
         {4, "UIMakeCharWnd", Sz(150, 286), Centred()},
@@ -129,8 +147,8 @@ const std::vector<Expect>& Expectations() {
              return POINT{s.w - 145, 37};
          })},
         {15, "UIItemDropCntWnd", Sz(182, 46), S(200, 200)},
-        {16, "UISayDialogWnd", Sz(280, 180), S(200, 100)},
-        {17, "UIChooseWnd", Sz(280, 120), S(200, 300)},
+        {16, "UISayDialogWnd", Sz(280, 180), At(200, 100)},
+        {17, "UIChooseWnd", Sz(280, 120), At(200, 300)},
         {18, "UIMenuWnd", Sz(4, 4), S(200, 300)},
         {19, "UIRestartWnd", Sz(280, 120), S(185, 300)},
         {20, "UINoticeConfirmWnd", Sz(280, 120), S(185, 300)},
@@ -236,10 +254,15 @@ const std::vector<Expect>& Expectations() {
         {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
         {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
         {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
-        {130, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
-        {131, "UISubChatHisWnd", Sz(300, 95), At(0, 0)},
+        // The separate chat windows take their layout records.
+        {130, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{0, s.h - 119};
+         })},
+        {131, "UISubChatHisWnd", Sz(300, 95), P([](const Screen& s) {
+             return POINT{300, s.h - 119};
+         })},
         {132, "UIBattleMsgOptionWnd", Sz(280, 200), S(400, 200)},
-        {133, "UISubChatMiniWnd", Sz(5, 5), At(0, 0)},
+        {133, "UISubChatMiniWnd", Sz(64, 32), At(0, 0)},
         {134, "UIQuestWnd", Sz(600, 422), At(0, 120)},
         {135, "UIQuestDetailWnd", Sz(350, 375), S(10, 50)},
         {137, "UIMemorialDunWnd", Sz(200, 150), At(0, 310)},
@@ -401,6 +424,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIAllyGuildAcceptWnd", [](UIWindow* w) { return dynamic_cast<UIAllyGuildAcceptWnd*>(w) != nullptr; }},
         {"UISelectReplayDataWnd", [](UIWindow* w) { return dynamic_cast<UISelectReplayDataWnd*>(w) != nullptr; }},
         {"UIReplayControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayControlWnd*>(w) != nullptr; }},
+        {"UIHotKeyWnd", [](UIWindow* w) { return dynamic_cast<UIHotKeyWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
         {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
         {"UIWaitWnd", [](UIWindow* w) { return dynamic_cast<UIWaitWnd*>(w) != nullptr; }},
@@ -416,6 +440,23 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
         {"UIItemWnd", [](UIWindow* w) { return dynamic_cast<UIItemWnd*>(w) != nullptr; }},
         {"UIItemDropCntWnd", [](UIWindow* w) { return dynamic_cast<UIItemDropCntWnd*>(w) != nullptr; }},
+        {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
+        {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
+        {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},
+        {"UIProhibitListWnd", [](UIWindow* w) { return dynamic_cast<UIProhibitListWnd*>(w) != nullptr; }},
+        {"UIStorePasswordInputWnd",
+         [](UIWindow* w) { return dynamic_cast<UIStorePasswordInputWnd*>(w) != nullptr; }},
+        {"UICommandListWnd", [](UIWindow* w) { return dynamic_cast<UICommandListWnd*>(w) != nullptr; }},
+        {"UISayDialogWnd", [](UIWindow* w) { return dynamic_cast<UISayDialogWnd*>(w) != nullptr; }},
+        {"UIChooseWnd", [](UIWindow* w) { return dynamic_cast<UIChooseWnd*>(w) != nullptr; }},
+        {"UIChooseWarpWnd", [](UIWindow* w) { return dynamic_cast<UIChooseWarpWnd*>(w) != nullptr; }},
+        {"UINpcEditDialogWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINpcEditDialogWnd); }},
+        {"UINpcTextEditDialogWnd", [](UIWindow* w) { return dynamic_cast<UINpcTextEditDialogWnd*>(w) != nullptr; }},
+        {"UIBookWnd", [](UIWindow* w) { return dynamic_cast<UIBookWnd*>(w) != nullptr; }},
+        {"UINewChatWnd", [](UIWindow* w) { return dynamic_cast<UINewChatWnd*>(w) != nullptr; }},
+        {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
+        {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
+        {"UIBattleMsgOptionWnd", [](UIWindow* w) { return dynamic_cast<UIBattleMsgOptionWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -616,6 +657,10 @@ constexpr int kNoCommand = 559;
 const std::int32_t kSkillUse[4] = {220, 150, 162, 5};
 // The extra value of a row of the list with ids.
 const std::int32_t kRowExtra = 77;
+// Layout records the option windows are bound to, and a tip to show.
+UIWindowRect kOptionRect;
+UIWindowRect kDetailRect;
+const TipLines kTipLines = {"Press Alt+O for the sound options.", ""};
 
 // The e-mail prompt as the character selection shows it: modal, inside the frames of the
 // current mode; the check runs in the first frame, and a later frame answers Cancel when
@@ -689,6 +734,88 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_COMMAND, V(CMD_MINIMIZE)},
           {38}}},
         {WID_ITEMDROPCNTWND, {{13, V(20), V(5)}, {29, V(0), T("Red Potion")}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_OPTIONWND,
+         {{UIM_BINDRECTINFO, R(&kOptionRect)},
+          {UIM_UPDATE},
+          {UIM_HSCROLL, V(5)},
+          {UIM_SCROLLLEFT},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
+        {WID_DETAILLEVELWND,
+         {{UIM_BINDRECTINFO, R(&kDetailRect)},
+          {UIM_UPDATE},
+          {UIM_SCROLLRIGHT},
+          {UIM_COMMAND, V(UIDetailLevelWnd::CMD_SKIN_LIST)},
+          {UIM_COMBO_SELCHANGE, V(0)}}},
+        {WID_TIPOFTHEDAYWND,
+         {{UIM_ADDTEXT, R(&kTipLines)},
+          {UIM_COMMAND, V(UITipOfTheDayWnd::CMD_NEXT)},
+          {UIM_COMMAND, V(UITipOfTheDayWnd::CMD_BACK)}}},
+        {WID_PROHIBITLISTWND,
+         {{UIProhibitListWnd::UIM_SET_CHARACTER, V(150042)},
+          {UIM_COMMAND, V(UIProhibitListWnd::CMD_COMMAND_LIST)},
+          {UIM_COMBO_SELCHANGE, V(1)}}},
+        {WID_STOREPASSWORDINPUTWND,
+         {{UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_DIGIT0 + 7)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_RESTART)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_CHANGE)},
+          {UIM_COMMAND, V(UIStorePasswordInputWnd::CMD_DIGIT0)}}},
+        {WID_COMMANDLISTWND, {{UIM_VSCROLL, V(1)}, {UIM_PAGEDOWN}, {UIM_TAB_CHANGED, V(1)}, {UIM_PAGEUP}}},
+        {WID_SAYDIALOGWND,
+         {{26, T("Good day, traveller."), V(5001), V(0)},
+          {25},
+          {19},
+          {18},
+          {80, V(22)},
+          {85, V(CMD_CLOSE), T("btn_close")},
+          {86, V(CMD_CLOSE)},
+          {32},
+          {63},
+          {75},
+          {UIM_COMMAND, V(kNoCommand)},
+          {UIM_CANCEL}}},
+        {WID_CHOOSEWND, {{27, T("Buy")}, {27, T("Sell")}, {28, V(5001)}, {19}, {18}, {UIM_CANCEL}}},
+        {WID_CHOOSEWARPWND, {{59, V(27)}, {27, T("velmora.gat")}, {27, T("Random")}, {27, T("cancel")}, {19}}},
+        {WID_NPCEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
+        {WID_NPCTEXTEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
+        {WID_BOOKWND, {{94, T("7001"), V(276), V(1)}, {92, V(1)}, {21}, {20}, {UIM_COMMAND, V(343)}}},
+        {WID_NEWCHATWND,
+         {{UIM_ADDCHATLINE, T("Velmora : hello"), V(0xFFFFFF), V(1), T("Velmora")},
+          {UIM_COMMAND, V(363)},
+          {UIM_ADDCHATLINE, T("to every tab"), V(0xFF), V(0), T(nullptr)},
+          {2, V(0)},
+          {2, V(1)},
+          {15, V(4)},
+          {16},
+          {UIM_TAB_CHANGED, V(1)},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(2), V(600), V(150)},
+          {UIM_COMMAND, V(214)},
+          {UIM_COMMAND, V(227)},
+          {UIM_COMBO_SELCHANGE, V(1)},
+          {54},
+          {70, T("Brannhold")},
+          {UIM_REDRAWN, T("Brannhold"), V(0), V(0)},
+          {UIM_WHISPERBROADCAST, T("Brannhold")},
+          {UIM_ADDCHATLINE2, T("ignored")},
+          {UIM_COMMAND, V(191)},
+          {UIM_BINDRECTINFO, V(0)}}},
+        {WID_SUBCHATHISWND,
+         {{UIM_ADDCHATLINE, T("Brannhold : hi"), V(0xFFFFFF), T("Brannhold")},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {UIM_RESIZE_DRAG, V(7), V(400), V(200)},
+          {UIM_REDRAWN},
+          {UIM_COMMAND, V(182)}}},
+        {WID_BATTLEMSGOPTIONWND,
+         {{UIM_COMMAND, V(182), V(0), V(1), V(2)},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(1)},
+          {UIM_VSCROLL, V(3)},
+          {UIM_PAGEDOWN},
+          {UIM_PAGEUP},
+          {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
+        {WID_SUBCHATMINIWND,
+         {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
     };
     return rows;
 }
@@ -733,6 +860,11 @@ protected:
         // The face of the message-box-like windows: without it the choice windows show nothing.
         std::vector<DWORD> face(280 * 120, 0xFF405070u);
         WriteBitmap(std::string(kUIFolder) + "win_msgbox.bmp", 280, 120, face);
+        // The chat mini window's cells: it draws nothing else.
+        for (const char* cell : {"st_a.tga", "st_b.tga", "bt_a.tga", "bt_b.tga"}) {
+            m_env.WriteData("texture\\" + std::string(kUIFolder) + "basic_interface\\" + cell,
+                            WriteTga(32, 32, std::vector<DWORD>(32 * 32, 0xFF3080C0u)));
+        }
     }
 
     // Runs the check with the row's window shown; a window made by its id is deleted by

@@ -29,6 +29,7 @@ protected:
         std::intptr_t a, b;
         // The text in a, for the requests that carry one.
         std::string text;
+        std::intptr_t c = 0;
     };
 
     void SetUp() override {
@@ -92,6 +93,7 @@ private:
     }
     void Note(const testsupport::FakeMode::Message& m) {
         Request request{m.message, m.a, m.b, {}};
+        request.c = m.c;
         if (CarriesText(m.message) && m.a != 0) {
             request.text = reinterpret_cast<const char*>(m.a);
         }

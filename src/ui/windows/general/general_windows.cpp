@@ -4,8 +4,12 @@
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
+#include "ui/windows/general/ui_book_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
+#include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
+#include "ui/windows/general/ui_command_list_wnd.h"
+#include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
@@ -15,9 +19,15 @@
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
+#include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
+#include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_store_password_input_wnd.h"
+#include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
 
@@ -56,4 +66,19 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UIComboBoxIDWnd", Make<UIComboBoxIDWnd>);
     RegisterWindowClass("UIGraffiStrboxWnd", Make<UIGraffiStrboxWnd>);
     RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
+    // Option windows, the tip of the day, the prohibition list, the password keypad and
+    // the command list.
+    RegisterWindowClass("UIOptionWnd", Make<UIOptionWnd>);
+    RegisterWindowClass("UIDetailLevelWnd", Make<UIDetailLevelWnd>);
+    RegisterWindowClass("UITipOfTheDayWnd", Make<UITipOfTheDayWnd>);
+    RegisterWindowClass("UIProhibitListWnd", Make<UIProhibitListWnd>);
+    RegisterWindowClass("UIStorePasswordInputWnd", Make<UIStorePasswordInputWnd>);
+    RegisterWindowClass("UICommandListWnd", Make<UICommandListWnd>);
+    // The NPC conversation windows and the book.
+    RegisterWindowClass("UISayDialogWnd", Make<UISayDialogWnd>);
+    RegisterWindowClass("UIChooseWnd", Make<UIChooseWnd>);
+    RegisterWindowClass("UIChooseWarpWnd", Make<UIChooseWarpWnd>);
+    RegisterWindowClass("UINpcEditDialogWnd", Make<UINpcEditDialogWnd>);
+    RegisterWindowClass("UINpcTextEditDialogWnd", Make<UINpcTextEditDialogWnd>);
+    RegisterWindowClass("UIBookWnd", Make<UIBookWnd>);
 }

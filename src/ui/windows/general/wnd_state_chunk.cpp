@@ -99,3 +99,11 @@ std::string WndStateChunkText(const BYTE* data, DWORD length) {
     const auto* end = std::find(data, data + count, BYTE{0});
     return std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(end - data));
 }
+
+std::string WholeChunkText(const BYTE* data, DWORD length) {
+    if (data == nullptr) {
+        return {};
+    }
+    const auto* end = std::find(data, data + length, BYTE{0});
+    return std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(end - data));
+}

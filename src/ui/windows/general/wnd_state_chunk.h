@@ -60,3 +60,5 @@ void CopyWndStateChunk(const BYTE* data, DWORD length, std::int16_t& field);
 // The text of a value chunk as a 260-byte buffer would hold it: at most 259 bytes, cut
 // at the first zero byte.
 std::string WndStateChunkText(const BYTE* data, DWORD length);
+// The whole text of a value chunk, cut only at its first zero byte.
+std::string WholeChunkText(const BYTE* data, DWORD length);

@@ -1,9 +1,14 @@
 #include "ui/windows/hud/hud_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_his_wnd.h"
+#include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 
 namespace {
 
@@ -18,4 +23,9 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
     RegisterWindowClass("UIReplayRECControlWnd", MakeRecordingWindow);
+    RegisterWindowClass("UIHotKeyWnd", Make<UIHotKeyWnd>);
+    RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
+    RegisterWindowClass("UISubChatHisWnd", Make<UISubChatHisWnd>);
+    RegisterWindowClass("UISubChatMiniWnd", Make<UISubChatMiniWnd>);
+    RegisterWindowClass("UIBattleMsgOptionWnd", Make<UIBattleMsgOptionWnd>);
 }

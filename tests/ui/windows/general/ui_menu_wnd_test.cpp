@@ -107,6 +107,8 @@ TEST_F(MenuWndTest, AClickOnAnEntryTellsTheModeItsNumberAndClosesAndOtherClicksL
 
 TEST_F(MenuWndTest, TheChoiceGoesToTheOwnerWindowAndAGoneOwnerOnlyClosesTheMenu) {
     // A placeholder window records what it is sent.
+    RegisterWindowClass("UIChooseWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     UIWindow* owner = g_windowMgr.MakeWindow(WID_CHOOSEWND);
     ASSERT_NE(Placeholder(owner), nullptr);
     const auto messages = testsupport::RunInFakeMode(kModeType, [&](testsupport::FakeMode&) {
@@ -130,6 +132,9 @@ TEST_F(MenuWndTest, TheChoiceGoesToTheOwnerWindowAndAGoneOwnerOnlyClosesTheMenu)
 }
 
 TEST_F(MenuWndTest, TheOwnerWindowGetsTheEntryNumber) {
+    // A placeholder window records what it is sent.
+    RegisterWindowClass("UIChooseWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     UIWindow* owner = g_windowMgr.MakeWindow(WID_CHOOSEWND);
     ASSERT_NE(Placeholder(owner), nullptr);
     OpenMenu(WID_CHOOSEWND)->OnLBtnUp(5, 30);
