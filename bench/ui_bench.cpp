@@ -8,8 +8,10 @@
 #include "app/mouse.h"
 #include "device_scope.h"
 #include "graphics/renderer.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
 
@@ -83,5 +85,34 @@ void BM_InputRouting(benchmark::State& state) {
     g_windowMgr.Reset();
 }
 BENCHMARK(BM_InputRouting)->Unit(benchmark::kMicrosecond);
+
+// A full inventory (100 items, 6 rows of 8) rebuilt from the game state and drawn; no
+// picture file exists, so the time is the list, the cell walk and the text without blits.
+void BM_InventoryRefreshAndDraw(benchmark::State& state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    g_windowMgr.Reset();
+    g_gameState.ClearInventory();
+    for (int i = 1; i <= 100; ++i) {
+        SItemRecord item;
+        item.index = i;
+        item.SetItemId(501 + i % 7);
+        item.count = i;
+        item.identified = 1;
+        g_gameState.AddInventoryItem(item, false);
+    }
+    UIItemWnd inventory;
+    inventory.Create(312, 230);
+    for (auto _ : state) {
+        inventory.SendMsg(nullptr, UIItemWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);
+        inventory.OnDraw();
+    }
+    g_gameState.ClearInventory();
+    g_windowMgr.Reset();
+}
+BENCHMARK(BM_InventoryRefreshAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/general_windows.h"
 #include "ui/windows/hud/hud_windows.h"
+#include "ui/windows/items/item_windows.h"
 #include "ui/windows/social/social_windows.h"
 
 const char* const kRunLauncherText = "Please start the game with its launcher.";
@@ -282,6 +283,7 @@ void RegisterWindowClasses() {
     RegisterGeneralWindowClasses();
     RegisterHudWindowClasses();
     RegisterSocialWindowClasses();
+    RegisterItemWindowClasses();
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int showCommand) {

@@ -152,6 +152,7 @@ void CGameState::ResetCompanions() {
     m_petLevel = 1;
     m_petIntimacy = 0;
     m_petAccessory = 0;
+    m_cashItemUseState = 0;
     m_petNameChanged = 0;
     m_homunIntimacy = 0;
     m_homunMaxHunger = 100;
@@ -287,6 +288,7 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
 }
 
 int g_altStorageOpen = 0;
+int g_swapPanelOpen = 0;
 
 void CGameState::Reset() {
     m_isMouseExclusive = 0;

@@ -150,6 +150,10 @@ struct SHotKeyDef {
 // clears it): the storage requests then use their alternate ids.
 extern int g_altStorageOpen;
 
+// Set while the equipment window's swap-equipment panel was opened by its button; it
+// outlives the equipment window.
+extern int g_swapPanelOpen;
+
 class CGameState {
 public:
     static constexpr int kSlotCount = 10;
@@ -207,6 +211,8 @@ public:
 
     // The pet's accessory action file when it exists, else the gas mask's.
     std::string GetPetAccActName(int accessoryId) const;
+    // The script's "IsPetAccessory" answer for the item id; false without one.
+    bool IsPetAccessory(int itemId) const;
     int GetPetFood(int petJob) const;              // -1 when unknown
     std::string GetPetIllustName(int petId) const; // the no-image picture when unknown
     int GetPetJobByEgg(int eggItemId) const;       // -1 when unknown
@@ -931,6 +937,9 @@ public:
     std::int32_t m_petLevel = 1;
     std::int32_t m_petIntimacy = 0;
     std::int32_t m_petAccessory = 0;
+    // Set by the login mode and a server packet; the item windows use cash items only
+    // while it is not negative.
+    std::int32_t m_cashItemUseState = 0;
     std::int32_t m_petEggIndex = -1;
     std::uint8_t m_petNameChanged = 0;
     std::int32_t m_homunIntimacy = 0;

@@ -104,6 +104,11 @@ std::string CGameState::GetPetAccActName(int accessoryId) const {
     return kDefaultPetAccAct;
 }
 
+bool CGameState::IsPetAccessory(int itemId) const {
+    bool accessory = false;
+    return AskStateScript(m_luaState, "IsPetAccessory", "d>b", itemId, &accessory) && accessory;
+}
+
 int CGameState::GetPetFood(int petJob) const {
     int food = -1;
     return AskStateScript(m_luaState, "GetPetFood", "d>d", petJob, &food) ? food : -1;

@@ -89,6 +89,8 @@
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -148,6 +150,8 @@ struct LoopView {
     // The classes it made for the login-side and replay windows.
     bool loginWindowsRegistered = false;
     bool systemWindowsRegistered = false;
+    // The item windows: the inventory and the amount prompt.
+    bool itemWindowsRegistered = false;
     bool hotKeyWindowRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
@@ -238,6 +242,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
+    g_loop.itemWindowsRegistered = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND)) != nullptr &&
+                                   dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
         g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
@@ -534,6 +540,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
+    EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

@@ -3,6 +3,7 @@
 #include "ui/framework/framework_windows.h"
 #include "ui/windows/general/general_windows.h"
 #include "ui/windows/hud/hud_windows.h"
+#include "ui/windows/items/item_windows.h"
 #include "ui/windows/social/social_windows.h"
 
 void RegisterGameWindowFamilies() {
@@ -10,4 +11,5 @@ void RegisterGameWindowFamilies() {
     RegisterGeneralWindowClasses();
     RegisterHudWindowClasses();
     RegisterSocialWindowClasses();
+    RegisterItemWindowClasses();
 }

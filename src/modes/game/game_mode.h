@@ -15,6 +15,7 @@
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
+#include "modes/game/drag_record.h"
 #include "modes/game/status_change_rules.h"
 
 class C3dGround15;
@@ -123,32 +124,6 @@ extern DWORD g_logicTicksDue;
 extern BYTE g_pingMeasureOn;
 extern std::list<DWORD> g_pingSendTimes;
 extern DWORD g_pingFirstTime;
-
-// The held item or skill (0 in `source`: nothing held).
-struct SDragInfo {
-    struct SOption {
-        std::int32_t value = 0;
-        BYTE param = 0;
-    };
-    std::int32_t source = 0;
-    std::int32_t id = 0;
-    std::int32_t itemA = 0;
-    std::int32_t itemB = 0;
-    std::int32_t count = 0;
-    std::int32_t slot = -1;
-    std::int32_t index = 0;
-    std::int32_t itemC = 0;
-    std::int32_t identified = 0;
-    std::string resourceName;
-    std::string name;
-    std::string skillName;
-    std::int32_t level = 0;
-    std::int32_t cards[4] = {};
-    BYTE kind = 0; // 0 item, 1 skill
-    std::int32_t reserved = 0;
-    std::int32_t optionCount = 0;
-    SOption options[5];
-};
 
 // A sound repeated at an interval at an actor (id 0: at the listener).
 struct SLoopSound {

@@ -92,6 +92,7 @@ void CGameMode::ClearDrag() {
     for (std::int32_t& card : m_drag.cards) {
         card = 0;
     }
+    m_drag.target = nullptr;
 }
 
 void CGameMode::SetDragSource(int source, int id) {

@@ -8,10 +8,10 @@
 #include "graphics/formats/bitmap_res.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "modes/game/drag_record.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_static_item.h"
-#include "ui/framework/drag_info.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -66,10 +66,11 @@ bool UIBasicItemCtrl::PassesFilters(const SItemRecord& item) const {
     return typeOk && locationOk && item.index != 0;
 }
 
-// An item from another window, or one that fails the filters, leaves the slot as it was.
+// An item from another source, or one that fails the filters, leaves the slot as it was.
+// The record's source names where the drag began; its id is the inventory index.
 void UIBasicItemCtrl::OnDrop(int, int, const SDragInfo* drag) {
-    if (drag != nullptr && drag->kind == SDragInfo::kItem && drag->windowId == (m_sourceWindow & 0xFF)) {
-        const SItemRecord dropped = g_gameState.GetInventoryItem(drag->index);
+    if (drag != nullptr && drag->kind == SDragInfo::kItem && (drag->source & 0xFF) == (m_sourceWindow & 0xFF)) {
+        const SItemRecord dropped = g_gameState.GetInventoryItem(drag->id);
         if (PassesFilters(dropped)) {
             m_item.AssignCore(dropped);
             RedrawRoot();
@@ -172,10 +173,10 @@ void UIBasicSkillCtrl::RedrawRoot() {
 
 void UIBasicSkillCtrl::OnDrop(int, int, const SDragInfo* drag) {
     if (drag != nullptr && drag->kind != SDragInfo::kItem) {
-        const SSkillRecord record = g_gameState.GetSkillRecord(drag->index);
+        const SSkillRecord record = g_gameState.GetSkillRecord(drag->id);
         if (record.level != 0 && record.valid != 0 && record.cost != 0) {
-            m_skillId = drag->index;
-            m_level = drag->skillLevel;
+            m_skillId = drag->id;
+            m_level = drag->level;
             RedrawRoot();
         }
     }

@@ -16,6 +16,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "locale/client_info.h"
+#include "modes/game/drag_record.h"
 #include "net/tes_connection.h"
 #include "platform/io/byte_writer.h"
 #include "platform/win32/win_registry.h"
@@ -505,7 +506,7 @@ void UIWindowMgr::MoveDragWindow(int x, int y) {
     }
 }
 
-bool UIWindowMgr::DropAt(int x, int y, const SDragInfo* drag) {
+bool UIWindowMgr::DropAt(int x, int y, SDragInfo* drag) {
     UIWindow* target = nullptr;
     for (auto it = m_windowList.rbegin(); it != m_windowList.rend() && target == nullptr; ++it) {
         if (*it != m_dragWindow) {
@@ -518,6 +519,9 @@ bool UIWindowMgr::DropAt(int x, int y, const SDragInfo* drag) {
     int left = 0;
     int top = 0;
     target->GetGlobalCoor(left, top);
+    if (drag != nullptr) {
+        drag->target = target;
+    }
     target->OnDrop(x - left, y - top, drag);
     return true;
 }

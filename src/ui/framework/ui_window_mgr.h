@@ -163,7 +163,8 @@ public:
     UIWindow* GetDragWindow() const { return m_dragWindow; }
     bool IsDragWindowActive();
     void MoveDragWindow(int x, int y);
-    bool DropAt(int x, int y, const SDragInfo* drag);
+    // Hands the drag to the window under the point (the record notes it as its target).
+    bool DropAt(int x, int y, SDragInfo* drag);
     // A dragged drag window ends (state 1) and goes; ClearDragWindow drops it unconditionally.
     void EndDragWindow();
     void ClearDragWindow();

@@ -9,11 +9,11 @@
 #include "button_fixture.h"
 #include "gamedata/item_text_tables.h"
 #include "gamedata/skill_record.h"
+#include "modes/game/drag_record.h"
 #include "state/game_state.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_basic_item_ctrl.h"
 #include "ui/controls/ui_static_item.h"
-#include "ui/framework/drag_info.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -61,11 +61,12 @@ protected:
         item.identified = 1;
         return item;
     }
-    static SDragInfo ItemDrag(int index, int window) {
+    // The game mode's record of a dragged item: its source and its inventory index.
+    static SDragInfo ItemDrag(int index, int source) {
         SDragInfo drag;
         drag.kind = SDragInfo::kItem;
-        drag.index = index;
-        drag.windowId = static_cast<BYTE>(window);
+        drag.id = index;
+        drag.source = source;
         return drag;
     }
     static DWORD Rgb(const UIWindow& w, int x, int y) { return PixelAt(w, x, y) & 0xFFFFFF; }
@@ -192,8 +193,8 @@ protected:
     static SDragInfo SkillDrag(int id, int level) {
         SDragInfo drag;
         drag.kind = SDragInfo::kSkill;
-        drag.index = id;
-        drag.skillLevel = level;
+        drag.id = id;
+        drag.level = level;
         return drag;
     }
 };
@@ -210,7 +211,7 @@ TEST_F(SkillSlotTest, ASkillSlotTakesOnlyASkillThePlayerCanUse) {
     for (const Case& c :
          {Case{SkillDrag(29, 1), -1}, Case{SkillDrag(404, 1), -1}, Case{itemDrag, -1}, Case{SkillDrag(28, 3), 28}}) {
         const auto sent = InMode([&](FakeMode&) { slot->OnDrop(1, 1, &c.drag); });
-        EXPECT_EQ(slot->GetSkillId(), c.skill) << c.drag.index;
+        EXPECT_EQ(slot->GetSkillId(), c.skill) << c.drag.id;
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].message, MM_CANCEL_DRAG);
     }

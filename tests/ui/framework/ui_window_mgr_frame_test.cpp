@@ -12,6 +12,7 @@
 #include "support/ui_harness.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
+#include "ui/windows/items/ui_item_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -176,10 +177,18 @@ TEST_F(FrameTest, QueuedScreenQuadsAreHandedOverOnce) {
 }
 
 TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
-    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* items = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
     auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    ASSERT_NE(items, nullptr);
+    SItemRecord potion;
+    potion.index = 2;
+    potion.SetItemId(501);
+    potion.count = 1;
+    g_gameState.AddInventoryItem(potion, false);
+    EXPECT_TRUE(items->GetItemList().empty());
     g_windowMgr.NotifyItemsChanged();
-    EXPECT_EQ(items->CountMessages(UIM_REFRESHITEMS), 1);
+    ASSERT_EQ(items->GetItemList().size(), 1u) << "the inventory rebuilt its list";
+    EXPECT_EQ(items->GetItemList()[0].index, 2);
     EXPECT_EQ(bar->CountMessages(UIM_REFRESHITEMS), 1);
 }
 

@@ -274,7 +274,7 @@ TEST_F(WindowMgrCodes, AMiniPartyUpdateGoesToTheFirstWindowOfThatMemberOnly) {
 }
 
 TEST_F(WindowMgrCodes, SnapRectanglesFollowMovesWhileSnappingIsOn) {
-    UIWindow* items = g_windowMgr.MakeWindow(WID_ITEMWND);
+    UIWindow* items = g_windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND);
     items->Move(12, 34);
     g_windowMgr.UpdateSnapRect(items);
     ASSERT_EQ(g_windowMgr.GetSnapRects().count(items), 1u);

@@ -246,9 +246,9 @@ TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
     g_windowMgr.m_chatEnterOption = 0;
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
     g_windowMgr.SetFocus(nullptr);
-    auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
+    auto* status = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND));
     EXPECT_FALSE(g_windowMgr.SendEnterToActive()) << "every frame window, no single one";
-    EXPECT_EQ(items->CountMessages(UIM_DEFAULT), 1);
+    EXPECT_EQ(status->CountMessages(UIM_DEFAULT), 1);
 }
 
 } // namespace

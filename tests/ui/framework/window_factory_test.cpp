@@ -63,6 +63,8 @@
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -101,6 +103,15 @@ PlaceFn P(std::function<POINT(const Screen&)> f) {
     return [f](const Screen& s, const SIZE&) { return f(s); };
 }
 
+// The inventory takes the id list's width; its height is its own, from its saved rectangle
+// and its tab strip (the item window tests check that rule).
+SizeFn InventorySize() {
+    return [](const Screen&) {
+        const UIWindow* inventory = g_windowMgr.GetWindow(WID_ITEMWND);
+        return SIZE{280, inventory != nullptr ? inventory->GetHeight() : 120};
+    };
+}
+
 struct Expect {
     int id;
     const char* className;
@@ -126,7 +137,7 @@ const std::vector<Expect>& Expectations() {
         {7, "UILoadingWnd", Sz(240, 15), P([](const Screen& s) {
              return POINT{s.w / 2 - 100, s.h / 2 + 160};
          })},
-        {8, "UIItemWnd", Sz(280, 120), At(0, 120)},
+        {8, "UIItemWnd", InventorySize(), At(0, 120)},
         {9, "UIToolTipWnd", Sz(200, 120), S(185, 300)},
         {10, "UIEquipWnd", Sz(280, 167), S(185, 300)},
         {11, "UIStatusWnd", Sz(280, 120), S(185, 300)},
@@ -427,6 +438,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIComboBoxIDWnd", [](UIWindow* w) { return dynamic_cast<UIComboBoxIDWnd*>(w) != nullptr; }},
         {"UIGraffiStrboxWnd", [](UIWindow* w) { return dynamic_cast<UIGraffiStrboxWnd*>(w) != nullptr; }},
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
+        {"UIItemWnd", [](UIWindow* w) { return dynamic_cast<UIItemWnd*>(w) != nullptr; }},
+        {"UIItemDropCntWnd", [](UIWindow* w) { return dynamic_cast<UIItemDropCntWnd*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},
@@ -711,6 +724,16 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_SELECTNEXT},
           {UIM_DEFAULT}}},
         {WID_NONE, {{UIM_CANCEL}, {UIM_COMMAND, V(kNoCommand)}, {UIM_DEFAULT}}, OpenEmailPrompt},
+        {WID_ITEMWND,
+         {{UIM_TAB_CHANGED, V(2)},
+          {UIM_REFRESHITEMS},
+          {UIM_VSCROLL, V(3)},
+          {UIM_PAGEDOWN},
+          {UIM_RESIZE_DRAG, V(7), V(400), V(50)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {38}}},
+        {WID_ITEMDROPCNTWND, {{13, V(20), V(5)}, {29, V(0), T("Red Potion")}, {UIM_COMMAND, V(CMD_OK)}}},
         {WID_OPTIONWND,
          {{UIM_BINDRECTINFO, R(&kOptionRect)},
           {UIM_UPDATE},

@@ -1,0 +1,16 @@
+#include "ui/windows/items/item_windows.h"
+
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_wnd.h"
+
+namespace {
+
+template <class T> UIWindow* Make(int) { return new T(); }
+
+} // namespace
+
+void RegisterItemWindowClasses() {
+    RegisterWindowClass("UIItemWnd", Make<UIItemWnd>);
+    RegisterWindowClass("UIItemDropCntWnd", Make<UIItemDropCntWnd>);
+}
