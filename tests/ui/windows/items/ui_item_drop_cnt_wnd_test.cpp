@@ -11,6 +11,7 @@
 #include "item_windows_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/replay/replay_mgr.h"
 #include "platform/io/byte_reader.h"
 #include "state/game_state.h"
 #include "support/ui_harness.h"
@@ -233,6 +234,9 @@ TEST_F(ItemDropCntWndTest, ALongLimitLineIsCutOnAWholeCharacter) {
 }
 
 TEST_F(ItemDropCntWndTest, OkIsRecordedIntoAReplayAndPlayedBackFromTheRecordedCommand) {
+    // The game mode's start makes the replay manager, which installs its own link: made
+    // first, it leaves the recorders' links standing.
+    GetReplayMgr();
     g_gameState.AddInventoryItem(Carried(4, 501, 0, 9), false);
     {
         testsupport::ReplayRecorder recorder;
@@ -275,6 +279,7 @@ TEST_F(ItemDropCntWndTest, OkIsRecordedIntoAReplayAndPlayedBackFromTheRecordedCo
         EXPECT_TRUE(player.Records().empty());
     }
     EXPECT_EQ(HeardDrops(), (std::vector<Heard>{{WID_ITEMSTOREWND, 0, 2, 1}}));
+    DestroyReplayMgr();
 }
 
 TEST_F(ItemDropCntWndTest, AnInventoryDropWhoseRecordWasCancelledFirstMovesNothing) {
