@@ -165,17 +165,7 @@ void UIChooseWnd::Bind(UIWindowRect* rect) {
     if (rect == nullptr) {
         return;
     }
-    const int screenW = g_windowMgr.GetUIWidth();
-    const int screenH = g_windowMgr.GetUIHeight();
-    const bool valid = rect->w == kWidth && rect->h == kHeight && rect->x >= 0 && rect->x <= screenW - kWidth &&
-                       rect->y >= 0 && rect->y <= screenH - kHeight;
-    if (!valid) {
-        rect->x = kRectX;
-        rect->y = kRectY;
-        rect->w = kWidth;
-        rect->h = kHeight;
-    }
-    Move(rect->x, rect->y);
+    BindNpcWindowRect(*this, *rect, kRectX, kRectY, kWidth, kHeight);
 }
 
 std::vector<BYTE> UIChooseWnd::MakeSnapshot() {

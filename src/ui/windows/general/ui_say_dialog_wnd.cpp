@@ -38,6 +38,19 @@ int SendToMode(int message, std::intptr_t a, std::intptr_t b) {
 
 } // namespace
 
+void BindNpcWindowRect(UIWindow& window, UIWindowRect& rect, int x, int y, int width, int height) {
+    const bool fits = rect.w == width && rect.h == height && rect.x >= 0 &&
+                      rect.x <= g_windowMgr.GetUIWidth() - width && rect.y >= 0 &&
+                      rect.y <= g_windowMgr.GetUIHeight() - height;
+    if (!fits) {
+        rect.x = x;
+        rect.y = y;
+        rect.w = width;
+        rect.h = height;
+    }
+    window.Move(rect.x, rect.y);
+}
+
 bool AcceptNpcClick() {
     const DWORD now = GetTickCount();
     if (g_npcClickStamped && now - g_npcClickTime < kNpcClickGapMs) {
@@ -211,17 +224,7 @@ void UISayDialogWnd::Bind(UIWindowRect* rect) {
     if (rect == nullptr) {
         return;
     }
-    const int screenW = g_windowMgr.GetUIWidth();
-    const int screenH = g_windowMgr.GetUIHeight();
-    const bool valid = rect->w == kWidth && rect->h == kHeight && rect->x >= 0 && rect->x <= screenW - kWidth &&
-                       rect->y >= 0 && rect->y <= screenH - kHeight;
-    if (!valid) {
-        rect->x = kRectX;
-        rect->y = kRectY;
-        rect->w = kWidth;
-        rect->h = kHeight;
-    }
-    Move(rect->x, rect->y);
+    BindNpcWindowRect(*this, *rect, kRectX, kRectY, kWidth, kHeight);
 }
 
 std::vector<BYTE> UISayDialogWnd::MakeSnapshot() {

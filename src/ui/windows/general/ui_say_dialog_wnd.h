@@ -20,6 +20,9 @@ void ResetNpcClickTime();
 // While the mail compose window is open the NPC windows take no message: the chat shows
 // message 2730 and the caller drops the message. True when refused.
 bool RefuseWhileComposingMail();
+// A layout record of another size, or off the UI screen, is reset to (x, y, width, height);
+// the window then moves to the record's place.
+void BindNpcWindowRect(UIWindow& window, UIWindowRect& rect, int x, int y, int width, int height);
 
 class UISayDialogWnd : public UIFrameWnd {
 public:
