@@ -76,12 +76,17 @@
 #include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
+#include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
+#include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_skill_describe_wnd.h"
+#include "ui/windows/general/ui_skill_name_change_wnd.h"
+#include "ui/windows/general/ui_status_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
@@ -157,6 +162,8 @@ struct LoopView {
     bool optionWindowsRegistered = false;
     // The classes it made for the NPC conversation windows and the book.
     bool npcWindowsRegistered = false;
+    // The status, trade, skill description and rename, and quest detail windows.
+    bool statusTradeWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -263,6 +270,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
         // Made, the book would look for its button sprites, which this game folder lacks.
         IsWindowClassRegistered("UIBookWnd");
+    g_loop.statusTradeWindowsRegistered =
+        dynamic_cast<UIStatusWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND)) != nullptr &&
+        dynamic_cast<UIExchangeWnd*>(g_windowMgr.MakeWindow(WID_EXCHANGEWND)) != nullptr &&
+        dynamic_cast<UISkillDescribeWnd*>(g_windowMgr.MakeWindow(WID_SKILLDESCRIBEWND)) != nullptr &&
+        dynamic_cast<UISkillNameChangeWnd*>(g_windowMgr.MakeWindow(WID_SKILLNAMECHANGEWND)) != nullptr &&
+        dynamic_cast<UIQuestDetailWnd*>(g_windowMgr.MakeWindow(WID_QUESTDETAILWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -544,6 +557,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
+    EXPECT_TRUE(g_loop.statusTradeWindowsRegistered) << "and the status, trade, skill and quest detail windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

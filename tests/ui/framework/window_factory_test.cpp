@@ -36,6 +36,7 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
@@ -48,9 +49,13 @@
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
+#include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_skill_describe_wnd.h"
+#include "ui/windows/general/ui_skill_name_change_wnd.h"
+#include "ui/windows/general/ui_status_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
@@ -453,6 +458,11 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINpcEditDialogWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINpcEditDialogWnd); }},
         {"UINpcTextEditDialogWnd", [](UIWindow* w) { return dynamic_cast<UINpcTextEditDialogWnd*>(w) != nullptr; }},
         {"UIBookWnd", [](UIWindow* w) { return dynamic_cast<UIBookWnd*>(w) != nullptr; }},
+        {"UIStatusWnd", [](UIWindow* w) { return dynamic_cast<UIStatusWnd*>(w) != nullptr; }},
+        {"UIExchangeWnd", [](UIWindow* w) { return dynamic_cast<UIExchangeWnd*>(w) != nullptr; }},
+        {"UISkillDescribeWnd", [](UIWindow* w) { return dynamic_cast<UISkillDescribeWnd*>(w) != nullptr; }},
+        {"UISkillNameChangeWnd", [](UIWindow* w) { return dynamic_cast<UISkillNameChangeWnd*>(w) != nullptr; }},
+        {"UIQuestDetailWnd", [](UIWindow* w) { return dynamic_cast<UIQuestDetailWnd*>(w) != nullptr; }},
         {"UINewChatWnd", [](UIWindow* w) { return dynamic_cast<UINewChatWnd*>(w) != nullptr; }},
         {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
         {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},

@@ -11,6 +11,7 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
@@ -23,9 +24,13 @@
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
+#include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_skill_describe_wnd.h"
+#include "ui/windows/general/ui_skill_name_change_wnd.h"
+#include "ui/windows/general/ui_status_wnd.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
@@ -81,4 +86,10 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINpcEditDialogWnd", Make<UINpcEditDialogWnd>);
     RegisterWindowClass("UINpcTextEditDialogWnd", Make<UINpcTextEditDialogWnd>);
     RegisterWindowClass("UIBookWnd", Make<UIBookWnd>);
+    // Character status, trade, skill description and rename, quest detail.
+    RegisterWindowClass("UIStatusWnd", Make<UIStatusWnd>);
+    RegisterWindowClass("UIExchangeWnd", Make<UIExchangeWnd>);
+    RegisterWindowClass("UISkillDescribeWnd", Make<UISkillDescribeWnd>);
+    RegisterWindowClass("UISkillNameChangeWnd", Make<UISkillNameChangeWnd>);
+    RegisterWindowClass("UIQuestDetailWnd", Make<UIQuestDetailWnd>);
 }
