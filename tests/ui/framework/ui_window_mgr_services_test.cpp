@@ -246,6 +246,8 @@ TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
     g_windowMgr.m_chatEnterOption = 0;
     EXPECT_TRUE(g_windowMgr.SendEnterToActive());
     g_windowMgr.SetFocus(nullptr);
+    RegisterWindowClass("UIStatusWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIStatusWnd", 0); });
     auto* status = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND));
     EXPECT_FALSE(g_windowMgr.SendEnterToActive()) << "every frame window, no single one";
     EXPECT_EQ(status->CountMessages(UIM_DEFAULT), 1);

@@ -145,7 +145,8 @@ const std::vector<Expect>& Expectations() {
         {8, "UIItemWnd", InventorySize(), At(0, 120)},
         {9, "UIToolTipWnd", Sz(200, 120), S(185, 300)},
         {10, "UIEquipWnd", Sz(280, 167), S(185, 300)},
-        {11, "UIStatusWnd", Sz(280, 120), S(185, 300)},
+        // The status window takes its saved place; a bad one is reset to (185, 300).
+        {11, "UIStatusWnd", Sz(280, 120), At(185, 300)},
         {12, "UIItemCollectionWnd", Sz(280, 120), S(185, 300)},
         {13, "UIOptionWnd", Sz(250, 60), S(185, 300)},
         {14, "UIMinimapZoomWnd", Sz(128, 140), P([](const Screen& s) {
