@@ -145,9 +145,13 @@ TEST_F(SkillWndsTest, RenameSendsOnlyWithASkillAndATextAndClosesEveryTime) {
     struct Case {
         int skill; // -1: none set
         const char* typed;
+        bool enter; // Enter in place of the OK button
         bool sent;
     };
-    const Case cases[] = {{-1, "Fire", false}, {12, "", false}, {12, "Fire Ball", true}};
+    const Case cases[] = {{-1, "Fire", false, false},
+                          {12, "", false, false},
+                          {12, "Fire Ball", false, true},
+                          {12, "Fire Bolt", true, true}};
     for (const Case& c : cases) {
         bool closed = false;
         std::string caption;
@@ -161,7 +165,11 @@ TEST_F(SkillWndsTest, RenameSendsOnlyWithASkillAndATextAndClosesEveryTime) {
                 EXPECT_EQ(g_windowMgr.GetFocus(), window->GetNameEdit());
             }
             window->GetNameEdit()->SetText(c.typed);
-            window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            if (c.enter) {
+                window->SendMsg(window->GetNameEdit(), UIM_DEFAULT, 0, 0, 0, 0);
+            } else {
+                window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            }
             g_windowMgr.OnProcess();
             closed = g_windowMgr.GetWindow(WID_SKILLNAMECHANGEWND) == nullptr;
         });
