@@ -10,7 +10,9 @@
 #include "graphics/renderer.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_frame_wnd.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
@@ -114,5 +116,40 @@ void BM_InventoryRefreshAndDraw(benchmark::State& state) {
     g_windowMgr.Reset();
 }
 BENCHMARK(BM_InventoryRefreshAndDraw)->Unit(benchmark::kMicrosecond);
+
+// A trade with ten items a side, its lists rebuilt from the trade slots and drawn, with a
+// hit test per row; no picture file exists, so the time is the lists, the names and the text.
+void BM_TradeRefreshAndDraw(benchmark::State& state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    g_windowMgr.Reset();
+    g_gameState.ClearMyTrade();
+    g_gameState.ClearPartnerTrade();
+    for (int i = 1; i <= 10; ++i) {
+        SItemRecord item;
+        item.index = i;
+        item.SetItemId(501 + i % 7);
+        item.count = i;
+        item.identified = 1;
+        g_gameState.AddMyTradeItem(item);
+        g_gameState.AddPartnerTradeItem(item);
+    }
+    UIExchangeWnd trade;
+    trade.Create(560, 377);
+    for (auto _ : state) {
+        trade.SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+        trade.OnDraw();
+        for (int row = 0; row < UIExchangeWnd::kRowsPerSide; ++row) {
+            benchmark::DoNotOptimize(trade.HitTestItem(100, 20 + row * UIExchangeWnd::kRowHeight));
+        }
+    }
+    g_gameState.ClearMyTrade();
+    g_gameState.ClearPartnerTrade();
+    g_windowMgr.Reset();
+}
+BENCHMARK(BM_TradeRefreshAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
