@@ -78,14 +78,10 @@ int UIStatusWnd::HoverZoneMessage(int x, int y) {
 }
 
 void UIStatusWnd::StoreInfo() {
-    if (m_rect == nullptr) {
-        return;
+    StoreWindowRect(m_rect, *this);
+    if (m_rect != nullptr) {
+        m_rect->orgHeight = m_fullHeight;
     }
-    m_rect->x = m_x;
-    m_rect->y = m_y;
-    m_rect->w = m_w;
-    m_rect->h = m_h;
-    m_rect->orgHeight = m_fullHeight;
 }
 
 void UIStatusWnd::OnCreate(int, int height) {
