@@ -138,6 +138,8 @@ void UIQuestDetailWnd::ShowQuest(int questId) {
     FillViewer(m_descriptionViewer, entry.description);
     FillViewer(m_summaryViewer, entry.summary);
     m_targetNames.clear();
+    // The label shows the first target of the new quest: so does the count.
+    m_chosenTarget = 0;
     const SQuestHuntEntry* quest = FindQuestEntry(questId);
     if (quest == nullptr) {
         return;

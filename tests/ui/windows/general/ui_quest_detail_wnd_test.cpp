@@ -102,6 +102,12 @@ TEST_F(QuestDetailWndTest, AChoiceInTheDropDownShowsThatTargetsCount) {
     window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, -1, 0, 0, 0);
     EXPECT_EQ(window->GetChosenTarget(), 2);
     EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Fabre");
+
+    // Another quest shows its first target's name and count, not the old choice.
+    g_gameState.m_questList.push_back(Quest(7007, {"Drops"}));
+    window->SendMsg(nullptr, UIQuestDetailWnd::UIM_SHOWDETAIL, 7007, 0, 0, 0);
+    EXPECT_EQ(window->GetChosenTarget(), 0);
+    EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Drops");
 }
 
 TEST_F(QuestDetailWndTest, TheTimeLineShowsOnlyWithAnHourOrMinute) {
