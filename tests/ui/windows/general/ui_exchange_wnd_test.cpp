@@ -308,6 +308,24 @@ TEST_F(ExchangeWndTest, TheChunksBringPartnerAndLocksBack) {
     EXPECT_EQ(window->GetPartnerName(), std::string(259, 'n'));
 }
 
+TEST_F(ExchangeWndTest, TheManagersReplaySnapshotBringsTheTradeBack) {
+    UIExchangeWnd* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->SendMsg(nullptr, UIExchangeWnd::UIM_SETPARTNER, reinterpret_cast<std::intptr_t>("Dana"), 12, 70, 0);
+    window->SendMsg(nullptr, UIExchangeWnd::UIM_PARTNERLOCKED, 0, 0, 0, 0);
+    const std::vector<BYTE> snapshot = g_windowMgr.MakeReplaySnapshot();
+    g_windowMgr.DeleteWindow(WID_EXCHANGEWND);
+    g_windowMgr.OnProcess();
+    ASSERT_EQ(g_windowMgr.GetWindow(WID_EXCHANGEWND), nullptr);
+    g_windowMgr.ApplyReplaySnapshot(snapshot);
+    window = dynamic_cast<UIExchangeWnd*>(g_windowMgr.GetWindow(WID_EXCHANGEWND));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPartnerName(), "Dana");
+    EXPECT_EQ(window->PartnerCaption().substr(0, 10), "Dana  Lv70");
+    EXPECT_TRUE(window->IsPartnerLocked());
+    EXPECT_FALSE(window->IsOwnLocked());
+}
+
 TEST_F(ExchangeWndTest, TheWheelDoesNothingAndARightClickOpensTheItemCard) {
     g_gameState.AddPartnerTradeItem(Carried(-1, 501, 0, 4));
     const auto requests = InGameMode([&](CGameMode&) {
