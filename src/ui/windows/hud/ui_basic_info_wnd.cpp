@@ -89,11 +89,6 @@ void SetExpBar(UIINT64BarGraph* bar, std::int64_t value, std::int64_t maximum) {
                    static_cast<std::int32_t>(m >> 32));
 }
 
-// Red below a quarter.
-COLORREF VitalColour(int value, int maximum) {
-    return static_cast<float>(value) * 100.0f / static_cast<float>(maximum) < kLowPercent ? kRed : kBlack;
-}
-
 } // namespace
 
 void UIBasicInfoWnd::OnCreate(int width, int height) {
@@ -171,6 +166,10 @@ void UIBasicInfoWnd::ApplyLayoutMode(int height) {
     }
     PlaceBelow(WID_MENUICONWND, m_h);
     Invalidate();
+}
+
+COLORREF UIBasicInfoWnd::VitalColour(int value, int maximum) {
+    return static_cast<float>(value) * 100.0f / static_cast<float>(maximum) < kLowPercent ? kRed : kBlack;
 }
 
 float UIBasicInfoWnd::ExpPercentage() {

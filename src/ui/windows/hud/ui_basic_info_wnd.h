@@ -39,6 +39,8 @@ public:
     // Sizes the window to a layout's height and places its children and the windows below.
     void ApplyLayoutMode(int height);
 
+    // Red below a quarter of the maximum, else black (a maximum of 0 is never asked).
+    static COLORREF VitalColour(int value, int maximum);
     // The experience percentage of the one-line layout, to a tenth truncated.
     static float ExpPercentage();
 

@@ -179,6 +179,16 @@ TEST_F(BasicInfoTest, TheExperiencePercentageIsTruncatedToATenth) {
     }
 }
 
+TEST_F(BasicInfoTest, VitalsBelowAQuarterAreRed) {
+    struct Case {
+        int value, maximum;
+        COLORREF colour;
+    };
+    for (const Case& c : {Case{24, 100, 0x0000FF}, Case{25, 100, 0}, Case{1, 3, 0}, Case{0, 7, 0x0000FF}}) {
+        EXPECT_EQ(UIBasicInfoWnd::VitalColour(c.value, c.maximum), c.colour) << c.value << "/" << c.maximum;
+    }
+}
+
 TEST_F(BasicInfoTest, ALevelLineTooWideTakesTheCompactFormCentred) {
     Save(0, 0, 55, 0);
     UIBasicInfoWnd* basic = Open();
