@@ -245,9 +245,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&
                                      dynamic_cast<UIQuitWnd*>(g_windowMgr.MakeWindow(WID_QUITWND)) != nullptr;
-    g_loop.itemWindowsRegistered =
-        dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND)) != nullptr &&
-        dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
+    g_loop.itemWindowsRegistered = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND)) != nullptr &&
+                                   dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
         g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
