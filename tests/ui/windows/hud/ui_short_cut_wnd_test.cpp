@@ -295,6 +295,17 @@ TEST_F(ShortCutTest, RowsStepFromTheButtonFollowTheGripAndASmallSavedHeightKeeps
     EXPECT_EQ(saved.h, bar->GetHeight());
 }
 
+TEST_F(ShortCutTest, TheRowKeyShowsAHiddenBarFirstAndThenStepsItsRows) {
+    UseScript("function GetBehaviorOfHotKey(key, modifier) return 117 end");
+    UIShortCutWnd* bar = Bar();
+    g_windowMgr.SetWindowShow(WID_SHORTCUTWND, 0);
+    g_windowMgr.ProcessHotKey(4);
+    EXPECT_EQ(bar->GetShow(), 1);
+    EXPECT_EQ(bar->GetRows(), 1);
+    g_windowMgr.ProcessHotKey(4);
+    EXPECT_EQ(bar->GetRows(), 2);
+}
+
 TEST_F(ShortCutTest, TheManagersHotKeysUseTheSlotOfTheirRowAndColumn) {
     g_gameState.AddInventoryItem(Carried(9, 501, 0, 1), false);
     g_gameState.AddInventoryItem(Carried(11, 502, 0, 1), false);
