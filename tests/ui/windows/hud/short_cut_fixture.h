@@ -3,6 +3,7 @@
 // made by the factory and shown with the quick slots, and the cool-down manager.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "gamedata/skill_record.h"
@@ -15,6 +16,11 @@
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/items/item_windows_fixture.h"
+
+// Slots in failure messages as {kind, id, level}.
+inline void PrintTo(const SShortCutSlot& slot, std::ostream* out) {
+    *out << "{" << int(slot.kind) << ", " << slot.id << ", " << slot.count << "}";
+}
 
 namespace shortcuttest {
 
