@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "alloc_counter.h"
 #include "app/mouse.h"
 #include "device_scope.h"
 #include "graphics/renderer.h"
@@ -13,6 +14,10 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
+#include "ui/windows/hud/cooltimer_mgr.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
+#include "ui/windows/hud/ui_quik_slot_wnd.h"
+#include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
@@ -151,5 +156,65 @@ void BM_TradeRefreshAndDraw(benchmark::State& state) {
     g_windowMgr.Reset();
 }
 BENCHMARK(BM_TradeRefreshAndDraw)->Unit(benchmark::kMicrosecond);
+
+// A frame of the short-cut bar with all four rows of skills under running cool-downs, the
+// quick slots and the basic window: their draws and the gauges handed to the renderer.
+// "allocs" counts heap allocations per frame once warm.
+void BM_HudBarsFrame(benchmark::State& state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok() || !CCooltimerMgr::CreateInstance()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    g_windowMgr.Reset();
+    g_gameState.m_skillDelays.clear();
+    for (int slot = 0; slot < g_gameState.kShortCutSlotCount; ++slot) {
+        SSkillRecord skill;
+        skill.valid = 1;
+        skill.skillId = 100 + slot;
+        skill.level = 5;
+        g_gameState.AddSkill(skill, false);
+        g_gameState.m_shortCutSlots[slot] = SShortCutSlot{1, static_cast<std::uint32_t>(skill.skillId), 5};
+        SSkillDelayInfo delay;
+        delay.skillId = skill.skillId;
+        delay.duration = 3600000;
+        delay.endTime = CCooltimerMgr::Now() + delay.duration;
+        g_gameState.m_skillDelays.push_back(delay);
+    }
+    g_gameState.SetMaxHp(100);
+    g_gameState.SetHp(60);
+    auto* bar = new UIShortCutWnd();
+    bar->Create(280, 34);
+    bar->SendMsg(nullptr, UIM_RESIZE_DRAG, UIShortCutWnd::kGripDrag, 280, 132, 0);
+    g_windowMgr.AddWindow(bar);
+    auto* slots = new UIQuikSlotWnd();
+    slots->Create(77, 34);
+    slots->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+    g_windowMgr.AddWindow(slots);
+    auto* basic = new UIBasicInfoWnd();
+    basic->Create(220, 134);
+    g_windowMgr.AddWindow(basic);
+    auto frame = [&] {
+        bar->OnDraw();
+        slots->OnDraw();
+        basic->OnDraw();
+        CCooltimerMgr::GetInstance()->FlushWindowPrimitives();
+        g_renderer->ClearLists();
+    };
+    frame();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        SetCountAllocations(true);
+        frame();
+        SetCountAllocations(false);
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    g_windowMgr.Reset();
+    g_gameState.m_skillDelays.clear();
+    CCooltimerMgr::DestroyInstance();
+}
+BENCHMARK(BM_HudBarsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

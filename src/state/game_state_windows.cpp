@@ -3,6 +3,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ void CGameStateWindows::InvalidateWindow(int windowId) {
 // of the refresh that exists until it has one.
 void CGameStateWindows::RefreshNewQuestWnd() { SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0); }
 
+// The layout stays; its children are placed again for the new levels and name.
 void CGameStateWindows::ReapplyBasicInfoLayout() {
-    if (UIWindow* window = g_windowMgr.GetWindow(WID_BASICINFOWND)) {
-        window->Resize(window->GetWidth(), window->GetHeight());
+    if (auto* basic = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(WID_BASICINFOWND))) {
+        basic->ApplyLayoutMode(basic->GetHeight());
     }
 }
 

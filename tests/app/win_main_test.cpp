@@ -90,9 +90,12 @@
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
@@ -305,6 +308,15 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.hudWindowsRegistered =
         dynamic_cast<UIBattleMsgOptionWnd*>(g_windowMgr.MakeWindow(WID_BATTLEMSGOPTIONWND)) != nullptr &&
         dynamic_cast<UISubChatMiniWnd*>(g_windowMgr.MakeWindow(WID_SUBCHATMINIWND)) != nullptr;
+    {
+        // The short-cut bar, the quick slots and the basic window replace their placeholders.
+        std::unique_ptr<UIWindow> bar(MakeWindowOfClass("UIShortCutWnd", 0));
+        std::unique_ptr<UIWindow> slots(MakeWindowOfClass("UIQuikSlotWnd", 0));
+        std::unique_ptr<UIWindow> basic(MakeWindowOfClass("UIBasicInfoWnd", 0));
+        g_loop.hudWindowsRegistered = g_loop.hudWindowsRegistered && dynamic_cast<UIShortCutWnd*>(bar.get()) &&
+                                      dynamic_cast<UIQuikSlotWnd*>(slots.get()) &&
+                                      dynamic_cast<UIBasicInfoWnd*>(basic.get());
+    }
     for (bool docked : {true, false}) {
         for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {
             std::string tab = std::string(docked ? "On " : "Off ") + entry.second.TabName;

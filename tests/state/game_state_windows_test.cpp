@@ -9,11 +9,13 @@
 #include "state/recording_links.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/ui_harness.h"
+#include "ui/controls/ui_bar_graph.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
 
 namespace {
 
@@ -25,15 +27,12 @@ public:
     bool NeedsFrameRefresh() override { return true; }
 };
 
-// A basic information window that writes down each layout it is given.
-class LayoutWindow : public UIWindow {
-public:
-    void Resize(int width, int height) override {
-        layouts.emplace_back(width, height);
-        UIWindow::Resize(width, height);
-    }
-    static inline std::vector<std::pair<int, int>> layouts;
-};
+// Every level cap of the service settings.
+void SetBaseLevelCaps(int cap) {
+    SExternalSettings& limits = g_gameState.m_externalSettings;
+    limits.baseLevel = limits.baseLevel3rd = limits.baseLevelExtend2 = limits.baseLevelUpperJob =
+        limits.baseLevelFelid = cap;
+}
 
 // Without any stand-in the game state talks to the window manager itself; the windows
 // the manager makes for these ids record what they are sent.
@@ -116,15 +115,19 @@ TEST_F(GameStateWindowManager, AJobChangeLaysTheSkillListAndBasicInfoWindowsOutA
     UIRecordingPlaceholderWnd* skills = Make(WID_NEWSKILLLISTWND);
     ASSERT_NE(skills, nullptr);
     State().SetJob(7); // no basic information window: nothing to lay out
-    LayoutWindow::layouts.clear();
-    RegisterWindowClass("UIBasicInfoWnd", [](int) -> UIWindow* { return new LayoutWindow(); });
-    UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
+    RegisterWindowClass("UIBasicInfoWnd", [](int) -> UIWindow* { return new UIBasicInfoWnd(); });
+    g_gameState.m_baseLevel = 50;
+    SetBaseLevelCaps(99);
+    auto* basic = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.MakeWindow(WID_BASICINFOWND));
     ASSERT_NE(basic, nullptr);
-    basic->Resize(220, 134);
-    LayoutWindow::layouts.clear();
+    ASSERT_EQ(basic->GetHeight(), 134);
+    ASSERT_EQ(basic->GetBaseExpBar()->GetX(), 92);
+    // The new job's cap is the player's level: the base experience bar steps aside.
+    SetBaseLevelCaps(50);
     State().SetJob(4008);
     EXPECT_EQ(skills->CountMessages(UIM_UPDATE), 2);
-    EXPECT_EQ(LayoutWindow::layouts, (std::vector<std::pair<int, int>>{{220, 134}})) << "at its own height";
+    EXPECT_EQ(basic->GetBaseExpBar()->GetX(), -200);
+    EXPECT_EQ(basic->GetHeight(), 134) << "at its own height";
 }
 
 } // namespace

@@ -448,6 +448,29 @@ void AddChatWindow(std::vector<DemoFile>& files) {
     }
 }
 
+// The basic information window's full-layout background and gauges, the short-cut bar's
+// row, the quick slots and the stand-in icon of a skill without its own.
+void AddHudBars(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    files.emplace_back(UIName(basic + "basewin_bg2.bmp"), WriteBmp24(220, 134, Fill(220, 134, 0xFFE8E4DC, true)));
+    files.emplace_back(UIName(basic + "shortitem_bg.bmp"), WriteBmp24(280, 33, Fill(280, 33, 0xFFC8D0DC, true)));
+    files.emplace_back(UIName(basic + "quickslot.bmp"), WriteBmp24(77, 34, Fill(77, 34, 0xFFC8D0DC, true)));
+    // The HP and SP gauges: the trough and the blue and red pieces of the fill.
+    files.emplace_back(UIName(basic + "gze_bg1.bmp"), WriteBmp24(135, 9, Fill(135, 9, 0xFF606060, true)));
+    const struct {
+        const char* colour;
+        std::uint32_t fill;
+    } fills[] = {{"blue", 0xFF4070D0}, {"red", 0xFFD04040}};
+    for (const auto& fill : fills) {
+        for (const char* piece : {"_left.bmp", "_mid.bmp", "_right.bmp"}) {
+            AddPanel(files, basic + "gze" + fill.colour + piece, 4, 9, fill.fill);
+        }
+    }
+    std::vector<DWORD> icon = Fill(24, 24, 0xFF3070C0, true);
+    PaintWord(icon, 24, 4, 8, "SK", 0xFFFFFFFF, 1);
+    files.emplace_back(UIName("item\\am_ragetoss.bmp"), WriteBmp24(24, 24, icon));
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -459,6 +482,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddSystemWindows(files);
     AddOptionWindows(files);
     AddChatWindow(files);
+    AddHudBars(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -698,7 +698,7 @@ bool UIWindowMgr::HotKeyAction(int behaviour) {
     case 116: CycleInterface(); return true;
     case 117:
         if (auto bar = m_windowMap.find(WID_SHORTCUTWND); bar != m_windowMap.end()) {
-            bar->second->SendMsg(nullptr, UIM_RESIZE_DRAG, 3, m_rectInfo[RECT_SHORTCUT].h, 0, 0);
+            bar->second->SendMsg(nullptr, UIM_RESIZE_DRAG, 3, m_rectInfo[RECT_SHORTCUT].show, 0, 0);
         }
         return true;
     case 118:

@@ -12,6 +12,7 @@
 #include "support/ui_harness.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
+#include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "window_mgr_fixture.h"
 
@@ -178,18 +179,22 @@ TEST_F(FrameTest, QueuedScreenQuadsAreHandedOverOnce) {
 
 TEST_F(FrameTest, TheItemWindowsHearOfInventoryChanges) {
     auto* items = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND));
-    auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
+    g_gameState.m_shortCutSlots[0] = SShortCutSlot{0, 501, 0};
+    auto* bar = dynamic_cast<UIShortCutWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
     ASSERT_NE(items, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSlot(0).id, 0u) << "no such item yet";
     SItemRecord potion;
     potion.index = 2;
     potion.SetItemId(501);
     potion.count = 1;
+    potion.identified = 1;
     g_gameState.AddInventoryItem(potion, false);
     EXPECT_TRUE(items->GetItemList().empty());
     g_windowMgr.NotifyItemsChanged();
     ASSERT_EQ(items->GetItemList().size(), 1u) << "the inventory rebuilt its list";
     EXPECT_EQ(items->GetItemList()[0].index, 2);
-    EXPECT_EQ(bar->CountMessages(UIM_REFRESHITEMS), 1);
+    EXPECT_EQ(bar->GetSlot(0).id, 501u) << "the short-cut bar rebuilt its slots";
 }
 
 TEST_F(FrameTest, TheCentreImageKeepsItsFirstSurfaceAndNeverOverrunsIt) {

@@ -382,6 +382,9 @@ TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
 TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
     HotKeys("if key == 81 then return 10 end if key == 77 then return 113 end "
             "if key == 69 then return 114 end return -1");
+    // A bar that records what it is sent.
+    RegisterWindowClass("UIShortCutWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIShortCutWnd", 0); });
     InGameMode([] {
         auto* bar = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_SHORTCUTWND));
         ASSERT_NE(bar, nullptr);

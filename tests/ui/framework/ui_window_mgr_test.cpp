@@ -454,6 +454,9 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
 TEST_F(WindowMgr, ScriptPlacedWindowsTakeTheScriptsPlaceUnlessAClosedOneFits) {
     SetScreen(800, 600);
     UseScript("function GetWindowInfo(id) return 280, 34, 512, 384 end");
+    // Quick slots that record their binding and leave the place as the factory set it.
+    RegisterWindowClass("UIQuikSlotWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIQuikSlotWnd", 0); });
     UIWindow* slots = g_windowMgr.MakeWindow(WID_QUIKSLOTWND);
     ASSERT_NE(slots, nullptr);
     EXPECT_EQ(slots->GetX(), 400);

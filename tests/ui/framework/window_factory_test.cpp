@@ -60,12 +60,15 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
+#include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
@@ -132,7 +135,8 @@ constexpr int kMouseY = 44;
 
 const std::vector<Expect>& Expectations() {
     static const std::vector<Expect> rows = {
-        {0, "UIBasicInfoWnd", Sz(220, 55), At(0, 0)},
+        // The basic window opens in its full layout on an empty saved layout.
+        {0, "UIBasicInfoWnd", Sz(220, 134), At(0, 0)},
         // The chat window takes the saved level (1) and place at once.
         {1, "UINewChatWnd", Sz(600, 96), At(0, 0)},
         {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
@@ -176,7 +180,8 @@ const std::vector<Expect>& Expectations() {
         {33, "UIItemStoreWnd", Sz(280, 330), S(200, 200)},
         {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
-        {36, "UIShortCutWnd", Sz(280, 34), S(200, 200)},
+        // The short-cut bar and the quick slots take their saved places (the defaults here).
+        {36, "UIShortCutWnd", Sz(280, 34), At(185, 300)},
         {37, "UINewSkillListWnd", Sz(560, 400), S(50, 50)},
         {38, "UITipOfTheDayWnd", Sz(280, 180), S(200, 120)},
         {39, "UIChooseWarpWnd", Sz(280, 120), S(200, 300)},
@@ -290,7 +295,9 @@ const std::vector<Expect>& Expectations() {
         {156, "UIHotKeyWnd", kScriptSize, kScripted},
         {157, "UIEntryQueueWnd", Sz(350, 350), At(0, 0)},
         {158, nullptr, nullptr, nullptr},
-        {159, "UIQuikSlotWnd", kScriptSize, kScripted},
+        {159, "UIQuikSlotWnd", kScriptSize, P([](const Screen& s) {
+             return POINT{s.w - 124, 0};
+         })},
         {160, "UIItemShopWnd2", Sz(280, 120), At(0, 200)},
         {161, "UIItemSellWnd2", Sz(280, 120), At(300, 200)},
         {163, "UIMixAcceptWnd", Sz(280, 120), S(200, 200)},
@@ -468,6 +475,9 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
         {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
         {"UIBattleMsgOptionWnd", [](UIWindow* w) { return dynamic_cast<UIBattleMsgOptionWnd*>(w) != nullptr; }},
+        {"UIBasicInfoWnd", [](UIWindow* w) { return dynamic_cast<UIBasicInfoWnd*>(w) != nullptr; }},
+        {"UIShortCutWnd", [](UIWindow* w) { return dynamic_cast<UIShortCutWnd*>(w) != nullptr; }},
+        {"UIQuikSlotWnd", [](UIWindow* w) { return dynamic_cast<UIQuikSlotWnd*>(w) != nullptr; }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

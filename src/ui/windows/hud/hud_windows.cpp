@@ -1,12 +1,15 @@
 #include "ui/windows/hud/hud_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
+#include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 
@@ -28,4 +31,7 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UISubChatHisWnd", Make<UISubChatHisWnd>);
     RegisterWindowClass("UISubChatMiniWnd", Make<UISubChatMiniWnd>);
     RegisterWindowClass("UIBattleMsgOptionWnd", Make<UIBattleMsgOptionWnd>);
+    RegisterWindowClass("UIShortCutWnd", Make<UIShortCutWnd>);
+    RegisterWindowClass("UIQuikSlotWnd", Make<UIQuikSlotWnd>);
+    RegisterWindowClass("UIBasicInfoWnd", Make<UIBasicInfoWnd>);
 }
