@@ -11,6 +11,12 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_equip_wnd.h"
+#include "ui/windows/general/picture_wnds.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_param_change_display_wnd.h"
+#include "ui/windows/general/ui_pet_taming_deceive_wnd.h"
+#include "ui/windows/general/ui_select_cart_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
@@ -81,4 +87,13 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINpcEditDialogWnd", Make<UINpcEditDialogWnd>);
     RegisterWindowClass("UINpcTextEditDialogWnd", Make<UINpcTextEditDialogWnd>);
     RegisterWindowClass("UIBookWnd", Make<UIBookWnd>);
+    // Equipment, item cards, pictures, cart choice, taming and the parameter preview.
+    RegisterWindowClass("UIEquipWnd", Make<UIEquipWnd>);
+    RegisterWindowClass("UIItemCollectionWnd", Make<UIItemCollectionWnd>);
+    RegisterWindowClass("UICombinedCardItemCollectionWnd", Make<UICombinedCardItemCollectionWnd>);
+    RegisterWindowClass("UIMonsterDisplayWnd", Make<UIMonsterDisplayWnd>);
+    RegisterWindowClass("UICardItemIllustWnd", Make<UICardItemIllustWnd>);
+    RegisterWindowClass("UISelectCartWnd", Make<UISelectCartWnd>);
+    RegisterWindowClass("UIPetTamingDeceiveWnd", Make<UIPetTamingDeceiveWnd>);
+    RegisterWindowClass("UIItemParamChangeDisplayWnd", Make<UIItemParamChangeDisplayWnd>);
 }
