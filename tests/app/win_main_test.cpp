@@ -77,7 +77,12 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/picture_wnds.h"
+#include "ui/windows/general/ui_equip_wnd.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
+#include "ui/windows/general/ui_select_cart_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
@@ -157,6 +162,7 @@ struct LoopView {
     bool optionWindowsRegistered = false;
     // The classes it made for the NPC conversation windows and the book.
     bool npcWindowsRegistered = false;
+    bool equipWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -263,6 +269,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
         // Made, the book would look for its button sprites, which this game folder lacks.
         IsWindowClassRegistered("UIBookWnd");
+    g_loop.equipWindowsRegistered =
+        dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND)) != nullptr &&
+        dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND)) != nullptr &&
+        dynamic_cast<UIMonsterDisplayWnd*>(g_windowMgr.MakeWindow(WID_MONSTERDISPLAYWND)) != nullptr &&
+        dynamic_cast<UISelectCartWnd*>(g_windowMgr.MakeWindow(WID_SELECTCARTWND)) != nullptr &&
+        dynamic_cast<UIItemParamChangeDisplayWnd*>(g_windowMgr.MakeWindow(WID_ITEMPARAMCHANGEDISPLAYWND)) != nullptr &&
+        IsWindowClassRegistered("UICombinedCardItemCollectionWnd") && IsWindowClassRegistered("UICardItemIllustWnd") &&
+        IsWindowClassRegistered("UIPetTamingDeceiveWnd");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -544,6 +558,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
+    EXPECT_TRUE(g_loop.equipWindowsRegistered)
+        << "and the equipment window, the item cards, the pictures, the cart choice, taming and parameter preview";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -21,6 +21,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
+#include "ui/controls/screen_scale.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
@@ -733,10 +734,11 @@ void UIEquipWnd::BindRect(UIWindowRect* rect) {
     if (rect == nullptr) {
         return;
     }
-    UIRectInfo info;
-    if (!IsWindowRectValid("UIEquipWnd", *rect, ModeScreenWidth(), ModeScreenHeight(), info, g_swapPanelOpen == 1)) {
-        rect->x = 185;
-        rect->y = 300;
+    if (!IsWindowRectValid("UIEquipWnd", *rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
+                           g_windowMgr.GetRectInfo(), g_swapPanelOpen == 1)) {
+        // The default place follows the screen as the window manager's making place does.
+        rect->x = ScreenCenterX(185);
+        rect->y = ScaleToScreenHeight(300);
         rect->w = kWidth;
         rect->h = kHeight;
         rect->orgHeight = kHeight;

@@ -557,8 +557,8 @@ void UIItemCollectionWnd::BindRect(UIWindowRect* rect) {
     if (rect == nullptr) {
         return;
     }
-    const int sw = ModeScreenWidth();
-    const int sh = ModeScreenHeight();
+    const int sw = g_windowMgr.GetUIWidth();
+    const int sh = g_windowMgr.GetUIHeight();
     if (rect->w == kWidth && rect->h == kHeight && rect->x >= 0 && rect->x <= sw - kWidth && rect->y >= 0 &&
         rect->y <= sh - kHeight) {
         Move(rect->x, rect->y);

@@ -7,6 +7,7 @@
 #include "gamedata/item_text_tables.h"
 #include "locale/msg_str.h"
 #include "state/game_state.h"
+#include "ui/controls/screen_scale.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -113,12 +114,13 @@ void UIItemParamChangeDisplayWnd::BindRect(UIWindowRect* rect) {
     if (rect == nullptr) {
         return;
     }
-    const int sw = ModeScreenWidth();
-    const int sh = ModeScreenHeight();
+    const int sw = g_windowMgr.GetUIWidth();
+    const int sh = g_windowMgr.GetUIHeight();
     if (!(rect->w == kWidth && rect->h == kHeight && rect->x >= 0 && rect->x <= sw - kWidth && rect->y >= 0 &&
           rect->y <= sh - kHeight)) {
-        rect->x = 280;
-        rect->y = 246;
+        // The default place follows the screen as the window manager's making place does.
+        rect->x = ScreenCenterX(280);
+        rect->y = ScaleToScreenHeight(246);
         rect->w = kWidth;
         rect->h = kHeight;
     }
