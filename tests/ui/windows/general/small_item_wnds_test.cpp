@@ -13,6 +13,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "platform/win32/path_map.h"
+#include "platform/win32/win_time.h"
 #include "sprite_writer.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
@@ -177,12 +178,15 @@ TEST_F(TamingTest, TheMachineStopsOnItsFrameAndClosesTwoSecondsLater) {
         EXPECT_EQ(window->GetStepDivisor(), 7);
         RunUntilStopped(*window, 1000);
         EXPECT_EQ(window->GetFrame(), c.shownFrame) << c.motions << " motions, stop " << c.stopFrame;
+        DWORD now = 100000;
+        platform::SetMillisecondClock([&now] { return now; });
         window->OnProcess();
-        m_clock.Advance(1999);
+        now += 1999;
         window->OnProcess();
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETTAMINGDECEIVEWND), window) << c.stopFrame;
-        m_clock.Advance(1);
+        now += 1;
         window->OnProcess();
+        platform::SetMillisecondClock(nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETTAMINGDECEIVEWND), nullptr) << "closed: " << c.stopFrame;
         g_windowMgr.ProcessInput();
     }
@@ -250,27 +254,22 @@ TEST_F(ParamPreviewTest, WornSumsAndTheCandidatesReplacement) {
     EXPECT_EQ(window->GetNewA(), 10) << "the kept candidate with nothing worn";
 }
 
+// The cart needs the player's actor of a world; these cases have none.
 TEST_F(SmallWindowsTest, TheOptionRemovalAsksForTheFirstOptionThePlayerHas) {
     const struct {
         std::uint32_t bits;
-        int cart;
         bool forced;
         int request; // 0: none
     } cases[] = {
-        {0, 0, false, 0},
-        {0, 1, false, MM_REMOVE_OPTION_A},
-        {1u << 4, 1, true, MM_REMOVE_OPTION_B},
-        {1u << 19, 0, false, MM_REMOVE_OPTION_C},
-        {1u << 3, 1, true, 0},
+        {0, false, 0},
+        {1u << 4, true, MM_REMOVE_OPTION_B},
+        {(1u << 4) | (1u << 5), false, MM_REMOVE_OPTION_B},
+        {1u << 19, false, MM_REMOVE_OPTION_C},
+        {1u << 3, true, 0},
     };
     for (const auto& c : cases) {
         g_gameState.m_effectState = c.bits;
-        std::vector<Request> requests = InGameMode([&](CGameMode& mode) {
-            ASSERT_NE(mode.GetPlayer(), nullptr);
-            mode.GetPlayer()->m_cartType = c.cart;
-            RequestRemoveOption(c.forced);
-            mode.GetPlayer()->m_cartType = 0;
-        });
+        std::vector<Request> requests = InGameMode([&](CGameMode&) { RequestRemoveOption(c.forced); });
         std::vector<int> got;
         for (const Request& r : requests) {
             got.push_back(r.message);

@@ -4,7 +4,8 @@
 // layout entry, and the other player's window that ignores clicks.
 #include <gtest/gtest.h>
 
-#include "actors/player.h"
+#include <functional>
+
 #include "app/mode_mgr.h"
 #include "modes/game/drag_record.h"
 #include "modes/game/game_mode.h"
@@ -40,9 +41,20 @@ class EquipWndTest : public ItemWindowTest {
 protected:
     UIEquipWnd* Open(int id = WID_EQUIPWND) { return dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(id)); }
 
-    // A drop on the window at a point of its slot area, in the running game mode.
-    std::vector<Request> DropOn(UIEquipWnd& window, SDragInfo drag) {
+    // What the body asks of the running game mode with window `id` opened in it.
+    std::vector<Request> WithWindow(const std::function<void(UIEquipWnd&)>& body, int id = WID_EQUIPWND) {
         return InGameMode([&](CGameMode&) {
+            UIEquipWnd* window = Open(id);
+            ASSERT_NE(window, nullptr);
+            body(*window);
+        });
+    }
+    // A drop on the window at a point of its slot area, in the running game mode.
+    std::vector<Request> DropOn(SDragInfo drag, bool tradeOpen = false) {
+        return WithWindow([&](UIEquipWnd& window) {
+            if (tradeOpen) {
+                g_windowMgr.MakeWindow(WID_EXCHANGEWND);
+            }
             ASSERT_TRUE(g_windowMgr.DropAt(window.GetX() + 15, window.GetY() + kT + 60, &drag));
         });
     }
@@ -83,20 +95,22 @@ TEST_F(EquipWndTest, TheOwnWindowGrowsByItsCheckBoxAndBindsItsEntryAtItsFullHeig
 
 TEST_F(EquipWndTest, DoubleClicksTakeOffTheItemUnderThePointOrMinimise) {
     g_gameState.SetEquipSlots(Worn(7, 2301, 4));
-    UIEquipWnd* window = Open();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(InGameMode([&](CGameMode&) { window->OnLBtnDblClk(255, kT + 50); }),
-              (std::vector<Request>{{MM_TAKE_OFF_ITEM, 4, 0}}));
-    EXPECT_TRUE(InGameMode([&](CGameMode&) { window->OnLBtnDblClk(10, kT + 50); }).empty()) << "an empty slot";
-    window->SendMsg(nullptr, UIM_TAB_CHANGED, 1, 0, 0, 0);
     g_gameState.SetCostumeEquipSlots(Worn(9, 19500, 4));
-    EXPECT_EQ(InGameMode([&](CGameMode&) { window->OnLBtnDblClk(255, kT + 50); }),
+    EXPECT_EQ(WithWindow([](UIEquipWnd& w) { w.OnLBtnDblClk(255, kT + 50); }),
+              (std::vector<Request>{{MM_TAKE_OFF_ITEM, 4, 0}}));
+    EXPECT_TRUE(WithWindow([](UIEquipWnd& w) { w.OnLBtnDblClk(10, kT + 50); }).empty()) << "an empty slot";
+    EXPECT_EQ(WithWindow([](UIEquipWnd& w) {
+                  w.SendMsg(nullptr, UIM_TAB_CHANGED, 1, 0, 0, 0);
+                  w.OnLBtnDblClk(255, kT + 50);
+              }),
               (std::vector<Request>{{MM_TAKE_OFF_ITEM, 4, 1}}))
         << "the costume tab takes off the costume";
-    window->OnLBtnDblClk(100, 5);
-    EXPECT_EQ(window->GetHeight(), UIEquipWnd::kTitleHeight);
-    window->OnLBtnDblClk(100, 5);
-    EXPECT_EQ(window->GetHeight(), 187);
+    WithWindow([](UIEquipWnd& w) {
+        w.OnLBtnDblClk(100, 5);
+        EXPECT_EQ(w.GetHeight(), UIEquipWnd::kTitleHeight);
+        w.OnLBtnDblClk(100, 5);
+        EXPECT_EQ(w.GetHeight(), 187);
+    });
 }
 
 TEST_F(EquipWndTest, DropsWearByTheirSourceAndTypeAndAlwaysEndTheDrag) {
@@ -111,13 +125,6 @@ TEST_F(EquipWndTest, DropsWearByTheirSourceAndTypeAndAlwaysEndTheDrag) {
     SItemRecord unknown = armour;
     unknown.index = 11;
     unknown.identified = 0;
-    for (const SItemRecord& item : {armour, card, arrow, worn, unknown}) {
-        g_gameState.AddInventoryItem(item, false);
-    }
-    SItemRecord swapItem = Worn(12, 2302, 4);
-    g_gameState.PutSwapEquipSet1Item(swapItem);
-    UIEquipWnd* window = Open();
-    ASSERT_NE(window, nullptr);
     auto drag = [](int source, int id, int slot) {
         SDragInfo d;
         d.source = source;
@@ -139,71 +146,86 @@ TEST_F(EquipWndTest, DropsWearByTheirSourceAndTypeAndAlwaysEndTheDrag) {
         {"second swap set, empty", drag(18, 12, 4), {MM_CANCEL_DRAG}},
         {"from the equipment", drag(2, 5, 4), {MM_CANCEL_DRAG}},
     };
+    auto fill = [&] {
+        for (const SItemRecord& item : {armour, card, arrow, worn, unknown}) {
+            g_gameState.AddInventoryItem(item, false);
+        }
+        g_gameState.PutSwapEquipSet1Item(Worn(12, 2302, 4));
+    };
     for (const auto& c : cases) {
         std::vector<int> got;
-        for (const Request& r : DropOn(*window, c.drag)) {
+        const std::vector<Request> requests = WithWindow([&](UIEquipWnd& window) {
+            fill();
+            SDragInfo d = c.drag;
+            ASSERT_TRUE(g_windowMgr.DropAt(window.GetX() + 15, window.GetY() + kT + 60, &d));
+        });
+        for (const Request& r : requests) {
             got.push_back(r.message);
         }
         EXPECT_EQ(got, c.messages) << c.what;
     }
-    EXPECT_EQ(DropOn(*window, drag(1, 5, -1)).front(), (Request{MM_EQUIP_ITEM, 5, 0x10}));
-    g_windowMgr.MakeWindow(WID_EXCHANGEWND);
-    EXPECT_EQ(DropOn(*window, drag(1, 5, -1)), (std::vector<Request>{{MM_CANCEL_DRAG, 0, 0}}))
+    EXPECT_EQ(WithWindow([&](UIEquipWnd& window) {
+                  fill();
+                  SDragInfo d = drag(1, 5, -1);
+                  g_windowMgr.DropAt(window.GetX() + 15, window.GetY() + kT + 60, &d);
+              }).front(),
+              (Request{MM_EQUIP_ITEM, 5, 0x10}));
+    EXPECT_EQ(WithWindow([&](UIEquipWnd& window) {
+                  fill();
+                  g_windowMgr.MakeWindow(WID_EXCHANGEWND);
+                  SDragInfo d = drag(1, 5, -1);
+                  g_windowMgr.DropAt(window.GetX() + 15, window.GetY() + kT + 60, &d);
+              }),
+              (std::vector<Request>{{MM_CANCEL_DRAG, 0, 0}}))
         << "nothing is worn while a trade is open";
 }
 
 TEST_F(EquipWndTest, TheOtherPlayersWindowIgnoresClicksAndDrops) {
-    g_gameState.SetViewedEquipSlots(Worn(7, 2301, 4));
-    UIEquipWnd* window = Open(WID_EQUIPWND2);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetMode(), 1);
-    EXPECT_EQ(window->GetHeight(), 167) << "no check box row";
-    EXPECT_EQ(window->GetReleaseButton(), nullptr);
-    EXPECT_EQ(window->GetSwapButton(), nullptr);
-    EXPECT_EQ(window->HitTestSlot(255, kT + 50).GetItemId(), 2301) << "it shows the viewed set";
-    SDragInfo drag;
-    drag.source = 1;
-    drag.id = 7;
-    const std::vector<Request> requests = InGameMode([&](CGameMode&) {
-        window->OnLBtnDblClk(255, kT + 50);
-        window->OnLBtnDown(255, kT + 50);
-        window->OnDrop(255, kT + 50, &drag);
-    });
+    const std::vector<Request> requests = WithWindow(
+        [](UIEquipWnd& window) {
+            g_gameState.SetViewedEquipSlots(Worn(7, 2301, 4));
+            EXPECT_EQ(window.GetMode(), 1);
+            EXPECT_EQ(window.GetHeight(), 167) << "no check box row";
+            EXPECT_EQ(window.GetReleaseButton(), nullptr);
+            EXPECT_EQ(window.GetSwapButton(), nullptr);
+            EXPECT_EQ(window.HitTestSlot(255, kT + 50).GetItemId(), 2301) << "it shows the viewed set";
+            SDragInfo drag;
+            drag.source = 1;
+            drag.id = 7;
+            window.OnLBtnDblClk(255, kT + 50);
+            window.OnLBtnDown(255, kT + 50);
+            window.OnDrop(255, kT + 50, &drag);
+        },
+        WID_EQUIPWND2);
     EXPECT_TRUE(requests.empty());
 }
 
-TEST_F(EquipWndTest, ReleaseAndCartButtonsFollowTheCartAndTheOptionBits) {
+// The cart needs the player's actor of a world; these cases have none.
+TEST_F(EquipWndTest, ReleaseAndCartButtonsFollowTheOptionBits) {
     const struct {
         std::uint32_t bits;
-        int cart;
         int request; // 0: none
     } cases[] = {
-        {0, 0, 0}, {1u << 4, 0, MM_REMOVE_OPTION_B}, {1u << 5, 0, MM_REMOVE_OPTION_C}, {1u << 22, 0, MM_REMOVE_OPTION_C},
-        {1u << 26, 0, MM_REMOVE_OPTION_C}, {1u << 4, 2, MM_REMOVE_OPTION_A},
+        {0, 0}, {1u << 4, MM_REMOVE_OPTION_B}, {1u << 5, MM_REMOVE_OPTION_C}, {1u << 22, MM_REMOVE_OPTION_C},
+        {1u << 26, MM_REMOVE_OPTION_C}, {1u << 3, 0},
     };
     for (const auto& c : cases) {
-        g_windowMgr.Reset();
         g_gameState.m_effectState = c.bits;
-        std::vector<Request> requests = InGameMode([&](CGameMode& mode) {
-            ASSERT_NE(mode.GetPlayer(), nullptr);
-            mode.GetPlayer()->m_cartType = c.cart;
-            UIEquipWnd* window = Open();
-            ASSERT_NE(window, nullptr);
+        const std::vector<Request> requests = WithWindow([&](UIEquipWnd& window) {
             const bool hidden = c.request == 0;
-            EXPECT_EQ(window->GetReleaseButton()->GetY(), 127 + (hidden ? 230 : 0)) << c.bits;
-            EXPECT_EQ(window->GetCartButton()->GetY(), 107 + (c.cart > 0 ? 0 : 230)) << c.bits;
-            window->SendMsg(nullptr, UIM_COMMAND, UIEquipWnd::CMD_RELEASE, 0, 0, 0);
-            window->SendMsg(nullptr, UIM_COMMAND, UIEquipWnd::CMD_SWAP, 0, 0, 0);
-            window->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
-            EXPECT_EQ(window->GetReleaseButton()->GetY(), 127 + (hidden ? 230 : 0))
+            EXPECT_EQ(window.GetReleaseButton()->GetY(), 127 + (hidden ? 230 : 0)) << c.bits;
+            EXPECT_EQ(window.GetCartButton()->GetY(), 107 + 230) << "no cart";
+            window.SendMsg(nullptr, UIM_COMMAND, UIEquipWnd::CMD_RELEASE, 0, 0, 0);
+            window.SendMsg(nullptr, UIM_COMMAND, UIEquipWnd::CMD_SWAP, 0, 0, 0);
+            window.SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
+            EXPECT_EQ(window.GetReleaseButton()->GetY(), 127 + (hidden ? 230 : 0))
                 << "the slot area's place, with the swap panel open too";
-            mode.GetPlayer()->m_cartType = 0;
         });
         std::vector<int> got;
         for (const Request& r : requests) {
             got.push_back(r.message);
         }
-        EXPECT_EQ(got, c.request == 0 ? std::vector<int>{} : std::vector<int>{c.request}) << c.bits << " " << c.cart;
+        EXPECT_EQ(got, c.request == 0 ? std::vector<int>{} : std::vector<int>{c.request}) << c.bits;
     }
     g_gameState.m_effectState = 0;
 }

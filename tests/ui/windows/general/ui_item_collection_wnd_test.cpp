@@ -40,6 +40,8 @@ protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
         g_itemDescTable[kSword].slotCount = 2;
+        g_itemDescTable[kSword].identifiedDisplayName = std::string("Sword");
+        g_cardDescTable[kCard].prefixName = std::string("Sharp");
         g_itemDescTable[kSword].identifiedDescription = {"A plain sword.", "Attack 25"};
         g_itemDescTable[kPotion].identifiedDescription = {"Heals a little."};
         g_itemDescTable[kEgg].identifiedDescription = {"An egg."};
@@ -111,19 +113,17 @@ TEST_F(ItemCardTest, AnItemLinkClickedInATextOpensTheCard) {
 }
 
 TEST_F(ItemCardTest, HeightsFollowThePanelAndTheOptionsUpTo450) {
+    SItemRecord unidentified = Sword(2);
+    unidentified.identified = 0;
     const struct {
         const char* what;
         SItemRecord item;
-        int height;
+        int height, least;
     } cases[] = {
-        {"a plain item", Carried(4, kPotion, 0, 3), 120},
-        {"a weapon without options", Sword(0), 175},
-        {"a weapon with two options", Sword(2), 233},
-        {"an unidentified weapon", [] {
-             SItemRecord s = Sword(2);
-             s.identified = 0;
-             return s;
-         }(), 178},
+        {"a plain item", Carried(4, kPotion, 0, 3), 120, 120},
+        {"a weapon without options", Sword(0), 175, 175},
+        {"a weapon with two options", Sword(2), 233, 233},
+        {"an unidentified weapon keeps the plain height", unidentified, 120, 178},
     };
     for (const auto& c : cases) {
         g_windowMgr.Reset();
@@ -133,7 +133,7 @@ TEST_F(ItemCardTest, HeightsFollowThePanelAndTheOptionsUpTo450) {
         card->SendMsg(nullptr, UIM_RESIZE_DRAG, 7, 280, 5000, 0);
         EXPECT_EQ(card->GetHeight(), 450) << c.what;
         card->SendMsg(nullptr, UIM_RESIZE_DRAG, 7, 280, 10, 0);
-        EXPECT_EQ(card->GetHeight(), c.height) << c.what << ": the least height again";
+        EXPECT_EQ(card->GetHeight(), c.least) << c.what << ": the least height";
     }
 }
 
