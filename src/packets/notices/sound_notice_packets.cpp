@@ -5,10 +5,10 @@
 #include <string>
 
 #include "actors/player.h"
+#include "foundation/text_utils.h"
 #include "modes/game/game_mode.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/effect_notice_services.h"
-#include "foundation/text_utils.h"
 #include "packets/services/npc_notice_services.h"
 #include "platform/win32/win_time.h"
 #include "world/world.h"

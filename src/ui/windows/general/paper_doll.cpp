@@ -88,8 +88,8 @@ void DrawImageToSurface(UIFrameWnd& window, int x, int y, const CSprImage& image
         return;
     }
     surface->DrawSprImage(x, y, texture, static_cast<int>(place.u0 * kTexelsPerUnit),
-                          static_cast<int>(place.v0 * kTexelsPerUnit) + cut, image.width, height, (clip.mirror & 1) != 0,
-                          image.halfWidth + 1, image.halfHeight + 1);
+                          static_cast<int>(place.v0 * kTexelsPerUnit) + cut, image.width, height,
+                          (clip.mirror & 1) != 0, image.halfWidth + 1, image.halfHeight + 1);
 }
 
 struct Layer {

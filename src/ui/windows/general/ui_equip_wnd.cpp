@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/player.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
-#include "actors/player.h"
 #include "foundation/msg_format.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
@@ -17,8 +17,8 @@
 #include "net/tes_connection.h"
 #include "packets/services/storage_window_state.h"
 #include "platform/io/byte_writer.h"
-#include "platform/win32/win_window.h"
 #include "platform/win32/win_time.h"
+#include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/screen_scale.h"
@@ -106,9 +106,7 @@ bool UIEquipWnd::NeedsFrameRefresh() { return true; }
 
 void UIEquipWnd::OnProcess() {}
 
-bool UIEquipWnd::IsReleaseHidden() {
-    return PlayerCartType() <= 0 && !AnyBit({4, 5, 19, 22, 23, 24, 25, 26});
-}
+bool UIEquipWnd::IsReleaseHidden() { return PlayerCartType() <= 0 && !AnyBit({4, 5, 19, 22, 23, 24, 25, 26}); }
 
 std::string UIEquipWnd::GetReleaseTooltip() {
     int message = 0;
@@ -614,8 +612,8 @@ void UIEquipWnd::ToggleMinimize() {
 void UIEquipWnd::Release() {
     if (g_windowMgr.GetWindow(WID_MERCHANTITEMMYSHOPWND) != nullptr) {
         g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kShopOpenMsg)), kRefusalColour,
-                            0, 0);
+        g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kShopOpenMsg)), kRefusalColour, 0,
+                            0);
         return;
     }
     RequestRemoveOption(false);

@@ -56,7 +56,7 @@ constexpr int kIllustMsg = 62;
 constexpr int kBookOpenMsg = 94;
 constexpr int kPreviewItemMsg = 23;
 // The wearable places that can be previewed on the character.
-constexpr std::uint32_t kPreviewPlaces[] = {0x1,   0x4,   0x100,  0x101,  0x200,  0x201,  0x300,  0x301,
+constexpr std::uint32_t kPreviewPlaces[] = {0x1,   0x4,   0x100, 0x101,  0x200,  0x201,  0x300,  0x301,
                                             0x400, 0x800, 0xC00, 0x1000, 0x1400, 0x1800, 0x1C00, 0x2000};
 // "책읽기" (read the book).
 constexpr char kBookSprite[] = "book\\\xC3\xA5\xC0\xD0\xB1\xE2";
@@ -236,7 +236,8 @@ void UIItemCollectionWnd::DrawOptions(int top) {
             !lua->CallFunction("GetVarOptionName", "d>s", static_cast<int>(option.id), &format) || format.empty()) {
             continue;
         }
-        const std::string text = FormatMsgText(format.c_str(), {static_cast<int>(option.value), static_cast<int>(option.param)});
+        const std::string text =
+            FormatMsgText(format.c_str(), {static_cast<int>(option.value), static_cast<int>(option.param)});
         TextOut(12, y + 8, text.c_str(), 0, 0, 12, kBlack);
     }
 }
@@ -426,8 +427,8 @@ void UIItemCollectionWnd::ShowItem(const SItemRecord& item, std::intptr_t beyond
         RemoveChild(m_previewButton, true);
         m_previewButton = nullptr;
     }
-    const bool previewable = std::find(std::begin(kPreviewPlaces), std::end(kPreviewPlaces), m_item.location) !=
-                             std::end(kPreviewPlaces);
+    const bool previewable =
+        std::find(std::begin(kPreviewPlaces), std::end(kPreviewPlaces), m_item.location) != std::end(kPreviewPlaces);
     if (previewable && m_item.identified != 0) {
         MakePreviewButton();
     }

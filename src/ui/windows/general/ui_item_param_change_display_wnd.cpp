@@ -63,8 +63,7 @@ void UIItemParamChangeDisplayWnd::SumEquippedParams() {
 SItemRecord UIItemParamChangeDisplayWnd::GetEquippedAt(std::uint32_t location) const {
     for (int place = 0; place < kWornPlaces; ++place) {
         const SItemRecord item = g_gameState.GetEquipSlotItem(place);
-        if (IsWorn(item) &&
-            (static_cast<std::uint32_t>(GetItemDescById(item.GetItemId()).slotMask) & location) != 0) {
+        if (IsWorn(item) && (static_cast<std::uint32_t>(GetItemDescById(item.GetItemId()).slotMask) & location) != 0) {
             return item;
         }
     }
@@ -76,8 +75,7 @@ void UIItemParamChangeDisplayWnd::Recompute() {
     m_replacedA = 0;
     m_replacedB = 0;
     const std::int32_t candidate = std::atoi(m_candidate.c_str());
-    const SItemRecord replaced =
-        GetEquippedAt(static_cast<std::uint32_t>(GetItemDescById(candidate).slotMask));
+    const SItemRecord replaced = GetEquippedAt(static_cast<std::uint32_t>(GetItemDescById(candidate).slotMask));
     if (replaced.index != 0) {
         TwoParams(replaced.GetItemId(), m_replacedA, m_replacedB);
     }

@@ -27,9 +27,7 @@ constexpr int kSlowDivisor = 7;
 
 void UIPetTamingDeceiveWnd::OnCreate(int, int) {}
 
-const CActRes* UIPetTamingDeceiveWnd::Action() const {
-    return CResMgr::GetInstance().GetAs<CActRes>(kActName);
-}
+const CActRes* UIPetTamingDeceiveWnd::Action() const { return CResMgr::GetInstance().GetAs<CActRes>(kActName); }
 
 int UIPetTamingDeceiveWnd::EffectiveStopFrame() const {
     if (m_stopFrame < 0) {

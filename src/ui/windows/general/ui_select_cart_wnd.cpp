@@ -25,14 +25,22 @@ constexpr char kEffectFolder[] = "\xC0\xCC\xC6\xD1\xC6\xAE\\";
 // "손수레", "손수레1" .. "손수레8", "선물상자카트", "주루비싣은카트", "주루비카트".
 constexpr const char* kCartNames[UISelectCartWnd::kCartTypes] = {
     "\xBC\xD5\xBC\xF6\xB7\xB9",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "1",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "2",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "3",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "4",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "5",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "6",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "7",
-    "\xBC\xD5\xBC\xF6\xB7\xB9" "8",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "1",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "2",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "3",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "4",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "5",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "6",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "7",
+    "\xBC\xD5\xBC\xF6\xB7\xB9"
+    "8",
     "\xBC\xB1\xB9\xB0\xBB\xF3\xC0\xDA\xC4\xAB\xC6\xAE",
     "\xC1\xD6\xB7\xE7\xBA\xF1\xBD\xC7\xC0\xBA\xC4\xAB\xC6\xAE",
     "\xC1\xD6\xB7\xE7\xBA\xF1\xC4\xAB\xC6\xAE",
@@ -137,8 +145,7 @@ void UISelectCartWnd::SelectCart(int command) {
     }
 }
 
-int UISelectCartWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
-                             std::intptr_t) {
+int UISelectCartWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t) {
     if (message == UIM_COMMAND) {
         if (a == CMD_CLOSE) {
             g_windowMgr.DeleteWindow(WID_SELECTCARTWND);

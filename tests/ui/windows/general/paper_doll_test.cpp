@@ -49,7 +49,8 @@ protected:
         g_gameState.m_sex = kSex;
         g_gameState.m_headStyle = kHead;
         // A robe wider than the body, so that it shows beside it.
-        m_robeLayer = charactertest::Layer{{{24, 20}}, charactertest::kCyan, {Motion({Clip(0, -12, -22, 24, 20)}, 0, 0)}, {}};
+        m_robeLayer =
+            charactertest::Layer{{{24, 20}}, charactertest::kCyan, {Motion({Clip(0, -12, -22, 24, 20)}, 0, 0)}, {}};
     }
     void TearDown() override {
         m_window.reset();
@@ -167,7 +168,8 @@ TEST_F(PaperDollTest, HeadGearsUseTheRememberedHeadOffsetWhenTheHeadHasNoAttachP
     EXPECT_EQ(At(135, 147), kWhite) << "before any drawing the offset is (0, 0)";
 
     DefaultFigure();
-    m_robeLayer = charactertest::Layer{{{24, 20}}, charactertest::kCyan, {Motion({Clip(0, -12, -22, 24, 20)}, 0, 0)}, {}};
+    m_robeLayer =
+        charactertest::Layer{{{24, 20}}, charactertest::kCyan, {Motion({Clip(0, -12, -22, 24, 20)}, 0, 0)}, {}};
     Write();
     Draw();
     EXPECT_EQ(SharedHeadOffset().y, -20);
@@ -200,7 +202,8 @@ TEST(PaperDollRules, TheListedMiddleHeadGearsStandOnTheBaseBody) {
     const struct {
         int layer, id;
         bool uses;
-    } cases[] = {{2, 1582, true}, {2, 1818, true}, {2, 1741, true}, {2, 1583, false}, {3, 1582, false}, {4, 1656, false}};
+    } cases[] = {{2, 1582, true},  {2, 1818, true},  {2, 1741, true},
+                 {2, 1583, false}, {3, 1582, false}, {4, 1656, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(UsesBaseBodyOffset(c.layer, c.id), c.uses) << c.layer << " " << c.id;
     }

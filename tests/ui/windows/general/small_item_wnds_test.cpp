@@ -166,9 +166,7 @@ TEST_F(TamingTest, OneClickAsksTheServerOnceWithTheRequestValue) {
 }
 
 TEST_F(TamingTest, TheMachineStopsOnItsFrameAndClosesTwoSecondsLater) {
-    const struct {
-        int motions, stopFrame, shownFrame;
-    } cases[] = {{8, 3, 3}, {8, 7, 7}, {8, 20, 7}, {4, 9, 3}};
+    const struct { int motions, stopFrame, shownFrame; } cases[] = {{8, 3, 3}, {8, 7, 7}, {8, 20, 7}, {4, 9, 3}};
     for (const auto& c : cases) {
         g_windowMgr.Reset();
         WriteSlotMachine(c.motions);
@@ -196,12 +194,12 @@ class ParamPreviewTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        Describe(1201, 0x2, {10, 4});    // a worn weapon
-        Describe(2301, 0x10, {3, 1});    // worn armour
-        Describe(2101, 0x60, {5, 5});    // worn on two places: counted once
-        Describe(1301, 0x2, {12, 4});    // a better weapon
-        Describe(1302, 0x2, {10, 4});    // the same as the worn one
-        Describe(1303, 0x2, {9, 4, 1});  // three parameters
+        Describe(1201, 0x2, {10, 4});   // a worn weapon
+        Describe(2301, 0x10, {3, 1});   // worn armour
+        Describe(2101, 0x60, {5, 5});   // worn on two places: counted once
+        Describe(1301, 0x2, {12, 4});   // a better weapon
+        Describe(1302, 0x2, {10, 4});   // the same as the worn one
+        Describe(1303, 0x2, {9, 4, 1}); // three parameters
         g_gameState.SetEquipSlots(Worn(1, 1201, 1));
         g_gameState.SetEquipSlots(Worn(2, 2301, 4));
         SItemRecord both = Worn(3, 2101, 5);

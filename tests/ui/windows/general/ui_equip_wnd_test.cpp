@@ -67,9 +67,9 @@ TEST_F(EquipWndTest, SlotsAreHitByTheirColumnsAndRows) {
     const struct {
         int x, y, slot;
     } cases[] = {
-        {6, kT + 17, 8},       {29, kT + 17 + 26, 0}, {10, kT + 17 + 26 * 4, 3}, {30, kT + 50, -1},
-        {251, kT + 17, 9},     {274, kT + 17 + 26, 4}, {260, kT + 17 + 26 * 4, 7}, {250, kT + 50, -1},
-        {w / 2 - 10, kT + 50, 15}, {10, kT + 16, -1},  {10, kT + 146, -1},
+        {6, kT + 17, 8},           {29, kT + 17 + 26, 0},  {10, kT + 17 + 26 * 4, 3},  {30, kT + 50, -1},
+        {251, kT + 17, 9},         {274, kT + 17 + 26, 4}, {260, kT + 17 + 26 * 4, 7}, {250, kT + 50, -1},
+        {w / 2 - 10, kT + 50, 15}, {10, kT + 16, -1},      {10, kT + 146, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(window->SlotAt(c.x, c.y), c.slot) << c.x << ", " << c.y;
@@ -206,8 +206,12 @@ TEST_F(EquipWndTest, ReleaseAndCartButtonsFollowTheOptionBits) {
         std::uint32_t bits;
         int request; // 0: none
     } cases[] = {
-        {0, 0}, {1u << 4, MM_REMOVE_OPTION_B}, {1u << 5, MM_REMOVE_OPTION_C}, {1u << 22, MM_REMOVE_OPTION_C},
-        {1u << 26, MM_REMOVE_OPTION_C}, {1u << 3, 0},
+        {0, 0},
+        {1u << 4, MM_REMOVE_OPTION_B},
+        {1u << 5, MM_REMOVE_OPTION_C},
+        {1u << 22, MM_REMOVE_OPTION_C},
+        {1u << 26, MM_REMOVE_OPTION_C},
+        {1u << 3, 0},
     };
     for (const auto& c : cases) {
         g_gameState.m_effectState = c.bits;

@@ -11,6 +11,7 @@
 
 #include "gamedata/item_text_tables.h"
 #include "modes/game/game_mode.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_sprite_button.h"
@@ -20,7 +21,6 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/windows/general/ui_item_collection_wnd.h"
-#include "support/window_picture.h"
 #include "ui/windows/items/item_windows_fixture.h"
 
 namespace {
@@ -237,8 +237,8 @@ TEST_F(ItemCardTest, AnInvalidEntryPutsTheCardOnAWideLowScreen) {
         SetScreen(w, h);
         for (int id : {WID_ITEMCOLLECTIONWND, WID_COMBINEDCARDITEMCOLLECTIONWND}) {
             g_windowMgr.Reset();
-            g_windowMgr.GetRectInfo().rects[id == WID_ITEMCOLLECTIONWND ? RECT_ITEMCOLLECTION
-                                                                        : RECT_COMBINEDCARDITEMCOLLECTION] =
+            g_windowMgr.GetRectInfo()
+                .rects[id == WID_ITEMCOLLECTIONWND ? RECT_ITEMCOLLECTION : RECT_COMBINEDCARDITEMCOLLECTION] =
                 UIWindowRect{-5, 9000, 280, 120};
             UIWindow* window = g_windowMgr.MakeWindow(id);
             ASSERT_NE(window, nullptr);
