@@ -78,7 +78,6 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_equip_wnd.h"
-#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
@@ -271,12 +270,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         IsWindowClassRegistered("UIBookWnd");
     g_loop.equipWindowsRegistered =
         dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND)) != nullptr &&
-        dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND)) != nullptr &&
         dynamic_cast<UIMonsterDisplayWnd*>(g_windowMgr.MakeWindow(WID_MONSTERDISPLAYWND)) != nullptr &&
         dynamic_cast<UISelectCartWnd*>(g_windowMgr.MakeWindow(WID_SELECTCARTWND)) != nullptr &&
         dynamic_cast<UIItemParamChangeDisplayWnd*>(g_windowMgr.MakeWindow(WID_ITEMPARAMCHANGEDISPLAYWND)) != nullptr &&
-        IsWindowClassRegistered("UICombinedCardItemCollectionWnd") && IsWindowClassRegistered("UICardItemIllustWnd") &&
-        IsWindowClassRegistered("UIPetTamingDeceiveWnd");
+        // Made, the item cards would look for their book button sprites, which this game folder lacks.
+        IsWindowClassRegistered("UIItemCollectionWnd") && IsWindowClassRegistered("UICombinedCardItemCollectionWnd") &&
+        IsWindowClassRegistered("UICardItemIllustWnd") && IsWindowClassRegistered("UIPetTamingDeceiveWnd");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;

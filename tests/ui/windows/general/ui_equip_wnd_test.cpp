@@ -14,6 +14,7 @@
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_list_box_variants.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
@@ -232,6 +233,18 @@ TEST_F(EquipWndTest, ReleaseAndCartButtonsFollowTheOptionBits) {
         EXPECT_EQ(got, c.request == 0 ? std::vector<int>{} : std::vector<int>{c.request}) << c.bits;
     }
     g_gameState.m_effectState = 0;
+}
+
+TEST_F(EquipWndTest, TheBalloonRowCountsRowsOf24PixelsInStepsOf26) {
+    g_gameState.SetEquipSlots(Worn(7, 2301, 3));
+    InGameMode([&](CGameMode& mode) {
+        UIEquipWnd* window = Open();
+        ASSERT_NE(window, nullptr);
+        window->OnMouseHover(10, kT + 17 + 120);
+        ASSERT_NE(mode.m_balloon, nullptr);
+        EXPECT_EQ(mode.m_balloon->GetX(), window->GetX() + 6);
+        EXPECT_EQ(mode.m_balloon->GetY(), window->GetY() + kT + 127) << "row 5, placed at t + 127";
+    });
 }
 
 TEST_F(EquipWndTest, TheSwapPanelOpenedByItsButtonReopensInTheNextWindow) {
