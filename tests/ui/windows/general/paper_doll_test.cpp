@@ -180,6 +180,21 @@ TEST_F(PaperDollTest, HeadGearsUseTheRememberedHeadOffsetWhenTheHeadHasNoAttachP
     EXPECT_EQ(At(141, 140), kGreen) << "the head itself sits on the anchor";
 }
 
+TEST_F(PaperDollTest, FelidHeadGearsAreShiftedByTheScriptsOffsets) {
+    // The felid head lies elsewhere, so the gears stand on the remembered offset (0, 0).
+    m_figureJob = 4218;
+    g_gameState.m_job = 4218;
+    Write();
+    UseScript("function OffsetItemPos_GetOffsetForFelid(id, dir, sex) if id == 0 then return 0, 0 end "
+              "return 5, -3 end");
+    Draw();
+    EXPECT_EQ(At(150, 144), kWhite) << "the middle gear 5 right and 3 up";
+    EXPECT_NE(At(135, 147), kWhite);
+    UseScript("function OffsetItemPos_GetOffsetForFelid(id, dir, sex) return 0, 0 end");
+    Draw();
+    EXPECT_EQ(At(135, 147), kWhite) << "without offsets";
+}
+
 TEST_F(PaperDollTest, RowsAboveTheWindowAreCut) {
     m_body = charactertest::Layer{{{16, 170}}, charactertest::kRed, {Motion({Clip(0, -8, -170, 16, 170)}, 0, -20)}, {}};
     Write();

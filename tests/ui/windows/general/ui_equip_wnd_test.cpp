@@ -13,6 +13,7 @@
 #include "state/game_state.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
+#include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_list_box_variants.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
@@ -233,6 +234,47 @@ TEST_F(EquipWndTest, ReleaseAndCartButtonsFollowTheOptionBits) {
         EXPECT_EQ(got, c.request == 0 ? std::vector<int>{} : std::vector<int>{c.request}) << c.bits;
     }
     g_gameState.m_effectState = 0;
+}
+
+TEST_F(EquipWndTest, APressDragsTheWornItemAndShiftLinksItIntoTheFocusedInput) {
+    const struct {
+        const char* name;
+        bool shift, identified, linked;
+    } cases[] = {{"plain press", false, true, false},
+                 {"Shift", true, true, true},
+                 {"Shift on an unidentified item", true, false, false}};
+    for (const auto& c : cases) {
+        SItemRecord item = Worn(7, 2301, 4);
+        item.identified = c.identified ? 1 : 0;
+        g_gameState.SetEquipSlots(item);
+        if (c.shift) {
+            HoldKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+        }
+        int source = -1;
+        int slot = -1;
+        std::string line;
+        InGameMode([&](CGameMode& mode) {
+            UIEquipWnd* window = Open();
+            ASSERT_NE(window, nullptr);
+            auto* host = new UIWindow();
+            host->Create(200, 20);
+            auto* input = new UIChatEditCtrl();
+            input->Create(200, 20);
+            input->SetId(CTRL_WHISPER_INPUT);
+            host->AddChild(input);
+            g_windowMgr.AddWindow(host);
+            g_windowMgr.SetFocus(input);
+            window->OnLBtnDown(255, kT + 50);
+            source = mode.m_drag.source;
+            slot = mode.m_drag.slot;
+            line = input->GetText();
+            g_windowMgr.SetFocus(nullptr);
+        });
+        EXPECT_EQ(source, 2) << c.name << ": dragged out of the equipment";
+        EXPECT_EQ(slot, 4) << c.name;
+        EXPECT_EQ(!line.empty(), c.linked) << c.name << ": " << line;
+        ReleaseKeys();
+    }
 }
 
 TEST_F(EquipWndTest, TheBalloonRowCountsRowsOf24PixelsInStepsOf26) {
