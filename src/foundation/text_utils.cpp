@@ -317,3 +317,10 @@ bool CopyTextToClipboard(const std::string& text) {
     CloseClipboard();
     return true;
 }
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return name.find_first_of("/\\:") == std::string_view::npos;
+}

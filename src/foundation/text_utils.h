@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/win_types.h"
@@ -67,3 +68,6 @@ std::string FromUTF8(const char* text);
 
 // Puts a non-empty text on the clipboard as CF_TEXT; true when the clipboard could be opened.
 bool CopyTextToClipboard(const std::string& text);
+
+// True for a plain file name: not empty, no folder separator, no "..", no drive.
+bool IsPlainFileName(std::string_view name);

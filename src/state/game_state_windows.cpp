@@ -2,7 +2,9 @@
 
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 
 namespace {
@@ -26,8 +28,11 @@ void CGameStateWindows::AddChatLine(const std::string& text, DWORD colour, int k
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(text.c_str()), colour, kind, 0);
 }
 
-// The equipment window has no swap-equipment view yet; it takes this refresh once it has.
-void CGameStateWindows::RefreshSwapEquipment() {}
+void CGameStateWindows::RefreshSwapEquipment() {
+    if (auto* equip = dynamic_cast<UIEquipWnd*>(g_windowMgr.GetWindow(WID_EQUIPWND))) {
+        equip->RefreshSwapEquipment();
+    }
+}
 
 void CGameStateWindows::InvalidateWindow(int windowId) {
     if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {

@@ -72,11 +72,14 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
+#include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
@@ -84,6 +87,7 @@
 #include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_select_cart_wnd.h"
 #include "ui/windows/general/ui_skill_describe_wnd.h"
 #include "ui/windows/general/ui_skill_name_change_wnd.h"
 #include "ui/windows/general/ui_status_wnd.h"
@@ -167,6 +171,7 @@ struct LoopView {
     bool npcWindowsRegistered = false;
     // The status, trade, skill description and rename, and quest detail windows.
     bool statusTradeWindowsRegistered = false;
+    bool equipWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -279,6 +284,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UISkillDescribeWnd*>(g_windowMgr.MakeWindow(WID_SKILLDESCRIBEWND)) != nullptr &&
         dynamic_cast<UISkillNameChangeWnd*>(g_windowMgr.MakeWindow(WID_SKILLNAMECHANGEWND)) != nullptr &&
         dynamic_cast<UIQuestDetailWnd*>(g_windowMgr.MakeWindow(WID_QUESTDETAILWND)) != nullptr;
+    g_loop.equipWindowsRegistered =
+        dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND)) != nullptr &&
+        dynamic_cast<UIMonsterDisplayWnd*>(g_windowMgr.MakeWindow(WID_MONSTERDISPLAYWND)) != nullptr &&
+        dynamic_cast<UISelectCartWnd*>(g_windowMgr.MakeWindow(WID_SELECTCARTWND)) != nullptr &&
+        dynamic_cast<UIItemParamChangeDisplayWnd*>(g_windowMgr.MakeWindow(WID_ITEMPARAMCHANGEDISPLAYWND)) != nullptr &&
+        // Made, the item cards would look for their book button sprites, which this game folder lacks.
+        IsWindowClassRegistered("UIItemCollectionWnd") && IsWindowClassRegistered("UICombinedCardItemCollectionWnd") &&
+        IsWindowClassRegistered("UICardItemIllustWnd") && IsWindowClassRegistered("UIPetTamingDeceiveWnd");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -570,6 +583,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
     EXPECT_TRUE(g_loop.statusTradeWindowsRegistered) << "and the status, trade, skill and quest detail windows";
+    EXPECT_TRUE(g_loop.equipWindowsRegistered)
+        << "and the equipment window, the item cards, the pictures, the cart choice, taming and parameter preview";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "world/world.h"
 
@@ -87,12 +88,10 @@ void OnPetDetails(CGameMode&, CPacketReader& packet, int) {
     const int accessory = packet.U16(33);
     state.m_petJob = packet.I16(35);
     if (level >= kInspectedLevel) {
-        UIWindow* collection = g_windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND);
-        if (collection != nullptr) {
-            IItemWindowServices::SInspectedPet pet{level - kInspectedLevel, hunger, intimacy, accessory, nameChanged,
-                                                   std::string(name)};
-            GetItemWindowServices().SetInspectedPet(*collection, pet);
-            collection->SendMsg(nullptr, kShowInspectedPet, 0, 0, 0, 0);
+        auto* card = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.MakeWindow(WID_ITEMCOLLECTIONWND));
+        if (card != nullptr) {
+            card->SetPetFacts(level - kInspectedLevel, hunger, intimacy, accessory, nameChanged, std::string(name));
+            card->SendMsg(nullptr, kShowInspectedPet, 0, 0, 0, 0);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actors/player.h"
+#include "foundation/text_utils.h"
 #include "modes/game/game_mode.h"
 #include "packets/notices/notice_packets.h"
 #include "packets/services/effect_notice_services.h"

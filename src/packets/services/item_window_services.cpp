@@ -19,7 +19,6 @@ public:
     void StartMyShopTimer(UIWindow&, std::uint32_t) override {}
     void StartShopTimer(UIWindow&, std::uint32_t) override {}
     bool GetChosenEgg(UIWindow&, SItemRecord&) override { return false; }
-    void SetInspectedPet(UIWindow&, const SInspectedPet&) override {}
 };
 
 CSilentItemWindowServices g_silent;
@@ -87,17 +86,6 @@ bool CRecordingItemWindowServices::GetChosenEgg(UIWindow& eggList, SItemRecord& 
         egg = m_chosenEgg;
     }
     return m_eggChosen;
-}
-
-void CRecordingItemWindowServices::SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) {
-    const auto value = [](int v) { return static_cast<std::uint32_t>(v); };
-    m_calls.push_back(
-        {&collection,
-         "pet",
-         pet.name,
-         0,
-         0,
-         {value(pet.level), value(pet.hunger), value(pet.intimacy), value(pet.accessory), value(pet.nameChanged)}});
 }
 
 IItemWindowServices& GetItemWindowServices() {

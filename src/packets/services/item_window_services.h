@@ -56,16 +56,6 @@ public:
     // The egg chosen in the pet-egg list window: true, with a copy of its inventory record,
     // when the player chose one.
     virtual bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) = 0;
-    // The pet of an egg the player inspects, as the item information window shows it.
-    struct SInspectedPet {
-        int level = 0;
-        int hunger = 0;
-        int intimacy = 0;
-        int accessory = 0;
-        int nameChanged = 0;
-        std::string name;
-    };
-    virtual void SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) = 0;
 };
 
 class CRecordingItemWindowServices : public IItemWindowServices {
@@ -73,7 +63,7 @@ public:
     struct SCall {
         UIWindow* window;
         // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
-        // "remote", "mytimer", "shoptimer", "egg", "pet"
+        // "remote", "mytimer", "shoptimer", "egg"
         std::string what;
         std::string text;                    // the title, the item id text of a market row, the pet's name
         int first = 0;                       // refine state, market amount, material item index, shop-open flag
@@ -99,7 +89,6 @@ public:
     void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) override;
     // The egg set in m_chosenEgg, when m_eggChosen.
     bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) override;
-    void SetInspectedPet(UIWindow& collection, const SInspectedPet& pet) override;
 
     bool m_ownStoreWindows = true;
     bool m_eggChosen = false;

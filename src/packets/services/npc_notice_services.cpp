@@ -12,13 +12,6 @@ ServerMusicObserver g_musicObserver = nullptr;
 
 } // namespace
 
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    return name.find_first_of("/\\:") == std::string_view::npos;
-}
-
 void PlayServerMusic(const char* file) {
     if (g_musicObserver != nullptr) {
         g_musicObserver(file);

@@ -7,9 +7,6 @@
 // Set once the server has chosen the map's music.
 extern int g_serverMusic;
 
-// True for a plain file name: not empty, no folder separator, no "..", no drive.
-bool IsPlainFileName(std::string_view name);
-
 // CSoundMgr::PlayBGM with the file looping; tests watch the file through the observer.
 void PlayServerMusic(const char* file);
 using ServerMusicObserver = void (*)(const char* file);

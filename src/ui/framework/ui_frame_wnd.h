@@ -111,6 +111,9 @@ public:
     // Queues one screen quad of a sprite image over the window's surface.
     void DrawTexturedRect(int x, int y, const void* unused1, const void* unused2, const CSprImage* image,
                           const CActClip& clip, float scale, float angle, DWORD colour, const DWORD* palette);
+    // Clip 0 of one motion of the robe at (x, y): through the renderer at the job's scale,
+    // or into the back surface (paper_doll.cpp).
+    void DrawRobeSprite(int job, int sex, int robeId, int x, int y, bool throughRenderer, int action, int motion);
     void DrawActMotionFit(const CSprRes* sprite, const CActRes* action, int x, int y, int width, int height,
                           int periodMs, bool fit, const CBitmapRes* background);
 

@@ -6,6 +6,9 @@
 
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "support/dispatch_harness.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 
 namespace {
 
@@ -73,6 +76,28 @@ TEST_F(ViewedEquipPackets, AListFillsTheViewedSetsAndTogglesTheWindow) {
         EXPECT_EQ(g_viewedCharacter.sex, 1);
         EXPECT_EQ(g_gameState.GetViewedEquipSlotItem(1).index, 5);
     });
+}
+
+// The list arriving through the real dispatch makes the other player's equipment window,
+// which draws the viewed character's look.
+TEST_F(ViewedEquipPackets, TheDispatchedListMakesTheViewedEquipmentWindowThatDrawsTheViewedLook) {
+    RegisterWindowClass("UIEquipWnd", [](int) -> UIWindow* { return new UIEquipWnd(); });
+    testsupport::DispatchHarness h;
+    h.Arrive(List(0x997, {EquipV5(5, 2220, 4, 0x100, 0x100)}, Header(false)));
+    h.Dispatch();
+    auto* window = dynamic_cast<UIEquipWnd*>(g_windowMgr.GetWindow(WID_EQUIPWND2));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetMode(), 1);
+    EXPECT_EQ(window->GetHeight(), 167);
+    g_windowMgr.RenderWindows();
+    EXPECT_EQ(window->GetLook(UIEquipWnd::kJob), 4010);
+    EXPECT_EQ(window->GetLook(UIEquipWnd::kHeadStyle), 7);
+    EXPECT_EQ(window->GetLook(UIEquipWnd::kSex), 1);
+    EXPECT_EQ(window->GetLook(UIEquipWnd::kBodyPalette), 6);
+    EXPECT_EQ(window->GetLook(UIEquipWnd::kHeadPalette), 5);
+    EXPECT_EQ(window->HitTestSlot(10, UIEquipWnd::kTopOffset + 20).index, 5) << "the viewed upper head gear";
+    g_windowMgr.DeleteWindow(WID_EQUIPWND2);
+    g_windowMgr.ProcessInput();
 }
 
 TEST_F(ViewedEquipPackets, ConfigOptionsByKind) {

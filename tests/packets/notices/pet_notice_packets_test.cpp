@@ -15,6 +15,8 @@
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 
 namespace {
@@ -119,15 +121,16 @@ TEST_F(PetNoticePackets, ThePetsStateIsStoredAndItsNameShownAsText) {
     });
 }
 
-// Levels from 10000 on are an egg the player inspects: its pet goes to the item
-// information window and only the pet class is stored.
-TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemInformationWindow) {
+// Levels from 10000 on are an egg the player inspects: its pet goes to the item card
+// and only the pet class is stored.
+TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemCard) {
     struct Case {
         std::int16_t level;
         bool inspected;
         int shownLevel;
     };
     const Case cases[] = {{10003, true, 3}, {10000, true, 0}, {9999, false, 0}};
+    RegisterWindowClass("UIItemCollectionWnd", [](int) -> UIWindow* { return new UIItemCollectionWnd(); });
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
@@ -138,22 +141,21 @@ TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemInformationWindow) {
             s.m_petHunger = 70;
             Feed(mode, PetDetails({"Egg%d", 1, c.level, 33, 444, 10020, 1049}));
             EXPECT_EQ(s.m_petJob, 1049) << c.level;
-            const auto& calls = GetItemWindowStandIn().GetCalls();
-            auto* collection = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+            auto* card = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
             if (!c.inspected) {
-                EXPECT_TRUE(calls.empty()) << c.level;
-                EXPECT_EQ(collection, nullptr) << c.level;
+                EXPECT_EQ(card, nullptr) << c.level;
                 EXPECT_EQ(s.m_petLevel, 9999);
                 return;
             }
-            ASSERT_EQ(calls.size(), 1u) << c.level;
-            EXPECT_EQ(calls[0].what, "pet");
-            EXPECT_EQ(calls[0].text, "Egg%d");
-            EXPECT_EQ(calls[0].values,
-                      (std::vector<std::uint32_t>{static_cast<std::uint32_t>(c.shownLevel), 33, 444, 10020, 1}));
-            ASSERT_NE(collection, nullptr);
-            EXPECT_EQ(calls[0].window, collection);
-            EXPECT_EQ(collection->CountMessages(29), 1);
+            ASSERT_NE(card, nullptr) << c.level;
+            const std::vector<std::string> lines = card->GetLines();
+            ASSERT_GE(lines.size(), 6u) << c.level;
+            EXPECT_EQ(lines[0], "Egg%d") << "the name is text, never a format";
+            // "이름 변경됨" (renamed), "레벨 : " (level).
+            EXPECT_EQ(lines[1], "\xC0\xCC\xB8\xA7 \xBA\xAF\xB0\xE6\xB5\xCA");
+            EXPECT_EQ(lines[2], "\xB7\xB9\xBA\xA7 : " + std::to_string(c.shownLevel));
+            EXPECT_NE(lines[3].find(CGameState::GetPetHungerText(33)), std::string::npos);
+            EXPECT_NE(lines[4].find(CGameState::GetPetIntimacyText(444)), std::string::npos);
             EXPECT_STREQ(s.m_petName, "Own") << "the own pet's values stay";
             EXPECT_EQ(s.m_petLevel, 12);
             EXPECT_EQ(s.m_petHunger, 70);

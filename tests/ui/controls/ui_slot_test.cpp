@@ -17,6 +17,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST_F(SlotTest, AnItemPictureTakesItsIconsSizeAndFallsBackToTheApple) {
         EXPECT_EQ(BalloonOf(mode).text, "Red Potion");
         picture->OnRBtnDown(1, 1);
     });
-    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
+    EXPECT_EQ(info->GetItem().GetItemId(), 501);
 }
 
 TEST_F(SlotTest, AnItemSlotDrawsItsItemWithTheCountOnAnOutline) {

@@ -13,6 +13,7 @@
 #include "ui/controls/ui_tab_control.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 
 namespace {
 
@@ -311,6 +312,9 @@ TEST_F(ImgMenuTest, ItemsAreEqualShareOfTheInnerArea) {
 }
 
 TEST_F(ImgMenuTest, APickGoesToTheTargetWithAZeroBasedIndexUnlessTheItemIsDisabled) {
+    // Any window id does as the target: window 12 records what reaches it.
+    RegisterWindowClass("UIItemCollectionWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIItemCollectionWnd", 0); });
     UIWindow* target = g_windowMgr.MakeWindow(12);
     auto* placeholder = dynamic_cast<UIRecordingPlaceholderWnd*>(target);
     ASSERT_NE(placeholder, nullptr);

@@ -13,6 +13,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
@@ -133,9 +134,10 @@ TEST_F(TagListBoxTest, AnItemLinkShowsTheItemsNameAndOpensTheItemWindow) {
     EXPECT_EQ(button->m_item.GetItemId(), 1201);
     EXPECT_EQ(button->m_item.refine, 4);
     Click(button);
-    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
+    EXPECT_EQ(info->GetItem().GetItemId(), 1201);
+    EXPECT_EQ(info->GetItem().refine, 4);
 
     m_box->ClearItems();
     Add(KnifeLink() + " and " + Navi("Here", "prt,1,2"));

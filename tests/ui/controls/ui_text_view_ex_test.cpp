@@ -11,6 +11,8 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/picture_wnds.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 
 namespace {
 
@@ -177,20 +179,14 @@ TEST_F(TextViewEXTest, ALinkOpensTheMonsterWindowAndAPictureTheItemWindow) {
         viewer->GetElements()[0]->OnLBtnUp(1, 1);
         viewer->GetElements()[1]->OnLBtnUp(1, 1);
     });
-    auto* monster = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_MONSTERDISPLAYWND));
+    auto* monster = dynamic_cast<UIMonsterDisplayWnd*>(g_windowMgr.GetWindow(WID_MONSTERDISPLAYWND));
     ASSERT_NE(monster, nullptr);
-    ASSERT_EQ(monster->CountMessages(UIM_SHOWMONSTER), 1);
-    for (const auto& m : monster->Messages()) {
-        if (m.message == UIM_SHOWMONSTER) {
-            EXPECT_STREQ(reinterpret_cast<const char*>(m.a), "Jellop");
-            EXPECT_EQ(m.b, 1);
-        }
-    }
+    EXPECT_EQ(monster->GetPictureName(), "Jellop");
     EXPECT_EQ(monster->GetX(), 300 + 10 + viewer->GetElements()[0]->GetX() + 100);
     EXPECT_EQ(monster->GetY(), 200 + 10 + viewer->GetElements()[0]->GetY() - 60);
-    auto* info = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
+    auto* info = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
+    EXPECT_EQ(info->GetItem().GetItemId(), 501);
 }
 
 } // namespace

@@ -360,6 +360,7 @@ TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
     RegisterWindowClass("UIBookWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIBookWnd", 0); });
     RegisterWindowClass("UIStatusWnd",
                         [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIStatusWnd", 0); });
+    RegisterWindowClass("UIEquipWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIEquipWnd", 0); });
     auto* items = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_STATUSWND));
     auto* equip = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
     g_windowMgr.ProcessKey(VK_DOWN, 1);

@@ -26,6 +26,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_render_target_wnd.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
@@ -36,9 +37,12 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
@@ -48,11 +52,13 @@
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_pet_taming_deceive_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_select_cart_wnd.h"
 #include "ui/windows/general/ui_skill_describe_wnd.h"
 #include "ui/windows/general/ui_skill_name_change_wnd.h"
 #include "ui/windows/general/ui_status_wnd.h"
@@ -148,10 +154,10 @@ const std::vector<Expect>& Expectations() {
          })},
         {8, "UIItemWnd", InventorySize(), At(0, 120)},
         {9, "UIToolTipWnd", Sz(200, 120), S(185, 300)},
-        {10, "UIEquipWnd", Sz(280, 167), S(185, 300)},
+        {10, "UIEquipWnd", Sz(280, 187), S(185, 300)},
         // The status window takes its saved place; a bad one is reset to (185, 300).
         {11, "UIStatusWnd", Sz(280, 120), At(185, 300)},
-        {12, "UIItemCollectionWnd", Sz(280, 120), S(185, 300)},
+        {12, "UIItemCollectionWnd", Sz(280, 120), S(280, 126)},
         {13, "UIOptionWnd", Sz(250, 60), S(185, 300)},
         {14, "UIMinimapZoomWnd", Sz(128, 140), P([](const Screen& s) {
              return POINT{s.w - 145, 37};
@@ -197,7 +203,7 @@ const std::vector<Expect>& Expectations() {
         {49, "UINotifyJobLevelUpWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{0, s.h - 43};
          })},
-        {50, "UIItemParamChangeDisplayWnd", Sz(280, 34), S(185, 300, 34)},
+        {50, "UIItemParamChangeDisplayWnd", Sz(280, 34), S(280, 246)},
         {51, "UICandidateWnd", Sz(292, 34), P([](const Screen& s) {
              return POINT{s.w - 292, s.h - 34};
          })},
@@ -231,7 +237,7 @@ const std::vector<Expect>& Expectations() {
         {79, "UIMakeTargetListWnd", Sz(280, 150), S(185, 300, 60)},
         {80, "UIMakeTargetProcessWnd", Sz(280, 150), S(185, 300, 60)},
         {81, "UIMakeTargetResultWnd", Sz(280, 120), S(185, 300, 60)},
-        {82, "UICombinedCardItemCollectionWnd", Sz(280, 120), S(185, 300)},
+        {82, "UICombinedCardItemCollectionWnd", Sz(280, 120), S(280, 278)},
         {84, "UITalkboxTrapInputWnd", Sz(280, 120), S(185, 300, 60)},
         {85, "UIKeyStrokeWnd", Sz(60, 18), S(185, 300, 60)},
         {86, "UIEmotionWnd", Sz(375, 260), S(185, 300, 60)},
@@ -471,6 +477,16 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UISkillDescribeWnd", [](UIWindow* w) { return dynamic_cast<UISkillDescribeWnd*>(w) != nullptr; }},
         {"UISkillNameChangeWnd", [](UIWindow* w) { return dynamic_cast<UISkillNameChangeWnd*>(w) != nullptr; }},
         {"UIQuestDetailWnd", [](UIWindow* w) { return dynamic_cast<UIQuestDetailWnd*>(w) != nullptr; }},
+        {"UIEquipWnd", [](UIWindow* w) { return dynamic_cast<UIEquipWnd*>(w) != nullptr; }},
+        {"UIItemCollectionWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemCollectionWnd); }},
+        {"UICombinedCardItemCollectionWnd",
+         [](UIWindow* w) { return dynamic_cast<UICombinedCardItemCollectionWnd*>(w) != nullptr; }},
+        {"UIMonsterDisplayWnd", [](UIWindow* w) { return dynamic_cast<UIMonsterDisplayWnd*>(w) != nullptr; }},
+        {"UICardItemIllustWnd", [](UIWindow* w) { return dynamic_cast<UICardItemIllustWnd*>(w) != nullptr; }},
+        {"UISelectCartWnd", [](UIWindow* w) { return dynamic_cast<UISelectCartWnd*>(w) != nullptr; }},
+        {"UIPetTamingDeceiveWnd", [](UIWindow* w) { return dynamic_cast<UIPetTamingDeceiveWnd*>(w) != nullptr; }},
+        {"UIItemParamChangeDisplayWnd",
+         [](UIWindow* w) { return dynamic_cast<UIItemParamChangeDisplayWnd*>(w) != nullptr; }},
         {"UINewChatWnd", [](UIWindow* w) { return dynamic_cast<UINewChatWnd*>(w) != nullptr; }},
         {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
         {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
@@ -682,6 +698,21 @@ const std::int32_t kRowExtra = 77;
 UIWindowRect kOptionRect;
 UIWindowRect kDetailRect;
 const TipLines kTipLines = {"Press Alt+O for the sound options.", ""};
+// An identified sword with two cards and two options for the item cards.
+const SItemRecord kCardedSword = [] {
+    SItemRecord item;
+    item.type = 4;
+    item.location = 2;
+    item.index = 3;
+    item.count = 1;
+    item.identified = 1;
+    item.SetItemId(1101);
+    item.cards = {4001, 4002, 0, 0};
+    item.optionCount = 2;
+    item.options[0] = SItemOption{1, 10, 0};
+    item.options[1] = SItemOption{2, 5, 0};
+    return item;
+}();
 
 // The e-mail prompt as the character selection shows it: modal, inside the frames of the
 // current mode; the check runs in the first frame, and a later frame answers Cancel when
@@ -799,6 +830,23 @@ const std::vector<MessageRow>& MessageRows() {
         {WID_NPCEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
         {WID_NPCTEXTEDITDIALOGWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}, {UIM_CANCEL}}},
         {WID_BOOKWND, {{94, T("7001"), V(276), V(1)}, {92, V(1)}, {21}, {20}, {UIM_COMMAND, V(343)}}},
+        {WID_EQUIPWND,
+         {{UIM_UPDATE},
+          {UIM_TAB_CHANGED, V(2)},
+          {UIM_TAB_CHANGED, V(1)},
+          {UIM_COMMAND, V(UIEquipWnd::CMD_SWAP)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {UIM_COMMAND, V(CMD_MINIMIZE)},
+          {UIM_COMMAND, V(UIEquipWnd::CMD_RELEASE)}}},
+        {WID_ITEMCOLLECTIONWND,
+         {{UIM_SHOWITEMINFO, R(&kCardedSword), V(0)},
+          {UIItemCollectionWnd::kMsgPetFacts},
+          {UIM_RESIZE_DRAG, V(7), V(280), V(300)},
+          {UIM_COMMAND, V(UIItemCollectionWnd::CMD_BOOK)}}},
+        {WID_COMBINEDCARDITEMCOLLECTIONWND, {{UIM_SHOWITEMINFO, R(&kCardedSword), V(1)}}},
+        {WID_MONSTERDISPLAYWND, {{UIMonsterDisplayWnd::kMsgShow, T("poring")}}},
+        {WID_SELECTCARTWND, {{UIM_COMMAND, V(9000)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_ITEMPARAMCHANGEDISPLAYWND, {{UIItemParamChangeDisplayWnd::kMsgCandidate, T("1201"), V(0)}, {UIM_UPDATE}}},
         {WID_NEWCHATWND,
          {{UIM_ADDCHATLINE, T("Velmora : hello"), V(0xFFFFFF), V(1), T("Velmora")},
           {UIM_COMMAND, V(363)},

@@ -1,6 +1,7 @@
 #include "ui/windows/general/general_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
@@ -11,9 +12,12 @@
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
+#include "ui/windows/general/ui_equip_wnd.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
@@ -23,11 +27,13 @@
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
+#include "ui/windows/general/ui_pet_taming_deceive_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quest_detail_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
 #include "ui/windows/general/ui_restart_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
+#include "ui/windows/general/ui_select_cart_wnd.h"
 #include "ui/windows/general/ui_skill_describe_wnd.h"
 #include "ui/windows/general/ui_skill_name_change_wnd.h"
 #include "ui/windows/general/ui_status_wnd.h"
@@ -92,4 +98,13 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UISkillDescribeWnd", Make<UISkillDescribeWnd>);
     RegisterWindowClass("UISkillNameChangeWnd", Make<UISkillNameChangeWnd>);
     RegisterWindowClass("UIQuestDetailWnd", Make<UIQuestDetailWnd>);
+    // Equipment, item cards, pictures, cart choice, taming and the parameter preview.
+    RegisterWindowClass("UIEquipWnd", Make<UIEquipWnd>);
+    RegisterWindowClass("UIItemCollectionWnd", Make<UIItemCollectionWnd>);
+    RegisterWindowClass("UICombinedCardItemCollectionWnd", Make<UICombinedCardItemCollectionWnd>);
+    RegisterWindowClass("UIMonsterDisplayWnd", Make<UIMonsterDisplayWnd>);
+    RegisterWindowClass("UICardItemIllustWnd", Make<UICardItemIllustWnd>);
+    RegisterWindowClass("UISelectCartWnd", Make<UISelectCartWnd>);
+    RegisterWindowClass("UIPetTamingDeceiveWnd", Make<UIPetTamingDeceiveWnd>);
+    RegisterWindowClass("UIItemParamChangeDisplayWnd", Make<UIItemParamChangeDisplayWnd>);
 }

@@ -280,6 +280,7 @@ void UINewSelectCharWnd::BuildView(int slot, const CHARACTER_INFO& record) {
     view.x = slot % kSlotsPerPage * kFigureStep + kFigureX;
     view.y = kFigureY;
     view.job = record.job;
+    view.sex = sex;
     view.robe = record.robe;
     view.baseAction = record.deleteTime > 0 ? kDeletedAction : 0;
     view.action = view.baseAction;

@@ -23,6 +23,7 @@ struct UISelectCharView : UIMakeCharRecord {
     int action = 0;
     int motion = 0;
     int job = 0;
+    int sex = 0;
     int robe = 0;
     int gearIds[3] = {}; // the first, second and third head-gear ids
 };

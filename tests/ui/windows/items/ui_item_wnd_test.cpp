@@ -26,6 +26,7 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
@@ -535,11 +536,13 @@ TEST_F(ItemWndTest, CtrlRightClickAsksToIdentifyOnTheEquipmentTabOnly) {
 TEST_F(ItemWndTest, APlainRightClickShowsTheItemInTheInformationWindow) {
     UIItemWnd* inventory = OnlyItem(Carried(20, 501, 0, 3));
     inventory->OnRBtnDown(kCellX, kCellY);
-    UIRecordingPlaceholderWnd* info = Placeholder(WID_ITEMCOLLECTIONWND);
+    auto* info = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1);
+    EXPECT_EQ(info->GetItem().index, 20);
+    EXPECT_EQ(info->GetItem().GetItemId(), 501);
+    g_windowMgr.DeleteWindow(WID_ITEMCOLLECTIONWND);
     inventory->OnRBtnDown(10, 10);
-    EXPECT_EQ(info->CountMessages(UIM_SHOWITEMINFO), 1) << "no item under the mouse";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND), nullptr) << "no item under the mouse";
 }
 
 TEST_F(ItemWndTest, APressDragsTheItemAndShiftLinksItIntoTheFocusedInputUnlessItIsMoving) {
