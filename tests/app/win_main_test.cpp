@@ -85,6 +85,10 @@
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_accept_boxes.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_whisper_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -157,6 +161,8 @@ struct LoopView {
     bool optionWindowsRegistered = false;
     // The classes it made for the NPC conversation windows and the book.
     bool npcWindowsRegistered = false;
+    // The whisper window the manager opened, and the accept, chat-room and party windows.
+    bool requestWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -263,6 +269,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(WID_NPCTEXTEDITDIALOGWND)) != nullptr &&
         // Made, the book would look for its button sprites, which this game folder lacks.
         IsWindowClassRegistered("UIBookWnd");
+    g_loop.requestWindowsRegistered =
+        g_windowMgr.SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>("Rin"), 0, 0, 0) == 1 &&
+        dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Rin")) != nullptr &&
+        dynamic_cast<UIExchangeAcceptWnd*>(g_windowMgr.MakeWindow(WID_EXCHANGEACCEPTWND)) != nullptr &&
+        dynamic_cast<UIJoinPartyAcceptWnd*>(g_windowMgr.MakeWindow(WID_JOINPARTYACCEPTWND)) != nullptr &&
+        dynamic_cast<UIChatRoomMakeWnd*>(g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND)) != nullptr &&
+        dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTYSETTINGWND)) != nullptr &&
+        dynamic_cast<UIPartyInvitationToWnd*>(g_windowMgr.MakeWindow(WID_PARTYINVITATIONTOWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -544,6 +558,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
+    EXPECT_TRUE(g_loop.requestWindowsRegistered) << "and the whisper, accept, chat-room and party windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -682,6 +682,19 @@ void OpenEmailPrompt(const WindowCheck& check) {
     testsupport::ClearFakeModes();
 }
 
+// A whisper window as the window manager opens one; it closes itself after the check.
+void OpenWhisperWindow(const WindowCheck& check) {
+    g_windowMgr.SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>("Rin"), 0,
+                        reinterpret_cast<std::intptr_t>("KAT"), 0);
+    UIWindow* window = g_windowMgr.GetWhisperWindow("Rin");
+    check(window);
+    if (window != nullptr) {
+        window->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+    }
+}
+// The open room the chat-room change window is filled from.
+const ChatRoomInfo kOpenRoom{"Plaza", "pass", 0, 3, 15, 77};
+
 const std::vector<MessageRow>& MessageRows() {
     static const std::vector<MessageRow> rows = {
         {WID_WAITWND,
@@ -816,6 +829,39 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
         {WID_SUBCHATMINIWND,
          {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
+        {WID_NONE,
+         {{37, T("Rin : hi"), V(0x7800), V(2)},
+          {37, T("Me : <ITEML>000000jn</ITEML>"), V(0)},
+          {UIM_RESIZE_DRAG, V(7), V(600), V(500)},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {154, T("Rin : hi")},
+          {49},
+          {48, V(3)},
+          {UIM_COMMAND, V(CMD_OK)}},
+         OpenWhisperWindow},
+        {WID_CHOOSESELLBUYWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_EXCHANGEACCEPTWND, {{50, T("Bob"), V(1234), V(50)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_JOINPARTYACCEPTWND, {{56, V(7), T("Wolves")}}},
+        {WID_JOINGUILDACCEPTWND, {{73, V(9), T("Hawks")}}},
+        {WID_COUPLEACCEPTWND, {{90, V(3), T("Ann")}}},
+        {WID_BABYACCEPTWND, {{91, V(3), T("Ma")}}},
+        {WID_BABYACCEPTWND2, {{91, V(3)}}},
+        {WID_JOINFRIENDACCEPTWND, {{95, V(1), V(2), T("Pal")}}},
+        {WID_STARPLACEACCEPTWND, {{91, V(10)}}},
+        {WID_MIXACCEPTWND, {{91, V(5)}}},
+        {WID_YOURITEMWND, {{91, V(4), V(2)}}},
+        {WID_CHATROOMMAKEWND,
+         {{UIM_COMMAND, V(217)},
+          {UIM_COMBO_SELCHANGE, V(2)},
+          {UIM_COMMAND, V(218)},
+          {UIM_COMBO_SELCHANGE, V(0)},
+          {UIM_COMMAND, V(204)}}},
+        {WID_CHATROOMCHANGEWND, {{34, R(&kOpenRoom)}, {UIM_COMMAND, V(217)}, {UIM_COMBO_SELCHANGE, V(5)}}},
+        {WID_PASSWORDWND, {{47, V(77)}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYSETTINGWND, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYSETTINGWND2, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYINVITATIONTOWND, {{UIM_COMMAND, V(CMD_OK)}, {UIM_COMMAND, V(kNoCommand)}}},
     };
     return rows;
 }

@@ -30,6 +30,11 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_accept_boxes.h"
+#include "ui/windows/general/ui_whisper_wnd.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_password_wnd.h"
 
 namespace {
 
@@ -81,4 +86,23 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINpcEditDialogWnd", Make<UINpcEditDialogWnd>);
     RegisterWindowClass("UINpcTextEditDialogWnd", Make<UINpcTextEditDialogWnd>);
     RegisterWindowClass("UIBookWnd", Make<UIBookWnd>);
+    // Whispers and the accept boxes.
+    RegisterWindowClass("UIWhisperWnd", Make<UIWhisperWnd>);
+    RegisterWindowClass("UIChooseSellBuyWnd", Make<UIChooseSellBuyWnd>);
+    RegisterWindowClass("UIExchangeAcceptWnd", Make<UIExchangeAcceptWnd>);
+    RegisterWindowClass("UIJoinPartyAcceptWnd", Make<UIJoinPartyAcceptWnd>);
+    RegisterWindowClass("UIJoinGuildAcceptWnd", Make<UIJoinGuildAcceptWnd>);
+    RegisterWindowClass("UICoupleAcceptWnd", Make<UICoupleAcceptWnd>);
+    RegisterWindowClass("UIBabyAcceptWnd", Make<UIBabyAcceptWnd>);
+    RegisterWindowClass("UIBabyAcceptWnd2", Make<UIBabyAcceptWnd2>);
+    RegisterWindowClass("UIJoinFriendAcceptWnd", Make<UIJoinFriendAcceptWnd>);
+    RegisterWindowClass("UIStarPlaceAcceptWnd", Make<UIStarPlaceAcceptWnd>);
+    RegisterWindowClass("UIMixAcceptWnd", Make<UIMixAcceptWnd>);
+    RegisterWindowClass("UIYourItemWnd", Make<UIYourItemWnd>);
+    // Chat room set-up and the party windows.
+    RegisterWindowClass("UIChatRoomMakeWnd", Make<UIChatRoomMakeWnd>);
+    RegisterWindowClass("UIChatRoomChangeWnd", Make<UIChatRoomChangeWnd>);
+    RegisterWindowClass("UIPasswordWnd", Make<UIPasswordWnd>);
+    RegisterWindowClass("UIPartySettingWnd", Make<UIPartySettingWnd>);
+    RegisterWindowClass("UIPartyInvitationToWnd", Make<UIPartyInvitationToWnd>);
 }
