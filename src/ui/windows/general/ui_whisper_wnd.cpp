@@ -154,10 +154,8 @@ void UIWhisperWnd::SendLine() {
     }
     const std::string text = typed.substr(0, kMaxOutgoing);
     // The link texts go with the line; storing it empties the input.
-    const bool holdsLinks = !m_input->GetLinkButtons().empty();
-    const std::string linkText = m_input->GetLinkText();
-    const bool hasTags = m_input->GetItemTags() != nullptr;
-    const std::string tagText = m_input->GetItemLinkText();
+    const std::string linkText = m_input->GetLinkButtons().empty() ? std::string() : m_input->GetLinkText();
+    const std::string tagText = m_input->GetItemTags() != nullptr ? m_input->GetItemLinkText() : std::string();
     m_input->StoreHistory();
     g_windowMgr.SetFocus(m_input);
     if (text.empty()) {
@@ -168,13 +166,7 @@ void UIWhisperWnd::SendLine() {
         return;
     }
     if (!m_fields.partnerName.empty() && text[0] != '/') {
-        if (holdsLinks) {
-            g_windowMgr.SetChatText(linkText);
-        } else if (hasTags) {
-            g_windowMgr.SetChatText(tagText);
-        } else {
-            g_windowMgr.SetChatText(text);
-        }
+        g_windowMgr.SetChatText(!linkText.empty() ? linkText : !tagText.empty() ? tagText : text);
         SendGameModeRequest(MM_SEND_WHISPER, reinterpret_cast<std::intptr_t>(m_fields.partnerName.c_str()));
         return;
     }

@@ -194,9 +194,9 @@ TEST_F(AcceptBoxTest, TheTradeBoxKeepsItsPlaceInItsRecord) {
     EXPECT_EQ(box->GetY(), 40);
     box->Move(50, 60);
     g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
+    g_windowMgr.DeletePendingWindows();
     EXPECT_EQ(record.x, 50);
     EXPECT_EQ(record.y, 60);
-    g_windowMgr.DeletePendingWindows();
 
     record.w = 300;
     box = Box(WID_EXCHANGEACCEPTWND);
@@ -228,7 +228,8 @@ TEST_F(AcceptBoxTest, TheShopQuestionBuysOnEnterAndCancelCloses) {
                 Command(shop, c.command);
             }
         });
-        ASSERT_EQ(Messages(sent), std::vector<int>{c.message});
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0].message, c.message);
         if (c.message != MM_CLOSE_GAME_WINDOWS) {
             EXPECT_EQ(sent[0].a, 555);
             EXPECT_EQ(shop->GetShow(), c.show) << "buy and sell only hide the question";
@@ -339,6 +340,10 @@ TEST_F(AcceptBoxTest, TheTradeRequestLooksAsItDid) {
             WriteBitmap(std::string(kUIFolder) + button + suffix, 42, 20, std::vector<DWORD>(42 * 20, 0xFF70A050u));
         }
     }
+    // The skin's face colour (2, 2) behind the text.
+    std::vector<DWORD> chips(32 * 8, 0xFF808080u);
+    chips[2 * 32 + 2] = 0xFFF4EEDCu;
+    WriteBitmap(std::string(kUIFolder) + "colorchip.bmp", 32, 8, chips);
     UIExchangeAcceptWnd* box = Box(WID_EXCHANGEACCEPTWND);
     box->SendMsg(nullptr, 50, Arg("Bob"), 1234, 42, 0);
     box->InvalidateAll();

@@ -198,13 +198,13 @@ TEST_F(PartySettingWndTest, TheSharedRecordPlacesOnlyTheLayoutOfItsSize) {
         int wantX, wantY;
     };
     const Case cases[] = {
-        {280, 245, WID_PARTYSETTINGWND, true, 10, 20},  {280, 245, WID_PARTYSETTINGWND, false, 280, 246},
-        {280, 180, WID_PARTYSETTINGWND, false, 10, 20}, {130, 220, WID_PARTYSETTINGWND2, false, 10, 20},
+        {280, 245, WID_PARTYSETTINGWND, true, 50, 60},  {280, 245, WID_PARTYSETTINGWND, false, 280, 246},
+        {280, 180, WID_PARTYSETTINGWND, false, 50, 60}, {130, 220, WID_PARTYSETTINGWND2, false, 50, 60},
         {280, 180, WID_PARTYSETTINGWND2, false, 280, 246},
     };
     for (const Case& c : cases) {
-        record.x = 10;
-        record.y = 20;
+        record.x = 50;
+        record.y = 60;
         record.w = c.recordW;
         record.h = c.recordH;
         g_gameState.m_partyList.clear();

@@ -39,6 +39,7 @@ protected:
                       {3042, "no tags"}});
         char name[sizeof(g_gameState.m_playerName)] = "Me";
         g_gameState.SetPlayerName(name);
+        g_gameState.BuildChatCommands();
     }
     void TearDown() override {
         ResetItemTextTables();
@@ -193,10 +194,13 @@ TEST_F(WhisperWndTest, AnItemLinkTravelsAsItsLinkText) {
     knife.identified = 1;
     const std::vector<Sent> sent = InGame([&] {
         window->GetInput()->InsertItemLink(knife);
+        // A frame draws the input before the player presses Enter.
+        window->InvalidateAll();
+        window->UpdateSurface(1);
         window->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     });
     ASSERT_EQ(Messages(sent), std::vector<int>{MM_SEND_WHISPER});
-    EXPECT_NE(sent[0].chatText.find("<ITEML>"), std::string::npos) << sent[0].chatText;
+    EXPECT_NE(sent[0].chatText.find("<ITEML>"), std::string::npos) << "[" << sent[0].chatText << "]";
     EXPECT_EQ(sent[0].chatText.find("<Knife>"), std::string::npos) << "the label is not what is sent";
 }
 
