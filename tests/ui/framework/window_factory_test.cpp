@@ -55,6 +55,10 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_accept_boxes.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_password_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
@@ -166,7 +170,7 @@ const std::vector<Expect>& Expectations() {
         {29, "UIPasswordWnd", Sz(176, 46), S(200, 200)},
         {30, "UIChatRoomChangeWnd", Sz(280, 120), S(185, 300)},
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
-        {32, "UIExchangeAcceptWnd", Sz(280, 120), S(200, 200)},
+        {32, "UIExchangeAcceptWnd", Sz(280, 120), At(200, 200)},
         {33, "UIItemStoreWnd", Sz(280, 330), S(200, 200)},
         {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
@@ -191,7 +195,7 @@ const std::vector<Expect>& Expectations() {
              return POINT{s.w - 292, s.h - 34};
          })},
         {52, "UICompositionWnd", Sz(34, 34), At(0, 0)},
-        {53, "UIPartySettingWnd", Sz(280, 180), S(200, 120)},
+        {53, "UIPartySettingWnd", Sz(280, 180), At(280, 246)},
         {55, "UISkillNameChangeWnd", Sz(280, 48), C(185, 180)},
         {56, "UINpcEditDialogWnd", Sz(176, 46), S(200, 200)},
         {57, "UIDetailLevelWnd", Sz(260, 200), S(200, 200)},
@@ -328,7 +332,7 @@ const std::vector<Expect>& Expectations() {
         {206, "UInQuest_CallWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 187, 59};
          })},
-        {207, "UIPartySettingWnd", Sz(130, 220), S(200, 120)},
+        {207, "UIPartySettingWnd", Sz(130, 220), At(280, 246)},
         {208, "UIPartyInvitationToWnd", Sz(150, 100), S(200, 120)},
         // The entry queue windows lay themselves out; their placeholders stand centred at 280 x 120.
         {209, "UIEntryQueueStandByWnd", Sz(280, 120), Centred()},
@@ -457,6 +461,22 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UISubChatHisWnd", [](UIWindow* w) { return dynamic_cast<UISubChatHisWnd*>(w) != nullptr; }},
         {"UISubChatMiniWnd", [](UIWindow* w) { return dynamic_cast<UISubChatMiniWnd*>(w) != nullptr; }},
         {"UIBattleMsgOptionWnd", [](UIWindow* w) { return dynamic_cast<UIBattleMsgOptionWnd*>(w) != nullptr; }},
+        {"UIChooseSellBuyWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChooseSellBuyWnd); }},
+        {"UIExchangeAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIExchangeAcceptWnd); }},
+        {"UIJoinPartyAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinPartyAcceptWnd); }},
+        {"UIJoinGuildAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinGuildAcceptWnd); }},
+        {"UICoupleAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UICoupleAcceptWnd); }},
+        {"UIBabyAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIBabyAcceptWnd); }},
+        {"UIBabyAcceptWnd2", [](UIWindow* w) { return typeid(*w) == typeid(UIBabyAcceptWnd2); }},
+        {"UIJoinFriendAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinFriendAcceptWnd); }},
+        {"UIStarPlaceAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIStarPlaceAcceptWnd); }},
+        {"UIMixAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIMixAcceptWnd); }},
+        {"UIYourItemWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIYourItemWnd); }},
+        {"UIChatRoomMakeWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChatRoomMakeWnd); }},
+        {"UIChatRoomChangeWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChatRoomChangeWnd); }},
+        {"UIPasswordWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPasswordWnd); }},
+        {"UIPartySettingWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartySettingWnd); }},
+        {"UIPartyInvitationToWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyInvitationToWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
