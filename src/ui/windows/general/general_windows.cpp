@@ -3,8 +3,10 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_accept_boxes.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_book_wnd.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
@@ -21,6 +23,8 @@
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_password_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
 #include "ui/windows/general/ui_quit_wnd.h"
@@ -30,11 +34,7 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
-#include "ui/windows/general/ui_accept_boxes.h"
 #include "ui/windows/general/ui_whisper_wnd.h"
-#include "ui/windows/general/ui_chat_room_make_wnd.h"
-#include "ui/windows/general/ui_party_setting_wnd.h"
-#include "ui/windows/general/ui_password_wnd.h"
 
 namespace {
 

@@ -91,7 +91,8 @@ void UIChatRoomMakeWnd::OnCreate(int width, int) {
     const std::string list = std::string(kUIFolder) + "basic_interface\\";
     AddStateButton3(*this, list + "txtbox_btn_a.bmp", list + "txtbox_btn_b.bmp", list + "txtbox_btn_c.bmp", 119, 46,
                     CMD_CAPACITYLIST);
-    AddStateButton3(*this, list + "txtbox_btn_a.bmp", list + "txtbox_btn_b.bmp", list + "txtbox_btn_c.bmp", 256, 46, CMD_KINDLIST);
+    AddStateButton3(*this, list + "txtbox_btn_a.bmp", list + "txtbox_btn_b.bmp", list + "txtbox_btn_c.bmp", 256, 46,
+                    CMD_KINDLIST);
 
     m_titleInput = new UIEditCtrl();
     m_titleInput->Create(228, 16);

@@ -55,9 +55,7 @@ void UIChooseSellBuyWnd::OnCreate(int width, int height) {
     ShowText(MsgStr(kQuestionMsg), kWrap);
 }
 
-void UIChooseSellBuyWnd::OnDraw() {
-    DrawBitmap(0, 0, LoadUIBitmap(UIFile("win_msgbox.bmp")), false);
-}
+void UIChooseSellBuyWnd::OnDraw() { DrawBitmap(0, 0, LoadUIBitmap(UIFile("win_msgbox.bmp")), false); }
 
 void UIChooseSellBuyWnd::Answer(int command) {
     switch (command) {

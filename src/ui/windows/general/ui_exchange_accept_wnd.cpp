@@ -107,8 +107,8 @@ void UIExchangeAcceptWnd::Answer(bool ok) { SendGameModeRequest(MM_EXCHANGE_REPL
 // Snapshots.
 
 void UIExchangeAcceptWnd::WriteNameChunk(std::vector<BYTE>& out) {
-    AppendWndStateChunk(out, MakeWndStateChunk(static_cast<WORD>(ChunkBegin() + 2), m_name.data(),
-                                               static_cast<DWORD>(m_name.size())));
+    AppendWndStateChunk(
+        out, MakeWndStateChunk(static_cast<WORD>(ChunkBegin() + 2), m_name.data(), static_cast<DWORD>(m_name.size())));
 }
 
 void UIExchangeAcceptWnd::WriteChunks(std::vector<BYTE>& out) { WriteNameChunk(out); }

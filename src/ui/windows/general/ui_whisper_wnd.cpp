@@ -78,9 +78,7 @@ std::string KeepInFolder(const std::string& name) {
     return kept;
 }
 
-int Stepped(int value, int low, int high, int step) {
-    return low + (std::clamp(value, low, high) - low) / step * step;
-}
+int Stepped(int value, int low, int high, int step) { return low + (std::clamp(value, low, high) - low) / step * step; }
 
 } // namespace
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "locale/client_info.h"
+#include "locale/ui_path.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
-#include "locale/ui_path.h"
 #include "support/game_connection.h"
 #include "support/golden_image.h"
-#include "support/window_picture.h"
 #include "support/scripted_server.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/windows/general/request_windows_fixture.h"
@@ -65,18 +65,53 @@ TEST_F(AcceptBoxTest, EveryBoxShowsItsTextAndAnswersOkAndCancel) {
     };
     using namespace gamemsg;
     const Case cases[] = {
-        {32, 50, Arg("Bob"), 0, 0, "(Bob)asks to trade", {{MM_EXCHANGE_REPLY, 3, 0, 0}}, {{MM_EXCHANGE_REPLY, 4, 0, 0}},
+        {32,
+         50,
+         Arg("Bob"),
+         0,
+         0,
+         "(Bob)asks to trade",
+         {{MM_EXCHANGE_REPLY, 3, 0, 0}},
+         {{MM_EXCHANGE_REPLY, 4, 0, 0}},
          true},
-        {35, 56, 7, Arg("Wolves"), 0, "(Wolves)asks you in", {{MM_PARTY_INVITE_REPLY, 7, 1, 0}},
-         {{MM_PARTY_INVITE_REPLY, 7, 0, 0}}, true},
-        {70, 73, 9, Arg("Hawks"), 0, "(Hawks)asks you to join", {{MM_GUILD_JOIN_REPLY, 9, 1, 0}},
-         {{MM_GUILD_JOIN_REPLY, 9, 0, 0}}, true},
-        {104, 90, 11, Arg("Ann"), 0, "(Ann)proposes", {{MM_COUPLE_REPLY, 11, 1, 0}}, {{MM_COUPLE_REPLY, 11, 0, 0}},
+        {35,
+         56,
+         7,
+         Arg("Wolves"),
+         0,
+         "(Wolves)asks you in",
+         {{MM_PARTY_INVITE_REPLY, 7, 1, 0}},
+         {{MM_PARTY_INVITE_REPLY, 7, 0, 0}},
+         true},
+        {70,
+         73,
+         9,
+         Arg("Hawks"),
+         0,
+         "(Hawks)asks you to join",
+         {{MM_GUILD_JOIN_REPLY, 9, 1, 0}},
+         {{MM_GUILD_JOIN_REPLY, 9, 0, 0}},
+         true},
+        {104,
+         90,
+         11,
+         Arg("Ann"),
+         0,
+         "(Ann)proposes",
+         {{MM_COUPLE_REPLY, 11, 1, 0}},
+         {{MM_COUPLE_REPLY, 11, 0, 0}},
          false},
         {105, 91, 12, Arg("Ma"), 0, "(Ma)would adopt you", {}, {{MM_ADOPT_REPLY, 12, 0, 0}}, true},
         {110, 91, 12, 0, 0, "really?", {{MM_ADOPT_REPLY, 12, 1, 0}}, {{MM_ADOPT_REPLY, 12, 0, 0}}, true},
-        {109, 95, 21, 22, Arg("Pal"), "Pal asks to be friends", {{MM_FRIEND_REPLY, 21, 22, 1}},
-         {{MM_FRIEND_REPLY, 21, 22, 0}}, true},
+        {109,
+         95,
+         21,
+         22,
+         Arg("Pal"),
+         "Pal asks to be friends",
+         {{MM_FRIEND_REPLY, 21, 22, 1}},
+         {{MM_FRIEND_REPLY, 21, 22, 0}},
+         true},
         {119, 91, 10, 0, 0, "go there now?", {{MM_STAR_PLACE_REPLY, 10, 0, 0}}, {}, true},
         {119, 91, 3, 0, 0, "go there?", {{MM_STAR_PLACE_REPLY, 3, 0, 0}}, {}, true},
         {163, 91, 5, 0, 0, "merge them?", {{MM_SPECIAL_SELL, 0, 0, 0}}, {}, false},

@@ -118,7 +118,8 @@ TEST_F(ChatRoomMakeWndTest, TheDropDownsListTheirRowsAndTheChoiceIsSent) {
         int rows;
         int height;
     };
-    for (const Case& c : {Case{UIChatRoomMakeWnd::CMD_CAPACITYLIST, 6, 48}, Case{UIChatRoomMakeWnd::CMD_KINDLIST, 1, 16}}) {
+    for (const Case& c :
+         {Case{UIChatRoomMakeWnd::CMD_CAPACITYLIST, 6, 48}, Case{UIChatRoomMakeWnd::CMD_KINDLIST, 1, 16}}) {
         Command(window, c.command);
         UIWindow* dropDown = g_windowMgr.GetWindow(WID_COMBOBOXWND);
         ASSERT_NE(dropDown, nullptr);

@@ -198,8 +198,8 @@ TEST_F(PartySettingWndTest, TheSharedRecordPlacesOnlyTheLayoutOfItsSize) {
         int wantX, wantY;
     };
     const Case cases[] = {
-        {280, 245, WID_PARTYSETTINGWND, true, 50, 60},  {280, 245, WID_PARTYSETTINGWND, false, 280, 246},
-        {280, 180, WID_PARTYSETTINGWND, false, 50, 60}, {130, 220, WID_PARTYSETTINGWND2, false, 50, 60},
+        {280, 245, WID_PARTYSETTINGWND, true, 50, 60},     {280, 245, WID_PARTYSETTINGWND, false, 280, 246},
+        {280, 180, WID_PARTYSETTINGWND, false, 50, 60},    {130, 220, WID_PARTYSETTINGWND2, false, 50, 60},
         {280, 180, WID_PARTYSETTINGWND2, false, 280, 246},
     };
     for (const Case& c : cases) {

@@ -32,11 +32,7 @@ class WhisperWndTest : public windowtest::RequestWindowTest {
 protected:
     void SetUp() override {
         RequestWindowTest::SetUp();
-        LoadMessages({{102, "Friend"},
-                      {190, "ascii only"},
-                      {312, "save"},
-                      {358, "befriend"},
-                      {3042, "no tags"}});
+        LoadMessages({{102, "Friend"}, {190, "ascii only"}, {312, "save"}, {358, "befriend"}, {3042, "no tags"}});
         char name[sizeof(g_gameState.m_playerName)] = "Me";
         g_gameState.SetPlayerName(name);
         g_gameState.BuildChatCommands();
@@ -282,8 +278,12 @@ TEST_F(WhisperWndTest, SavingTwiceNumbersTheSecondFile) {
     // "한:글" with a colon between two double-byte characters; "\xB0\x7C" has a trail
     // byte equal to '|' and stays whole.
     const Case cases[] = {{"a:b", "a_b.txt", "a_b001.txt"},
-                          {"\xC7\xD1:\xB1\xDB", "\xC7\xD1_\xB1\xDB.txt", "\xC7\xD1_\xB1\xDB" "001.txt"},
-                          {"\xB0\x7C", "\xB0\x7C.txt", "\xB0\x7C" "001.txt"},
+                          {"\xC7\xD1:\xB1\xDB", "\xC7\xD1_\xB1\xDB.txt",
+                           "\xC7\xD1_\xB1\xDB"
+                           "001.txt"},
+                          {"\xB0\x7C", "\xB0\x7C.txt",
+                           "\xB0\x7C"
+                           "001.txt"},
                           // A character whose trail byte is a path separator would name a folder.
                           {"\xB0\\x", "_x.txt", "_x001.txt"}};
     for (const Case& c : cases) {
