@@ -321,8 +321,8 @@ TEST_F(AcceptBoxTest, TheAllianceBoxDescribesItsGuildLikeTheTradeBox) {
     ASSERT_NE(ally, nullptr);
     ally->SendMsg(nullptr, UIM_SETINVITER, 5, Arg("Hawks"), 0, 0);
     const std::vector<BYTE> snapshot = ally->MakeSnapshot();
-    const std::vector<BYTE> want = {0x92, 0x54, 0, 0, 0, 0, 0x94, 0x54, 5, 0, 0, 0, 'H', 'a', 'w', 'k', 's',
-                                    0x93, 0x54, 0, 0, 0, 0};
+    const std::vector<BYTE> want = {0x92, 0x54, 0,   0,   0,   0,    0x94, 0x54, 5, 0, 0, 0,
+                                    'H',  'a',  'w', 'k', 's', 0x93, 0x54, 0,    0, 0, 0};
     EXPECT_EQ(snapshot, want);
 }
 
