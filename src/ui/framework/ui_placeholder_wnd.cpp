@@ -26,12 +26,7 @@ void UIPlaceholderWnd::OnDraw() {
 }
 
 void UIPlaceholderWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 // What the arguments of other messages are depends on the window the class stands for:

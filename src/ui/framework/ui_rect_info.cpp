@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "ui/framework/ui_window.h"
+
 namespace {
 
 constexpr int kMinimapRightGap = 536;
@@ -178,4 +180,14 @@ void ClampNavigationRect(UIWindowRect& rect, int screenWidth, int screenHeight) 
     rect.w = rect.isScreen != 0 ? 272 : 228;
     rect.x = std::clamp(rect.x, 0, std::max(0, screenWidth - rect.w));
     rect.y = std::clamp(rect.y, 0, std::max(0, screenHeight - rect.h));
+}
+
+void StoreWindowRect(UIWindowRect* rect, const UIWindow& window) {
+    if (rect == nullptr) {
+        return;
+    }
+    rect->x = window.GetX();
+    rect->y = window.GetY();
+    rect->w = window.GetWidth();
+    rect->h = window.GetHeight();
 }

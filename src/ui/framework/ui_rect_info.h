@@ -138,5 +138,8 @@ bool IsGuildWndRectValid(const UIWindowRect& rect, const UIRectInfo& info, int s
 // the screen.
 bool IsWindowRectValid(const char* className, const UIWindowRect& rect, int screenWidth, int screenHeight,
                        const UIRectInfo& info, bool flag = false);
+class UIWindow;
+// Writes a window's place and size into its saved entry (nothing when there is none).
+void StoreWindowRect(UIWindowRect* rect, const UIWindow& window);
 // H = 338, W = 272 on the screen (228 otherwise), the place brought inside the screen.
 void ClampNavigationRect(UIWindowRect& rect, int screenWidth, int screenHeight);

@@ -102,12 +102,7 @@ UIChatRoomWnd::~UIChatRoomWnd() = default;
 void UIChatRoomWnd::Move(int x, int y) { UIFrameWnd::Move(x, y); }
 
 void UIChatRoomWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIChatRoomWnd::OnCreate(int width, int height) {

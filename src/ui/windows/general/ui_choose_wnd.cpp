@@ -58,8 +58,32 @@ bool IsHiddenOption(const char* text) {
     return marker != nullptr && marker[0] != '\0' && std::strstr(text, marker) != nullptr;
 }
 
-void AppendText(std::vector<BYTE>& out, WORD tag, const std::string& text) {
-    AppendWndStateChunk(out, MakeWndStateChunk(tag, text.data(), static_cast<DWORD>(text.size())));
+// The list's rows as one text chunk each between the begin and end chunks.
+std::vector<BYTE> RowsSnapshot(const std::vector<std::string>& rows, WORD begin, WORD tag, WORD end) {
+    std::vector<BYTE> out;
+    AppendWndStateChunk(out, MakeWndStateChunk(begin, nullptr, 0));
+    for (const std::string& row : rows) {
+        AppendWndStateChunk(out, MakeWndStateChunk(tag, row.data(), static_cast<DWORD>(row.size())));
+    }
+    AppendWndStateChunk(out, MakeWndStateChunk(end, nullptr, 0));
+    return out;
+}
+
+// Hands each text chunk of the tag back in order; false when the snapshot is unreadable.
+template <typename AddRow>
+bool RestoreRows(const BYTE* bytes, std::size_t size, WORD begin, WORD tag, AddRow addRow) {
+    CWndStateReader reader(bytes, size, begin);
+    if (!reader.IsValid()) {
+        return false;
+    }
+    SWndStateChunkHeader header;
+    const BYTE* data = nullptr;
+    while (reader.Next(header, data)) {
+        if (header.tag == tag) {
+            addRow(WholeChunkText(data, header.length).c_str());
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -91,12 +115,7 @@ int UIChooseBaseWnd::SelectedRow() const {
 // ---- the NPC menu ----
 
 void UIChooseWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 int UIChooseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
@@ -169,28 +188,13 @@ void UIChooseWnd::Bind(UIWindowRect* rect) {
 }
 
 std::vector<BYTE> UIChooseWnd::MakeSnapshot() {
-    std::vector<BYTE> out;
-    AppendWndStateChunk(out, MakeWndStateChunk(kChunkBegin, nullptr, 0));
-    if (m_list != nullptr) {
-        for (const std::string& row : m_list->GetRows()) {
-            AppendText(out, kChunkRow, row);
-        }
-    }
-    AppendWndStateChunk(out, MakeWndStateChunk(kChunkEnd, nullptr, 0));
-    return out;
+    return RowsSnapshot(m_list != nullptr ? m_list->GetRows() : std::vector<std::string>{}, kChunkBegin, kChunkRow,
+                        kChunkEnd);
 }
 
 void UIChooseWnd::Restore(const BYTE* bytes, std::size_t size) {
-    CWndStateReader reader(bytes, size, kChunkBegin);
-    if (!reader.IsValid()) {
+    if (!RestoreRows(bytes, size, kChunkBegin, kChunkRow, [this](const char* row) { AddOption(row); })) {
         return;
-    }
-    SWndStateChunkHeader header;
-    const BYTE* data = nullptr;
-    while (reader.Next(header, data)) {
-        if (header.tag == kChunkRow) {
-            AddOption(WholeChunkText(data, header.length).c_str());
-        }
     }
     if (UIWindow* dialog = g_windowMgr.GetWindow(WID_SAYDIALOGWND)) {
         dialog->SendMsg(this, UISayDialogWnd::UIM_SAY_REMOVEBUTTON, 0, 0, 0, 0);
@@ -263,26 +267,8 @@ void UIChooseWarpWnd::Answer(const char* mapName) {
     g_windowMgr.DeleteWindow(WID_CHOOSEWARPWND);
 }
 
-std::vector<BYTE> UIChooseWarpWnd::MakeSnapshot() {
-    std::vector<BYTE> out;
-    AppendWndStateChunk(out, MakeWndStateChunk(kChunkBegin, nullptr, 0));
-    for (const std::string& entry : m_entries) {
-        AppendText(out, kChunkEntry, entry);
-    }
-    AppendWndStateChunk(out, MakeWndStateChunk(kChunkEnd, nullptr, 0));
-    return out;
-}
+std::vector<BYTE> UIChooseWarpWnd::MakeSnapshot() { return RowsSnapshot(m_entries, kChunkBegin, kChunkEntry, kChunkEnd); }
 
 void UIChooseWarpWnd::Restore(const BYTE* bytes, std::size_t size) {
-    CWndStateReader reader(bytes, size, kChunkBegin);
-    if (!reader.IsValid()) {
-        return;
-    }
-    SWndStateChunkHeader header;
-    const BYTE* data = nullptr;
-    while (reader.Next(header, data)) {
-        if (header.tag == kChunkEntry) {
-            AddEntry(WholeChunkText(data, header.length).c_str());
-        }
-    }
+    RestoreRows(bytes, size, kChunkBegin, kChunkEntry, [this](const char* entry) { AddEntry(entry); });
 }

@@ -109,13 +109,7 @@ void UIDetailLevelWnd::OnDraw() {
 }
 
 void UIDetailLevelWnd::StoreInfo() {
-    if (m_rect == nullptr) {
-        return;
-    }
-    m_rect->x = m_x;
-    m_rect->y = m_y;
-    m_rect->w = m_w;
-    m_rect->h = m_h;
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIDetailLevelWnd::BindRect(UIWindowRect* rect) {

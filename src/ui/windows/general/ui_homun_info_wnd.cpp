@@ -98,12 +98,7 @@ int UIHomunInfoWnd::IntimacyMessage(int intimacy) {
 bool UIHomunInfoWnd::NameIsFixed() { return (g_gameState.m_homunNameFlags & kNameFixed) != 0; }
 
 void UIHomunInfoWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIHomunInfoWnd::OnCreate(int width, int) {

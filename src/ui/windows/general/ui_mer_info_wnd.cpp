@@ -68,12 +68,7 @@ std::string UIMerInfoWnd::ExpiryText(std::int64_t seconds) {
 }
 
 void UIMerInfoWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIMerInfoWnd::OnCreate(int width, int) {

@@ -113,12 +113,7 @@ int UIPetInfoWnd::IntimacyMessage(int intimacy, int displayJob) {
 bool UIPetInfoWnd::IsShownPetJob(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
 
 void UIPetInfoWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIPetInfoWnd::OnCreate(int width, int) {

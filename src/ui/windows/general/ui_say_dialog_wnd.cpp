@@ -87,12 +87,7 @@ void UISayDialogWnd::Resize(int width, int height) {
 }
 
 void UISayDialogWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UISayDialogWnd::OnCreate(int width, int height) {

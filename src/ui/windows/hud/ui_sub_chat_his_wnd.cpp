@@ -152,12 +152,7 @@ void UISubChatHisWnd::Resize(int width, int height) {
 }
 
 void UISubChatHisWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 // ---- drawing ----

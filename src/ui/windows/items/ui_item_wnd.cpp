@@ -305,10 +305,7 @@ void UIItemWnd::StoreInfo() {
     if (m_rect == nullptr) {
         return;
     }
-    m_rect->x = m_x;
-    m_rect->y = m_y;
-    m_rect->w = m_w;
-    m_rect->h = m_h;
+    StoreWindowRect(m_rect, *this);
     m_rect->orgHeight = m_restoreHeight;
     m_rect->curTab = m_tab;
     m_rect->curRadio[0] = m_usableFilter;
