@@ -69,12 +69,7 @@ void UIExchangeAcceptWnd::OnCreate(int width, int height) {
 }
 
 void UIExchangeAcceptWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 void UIExchangeAcceptWnd::Bind(UIWindowRect* rect) {

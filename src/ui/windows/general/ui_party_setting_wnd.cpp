@@ -127,12 +127,7 @@ void UIPartySettingWnd::OnLBtnDown(int x, int y) {
 }
 
 void UIPartySettingWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
 }
 
 // The record is shared by the three layouts: it gives its place only to the layout of its

@@ -89,12 +89,7 @@ UIWhisperWnd::~UIWhisperWnd() = default;
 void UIWhisperWnd::Move(int x, int y) { UIFrameWnd::Move(x, y); }
 
 void UIWhisperWnd::StoreInfo() {
-    if (m_rect != nullptr) {
-        m_rect->x = m_x;
-        m_rect->y = m_y;
-        m_rect->w = m_w;
-        m_rect->h = m_h;
-    }
+    StoreWindowRect(m_rect, *this);
     g_windowMgr.UnregisterWhisperWindow(m_fields.partnerName);
 }
 
