@@ -94,6 +94,10 @@
 #include "ui/windows/general/ui_store_password_input_wnd.h"
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_accept_boxes.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_whisper_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
@@ -172,6 +176,8 @@ struct LoopView {
     // The status, trade, skill description and rename, and quest detail windows.
     bool statusTradeWindowsRegistered = false;
     bool equipWindowsRegistered = false;
+    // The whisper window the manager opened, and the accept, chat-room and party windows.
+    bool requestWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -292,6 +298,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         // Made, the item cards would look for their book button sprites, which this game folder lacks.
         IsWindowClassRegistered("UIItemCollectionWnd") && IsWindowClassRegistered("UICombinedCardItemCollectionWnd") &&
         IsWindowClassRegistered("UICardItemIllustWnd") && IsWindowClassRegistered("UIPetTamingDeceiveWnd");
+    g_loop.requestWindowsRegistered =
+        g_windowMgr.SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>("Rin"), 0, 0, 0) == 1 &&
+        dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Rin")) != nullptr &&
+        dynamic_cast<UIExchangeAcceptWnd*>(g_windowMgr.MakeWindow(WID_EXCHANGEACCEPTWND)) != nullptr &&
+        dynamic_cast<UIJoinPartyAcceptWnd*>(g_windowMgr.MakeWindow(WID_JOINPARTYACCEPTWND)) != nullptr &&
+        dynamic_cast<UIChatRoomMakeWnd*>(g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND)) != nullptr &&
+        dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTYSETTINGWND)) != nullptr &&
+        dynamic_cast<UIPartyInvitationToWnd*>(g_windowMgr.MakeWindow(WID_PARTYINVITATIONTOWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -585,6 +599,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.statusTradeWindowsRegistered) << "and the status, trade, skill and quest detail windows";
     EXPECT_TRUE(g_loop.equipWindowsRegistered)
         << "and the equipment window, the item cards, the pictures, the cart choice, taming and parameter preview";
+    EXPECT_TRUE(g_loop.requestWindowsRegistered) << "and the whisper, accept, chat-room and party windows";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

@@ -94,8 +94,12 @@ bool IsWindowRectValid(const char* className, const UIWindowRect& r, int sw, int
                        "UIItemCollectionWnd"})) {
         return r.w == 280 && r.h == 120 && inside;
     }
-    if (IsOneOf(name, {"UISayDialogWnd", "UIPartySettingWnd"})) {
+    if (IsOneOf(name, {"UISayDialogWnd"})) {
         return r.w == 280 && r.h == 180 && inside;
+    }
+    if (IsOneOf(name, {"UIPartySettingWnd"})) {
+        // One record for the three layouts: 280 x 180, 280 x 245 in a party, 130 x 220.
+        return ((r.w == 280 && (r.h == 180 || r.h == 245)) || (r.w == 130 && r.h == 220)) && inside;
     }
     if (IsOneOf(name, {"UIMerchantShopMakeWnd"})) {
         return r.w == 280 && r.h == 220 && inside;

@@ -17,7 +17,7 @@ struct SItemRecord;
 struct UIWhisperFields {
     std::string partnerName;
     std::string title;
-    std::string pendingText;
+    std::string partnerCode;
 };
 
 class UIWindowHooks {

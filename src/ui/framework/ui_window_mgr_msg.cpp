@@ -143,7 +143,7 @@ UIWindow* UIWindowMgr::OpenWhisperWindow(const char* name, const char* note, con
             fields->partnerName = name;
             fields->title = note == nullptr ? std::string(name) : std::string(name) + "  (" + note + ")  *^_^*";
             if (text != nullptr) {
-                fields->pendingText = text;
+                fields->partnerCode = text;
             }
         }
     }

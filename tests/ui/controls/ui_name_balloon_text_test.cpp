@@ -16,6 +16,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_password_wnd.h"
 
 namespace {
 
@@ -193,10 +194,10 @@ TEST_F(SignTest, AChatRoomSignShowsTheRoomAndJoinsOnADoubleClick) {
 
     const auto sent = InMode([&](FakeMode&) { sign->OnLBtnDblClk(5, 5); });
     EXPECT_TRUE(sent.empty());
-    auto* password = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWindow(WID_PASSWORDWND));
+    auto* password = dynamic_cast<UIPasswordWnd*>(g_windowMgr.GetWindow(WID_PASSWORDWND));
     ASSERT_NE(password, nullptr);
-    ASSERT_EQ(password->CountMessages(UIM_SETCHATROOMID), 1);
-    EXPECT_EQ(password->Messages().back().a, 4711);
+    EXPECT_EQ(password->GetRoomId(), 4711);
+    password->SendMsg(nullptr, UIPasswordWnd::UIM_SETROOM, 0, 0, 0, 0);
 
     const SChatRoomRecord open = Room(1);
     sign->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&open), 0, 0, 0);
@@ -209,7 +210,7 @@ TEST_F(SignTest, AChatRoomSignShowsTheRoomAndJoinsOnADoubleClick) {
     sign->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&bare), 0, 0, 0);
     EXPECT_STREQ(sign->GetLabel()->GetText(), "Market");
     EXPECT_TRUE(InMode([&](FakeMode&) { sign->OnLBtnDblClk(5, 5); }).empty());
-    EXPECT_EQ(password->CountMessages(UIM_SETCHATROOMID), 1);
+    EXPECT_EQ(password->GetRoomId(), 0) << "the password window is not asked again";
 }
 
 TEST_F(SignTest, ASignPointsOnlyInsideItself) {

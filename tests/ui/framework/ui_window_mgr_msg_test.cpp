@@ -191,6 +191,9 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
 }
 
 TEST_F(WindowMgrCodes, WhisperWindowsOpenOncePerNameAndCascadeFromTheSavedPlace) {
+    // The manager's side of whispers, seen through a recording window.
+    RegisterWindowClass("UIWhisperWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIWhisperWnd", 0); });
     UIWindowRect& layout = g_windowMgr.GetRectInfo()[RECT_WHISPER];
     layout.x = 100;
     layout.y = 100;
@@ -211,7 +214,7 @@ TEST_F(WindowMgrCodes, WhisperWindowsOpenOncePerNameAndCascadeFromTheSavedPlace)
     UIRecordingPlaceholderWnd* ove = Placeholder(g_windowMgr.GetWhisperWindow("Ove"));
     EXPECT_EQ(Placeholder(mira)->GetWhisperFields()->title, "Mira");
     EXPECT_EQ(rin->GetWhisperFields()->title, "Rin  (Friend)  *^_^*");
-    EXPECT_EQ(rin->GetWhisperFields()->pendingText, "hi there");
+    EXPECT_EQ(rin->GetWhisperFields()->partnerCode, "hi there");
     EXPECT_EQ(rin->GetX(), 117);
     EXPECT_EQ(ove->GetX(), 134) << "the third window 34 pixels right of the saved place";
     EXPECT_EQ(ove->GetY(), 134);

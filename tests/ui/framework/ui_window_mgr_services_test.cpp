@@ -64,6 +64,9 @@ TEST_F(ServicesTest, ChatTargetNamesAreAddedOnceAndSelected) {
 }
 
 TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
+    // The manager's side of whispers, seen through a recording window.
+    RegisterWindowClass("UIWhisperWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIWhisperWnd", 0); });
     TestChatWindow* chat = Chat();
     g_gameState.StorePlayerName("Me");
     AddFriend("Rin", 5, -1);
@@ -75,7 +78,7 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_TRUE(g_windowMgr.DeliverWhisper("Rin", "hello", 0x00FF00, 7));
     auto* rin = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.GetWhisperWindow("Rin"));
     ASSERT_NE(rin, nullptr);
-    EXPECT_EQ(rin->GetWhisperFields()->pendingText, CGameState::NumberToGlyphString(7))
+    EXPECT_EQ(rin->GetWhisperFields()->partnerCode, CGameState::NumberToGlyphString(7))
         << "the number as the window's caption text";
     EXPECT_EQ(rin->TextsOf(37), (std::vector<std::string>{"hello"}));
     EXPECT_EQ(g_windowMgr.GetZList().back(), rin) << "raised";

@@ -66,6 +66,10 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_accept_boxes.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_password_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
@@ -182,7 +186,7 @@ const std::vector<Expect>& Expectations() {
         {29, "UIPasswordWnd", Sz(176, 46), S(200, 200)},
         {30, "UIChatRoomChangeWnd", Sz(280, 120), S(185, 300)},
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
-        {32, "UIExchangeAcceptWnd", Sz(280, 120), S(200, 200)},
+        {32, "UIExchangeAcceptWnd", Sz(280, 120), At(200, 200)},
         {33, "UIItemStoreWnd", Sz(280, 330), S(200, 200)},
         {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
@@ -208,7 +212,7 @@ const std::vector<Expect>& Expectations() {
              return POINT{s.w - 292, s.h - 34};
          })},
         {52, "UICompositionWnd", Sz(34, 34), At(0, 0)},
-        {53, "UIPartySettingWnd", Sz(280, 180), S(200, 120)},
+        {53, "UIPartySettingWnd", Sz(280, 180), At(280, 246)},
         {55, "UISkillNameChangeWnd", Sz(280, 48), C(185, 180)},
         {56, "UINpcEditDialogWnd", Sz(176, 46), S(200, 200)},
         {57, "UIDetailLevelWnd", Sz(260, 200), S(200, 200)},
@@ -347,7 +351,7 @@ const std::vector<Expect>& Expectations() {
         {206, "UInQuest_CallWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 187, 59};
          })},
-        {207, "UIPartySettingWnd", Sz(130, 220), S(200, 120)},
+        {207, "UIPartySettingWnd", Sz(130, 220), At(280, 246)},
         {208, "UIPartyInvitationToWnd", Sz(150, 100), S(200, 120)},
         // The entry queue windows lay themselves out; their placeholders stand centred at 280 x 120.
         {209, "UIEntryQueueStandByWnd", Sz(280, 120), Centred()},
@@ -494,6 +498,22 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIBasicInfoWnd", [](UIWindow* w) { return dynamic_cast<UIBasicInfoWnd*>(w) != nullptr; }},
         {"UIShortCutWnd", [](UIWindow* w) { return dynamic_cast<UIShortCutWnd*>(w) != nullptr; }},
         {"UIQuikSlotWnd", [](UIWindow* w) { return dynamic_cast<UIQuikSlotWnd*>(w) != nullptr; }},
+        {"UIChooseSellBuyWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChooseSellBuyWnd); }},
+        {"UIExchangeAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIExchangeAcceptWnd); }},
+        {"UIJoinPartyAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinPartyAcceptWnd); }},
+        {"UIJoinGuildAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinGuildAcceptWnd); }},
+        {"UICoupleAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UICoupleAcceptWnd); }},
+        {"UIBabyAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIBabyAcceptWnd); }},
+        {"UIBabyAcceptWnd2", [](UIWindow* w) { return typeid(*w) == typeid(UIBabyAcceptWnd2); }},
+        {"UIJoinFriendAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJoinFriendAcceptWnd); }},
+        {"UIStarPlaceAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIStarPlaceAcceptWnd); }},
+        {"UIMixAcceptWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIMixAcceptWnd); }},
+        {"UIYourItemWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIYourItemWnd); }},
+        {"UIChatRoomMakeWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChatRoomMakeWnd); }},
+        {"UIChatRoomChangeWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChatRoomChangeWnd); }},
+        {"UIPasswordWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPasswordWnd); }},
+        {"UIPartySettingWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartySettingWnd); }},
+        {"UIPartyInvitationToWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyInvitationToWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
@@ -734,6 +754,19 @@ void OpenEmailPrompt(const WindowCheck& check) {
     testsupport::ClearFakeModes();
 }
 
+// A whisper window as the window manager opens one; it closes itself after the check.
+void OpenWhisperWindow(const WindowCheck& check) {
+    g_windowMgr.SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>("Rin"), 0,
+                        reinterpret_cast<std::intptr_t>("KAT"), 0);
+    UIWindow* window = g_windowMgr.GetWhisperWindow("Rin");
+    check(window);
+    if (window != nullptr) {
+        window->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+    }
+}
+// The open room the chat-room change window is filled from.
+const ChatRoomInfo kOpenRoom{"Plaza", "pass", 0, 3, 15, 77};
+
 const std::vector<MessageRow>& MessageRows() {
     static const std::vector<MessageRow> rows = {
         {WID_WAITWND,
@@ -885,6 +918,39 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_COMMAND, V(CMD_CHECKBOX), V(0)}}},
         {WID_SUBCHATMINIWND,
          {{UIM_COMMAND, V(186), V(300), V(200)}, {UIM_COMMAND, V(191), V(1)}, {UIM_COMMAND, V(191), V(0)}}},
+        {WID_NONE,
+         {{37, T("Rin : hi"), V(0x7800), V(2)},
+          {37, T("Me : <ITEML>000000jn</ITEML>"), V(0)},
+          {UIM_RESIZE_DRAG, V(7), V(600), V(500)},
+          {UIM_KEYPAGEUP},
+          {UIM_KEYPAGEDOWN},
+          {154, T("Rin : hi")},
+          {49},
+          {48, V(3)},
+          {UIM_COMMAND, V(CMD_OK)}},
+         OpenWhisperWindow},
+        {WID_CHOOSESELLBUYWND, {{28, V(5001)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_EXCHANGEACCEPTWND, {{50, T("Bob"), V(1234), V(50)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_JOINPARTYACCEPTWND, {{56, V(7), T("Wolves")}}},
+        {WID_JOINGUILDACCEPTWND, {{73, V(9), T("Hawks")}}},
+        {WID_COUPLEACCEPTWND, {{90, V(3), T("Ann")}}},
+        {WID_BABYACCEPTWND, {{91, V(3), T("Ma")}}},
+        {WID_BABYACCEPTWND2, {{91, V(3)}}},
+        {WID_JOINFRIENDACCEPTWND, {{95, V(1), V(2), T("Pal")}}},
+        {WID_STARPLACEACCEPTWND, {{91, V(10)}}},
+        {WID_MIXACCEPTWND, {{91, V(5)}}},
+        {WID_YOURITEMWND, {{91, V(4), V(2)}}},
+        {WID_CHATROOMMAKEWND,
+         {{UIM_COMMAND, V(217)},
+          {UIM_COMBO_SELCHANGE, V(2)},
+          {UIM_COMMAND, V(218)},
+          {UIM_COMBO_SELCHANGE, V(0)},
+          {UIM_COMMAND, V(204)}}},
+        {WID_CHATROOMCHANGEWND, {{34, R(&kOpenRoom)}, {UIM_COMMAND, V(217)}, {UIM_COMBO_SELCHANGE, V(5)}}},
+        {WID_PASSWORDWND, {{47, V(77)}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYSETTINGWND, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYSETTINGWND2, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_PARTYINVITATIONTOWND, {{UIM_COMMAND, V(CMD_OK)}, {UIM_COMMAND, V(kNoCommand)}}},
     };
     return rows;
 }

@@ -33,5 +33,6 @@ class UIWindow;
 // pressed) at its largest bitmap's size, placed and added to the window.
 UIBitmapButton* AddABStateButton(UIWindow& window, int id, int x, int y, const std::string& base, const char* toolTip);
 
-// Replaces each of  " * / : < > ? \ |  by '_' in place, byte by byte.
+// Replaces each of  " * / : < > ? \ |  by '_' in place, stepping by whole characters of
+// the service code page (a double-byte character is kept as it is).
 void MakeValidFileName(std::string& name);

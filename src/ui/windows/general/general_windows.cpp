@@ -4,8 +4,10 @@
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_accept_boxes.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_book_wnd.h"
+#include "ui/windows/general/ui_chat_room_make_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_combo_box_wnd.h"
@@ -26,6 +28,8 @@
 #include "ui/windows/general/ui_notice_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
+#include "ui/windows/general/ui_party_setting_wnd.h"
+#include "ui/windows/general/ui_password_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/general/ui_pet_taming_deceive_wnd.h"
 #include "ui/windows/general/ui_prohibit_list_wnd.h"
@@ -41,6 +45,7 @@
 #include "ui/windows/general/ui_tip_of_the_day_wnd.h"
 #include "ui/windows/general/ui_tool_tip_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/general/ui_whisper_wnd.h"
 
 namespace {
 
@@ -107,4 +112,23 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UISelectCartWnd", Make<UISelectCartWnd>);
     RegisterWindowClass("UIPetTamingDeceiveWnd", Make<UIPetTamingDeceiveWnd>);
     RegisterWindowClass("UIItemParamChangeDisplayWnd", Make<UIItemParamChangeDisplayWnd>);
+    // Whispers and the accept boxes.
+    RegisterWindowClass("UIWhisperWnd", Make<UIWhisperWnd>);
+    RegisterWindowClass("UIChooseSellBuyWnd", Make<UIChooseSellBuyWnd>);
+    RegisterWindowClass("UIExchangeAcceptWnd", Make<UIExchangeAcceptWnd>);
+    RegisterWindowClass("UIJoinPartyAcceptWnd", Make<UIJoinPartyAcceptWnd>);
+    RegisterWindowClass("UIJoinGuildAcceptWnd", Make<UIJoinGuildAcceptWnd>);
+    RegisterWindowClass("UICoupleAcceptWnd", Make<UICoupleAcceptWnd>);
+    RegisterWindowClass("UIBabyAcceptWnd", Make<UIBabyAcceptWnd>);
+    RegisterWindowClass("UIBabyAcceptWnd2", Make<UIBabyAcceptWnd2>);
+    RegisterWindowClass("UIJoinFriendAcceptWnd", Make<UIJoinFriendAcceptWnd>);
+    RegisterWindowClass("UIStarPlaceAcceptWnd", Make<UIStarPlaceAcceptWnd>);
+    RegisterWindowClass("UIMixAcceptWnd", Make<UIMixAcceptWnd>);
+    RegisterWindowClass("UIYourItemWnd", Make<UIYourItemWnd>);
+    // Chat room set-up and the party windows.
+    RegisterWindowClass("UIChatRoomMakeWnd", Make<UIChatRoomMakeWnd>);
+    RegisterWindowClass("UIChatRoomChangeWnd", Make<UIChatRoomChangeWnd>);
+    RegisterWindowClass("UIPasswordWnd", Make<UIPasswordWnd>);
+    RegisterWindowClass("UIPartySettingWnd", Make<UIPartySettingWnd>);
+    RegisterWindowClass("UIPartyInvitationToWnd", Make<UIPartyInvitationToWnd>);
 }

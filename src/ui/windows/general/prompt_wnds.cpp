@@ -171,7 +171,8 @@ int UIAllyGuildAcceptWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a
     case UIM_SETINVITER: {
         m_value = static_cast<int>(a);
         const char* name = b != 0 ? reinterpret_cast<const char*>(b) : "";
-        const std::string text = "(" + std::string(name, strnlen(name, kGuildNameSize)) + ")" + MsgStr(kAllyInviteMsg);
+        m_name.assign(name, strnlen(name, kGuildNameSize));
+        const std::string text = "(" + m_name + ")" + MsgStr(kAllyInviteMsg);
         if (m_textView != nullptr) {
             m_textView->ClearItems();
             m_textView->SendMsg(this, UIM_ADDTEXT, reinterpret_cast<std::intptr_t>(text.c_str()), kAllyWrapChars, 0, 0);

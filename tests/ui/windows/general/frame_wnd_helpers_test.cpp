@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/win32/code_page.h"
+
 #include <string>
 #include <vector>
 
@@ -264,15 +266,19 @@ TEST_F(FrameHelpersTest, StringWidthsMeasureTheFirstBytesAtTheInterfaceFont) {
     EXPECT_EQ(UIWindow::GetStringWidth("", 4), 0);
 }
 
-TEST(MakeValidFileName, ReplacesTheNineForbiddenCharactersByteByByte) {
+TEST(MakeValidFileName, ReplacesTheNineForbiddenCharactersByWholeCharacters) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"ab:cd?ef", "ab_cd_ef"},
         {"\"*/:<>?\\|", "_________"},
         {"Tom's log.txt", "Tom's log.txt"},
-        {"\xB0\\\xB1", "\xB0_\xB1"}, // a trail byte equal to '\' is replaced too
+        // A trail byte equal to a forbidden character belongs to its double-byte character.
+        {"\xB0\\\xB1", "\xB0\\\xB1"},
+        {"\xC7\xD1:\xB1\x7C|", "\xC7\xD1_\xB1\x7C_"},
+        {"end\xB0", "end\xB0"},
     };
+    platform::SetServiceCodePage(949);
     for (const auto& c : cases) {
         std::string name = c.in;
         MakeValidFileName(name);
