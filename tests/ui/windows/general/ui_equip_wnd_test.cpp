@@ -174,7 +174,10 @@ TEST_F(EquipWndTest, DropsWearByTheirSourceAndTypeAndAlwaysEndTheDrag) {
               (Request{MM_EQUIP_ITEM, 5, 0x10}));
     EXPECT_EQ(WithWindow([&](UIEquipWnd& window) {
                   fill();
-                  g_windowMgr.MakeWindow(WID_EXCHANGEWND);
+                  // The trade window stands clear of the drop point.
+                  UIWindow* trade = g_windowMgr.MakeWindow(WID_EXCHANGEWND);
+                  ASSERT_NE(trade, nullptr);
+                  trade->Move(window.GetX() + window.GetWidth() + 10, window.GetY());
                   SDragInfo d = drag(1, 5, -1);
                   g_windowMgr.DropAt(window.GetX() + 15, window.GetY() + kT + 60, &d);
               }),

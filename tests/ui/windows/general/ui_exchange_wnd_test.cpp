@@ -22,6 +22,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
+#include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 #include "ui/windows/items/item_windows_fixture.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
@@ -339,9 +340,9 @@ TEST_F(ExchangeWndTest, TheWheelDoesNothingAndARightClickOpensTheItemCard) {
         window->OnRBtnDown(400, 30);
     });
     EXPECT_TRUE(requests.empty());
-    auto* card = Placeholder(WID_ITEMCOLLECTIONWND);
+    auto* card = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->CountMessages(UIM_SHOWITEMINFO), 1);
+    EXPECT_EQ(card->GetItem().GetItemId(), 501) << "the card shows the partner's item";
 }
 
 } // namespace
