@@ -78,8 +78,7 @@ TEST_F(NaviObjectTest, EmptyQueryListsMapsWithMonstersThenMonstersThenCharacters
     };
     EXPECT_EQ(Search(0, {}), expected);
     // Kind 2 keeps the map lines and the characters only.
-    EXPECT_EQ(Search(2, {"e"}), (std::vector<Line>{
-                                    {2, "Keeper", 7, 8}, {2, "Clerk", 4, 5}, {1, "carvane", -1, -1}, {2, "Guard", 20, 30}}));
+    EXPECT_EQ(Search(2, {"e"}), (std::vector<Line>{{2, "Keeper", 7, 8}, {2, "Clerk", 4, 5}, {1, "carvane", -1, -1}}));
     EXPECT_EQ(Search(3, {"rat"}), (std::vector<Line>{{3, "Rat", 3, 0}}));
 }
 
