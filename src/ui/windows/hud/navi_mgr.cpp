@@ -168,7 +168,8 @@ bool CNaviMgr::LoadTables(CLuaHost* host) {
     ResetSearch();
     currentMap = nullptr;
     ClearTables();
-    if (host == nullptr) {
+    // Without the navigation scripts there is nothing to read (and no table to complain of).
+    if (host == nullptr || !host->IsGlobalFunction("queryNavi_MapInfo")) {
         return true;
     }
 

@@ -49,7 +49,6 @@ protected:
         WindowMgrTest::SetUp();
         m_oldRegistry = platform::GetRegistryFile();
         platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
-        UIRecordingPlaceholderWnd::Install(true);
         testsupport::RegisterRecordingChatWindow();
         s_chat.clear();
         testsupport::LoadNaviMessages(m_env);
@@ -63,7 +62,6 @@ protected:
         g_naviMgr.noWindow = false;
         g_naviMgr.guideStarted = 0;
         g_naviMgr.permitLinks202to204 = g_naviMgr.useScrolls = g_naviMgr.permitLinks205 = false;
-        UIRecordingPlaceholderWnd::Install(false);
         g_modeMgr.Reset();
         platform::SetRegistryFile(m_oldRegistry);
         WindowMgrTest::TearDown();
