@@ -19,8 +19,8 @@ void BuildTables() {
         const std::string name = "field" + std::to_string(m);
         auto* map = new CNavi_ObjectList(m, name.c_str(), ("Field " + std::to_string(m)).c_str(), 200, 200, 5001);
         for (int n = 0; n < kNpcsPerMap; ++n) {
-            map->AddNpc(new CNavi_Object(100, 50, ("Keeper " + std::to_string(m * kNpcsPerMap + n)).c_str(), "", n,
-                                         n, map));
+            map->AddNpc(
+                new CNavi_Object(100, 50, ("Keeper " + std::to_string(m * kNpcsPerMap + n)).c_str(), "", n, n, map));
         }
         g_naviMgr.AddMap(map);
     }

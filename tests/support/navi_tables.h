@@ -26,8 +26,8 @@ struct NaviTables {
 
     std::string Script() const {
         return "maps = {" + maps + "}\nnpcs = {" + npcs + "}\nmobs = {" + mobs + "}\nlinks = {" + links +
-               "}\npicks = {" + picks + "}\ndist = {" + dist + "}\nnpcdist = {" + npcdist + "}\nscrolls = {" +
-               scrolls + "}\n" + Functions();
+               "}\npicks = {" + picks + "}\ndist = {" + dist + "}\nnpcdist = {" + npcdist + "}\nscrolls = {" + scrolls +
+               "}\n" + Functions();
     }
 
     static const char* Functions() {
@@ -70,9 +70,9 @@ inline bool LoadNaviTables(const ClientEnv& env, CLuaHost& host, const std::stri
 
 // A message table where every message is "M<id>" unless given.
 inline void LoadNaviMessages(const ClientEnv& env, const std::map<int, std::string>& texts = {}) {
-    std::map<int, std::string> all = {{2315, "[%s]"}, {2316, "via %s"}, {2317, "warp to %s"},
-                                      {2318, "gate to %s"}, {2262 + 1, "water %d"}, {2272, "neutral %d"},
-                                      {2322, "$"}, {2323, "$lv"}, {2324, "~"}, {2325, "$all"}};
+    std::map<int, std::string> all = {
+        {2315, "[%s]"},       {2316, "via %s"}, {2317, "warp to %s"}, {2318, "gate to %s"}, {2262 + 1, "water %d"},
+        {2272, "neutral %d"}, {2322, "$"},      {2323, "$lv"},        {2324, "~"},          {2325, "$all"}};
     for (const auto& [id, text] : texts) {
         all[id] = text;
     }

@@ -22,14 +22,17 @@ constexpr const char* kMapFailed = "Map \xB7\xE7\xBE\xC6 \xC0\xD0\xB1\xE2 \xBD\x
 constexpr const char* kNpcFailed = "Npc \xB7\xE7\xBE\xC6 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d"; // Npc 루아 읽기 실패 %d
 // 몬스터 루아 읽기 실패 %d
 constexpr const char* kMobFailed = "\xB8\xF3\xBD\xBA\xC5\xCD \xB7\xE7\xBE\xC6 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d";
-constexpr const char* kLinkFailed = "Link \xB7\xE7\xBE\xC6 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d"; // Link 루아 읽기 실패 %d
+constexpr const char* kLinkFailed =
+    "Link \xB7\xE7\xBE\xC6 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d"; // Link 루아 읽기 실패 %d
 constexpr const char* kPickFailed = "Failed to read Link lua %d";
 // 워프 길 정보 읽기 실패 %d
-constexpr const char* kDistanceFailed = "\xBF\xF6\xC7\xC1 \xB1\xE6 \xC1\xA4\xBA\xB8 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d";
+constexpr const char* kDistanceFailed =
+    "\xBF\xF6\xC7\xC1 \xB1\xE6 \xC1\xA4\xBA\xB8 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d";
 // Npc 워프 길 정보 읽기 실패 %d
 constexpr const char* kNpcDistanceFailed =
     "Npc \xBF\xF6\xC7\xC1 \xB1\xE6 \xC1\xA4\xBA\xB8 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d";
-constexpr const char* kScrollFailed = "Scroll \xC1\xA4\xBA\xB8 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d"; // Scroll 정보 읽기 실패 %d
+constexpr const char* kScrollFailed =
+    "Scroll \xC1\xA4\xBA\xB8 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0 %d"; // Scroll 정보 읽기 실패 %d
 // 유저인터페이스\navigation_interface3\navi_grid%d_%d.tga
 constexpr const char* kArrowTexture =
     "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\navigation_interface3\\navi_grid%d_%d.tga";
@@ -149,7 +152,7 @@ CNavi_Link* CNaviMgr::FindScrollLink(int key, bool byId) const {
         return nullptr;
     }
     return key >= 0 && key < static_cast<int>(scrollLinks.size()) ? scrollLinks[static_cast<std::size_t>(key)]
-                                                                    : nullptr;
+                                                                  : nullptr;
 }
 
 CNavi_ObjectList* CNaviMgr::GetCurrentMap() {
@@ -186,8 +189,8 @@ bool CNaviMgr::LoadTables(CLuaHost* host) {
         if (!file) {
             break;
         }
-        AddMap(new CNavi_ObjectList(GetMapCount(), file->c_str(), display ? display->c_str() : "", width, height,
-                                    kind));
+        AddMap(
+            new CNavi_ObjectList(GetMapCount(), file->c_str(), display ? display->c_str() : "", width, height, kind));
     }
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -235,8 +238,8 @@ bool CNaviMgr::LoadTables(CLuaHost* host) {
         int y = 0;
         int dx = 0;
         int dy = 0;
-        if (!host->CallFunction("queryNavi_LinkInfo", "d>sdddssddsdd", k, &source, &id, &type, &job, &name, &sprite,
-                                &x, &y, &dest, &dx, &dy)) {
+        if (!host->CallFunction("queryNavi_LinkInfo", "d>sdddssddsdd", k, &source, &id, &type, &job, &name, &sprite, &x,
+                                &y, &dest, &dx, &dy)) {
             ShowLoadError(kLinkFailed, k);
             break;
         }
@@ -248,8 +251,8 @@ bool CNaviMgr::LoadTables(CLuaHost* host) {
         if (from == nullptr || to == nullptr) {
             continue;
         }
-        auto* link = new CNavi_Link(type, job, name ? name->c_str() : nullptr, sprite ? sprite->c_str() : nullptr, x,
-                                    y, from, to, dx, dy);
+        auto* link = new CNavi_Link(type, job, name ? name->c_str() : nullptr, sprite ? sprite->c_str() : nullptr, x, y,
+                                    from, to, dx, dy);
         link->SetId(id);
         from->AddLink(link);
     }
@@ -259,8 +262,8 @@ bool CNaviMgr::LoadTables(CLuaHost* host) {
         int x = 0;
         int y = 0;
         int v[CNavi_Object::kPickValueCount] = {};
-        if (!host->CallFunction("queryNavi_PickNpc", "d>sddddddddddd", k, &mapName, &x, &y, &v[0], &v[1], &v[2],
-                                &v[3], &v[4], &v[5], &v[6], &v[7], &v[8])) {
+        if (!host->CallFunction("queryNavi_PickNpc", "d>sddddddddddd", k, &mapName, &x, &y, &v[0], &v[1], &v[2], &v[3],
+                                &v[4], &v[5], &v[6], &v[7], &v[8])) {
             ShowLoadError(kPickFailed, k, kPickErrorCaption);
             break;
         }

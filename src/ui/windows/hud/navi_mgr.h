@@ -152,8 +152,12 @@ public:
     bool LoadResultList(const BYTE* data, std::size_t size);
 
     // The names the other windows and the packet handlers use.
-    bool SetTargetName(const std::string& query, int kind, bool noWindowFlag) { return StartSearch(query, kind, noWindowFlag); }
-    bool SetSearchTarget(const std::string& query, int kind, bool noWindowFlag) { return StartSearch(query, kind, noWindowFlag); }
+    bool SetTargetName(const std::string& query, int kind, bool noWindowFlag) {
+        return StartSearch(query, kind, noWindowFlag);
+    }
+    bool SetSearchTarget(const std::string& query, int kind, bool noWindowFlag) {
+        return StartSearch(query, kind, noWindowFlag);
+    }
     bool Search() { return RunSearch(); }
     int TakeSelectedAsTarget() { return TargetFromSelection(); }
     int SetGuideFromTarget() { return TargetFromSelection(); }

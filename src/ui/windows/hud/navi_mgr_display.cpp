@@ -236,7 +236,8 @@ void CNaviMgr::LoadPreviewPicture(int code, const std::string& name, const CNavi
     if (code == kScrollPictureKind) {
         previewPicture = g_TexMgr.GetTexture(kScrollPicture, 0);
     } else if (code == kFieldMapKind) {
-        previewPicture = g_TexMgr.GetTexture(FitBuffer(FormatMsgText(kMapPicture, {name}), kPictureNameSize).c_str(), 0);
+        previewPicture =
+            g_TexMgr.GetTexture(FitBuffer(FormatMsgText(kMapPicture, {name}), kPictureNameSize).c_str(), 0);
         if (previewPicture != nullptr && previewPicture != &g_BlankTexture && markMap != nullptr) {
             std::tie(previewMarkX, previewMarkY) = CellToPicturePixel(markMap, markX, markY, kPictureSize);
         }
@@ -257,8 +258,8 @@ bool CNaviMgr::BuildInfoLines() {
     case 1: AddWrappedInfoLines(1, 141, 46, selected.Map()->GetDisplayName()); break;
     case 0:
         AddWrappedInfoLines(1, 141, 46, selected.Map()->GetName());
-        infoLines.push_back({1, 142, 149, FormatMsgText("( %d %d )", {selected.x, selected.y}), kRowColor,
-                             kRowSecondColor});
+        infoLines.push_back(
+            {1, 142, 149, FormatMsgText("( %d %d )", {selected.x, selected.y}), kRowColor, kRowSecondColor});
         break;
     case 2: {
         const auto [x, y] = selected.Object()->GetPosition();
@@ -280,8 +281,11 @@ bool CNaviMgr::BuildInfoLines() {
         infoLines.push_back(
             {2, 142, 109, MsgStr(race >= 1 && race <= 9 ? 2275 + race : 2285), kRowColor, kRowSecondColor});
         const int size = (attr >> 8) & 0xFF;
-        infoLines.push_back(
-            {2, 142, 125, MsgStr(size == 1 ? 2273 : size == 2 ? 2274 : 2275), kRowColor, kRowSecondColor});
+        infoLines.push_back({2, 142, 125,
+                             MsgStr(size == 1   ? 2273
+                                    : size == 2 ? 2274
+                                                : 2275),
+                             kRowColor, kRowSecondColor});
         if (monster->GetType() == 301) {
             infoLines.push_back({2, 142, 149, MsgStr(kBossMsg), kBossRowColor, kBossRowSecondColor});
         }
@@ -366,9 +370,9 @@ std::string CNaviMgr::GetGoalChatText() {
         routeTexts[4] =
             FitBuffer(FormatMsgText("[%s] %s", {MsgStr(kGoalChatMsg), goalMap->GetName()}), kTextBufferSize);
     } else {
-        routeTexts[4] = FitBuffer(
-            FormatMsgText("[%s] -> %s %d %d", {MsgStr(kGoalChatMsg), goalMap->GetName(), goalX, goalY}),
-            kTextBufferSize);
+        routeTexts[4] =
+            FitBuffer(FormatMsgText("[%s] -> %s %d %d", {MsgStr(kGoalChatMsg), goalMap->GetName(), goalX, goalY}),
+                      kTextBufferSize);
     }
     return routeTexts[4];
 }

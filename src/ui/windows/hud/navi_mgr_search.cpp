@@ -327,8 +327,8 @@ std::pair<int, int> CNaviMgr::ParseCellPair(const std::string& text) {
     }
     int x = 0;
     int y = 0;
-    if (!ReadNumber(text.substr(0, slash), x) || !ReadNumber(text.substr(slash + 1), y) || x < 0 ||
-        x > kLargestCell || y < 0 || y > kLargestCell) {
+    if (!ReadNumber(text.substr(0, slash), x) || !ReadNumber(text.substr(slash + 1), y) || x < 0 || x > kLargestCell ||
+        y < 0 || y > kLargestCell) {
         return {-1, -1};
     }
     return {x, y};

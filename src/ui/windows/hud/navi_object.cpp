@@ -105,8 +105,7 @@ void CNavi_Object::SetPickValues(const int values[kPickValueCount]) {
 
 CNavi_Link::CNavi_Link(int typeValue, int jobWordValue, const char* nameText, const char* spriteText, int px, int py,
                        CNavi_ObjectList* owner, CNavi_ObjectList* dest, int dx, int dy)
-    : CNavi_Object(typeValue, jobWordValue, nameText, spriteText, px, py, owner), destMap(dest), destX(dx),
-      destY(dy) {}
+    : CNavi_Object(typeValue, jobWordValue, nameText, spriteText, px, py, owner), destMap(dest), destX(dx), destY(dy) {}
 
 CNavi_ObjectList* CNavi_Link::GetMap() const {
     if (type == kScrollType) {
@@ -115,7 +114,9 @@ CNavi_ObjectList* CNavi_Link::GetMap() const {
     return map;
 }
 
-void CNavi_Link::SetType(int value) { type = value >= kFirstLinkType && value <= kLastLinkType ? value : kFirstLinkType; }
+void CNavi_Link::SetType(int value) {
+    type = value >= kFirstLinkType && value <= kLastLinkType ? value : kFirstLinkType;
+}
 
 std::string CNavi_Link::GetDestMapName() const { return destMap != nullptr ? destMap->GetName() : std::string(); }
 
@@ -157,10 +158,9 @@ bool CNaviWordQuery::Matches(const std::string& text) const {
                        [&folded](const std::u16string& word) { return folded.find(word) != std::u16string::npos; });
 }
 
-CNavi_ObjectList::CNavi_ObjectList(int ordinalValue, const char* file, const char* display, int w, int h,
-                                   int kindCode)
-    : ordinal(ordinalValue), kind(kindCode), fileName(TextOrEmpty(file)), displayName(TextOrEmpty(display)),
-      width(w), height(h) {}
+CNavi_ObjectList::CNavi_ObjectList(int ordinalValue, const char* file, const char* display, int w, int h, int kindCode)
+    : ordinal(ordinalValue), kind(kindCode), fileName(TextOrEmpty(file)), displayName(TextOrEmpty(display)), width(w),
+      height(h) {}
 
 CNavi_ObjectList::~CNavi_ObjectList() {
     for (CNavi_Object* object : npcs) {

@@ -17,8 +17,7 @@ public:
     static constexpr int kDefaultType = 101;
 
     CNavi_Object();
-    CNavi_Object(int type, int jobWord, const char* name, const char* spriteName, int x, int y,
-                 CNavi_ObjectList* map);
+    CNavi_Object(int type, int jobWord, const char* name, const char* spriteName, int x, int y, CNavi_ObjectList* map);
     CNavi_Object(const CNavi_Object&) = default;
     CNavi_Object& operator=(const CNavi_Object&) = delete;
     virtual ~CNavi_Object() = default;

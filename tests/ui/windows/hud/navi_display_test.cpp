@@ -31,7 +31,8 @@ TEST_F(NaviTest, CellsMapOntoTheSquareMapPicture) {
 TEST_F(NaviTest, TargetTextsAreCutOnWholeCharacters) {
     testsupport::NaviTables tables = FourMaps();
     // "longmapname_0001" and six two-byte characters.
-    tables.maps += ", {'longmapname_0001', 'Long', 1, 10, 10}, {'\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1', 'K', 1, 10, 10}";
+    tables.maps += ", {'longmapname_0001', 'Long', 1, 10, 10}, {'\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1', "
+                   "'K', 1, 10, 10}";
     LoadTables(tables);
     struct Case {
         std::string map;

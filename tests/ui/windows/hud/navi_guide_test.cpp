@@ -114,7 +114,8 @@ TEST_F(NaviTest, AWholeMapOrMonsterGoalEndsOnEnteringItsMap) {
         std::string report;
     };
     for (const Case& c : {Case{1, "beta", 0, "[M2309]"}, Case{3, "beta", 1040, "[M2311]"}}) {
-        OnMap("alpha", 20, 20, [&](CGameMode&) { ASSERT_TRUE(g_naviMgr.StartGuide(c.map, c.kind, 0, true, 0, 0, c.jobId)); });
+        OnMap("alpha", 20, 20,
+              [&](CGameMode&) { ASSERT_TRUE(g_naviMgr.StartGuide(c.map, c.kind, 0, true, 0, 0, c.jobId)); });
         TakeChat();
         OnMap("beta", 5, 20, [&](CGameMode&) { EXPECT_EQ(g_naviMgr.guideMode, 0) << c.kind; });
         EXPECT_EQ(TakeChat(), (std::vector<std::string>{"M2309", c.report})) << c.kind;
@@ -167,8 +168,9 @@ TEST_F(NaviTest, ResultCodesShowTheirMessages) {
         bool box;
     };
     const Case cases[] = {
-        {11, 1, {"[M2314]"}, false}, {-100, 1, {"[M2294]"}, false}, {-92, 0, {"[M2302]"}, true},
-        {3, 2, {}, true},            {42, 1, {"[NoMsg.]"}, false},  {6, 4, {}, false},
+        {11, 1, {"[M2314]"}, false},  {-100, 1, {"[M2294]"}, false},
+        {-92, 0, {"[M2302]"}, true},  {3, 2, {}, true},
+        {42, 1, {"[NoMsg.]"}, false}, {6, 4, {}, false},
     };
     for (const Case& c : cases) {
         TakeChat();

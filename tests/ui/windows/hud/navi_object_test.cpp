@@ -87,8 +87,8 @@ TEST_F(NaviObjectTest, ListingLeavesOutEveryInteriorMapLineButKeepsItsEntries) {
     m_ruin->CollectEntries(0, results);
     m_hall->CollectEntries(0, results);
     m_field->CollectEntries(1, results);
-    const std::vector<Line> expected = {{2, "Keeper", 7, 8}, {3, "Bat", 12, 0x30201}, {2, "Clerk", 4, 5},
-                                        {3, "Rat", 3, 0},    {1, "carvane", -1, -1}};
+    const std::vector<Line> expected = {
+        {2, "Keeper", 7, 8}, {3, "Bat", 12, 0x30201}, {2, "Clerk", 4, 5}, {3, "Rat", 3, 0}, {1, "carvane", -1, -1}};
     EXPECT_EQ(Lines(results), expected);
 }
 

@@ -52,12 +52,8 @@ TEST_F(NaviTest, SearchesRunTheirClassOverEveryMap) {
         std::vector<std::string> results;
     };
     const Case cases[] = {
-        {"smith", {"2 Smith"}},
-        {"$lv12", {"3 Bat"}},
-        {"$lv13~", {}},
-        {"$$DB BAT", {"3 Bat"}},
-        {"$$DB", {}},
-        {"$$DB BAT x", {}},
+        {"smith", {"2 Smith"}},           {"$lv12", {"3 Bat"}}, {"$lv13~", {}},
+        {"$$DB BAT", {"3 Bat"}},          {"$$DB", {}},         {"$$DB BAT x", {}},
         {"hall", {"1 gamma", "1 delta"}},
     };
     for (const Case& c : cases) {
@@ -132,10 +128,10 @@ TEST_F(NaviTest, CellsAndRouteOptionsParseStrictly) {
         bool ok;
         bool a, b, c;
     };
-    for (const OptionCase& c : {OptionCase{"1/0/1", true, true, false, true}, OptionCase{"0/0/0", true, false, false, false},
-                                OptionCase{"1/2/0", false, false, false, false}, OptionCase{"1/0", false, false, false, false},
-                                OptionCase{"1/0/1/1", false, false, false, false},
-                                OptionCase{"1//1", false, false, false, false}}) {
+    for (const OptionCase& c :
+         {OptionCase{"1/0/1", true, true, false, true}, OptionCase{"0/0/0", true, false, false, false},
+          OptionCase{"1/2/0", false, false, false, false}, OptionCase{"1/0", false, false, false, false},
+          OptionCase{"1/0/1/1", false, false, false, false}, OptionCase{"1//1", false, false, false, false}}) {
         bool a = false;
         bool b = false;
         bool cc = false;
@@ -204,7 +200,7 @@ TEST_F(NaviTest, ResultListBytesWhoseLengthsLieKeepWhatWasRead) {
     struct Case {
         std::size_t patchAt; // offset of a 32-bit value to replace
         std::uint32_t value;
-        std::size_t cut;     // bytes kept
+        std::size_t cut; // bytes kept
         std::vector<std::string> kept;
     };
     const std::size_t secondLength = 4 + 40 + 32;

@@ -64,7 +64,8 @@ TEST_F(NaviTest, RowsNamingUnknownMapsAreSkipped) {
     tables.links += ", {'alpha', 5, 200, 45, 'gate to nowhere', '', 1, 1, 'nowhere', 1, 1},"
                     "{'Alpha', 6, 200, 45, 'wrong case', '', 1, 1, 'beta', 1, 1}";
     tables.npcs += ", {'BETA', 9, 100, 1, 'Shouter', 'x', 1, 1}";
-    tables.scrolls = "{'Lost Scroll', 41, 603, 'nowhere', 1, 1, {{1, 1}}}, {'Beta Scroll', 42, 604, 'beta', 5, 5, {{2, 3}}}";
+    tables.scrolls =
+        "{'Lost Scroll', 41, 603, 'nowhere', 1, 1, {{1, 1}}}, {'Beta Scroll', 42, 604, 'beta', 5, 5, {{2, 3}}}";
     LoadTables(tables);
     EXPECT_EQ(g_naviMgr.FindMap("alpha")->LinkCount(), 2);
     EXPECT_EQ(g_naviMgr.FindMap("beta")->GetNpcs().size(), 1u);
@@ -110,10 +111,9 @@ TEST_F(NaviTest, AFailingTableShowsItsBoxAndTheLoadGoesOn) {
 TEST_F(NaviTest, AlwaysFailingInnerCallsEndTheirLists) {
     testsupport::NaviTables tables = FourMaps();
     tables.scrolls = "{'Gamma Scroll', 40, 602, 'gamma', 10, 10, {}}";
-    const std::string script = tables.Script() +
-                               "function queryNavi_Distance_Link() error('broken') end\n"
-                               "function queryNavi_NpcDistance_Pass() error('broken') end\n"
-                               "function queryNavi_Scroll_Pass() error('broken') end\n";
+    const std::string script = tables.Script() + "function queryNavi_Distance_Link() error('broken') end\n"
+                                                 "function queryNavi_NpcDistance_Pass() error('broken') end\n"
+                                                 "function queryNavi_Scroll_Pass() error('broken') end\n";
     ASSERT_TRUE(testsupport::LoadNaviTables(m_env, m_host, script));
     EXPECT_EQ(g_naviMgr.FindMap("alpha")->FindLink(1, true)->DistCount(), 0);
     EXPECT_EQ(g_naviMgr.FindMap("gamma")->FindNpc(7, true)->DistCount(), 0);
