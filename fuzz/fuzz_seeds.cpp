@@ -23,6 +23,7 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "skeletal_model_writer.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "sprite_writer.h"
 #include "t_pak_writer.h"
 
@@ -217,6 +218,24 @@ void ItemLinkSeeds() {
     Seed("item_link", "refined", "000021jn%07&00)00)00)00");
     Seed("item_link", "plain", "0000008g&00)00)00)00)00");
     Seed("item_link", "carded", "000021jn&00)12x)00)00)00+01,00-05");
+}
+
+// Result lists as the route guide writes them: a map, a cell, a character, a monster.
+void NaviSeeds() {
+    auto* map = new CNavi_ObjectList(0, "alpha", "Alpha", 100, 100, 5001);
+    auto* smith = new CNavi_Object(100, 50, "Smith", "smith", 10, 10, map);
+    auto* bat = new CNavi_Object(300, 1002, "Bat", "BAT", 5, 0, map);
+    map->AddNpc(smith);
+    map->AddMonster(bat);
+    g_naviMgr.AddMap(map);
+    g_naviMgr.results = {{1, map, -1, -1, "alpha"}, {0, map, 12, 30, " old well"}, {2, smith, 10, 10, "Smith"},
+                         {3, bat, -1000, -1000, "Bat"}};
+    const std::vector<BYTE> all = g_naviMgr.SerializeResults();
+    Seed("navi_results", "four", std::string(all.begin(), all.end()));
+    g_naviMgr.results.resize(1);
+    const std::vector<BYTE> one = g_naviMgr.SerializeResults();
+    Seed("navi_results", "one", std::string(one.begin(), one.end()));
+    g_naviMgr.LoadTables(nullptr);
 }
 
 // A packet of the id at its table length (a variable one at least `variableLength`), its
@@ -503,5 +522,6 @@ int main(int argc, char** argv) {
     TableSeeds();
     LuaSeeds();
     SkeletalSeeds();
+    NaviSeeds();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "world/world.h"
 
 BYTE s_statusVisualsRestored = 0;
@@ -145,6 +146,7 @@ bool CPlayer::OnProcess() {
     }
     FollowCommand();
     const bool alive = ProcessCommon();
+    ReportCellToGuide();
     PlayFrameSounds();
     if (!m_pendingWave.empty()) {
         CSoundMgr::PlayWave(m_pendingWave.c_str(), 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
@@ -152,6 +154,18 @@ bool CPlayer::OnProcess() {
     }
     UpdateDisguiseMarker(GetBodyOverride() > 0);
     return alive;
+}
+
+void CPlayer::ReportCellToGuide() {
+    int x = 0;
+    int y = 0;
+    GetCurrentCell(x, y);
+    if (x == m_guideCell[0] && y == m_guideCell[1]) {
+        return;
+    }
+    m_guideCell[0] = x;
+    m_guideCell[1] = y;
+    g_naviMgr.OnPlayerCell(x, y);
 }
 
 void CPlayer::GetCurrentCell(int& x, int& y) const {

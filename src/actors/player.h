@@ -72,6 +72,8 @@ public:
 
     // The actor's cell under its position.
     void GetCurrentCell(int& x, int& y) const;
+    // Tells the route guide each new cell the player reaches.
+    void ReportCellToGuide();
     // The status effect while it is still in the effect list (it may have ended).
     CTesEffect* GetStatusEffect() const { return HasEffectObject(m_statusEffect) ? m_statusEffect : nullptr; }
 
@@ -91,6 +93,8 @@ public:
     int m_skillLevel = 0;
     int m_groundCell[2] = {0, 0};
     int m_deferredCell[2] = {-1, -1};
+    // The cell last told to the route guide.
+    int m_guideCell[2] = {-1, -1};
     // The actor the player's current action aims at; 0 when none.
     int m_actionTargetId = 0;
 

@@ -41,6 +41,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/general_windows.h"
 #include "ui/windows/hud/hud_windows.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/items/item_windows.h"
 #include "ui/windows/social/social_windows.h"
 
@@ -180,6 +181,7 @@ int StartProcess(HINSTANCE instance, const char* commandLine, int showCommand, S
     started.sound = true;
     SetTestServerFlag(commandLine);
     g_gameState.Init();
+    g_naviMgr.LoadTables(g_gameState.m_luaState);
     CResMgr::GetInstance().LoadNameTable();
     RegisterWindowClasses();
 

@@ -58,6 +58,9 @@ public:
     virtual void DeformCell(float, int, int) {}
     virtual void DrawCellTexture(const C3dMatrix&, int, int, DWORD, CTexture*, const CTexCoord*) {}
     virtual void DrawCellMarker(const C3dMatrix&, int, int, DWORD, CTexture*) {}
+    // The texture over the ground around attribute cell (a, b): the cell and its eight
+    // neighbours, each corner at the height of the nearest cell corner.
+    virtual void DrawAreaTexture(const C3dMatrix&, int, int, DWORD, CTexture*) {}
     // Writes the attribute cell's four heights into the y of out; false when the grid has
     // no such cell.
     virtual bool GetCellQuad(C3dVector out[4], int a, int b);

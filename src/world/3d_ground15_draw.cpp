@@ -284,3 +284,34 @@ void C3dGround15::DrawCellMarker(const C3dMatrix& view, int a, int b, DWORD colo
     quad->destBlend = kInvSrcAlpha;
     g_renderer->AddPrimitive(quad, kBlendedList);
 }
+
+void C3dGround15::DrawAreaTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) {
+    C3dVector centre[4];
+    if (g_renderer == nullptr || !GetSubCellQuad(a, b, centre)) {
+        return;
+    }
+    const float half = cellSize / 2.0f;
+    C3dVector corner[4];
+    for (int k = 0; k < 4; ++k) {
+        const int dx = (k & 1) != 0 ? 1 : -1;
+        const int dz = (k >> 1) != 0 ? 1 : -1;
+        C3dVector outer[4];
+        if (GetSubCellQuad(a + dx, b + dz, outer)) {
+            corner[k] = outer[k];
+        } else {
+            corner[k].Set(centre[k].x + dx * half, centre[k].y, centre[k].z + dz * half);
+        }
+    }
+    CScreenQuad* quad = AllocQuad(*g_renderer, texture);
+    const float scaleU = ImageScaleU(texture);
+    const float scaleV = ImageScaleV(texture);
+    for (int k = 0; k < 4; ++k) {
+        CScreenVertex at{};
+        g_renderer->ProjectVertex(corner[k], view, &at);
+        at.z -= kCellTextureDepthBias;
+        SetQuadVertex(quad->quad[k], at, color, kWholeTexture[k].u * scaleU, kWholeTexture[k].v * scaleV);
+    }
+    quad->srcBlend = kSrcAlpha;
+    quad->destBlend = kInvSrcAlpha;
+    g_renderer->AddPrimitive(quad, kBlendedList);
+}

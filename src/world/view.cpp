@@ -14,6 +14,7 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "world/3d_ground15.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "world/3d_model.h"
 #include "world/sky_box.h"
 #include "world/world.h"
@@ -231,6 +232,7 @@ void CView::Render() {
             world->ground->DrawGrid(viewMatrix, g_gameState.m_markedCellX, g_gameState.m_markedCellY, kMarkedCellColor);
         }
     }
+    g_naviMgr.DrawGuide(viewMatrix);
     for (std::size_t i = 0; i < world->objects.size(); ++i) {
         if (CGameObject* object = world->objects[i]) {
             object->Render(viewMatrix);

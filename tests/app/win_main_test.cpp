@@ -60,6 +60,7 @@
 #include "support/fake_mode.h"
 #include "support/lua_answer_script.h"
 #include "support/map_generator.h"
+#include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/zip_fixture.h"
 #include "ui/controls/actor_overlay_link.h"
@@ -709,6 +710,18 @@ TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {
     EXPECT_EQ(g_loop.questEpisodes, 3);
     EXPECT_EQ(g_gameState.m_luaState, nullptr) << "closed at shut-down";
     EXPECT_EQ(CQuestMgr::GetInstance(), nullptr) << "released at shut-down";
+}
+
+TEST_F(Startup, TheRouteGuideReadsItsTablesFromTheGameStatesHost) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    testsupport::NaviTables tables;
+    tables.maps = "{'alpha', 'Alpha Field', 5001, 40, 40}, {'beta', 'Beta Field', 5001, 40, 40}";
+    tables.links = "{'alpha', 1, 200, 45, 'east gate', '', 30, 20, 'beta', 5, 20}";
+    m_env.WriteData("LuaFiles514\\Lua Files\\Navigation\\Navi_f.lua", tables.Script());
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    ASSERT_EQ(g_naviMgr.GetMapCount(), 2);
+    EXPECT_EQ(g_naviMgr.FindMap("alpha")->LinkCount(), 1);
+    g_naviMgr.LoadTables(nullptr);
 }
 
 TEST_F(Startup, TheEffectManagerRegistersTheHatEffectsOfTheHatScript) {

@@ -134,7 +134,9 @@ TEST_F(AttrTest, OpenCellsAreInsideAndNeitherTypeOneNorFive) {
     const bool expected[] = {true, false, true, true, true, false};
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(m_attr.IsOpenCell(c, 0), expected[c]) << c;
+        EXPECT_EQ(m_attr.IsWalkableCell(c, 0), expected[c]) << c;
     }
+    EXPECT_FALSE(m_attr.IsWalkableCell(-1, 0));
     EXPECT_FALSE(m_attr.IsOpenCell(-1, 0));
     EXPECT_FALSE(m_attr.IsOpenCell(6, 0));
     EXPECT_FALSE(m_attr.IsOpenCell(0, 1));

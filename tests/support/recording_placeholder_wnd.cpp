@@ -96,6 +96,16 @@ void UIRecordingPlaceholderWnd::SetNaviEmbedded(bool embedded) {
 
 void UIRecordingPlaceholderWnd::RefreshNavi() { m_events.push_back("refresh navi"); }
 
+void UIRecordingPlaceholderWnd::RefreshNaviPreview() { m_events.push_back("navi preview"); }
+
+void UIRecordingPlaceholderWnd::RestartNaviFadeIn() { m_events.push_back("navi fade-in"); }
+
+void UIRecordingPlaceholderWnd::ShowSelectedMap() { m_events.push_back("selected map"); }
+
+void UIRecordingPlaceholderWnd::ShowSearchMarks() { m_events.push_back("search marks"); }
+
+void UIRecordingPlaceholderWnd::ShowNaviRoute() { m_events.push_back("navi route"); }
+
 void UIRecordingPlaceholderWnd::WriteChatLog() { m_events.push_back("write chat log"); }
 
 void UIRecordingPlaceholderWnd::SaveOwnState() { m_events.push_back("save state"); }

@@ -40,6 +40,11 @@ public:
     void LayoutSelf() override;
     void SetNaviEmbedded(bool embedded) override;
     void RefreshNavi() override;
+    void RefreshNaviPreview() override;
+    void RestartNaviFadeIn() override;
+    void ShowSelectedMap() override;
+    void ShowSearchMarks() override;
+    void ShowNaviRoute() override;
     void WriteChatLog() override;
     void SaveOwnState() override;
     void OnStoreSubWndClosed(int index) override;

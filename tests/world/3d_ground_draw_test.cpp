@@ -351,4 +351,21 @@ TEST_F(GroundDecal, TheCellMarkerIsOneGroundCellWideAroundTheAttributeCell) {
     EXPECT_EQ(quad->vertices[3].u, 1.0f) << "the whole texture, not scaled";
 }
 
+// The area texture covers the cell and its eight neighbours, each corner at the height of
+// the neighbour's corner, a little in front of the ground.
+TEST_F(GroundDecal, TheAreaTextureCoversTheCellAndItsNeighbours) {
+    CTexture* texture = g_TexMgr.GetTexture("grid.tga", 0);
+    m_ground->DrawAreaTexture(m_view, 1, 1, 0xFFFFFFFF, texture);
+    // Cell (1, 1) spans x -5..0, z -5..0; its neighbours reach 5 further on each side.
+    const C3dVector corner[4] = {{-10.0f, AttrCell(0, 0)->h[0], -10.0f},
+                                 {5.0f, AttrCell(2, 0)->h[1], -10.0f},
+                                 {-10.0f, AttrCell(0, 2)->h[2], 5.0f},
+                                 {5.0f, AttrCell(2, 2)->h[3], 5.0f}};
+    ExpectQuad(corner, 0.10003052f, 0xFFFFFFFF);
+    EXPECT_EQ(g_renderer->GetList(CRenderer::kTranslucent)[0].prim->texture, texture);
+    g_renderer->ClearLists();
+    m_ground->DrawAreaTexture(m_view, -1, 0, 0xFFFFFFFF, texture);
+    EXPECT_EQ(Count(CRenderer::kTranslucent), 0u);
+}
+
 } // namespace

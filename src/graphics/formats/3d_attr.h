@@ -38,6 +38,8 @@ public:
     std::uint32_t GetCellType(float x, float z) const;
     // Inside the grid and of a type other than 1 and 5.
     bool IsOpenCell(int column, int row) const;
+    // The route guide's name for the same test: inside the grid, type neither 1 nor 5.
+    bool IsWalkableCell(int column, int row) const { return IsOpenCell(column, row); }
     // The lowest and highest corner heights of the cells of the inclusive rectangle
     // that lie inside the grid; 999999 and -999999 when none does.
     void GetHeightRange(int firstColumn, int firstRow, int lastColumn, int lastRow, float& lowest,

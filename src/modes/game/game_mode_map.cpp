@@ -33,6 +33,7 @@
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "world/3d_ground.h"
 #include "world/actor_pick_node.h"
 #include "world/path_finder.h"
@@ -133,6 +134,7 @@ void CGameMode::OnInit(const char* worldName) {
     }
     m_view->Reset();
     m_isMapLoaded = m_world->LoadMap();
+    g_naviMgr.UseWorldAttr();
     g_windowMgr.DeleteWindow(WID_LOADINGWND);
     PlacePlayer();
     m_showGrid = 0;
@@ -192,6 +194,7 @@ void CGameMode::OnInit(const char* worldName) {
     if (accepted.state == 1) {
         accepted = SConnectionProgress{0, 0};
     }
+    g_naviMgr.OnMapEnter();
 }
 
 void CGameMode::PlacePlayer() {
@@ -456,6 +459,8 @@ void CGameMode::OnExit() {
     CSoundMgr::StopAllSamples();
     m_pickedEntry = nullptr;
     m_mousePointer = nullptr;
+    // The guide keeps its route for the next map but nothing of this world.
+    g_naviMgr.ForgetWorld();
     if (m_world != nullptr) {
         m_world->OnExit();
         delete m_world;

@@ -21,7 +21,7 @@
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 using namespace gamechat;
 
@@ -173,17 +173,14 @@ int ParseFlagText(const std::string& text) {
 }
 
 void StartRoute(const std::string& map, const std::string& cell, int flags) {
-    CNaviRouteGuide* guide = GetNaviRouteGuide();
-    if (guide == nullptr) {
-        return;
-    }
+    CNaviMgr* guide = &g_naviMgr;
     int x = -1;
     int y = -1;
     if (!ParseCellText(cell, x, y) || flags < 0) {
         guide->ReportError(kRouteError, 1);
         return;
     }
-    guide->StartGuide(map.c_str(), 0, flags, 1, x, y, kRouteExtra);
+    guide->StartGuide(map, 0, flags, true, x, y, kRouteExtra);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "world/world.h"
 
 namespace {

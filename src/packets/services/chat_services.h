@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Starts route guidance to a target on a map through the installed route guide (which
-// opens the navigation window); false when no guide is installed or it did not start.
+// Starts route guidance to a target on a map (the guide opens the navigation window unless
+// the option asks it not to); false when it did not start.
 bool StartRouteGuide(const std::string& mapName, int targetKind, int guideFlags, int guideOption, int x, int y,
                      int targetId);

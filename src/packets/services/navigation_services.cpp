@@ -1,6 +1,6 @@
 #include "packets/services/navigation_services.h"
 
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 namespace {
 
@@ -16,14 +16,11 @@ INavigationWindowServices* g_installed = nullptr;
 } // namespace
 
 bool StartRouteGuideToPosition(const std::string& mapName, int x, int y) {
-    CNaviRouteGuide* guide = GetNaviRouteGuide();
-    return guide != nullptr && guide->StartGuideToPosition(mapName.c_str(), x, y);
+    return g_naviMgr.StartGuideToPosition(mapName, x, y);
 }
 
 void SetRouteSearchResults(const BYTE* data, std::size_t size) {
-    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
-        guide->SetSearchResults(data, size);
-    }
+    g_naviMgr.SetSearchResults(data, size);
 }
 
 INavigationWindowServices& GetNavigationWindowServices() {

@@ -1,6 +1,5 @@
-// The route guide and the navigation window as the replay events use them. The guide goes
-// through the installed route guide (nothing without one); the navigation window's search
-// list goes through a receiver; until the window takes it, a stand-in that keeps nothing
+// The route guide and the navigation window as the replay events use them. The guide is
+// the one route guide manager; the navigation window's search list goes through a receiver; until the window takes it, a stand-in that keeps nothing
 // does (tests install the recording one below).
 #pragma once
 
@@ -12,7 +11,7 @@
 
 class UIWindow;
 
-// Starts guidance to a position on a map; false when no guide is installed or it did not start.
+// Shows a position on a map as the guide's destination; false when the map is unknown.
 bool StartRouteGuideToPosition(const std::string& mapName, int x, int y);
 // Hands a search result list to the route guide.
 void SetRouteSearchResults(const BYTE* data, std::size_t size);

@@ -2,7 +2,7 @@
 
 #include "app/sound_mgr.h"
 #include "gamedata/clan_info_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 int g_serverMusic = 0;
 
@@ -24,10 +24,8 @@ void SetServerMusicObserver(ServerMusicObserver observer) { g_musicObserver = ob
 bool IsServerMusicAllowed() { return CSoundMgr::IsMusicOn(); }
 
 void ResetRouteGuide() {
-    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
-        guide->Reset(1);
-        guide->StopGuide();
-    }
+    g_naviMgr.Reset(true);
+    g_naviMgr.OnLeaveWorld();
 }
 
 void ResetClanStore() {

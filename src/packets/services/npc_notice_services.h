@@ -14,7 +14,7 @@ void SetServerMusicObserver(ServerMusicObserver observer);
 // The sound manager's music switch (off without a sound manager).
 bool IsServerMusicAllowed();
 
-// The route guide forgets its routes and stops guiding (CNaviMgr::Reset(1), StopGuide).
+// The route guide forgets its results and its guide and leaves the world (Reset(true), OnLeaveWorld).
 void ResetRouteGuide();
 // The clan store empties (CClanInfoMgr::Reset), when there is one.
 void ResetClanStore();

@@ -1,7 +1,7 @@
 #include "ui/controls/ui_navi_link_button.h"
 
 #include "ui/framework/tag_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 namespace {
 
@@ -33,7 +33,5 @@ void UINaviLinkButton::OnLBtnDown(int, int) {
     if (name.empty()) {
         return;
     }
-    if (CNaviRouteGuide* guide = GetNaviRouteGuide()) {
-        guide->StartGuideToPosition(name.c_str(), x, y);
-    }
+    g_naviMgr.StartGuideToPosition(name, x, y);
 }

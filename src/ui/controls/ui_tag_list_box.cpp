@@ -14,7 +14,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 namespace {
 
@@ -425,26 +425,22 @@ void UITagListBox::OnLinkClick(int id, UITagButton* button) {
     if (id != kNaviTag || button->GetParamCount() == 0) {
         return;
     }
-    CNaviRouteGuide* guide = GetNaviRouteGuide();
-    if (guide == nullptr) {
-        return;
-    }
+    CNaviMgr* guide = &g_naviMgr;
     const std::string map = button->GetParam(0);
     const int x = ReadNumber(button->GetParam(1));
     const int y = ReadNumber(button->GetParam(2));
     if (button->GetParamCount() < 4) {
-        guide->StartGuide(map.c_str(), 2, 5, 0, x, y, 1002);
+        guide->StartGuide(map, 2, 5, false, x, y, 1002);
         return;
     }
     const int kind = ReadNumber(button->GetParam(3));
     const int code = ReadNumber(button->GetParam(4));
     if (code == kDatabaseCode) {
-        guide->SetTargetName((kDatabaseTarget + map).c_str(), kind, 0);
+        guide->SetTargetName(kDatabaseTarget + map, kind, false);
         return;
     }
     const int flags = RouteCodeFlags(code);
-    guide->StartGuide(map.c_str(), kind, flags, ReadNumber(button->GetParam(5)) == 0 ? 1 : 0, x, y,
-                      ReadNumber(button->GetParam(6)));
+    guide->StartGuide(map, kind, flags, ReadNumber(button->GetParam(5)) == 0, x, y, ReadNumber(button->GetParam(6)));
 }
 
 int UITagListBox::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,

@@ -17,7 +17,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 namespace {
 
@@ -298,26 +298,25 @@ void UITextViewer::FollowLink(UITextButton* button) {
         break;
     }
     case CMD_LINK_NAVI: {
-        CNaviRouteGuide* guide = GetNaviRouteGuide();
-        if (button->GetLinkFieldCount() == 0 || guide == nullptr) {
+        CNaviMgr* guide = &g_naviMgr;
+        if (button->GetLinkFieldCount() == 0) {
             break;
         }
         const std::string map = button->GetLinkField(0);
         const int x = FieldNumber(*button, 1);
         const int y = FieldNumber(*button, 2);
         if (button->GetLinkFieldCount() < 4) {
-            guide->StartGuide(map.c_str(), 2, 5, 0, x, y, 1002);
+            guide->StartGuide(map, 2, 5, false, x, y, 1002);
             break;
         }
         const int kind = FieldNumber(*button, 3);
         const int code = FieldNumber(*button, 4);
         if (code == kDbTargetCode) {
-            guide->SetTargetName(("$$DB " + map).c_str(), kind, 0);
+            guide->SetTargetName("$$DB " + map, kind, false);
             break;
         }
         const int flags = RouteCodeFlags(code);
-        guide->StartGuide(map.c_str(), kind, flags, FieldNumber(*button, 5) == 0 ? 1 : 0, x, y,
-                          FieldNumber(*button, 6));
+        guide->StartGuide(map, kind, flags, FieldNumber(*button, 5) == 0, x, y, FieldNumber(*button, 6));
         break;
     }
     default: break;

@@ -14,6 +14,16 @@ void UIWindowHooks::SetNaviEmbedded(bool) {}
 
 void UIWindowHooks::RefreshNavi() {}
 
+void UIWindowHooks::RefreshNaviPreview() {}
+
+void UIWindowHooks::RestartNaviFadeIn() {}
+
+void UIWindowHooks::ShowSelectedMap() {}
+
+void UIWindowHooks::ShowSearchMarks() {}
+
+void UIWindowHooks::ShowNaviRoute() {}
+
 void UIWindowHooks::WriteChatLog() {}
 
 void UIWindowHooks::SaveOwnState() {}

@@ -35,6 +35,15 @@ public:
     // The navigation window: its embedded flag and its own layout pass.
     virtual void SetNaviEmbedded(bool embedded);
     virtual void RefreshNavi();
+    // What the route guide asks of the navigation window: its preview shown again and its
+    // fade-in restarted.
+    virtual void RefreshNaviPreview();
+    virtual void RestartNaviFadeIn();
+    // What the route guide asks of the world map: its marks of the selected map, of the
+    // search results and of the route rebuilt.
+    virtual void ShowSelectedMap();
+    virtual void ShowSearchMarks();
+    virtual void ShowNaviRoute();
     // The chat window and the chat room window write their chat logs.
     virtual void WriteChatLog();
     // The memorial dungeon window keeps its state before it closes.

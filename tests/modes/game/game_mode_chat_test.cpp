@@ -25,7 +25,8 @@
 #include "state/game_state.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/map_generator.h"
+#include "support/navi_tables.h"
 #include "world/weather.h"
 #include "world/world.h"
 
@@ -427,31 +428,74 @@ TEST_F(ChatWire, WhoIsUnknownForServiceFourAndHeadshakesCountOnlyInTime) {
     });
 }
 
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char*, int, int) override { return true; }
-    bool StartGuide(const char* target, int, int flags, int, int x, int y, int) override {
-        started.push_back(std::string(target) + " " + std::to_string(flags) + " " + std::to_string(x) + "," +
-                          std::to_string(y));
-        return true;
-    }
-    void ReportError(int code, int) override { errors.push_back(code); }
-    std::vector<std::string> started;
-    std::vector<int> errors;
-};
-
 TEST_F(ChatWire, TheRouteGuideTakesValidCellsAndFlags) {
-    RecordingGuide guide;
-    SetNaviRouteGuide(&guide);
+    testsupport::ScopedNaviMaps maps({"velmora"});
+    std::vector<std::string> starts;
     RunInGameMode([&](CGameMode& mode) {
-        Type(mode, "/navi velmora 10/20");
-        Type(mode, "/navi velmora 10/501");
-        Type(mode, "/navi2 velmora 3/4 1/1/0");
-        Type(mode, "/navi2 velmora 3/4 1/2/0");
+        for (const char* line : {"/navi velmora 10/20", "/navi velmora 10/501", "/navi2 velmora 3/4 1/1/0",
+                                 "/navi2 velmora 3/4 1/2/0"}) {
+            g_naviMgr.Reset(true);
+            Type(mode, line);
+            starts.push_back(testsupport::DescribeNaviStart());
+        }
     });
-    SetNaviRouteGuide(nullptr);
-    EXPECT_EQ(guide.started, (std::vector<std::string>{"velmora 5 10,20", "velmora 3 3,4"}));
-    EXPECT_EQ(guide.errors, (std::vector<int>{-100, -100}));
+    // A cell on a map, guided without the navigation window; the refused ones start nothing.
+    EXPECT_EQ(starts, (std::vector<std::string>{"guide 0 velmora 101 1", "", "guide 0 velmora 110 1", ""}));
+}
+
+// The whole way: the chat command starts the guide on one generated map, the player
+// walks to the warp, the next map takes the guide on and the guide ends near the cell.
+TEST_F(ChatWire, TheRouteGuideLeadsThePlayerAcrossTwoMaps) {
+    for (const char* name : {"alpha", "beta"}) {
+        for (const auto& [path, bytes] : testsupport::MakeHillMap(name, 20, 20).Write()) {
+            m_env.WriteData(path, bytes);
+        }
+    }
+    testsupport::LoadNaviMessages(m_env);
+    testsupport::NaviTables tables;
+    tables.maps = "{'alpha', 'Alpha Field', 5001, 40, 40}, {'beta', 'Beta Field', 5001, 40, 40}";
+    tables.links = "{'alpha', 1, 200, 45, 'east gate', '', 30, 20, 'beta', 5, 20}";
+    CLuaHost host;
+    ASSERT_TRUE(testsupport::LoadNaviTables(m_env, host, tables.Script()));
+
+    g_gameState.m_startCellX = 20;
+    g_gameState.m_startCellY = 22;
+    RunInGameMode(
+        [&](CGameMode& mode) {
+            Type(mode, "/navi beta 20/20");
+            EXPECT_EQ(g_naviMgr.guideMode, 2);
+            ASSERT_EQ(g_naviMgr.GetRouteLength(), 1);
+            EXPECT_EQ(g_naviMgr.GetRouteLink(0)->GetName(), "east gate");
+            EXPECT_EQ(g_naviMgr.GetCurrentStep(), 0);
+            EXPECT_TRUE(g_naviMgr.pathShown);
+            EXPECT_EQ(g_naviMgr.cellPath.GetCells().back().x, 30);
+            // Walking on leaves the guide going: the goal lies on the next map.
+            CPlayer* player = mode.GetWorld()->player;
+            mode.CellToWorld(29, 20, &player->m_pos.x, &player->m_pos.z);
+            player->ReportCellToGuide();
+            EXPECT_EQ(g_naviMgr.guideMode, 2);
+        },
+        "alpha.rsw");
+
+    g_gameState.m_startCellX = 5;
+    g_gameState.m_startCellY = 20;
+    RunInGameMode(
+        [&](CGameMode& mode) {
+            // The map entry laid the last leg.
+            EXPECT_TRUE(g_naviMgr.IsOnFinalLeg());
+            EXPECT_EQ(g_naviMgr.GetGoalPos(), std::make_pair(20, 20));
+            EXPECT_EQ(g_naviMgr.cellPath.GetCells().back().x, 20);
+            CPlayer* player = mode.GetWorld()->player;
+            mode.CellToWorld(14, 20, &player->m_pos.x, &player->m_pos.z);
+            player->ReportCellToGuide();
+            EXPECT_EQ(g_naviMgr.guideMode, 2);
+            mode.CellToWorld(15, 20, &player->m_pos.x, &player->m_pos.z);
+            player->ReportCellToGuide();
+            EXPECT_EQ(g_naviMgr.guideMode, 0);
+            EXPECT_EQ(g_naviMgr.GetRouteLength(), 0);
+        },
+        "beta.rsw");
+    g_naviMgr.LoadTables(nullptr);
 }
 
 TEST_F(ChatWire, TheChatLogAppendsToTheFirstFreeFile) {

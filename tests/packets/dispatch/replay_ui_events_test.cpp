@@ -22,7 +22,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -85,25 +85,6 @@ public:
     std::string m_text;
 };
 
-// A route guide that keeps what it was asked.
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char* mapName, int x, int y) override {
-        calls.push_back("position " + std::string(mapName) + " " + std::to_string(x) + " " + std::to_string(y));
-        return true;
-    }
-    bool StartGuide(const char* target, int kind, int flags, int option, int x, int y, int extra) override {
-        calls.push_back("target " + std::string(target) + " " + std::to_string(kind) + " " + std::to_string(flags) +
-                        " " + std::to_string(option) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(extra));
-        return true;
-    }
-    void SetSearchResults(const BYTE* data, std::size_t size) override {
-        calls.push_back("results " + std::string(reinterpret_cast<const char*>(data), size));
-    }
-    std::vector<std::string> calls;
-};
-
 // A record: the id, the sub-id, the total length, then the body.
 std::vector<BYTE> Event(WORD subId, const PacketBuilder& body) {
     const std::vector<BYTE> fields = body.Build();
@@ -147,13 +128,11 @@ protected:
         }
         Log().clear();
         Drops().clear();
-        SetNaviRouteGuide(&m_guide);
         GetNavigationWindowStandIn().Clear();
     }
     void TearDown() override {
         g_windowMgr.Reset();
         ClearWindowClasses();
-        SetNaviRouteGuide(nullptr);
         GetNavigationWindowStandIn().Clear();
         Log().clear();
         Drops().clear();
@@ -174,7 +153,7 @@ protected:
     }
 
     testsupport::DispatchHarness m_h;
-    RecordingGuide m_guide;
+    testsupport::ScopedNaviMaps m_maps{"ostrand", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"};
 };
 
 // 900 and 913: window 41's OK becomes a cancel, window 174's OK is dropped, everything
@@ -502,10 +481,12 @@ TEST_F(ReplayUiEvents, AWindowIsOpenedOnlyWhenAReplayMayOpenIt) {
 }
 
 TEST_F(ReplayUiEvents, TheRouteGuideStartsToATargetAndToAPosition) {
-    Play({Event(910, Body().Fixed("ostrand", 30).I32(2).U8(5).U8(1).I32(150).I32(-3).I32(9001)),
-          Event(912, Body().Fixed(std::string(30, 'm'), 30).I32(44).I32(55))});
-    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"target ostrand 2 5 1 150 -3 9001",
-                                                       "position " + std::string(30, 'm') + " 44 55"}));
+    CNavi_ObjectList* ostrand = g_naviMgr.FindMap("ostrand");
+    ostrand->AddNpc(new CNavi_Object(100, 50, "Ferryman", "", 150, -3, ostrand));
+    Play({Event(910, Body().Fixed("ostrand", 30).I32(2).U8(5).U8(1).I32(150).I32(-3).I32(9001))});
+    EXPECT_EQ(testsupport::DescribeNaviStart(), "guide 2 ostrand Ferryman 101 1");
+    Play({Event(912, Body().Fixed(std::string(30, 'm'), 30).I32(44).I32(55))});
+    EXPECT_EQ(g_naviMgr.GetSelected().name, std::string(30, 'm') + " 44,55");
 }
 
 // 911: the combo box goes, the guide takes the list, the open navigation window rebuilds
@@ -514,12 +495,16 @@ TEST_F(ReplayUiEvents, SearchResultsReachTheGuideAndTheOpenNavigationWindow) {
     for (const bool naviOpen : {true, false}) {
         g_windowMgr.Reset();
         GetNavigationWindowStandIn().Clear();
-        m_guide.calls.clear();
+        g_naviMgr.ClearResults();
+        g_naviMgr.results.emplace_back(0, g_naviMgr.FindMap("ostrand"), 7, 8, " dock");
+        const std::vector<BYTE> list = g_naviMgr.SerializeResults();
+        g_naviMgr.ClearResults();
         Open(WID_COMBOBOXWND);
         UIWindow* navigation = naviOpen ? Open(WID_NAVIGATIONV4WND) : nullptr;
-        Play({Event(911, Body().Text("\x02list"))});
+        Play({Event(911, Body().Bytes(list))});
         EXPECT_EQ(g_windowMgr.GetWindow(WID_COMBOBOXWND), nullptr) << naviOpen;
-        EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"results \x02list"})) << naviOpen;
+        ASSERT_EQ(g_naviMgr.GetResultCount(), 1) << naviOpen;
+        EXPECT_EQ(g_naviMgr.GetResult(0).name, " dock");
         EXPECT_EQ(GetNavigationWindowStandIn().GetRefreshed(),
                   naviOpen ? std::vector<UIWindow*>{navigation} : std::vector<UIWindow*>{});
     }

@@ -10,7 +10,7 @@
 #include "locale/language.h"
 #include "modes/login/login_mode.h"
 #include "npc_notice_fixture.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -20,19 +20,9 @@ using noticetest::ChatLine;
 
 constexpr std::uint32_t kNpcId = 110042;
 
-// A route guide that keeps the calls it gets.
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char*, int, int) override { return false; }
-    void Reset(int clearRoutes) override { calls.push_back("Reset " + std::to_string(clearRoutes)); }
-    void StopGuide() override { calls.push_back("StopGuide"); }
-    std::vector<std::string> calls;
-};
-
 class NpcDialogPackets : public NpcNoticeTest {
 protected:
     void TearDown() override {
-        SetNaviRouteGuide(nullptr);
         CClanInfoMgr::DestroyInstance();
         g_clientInfo.CurrentLanguage = nullptr;
         NpcNoticeTest::TearDown();
@@ -185,8 +175,12 @@ TEST_F(NpcDialogPackets, BooksPresentAndMissing) {
 
 TEST_F(NpcDialogPackets, RestartResetsTheGuideAndClansAndKindOneGoesToTheCharacterServer) {
     for (const BYTE kind : {BYTE{0}, BYTE{2}, BYTE{1}}) {
-        RecordingGuide guide;
-        SetNaviRouteGuide(&guide);
+        testsupport::ScopedNaviMaps maps({"velmora"});
+        CNavi_ObjectList* velmora = g_naviMgr.FindMap("velmora");
+        g_naviMgr.results.emplace_back(1, velmora, -1, -1, "velmora");
+        g_naviMgr.target = SNaviSearchResult(1, velmora, -1, -1, "velmora");
+        g_naviMgr.SetGoal(velmora, -1, -1);
+        g_naviMgr.markerShown = true;
         CClanInfoMgr::DestroyInstance();
         ASSERT_TRUE(CClanInfoMgr::CreateInstance());
         CClanInfoMgr::GetInstance()->SetClanInfo(7, "Lanterns", "", "velmora.gat", {"Owls"}, {});
@@ -194,7 +188,10 @@ TEST_F(NpcDialogPackets, RestartResetsTheGuideAndClansAndKindOneGoesToTheCharact
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             Feed(mode, PacketBuilder(0xB3).U8(kind).Build());
-            EXPECT_EQ(guide.calls, (std::vector<std::string>{"Reset 1", "StopGuide"})) << int(kind);
+            EXPECT_EQ(g_naviMgr.GetResultCount(), 0) << int(kind);
+            EXPECT_EQ(g_naviMgr.GetTarget().entry, nullptr);
+            EXPECT_EQ(g_naviMgr.GetGoalMap(), nullptr);
+            EXPECT_FALSE(g_naviMgr.markerShown);
             EXPECT_EQ(CClanInfoMgr::GetInstance()->m_clanName, "") << int(kind);
             EXPECT_TRUE(CClanInfoMgr::GetInstance()->m_relations.empty());
             if (kind == 1) {
@@ -206,7 +203,6 @@ TEST_F(NpcDialogPackets, RestartResetsTheGuideAndClansAndKindOneGoesToTheCharact
                 EXPECT_EQ(mode.m_isRunning, 1) << "the game goes on";
             }
         });
-        SetNaviRouteGuide(nullptr);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "support/scripted_server.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -24,22 +24,6 @@ using gamemodetest::RunInGameMode;
 using testsupport::PacketBuilder;
 
 constexpr int L1 = UIM_ADDCHATLINE;
-
-// A route guide that keeps what it was asked.
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    struct Call {
-        std::string map;
-        int kind, flags, option, x, y, target;
-        bool operator==(const Call&) const = default;
-    };
-    bool StartGuideToPosition(const char*, int, int) override { return false; }
-    bool StartGuide(const char* target, int kind, int flags, int option, int x, int y, int extra) override {
-        calls.push_back({target, kind, flags, option, x, y, extra});
-        return true;
-    }
-    std::vector<Call> calls;
-};
 
 // A menu-icon window that keeps its commands.
 class RecordingMenu : public UIWindow {
@@ -84,10 +68,7 @@ protected:
         char name[CGameState::kNameBufferSize] = "Tove";
         g_gameState.SetPlayerName(name);
     }
-    void TearDown() override {
-        SetNaviRouteGuide(nullptr);
-        NoticeTest::TearDown();
-    }
+    void TearDown() override { NoticeTest::TearDown(); }
 };
 
 TEST_F(ScreenNoticePackets, MessageTextLines) {
@@ -213,21 +194,26 @@ TEST_F(ScreenNoticePackets, ALongSpeechIsCutTo255Bytes) {
 }
 
 TEST_F(ScreenNoticePackets, GuidanceFlagsFromTheirDigits) {
-    RecordingGuide guide;
-    SetNaviRouteGuide(&guide);
+    testsupport::ScopedNaviMaps maps({"velmora", "mmmmmmmmmmmmmmmm"});
+    CNavi_ObjectList* velmora = g_naviMgr.FindMap("velmora");
+    velmora->AddNpc(new CNavi_Object(100, 50, "Ferryman", "", 150, -3, velmora));
+    std::vector<std::string> starts;
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         for (const BYTE digits : {BYTE{110}, BYTE{11}, BYTE{0}, BYTE{101}}) {
+            g_naviMgr.Reset(true);
             Feed(mode,
                  PacketBuilder(0x8E2).U8(2).U8(digits).U8(1).Fixed("velmora", 16).I16(150).I16(-3).I16(77).Build());
+            starts.push_back(testsupport::DescribeNaviStart());
         }
+        g_naviMgr.Reset(true);
         Feed(mode, PacketBuilder(0x8E2).U8(0).U8(0).U8(0).Fixed(std::string(16, 'm'), 16).I16(1).I16(2).I16(3).Build());
+        starts.push_back(testsupport::DescribeNaviStart());
     });
-    EXPECT_EQ(guide.calls, (std::vector<RecordingGuide::Call>{{"velmora", 2, 3, 1, 150, -3, 77},
-                                                              {"velmora", 2, 6, 1, 150, -3, 77},
-                                                              {"velmora", 2, 0, 1, 150, -3, 77},
-                                                              {"velmora", 2, 5, 1, 150, -3, 77},
-                                                              {std::string(16, 'm'), 0, 0, 0, 1, 2, 3}}));
+    // The option bits: links 202 to 204, scrolls, link 205; then whether no window opens.
+    EXPECT_EQ(starts, (std::vector<std::string>{"guide 2 velmora Ferryman 110 1", "guide 2 velmora Ferryman 011 1",
+                                                "guide 2 velmora Ferryman 000 1", "guide 2 velmora Ferryman 101 1",
+                                                "guide 0 mmmmmmmmmmmmmmmm 000 0"}));
 }
 
 TEST_F(ScreenNoticePackets, TheMailboxNoticeOpensTheWindowAndMarksTheIcon) {

@@ -17,7 +17,7 @@
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -197,18 +197,8 @@ TEST_F(ChatHisBoxTest, AnItemLinkReadsAsItsLabelWithAButtonOverIt) {
     EXPECT_EQ(m_box->GetItemButtons().size(), 1u);
 }
 
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char* map, int x, int y) override {
-        calls.push_back(std::string(map) + " " + std::to_string(x) + "," + std::to_string(y));
-        return true;
-    }
-    std::vector<std::string> calls;
-};
-
 TEST_F(ChatHisBoxTest, ANavigationLinkStartsTheRouteGuide) {
-    RecordingGuide guide;
-    SetNaviRouteGuide(&guide);
+    testsupport::ScopedNaviMaps maps({"prt"});
     m_box->AddChatLine("go <NAVIL>prt0a0b</NAVIL> now", 0, nullptr);
     ASSERT_EQ(m_box->GetRows(), (std::vector<std::string>{"go <prt 10,11> now"}));
     const std::vector<UINaviLinkButton*> buttons = m_box->GetNaviButtons();
@@ -217,8 +207,8 @@ TEST_F(ChatHisBoxTest, ANavigationLinkStartsTheRouteGuide) {
     Draw(*m_box);
     EXPECT_EQ(buttons[0]->GetY(), 2);
     buttons[0]->OnLBtnDown(1, 1);
-    SetNaviRouteGuide(nullptr);
-    EXPECT_EQ(guide.calls, (std::vector<std::string>{"prt 10,11"}));
+    EXPECT_EQ(g_naviMgr.GetSelected().name, "prt 10,11");
+    EXPECT_EQ(g_naviMgr.GetSelected().x, 10);
 }
 
 TEST_F(ChatHisBoxTest, RightToLeftRowsEndBeforeTheRightEdge) {

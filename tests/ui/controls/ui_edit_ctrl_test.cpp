@@ -27,7 +27,7 @@
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_class_registry.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -487,19 +487,8 @@ TEST_F(NaviLinkTest, ALinkIsShownAsAMarkerWithAButtonOverIt) {
     EXPECT_EQ(m_edit->GetLinkText(), "go " + NaviLink("harbor", "0a0b") + " now");
 }
 
-// Starts nothing; notes the guides asked for.
-class NotedRouteGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char* mapName, int x, int y) override {
-        starts.push_back(std::string(mapName) + " " + std::to_string(x) + "," + std::to_string(y));
-        return true;
-    }
-    std::vector<std::string> starts;
-};
-
 TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGuide) {
-    NotedRouteGuide guide;
-    SetNaviRouteGuide(&guide);
+    testsupport::ScopedNaviMaps maps({"harbor"});
     Edit("go ", 3);
     Insert(NaviLink("harbor", "0a0b"));
     ASSERT_EQ(Buttons().size(), 1u);
@@ -508,13 +497,11 @@ TEST_F(NaviLinkTest, TheButtonOverTheMarkerIsANavigationLinkThatStartsTheRouteGu
     EXPECT_EQ(link->GetText(), "<harbor 10,11>");
     EXPECT_EQ(link->GetNormalColor(), static_cast<COLORREF>(240 | 104 << 8 | 158 << 16));
     link->OnLBtnDown(1, 1);
-    SetNaviRouteGuide(nullptr);
-    EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 10,11"});
+    EXPECT_EQ(g_naviMgr.GetSelected().name, "harbor 10,11");
 }
 
 TEST_F(NaviLinkTest, AClickOnTheMarkerThroughTheInputPassReachesTheLinkButton) {
-    NotedRouteGuide guide;
-    SetNaviRouteGuide(&guide);
+    testsupport::ScopedNaviMaps maps({"harbor"});
     Edit("go ", 3);
     Insert(NaviLink("harbor", "g80b"));
     ASSERT_EQ(Buttons().size(), 1u);
@@ -532,8 +519,8 @@ TEST_F(NaviLinkTest, AClickOnTheMarkerThroughTheInputPassReachesTheLinkButton) {
     g_mouse.Update();
     g_windowMgr.ProcessInput();
     g_mouse.Reset();
-    SetNaviRouteGuide(nullptr);
-    EXPECT_EQ(guide.starts, std::vector<std::string>{"harbor 1000,11"});
+    EXPECT_EQ(g_naviMgr.GetSelected().kind, 1) << "x 1000 stands for the whole map";
+    EXPECT_EQ(g_naviMgr.GetSelected().name, "harbor");
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << "a link press takes no capture";
     EXPECT_EQ(m_edit->GetText(), "go <harbor 1000,11>") << "the press does not reach the text under it";
 }

@@ -7,6 +7,7 @@
 
 #include "button_fixture.h"
 #include "gamedata/item_text_tables.h"
+#include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/item_link.h"
 #include "ui/controls/ui_tag_list_box.h"
@@ -14,40 +15,24 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_item_collection_wnd.h"
-#include "ui/windows/hud/navi_route_guide.h"
 
 namespace {
 
 using buttontest::ButtonFixture;
 
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char*, int, int) override { return true; }
-    bool StartGuide(const char* target, int kind, int flags, int quiet, int x, int y, int extra) override {
-        calls.push_back("guide " + std::string(target) + " " + std::to_string(kind) + " " + std::to_string(flags) +
-                        " " + std::to_string(quiet) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(extra));
-        return true;
-    }
-    bool SetTargetName(const char* name, int kind, int flag) override {
-        calls.push_back("target " + std::string(name) + " " + std::to_string(kind) + " " + std::to_string(flag));
-        return true;
-    }
-    std::vector<std::string> calls;
-};
-
 class TagListBoxTest : public ButtonFixture {
 protected:
     void SetUp() override {
         ButtonFixture::SetUp();
-        SetNaviRouteGuide(&m_guide);
+        g_naviMgr.FindMap("velmora")->AddNpc(
+            new CNavi_Object(100, 50, "Smith", "", 150, 180, g_naviMgr.FindMap("velmora")));
+        g_naviMgr.FindMap("gef")->AddMonster(new CNavi_Object(300, 55, "Poring", "PORING", 3, 0, g_naviMgr.FindMap("gef")));
         g_itemDescTable[1201].identifiedDisplayName = std::string("Knife");
         m_box = new UITagListBox();
         m_parent.AddChild(m_box);
         m_box->Setup(0, 0, 190, 18 * 3 + 4, 0);
     }
     void TearDown() override {
-        SetNaviRouteGuide(nullptr);
         ResetItemTextTables();
         ButtonFixture::TearDown();
     }
@@ -76,7 +61,7 @@ protected:
         m_box->SendMsg(button, UIM_LINKCLICK, button->GetId(), button->m_userValue, 0, 0);
     }
 
-    RecordingGuide m_guide;
+    testsupport::ScopedNaviMaps m_maps{"velmora", "gef"};
     UITagListBox* m_box = nullptr;
 };
 
@@ -107,7 +92,7 @@ TEST_F(TagListBoxTest, ANavigationTagShowsItsLabelWithAButtonThatStartsTheGuide)
     EXPECT_EQ(button->GetY(), 3);
     EXPECT_EQ(button->GetParent(), m_box);
     Click(button);
-    EXPECT_EQ(m_guide.calls, (std::vector<std::string>{"guide velmora 2 5 0 150 180 1002"}));
+    EXPECT_EQ(testsupport::DescribeNaviStart(), "guide 2 velmora Smith 101 0");
 }
 
 TEST_F(TagListBoxTest, LongNavigationDataChoosesTheRouteFlags) {
@@ -115,14 +100,14 @@ TEST_F(TagListBoxTest, LongNavigationDataChoosesTheRouteFlags) {
         const char* code;
         const char* call;
     };
-    for (const Case& c : {Case{"111", "guide gef 3 7 1 10 20 55"}, Case{"10", "guide gef 3 2 1 10 20 55"},
-                          Case{"0", "guide gef 3 0 1 10 20 55"}, Case{"-222", "target $$DB gef 3 0"}}) {
+    for (const Case& c : {Case{"111", "guide 3 gef Poring 111 1"}, Case{"10", "guide 3 gef Poring 010 1"},
+                          Case{"0", "guide 3 gef Poring 000 1"}, Case{"-222", "search $$DB gef 3"}}) {
         m_box->ClearItems();
-        m_guide.calls.clear();
+        g_naviMgr.Reset(true);
         Add(Navi("Ostmark", std::string("gef,10,20,3,") + c.code + ",0,55"));
         ASSERT_EQ(m_box->GetTagButtons().size(), 1u) << c.code;
         Click(m_box->GetTagButtons()[0]);
-        EXPECT_EQ(m_guide.calls, (std::vector<std::string>{c.call})) << c.code;
+        EXPECT_EQ(testsupport::DescribeNaviStart(), c.call) << c.code;
     }
 }
 

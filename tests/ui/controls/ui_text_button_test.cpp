@@ -9,7 +9,7 @@
 #include "ui/controls/ui_tv_buttons.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
@@ -214,27 +214,12 @@ TEST_F(TextButtonTest, LinkFieldsAreKeptInOrder) {
     EXPECT_EQ(button->GetLinkField(-1), "");
 }
 
-// Records the guides it is asked to start.
-class RecordingRouteGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char* mapName, int x, int y) override {
-        starts.push_back(std::string(mapName) + " " + std::to_string(x) + "," + std::to_string(y));
-        return true;
-    }
-    std::vector<std::string> starts;
-};
-
 class NaviLinkButtonTest : public TextButtonTest {
 protected:
-    void SetUp() override {
-        TextButtonTest::SetUp();
-        SetNaviRouteGuide(&m_guide);
-    }
-    void TearDown() override {
-        SetNaviRouteGuide(nullptr);
-        TextButtonTest::TearDown();
-    }
-    RecordingRouteGuide m_guide;
+    // The destination the guide shows: its text, empty when none.
+    static std::string Shown() { return g_naviMgr.GetSelected().name; }
+
+    testsupport::ScopedNaviMaps m_maps{"lakeside ", "ostmark", "harbour", ">harrowby", "saltby", "glenhaven"};
 };
 
 TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
@@ -243,7 +228,7 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
         const char* code;
         const char* expected; // empty: nothing started
     } cases[] = {
-        {"<NAVIL>lakeside g80a</NAVIL>", "lakeside  1000,10"},
+        {"<NAVIL>lakeside g80a</NAVIL>", "lakeside "}, // x 1000: the whole map
         {"<NAVIL>ostmark2q1B</NAVIL>", "ostmark 150,99"},
         {"harbour2q1B</NAVIL>", "harbour 150,99"},
         {"x<NAVIL>harrowby2q1B</NAVIL>", ">harrowby 150,99"}, // its first 7 characters go
@@ -254,13 +239,12 @@ TEST_F(NaviLinkButtonTest, APressFollowsTheLinkCodeToTheRouteGuide) {
         {"<NAVIL>saltby2q1B</NAVIL>tail</NAVIL>", "saltby 150,99"},
     };
     for (const auto& c : cases) {
-        m_guide.starts.clear();
+        g_naviMgr.Reset(true);
         auto* link = AddUnsized<UINaviLinkButton>();
         link->SetText("[map]", 0, 0, 12, false, false);
         link->SetLinkCode(c.code);
         link->OnLBtnDown(1, 1);
-        const std::string started = m_guide.starts.empty() ? "" : m_guide.starts[0];
-        EXPECT_EQ(started, c.expected) << c.code;
+        EXPECT_EQ(Shown(), c.expected) << c.code;
         EXPECT_EQ(link->GetState(), 0);
         EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
     }
@@ -273,16 +257,19 @@ TEST_F(NaviLinkButtonTest, ADoubleClickFollowsTheLinkAgainAndTheRowPlaceIsKept) 
     link->SetRowX(42);
     link->SetRow(3);
     link->OnLBtnDown(1, 1);
+    EXPECT_EQ(Shown(), "glenhaven 10,10");
+    g_naviMgr.Reset(true);
     link->OnLBtnDblClk(1, 1);
-    EXPECT_EQ(m_guide.starts.size(), 2u);
+    EXPECT_EQ(Shown(), "glenhaven 10,10");
     link->OnLBtnUp(1, 1);
     EXPECT_TRUE(m_parent.Messages().empty()) << "a release does nothing without the capture";
     EXPECT_EQ(link->GetRowX(), 42);
     EXPECT_EQ(link->GetRow(), 3);
 
-    SetNaviRouteGuide(nullptr);
+    g_naviMgr.Reset(true);
+    link->SetLinkCode("<NAVIL>elsewhere0a0a</NAVIL>");
     link->OnLBtnDown(1, 1);
-    EXPECT_EQ(m_guide.starts.size(), 2u) << "no route guide: nothing";
+    EXPECT_EQ(Shown(), "") << "a map the guide does not know: nothing";
 }
 
 class TreeButtonTest : public ButtonFixture {

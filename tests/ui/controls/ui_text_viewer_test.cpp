@@ -14,27 +14,11 @@
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/windows/hud/navi_route_guide.h"
+#include "support/navi_tables.h"
 
 namespace {
 
 using controlstest::ControlsTest;
-
-class RecordingGuide : public CNaviRouteGuide {
-public:
-    bool StartGuideToPosition(const char*, int, int) override { return true; }
-    bool StartGuide(const char* target, int kind, int flags, int quiet, int x, int y, int extra) override {
-        calls.push_back("guide " + std::string(target) + " " + std::to_string(kind) + " " + std::to_string(flags) +
-                        " " + std::to_string(quiet) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(extra));
-        return true;
-    }
-    bool SetTargetName(const char* name, int kind, int flag) override {
-        calls.push_back("name " + std::string(name) + " " + std::to_string(kind) + " " + std::to_string(flag));
-        return true;
-    }
-    std::vector<std::string> calls;
-};
 
 std::vector<std::string> g_opened;
 
@@ -53,12 +37,10 @@ protected:
         m_viewer = new UITextViewer();
         m_viewer->Setup(10, 10, 300, 90, 0); // five lines of 18
         m_window->AddChild(m_viewer);
-        SetNaviRouteGuide(&m_guide);
         g_opened.clear();
         platform::SetUrlOpener(RecordOpen);
     }
     void TearDown() override {
-        SetNaviRouteGuide(nullptr);
         platform::SetUrlOpener(nullptr);
         ControlsTest::TearDown();
     }
@@ -69,7 +51,6 @@ protected:
 
     UIWindow* m_window = nullptr;
     UITextViewer* m_viewer = nullptr;
-    RecordingGuide m_guide;
 };
 
 TEST_F(TextViewerTest, AnItemLinkShowsItsWordsWithAButtonThatShowsTheItem) {
@@ -89,26 +70,28 @@ TEST_F(TextViewerTest, AnItemLinkShowsItsWordsWithAButtonThatShowsTheItem) {
 }
 
 TEST_F(TextViewerTest, NavigationLinksStartTheGuideByTheirTargets) {
+    testsupport::ScopedNaviMaps maps({"town01"});
+    g_naviMgr.FindMap("town01")->AddNpc(new CNavi_Object(100, 50, "Tool Dealer", "", 150, 180, g_naviMgr.FindMap("town01")));
     struct Case {
         const char* target;
-        const char* call;
+        const char* start;
     };
-    for (const Case& c : {Case{"town01,150,180", "guide town01 2 5 0 150 180 1002"},
-                          Case{"town01,150,180,1,111,0,3", "guide town01 1 7 1 150 180 3"},
-                          Case{"town01,150,180,1,-222,0,3", "name $$DB town01 1 0"},
-                          Case{"town01,1,2,0,5,1,0", "guide town01 0 4 0 1 2 0"}}) {
+    for (const Case& c : {Case{"town01,150,180", "guide 2 town01 Tool Dealer 101 0"},
+                          Case{"town01,150,180,1,111,0,3", "guide 1 town01 111 1"},
+                          Case{"town01,150,180,1,-222,0,3", "search $$DB town01 1"},
+                          Case{"town01,1,2,0,5,1,0", "guide 0 town01 001 0"}}) {
         m_viewer->ClearItems();
-        m_guide.calls.clear();
+        g_naviMgr.Reset(true);
         Add(std::string("go <NAVI>there<INFO>") + c.target + "</INFO></NAVI>");
         ASSERT_EQ(m_viewer->GetLinkButtons().size(), 1u) << c.target;
         Click(m_viewer->GetLinkButtons()[0]);
-        EXPECT_EQ(m_guide.calls, (std::vector<std::string>{c.call})) << c.target;
+        EXPECT_EQ(testsupport::DescribeNaviStart(), c.start) << c.target;
     }
     m_viewer->ClearItems();
-    m_guide.calls.clear();
+    g_naviMgr.Reset(true);
     Add("<NAVI>nowhere</NAVI>");
     Click(m_viewer->GetLinkButtons().at(0));
-    EXPECT_TRUE(m_guide.calls.empty()) << "a link without a target does nothing";
+    EXPECT_EQ(testsupport::DescribeNaviStart(), "") << "a link without a target does nothing";
 }
 
 // Addresses come from servers: only web addresses are handed to the opener.
