@@ -23,6 +23,11 @@
 #include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
+#include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_notify_item_obtain_wnd.h"
+#include "ui/windows/general/ui_notify_level_up_wnd.h"
+#include "ui/windows/general/ui_notify_quest_wnd.h"
+#include "ui/windows/general/ui_nquest_call_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
@@ -66,6 +71,7 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
     RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
     RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
+    RegisterWindowClass("UINotifyItemObtainWnd", Make<UINotifyItemObtainWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
