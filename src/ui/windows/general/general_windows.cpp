@@ -19,6 +19,7 @@
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_menu_wnd.h"
@@ -72,6 +73,12 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
     RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
     RegisterWindowClass("UINotifyItemObtainWnd", Make<UINotifyItemObtainWnd>);
+    // The item-service lists.
+    RegisterWindowClass("UIItemIdentifyWnd", Make<UIItemIdentifyWnd>);
+    RegisterWindowClass("UIItemCompositionWnd", Make<UIItemCompositionWnd>);
+    RegisterWindowClass("UIMakingArrowListWnd", Make<UIMakingArrowListWnd>);
+    RegisterWindowClass("UIPetEggListWnd", Make<UIPetEggListWnd>);
+    RegisterWindowClass("UISpellListWnd", Make<UISpellListWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
