@@ -384,7 +384,7 @@ void UIMakingArrowListWnd::Answer(int itemId) {
         if (m_kind == kArrowListKind) {
             mode->SendMsg(MM_MAKE_ARROW, itemId, 0, 0, 0);
         } else {
-            mode->SendMsg(MM_MAKING_SELECT, itemId, m_kind, 0, 0);
+            mode->SendMsg(gamemsg::MM_MAKING_SELECT, itemId, m_kind, 0, 0);
         }
     }
     g_windowMgr.DeleteWindow(WID_MAKINGARROWLISTWND);
@@ -485,7 +485,7 @@ int UIPetEggListWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intpt
         SItemRecord item;
         if (a == kCmdOk && GetSelectedItem(item)) {
             if (CMode* mode = g_modeMgr.GetCurMode()) {
-                mode->SendMsg(MM_PET_SELECT_EGG, item.index, 0, 0, 0);
+                mode->SendMsg(gamemsg::MM_PET_SELECT_EGG, item.index, 0, 0, 0);
             }
         } else if (a == kCmdCancel) {
             g_windowMgr.DeleteWindow(WID_PETEGGLISTWND);

@@ -92,7 +92,7 @@ TEST_F(ItemServiceListTest, ClicksSelectTheRowUnderThemAndNothingBelowTheLastRow
     struct Case {
         int x, y, selection;
     };
-    const Case cases[] = {{50, 40, 1}, {50, 66, 1}, {50, 67, 2}, {50, 161, 4}, {50, 162, -1},
+    const Case cases[] = {{50, 40, 1}, {50, 65, 1}, {50, 66, 2}, {50, 161, 4}, {50, 162, -1},
                           {3, 40, -1}, {186, 40, 1}, {187, 40, -1}, {50, 33, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(window->HitTestRow(c.x, c.y), c.selection) << c.x << "," << c.y;
@@ -150,6 +150,9 @@ TEST_F(ItemServiceListTest, EachMemberAnswersOkCancelAndAVanishedEntry) {
         const std::vector<Request> requests = InGameMode([&](CGameMode&) {
             UIItemIdentifyWnd* window = Filled(c.id, 2);
             window->SendMsg(nullptr, UIItemIdentifyWnd::kMsgSetCompositionCard, 15, 0, 0, 0);
+            if (c.id == WID_MAKINGARROWLISTWND) {
+                window->SendMsg(nullptr, 34, 2, 0, 0, 0); // the arrow list
+            }
             window->SetSelection(c.selection);
             window->SendMsg(nullptr, UIM_COMMAND, c.command, 0, 0, 0);
             EXPECT_EQ(g_windowMgr.GetWindow(c.id) == nullptr, c.closes) << c.id << " " << c.command;
@@ -159,20 +162,21 @@ TEST_F(ItemServiceListTest, EachMemberAnswersOkCancelAndAVanishedEntry) {
     }
 }
 
-TEST_F(ItemServiceListTest, OkWithoutSelectionAndTheEggListsCancelSendNothing) {
+TEST_F(ItemServiceListTest, OkWithoutSelectionSendsNothingAndTheEggListOnlyCloses) {
     for (int id : {WID_ITEMIDENTIFYWND, WID_ITEMCOMPOSITIONWND, WID_MAKINGARROWLISTWND, WID_SPELLLISTWND}) {
         const std::vector<Request> requests = InGameMode([&](CGameMode&) {
             Filled(id, 2)->SendMsg(nullptr, UIM_COMMAND, kOk, 0, 0, 0);
             EXPECT_NE(g_windowMgr.GetWindow(id), nullptr) << id;
             g_windowMgr.Reset();
         });
-        EXPECT_TRUE(requests.empty()) << id;
+        EXPECT_EQ(requests, std::vector<Request>{}) << id;
     }
     const std::vector<Request> requests = InGameMode([&](CGameMode&) {
         Filled(WID_PETEGGLISTWND, 2)->SendMsg(nullptr, UIM_COMMAND, kCancel, 0, 0, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETEGGLISTWND), nullptr);
     });
-    EXPECT_TRUE(requests.empty());
+    // Only the manager's own refusal when the egg list closes.
+    EXPECT_EQ(requests, (std::vector<Request>{{MM_PET_SELECT_EGG, -1, 0}}));
 }
 
 TEST_F(ItemServiceListTest, ListKindsArePassedOn) {

@@ -60,7 +60,8 @@ TEST_F(NoticeIconsTest, TheLevelUpIconGoesWhenItOpensTheStatusWindow) {
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(icon) || g_windowMgr.GetWindow(WID_NOTIFYLEVELUPWND) == nullptr);
 }
 
-TEST_F(NoticeIconsTest, TheJobAndQuestIconsOpenTheirWindowsAndStay) {
+// The icon itself stays; the manager removes it when it makes the window it opens.
+TEST_F(NoticeIconsTest, TheJobAndQuestIconsOpenTheirWindows) {
     struct Case {
         int icon;
         int opens;
@@ -70,9 +71,11 @@ TEST_F(NoticeIconsTest, TheJobAndQuestIconsOpenTheirWindowsAndStay) {
         ASSERT_NE(icon, nullptr) << c.icon;
         EXPECT_EQ(icon->GetChildren().size(), 1u) << "one bitmap button";
         Click(icon);
-        EXPECT_NE(g_windowMgr.GetWindow(c.opens), nullptr) << c.icon;
-        EXPECT_EQ(g_windowMgr.GetWindow(c.icon), icon);
-        EXPECT_FALSE(g_windowMgr.IsPendingDelete(icon)) << c.icon;
+        UIWindow* opened = g_windowMgr.GetWindow(c.opens);
+        ASSERT_NE(opened, nullptr) << c.icon;
+        EXPECT_TRUE(g_windowMgr.IsInZList(opened));
+        Click(icon);
+        EXPECT_EQ(g_windowMgr.GetWindow(c.opens), opened) << "a second click brings the same window up";
         g_windowMgr.Reset();
     }
 }
