@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ui/framework/drop_pass_through.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
@@ -748,6 +749,7 @@ void UIWindowMgr::Reset() {
     m_modalDepth = 0;
     m_modalStack.clear();
     DeleteAllNow();
+    SetDropPassThrough(false);
     m_bCanSetChatMode = 1;
     m_chatMode = 0;
     m_lastWhisperName.clear();

@@ -31,6 +31,7 @@
 #include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_ncash_wnd.h"
 #include "ui/windows/general/ui_notify_item_obtain_wnd.h"
 #include "ui/windows/general/ui_notify_level_up_wnd.h"
 #include "ui/windows/general/ui_notify_quest_wnd.h"
@@ -447,6 +448,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIMakingArrowListWnd", [](UIWindow* w) { return dynamic_cast<UIMakingArrowListWnd*>(w) != nullptr; }},
         {"UIPetEggListWnd", [](UIWindow* w) { return dynamic_cast<UIPetEggListWnd*>(w) != nullptr; }},
         {"UISpellListWnd", [](UIWindow* w) { return dynamic_cast<UISpellListWnd*>(w) != nullptr; }},
+        {"UInCashWnd", [](UIWindow* w) { return dynamic_cast<UInCashWnd*>(w) != nullptr; }},
         {"UIRenderTargetWnd", [](UIWindow* w) { return dynamic_cast<UIRenderTargetWnd*>(w) != nullptr; }},
         {"UICandidateWnd", [](UIWindow* w) { return dynamic_cast<UICandidateWnd*>(w) != nullptr; }},
         {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},

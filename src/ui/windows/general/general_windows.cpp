@@ -25,6 +25,7 @@
 #include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_ncash_wnd.h"
 #include "ui/windows/general/ui_notify_item_obtain_wnd.h"
 #include "ui/windows/general/ui_notify_level_up_wnd.h"
 #include "ui/windows/general/ui_notify_quest_wnd.h"
@@ -79,6 +80,7 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UIMakingArrowListWnd", Make<UIMakingArrowListWnd>);
     RegisterWindowClass("UIPetEggListWnd", Make<UIPetEggListWnd>);
     RegisterWindowClass("UISpellListWnd", Make<UISpellListWnd>);
+    RegisterWindowClass("UInCashWnd", Make<UInCashWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
