@@ -208,8 +208,9 @@ void UInCashWnd::Bind(UIWindowRect* rect) {
     m_rect = rect;
     if (!IsWindowRectValid("UInCashWnd", *rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
                            g_windowMgr.GetRectInfo())) {
-        rect->x = 0;
-        rect->y = 30;
+        // The factory's place: (0, 30) on a 640 x 480 screen.
+        rect->x = (g_windowMgr.GetUIWidth() - 640) / 2;
+        rect->y = g_windowMgr.GetUIHeight() * 30 / 480;
         rect->w = 640;
         rect->h = 508;
     }
