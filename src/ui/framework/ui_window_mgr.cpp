@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "ui/framework/drop_pass_through.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
@@ -23,6 +22,7 @@
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "ui/framework/drop_pass_through.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_frame_wnd.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/mode.h"
+#include "app/mode_mgr.h"
 #include "gamedata/skill_queries.h"
 #include "gamedata/skill_record.h"
-#include "app/mode_mgr.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
@@ -207,8 +207,8 @@ void UIItemIdentifyWnd::BindRect(UIWindowRect*& field, UIWindowRect* rect) {
     field = rect;
     const int screenWidth = g_windowMgr.GetUIWidth();
     const int screenHeight = g_windowMgr.GetUIHeight();
-    const bool inside = rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= screenWidth &&
-                        rect->y + rect->h <= screenHeight;
+    const bool inside =
+        rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= screenWidth && rect->y + rect->h <= screenHeight;
     if (rect->w != kSize || rect->h != kSize || !inside) {
         rect->x = (screenWidth - 640) / 2 + 200;
         rect->y = screenHeight * 200 / 480;
@@ -285,8 +285,7 @@ std::vector<BYTE> UIItemIdentifyWnd::MakeSnapshot() {
     return bytes;
 }
 
-void UIItemIdentifyWnd::RestoreList(const BYTE* bytes, std::size_t size, WORD beginTag, WORD packetTag,
-                                    WORD packetId) {
+void UIItemIdentifyWnd::RestoreList(const BYTE* bytes, std::size_t size, WORD beginTag, WORD packetTag, WORD packetId) {
     CWndStateReader reader(bytes, size, beginTag);
     if (!reader.IsValid()) {
         return;
@@ -366,8 +365,7 @@ int UIItemCompositionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a
 std::vector<BYTE> UIItemCompositionWnd::MakeSnapshot() {
     std::vector<BYTE> bytes;
     AppendWndStateChunk(bytes, MakeWndStateChunk(kCompositionBegin, nullptr, 0));
-    AppendWndStateChunk(bytes,
-                        MakeWndStateChunkFromVector(kCompositionPacketTag, MakeListPacket(kCompositionPacket)));
+    AppendWndStateChunk(bytes, MakeWndStateChunkFromVector(kCompositionPacketTag, MakeListPacket(kCompositionPacket)));
     AppendWndStateChunk(bytes, MakeWndStateChunk(kCompositionBegin + 1, nullptr, 0));
     return bytes;
 }

@@ -113,8 +113,8 @@ std::int64_t UInCashWnd::ReadStoredTab() {
     DWORD value = 0;
     DWORD type = 0;
     DWORD size = sizeof(value);
-    const bool read = RegQueryValueExA(key, kRegistryValue, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                       &size) == ERROR_SUCCESS;
+    const bool read =
+        RegQueryValueExA(key, kRegistryValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return read ? static_cast<std::int32_t>(value) : 0;
 }
@@ -525,8 +525,7 @@ int UInCashWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::int
             if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, RegistryPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
                 const DWORD value = static_cast<DWORD>(m_tab);
-                RegSetValueExA(key, kRegistryValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                               sizeof(value));
+                RegSetValueExA(key, kRegistryValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
                 RegCloseKey(key);
             }
             SendMsg(this, kMsgTabChanged, 0, 0, 0, 0);

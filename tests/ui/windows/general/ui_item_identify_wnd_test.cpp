@@ -21,10 +21,10 @@
 
 namespace {
 
-using itemtest::Carried;
-using itemtest::Request;
 using gamemsg::MM_MAKING_SELECT;
 using gamemsg::MM_PET_SELECT_EGG;
+using itemtest::Carried;
+using itemtest::Request;
 
 constexpr int kOk = UIItemIdentifyWnd::kCmdOk;
 constexpr int kCancel = UIItemIdentifyWnd::kCmdCancel;
@@ -92,7 +92,7 @@ TEST_F(ItemServiceListTest, ClicksSelectTheRowUnderThemAndNothingBelowTheLastRow
     struct Case {
         int x, y, selection;
     };
-    const Case cases[] = {{50, 40, 1}, {50, 65, 1}, {50, 66, 2}, {50, 161, 4}, {50, 162, -1},
+    const Case cases[] = {{50, 40, 1}, {50, 65, 1},  {50, 66, 2},   {50, 161, 4}, {50, 162, -1},
                           {3, 40, -1}, {186, 40, 1}, {187, 40, -1}, {50, 33, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(window->HitTestRow(c.x, c.y), c.selection) << c.x << "," << c.y;
@@ -254,9 +254,8 @@ TEST_F(ItemServiceListTest, AChunkWhosePacketLiesIsSkippedAndTheRestRestored) {
         std::vector<BYTE> chunks;
         AppendWndStateChunk(chunks, MakeWndStateChunk(22300, nullptr, 0));
         // Inner length larger than the chunk, an odd length, another packet's id, then a sound one.
-        for (const std::vector<BYTE>& packet :
-             {ListPacket(0x177, {10, 11}, 40), ListPacket(0x177, {10}, 7), ListPacket(0x17B, {12}),
-              ListPacket(0x177, {13, 14})}) {
+        for (const std::vector<BYTE>& packet : {ListPacket(0x177, {10, 11}, 40), ListPacket(0x177, {10}, 7),
+                                                ListPacket(0x17B, {12}), ListPacket(0x177, {13, 14})}) {
             std::vector<BYTE> data = packet;
             if (data.size() == 6 && packet[2] == 7) {
                 data.push_back(0);

@@ -82,8 +82,8 @@ protected:
     static void StoreTab(DWORD value) {
         HKEY key = nullptr;
         const std::string path = std::string(ShellRegistryRoot()) + "\\AuraCash";
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExA(key, "CASH_CATEGORY", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
         RegCloseKey(key);
@@ -139,9 +139,9 @@ TEST_F(CashShopTest, PagesFollowTheTabAndThePageButtonsStayInside) {
     struct Step {
         int command, page;
     };
-    for (const Step s : {Step{UInCashWnd::kCmdPrevPage, 1}, Step{UInCashWnd::kCmdNextPage, 2},
-                         Step{UInCashWnd::kCmdNextPage, 2}, Step{UInCashWnd::kCmdFirstPage, 1},
-                         Step{UInCashWnd::kCmdLastPage, 2}}) {
+    for (const Step s :
+         {Step{UInCashWnd::kCmdPrevPage, 1}, Step{UInCashWnd::kCmdNextPage, 2}, Step{UInCashWnd::kCmdNextPage, 2},
+          Step{UInCashWnd::kCmdFirstPage, 1}, Step{UInCashWnd::kCmdLastPage, 2}}) {
         Command(shop, s.command);
         EXPECT_EQ(shop->GetPage(), s.page) << s.command;
     }
@@ -251,8 +251,19 @@ TEST_F(CashShopTest, BuyingChecksThePointsAsksAndSendsTheCart) {
     const Case cases[] = {
         {5, true, {}, ""},
         {300, false, {"buy for 203?"}, ""},
-        {300, true, {"buy for 203?"}, "4808" "1e00" "0200" "00000000" "e9030000" "01000000" "0000"
-                                      "ea030000" "01000000" "0000"},
+        {300,
+         true,
+         {"buy for 203?"},
+         "4808"
+         "1e00"
+         "0200"
+         "00000000"
+         "e9030000"
+         "01000000"
+         "0000"
+         "ea030000"
+         "01000000"
+         "0000"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> boxes;

@@ -66,7 +66,8 @@ TEST_F(NoticeIconsTest, TheJobAndQuestIconsOpenTheirWindows) {
         int icon;
         int opens;
     };
-    for (const Case c : {Case{WID_NOTIFYJOBLEVELUPWND, WID_NEWSKILLLISTWND}, Case{WID_NOTIFYQUESTWND, WID_NEWQUESTWND}}) {
+    for (const Case c :
+         {Case{WID_NOTIFYJOBLEVELUPWND, WID_NEWSKILLLISTWND}, Case{WID_NOTIFYQUESTWND, WID_NEWQUESTWND}}) {
         UIWindow* icon = g_windowMgr.MakeWindow(c.icon);
         ASSERT_NE(icon, nullptr) << c.icon;
         EXPECT_EQ(icon->GetChildren().size(), 1u) << "one bitmap button";
@@ -151,8 +152,8 @@ TEST_F(NoticeIconsTest, TheCashCallButtonResetsABadLayoutRecord) {
         int x, y, w, h;
         bool kept;
     };
-    const Case cases[] = {{100, 40, 51, 51, true}, {100, 40, 0, 51, false}, {620, 40, 51, 51, false},
-                          {10, -1, 51, 51, false}};
+    const Case cases[] = {
+        {100, 40, 51, 51, true}, {100, 40, 0, 51, false}, {620, 40, 51, 51, false}, {10, -1, 51, 51, false}};
     for (const Case& c : cases) {
         *rect = UIWindowRect{};
         rect->x = c.x, rect->y = c.y, rect->w = c.w, rect->h = c.h;
