@@ -99,6 +99,13 @@
 #include "ui/windows/general/ui_chat_room_make_wnd.h"
 #include "ui/windows/general/ui_party_setting_wnd.h"
 #include "ui/windows/general/ui_whisper_wnd.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
+#include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_ncash_wnd.h"
+#include "ui/windows/general/ui_notify_item_obtain_wnd.h"
+#include "ui/windows/general/ui_notify_level_up_wnd.h"
+#include "ui/windows/general/ui_notify_quest_wnd.h"
+#include "ui/windows/general/ui_nquest_call_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
@@ -177,6 +184,7 @@ struct LoopView {
     // The status, trade, skill description and rename, and quest detail windows.
     bool statusTradeWindowsRegistered = false;
     bool equipWindowsRegistered = false;
+    bool noticeAndServiceWindowsRegistered = false;
     // The whisper window the manager opened, and the accept, chat-room and party windows.
     bool requestWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
@@ -299,6 +307,19 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         // Made, the item cards would look for their book button sprites, which this game folder lacks.
         IsWindowClassRegistered("UIItemCollectionWnd") && IsWindowClassRegistered("UICombinedCardItemCollectionWnd") &&
         IsWindowClassRegistered("UICardItemIllustWnd") && IsWindowClassRegistered("UIPetTamingDeceiveWnd");
+    g_loop.noticeAndServiceWindowsRegistered =
+        dynamic_cast<UINotifyLevelUpWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYLEVELUPWND)) != nullptr &&
+        dynamic_cast<UINotifyJobLevelUpWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYJOBLEVELUPWND)) != nullptr &&
+        dynamic_cast<UINotifyQuestWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYQUESTWND)) != nullptr &&
+        dynamic_cast<UInCash_CallWnd*>(g_windowMgr.MakeWindow(WID_NCASHCALLWND)) != nullptr &&
+        dynamic_cast<UInQuest_CallWnd*>(g_windowMgr.MakeWindow(WID_NQUESTCALLWND)) != nullptr &&
+        dynamic_cast<UINotifyItemObtainWnd*>(g_windowMgr.MakeWindow(WID_NOTIFYITEMOBTAINWND)) != nullptr &&
+        dynamic_cast<UIItemIdentifyWnd*>(g_windowMgr.MakeWindow(WID_ITEMIDENTIFYWND)) != nullptr &&
+        dynamic_cast<UIItemCompositionWnd*>(g_windowMgr.MakeWindow(WID_ITEMCOMPOSITIONWND)) != nullptr &&
+        dynamic_cast<UIMakingArrowListWnd*>(g_windowMgr.MakeWindow(WID_MAKINGARROWLISTWND)) != nullptr &&
+        dynamic_cast<UIPetEggListWnd*>(g_windowMgr.MakeWindow(WID_PETEGGLISTWND)) != nullptr &&
+        dynamic_cast<UISpellListWnd*>(g_windowMgr.MakeWindow(WID_SPELLLISTWND)) != nullptr &&
+        dynamic_cast<UInCashWnd*>(g_windowMgr.MakeWindow(WID_NCASHWND)) != nullptr;
     g_loop.requestWindowsRegistered =
         g_windowMgr.SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>("Rin"), 0, 0, 0) == 1 &&
         dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Rin")) != nullptr &&
@@ -601,6 +622,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.equipWindowsRegistered)
         << "and the equipment window, the item cards, the pictures, the cart choice, taming and parameter preview";
     EXPECT_TRUE(g_loop.requestWindowsRegistered) << "and the whisper, accept, chat-room and party windows";
+    EXPECT_TRUE(g_loop.noticeAndServiceWindowsRegistered)
+        << "and the notice icons, the call buttons, the item notice, the item-service lists and the cash shop";
     EXPECT_EQ(g_loop.guildWindowUpdates, 1) << "a guild change reaches the open guild tab window";
     EXPECT_TRUE(g_windowMgr.GetZList().empty()) << "every window is deleted at shut-down";
     EXPECT_TRUE(g_loop.crashHandler);

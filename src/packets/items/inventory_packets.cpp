@@ -67,7 +67,7 @@ void ShowObtained(const SItemRecord& item, std::int32_t amount) {
     AddMessageLine(kObtainedMsg, {item.GetDisplayName(), amount}, kItemColour, kItemLineKind);
     if (UIWindow* obtained = g_windowMgr.MakeWindow(WID_NOTIFYITEMOBTAINWND)) {
         obtained->SendMsg(nullptr, kObtainIdentified, item.identified, 0, 0, 0);
-        obtained->SendMsg(nullptr, kObtainAmount, amount, reinterpret_cast<std::intptr_t>(item.itemIdText.c_str()), 0,
+        obtained->SendMsg(nullptr, kObtainAmount, 0, amount, reinterpret_cast<std::intptr_t>(item.itemIdText.c_str()),
                           0);
         obtained->SendMsg(nullptr, kObtainRecord, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
     }

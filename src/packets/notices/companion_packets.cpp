@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -90,8 +91,9 @@ void OnPetEgg(std::int32_t value) {
         if (list == nullptr) {
             return;
         }
+        auto* eggs = dynamic_cast<UIPetEggListWnd*>(list);
         SItemRecord egg;
-        if (GetItemWindowServices().GetChosenEgg(*list, egg) && state.HasInventoryIndex(egg.index)) {
+        if (eggs != nullptr && eggs->GetSelectedItem(egg) && state.HasInventoryIndex(egg.index)) {
             MarkEgg(egg.index, 1);
             state.m_petEggIndex = egg.index;
             InvalidateWindow(WID_ITEMWND);

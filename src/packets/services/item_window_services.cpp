@@ -18,7 +18,6 @@ public:
     void SetRemoteView(UIWindow&) override {}
     void StartMyShopTimer(UIWindow&, std::uint32_t) override {}
     void StartShopTimer(UIWindow&, std::uint32_t) override {}
-    bool GetChosenEgg(UIWindow&, SItemRecord&) override { return false; }
 };
 
 CSilentItemWindowServices g_silent;
@@ -78,14 +77,6 @@ void CRecordingItemWindowServices::StartMyShopTimer(UIWindow& myShop, std::uint3
 
 void CRecordingItemWindowServices::StartShopTimer(UIWindow& shop, std::uint32_t timeValue) {
     m_calls.push_back({&shop, "shoptimer", "", 0, 0, {timeValue}});
-}
-
-bool CRecordingItemWindowServices::GetChosenEgg(UIWindow& eggList, SItemRecord& egg) {
-    m_calls.push_back({&eggList, "egg", ""});
-    if (m_eggChosen) {
-        egg = m_chosenEgg;
-    }
-    return m_eggChosen;
 }
 
 IItemWindowServices& GetItemWindowServices() {

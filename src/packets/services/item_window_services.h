@@ -52,10 +52,6 @@ public:
     // The own-store and browsed-store windows start their timers with the store's time value.
     virtual void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) = 0;
     virtual void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) = 0;
-
-    // The egg chosen in the pet-egg list window: true, with a copy of its inventory record,
-    // when the player chose one.
-    virtual bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) = 0;
 };
 
 class CRecordingItemWindowServices : public IItemWindowServices {
@@ -63,7 +59,7 @@ public:
     struct SCall {
         UIWindow* window;
         // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
-        // "remote", "mytimer", "shoptimer", "egg"
+        // "remote", "mytimer", "shoptimer"
         std::string what;
         std::string text;                    // the title, the item id text of a market row, the pet's name
         int first = 0;                       // refine state, market amount, material item index, shop-open flag
@@ -87,19 +83,13 @@ public:
     void SetRemoteView(UIWindow& myShop) override;
     void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) override;
     void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) override;
-    // The egg set in m_chosenEgg, when m_eggChosen.
-    bool GetChosenEgg(UIWindow& eggList, SItemRecord& egg) override;
 
     bool m_ownStoreWindows = true;
-    bool m_eggChosen = false;
-    SItemRecord m_chosenEgg;
 
     const std::vector<SCall>& GetCalls() const { return m_calls; }
     void Clear() {
         m_calls.clear();
         m_ownStoreWindows = true;
-        m_eggChosen = false;
-        m_chosenEgg = SItemRecord();
     }
 
 private:
@@ -107,7 +97,7 @@ private:
 };
 
 // The installed services, else the stand-in that keeps nothing (every window counts as an
-// own-store window, no egg is chosen).
+// own-store window).
 IItemWindowServices& GetItemWindowServices();
 // Installs services (null: back to the stand-in). The caller keeps them alive.
 void SetItemWindowServices(IItemWindowServices* services);

@@ -22,6 +22,7 @@
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "ui/framework/drop_pass_through.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -748,6 +749,7 @@ void UIWindowMgr::Reset() {
     m_modalDepth = 0;
     m_modalStack.clear();
     DeleteAllNow();
+    SetDropPassThrough(false);
     m_bCanSetChatMode = 1;
     m_chatMode = 0;
     m_lastWhisperName.clear();

@@ -200,7 +200,8 @@ TEST_F(InventoryPackets, AddedItemsAreListedAndAnnounced) {
         EXPECT_EQ(obtained[obtained.size() - 3].message, 76);
         EXPECT_EQ(obtained[obtained.size() - 3].a, 1);
         EXPECT_EQ(obtained[obtained.size() - 2].message, 36);
-        EXPECT_EQ(obtained[obtained.size() - 2].a, 3);
+        EXPECT_EQ(obtained[obtained.size() - 2].a, 0) << "not money";
+        EXPECT_EQ(obtained[obtained.size() - 2].b, 3);
         EXPECT_EQ(obtained.back().message, 34);
         EXPECT_TRUE(TakeWindowMsgs("UIMenuIconWnd").empty()) << "0xA0 marks no menu icon";
 
@@ -223,7 +224,7 @@ TEST_F(InventoryPackets, AChangedItemShowsTheDifferenceAndEndsATrade) {
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"got " + Name(501) + " 3", 0x00FFFF00, 5}}));
         const std::vector<WndMsg> obtained = TakeWindowMsgs("UINotifyItemObtainWnd");
         ASSERT_GE(obtained.size(), 2u);
-        EXPECT_EQ(obtained[obtained.size() - 2].a, 3);
+        EXPECT_EQ(obtained[obtained.size() - 2].b, 3);
         EXPECT_EQ(mode.m_isTrading, 0);
 
         Feed(mode, AddV3(9, 4, 502, 0, 3));

@@ -16,6 +16,7 @@
 #include "packets/services/item_window_services.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ protected:
         RegisterWindowClass("UIPetInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIPetInfoWnd"); });
         RegisterWindowClass("UIHomunInfoWnd", [](int) -> UIWindow* { return new CountingWnd("UIHomunInfoWnd"); });
         RegisterWindowClass("UIItemWnd", [](int) -> UIWindow* { return new CountingWnd("UIItemWnd"); });
+        RegisterWindowClass("UIPetEggListWnd", [](int) -> UIWindow* { return new UIPetEggListWnd(); });
     }
     void TearDown() override {
         ResetCompanions();
@@ -557,19 +559,23 @@ TEST_F(CompanionPackets, PetEggHatchedAndReturned) {
             PreparePlayer(mode);
             CGameState& s = g_gameState;
             s.ClearInventory();
+            // The real egg list, with the chosen entry taken from the inventory of that moment.
+            if (c.eggListOpen) {
+                auto* list = dynamic_cast<UIPetEggListWnd*>(g_windowMgr.MakeWindow(WID_PETEGGLISTWND));
+                ASSERT_NE(list, nullptr);
+                if (c.chosen != 0) {
+                    s.UpdateInventoryItem(Item(9001, c.chosen, 1), 0);
+                    list->SendMsg(nullptr, UIItemIdentifyWnd::kMsgAddListItem, 0, c.chosen, 0, 0);
+                    list->SetSelection(0);
+                    s.ClearInventory();
+                }
+            }
             SItemRecord egg = Item(9001, kEgg, 1);
             egg.damaged = c.petOutBefore;
             s.UpdateInventoryItem(egg, 0);
             s.m_petId = 3100010;
             s.m_petJob = 1002;
             s.m_petEggIndex = c.eggIndexBefore;
-            CRecordingItemWindowServices& services = GetItemWindowStandIn();
-            services.Clear();
-            services.m_eggChosen = c.chosen != 0;
-            services.m_chosenEgg = Item(9001, c.chosen, 1);
-            if (c.eggListOpen) {
-                g_windowMgr.MakeWindow(WID_PETEGGLISTWND);
-            }
             g_windowMgr.MakeWindow(WID_PETINFOWND);
             g_windowMgr.MakeWindow(WID_ITEMWND);
             TakeRedraws(WID_ITEMWND);

@@ -29,6 +29,13 @@
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
+#include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_ncash_wnd.h"
+#include "ui/windows/general/ui_notify_item_obtain_wnd.h"
+#include "ui/windows/general/ui_notify_level_up_wnd.h"
+#include "ui/windows/general/ui_notify_quest_wnd.h"
+#include "ui/windows/general/ui_nquest_call_wnd.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_book_wnd.h"
 #include "ui/windows/general/ui_chat_room_wnd.h"
@@ -435,6 +442,13 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
         {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
+        {"UINotifyItemObtainWnd", [](UIWindow* w) { return dynamic_cast<UINotifyItemObtainWnd*>(w) != nullptr; }},
+        {"UIItemIdentifyWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemIdentifyWnd); }},
+        {"UIItemCompositionWnd", [](UIWindow* w) { return dynamic_cast<UIItemCompositionWnd*>(w) != nullptr; }},
+        {"UIMakingArrowListWnd", [](UIWindow* w) { return dynamic_cast<UIMakingArrowListWnd*>(w) != nullptr; }},
+        {"UIPetEggListWnd", [](UIWindow* w) { return dynamic_cast<UIPetEggListWnd*>(w) != nullptr; }},
+        {"UISpellListWnd", [](UIWindow* w) { return dynamic_cast<UISpellListWnd*>(w) != nullptr; }},
+        {"UInCashWnd", [](UIWindow* w) { return dynamic_cast<UInCashWnd*>(w) != nullptr; }},
         {"UIRenderTargetWnd", [](UIWindow* w) { return dynamic_cast<UIRenderTargetWnd*>(w) != nullptr; }},
         {"UICandidateWnd", [](UIWindow* w) { return dynamic_cast<UICandidateWnd*>(w) != nullptr; }},
         {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},

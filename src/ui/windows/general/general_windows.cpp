@@ -19,14 +19,21 @@
 #include "ui/windows/general/ui_graffi_strbox_wnd.h"
 #include "ui/windows/general/ui_homun_info_wnd.h"
 #include "ui/windows/general/ui_item_collection_wnd.h"
+#include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_item_param_change_display_wnd.h"
 #include "ui/windows/general/ui_loading_wnd.h"
 #include "ui/windows/general/ui_menu_wnd.h"
 #include "ui/windows/general/ui_mer_info_wnd.h"
 #include "ui/windows/general/ui_monster_info_wnd.h"
+#include "ui/windows/general/ui_ncash_call_wnd.h"
+#include "ui/windows/general/ui_ncash_wnd.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_notice_wnd.h"
+#include "ui/windows/general/ui_notify_item_obtain_wnd.h"
+#include "ui/windows/general/ui_notify_level_up_wnd.h"
+#include "ui/windows/general/ui_notify_quest_wnd.h"
 #include "ui/windows/general/ui_npc_edit_dialog_wnd.h"
+#include "ui/windows/general/ui_nquest_call_wnd.h"
 #include "ui/windows/general/ui_option_wnd.h"
 #include "ui/windows/general/ui_party_setting_wnd.h"
 #include "ui/windows/general/ui_password_wnd.h"
@@ -66,6 +73,14 @@ void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
     RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
     RegisterWindowClass("UInQuest_CallWnd", Make<UInQuest_CallWnd>);
+    RegisterWindowClass("UINotifyItemObtainWnd", Make<UINotifyItemObtainWnd>);
+    // The item-service lists.
+    RegisterWindowClass("UIItemIdentifyWnd", Make<UIItemIdentifyWnd>);
+    RegisterWindowClass("UIItemCompositionWnd", Make<UIItemCompositionWnd>);
+    RegisterWindowClass("UIMakingArrowListWnd", Make<UIMakingArrowListWnd>);
+    RegisterWindowClass("UIPetEggListWnd", Make<UIPetEggListWnd>);
+    RegisterWindowClass("UISpellListWnd", Make<UISpellListWnd>);
+    RegisterWindowClass("UInCashWnd", Make<UInCashWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UITalkboxTrapInputWnd", Make<UITalkboxTrapInputWnd>);
     RegisterWindowClass("UIAllyGuildAcceptWnd", Make<UIAllyGuildAcceptWnd>);
