@@ -350,10 +350,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         // The button bar, the Esc menu and the small HUD windows replace their placeholders.
         bool made = true;
         for (const char* name : {"UIButtonsOfBasicWnd", "UIEscOptionWnd", "UIRebirthWnd", "UIChangeNameWnd",
-                                 "UIMemorialDunWnd", "CUICollectionSystemWnd", "UINavigationHelpWnd"}) {
+                                 "UIMemorialDunWnd", "UINavigationHelpWnd"}) {
             std::unique_ptr<UIWindow> window(MakeWindowOfClass(name, 0));
             made = made && window != nullptr && dynamic_cast<UIPlaceholderWnd*>(window.get()) == nullptr;
         }
+        // Made, the slot machine would look for its sprite, which this game folder lacks.
+        made = made && IsWindowClassRegistered("CUICollectionSystemWnd");
         std::unique_ptr<UIWindow> bar(MakeWindowOfClass("UIButtonsOfBasicWnd", 0));
         g_loop.hudWindowsRegistered =
             g_loop.hudWindowsRegistered && made && dynamic_cast<UIButtonsOfBasicWnd*>(bar.get()) != nullptr;

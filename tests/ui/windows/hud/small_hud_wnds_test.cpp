@@ -28,10 +28,8 @@ class SmallHudTest : public windowtest::LoginSideTest {
 protected:
     void SetUp() override {
         LoginSideTest::SetUp();
-        UIRecordingPlaceholderWnd::Install(true);
     }
     void TearDown() override {
-        UIRecordingPlaceholderWnd::Install(false);
         LoginSideTest::TearDown();
     }
 

@@ -56,7 +56,6 @@ class ButtonBarTest : public windowtest::LoginSideTest {
 protected:
     void SetUp() override {
         LoginSideTest::SetUp();
-        UIRecordingPlaceholderWnd::Install(true);
         const std::vector<DWORD> pixels(kButtonSide * kButtonSide, 0xFF3060A0);
         for (const char* base : kBitmapBases) {
             WriteBitmap(std::string(kUIFolder) + base + ".bmp", kButtonSide, kButtonSide, pixels);
@@ -64,7 +63,6 @@ protected:
         LoadMessages({{2992, "Close the refining window first"}});
     }
     void TearDown() override {
-        UIRecordingPlaceholderWnd::Install(false);
         SetReplayUILink(ReplayUILink());
         CEntryQueueMgr::DestroyInstance();
         LoginSideTest::TearDown();

@@ -42,7 +42,6 @@ class EscMenuTest : public windowtest::LoginSideTest {
 protected:
     void SetUp() override {
         LoginSideTest::SetUp();
-        UIRecordingPlaceholderWnd::Install(true);
         const std::vector<DWORD> pixels(100 * 20, 0xFF806040);
         for (const char* base : kBases) {
             for (const char* look : {"a", "b", "c"}) {
@@ -54,7 +53,6 @@ protected:
     }
     void TearDown() override {
         g_statusIconList.clear();
-        UIRecordingPlaceholderWnd::Install(false);
         LoginSideTest::TearDown();
     }
 
