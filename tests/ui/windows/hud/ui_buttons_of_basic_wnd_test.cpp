@@ -14,8 +14,10 @@
 #include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/game_connection.h"
+#include "support/golden_image.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
@@ -250,6 +252,38 @@ TEST_F(ButtonBarTest, TheNavigationButtonClosesAnOpenNavigationWindowByItsComman
         closes += m.message == UIM_COMMAND && m.a == CMD_CLOSE ? 1 : 0;
     }
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ButtonBarTest, TheBarMatchesItsPicture) {
+    // Each button in a colour of its own, so that the picture shows the order.
+    for (std::size_t i = 0; i < std::size(kBitmapBases); ++i) {
+        const DWORD shade = 0xFF000000 | static_cast<DWORD>((i / 3) * 0x101010 + 0x203040);
+        WriteBitmap(std::string(kUIFolder) + kBitmapBases[i] + ".bmp", kButtonSide, kButtonSide,
+                    std::vector<DWORD>(kButtonSide * kButtonSide, shade));
+    }
+    g_gameState.m_bShowBattleFieldIcon = 1;
+    Bar* bar = MakeBar(100);
+    ASSERT_NE(bar, nullptr);
+    // What the manager puts on the screen: each button's surface at its place.
+    testsupport::Picture picture;
+    picture.width = bar->GetWidth();
+    picture.height = bar->GetHeight();
+    picture.pixels.assign(static_cast<std::size_t>(picture.width * picture.height), 0xFF000000);
+    for (UIWindow* child : bar->GetChildren()) {
+        child->InvalidateAll();
+        child->UpdateSurface(1);
+        const testsupport::Picture part = testsupport::WindowPicture(*child);
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) {
+                const int px = child->GetX() + x;
+                const int py = child->GetY() + y;
+                if (px >= 0 && py >= 0 && px < picture.width && py < picture.height) {
+                    picture.pixels[static_cast<std::size_t>(py * picture.width + px)] = part.At(x, y);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(testsupport::MatchesGolden(picture, TESSARAN_FIXTURE_DIR "/ui/buttons_of_basic.png", {3, 40, false}));
 }
 
 TEST_F(ButtonBarTest, TheManagerDrawsTheButtonsInPlaceOfTheBar) {

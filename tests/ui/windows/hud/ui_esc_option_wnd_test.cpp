@@ -20,7 +20,9 @@
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
 #include "support/fake_mode.h"
+#include "support/golden_image.h"
 #include "support/sdl_events.h"
+#include "support/window_picture.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
@@ -290,6 +292,20 @@ TEST_F(EscMenuTest, RebirthCommandsAndEnter) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].message, MM_RESTART);
     EXPECT_EQ(seen[0].a, 1) << "Enter is character selection";
+}
+
+TEST_F(EscMenuTest, TheAliveMenuMatchesItsPicture) {
+    g_gameState.m_charId = 4321;
+    for (const char* piece : {"titlebar_left", "titlebar_mid", "titlebar_right"}) {
+        WriteBitmap(std::string(kUIFolder) + "basic_interface\\" + piece + ".bmp", 12, 17,
+                    std::vector<DWORD>(12 * 17, 0xFFB0C4DE));
+    }
+    auto* menu = dynamic_cast<Esc*>(g_windowMgr.MakeWindow(WID_ESCOPTIONWND));
+    ASSERT_NE(menu, nullptr);
+    menu->InvalidateAll();
+    menu->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*menu),
+                                           TESSARAN_FIXTURE_DIR "/ui/esc_option_alive.png", {3, 40, false}));
 }
 
 } // namespace
