@@ -63,11 +63,11 @@ const ButtonDef kButtons[] = {
 };
 
 const int kLayoutOrder[] = {
-    UIButtonsOfBasicWnd::kStatus,     UIButtonsOfBasicWnd::kInfo,       UIButtonsOfBasicWnd::kSkill,
-    UIButtonsOfBasicWnd::kItem,       UIButtonsOfBasicWnd::kBooking,    UIButtonsOfBasicWnd::kParty,
-    UIButtonsOfBasicWnd::kGuild,      UIButtonsOfBasicWnd::kBattleField, UIButtonsOfBasicWnd::kQuest,
-    UIButtonsOfBasicWnd::kMap,        UIButtonsOfBasicWnd::kNavigation, UIButtonsOfBasicWnd::kOption,
-    UIButtonsOfBasicWnd::kReplayRec,  UIButtonsOfBasicWnd::kMail,       UIButtonsOfBasicWnd::kAchievement,
+    UIButtonsOfBasicWnd::kStatus,    UIButtonsOfBasicWnd::kInfo,        UIButtonsOfBasicWnd::kSkill,
+    UIButtonsOfBasicWnd::kItem,      UIButtonsOfBasicWnd::kBooking,     UIButtonsOfBasicWnd::kParty,
+    UIButtonsOfBasicWnd::kGuild,     UIButtonsOfBasicWnd::kBattleField, UIButtonsOfBasicWnd::kQuest,
+    UIButtonsOfBasicWnd::kMap,       UIButtonsOfBasicWnd::kNavigation,  UIButtonsOfBasicWnd::kOption,
+    UIButtonsOfBasicWnd::kReplayRec, UIButtonsOfBasicWnd::kMail,        UIButtonsOfBasicWnd::kAchievement,
 };
 
 // The window a plain toggle command opens; -1 for the commands handled on their own.
@@ -158,12 +158,12 @@ void UIButtonsOfBasicWnd::DrawOwnButtons() {
         if (child->GetShow() == 0 || surface == nullptr) {
             continue;
         }
-        surface->DrawToScreen(m_x + child->GetX(), m_y + child->GetY(), child->GetWidth(), child->GetHeight(), child->GetColor());
+        surface->DrawToScreen(m_x + child->GetX(), m_y + child->GetY(), child->GetWidth(), child->GetHeight(),
+                              child->GetColor());
     }
 }
 
-int UIButtonsOfBasicWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t,
-                                 std::intptr_t) {
+int UIButtonsOfBasicWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) {
     if (message == UIM_UPDATE) {
         LayoutButtons();
     } else if (message == UIM_COMMAND && a != CMD_HOVER) {

@@ -35,7 +35,7 @@ struct ButtonDef {
 };
 
 const ButtonDef kButtons[UIEscOptionWnd::kButtonCount] = {
-    {"esc_01", UIEscOptionWnd::kCharSelect}, {"esc_06", UIEscOptionWnd::kDetailLevel},
+    {"esc_01", UIEscOptionWnd::kCharSelect},  {"esc_06", UIEscOptionWnd::kDetailLevel},
     {"esc_07", UIEscOptionWnd::kSoundOption}, {"esc_08", UIEscOptionWnd::kHotKeys},
     {"esc_09", UIEscOptionWnd::kQuit},        {"esc_02", UIEscOptionWnd::kClose},
     {"esc_05", UIEscOptionWnd::kRevive},      {"esc_10", UIEscOptionWnd::kSavePoint},

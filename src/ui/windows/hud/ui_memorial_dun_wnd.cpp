@@ -128,8 +128,8 @@ std::vector<UIMemorialDunWnd::TextLine> UIMemorialDunWnd::ComposeLines() const {
     }
     switch (state) {
     case kWaiting:
-        lines.push_back({0, (m_h - kTitleHeight) / 2,
-                         FormatMsgText(MsgStr(kQueueMsg), {g_gameState.m_memorialQueuePos}), true});
+        lines.push_back(
+            {0, (m_h - kTitleHeight) / 2, FormatMsgText(MsgStr(kQueueMsg), {g_gameState.m_memorialQueuePos}), true});
         break;
     case kFirstTime: {
         const std::string time =

@@ -16,9 +16,9 @@ constexpr int kViewerShade = 210;
 constexpr int kTitleHeight = 17;
 
 // The help's lines by message number; kBlank is an empty line.
-const int kHelpLines[] = {2241, kBlank, 2242, 2243, 2244, kBlank, 2245, 2246, 2247, kBlank, 2248,
-                          kBlank, 2249, kBlank, 2250, kBlank, 2251, kBlank, 2252, kBlank, 2253, 2254,
-                          kBlank, 2255, 2256, kBlank, 3216, kBlank, 3217, 3218};
+const int kHelpLines[] = {2241, kBlank, 2242,   2243,   2244, kBlank, 2245, 2246,   2247, kBlank,
+                          2248, kBlank, 2249,   kBlank, 2250, kBlank, 2251, kBlank, 2252, kBlank,
+                          2253, 2254,   kBlank, 2255,   2256, kBlank, 3216, kBlank, 3217, 3218};
 
 } // namespace
 
@@ -39,8 +39,7 @@ void UINavigationHelpWnd::OnDraw() {
     DrawBackground(kTitleHeight, 0, nullptr);
 }
 
-int UINavigationHelpWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t,
-                                 std::intptr_t) {
+int UINavigationHelpWnd::SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) {
     if (message == UIM_COMMAND && a == CMD_CLOSE) {
         g_windowMgr.DeleteWindow(WID_NAVIGATIONHELPWND);
     }

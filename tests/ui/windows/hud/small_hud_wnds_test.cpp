@@ -26,12 +26,8 @@ using Machine = CUICollectionSystemWnd;
 
 class SmallHudTest : public windowtest::LoginSideTest {
 protected:
-    void SetUp() override {
-        LoginSideTest::SetUp();
-    }
-    void TearDown() override {
-        LoginSideTest::TearDown();
-    }
+    void SetUp() override { LoginSideTest::SetUp(); }
+    void TearDown() override { LoginSideTest::TearDown(); }
 
     // The machine's action: actions 0 and 1 of `motions` motions each.
     void WriteMachine(int motions) {
@@ -106,9 +102,7 @@ TEST_F(SmallHudTest, OneClickSendsTheCollectionRequestOnce) {
 }
 
 TEST_F(SmallHudTest, TheMachineStopsOnTheServersFrameAndClosesTwoSecondsLater) {
-    const struct {
-        int motions, stopFrame, shownFrame;
-    } cases[] = {{6, 0, 0}, {6, 4, 4}, {6, 6, 5}, {6, 40, 5}};
+    const struct { int motions, stopFrame, shownFrame; } cases[] = {{6, 0, 0}, {6, 4, 4}, {6, 6, 5}, {6, 40, 5}};
     for (const auto& c : cases) {
         WriteMachine(c.motions);
         auto* machine = dynamic_cast<Machine*>(g_windowMgr.MakeWindow(WID_COLLECTIONSYSTEMWND));

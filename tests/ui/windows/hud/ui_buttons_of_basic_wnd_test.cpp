@@ -35,23 +35,51 @@ constexpr int kButtonSide = 20;
 
 // Every button's three bitmaps, each kButtonSide square.
 const char* const kBitmapBases[] = {
-    "basic_interface\\info1",     "basic_interface\\info2",     "basic_interface\\info3",
-    "basic_interface\\skill1",    "basic_interface\\skill2",    "basic_interface\\skill3",
-    "basic_interface\\item1",     "basic_interface\\item2",     "basic_interface\\item3",
-    "basic_interface\\map1",      "basic_interface\\map2",      "basic_interface\\map3",
-    "basic_interface\\party1",    "basic_interface\\party2",    "basic_interface\\party3",
-    "basic_interface\\guild1",    "basic_interface\\guild2",    "basic_interface\\guild3",
-    "basic_interface\\quest1",    "basic_interface\\quest2",    "basic_interface\\quest3",
-    "basic_interface\\option1",   "basic_interface\\option2",   "basic_interface\\option3",
-    "basic_interface\\booking1",  "basic_interface\\booking2",  "basic_interface\\booking3",
-    "replay_interface\\rec1",     "replay_interface\\rec2",     "replay_interface\\rec3",
-    "basic_interface\\btn_battle_field1", "basic_interface\\btn_battle_field2",
-    "basic_interface\\btn_battle_field3", "navigation_interface\\btn_Navigation_a",
-    "navigation_interface\\btn_Navigation_b", "navigation_interface\\btn_Navigation_c",
-    "basic_interface\\btn_status_a", "basic_interface\\btn_status_b", "basic_interface\\btn_status_c",
-    "basic_interface\\tsdexsystem\\verdant\\mail_1", "basic_interface\\tsdexsystem\\verdant\\mail_2",
-    "basic_interface\\tsdexsystem\\verdant\\mail_3", "TS_menu_icon\\achievement_1",
-    "TS_menu_icon\\achievement_2", "TS_menu_icon\\achievement_3",
+    "basic_interface\\info1",
+    "basic_interface\\info2",
+    "basic_interface\\info3",
+    "basic_interface\\skill1",
+    "basic_interface\\skill2",
+    "basic_interface\\skill3",
+    "basic_interface\\item1",
+    "basic_interface\\item2",
+    "basic_interface\\item3",
+    "basic_interface\\map1",
+    "basic_interface\\map2",
+    "basic_interface\\map3",
+    "basic_interface\\party1",
+    "basic_interface\\party2",
+    "basic_interface\\party3",
+    "basic_interface\\guild1",
+    "basic_interface\\guild2",
+    "basic_interface\\guild3",
+    "basic_interface\\quest1",
+    "basic_interface\\quest2",
+    "basic_interface\\quest3",
+    "basic_interface\\option1",
+    "basic_interface\\option2",
+    "basic_interface\\option3",
+    "basic_interface\\booking1",
+    "basic_interface\\booking2",
+    "basic_interface\\booking3",
+    "replay_interface\\rec1",
+    "replay_interface\\rec2",
+    "replay_interface\\rec3",
+    "basic_interface\\btn_battle_field1",
+    "basic_interface\\btn_battle_field2",
+    "basic_interface\\btn_battle_field3",
+    "navigation_interface\\btn_Navigation_a",
+    "navigation_interface\\btn_Navigation_b",
+    "navigation_interface\\btn_Navigation_c",
+    "basic_interface\\btn_status_a",
+    "basic_interface\\btn_status_b",
+    "basic_interface\\btn_status_c",
+    "basic_interface\\tsdexsystem\\verdant\\mail_1",
+    "basic_interface\\tsdexsystem\\verdant\\mail_2",
+    "basic_interface\\tsdexsystem\\verdant\\mail_3",
+    "TS_menu_icon\\achievement_1",
+    "TS_menu_icon\\achievement_2",
+    "TS_menu_icon\\achievement_3",
 };
 
 class ButtonBarTest : public windowtest::LoginSideTest {
@@ -88,7 +116,7 @@ protected:
         link.state = [] { return kReplayStatePlaybackFirst; };
         link.optionByte = [options](int index) {
             return index >= 0 && index < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(index)]
-                                                                            : 0;
+                                                                          : 0;
         };
         SetReplayUILink(link);
     }
@@ -118,14 +146,29 @@ TEST_F(ButtonBarTest, LayoutsWrapIntoRowsAndGrowTheBar) {
         std::vector<std::pair<int, POINT>> places;
     };
     const Case cases[] = {
-        {"exactly two buttons wide", 40, true, 160,
-         {{Bar::kStatus, {0, 0}}, {Bar::kInfo, {20, 0}}, {Bar::kSkill, {0, 20}}, {Bar::kBattleField, {20, 60}},
+        {"exactly two buttons wide",
+         40,
+         true,
+         160,
+         {{Bar::kStatus, {0, 0}},
+          {Bar::kInfo, {20, 0}},
+          {Bar::kSkill, {0, 20}},
+          {Bar::kBattleField, {20, 60}},
           {Bar::kAchievement, {0, 140}}}},
-        {"narrower than two buttons", 30, true, 320,
+        {"narrower than two buttons",
+         30,
+         true,
+         320,
          {{Bar::kStatus, {0, 0}}, {Bar::kInfo, {0, 20}}, {Bar::kAchievement, {0, 280}}}},
-        {"battlefield off: the quest button follows the guild button", 100, false, 60,
+        {"battlefield off: the quest button follows the guild button",
+         100,
+         false,
+         60,
          {{Bar::kGuild, {20, 20}}, {Bar::kQuest, {40, 20}}, {Bar::kBattleField, {-100, -100}}}},
-        {"the last row ends at the right edge: one more row", 40, false, 160,
+        {"the last row ends at the right edge: one more row",
+         40,
+         false,
+         160,
          {{Bar::kMail, {0, 120}}, {Bar::kAchievement, {20, 120}}}},
     };
     for (const Case& c : cases) {
@@ -159,10 +202,16 @@ TEST_F(ButtonBarTest, EachCommandTogglesItsWindow) {
         int command;
         int window;
     } rows[] = {
-        {Bar::kStatus, WID_STATUSWND},        {Bar::kOption, WID_ESCOPTIONWND},    {Bar::kItem, WID_ITEMWND},
-        {Bar::kInfo, WID_EQUIPWND},           {Bar::kSkill, WID_NEWSKILLLISTWND}, {Bar::kMap, WID_TSMAPWND},
-        {Bar::kQuest, WID_NEWQUESTWND},       {Bar::kBooking, WID_SEEKPARTYLISTWND},
-        {Bar::kAchievement, WID_ACHIEVEMENTWND}, {Bar::kBattleField, WID_ENTRYQUEUEWND},
+        {Bar::kStatus, WID_STATUSWND},
+        {Bar::kOption, WID_ESCOPTIONWND},
+        {Bar::kItem, WID_ITEMWND},
+        {Bar::kInfo, WID_EQUIPWND},
+        {Bar::kSkill, WID_NEWSKILLLISTWND},
+        {Bar::kMap, WID_TSMAPWND},
+        {Bar::kQuest, WID_NEWQUESTWND},
+        {Bar::kBooking, WID_SEEKPARTYLISTWND},
+        {Bar::kAchievement, WID_ACHIEVEMENTWND},
+        {Bar::kBattleField, WID_ENTRYQUEUEWND},
         {Bar::kMail, WID_TSDEXINBOXWND},
     };
     Bar* bar = MakeBar(100);

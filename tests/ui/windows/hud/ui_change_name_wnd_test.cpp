@@ -113,8 +113,11 @@ TEST_F(ChangeNameTest, NamesAreCheckedInOrder) {
         {"23 single bytes", std::string(23, 'a'), 0, {"Rename to " + std::string(23, 'a') + "?"}, false},
         {"24 single bytes", std::string(24, 'a'), 0, {"too long"}, true},
         {"12 double-byte characters", Repeat(kHangul, 12), 0, {"too long"}, true},
-        {"11 double-byte characters and a letter", Repeat(kHangul, 11) + "a", 0,
-         {"Rename to " + Repeat(kHangul, 11) + "a?"}, false},
+        {"11 double-byte characters and a letter",
+         Repeat(kHangul, 11) + "a",
+         0,
+         {"Rename to " + Repeat(kHangul, 11) + "a?"},
+         false},
         {"a tag", "<ITEM>Red", 0, {"tagged"}, true},
         {"non-ASCII on service type 1", Repeat(kHangul, 3), 1, {"letters only"}, true},
         {"three bytes", "abc", 0, {"too short"}, false},
@@ -161,8 +164,11 @@ TEST_F(ChangeNameTest, TheWidthTestLeavesTheProcessCodePageAlone) {
     const struct {
         std::string name;
         bool below;
-    } cases[] = {{"abc", true}, {Repeat(kHangul, 12), false}, {Repeat(kHangul, 11) + "a", true},
-                 {std::string(23, 'z'), true}, {std::string(24, 'z'), false}};
+    } cases[] = {{"abc", true},
+                 {Repeat(kHangul, 12), false},
+                 {Repeat(kHangul, 11) + "a", true},
+                 {std::string(23, 'z'), true},
+                 {std::string(24, 'z'), false}};
     for (const auto& c : cases) {
         EXPECT_EQ(UIChangeNameWnd::IsNameLengthBelow(c.name.c_str(), 24), c.below) << c.name;
     }

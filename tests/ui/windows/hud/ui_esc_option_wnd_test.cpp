@@ -21,9 +21,9 @@
 #include "state/status_icon_list.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/sdl_events.h"
 #include "support/window_picture.h"
-#include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -85,9 +85,9 @@ protected:
     }
 
     // Runs the body in a recording game-side mode; `check` sees every request as it comes.
-    std::vector<testsupport::FakeMode::Message> InFakeGame(
-        const std::function<void()>& body,
-        const std::function<void(const testsupport::FakeMode::Message&)>& check = nullptr) {
+    std::vector<testsupport::FakeMode::Message>
+    InFakeGame(const std::function<void()>& body,
+               const std::function<void(const testsupport::FakeMode::Message&)>& check = nullptr) {
         std::vector<testsupport::FakeMode::Message> seen;
         testsupport::FakeModeScript script;
         script.body = [&](testsupport::FakeMode&) { body(); };
@@ -117,13 +117,31 @@ TEST_F(EscMenuTest, ModeHeightAndButtonsFollowDeathAndTheRevivalCheck) {
         std::vector<std::pair<int, int>> buttons;
     };
     const Case cases[] = {
-        {"alive", false, false, 0, false, Esc::kAlive, 162,
+        {"alive",
+         false,
+         false,
+         0,
+         false,
+         Esc::kAlive,
+         162,
          {{360, 22}, {357, 45}, {358, 68}, {359, 91}, {240, 114}, {174, 137}}},
         {"dead without a way to revive", true, false, 0, false, Esc::kDead, 70, {{361, 22}, {174, 45}}},
-        {"dead holding 6316 on a map without restrictions", true, false, 6316, false, Esc::kDeadRevivable, 93,
+        {"dead holding 6316 on a map without restrictions",
+         true,
+         false,
+         6316,
+         false,
+         Esc::kDeadRevivable,
+         93,
          {{342, 22}, {361, 45}, {174, 68}}},
         {"dead holding 7621 on a versus map", true, false, 7621, true, Esc::kDead, 70, {{361, 22}, {174, 45}}},
-        {"dead in state 580 on a versus map", true, true, 0, true, Esc::kDeadRevivable, 93,
+        {"dead in state 580 on a versus map",
+         true,
+         true,
+         0,
+         true,
+         Esc::kDeadRevivable,
+         93,
          {{342, 22}, {361, 45}, {174, 68}}},
         {"dead holding another item", true, false, 501, false, Esc::kDead, 70, {{361, 22}, {174, 45}}},
     };
@@ -265,8 +283,10 @@ TEST_F(EscMenuTest, RebirthCommandsAndEnter) {
         std::intptr_t argument;
     };
     const Case cases[] = {
-        {UIRebirthWnd::kRevive, gamemsg::MM_REQ_292, 0},       {UIRebirthWnd::kSavePoint, MM_RESTART, 0},
-        {UIRebirthWnd::kCharSelect, MM_RESTART, 1},   {UIRebirthWnd::kQuit, MM_REQ_QUIT, 0},
+        {UIRebirthWnd::kRevive, gamemsg::MM_REQ_292, 0},
+        {UIRebirthWnd::kSavePoint, MM_RESTART, 0},
+        {UIRebirthWnd::kCharSelect, MM_RESTART, 1},
+        {UIRebirthWnd::kQuit, MM_REQ_QUIT, 0},
         {UIRebirthWnd::kClose, 0, 0},
     };
     for (const Case& c : cases) {

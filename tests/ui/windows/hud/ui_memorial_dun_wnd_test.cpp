@@ -38,7 +38,8 @@ protected:
                       {1340, "The dungeon is gone."},
                       {1341, "Press OK."},
                       {1342, "Place %d"},
-                      {1343, "Enter before %s or the dungeon goes to the next party in the line of parties waiting at the gate of the hall"},
+                      {1343, "Enter before %s or the dungeon goes to the next party in the line of parties waiting at "
+                             "the gate of the hall"},
                       {1344, "Closes at"},
                       {3270, "Enter"}});
         g_gameState.m_memorialDunName = "Sunken Hall";
