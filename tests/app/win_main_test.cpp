@@ -71,6 +71,7 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/picture_wnds.h"
@@ -108,6 +109,7 @@
 #include "ui/windows/general/ui_nquest_call_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -365,6 +367,20 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         g_loop.hudWindowsRegistered = g_loop.hudWindowsRegistered && dynamic_cast<UIShortCutWnd*>(bar.get()) &&
                                       dynamic_cast<UIQuikSlotWnd*>(slots.get()) &&
                                       dynamic_cast<UIBasicInfoWnd*>(basic.get());
+    }
+    {
+        // The button bar, the Esc menu and the small HUD windows replace their placeholders.
+        bool made = true;
+        for (const char* name : {"UIButtonsOfBasicWnd", "UIEscOptionWnd", "UIRebirthWnd", "UIChangeNameWnd",
+                                 "UIMemorialDunWnd", "UINavigationHelpWnd"}) {
+            std::unique_ptr<UIWindow> window(MakeWindowOfClass(name, 0));
+            made = made && window != nullptr && dynamic_cast<UIPlaceholderWnd*>(window.get()) == nullptr;
+        }
+        // Made, the slot machine would look for its sprite, which this game folder lacks.
+        made = made && IsWindowClassRegistered("CUICollectionSystemWnd");
+        std::unique_ptr<UIWindow> bar(MakeWindowOfClass("UIButtonsOfBasicWnd", 0));
+        g_loop.hudWindowsRegistered =
+            g_loop.hudWindowsRegistered && made && dynamic_cast<UIButtonsOfBasicWnd*>(bar.get()) != nullptr;
     }
     for (bool docked : {true, false}) {
         for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {

@@ -9,6 +9,7 @@
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 
 namespace {
 
@@ -312,6 +313,9 @@ TEST_F(ButtonTest, ButtonsOfTheBasicInformationWindowReportEveryMove) {
     EXPECT_TRUE(m_parent.Messages().empty());
 
     UseScript("function GetWindowInfo(id) return 280, 34, 512, 384 end");
+    // The strip as a recording stand-in.
+    RegisterWindowClass("UIButtonsOfBasicWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIButtonsOfBasicWnd", 0); });
     auto* strip = Placeholder(g_windowMgr.MakeWindow(WID_BUTTONSOFBASICWND));
     ASSERT_NE(strip, nullptr);
     auto* stripButton = new UIButton();

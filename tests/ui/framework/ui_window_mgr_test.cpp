@@ -283,8 +283,11 @@ TEST_F(WindowMgr, ConditionalRowsMakeNothingWithoutWhatTheyWaitFor) {
     EXPECT_EQ(dungeon->GetX(), 30);
     EXPECT_EQ(dungeon->GetY(), 40);
     EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, 1);
+    dungeon->Move(50, 60);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_MEMORIALDUNWND));
-    EXPECT_EQ(Placeholder(dungeon)->Events(), (std::vector<std::string>{"save state"}));
+    // The window kept its place before it closed.
+    EXPECT_EQ(g_gameState.m_memorialDunWndX, 50);
+    EXPECT_EQ(g_gameState.m_memorialDunWndY, 60);
     EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, 0);
 }
 

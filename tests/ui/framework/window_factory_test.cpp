@@ -79,9 +79,16 @@
 #include "ui/windows/general/ui_password_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_change_name_wnd.h"
+#include "ui/windows/hud/ui_collection_system_wnd.h"
+#include "ui/windows/hud/ui_esc_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_memorial_dun_wnd.h"
+#include "ui/windows/hud/ui_navigation_help_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
+#include "ui/windows/hud/ui_rebirth_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -308,7 +315,7 @@ const std::vector<Expect>& Expectations() {
         {151, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
         {152, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
         {153, "UIItemStoreFindWnd", Sz(140, 145), S(200, 200)},
-        {155, "UIEscOptionWnd", Sz(280, 143), S(185, 300)},
+        {155, "UIEscOptionWnd", Sz(280, 162), S(185, 300)},
         {156, "UIHotKeyWnd", kScriptSize, kScripted},
         {157, "UIEntryQueueWnd", Sz(350, 350), At(0, 0)},
         {158, nullptr, nullptr, nullptr},
@@ -528,6 +535,13 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIPasswordWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPasswordWnd); }},
         {"UIPartySettingWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartySettingWnd); }},
         {"UIPartyInvitationToWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyInvitationToWnd); }},
+        {"UIButtonsOfBasicWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIButtonsOfBasicWnd); }},
+        {"UIEscOptionWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIEscOptionWnd); }},
+        {"UIRebirthWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIRebirthWnd); }},
+        {"UIChangeNameWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIChangeNameWnd); }},
+        {"UIMemorialDunWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIMemorialDunWnd); }},
+        {"CUICollectionSystemWnd", [](UIWindow* w) { return typeid(*w) == typeid(CUICollectionSystemWnd); }},
+        {"UINavigationHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationHelpWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

@@ -3,9 +3,16 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
+#include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_change_name_wnd.h"
+#include "ui/windows/hud/ui_collection_system_wnd.h"
+#include "ui/windows/hud/ui_esc_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_memorial_dun_wnd.h"
+#include "ui/windows/hud/ui_navigation_help_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
+#include "ui/windows/hud/ui_rebirth_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
@@ -34,4 +41,11 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UIShortCutWnd", Make<UIShortCutWnd>);
     RegisterWindowClass("UIQuikSlotWnd", Make<UIQuikSlotWnd>);
     RegisterWindowClass("UIBasicInfoWnd", Make<UIBasicInfoWnd>);
+    RegisterWindowClass("UIButtonsOfBasicWnd", Make<UIButtonsOfBasicWnd>);
+    RegisterWindowClass("UIEscOptionWnd", Make<UIEscOptionWnd>);
+    RegisterWindowClass("UIRebirthWnd", Make<UIRebirthWnd>);
+    RegisterWindowClass("UIChangeNameWnd", Make<UIChangeNameWnd>);
+    RegisterWindowClass("UIMemorialDunWnd", Make<UIMemorialDunWnd>);
+    RegisterWindowClass("CUICollectionSystemWnd", Make<CUICollectionSystemWnd>);
+    RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
 }

@@ -1,8 +1,11 @@
 #include "ui/windows/social/entry_queue_mgr.h"
 
 #include "foundation/singleton_instance.h"
+#include "modes/game/game_mode_requests.h"
 
 namespace {
+
+constexpr std::uint16_t kStatusRequestPacket = 0x90A;
 
 CEntryQueueMgr* g_instance = nullptr;
 
@@ -35,3 +38,14 @@ bool CEntryQueueMgr::SelectQueueById(std::int32_t id) {
 void CEntryQueueMgr::SetFirstName(const std::string& name) { m_firstName = name.substr(0, kNameSize - 1); }
 
 void CEntryQueueMgr::SetSecondName(const std::string& name) { m_secondName = name.substr(0, kNameSize - 1); }
+
+bool CEntryQueueMgr::SendStatusRequest() const {
+    const SEntryQueueRecord* selected = GetSelectedQueue();
+    if (selected == nullptr) {
+        return false;
+    }
+    CByteWriter request = gamereq::Request(kStatusRequestPacket);
+    gamereq::TextField(request, selected->name.c_str(), kNameSize);
+    gamereq::SendFixed(request);
+    return true;
+}

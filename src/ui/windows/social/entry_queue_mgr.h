@@ -39,6 +39,10 @@ public:
     const std::string& GetFirstName() const { return m_firstName; }
     const std::string& GetSecondName() const { return m_secondName; }
 
+    // Asks the server for the selected queue's state (0x90A with its 24-byte name); false,
+    // nothing sent, without a selection.
+    bool SendStatusRequest() const;
+
     static constexpr std::size_t kNameSize = 24;
     BYTE m_waiting = 0; // waiting in a queue
 
