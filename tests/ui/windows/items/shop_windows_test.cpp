@@ -14,6 +14,8 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
+#include "support/dispatch_harness.h"
+#include "support/packet_builder.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_scroll_bar.h"
@@ -318,6 +320,35 @@ TEST_F(ShopWindowsTest, BalloonFormsByModeAndPrice) {
         item.salePrice = c.adjusted;
         EXPECT_EQ(shopwnd::BalloonText(item, c.sell, true, "Zell"), c.text);
     }
+}
+
+// ---- from the server's packets to the request ----
+
+TEST_F(ShopWindowsTest, AShopFromThePacketsOpensTheRealPairAndABuyLeavesAsTheRequest) {
+    using testsupport::PacketBuilder;
+    bool opened = false;
+    int listed = 0;
+    const auto requests = InGameMode([&](CGameMode& mode) {
+        testsupport::DispatchHarness harness;
+        g_gameState.m_zell = 1000;
+        harness.Arrive(PacketBuilder(0xC4).U32(110).Build());
+        harness.Arrive(PacketBuilder(0xC6, true)
+                           .Bytes(PacketBuilder::Entry().I32(50).I32(40).U8(0).U32(kPotion).Build())
+                           .Bytes(PacketBuilder::Entry().I32(70).I32(60).U8(4).U32(kSword).Build())
+                           .Build());
+        harness.Dispatch();
+        auto* shop = dynamic_cast<UIItemShopWnd*>(g_windowMgr.GetWindow(WID_ITEMSHOPWND));
+        opened = shop != nullptr && Purchase() != nullptr;
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(shop->GetItemList().size(), 2u);
+        mode.BeginItemDrag(3, shop->GetItemList()[1], 1, -1);
+        DropOnFirstRow(Purchase(), mode);
+        listed = g_gameState.GetPurchaseItemCount(std::to_string(kSword));
+        Purchase()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+    }, false);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(ShopRequests(requests), (std::vector<Request>{{MM_BUY_ITEMS, 0, 0}, {MM_CLOSE_GAME_WINDOWS, 0, 0}}));
 }
 
 // ---- the purchase list ----
