@@ -267,7 +267,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.itemWindowsRegistered = dynamic_cast<UIItemWnd*>(g_windowMgr.MakeWindow(WID_ITEMWND)) != nullptr &&
                                    dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
     g_loop.shopWindowsRegistered = true;
-    for (const char* name : {"UIItemShopWnd", "UIItemShopWnd2", "UIItemPurchaseWnd", "UIItemSellWnd", "UIItemSellWnd2"}) {
+    for (const char* name :
+         {"UIItemShopWnd", "UIItemShopWnd2", "UIItemPurchaseWnd", "UIItemSellWnd", "UIItemSellWnd2"}) {
         g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
     }
     {

@@ -224,7 +224,7 @@ void UIItemPurchaseWnd::BuyFromCashShop() {
         return;
     }
     const std::string text = points < 1 ? FormatMsgText(MsgStr(kBuyCashMsg), {total})
-                                         : FormatMsgText(MsgStr(kBuyCashPointsMsg), {total - points, points});
+                                        : FormatMsgText(MsgStr(kBuyCashPointsMsg), {total - points, points});
     if (g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, nullptr, 0, 0, 0) != kMessageBoxYes) {
         return;
     }

@@ -97,8 +97,8 @@ void UIItemSellWnd::OnCreate(int width, int height) {
     m_scrollBar->Setup(width - kGripInset, 14, UIScrollBar::kVertical, height - kListRoom);
     AddChild(m_scrollBar);
 
-    m_extraControls[0] = AddStateButton(*this, UIFile(IsExchangeList() ? "btn_exchange" : "btn_sell"), width - 106,
-                                        height - 24, CMD_OK);
+    m_extraControls[0] =
+        AddStateButton(*this, UIFile(IsExchangeList() ? "btn_exchange" : "btn_sell"), width - 106, height - 24, CMD_OK);
     m_extraControls[1] = AddStateButton(*this, UIFile("btn_cancel"), width - 61, height - 24, CMD_CANCEL);
     m_rowCount = (height - kListRoom) / kCell;
     m_columnCount = 1;

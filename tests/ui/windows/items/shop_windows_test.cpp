@@ -183,8 +183,8 @@ TEST_F(ShopWindowsTest, APickUpCarriesOneInBuyModeAndTheStackInSellMode) {
             g_windowMgr.DeleteWindow(WID_ITEMCOLLECTIONWND);
             g_windowMgr.ProcessInput();
             shop->OnLBtnDown(x, 30);
-            results.push_back({mode.m_drag.source, mode.m_drag.count,
-                               g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND) != nullptr});
+            results.push_back(
+                {mode.m_drag.source, mode.m_drag.count, g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND) != nullptr});
         }
         g_gameState.ClearShopLists();
         OfferToSell(7, kPotion, 0, 7, 20);
@@ -209,14 +209,14 @@ TEST_F(ShopWindowsTest, DropsOnTheShopListFollowTheKindAndTheMode) {
     };
     // Offered: the count the offer entry of index 7 holds afterwards.
     const Case cases[] = {
-        {0, 4, 1, 0, 0, -1, 4, 5, 3},  // one piece back from the purchase list at once
-        {0, 4, 5, 0, 4, 3, 5, 5, 3},   // the prompt asks how many
-        {0, 5, 1, 0, 5, -1, 5, 5, 3},  // a sell-list item in buy mode stays held
-        {1, 5, 1, 0, 0, -1, 5, 4, 4},  // one piece back to the offer
-        {1, 5, 5, 0, 5, 4, 5, 5, 3},   // the prompt
-        {1, 5, 5, 1, 0, -1, 5, 0, 8},  // the whole stack without asking
-        {1, 4, 1, 0, 4, -1, 5, 5, 3},  // a purchase item in sell mode stays held
-        {0, 1, 1, 0, 0, -1, 5, 5, 3},  // any other kind is cancelled
+        {0, 4, 1, 0, 0, -1, 4, 5, 3}, // one piece back from the purchase list at once
+        {0, 4, 5, 0, 4, 3, 5, 5, 3},  // the prompt asks how many
+        {0, 5, 1, 0, 5, -1, 5, 5, 3}, // a sell-list item in buy mode stays held
+        {1, 5, 1, 0, 0, -1, 5, 4, 4}, // one piece back to the offer
+        {1, 5, 5, 0, 5, 4, 5, 5, 3},  // the prompt
+        {1, 5, 5, 1, 0, -1, 5, 0, 8}, // the whole stack without asking
+        {1, 4, 1, 0, 4, -1, 5, 5, 3}, // a purchase item in sell mode stays held
+        {0, 1, 1, 0, 0, -1, 5, 5, 3}, // any other kind is cancelled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.sellMode << " kind " << c.kind << " count " << c.count);
@@ -284,10 +284,8 @@ TEST_F(ShopWindowsTest, PriceLettersAndCurrencyWordsFollowTheServiceAndThePortal
         std::string word;
     };
     const Case cases[] = {
-        {0, 0, false, "Z", "Zell"},
-        {6, 0, true, "K", "Kred"},
-        {3, 0, true, "P", "Point"},
-        {0, 1, true, "H", "\xC4\xDA\xC0\xCE\xC6\xF7\xC0\xCE\xC6\xAE"},
+        {0, 0, false, "Z", "Zell"}, {6, 0, true, "K", "Kred"},
+        {3, 0, true, "P", "Point"}, {0, 1, true, "H", "\xC4\xDA\xC0\xCE\xC6\xF7\xC0\xCE\xC6\xAE"},
         {0, 0, true, "C", "Cash"},
     };
     for (const Case& c : cases) {
@@ -328,24 +326,26 @@ TEST_F(ShopWindowsTest, AShopFromThePacketsOpensTheRealPairAndABuyLeavesAsTheReq
     using testsupport::PacketBuilder;
     bool opened = false;
     int listed = 0;
-    const auto requests = InGameMode([&](CGameMode& mode) {
-        testsupport::DispatchHarness harness;
-        g_gameState.m_zell = 1000;
-        harness.Arrive(PacketBuilder(0xC4).U32(110).Build());
-        harness.Arrive(PacketBuilder(0xC6, true)
-                           .Bytes(PacketBuilder::Entry().I32(50).I32(40).U8(0).U32(kPotion).Build())
-                           .Bytes(PacketBuilder::Entry().I32(70).I32(60).U8(4).U32(kSword).Build())
-                           .Build());
-        harness.Dispatch();
-        auto* shop = dynamic_cast<UIItemShopWnd*>(g_windowMgr.GetWindow(WID_ITEMSHOPWND));
-        opened = shop != nullptr && Purchase() != nullptr;
-        ASSERT_TRUE(opened);
-        ASSERT_EQ(shop->GetItemList().size(), 2u);
-        mode.BeginItemDrag(3, shop->GetItemList()[1], 1, -1);
-        DropOnFirstRow(Purchase(), mode);
-        listed = g_gameState.GetPurchaseItemCount(std::to_string(kSword));
-        Purchase()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-    }, false);
+    const auto requests = InGameMode(
+        [&](CGameMode& mode) {
+            testsupport::DispatchHarness harness;
+            g_gameState.m_zell = 1000;
+            harness.Arrive(PacketBuilder(0xC4).U32(110).Build());
+            harness.Arrive(PacketBuilder(0xC6, true)
+                               .Bytes(PacketBuilder::Entry().I32(50).I32(40).U8(0).U32(kPotion).Build())
+                               .Bytes(PacketBuilder::Entry().I32(70).I32(60).U8(4).U32(kSword).Build())
+                               .Build());
+            harness.Dispatch();
+            auto* shop = dynamic_cast<UIItemShopWnd*>(g_windowMgr.GetWindow(WID_ITEMSHOPWND));
+            opened = shop != nullptr && Purchase() != nullptr;
+            ASSERT_TRUE(opened);
+            ASSERT_EQ(shop->GetItemList().size(), 2u);
+            mode.BeginItemDrag(3, shop->GetItemList()[1], 1, -1);
+            DropOnFirstRow(Purchase(), mode);
+            listed = g_gameState.GetPurchaseItemCount(std::to_string(kSword));
+            Purchase()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+        },
+        false);
     EXPECT_TRUE(opened);
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(ShopRequests(requests), (std::vector<Request>{{MM_BUY_ITEMS, 0, 0}, {MM_CLOSE_GAME_WINDOWS, 0, 0}}));
@@ -430,14 +430,16 @@ TEST_F(ShopWindowsTest, BuyAndCancelSendTheRequestsAndClose) {
     for (Command c : {Command{CMD_OK, {{MM_BUY_ITEMS, 0, 0}, {MM_CLOSE_GAME_WINDOWS, 0, 0}}},
                       Command{CMD_CANCEL, {{MM_CLOSE_GAME_WINDOWS, 0, 0}}}}) {
         bool shopOpen = true;
-        const auto requests = InGameMode([&](CGameMode&) {
-            OfferToBuy(kPotion, 0, 10, 10);
-            OpenShop(0, 0);
-            Purchase()->SendMsg(nullptr, UIM_COMMAND, c.command, 0, 0, 0);
-            g_windowMgr.ProcessInput();
-            shopOpen = g_windowMgr.GetWindow(WID_ITEMSHOPWND) != nullptr;
-            EXPECT_EQ(g_gameState.GetShopOfferCount(), 0) << c.command;
-        }, false);
+        const auto requests = InGameMode(
+            [&](CGameMode&) {
+                OfferToBuy(kPotion, 0, 10, 10);
+                OpenShop(0, 0);
+                Purchase()->SendMsg(nullptr, UIM_COMMAND, c.command, 0, 0, 0);
+                g_windowMgr.ProcessInput();
+                shopOpen = g_windowMgr.GetWindow(WID_ITEMSHOPWND) != nullptr;
+                EXPECT_EQ(g_gameState.GetShopOfferCount(), 0) << c.command;
+            },
+            false);
         // The buy request itself closes the shop through the game mode.
         EXPECT_EQ(ShopRequests(requests), c.requests) << c.command;
         EXPECT_FALSE(shopOpen) << c.command;
@@ -515,35 +517,39 @@ TEST_F(ShopWindowsTest, PiecesTheSellListRefusesStayOffered) {
 }
 
 TEST_F(ShopWindowsTest, SellingAfterTheInventoryChangedSendsNothingAndCloses) {
-    const auto requests = InGameMode([&](CGameMode&) {
-        OfferToSell(7, kPotion, 0, 7, 20);
-        g_gameState.AddSellItem(Carried(7, kPotion, 0, 5));
-        OpenShop(1, 0);
-        g_gameState.RemoveInventoryCount(7, 4);
-        Sell()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        g_windowMgr.ProcessInput();
-        EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSELLWND), nullptr);
-        EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND), nullptr);
-    }, false);
+    const auto requests = InGameMode(
+        [&](CGameMode&) {
+            OfferToSell(7, kPotion, 0, 7, 20);
+            g_gameState.AddSellItem(Carried(7, kPotion, 0, 5));
+            OpenShop(1, 0);
+            g_gameState.RemoveInventoryCount(7, 4);
+            Sell()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            g_windowMgr.ProcessInput();
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSELLWND), nullptr);
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND), nullptr);
+        },
+        false);
     EXPECT_EQ(ShopRequests(requests), (std::vector<Request>{{MM_CLOSE_GAME_WINDOWS, 0, 0}}));
 }
 
 TEST_F(ShopWindowsTest, TheExchangeKeepsItsDealKindAndAnEmptyListDoesNothing) {
-    const auto requests = InGameMode([&](CGameMode&) {
-        UIWindow* shop = g_windowMgr.MakeWindow(WID_ITEMSHOPWND2);
-        shop->SendMsg(nullptr, shopwnd::UIM_SETSHOPMODE, 1, 0, 0, 0);
-        auto* list = dynamic_cast<UIItemSellWnd2*>(g_windowMgr.MakeWindow(WID_ITEMSELLWND2));
-        list->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 4242, 0, 0, 0);
-        list->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);
-        EXPECT_EQ(list->GetDealKind(), 4242) << "0 keeps the kind";
-        list->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        g_windowMgr.ProcessInput();
-        EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMSELLWND2), nullptr) << "an empty list stays open";
-        list->SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
-        g_windowMgr.ProcessInput();
-        EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSELLWND2), nullptr);
-        EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND2), nullptr);
-    }, false);
+    const auto requests = InGameMode(
+        [&](CGameMode&) {
+            UIWindow* shop = g_windowMgr.MakeWindow(WID_ITEMSHOPWND2);
+            shop->SendMsg(nullptr, shopwnd::UIM_SETSHOPMODE, 1, 0, 0, 0);
+            auto* list = dynamic_cast<UIItemSellWnd2*>(g_windowMgr.MakeWindow(WID_ITEMSELLWND2));
+            list->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 4242, 0, 0, 0);
+            list->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);
+            EXPECT_EQ(list->GetDealKind(), 4242) << "0 keeps the kind";
+            list->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            g_windowMgr.ProcessInput();
+            EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMSELLWND2), nullptr) << "an empty list stays open";
+            list->SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
+            g_windowMgr.ProcessInput();
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSELLWND2), nullptr);
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND2), nullptr);
+        },
+        false);
     EXPECT_EQ(ShopRequests(requests), (std::vector<Request>{{MM_SPECIAL_SELL_NONE, 4242, 0}}));
 }
 
