@@ -53,7 +53,6 @@ constexpr int kTextSize = 12;
 constexpr int kHighlightWidth = 191;
 constexpr int kHighlightHeight = 28;
 constexpr int kPromptForPurchase = 1;
-constexpr int kMessageBoxYes = 176;
 constexpr int kInfoWindow = WID_ITEMCOLLECTIONWND;
 constexpr COLORREF kFieldFrame = 0x8E8E8E;
 
@@ -225,7 +224,7 @@ void UIItemPurchaseWnd::BuyFromCashShop() {
     }
     const std::string text = points < 1 ? FormatMsgText(MsgStr(kBuyCashMsg), {total})
                                         : FormatMsgText(MsgStr(kBuyCashPointsMsg), {total - points, points});
-    if (g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, nullptr, 0, 0, 0) != kMessageBoxYes) {
+    if (g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, nullptr, 0, 0, 0) != CMD_YES) {
         return;
     }
     SetPointText("0");

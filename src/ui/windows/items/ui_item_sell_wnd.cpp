@@ -38,7 +38,6 @@ constexpr int kHighlightWidth = 191;
 constexpr int kHighlightHeight = 28;
 constexpr int kPromptForSell = 2;
 constexpr int kPromptForExchange = 16;
-constexpr int kMessageBoxYes = 176;
 constexpr int kInfoWindow = WID_ITEMCOLLECTIONWND;
 
 CGameMode* RunningGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
@@ -178,7 +177,7 @@ void UIItemSellWnd2::OnCommand(std::intptr_t id) {
     }
     if (id == CMD_OK) {
         const int answer = g_windowMgr.ShowMessageBox(MsgStr(kExchangeAskMsg), 2, 1, 0, 0, nullptr, 0, 0, 0);
-        SendGameModeRequest(answer == kMessageBoxYes ? MM_SPECIAL_SELL : MM_SPECIAL_SELL_NONE, m_dealKind);
+        SendGameModeRequest(answer == CMD_YES ? MM_SPECIAL_SELL : MM_SPECIAL_SELL_NONE, m_dealKind);
     } else if (id == CMD_CANCEL) {
         SendGameModeRequest(MM_SPECIAL_SELL_NONE, m_dealKind);
     }

@@ -15,6 +15,7 @@
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
+#include "support/fake_mode.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 #include "ui/windows/items/shop_wnd_support.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
@@ -456,6 +458,65 @@ TEST_F(ShopWindowsTest, EnterInTheCashShopClampsThePointField) {
         EXPECT_EQ(purchase->GetPointField()->GetText(), shown) << typed;
     }
     g_freePoints = 0;
+}
+
+// The cash shop's Buy with a box-answering mode: the boxes shown and the requests sent.
+struct CashBuy {
+    std::vector<std::string> boxes;
+    std::vector<Request> requests;
+    std::string field;
+};
+
+CashBuy RunCashBuy(std::uint32_t cash, std::uint32_t points, int total, const char* typed) {
+    CashBuy result;
+    testsupport::FakeModeScript script;
+    script.body = [&](testsupport::FakeMode&) {
+        g_cashPoints = cash;
+        g_freePoints = points;
+        SItemRecord item = Carried(-1, kPotion, 0, 1);
+        item.price = item.salePrice = total;
+        g_gameState.AddPurchaseItem(item);
+        auto* purchase = dynamic_cast<UIItemPurchaseWnd*>(g_windowMgr.MakeWindow(WID_ITEMPURCHASEWND));
+        purchase->SendMsg(nullptr, shopwnd::UIM_SETSHOPMODE, 1, 0, 0, 0);
+        purchase->GetPointField()->SetText(typed);
+        purchase->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+        result.field = purchase->GetPointField()->GetText();
+    };
+    script.update = [&](testsupport::FakeMode&) {
+        auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());
+        if (box == nullptr) {
+            g_windowMgr.SetModalResult(CMD_CANCEL);
+            return;
+        }
+        result.boxes.push_back(box->GetShownText());
+        box->SendMsg(nullptr, UIM_COMMAND, CMD_YES, 0, 0, 0);
+    };
+    script.onMessage = [&](testsupport::FakeMode&, const testsupport::FakeMode::Message& m) {
+        if (m.message == MM_CASH_BUY_ONE) {
+            result.requests.push_back({m.message, m.a, 0});
+        }
+    };
+    g_modeMgr.Reset();
+    testsupport::UseFakeModes(script);
+    g_modeMgr.Run(MODE_GAME, "test.rsw");
+    testsupport::ClearFakeModes();
+    g_cashPoints = 0;
+    g_freePoints = 0;
+    return result;
+}
+
+TEST_F(ShopWindowsTest, TheCashShopClampsThePointsAndAsksBeforeItBuys) {
+    LoadMessages({{1253, "buy for %d?"}, {1312, "buy for %d and %d points?"}, {1329, "cash is short"}});
+    const CashBuy both = RunCashBuy(100, 50, 120, "80");
+    EXPECT_EQ(both.field, "0") << "reset after the purchase";
+    EXPECT_EQ(both.boxes, std::vector<std::string>{"buy for 70 and 50 points?"});
+    EXPECT_EQ(both.requests, (std::vector<Request>{{MM_CASH_BUY_ONE, 50, 0}}));
+
+    g_gameState.ClearShopLists();
+    const CashBuy shortCash = RunCashBuy(10, 500, 120, "0");
+    ASSERT_FALSE(shortCash.boxes.empty());
+    EXPECT_EQ(shortCash.boxes[0], "cash is short") << "asked first";
+    EXPECT_TRUE(shortCash.requests.empty());
 }
 
 // ---- the sell lists ----
