@@ -96,6 +96,9 @@
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_purchase_wnd.h"
+#include "ui/windows/items/ui_item_sell_wnd.h"
+#include "ui/windows/items/ui_item_shop_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -189,9 +192,9 @@ const std::vector<Expect>& Expectations() {
         {21, "UINotifyLevelUpWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 43, s.h - 43};
          })},
-        {22, "UIItemShopWnd", Sz(280, 120), At(0, 200)},
-        {23, "UIItemPurchaseWnd", Sz(280, 120), At(300, 200)},
-        {24, "UIItemSellWnd", Sz(280, 120), At(300, 200)},
+        {22, "UIItemShopWnd", Sz(280, 312), At(0, 120)},
+        {23, "UIItemPurchaseWnd", Sz(280, 152), At(280, 280)},
+        {24, "UIItemSellWnd", Sz(280, 152), At(280, 280)},
         {25, "UIChooseSellBuyWnd", Sz(280, 120), S(185, 300)},
         {26, "UIComboBoxWnd", Sz(16, 16), S(200, 300)},
         {27, "UIChatRoomMakeWnd", Sz(280, 120), S(185, 300)},
@@ -322,8 +325,8 @@ const std::vector<Expect>& Expectations() {
         {159, "UIQuikSlotWnd", kScriptSize, P([](const Screen& s) {
              return POINT{s.w - 124, 0};
          })},
-        {160, "UIItemShopWnd2", Sz(280, 120), At(0, 200)},
-        {161, "UIItemSellWnd2", Sz(280, 120), At(300, 200)},
+        {160, "UIItemShopWnd2", Sz(280, 312), At(0, 120)},
+        {161, "UIItemSellWnd2", Sz(280, 152), At(280, 280)},
         {163, "UIMixAcceptWnd", Sz(280, 120), S(200, 200)},
         {164, "UISeekPartyWnd", Sz(152, 199), S(200, 200)},
         {165, nullptr, nullptr, nullptr},
@@ -484,6 +487,11 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIMenuWnd", [](UIWindow* w) { return dynamic_cast<UIMenuWnd*>(w) != nullptr; }},
         {"UIItemWnd", [](UIWindow* w) { return dynamic_cast<UIItemWnd*>(w) != nullptr; }},
         {"UIItemDropCntWnd", [](UIWindow* w) { return dynamic_cast<UIItemDropCntWnd*>(w) != nullptr; }},
+        {"UIItemShopWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemShopWnd); }},
+        {"UIItemShopWnd2", [](UIWindow* w) { return dynamic_cast<UIItemShopWnd2*>(w) != nullptr; }},
+        {"UIItemPurchaseWnd", [](UIWindow* w) { return dynamic_cast<UIItemPurchaseWnd*>(w) != nullptr; }},
+        {"UIItemSellWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemSellWnd); }},
+        {"UIItemSellWnd2", [](UIWindow* w) { return dynamic_cast<UIItemSellWnd2*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},
@@ -847,6 +855,12 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_COMMAND, V(CMD_MINIMIZE)},
           {38}}},
         {WID_ITEMDROPCNTWND, {{13, V(20), V(5)}, {29, V(0), T("Red Potion")}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_ITEMSHOPWND,
+         {{36, V(0), V(1)}, {23}, {UIM_RESIZE_DRAG, V(7), V(400), V(400)}, {36, V(1), V(0)}, {38, V(1)}}},
+        {WID_ITEMSHOPWND2, {{36, V(1)}, {23}, {UIM_RESIZE_DRAG, V(7), V(240), V(100)}, {UIM_COMMAND, V(202), V(1)}}},
+        {WID_ITEMPURCHASEWND, {{36, V(1)}, {23}, {UIM_RESIZE_DRAG, V(3), V(330), V(200)}, {38}, {UIM_COMMAND, V(260)}}},
+        {WID_ITEMSELLWND, {{23}, {UIM_RESIZE_DRAG, V(3), V(400), V(400)}, {38}}},
+        {WID_ITEMSELLWND2, {{23, V(9)}, {UIM_RESIZE_DRAG, V(3), V(300), V(340)}, {38}, {UIM_COMMAND, V(CMD_OK)}}},
         {WID_OPTIONWND,
          {{UIM_BINDRECTINFO, R(&kOptionRect)},
           {UIM_UPDATE},

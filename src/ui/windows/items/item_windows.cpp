@@ -2,6 +2,9 @@
 
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_purchase_wnd.h"
+#include "ui/windows/items/ui_item_sell_wnd.h"
+#include "ui/windows/items/ui_item_shop_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
@@ -13,4 +16,9 @@ template <class T> UIWindow* Make(int) { return new T(); }
 void RegisterItemWindowClasses() {
     RegisterWindowClass("UIItemWnd", Make<UIItemWnd>);
     RegisterWindowClass("UIItemDropCntWnd", Make<UIItemDropCntWnd>);
+    RegisterWindowClass("UIItemShopWnd", Make<UIItemShopWnd>);
+    RegisterWindowClass("UIItemShopWnd2", Make<UIItemShopWnd2>);
+    RegisterWindowClass("UIItemPurchaseWnd", Make<UIItemPurchaseWnd>);
+    RegisterWindowClass("UIItemSellWnd", Make<UIItemSellWnd>);
+    RegisterWindowClass("UIItemSellWnd2", Make<UIItemSellWnd2>);
 }
