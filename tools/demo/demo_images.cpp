@@ -284,7 +284,11 @@ void AddFramePieces(std::vector<DemoFile>& files) {
             }
         }
         files.emplace_back(UIName(basic + "sysbox_" + piece.name + ".bmp"), WriteBmp24(14, 14, pixels));
+        // The notices look for the same pieces at the top of the interface folder.
+        files.emplace_back(UIName(std::string("sysbox_") + piece.name + ".bmp"), WriteBmp24(14, 14, pixels));
     }
+    // The cash shop's call button.
+    AddPanel(files, basic + "nc_cashshop.bmp", 40, 40, 0xFFD2A03C);
     // The sides of the item-like windows (the notice), 20 x 8 tiles of the frame colour.
     for (const char* side : {"left", "mid", "right"}) {
         files.emplace_back(UIName(basic + "itemwin_" + side + ".bmp"),

@@ -790,7 +790,9 @@ void UIWindowMgr::Reset() {
     m_pressedFrameId = -1;
     m_chatInputActive = 0;
     m_chatState1 = 0;
-    m_chatState2 = 0;
+    // No saved place yet: the chat window starts at the bottom left (any y off the
+    // screen does).
+    m_chatState2 = -1;
     m_chatHeight = 98;
     m_chatShown = 1;
     m_skillDescShown = 0;

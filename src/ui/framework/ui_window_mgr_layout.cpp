@@ -450,7 +450,9 @@ void UIWindowMgr::SetDefaultUIRectInfo() {
     m_chatState3 = 1;
     m_chatHeight = 98;
     m_chatState1 = 0;
-    m_chatState2 = 0;
+    // No saved place yet: the chat window starts at the bottom left (any y off the
+    // screen does).
+    m_chatState2 = -1;
     m_chatShown = 1;
     m_rectInfo.storeSubWnd = 0;
     m_rectInfo.storeFindWnd = 0;

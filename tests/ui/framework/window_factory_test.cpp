@@ -165,7 +165,10 @@ const std::vector<Expect>& Expectations() {
         // The basic window opens in its full layout on an empty saved layout.
         {0, "UIBasicInfoWnd", Sz(220, 134), At(0, 0)},
         // The chat window takes the saved level (1) and place at once.
-        {1, "UINewChatWnd", Sz(600, 96), At(0, 0)},
+        // No saved place yet: the chat window starts at the bottom left.
+        {1, "UINewChatWnd", Sz(600, 96), P([](const Screen& s) {
+             return POINT{0, s.h - 96};
+         })},
         {2, "UISelectServerWnd", Sz(280, 200), S(185, 300, 80)},
         {3, "UILoginWnd", Sz(280, 120), S(185, 300)},
         {4, "UIMakeCharWnd", Sz(150, 286), Centred()},

@@ -9,6 +9,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "modes/replay/replay_mgr.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/replay_ui_link.h"
@@ -206,6 +207,8 @@ TEST_F(ItemServiceListTest, ACardThatIsNotCarriedLeavesTheTitle) {
 }
 
 TEST_F(ItemServiceListTest, DuringPlaybackTheSelectionComesFromTheRecord) {
+    // The game mode's start makes the replay manager, which installs its own link: made first.
+    GetReplayMgr();
     SetReplayUILink({[] { return kReplayStatePlaybackFirst; }, nullptr, nullptr});
     const std::vector<Request> requests = InGameMode([&](CGameMode&) {
         UIItemIdentifyWnd* identify = Filled(WID_ITEMIDENTIFYWND, 3);

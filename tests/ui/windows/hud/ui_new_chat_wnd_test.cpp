@@ -66,6 +66,16 @@ TEST_F(ChatWindowTest, TheFactoryMakesOneBoxPerTabAndOneWindowPerSeparateEntryAt
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->GetX(), 0) << "a saved place off the screen goes to the bottom left";
     EXPECT_EQ(chat->GetY(), 480 - 98);
+
+    // A first start has no saved place: the window starts at the bottom left, clear of the
+    // basic window in the top left corner.
+    g_windowMgr.DeleteWindow(WID_NEWCHATWND);
+    g_windowMgr.Reset();
+    chat = MakeChat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->GetX(), 0);
+    EXPECT_GT(chat->GetY(), 480 - 100) << "at the bottom";
+    EXPECT_LE(chat->GetY() + chat->GetHeight(), 480);
 }
 
 TEST_F(ChatWindowTest, MessageTwoStepsTheSizeAndKeepsTheBottomEdge) {
