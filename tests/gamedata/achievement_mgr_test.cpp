@@ -64,7 +64,7 @@ protected:
 TEST_F(AchievementMgrTest, ACompleteRecordFromEveryCallback) {
     const Strings answers = Run("note(InsertAchieveInfo(1001, 'Hunter', 'Hunt things', 'Hunt 10 things', 10.9))\n"
                                 "note(InsertAchieveResource(1001, 'Bouncy', 5, 1002))\n"
-                                "note(InsertAchieveResource(1001, 'Lunatic', 3, -1))\n"
+                                "note(InsertAchieveResource(1001, 'Hopper', 3, -1))\n"
                                 "note(InsertAchieveRewardItem(1001, 501))\n"
                                 "note(InsertAchieveRewardTitle(1001, 7))\n"
                                 "note(InsertAchieveRewardBuff(1001, 42))\n"
@@ -85,7 +85,7 @@ TEST_F(AchievementMgrTest, ACompleteRecordFromEveryCallback) {
     EXPECT_EQ(info.resources[0].text, "Bouncy");
     EXPECT_EQ(info.resources[0].goal, 5);
     EXPECT_EQ(info.resources[0].linkId, 1002);
-    EXPECT_EQ(info.resources[1].text, "Lunatic");
+    EXPECT_EQ(info.resources[1].text, "Hopper");
     EXPECT_EQ(info.uiType, 1);
     EXPECT_EQ(info.iconName, "hunter_icon");
 

@@ -240,7 +240,7 @@ SQuestHuntEntry HuntQuest() {
     std::strcpy(quest.slots[0].monsterName, "Tumbler");
     quest.slots[0].monsterId = 1002;
     quest.slots[0].huntId = 501;
-    std::strcpy(quest.slots[1].monsterName, "Lunatic");
+    std::strcpy(quest.slots[1].monsterName, "Hopper");
     quest.slots[1].monsterId = 1063;
     quest.slots[1].huntId = 502;
     quest.slots[2].condFlags = 0x5;
@@ -271,17 +271,17 @@ TEST_F(BalloonNoticePackets, HuntCountsShowEachMatchedSlot) {
         Feed(mode, HuntCounts(0x2B5, {{7000, 1063, 10, 5}}));
         UITransBalloonText* balloon = mode.m_timedWindowA;
         ASSERT_NE(balloon, nullptr);
-        EXPECT_EQ(balloon->GetLine(0), "Lunatic [ 5 / 10 ]");
+        EXPECT_EQ(balloon->GetLine(0), "Hopper [ 5 / 10 ]");
         EXPECT_EQ(mode.m_timedWindowATime, m_clock.Now() - 15000) << "the balloon goes 5 s later";
         const SQuestHuntSlot& slot = g_gameState.m_questList.front().slots[1];
         EXPECT_EQ(slot.count, 5);
         EXPECT_EQ(slot.goal, 10);
 
         Feed(mode, HuntCounts(0x2B5, {{7999, 1063, 3, 3}, {7000, 4040, 3, 3}, {7000, 1063, 10, 10}}));
-        EXPECT_EQ(balloon->GetLine(0), "Lunatic [ done ]");
+        EXPECT_EQ(balloon->GetLine(0), "Hopper [ done ]");
         EXPECT_EQ(noticetest::ChatLines(TakeMessages()),
-                  (std::vector<ChatLine>{{L1, "Pest control: Lunatic 5/10", 0x0000FFFF, 18, ""},
-                                         {L1, "Pest control: Lunatic 10/10", 0x0000FFFF, 18, ""}}));
+                  (std::vector<ChatLine>{{L1, "Pest control: Hopper 5/10", 0x0000FFFF, 18, ""},
+                                         {L1, "Pest control: Hopper 10/10", 0x0000FFFF, 18, ""}}));
         EXPECT_EQ(m_refreshes.list, 2);
         EXPECT_EQ(m_refreshes.detail, 2);
 

@@ -26,7 +26,7 @@ protected:
         ButtonFixture::SetUp();
         g_naviMgr.FindMap("velmora")->AddNpc(
             new CNavi_Object(100, 50, "Smith", "", 150, 180, g_naviMgr.FindMap("velmora")));
-        g_naviMgr.FindMap("gef")->AddMonster(new CNavi_Object(300, 55, "Poring", "PORING", 3, 0, g_naviMgr.FindMap("gef")));
+        g_naviMgr.FindMap("gef")->AddMonster(new CNavi_Object(300, 55, "Puffball", "PUFFBALL", 3, 0, g_naviMgr.FindMap("gef")));
         g_itemDescTable[1201].identifiedDisplayName = std::string("Knife");
         m_box = new UITagListBox();
         m_parent.AddChild(m_box);
@@ -100,8 +100,8 @@ TEST_F(TagListBoxTest, LongNavigationDataChoosesTheRouteFlags) {
         const char* code;
         const char* call;
     };
-    for (const Case& c : {Case{"111", "guide 3 gef Poring 111 1"}, Case{"10", "guide 3 gef Poring 010 1"},
-                          Case{"0", "guide 3 gef Poring 000 1"}, Case{"-222", "search $$DB gef 3"}}) {
+    for (const Case& c : {Case{"111", "guide 3 gef Puffball 111 1"}, Case{"10", "guide 3 gef Puffball 010 1"},
+                          Case{"0", "guide 3 gef Puffball 000 1"}, Case{"-222", "search $$DB gef 3"}}) {
         m_box->ClearItems();
         g_naviMgr.Reset(true);
         Add(Navi("Ostmark", std::string("gef,10,20,3,") + c.code + ",0,55"));

@@ -922,7 +922,7 @@ const std::vector<MessageRow>& MessageRows() {
           {UIM_RESIZE_DRAG, V(7), V(280), V(300)},
           {UIM_COMMAND, V(UIItemCollectionWnd::CMD_BOOK)}}},
         {WID_COMBINEDCARDITEMCOLLECTIONWND, {{UIM_SHOWITEMINFO, R(&kCardedSword), V(1)}}},
-        {WID_MONSTERDISPLAYWND, {{UIMonsterDisplayWnd::kMsgShow, T("poring")}}},
+        {WID_MONSTERDISPLAYWND, {{UIMonsterDisplayWnd::kMsgShow, T("puffball")}}},
         {WID_SELECTCARTWND, {{UIM_COMMAND, V(9000)}, {UIM_COMMAND, V(kNoCommand)}}},
         {WID_ITEMPARAMCHANGEDISPLAYWND, {{UIItemParamChangeDisplayWnd::kMsgCandidate, T("1201"), V(0)}, {UIM_UPDATE}}},
         {WID_NEWCHATWND,

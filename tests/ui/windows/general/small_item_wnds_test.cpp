@@ -47,14 +47,14 @@ int CountCartButtons(const UIWindow& window, std::vector<int>* ids = nullptr) {
 using SmallWindowsTest = ItemWindowTest;
 
 TEST_F(SmallWindowsTest, TheCardPictureShowsEachCardOnceAndClosesOnTheSameCardOrANonCard) {
-    g_cardDescTable[4001].illustName = std::string("poring_card");
-    g_cardDescTable[4002].illustName = std::string("fabre_card");
+    g_cardDescTable[4001].illustName = std::string("puffball_card");
+    g_cardDescTable[4002].illustName = std::string("larva_card");
     auto* window = dynamic_cast<UICardItemIllustWnd*>(g_windowMgr.MakeWindow(WID_CARDITEMILLUSTWND));
     ASSERT_NE(window, nullptr);
     window->SendMsg(nullptr, UICardItemIllustWnd::kMsgShow, reinterpret_cast<std::intptr_t>("4001"), 1, 0, 0);
-    EXPECT_EQ(window->GetPictureName(), std::string(kUIFolder) + "cardBmp\\poring_card.bmp");
+    EXPECT_EQ(window->GetPictureName(), std::string(kUIFolder) + "cardBmp\\puffball_card.bmp");
     window->SendMsg(nullptr, UICardItemIllustWnd::kMsgShow, reinterpret_cast<std::intptr_t>("4002"), 1, 0, 0);
-    EXPECT_EQ(window->GetPictureName(), std::string(kUIFolder) + "cardBmp\\fabre_card.bmp");
+    EXPECT_EQ(window->GetPictureName(), std::string(kUIFolder) + "cardBmp\\larva_card.bmp");
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CARDITEMILLUSTWND), window);
     window->SendMsg(nullptr, UICardItemIllustWnd::kMsgShow, reinterpret_cast<std::intptr_t>("4002"), 1, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CARDITEMILLUSTWND), nullptr) << "the same card closes it";
@@ -70,14 +70,14 @@ TEST_F(SmallWindowsTest, TheMonsterPictureLooksUpOnlyPlainNames) {
     auto* window = dynamic_cast<UIMonsterDisplayWnd*>(g_windowMgr.MakeWindow(WID_MONSTERDISPLAYWND));
     ASSERT_NE(window, nullptr);
     const std::string longName(200, 'p');
-    for (const char* name : {"poring", "..\\..\\data\\x", "npc/../../x", "c:x", "", longName.c_str()}) {
+    for (const char* name : {"puffball", "..\\..\\data\\x", "npc/../../x", "c:x", "", longName.c_str()}) {
         window->SendMsg(nullptr, UIMonsterDisplayWnd::kMsgShow, reinterpret_cast<std::intptr_t>(name), 1, 0, 0);
         EXPECT_EQ(window->GetPictureName(), name);
         window->InvalidateAll();
         window->UpdateSurface(1);
         EXPECT_EQ(g_windowMgr.MakeWindow(WID_MONSTERDISPLAYWND), window) << "a second request reuses it";
     }
-    EXPECT_FALSE(CResMgr::GetInstance().IsExist("npc\\poring.spr")) << "a missing sprite shows the empty panel";
+    EXPECT_FALSE(CResMgr::GetInstance().IsExist("npc\\puffball.spr")) << "a missing sprite shows the empty panel";
 }
 
 TEST_F(SmallWindowsTest, CartsFollowTheBaseLevelInRowsOfFive) {

@@ -45,9 +45,9 @@ protected:
         g_itemDescTable[kSword].identifiedDescription = {"A plain sword.", "Attack 25"};
         g_itemDescTable[kPotion].identifiedDescription = {"Heals a little."};
         g_itemDescTable[kEgg].identifiedDescription = {"An egg."};
-        g_cardDescTable[kCard].illustName = std::string("poring_card");
+        g_cardDescTable[kCard].illustName = std::string("puffball_card");
         g_bookItemTable[kBook] = {};
-        LoadMessages({{669, "Lunatic"},
+        LoadMessages({{669, "Hopper"},
                       {1255, "Until %s"},
                       {1260, "%Y-%m-%d"},
                       {2865, "Pet: %s"},
@@ -192,7 +192,7 @@ TEST_F(ItemCardTest, TheExpiryComesFirstAndAPetEggNamesItsPet) {
     SItemRecord egg = Carried(6, kEgg, 7, 1);
     egg.cards = {0, 0, 3, 0};
     Show(egg);
-    EXPECT_EQ(window->GetLines(), (std::vector<std::string>{"An egg.", "Pet: Lunatic"}));
+    EXPECT_EQ(window->GetLines(), (std::vector<std::string>{"An egg.", "Pet: Hopper"}));
     egg.cards = {0, 0, 9, 1};
     Show(egg);
     EXPECT_EQ(window->GetLines().back(), "Pet: Unknown");

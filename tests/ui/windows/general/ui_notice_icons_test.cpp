@@ -210,7 +210,7 @@ TEST_F(ItemNoticeTest, TheWidthFollowsTheSentence) {
 }
 
 TEST_F(ItemNoticeTest, AnItemNoticeAndAMoneyNotice) {
-    LoadMessages({{153, "%s %d got"}, {327, "%s zeny"}});
+    LoadMessages({{153, "%s %d got"}, {327, "%s zell"}});
     UINotifyItemObtainWnd* notice = Notice();
     ASSERT_NE(notice, nullptr);
     notice->SendMsg(nullptr, UINotifyItemObtainWnd::kMsgSetIdentified, 5, 0, 0, 0);
@@ -228,7 +228,7 @@ TEST_F(ItemNoticeTest, AnItemNoticeAndAMoneyNotice) {
     Show(notice, 1, 1234567, nullptr);
     EXPECT_TRUE(notice->IsMoney());
     EXPECT_EQ(notice->GetIconName(), "");
-    EXPECT_EQ(notice->GetText(), "1,234,567 zeny");
+    EXPECT_EQ(notice->GetText(), "1,234,567 zell");
 }
 
 TEST_F(ItemNoticeTest, ASentenceWithMoreValuesThanItsArgumentsIsNotRead) {

@@ -60,8 +60,8 @@ TEST_F(QuestDetailWndTest, TheTargetsFillTheLabelAndTheDropDownSizesToThem) {
     };
     const Case cases[] = {
         {{}, "", 0},
-        {{"Poring", "Lunatic"}, "Poring", 32},
-        {{"Poring", "Lunatic", "Fabre"}, "Poring", 48},
+        {{"Puffball", "Hopper"}, "Puffball", 32},
+        {{"Puffball", "Hopper", "Larva"}, "Puffball", 48},
     };
     for (const Case& c : cases) {
         g_gameState.m_questList.clear();
@@ -83,7 +83,7 @@ TEST_F(QuestDetailWndTest, TheTargetsFillTheLabelAndTheDropDownSizesToThem) {
 }
 
 TEST_F(QuestDetailWndTest, AChoiceInTheDropDownShowsThatTargetsCount) {
-    g_gameState.m_questList.push_back(Quest(7002, {"Poring", "Lunatic", "Fabre"}));
+    g_gameState.m_questList.push_back(Quest(7002, {"Puffball", "Hopper", "Larva"}));
     UIQuestDetailWnd* window = Show(7002);
     ASSERT_NE(window, nullptr);
     window->Move(100, 50);
@@ -95,13 +95,13 @@ TEST_F(QuestDetailWndTest, AChoiceInTheDropDownShowsThatTargetsCount) {
     list->SendMsg(nullptr, UIM_SETSELECTION, 2, 0, 0, 0);
     list->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     EXPECT_EQ(window->GetChosenTarget(), 2);
-    EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Fabre");
+    EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Larva");
     EXPECT_EQ(window->GetTargetHunted(2), 30);
     // A row the window does not hold changes nothing.
     window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 5, 0, 0, 0);
     window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, -1, 0, 0, 0);
     EXPECT_EQ(window->GetChosenTarget(), 2);
-    EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Fabre");
+    EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Larva");
 
     // Another quest shows its first target's name and count, not the old choice.
     g_gameState.m_questList.push_back(Quest(7007, {"Drops"}));
@@ -118,7 +118,7 @@ TEST_F(QuestDetailWndTest, TheTimeLineShowsOnlyWithAnHourOrMinute) {
     const Case cases[] = {{0, 0, ""}, {9, 5, "3/14  9: 5"}, {0, 30, "3/14  0:30"}, {23, 0, "3/14 23: 0"}};
     for (const Case& c : cases) {
         g_gameState.m_questList.clear();
-        SQuestHuntEntry quest = Quest(7003, {"Poring"});
+        SQuestHuntEntry quest = Quest(7003, {"Puffball"});
         quest.hour = static_cast<std::uint16_t>(c.hour);
         quest.minute = static_cast<std::uint16_t>(c.minute);
         g_gameState.m_questList.push_back(quest);
@@ -129,14 +129,14 @@ TEST_F(QuestDetailWndTest, TheTimeLineShowsOnlyWithAnHourOrMinute) {
 }
 
 TEST_F(QuestDetailWndTest, ARefreshCopiesCountsOfAListedQuestAndLeavesAGoneOneAlone) {
-    g_gameState.m_questList.push_back(Quest(7004, {"Poring", "Lunatic"}));
+    g_gameState.m_questList.push_back(Quest(7004, {"Puffball", "Hopper"}));
     UIQuestDetailWnd* window = Show(7004);
     ASSERT_NE(window, nullptr);
     g_gameState.m_questList.front().slots[1].count = 44;
     std::strcpy(g_gameState.m_questList.front().slots[1].monsterName, "Renamed");
     g_gameState.RefreshQuestDetailWnd();
     EXPECT_EQ(window->GetTargetHunted(1), 44);
-    EXPECT_EQ(window->GetTargetNames()[1], "Lunatic") << "names stay as they were";
+    EXPECT_EQ(window->GetTargetNames()[1], "Hopper") << "names stay as they were";
 
     g_gameState.m_questList.front().slots[1].count = 50;
     g_gameState.m_questList.front().questId = 9999;
@@ -152,7 +152,7 @@ TEST_F(QuestDetailWndTest, TheNameWrapsAtTwoHundredPixelsAndTheTextsFillTheViewe
     entry.description = "Walk to the lighthouse.";
     entry.summary = "Come back.";
     g_questDisplayTable[7005] = entry;
-    g_gameState.m_questList.push_back(Quest(7005, {"Poring"}));
+    g_gameState.m_questList.push_back(Quest(7005, {"Puffball"}));
     UIQuestDetailWnd* window = Show(7005);
     ASSERT_NE(window, nullptr);
     const std::vector<std::string> lines = window->NameLines();
