@@ -93,6 +93,16 @@ void BM_InputRouting(benchmark::State& state) {
 }
 BENCHMARK(BM_InputRouting)->Unit(benchmark::kMicrosecond);
 
+// An identified stack of one of seven items, numbered i.
+SItemRecord BenchItem(int i) {
+    SItemRecord item;
+    item.index = i;
+    item.SetItemId(501 + i % 7);
+    item.count = i;
+    item.identified = 1;
+    return item;
+}
+
 // A full inventory (100 items, 6 rows of 8) rebuilt from the game state and drawn; no
 // picture file exists, so the time is the list, the cell walk and the text without blits.
 void BM_InventoryRefreshAndDraw(benchmark::State& state) {
@@ -104,12 +114,7 @@ void BM_InventoryRefreshAndDraw(benchmark::State& state) {
     g_windowMgr.Reset();
     g_gameState.ClearInventory();
     for (int i = 1; i <= 100; ++i) {
-        SItemRecord item;
-        item.index = i;
-        item.SetItemId(501 + i % 7);
-        item.count = i;
-        item.identified = 1;
-        g_gameState.AddInventoryItem(item, false);
+        g_gameState.AddInventoryItem(BenchItem(i), false);
     }
     UIItemWnd inventory;
     inventory.Create(312, 230);
@@ -134,13 +139,8 @@ void BM_TradeRefreshAndDraw(benchmark::State& state) {
     g_gameState.ClearMyTrade();
     g_gameState.ClearPartnerTrade();
     for (int i = 1; i <= 10; ++i) {
-        SItemRecord item;
-        item.index = i;
-        item.SetItemId(501 + i % 7);
-        item.count = i;
-        item.identified = 1;
-        g_gameState.AddMyTradeItem(item);
-        g_gameState.AddPartnerTradeItem(item);
+        g_gameState.AddMyTradeItem(BenchItem(i));
+        g_gameState.AddPartnerTradeItem(BenchItem(i));
     }
     UIExchangeWnd trade;
     trade.Create(560, 377);
