@@ -52,8 +52,10 @@ namespace {
 // One frame of game time at the client's 60 frames a second.
 constexpr DWORD kFrameMs = 17;
 constexpr DWORD kPauseMs = 1000;
-// Inside a frame the clock runs this many times faster than real time.
+// Inside a frame the clock runs this many times faster than real time, up to a limit: a slow
+// frame must not owe the next one more ticks than it can run, or each frame gets slower.
 constexpr std::int64_t kInFrameSpeed = 4;
+constexpr std::int64_t kMaxInFrameMs = 250;
 
 std::int64_t RealMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -136,7 +138,10 @@ LiveGame::LiveGame() : m_resetEvery(ReadResetInterval()) {
 
 const char* LiveGame::HomeWorld() const { return kHomeWorld; }
 
-DWORD LiveGame::Now() const { return m_frameTime + static_cast<DWORD>((RealMs() - m_frameStartMs) * kInFrameSpeed); }
+DWORD LiveGame::Now() const {
+    const std::int64_t inFrame = std::min((RealMs() - m_frameStartMs) * kInFrameSpeed, kMaxInFrameMs);
+    return m_frameTime + static_cast<DWORD>(inFrame);
+}
 
 void LiveGame::Receive(std::vector<Segment> segments, std::uint32_t answers) {
     Job job;
