@@ -469,4 +469,41 @@ TEST_F(ScrollBarTest, TheNaviBarTilesItsThumbWithDownAndClosesItWithMid) {
     }
 }
 
+// Every picture of the navigation bar, its thumb too, is taken from the selected skin
+// when the skin has one.
+TEST_F(ScrollBarTest, TheNaviBarTakesItsPicturesFromTheSkin) {
+    const std::string folder = "navigation_interface3\\";
+    for (const char* name : {"Navi_scroll_up.bmp", "Navi_scroll_mid.bmp", "Navi_scroll_down.bmp", "Navi_bar_up.bmp",
+                             "Navi_bar_mid.bmp", "Navi_bar_down.bmp"}) {
+        WritePicture(folder + name, 7, 3, 0xFF000011);
+    }
+    const struct {
+        const char* name;
+        int height;
+        DWORD argb;
+    } skinned[] = {{"Navi_scroll_mid.bmp", 7, 0xFF0000A1}, {"Navi_bar_up.bmp", 3, 0xFF0000A2},
+                   {"Navi_bar_down.bmp", 3, 0xFF0000A3}, {"Navi_bar_mid.bmp", 5, 0xFF0000A4}};
+    for (const auto& picture : skinned) {
+        m_env.WriteData("texture\\skin\\blue\\" + folder + picture.name,
+                        WriteBmp24(7, picture.height, std::vector<DWORD>(7 * picture.height, picture.argb)));
+    }
+    UIPathServices services;
+    services.isGameMode = [] { return true; };
+    services.hasSelectedSkin = [] { return true; };
+    services.skinFolder = [] { return std::string("skin\\blue\\"); };
+    SetUIPathServices(services);
+    auto* bar = MakeBar<UIScrollBar_Navi>(UIScrollBar::kVertical, 70);
+    bar->SetRange(6, 4, 10); // thumb 22 from row 24
+    bar->SetPos(3);
+    Draw(*bar);
+    SetUIPathServices(UIPathServices());
+    const struct {
+        int y;
+        DWORD rgb;
+    } rows[] = {{10, 0x0000A1}, {24, 0x0000A2}, {27, 0x0000A3}, {48, 0x0000A3}, {49, 0x0000A4}, {53, 0x0000A4}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(Rgb(PixelAt(*bar, 3, row.y)), row.rgb) << row.y;
+    }
+}
+
 } // namespace
