@@ -481,8 +481,10 @@ TEST_F(ScrollBarTest, TheNaviBarTakesItsPicturesFromTheSkin) {
         const char* name;
         int height;
         DWORD argb;
-    } skinned[] = {{"Navi_scroll_mid.bmp", 7, 0xFF0000A1}, {"Navi_bar_up.bmp", 3, 0xFF0000A2},
-                   {"Navi_bar_down.bmp", 3, 0xFF0000A3}, {"Navi_bar_mid.bmp", 5, 0xFF0000A4}};
+    } skinned[] = {{"Navi_scroll_mid.bmp", 7, 0xFF0000A1},
+                   {"Navi_bar_up.bmp", 3, 0xFF0000A2},
+                   {"Navi_bar_down.bmp", 3, 0xFF0000A3},
+                   {"Navi_bar_mid.bmp", 5, 0xFF0000A4}};
     for (const auto& picture : skinned) {
         m_env.WriteData("texture\\skin\\blue\\" + folder + picture.name,
                         WriteBmp24(7, picture.height, std::vector<DWORD>(7 * picture.height, picture.argb)));
