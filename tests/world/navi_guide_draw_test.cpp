@@ -1,6 +1,6 @@
 // The route guide drawn in the game mode's frame on testmap: the arrows along the path and
 // the location marker on the goal cell, put on the ground by the camera's drawing. The
-// picture of a two-cell guide is held against tests/fixtures/world/navi_guide_frame.png.
+// picture of a guide with arrows on two cells is held against tests/fixtures/world/navi_guide_frame.png.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -212,6 +212,25 @@ TEST_F(NaviGuideDraw, APlayerOffThePathHasItLaidAgain) {
         // The next frame draws arrows along the new path.
         RenderView(mode);
         EXPECT_GT(BlendedDrawn().size(), 1u);
+    });
+}
+
+// The game mode's own frame reaches the guide: a player who left the path finds it laid
+// again from his cell after the next update.
+TEST_F(NaviGuideDraw, TheGameModesFrameLaysThePathAgainForAPlayerWhoLeftIt) {
+    worldtest::RunInGameMode([this](CGameMode& mode) {
+        ASSERT_TRUE(g_naviMgr.StartGuide("testmap", 0, 0, true, 46, 40, 0));
+        CPlayer* player = mode.GetPlayer();
+        mode.CellToWorld(40, 60, &player->m_pos.x, &player->m_pos.z);
+        ASSERT_EQ(g_naviMgr.cellPath.GetCells().front().y, 40);
+        for (int frame = 0; frame < 3; ++frame) {
+            m_now += 16 * 3;
+            mode.OnUpdate();
+        }
+        const auto& cells = g_naviMgr.cellPath.GetCells();
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(std::make_pair(cells.front().x, cells.front().y), std::make_pair(40, 60));
+        EXPECT_EQ(std::make_pair(cells.back().x, cells.back().y), std::make_pair(46, 40));
     });
 }
 
