@@ -111,6 +111,8 @@
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_navigation_ruide_wnd.h"
+#include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
@@ -387,6 +389,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         std::unique_ptr<UIWindow> bar(MakeWindowOfClass("UIButtonsOfBasicWnd", 0));
         g_loop.hudWindowsRegistered =
             g_loop.hudWindowsRegistered && made && dynamic_cast<UIButtonsOfBasicWnd*>(bar.get()) != nullptr;
+    }
+    {
+        // The route guide's companion windows replace their placeholders.
+        std::unique_ptr<UIWindow> routeList(MakeWindowOfClass("UINavigationRuideWnd", 0));
+        std::unique_ptr<UIWindow> roadIcons(MakeWindowOfClass("UINavigationroadiconWnd", 0));
+        g_loop.hudWindowsRegistered = g_loop.hudWindowsRegistered &&
+                                      dynamic_cast<UINavigationRuideWnd*>(routeList.get()) != nullptr &&
+                                      dynamic_cast<UINavigationroadiconWnd*>(roadIcons.get()) != nullptr;
     }
     for (bool docked : {true, false}) {
         for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {

@@ -475,6 +475,50 @@ void AddHudBars(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("item\\am_ragetoss.bmp"), WriteBmp24(24, 24, icon));
 }
 
+// The route guide's companions: the route list's row icons and slim scroll bar, and the
+// road-icon picker's eight icons with its highlight frame.
+void AddNavigationPieces(std::vector<DemoFile>& files) {
+    const std::string folder = "navigation_interface3\\";
+    const struct {
+        const char* name;
+        int width, height;
+        std::uint32_t fill;
+    } pieces[] = {
+        {"icon_list_map.bmp", 9, 9, 0xFF50A050},    {"icon_list_npc.bmp", 9, 9, 0xFFC0A040},
+        {"icon_list_mob.bmp", 9, 9, 0xFFC05050},    {"icon_list_Start.bmp", 9, 9, 0xFF40B040},
+        {"icon_list_Riute.bmp", 9, 9, 0xFF4070C0},  {"icon_list_Target.bmp", 9, 9, 0xFFD04040},
+        {"Navi_scroll_up.bmp", 7, 7, 0xFF8CA0B4},   {"Navi_scroll_mid.bmp", 7, 7, 0xFFD0D4DA},
+        {"Navi_scroll_down.bmp", 7, 7, 0xFF8CA0B4}, {"Navi_bar_up.bmp", 7, 3, 0xFF5A7896},
+        {"Navi_bar_down.bmp", 7, 3, 0xFF5A7896},    {"Navi_bar_mid.bmp", 7, 3, 0xFF5A7896},
+    };
+    for (const auto& piece : pieces) {
+        files.emplace_back(UIName(folder + piece.name),
+                           WriteBmp24(piece.width, piece.height, Fill(piece.width, piece.height, piece.fill, false)));
+    }
+    // Eight icons of 31 x 31 in two rows under the title bar, numbered.
+    std::vector<DWORD> icons = Fill(158, 85, 0xFFE8E4DC, false);
+    for (int i = 0; i < 8; ++i) {
+        const int left = 11 + 36 * (i % 4);
+        const int top = (i < 4 ? 25 : 63) - 17;
+        for (int y = top; y < top + 29; ++y) {
+            for (int x = left; x < left + 31; ++x) {
+                icons[static_cast<std::size_t>(y) * 158 + x] = Shade(0xFF5A7896, 60 + 5 * i);
+            }
+        }
+        const char digit[2] = {static_cast<char>('1' + i), 0};
+        PaintWord(icons, 158, left + 12, top + 10, digit, 0xFFFFFFFF, 1);
+    }
+    files.emplace_back(UIName(folder + "bg_roadIocn_select.bmp"), WriteBmp24(158, 85, icons));
+    std::vector<DWORD> frame = Fill(33, 33, 0xFFFF00FF, false);
+    for (int k = 0; k < 33; ++k) {
+        for (int edge : {0, 1, 31, 32}) {
+            frame[static_cast<std::size_t>(edge) * 33 + k] = frame[static_cast<std::size_t>(k) * 33 + edge] =
+                0xFFE0C040;
+        }
+    }
+    files.emplace_back(UIName(folder + "img_roadIocn_bg_select.bmp"), WriteBmp24(33, 33, frame));
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -487,6 +531,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddOptionWindows(files);
     AddChatWindow(files);
     AddHudBars(files);
+    AddNavigationPieces(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

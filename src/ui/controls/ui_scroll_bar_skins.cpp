@@ -168,19 +168,18 @@ void UIScrollBar_Navi::OnDraw() {
         }
         DrawBitmap(0, 0, GetUIBitmap(kNaviFolder + "Navi_scroll_up.bmp"), false);
         DrawBitmap(0, m_h - e, GetUIBitmap(kNaviFolder + "Navi_scroll_down.bmp"), false);
-        // The thumb's pictures are loaded by their plain paths.
-        const std::string folder = std::string(kUIFolder) + kNaviFolder;
-        CBitmapRes* up = GetBitmapByPath(folder + "Navi_bar_up.bmp");
-        CBitmapRes* middle = GetBitmapByPath(folder + "Navi_bar_mid.bmp");
+        // The thumb's body is tiled with the "down" picture and closed with the "mid" one.
+        CBitmapRes* up = GetUIBitmap(kNaviFolder + "Navi_bar_up.bmp");
+        CBitmapRes* body = GetUIBitmap(kNaviFolder + "Navi_bar_down.bmp");
         const int t = GetThumbPos() + e;
         const int thumb = GetThumbLength();
         const int u = BitmapHeight(up);
         DrawBitmap(0, t, up, true);
-        const int step = BitmapHeight(middle);
+        const int step = BitmapHeight(body);
         for (int y = t + u; step > 0 && y < t + u + thumb; y += step) {
-            DrawBitmap(0, y, middle, true);
+            DrawBitmap(0, y, body, true);
         }
-        DrawBitmap(0, t + u + thumb, GetBitmapByPath(folder + "Navi_bar_down.bmp"), true);
+        DrawBitmap(0, t + u + thumb, GetUIBitmap(kNaviFolder + "Navi_bar_mid.bmp"), true);
     }
     m_minThumb = 0;
     if (m_parent != nullptr) {

@@ -2,6 +2,8 @@
 // field's formatting, aligned text, the picture background and the time fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -229,6 +231,45 @@ TEST_F(EditVariantsTest, APictureEditTakesThePicturesSize) {
     edit->SetBitmap(std::string(kUIFolder) + "edit_back.bmp");
     EXPECT_EQ(edit->GetWidth(), 40);
     EXPECT_EQ(edit->GetHeight(), 20);
+}
+
+// The picture is the whole background, drawn as it is (its colour-key pixels too); the
+// text starts 3 pixels in, one row lower than a plain edit's.
+TEST_F(EditVariantsTest, APictureEditDrawsItsPictureUnderTheText) {
+    std::vector<DWORD> pixels(40 * 18, 0xFFE0E0E0);
+    for (int x = 0; x < 40; ++x) {
+        pixels[17 * 40 + x] = 0xFFFF00FF;
+    }
+    m_env.WriteData(std::string("texture\\") + kUIFolder + "edit_back.bmp", WriteBmp24(40, 18, pixels));
+    auto* edit = Add<UIBitmapEditCtrl>(8, 40);
+    edit->SetBitmap(std::string(kUIFolder) + "edit_back.bmp");
+    edit->SetText("Wg");
+    auto* plain = Add<UIEditCtrl>(9, 40);
+    plain->SetText("Wg");
+    Draw(*edit);
+    Draw(*plain);
+    EXPECT_EQ(PixelAt(*edit, 39, 0) & 0xFFFFFF, 0xE0E0E0u);
+    EXPECT_EQ(PixelAt(*edit, 20, 17) & 0xFFFFFF, 0xFF00FFu) << "not colour-keyed";
+    // The first dark column and row of the text.
+    auto inkCorner = [](const UIWindow& window) {
+        int left = 1000, top = 1000;
+        for (int y = 0; y < window.GetHeight(); ++y) {
+            for (int x = 0; x < window.GetWidth(); ++x) {
+                const DWORD p = PixelAt(window, x, y);
+                if ((p & 0x808080) == 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+            }
+        }
+        return std::make_pair(left, top);
+    };
+    const auto [left, top] = inkCorner(*edit);
+    const auto [plainLeft, plainTop] = inkCorner(*plain);
+    ASSERT_LT(left, 1000) << "the text is drawn";
+    EXPECT_EQ(left, plainLeft);
+    EXPECT_GE(left, 3);
+    EXPECT_EQ(top, plainTop + 1);
 }
 
 TEST_F(EditVariantsTest, TimeFieldsAreLimitedTo60) {

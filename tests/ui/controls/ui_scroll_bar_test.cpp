@@ -425,7 +425,9 @@ TEST_F(ScrollBarTest, TheSkinsSizes) {
     EXPECT_EQ(thin.GetThumbPos(), (100 - 12) * 5 / 10);
 }
 
-TEST_F(ScrollBarTest, TheNaviBarTilesItsThumbAndRedrawsItsOwner) {
+// The navigation bar's thumb: its top, a body tiled with the "down" picture over the
+// thumb's length, then the "mid" picture closing it; at three thumb lengths.
+TEST_F(ScrollBarTest, TheNaviBarTilesItsThumbWithDownAndClosesItWithMid) {
     const std::string folder = "navigation_interface3\\";
     WritePicture(folder + "Navi_scroll_up.bmp", 7, 7, 0xFF000011);
     WritePicture(folder + "Navi_scroll_mid.bmp", 7, 7, 0xFF000022);
@@ -433,19 +435,76 @@ TEST_F(ScrollBarTest, TheNaviBarTilesItsThumbAndRedrawsItsOwner) {
     WritePicture(folder + "Navi_bar_up.bmp", 7, 3, 0xFF000044);
     WritePicture(folder + "Navi_bar_mid.bmp", 7, 5, 0xFF000055);
     WritePicture(folder + "Navi_bar_down.bmp", 7, 3, 0xFF000066);
+    constexpr DWORD kTrack = 0x000022, kTop = 0x000044, kClose = 0x000055, kBody = 0x000066;
+    const struct {
+        int range, page, total, pos;
+        int thumb, top; // the thumb's length and its first row
+    } cases[] = {
+        {6, 4, 10, 3, 22, 24}, // track 56: 56 x 4 / 10; 7 + 34 x 3 / 6
+        {1, 9, 10, 0, 50, 7},
+        {45, 5, 50, 20, 8, 28}, // the 8-pixel least thumb of a first drawing: 7 + 48 x 20 / 45
+    };
+    for (const auto& c : cases) {
+        auto* bar = MakeBar<UIScrollBar_Navi>(UIScrollBar::kVertical, 70);
+        bar->SetRange(c.range, c.page, c.total);
+        bar->SetPos(c.pos);
+        ASSERT_EQ(bar->GetThumbLength(), c.thumb);
+        ASSERT_EQ(bar->GetThumbPos() + 7, c.top);
+        m_owner->ClearInvalidated();
+        Draw(*bar);
+        EXPECT_TRUE(m_owner->IsInvalidated());
+        const int body = c.top + 3;
+        const int close = body + c.thumb;
+        for (int y = 0; y < 70; ++y) {
+            DWORD expected = y < 7 ? 0x000011 : y >= 63 ? 0x000033 : kTrack;
+            if (y >= c.top && y < body) {
+                expected = kTop;
+            } else if (y >= body && y < close) {
+                expected = kBody;
+            } else if (y >= close && y < close + 5) {
+                expected = kClose;
+            }
+            EXPECT_EQ(Rgb(PixelAt(*bar, 3, y)), expected) << c.thumb << " at " << y;
+        }
+    }
+}
+
+// Every picture of the navigation bar, its thumb too, is taken from the selected skin
+// when the skin has one.
+TEST_F(ScrollBarTest, TheNaviBarTakesItsPicturesFromTheSkin) {
+    const std::string folder = "navigation_interface3\\";
+    for (const char* name : {"Navi_scroll_up.bmp", "Navi_scroll_mid.bmp", "Navi_scroll_down.bmp", "Navi_bar_up.bmp",
+                             "Navi_bar_mid.bmp", "Navi_bar_down.bmp"}) {
+        WritePicture(folder + name, 7, 3, 0xFF000011);
+    }
+    const struct {
+        const char* name;
+        int height;
+        DWORD argb;
+    } skinned[] = {{"Navi_scroll_mid.bmp", 7, 0xFF0000A1},
+                   {"Navi_bar_up.bmp", 3, 0xFF0000A2},
+                   {"Navi_bar_down.bmp", 3, 0xFF0000A3},
+                   {"Navi_bar_mid.bmp", 5, 0xFF0000A4}};
+    for (const auto& picture : skinned) {
+        m_env.WriteData("texture\\skin\\blue\\" + folder + picture.name,
+                        WriteBmp24(7, picture.height, std::vector<DWORD>(7 * picture.height, picture.argb)));
+    }
+    UIPathServices services;
+    services.isGameMode = [] { return true; };
+    services.hasSelectedSkin = [] { return true; };
+    services.skinFolder = [] { return std::string("skin\\blue\\"); };
+    SetUIPathServices(services);
     auto* bar = MakeBar<UIScrollBar_Navi>(UIScrollBar::kVertical, 70);
-    bar->SetRange(6, 4, 10); // track 56, thumb 22 at 7 + 34 x 3 / 6 = 24
+    bar->SetRange(6, 4, 10); // thumb 22 from row 24
     bar->SetPos(3);
-    m_owner->ClearInvalidated();
     Draw(*bar);
-    EXPECT_TRUE(m_owner->IsInvalidated());
+    SetUIPathServices(UIPathServices());
     const struct {
         int y;
         DWORD rgb;
-    } cases[] = {{0, 0x000011},  {7, 0x000022},  {23, 0x000022}, {24, 0x000044}, {27, 0x000055},
-                 {46, 0x000055}, {49, 0x000066}, {51, 0x000066}, {52, 0x000022}, {63, 0x000033}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(Rgb(PixelAt(*bar, 3, c.y)), c.rgb) << c.y;
+    } rows[] = {{10, 0x0000A1}, {24, 0x0000A2}, {27, 0x0000A3}, {48, 0x0000A3}, {49, 0x0000A4}, {53, 0x0000A4}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(Rgb(PixelAt(*bar, 3, row.y)), row.rgb) << row.y;
     }
 }
 

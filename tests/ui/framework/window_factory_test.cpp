@@ -86,6 +86,8 @@
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
+#include "ui/windows/hud/ui_navigation_ruide_wnd.h"
+#include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_rebirth_wnd.h"
@@ -553,6 +555,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIMemorialDunWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIMemorialDunWnd); }},
         {"CUICollectionSystemWnd", [](UIWindow* w) { return typeid(*w) == typeid(CUICollectionSystemWnd); }},
         {"UINavigationHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationHelpWnd); }},
+        {"UINavigationRuideWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationRuideWnd); }},
+        {"UINavigationroadiconWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationroadiconWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

@@ -10,6 +10,8 @@
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
+#include "ui/windows/hud/ui_navigation_ruide_wnd.h"
+#include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_rebirth_wnd.h"
@@ -48,4 +50,6 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UIMemorialDunWnd", Make<UIMemorialDunWnd>);
     RegisterWindowClass("CUICollectionSystemWnd", Make<CUICollectionSystemWnd>);
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
+    RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
+    RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
 }

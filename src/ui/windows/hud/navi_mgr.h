@@ -184,6 +184,13 @@ public:
     void RenderRoute(const C3dMatrix& view) { DrawGuide(view); }
     void BuildRoadIconNames() { LoadArrowTextureNames(); }
 
+    // The route's steps and its destination, as the route list shows them.
+    int GetRouteStepCount() const { return GetRouteLength(); }
+    CNavi_Link* GetRouteStep(int index) const { return GetRouteLink(index); }
+    CNavi_ObjectList* GetDestinationMap() const { return goalMap; }
+    // The destination cell; x 0 or less for a whole map.
+    std::pair<int, int> GetDestinationCell() const { return {goalX, goalY}; }
+
     // Fields, in the order of the route guide's record.
     std::vector<CNavi_ObjectList*> maps;
     std::vector<CNavi_Link*> scrollLinks;

@@ -58,6 +58,13 @@ constexpr DWORD kBossRowSecondColor = 0xFF;
 constexpr int kGoalChatMsg = 3585;
 constexpr int kBossMsg = 2230;
 
+// No picture: none, the cache's blank texture, or the one-pixel stand-in the cache makes
+// for a file it cannot read.
+bool IsMissingPicture(const CTexture* texture) {
+    return texture == nullptr || texture == &g_BlankTexture ||
+           (texture->GetImageWidth() <= 1 && texture->GetImageHeight() <= 1);
+}
+
 // The text cut to fit a buffer of `size` bytes with its terminator, on a whole character.
 std::string FitBuffer(const std::string& text, std::size_t size) {
     if (text.size() < size) {
@@ -238,13 +245,13 @@ void CNaviMgr::LoadPreviewPicture(int code, const std::string& name, const CNavi
     } else if (code == kFieldMapKind) {
         previewPicture =
             g_TexMgr.GetTexture(FitBuffer(FormatMsgText(kMapPicture, {name}), kPictureNameSize).c_str(), 0);
-        if (previewPicture != nullptr && previewPicture != &g_BlankTexture && markMap != nullptr) {
+        if (!IsMissingPicture(previewPicture) && markMap != nullptr) {
             std::tie(previewMarkX, previewMarkY) = CellToPicturePixel(markMap, markX, markY, kPictureSize);
         }
     } else {
         previewPicture = g_TexMgr.GetTexture(kInteriorPicture, 0);
     }
-    if (previewPicture == nullptr || previewPicture == &g_BlankTexture) {
+    if (IsMissingPicture(previewPicture)) {
         previewPicture = g_TexMgr.GetTexture(kNoPicture, 0);
     }
 }
