@@ -196,6 +196,19 @@ TEST_F(SeekPartyListTest, SevenRowsScrollAndHitByRow) {
     EXPECT_EQ(list->GetFirstRow(), 0);
 }
 
+TEST_F(SeekPartyListTest, OnlyTheListsLastRowHasTheShorterFill) {
+    List* list = Open();
+    ASSERT_NE(list, nullptr);
+    const std::vector<SPartyBookingEntry> page = {Entry(1, "Ann", 20), Entry(2, "Bo", 20), Entry(3, "Cy", 20)};
+    g_gameState.m_partyBooking.AddEntries(page, false);
+    list->InvalidateAll();
+    list->UpdateSurface(1);
+    // Row k's box spans y 124 + 40k to 163 + 40k; its fill starts a pixel lower (RGB words).
+    EXPECT_EQ(PixelAt(*list, 300, 163), 0x00FFFFFFu) << "a row above the last: 39 high";
+    EXPECT_EQ(PixelAt(*list, 300, 242), 0x00FFFFFFu);
+    EXPECT_EQ(PixelAt(*list, 300, 243), 0x00CECECEu) << "the last row: 38 high";
+}
+
 TEST_F(SeekPartyListTest, ALongLeaderNameEndsInDotsAndFoldingKeepsTheTitle) {
     EXPECT_EQ(List::LeaderText("Ann"), "Ann");
     const std::string cut = List::LeaderText(std::string(40, 'W'));
