@@ -115,8 +115,13 @@ void UISerachStoreInfoWnd::OnCreate(int width, int height) {
 // ---- drawing ----
 
 void UISerachStoreInfoWnd::OnDraw() {
-    if (m_find != nullptr && m_find->IsDisabled() != m_itemEdit->GetText().empty()) {
-        m_find->SetEnabled(!m_itemEdit->GetText().empty());
+    const bool named = !m_itemEdit->GetText().empty();
+    if (m_find != nullptr && m_find->IsDisabled() == named) {
+        m_find->SetEnabled(named);
+    }
+    // The card and the prices narrow an item search: they take input once an item is named.
+    for (UIEditCtrl* edit : {m_cardEdit, m_lowEdit, m_highEdit}) {
+        edit->m_disabled = named ? 0 : 1;
     }
     DrawBackground(0, 0, nullptr);
     const std::string title = g_gameState.m_storeSearchKind == 1
@@ -346,7 +351,11 @@ void UISerachStoreInfoWnd::Search() {
         return;
     }
     std::vector<std::int32_t> cards;
-    const std::string cardName = m_cardEdit->m_disabled != 0 ? std::string() : m_cardEdit->GetText();
+    // The card edit's hint is no card name.
+    std::string cardName = m_cardEdit->GetText();
+    if (cardName == MsgStr(kCardHintMsg)) {
+        cardName.clear();
+    }
     if (!cardName.empty()) {
         cards = FindItemIdsByName(cardName.c_str(), true, !m_exactName);
         if (cards.empty()) {

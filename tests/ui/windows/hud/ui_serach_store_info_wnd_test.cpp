@@ -39,7 +39,12 @@ protected:
                       {1803, "Done"},
                       {1804, "Bad price"},
                       {1809, "Name an item"},
-                      {1812, "No such card"}});
+                      {1812, "No such card"},
+                      {1801, "Card name"},
+                      {1781, "Shop"},
+                      {1060, "Item"},
+                      {1782, "Qty"},
+                      {1783, "Price"}});
         // Items 501-521 are all "Potion..." (21 of them); 600 is "Herb"; 4001 is a card.
         const std::string kSame = "idenitfied equal unidentified#\r\n";
         std::string items;
@@ -112,6 +117,7 @@ TEST_F(StoreSearchTest, SearchesFailWithTheirStatusOrSendTheRequest) {
         {"a price past 32 bits", "Herb", "", "4294967296", "Bad price", false},
         {"a maximum below the minimum", "Herb", "500", "400", "Bad price", false},
         {"a plain minimum", "Herb", "100", "", "", true},
+        {"the card edit's hint is no card", "Herb", "", "", "", true},
     };
     for (const auto& c : cases) {
         Search* window = Open();
@@ -133,7 +139,11 @@ TEST_F(StoreSearchTest, TheRequestCarriesTypePricesAndIds) {
     window->SendMsg(window->GetRadio(1), UIM_COMMAND, Search::kRadio, 1, 0, 0);
     EXPECT_EQ(window->GetStoreType(), 1);
     window->GetItemEdit()->SetText("Herb");
-    window->GetCardEdit()->m_disabled = 0;
+    EXPECT_NE(window->GetCardEdit()->m_disabled, 0);
+    window->InvalidateAll();
+    window->UpdateSurface(1);
+    EXPECT_EQ(window->GetCardEdit()->m_disabled, 0) << "a named item opens the card and the prices";
+    EXPECT_EQ(window->GetHighPriceEdit()->m_disabled, 0);
     window->GetCardEdit()->SetText("Orc");
     window->GetLowPriceEdit()->SetText("10");
     window->GetHighPriceEdit()->SetText("70000");
