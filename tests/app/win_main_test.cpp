@@ -397,6 +397,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         g_loop.hudWindowsRegistered = g_loop.hudWindowsRegistered &&
                                       dynamic_cast<UINavigationRuideWnd*>(routeList.get()) != nullptr &&
                                       dynamic_cast<UINavigationroadiconWnd*>(roadIcons.get()) != nullptr;
+        // The party booking windows and the store search replace their placeholders.
+        for (const char* name : {"UISeekPartyListWnd", "UISeekPartyMBWnd", "UISeekPartyWnd", "UIJobListWnd",
+                                 "UIPartyBookingHelpWnd", "UISerachStoreInfoWnd"}) {
+            std::unique_ptr<UIWindow> window(MakeWindowOfClass(name, 0));
+            g_loop.hudWindowsRegistered = g_loop.hudWindowsRegistered && window != nullptr &&
+                                          dynamic_cast<UIPlaceholderWnd*>(window.get()) == nullptr;
+        }
     }
     for (bool docked : {true, false}) {
         for (const auto& entry : g_gameState.m_chatTabs.Get(docked)) {

@@ -510,6 +510,29 @@ TEST_F(DemoMapWorldTest, ChatIsEchoedAndTheOtherPlayerAnswersWhispersAndTalks) {
     EXPECT_TRUE(spoke);
 }
 
+TEST_F(DemoMapWorldTest, TheBookingBoardAndTheStoreSearchAnswer) {
+    std::vector<Packet> page = Request(Bytes(PacketBuilder(0x804).I16(0).I16(0).I16(-1).U32(0).I16(10)));
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].id, 0x805);
+    EXPECT_EQ(page[0].U16(2), 5u + 3u * 48u) << "three recruitments";
+    const struct {
+        std::uint16_t request, answer;
+    } results[] = {{0x802, 0x803}, {0x806, 0x807}};
+    for (const auto& r : results) {
+        std::vector<Packet> answer = Request(Bytes(PacketBuilder(r.request).Zeros(16)));
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].id, r.answer);
+        EXPECT_EQ(answer[0].U16(2), 0u) << "accepted";
+    }
+    std::vector<Packet> open = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : store search")));
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[1].id, 0x83A);
+    std::vector<Packet> found = Request(Bytes(PacketBuilder(0x835, true).U8(0).U32(0).U32(0).U8(1).U8(0).U32(501)));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].id, 0x836);
+    EXPECT_EQ(found[0].U16(2), 7u + 3u * 141u) << "three shops";
+}
+
 TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {
     struct Case {
         std::string request;

@@ -517,6 +517,49 @@ void AddNavigationPieces(std::vector<DemoFile>& files) {
         }
     }
     files.emplace_back(UIName(folder + "img_roadIocn_bg_select.bmp"), WriteBmp24(33, 33, frame));
+// The main button bar's icons (two letters on a tile each, in three shades), and the
+// buttons and pictures of the party booking and store search windows.
+void AddButtonBarAndBooking(std::vector<DemoFile>& files) {
+    constexpr int kIcon = 22;
+    const struct {
+        const char* base;
+        const char* looks[3];
+        const char* label;
+    } icons[] = {
+        {"basic_interface\\info", {"1", "2", "3"}, "IN"},
+        {"basic_interface\\skill", {"1", "2", "3"}, "SK"},
+        {"basic_interface\\item", {"1", "2", "3"}, "IT"},
+        {"basic_interface\\map", {"1", "2", "3"}, "WR"},
+        {"basic_interface\\party", {"1", "2", "3"}, "PT"},
+        {"basic_interface\\guild", {"1", "2", "3"}, "CL"},
+        {"basic_interface\\quest", {"1", "2", "3"}, "TA"},
+        {"basic_interface\\option", {"1", "2", "3"}, "OP"},
+        {"basic_interface\\booking", {"1", "2", "3"}, "BK"},
+        {"replay_interface\\rec", {"1", "2", "3"}, "RC"},
+        {"basic_interface\\btn_battle_field", {"1", "2", "3"}, "BT"},
+        {"navigation_interface\\btn_Navigation", {"_a", "_b", "_c"}, "NA"},
+        {"basic_interface\\btn_status", {"_a", "_b", "_c"}, "ST"},
+        {"basic_interface\\tsdexsystem\\verdant\\mail", {"_1", "_2", "_3"}, "PO"},
+        {"TS_menu_icon\\achievement", {"_1", "_2", "_3"}, "AC"},
+    };
+    const int shades[3] = {100, 125, 70};
+    for (const auto& icon : icons) {
+        for (int look = 0; look < 3; ++look) {
+            std::vector<DWORD> pixels = Fill(kIcon, kIcon, Shade(0xFF4A6E96, shades[look]), true);
+            PaintWord(pixels, kIcon, 5, 8, icon.label, 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(std::string(icon.base) + icon.looks[look] + ".bmp"),
+                               WriteBmp24(kIcon, kIcon, pixels));
+        }
+    }
+    AddButton(files, "btn_find", 0, 42, 20, kButtonFill, false, "SEEK");
+    AddButton(files, "btn_rewrite", 0, 42, 20, kButtonFill, false, "EDIT");
+    AddButton(files, "battle_field\\btn_help", 0, 26, 20, kButtonFill, false, "I");
+    std::vector<DWORD> whisper = Fill(26, 20, 0xFF6E8CAA, true);
+    PaintWord(whisper, 26, 1, 6, "TALK", 0xFFFFFFFF, 1);
+    files.emplace_back(UIName("basic_interface\\direct_chat.bmp"), WriteBmp24(26, 20, whisper));
+    std::vector<DWORD> more = Fill(504, 36, 0xFFE8E4DC, true);
+    PaintWord(more, 504, 230, 14, "NEXT", kTitleFill, 1);
+    files.emplace_back(UIName("basic_interface\\more_info.bmp"), WriteBmp24(504, 36, more));
 }
 
 } // namespace
@@ -532,6 +575,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddChatWindow(files);
     AddHudBars(files);
     AddNavigationPieces(files);
+    AddButtonBarAndBooking(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "demo/demo_booking.h"
 #include "demo/demo_catalog.h"
 #include "demo/demo_world.h"
 
@@ -279,7 +280,7 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0x94: return NameOf(r.U32(2));
     case 0x18A: return QuitAnswer(0);
     case 0xB2: return r.U8(2) == 1 ? RestartAnswer(1) : std::string();
-    default: return std::string();
+    default: return AnswerBookingOrSearch(request);
     }
 }
 
@@ -506,6 +507,9 @@ std::string DemoMapWorld::Chat(const std::string& text) {
         return std::string();
     }
     // The speaker reads its own line; the others around are scripted and only listen.
+    if (text.find(kStoreSearchWords) != std::string::npos) {
+        return PlayerChat(text) + StoreSearchOpen();
+    }
     return PlayerChat(text);
 }
 

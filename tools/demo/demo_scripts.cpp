@@ -132,9 +132,22 @@ void AddScripts(std::vector<DemoFile>& files) {
                        "function GetHatEfResName(hat)\n  return ''\nend\n"
                        "function GetHatEfPos(hat)\n  return 0\nend\n"
                        "function IsRenderBeforeCharacter(hat)\n  return false\nend\n");
-    // No window placed by script (a size of 0 makes none); no tooltip on the frame buttons.
-    files.emplace_back(kFolder + "wndInfo.lua", "function GetWindowInfo(id)\n  return 0, 0, 0, 0\nend\n"
+    // Only the main button bar and the store search are placed by script (a size of 0 makes
+    // none); no tooltip on the frame buttons.
+    files.emplace_back(kFolder + "wndInfo.lua", "function GetWindowInfo(id)\n"
+                                                "  if id == 182 then return 220, 22, 0, 134 end\n"
+                                                "  if id == 181 then return 440, 380, 300, 150 end\n"
+                                                "  return 0, 0, 0, 0\nend\n"
                                                 "function GetBeHaviorOfWindow(id)\n  return ''\nend\n");
+    // The party booking regions and maps, and its help.
+    files.emplace_back(kFolder + "seekparty\\party_booking_function.lua",
+                       "local regions = {'Any place', 'Plains', 'Hills'}\n"
+                       "local maps = {[2] = {'Demo field', 'East road'}, [3] = {'Old quarry'}}\n"
+                       "function queryRegionInfo(r)\n  return r, regions[r]\nend\n"
+                       "function queryMapInfo(r, m)\n  local list = maps[r] or {}\n"
+                       "  return r, m, list[m], m, r, 0\nend\n"
+                       "function GetPartyBookingHelp(n)\n"
+                       "  return 'Pick a level, a place and a job, then press SEEK.'\nend\n");
     files.emplace_back(kFolder + "HotKey.lua", HotKeyScript());
     files.emplace_back(kFolder + "SkillData\\SkillInfo_F.lua", SkillScript());
     files.emplace_back(kFolder + "DataInfo\\jobName.lua", JobNameScript());

@@ -291,6 +291,13 @@ void CGameMode::OpenMapWindows() {
     if (g_isReplayPlayback == 0) {
         g_windowMgr.MakeWindow(WID_QUIKSLOTWND);
     }
+    // The standing recruitment and an open store search come back on the new map.
+    if (g_gameState.m_isPartyBookingOpen != 0) {
+        g_windowMgr.MakeWindow(WID_SEEKPARTYWND);
+    }
+    if (g_gameState.m_isStoreSearchOpen != 0) {
+        g_windowMgr.MakeWindow(WID_SERACHSTOREINFOWND);
+    }
 }
 
 void CGameMode::ResetPerMapState() {

@@ -12,6 +12,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/ui_job_list_wnd.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ void OnPartyBookingDelete(CGameMode&, CPacketReader& packet, int) {
 void OnPartyBookingUpdate(CGameMode&, CPacketReader& packet, int) {
     SPartyBookingEntry entry;
     if (ReadEntry(packet, 2, entry)) {
+        // The player's own advertisement carries the jobs its job list offers.
+        if (entry.leaderName == g_gameState.GetPlayerName()) {
+            UIJobListWnd::SetJobList(entry.jobs);
+        }
         Board().OnNewEntry(entry);
     }
     RedrawList();

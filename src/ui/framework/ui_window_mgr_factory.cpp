@@ -391,6 +391,13 @@ void UIWindowMgr::RunBasicInfoSteps(UIWindow* window, bool made) {
         if (UIWindow* menuIcon = MakeWindow(WID_MENUICONWND)) {
             menuIcon->Move(window->GetX(), window->GetY() + window->GetHeight());
         }
+        // The main button bar hangs below it too; the basic window places and shows it by
+        // its layout.
+        if (MakeWindow(WID_BUTTONSOFBASICWND) != nullptr) {
+            if (UIWindowHooks* hooks = HooksOf(window)) {
+                hooks->LayoutSelf();
+            }
+        }
     }
     if (IsReplayPlayingBack()) {
         const int show = GetReplayOptionByte(kReplayShowBasicInfo);

@@ -86,8 +86,14 @@
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
+#include "ui/windows/hud/ui_job_list_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
+#include "ui/windows/hud/ui_party_booking_help_wnd.h"
+#include "ui/windows/hud/ui_seek_party_list_wnd.h"
+#include "ui/windows/hud/ui_seek_party_mb_wnd.h"
+#include "ui/windows/hud/ui_seek_party_wnd.h"
+#include "ui/windows/hud/ui_serach_store_info_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_rebirth_wnd.h"
@@ -557,6 +563,12 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINavigationHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationHelpWnd); }},
         {"UINavigationRuideWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationRuideWnd); }},
         {"UINavigationroadiconWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINavigationroadiconWnd); }},
+        {"UISeekPartyListWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISeekPartyListWnd); }},
+        {"UISeekPartyMBWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISeekPartyMBWnd); }},
+        {"UISeekPartyWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISeekPartyWnd); }},
+        {"UIJobListWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJobListWnd); }},
+        {"UIPartyBookingHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyBookingHelpWnd); }},
+        {"UISerachStoreInfoWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISerachStoreInfoWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

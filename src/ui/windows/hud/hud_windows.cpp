@@ -8,16 +8,22 @@
 #include "ui/windows/hud/ui_collection_system_wnd.h"
 #include "ui/windows/hud/ui_esc_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_job_list_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
+#include "ui/windows/hud/ui_party_booking_help_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_rebirth_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_replay_rec_control_wnd.h"
+#include "ui/windows/hud/ui_seek_party_list_wnd.h"
+#include "ui/windows/hud/ui_seek_party_mb_wnd.h"
+#include "ui/windows/hud/ui_seek_party_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
+#include "ui/windows/hud/ui_serach_store_info_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
@@ -52,4 +58,10 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
+    RegisterWindowClass("UISeekPartyListWnd", Make<UISeekPartyListWnd>);
+    RegisterWindowClass("UISeekPartyMBWnd", Make<UISeekPartyMBWnd>);
+    RegisterWindowClass("UISeekPartyWnd", Make<UISeekPartyWnd>);
+    RegisterWindowClass("UIJobListWnd", Make<UIJobListWnd>);
+    RegisterWindowClass("UIPartyBookingHelpWnd", Make<UIPartyBookingHelpWnd>);
+    RegisterWindowClass("UISerachStoreInfoWnd", Make<UISerachStoreInfoWnd>);
 }

@@ -31,6 +31,8 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void StoreInfo() override;
+    // Places the children and the windows below again for the current height.
+    void LayoutSelf() override { ApplyLayoutMode(m_h); }
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
     UIINT64BarGraph* GetBaseExpBar() override { return m_baseExpBar; }

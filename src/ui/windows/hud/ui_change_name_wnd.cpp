@@ -188,3 +188,14 @@ void UIChangeNameWnd::Rename() {
     SendLoginPacket(BuildRenameRequest(m_record.charId, name));
     g_windowMgr.DestroyWindowLater(this);
 }
+
+UIChangeNameWnd* UIChangeNameWnd::OpenFor(const CHARACTER_INFO& record) {
+    if (g_windowMgr.GetWindow(WID_CHANGENAMEWND) != nullptr) {
+        g_windowMgr.DeleteWindow(WID_CHANGENAMEWND);
+    }
+    auto* window = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.MakeWindow(WID_CHANGENAMEWND));
+    if (window != nullptr) {
+        window->SendMsg(nullptr, kSetRecordMsg, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+    }
+    return window;
+}

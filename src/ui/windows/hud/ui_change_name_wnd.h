@@ -25,6 +25,10 @@ public:
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
 
+    // Opens the window afresh for a character of the selection list: an open one goes, a new
+    // one is made and handed a copy of the record. Null when the factory makes none.
+    static UIChangeNameWnd* OpenFor(const CHARACTER_INFO& record);
+
     // Display width of the name in code page 949 (a double-byte character counts 2) below
     // the limit. Classifies the bytes without touching any process-wide setting.
     static bool IsNameLengthBelow(const char* name, int limit);

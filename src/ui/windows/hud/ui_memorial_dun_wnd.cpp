@@ -217,8 +217,10 @@ int UIMemorialDunWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, st
         break;
     case CMD_CLOSE:
         SetShow(0);
+        // Closed while the dungeon runs without a second time: its notices stop making
+        // the window again.
         if (DunState() == kSecondTime) {
-            g_memorialDunFlags.notice = 0;
+            g_gameState.m_isMemorialDunWndOpen = 0;
         }
         break;
     case kTextButtonCommand:

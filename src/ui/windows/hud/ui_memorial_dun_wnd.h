@@ -10,11 +10,9 @@
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_window_hooks.h"
 
-// The dungeon flags beside the game state's dungeon values: its notice is up (cleared when
-// the window closes in state 2); the player is inside the instance (the text button then
-// asks for it); the text button is offered.
+// The dungeon flags beside the game state's dungeon values: the player is inside the
+// instance (the text button then asks for it); the text button is offered.
 struct SMemorialDunFlags {
-    std::uint8_t notice = 0;
     std::uint8_t inInstance = 0;
     std::uint8_t textButton = 0;
 };

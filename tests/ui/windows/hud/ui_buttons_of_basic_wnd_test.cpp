@@ -346,6 +346,30 @@ TEST_F(ButtonBarTest, TheManagerDrawsTheButtonsInPlaceOfTheBar) {
     EXPECT_EQ(bar->GetButton(Bar::kStatus)->GetCurrentAlpha(), 255u) << "drawn with its faded-in tint";
 }
 
+TEST_F(ButtonBarTest, TheBasicWindowMakesTheBarBelowItAndShowsItByItsLayout) {
+    UseScript("function GetWindowInfo(id) if id == 182 then return 40, 10, 500, 500 end return 0, 0, 0, 0 end");
+    UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
+    ASSERT_NE(basic, nullptr);
+    auto* bar = dynamic_cast<Bar*>(g_windowMgr.GetWindow(WID_BUTTONSOFBASICWND));
+    ASSERT_NE(bar, nullptr) << "the basic window makes the bar";
+    EXPECT_EQ(bar->GetX(), basic->GetX());
+    EXPECT_EQ(bar->GetY(), basic->GetY() + basic->GetHeight());
+    EXPECT_EQ(bar->GetShow() != 0, basic->GetHeight() == 134) << "shown under the full layout";
+    // The small layout hides it, the full one brings it back below the window.
+    basic->SendMsg(nullptr, UIM_COMMAND, CMD_MINIMIZE, 0, 0, 0);
+    const bool fullNow = basic->GetHeight() == 134;
+    EXPECT_EQ(bar->GetShow() != 0, fullNow);
+    basic->SendMsg(nullptr, UIM_COMMAND, CMD_MINIMIZE, 0, 0, 0);
+    EXPECT_EQ(bar->GetShow() != 0, !fullNow);
+    EXPECT_EQ(bar->GetY(), basic->GetY() + basic->GetHeight());
+    Advance(10000);
+    g_windowMgr.RenderWindows();
+    EXPECT_NE(bar->GetButton(Bar::kStatus)->GetSurface(), nullptr) << "the manager draws its buttons";
+    // A second make of the basic window makes no second bar.
+    EXPECT_EQ(g_windowMgr.MakeWindow(WID_BASICINFOWND), basic);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_BUTTONSOFBASICWND), bar);
+}
+
 // The battlefield button while a queue entry waits: the server gets the status request.
 class ButtonBarWireTest : public ButtonBarTest {
 protected:

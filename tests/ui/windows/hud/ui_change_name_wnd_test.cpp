@@ -101,6 +101,25 @@ TEST_F(ChangeNameTest, TheRecordIsCopiedAndItsNameShown) {
     EXPECT_EQ(g_windowMgr.GetFocus(), window->GetNameEdit());
 }
 
+TEST_F(ChangeNameTest, OpeningForACharacterReplacesAnOpenWindow) {
+    CHARACTER_INFO first;
+    first.charId = 11;
+    first.name = "Firstone";
+    UIChangeNameWnd* window = UIChangeNameWnd::OpenFor(first);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_CHANGENAMEWND), window);
+    EXPECT_EQ(window->GetNameEdit()->GetText(), "Firstone");
+    CHARACTER_INFO second;
+    second.charId = 22;
+    second.name = "Secondone";
+    UIChangeNameWnd* again = UIChangeNameWnd::OpenFor(second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, window) << "the open window gives way to a new one";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_CHANGENAMEWND), again);
+    EXPECT_EQ(again->GetRecord().charId, 22);
+    EXPECT_EQ(again->GetNameEdit()->GetText(), "Secondone");
+}
+
 TEST_F(ChangeNameTest, NamesAreCheckedInOrder) {
     struct Case {
         const char* what;

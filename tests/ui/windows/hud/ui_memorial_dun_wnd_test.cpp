@@ -148,13 +148,13 @@ TEST_F(MemorialDunTest, TheLastStateOffersOkAndEnterClosesTheWindow) {
 TEST_F(MemorialDunTest, CloseHidesAndClearsTheNoticeOnlyInStateTwo) {
     for (const int state : {1, 2}) {
         g_gameState.m_memorialState = state;
-        g_memorialDunFlags.notice = 1;
         Memorial* window = Open();
         ASSERT_NE(window, nullptr);
+        ASSERT_EQ(g_gameState.m_isMemorialDunWndOpen, 1);
         window->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
         EXPECT_EQ(window->GetShow(), 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MEMORIALDUNWND), window) << "hidden, not deleted";
-        EXPECT_EQ(g_memorialDunFlags.notice, state == 2 ? 0 : 1);
+        EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, state == 2 ? 0 : 1);
         g_windowMgr.DeleteWindow(WID_MEMORIALDUNWND);
     }
 }
