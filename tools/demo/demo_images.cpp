@@ -517,6 +517,8 @@ void AddNavigationPieces(std::vector<DemoFile>& files) {
         }
     }
     files.emplace_back(UIName(folder + "img_roadIocn_bg_select.bmp"), WriteBmp24(33, 33, frame));
+}
+
 // The main button bar's icons (two letters on a tile each, in three shades), and the
 // buttons and pictures of the party booking and store search windows.
 void AddButtonBarAndBooking(std::vector<DemoFile>& files) {
