@@ -19,6 +19,7 @@
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/ui_ts_map_wnd.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UIMemorialDunWnd", Make<UIMemorialDunWnd>);
     RegisterWindowClass("CUICollectionSystemWnd", Make<CUICollectionSystemWnd>);
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
+    RegisterWindowClass("UITsMapWnd", Make<UITsMapWnd>);
 }
