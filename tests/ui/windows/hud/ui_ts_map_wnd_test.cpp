@@ -167,6 +167,7 @@ TEST_F(TsMapTest, ARepeatedPointOrAHeldCaptureChangesNothing) {
         MouseTo(q.x, q.y);
         EXPECT_EQ(map->GetHoverMark()->mapName, "sorel.rsw") << "while another window holds it";
         g_windowMgr.ReleaseCapture();
+        g_windowMgr.DeleteWindow(WID_NAVIGATIONHELPWND);
         MouseTo(q.x, q.y + 1);
         EXPECT_EQ(map->GetHoverMark()->mapName, "ferrum.rsw");
     });
