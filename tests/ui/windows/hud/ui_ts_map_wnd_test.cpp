@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "graphics/tex_mgr.h"
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_fixture.h"
 #include "support/fake_mode.h"
 #include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
+#include "support/sdl_events.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_combo_box.h"
@@ -368,6 +371,61 @@ TEST_F(TsMapTest, OverlappingMapsGiveTheHoverToTheFirst) {
         EXPECT_EQ(map->GetHoverMark()->mapName, "sorel.rsw");
         EXPECT_NE(map->GetHoveredParty(), nullptr) << "the player's mark on the first map";
     });
+}
+
+} // namespace
+} // namespace worldmaptest
+
+namespace worldmaptest {
+namespace {
+
+// The player's way: in the real game mode a hot key through the window procedure opens the
+// map, a click on a map starts its search in the route guide, and the frame's window pass
+// draws the map with its marks beneath the surface.
+TEST_F(TsMapTest, InTheGameModeTheHotKeyOpensTheMapAndAClickSearchesTheGuidesTables) {
+    WorldScript script = Midgard();
+    script.extra = "function GetBehaviorOfHotKey(key, modifier) if key == 0x4D then return 108 end return -1 end\n";
+    LoadWorlds(script);
+    testsupport::NaviTables tables;
+    tables.maps = "{'sorel', 'Sorel', 5001, 40, 40}, {'ferrum', 'Ferrum', 5001, 40, 40}";
+    ASSERT_TRUE(testsupport::LoadNaviTables(m_env, m_host, tables.Script()));
+    gamemodetest::FakeClock clock;
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOW), 1);
+    gamemodetest::RunInGameMode(
+        [&](CGameMode&) {
+            for (const bool down : {true, false}) {
+                testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_M, SDLK_m, down);
+                MSG msg;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    DispatchMessageA(&msg);
+                }
+            }
+            auto* map = dynamic_cast<UITsMapWnd*>(g_windowMgr.GetWindow(WID_TSMAPWND));
+            ASSERT_NE(map, nullptr) << "the hot key opened the world map";
+            EXPECT_EQ(map->GetPartyMarks().size(), 1u) << "the player on the game mode's map";
+            EXPECT_EQ(map->GetPartyMarks().front().mapName, "sorel.rsw");
+
+            const POINT p = Middle("ferrum.rsw");
+            MouseTo(p.x, p.y, true);
+            EXPECT_EQ(testsupport::DescribeNaviStart(), "search ferrum 0");
+            EXPECT_GT(g_naviMgr.GetResultCount(), 0);
+            UIWindow* navi = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
+            ASSERT_NE(navi, nullptr) << "the search opened it";
+            navi->Move(330, 140);
+            MouseTo(p.x, p.y + 1, true);
+            ASSERT_NE(g_worldViewData.FindSearchMap("ferrum.rsw"), nullptr)
+                << "with the navigation window open the guide marks its results on the map";
+
+            g_renderer->ClearLists();
+            g_windowMgr.RenderWindows();
+            const std::vector<std::string> lines = DescribeQueued(*g_renderer);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "blank 201,101 98x98 EEFFFFFF"), lines.end())
+                << "the search mark beneath the window";
+            g_windowMgr.DeleteWindow(WID_TSMAPWND);
+            g_windowMgr.ProcessInput();
+        },
+        "sorel.rsw");
+    DestroyMainWindow();
 }
 
 } // namespace
