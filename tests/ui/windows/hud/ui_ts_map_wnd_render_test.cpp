@@ -14,6 +14,7 @@
 #include "locale/ui_path.h"
 #include "platform/d3d/d3d_layer.h"
 #include "platform/d3d/d3d_window.h"
+#include "support/golden_image.h"
 #include "support/message_box_recorder.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world_map_fixture.h"
@@ -47,7 +48,7 @@ class TsMapRenderTest : public TsMapTest {
 protected:
     void SetUp() override {
         TsMapTest::SetUp();
-        platform::d3d::SetBackend(platform::d3d::Backend::Recording);
+        platform::d3d::SetBackend(DeviceBackend());
         m_deviceWindow = platform::d3d::DeviceWindow::Create(640, 480);
         ASSERT_NE(m_deviceWindow, nullptr);
         testsupport::MessageBoxRecorder boxes;
@@ -106,6 +107,8 @@ protected:
         map.OnMouseMove(p.x, p.y);
         ASSERT_NE(map.GetHoverMark(), nullptr) << name;
     }
+
+    virtual platform::d3d::Backend DeviceBackend() const { return platform::d3d::Backend::Recording; }
 
     std::unique_ptr<platform::d3d::DeviceWindow> m_deviceWindow;
 };
@@ -353,6 +356,50 @@ TEST_F(TsMapRenderTest, AReopenedMapListsEachDestinationOnce) {
             g_windowMgr.DeleteWindow(WID_TSMAPWND);
             g_windowMgr.ProcessInput();
         }
+    });
+}
+
+// The same on the OpenGL device, its frame held against tests/fixtures/ui/world_map.png.
+class TsMapGolden : public TsMapRenderTest {
+protected:
+    platform::d3d::Backend DeviceBackend() const override { return platform::d3d::Backend::OpenGL; }
+};
+
+TEST_F(TsMapGolden, AWorldWithARouteAndTheAirshipLines) {
+    std::vector<DWORD> picture;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            picture.push_back(((x / 8 + y / 8) % 2) != 0 ? 0xFF4A7A5A : 0xFF5A8A9A);
+        }
+    }
+    WriteBitmap(std::string(kUIFolder) + "worldview_interface\\world1.bmp", 64, 48, picture);
+    const std::vector<DWORD> red(64, 0xFFD04030);
+    const std::vector<DWORD> yellow(64, 0xFFF0D040);
+    WriteBitmap(std::string(kUIFolder) + "worldview_interface\\wv_End.bmp", 8, 8, red);
+    WriteBitmap(std::string(kUIFolder) + "worldview_interface\\wv_airplen32.bmp", 8, 8, yellow);
+    WorldScript script = Skies();
+    script.extra += "function Get_Worldview_info_Run() return 40, 90, 220, 160 end\n"
+                    "function Get_Worldview_info_Dungeon() return 200, 60, 60, 255 end\n";
+    LoadWorlds(script);
+    InMap("hollin.rsw", [&] {
+        SetNow(10000);
+        UITsMapWnd* map = Open();
+        ASSERT_NE(map, nullptr);
+        for (const char* name : {"hollin.rsw", "rd_fild12.rsw", "saltmere.rsw"}) {
+            g_worldViewData.AddRouteMap(name);
+        }
+        g_naviMgr.goalMap = g_naviMgr.FindMap("saltmere");
+        Hover(*map, "sorel.rsw");
+        for (int frame = 0; frame < 3; ++frame) {
+            Advance(400);
+            g_renderer->ClearLists();
+            g_renderer->ClearScreen(1);
+            g_windowMgr.RenderWindows();
+        }
+        EXPECT_TRUE(g_renderer->DrawFrame());
+        EXPECT_TRUE(testsupport::SurfaceMatchesGolden(g_3dDevice.GetRenderTarget(),
+                                                      TESSARAN_FIXTURE_DIR "/ui/world_map.png", {3, 400, false}));
+        g_naviMgr.goalMap = nullptr;
     });
 }
 
