@@ -73,8 +73,6 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/world_map_lua_functions.h"
-#include "ui/windows/hud/world_view_data.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
@@ -117,6 +115,8 @@
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/world_map_lua_functions.h"
+#include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -760,7 +760,8 @@ TEST_F(Startup, TheWorldMapIsRegisteredAndItsDataAndScriptFunctionsReachTheGameS
     m_env.WriteData("clientinfo.xml", kClientInfo);
     m_env.WriteData("LuaFiles514\\Lua Files\\DataInfo\\KestaMoveMapServiceList.lua",
                     "AddItmeTokestaServiceMapList('sorel.rsw', 'ferrum.rsw')\n");
-    for (const char* name : {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table", "worldviewdata_f"}) {
+    for (const char* name :
+         {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table", "worldviewdata_f"}) {
         m_env.WriteData(std::string("LuaFiles514\\Lua Files\\worldviewdata\\") + name + ".lua", "\n");
     }
     m_env.WriteData("LuaFiles514\\Lua Files\\worldviewdata\\worldviewdata_Info.lua",

@@ -83,9 +83,9 @@ void UITsMapWnd::OnCreate(int width, int) {
     RefreshSearchMarks();
     RefreshRouteMarks();
 
-    UIBitmapButton* close = MakeButton(UIFile("basic_interface\\world_close_off.bmp"),
-                                       UIFile("basic_interface\\world_close_on.bmp"),
-                                       UIFile("basic_interface\\world_close_on.bmp"));
+    UIBitmapButton* close =
+        MakeButton(UIFile("basic_interface\\world_close_off.bmp"), UIFile("basic_interface\\world_close_on.bmp"),
+                   UIFile("basic_interface\\world_close_on.bmp"));
     close->Move(width - 18, 0);
     close->SetId(CMD_CLOSE);
     close->SetToolTip("ctrl+`");
@@ -101,9 +101,9 @@ void UITsMapWnd::OnCreate(int width, int) {
     m_detailsBox->SetToolTip("Tab");
     AddChild(m_detailsBox);
 
-    m_searchButton = MakeButton(UIFile("navigation_interface\\NaviSearch_A.bmp"),
-                                UIFile("navigation_interface\\NaviSearch_B.bmp"),
-                                UIFile("navigation_interface\\NaviSearch_C.bmp"));
+    m_searchButton =
+        MakeButton(UIFile("navigation_interface\\NaviSearch_A.bmp"), UIFile("navigation_interface\\NaviSearch_B.bmp"),
+                   UIFile("navigation_interface\\NaviSearch_C.bmp"));
     m_searchButton->Move(kOffScreen, kOffScreen);
     m_searchButton->SetId(kSearchCommand);
     m_searchButton->SetToolTip(MsgStr(kSearchTipMsg));

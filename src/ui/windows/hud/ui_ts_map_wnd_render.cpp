@@ -34,7 +34,9 @@ CTexture* WorldviewTexture(const char* file) {
 int Width(const SWorldViewRect& r) { return r.x2 - r.x1; }
 int Height(const SWorldViewRect& r) { return r.y2 - r.y1; }
 
-void FillInner(const SWorldViewRect& r, DWORD colour) { FillRect2D(r.x1 + 1, r.y1 + 1, Width(r) - 2, Height(r) - 2, colour); }
+void FillInner(const SWorldViewRect& r, DWORD colour) {
+    FillRect2D(r.x1 + 1, r.y1 + 1, Width(r) - 2, Height(r) - 2, colour);
+}
 
 struct Vec {
     float x;

@@ -43,13 +43,17 @@ struct RouteRow {
 
 const std::vector<RouteRow>& RouteRows() {
     static const std::vector<RouteRow> rows = {
-        {1, "ferrum.rsw",
+        {1,
+         "ferrum.rsw",
          {"ferrum.rsw", "brightmoor.rsw", "ferrum.rsw", "sorel.rsw", "hollin.rsw", "sorel.rsw", "ferrum.rsw"}},
-        {1, "brightmoor.rsw",
+        {1,
+         "brightmoor.rsw",
          {"brightmoor.rsw", "ferrum.rsw", "sorel.rsw", "hollin.rsw", "sorel.rsw", "ferrum.rsw", "brightmoor.rsw"}},
-        {1, "hollin.rsw",
+        {1,
+         "hollin.rsw",
          {"hollin.rsw", "sorel.rsw", "ferrum.rsw", "brightmoor.rsw", "ferrum.rsw", "sorel.rsw", "hollin.rsw"}},
-        {1, "sorel.rsw",
+        {1,
+         "sorel.rsw",
          {"sorel.rsw", "ferrum.rsw", "brightmoor.rsw", "ferrum.rsw", "sorel.rsw", "hollin.rsw", "sorel.rsw"}},
         {0, "saltmere.rsw", {"saltmere.rsw", "sorel.rsw", "rd_fild12.rsw", "saltmere.rsw"}},
         {0, "rd_fild12.rsw", {"rd_fild12.rsw", "saltmere.rsw", "sorel.rsw", "rd_fild12.rsw"}},

@@ -19,8 +19,8 @@ constexpr int kUnknownMapMsg = 187;
 constexpr int kTitleHeight = 17;
 
 const char* const kSearchBitmapNames[CWorldViewData::kSearchKinds] = {
-    "Map.bmp",     "Mob1.bmp",    "Mob2.bmp",    "Mob3.bmp",    "Mob4.bmp",    "Mob5.bmp",
-    "NoImage.bmp", "NoImage.bmp", "NoImage.bmp", "NoImage.bmp", "Npc.bmp",     "Npc_Mob1.bmp",
+    "Map.bmp",      "Mob1.bmp",     "Mob2.bmp",     "Mob3.bmp",    "Mob4.bmp", "Mob5.bmp",
+    "NoImage.bmp",  "NoImage.bmp",  "NoImage.bmp",  "NoImage.bmp", "Npc.bmp",  "Npc_Mob1.bmp",
     "Npc_Mob2.bmp", "Npc_Mob3.bmp", "Npc_Mob4.bmp", "Npc_Mob5.bmp"};
 
 } // namespace
@@ -38,7 +38,9 @@ std::string WorldViewCurrentMapName() {
 
 namespace {
 
-std::int32_t ScaleX(std::int32_t x, float factor) { return static_cast<std::int32_t>(static_cast<float>(x) * factor + 0.5f); }
+std::int32_t ScaleX(std::int32_t x, float factor) {
+    return static_cast<std::int32_t>(static_cast<float>(x) * factor + 0.5f);
+}
 
 std::int32_t ScaleY(std::int32_t y, float factor) {
     return static_cast<std::int32_t>(static_cast<float>(y) * factor + 0.5f) + kTitleHeight;

@@ -40,6 +40,7 @@ WorldScript Skies() {
               "  AddItmeTokestaServiceMapList('sorel.rsw', 'saltmere.rsw')\n"
               "  AddItmeTokestaServiceMapList('sorel.rsw', 'nowhere.rsw')\n"
               "  AddItmeTokestaServiceMapList('ferrum.rsw', 'hollin.rsw')\n"
+              "  AddItmeTokestaServiceMapList('ferrum.rsw', 'ferrum.rsw')\n"
               "end\n";
     return s;
 }
@@ -166,8 +167,8 @@ TEST_F(TsMapRenderTest, SearchCountsPickTheirColourAndBitmap) {
             int count;
             const char* bitmap;
         };
-        const Case cases[] = {{0, "wv_SreachMap.bmp"},       {3, "wv_SreachMob1.bmp"},
-                              {10000, "wv_SreachNpc.bmp"},   {10001, "wv_SreachNpc_Mob1.bmp"},
+        const Case cases[] = {{0, "wv_SreachMap.bmp"},          {3, "wv_SreachMob1.bmp"},
+                              {10000, "wv_SreachNpc.bmp"},      {10001, "wv_SreachNpc_Mob1.bmp"},
                               {10025, "wv_SreachNpc_Mob3.bmp"}, {10500, "wv_SreachNpc_Mob5.bmp"}};
         for (int i = 0; i < CWorldViewData::kSearchKinds; ++i) {
             g_worldViewData.m_searchColors[i] = 0x10000000u * static_cast<DWORD>(i % 8 + 1) + static_cast<DWORD>(i);
@@ -233,7 +234,8 @@ TEST_F(TsMapRenderTest, TheFirstFrameHasNoTimeAndTheArrowsGrowWithTheClock) {
         Advance(700);
         RenderPass(*map);
         EXPECT_EQ(map->GetServiceOverlay().GetProgress(), 0.0f) << "dt 0 in the first frame";
-        ASSERT_EQ(map->GetServiceOverlay().GetDestinations().size(), 2u) << "a destination outside the world is left out";
+        ASSERT_EQ(map->GetServiceOverlay().GetDestinations().size(), 2u)
+            << "a destination outside the world is left out";
         Advance(250);
         std::vector<std::string> lines = RenderPass(*map);
         EXPECT_FLOAT_EQ(map->GetServiceOverlay().GetProgress(), 0.25f);
@@ -248,7 +250,11 @@ TEST_F(TsMapRenderTest, TheFirstFrameHasNoTimeAndTheArrowsGrowWithTheClock) {
         lines = RenderPass(*map);
         EXPECT_EQ(map->GetServiceOverlay().GetProgress(), 1.0f);
         EXPECT_EQ(Count(lines, "mapArrow_head.bmp"), 0) << "a complete arrow loses its head";
-        EXPECT_EQ(Count(lines, "mapArrow_body.bmp"), 1);
+        ASSERT_EQ(map->GetServiceOverlay().GetDestinations().size(), 2u) << "hollin and ferrum itself";
+        EXPECT_EQ(Count(lines, "mapArrow_body.bmp"), 1) << "no arrow from a map to itself";
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        }
     });
 }
 
@@ -332,8 +338,8 @@ TEST_F(TsMapRenderTest, TheAirshipWrapsAfterItsLastSegmentAndSkipsEmptyOnes) {
             segments.push_back(route.GetSegment());
             for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(513))) {
                 for (int i = 0; i < 4; ++i) {
-                    finite = finite && std::isfinite(entry.prim->vertices[i].x) &&
-                             std::isfinite(entry.prim->vertices[i].y);
+                    finite =
+                        finite && std::isfinite(entry.prim->vertices[i].x) && std::isfinite(entry.prim->vertices[i].y);
                 }
             }
         }

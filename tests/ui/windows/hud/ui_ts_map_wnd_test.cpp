@@ -202,8 +202,8 @@ TEST_F(TsMapTest, ADungeonWithTwelveMapsOpensAListOfAtMostOneHundredSixtyPixels)
     script.worlds = "{'W', 'm', '', 'worldview_interface\\\\world1.bmp'}";
     script.maps = "m = {";
     for (int i = 1; i <= 12; ++i) {
-        script.maps += "{7, 'cave_01.rsw', 200, " + std::to_string(20 + 10 * i) + ", 240, " + std::to_string(30 + 10 * i) +
-                       ", 'Floor " + std::to_string(i) + "', ''},";
+        script.maps += "{7, 'cave_01.rsw', 200, " + std::to_string(20 + 10 * i) + ", 240, " +
+                       std::to_string(30 + 10 * i) + ", 'Floor " + std::to_string(i) + "', ''},";
     }
     script.maps += "}";
     LoadWorlds(script);
@@ -239,7 +239,8 @@ TEST_F(TsMapTest, TheSearchBarShowsWhileTheNavigationWindowIsAbsentOrMinimised) 
             bool minimised;
             bool shown;
         };
-        const Case cases[] = {{"absent", false, false, true}, {"minimised", true, true, true}, {"open", true, false, false}};
+        const Case cases[] = {
+            {"absent", false, false, true}, {"minimised", true, true, true}, {"open", true, false, false}};
         for (const Case& c : cases) {
             if (c.navi) {
                 g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND);
@@ -272,10 +273,10 @@ TEST_F(TsMapTest, EnterSearchesOnlyWithTextAndQuietly) {
         ASSERT_NE(map, nullptr);
         UIEditCtrl* edit = map->GetSearchEdit();
         edit->SetText("");
-        map->SendMsg(edit, UIM_DEFAULT, 0, 0, 0, 0);
+        edit->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0); // Enter as the manager hands it to the focus
         EXPECT_EQ(testsupport::DescribeNaviStart(), "") << "an empty edit starts nothing";
         edit->SetText("ferrum");
-        map->SendMsg(edit, UIM_DEFAULT, 0, 0, 0, 0);
+        edit->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
         EXPECT_EQ(testsupport::DescribeNaviStart(), "search ferrum 0");
         EXPECT_TRUE(g_naviMgr.noWindow);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "no navigation window";
@@ -358,7 +359,8 @@ TEST_F(TsMapTest, WithoutAGuideNoRouteIsMarked) {
 TEST_F(TsMapTest, OverlappingMapsGiveTheHoverToTheFirst) {
     WorldScript script;
     script.worlds = "{'W', 'm', '', 'worldview_interface\\\\world1.bmp'}";
-    script.maps = "m = {{101, 'sorel.rsw', 100, 100, 300, 300, '', ''}, {101, 'ferrum.rsw', 200, 200, 400, 400, '', ''}}";
+    script.maps =
+        "m = {{101, 'sorel.rsw', 100, 100, 300, 300, '', ''}, {101, 'ferrum.rsw', 200, 200, 400, 400, '', ''}}";
     LoadWorlds(script);
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();

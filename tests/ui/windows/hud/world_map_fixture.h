@@ -23,10 +23,10 @@
 #include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/windows/hud/navi_result_view.h"
-#include "ui/windows/hud/ui_ts_map_wnd.h"
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/hud/navi_result_view.h"
+#include "ui/windows/hud/ui_ts_map_wnd.h"
 #include "ui/windows/hud/world_map_lua_functions.h"
 #include "ui/windows/hud/world_view_data.h"
 
@@ -95,8 +95,8 @@ protected:
 
     // The five world-view scripts: the tables and functions in the last one.
     void WriteWorldScripts(const WorldScript& script) {
-        for (const char* name : {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table",
-                                 "worldviewdata_f"}) {
+        for (const char* name :
+             {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table", "worldviewdata_f"}) {
             m_env.WriteData(std::string("LuaFiles514\\Lua Files\\worldviewdata\\") + name + ".lua", "\n");
         }
         m_env.WriteData("LuaFiles514\\Lua Files\\worldviewdata\\worldviewdata_Info.lua", script.Script());
@@ -224,7 +224,6 @@ protected:
         g_gameState.m_partyList.push_back(member);
     }
 };
-
 
 // The screen quads queued so far, one line each: the texture's file name ("blank" for
 // none), the box its corners span, and the first corner's colour.

@@ -69,8 +69,8 @@ TEST_F(WorldViewData, AFailingWorldQueryShowsItsBoxAndTheSettingsAreStillRead) {
     bool found = false;
     for (const auto& box : m_env.Boxes().Boxes()) {
         // "읽기 실패" in code page 949
-        found = found || (box.text == "queryWorld_List // Line 2 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0" &&
-                          box.caption == "Error");
+        found = found ||
+                (box.text == "queryWorld_List // Line 2 \xC0\xD0\xB1\xE2 \xBD\xC7\xC6\xD0" && box.caption == "Error");
     }
     EXPECT_TRUE(found);
 }
@@ -143,8 +143,8 @@ TEST_F(WorldViewData, LookUpsArePreciseAndStrict) {
         int x, y;
         const char* map; // null: none
     };
-    const Case cases[] = {{150, 150, "sorel.rsw"}, {200, 150, nullptr},      {201, 150, "ferrum.rsw"},
-                          {100, 150, nullptr},     {580, 120, "cave_01.rsw"}, {580, 160, nullptr},
+    const Case cases[] = {{150, 150, "sorel.rsw"},   {200, 150, nullptr},       {201, 150, "ferrum.rsw"},
+                          {100, 150, nullptr},       {580, 120, "cave_01.rsw"}, {580, 160, nullptr},
                           {450, 350, "saltmere.rsw"}};
     for (const Case& c : cases) {
         const SWorldViewMap* map = world->FindMapAt(field, c.x, c.y);
@@ -192,9 +192,8 @@ TEST_F(WorldViewData, RouteAndSearchMarksKeepOneMarkPerMap) {
 }
 
 TEST(WorldViewGrades, ACountGradesByItsSizeAndTheFlag) {
-    const std::pair<int, int> cases[] = {{0, 0},     {1, 1},      {4, 1},      {5, 2},     {19, 2},
-                                         {20, 3},    {49, 3},     {50, 4},     {99, 4},    {100, 5},
-                                         {10000, 10}, {10004, 11}, {10100, 15}, {-3, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {4, 1},   {5, 2},      {19, 2},     {20, 3},     {49, 3},
+                                         {50, 4}, {99, 4}, {100, 5}, {10000, 10}, {10004, 11}, {10100, 15}, {-3, 0}};
     for (const auto& [count, grade] : cases) {
         EXPECT_EQ(CWorldViewData::GradeOfCount(count, 0), grade) << count;
     }
