@@ -18,6 +18,9 @@
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
+#include "ui/windows/hud/ui_ts_map_wnd.h"
+#include "ui/windows/hud/world_map_lua_functions.h"
+#include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
@@ -216,5 +219,73 @@ void BM_HudBarsFrame(benchmark::State& state) {
     CCooltimerMgr::DestroyInstance();
 }
 BENCHMARK(BM_HudBarsFrame)->Unit(benchmark::kMicrosecond);
+
+// One render pass of the world map over a world of 10 areas of 10 maps and 10 dungeons,
+// with the route, search and party marks filled, a target, and the pointer on a map that
+// is a teleport source and a stop of both airship lines, so both overlays run.
+void BM_WorldMapRenderPass(benchmark::State& state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    g_windowMgr.Reset();
+    g_worldViewData.Reset();
+    g_gameState.m_worldViewLoaded = 1;
+    auto* world = new SWorldViewWorld();
+    world->name = "Bench";
+    const char* named[] = {"sorel.rsw", "ferrum.rsw", "brightmoor.rsw", "hollin.rsw", "saltmere.rsw", "rd_fild12.rsw"};
+    for (int f = 0; f < 20; ++f) {
+        for (int m = 0; m < (f < 10 ? 10 : 2); ++m) {
+            auto* map = new SWorldViewMap();
+            const int x = 20 + (f % 5) * 120 + m * 10;
+            const int y = 30 + (f / 5) * 110 + m * 8;
+            map->rect = {x, y, x + 30, y + 24};
+            map->name = f == 0 && m < 6 ? named[m] : "map_" + std::to_string(f) + "_" + std::to_string(m) + ".rsw";
+            map->firstText = "Monsters";
+            map->secondText = "Lv 50";
+            world->AddMap(f < 10 ? 100 + f : f, map);
+        }
+    }
+    g_worldViewData.m_worlds.push_back(world);
+    for (const SWorldViewField* field : world->fields) {
+        for (const SWorldViewMap* map : field->maps) {
+            if (field->IsArea() && g_worldViewData.GetRouteMarkCount() < 20) {
+                g_worldViewData.AddRouteMap(map->name.c_str());
+            }
+            if (field->IsArea() && g_worldViewData.GetSearchMarkCount() < 30) {
+                g_worldViewData.AddSearchMap(map->name.c_str(), 10000 + g_worldViewData.GetSearchMarkCount());
+            }
+        }
+    }
+    g_worldViewData.SetTarget("ferrum.rsw");
+    for (int i = 0; i < 8; ++i) {
+        SPartyMemberRecord member;
+        member.accountId = i + 1;
+        member.name = "Member" + std::to_string(i);
+        member.mapName = world->fields[static_cast<std::size_t>(i)]->maps[1]->name;
+        g_gameState.m_partyList.push_back(member);
+    }
+    auto* map = new UITsMapWnd();
+    map->Create(640, 480);
+    g_windowMgr.AddWindow(map);
+    GetKestaServiceMapTable()["sorel.rsw"] = {"ferrum.rsw", "hollin.rsw", "saltmere.rsw", "rd_fild12.rsw"};
+    const SWorldViewRect& sorel = world->fields[0]->maps[0]->rect;
+    map->OnMouseMove((sorel.x1 + sorel.x2) / 2, (sorel.y1 + sorel.y2) / 2);
+    auto frame = [&] {
+        map->Render();
+        g_renderer->ClearLists();
+    };
+    frame();
+    for (auto _ : state) {
+        frame();
+    }
+    g_windowMgr.Reset();
+    g_worldViewData.Reset();
+    GetKestaServiceMapTable().clear();
+    g_gameState.m_partyList.clear();
+    g_gameState.m_worldViewLoaded = 0;
+}
+BENCHMARK(BM_WorldMapRenderPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/controls/actor_overlay_link.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/world_map_lua_functions.h"
 #include "world/weather.h"
 #include "world/world_overlay_link.h"
 
@@ -72,6 +73,7 @@ void InstallStartupLinks() {
     links.setChatTabOption = [](bool on, int key, int option, bool value) {
         g_gameState.m_chatTabs.SetOption(on, key, option, value);
     };
+    links.registerWorldMapLuaFunctions = RegisterWorldMapLuaFunctions;
     SetLuaHostLinks(links);
     InstallCmdSwitchLinks();
     InstallEffectScriptLinks();
@@ -96,6 +98,7 @@ void RemoveStartupLinks() {
     links.setChatTabOption = nullptr;
     links.findCmdOnOff = nullptr;
     links.setCmdOnOff = nullptr;
+    links.registerWorldMapLuaFunctions = nullptr;
     SetLuaHostLinks(links);
     RemoveEffectScriptLinks();
     SetMapWeatherHandler(nullptr);

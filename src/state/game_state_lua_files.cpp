@@ -8,6 +8,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
+#include "ui/windows/hud/world_view_data.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ void CGameState::LoadLuaFiles() {
     LoadNavigationScripts();
     LoadData(lua, "Lua Files\\EntryQueue\\EntryQueueList");
     LoadDataList(lua, {"Lua Files\\DataInfo\\WeaponTable", "Lua Files\\DataInfo\\WeaponTable_F"});
+    g_worldViewData.LoadWorldViewData(&lua);
     LoadDataList(lua, {"Lua Files\\DataInfo\\EnumVAR", "Lua Files\\DataInfo\\AddRandomOptionNameTable",
                        "Lua Files\\DataInfo\\AddRandomOption_F", "Lua Files\\DataInfo\\TitleTable"});
     LoadData(lua, "Lua Files\\HatEffectInfo\\HatEffectInfo");

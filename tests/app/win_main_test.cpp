@@ -117,6 +117,8 @@
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/world_map_lua_functions.h"
+#include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -156,6 +158,12 @@ struct LoopView {
     bool overlaySeesEmblemFlag = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // The world map: its class, the worlds its data read, and the two script functions and
+    // the teleport table their script filled in the game state's host.
+    bool worldMapRegistered = false;
+    int worldViewWorlds = -1;
+    bool worldMapFunctions = false;
+    std::vector<std::string> serviceDestinations;
     // Updates an open guild tab window got when the guild information changed.
     int guildWindowUpdates = -1;
     // The chat height the saved layout gave, and whether a centre image could be set.
@@ -361,6 +369,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.forbiddenWords = g_forbiddenWordFilter.GetWords();
     g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
     g_loop.gameStateHost = g_gameState.m_luaState;
+    g_loop.worldMapRegistered = IsWindowClassRegistered("UITsMapWnd");
+    g_loop.worldViewWorlds = g_worldViewData.GetWorldCount();
+    g_loop.worldMapFunctions = g_gameState.m_luaState != nullptr &&
+                               g_gameState.m_luaState->IsGlobalFunction("AddItmeTokestaServiceMapList") &&
+                               g_gameState.m_luaState->IsGlobalFunction("AddItmeToExceptionMiniMapPosList");
+    g_loop.serviceDestinations = GetKestaServiceMapTable()["sorel.rsw"];
     g_loop.jobName = g_gameState.GetJobNameString(1002);
     g_loop.baseLevel = g_gameState.m_externalSettings.baseLevel;
     g_loop.canDragWnd = g_gameState.m_canDragWnd;
@@ -757,6 +771,26 @@ TEST_F(Startup, TheSavedChatTabsReachTheGameStateThroughTheTabScriptsAndTheHudCl
     EXPECT_FALSE(GetLuaHostLinks().chatTabCount) << "shut-down takes the links down";
     EXPECT_FALSE(GetLuaHostLinks().addChatTab);
     EXPECT_FALSE(GetLuaHostLinks().setChatTabOption);
+}
+
+TEST_F(Startup, TheWorldMapIsRegisteredAndItsDataAndScriptFunctionsReachTheGameStatesHost) {
+    m_env.WriteData("clientinfo.xml", kClientInfo);
+    m_env.WriteData("LuaFiles514\\Lua Files\\DataInfo\\KestaMoveMapServiceList.lua",
+                    "AddItmeTokestaServiceMapList('sorel.rsw', 'ferrum.rsw')\n");
+    for (const char* name :
+         {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table", "worldviewdata_f"}) {
+        m_env.WriteData(std::string("LuaFiles514\\Lua Files\\worldviewdata\\") + name + ".lua", "\n");
+    }
+    m_env.WriteData("LuaFiles514\\Lua Files\\worldviewdata\\worldviewdata_Info.lua",
+                    "function queryWorld_List(i) if i <= 2 then return 'World' .. i, '', '', 'w.bmp' end end\n");
+    ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_TRUE(g_loop.worldMapRegistered);
+    EXPECT_EQ(g_loop.worldViewWorlds, 2) << "the game state's loading read the world list";
+    EXPECT_TRUE(g_loop.worldMapFunctions);
+    EXPECT_EQ(g_loop.serviceDestinations, std::vector<std::string>{"ferrum.rsw"});
+    EXPECT_EQ(GetLuaHostLinks().registerWorldMapLuaFunctions, nullptr) << "shut-down takes the link down";
+    GetKestaServiceMapTable().clear();
+    g_worldViewData.Reset();
 }
 
 TEST_F(Startup, TheQuestCatalogueRunsInTheGameStatesHost) {

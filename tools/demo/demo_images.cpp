@@ -454,6 +454,20 @@ void AddChatWindow(std::vector<DemoFile>& files) {
 
 // The basic information window's full-layout background and gauges, the short-cut bar's
 // row, the quick slots and the stand-in icon of a skill without its own.
+// The world map's picture (the demo map a lighter field in the middle) and the party face.
+void AddWorldMap(std::vector<DemoFile>& files) {
+    std::vector<DWORD> picture = Fill(256, 192, 0xFF4E7A58, false);
+    for (int y = 64; y < 112; ++y) {
+        for (int x = 96; x < 160; ++x) {
+            picture[static_cast<std::size_t>(y * 256 + x)] = 0xFF7FA868;
+        }
+    }
+    PaintWord(picture, 256, 8, 8, "WORLD", 0xFFFFFFFF, 1);
+    files.emplace_back(UIName("worldview_interface\\wv_velmora.bmp"), WriteBmp24(256, 192, picture));
+    files.emplace_back(UIName("worldview_interface\\wv_face1.bmp"), Panel(16, 16, 0xFFE8AE23));
+    files.emplace_back(UIName("worldview_interface\\wv_face.bmp"), Panel(16, 16, 0xFF7EE2F7));
+}
+
 void AddHudBars(std::vector<DemoFile>& files) {
     const std::string basic = "basic_interface\\";
     files.emplace_back(UIName(basic + "basewin_bg2.bmp"), WriteBmp24(220, 134, Fill(220, 134, 0xFFE8E4DC, true)));
@@ -578,6 +592,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddHudBars(files);
     AddNavigationPieces(files);
     AddButtonBarAndBooking(files);
+    AddWorldMap(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -112,6 +112,7 @@ std::string HotKeyScript() {
            "Bind(string.byte('E'), VK_MENU, 109)\n"
            "Bind(string.byte('L'), VK_MENU, 111)\n"
            "Bind(string.byte('M'), VK_MENU, 114)\n"
+           "Bind(0xC0, 17, 108)\n"
            "function GetBehaviorOfHotKey(key, modifier)\n"
            "  local behaviour = HotKeys[key * 256 + modifier]\n"
            "  if behaviour == nil then return -1 end\n"
@@ -194,6 +195,35 @@ void AddScripts(std::vector<DemoFile>& files) {
                        "    for k = 1, 22 do SetSubChatWndOption(t.TabState, key, k, t['option' .. k] or 0) end\n"
                        "  end\n"
                        "end\n");
+    // The world map: one world whose picture shows the demo map as one area.
+    for (const char* name :
+         {"worldviewdata_Language", "worldviewdata_list", "worldviewdata_table", "worldviewdata_f"}) {
+        files.emplace_back(kFolder + "worldviewdata\\" + name + ".lua", "-- the tables are in worldviewdata_Info\n");
+    }
+    files.emplace_back(
+        kFolder + "worldviewdata\\worldviewdata_Info.lua",
+        "function queryWorld_List(i)\n"
+        "  if i == 1 then return 'Velmora', 'velmora_maps', '', 'worldview_interface\\\\wv_velmora.bmp' end\n"
+        "end\n"
+        "function querymaptable_load(t, i)\n"
+        "  if i == 1 then return 101, 'velmora.rsw', 96, 64, 160, 112, 'Poring', 'Lv 1' end\n"
+        "  return -1, nil\n"
+        "end\n"
+        "function Get_Worldview_info_Dungeon() return 200, 60, 60, 200 end\n"
+        "function Get_Worldview_info_Dungeon_FontColor() return 255, 255, 255, 0, 0, 0 end\n"
+        "function Get_Worldview_info_Dungeon_FontSize() return 10, 11, 12, 13 end\n"
+        "function Get_Worldview_info_Dungeon_SelectColor() return 255, 220, 80 end\n"
+        "function Get_Worldview_info_Mob_Color() return 255, 255, 255, 0, 0, 0 end\n"
+        "function Get_Worldview_info_Mob_font() return 10, 11, 12, 13 end\n"
+        "function Get_Worldview_info_MobLv_Color() return 255, 230, 120, 0, 0, 0 end\n"
+        "function Get_Worldview_info_MobLv_font() return 10, 11, 12, 13 end\n"
+        "function Get_Worldview_info_BoxLine_Color() return 40, 40, 40 end\n"
+        "function Get_Worldview_info_Sreach_Alpha() return 120, 120, 120, 120, 120, 120, 120 end\n"
+        "function Get_Worldview_info_Sreach_Color(i) return 255, 200, 60 end\n"
+        "function Get_Worldview_info_Run() return 60, 120, 255, 120 end\n"
+        "function Get_Worldview_info_Run_fontColor() return 0, 0, 0, 255, 255, 255 end\n"
+        "function Get_Worldview_info_Run_font() return 10, 11, 12, 13 end\n"
+        "function Get_Worldview_info_SelectBox_Color() return 255, 255, 255, 60 end\n");
     files.emplace_back(kFolder + "DataInfo\\TB_Layer_Priority.lua",
                        "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
 }

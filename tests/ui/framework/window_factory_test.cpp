@@ -103,6 +103,7 @@
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/ui_ts_map_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_purchase_wnd.h"
 #include "ui/windows/items/ui_item_sell_wnd.h"
@@ -569,6 +570,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIJobListWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIJobListWnd); }},
         {"UIPartyBookingHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyBookingHelpWnd); }},
         {"UISerachStoreInfoWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISerachStoreInfoWnd); }},
+        {"UITsMapWnd", [](UIWindow* w) { return typeid(*w) == typeid(UITsMapWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);

@@ -27,6 +27,7 @@
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/ui_ts_map_wnd.h"
 
 namespace {
 
@@ -64,4 +65,5 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UIJobListWnd", Make<UIJobListWnd>);
     RegisterWindowClass("UIPartyBookingHelpWnd", Make<UIPartyBookingHelpWnd>);
     RegisterWindowClass("UISerachStoreInfoWnd", Make<UISerachStoreInfoWnd>);
+    RegisterWindowClass("UITsMapWnd", Make<UITsMapWnd>);
 }

@@ -183,6 +183,8 @@ TEST_F(NaviTest, ResultCodesShowTheirMessages) {
 
 TEST_F(NaviTest, AStartedGuideOpensTheNavigationWindowAndMarksTheWorldMap) {
     LoadTables(FourMaps());
+    // A recording stand-in for the world map shows what the guide asks of it.
+    RegisterWindowClass("UITsMapWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UITsMapWnd", 0); });
     OnMap("alpha", 20, 20, [&](CGameMode&) {
         UIWindow* worldMap = g_windowMgr.MakeWindow(WID_TSMAPWND);
         ASSERT_NE(worldMap, nullptr);
