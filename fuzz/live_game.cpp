@@ -52,10 +52,8 @@ namespace {
 // One frame of game time at the client's 60 frames a second.
 constexpr DWORD kFrameMs = 17;
 constexpr DWORD kPauseMs = 1000;
-// Inside a frame the clock runs this many times faster than real time, up to a limit: a slow
-// frame must not owe the next one more ticks than it can run, or each frame gets slower.
+// Inside a frame the clock runs this many times faster than real time.
 constexpr std::int64_t kInFrameSpeed = 4;
-constexpr std::int64_t kMaxInFrameMs = 250;
 
 std::int64_t RealMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -138,10 +136,7 @@ LiveGame::LiveGame() : m_resetEvery(ReadResetInterval()) {
 
 const char* LiveGame::HomeWorld() const { return kHomeWorld; }
 
-DWORD LiveGame::Now() const {
-    const std::int64_t inFrame = std::min((RealMs() - m_frameStartMs) * kInFrameSpeed, kMaxInFrameMs);
-    return m_frameTime + static_cast<DWORD>(inFrame);
-}
+DWORD LiveGame::Now() const { return m_frameTime + static_cast<DWORD>((RealMs() - m_frameStartMs) * kInFrameSpeed); }
 
 void LiveGame::Receive(std::vector<Segment> segments, std::uint32_t answers) {
     Job job;
@@ -410,6 +405,9 @@ void LiveGame::RunFrame(CGameMode& mode) {
 }
 
 void LiveGame::AfterFrame() {
+    // The ticks owed to the next frame count from here: the time a slow frame took is not
+    // owed again as ticks, or each frame would be slower than the one before.
+    ResetFrameTimer();
     m_frameTime = Now() + kFrameMs;
     m_frameStartMs = RealMs();
     ++m_framesRun;

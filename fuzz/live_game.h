@@ -6,8 +6,8 @@
 // (at most one receive chunk a frame) or a replay file feeds the dispatch, frames run until
 // all is taken and a few more, and modal boxes are answered from the job's answer bits. The
 // connection never holds a socket. The clock moves on by a frame's time at each frame and
-// runs fast within a frame (a quarter second at most). The device draws nothing
-// (TESSARAN_FUZZ_GL=1: OpenGL, much slower).
+// runs fast within a frame; each frame owes the next only the ticks of the time between them.
+// The device draws nothing (TESSARAN_FUZZ_GL=1: OpenGL, much slower).
 //
 // Between inputs the queues are emptied and any playback or recording ends; the map is
 // entered afresh (the inventory, party and buying-store lists forgotten as on a move to
