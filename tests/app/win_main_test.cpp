@@ -119,7 +119,6 @@
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
-#include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
@@ -272,7 +271,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(WID_LOGINWND)) != nullptr &&
         dynamic_cast<UISelectServerWnd*>(g_windowMgr.MakeWindow(WID_SELECTSERVERWND)) != nullptr &&
         dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(WID_MAKECHARWND)) != nullptr &&
-        dynamic_cast<UINewMakeCharWnd*>(g_windowMgr.MakeWindow(WID_NEWMAKECHARWND)) != nullptr &&
+        IsWindowClassRegistered("UINewMakeCharWnd") &&
         dynamic_cast<UINoticeWnd*>(g_windowMgr.MakeWindow(WID_NOTICEWND)) != nullptr &&
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&

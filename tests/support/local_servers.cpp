@@ -196,7 +196,9 @@ private:
                 const std::string reply = m_session->Answer(request);
                 return reply.empty() || m_socket.Send(reply);
             }
-            return true;
+            // Requests beside the road (the character server's creation, reservation and
+            // renaming) have their own answers.
+            return answer.empty() || m_socket.Send(answer);
         }
         switch (m_owner.FaultOf(step)) {
         case StepFault::None:

@@ -6,8 +6,10 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/mode_mgr.h"
+#include "locale/ui_path.h"
 #include "road_fixture.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -42,6 +44,13 @@ protected:
         const std::uint8_t slots[5] = {3, 0, 0, 3, 3};
         std::copy(std::begin(slots), std::end(slots), settings.slotValues);
         StartServers(settings);
+        // The buttons the test clicks take their size from their pictures.
+        const std::string folder = std::string(kUIFolder) + "select_character\\";
+        for (const char* base : {"btn_add", "btn_delete_reserve"}) {
+            for (const char* look : {"_out.bmp", "_over.bmp", "_press.bmp"}) {
+                WriteBitmap(folder + base + look, 24, 20, std::vector<DWORD>(24 * 20, 0xFF50A050u));
+            }
+        }
         // The confirmation of the rename is a yes/no box.
         m_answer = [](const std::string& text) { return text == "m1213" ? CMD_YES : CMD_OK; };
     }
