@@ -737,6 +737,8 @@ public:
     static bool IsJobSetB(int job);
     static bool IsJobSetBNarrow(int job);
     static bool IsJob4217To4221(int job) { return job >= 4217 && job <= 4221; }
+    // A job that only the other sex may have (sex 1: male).
+    static bool IsJobWrongSex(int job, int sex);
     static bool IsKind22Or26To30(int value) { return value == 22 || (value >= 26 && value <= 30); }
     static bool IsHiddenHotKey(int list, int entry);
 

@@ -24,6 +24,15 @@ bool CGameState::IsAsciiText(const std::string& text) {
     return std::none_of(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0x80) != 0; });
 }
 
+bool CGameState::IsJobWrongSex(int job, int sex) {
+    static constexpr int kMaleOnly[] = {19, 4020, 4042, 4068, 4075, 4104};
+    static constexpr int kFemaleOnly[] = {20, 4021, 4043, 4069, 4076, 4105};
+    const auto has = [job](const auto& jobs) {
+        return std::find(std::begin(jobs), std::end(jobs), job) != std::end(jobs);
+    };
+    return (sex == 1 && has(kFemaleOnly)) || (sex == 0 && has(kMaleOnly));
+}
+
 bool CGameState::IsLookAlikeGuildMember(const std::string& text) const {
     // A copy, so that the search does not depend on the store staying unchanged.
     const std::list<SGuildMemberInfo> members = g_guildInfoStore.m_members;

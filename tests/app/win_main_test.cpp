@@ -281,6 +281,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(WID_LOGINWND)) != nullptr &&
         dynamic_cast<UISelectServerWnd*>(g_windowMgr.MakeWindow(WID_SELECTSERVERWND)) != nullptr &&
         dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(WID_MAKECHARWND)) != nullptr &&
+        IsWindowClassRegistered("UINewMakeCharWnd") &&
         dynamic_cast<UINoticeWnd*>(g_windowMgr.MakeWindow(WID_NOTICEWND)) != nullptr &&
         dynamic_cast<UISelectReplayDataWnd*>(g_windowMgr.MakeWindow(WID_SELECTREPLAYDATAWND)) != nullptr;
     g_loop.systemWindowsRegistered = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(WID_WAITWND)) != nullptr &&

@@ -1,9 +1,11 @@
 #include "support/local_servers.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "net/connection.h"
 #include "net/packet_length_table.h"
+#include "packets/dispatch/packet_reader.h"
 #include "platform/io/byte_writer.h"
 #include "support/packet_builder.h"
 #include "support/scripted_server.h"
@@ -194,7 +196,9 @@ private:
                 const std::string reply = m_session->Answer(request);
                 return reply.empty() || m_socket.Send(reply);
             }
-            return true;
+            // Requests beside the road (the character server's creation, reservation and
+            // renaming) have their own answers.
+            return answer.empty() || m_socket.Send(answer);
         }
         switch (m_owner.FaultOf(step)) {
         case StepFault::None:
@@ -361,7 +365,15 @@ std::string LocalServers::Answer(LocalServerKind kind, const std::string& reques
         }
         CByteWriter greeting;
         greeting.U32(s.accountId);
-        return greeting.Data() + AsString(PacketBuilder(0x6B, true).Zeros(3).Bytes(records.Data()).Build());
+        std::string slotInfo;
+        if (std::any_of(std::begin(s.slotValues), std::end(s.slotValues), [](std::uint8_t v) { return v != 0; })) {
+            PacketBuilder info(0x82D, true);
+            for (std::uint8_t value : s.slotValues) {
+                info.U8(value);
+            }
+            slotInfo = AsString(info.Zeros(20).Build());
+        }
+        return greeting.Data() + slotInfo + AsString(PacketBuilder(0x6B, true).Zeros(3).Bytes(records.Data()).Build());
     }
     case RoadStep::SelectChar: {
         // The character of the chosen slot.
@@ -381,9 +393,41 @@ std::string LocalServers::Answer(LocalServerKind kind, const std::string& reques
     case RoadStep::EnterMap:
         return AsString(
             PacketBuilder(0x73).U32(s.serverTick).Bytes(PackCell(s.cellX, s.cellY, s.direction)).Zeros(2).Build());
-    case RoadStep::kCount: break;
+    case RoadStep::kCount: return kind == LocalServerKind::Character ? CharacterAnswer(request) : std::string();
     }
     return std::string();
+}
+
+std::string LocalServers::CharacterAnswer(const std::string& request) const {
+    const auto id =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(request[0]) | static_cast<std::uint8_t>(request[1]) << 8);
+    CPacketReader in(reinterpret_cast<const BYTE*>(request.data()), request.size());
+    switch (id) {
+    case 0xA39: {
+        // A made character: the request's name, slot, hair, job and sex, the rest new.
+        CHARACTER_INFO made;
+        made.name = std::string(in.Text(2, CHARACTER_INFO::kNameSize));
+        made.slot = in.U8(26);
+        made.headPalette = static_cast<std::int16_t>(in.U16(27));
+        made.headStyle = static_cast<std::int16_t>(in.U16(29));
+        made.job = static_cast<std::int16_t>(in.I32(31));
+        made.sex = in.U8(35);
+        made.charId = kMadeCharIdBase + made.slot;
+        made.hp = made.maxHp = 100;
+        made.sp = made.maxSp = 100;
+        made.baseLevel = 1;
+        made.jobLevel = 1;
+        made.lastMap = m_settings.mapName + ".gat";
+        CByteWriter record;
+        made.Write(record);
+        return AsString(PacketBuilder(0x6D).Bytes(record.Data()).Build());
+    }
+    case 0x827: // deletion reserved a day from now
+        return AsString(PacketBuilder(0x828).I32(in.I32(2)).U32(1).U32(kDeleteReserveSeconds).Build());
+    case 0x82B: return AsString(PacketBuilder(0x82C).I32(in.I32(2)).U32(1).Build());
+    case 0x8FC: return AsString(PacketBuilder(0x8FD).U32(0).Build()); // renamed
+    default: return std::string();
+    }
 }
 
 std::string LocalServers::Refusal(RoadStep step) const {

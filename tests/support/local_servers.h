@@ -43,6 +43,9 @@ struct LocalServerSettings {
     std::int16_t serverState = 0; // SServerEntry::kStateClosed: the character server is closed
     // Character server.
     std::vector<CHARACTER_INFO> characters;
+    // The slot information sent before the list (the three group sizes, the open and the
+    // valid limits); not sent while all are 0.
+    std::uint8_t slotValues[5] = {};
     // Map server.
     std::string mapName = "testmap";
     int cellX = 40;
@@ -81,6 +84,11 @@ public:
     // The client that entered has gone.
     virtual void Leave() = 0;
 };
+
+// The character server's answers beside the road: a made character's id is this plus its
+// slot; a deletion is reserved this many seconds ahead.
+constexpr std::int32_t kMadeCharIdBase = 150000;
+constexpr std::uint32_t kDeleteReserveSeconds = 86400;
 
 // The packet id of the unknown packet a server sends for StepFault::UnknownId.
 constexpr std::uint16_t kUnknownPacketId = 0x7F3E;
@@ -128,6 +136,8 @@ private:
     // The answer to a request, and the step it makes (kCount: none).
     std::string Answer(LocalServerKind kind, const std::string& request, RoadStep* step) const;
     std::string Refusal(RoadStep step) const;
+    // The character server's answers to creation, deletion reservation and renaming.
+    std::string CharacterAnswer(const std::string& request) const;
     StepFault FaultOf(RoadStep step) const;
     void Note(LocalRequest request);
 

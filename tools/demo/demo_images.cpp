@@ -343,6 +343,20 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, "Add_Ons.bmp", 16, 16, 0xFFE0C040);
 }
 
+void AddCharacterCreation(std::vector<DemoFile>& files) {
+    const std::string folder = "make_character\\";
+    AddPanel(files, folder + "bg_create_character.bmp", 576, 358, kWindowFill);
+    AddPanel(files, folder + "select_mark_cha_create.bmp", 96, 140, kMarkFill);
+    AddPanel(files, folder + "badge_new.bmp", 24, 12, 0xFFE0C040);
+    AddButton(files, folder + "btn_create", 1, 84, 20, kButtonFill, false, "CREATE");
+    AddButton(files, folder + "btn_gender_m", 1, 36, 18, 0xFF6E8CAA, false, "M");
+    AddButton(files, folder + "btn_gender_f", 1, 36, 18, 0xFFAA6E8C, false, "F");
+    AddButton(files, folder + "chr_arrow_rotate_l", 1, 20, 20, kButtonFill, false);
+    AddButton(files, folder + "chr_arrow_rotate_r", 1, 20, 20, kButtonFill, false);
+    AddButton(files, folder + "arrow_box_l", 1, 14, 16, kButtonFill, false);
+    AddButton(files, folder + "arrow_box_r", 1, 14, 16, kButtonFill, false);
+}
+
 // The system message windows: the message-box face the wait, quit and restart boxes draw
 // (a dark title band over the mid-tone body the box's light text goes on), the choice buttons of the
 // quit and restart boxes, and the default loading screen.
@@ -586,6 +600,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddFramePieces(files);
     AddScrollBars(files);
     AddCharacterSelection(files);
+    AddCharacterCreation(files);
     AddSystemWindows(files);
     AddOptionWindows(files);
     AddChatWindow(files);

@@ -1,5 +1,6 @@
 #include "demo/demo_world.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -374,6 +375,9 @@ testsupport::LocalServerSettings DemoServerSettings() {
     }
     tove.lastMap = std::string(kMapName) + ".gat";
     settings.characters.push_back(tove);
+    // Three open slots: the others take new characters.
+    const std::uint8_t slots[5] = {3, 0, 0, 3, 3};
+    std::copy(std::begin(slots), std::end(slots), settings.slotValues);
     settings.mapName = kMapName;
     settings.cellX = kStartX;
     settings.cellY = kStartY;

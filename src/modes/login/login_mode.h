@@ -43,7 +43,7 @@ enum {
     LM_SET_MAKECHAR_PARAMS = 10017,    // a = int32[8] in the same order, copied
     LM_CANCEL_LOGIN = 10018,           // b = 190 quits instead
     LM_CHOOSE_ACCOUNT_SERVER = 10019,  // a = row
-    LM_GET_TEXT100 = 10020,            // a = buffer of at least 256 bytes
+    LM_GET_TEXT100 = 10020,            // a = std::string* set to the pay-information text
     LM_CANCEL_ACCOUNT_LOGIN = 10021,   // cancel or time-out of the account login
     LM_CHOOSE_ACCOUNT_SERVER2 = 10022, // a = row
     LM_LEAVE_REPLAY = 10025,
@@ -154,7 +154,7 @@ public:
     bool LoadSubConnectionList(int index);
     // Adds an entry to the character menu (a new menu unless `addToOpen`); false when the
     // menu is empty or cannot be made.
-    bool AddCharMenuEntry(int code, bool addToOpen);
+    bool AddServiceMenuItem(int code, bool addToOpen);
     void SetSexAndJobNames(int sex);
     // The highest slot among the records up to the first empty one; -1 when the first is empty.
     int GetMaxCharSlot() const;

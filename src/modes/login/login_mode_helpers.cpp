@@ -153,7 +153,7 @@ bool CLoginMode::LoadSubConnectionList(int index) {
     return !g_clientInfo.HideAccountList;
 }
 
-bool CLoginMode::AddCharMenuEntry(int code, bool addToOpen) {
+bool CLoginMode::AddServiceMenuItem(int code, bool addToOpen) {
     UIWindow* menu = nullptr;
     if (!addToOpen) {
         m_charMenuCodes.clear();

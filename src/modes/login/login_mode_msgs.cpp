@@ -2,6 +2,7 @@
 // and the copy of the chosen character into the game state.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/mode_mgr.h"
@@ -28,10 +29,11 @@ constexpr int kBoxKeepState = 258;
 // Primary language numbers of the service-type-19 languages.
 constexpr WORD kLangArabic = 1;
 constexpr WORD kLangEnglish = 9;
-// Commands the character menu's entries send the character-selection window.
-constexpr int kMenuRenameCommand = 421;
-constexpr int kMenuPasswordCommand = 422;
-constexpr int kMenuDeleteCommand = 340;
+// Commands the slot services menu's entries send the character-selection window: take
+// the character for a move, move it here, rename it.
+constexpr int kMenuMoveFromCommand = 421;
+constexpr int kMenuMoveHereCommand = 422;
+constexpr int kMenuRenameCommand = 340;
 
 // Copies a text into a fixed buffer, cut to leave the terminator, zeros after it.
 void CopyBounded(char* out, std::size_t size, std::intptr_t text) {
@@ -194,7 +196,9 @@ int CLoginMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intp
         }
         UIWindow* select = g_windowMgr.GetWindow(WID_NEWSELECTCHARWND);
         const int code = m_charMenuCodes[static_cast<std::size_t>(a)];
-        const int command = code == '-' ? kMenuRenameCommand : code == '.' ? kMenuPasswordCommand : kMenuDeleteCommand;
+        const int command = code == '-'   ? kMenuMoveFromCommand
+                            : code == '.' ? kMenuMoveHereCommand
+                                          : kMenuRenameCommand;
         if (select != nullptr) {
             select->SendMsg(nullptr, UIM_COMMAND, command, 0, 0, 0);
         }
@@ -266,7 +270,7 @@ int CLoginMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intp
     case LM_CHOOSE_ACCOUNT_SERVER: ChooseAccountServer(static_cast<int>(a)); return 0;
     case LM_GET_TEXT100:
         if (a != 0) {
-            std::snprintf(reinterpret_cast<char*>(a), 256, "%s", MsgStr(100));
+            *reinterpret_cast<std::string*>(a) = MsgStr(100);
         }
         return 0;
     case LM_CANCEL_ACCOUNT_LOGIN: CancelAccountLogin(); return 0;

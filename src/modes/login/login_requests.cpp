@@ -246,6 +246,29 @@ std::string BuildLoginConfirm() {
     return packet.Data();
 }
 
+std::string BuildDeleteReserve(std::int32_t charId) {
+    CByteWriter packet;
+    packet.U16(0x827);
+    packet.I32(charId);
+    return packet.Data();
+}
+
+std::string BuildDeleteReserveCancel(std::int32_t charId) {
+    CByteWriter packet;
+    packet.U16(0x82B);
+    packet.I32(charId);
+    return packet.Data();
+}
+
+std::string BuildMoveCharSlot(int from, int to, std::int32_t moveCount) {
+    CByteWriter packet;
+    packet.U16(0x8D4);
+    packet.U16(static_cast<std::uint16_t>(from));
+    packet.U16(static_cast<std::uint16_t>(to));
+    packet.U16(static_cast<std::uint16_t>(moveCount & 0xFFFF));
+    return packet.Data();
+}
+
 std::string BuildRenameConfirm(std::int32_t charId) {
     CByteWriter packet;
     packet.U16(0x28F);

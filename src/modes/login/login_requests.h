@@ -39,6 +39,11 @@ std::string BuildKeepAlive(std::int32_t accountId);
 std::string BuildCharPageRequest();
 std::string BuildLoginConfirm();
 std::string BuildRenameConfirm(std::int32_t charId);
+// The deletion reservation of a character and its cancel.
+std::string BuildDeleteReserve(std::int32_t charId);
+std::string BuildDeleteReserveCancel(std::int32_t charId);
+// A character from one slot to another, with the low half of its slot-move count.
+std::string BuildMoveCharSlot(int from, int to, std::int32_t moveCount);
 std::string BuildEnterMapServer(std::int32_t accountId, std::int32_t charId, std::int32_t loginId1, std::uint32_t clock,
                                 int sex);
 std::string BuildSecondPassword(int requestType, std::int32_t first, std::int32_t second);

@@ -112,6 +112,7 @@
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "window_mgr_fixture.h"
@@ -486,6 +487,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIHotKeyWnd", [](UIWindow* w) { return dynamic_cast<UIHotKeyWnd*>(w) != nullptr; }},
         {"UIReplayRECControlWnd", [](UIWindow* w) { return dynamic_cast<UIReplayRECControlWnd*>(w) != nullptr; }},
         {"UINewSelectCharWnd", [](UIWindow* w) { return dynamic_cast<UINewSelectCharWnd*>(w) != nullptr; }},
+        {"UINewMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UINewMakeCharWnd*>(w) != nullptr; }},
         {"UIWaitWnd", [](UIWindow* w) { return dynamic_cast<UIWaitWnd*>(w) != nullptr; }},
         {"UILoadingWnd", [](UIWindow* w) { return dynamic_cast<UILoadingWnd*>(w) != nullptr; }},
         {"UIToolTipWnd", [](UIWindow* w) { return dynamic_cast<UIToolTipWnd*>(w) != nullptr; }},

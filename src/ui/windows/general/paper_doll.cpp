@@ -122,6 +122,11 @@ const CActMotion* FirstMotion(const std::string& actionPath) {
 
 } // namespace
 
+void DrawSpriteToSurface(UIFrameWnd& window, int x, int y, const CSprImage& image, const CActClip& clip,
+                         const DWORD* palette) {
+    DrawImageToSurface(window, x, y, image, clip, palette);
+}
+
 POINT& SharedHeadOffset() {
     static POINT offset{0, 0};
     return offset;

@@ -9,7 +9,9 @@
 
 #include "platform/win32/win_types.h"
 
+struct CActClip;
 struct CActMotion;
+struct CSprImage;
 class UIFrameWnd;
 
 struct SPaperDollView {
@@ -62,3 +64,8 @@ bool UsesBaseBodyOffset(int layer, int middleGearId);
 // The base body's first attach point y less the head motion's, when both have attach
 // points of one kind; 0 otherwise.
 int GetBaseBodyHeadOffset(const std::string& baseBodyActionPath, const CActMotion* headMotion);
+
+// One sprite image into the window's back surface with its top-left at (x, y); rows above
+// the surface are cut.
+void DrawSpriteToSurface(UIFrameWnd& window, int x, int y, const CSprImage& image, const CActClip& clip,
+                         const DWORD* palette);

@@ -3,6 +3,7 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 
@@ -17,4 +18,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UIMakeCharWnd", Make<UIMakeCharWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
+    RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
 }

@@ -13,6 +13,7 @@
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "modes/login/login_mode.h"
+#include "modes/login/login_requests.h"
 #include "platform/win32/win_registry.h"
 #include "platform/win32/win_time.h"
 #include "sprites/ui_resource_mgr.h"
@@ -58,6 +59,12 @@ constexpr int kGroupTailMsg = 2007;
 constexpr int kThirdGroupMsg = 2009;
 constexpr int kDeleteTimeMsg = 2097;
 constexpr int kNoCharMsg = 2797;
+constexpr int kDeleteAskMsg = 19;
+// The rename window takes the character to rename with this message.
+constexpr int kRenameRecordMsg = 34;
+constexpr int kMoveAskMsg = 2016;
+constexpr int kWrongSexMsg = 2420;
+constexpr int kWrongSexCode = 40001;
 constexpr COLORREF kLabelColour = 0x0000FF;
 constexpr COLORREF kPassedColour = 0xFF0000;
 constexpr COLORREF kBlack = 0x000000;
@@ -135,6 +142,11 @@ const CHARACTER_INFO* UINewSelectCharWnd::FindChar(int slot) {
         return nullptr;
     }
     return record;
+}
+
+CHARACTER_INFO* UINewSelectCharWnd::FindCharToUpdate(int slot) {
+    // The login mode hands out its own list's records, which it keeps writable.
+    return const_cast<CHARACTER_INFO*>(FindChar(slot));
 }
 
 int UINewSelectCharWnd::GetSelectedSlot() const { return g_gameState.m_loginSession.chosenSlot; }
@@ -262,9 +274,18 @@ void UINewSelectCharWnd::CreateControls() {
 
 void UINewSelectCharWnd::BuildViews() {
     for (int slot = 0; slot < m_slotCount; ++slot) {
-        const CHARACTER_INFO* record = FindChar(slot);
+        CHARACTER_INFO* record = FindCharToUpdate(slot);
         if (record == nullptr) {
             continue;
+        }
+        if (record->sex == kAccountSex) {
+            record->sex = static_cast<BYTE>(g_gameState.m_loginSession.sessionSex);
+        }
+        if (CGameState::IsJobWrongSex(record->job, record->sex)) {
+            // A list the client cannot show: the program ends.
+            ShowOkBox(FormatMsgText(MsgStr(kWrongSexMsg), {slot, kWrongSexCode}).c_str());
+            SendModeRequest(LM_QUIT);
+            return;
         }
         m_slotChars[slot] = record->charId;
         if (record->slot < m_slotCount) {
@@ -274,7 +295,7 @@ void UINewSelectCharWnd::BuildViews() {
     }
 }
 
-void UINewSelectCharWnd::BuildView(int slot, const CHARACTER_INFO& record) {
+void UINewSelectCharWnd::BuildView(int slot, CHARACTER_INFO& record) {
     UISelectCharView& view = m_views[static_cast<std::size_t>(slot)];
     const int sex = record.sex == kAccountSex ? g_gameState.m_loginSession.sessionSex : record.sex;
     view.x = slot % kSlotsPerPage * kFigureStep + kFigureX;
@@ -295,6 +316,8 @@ void UINewSelectCharWnd::BuildView(int slot, const CHARACTER_INFO& record) {
     view.spritePaths[0] = paths->GetBodyPath2(1, record.job, sex, record.bodyStyle);
     view.actionPaths[1] = paths->GetHeadPath(0, record.job, sex, head);
     view.spritePaths[1] = paths->GetHeadPath(1, record.job, sex, head);
+    // The builder's style is the one the list keeps from now on.
+    record.headStyle = static_cast<std::int16_t>(head);
     const int accessories[3] = {record.accessory1, record.accessory2, record.accessory3};
     for (int i = 0; i < 3; ++i) {
         view.gearIds[i] = accessories[i];
@@ -545,8 +568,9 @@ void UINewSelectCharWnd::SelectColumn(UIWindow* sender, bool rightButton) {
     for (UISlotBitmap* other : m_markers) {
         other->SendMsg(this, UIM_DRAG_BEGIN, other == marker ? 0 : 1, 0, 0, 0);
     }
-    // The slot services menu (moving and renaming) waits for those requests.
-    (void)rightButton;
+    if (rightButton) {
+        ShowServiceMenu();
+    }
     UpdateInfo();
     WriteCurSlot();
     Invalidate();
@@ -582,10 +606,102 @@ void UINewSelectCharWnd::StepSlot(int step) {
 }
 
 void UINewSelectCharWnd::ShowPayInfo() {
-    char text[260] = {};
-    SendModeRequest(LM_GET_TEXT100, reinterpret_cast<std::intptr_t>(text));
-    text[sizeof(text) - 1] = '\0';
-    ShowOkBox(text);
+    std::string text;
+    SendModeRequest(LM_GET_TEXT100, reinterpret_cast<std::intptr_t>(&text));
+    ShowOkBox(text.c_str());
+}
+
+void UINewSelectCharWnd::DeleteChar() {
+    const int slot = GetSelectedSlot();
+    const CHARACTER_INFO* record = IsSlotEmpty(slot) ? nullptr : FindChar(slot);
+    if (record == nullptr) {
+        return;
+    }
+    if (const SBlockedChar* blocked = FindBlocked(record->charId)) {
+        ShowOkBox(FormatMsgText(MsgStr(kBlockedMsg), {blocked->text}).c_str());
+        return;
+    }
+    if (AskYesNo(MsgStr(kDeleteAskMsg)) != CMD_YES) {
+        return;
+    }
+    m_busy = 1;
+    if (g_windowMgr.ShowEmailAddressBox() == CMD_OK) {
+        SendModeRequest(LM_REQUEST, LMREQ_DELETE_CHAR);
+        g_windowMgr.DestroyWindowLater(this);
+    }
+    m_busy = 0;
+}
+
+void UINewSelectCharWnd::ShowServiceMenu() {
+    CLoginMode* mode = LoginMode();
+    if (mode == nullptr) {
+        return;
+    }
+    const int slot = GetSelectedSlot();
+    const CHARACTER_INFO* record = FindChar(slot);
+    bool append = false;
+    if (m_moveSource != slot && (slot < m_slotTotal || record != nullptr)) {
+        if (m_moveSource != -1) {
+            append = mode->AddServiceMenuItem(kMenuMoveHere, append);
+        }
+        if (record != nullptr && record->slotMoveCount > 0) {
+            append = mode->AddServiceMenuItem(kMenuMoveFrom, append);
+        }
+    }
+    if (record != nullptr && record->renameCount > 0) {
+        mode->AddServiceMenuItem(kMenuRename, append);
+    }
+}
+
+void UINewSelectCharWnd::OpenRename() {
+    if (g_windowMgr.GetWindow(WID_CHANGENAMEWND) != nullptr) {
+        g_windowMgr.DeleteWindow(WID_CHANGENAMEWND);
+    }
+    const CHARACTER_INFO* record = FindChar(GetSelectedSlot());
+    if (UIWindow* rename = g_windowMgr.MakeWindow(WID_CHANGENAMEWND)) {
+        rename->SendMsg(this, kRenameRecordMsg, reinterpret_cast<std::intptr_t>(record), 0, 0, 0);
+    }
+}
+
+void UINewSelectCharWnd::TakeRename() {
+    CHARACTER_INFO* record = FindCharToUpdate(GetSelectedSlot());
+    const SLoginSession& session = g_gameState.m_loginSession;
+    if (record == nullptr || record->charId != session.renameCharId) {
+        return;
+    }
+    // The answer's name field is 24 bytes; the name ends at its first zero.
+    const std::string& name = session.renameName;
+    record->name = name.substr(0, strnlen(name.c_str(), std::min(name.size(), CHARACTER_INFO::kNameSize)));
+    m_texts[0]->SetTextShortened(record->name.c_str());
+}
+
+void UINewSelectCharWnd::ReserveDelete() {
+    const int slot = GetSelectedSlot();
+    const CHARACTER_INFO* record = IsSlotEmpty(slot) ? nullptr : FindChar(slot);
+    if (record != nullptr) {
+        SendLoginPacket(BuildDeleteReserve(record->charId));
+    }
+}
+
+void UINewSelectCharWnd::CancelReserve() {
+    const auto found = m_slotChars.find(GetSelectedSlot());
+    SendLoginPacket(BuildDeleteReserveCancel(found != m_slotChars.end() ? found->second : 0));
+}
+
+void UINewSelectCharWnd::MoveHere() {
+    const int source = m_moveSource;
+    m_moveSource = -1;
+    if (AskYesNo(MsgStr(kMoveAskMsg)) != CMD_YES) {
+        return;
+    }
+    if (const CHARACTER_INFO* record = FindChar(source)) {
+        SendLoginPacket(BuildMoveCharSlot(source, GetSelectedSlot(), record->slotMoveCount));
+    }
+}
+
+void UINewSelectCharWnd::PickMarker(int column) {
+    m_markers[column]->OnLBtnDown(0, 0);
+    SendMsg(this, UIM_COMMAND, kCmdMoveFrom, 0, 0, 0);
 }
 
 int UINewSelectCharWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
@@ -615,6 +731,16 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, 
             break;
         }
         case CMD_CLOSE: SendModeRequest(LM_DISCONNECT); break;
+        case kCmdDelete: DeleteChar(); break;
+        case kCmdRename: OpenRename(); break;
+        case kCmdRenamed: TakeRename(); break;
+        case kCmdReserveDelete: ReserveDelete(); break;
+        case kCmdCancelReserve: CancelReserve(); break;
+        case kCmdMoveFrom: m_moveSource = GetSelectedSlot(); break;
+        case kCmdMoveHere: MoveHere(); break;
+        case kCmdPickFirst:
+        case kCmdPickFirst + 1:
+        case kCmdPickLast: PickMarker(static_cast<int>(a - kCmdPickFirst)); break;
         default: break;
         }
         return 0;
@@ -625,7 +751,7 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, 
         return UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     case kMsgPrevSlot: StepSlot(-1); return 0;
     case kMsgNextSlot: StepSlot(1); return 0;
-    case kMsgDeleteKey: return 0;
+    case kMsgDeleteKey: return SendMsg(this, UIM_COMMAND, kCmdDelete, 0, 0, 0);
     default: return UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     }
 }

@@ -46,6 +46,16 @@ public:
     static constexpr int kCmdReserveDelete = 396;
     static constexpr int kCmdCancelReserve = 397;
     static constexpr int kCmdPageBall = 478;
+    static constexpr int kCmdRename = 340;
+    static constexpr int kCmdRenamed = 341;
+    static constexpr int kCmdMoveFrom = 421;
+    static constexpr int kCmdMoveHere = 422;
+    static constexpr int kCmdPickFirst = 423; // 423 to 425: a marker's press, then 421
+    static constexpr int kCmdPickLast = 425;
+    // Codes of the slot services menu's entries.
+    static constexpr int kMenuMoveFrom = 45;
+    static constexpr int kMenuMoveHere = 46;
+    static constexpr int kMenuRename = 47;
     // Messages of its own: the previous and next slot, and the delete key.
     static constexpr int kMsgPrevSlot = 20;
     static constexpr int kMsgNextSlot = 21;
@@ -66,6 +76,8 @@ public:
     int GetSlotCount() const { return m_slotCount; }
     int GetSelectedSlot() const;
     bool IsBusy() const { return m_busy != 0; }
+    int GetMoveSource() const { return m_moveSource; }
+    int GetSlotTotal() const { return m_slotTotal; }
     bool IsSlotEmpty(int slot) const;
     const UISelectCharView& GetView(int slot) const { return m_views[static_cast<std::size_t>(slot)]; }
     UISlotBitmap* GetMarker(int column) const { return m_markers[column]; }
@@ -79,13 +91,15 @@ public:
 
     // The login mode's record of a slot, or null.
     static const CHARACTER_INFO* FindChar(int slot);
+    // The same record for the few fields the window writes back into the login mode's list.
+    static CHARACTER_INFO* FindCharToUpdate(int slot);
 
 private:
     void ReadCurSlot();
     void WriteCurSlot() const;
     void CreateControls();
     void BuildViews();
-    void BuildView(int slot, const CHARACTER_INFO& record);
+    void BuildView(int slot, CHARACTER_INFO& record);
     void UpdateInfo();
     void UpdateAddButtons();
     void UpdateDeleteButtons();
@@ -98,6 +112,14 @@ private:
     void EnterGame();
     void AddOrCreate(int column);
     void ShowPayInfo();
+    void DeleteChar();
+    void ShowServiceMenu();
+    void OpenRename();
+    void TakeRename();
+    void ReserveDelete();
+    void CancelReserve();
+    void MoveHere();
+    void PickMarker(int column);
 
     void DrawPageInfo();
     void DrawSlotGroupLabel(int slot, int column);
@@ -114,6 +136,7 @@ private:
     std::vector<std::int16_t> m_accessoryCache;
     std::vector<UISelectCharView> m_views;
     BYTE m_busy = 0;
+    int m_moveSource = -1;
     DWORD m_createTime = 0;
 
     UISlotBitmap* m_markers[kSlotsPerPage] = {};
