@@ -206,7 +206,7 @@ void AddScripts(std::vector<DemoFile>& files) {
         "  if i == 1 then return 'Velmora', 'velmora_maps', '', 'worldview_interface\\\\wv_velmora.bmp' end\n"
         "end\n"
         "function querymaptable_load(t, i)\n"
-        "  if i == 1 then return 101, 'velmora.rsw', 96, 64, 160, 112, 'Poring', 'Lv 1' end\n"
+        "  if i == 1 then return 101, 'velmora.rsw', 96, 64, 160, 112, 'Mossling', 'Lv 1' end\n"
         "  return -1, nil\n"
         "end\n"
         "function Get_Worldview_info_Dungeon() return 200, 60, 60, 200 end\n"
