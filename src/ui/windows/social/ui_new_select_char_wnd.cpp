@@ -27,6 +27,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/window_requests.h"
+#include "ui/windows/hud/ui_change_name_wnd.h"
 
 namespace {
 
@@ -60,8 +61,6 @@ constexpr int kThirdGroupMsg = 2009;
 constexpr int kDeleteTimeMsg = 2097;
 constexpr int kNoCharMsg = 2797;
 constexpr int kDeleteAskMsg = 19;
-// The rename window takes the character to rename with this message.
-constexpr int kRenameRecordMsg = 34;
 constexpr int kMoveAskMsg = 2016;
 constexpr int kWrongSexMsg = 2420;
 constexpr int kWrongSexCode = 40001;
@@ -654,12 +653,8 @@ void UINewSelectCharWnd::ShowServiceMenu() {
 }
 
 void UINewSelectCharWnd::OpenRename() {
-    if (g_windowMgr.GetWindow(WID_CHANGENAMEWND) != nullptr) {
-        g_windowMgr.DeleteWindow(WID_CHANGENAMEWND);
-    }
-    const CHARACTER_INFO* record = FindChar(GetSelectedSlot());
-    if (UIWindow* rename = g_windowMgr.MakeWindow(WID_CHANGENAMEWND)) {
-        rename->SendMsg(this, kRenameRecordMsg, reinterpret_cast<std::intptr_t>(record), 0, 0, 0);
+    if (const CHARACTER_INFO* record = FindChar(GetSelectedSlot())) {
+        UIChangeNameWnd::OpenFor(*record);
     }
 }
 
