@@ -383,6 +383,9 @@ TEST_F(ShopWindowsTest, AShopFromThePacketsOpensTheRealPairAndABuyLeavesAsTheReq
             mode.BeginItemDrag(3, shop->GetItemList()[1], 1, -1);
             DropOnFirstRow(Purchase(), mode);
             listed = g_gameState.GetPurchaseItemCount(std::to_string(kSword));
+            g_windowMgr.RenderWindows();
+            EXPECT_FALSE(shop->IsInvalidated()) << "drawn";
+            EXPECT_FALSE(Purchase()->IsInvalidated()) << "drawn";
             Purchase()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
         },
         false);
