@@ -411,9 +411,14 @@ void UIItemStoreWnd::SendToSubWindows(int message, bool withFind) {
 }
 
 void UIItemStoreWnd::CloseStorage() {
+    // The sub windows close with the storage but stay in the saved mask, so that the next
+    // storage reopens them.
+    BYTE& mask = g_windowMgr.GetRectInfo().storeSubWnd;
+    const BYTE open = mask;
     for (int i = 0; i < kCategories; ++i) {
         g_windowMgr.DeleteWindow(CMD_FIRST_CATEGORY + i);
     }
+    mask = open;
     g_windowMgr.DeleteWindow(WID_ITEMSTOREFINDWND);
     m_findWindow = nullptr;
     SendGameModeRequest(MM_STORE_CLOSE);

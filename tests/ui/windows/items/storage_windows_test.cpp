@@ -457,6 +457,7 @@ TEST_F(StorageWindowsTest, CloseRemovesTheCompanionsAndAsksTheServer) {
         storage->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
         g_windowMgr.ProcessInput();
         gone = Sub(0) == nullptr && FindWindow() == nullptr && g_windowMgr.GetWindow(WID_ITEMSTOREWND) != nullptr;
+        EXPECT_EQ(Mask(), 0x01) << "the next storage reopens the sub window";
     });
     EXPECT_TRUE(gone) << "the storage itself waits for the server";
     EXPECT_EQ(Moves(requests), (std::vector<Request>{{MM_STORE_CLOSE, 0, 0}}));
