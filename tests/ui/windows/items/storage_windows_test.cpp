@@ -450,6 +450,7 @@ TEST_F(StorageWindowsTest, ASinglePieceDroppedOnTheSearchWindowIsDepositedThroug
 TEST_F(StorageWindowsTest, CloseRemovesTheCompanionsAndAsksTheServer) {
     bool gone = false;
     const auto requests = InGameMode([&](CGameMode&) {
+        Mask() = 0;
         Store(1, 501, 0, 3);
         UIItemStoreWnd* storage = Open();
         storage->GetCategoryBox(0)->SetCheck(1);
