@@ -21,6 +21,7 @@
 #include "ui/windows/hud/ui_ts_map_wnd.h"
 #include "ui/windows/hud/world_map_lua_functions.h"
 #include "ui/windows/hud/world_view_data.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 
 namespace {
@@ -287,5 +288,25 @@ void BM_WorldMapRenderPass(benchmark::State& state) {
     g_gameState.m_worldViewLoaded = 0;
 }
 BENCHMARK(BM_WorldMapRenderPass)->Unit(benchmark::kMicrosecond);
+
+// A full storage (600 stacks, refined ones among them): the names composed, sorted and
+// searched as the storage and its search window do.
+void BM_StorageNamesSortAndSearch(benchmark::State& state) {
+    std::vector<SItemRecord> stored;
+    for (int i = 1; i <= 600; ++i) {
+        SItemRecord item = BenchItem(i);
+        item.refine = i % 11;
+        stored.push_back(item);
+    }
+    for (auto _ : state) {
+        std::vector<SItemRecord> sorted = stored;
+        UIItemStoreWnd::SortByName(sorted);
+        std::vector<SItemRecord> found = stored;
+        UIItemStoreWnd::FilterByText(found, "Potion");
+        benchmark::DoNotOptimize(sorted.data());
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_StorageNamesSortAndSearch)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -290,7 +290,9 @@ void RunLoginMode(testsupport::FakeMode& mode) {
                                    dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.MakeWindow(WID_ITEMDROPCNTWND)) != nullptr;
     g_loop.shopWindowsRegistered = true;
     for (const char* name :
-         {"UIItemShopWnd", "UIItemShopWnd2", "UIItemPurchaseWnd", "UIItemSellWnd", "UIItemSellWnd2"}) {
+         {"UIItemShopWnd", "UIItemShopWnd2", "UIItemPurchaseWnd", "UIItemSellWnd", "UIItemSellWnd2",
+          "UIParaItemShopWnd", "UIParaItemPurchaseWnd", "UIParaResultWnd", "UIItemStoreWnd", "UIItemStoreSubWnd",
+          "UIItemStoreFindWnd", "UIMerchantItemWnd"}) {
         g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
     }
     {
@@ -669,7 +671,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
-    EXPECT_TRUE(g_loop.shopWindowsRegistered) << "and the NPC shop, purchase, sell and exchange windows";
+    EXPECT_TRUE(g_loop.shopWindowsRegistered)
+        << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

@@ -32,6 +32,7 @@ using testsupport::PacketBuilder;
 constexpr std::uint32_t kSeed = 118;
 constexpr std::uint32_t kTalker = 110001;
 constexpr std::uint32_t kSeller = 110002;
+constexpr std::uint32_t kStallkeeper = 110004;
 constexpr std::uint32_t kKeeper = 110003;
 constexpr std::uint32_t kWren = 2000002;
 
@@ -443,6 +444,33 @@ TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
     EXPECT_EQ(Of(sold, 0xCB).size(), 1u);
     EXPECT_EQ(m_world->Player().money, 1400 + 2 * 7);
     EXPECT_EQ(m_world->CountOf(512), 6);
+}
+
+TEST_F(DemoMapWorldTest, TheStallSellsFromItsLimitedStock) {
+    std::vector<Packet> offers = Request(Bytes(PacketBuilder(0x90).U32(kStallkeeper).U8(1)));
+    ASSERT_EQ(Of(offers, 0x9D5).size(), 1u);
+    const Packet list = Of(offers, 0x9D5)[0];
+    ASSERT_EQ((list.bytes.size() - 4) / 15, 3u);
+    EXPECT_EQ(list.U32(4), 501u);
+    EXPECT_EQ(list.U32(13), 12u) << "the stock";
+    EXPECT_EQ(list.U16(17), 70u) << "the weight in tenths";
+    EXPECT_EQ(list.I32(28), -1) << "unlimited";
+
+    // Ten of twelve, and the one blade twice: the second line fails, the result says so.
+    const int draughts = m_world->CountOf(501);
+    std::vector<Packet> bought =
+        Request(Bytes(PacketBuilder(0x9D6, true).U32(501).U32(10).U32(1201).U32(1).U32(1201).U32(1)));
+    ASSERT_EQ(Of(bought, 0x9D7).size(), 1u);
+    const Packet result = Of(bought, 0x9D7)[0];
+    EXPECT_EQ(result.U8(4), 0u) << "not all lines sold";
+    EXPECT_EQ((result.bytes.size() - 5) / 10, 2u);
+    EXPECT_EQ(m_world->CountOf(501), draughts + 10);
+    EXPECT_EQ(m_world->Player().money, 1500 - 10 * 50 - 50);
+
+    // The stall now offers two draughts and no blade.
+    const Packet after = Of(Request(Bytes(PacketBuilder(0x90).U32(kStallkeeper).U8(1))), 0x9D5)[0];
+    ASSERT_EQ((after.bytes.size() - 4) / 15, 2u);
+    EXPECT_EQ(after.U32(13), 2u);
 }
 
 TEST_F(DemoMapWorldTest, TheKeeperOpensTheStorageWithItsItems) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "image_writer.h"
@@ -83,6 +84,8 @@ const char* Glyph(char letter) {
     case '8': return " ### #   ##   # ### #   ##   # ### ";
     case '9': return " ### #   ##   # ####    #   #  ##  ";
     case 'L': return "#    #    #    #    #    #    #####";
+    case 'F': return "######    #    #### #    #    #    ";
+    case 'Y': return "#   ##   # # #   #    #    #    #  ";
     default: return "                                   ";
     }
 }
@@ -592,6 +595,32 @@ void AddButtonBarAndBooking(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("basic_interface\\more_info.bmp"), WriteBmp24(504, 36, more));
 }
 
+// The storage window's Sort and Find buttons, its category tab strip (the selected band
+// lighter), its waiting notice and the storage and cart footers' icons; the shops' Buy.
+void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
+    AddButton(files, "btn_sort", 0, 42, 20, kButtonFill, false, "SORT");
+    AddButton(files, "btn_find", 0, 42, 20, kButtonFill, false, "FIND");
+    AddButton(files, "btn_buy", 0, 42, 20, 0xFF50A050, false, "BUY");
+    constexpr int kTabs = 7;
+    constexpr int kStripWidth = 20;
+    constexpr int kStripHeight = 209;
+    for (int selected = 0; selected < kTabs; ++selected) {
+        std::vector<DWORD> pixels = Fill(kStripWidth, kStripHeight, 0xFF8890A8, true);
+        const int band = kStripHeight / kTabs;
+        for (int y = selected * band + 2; y < (selected + 1) * band - 2; ++y) {
+            for (int x = 2; x < kStripWidth - 2; ++x) {
+                pixels[static_cast<std::size_t>(y * kStripWidth + x)] = 0xFFE8E0C8;
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof(name), "basic_interface\\tab_itm_ex_%02d.bmp", selected + 1);
+        files.emplace_back(UIName(name), WriteBmp24(kStripWidth, kStripHeight, pixels));
+    }
+    AddPanel(files, "basic_interface\\notice_zuruvi.bmp", 64, 48, 0xFFD2A03C);
+    AddPanel(files, "inventory\\icon_num.bmp", 10, 10, 0xFFE0C060);
+    AddPanel(files, "inventory\\icon_weight.bmp", 12, 10, 0xFF60A0E0);
+}
+
 } // namespace
 
 void AddInterfaceImages(std::vector<DemoFile>& files) {
@@ -608,6 +637,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddNavigationPieces(files);
     AddButtonBarAndBooking(files);
     AddWorldMap(files);
+    AddStorageAndShopWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -276,6 +276,7 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0xC8: return Buy(request);
     case 0xC9: return Sell(request);
     case 0xF7: return StorageClosed();
+    case 0x9D6: return StallBuy(request);
     case 0x368:
     case 0x94: return NameOf(r.U32(2));
     case 0x18A: return QuitAnswer(0);
@@ -545,6 +546,7 @@ std::string DemoMapWorld::Talk(std::uint32_t npc) {
         return out + (talk.pages.size() > 1 ? NpcNext(npc) : NpcClose(npc));
     }
     case DemoActorRole::Seller: return ShopChooseBuySell(npc);
+    case DemoActorRole::Stallkeeper: return StallOffersNow();
     case DemoActorRole::StorageKeeper: {
         std::vector<DemoItemEntry> items;
         int index = 1;
@@ -723,6 +725,51 @@ std::string DemoMapWorld::Sell(const std::string& request) {
         return std::string();
     }
     return out + LongParamChange(20, static_cast<std::int32_t>(m_player.money)) + ShopSellResult(0);
+}
+
+std::string DemoMapWorld::StallOffersNow() {
+    std::vector<DemoStallOffer> offers;
+    for (const DemoStallRow& row : m_tables.stall) {
+        const DemoItemRow* item = FindDemoItem(row.itemId);
+        auto left = m_stallStock.try_emplace(row.itemId, row.stock).first;
+        if (item != nullptr && left->second != 0) {
+            offers.push_back(DemoStallOffer{row.itemId, item->type, item->price, left->second, row.weight});
+        }
+    }
+    return StallOffers(offers);
+}
+
+std::string DemoMapWorld::StallBuy(const std::string& request) {
+    const RequestReader r(request);
+    const std::size_t length = std::min<std::size_t>(r.U16(2), r.Size());
+    // Each line the stall can serve and the player can pay is sold; the rest makes the
+    // result a partial one.
+    std::string out;
+    std::vector<DemoStallBought> bought;
+    bool all = true;
+    for (std::size_t at = 4; at + 8 <= length; at += 8) {
+        const std::uint32_t itemId = r.U32(at);
+        const std::uint32_t count = r.U32(at + 4);
+        auto left = itemId <= 0xFFFF ? m_stallStock.find(static_cast<std::uint16_t>(itemId)) : m_stallStock.end();
+        const DemoItemRow* row = FindDemoItem(static_cast<std::uint16_t>(itemId));
+        const std::int64_t cost = row != nullptr ? static_cast<std::int64_t>(row->price) * count : 0;
+        if (left == m_stallStock.end() || row == nullptr || count == 0 ||
+            count > static_cast<std::uint32_t>(kMaxBuyCount) ||
+            (left->second != -1 && static_cast<std::uint32_t>(left->second) < count) || cost > m_player.money) {
+            all = false;
+            continue;
+        }
+        if (left->second != -1) {
+            left->second -= static_cast<int>(count);
+        }
+        m_player.money -= cost;
+        out += AddItem(row->itemId, static_cast<int>(count));
+        bought.push_back(DemoStallBought{row->itemId, static_cast<int>(count), row->price});
+    }
+    if (length < 4) {
+        return std::string();
+    }
+    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.money)) + StallResult(all, bought);
 }
 
 std::string DemoMapWorld::NameOf(std::uint32_t id) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -118,6 +119,8 @@ private:
     std::string ShopList(std::uint32_t npc, bool sell);
     std::string Buy(const std::string& request);
     std::string Sell(const std::string& request);
+    std::string StallOffersNow();
+    std::string StallBuy(const std::string& request);
     std::string NameOf(std::uint32_t id);
 
     std::string Tick();
@@ -161,6 +164,8 @@ private:
     std::vector<GroundItem> m_ground;
     std::uint32_t m_nextGroundId = 300001;
     std::set<std::uint32_t> m_seen;
+    // The stall's stock left, by item (-1 unlimited).
+    std::map<std::uint16_t, int> m_stallStock;
 };
 
 } // namespace demo

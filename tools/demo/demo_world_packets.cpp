@@ -337,6 +337,28 @@ std::string ShopSellResult(int result) { return Done(PacketBuilder(0xCB).U8(stat
 
 std::string StorageClosed() { return Done(PacketBuilder(0xF8)); }
 
+std::string StallOffers(const std::vector<DemoStallOffer>& offers) {
+    PacketBuilder b(0x9D5, true);
+    for (const DemoStallOffer& offer : offers) {
+        // The weight goes in tenths.
+        b.U32(offer.itemId)
+            .U8(offer.type)
+            .I32(offer.price)
+            .I32(offer.stock)
+            .U16(static_cast<std::uint16_t>(offer.weight * 10));
+    }
+    return Done(b);
+}
+
+std::string StallResult(bool success, const std::vector<DemoStallBought>& bought) {
+    PacketBuilder b(0x9D7, true);
+    b.U8(success ? 1 : 0);
+    for (const DemoStallBought& item : bought) {
+        b.U32(item.itemId).I16(static_cast<std::int16_t>(item.count)).I32(item.price);
+    }
+    return Done(b);
+}
+
 std::string QuitAnswer(int answer) { return Done(PacketBuilder(0x18B).I16(static_cast<std::int16_t>(answer))); }
 
 std::string RestartAnswer(int kind) { return Done(PacketBuilder(0xB3).U8(static_cast<std::uint8_t>(kind))); }

@@ -111,6 +111,21 @@ std::string ShopSellList(const std::vector<DemoSellOffer>& offers);
 std::string ShopBuyResult(int result);
 std::string ShopSellResult(int result);
 std::string StorageClosed();
+// The limited-stock stall: its offers, and what a purchase brought (success 0: not all).
+struct DemoStallOffer {
+    std::uint16_t itemId = 0;
+    std::uint8_t type = 0;
+    int price = 0;
+    int stock = 0;
+    int weight = 0;
+};
+std::string StallOffers(const std::vector<DemoStallOffer>& offers);
+struct DemoStallBought {
+    std::uint16_t itemId = 0;
+    int count = 0;
+    int price = 0;
+};
+std::string StallResult(bool success, const std::vector<DemoStallBought>& bought);
 
 std::string QuitAnswer(int answer);
 std::string RestartAnswer(int kind);

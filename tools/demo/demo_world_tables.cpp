@@ -23,6 +23,7 @@ DemoWorldTables MakeTables() {
         {110001, DemoActorRole::Talker, kTalkerKind.job, kTalkerKind.name, 43, 43, 0},
         {110002, DemoActorRole::Seller, kSellerKind.job, kSellerKind.name, 37, 44, 0},
         {110003, DemoActorRole::StorageKeeper, kStorageKind.job, kStorageKind.name, 44, 37, 0},
+        {110004, DemoActorRole::Stallkeeper, kSellerKind.job, "Stallkeeper Mira", 35, 40, 0},
         {120001, DemoActorRole::Monster, kSlimelingKind.job, kSlimelingKind.name, 46, 32, 4},
         {120002, DemoActorRole::Monster, kSlimelingKind.job, kSlimelingKind.name, 48, 41, 4},
         {120003, DemoActorRole::Monster, kSlimelingKind.job, kSlimelingKind.name, 41, 49, 4},
@@ -61,6 +62,7 @@ DemoWorldTables MakeTables() {
     };
     t.shop = {501, 502, 512, 2101, 5055};
     t.storage = {{512, 20}, {909, 12}, {7033, 6}, {2101, 1}};
+    t.stall = {{501, 12, 7}, {512, -1, 2}, {1201, 1, 80}};
     t.skills = {
         {kDemoSkills[0].id, 9, 0, 0, 0},
         {kDemoSkills[1].id, 5, 8, 1, 1},

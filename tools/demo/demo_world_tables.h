@@ -8,7 +8,7 @@
 
 namespace demo {
 
-enum class DemoActorRole { Talker, Seller, StorageKeeper, Monster, Player };
+enum class DemoActorRole { Talker, Seller, StorageKeeper, Monster, Player, Stallkeeper };
 
 // One actor of the map: its id, role, job and name (demo_catalog's kinds), the cell it
 // starts on and, for walkers, how far from there it wanders.
@@ -51,6 +51,14 @@ struct DemoItemRow {
     std::uint16_t location;
     int price;
     int heals;
+};
+
+// An offer of the limited-stock stall: the item, its stock (-1 unlimited) and the weight of
+// one piece.
+struct DemoStallRow {
+    std::uint16_t itemId;
+    int stock;
+    int weight;
 };
 
 struct DemoStorageRow {
@@ -102,6 +110,7 @@ struct DemoWorldTables {
     std::vector<DemoInventoryRow> inventory;
     std::vector<std::uint16_t> shop;
     std::vector<DemoStorageRow> storage;
+    std::vector<DemoStallRow> stall;
     std::vector<DemoSkillRow> skills;
     DemoDialog talk;
     // What the other player says now and then, and answers to a whisper.

@@ -8,13 +8,13 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packet_support.h"
 #include "packets/items/item_packets.h"
-#include "packets/services/item_window_services.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
 
 using namespace itempackets;
 
@@ -53,7 +53,9 @@ SItemRecord IndexAndCount(const CPacketReader& packet) {
 UIWindow* MakeStorageWindow(std::string_view title) {
     UIWindow* storage = g_windowMgr.MakeWindow(WID_ITEMSTOREWND);
     if (storage != nullptr && !title.empty()) {
-        GetItemWindowServices().SetStorageTitle(*storage, std::string(title));
+        if (auto* window = dynamic_cast<UIItemStoreWnd*>(storage)) {
+            window->SetTitle(std::string(title));
+        }
     }
     return storage;
 }
@@ -232,7 +234,9 @@ void OnTypedItemsEnd(CGameMode&, const SPacketArgs& args) {
     } else if (type == 2 || type == 3) {
         if (UIWindow* storage = g_windowMgr.GetWindow(WID_ITEMSTOREWND)) {
             storage->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
-            GetItemWindowServices().MarkStorageListComplete(*storage);
+            if (auto* window = dynamic_cast<UIItemStoreWnd*>(storage)) {
+                window->SetContentsReady();
+            }
         }
     }
 }

@@ -8,13 +8,14 @@
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
 #include "packets/items/item_packets.h"
-#include "packets/services/item_window_services.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
+#include "state/market_offers.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_para_result_wnd.h"
 
 using namespace itempackets;
 
@@ -177,20 +178,20 @@ void OnMarketItems(CGameMode&, CPacketReader& packet, int) {
     g_gameState.ClearShopLists();
     for (CPacketReader entry : packet.Entries(4, kMarketEntrySize)) {
         const ShopOfferEntry offer = MarketOffer(entry.U32(0), entry.U8(4), entry.I32(5));
-        g_gameState.AddShopOfferEntry(offer, entry.I32(9), static_cast<std::uint16_t>(entry.U16(13) / 10));
+        AddMarketOfferItem(g_gameState, offer, entry.I32(9), static_cast<std::uint16_t>(entry.U16(13) / 10));
     }
     RefreshMarketWindow(WID_PARAITEMSHOPWND);
     RefreshMarketWindow(WID_PARAITEMPURCHASEWND);
 }
 
 void OnMarketResult(CGameMode&, CPacketReader& packet, int) {
-    UIWindow* result = g_windowMgr.MakeWindow(WID_PARARESULTWND);
+    auto* result = dynamic_cast<UIParaResultWnd*>(g_windowMgr.MakeWindow(WID_PARARESULTWND));
     int rows = 0;
     for (CPacketReader entry : packet.Entries(5, kBoughtEntrySize)) {
         ++rows;
         if (result != nullptr) {
             const ShopOfferEntry offer = MarketOffer(entry.U32(0), 0, entry.I32(6));
-            GetItemWindowServices().AddMarketResultItem(*result, offer, entry.I16(4));
+            result->AddResultItem(offer, entry.I16(4));
         }
     }
     if (result != nullptr) {

@@ -5,10 +5,7 @@ namespace {
 // What the running program answers until the windows take the operations over.
 class CSilentItemWindowServices : public IItemWindowServices {
 public:
-    void SetStorageTitle(UIWindow&, const std::string&) override {}
-    void MarkStorageListComplete(UIWindow&) override {}
     void SetRefiningState(UIWindow&, int, int) override {}
-    void AddMarketResultItem(UIWindow&, const ShopOfferEntry&, int) override {}
     void SetMaterialList(UIWindow&, int, const std::vector<SRefineMaterial>&, int) override {}
     void BeginSetup(UIWindow&, const std::vector<std::uint16_t>&) override {}
     void PrintSaleList(UIWindow&) override {}
@@ -26,20 +23,8 @@ IItemWindowServices* g_installed = nullptr;
 
 } // namespace
 
-void CRecordingItemWindowServices::SetStorageTitle(UIWindow& storage, const std::string& title) {
-    m_calls.push_back({&storage, "title", title});
-}
-
-void CRecordingItemWindowServices::MarkStorageListComplete(UIWindow& storage) {
-    m_calls.push_back({&storage, "complete", ""});
-}
-
 void CRecordingItemWindowServices::SetRefiningState(UIWindow& refining, int state, int subState) {
     m_calls.push_back({&refining, "refine", "", state, subState});
-}
-
-void CRecordingItemWindowServices::AddMarketResultItem(UIWindow& result, const ShopOfferEntry& item, int amount) {
-    m_calls.push_back({&result, "market", item.itemIdText, amount});
 }
 
 void CRecordingItemWindowServices::SetMaterialList(UIWindow& refining, int itemIndex,

@@ -1,9 +1,8 @@
-// The item windows' operations the packet handlers need beyond a window message: the storage
-// window's title and list-complete mark, the refining window's result state and material
-// list, the market result window's rows, the store set-up and own-store windows' steps and
-// the equipment window's swap part, the pet-egg list's chosen egg and the item information
-// window's inspected pet. Until those windows take them over, a stand-in that keeps
-// nothing answers them; tests install the recording one below.
+// The item windows' operations the packet handlers need beyond a window message: the
+// refining window's result state and material list, the store set-up and own-store
+// windows' steps and the equipment window's swap part, the pet-egg list's chosen egg and
+// the item information window's inspected pet. Until those windows take them over, a
+// stand-in that keeps nothing answers them; tests install the recording one below.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +16,8 @@ class UIWindow;
 class IItemWindowServices {
 public:
     virtual ~IItemWindowServices() = default;
-    // The storage window's title label shows the text, cut with "..." when wider.
-    virtual void SetStorageTitle(UIWindow& storage, const std::string& title) = 0;
-    // The storage list the server sent is whole.
-    virtual void MarkStorageListComplete(UIWindow& storage) = 0;
     // The refining window shows a result: state 2 with sub-state 3 to 6.
     virtual void SetRefiningState(UIWindow& refining, int state, int subState) = 0;
-    // One bought item in the market result window.
-    virtual void AddMarketResultItem(UIWindow& result, const ShopOfferEntry& item, int amount) = 0;
 
     // One material the refining window offers: the item id, the value shown for it and its price.
     struct SRefineMaterial {
@@ -58,20 +51,17 @@ class CRecordingItemWindowServices : public IItemWindowServices {
 public:
     struct SCall {
         UIWindow* window;
-        // "title", "complete", "refine", "market", "materials", "setup", "salelist", "shopopen",
+        // "refine", "materials", "setup", "salelist", "shopopen",
         // "remote", "mytimer", "shoptimer"
         std::string what;
-        std::string text;                    // the title, the item id text of a market row, the pet's name
-        int first = 0;                       // refine state, market amount, material item index, shop-open flag
+        std::string text;                    // the pet's name
+        int first = 0;                       // refine state, material item index, shop-open flag
         int second = 0;                      // refine sub-state, material value
         std::vector<std::uint32_t> values{}; // material ids and prices, set-up indexes, timer value,
                                              // the pet's level, hunger, intimacy, accessory and flag
     };
 
-    void SetStorageTitle(UIWindow& storage, const std::string& title) override;
-    void MarkStorageListComplete(UIWindow& storage) override;
     void SetRefiningState(UIWindow& refining, int state, int subState) override;
-    void AddMarketResultItem(UIWindow& result, const ShopOfferEntry& item, int amount) override;
     void SetMaterialList(UIWindow& refining, int itemIndex, const std::vector<SRefineMaterial>& materials,
                          int value) override;
     void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) override;

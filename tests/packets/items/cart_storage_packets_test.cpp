@@ -6,6 +6,9 @@
 
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "ui/controls/ui_static_text.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
+#include "ui/windows/items/ui_merchant_item_wnd.h"
 #include "world/map_property_mgr.h"
 
 namespace {
@@ -23,21 +26,17 @@ protected:
                       {1010, "try again"},
                       {1015, "changed"}});
     }
-    // The storage title and complete-mark calls of the stand-in.
-    static std::vector<std::string> StorageCalls() {
-        std::vector<std::string> calls;
-        for (const CRecordingItemWindowServices::SCall& call : GetItemWindowStandIn().GetCalls()) {
-            calls.push_back(call.what + ":" + call.text);
-        }
-        GetItemWindowStandIn().Clear();
-        return calls;
+    static UIItemStoreWnd* Storage() { return dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND)); }
+    static std::string StorageTitle() {
+        return Storage() != nullptr ? Storage()->GetTitle()->GetText() : std::string("(no window)");
     }
-    static int Count(const std::vector<WndMsg>& msgs, int message) {
-        int count = 0;
-        for (const WndMsg& msg : msgs) {
-            count += msg.message == message ? 1 : 0;
+    // Item ids of the storage window's list (tab 0 unless changed).
+    static std::vector<int> ShownIds() {
+        std::vector<int> ids;
+        for (const SItemRecord& item : Storage()->GetItemList()) {
+            ids.push_back(item.GetItemId());
         }
-        return count;
+        return ids;
     }
 };
 
@@ -64,10 +63,10 @@ TEST_F(CartStoragePackets, TheFillLevelGoesToAnOpenCartWindow) {
         // The cart window opens only where the map allows vending.
         CMapPropertyMgr::CreateInstance();
         CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_curMapId, 40, 1);
-        ASSERT_NE(g_windowMgr.MakeWindow(WID_MERCHANTITEMWND), nullptr);
-        TakeWindowMsgs("UIMerchantItemWnd");
+        auto* cart = dynamic_cast<UIMerchantItemWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTITEMWND));
+        ASSERT_NE(cart, nullptr);
         Feed(mode, PacketBuilder(0x121).I16(1).I16(100).I32(50).I32(80000).Build());
-        EXPECT_EQ(TakeWindowMsgs("UIMerchantItemWnd"), (std::vector<WndMsg>{{55, 0, 0, 0}}));
+        EXPECT_STREQ(cart->GetCountText()->GetText(), "Num: 1/100 Weight: 5/8000");
         Feed(mode, PacketBuilder(0x12B).Build());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTITEMWND), nullptr) << "the cart goes";
         CMapPropertyMgr::DestroyInstance();
@@ -140,18 +139,18 @@ TEST_F(CartStoragePackets, StorageListsOpenTheWindowAndJoin) {
         PreparePlayer(mode);
         Feed(mode, List(0x996, {}, PacketBuilder::Entry().Fixed("Vaultkeep", 24).Build()));
         EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
-        EXPECT_EQ(StorageCalls(), (std::vector<std::string>{"title:Vaultkeep"}));
+        EXPECT_EQ(StorageTitle(), "Vaultkeep");
         EXPECT_EQ(g_gameState.GetStorageCount(), 0);
 
         Feed(mode, List(0x996, {EquipV5(9, 1201, 4, 2, 0)}, std::vector<BYTE>(24, 0)));
-        EXPECT_TRUE(StorageCalls().empty()) << "an empty name keeps the title";
+        EXPECT_EQ(StorageTitle(), "Vaultkeep") << "an empty name keeps the title";
         EXPECT_EQ(g_gameState.GetStorageItemCount(9), 1);
 
         Feed(mode, List(0xA5, {NormalV1(2, 501, 0, 5), NormalV1(3, 502, 0, 1)}));
         Feed(mode, List(0xA5, {NormalV1(2, 501, 0, 4)}));
         EXPECT_EQ(g_gameState.GetStorageCount(), 3);
         EXPECT_EQ(g_gameState.GetStorageItemCount(2), 9) << "two lists join";
-        EXPECT_GE(Count(TakeWindowMsgs("UIItemStoreWnd"), UIM_REFRESHITEMS), 3);
+        EXPECT_EQ(ShownIds(), (std::vector<int>{501, 502})) << "the window shows the joined list";
     });
 }
 
@@ -227,24 +226,25 @@ TEST_F(CartStoragePackets, TypedStorageListsAreMarkedCompleteAtTheEnd) {
         PacketBuilder(0xB09, true).U8(2).Bytes(NormalV5(2, 501, 0, 5)).Bytes(NormalV5(2, 501, 0, 1)).Zeros(10).Build();
     struct Case {
         BYTE failure;
-        std::vector<std::string> calls;
+        bool complete;
     };
-    const Case cases[] = {{0, {"complete:"}}, {1, {}}};
+    const Case cases[] = {{0, true}, {1, false}};
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             g_gameState.ClearStorage();
             g_gameState.AddStorageItem(Item(7, 503, 0, 1), false);
             Feed(mode, PacketBuilder(0xB08, true).U8(2).Build());
-            ASSERT_NE(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
-            TakeWindowMsgs("UIItemStoreWnd");
+            ASSERT_NE(Storage(), nullptr);
+            const std::vector<int> before = ShownIds();
             Feed(mode, items);
             EXPECT_EQ(g_gameState.GetStorageItemCount(2), 6);
             EXPECT_EQ(g_gameState.GetStorageItemCount(7), 1) << "the storage is not emptied";
-            EXPECT_EQ(Count(TakeWindowMsgs("UIItemStoreWnd"), UIM_REFRESHITEMS), 0) << "refreshed only at the end";
+            EXPECT_EQ(ShownIds(), before) << "refreshed only at the end";
+            EXPECT_FALSE(Storage()->IsContentsReady());
             Feed(mode, PacketBuilder(0xB0B).U8(2).U8(c.failure).Build());
-            EXPECT_EQ(Count(TakeWindowMsgs("UIItemStoreWnd"), UIM_REFRESHITEMS), c.failure == 0 ? 1 : 0);
-            EXPECT_EQ(StorageCalls(), c.calls);
+            EXPECT_EQ(ShownIds(), c.complete ? (std::vector<int>{503, 501}) : before);
+            EXPECT_EQ(Storage()->IsContentsReady(), c.complete);
         });
     }
 }
@@ -253,7 +253,7 @@ TEST_F(CartStoragePackets, TypedListStartsByType) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         Feed(mode, PacketBuilder(0xB08, true).U8(3).Text("Guild box").Build());
-        EXPECT_EQ(StorageCalls(), (std::vector<std::string>{"title:Guild box"}));
+        EXPECT_EQ(StorageTitle(), "Guild box");
         g_windowMgr.DeleteWindow(WID_ITEMSTOREWND);
         Feed(mode, PacketBuilder(0xB08, true).U8(2).Text(std::string(25, 'n')).Build());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr) << "25 name bytes: ignored";

@@ -14,6 +14,7 @@
 #include "support/packet_builder.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/items/item_windows.h"
 
 namespace itemtest {
 
@@ -80,17 +81,14 @@ private:
 #define ITEMTEST_RECORD(className)                                                                                     \
     RegisterWindowClass(className, [](int) -> UIWindow* { return new RecordingWindow(className); })
 
-// Every window class the item handlers reach records its messages.
+// Every window class the item handlers reach records its messages, but for the item
+// windows of this family's own folder, which are the real ones.
 inline void RecordItemWindowClasses() {
-    ITEMTEST_RECORD("UIItemStoreWnd");
-    ITEMTEST_RECORD("UIMerchantItemWnd");
+    RegisterItemWindowClasses();
     ITEMTEST_RECORD("UINotifyItemObtainWnd");
     ITEMTEST_RECORD("UIMenuIconWnd");
     ITEMTEST_RECORD("UIEquipWnd");
     ITEMTEST_RECORD("UIStorePasswordInputWnd");
-    ITEMTEST_RECORD("UIParaResultWnd");
-    ITEMTEST_RECORD("UIParaItemShopWnd");
-    ITEMTEST_RECORD("UIParaItemPurchaseWnd");
     ITEMTEST_RECORD("UIItemIdentifyWnd");
     ITEMTEST_RECORD("UIItemCompositionWnd");
     ITEMTEST_RECORD("UIMakeTargetListWnd");

@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "item_packet_fixture.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "packets/items/item_packets.h"
+#include "state/market_offers.h"
+#include "ui/controls/ui_static_text.h"
+#include "ui/windows/items/item_windows.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
+#include "ui/windows/items/ui_para_item_shop_wnd.h"
+#include "ui/windows/items/ui_para_result_wnd.h"
 
 namespace {
 
@@ -27,14 +34,6 @@ protected:
                       {2549, "storage closed"}});
     }
 };
-
-// The last `count` messages (the manager sends a new window its own first).
-std::vector<WndMsg> Last(std::vector<WndMsg> msgs, std::size_t count) {
-    if (msgs.size() > count) {
-        msgs.erase(msgs.begin(), msgs.end() - static_cast<std::ptrdiff_t>(count));
-    }
-    return msgs;
-}
 
 std::vector<BYTE> LogEntry(std::uint32_t itemId, std::uint32_t amount, BYTE action, const std::string& name,
                            const std::string& time) {
@@ -118,7 +117,11 @@ TEST_F(StorageNoticePackets, StorageClosedWithAndWithoutItsBox) {
             Feed(mode, PacketBuilder(0x9BF).U16(reason).Build());
             EXPECT_EQ(BoxTexts(),
                       reason == 2 ? std::vector<std::string>{"storage closed"} : std::vector<std::string>{});
-            EXPECT_EQ(TakeWindowMsgs("UIItemStoreWnd").back(), (WndMsg{UIM_COMMAND, CMD_CLOSE, 0, 0}));
+            int closeRequests = 0;
+            for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
+                closeRequests += m.message == MM_STORE_CLOSE ? 1 : 0;
+            }
+            EXPECT_EQ(closeRequests, 1) << "the window was told to close";
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
             EXPECT_EQ(g_gameState.GetStorageCount(), 0);
             EXPECT_EQ(g_isGuildStorage + g_guildStorageRight + g_guildStorageLocked, 0);
@@ -184,7 +187,11 @@ TEST_F(StorageNoticePackets, StorageCountGoesToTheStorageWindow) {
         PreparePlayer(mode);
         Feed(mode, PacketBuilder(0xF2).I16(-3).I16(600).Build());
         ASSERT_NE(g_windowMgr.GetWindow(WID_ITEMSTOREWND), nullptr);
-        EXPECT_EQ(TakeWindowMsgs("UIItemStoreWnd").back(), (WndMsg{55, -3, 600, 0}));
+        auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
+        ASSERT_NE(storage, nullptr);
+        EXPECT_EQ(storage->GetStoredCount(), -3);
+        EXPECT_EQ(storage->GetCapacity(), 600);
+        EXPECT_EQ(storage->GetCountText(), "-3/600");
     });
 }
 
@@ -198,6 +205,7 @@ TEST_F(StorageNoticePackets, MarketOffersByLength) {
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
+            RegisterItemWindowClasses();
             g_gameState.AddShopOfferEntry(ShopOfferEntry{}, 1, 0);
             std::vector<BYTE> second = entry;
             second.resize(c.extra);
@@ -209,12 +217,14 @@ TEST_F(StorageNoticePackets, MarketOffersByLength) {
             EXPECT_EQ(offer.index, -1);
             EXPECT_EQ(offer.price, 1500);
             EXPECT_EQ(offer.count, 40);
-            EXPECT_EQ(offer.listValues.specialPrice, 2) << "weight in tenths: 25 gives 2";
-            for (const char* window : {"UIParaItemShopWnd", "UIParaItemPurchaseWnd"}) {
-                EXPECT_EQ(Last(TakeWindowMsgs(window), 2),
-                          (std::vector<WndMsg>{{36, 0, 0, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}))
-                    << window;
-            }
+            EXPECT_EQ(GetShopOfferWeightById(g_gameState, offer), 2) << "weight in tenths: 25 gives 2";
+            auto* shop = dynamic_cast<UIParaItemShopWnd*>(g_windowMgr.GetWindow(WID_PARAITEMSHOPWND));
+            auto* list = dynamic_cast<UIParaItemPurchaseWnd*>(g_windowMgr.GetWindow(WID_PARAITEMPURCHASEWND));
+            ASSERT_NE(shop, nullptr);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(shop->GetItemList().size(), static_cast<std::size_t>(c.offers));
+            EXPECT_EQ(shop->GetSellMode(), 0);
+            EXPECT_STREQ(list->GetTotalLabel()->GetText(), "Total : 0 Zell");
         });
     }
 }
@@ -223,31 +233,36 @@ TEST_F(StorageNoticePackets, MarketResultHeightsAndTheShortfallLine) {
     struct Case {
         int entries;
         BYTE result;
-        std::intptr_t height;
+        int height;
+        const char* total; // rows of 100 Zell each, i pieces on row i
     };
-    const Case cases[] = {{0, 0, 120}, {1, 1, 120}, {2, 1, 120}, {3, 1, 152}, {5, 0, 216}};
+    const Case cases[] = {{0, 0, 120, "Total : 0 Zell"},
+                          {1, 1, 120, "Total : 100 Zell"},
+                          {2, 1, 120, "Total : 300 Zell"},
+                          {3, 1, 152, "Total : 600 Zell"},
+                          {5, 0, 216, "Total : 1,500 Zell"}};
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
+            RegisterItemWindowClasses();
             g_windowMgr.DeleteWindow(WID_PARARESULTWND);
-            TakeWindowMsgs("UIParaResultWnd");
-            GetItemWindowStandIn().Clear();
             PacketBuilder packet(0x9D7, true);
             packet.U8(c.result);
             for (int i = 0; i < c.entries; ++i) {
                 packet.U32(601 + static_cast<std::uint32_t>(i)).I16(static_cast<std::int16_t>(i + 1)).U32(100);
             }
             Feed(mode, packet.Zeros(9).Build());
-            EXPECT_EQ(Last(TakeWindowMsgs("UIParaResultWnd"), 2),
-                      (std::vector<WndMsg>{{36, c.height, 0, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}))
-                << c.entries;
-            const auto& rows = GetItemWindowStandIn().GetCalls();
+            auto* result = dynamic_cast<UIParaResultWnd*>(g_windowMgr.GetWindow(WID_PARARESULTWND));
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->GetHeight(), c.height) << c.entries;
+            const auto& rows = result->GetItemList();
             ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.entries));
             if (c.entries > 0) {
-                EXPECT_EQ(rows.back().what, "market");
-                EXPECT_EQ(rows.back().text, std::to_string(600 + c.entries));
-                EXPECT_EQ(rows.back().first, c.entries);
+                EXPECT_EQ(rows.back().itemIdText, std::to_string(600 + c.entries));
+                EXPECT_EQ(rows.back().count, c.entries);
+                EXPECT_EQ(rows.back().index, -1);
             }
+            EXPECT_STREQ(result->GetTotalLabel()->GetText(), c.total);
             const std::vector<Line> lines =
                 c.result == 0 ? std::vector<Line>{{"not all bought", 0x000000FF, 0}} : std::vector<Line>{};
             EXPECT_EQ(TakeLines(), lines);

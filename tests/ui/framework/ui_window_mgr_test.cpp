@@ -15,11 +15,14 @@
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"
 #include "support/test_chat_window.h"
+#include "ui/controls/ui_check_box.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/items/ui_item_store_sub_wnd.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -401,12 +404,16 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     EXPECT_EQ(sent[2].message, 146);
     EXPECT_EQ(sent[2].a, -1);
 
-    // The storage window hears which sub window closed.
-    UIWindow* storage = g_windowMgr.MakeWindow(WID_ITEMSTOREWND);
-    UIWindow* sub = g_windowMgr.MakeWindow(WID_ITEMSTORESUBWND3);
-    EXPECT_EQ(Placeholder(sub)->GetModeWord(), 2);
+    // The storage window hears which sub window closed: it unchecks that box.
+    auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.MakeWindow(WID_ITEMSTOREWND));
+    ASSERT_NE(storage, nullptr);
+    storage->GetCategoryBox(2)->SetCheck(1);
+    auto* sub = dynamic_cast<UIItemStoreSubWnd*>(g_windowMgr.GetWindow(WID_ITEMSTORESUBWND3));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetCategory(), 2);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_ITEMSTORESUBWND3));
-    EXPECT_EQ(Placeholder(storage)->Events(), (std::vector<std::string>{"sub window closed 2"}));
+    EXPECT_EQ(storage->GetCategoryBox(2)->GetCheck(), 0);
+    EXPECT_EQ(storage->GetSubWindow(2), nullptr);
 
     // Closing the mail inbox takes its notice along and tells the menu icon.
     g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);

@@ -108,6 +108,11 @@
 #include "ui/windows/items/ui_item_purchase_wnd.h"
 #include "ui/windows/items/ui_item_sell_wnd.h"
 #include "ui/windows/items/ui_item_shop_wnd.h"
+#include "ui/windows/items/ui_item_store_sub_wnd.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
+#include "ui/windows/items/ui_merchant_item_wnd.h"
+#include "ui/windows/items/ui_para_item_shop_wnd.h"
+#include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -217,7 +222,7 @@ const std::vector<Expect>& Expectations() {
         {30, "UIChatRoomChangeWnd", Sz(280, 120), S(185, 300)},
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
         {32, "UIExchangeAcceptWnd", Sz(280, 120), At(200, 200)},
-        {33, "UIItemStoreWnd", Sz(280, 330), S(200, 200)},
+        {33, "UIItemStoreWnd", Sz(280, 330), At(360, 200)},
         {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
         // The short-cut bar and the quick slots take their saved places (the defaults here).
@@ -225,7 +230,7 @@ const std::vector<Expect>& Expectations() {
         {37, "UINewSkillListWnd", Sz(560, 400), S(50, 50)},
         {38, "UITipOfTheDayWnd", Sz(280, 180), S(200, 120)},
         {39, "UIChooseWarpWnd", Sz(280, 120), S(200, 300)},
-        {40, "UIMerchantItemWnd", Sz(280, 120), S(200, 120)},
+        {40, "UIMerchantItemWnd", Sz(280, 120), At(200, 120)},
         {41, "UIMerchantShopMakeWnd", Sz(320, 260), S(185, 200)},
         {42, "UIMerchantMirrorItemWnd", Sz(280, 120), S(0, 120)},
         {43, "UIMerchantItemShopWnd", Sz(280, 120), At(0, 200)},
@@ -323,14 +328,14 @@ const std::vector<Expect>& Expectations() {
         {143, "UINotifyQuestWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 43, s.h - 43};
          })},
-        {146, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {147, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {148, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {149, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {150, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {151, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {152, "UIItemStoreSubWnd", Sz(140, 145), S(200, 200)},
-        {153, "UIItemStoreFindWnd", Sz(140, 145), S(200, 200)},
+        {146, "UIItemStoreSubWnd", Sz(140, 145), At(210, 50)},
+        {147, "UIItemStoreSubWnd", Sz(140, 145), At(60, 50)},
+        {148, "UIItemStoreSubWnd", Sz(140, 145), At(210, 205)},
+        {149, "UIItemStoreSubWnd", Sz(140, 145), At(60, 205)},
+        {150, "UIItemStoreSubWnd", Sz(140, 145), At(210, 360)},
+        {151, "UIItemStoreSubWnd", Sz(140, 145), At(60, 360)},
+        {152, "UIItemStoreSubWnd", Sz(140, 145), At(360, 360)},
+        {153, "UIItemStoreFindWnd", Sz(268, 273), At(510, 360)},
         {155, "UIEscOptionWnd", Sz(280, 162), S(185, 300)},
         {156, "UIHotKeyWnd", kScriptSize, kScripted},
         {157, "UIEntryQueueWnd", Sz(350, 350), At(0, 0)},
@@ -395,8 +400,8 @@ const std::vector<Expect>& Expectations() {
         {253, "UIGuild_Storage_Log", Sz(400, 250), P([](const Screen& s) {
              return POINT{int(s.w * 0.5 - 300), int(s.h * 0.5 - 225)};
          })},
-        {254, "UIParaItemShopWnd", Sz(280, 120), At(0, 200)},
-        {255, "UIParaItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {254, "UIParaItemShopWnd", Sz(280, 312), At(0, 120)},
+        {255, "UIParaItemPurchaseWnd", Sz(280, 152), At(280, 280)},
         {256, "UIParaResultWnd", Sz(280, 120), At(300, 200)},
         {257, "UIMerchantItemLogWnd", Sz(450, 152), At(0, 200)},
         {258, "UIMerchantItemLogWnd", Sz(450, 152), At(0, 200)},
@@ -506,6 +511,13 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIItemPurchaseWnd", [](UIWindow* w) { return dynamic_cast<UIItemPurchaseWnd*>(w) != nullptr; }},
         {"UIItemSellWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemSellWnd); }},
         {"UIItemSellWnd2", [](UIWindow* w) { return dynamic_cast<UIItemSellWnd2*>(w) != nullptr; }},
+        {"UIParaItemShopWnd", [](UIWindow* w) { return dynamic_cast<UIParaItemShopWnd*>(w) != nullptr; }},
+        {"UIParaItemPurchaseWnd", [](UIWindow* w) { return dynamic_cast<UIParaItemPurchaseWnd*>(w) != nullptr; }},
+        {"UIParaResultWnd", [](UIWindow* w) { return dynamic_cast<UIParaResultWnd*>(w) != nullptr; }},
+        {"UIItemStoreWnd", [](UIWindow* w) { return dynamic_cast<UIItemStoreWnd*>(w) != nullptr; }},
+        {"UIItemStoreSubWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemStoreSubWnd); }},
+        {"UIItemStoreFindWnd", [](UIWindow* w) { return dynamic_cast<UIItemStoreFindWnd*>(w) != nullptr; }},
+        {"UIMerchantItemWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemWnd*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},

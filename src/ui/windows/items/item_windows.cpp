@@ -5,7 +5,12 @@
 #include "ui/windows/items/ui_item_purchase_wnd.h"
 #include "ui/windows/items/ui_item_sell_wnd.h"
 #include "ui/windows/items/ui_item_shop_wnd.h"
+#include "ui/windows/items/ui_item_store_sub_wnd.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_merchant_item_wnd.h"
+#include "ui/windows/items/ui_para_item_shop_wnd.h"
+#include "ui/windows/items/ui_para_result_wnd.h"
 
 namespace {
 
@@ -21,4 +26,11 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIItemPurchaseWnd", Make<UIItemPurchaseWnd>);
     RegisterWindowClass("UIItemSellWnd", Make<UIItemSellWnd>);
     RegisterWindowClass("UIItemSellWnd2", Make<UIItemSellWnd2>);
+    RegisterWindowClass("UIParaItemShopWnd", Make<UIParaItemShopWnd>);
+    RegisterWindowClass("UIParaItemPurchaseWnd", Make<UIParaItemPurchaseWnd>);
+    RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
+    RegisterWindowClass("UIItemStoreWnd", Make<UIItemStoreWnd>);
+    RegisterWindowClass("UIItemStoreSubWnd", Make<UIItemStoreSubWnd>);
+    RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
+    RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
 }

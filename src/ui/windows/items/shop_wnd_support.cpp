@@ -31,10 +31,7 @@ constexpr int kChatColour = 255;
 
 } // namespace
 
-int& WholeStackFlag() {
-    static int flag = 0;
-    return flag;
-}
+int& WholeStackFlag() { return g_windowMgr.m_shopState; }
 
 bool IsPortalLogin() { return g_gameState.m_loginSession.loginKind == kPortalLogin; }
 

@@ -19,8 +19,9 @@ enum DragKind : int { kFromShopList = 3, kFromPurchaseList = 4, kFromSellList = 
 constexpr int UIM_SETSHOPMODE = 36;
 constexpr int kMaxStack = 30000;
 
-// The whole-stack check box's state, shared by the shop and sell lists for the program's
-// life: stacks move whole and without the amount prompt.
+// The whole-stack check box's state, the window manager's shop state word, shared by the
+// shop and sell lists for the program's life: stacks move whole and without the amount
+// prompt.
 int& WholeStackFlag();
 
 // "Zell" outside the cash shop; else "Kred", "Point", the portal word or message 1307.

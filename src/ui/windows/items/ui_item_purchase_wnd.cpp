@@ -184,6 +184,8 @@ void UIItemPurchaseWnd::BindRect(UIWindowRect* rect) {
     Move(rect->x, rect->y);
 }
 
+int UIItemPurchaseWnd::OfferWindow() const { return WID_ITEMSHOPWND; }
+
 void UIItemPurchaseWnd::StoreInfo() { StoreWindowRect(m_rect, *this); }
 
 // ---- commands ----
@@ -359,7 +361,7 @@ void UIItemPurchaseWnd::RestoreSnapshot(const BYTE* bytes, std::size_t size) {
     if (!reader.ReachedEnd()) {
         return;
     }
-    if (UIWindow* shop = g_windowMgr.MakeWindow(WID_ITEMSHOPWND)) {
+    if (UIWindow* shop = g_windowMgr.MakeWindow(OfferWindow())) {
         shop->SendMsg(this, UIM_SETSHOPMODE, 0, 0, 0, 0);
         shop->SendMsg(this, UIM_REFRESHITEMS, 0, 0, 0, 0);
     }

@@ -51,6 +51,8 @@ protected:
     virtual void DropItem();
     virtual void RestoreSnapshot(const BYTE* bytes, std::size_t size);
     void CloseShop(int shopWindow, int listWindow);
+    // The offer window a restored list opens with itself.
+    virtual int OfferWindow() const;
 
     UIStaticText* m_totalLabel = nullptr;
     UIWindowRect* m_rect = nullptr;

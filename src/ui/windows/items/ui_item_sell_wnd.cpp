@@ -237,6 +237,7 @@ void UIItemSellWnd::DropItem() {
     }
     SItemRecord record = RecordFromDrag(mode->m_drag);
     if (g_gameState.IsInShopOfferList(record.index)) {
+        // Only the pieces the list took leave the offer.
         const std::int32_t before = g_gameState.GetSellItemCount(record.index);
         g_gameState.AddSellItem(record);
         record.count = g_gameState.GetSellItemCount(record.index) - before;
@@ -341,6 +342,7 @@ void UIItemSellWnd::OnLBtnDblClk(int x, int y) {
         return;
     }
     OnLBtnDown(x, y);
+    RecordReplayItemEvent(x, y, mode->m_drag, PartnerShopWindow());
     partner->OnDrop(x, y, &mode->m_drag);
 }
 

@@ -326,6 +326,7 @@ void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
         return;
     }
     OnLBtnDown(x, y);
+    RecordReplayItemEvent(x, y, mode->m_drag, PartnerSellWindow());
     partner->OnDrop(x, y, &mode->m_drag);
 }
 

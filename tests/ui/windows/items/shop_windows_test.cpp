@@ -21,6 +21,7 @@
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_static_text.h"
+#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -277,6 +278,43 @@ TEST_F(ShopWindowsTest, WithTheWholeStackFlagADoubleClickMovesASellRowAtOnce) {
     EXPECT_EQ(soldInBuyMode, 0);
 }
 
+TEST_F(ShopWindowsTest, ADoubleClickMoveIsWrittenIntoTheReplayBeingRecorded) {
+    std::vector<std::string> records;
+    ReplayUILink link;
+    link.state = [] { return kReplayStateRecording; };
+    link.writeRecord = [&records](int length, const BYTE* bytes, int stamp, int) {
+        EXPECT_EQ(stamp, kReplayStampCounted);
+        records.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+        return true;
+    };
+    SetReplayUILink(link);
+    InGameMode([&](CGameMode&) {
+        OfferToSell(7, kPotion, 0, 7, 20);
+        UIItemShopWnd* shop = OpenShop(1, 0);
+        shop->SendMsg(nullptr, UIM_COMMAND, CMD_CHECKBOX, 1, 0, 0);
+        records.clear();
+        shop->OnLBtnDblClk(50, 30);
+    });
+    SetReplayUILink(ReplayUILink());
+    ASSERT_EQ(records.size(), 1u);
+    const std::string& r = records[0];
+    ASSERT_EQ(r.size(), 401u);
+    auto u16 = [&r](std::size_t at) {
+        return static_cast<int>(static_cast<BYTE>(r[at]) | static_cast<BYTE>(r[at + 1]) << 8);
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(u16(0), 0x8AE);
+    EXPECT_EQ(u16(2), 901);
+    EXPECT_EQ(u16(4), 401);
+    EXPECT_EQ(u32(6), WID_ITEMSELLWND);
+    EXPECT_EQ(u32(10), 50);
+    EXPECT_EQ(u32(14), 30);
+    EXPECT_EQ(u32(18), 3) << "from the shop list";
+    EXPECT_EQ(u32(22), 7) << "inventory index";
+    EXPECT_EQ(u32(34), 7) << "the whole stack";
+    EXPECT_EQ(r.substr(151, 4), std::string("501\0", 4)) << "the item-id text";
+}
+
 TEST_F(ShopWindowsTest, PriceLettersAndCurrencyWordsFollowTheServiceAndThePortal) {
     struct Case {
         DWORD service;
@@ -345,6 +383,9 @@ TEST_F(ShopWindowsTest, AShopFromThePacketsOpensTheRealPairAndABuyLeavesAsTheReq
             mode.BeginItemDrag(3, shop->GetItemList()[1], 1, -1);
             DropOnFirstRow(Purchase(), mode);
             listed = g_gameState.GetPurchaseItemCount(std::to_string(kSword));
+            g_windowMgr.RenderWindows();
+            EXPECT_FALSE(shop->IsInvalidated()) << "drawn";
+            EXPECT_FALSE(Purchase()->IsInvalidated()) << "drawn";
             Purchase()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
         },
         false);
