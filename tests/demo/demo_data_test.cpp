@@ -179,6 +179,16 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         EXPECT_TRUE(CResMgr::GetInstance().IsExist(CGameState::FormatItemBmpPath(QuerySkillIdName(skill.id))))
             << skill.name;
     }
+    // The skill tree shows the demo's skills in a row, each needing the one before.
+    g_gameState.InitSkillTree();
+    int cell = 0;
+    for (const demo::DemoSkillKind& skill : demo::kDemoSkills) {
+        const SSkillRecord* record = g_gameState.FindTreeSkill(skill.id);
+        ASSERT_NE(record, nullptr) << skill.name;
+        EXPECT_EQ(record->treeCell, cell) << skill.name;
+        EXPECT_EQ(record->requirements.size(), cell == 0 ? 0u : 1u) << skill.name;
+        ++cell;
+    }
     struct Key {
         int key;
         int modifier;

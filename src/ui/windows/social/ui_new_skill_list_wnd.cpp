@@ -187,9 +187,11 @@ void UINewSkillListWnd::SelectTabAt(int tabIndex) {
     const int list = m_tabLists[static_cast<std::size_t>(tabIndex)];
     const bool accepted = list == kOtherTab || !g_gameState.m_skillLists[list].empty();
     if (!accepted) {
+        // Back to the current tab, unless that is the one refused (its list emptied).
         const auto current = std::find(m_tabLists.begin(), m_tabLists.end(), m_curTab);
-        if (current != m_tabLists.end()) {
-            m_tabControl->SelectTab(static_cast<int>(current - m_tabLists.begin()));
+        const int currentIndex = static_cast<int>(current - m_tabLists.begin());
+        if (current != m_tabLists.end() && currentIndex != tabIndex) {
+            m_tabControl->SelectTab(currentIndex);
         }
         return;
     }

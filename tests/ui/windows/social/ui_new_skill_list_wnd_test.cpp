@@ -66,6 +66,21 @@ TEST_F(SkillTreeTest, TabsFollowTheFilledJobListsAndTheWindowOpensOnTheHighest) 
     }
 }
 
+TEST_F(SkillTreeTest, ATabWhoseListWasEmptiedCannotBeSelected) {
+    BuildTree({{0, 1, "SK_1", 0, 5, 1}, {1, 60, "SK_60", 0, 5, 1}}, {});
+    UINewSkillListWnd* window = Open();
+    ASSERT_EQ(window->GetCurrentTab(), 1);
+    g_gameState.m_skillLists[0].clear();
+    window->GetTabControl()->SelectTab(0);
+    EXPECT_EQ(window->GetCurrentTab(), 1);
+    EXPECT_EQ(window->GetTabControl()->GetSelected(), 1) << "the selection goes back";
+    window->GetTabControl()->SelectTab(2);
+    EXPECT_EQ(window->GetCurrentTab(), UINewSkillListWnd::kOtherTab) << "the other skills' tab is always open";
+    g_gameState.m_skillLists[1].clear();
+    window->GetTabControl()->SelectTab(1);
+    EXPECT_EQ(window->GetCurrentTab(), UINewSkillListWnd::kOtherTab);
+}
+
 TEST_F(SkillTreeTest, AClickOnATreeSkillWalksItsPrerequisitesFirst) {
     const struct {
         const char* name;
