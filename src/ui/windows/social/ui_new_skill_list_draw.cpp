@@ -190,7 +190,7 @@ void UINewSkillListWnd::DrawListRows() {
         }
         DrawSkillIcon(record, x + 44, y + 4, learned ? kNoTint : kTintGrey);
         const DWORD colour = learned ? kBlack : Grey(120);
-        TextOut(x + 112, y + 5, record.name.c_str(), 0, 0, kTextSize, colour);
+        TextOut(x + 112, y + 5, record.GetName().c_str(), 0, 0, kTextSize, colour);
         if (!learned) {
             continue;
         }
@@ -287,7 +287,7 @@ void UINewSkillListWnd::DrawTreeCells() {
                 tx += GetTextWidth(pieces[p].c_str(), 0, 0, kCellTextSize);
             }
         }
-        const std::string name = EllipsizeToWidth(record.name, 48, 0, kCellTextSize, false);
+        const std::string name = EllipsizeToWidth(record.GetName(), 48, 0, kCellTextSize, false);
         TextOutCentered(x - 8, y + 30, name.c_str(), 48, 0, kCellTextSize, grey);
     }
 }

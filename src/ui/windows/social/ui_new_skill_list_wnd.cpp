@@ -286,8 +286,11 @@ void UINewSkillListWnd::BindRect(UIWindowRect* rect) {
         return;
     }
     m_rect = rect;
-    if (!IsWindowRectValid("UINewSkillListWnd", *rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                           g_windowMgr.GetRectInfo())) {
+    // An entry without a size was never stored.
+    const bool valid = rect->w > 0 && rect->h > 0 &&
+                       IsWindowRectValid("UINewSkillListWnd", *rect, g_windowMgr.GetUIWidth(),
+                                         g_windowMgr.GetUIHeight(), g_windowMgr.GetRectInfo());
+    if (!valid) {
         rect->x = ScreenCenterX(50);
         rect->y = ScaleToScreenHeight(50);
         rect->w = kTreeWidth;

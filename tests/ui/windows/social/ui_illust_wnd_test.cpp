@@ -14,6 +14,7 @@
 #include "net/tes_connection.h"
 #include "platform/win32/win_registry.h"
 #include "ui/controls/ui_bitmap_button.h"
+#include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -32,8 +33,11 @@ protected:
         WindowMgrTest::SetUp();
         m_oldRegistry = platform::GetRegistryFile();
         platform::SetRegistryFile((std::filesystem::current_path() / "registry.ini").string());
+        // The places by kind, without the pull of the other windows' edges.
+        g_snapMgr.SetEnabled(false);
     }
     void TearDown() override {
+        g_snapMgr.SetEnabled(true);
         platform::SetRegistryFile(m_oldRegistry);
         DestroyConnection();
         WindowMgrTest::TearDown();
@@ -99,10 +103,10 @@ TEST_F(IllustWndTest, TheSameRequestTwiceLeavesTheWindowAndAnotherKindReplacesTh
         UIIllustWnd* window = Request(mode, "npc.bmp", 3);
         ASSERT_NE(window, nullptr);
         const int serial = window->GetSerial();
-        window->Move(10, 10);
+        window->Move(30, 30);
         EXPECT_EQ(Request(mode, "npc.bmp", 3), window);
         EXPECT_EQ(window->GetSerial(), serial);
-        EXPECT_EQ(window->GetX(), 10) << "not placed again";
+        EXPECT_EQ(window->GetX(), 30) << "not placed again";
         EXPECT_EQ(window->GetChildren().size(), 1u) << "one close button";
         // Only the kind changes: reset, placed again without title or button.
         Request(mode, "npc.bmp", 1);

@@ -358,8 +358,14 @@ TEST_F(SkillTreeTest, TheOtherTabShowsTheStateListAndDrawingLeavesItsCellsAlone)
     window->InvalidateAll();
     window->UpdateSurface(1);
     EXPECT_EQ(g_gameState.m_extraSkills.front().treeCell, -1);
+    g_gameState.m_bShowSkillDescript = 1;
     window->OnMouseHover(CellX(0), CellY(0));
-    EXPECT_EQ(window->GetHoveredIndex(), 0) << "found at its list index";
+    ASSERT_EQ(window->GetHoveredIndex(), 0);
+    UIWindow* desc = g_windowMgr.GetWindow(WID_SKILLDESCRIBEWND);
+    ASSERT_NE(desc, nullptr) << "the skill is found in cell 0, its list index";
+    EXPECT_EQ(desc->GetShow(), 1);
+    window->OnMouseHover(CellX(1), CellY(1));
+    EXPECT_EQ(desc->GetShow(), 0) << "cell 1 holds nothing";
 }
 
 } // namespace

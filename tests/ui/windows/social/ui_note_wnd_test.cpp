@@ -6,6 +6,7 @@
 
 #include "locale/ui_path.h"
 #include "ui/controls/ui_scroll_bar.h"
+#include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -68,10 +69,13 @@ TEST_F(NoteWndTest, ItOpensBesideTheVendingSetupWindowOrCentred) {
     g_windowMgr.DeleteWindow(WID_NOTEWND);
     g_windowMgr.DeletePendingWindows();
 
+    // Without the pull of the neighbour's edge the gap stays.
+    g_snapMgr.SetEnabled(false);
     UIWindow* vending = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
     ASSERT_NE(vending, nullptr);
     vending->Move(20, 30);
     UINoteWnd* beside = Open();
+    g_snapMgr.SetEnabled(true);
     EXPECT_EQ(beside->GetX(), vending->GetX() + vending->GetWidth() + 5);
     EXPECT_EQ(beside->GetY(), vending->GetY());
 }
