@@ -80,8 +80,8 @@ std::string SkillScript() {
         script += "  c_AddSkillList(0, " + std::to_string(skill.id) + ", " + Quoted(SkillIdName(skill)) + ", " +
                   std::to_string(cell++) + ", 10, 1)\n";
         if (previous != nullptr) {
-            script += "  c_AddNeedSkillList(" + std::to_string(skill.id) + ", " + std::to_string(previous->id) +
-                      ", 1)\n";
+            script +=
+                "  c_AddNeedSkillList(" + std::to_string(skill.id) + ", " + std::to_string(previous->id) + ", 1)\n";
         }
         previous = &skill;
     }
