@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/game/drag_record.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "skill_tree_fixture.h"
@@ -366,6 +367,41 @@ TEST_F(SkillTreeTest, TheOtherTabShowsTheStateListAndDrawingLeavesItsCellsAlone)
     EXPECT_EQ(desc->GetShow(), 1);
     window->OnMouseHover(CellX(1), CellY(1));
     EXPECT_EQ(desc->GetShow(), 0) << "cell 1 holds nothing";
+}
+
+TEST_F(SkillTreeTest, ALearnedSkillIsDraggedAndUsedButNotWhileRaisesWait) {
+    int dragSource = 0;
+    int dragId = 0;
+    int usedLevel = 0;
+    int dragWhilePending = -1;
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        BuildTree(kTwoSkills, {}, {10});
+        SetLevel(10, 4);
+        SetLevel(11, 0);
+        SetPoints(2);
+        g_gameState.SetSkillTableValue(10, 2);
+        gamemodetest::ModeMessages().clear();
+        UINewSkillListWnd* window = Open();
+        window->OnLBtnDown(CellX(0), CellY(0));
+        dragSource = mode.m_drag.source;
+        dragId = mode.m_drag.id;
+        window->OnLBtnDblClk(CellX(0), CellY(0));
+        for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
+            if (m.message == MM_SKILL_PICK) {
+                usedLevel = static_cast<int>(m.b);
+            }
+        }
+        // With a raise waiting no drag starts.
+        mode.m_drag = SDragInfo();
+        ClickCell(*window, 1);
+        ASSERT_TRUE(window->IsPending());
+        window->OnLBtnDown(CellX(0), CellY(0));
+        dragWhilePending = mode.m_drag.source;
+    });
+    EXPECT_EQ(dragSource, 8);
+    EXPECT_EQ(dragId, 10);
+    EXPECT_EQ(usedLevel, 2) << "the chosen use level";
+    EXPECT_EQ(dragWhilePending, 0);
 }
 
 } // namespace
