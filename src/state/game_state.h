@@ -374,6 +374,21 @@ public:
     void ForgetSkillLevelChange(int skillId);
     void ForgetSkillLevelMark(int skillId);
     void SetSkillLevelMarks();
+    // The skill-tree window's side of the recorded changes. The level of a skill with a
+    // recorded change reads as the level before it; for the clicked skill only while its
+    // mark is armed, and reading disarms it.
+    void GetRecordedSkillLevel(int& level, int clickedSkillId, int skillId);
+    // Arms the mark of every recorded change.
+    void RearmSkillLevelChanges();
+    // Before an apply: the game state's record reads the level before a recorded change;
+    // a change the copy has reached is queued to be forgotten.
+    void ResolveAppliedSkillLevel(const SSkillRecord& copy, SSkillRecord& current);
+    // The per-skill value table (the chosen use level of level-use skills).
+    int GetSkillTableValue(int skillId) const { return GetStoredSkillUseLevel(skillId); }
+    void SetSkillTableValue(int skillId, int value) { SetSkillUseLevel(skillId, value); }
+    // The player's unspent skill points (parameter 12).
+    static constexpr int kSkillPointsParam = 12;
+    int GetSkillPoints() const { return m_params[kSkillPointsParam]; }
 
     // Back to the state after construction and the value reset, without managers (tests).
     void Reset();

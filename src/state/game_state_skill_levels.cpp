@@ -117,13 +117,12 @@ SSkillRecord CGameState::GetItemSkill(int skillId) const {
 
 int CGameState::GetSkillUserEffect(int skillId) const {
     return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillUserEffects.size() ? m_skillUserEffects[skillId]
-                                                                                        : -1;
+                                                                                         : -1;
 }
 
 int CGameState::GetSkillHitEffect(int skillId) const {
-    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillHitEffects.size()
-               ? m_skillHitEffects[skillId]
-               : -1;
+    return skillId >= 0 && static_cast<std::size_t>(skillId) < m_skillHitEffects.size() ? m_skillHitEffects[skillId]
+                                                                                        : -1;
 }
 
 void CGameState::SetSkillEffects(int skillId, int userEffect, int hitEffect) {
@@ -179,5 +178,38 @@ void CGameState::ForgetSkillLevelMark(int skillId) { m_skillLevelMarks.erase(ski
 void CGameState::SetSkillLevelMarks() {
     for (auto& mark : m_skillLevelMarks) {
         mark.second = 1;
+    }
+}
+
+void CGameState::GetRecordedSkillLevel(int& level, int clickedSkillId, int skillId) {
+    auto change = m_skillLevelChanges.find(skillId);
+    if (change == m_skillLevelChanges.end()) {
+        return;
+    }
+    if (skillId != clickedSkillId) {
+        level = change->second.first;
+        return;
+    }
+    auto mark = m_skillLevelMarks.find(skillId);
+    if (mark != m_skillLevelMarks.end() && mark->second != 0) {
+        level = change->second.first;
+        mark->second = 0;
+    }
+}
+
+void CGameState::RearmSkillLevelChanges() {
+    for (const auto& change : m_skillLevelChanges) {
+        m_skillLevelMarks[change.first] = 1;
+    }
+}
+
+void CGameState::ResolveAppliedSkillLevel(const SSkillRecord& copy, SSkillRecord& current) {
+    auto change = m_skillLevelChanges.find(copy.skillId);
+    if (change == m_skillLevelChanges.end()) {
+        return;
+    }
+    current.level = change->second.first;
+    if (copy.level == change->second.second) {
+        m_skillLevelForget.push_back(copy.skillId);
     }
 }

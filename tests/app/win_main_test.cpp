@@ -124,6 +124,10 @@
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
+#include "ui/windows/social/ui_illust_wnd.h"
+#include "ui/windows/social/ui_new_skill_list_wnd.h"
+#include "ui/windows/social/ui_note_wnd.h"
+#include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -200,6 +204,8 @@ struct LoopView {
     bool noticeAndServiceWindowsRegistered = false;
     // The whisper window the manager opened, and the accept, chat-room and party windows.
     bool requestWindowsRegistered = false;
+    // The skill tree, the note, the translucent menu and the illustration window.
+    bool socialWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -349,6 +355,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIChatRoomMakeWnd*>(g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND)) != nullptr &&
         dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(WID_PARTYSETTINGWND)) != nullptr &&
         dynamic_cast<UIPartyInvitationToWnd*>(g_windowMgr.MakeWindow(WID_PARTYINVITATIONTOWND)) != nullptr;
+    g_loop.socialWindowsRegistered =
+        dynamic_cast<UINewSkillListWnd*>(g_windowMgr.MakeWindow(WID_NEWSKILLLISTWND)) != nullptr &&
+        dynamic_cast<UINoteWnd*>(g_windowMgr.MakeWindow(WID_NOTEWND)) != nullptr &&
+        dynamic_cast<UITransMenuWnd*>(g_windowMgr.MakeWindow(WID_TRANSMENUWND)) != nullptr &&
+        dynamic_cast<UIIllustWnd*>(g_windowMgr.MakeWindow(WID_ILLUSTWND)) != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -673,6 +684,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
     EXPECT_TRUE(g_loop.shopWindowsRegistered)
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
+    EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

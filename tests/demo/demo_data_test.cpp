@@ -14,6 +14,7 @@
 #include "demo/demo_world.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
+#include "foundation/lua_host_links.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/item_record.h"
 #include "gamedata/skill_queries.h"
@@ -178,6 +179,27 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         // The skill's icon is where the client looks for it.
         EXPECT_TRUE(CResMgr::GetInstance().IsExist(CGameState::FormatItemBmpPath(QuerySkillIdName(skill.id))))
             << skill.name;
+    }
+    // The skill tree shows the demo's skills in a row, each needing the one before (the
+    // links start-up installs carry the script's additions into the game state).
+    const LuaHostLinks saved = GetLuaHostLinks();
+    LuaHostLinks links = saved;
+    links.addSkill = [](int list, int skillId, const std::string& name, int a, int b, int c) {
+        g_gameState.AddTreeSkill(list, skillId, name, a, b, c);
+    };
+    links.addNeedSkill = [](int skillId, int neededSkillId, int neededLevel) {
+        g_gameState.AddTreeSkillRequirement(skillId, neededSkillId, neededLevel);
+    };
+    SetLuaHostLinks(links);
+    g_gameState.InitSkillTree();
+    SetLuaHostLinks(saved);
+    int cell = 0;
+    for (const demo::DemoSkillKind& skill : demo::kDemoSkills) {
+        const SSkillRecord* record = g_gameState.FindTreeSkill(skill.id);
+        ASSERT_NE(record, nullptr) << skill.name;
+        EXPECT_EQ(record->treeCell, cell) << skill.name;
+        EXPECT_EQ(record->requirements.size(), cell == 0 ? 0u : 1u) << skill.name;
+        ++cell;
     }
     struct Key {
         int key;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "state/recording_links.h"
 
@@ -107,6 +108,44 @@ TEST_F(GameStateTest, LevelRisesOfListedSkillsAreMarkedAndForgotten) {
     State().NoteSkillLevel(28, 7);
     State().ForgetSkillLevelChange(28);
     EXPECT_TRUE(State().m_skillLevelMarks.empty()) << "the change takes its mark with it";
+}
+
+TEST_F(GameStateTest, TheSkillTreeReadsRecordedChangesAsTheLevelsBefore) {
+    State().m_skillLists[0].push_back(Skill(28, 3));
+    State().m_skillLists[0].push_back(Skill(29, 1));
+    State().NoteSkillLevel(28, 5);
+    State().m_skillLevelMarks[28] = 0;
+    int level = 5;
+    State().GetRecordedSkillLevel(level, 28, 28);
+    EXPECT_EQ(level, 5) << "the clicked skill reads its earlier level only while armed";
+    State().GetRecordedSkillLevel(level, 40, 28);
+    EXPECT_EQ(level, 3) << "as a prerequisite of another skill it always does";
+    State().RearmSkillLevelChanges();
+    EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
+    level = 5;
+    State().GetRecordedSkillLevel(level, 28, 28);
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(State().m_skillLevelMarks.at(28), 0) << "reading disarms it";
+    level = 1;
+    State().GetRecordedSkillLevel(level, 29, 29);
+    EXPECT_EQ(level, 1) << "no change recorded";
+
+    // Before an apply: the state's level reads as the earlier one; reaching the later
+    // level queues the change to be forgotten.
+    SSkillRecord current = Skill(28, 5);
+    State().ResolveAppliedSkillLevel(Skill(28, 4), current);
+    EXPECT_EQ(current.level, 3);
+    EXPECT_TRUE(State().m_skillLevelForget.empty());
+    State().ResolveAppliedSkillLevel(Skill(28, 5), current);
+    EXPECT_EQ(State().m_skillLevelForget, std::vector<int>{28});
+    SSkillRecord other = Skill(29, 1);
+    State().ResolveAppliedSkillLevel(Skill(29, 2), other);
+    EXPECT_EQ(other.level, 1);
+
+    State().SetSkillTableValue(28, 4);
+    EXPECT_EQ(State().GetSkillTableValue(28), 4);
+    State().m_params[CGameState::kSkillPointsParam] = 7;
+    EXPECT_EQ(State().GetSkillPoints(), 7);
 }
 
 } // namespace

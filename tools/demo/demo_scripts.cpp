@@ -69,6 +69,23 @@ std::string SkillScript() {
               "function GetSkillAttackRange(skillId, level, maxLevel)\n"
               "  return 0, 0\n"
               "end\n";
+    // The skill tree: one job whose skills stand in a row; each needs the one before at 1.
+    script += "function GetInheritJob(job)\n"
+              "  return 1\n"
+              "end\n"
+              "function InitSkillTreeView(job, more)\n";
+    int cell = 0;
+    const DemoSkillKind* previous = nullptr;
+    for (const DemoSkillKind& skill : kDemoSkills) {
+        script += "  c_AddSkillList(0, " + std::to_string(skill.id) + ", " + Quoted(SkillIdName(skill)) + ", " +
+                  std::to_string(cell++) + ", 10, 1)\n";
+        if (previous != nullptr) {
+            script +=
+                "  c_AddNeedSkillList(" + std::to_string(skill.id) + ", " + std::to_string(previous->id) + ", 1)\n";
+        }
+        previous = &skill;
+    }
+    script += "end\n";
     return script;
 }
 

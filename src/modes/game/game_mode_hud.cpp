@@ -75,6 +75,7 @@ constexpr int kDigitsApart = 40;
 // Illustration window messages: placement reset or mode (34) and the picture (78).
 constexpr int kIllustPlaceMsg = 34;
 constexpr int kIllustImageMsg = 78;
+constexpr int kLastIllustKind = 4;
 
 // A sprite pair by its base name ("<base>.spr" and "<base>.act"); null when missing.
 struct SpritePair {
@@ -241,7 +242,8 @@ void CGameMode::DrawMinimapBlinkMarks(const float view[4]) {
 }
 
 void CGameMode::UpdateIllustration() {
-    if (m_illustKind == -1) {
+    // Kinds past 4 name no place: such a picture goes as for kind -1.
+    if (m_illustKind < 0 || m_illustKind > kLastIllustKind) {
         if (HasWindow(WID_ILLUSTWND)) {
             g_windowMgr.DeleteWindow(WID_ILLUSTWND);
         }
@@ -256,18 +258,16 @@ void CGameMode::UpdateIllustration() {
         if (window == nullptr) {
             return;
         }
-    } else {
-        if (m_illustKind == m_shownIllustKind && m_illustName == m_shownIllustName) {
-            return;
-        }
-        m_shownIllustKind = m_illustKind;
-        m_shownIllustName = m_illustName;
+    } else if (m_illustKind == m_shownIllustKind && m_illustName == m_shownIllustName) {
+        return;
     }
+    m_shownIllustKind = m_illustKind;
+    m_shownIllustName = m_illustName;
     const int width = ModeScreenWidth();
     const int height = ModeScreenHeight();
     const auto name = reinterpret_cast<std::intptr_t>(m_illustName.c_str());
     window->SendMsg(nullptr, kIllustPlaceMsg, -1, 0, 0, 0);
-    int x = 160;
+    int x = 0;
     int y = 0;
     switch (m_illustKind) {
     case 0:

@@ -296,7 +296,7 @@ TEST_F(GameModeHud, TheIllustrationIsPlacedByItsKindAndOnlyAgainWhenItChanges) {
     const struct {
         int kind;
         POINT place; // for a 200 x 200 window on a 640 x 480 screen
-    } cases[] = {{0, {100, 280}}, {1, {220, 280}}, {2, {340, 280}}, {3, {220, 140}}, {4, {220, 140}}, {7, {60, 0}}};
+    } cases[] = {{0, {100, 280}}, {1, {220, 280}}, {2, {340, 280}}, {3, {220, 140}}, {4, {220, 140}}};
     for (const auto& c : cases) {
         Run([&](CGameMode& mode) {
             mode.m_illustKind = c.kind;
@@ -319,10 +319,27 @@ TEST_F(GameModeHud, TheIllustrationIsPlacedByItsKindAndOnlyAgainWhenItChanges) {
     }
 }
 
+TEST_F(GameModeHud, KindsPastFourRemoveTheIllustrationAsKindMinusOneDoes) {
+    for (const int kind : {5, 254}) {
+        Run([&](CGameMode& mode) {
+            mode.m_illustKind = 1;
+            mode.m_illustName = "npc.bmp";
+            mode.UpdateIllustration();
+            UIWindow* window = g_windowMgr.GetWindow(WID_ILLUSTWND);
+            ASSERT_NE(window, nullptr);
+            mode.m_illustKind = kind;
+            mode.UpdateIllustration();
+            EXPECT_FALSE(g_windowMgr.IsWindowOpen(window)) << kind;
+            mode.UpdateIllustration();
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_ILLUSTWND), nullptr) << "and none is made again for " << kind;
+        });
+    }
+}
+
 TEST_F(GameModeHud, LongIllustrationNamesAreComparedWhole) {
     Run([&](CGameMode& mode) {
         std::string name(300, 'a');
-        mode.m_illustKind = 7;
+        mode.m_illustKind = 4;
         mode.m_illustName = name;
         mode.UpdateIllustration();
         UIWindow* window = g_windowMgr.GetWindow(WID_ILLUSTWND);

@@ -115,11 +115,15 @@
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/social/social_windows.h"
+#include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
+#include "ui/windows/social/ui_new_skill_list_wnd.h"
+#include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
+#include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -482,6 +486,10 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UICompositionWnd", [](UIWindow* w) { return dynamic_cast<UICompositionWnd*>(w) != nullptr; }},
         {"UIKeyStrokeWnd", [](UIWindow* w) { return dynamic_cast<UIKeyStrokeWnd*>(w) != nullptr; }},
         {"UILoginWnd", [](UIWindow* w) { return dynamic_cast<UILoginWnd*>(w) != nullptr; }},
+        {"UINewSkillListWnd", [](UIWindow* w) { return dynamic_cast<UINewSkillListWnd*>(w) != nullptr; }},
+        {"UINoteWnd", [](UIWindow* w) { return dynamic_cast<UINoteWnd*>(w) != nullptr; }},
+        {"UITransMenuWnd", [](UIWindow* w) { return dynamic_cast<UITransMenuWnd*>(w) != nullptr; }},
+        {"UIIllustWnd", [](UIWindow* w) { return dynamic_cast<UIIllustWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -1,11 +1,15 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
+#include "ui/windows/social/ui_new_skill_list_wnd.h"
+#include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
+#include "ui/windows/social/ui_trans_menu_wnd.h"
 
 namespace {
 
@@ -19,4 +23,8 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIMakeCharWnd", Make<UIMakeCharWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
     RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
+    RegisterWindowClass("UINewSkillListWnd", Make<UINewSkillListWnd>);
+    RegisterWindowClass("UINoteWnd", Make<UINoteWnd>);
+    RegisterWindowClass("UITransMenuWnd", Make<UITransMenuWnd>);
+    RegisterWindowClass("UIIllustWnd", Make<UIIllustWnd>);
 }
