@@ -12,6 +12,7 @@
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/replay/replay_mgr.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
@@ -279,6 +280,8 @@ TEST_F(ShopWindowsTest, WithTheWholeStackFlagADoubleClickMovesASellRowAtOnce) {
 }
 
 TEST_F(ShopWindowsTest, ADoubleClickMoveIsWrittenIntoTheReplayBeingRecorded) {
+    // The game mode's start makes the replay manager, which installs its own link: made first.
+    GetReplayMgr();
     std::vector<std::string> records;
     ReplayUILink link;
     link.state = [] { return kReplayStateRecording; };
