@@ -36,7 +36,7 @@ namespace {
 using Rect = SWorldViewRect;
 
 TEST_F(TsMapTest, ItFillsTheScreenWithItsControlsAndSelectsTheWorldOfTheCurrentMap) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     script.worlds += ", {'Underworld', 'under_maps', '', 'worldview_interface\\\\world2.bmp'}";
     script.maps += ", under_maps = {{120, 'ice_01.rsw', 10, 30, 50, 60, 'Ice', ''}}";
     LoadWorlds(script);
@@ -62,7 +62,7 @@ TEST_F(TsMapTest, ItFillsTheScreenWithItsControlsAndSelectsTheWorldOfTheCurrentM
 }
 
 TEST_F(TsMapTest, WithoutAPartyThePlayerIsMarkedOnTheCurrentMapInTheOwnColour) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
         ASSERT_NE(map, nullptr);
@@ -77,7 +77,7 @@ TEST_F(TsMapTest, WithoutAPartyThePlayerIsMarkedOnTheCurrentMapInTheOwnColour) {
 }
 
 TEST_F(TsMapTest, PartyMembersOnOneMapShareAMarkAndThePopUpNamesThemInTheirColours) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     AddMember(1, "Brannhold", "ferrum.rsw");
     AddMember(2, "Ysolde", "ferrum.rsw");
     AddMember(3, "Away", "ferrum.rsw", 1);
@@ -146,7 +146,7 @@ TEST_F(TsMapTest, ThePreviewSitsBesideThePointedMapAndStaysOnScreen) {
 }
 
 TEST_F(TsMapTest, ARepeatedPointOrAHeldCaptureChangesNothing) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
         ASSERT_NE(map, nullptr);
@@ -177,7 +177,7 @@ TEST_F(TsMapTest, ARepeatedPointOrAHeldCaptureChangesNothing) {
 }
 
 TEST_F(TsMapTest, DetailsAreDrawnOnlyWithTheCheckBox) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     script.extra = "function Get_Worldview_info_Mob_Color() return 0, 255, 0, 0, 0, 255 end\n";
     LoadWorlds(script);
     InMap("sorel.rsw", [&] {
@@ -228,7 +228,7 @@ TEST_F(TsMapTest, ADungeonWithTwelveMapsOpensAListOfAtMostOneHundredSixtyPixels)
 }
 
 TEST_F(TsMapTest, TheSearchBarShowsWhileTheNavigationWindowIsAbsentOrMinimised) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     RegisterWindowClass("UINavigationV4Wnd", [](int) -> UIWindow* { return new RecordingNaviWnd(); });
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
@@ -267,7 +267,7 @@ TEST_F(TsMapTest, TheSearchBarShowsWhileTheNavigationWindowIsAbsentOrMinimised) 
 }
 
 TEST_F(TsMapTest, EnterSearchesOnlyWithTextAndQuietly) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
         ASSERT_NE(map, nullptr);
@@ -285,7 +285,7 @@ TEST_F(TsMapTest, EnterSearchesOnlyWithTextAndQuietly) {
 }
 
 TEST_F(TsMapTest, ChoosingAMapOfTheDungeonListOpensTheNavigationSearchAtItsFirstResult) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     RegisterWindowClass("UINavigationV4Wnd", [](int) -> UIWindow* { return new RecordingNaviWnd(); });
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
@@ -309,7 +309,7 @@ TEST_F(TsMapTest, ChoosingAMapOfTheDungeonListOpensTheNavigationSearchAtItsFirst
 }
 
 TEST_F(TsMapTest, AClickOnAMapStartsItsSearch) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
         ASSERT_NE(map, nullptr);
@@ -323,7 +323,7 @@ TEST_F(TsMapTest, AClickOnAMapStartsItsSearch) {
 }
 
 TEST_F(TsMapTest, SearchResultsOfMapsCharactersAndMonstersBecomeGradedMarks) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     testsupport::NaviTables tables;
     tables.maps = "{'sorel', 'Sorel', 5001, 40, 40}, {'ferrum', 'Ferrum', 5001, 40, 40}";
     tables.npcs = "{'ferrum', 7, 100, 50, 'Smith', 'smith', 25, 25}";
@@ -345,7 +345,7 @@ TEST_F(TsMapTest, SearchResultsOfMapsCharactersAndMonstersBecomeGradedMarks) {
 }
 
 TEST_F(TsMapTest, WithoutAGuideNoRouteIsMarked) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
         UITsMapWnd* map = Open();
         ASSERT_NE(map, nullptr);
@@ -385,7 +385,7 @@ namespace {
 // map, a click on a map starts its search in the route guide, and the frame's window pass
 // draws the map with its marks beneath the surface.
 TEST_F(TsMapTest, InTheGameModeTheHotKeyOpensTheMapAndAClickSearchesTheGuidesTables) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     script.extra = "function GetBehaviorOfHotKey(key, modifier) if key == 0x4D then return 108 end return -1 end\n";
     LoadWorlds(script);
     testsupport::NaviTables tables;

@@ -119,11 +119,11 @@ protected:
     CLuaHost m_host;
 };
 
-// One world, "Midgard", laid out in the pixels of a 640 x 480 screen: two area fields of
+// One world, "Tessara", laid out in the pixels of a 640 x 480 screen: two area fields of
 // maps and a dungeon field with two cave maps; the picture "world1.bmp".
-inline WorldScript Midgard() {
+inline WorldScript Tessara() {
     WorldScript s;
-    s.worlds = "{'Midgard', 'mid_maps', 'mid_fields', 'worldview_interface\\\\world1.bmp'}";
+    s.worlds = "{'Tessara', 'mid_maps', 'mid_fields', 'worldview_interface\\\\world1.bmp'}";
     s.maps = "mid_maps = {"
              "{101, 'sorel.rsw', 100, 100, 200, 200, 'Orcs', 'Lv 10'},"
              "{101, 'ferrum.rsw', 200, 100, 300, 200, 'Wolves', ''},"

@@ -19,7 +19,7 @@ using Rect = SWorldViewRect;
 class WorldViewData : public WorldMapTest {};
 
 TEST_F(WorldViewData, TheScriptsGiveWorldsFieldsAndMapsInLoadOrder) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     // A map the map-name table does not know, and a field row no map used.
     script.maps.insert(script.maps.size() - 1, ", {103, 'nowhere.rsw', 10, 10, 20, 20, 'x', 'y'}");
     script.fields.insert(script.fields.size() - 1, ", {9, 1, 1, 2, 2, 'Lonely', 'none'}");
@@ -27,7 +27,7 @@ TEST_F(WorldViewData, TheScriptsGiveWorldsFieldsAndMapsInLoadOrder) {
 
     ASSERT_EQ(g_worldViewData.GetWorldCount(), 1);
     const SWorldViewWorld* world = g_worldViewData.GetWorld(0);
-    EXPECT_EQ(world->name, "Midgard");
+    EXPECT_EQ(world->name, "Tessara");
     EXPECT_EQ(world->picture, "worldview_interface\\world1.bmp");
     ASSERT_EQ(world->fields.size(), 3u) << "fields 101, 102 and 5; neither 103 nor 9";
     EXPECT_EQ(world->fields[0]->id, 101);
@@ -59,7 +59,7 @@ TEST_F(WorldViewData, TheFourHundredthLineOfEveryTableIsNeverRead) {
 }
 
 TEST_F(WorldViewData, AFailingWorldQueryShowsItsBoxAndTheSettingsAreStillRead) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     script.extra = "local plain = queryWorld_List\n"
                    "function queryWorld_List(i) if i == 2 then error('broken') end return plain(i) end\n"
                    "function Get_Worldview_info_BoxLine_Color() return 1, 2, 3 end\n";
@@ -76,7 +76,7 @@ TEST_F(WorldViewData, AFailingWorldQueryShowsItsBoxAndTheSettingsAreStillRead) {
 }
 
 TEST_F(WorldViewData, AMissingScriptLeavesEverythingEmptyAndAtItsDefaults) {
-    WriteWorldScripts(Midgard());
+    WriteWorldScripts(Tessara());
     m_env.WriteData("LuaFiles514\\Lua Files\\worldviewdata\\worldviewdata_f.lua", "this is not lua");
     m_host.Open();
     g_worldViewData.LoadWorldViewData(&m_host);
@@ -89,7 +89,7 @@ TEST_F(WorldViewData, AMissingScriptLeavesEverythingEmptyAndAtItsDefaults) {
 }
 
 TEST_F(WorldViewData, TheDisplaySettingsAreReadInTheirPackings) {
-    WorldScript script = Midgard();
+    WorldScript script = Tessara();
     script.extra = "function Get_Worldview_info_Dungeon() return 1, 2, 3, 128 end\n"
                    "function Get_Worldview_info_Dungeon_FontColor() return 1, 2, 3, 4, 5, 6 end\n"
                    "function Get_Worldview_info_Dungeon_FontSize() return 11, 12, 13, 0 end\n"
@@ -125,7 +125,7 @@ TEST_F(WorldViewData, TheSearchColoursNeedTheAlphaCall) {
          {0x10000001, 0x11010001, 0x15050001, 0x00060001, 0x160A0001, 0x11010001, 0x15050001}},
     };
     for (const Case& c : cases) {
-        WorldScript script = Midgard();
+        WorldScript script = Tessara();
         script.extra = c.extra;
         LoadWorlds(script);
         const DWORD* s = g_worldViewData.m_searchColors;
@@ -136,7 +136,7 @@ TEST_F(WorldViewData, TheSearchColoursNeedTheAlphaCall) {
 }
 
 TEST_F(WorldViewData, LookUpsArePreciseAndStrict) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     const SWorldViewWorld* world = g_worldViewData.GetWorld(0);
     int field = -1;
     struct Case {
@@ -158,7 +158,7 @@ TEST_F(WorldViewData, LookUpsArePreciseAndStrict) {
 }
 
 TEST_F(WorldViewData, TheTargetIsAMapOfAnArea) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     EXPECT_FALSE(g_worldViewData.SetTarget("cave_01.rsw")) << "only in a dungeon field";
     EXPECT_TRUE(g_worldViewData.GetTarget().mapName.empty());
     EXPECT_FALSE(g_worldViewData.SetTarget(nullptr));
@@ -171,7 +171,7 @@ TEST_F(WorldViewData, TheTargetIsAMapOfAnArea) {
 }
 
 TEST_F(WorldViewData, RouteAndSearchMarksKeepOneMarkPerMap) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     EXPECT_TRUE(g_worldViewData.AddRouteMap("sorel.rsw"));
     EXPECT_TRUE(g_worldViewData.AddRouteMap("sorel.rsw"));
     EXPECT_FALSE(g_worldViewData.AddRouteMap("cave_01.rsw"));
@@ -200,7 +200,7 @@ TEST(WorldViewGrades, ACountGradesByItsSizeAndTheFlag) {
 }
 
 TEST_F(WorldViewData, TheCountKeepsItsLargestNumberAndTheFlag) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     const std::vector<std::pair<std::vector<int>, int>> cases = {
         {{5, 3}, 5}, {{3, 10000, 2}, 10003}, {{10000, 10000}, 10000}, {{40, 0}, 40}, {{10000, 7, 4}, 10007}};
     for (const auto& [counts, expected] : cases) {
@@ -213,7 +213,7 @@ TEST_F(WorldViewData, TheCountKeepsItsLargestNumberAndTheFlag) {
 }
 
 TEST_F(WorldViewData, RectanglesAreScaledToTheScreenOnceAndNoWorldIsNeededToDraw) {
-    LoadWorlds(Midgard());
+    LoadWorlds(Tessara());
     WriteBitmap(std::string(kUIFolder) + "worldview_interface\\world1.bmp", 512, 256,
                 std::vector<DWORD>(512 * 256, 0xFF406080));
     SetScreen(1024, 529);
