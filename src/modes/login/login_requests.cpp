@@ -50,6 +50,14 @@ void CopyField(const char* text, std::uint8_t* out, std::size_t size) {
     }
 }
 
+// A request that is its id and one 32-bit value.
+std::string IdWithInt32(std::uint16_t id, std::int32_t value) {
+    CByteWriter packet;
+    packet.U16(id);
+    packet.I32(value);
+    return packet.Data();
+}
+
 } // namespace
 
 int GetClientType(int serviceType, int serverType) {
@@ -226,12 +234,7 @@ std::string BuildSelectZone(int slot, std::uint32_t zoneIndex) {
     return packet.Data();
 }
 
-std::string BuildKeepAlive(std::int32_t accountId) {
-    CByteWriter packet;
-    packet.U16(0x187);
-    packet.I32(accountId);
-    return packet.Data();
-}
+std::string BuildKeepAlive(std::int32_t accountId) { return IdWithInt32(0x187, accountId); }
 
 std::string BuildCharPageRequest() {
     CByteWriter packet;
@@ -246,19 +249,9 @@ std::string BuildLoginConfirm() {
     return packet.Data();
 }
 
-std::string BuildDeleteReserve(std::int32_t charId) {
-    CByteWriter packet;
-    packet.U16(0x827);
-    packet.I32(charId);
-    return packet.Data();
-}
+std::string BuildDeleteReserve(std::int32_t charId) { return IdWithInt32(0x827, charId); }
 
-std::string BuildDeleteReserveCancel(std::int32_t charId) {
-    CByteWriter packet;
-    packet.U16(0x82B);
-    packet.I32(charId);
-    return packet.Data();
-}
+std::string BuildDeleteReserveCancel(std::int32_t charId) { return IdWithInt32(0x82B, charId); }
 
 std::string BuildMoveCharSlot(int from, int to, std::int32_t moveCount) {
     CByteWriter packet;
