@@ -75,7 +75,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/picture_wnds.h"
-#include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_choose_wnd.h"
 #include "ui/windows/general/ui_command_list_wnd.h"
 #include "ui/windows/general/ui_detail_level_wnd.h"

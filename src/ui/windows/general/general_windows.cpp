@@ -4,6 +4,7 @@
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
 #include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_accept_boxes.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
 #include "ui/windows/general/ui_book_wnd.h"

@@ -6,10 +6,12 @@
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
 #include "ui/windows/hud/ui_change_name_wnd.h"
 #include "ui/windows/hud/ui_collection_system_wnd.h"
+#include "ui/windows/hud/ui_editctrl_wnd.h"
 #include "ui/windows/hud/ui_esc_option_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_job_list_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
+#include "ui/windows/hud/ui_mini_map_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
@@ -66,4 +68,6 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UIPartyBookingHelpWnd", Make<UIPartyBookingHelpWnd>);
     RegisterWindowClass("UISerachStoreInfoWnd", Make<UISerachStoreInfoWnd>);
     RegisterWindowClass("UITsMapWnd", Make<UITsMapWnd>);
+    RegisterWindowClass("UIMiniMapWnd", Make<UIMiniMapWnd>);
+    RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
 }
