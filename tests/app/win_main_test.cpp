@@ -110,7 +110,9 @@
 #include "ui/windows/hud/ui_basic_info_wnd.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_editctrl_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
+#include "ui/windows/hud/ui_mini_map_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
@@ -162,6 +164,8 @@ struct LoopView {
     bool overlaySeesEmblemFlag = false;
     // The class the window factory made for the minimap zoom window.
     bool zoomWindowRegistered = false;
+    // The classes made for the map window and its memo editor.
+    bool mapWindowsRegistered = false;
     // The world map: its class, the worlds its data read, and the two script functions and
     // the teleport table their script filled in the game state's host.
     bool worldMapRegistered = false;
@@ -279,6 +283,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.weathers = g_Weather.mapWeathers;
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
+    g_loop.mapWindowsRegistered = dynamic_cast<UIMiniMapWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPWND)) != nullptr &&
+                                  dynamic_cast<UIEditctrlWnd*>(g_windowMgr.MakeWindow(WID_EDITCTRLWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_EDITCTRLWND);
+    g_windowMgr.DeleteWindow(WID_MINIMAPWND);
     g_loop.imeWindowsRegistered =
         dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND)) != nullptr &&
         dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
@@ -677,7 +685,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_EQ(stored("M_CHATWNDHEIGHT"), 120u) << "the layout was written back at shut-down";
     EXPECT_EQ(stored("M_ISDRAWCOMPASS"), 0u) << "a value missing from the saved layout";
     RegCloseKey(key);
-    EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the framework's window classes";
+    EXPECT_TRUE(g_loop.zoomWindowRegistered) << "start-up registers the minimap strip with the general windows";
+    EXPECT_TRUE(g_loop.mapWindowsRegistered) << "and the map window and its memo editor with the HUD windows";
     EXPECT_TRUE(g_loop.imeWindowsRegistered) << "and the input method's windows";
     EXPECT_TRUE(g_loop.loginWindowsRegistered) << "and the login-side windows in place of their placeholders";
     EXPECT_TRUE(g_loop.systemWindowsRegistered) << "and the general windows, such as the wait and quit boxes";

@@ -104,6 +104,8 @@
 #include "ui/windows/hud/ui_short_cut_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_his_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
+#include "ui/windows/hud/ui_editctrl_wnd.h"
+#include "ui/windows/hud/ui_mini_map_wnd.h"
 #include "ui/windows/hud/ui_ts_map_wnd.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_purchase_wnd.h"
@@ -422,9 +424,10 @@ const std::vector<Expect>& Expectations() {
         {271, "UIAchTracingWnd", Sz(300, 150), P([](const Screen& s) {
              return POINT{s.w - 350, (s.h - 150) / 2};
          })},
-        // The minimap's record starts at (W - 536, 190), 516 x 559; it is taken when it fits.
+        // The minimap's record starts at (W - 536, 190), 516 x 559; a record that does not
+        // fit the screen is reset to that place.
         {273, "UIMiniMapWnd", Sz(516, 559), P([](const Screen& s) {
-             return s.h >= 190 + 559 ? POINT{s.w - 536, 190} : POINT{0, 0};
+             return POINT{s.w - 536, 190};
          })},
         {274, "UIEditctrlWnd", Sz(250, 42), At(kMouseX, kMouseY)},
         {277, "UINewSelectCharWnd", Sz(576, 358), Centred()},
@@ -594,6 +597,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIPartyBookingHelpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIPartyBookingHelpWnd); }},
         {"UISerachStoreInfoWnd", [](UIWindow* w) { return typeid(*w) == typeid(UISerachStoreInfoWnd); }},
         {"UITsMapWnd", [](UIWindow* w) { return typeid(*w) == typeid(UITsMapWnd); }},
+        {"UIMiniMapWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIMiniMapWnd); }},
+        {"UIEditctrlWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIEditctrlWnd); }},
     };
     auto found = checks.find(name);
     return found != checks.end() && found->second(window);
