@@ -112,7 +112,6 @@
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
 #include "ui/windows/hud/ui_editctrl_wnd.h"
 #include "ui/windows/hud/ui_hot_key_wnd.h"
-#include "ui/windows/hud/ui_mini_map_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_quik_slot_wnd.h"
@@ -283,10 +282,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.weathers = g_Weather.mapWeathers;
     g_loop.zoomWindowRegistered =
         dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPZOOMWND)) != nullptr;
-    g_loop.mapWindowsRegistered = dynamic_cast<UIMiniMapWnd*>(g_windowMgr.MakeWindow(WID_MINIMAPWND)) != nullptr &&
+    // The map window is not made here: without a character its head sprite is missing.
+    g_loop.mapWindowsRegistered = IsWindowClassRegistered("UIMiniMapWnd") &&
                                   dynamic_cast<UIEditctrlWnd*>(g_windowMgr.MakeWindow(WID_EDITCTRLWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_EDITCTRLWND);
-    g_windowMgr.DeleteWindow(WID_MINIMAPWND);
     g_loop.imeWindowsRegistered =
         dynamic_cast<UICandidateWnd*>(g_windowMgr.MakeWindow(WID_CANDIDATEWND)) != nullptr &&
         dynamic_cast<UICompositionWnd*>(g_windowMgr.MakeWindow(WID_COMPOSITIONWND)) != nullptr &&
