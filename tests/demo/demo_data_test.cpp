@@ -18,6 +18,7 @@
 #include "foundation/res_mgr.h"
 #include "gamedata/item_record.h"
 #include "gamedata/skill_queries.h"
+#include "gamedata/town_info_mgr.h"
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/spr_res.h"
@@ -213,6 +214,8 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         {'E', 0x12, 109}, // Alt+E: the items
         {'Q', 0x12, 101}, // Alt+Q: the equipment
         {'S', 0x12, 102}, // Alt+S: the skills
+        {9, 0x11, 113},   // Ctrl+Tab: the minimap strip
+        {'M', 0x11, 150}, // Ctrl+M: the map window
         {'E', 0, -1},     // a plain letter: nothing
         {0x70, 0x11, -1}, // Ctrl+F1: nothing
     };
@@ -220,6 +223,29 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         int behaviour = -2;
         ASSERT_TRUE(lua->CallFunction("GetBehaviorOfHotKey", "dd>d", key.key, key.modifier, &behaviour));
         EXPECT_EQ(behaviour, key.behaviour) << key.key << " with " << key.modifier;
+    }
+    EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+TEST_F(DemoData, TheDemoMapHasFacilitiesWithIconsAndTheMapWindowsPictures) {
+    ASSERT_TRUE(CTownInfoMgr::CreateInstance());
+    EXPECT_TRUE(CTownInfoMgr::GetInstance()->LoadTable());
+    std::vector<std::string> names;
+    for (std::uint32_t n = 0;; ++n) {
+        const STownInfo info = CTownInfoMgr::GetInstance()->GetTownInfo(demo::kMapName, n);
+        if (info.icon.empty()) {
+            break;
+        }
+        names.push_back(info.name);
+        EXPECT_TRUE(CResMgr::GetInstance().IsExist(info.icon.c_str())) << info.icon;
+    }
+    CTownInfoMgr::DestroyInstance();
+    EXPECT_EQ(names, (std::vector<std::string>{"Tool Shop", "Inn", "East Warp"}));
+    const std::string ui = kUIFolder;
+    for (const char* picture : {"minimap\\i_object_1.bmp", "minimap\\i_viewon_3.bmp", "minimap\\memo_ready_1.bmp",
+                                "minimap\\memo_ok_1.bmp", "minimap\\memopoint_1.bmp", "minimap\\boss_1.bmp",
+                                "minimap\\warp.bmp", "minimap\\Party.bmp", "minimap\\guild.bmp"}) {
+        EXPECT_TRUE(CResMgr::GetInstance().IsExist((ui + picture).c_str())) << picture;
     }
     EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }

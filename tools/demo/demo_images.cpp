@@ -623,6 +623,33 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
 
 } // namespace
 
+// The minimap strip's five buttons, the map window's marks and memo buttons, the memo
+// editor's button and the facility icons of the town records.
+void AddMiniMapPieces(std::vector<DemoFile>& files) {
+    const char* const strip[] = {"object", "plus", "minus", "mini", "viewon"};
+    const char* const letters[] = {"F", "I", "O", "T", "W"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string base = std::string("minimap\\i_") + strip[i];
+        for (const char* look : {"_1", "_2", "_3"}) {
+            std::vector<DWORD> pixels = Fill(12, 12, look[1] == '2' ? 0xFF6A8CB4 : 0xFF46648C, true);
+            PaintWord(pixels, 12, 3, 3, letters[i], 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(base + look + ".bmp"), WriteBmp24(12, 12, pixels));
+        }
+    }
+    for (const char* look : {"_1", "_2", "_3"}) {
+        files.emplace_back(UIName(std::string("minimap\\memo_ready") + look + ".bmp"), Panel(40, 16, 0xFFD8C060));
+        files.emplace_back(UIName(std::string("minimap\\memo_ok") + look + ".bmp"), Panel(40, 18, 0xFF60A060));
+        files.emplace_back(UIName(std::string("minimap\\memopoint") + look + ".bmp"), Panel(8, 8, 0xFFE04040));
+        files.emplace_back(UIName(std::string("minimap\\boss") + look + ".bmp"), Panel(10, 10, 0xFF202020));
+    }
+    files.emplace_back(UIName("minimap\\warp.bmp"), Panel(10, 10, 0xFF9040C0));
+    files.emplace_back(UIName("minimap\\Party.bmp"), Panel(8, 8, 0xFF40C060));
+    files.emplace_back(UIName("minimap\\guild.bmp"), Panel(8, 8, 0xFFE0C030));
+    files.emplace_back(UIName("Information\\Store.bmp"), Panel(12, 12, 0xFF3070D0));
+    files.emplace_back(UIName("Information\\Inn.bmp"), Panel(12, 12, 0xFFD07030));
+    files.emplace_back(UIName("Information\\warp.bmp"), Panel(12, 12, 0xFF9040C0));
+}
+
 void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
@@ -638,6 +665,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddButtonBarAndBooking(files);
     AddWorldMap(files);
     AddStorageAndShopWindows(files);
+    AddMiniMapPieces(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

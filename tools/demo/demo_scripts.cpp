@@ -130,6 +130,9 @@ std::string HotKeyScript() {
            "Bind(string.byte('L'), VK_MENU, 111)\n"
            "Bind(string.byte('M'), VK_MENU, 114)\n"
            "Bind(0xC0, 17, 108)\n"
+           // Ctrl+Tab: the minimap strip; Ctrl+M: the map window.
+           "Bind(9, 17, 113)\n"
+           "Bind(string.byte('M'), 17, 150)\n"
            "function GetBehaviorOfHotKey(key, modifier)\n"
            "  local behaviour = HotKeys[key * 256 + modifier]\n"
            "  if behaviour == nil then return -1 end\n"

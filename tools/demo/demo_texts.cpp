@@ -83,6 +83,28 @@ const std::map<int, std::string>& Texts() {
         {1016, "The two new passwords differ."},
         {1017, "Storage password"},
         {2010, "Commands"},
+        // The map window, its memo editor and the minimap strip.
+        {2741, "Close"},
+        {2742, "Quests"},
+        {2743, "Show the quest marks"},
+        {2744, "Facilities"},
+        {2745, "Show the facilities"},
+        {2746, "Members"},
+        {2747, "Show party and guild members"},
+        {2748, "Place a memo"},
+        {2749, "Boss"},
+        {2750, "You are here"},
+        {2751, "Delete this memo?"},
+        {2752, "Quest"},
+        {2753, "Type a memo"},
+        {2754, "Save the memo"},
+        {2755, "Map memo"},
+        {2767, "This map has no map window."},
+        {2855, "Facilities on or off"},
+        {2856, "Zoom in"},
+        {2857, "Zoom out"},
+        {2858, "Map window"},
+        {2859, "World map"},
     };
     return texts;
 }

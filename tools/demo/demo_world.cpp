@@ -281,9 +281,17 @@ std::vector<DemoFile> MakeLooseFiles() {
     // The game-data scripts start-up runs beside the data: each says all is well.
     const std::string accept = "function main() return true, 'good' end\n";
     for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
-                             "System/Towninfo.lub", "System/monster_size_effect_new.lub"}) {
+                             "System/monster_size_effect_new.lub"}) {
         files.emplace_back(name, accept);
     }
+    // The facilities of the demo map: a shop, an inn and a warp near the start cell.
+    files.emplace_back("System/Towninfo.lub",
+                       "function main()\n"
+                       "  AddTownInfo('velmora', 'Tool Shop', 46, 44, 0)\n"
+                       "  AddTownInfo('velmora', 'Inn', 34, 46, 5)\n"
+                       "  AddTownInfo('velmora', 'East Warp', 52, 38, 8)\n"
+                       "  return true, 'good'\n"
+                       "end\n");
     files.emplace_back("System/iteminfo.lub", ItemInfoScript());
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
