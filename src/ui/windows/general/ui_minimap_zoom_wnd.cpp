@@ -44,7 +44,7 @@ struct StripButton {
 };
 
 constexpr StripButton kStripButtons[] = {
-    {"object", kObjectCommand, 0, 2855}, {"plus", kPlusCommand, 55, 2856},  {"minus", kMinusCommand, 41, 2857},
+    {"object", kObjectCommand, 0, 2855}, {"plus", kPlusCommand, 55, 2856},     {"minus", kMinusCommand, 41, 2857},
     {"mini", kMiniCommand, 27, 2858},    {"viewon", kViewOnCommand, 13, 2859},
 };
 

@@ -83,8 +83,7 @@ UIBitmapButton* MakeButton(const std::string& bitmap) { return MakeButton(bitmap
 std::string BareMapName(const std::string& name) { return name.substr(0, name.find('.')); }
 
 void StartGuideTo(int x, int y) {
-    g_naviMgr.StartGuide(BareMapName(g_gameState.GetCurrentMap()), kGuideToCell, kGuideOptions, true, x, y,
-                         kGuideJob);
+    g_naviMgr.StartGuide(BareMapName(g_gameState.GetCurrentMap()), kGuideToCell, kGuideOptions, true, x, y, kGuideJob);
 }
 
 } // namespace
@@ -206,8 +205,8 @@ void UIMiniMapWnd::OnDraw() {
         mode->GetPlayerCell(&cellX, &cellY);
     }
     char title[256];
-    std::snprintf(title, sizeof(title), "%s ( %s ) %d %d", g_gameState.GetMapDisplayName((map + ".rsw").c_str()).c_str(),
-                  map.c_str(), cellX, cellY);
+    std::snprintf(title, sizeof(title), "%s ( %s ) %d %d",
+                  g_gameState.GetMapDisplayName((map + ".rsw").c_str()).c_str(), map.c_str(), cellX, cellY);
     DrawBackground(kTitleHeight, 0, nullptr);
     DrawTitleBar(false, title, 0);
     FillRect(kPictureLeft, kPictureTop, static_cast<int>(kPictureSize), static_cast<int>(kPictureSize), kGreyArea);

@@ -44,8 +44,8 @@ protected:
     static bool QuadAt(int x, int y) {
         for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(0x201))) {
             const CRenderPrim* prim = entry.prim;
-            if (prim->texture != nullptr && prim->vertices != nullptr &&
-                prim->vertices[0].x == static_cast<float>(x) && prim->vertices[0].y == static_cast<float>(y)) {
+            if (prim->texture != nullptr && prim->vertices != nullptr && prim->vertices[0].x == static_cast<float>(x) &&
+                prim->vertices[0].y == static_cast<float>(y)) {
                 return true;
             }
         }
@@ -85,6 +85,15 @@ TEST_F(MiniMapRoadTest, HotKeysMakeBothWindowsTheFrameFeedsThemAndAFacilityClick
         EXPECT_EQ(g_naviMgr.GetGoalMap()->GetName(), "alpha");
         EXPECT_EQ(g_naviMgr.GetGoalPos(), (std::pair<int, int>(15, 12)));
         EXPECT_EQ(g_naviMgr.guideStarted, 1);
+        EXPECT_TRUE(g_naviMgr.noWindow);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "no navigation window";
+
+        g_naviMgr.Reset(true);
+        ClickAt(map->GetX() + 124 + 3, map->GetY() + 371 + 3);
+        ASSERT_NE(g_naviMgr.GetGoalMap(), nullptr) << "the quest mark started a guide";
+        EXPECT_EQ(g_naviMgr.GetGoalPos(), (std::pair<int, int>(10, 12)));
+        EXPECT_EQ(g_naviMgr.GetTarget().kind, 0);
+        EXPECT_TRUE(g_naviMgr.permitLinks202to204 && g_naviMgr.permitLinks205 && !g_naviMgr.useScrolls) << "options 5";
 
         g_renderer->ClearLists();
         g_windowMgr.RenderWindows();

@@ -53,8 +53,8 @@ TEST_F(MemoTest, TwentyMemosAtMostAndNothingAfterTheThirtyNinthRead) {
         {"25 memos", twentyFive, 20, "30,50: m20"},
         {"a memo on read 39", blanks38 + "40,60,late\r\n", 1, "40,60: late"},
         {"a memo on read 40", blanks38 + "x\n40,60,late\r\n", 0, ""},
-        {"a text past 30 characters ends at the token that passed it",
-         "9 9 aaaaaaaaaa bbbbbbbbbb cccccccccc dddd\r\n", 1, "9,9: aaaaaaaaaa bbbbbbbbbb cccccccccc"},
+        {"a text past 30 characters ends at the token that passed it", "9 9 aaaaaaaaaa bbbbbbbbbb cccccccccc dddd\r\n",
+         1, "9,9: aaaaaaaaaa bbbbbbbbbb cccccccccc"},
         {"a line of one token", "77\r\n5 5 ok\r\n", 1, "5,5: ok"},
     };
     UIMiniMapWnd* map = Open();
@@ -69,15 +69,13 @@ TEST_F(MemoTest, TwentyMemosAtMostAndNothingAfterTheThirtyNinthRead) {
 TEST_F(MemoTest, DeletingAMemoAsksAndRewritesTheFileWithTheOthersInOrder) {
     WriteMemos("10\t20\tfirst\r\n30\t40\tsecond\r\n50\t60\tthird\r\n");
     UIMiniMapWnd* map = Open();
-    std::vector<std::string> asked = AnsweringBoxes(CMD_NO, [&] {
-        map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0);
-    });
+    std::vector<std::string> asked = AnsweringBoxes(
+        CMD_NO, [&] { map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
     EXPECT_EQ(asked, std::vector<std::string>{"Delete this memo?"});
     EXPECT_EQ(Memos(*map).size(), 3u) << "cancelled";
 
-    asked = AnsweringBoxes(CMD_YES, [&] {
-        map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0);
-    });
+    asked = AnsweringBoxes(
+        CMD_YES, [&] { map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(ReadMemos(), "10\t20\t first\r\n50\t60\t third\r\n");
     EXPECT_EQ(Memos(*map), (std::vector<std::string>{"10,20: first", "50,60: third"}));

@@ -3,7 +3,12 @@
 // record.
 #include <gtest/gtest.h>
 
+#include "foundation/res_mgr.h"
 #include "mini_map_fixture.h"
+#include "sprite_writer.h"
+#include "sprites/sprite_name_tables.h"
+#include "sprites/ui_resource_mgr.h"
+#include "support/fake_sprite_name_tables.h"
 #include "ui/controls/ui_sprite_button.h"
 #include "ui/framework/ui_rect_info.h"
 
@@ -185,6 +190,53 @@ TEST_F(MiniMapTest, AMissingHeadSpriteLeavesATinyButtonOffTheMap) {
     EXPECT_EQ(head->GetToolTip(), "M2750");
     EXPECT_EQ(Pos(head->GetWidth(), head->GetHeight()), Pos(2, 2));
     EXPECT_EQ(At(head), Pos(-100, -100));
+}
+
+// The sprite-path builder on name tables of our own while the object lives.
+struct ScopedSpritePaths {
+    ScopedSpritePaths() {
+        CUIResourceMgr::CreateInstance();
+        SetSpriteNameTables(&tables);
+    }
+    ~ScopedSpritePaths() {
+        SetSpriteNameTables(nullptr);
+        CUIResourceMgr::DestroyInstance();
+        CResMgr::GetInstance().UnloadAll();
+    }
+    spritetest::FakeSpriteNameTables tables;
+};
+
+TEST_F(MiniMapTest, ThePlayersHeadSpriteSizesTheHeadButtonToItsFirstImage) {
+    ScopedSpritePaths paths;
+    g_gameState.m_job = 0;
+    g_gameState.m_sex = 1;
+    g_gameState.m_headStyle = 2;
+    const std::string spritePath = g_gameState.GetMyHeadPath(1);
+    const std::string actPath = g_gameState.GetMyHeadPath(0);
+    ASSERT_FALSE(spritePath.empty());
+    CSprWriter sprite(0x201);
+    sprite.AddPaletteImage(9, 7, std::vector<BYTE>(63, 1));
+    sprite.AddPaletteImage(4, 4, std::vector<BYTE>(16, 2));
+    m_env.WriteData("sprite\\" + spritePath, sprite.Write());
+    CActWriterClip first;
+    first.clip.spriteIndex = 0;
+    CActWriterClip head;
+    head.clip.spriteIndex = 1;
+    CActWriterMotion motion;
+    motion.clips = {first, head};
+    CActWriterFile act;
+    act.version = 0x101;
+    act.actions.push_back({motion});
+    m_env.WriteData("sprite\\" + actPath, WriteAct(act));
+    platform::ClearPathCache();
+    CResMgr::GetInstance().UnloadAll();
+
+    UIMiniMapWnd* map = Open();
+    UIHeadsprButton* button = map->GetHeadButton();
+    EXPECT_EQ(Pos(button->GetWidth(), button->GetHeight()), Pos(9, 7));
+    map->ComputeGeometry(40, 40);
+    map->SendMsg(nullptr, UIMiniMapWnd::UIM_MINIMAP_SETPLAYER, 20, 20, 0, 0);
+    EXPECT_EQ(At(button), Pos(245, 262));
 }
 
 TEST_F(MiniMapTest, TheBottomBarHoldsTheThreeCheckedBoxesAndTheMemoButton) {
