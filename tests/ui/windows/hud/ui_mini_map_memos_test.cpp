@@ -92,6 +92,17 @@ TEST_F(MemoTest, AMemoPlacedAtTheLeftEdgeKeepsXOneAndStillLoads) {
     EXPECT_EQ(Memos(*map), (std::vector<std::string>{"1,94: edge", "294,194: next"}));
 }
 
+TEST_F(MemoTest, TheEditorKeepsTwentyBytesWithoutSplittingADoubleByteCharacter) {
+    UIMiniMapWnd* map = Open();
+    std::string text = "a";
+    for (int i = 0; i < 10; ++i) {
+        text += "\xB8\xDE"; // a Hangul syllable in code page 949
+    }
+    PlaceMemo(*map, 106, 106, text.c_str());
+    // "a" and nine syllables are 19 bytes; the tenth would straddle the limit.
+    EXPECT_EQ(ReadMemos(), "100\t100\t" + text.substr(0, 19) + " \r\n");
+}
+
 TEST_F(MemoTest, ALineOffTheWindowIsPassedOverAndTheLaterMemosLoad) {
     WriteMemos("0\t94\told edge\r\n120\t60\tlater\r\n9000\t60\tfar\r\n130\t70\tlast\r\n");
     UIMiniMapWnd* map = Open();
