@@ -171,6 +171,9 @@ void UIGuildPositionManageWnd::Edit(int row, int column, std::intptr_t value, UI
             const std::string line = FormatMsgText(MsgStr(kTaxRangeMsg), {kMaxTax});
             g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kRedLine, 0, 0);
             tax = tax < 0 ? 0 : kMaxTax;
+            // The edit shows the kept tax at once: its report on losing the focus, which
+            // this redraw causes, then adds no second line.
+            SetEditText(static_cast<UIEditCtrl*>(sender), FormatMsgText("%d", {tax}));
         }
         position.numberB = tax;
     }

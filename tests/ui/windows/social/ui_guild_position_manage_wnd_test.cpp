@@ -61,6 +61,21 @@ TEST_F(GuildPositionTest, TaxesOutsideZeroToFiftyAreClampedWithALine) {
     }
 }
 
+TEST_F(GuildPositionTest, AClampedTaxTypedIntoTheFocusedEditGivesOneLine) {
+    Page* page = OpenPositions(true);
+    ASSERT_NE(page, nullptr);
+    UIEditCtrl* tax = page->GetTaxEdit(2);
+    tax->SetText("77");
+    g_windowMgr.SetFocus(tax);
+    g_windowMgr.m_chatLines.clear();
+    // Enter reports the edit; the redraw that follows takes the focus, which reports it again.
+    page->SendMsg(tax, UIM_COMMAND, Page::CMD_TAX, 0, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+    EXPECT_EQ(g_windowMgr.m_chatLines.size(), 1u);
+    EXPECT_EQ(page->GetPending().at(2).numberB, 50);
+    EXPECT_EQ(tax->GetText(), "50");
+}
+
 TEST_F(GuildPositionTest, ABoxCheckedAndUncheckedLeavesOneEntryAsItWasAndOkSendsIt) {
     Page* page = OpenPositions(true);
     ASSERT_NE(page, nullptr);
