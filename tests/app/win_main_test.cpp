@@ -129,6 +129,9 @@
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_guild_member_manage_wnd.h"
+#include "ui/windows/social/ui_guild_storage_log.h"
+#include "ui/windows/social/ui_clan_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -209,6 +212,8 @@ struct LoopView {
     bool requestWindowsRegistered = false;
     // The skill tree, the note, the translucent menu and the illustration window.
     bool socialWindowsRegistered = false;
+    // The guild storage log and the clan window are real windows.
+    bool guildWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -367,15 +372,26 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UINoteWnd*>(g_windowMgr.MakeWindow(WID_NOTEWND)) != nullptr &&
         dynamic_cast<UITransMenuWnd*>(g_windowMgr.MakeWindow(WID_TRANSMENUWND)) != nullptr &&
         dynamic_cast<UIIllustWnd*>(g_windowMgr.MakeWindow(WID_ILLUSTWND)) != nullptr;
+    g_loop.guildWindowsRegistered =
+        dynamic_cast<UIGuild_Storage_Log*>(g_windowMgr.MakeWindow(WID_GUILDSTORAGELOG)) != nullptr &&
+        dynamic_cast<UIClanInfoManageWnd*>(g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_GUILDSTORAGELOG);
+    g_windowMgr.DeleteWindow(WID_CLANINFOMANAGEWND);
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
     centre.Create(8, 8);
     g_windowMgr.SetCenterImage(&centre);
     g_loop.centreImage = g_windowMgr.GetCenterImage() != nullptr;
-    if (auto* guildTab = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+    // The member tab copies the store's members on each update: an update shows the
+    // member who came online.
+    SGuildMemberInfo guildMember;
+    guildMember.accountId = 7;
+    g_guildInfoStore.AddMember(guildMember);
+    if (auto* guildTab = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
+        const int before = guildTab->GetMembers().front().online;
         g_guildInfoStore.SetMemberOnline(7, 1);
-        g_loop.guildWindowUpdates = guildTab->CountMessages(UIM_UPDATE);
+        g_loop.guildWindowUpdates = guildTab->GetMembers().front().online - before;
     }
     if (const CQuestMgr* quests = CQuestMgr::GetInstance()) {
         g_loop.questHost = quests->GetLuaHost();
@@ -693,6 +709,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.shopWindowsRegistered)
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
+    EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

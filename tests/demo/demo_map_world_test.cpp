@@ -484,6 +484,37 @@ TEST_F(DemoMapWorldTest, TheKeeperOpensTheStorageWithItsItems) {
     EXPECT_EQ(Request(Bytes(PacketBuilder(0xF7)))[0].id, 0xF8);
 }
 
+TEST_F(DemoMapWorldTest, ThePlayerLeadsAGuildWhosePagesTheServerAnswersAndBelongsToAClan) {
+    ASSERT_EQ(Of(m_loaded, 0x16C).size(), 1u);
+    EXPECT_NE(Of(m_loaded, 0x16C)[0].U32(2), 0u) << "a guild id";
+    EXPECT_EQ(Of(m_loaded, 0x16C)[0].U8(14), 1u) << "the player is its master";
+    ASSERT_EQ(Of(m_loaded, 0x98A).size(), 1u);
+    EXPECT_NE(Of(m_loaded, 0x98A)[0].U32(4), 0u) << "a clan id";
+    const std::vector<Packet> rights = Request(Bytes(PacketBuilder(0x14D)));
+    ASSERT_EQ(Of(rights, 0x14E).size(), 1u);
+    const struct {
+        std::uint32_t page;
+        std::vector<int> ids;
+    } pages[] = {{0, {0x1B6, 0x14C, 0x16F}}, {1, {0x166, 0x154}}, {2, {0x166, 0x160}}, {3, {0x162}}, {4, {0x163}}};
+    for (const auto& p : pages) {
+        std::vector<int> ids;
+        for (const Packet& packet : Request(Bytes(PacketBuilder(0x14F).U32(p.page)))) {
+            ids.push_back(packet.id);
+        }
+        EXPECT_EQ(ids, p.ids) << "page " << p.page;
+    }
+    const Packet info = Of(Request(Bytes(PacketBuilder(0x14F).U32(0))), 0x1B6)[0];
+    EXPECT_EQ(info.Text(70), m_world->Player().name) << "the master's name makes the player the master";
+    const Packet members = Of(Request(Bytes(PacketBuilder(0x14F).U32(1))), 0x154)[0];
+    EXPECT_EQ((members.bytes.size() - 4) % 104, 0u);
+    EXPECT_EQ(members.U32(4), m_world->Player().accountId) << "the player is listed first";
+    const std::vector<Packet> storage = Request(Bytes(PacketBuilder(0x90).U32(kKeeper).U8(1)));
+    ASSERT_EQ(Of(storage, 0x9DA).size(), 1u);
+    const Packet log = Of(storage, 0x9DA)[0];
+    EXPECT_EQ(log.U16(4), 1u) << "the last packet of the log";
+    EXPECT_EQ((log.bytes.size() - 8) / 93, log.U16(6));
+}
+
 TEST_F(DemoMapWorldTest, AHealingItemAndTheHealSkillHealAndShowTheirEffect) {
     int draughtIndex = 0;
     for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
@@ -543,9 +574,7 @@ TEST_F(DemoMapWorldTest, TheBookingBoardAndTheStoreSearchAnswer) {
     ASSERT_EQ(page.size(), 1u);
     EXPECT_EQ(page[0].id, 0x805);
     EXPECT_EQ(page[0].U16(2), 5u + 3u * 48u) << "three recruitments";
-    const struct {
-        std::uint16_t request, answer;
-    } results[] = {{0x802, 0x803}, {0x806, 0x807}};
+    const struct { std::uint16_t request, answer; } results[] = {{0x802, 0x803}, {0x806, 0x807}};
     for (const auto& r : results) {
         std::vector<Packet> answer = Request(Bytes(PacketBuilder(r.request).Zeros(16)));
         ASSERT_EQ(answer.size(), 1u);

@@ -621,6 +621,33 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
     AddPanel(files, "inventory\\icon_weight.bmp", 12, 10, 0xFF60A0E0);
 }
 
+// The guild window's buttons, the storage log's direction marks, the notice view's scroll
+// arrows, and the clan window's picture and emblem.
+void AddGuildAndClanWindows(std::vector<DemoFile>& files) {
+    AddButton(files, "btn_edit", 0, 42, 20, kButtonFill, false, "EDIT");
+    AddButton(files, "btn_send", 0, 42, 20, kButtonFill, false, "SEND");
+    AddButton(files, "btn_use", 0, 42, 20, kButtonFill, false, "USE");
+    const char* const ups[] = {"a", "b", "c"};
+    const int shades[3] = {100, 125, 70};
+    for (int look = 0; look < 3; ++look) {
+        std::vector<DWORD> up = Fill(16, 16, Shade(0xFF4A8C5A, shades[look]), true);
+        PaintWord(up, 16, 2, 4, "UP", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(std::string("basic_interface\\skill_up_") + ups[look] + ".bmp"),
+                           WriteBmp24(16, 16, up));
+    }
+    // The arrows of the small scroll bar the guild notice's text view shows.
+    AddPanel(files, "basic_interface\\dialscr_up.bmp", 10, 10, 0xFF8CA0B4);
+    AddPanel(files, "basic_interface\\dialscr_down.bmp", 10, 10, 0xFF8CA0B4);
+    AddPanel(files, "basic_interface\\in.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, "basic_interface\\out.bmp", 12, 12, 0xFFB05050);
+    std::vector<DWORD> illust = Fill(120, 140, 0xFFD8D0B8, true);
+    PaintWord(illust, 120, 30, 64, "WARDENS", kTitleFill, 1);
+    files.emplace_back(UIName("clan_system\\clan_illust01.bmp"), WriteBmp24(120, 140, illust));
+    std::vector<DWORD> emblem = Fill(24, 24, 0xFF2050B0, true);
+    PaintWord(emblem, 24, 9, 8, "W", 0xFFF0D020, 1);
+    files.emplace_back(UIName("clan_system\\clan_emblem01.bmp"), WriteBmp24(24, 24, emblem));
+}
+
 } // namespace
 
 // The minimap strip's five buttons, the map window's marks and memo buttons, the memo
@@ -666,6 +693,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddWorldMap(files);
     AddStorageAndShopWindows(files);
     AddMiniMapPieces(files);
+    AddGuildAndClanWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

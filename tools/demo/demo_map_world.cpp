@@ -5,6 +5,7 @@
 
 #include "demo/demo_booking.h"
 #include "demo/demo_catalog.h"
+#include "demo/demo_guild.h"
 #include "demo/demo_world.h"
 
 namespace demo {
@@ -281,8 +282,18 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0x94: return NameOf(r.U32(2));
     case 0x18A: return QuitAnswer(0);
     case 0xB2: return r.U8(2) == 1 ? RestartAnswer(1) : std::string();
-    default: return AnswerBookingOrSearch(request);
+    default: {
+        std::string guild;
+        if (AnswerGuildRequest(GuildPlayer(), request, &guild)) {
+            return guild;
+        }
+        return AnswerBookingOrSearch(request);
     }
+    }
+}
+
+DemoGuildPlayer DemoMapWorld::GuildPlayer() const {
+    return DemoGuildPlayer{m_player.accountId, m_player.charId, m_player.name};
 }
 
 std::string DemoMapWorld::Advance(int ms) {
@@ -321,6 +332,7 @@ std::string DemoMapWorld::MapLoaded() {
         skills.push_back(DemoSkillEntry{row.id, row.kind, row.level, row.spCost, row.range, name});
     }
     out += SkillList(skills);
+    out += GuildOnEntry(GuildPlayer());
     out += UpdateView();
     return out;
 }
@@ -556,7 +568,7 @@ std::string DemoMapWorld::Talk(std::uint32_t npc) {
                                           item != nullptr ? item->type : std::uint8_t{3},
                                           item != nullptr ? item->location : std::uint16_t{0}, 0});
         }
-        return StorageLists(items, kStorageCapacity);
+        return StorageLists(items, kStorageCapacity) + GuildStorageLog();
     }
     default: return std::string();
     }

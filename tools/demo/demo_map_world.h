@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_guild.h"
 #include "demo/demo_map_grid.h"
 #include "demo/demo_world_packets.h"
 #include "demo/demo_world_tables.h"
@@ -90,6 +91,8 @@ public:
     const std::set<std::uint32_t>& Seen() const { return m_seen; }
 
 private:
+    // The player as the guild answers name it.
+    DemoGuildPlayer GuildPlayer() const;
     // A walk along a path, one cell every kCellMs (diagonals take longer).
     static DemoCell CellOnPath(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start,
                                std::uint32_t now);

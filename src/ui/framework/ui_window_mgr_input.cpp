@@ -307,7 +307,8 @@ int UIWindowMgr::ProcessInput() {
     if (m_focus != nullptr) {
         m_focus->Invalidate();
         UIWindow* root = m_focus->GetRootWindow();
-        if (root->GetId() != kGuildPositionWndId) {
+        // Found by its own id: opened as the guild window, the page carries that id instead.
+        if (root != GetWindow(kGuildPositionWndId)) {
             root->Invalidate();
         }
     }

@@ -11,6 +11,8 @@
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
+#include "gamedata/clan_info_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "platform/win32/win_registry.h"
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"
@@ -23,6 +25,10 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
+#include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_guild_info_manage_wnd.h"
+#include "ui/windows/social/ui_guild_member_manage_wnd.h"
+#include "ui/windows/social/ui_guild_skill_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -178,7 +184,7 @@ TEST_F(WindowMgr, TheGuildWindowIsItsSavedTabUnderBothIdsAndClosingEitherForgets
     guild.curTab = 3;
     UIWindow* tab = g_windowMgr.MakeWindow(WID_GUILDWND);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(Placeholder(tab)->GetClassName(), "UIGuildSkillWnd");
+    EXPECT_NE(dynamic_cast<UIGuildSkillWnd*>(tab), nullptr);
     EXPECT_EQ(tab->GetId(), WID_GUILDWND);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDWND), tab);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDSKILLWND), tab);
@@ -192,7 +198,7 @@ TEST_F(WindowMgr, TheGuildWindowIsItsSavedTabUnderBothIdsAndClosingEitherForgets
     guild.curTab = 9;
     UIWindow* first = g_windowMgr.MakeWindow(WID_GUILDWND);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Placeholder(first)->GetClassName(), "UIGuildInfoManageWnd");
+    EXPECT_NE(dynamic_cast<UIGuildInfoManageWnd*>(first), nullptr);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_GUILDWND));
     EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDINFOMANAGEWND), nullptr);
 }
@@ -653,14 +659,28 @@ TEST_F(WindowMgr, WindowsAreFoundBySerialAndListedByIdWithinTheCallersRoom) {
 }
 
 TEST_F(WindowMgr, GuildAndClanWindowsGetTheirUpdates) {
-    UIWindow* info = g_windowMgr.MakeWindow(WID_GUILDINFOMANAGEWND);
-    UIWindow* notice = g_windowMgr.MakeWindow(WID_GUILDNOTICEWND);
-    UIWindow* clan = g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND);
+    g_guildInfoStore = CGuildInfoStore();
+    CClanInfoMgr::DestroyInstance();
+    ASSERT_TRUE(CClanInfoMgr::CreateInstance());
+    auto* info = dynamic_cast<UIGuildInfoManageWnd*>(g_windowMgr.MakeWindow(WID_GUILDINFOMANAGEWND));
+    auto* members = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND));
+    auto* clan = dynamic_cast<UIClanInfoManageWnd*>(g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(members, nullptr);
+    ASSERT_NE(clan, nullptr);
+    // What the packets change before they ask for the updates.
+    g_guildInfoStore.m_guildId = 5;
+    g_guildInfoStore.m_emblemVersion = 3;
+    g_guildInfoStore.AddMember(SGuildMemberInfo());
+    CClanInfoMgr::GetInstance()->SetClanInfo(2, "Wardens", "Iris", "hall.gat", {}, {});
+    EXPECT_TRUE(clan->GetEmblemName().empty());
     g_windowMgr.UpdateGuildWindows();
     g_windowMgr.UpdateClanWindow();
-    for (UIWindow* window : {info, notice, clan}) {
-        EXPECT_EQ(Placeholder(window)->CountMessages(UIM_UPDATE), 1);
-    }
+    EXPECT_EQ(info->GetEmblemFileName(), g_gameState.GetEmblemFileName(5, 3));
+    EXPECT_EQ(members->GetMembers().size(), 1u);
+    EXPECT_FALSE(clan->GetEmblemName().empty());
+    g_guildInfoStore = CGuildInfoStore();
+    CClanInfoMgr::DestroyInstance();
 }
 
 } // namespace

@@ -127,6 +127,16 @@
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_guild_banished_member_wnd.h"
+#include "ui/windows/social/ui_guild_info_manage_wnd.h"
+#include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
+#include "ui/windows/social/ui_guild_member_manage_wnd.h"
+#include "ui/windows/social/ui_guild_notice_wnd.h"
+#include "ui/windows/social/ui_guild_position_manage_wnd.h"
+#include "ui/windows/social/ui_guild_skill_wnd.h"
+#include "ui/windows/social/ui_guild_storage_log.h"
+#include "ui/windows/social/ui_guild_total_info_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -263,13 +273,14 @@ const std::vector<Expect>& Expectations() {
          })},
         // The guild window as a whole is its saved tab (0), placed by the guild entry's defaults.
         {59, "UIGuildInfoManageWnd", Sz(400, 317), At(0, 34)},
-        {60, "UIGuildInfoManageWnd", Sz(400, 317), At(0, 147)},
-        {61, "UIGuildMemberManageWnd", Sz(400, 317), At(0, 147)},
-        {62, "UIGuildPositionManageWnd", Sz(400, 317), At(0, 147)},
-        {63, "UIGuildSkillWnd", Sz(400, 317), At(0, 147)},
-        {64, "UIGuildBanishedMemberWnd", Sz(400, 317), At(0, 147)},
-        {65, "UIGuildNoticeWnd", Sz(400, 317), At(0, 147)},
-        {66, "UIGuildTotalInfoWnd", Sz(400, 317), At(0, 147)},
+        // A page binds the guild entry, which a fresh run holds at its defaults.
+        {60, "UIGuildInfoManageWnd", Sz(400, 317), At(0, 34)},
+        {61, "UIGuildMemberManageWnd", Sz(400, 317), At(0, 34)},
+        {62, "UIGuildPositionManageWnd", Sz(400, 317), At(0, 34)},
+        {63, "UIGuildSkillWnd", Sz(400, 317), At(0, 34)},
+        {64, "UIGuildBanishedMemberWnd", Sz(400, 317), At(0, 34)},
+        {65, "UIGuildNoticeWnd", Sz(400, 317), At(0, 34)},
+        {66, "UIGuildTotalInfoWnd", Sz(400, 317), At(0, 34)},
         {68, "UIFriendOptionWnd", Sz(280, 90), S(200, 120)},
         {69, nullptr, nullptr, nullptr},
         {70, "UIJoinGuildAcceptWnd", Sz(280, 120), S(200, 200)},
@@ -494,6 +505,19 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINoteWnd", [](UIWindow* w) { return dynamic_cast<UINoteWnd*>(w) != nullptr; }},
         {"UITransMenuWnd", [](UIWindow* w) { return dynamic_cast<UITransMenuWnd*>(w) != nullptr; }},
         {"UIIllustWnd", [](UIWindow* w) { return dynamic_cast<UIIllustWnd*>(w) != nullptr; }},
+        {"UIGuildInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIGuildInfoManageWnd*>(w) != nullptr; }},
+        {"UIGuildMemberManageWnd", [](UIWindow* w) { return dynamic_cast<UIGuildMemberManageWnd*>(w) != nullptr; }},
+        {"UIGuildPositionManageWnd",
+         [](UIWindow* w) { return dynamic_cast<UIGuildPositionManageWnd*>(w) != nullptr; }},
+        {"UIGuildSkillWnd", [](UIWindow* w) { return dynamic_cast<UIGuildSkillWnd*>(w) != nullptr; }},
+        {"UIGuildBanishedMemberWnd",
+         [](UIWindow* w) { return dynamic_cast<UIGuildBanishedMemberWnd*>(w) != nullptr; }},
+        {"UIGuildNoticeWnd", [](UIWindow* w) { return dynamic_cast<UIGuildNoticeWnd*>(w) != nullptr; }},
+        {"UIGuildTotalInfoWnd", [](UIWindow* w) { return dynamic_cast<UIGuildTotalInfoWnd*>(w) != nullptr; }},
+        {"UIGuildLeaveReasonDescWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIGuildLeaveReasonDescWnd); }},
+        {"UIGuildBanReasonDescWnd", [](UIWindow* w) { return dynamic_cast<UIGuildBanReasonDescWnd*>(w) != nullptr; }},
+        {"UIGuild_Storage_Log", [](UIWindow* w) { return dynamic_cast<UIGuild_Storage_Log*>(w) != nullptr; }},
+        {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

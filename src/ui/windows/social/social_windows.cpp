@@ -1,6 +1,16 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_guild_banished_member_wnd.h"
+#include "ui/windows/social/ui_guild_info_manage_wnd.h"
+#include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
+#include "ui/windows/social/ui_guild_member_manage_wnd.h"
+#include "ui/windows/social/ui_guild_notice_wnd.h"
+#include "ui/windows/social/ui_guild_position_manage_wnd.h"
+#include "ui/windows/social/ui_guild_skill_wnd.h"
+#include "ui/windows/social/ui_guild_storage_log.h"
+#include "ui/windows/social/ui_guild_total_info_wnd.h"
 #include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
@@ -27,4 +37,15 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UINoteWnd", Make<UINoteWnd>);
     RegisterWindowClass("UITransMenuWnd", Make<UITransMenuWnd>);
     RegisterWindowClass("UIIllustWnd", Make<UIIllustWnd>);
+    RegisterWindowClass("UIGuildInfoManageWnd", Make<UIGuildInfoManageWnd>);
+    RegisterWindowClass("UIGuildMemberManageWnd", Make<UIGuildMemberManageWnd>);
+    RegisterWindowClass("UIGuildPositionManageWnd", Make<UIGuildPositionManageWnd>);
+    RegisterWindowClass("UIGuildSkillWnd", Make<UIGuildSkillWnd>);
+    RegisterWindowClass("UIGuildBanishedMemberWnd", Make<UIGuildBanishedMemberWnd>);
+    RegisterWindowClass("UIGuildNoticeWnd", Make<UIGuildNoticeWnd>);
+    RegisterWindowClass("UIGuildTotalInfoWnd", Make<UIGuildTotalInfoWnd>);
+    RegisterWindowClass("UIGuildLeaveReasonDescWnd", Make<UIGuildLeaveReasonDescWnd>);
+    RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
+    RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
+    RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
 }
