@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "locale/ui_path.h"
 #include "modes/game/drag_record.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "refining_fixture.h"
 #include "state/game_state.h"
+#include "support/dispatch_harness.h"
+#include "support/packet_builder.h"
+#include "support/window_picture.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -539,6 +543,127 @@ TEST_F(RefiningWndTest, RightClickShowsTheInformationOfTheSlotUnderThePointer) {
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND), nullptr) << "an empty point";
     window->OnRBtnUp(130, 220);
     EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND), nullptr) << "the item slot";
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::PacketBuilder;
+
+TEST_F(RefiningWndTest, ARefineRunsFromTheOpenPacketThroughTheRealDispatchAndIsDrawn) {
+    InGameMode([&](CGameMode& mode) {
+        testsupport::DispatchHarness harness;
+        // The harness starts on a fresh connection: the server is reached through it.
+        ConnectServer();
+        CarryKnife();
+        Carry(10, kOre, 3);
+        g_gameState.m_zell = 5000;
+        harness.Arrive(PacketBuilder(0xAA0).Build());
+        harness.Dispatch();
+        UIRefiningWnd* window = Window();
+        ASSERT_NE(window, nullptr) << "made by the open packet";
+        UIWindow* inventory = g_windowMgr.GetWindow(WID_ITEMWND);
+        ASSERT_NE(inventory, nullptr);
+        EXPECT_EQ(inventory->GetX(), window->GetX() + window->GetWidth()) << "the inventory beside it";
+
+        mode.BeginItemDrag(1, g_gameState.GetInventoryItem(kKnifeIndex), 1, -1);
+        window->OnDrop(130, 220, &mode.m_drag);
+        EXPECT_EQ(Received(), kAddKnife);
+
+        const auto offer = PacketBuilder(0xAA2, true).I16(kKnifeIndex).U8(0).U32(kOre).U8(90).U32(1000).Build();
+        harness.Arrive(offer);
+        harness.Dispatch();
+        ASSERT_EQ(window->GetStateValue(), UIRefiningWnd::STATE_READY);
+        Click(*window, SlotX(0), kSlotY);
+        g_windowMgr.OnProcess();
+        window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+        EXPECT_EQ(Received(), kRefineWithOre);
+        g_windowMgr.RenderWindows();
+        EXPECT_FALSE(window->IsInvalidated()) << "drawn";
+
+        harness.Arrive(PacketBuilder(0x188).I16(0).I16(kKnifeIndex).I16(1).Build());
+        harness.Arrive(offer);
+        harness.Dispatch();
+        EXPECT_EQ(window->GetStateValue(), UIRefiningWnd::STATE_PROCESS);
+        EXPECT_EQ(g_gameState.GetInventoryItem(kKnifeIndex).refine, 1);
+        for (int frame = 0; frame < 20 && window->GetStateValue() == UIRefiningWnd::STATE_PROCESS; ++frame) {
+            harness.Now() += 101;
+            g_windowMgr.OnProcess();
+            g_windowMgr.RenderWindows();
+        }
+        EXPECT_EQ(window->GetStateValue(), UIRefiningWnd::STATE_SUCCESS);
+        EXPECT_TRUE(window->GetReturnButton()->GetShow());
+        EXPECT_FALSE(window->GetAgainButton()->IsDisabled());
+        window->SendMsg(nullptr, UIM_COMMAND, UIRefiningWnd::CMD_REFINE_AGAIN, 0, 0, 0);
+        EXPECT_EQ(Received(), kRefineWithOre) << "a second try from the result";
+        g_windowMgr.RenderWindows();
+        EXPECT_FALSE(window->IsInvalidated()) << "drawn";
+    });
+}
+
+// Pictures of our own for the refining window's golden images.
+class RefiningGoldenTest : public RefiningTest {
+protected:
+    void SetUp() override {
+        RefiningTest::SetUp();
+        const std::string ui = std::string(kUIFolder);
+        const std::string folder = ui + "refining_verdant\\";
+        Write(folder + "bg_refiningB_ready_00.bmp", 262, 300, 0xFFD8C8A8u, 0xFF806040u);
+        Write(folder + "bg_refining_success_00.bmp", 262, 300, 0xFFE8E0B0u, 0xFFA08020u);
+        Write(folder + "slot_select_blue0.bmp", 47, 53, 0xFF4070E0u, 0xFF2040A0u, true);
+        Write(folder + "bt_refining_normal.bmp", 96, 46, 0xFF905030u, 0xFF502010u);
+        Write(folder + "bt_refining_press.bmp", 96, 46, 0xFF804020u, 0xFF502010u);
+        Write(folder + "bt_refining_disable.bmp", 96, 46, 0xFF909090u, 0xFF505050u);
+        for (const char* kind : {"return", "again"}) {
+            for (const char* look : {"normal", "press"}) {
+                Write(folder + "bt_refining_" + kind + "_success_" + look + ".bmp", 100, 50, 0xFF70B070u,
+                      0xFF306030u);
+            }
+        }
+        Write(folder + "ico_notice.bmp", 14, 14, 0xFF3060C0u, 0xFF102040u);
+        Write(ui + "item\\icon_1201.bmp", 24, 24, 0xFFC0C0D0u, 0xFF404060u);
+        Write(ui + "item\\icon_984.bmp", 24, 24, 0xFF6090F0u, 0xFF203070u);
+        Write(ui + "item\\icon_1010.bmp", 24, 24, 0xFFB08050u, 0xFF503010u);
+    }
+    // A w x h picture of one colour with an edge of another; `hollow` leaves the inside keyed.
+    void Write(const std::string& name, int w, int h, DWORD fill, DWORD edge, bool hollow = false) {
+        std::vector<DWORD> pixels(static_cast<std::size_t>(w * h), hollow ? 0xFFFF00FFu : fill);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) {
+                    pixels[static_cast<std::size_t>(y * w + x)] = edge;
+                }
+            }
+        }
+        WriteBitmap(name, w, h, pixels);
+    }
+    static void Snap(UIWindow& window) {
+        window.InvalidateAll();
+        window.UpdateSurface(1);
+    }
+};
+
+TEST_F(RefiningGoldenTest, TheChosenMaterialAndTheSuccessLookAsTheyDid) {
+    CarryKnife();
+    Carry(10, kOre, 3);
+    UIRefiningWnd* window = Open();
+    ASSERT_NE(window, nullptr);
+    Offer(*window, {{kOre, 90, 1000}, {kRough, 50, 2000}}, 0);
+    Click(*window, SlotX(0), kSlotY);
+    window->OnProcess();
+    Snap(*window);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*window),
+                                           TESSARAN_FIXTURE_DIR "/ui/refining_chosen_material.png", {3, 60, false}));
+
+    window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+    window->SetState(UIRefiningWnd::STATE_PROCESS, UIRefiningWnd::STATE_SUCCESS);
+    window->SetMaterialList(kKnifeIndex, std::vector<SRefineMaterial>{{kOre, 90, 1000}, {kRough, 50, 2000}}, 0);
+    RunAnimation(*window);
+    ASSERT_EQ(window->GetStateValue(), UIRefiningWnd::STATE_SUCCESS);
+    Snap(*window);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*window),
+                                           TESSARAN_FIXTURE_DIR "/ui/refining_success.png", {3, 60, false}));
 }
 
 } // namespace
