@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_crafting.h"
 #include "demo/demo_map_grid.h"
 #include "demo/demo_world_packets.h"
 #include "demo/demo_world_tables.h"
@@ -137,6 +138,7 @@ private:
     const DemoWorldTables& m_tables;
     DemoMapGrid m_grid;
     std::mt19937 m_random;
+    DemoCrafting m_crafting;
     std::uint32_t m_now;
     int m_pendingMs = 0;
     DemoCell m_start;
