@@ -694,7 +694,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
     EXPECT_TRUE(g_loop.shopWindowsRegistered)
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
-    EXPECT_TRUE(g_loop.craftWindowsRegistered) << "and the refining, repair, make-target, weapon-refine and making windows";
+    EXPECT_TRUE(g_loop.craftWindowsRegistered)
+        << "and the refining, repair, make-target, weapon-refine and making windows";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";

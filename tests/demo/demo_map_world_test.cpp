@@ -565,7 +565,9 @@ TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
     const struct {
         const char* words;
         int id;
-    } opens[] = {{"Tove : refining", 0xAA0}, {"Tove : repair list", 0x1FC}, {"Tove : making list", 0x18D},
+    } opens[] = {{"Tove : refining", 0xAA0},
+                 {"Tove : repair list", 0x1FC},
+                 {"Tove : making list", 0x18D},
                  {"Tove : weapon refine", 0x221}};
     for (const auto& open : opens) {
         std::vector<Packet> answer = Request(Bytes(PacketBuilder(0x8C, true).Text(open.words)));

@@ -29,14 +29,14 @@ int IdOf(const std::string& request) {
 }
 
 int U16At(const std::string& request, std::size_t offset) {
-    return offset + 2 <= request.size() ? static_cast<std::uint8_t>(request[offset]) |
-                                              static_cast<std::uint8_t>(request[offset + 1]) << 8
-                                        : 0;
+    return offset + 2 <= request.size()
+               ? static_cast<std::uint8_t>(request[offset]) | static_cast<std::uint8_t>(request[offset + 1]) << 8
+               : 0;
 }
 
 std::uint32_t U32At(const std::string& request, std::size_t offset) {
-    return static_cast<std::uint32_t>(U16At(request, offset)) |
-           static_cast<std::uint32_t>(U16At(request, offset + 2)) << 16;
+    return static_cast<std::uint32_t>(U16At(request, offset)) | static_cast<std::uint32_t>(U16At(request, offset + 2))
+                                                                    << 16;
 }
 
 const DemoItemEntry* Equipment(const std::vector<DemoItemEntry>& inventory, int index) {
@@ -112,8 +112,10 @@ std::string DemoCrafting::Refine(int index, std::uint32_t materialId, std::uint3
     int& level = m_refineLevels[index];
     level = success ? level + 1 : (level > 0 ? level - 1 : 0);
     const std::int16_t result = success ? 0 : 2;
-    return Done(PacketBuilder(0x188).I16(result).I16(static_cast<std::int16_t>(index)).I16(
-               static_cast<std::int16_t>(level))) +
+    return Done(PacketBuilder(0x188)
+                    .I16(result)
+                    .I16(static_cast<std::int16_t>(index))
+                    .I16(static_cast<std::int16_t>(level))) +
            Offer(index, inventory);
 }
 
@@ -126,7 +128,8 @@ std::string DemoCrafting::Answer(const std::string& request, const std::vector<D
     case 0xAA1: return Offer(U16At(request, 2), inventory);
     case 0xAA3: return Refine(U16At(request, 2), U32At(request, 4), roll, inventory);
     case 0x1FD: return U16At(request, 2) == 0xFFFF ? std::string() : Done(PacketBuilder(0x1FE).U16(0).U8(0));
-    case 0x18E: return U32At(request, 2) == 0 ? std::string() : Done(PacketBuilder(0x18F).U16(0).U32(U32At(request, 2)));
+    case 0x18E:
+        return U32At(request, 2) == 0 ? std::string() : Done(PacketBuilder(0x18F).U16(0).U32(U32At(request, 2)));
     case 0x222: {
         const auto index = static_cast<std::int32_t>(U32At(request, 2));
         const DemoItemEntry* item = Equipment(inventory, index);

@@ -1,7 +1,6 @@
 // The item windows' operations the packet handlers need beyond a window message: the
-// store set-up and own-store
-// windows' steps and the equipment window's swap part, the pet-egg list's chosen egg and
-// the item information window's inspected pet. Until those windows take them over, a
+// store set-up and own-store windows' steps and the equipment window's swap part, the
+// pet-egg list's chosen egg and the item information window's inspected pet. Until those windows take them over, a
 // stand-in that keeps nothing answers them; tests install the recording one below.
 #pragma once
 
@@ -41,8 +40,8 @@ public:
         // "setup", "salelist", "shopopen",
         // "remote", "mytimer", "shoptimer"
         std::string what;
-        std::string text;                    // the pet's name
-        int first = 0;                       // shop-open flag
+        std::string text; // the pet's name
+        int first = 0;    // shop-open flag
         int second = 0;
         std::vector<std::uint32_t> values{}; // set-up indexes, timer value,
                                              // the pet's level, hunger, intimacy, accessory and flag

@@ -199,8 +199,7 @@ TEST_F(SwapSetupPackets, RefineMaterialsReachOnlyAnOpenRefiningWindow) {
         EXPECT_EQ(refining->GetStateValue(), UIRefiningWnd::STATE_READY);
         EXPECT_EQ(refining->GetItem().index, 5);
         EXPECT_EQ(refining->GetProtectionCount(), 2);
-        EXPECT_EQ(refining->GetMaterials(),
-                  (std::vector<SRefineMaterial>{{6000, 10, 1000}, {6001, 11, 2000}}));
+        EXPECT_EQ(refining->GetMaterials(), (std::vector<SRefineMaterial>{{6000, 10, 1000}, {6001, 11, 2000}}));
         Feed(mode, Materials(-1, 0, 1));
         EXPECT_EQ(refining->GetItem().index, 5) << "the index is signed: -1 is no item";
         EXPECT_EQ(refining->GetMaterials().size(), 2u);

@@ -2,12 +2,12 @@
 
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_pick_list_wnd.h"
 #include "ui/windows/items/ui_item_purchase_wnd.h"
 #include "ui/windows/items/ui_item_sell_wnd.h"
 #include "ui/windows/items/ui_item_shop_wnd.h"
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
-#include "ui/windows/items/ui_item_pick_list_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/items/ui_make_target_process_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"

@@ -75,7 +75,9 @@ void UIItemPickListWnd::OnDraw() {
     DrawButtonBar(2, 0, 1);
 }
 
-int UIItemPickListWnd::GetRowCount() const { return m_list != nullptr ? static_cast<int>(m_list->GetRows().size()) : 0; }
+int UIItemPickListWnd::GetRowCount() const {
+    return m_list != nullptr ? static_cast<int>(m_list->GetRows().size()) : 0;
+}
 
 void UIItemPickListWnd::AddNameRow(std::uint32_t itemId) {
     SItemRecord item;

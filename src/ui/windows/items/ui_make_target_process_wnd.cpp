@@ -152,8 +152,8 @@ void UIMakeTargetProcessWnd::OnDrop(int, int, const SDragInfo* drag) {
 void UIMakeTargetProcessWnd::OnLBtnDown(int x, int y) {
     const int slot = GetSlotItemAt(x, y);
     if (slot >= 0 && IsFilled(m_materials[static_cast<std::size_t>(slot)])) {
-        SendGameModeRequest(MM_HOLD_NAMED_ITEM,
-                            reinterpret_cast<std::intptr_t>(m_materials[static_cast<std::size_t>(slot)].itemIdText.c_str()));
+        SendGameModeRequest(MM_HOLD_NAMED_ITEM, reinterpret_cast<std::intptr_t>(
+                                                    m_materials[static_cast<std::size_t>(slot)].itemIdText.c_str()));
         return;
     }
     UIFrameWnd::OnLBtnDown(x, y);

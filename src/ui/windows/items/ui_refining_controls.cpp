@@ -114,7 +114,8 @@ void UIRefining_Notice::OnDraw() {
     const int count = static_cast<int>(lines.size());
     for (int i = 0; i < count; ++i) {
         TextOut(kNoticeTextX, (m_h - kNoticeTextSize * count) / 2 + kNoticeTextSize * i,
-                lines[static_cast<std::size_t>(i)].c_str(), 0, 0, kNoticeTextSize, m_red != 0 ? kNoticeRed : kNoticePlain);
+                lines[static_cast<std::size_t>(i)].c_str(), 0, 0, kNoticeTextSize,
+                m_red != 0 ? kNoticeRed : kNoticePlain);
     }
 }
 

@@ -99,9 +99,9 @@ void UIRefiningWnd::DrawStatePicture() {
         name = RefiningPicture("bg_refining%s_ready_%02d.bmp", m_protectionCount > 0 ? "A" : "B", m_frame);
         break;
     case STATE_PROCESS:
-        name = m_frame > 8 ? RefiningPicture("bg_refining_process_%02d.bmp", nullptr, m_frame)
-                           : RefiningPicture("bg_refining%s_process_%02d.bmp", m_protectionOn != 0 ? "A" : "B",
-                                             m_frame);
+        name = m_frame > 8
+                   ? RefiningPicture("bg_refining_process_%02d.bmp", nullptr, m_frame)
+                   : RefiningPicture("bg_refining%s_process_%02d.bmp", m_protectionOn != 0 ? "A" : "B", m_frame);
         break;
     case STATE_SUCCESS: name = RefiningPicture("bg_refining_success_%02d.bmp", nullptr, m_frame); break;
     default: name = RefiningPicture("bg_refining_fail_%02d.bmp", nullptr, m_frame); break;
@@ -114,7 +114,8 @@ void UIRefiningWnd::DrawMaterials() {
         DrawBitmap(11 + kSlotPitch * m_chosenMaterial, 55,
                    LoadUIBitmap(RefiningPicture("slot_select_blue%d.bmp", nullptr, m_chosenMaterial)), true);
     }
-    const bool protectionSlot = m_materials.size() < kMaterialSlots && m_protectionCount >= 1 && m_protectionItemId >= 1;
+    const bool protectionSlot =
+        m_materials.size() < kMaterialSlots && m_protectionCount >= 1 && m_protectionItemId >= 1;
     if (protectionSlot && m_protectionOn != 0) {
         DrawBitmap(207, 55, LoadUIBitmap(std::string(kUIFolder) + "refining_verdant\\slot_select_red.bmp"), true);
     }
@@ -133,8 +134,8 @@ void UIRefiningWnd::DrawMaterials() {
     if (protectionSlot) {
         const int held = CarriedCount(m_protectionItemId);
         DrawItemIcon(218, 69, ItemOfId(m_protectionItemId), true);
-        const std::string count = FormatMsgText(
-            "%s%d^000000/%d", {held < m_protectionCount ? "^CA152E" : "", held, m_protectionCount});
+        const std::string count =
+            FormatMsgText("%s%d^000000/%d", {held < m_protectionCount ? "^CA152E" : "", held, m_protectionCount});
         ColorTextOutAligned(206, 107, count.c_str(), 48, 6, 0, 12, 0, false);
         if (m_protectionOn != 0) {
             DrawItemIcon(kChosenProtectionX, kChosenY, ItemOfId(m_protectionItemId), true);

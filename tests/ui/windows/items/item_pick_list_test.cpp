@@ -147,7 +147,9 @@ TEST_F(ItemPickListTest, ADoubleClickOnARowAnswersAsOkWithThatRow) {
         EXPECT_EQ(answers[0], answers[1]) << c.name;
         EXPECT_EQ(targets[0], targets[1]) << c.name;
         if (c.windowId == WID_WEAPONREFINEWND) {
-            EXPECT_EQ(answers[0], (std::vector<std::string>{"2202" "09000000"})) << "the second row's index";
+            EXPECT_EQ(answers[0], (std::vector<std::string>{"2202"
+                                                            "09000000"}))
+                << "the second row's index";
         }
         if (c.windowId == WID_MAKETARGETLISTWND) {
             EXPECT_EQ(targets[0], 1201);
@@ -237,8 +239,8 @@ TEST_F(ItemPickListTest, TheReplayStateRebuildsTheRowsAndTakesOnlyWholeRowChunks
             std::vector<BYTE> broken(state.begin(), state.end() - 6);
             const BYTE beginTag[2] = {state[0], state[1]};
             const WORD rowTag = static_cast<WORD>((beginTag[0] | beginTag[1] << 8) + 2);
-            broken.insert(broken.end(), {static_cast<BYTE>(rowTag & 0xFF), static_cast<BYTE>(rowTag >> 8), 3, 0, 0, 0,
-                                         1, 2, 3});
+            broken.insert(broken.end(),
+                          {static_cast<BYTE>(rowTag & 0xFF), static_cast<BYTE>(rowTag >> 8), 3, 0, 0, 0, 1, 2, 3});
             broken.insert(broken.end(), state.end() - 6, state.end());
             restored->SendMsg(nullptr, UIM_RESTORESTATE, reinterpret_cast<std::intptr_t>(broken.data()),
                               static_cast<std::intptr_t>(broken.size()), 0, 0);

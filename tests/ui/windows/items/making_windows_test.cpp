@@ -37,8 +37,13 @@ class MakingWindowsTest : public itemtest::ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        LoadMessages({{425, "Make"}, {426, " is made"}, {427, " needs"}, {428, " failed"}, {429, " made"},
-                      {430, " could not be made"}, {431, " was made"}});
+        LoadMessages({{425, "Make"},
+                      {426, " is made"},
+                      {427, " needs"},
+                      {428, " failed"},
+                      {429, " made"},
+                      {430, " could not be made"},
+                      {431, " was made"}});
         ITEM_DESC knife;
         knife.identifiedDisplayName = std::string("Knife");
         g_itemDescTable[kTarget] = knife;
@@ -139,8 +144,8 @@ TEST_F(MakingWindowsTest, DraggingAPieceBackEmptiesTheLastSlotWithItsItemFirst) 
         inventory->OnDrop(40, 40, &mode.m_drag);
         EXPECT_EQ(SlotIds(*window), (std::vector<int>{kDust, kFire, 0})) << "the third slot went";
         EXPECT_EQ(Held(10), 3);
-        window->SendMsg(nullptr, UIMakeTargetProcessWnd::UIM_REMOVEMATERIAL,
-                        reinterpret_cast<std::intptr_t>("7777"), 0, 0, 0);
+        window->SendMsg(nullptr, UIMakeTargetProcessWnd::UIM_REMOVEMATERIAL, reinterpret_cast<std::intptr_t>("7777"), 0,
+                        0, 0);
         EXPECT_EQ(SlotIds(*window), (std::vector<int>{kDust, kFire, 0})) << "no slot holds it";
     });
 }

@@ -99,9 +99,7 @@ void RefiningTest::TearDown() {
 
 UIRefiningWnd* RefiningTest::Open() { return dynamic_cast<UIRefiningWnd*>(g_windowMgr.MakeWindow(WID_REFININGWND)); }
 
-UIRefiningWnd* RefiningTest::Window() {
-    return dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND));
-}
+UIRefiningWnd* RefiningTest::Window() { return dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND)); }
 
 void RefiningTest::CarryKnife(bool identified, int optionCount) {
     SItemRecord knife = itemtest::Carried(kKnifeIndex, kKnife, 4, 1);
@@ -136,8 +134,8 @@ void RefiningTest::StartSound() {
 bool RefiningTest::WavePlayed(const char* name) {
     CResMgr& resources = CResMgr::GetInstance();
     const int type = resources.GetTypeIndex("wav");
-    std::string path = CResMgr::MakePath((std::string("effect\\refine\\") + name).c_str(),
-                                         resources.GetTypeFolder(type).c_str());
+    std::string path =
+        CResMgr::MakePath((std::string("effect\\refine\\") + name).c_str(), resources.GetTypeFolder(type).c_str());
     std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
     return resources.Find(type, path.c_str()) != nullptr;
 }

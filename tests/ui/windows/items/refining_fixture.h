@@ -12,12 +12,12 @@
 
 namespace refiningtest {
 
-constexpr int kKnife = 1201;     // the item refined, carried at index 2
+constexpr int kKnife = 1201; // the item refined, carried at index 2
 constexpr int kKnifeIndex = 2;
-constexpr int kOre = 984;        // a material with a warning
-constexpr int kRough = 1010;     // another one
-constexpr int kHammer = 6635;    // the protection item
-constexpr int kCheap = 7000;     // a material without a warning
+constexpr int kOre = 984;     // a material with a warning
+constexpr int kRough = 1010;  // another one
+constexpr int kHammer = 6635; // the protection item
+constexpr int kCheap = 7000;  // a material without a warning
 
 class RefiningTest : public itemtest::ItemWindowTest {
 protected:

@@ -42,8 +42,7 @@ protected:
         Carry(11, kRough, 1);
         UIRefiningWnd* window = Open();
         if (window != nullptr) {
-            Offer(*window, {{kOre, 90, 1000}, {kRough, 50, 2000}, {kCheap, 100, 10}, {kHammer + 1, 70, 5}},
-                  protection);
+            Offer(*window, {{kOre, 90, 1000}, {kRough, 50, 2000}, {kCheap, 100, 10}, {kHammer + 1, 70, 5}}, protection);
         }
         return window;
     }
@@ -206,12 +205,23 @@ TEST_F(RefiningWndTest, ChoosingWarnsByMaterialIdUnlessCertainOrProtected) {
         const char* warning;
     };
     const Case cases[] = {
-        {984, 90, false, "Warning A"},       {985, 90, false, "Warning A"},     {1011, 90, false, "Warning A"},
-        {7620, 90, false, "Warning A"},      {1000336, 90, false, "Warning A"}, {1000368, 90, false, "Warning A"},
-        {1000371, 90, false, "Warning A"},   {6223, 90, false, "Warning C"},    {6224, 90, false, "Warning C"},
-        {6225, 90, false, "Warning B"},      {6327, 90, false, "Warning B"},    {6911, 90, false, "Warning B"},
-        {1000331, 90, false, "Warning B"},   {1000334, 90, false, "Warning B"}, {1000372, 90, false, ""},
-        {984, 100, false, ""},               {984, 90, true, "Protection in use"},
+        {984, 90, false, "Warning A"},
+        {985, 90, false, "Warning A"},
+        {1011, 90, false, "Warning A"},
+        {7620, 90, false, "Warning A"},
+        {1000336, 90, false, "Warning A"},
+        {1000368, 90, false, "Warning A"},
+        {1000371, 90, false, "Warning A"},
+        {6223, 90, false, "Warning C"},
+        {6224, 90, false, "Warning C"},
+        {6225, 90, false, "Warning B"},
+        {6327, 90, false, "Warning B"},
+        {6911, 90, false, "Warning B"},
+        {1000331, 90, false, "Warning B"},
+        {1000334, 90, false, "Warning B"},
+        {1000372, 90, false, ""},
+        {984, 100, false, ""},
+        {984, 90, true, "Protection in use"},
     };
     for (const Case& c : cases) {
         g_gameState.ClearInventory();
@@ -337,8 +347,8 @@ TEST_F(RefiningWndTest, EachResultShowsItsLineAndButtonsAndWhatStopsAnotherTry) 
         int code;
         int zell;
         std::vector<SRefineMaterial> next;
-        int hammers;      // carried before the result
-        int protection;   // offered with the result
+        int hammers;    // carried before the result
+        int protection; // offered with the result
         bool protectionOn;
         bool oreUsedUp;
         std::string notice;
@@ -617,8 +627,7 @@ protected:
         Write(folder + "bt_refining_disable.bmp", 96, 46, 0xFF909090u, 0xFF505050u);
         for (const char* kind : {"return", "again"}) {
             for (const char* look : {"normal", "press"}) {
-                Write(folder + "bt_refining_" + kind + "_success_" + look + ".bmp", 100, 50, 0xFF70B070u,
-                      0xFF306030u);
+                Write(folder + "bt_refining_" + kind + "_success_" + look + ".bmp", 100, 50, 0xFF70B070u, 0xFF306030u);
             }
         }
         Write(folder + "ico_notice.bmp", 14, 14, 0xFF3060C0u, 0xFF102040u);
