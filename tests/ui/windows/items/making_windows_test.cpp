@@ -225,6 +225,25 @@ TEST_F(MakingWindowsTest, TheResultBoxFollowsEachSuccessFlagAndClosesOnAnyComman
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MAKETARGETRESULTWND), nullptr);
 }
 
+TEST_F(MakingWindowsTest, TheReplayStateKeepsTheTargetButNotTheMaterials) {
+    InGameMode([&](CGameMode& mode) {
+        UIMakeTargetProcessWnd* window = Make(kTarget);
+        ASSERT_NE(window, nullptr);
+        Drop(mode, *window, 10);
+        const std::vector<BYTE> state = window->MakeSnapshot();
+        ASSERT_EQ(state.size(), 6u + 10u + 6u) << "begin, the target, end";
+        window->SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
+        g_windowMgr.ProcessInput();
+        auto* restored = dynamic_cast<UIMakeTargetProcessWnd*>(g_windowMgr.MakeWindow(WID_MAKETARGETPROCESSWND));
+        ASSERT_NE(restored, nullptr);
+        restored->SendMsg(nullptr, UIM_RESTORESTATE, reinterpret_cast<std::intptr_t>(state.data()),
+                          static_cast<std::intptr_t>(state.size()), 0, 0);
+        EXPECT_EQ(restored->GetTarget(), kTarget);
+        EXPECT_EQ(SlotIds(*restored), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(restored->MakeSnapshot(), state);
+    });
+}
+
 TEST_F(MakingWindowsTest, AMakingRoundRunsFromTheListPacketToTheMakeRequest) {
     g_metalProcessTable[kTarget] = {"Star Dust x1", "Iron x2"};
     ConnectServer();

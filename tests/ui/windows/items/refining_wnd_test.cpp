@@ -21,6 +21,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/windows/items/ui_refining_controls.h"
 
 namespace {
@@ -538,6 +539,23 @@ TEST_F(RefiningWndTest, CancelAndCloseSendTheClosePacketOtherDeletionsDoNot) {
     g_windowMgr.DeleteWindow(WID_REFININGWND);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(Received(), "");
+}
+
+TEST_F(RefiningWndTest, HoverNamesTheMaterialAboveItsSlotInTheReadyStateOnly) {
+    InGameMode([&](CGameMode& mode) {
+        UIRefiningWnd* window = Ready();
+        ASSERT_NE(window, nullptr);
+        window->OnMouseHover(SlotX(1), kSlotY);
+        ASSERT_NE(mode.m_balloon, nullptr);
+        ASSERT_FALSE(mode.m_balloon->GetLines().empty());
+        EXPECT_EQ(mode.m_balloon->GetLines()[0], "Rough Ore");
+        EXPECT_EQ(mode.m_balloon->GetX(), window->GetX() + 11 + 49);
+        EXPECT_EQ(mode.m_balloon->GetY(), window->GetY() + 35);
+        Click(*window, SlotX(0), kSlotY);
+        window->OnMouseHover(90, 160);
+        EXPECT_EQ(mode.m_balloon->GetLines()[0], "Ore") << "the chosen-material slot";
+        EXPECT_EQ(mode.m_balloon->GetY(), window->GetY() + 130);
+    });
 }
 
 TEST_F(RefiningWndTest, RightClickShowsTheInformationOfTheSlotUnderThePointer) {
