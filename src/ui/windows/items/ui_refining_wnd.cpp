@@ -404,8 +404,16 @@ void UIRefiningWnd::ApplyResult() {
         }
     }
     ApplyNewOffer();
+    // The offer is used up: a later result without a fresh one finds none.
+    ClearPendingOffer();
     m_requestPending = 0;
     Invalidate();
+}
+
+void UIRefiningWnd::ClearPendingOffer() {
+    m_pendingItem.Clear();
+    m_pendingMaterials.clear();
+    m_pendingProtectionCount = 0;
 }
 
 // The offer that came with the result replaces the old one; the choice stays only when
@@ -469,6 +477,7 @@ void UIRefiningWnd::ReturnFromResult() {
 
 void UIRefiningWnd::Reset() {
     m_requestPending = 0;
+    ClearPendingOffer();
     m_item.Clear();
     m_chosenMaterial = -1;
     m_materials.clear();

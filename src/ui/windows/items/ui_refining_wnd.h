@@ -99,6 +99,7 @@ private:
     void ToggleProtection();
     void WarnAboutChance(const SRefineMaterial& material);
     void ApplyNewOffer();
+    void ClearPendingOffer();
     void NoticeTimed(int messageId, DWORD duration);
     // A record of the offer's item with its composed display name as the second text; false
     // when the inventory has no item at the index.

@@ -17,11 +17,11 @@
 #include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "support/window_picture.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/items/ui_item_wnd.h"
-#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/windows/items/ui_refining_controls.h"
 
 namespace {
@@ -474,6 +474,10 @@ TEST_F(RefiningWndTest, AnOfferDuringTheAnimationCountsOnlyForTheShownItem) {
 TEST_F(RefiningWndTest, ADoubleClickWhileARequestIsPendingLeavesNothingToTryAgain) {
     UIRefiningWnd* window = Ready();
     ASSERT_NE(window, nullptr);
+    // A first round leaves its offer applied.
+    RefineOre(*window, 0, {{kOre, 90, 1000}});
+    window->SendMsg(nullptr, UIM_COMMAND, UIRefiningWnd::CMD_REFINE_RETURN, 0, 0, 0);
+    ASSERT_EQ(window->GetStateValue(), UIRefiningWnd::STATE_READY);
     Click(*window, SlotX(0), kSlotY);
     window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
     ASSERT_TRUE(window->IsRequestPending());
@@ -486,6 +490,8 @@ TEST_F(RefiningWndTest, ADoubleClickWhileARequestIsPendingLeavesNothingToTryAgai
     RunAnimation(*window);
     EXPECT_EQ(window->GetChosenMaterial(), -1);
     EXPECT_TRUE(window->GetAgainButton()->IsDisabled());
+    EXPECT_EQ(window->GetItem().index, 0) << "the emptied slot stays empty: the first round's offer is spent";
+    EXPECT_TRUE(window->GetMaterials().empty());
     window->InvalidateAll();
     window->UpdateSurface(1);
 }
