@@ -121,7 +121,9 @@
 #include "ui/windows/hud/world_map_lua_functions.h"
 #include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_pick_list_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_make_target_process_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -199,6 +201,8 @@ struct LoopView {
     // The item windows: the inventory and the amount prompt.
     bool itemWindowsRegistered = false;
     bool shopWindowsRegistered = false;
+    // The refining window, the repair, make-target and weapon-refine lists and the making windows.
+    bool craftWindowsRegistered = false;
     bool hotKeyWindowRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
@@ -312,6 +316,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
           "UIParaItemShopWnd", "UIParaItemPurchaseWnd", "UIParaResultWnd", "UIItemStoreWnd", "UIItemStoreSubWnd",
           "UIItemStoreFindWnd", "UIMerchantItemWnd"}) {
         g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
+    }
+    g_loop.craftWindowsRegistered =
+        dynamic_cast<UIItemRepairWnd*>(g_windowMgr.MakeWindow(WID_ITEMREPAIRWND)) != nullptr &&
+        dynamic_cast<UIMakeTargetResultWnd*>(g_windowMgr.MakeWindow(WID_MAKETARGETRESULTWND)) != nullptr;
+    for (const char* name : {"UIRefiningWnd", "UIMakeTargetListWnd", "UIWeaponRefineWnd", "UIMakeTargetProcessWnd"}) {
+        g_loop.craftWindowsRegistered = g_loop.craftWindowsRegistered && IsWindowClassRegistered(name);
     }
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
@@ -708,6 +718,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
     EXPECT_TRUE(g_loop.shopWindowsRegistered)
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
+    EXPECT_TRUE(g_loop.craftWindowsRegistered)
+        << "and the refining, repair, make-target, weapon-refine and making windows";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";

@@ -590,6 +590,44 @@ TEST_F(DemoMapWorldTest, TheBookingBoardAndTheStoreSearchAnswer) {
     EXPECT_EQ(found[0].U16(2), 7u + 3u * 141u) << "three shops";
 }
 
+TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
+    const struct {
+        const char* words;
+        int id;
+    } opens[] = {{"Tove : refining", 0xAA0},
+                 {"Tove : repair list", 0x1FC},
+                 {"Tove : making list", 0x18D},
+                 {"Tove : weapon refine", 0x221}};
+    for (const auto& open : opens) {
+        std::vector<Packet> answer = Request(Bytes(PacketBuilder(0x8C, true).Text(open.words)));
+        ASSERT_EQ(answer.size(), 2u) << open.words;
+        EXPECT_EQ(answer[1].id, open.id) << open.words;
+        if (open.id == 0x1FC) {
+            EXPECT_EQ((answer[1].U16(2) - 4u) % 23u, 0u);
+            EXPECT_GT(answer[1].U16(2), 4u) << "the worn and carried equipment";
+        }
+    }
+    int knife = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        knife = item.itemId == 1201 ? item.index : knife;
+    }
+    ASSERT_NE(knife, 0);
+    std::vector<Packet> offer = Request(Bytes(PacketBuilder(0xAA1).U16(static_cast<std::uint16_t>(knife))));
+    ASSERT_EQ(offer.size(), 1u);
+    EXPECT_EQ(offer[0].id, 0xAA2);
+    EXPECT_EQ(offer[0].U16(4), static_cast<std::uint32_t>(knife));
+    EXPECT_EQ(offer[0].U16(2), 7u + 2u * 9u) << "two materials";
+    std::vector<Packet> result =
+        Request(Bytes(PacketBuilder(0xAA3).U16(static_cast<std::uint16_t>(knife)).U32(909).U8(0)));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].id, 0x188);
+    EXPECT_EQ(result[0].U16(4), static_cast<std::uint32_t>(knife));
+    EXPECT_EQ(result[1].id, 0xAA2) << "the offer for another try";
+    std::vector<Packet> none = Request(Bytes(PacketBuilder(0xAA1).U16(0x7777)));
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].U16(4), 0xFFFFu) << "nothing to refine there";
+}
+
 TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {
     struct Case {
         std::string request;

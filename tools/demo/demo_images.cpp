@@ -648,6 +648,46 @@ void AddGuildAndClanWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("clan_system\\clan_emblem01.bmp"), WriteBmp24(24, 24, emblem));
 }
 
+// The refining window: one picture per state and frame (the frames a shade apart), its
+// buttons in both result variants, the slot frames and the notice icon.
+void AddRefiningWindow(std::vector<DemoFile>& files) {
+    const std::string folder = "refining_verdant\\";
+    struct Pictures {
+        const char* format;
+        int frames;
+        std::uint32_t fill;
+    };
+    const Pictures pictures[] = {
+        {"bg_refining_wait_%02d.bmp", 4, 0xFFB4A888},     {"bg_refiningA_ready_%02d.bmp", 3, 0xFFC8B890},
+        {"bg_refiningB_ready_%02d.bmp", 3, 0xFFC8B890},   {"bg_refiningA_process_%02d.bmp", 9, 0xFFD0A070},
+        {"bg_refiningB_process_%02d.bmp", 9, 0xFFD0A070}, {"bg_refining_process_%02d.bmp", 14, 0xFFE0B060},
+        {"bg_refining_success_%02d.bmp", 17, 0xFFE8E0A0}, {"bg_refining_fail_%02d.bmp", 20, 0xFFA8A8B8},
+    };
+    for (const Pictures& picture : pictures) {
+        for (int frame = 0; frame < picture.frames; ++frame) {
+            char name[64];
+            std::snprintf(name, sizeof(name), picture.format, frame);
+            AddPanel(files, folder + name, 262, 300, Shade(picture.fill, 100 - 2 * (frame % 5)));
+        }
+    }
+    AddPanel(files, folder + "bt_refining_normal.bmp", 96, 46, 0xFFB07040);
+    AddPanel(files, folder + "bt_refining_press.bmp", 96, 46, Shade(0xFFB07040, 70));
+    AddPanel(files, folder + "bt_refining_disable.bmp", 96, 46, kClosedFill);
+    for (const char* kind : {"return", "again"}) {
+        for (const char* variant : {"success", "fail"}) {
+            const std::uint32_t fill = std::string(variant) == "success" ? 0xFF80C080 : 0xFFC09080;
+            const std::string base = folder + "bt_refining_" + kind + "_" + variant;
+            AddPanel(files, base + "_normal.bmp", 100, 48, fill);
+            AddPanel(files, base + "_press.bmp", 100, 48, Shade(fill, 70));
+        }
+    }
+    for (int slot = 0; slot < 5; ++slot) {
+        AddPanel(files, folder + "slot_select_blue" + std::to_string(slot) + ".bmp", 47, 53, 0xFF90B0F0);
+    }
+    AddPanel(files, folder + "slot_select_red.bmp", 47, 53, 0xFFF0A0A0);
+    AddPanel(files, folder + "ico_notice.bmp", 14, 14, 0xFF3060C0);
+}
+
 } // namespace
 
 // The minimap strip's five buttons, the map window's marks and memo buttons, the memo
@@ -694,6 +734,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddStorageAndShopWindows(files);
     AddMiniMapPieces(files);
     AddGuildAndClanWindows(files);
+    AddRefiningWindow(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

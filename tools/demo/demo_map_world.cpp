@@ -287,7 +287,10 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         if (AnswerGuildRequest(GuildPlayer(), request, &guild)) {
             return guild;
         }
-        return AnswerBookingOrSearch(request);
+        // A refine is rolled only when one is asked for, so that other answers keep their draws.
+        const auto roll = static_cast<std::uint32_t>(r.U16(0) == 0xAA3 ? Random(0, 99) : 0);
+        const std::string crafted = m_crafting.Answer(request, m_player.inventory, roll);
+        return crafted.empty() ? AnswerBookingOrSearch(request) : crafted;
     }
     }
 }
@@ -522,6 +525,10 @@ std::string DemoMapWorld::Chat(const std::string& text) {
     // The speaker reads its own line; the others around are scripted and only listen.
     if (text.find(kStoreSearchWords) != std::string::npos) {
         return PlayerChat(text) + StoreSearchOpen();
+    }
+    const std::string crafting = m_crafting.OpenByChat(text, m_player.inventory);
+    if (!crafting.empty()) {
+        return PlayerChat(text) + crafting;
     }
     return PlayerChat(text);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/demo_guild.h"
+#include "demo/demo_crafting.h"
 #include "demo/demo_map_grid.h"
 #include "demo/demo_world_packets.h"
 #include "demo/demo_world_tables.h"
@@ -140,6 +141,7 @@ private:
     const DemoWorldTables& m_tables;
     DemoMapGrid m_grid;
     std::mt19937 m_random;
+    DemoCrafting m_crafting;
     std::uint32_t m_now;
     int m_pendingMs = 0;
     DemoCell m_start;

@@ -10,6 +10,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 namespace {
 
@@ -179,7 +180,10 @@ void CGameMode::DropHeld(int x, int y) {
         }
     }
     if (source == kFromRefining) {
-        // The refining window lets go of the item when it is told the drag ended.
+        // The refining window's item dropped outside every window leaves its slot.
+        if (auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND))) {
+            refining->Reset();
+        }
         SendMsg(MM_CANCEL_DRAG, 0, 0, 0, 0);
     }
     if (CanDropToWorld()) {

@@ -9,12 +9,12 @@
 #include "packets/items/item_packet_support.h"
 #include "packets/items/item_packets.h"
 #include "packets/services/actor_effects.h"
-#include "packets/services/item_window_services.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 using namespace itempackets;
 
@@ -193,9 +193,10 @@ void OnRefineResult(CGameMode& mode, CPacketReader& packet, int) {
         item.refine = packet.I16(6);
         g_gameState.UpdateInventoryItem(item, 1);
     }
-    if (UIWindow* refining = g_windowMgr.GetWindow(WID_REFININGWND)) {
-        if (result >= 0 && result <= 3) {
-            GetItemWindowServices().SetRefiningState(*refining, 2, 3 + result);
+    if (UIWindow* window = g_windowMgr.GetWindow(WID_REFININGWND)) {
+        auto* refining = dynamic_cast<UIRefiningWnd*>(window);
+        if (refining != nullptr && result >= 0 && result <= 3) {
+            refining->SetState(UIRefiningWnd::STATE_PROCESS, UIRefiningWnd::STATE_SUCCESS + result);
         }
         return;
     }

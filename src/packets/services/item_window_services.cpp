@@ -5,8 +5,6 @@ namespace {
 // What the running program answers until the windows take the operations over.
 class CSilentItemWindowServices : public IItemWindowServices {
 public:
-    void SetRefiningState(UIWindow&, int, int) override {}
-    void SetMaterialList(UIWindow&, int, const std::vector<SRefineMaterial>&, int) override {}
     void BeginSetup(UIWindow&, const std::vector<std::uint16_t>&) override {}
     void PrintSaleList(UIWindow&) override {}
     void PrintBuyList(UIWindow&) override {}
@@ -22,21 +20,6 @@ CRecordingItemWindowServices g_standIn;
 IItemWindowServices* g_installed = nullptr;
 
 } // namespace
-
-void CRecordingItemWindowServices::SetRefiningState(UIWindow& refining, int state, int subState) {
-    m_calls.push_back({&refining, "refine", "", state, subState});
-}
-
-void CRecordingItemWindowServices::SetMaterialList(UIWindow& refining, int itemIndex,
-                                                   const std::vector<SRefineMaterial>& materials, int value) {
-    SCall call{&refining, "materials", "", itemIndex, value};
-    for (const SRefineMaterial& material : materials) {
-        call.values.push_back(material.itemId);
-        call.values.push_back(material.value);
-        call.values.push_back(material.price);
-    }
-    m_calls.push_back(call);
-}
 
 void CRecordingItemWindowServices::BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) {
     SCall call{&setup, "setup", ""};

@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 using namespace storepackets;
 
@@ -130,16 +131,17 @@ void OnSwapSetClear(CGameMode&, CPacketReader&, int) {
 }
 
 void OnRefineMaterialList(CGameMode&, const SPacketArgs& args) {
-    UIWindow* refining = g_windowMgr.GetWindow(WID_REFININGWND);
+    auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND));
     if (refining == nullptr) {
         return;
     }
-    std::vector<IItemWindowServices::SRefineMaterial> materials;
+    // The entries the packet holds, whatever count its length claims.
+    std::vector<SRefineMaterial> materials;
     for (CPacketReader entry : args[2].block.Entries(0, kMaterialSize, ArgCount(args, 1))) {
         materials.push_back({entry.U32(0), entry.U8(4), entry.U32(5)});
     }
     const auto itemIndex = static_cast<std::int16_t>(args[0].value);
-    GetItemWindowServices().SetMaterialList(*refining, itemIndex, materials, static_cast<int>(args[3].value));
+    refining->SetMaterialList(itemIndex, materials, static_cast<int>(args[3].value));
 }
 
 void OnVendingSetupAtCell(CGameMode& mode, const SPacketArgs& args) {

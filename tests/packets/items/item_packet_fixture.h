@@ -94,7 +94,6 @@ inline void RecordItemWindowClasses() {
     ITEMTEST_RECORD("UIMakeTargetListWnd");
     ITEMTEST_RECORD("UIItemRepairWnd");
     ITEMTEST_RECORD("UIWeaponRefineWnd");
-    ITEMTEST_RECORD("UIRefiningWnd");
     ITEMTEST_RECORD("UIItemCollectionWnd");
     ITEMTEST_RECORD("UIStatusWnd");
     ITEMTEST_RECORD("UIGuild_Storage_Log");

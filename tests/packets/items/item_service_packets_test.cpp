@@ -10,6 +10,9 @@
 #include "support/recording_placeholder_wnd.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/ui_placeholder_wnd.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 namespace {
 
@@ -262,18 +265,16 @@ TEST_F(ItemServicePackets, RefineResultsWithAndWithoutTheRefiningWindow) {
                 if (window) {
                     ASSERT_NE(g_windowMgr.MakeWindow(WID_REFININGWND), nullptr);
                 }
-                GetItemWindowStandIn().Clear();
                 Feed(mode, PacketBuilder(0x188).I16(c.result).I16(2).I16(7).Build());
                 EXPECT_EQ(g_gameState.GetInventoryItem(2).refine, 7);
-                const auto& calls = GetItemWindowStandIn().GetCalls();
+                auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND));
                 if (window) {
-                    EXPECT_TRUE(TakeLines().empty());
-                    ASSERT_EQ(calls.size(), 1u) << c.result;
-                    EXPECT_EQ(calls[0].what, "refine");
-                    EXPECT_EQ(calls[0].first, 2);
-                    EXPECT_EQ(calls[0].second, 3 + c.result);
+                    ASSERT_NE(refining, nullptr);
+                    EXPECT_TRUE(TakeLines().empty()) << "the window adds its line after its animation";
+                    EXPECT_EQ(refining->GetStateValue(), UIRefiningWnd::STATE_PROCESS) << c.result;
+                    EXPECT_EQ(refining->GetResult(), UIRefiningWnd::STATE_SUCCESS + c.result) << c.result;
+                    EXPECT_FALSE(player->HasEffect(154) || player->HasEffect(155)) << c.result;
                 } else {
-                    EXPECT_TRUE(calls.empty());
                     const std::vector<Line> lines =
                         c.line != nullptr ? std::vector<Line>{{c.line, 0x00FFFF00, 0}} : std::vector<Line>{};
                     EXPECT_EQ(TakeLines(), lines) << c.result;

@@ -12,6 +12,7 @@
 #include "modes/game/game_mode.h"
 #include "packets/services/effect_notice_services.h"
 #include "packets/stores/store_packets.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 namespace storetest {
 
@@ -81,7 +82,7 @@ inline void RecordStoreWindowClasses() {
     STORETEST_RECORD("UISerachStoreInfoWnd");
     STORETEST_RECORD("UInCashWnd");
     STORETEST_RECORD("UIMerchantItemLogWnd");
-    STORETEST_RECORD("UIRefiningWnd");
+    RegisterWindowClass("UIRefiningWnd", [](int) -> UIWindow* { return new UIRefiningWnd(); });
     STORETEST_RECORD("UIEquipWnd");
 }
 

@@ -188,22 +188,38 @@ std::vector<BYTE> Materials(std::int16_t index, BYTE value, int count) {
 TEST_F(SwapSetupPackets, RefineMaterialsReachOnlyAnOpenRefiningWindow) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
+        SItemRecord knife = Item(5, 1201, 4, 1);
+        g_gameState.AddInventoryItem(knife, false);
         Feed(mode, Materials(5, 2, 2));
-        EXPECT_TRUE(Calls("materials").empty());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_REFININGWND), nullptr) << "not made here";
 
-        g_windowMgr.MakeWindow(WID_REFININGWND);
+        auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.MakeWindow(WID_REFININGWND));
+        ASSERT_NE(refining, nullptr);
         Feed(mode, Materials(5, 2, 2));
-        Feed(mode, Materials(-1, 0, 0));
-        const auto calls = Calls("materials");
-        ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].window, g_windowMgr.GetWindow(WID_REFININGWND));
-        EXPECT_EQ(calls[0].first, 5);
-        EXPECT_EQ(calls[0].second, 2);
-        EXPECT_EQ(calls[0].values, (std::vector<std::uint32_t>{6000, 10, 1000, 6001, 11, 2000}));
-        EXPECT_EQ(calls[1].first, -1) << "the index is signed";
-        EXPECT_TRUE(calls[1].values.empty());
+        EXPECT_EQ(refining->GetStateValue(), UIRefiningWnd::STATE_READY);
+        EXPECT_EQ(refining->GetItem().index, 5);
+        EXPECT_EQ(refining->GetProtectionCount(), 2);
+        EXPECT_EQ(refining->GetMaterials(), (std::vector<SRefineMaterial>{{6000, 10, 1000}, {6001, 11, 2000}}));
+        Feed(mode, Materials(-1, 0, 1));
+        EXPECT_EQ(refining->GetItem().index, 5) << "the index is signed: -1 is no item";
+        EXPECT_EQ(refining->GetMaterials().size(), 2u);
     });
+}
+
+TEST_F(SwapSetupPackets, AnOfferClaimingHundredsOfEntriesGivesTheWindowTheFirstFive) {
+    for (int count : {256, 261, 300}) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            g_gameState.AddInventoryItem(Item(5, 1201, 4, 1), false);
+            auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.MakeWindow(WID_REFININGWND));
+            ASSERT_NE(refining, nullptr);
+            Feed(mode, Materials(5, 0, count));
+            EXPECT_EQ(refining->GetStateValue(), UIRefiningWnd::STATE_READY) << count;
+            ASSERT_EQ(refining->GetMaterials().size(), 5u) << count;
+            EXPECT_EQ(refining->GetMaterials().front().itemId, 6000u) << count;
+            EXPECT_EQ(refining->GetMaterials().back().itemId, 6004u) << count;
+        });
+    }
 }
 
 } // namespace

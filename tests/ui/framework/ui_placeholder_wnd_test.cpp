@@ -30,8 +30,22 @@ protected:
 // no program maps stands for them.
 constexpr std::intptr_t kNumber = 501;
 
+// An id the factory still makes as a placeholder (the first one), with the manager emptied.
+int PlaceholderId() {
+    for (int id = 0; id <= 400; ++id) {
+        g_windowMgr.Reset();
+        if (dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(id)) != nullptr) {
+            g_windowMgr.Reset();
+            return id;
+        }
+    }
+    g_windowMgr.Reset();
+    return -1;
+}
+
 TEST_F(PlainPlaceholder, NumbersInEveryMessageAreNeverReadAndNothingIsKept) {
-    UIWindow* window = g_windowMgr.MakeWindow(WID_MAKETARGETLISTWND);
+    const int id = PlaceholderId();
+    UIWindow* window = g_windowMgr.MakeWindow(id);
     ASSERT_NE(dynamic_cast<UIPlaceholderWnd*>(window), nullptr);
     ASSERT_EQ(Placeholder(window), nullptr) << "the plain placeholder, not the tests' recording one";
     auto sendAll = [window] {
@@ -47,11 +61,11 @@ TEST_F(PlainPlaceholder, NumbersInEveryMessageAreNeverReadAndNothingIsKept) {
         sendAll();
     }
     EXPECT_EQ(mallinfo2().uordblks, before) << "80,000 messages leave the heap as it was";
-    EXPECT_EQ(g_windowMgr.GetWindow(WID_MAKETARGETLISTWND), window);
+    EXPECT_EQ(g_windowMgr.GetWindow(id), window);
 }
 
 TEST_F(PlainPlaceholder, HooksKeepOnlyWhatTheManagerReadsBack) {
-    auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_MAKETARGETLISTWND));
+    auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(PlaceholderId()));
     ASSERT_NE(window, nullptr);
     UIWindowHooks* hooks = HooksOf(window);
     ASSERT_NE(hooks, nullptr);

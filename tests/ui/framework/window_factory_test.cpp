@@ -117,6 +117,9 @@
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_item_pick_list_wnd.h"
+#include "ui/windows/items/ui_make_target_process_wnd.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
@@ -554,6 +557,12 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIItemStoreSubWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemStoreSubWnd); }},
         {"UIItemStoreFindWnd", [](UIWindow* w) { return dynamic_cast<UIItemStoreFindWnd*>(w) != nullptr; }},
         {"UIMerchantItemWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemWnd*>(w) != nullptr; }},
+        {"UIRefiningWnd", [](UIWindow* w) { return dynamic_cast<UIRefiningWnd*>(w) != nullptr; }},
+        {"UIItemRepairWnd", [](UIWindow* w) { return dynamic_cast<UIItemRepairWnd*>(w) != nullptr; }},
+        {"UIMakeTargetListWnd", [](UIWindow* w) { return dynamic_cast<UIMakeTargetListWnd*>(w) != nullptr; }},
+        {"UIWeaponRefineWnd", [](UIWindow* w) { return dynamic_cast<UIWeaponRefineWnd*>(w) != nullptr; }},
+        {"UIMakeTargetProcessWnd", [](UIWindow* w) { return dynamic_cast<UIMakeTargetProcessWnd*>(w) != nullptr; }},
+        {"UIMakeTargetResultWnd", [](UIWindow* w) { return dynamic_cast<UIMakeTargetResultWnd*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},
@@ -828,6 +837,9 @@ UIWindowRect kOptionRect;
 UIWindowRect kDetailRect;
 const TipLines kTipLines = {"Press Alt+O for the sound options.", ""};
 // An identified sword with two cards and two options for the item cards.
+// A repair-list entry: index 2, item 1201, the server's 17 bytes.
+const BYTE kRepairEntry[23] = {2, 0, 0xB1, 0x04, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+
 const SItemRecord kCardedSword = [] {
     SItemRecord item;
     item.type = 4;
@@ -934,6 +946,18 @@ const std::vector<MessageRow>& MessageRows() {
         {WID_ITEMPURCHASEWND, {{36, V(1)}, {23}, {UIM_RESIZE_DRAG, V(3), V(330), V(200)}, {38}, {UIM_COMMAND, V(260)}}},
         {WID_ITEMSELLWND, {{23}, {UIM_RESIZE_DRAG, V(3), V(400), V(400)}, {38}}},
         {WID_ITEMSELLWND2, {{23, V(9)}, {UIM_RESIZE_DRAG, V(3), V(300), V(340)}, {38}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_REFININGWND,
+         {{UIRefiningWnd::UIM_ITEMDROPPED, V(3)},
+          {UIM_COMMAND, V(UIRefiningWnd::CMD_REFINE_AGAIN)},
+          {UIM_COMMAND, V(UIRefiningWnd::CMD_REFINE_RETURN)}}},
+        {WID_ITEMREPAIRWND, {{UIItemPickListWnd::UIM_ADDROW, R(kRepairEntry)}, {19}, {18}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_MAKETARGETLISTWND, {{UIItemPickListWnd::UIM_ADDROW, V(1001)}, {19}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_WEAPONREFINEWND, {{UIItemPickListWnd::UIM_ADDROW, V(1201), V(2)}, {19}, {UIM_COMMAND, V(CMD_OK)}}},
+        {WID_MAKETARGETPROCESSWND,
+         {{UIM_SETSELECTION, V(1001)},
+          {UIMakeTargetProcessWnd::UIM_REMOVEMATERIAL, T("1000")},
+          {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_MAKETARGETRESULTWND, {{UIM_SETSELECTION, V(1001), V(1)}}},
         {WID_OPTIONWND,
          {{UIM_BINDRECTINFO, R(&kOptionRect)},
           {UIM_UPDATE},

@@ -2,15 +2,18 @@
 
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_item_pick_list_wnd.h"
 #include "ui/windows/items/ui_item_purchase_wnd.h"
 #include "ui/windows/items/ui_item_sell_wnd.h"
 #include "ui/windows/items/ui_item_shop_wnd.h"
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_make_target_process_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 namespace {
 
@@ -33,4 +36,10 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIItemStoreSubWnd", Make<UIItemStoreSubWnd>);
     RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
     RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
+    RegisterWindowClass("UIRefiningWnd", Make<UIRefiningWnd>);
+    RegisterWindowClass("UIItemRepairWnd", Make<UIItemRepairWnd>);
+    RegisterWindowClass("UIMakeTargetListWnd", Make<UIMakeTargetListWnd>);
+    RegisterWindowClass("UIWeaponRefineWnd", Make<UIWeaponRefineWnd>);
+    RegisterWindowClass("UIMakeTargetProcessWnd", Make<UIMakeTargetProcessWnd>);
+    RegisterWindowClass("UIMakeTargetResultWnd", Make<UIMakeTargetResultWnd>);
 }

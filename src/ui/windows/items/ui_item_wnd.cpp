@@ -29,6 +29,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 namespace {
 
@@ -343,6 +344,12 @@ void UIItemWnd::OnDrop(int x, int y, const SDragInfo* drag) {
     case kFromMaterial:
         if (UIWindow* make = g_windowMgr.GetWindow(WID_MAKETARGETPROCESSWND)) {
             make->SendMsg(this, kRemoveMaterialMsg, reinterpret_cast<std::intptr_t>(drag->name.c_str()), 0, 0, 0);
+        }
+        break;
+    case kFromRefining:
+        // The refining window's own item dropped back: its slot empties.
+        if (auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(WID_REFININGWND))) {
+            refining->Reset();
         }
         break;
     default: break;
