@@ -11,8 +11,8 @@
 #include "state/game_state.h"
 #include "state/short_cut_image.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/general/wnd_state_chunk.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/social/entry_queue_mgr.h"
 
 namespace {

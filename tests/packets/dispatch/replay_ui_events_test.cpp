@@ -14,16 +14,16 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
+#include "support/navi_tables.h"
 #include "support/packet_builder.h"
 #include "support/ui_harness.h"
+#include "ui/controls/ui_list_box_navi_search.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/controls/ui_list_box_navi_search.h"
-#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/framework/window_class_registry.h"
-#include "support/navi_tables.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "support/recording_placeholder_wnd.h"
-#include "ui/framework/ui_messages.h"
 #include "ui/controls/ui_list_box_navi_search.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/windows/hud/navi_fixture.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
