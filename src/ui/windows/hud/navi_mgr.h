@@ -147,6 +147,9 @@ public:
     void ClearSelection();
     bool AddDestinationLine(const std::vector<std::string>& words);
     static std::pair<int, int> ParseCellPair(const std::string& text);
+    // The cell of a saved-places line: "x/y", each part read as atoi reads it; (-1, -1)
+    // for a part that is missing or lies outside 0 to 500.
+    static std::pair<int, int> ParseDataCell(const std::string& text);
     static bool ParseRouteOptions(const std::string& text, bool& a, bool& b, bool& c);
     std::vector<BYTE> SerializeResults() const;
     bool LoadResultList(const BYTE* data, std::size_t size);

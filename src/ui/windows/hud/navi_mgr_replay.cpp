@@ -221,7 +221,9 @@ SNaviSearchResult CNaviMgr::ReadEntryBytes(const BYTE* bytes, std::size_t size) 
         }
         return SNaviSearchResult(0, nullptr, -1, -1, std::string());
     }
-    if (restSize == 0) {
+    // Only characters and monsters are written with their object: any other kind (a route
+    // step) comes back as no entry, as it was written.
+    if (restSize == 0 || (kind != 2 && kind != 3)) {
         return SNaviSearchResult();
     }
     return SNaviSearchResult(kind, ReadObjectBytes(rest, restSize), -1, -1, std::string());

@@ -15,11 +15,11 @@
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
-#include "ui/windows/hud/ui_new_chat_wnd.h"
 
 namespace {
 
@@ -248,20 +248,21 @@ std::string UINavigationV4Wnd::MakeNaviLink(const std::string& mapName, int x, i
 
 void UINavigationV4Wnd::InsertNaviLink(const std::string& mapName, int x, int y) {
     const std::string link = MakeNaviLink(mapName, x, y);
-    auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
-    UIWindow* focus = g_windowMgr.GetFocus();
+    UIWindowHooks* chat = HooksOf(g_windowMgr.GetWindow(WID_NEWCHATWND));
     UIWindow* input = chat != nullptr ? chat->GetChatInputLine() : nullptr;
+    UIWindow* focus = g_windowMgr.GetFocus();
     if (focus == nullptr || focus == m_searchEdit) {
         if (g_windowMgr.IsChatInputActive()) {
             if (input != nullptr) {
                 g_windowMgr.SetFocus(input);
             }
         } else if (chat != nullptr) {
-            chat->ToggleInput();
+            chat->OpenChatInput();
         }
     } else if (focus == input && !g_windowMgr.IsChatInputActive() && chat != nullptr) {
-        chat->ToggleInput();
+        chat->OpenChatInput();
     }
+    // The link never goes into the search field, even when no chat input took the focus.
     if (UIWindow* target = g_windowMgr.GetFocus(); target != nullptr && target != m_searchEdit) {
         target->SendMsg(nullptr, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(link.c_str()), 0, 0, 0);
     }
