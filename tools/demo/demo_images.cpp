@@ -515,8 +515,8 @@ void AddNavigationWindowPieces(std::vector<DemoFile>& files) {
         int width;
         const char* word;
     } buttons[] = {
-        {"btn_close", 12, "X"},         {"btn_maximize", 12, "+"},   {"btn_roadlistwnd", 30, "LST"},
-        {"btn_share", 120, "SHARE"},    {"btn_getdirections", 120, "ROUTE"}, {"btn_Navidata_Open", 30, "FILE"},
+        {"btn_close", 12, "X"},      {"btn_maximize", 12, "+"},           {"btn_roadlistwnd", 30, "LST"},
+        {"btn_share", 120, "SHARE"}, {"btn_getdirections", 120, "ROUTE"}, {"btn_Navidata_Open", 30, "FILE"},
         {"btn_searchbar", 26, "GO"},
     };
     for (const auto& b : buttons) {
@@ -543,6 +543,16 @@ void AddNavigationWindowPieces(std::vector<DemoFile>& files) {
     files.emplace_back(UIName(folder + "bt_back_on.bmp"), WriteBmp24(22, 18, Fill(22, 18, 0xFF7A98B6, false)));
     files.emplace_back(UIName(folder + "ico_destination.bmp"), WriteBmp24(16, 21, Fill(16, 21, 0xFFD04040, false)));
     files.emplace_back(UIName(folder + "ico_location.bmp"), WriteBmp24(18, 17, Fill(18, 17, 0xFF40B040, false)));
+    files.emplace_back(UIName(folder + "icon_mouse.bmp"), WriteBmp24(16, 20, Fill(16, 20, 0xFFE8E8E8, true)));
+    files.emplace_back(UIName(folder + "back.bmp"), WriteBmp24(32, 32, Fill(32, 32, 0xFF303840, false)));
+    for (const char* look : {"_out.bmp", "_over.bmp", "_press.bmp"}) {
+        files.emplace_back(UIName(folder + "dropdown_on" + look), WriteBmp24(13, 18, Fill(13, 18, 0xFF8CA0B4, true)));
+    }
+    for (const char* name : {"NaviHelp_off.bmp", "NaviHelp_on.bmp"}) {
+        std::vector<DWORD> pixels = Fill(12, 12, name[10] == 'f' ? 0xFF5A7896 : 0xFF7A98B6, false);
+        PaintWord(pixels, 12, 3, 2, "?", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(std::string("navigation_interface\\") + name), WriteBmp24(12, 12, pixels));
+    }
 }
 
 // The route guide's companions: the route list's row icons and slim scroll bar, and the

@@ -72,7 +72,9 @@ std::string NavigationScript() {
                 std::to_string(count) + ", " + Quoted(actor.name) + ", '', 0, 0},";
     }
     return "maps = {{'velmora', 'Velmora', 5001, 80, 80}}\n"
-           "npcs = {" + npcs + "}\nmobs = {" + mobs + "}\n"
+           "npcs = {" +
+           npcs + "}\nmobs = {" + mobs +
+           "}\n"
            "local function row(t, i) local r = t[i] if r == nil then return nil end return unpack(r) end\n"
            "function queryNavi_MapInfo(i) return row(maps, i) end\n"
            "function queryNavi_NpcInfo(i) return row(npcs, i) end\n"

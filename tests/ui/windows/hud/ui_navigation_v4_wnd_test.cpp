@@ -225,6 +225,33 @@ TEST_F(NaviWindowTest, TheMinimizeBoxShrinksTheWindowAtTheNextWorldClick) {
     }
 }
 
+// In the game mode a left press in the world, not on a window, minimises the window
+// while its box is checked.
+TEST_F(NaviWindowTest, APressInTheGameWorldMinimisesTheWindowWhoseBoxIsChecked) {
+    LoadTables(FourMaps());
+    OnMap("alpha", 20, 20, [&](CGameMode& mode) {
+        UINavigationV4Wnd* navi = Navi();
+        ASSERT_NE(navi, nullptr);
+        navi->Move(0, 0);
+        navi->GetMinimizeBox()->SetCheck(1);
+        const auto press = [&](int x, int y) {
+            g_mouse.SetRawPosition(x, y);
+            mode.OnUpdate();
+            m_clock.Advance(500);
+            g_mouse.SetRawPosition(x, y);
+            g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
+            mode.OnUpdate();
+            g_mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0);
+            mode.OnUpdate();
+        };
+        press(100, 150);
+        EXPECT_FALSE(g_naviMgr.windowFlag) << "a press on the window itself";
+        press(620, 120); // beside the game mode's own windows
+        EXPECT_TRUE(g_naviMgr.windowFlag);
+        EXPECT_EQ(navi->GetWidth(), 134);
+    });
+}
+
 TEST_F(NaviWindowTest, ThePagesPlaceTheSearchPartOrPutItAway) {
     LoadTables(FourMaps());
     UINavigationV4Wnd* navi = Navi();
