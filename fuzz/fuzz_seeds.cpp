@@ -235,6 +235,17 @@ void NaviSeeds() {
     g_naviMgr.results.resize(1);
     const std::vector<BYTE> one = g_naviMgr.SerializeResults();
     Seed("navi_results", "one", std::string(one.begin(), one.end()));
+    // The guide's navigation block: idle, and with results, a selection and a target.
+    g_naviMgr.results.clear();
+    const std::vector<BYTE> idle = g_naviMgr.MakeReplaySnapshot();
+    Seed("navi_snapshot", "idle", std::string(idle.begin(), idle.end()));
+    g_naviMgr.results = {{1, map, -1, -1, "alpha"}, {2, smith, 10, 10, "Smith"}, {3, bat, -1000, -1000, "Bat"}};
+    g_naviMgr.selected = g_naviMgr.results[1];
+    g_naviMgr.target = g_naviMgr.results[0];
+    g_naviMgr.label = "alpha";
+    const std::vector<BYTE> busy = g_naviMgr.MakeReplaySnapshot();
+    Seed("navi_snapshot", "busy", std::string(busy.begin(), busy.end()));
+    g_naviMgr.Reset(true);
     g_naviMgr.LoadTables(nullptr);
 }
 

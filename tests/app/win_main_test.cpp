@@ -173,6 +173,8 @@ struct LoopView {
     // The world map: its class, the worlds its data read, and the two script functions and
     // the teleport table their script filled in the game state's host.
     bool worldMapRegistered = false;
+    // The navigation window's class.
+    bool navigationRegistered = false;
     int worldViewWorlds = -1;
     bool worldMapFunctions = false;
     std::vector<std::string> serviceDestinations;
@@ -417,6 +419,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.companionIds = {g_gameState.m_petId, g_gameState.m_homunId, g_gameState.m_mercId, g_gameState.m_elementalId};
     g_loop.gameStateHost = g_gameState.m_luaState;
     g_loop.worldMapRegistered = IsWindowClassRegistered("UITsMapWnd");
+    g_loop.navigationRegistered = IsWindowClassRegistered("UINavigationV4Wnd");
     g_loop.worldViewWorlds = g_worldViewData.GetWorldCount();
     g_loop.worldMapFunctions = g_gameState.m_luaState != nullptr &&
                                g_gameState.m_luaState->IsGlobalFunction("AddItmeTokestaServiceMapList") &&
@@ -838,6 +841,7 @@ TEST_F(Startup, TheWorldMapIsRegisteredAndItsDataAndScriptFunctionsReachTheGameS
                     "function queryWorld_List(i) if i <= 2 then return 'World' .. i, '', '', 'w.bmp' end end\n");
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
     EXPECT_TRUE(g_loop.worldMapRegistered);
+    EXPECT_TRUE(g_loop.navigationRegistered);
     EXPECT_EQ(g_loop.worldViewWorlds, 2) << "the game state's loading read the world list";
     EXPECT_TRUE(g_loop.worldMapFunctions);
     EXPECT_EQ(g_loop.serviceDestinations, std::vector<std::string>{"ferrum.rsw"});

@@ -15,6 +15,7 @@
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/lua_host_links.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/item_record.h"
 #include "gamedata/skill_queries.h"
@@ -305,6 +306,21 @@ TEST_F(DemoData, EveryItemHasItsNameItsPicturesAndItsGroundSpriteInItsOwnColour)
     }
     EXPECT_EQ(colours.size(), std::size(demo::kDemoItems)) << "each item its own colour";
     EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// The route guide reads the demo map's tables: a search finds its characters and monsters.
+TEST_F(DemoData, TheRouteGuideFindsTheDemoMapsCharactersAndMonsters) {
+    ASSERT_TRUE(g_naviMgr.LoadTables(g_gameState.m_luaState));
+    ASSERT_EQ(g_naviMgr.GetMapCount(), 1);
+    CNavi_ObjectList* map = g_naviMgr.FindMap("velmora");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetNpcs().size(), 4u);
+    EXPECT_EQ(map->GetMonsters().size(), 2u);
+    ASSERT_TRUE(g_naviMgr.StartSearch(demo::kTalkerKind.name, 2, true));
+    ASSERT_EQ(g_naviMgr.GetResultCount(), 1);
+    EXPECT_EQ(g_naviMgr.GetResult(0).Object()->GetPosition(), std::make_pair(43, 43));
+    g_naviMgr.Reset(true);
+    g_naviMgr.LoadTables(nullptr);
 }
 
 } // namespace

@@ -753,8 +753,7 @@ TEST_F(Snapshot, OwnersComeInTheRecordingOrder) {
     for (const SReplayChunkOwner& owner : GetReplayChunkOwners()) {
         ids.push_back(owner.id);
     }
-    EXPECT_EQ(ids, (std::vector<int>{3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 21, 17, 14, 15, 16, 22, 19, 18, 20}));
-    EXPECT_EQ(FindReplayChunkOwner(23), nullptr);
+    EXPECT_EQ(ids, (std::vector<int>{23, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 21, 17, 14, 15, 16, 22, 19, 18, 20}));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // tests can read what the game asked of the windows.
 #include "packets/services/item_window_services.h"
 #include "packets/services/mail_window_services.h"
-#include "packets/services/navigation_services.h"
 #include "support/recording_placeholder_wnd.h"
 
 namespace {
@@ -12,7 +11,6 @@ const bool g_installed = [] {
     UIRecordingPlaceholderWnd::Install(true);
     SetItemWindowServices(&GetItemWindowStandIn());
     SetMailWindowServices(&GetMailWindowStandIn());
-    SetNavigationWindowServices(&GetNavigationWindowStandIn());
     return true;
 }();
 

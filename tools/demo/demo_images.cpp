@@ -506,6 +506,55 @@ void AddHudBars(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("item\\am_ragetoss.bmp"), WriteBmp24(24, 24, icon));
 }
 
+// The navigation window's own buttons, each with a short word, its search field, combo
+// frame, bottom band and the marks of the route picture.
+void AddNavigationWindowPieces(std::vector<DemoFile>& files) {
+    const std::string folder = "navigation_interface3\\";
+    const struct {
+        const char* base;
+        int width;
+        const char* word;
+    } buttons[] = {
+        {"btn_close", 12, "X"},      {"btn_maximize", 12, "+"},           {"btn_roadlistwnd", 30, "LST"},
+        {"btn_share", 120, "SHARE"}, {"btn_getdirections", 120, "ROUTE"}, {"btn_Navidata_Open", 30, "FILE"},
+        {"btn_searchbar", 26, "GO"},
+    };
+    for (const auto& b : buttons) {
+        for (const char* look : {"_normal.bmp", "_over.bmp", "_press.bmp"}) {
+            std::vector<DWORD> pixels = Fill(b.width, 14, look[1] == 'n' ? 0xFF5A7896 : 0xFF7A98B6, false);
+            PaintWord(pixels, b.width, 2, 3, b.word, 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(folder + b.base + look), WriteBmp24(b.width, 14, pixels));
+        }
+    }
+    for (int style = 1; style <= 8; ++style) {
+        for (const char* look : {"_normal.bmp", "_over.bmp", "_press.bmp"}) {
+            std::vector<DWORD> pixels = Fill(30, 18, Shade(0xFF5A7896, 60 + 5 * (style - 1)), false);
+            const char digit[2] = {static_cast<char>('0' + style), 0};
+            PaintWord(pixels, 30, 12, 5, digit, 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(folder + "btn_roadIocn_select" + std::to_string(style) + look),
+                               WriteBmp24(30, 18, pixels));
+        }
+    }
+    files.emplace_back(UIName(folder + "bg_search.bmp"), WriteBmp24(113, 18, Fill(113, 18, 0xFFFFFFFF, false)));
+    files.emplace_back(UIName(folder + "bg_combo.bmp"), WriteBmp24(61, 18, Fill(61, 18, 0xFFE8E8E8, false)));
+    files.emplace_back(UIName(folder + "bg_down.bmp"), WriteBmp24(272, 24, Fill(272, 24, 0xFFB4C0CC, false)));
+    files.emplace_back(UIName(folder + "bg_dot.bmp"), WriteBmp24(128, 190, Fill(128, 190, 0xFFF4F4F4, false)));
+    files.emplace_back(UIName(folder + "bt_back.bmp"), WriteBmp24(22, 18, Fill(22, 18, 0xFF5A7896, false)));
+    files.emplace_back(UIName(folder + "bt_back_on.bmp"), WriteBmp24(22, 18, Fill(22, 18, 0xFF7A98B6, false)));
+    files.emplace_back(UIName(folder + "ico_destination.bmp"), WriteBmp24(16, 21, Fill(16, 21, 0xFFD04040, false)));
+    files.emplace_back(UIName(folder + "ico_location.bmp"), WriteBmp24(18, 17, Fill(18, 17, 0xFF40B040, false)));
+    files.emplace_back(UIName(folder + "icon_mouse.bmp"), WriteBmp24(16, 20, Fill(16, 20, 0xFFE8E8E8, true)));
+    files.emplace_back(UIName(folder + "back.bmp"), WriteBmp24(32, 32, Fill(32, 32, 0xFF303840, false)));
+    for (const char* look : {"_out.bmp", "_over.bmp", "_press.bmp"}) {
+        files.emplace_back(UIName(folder + "dropdown_on" + look), WriteBmp24(13, 18, Fill(13, 18, 0xFF8CA0B4, true)));
+    }
+    for (const char* name : {"NaviHelp_off.bmp", "NaviHelp_on.bmp"}) {
+        std::vector<DWORD> pixels = Fill(12, 12, name[10] == 'f' ? 0xFF5A7896 : 0xFF7A98B6, false);
+        PaintWord(pixels, 12, 3, 2, "?", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(std::string("navigation_interface\\") + name), WriteBmp24(12, 12, pixels));
+    }
+}
+
 // The route guide's companions: the route list's row icons and slim scroll bar, and the
 // road-icon picker's eight icons with its highlight frame.
 void AddNavigationPieces(std::vector<DemoFile>& files) {
@@ -729,6 +778,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddChatWindow(files);
     AddHudBars(files);
     AddNavigationPieces(files);
+    AddNavigationWindowPieces(files);
     AddButtonBarAndBooking(files);
     AddWorldMap(files);
     AddStorageAndShopWindows(files);

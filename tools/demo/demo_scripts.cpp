@@ -1,7 +1,12 @@
 #include "demo/demo_scripts.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "demo/demo_catalog.h"
 #include "demo/demo_sprites.h"
+#include "demo/demo_world_tables.h"
 
 namespace demo {
 
@@ -36,6 +41,50 @@ const char* ItemDescription(std::uint16_t id) {
     case 7033: return "A flower picked on the meadow.";
     default: return "An item of the demo.";
     }
+}
+
+// The route guide's tables of the demo map: the map, its characters and its monsters
+// (a monster's job word carries its count in the high half), no links, and the query
+// functions the guide reads them with.
+std::string NavigationScript() {
+    std::string npcs;
+    std::string mobs;
+    std::vector<std::int16_t> kinds;
+    int id = 1;
+    for (const DemoActorRow& actor : GetDemoWorldTables().actors) {
+        if (actor.role == DemoActorRole::Player) {
+            continue;
+        }
+        if (actor.role != DemoActorRole::Monster) {
+            npcs += "{'velmora', " + std::to_string(id++) + ", 101, " + std::to_string(actor.job) + ", " +
+                    Quoted(actor.name) + ", '', " + std::to_string(actor.x) + ", " + std::to_string(actor.y) + "},";
+            continue;
+        }
+        if (std::find(kinds.begin(), kinds.end(), actor.job) != kinds.end()) {
+            continue;
+        }
+        kinds.push_back(actor.job);
+        int count = 0;
+        for (const DemoActorRow& other : GetDemoWorldTables().actors) {
+            count += other.role == DemoActorRole::Monster && other.job == actor.job ? 1 : 0;
+        }
+        mobs += "{'velmora', " + std::to_string(id++) + ", 300, " + std::to_string(actor.job) + " + 65536 * " +
+                std::to_string(count) + ", " + Quoted(actor.name) + ", '', 0, 0},";
+    }
+    return "maps = {{'velmora', 'Velmora', 5001, 80, 80}}\n"
+           "npcs = {" +
+           npcs + "}\nmobs = {" + mobs +
+           "}\n"
+           "local function row(t, i) local r = t[i] if r == nil then return nil end return unpack(r) end\n"
+           "function queryNavi_MapInfo(i) return row(maps, i) end\n"
+           "function queryNavi_NpcInfo(i) return row(npcs, i) end\n"
+           "function queryNavi_MobInfo(i) return row(mobs, i) end\n"
+           "function queryNavi_LinkInfo(i) return nil end\n"
+           "function queryNavi_PickNpc(i) return nil end\n"
+           "function queryNavi_Distance_Map(k) return nil, 0 end\n"
+           "function queryNavi_NpcDistance_Map(k) return nil, 0 end\n"
+           "function queryNavi_Scroll(t) return 'NULL', 0, 0, 'NULL', 0, 0 end\n"
+           "function queryNavi_Scroll_Pass(t, q) return 0, 0 end\n";
 }
 
 // The skills: id words, names, no level to choose, a cost per level.
@@ -246,6 +295,7 @@ void AddScripts(std::vector<DemoFile>& files) {
         "function Get_Worldview_info_SelectBox_Color() return 255, 255, 255, 60 end\n");
     files.emplace_back(kFolder + "DataInfo\\TB_Layer_Priority.lua",
                        "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
+    files.emplace_back(kFolder + "Navigation\\Navi_f.lua", NavigationScript());
 }
 
 void AddItemTables(std::vector<DemoFile>& files) {

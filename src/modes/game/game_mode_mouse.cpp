@@ -116,6 +116,10 @@ void CGameMode::ProcessMouseInput() {
     }
     const DWORD now = timeGetTime();
     if (g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED) {
+        // A press in the world minimises the navigation window while its box asks so.
+        if (ui == 0) {
+            g_windowMgr.PollNavigationWindow();
+        }
         SendMsg(MM_END_SKILL_AIM, 0, 0, 0, 0);
         if (now - m_walkHoldTime > kWalkHoldResetMs) {
             m_walkHoldFlag = 0;

@@ -12,6 +12,7 @@
 #include "state/short_cut_image.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/wnd_state_chunk.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/social/entry_queue_mgr.h"
 
 namespace {
@@ -1066,6 +1067,8 @@ SReplayChunkOwner GameModeOwner(int id, std::vector<BYTE> (CGameMode::*write)(),
 
 const std::vector<SReplayChunkOwner>& GetReplayChunkOwners() {
     static const std::vector<SReplayChunkOwner> owners = {
+        {23, [] { return g_naviMgr.MakeReplaySnapshot(); },
+         [](const std::vector<BYTE>& bytes) { return g_naviMgr.RestoreReplaySnapshot(bytes); }},
         {3, CReplaySnapshot::MakeChunk3, CReplaySnapshot::ReadChunk3},
         {4, CReplaySnapshot::MakeChunk4, CReplaySnapshot::ReadChunk4},
         {6, CReplaySnapshot::MakeChunk6, CReplaySnapshot::ReadChunk6},

@@ -11,12 +11,13 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/services/chat_services.h"
-#include "packets/services/navigation_services.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
 namespace {
 
@@ -247,9 +248,11 @@ void ReplayWindowOpen(const CPacketReader& record) {
 void ReplaySearchResults(const CPacketReader& record) {
     g_windowMgr.DeleteWindow(WID_COMBOBOXWND);
     const std::size_t size = record.Length() - kHeaderSize;
-    SetRouteSearchResults(size != 0 ? record.Pointer(kHeaderSize, size) : nullptr, size);
-    if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND)) {
-        GetNavigationWindowServices().RefreshSearchList(*navigation);
+    g_naviMgr.LoadResultList(size != 0 ? record.Pointer(kHeaderSize, size) : nullptr, size);
+    // The list was recorded as loaded from a file: one group per result, as it was shown.
+    g_naviMgr.GroupResultsSingly();
+    if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND))) {
+        navigation->RefreshSearchList();
     }
 }
 
@@ -296,7 +299,7 @@ void OnReplayUiEvent(CGameMode& mode, CPacketReader& packet, int) {
         break;
     case kSearchResults: ReplaySearchResults(record); break;
     case kGuideToPosition:
-        StartRouteGuideToPosition(FieldText(record, 6, kMapNameField), record.I32(36), record.I32(40));
+        g_naviMgr.StartGuideToPosition(FieldText(record, 6, kMapNameField), record.I32(36), record.I32(40));
         break;
     case kWindowMessage: ReplayWindowMessage(record); break;
     case kWindowClose: ReplayWindowClose(record); break;

@@ -12,17 +12,18 @@
 #include "modes/game/game_mode.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
-#include "packets/services/navigation_services.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
+#include "support/navi_tables.h"
 #include "support/packet_builder.h"
 #include "support/ui_harness.h"
+#include "ui/controls/ui_list_box_navi_search.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
-#include "support/navi_tables.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
 namespace {
 
@@ -128,12 +129,10 @@ protected:
         }
         Log().clear();
         Drops().clear();
-        GetNavigationWindowStandIn().Clear();
     }
     void TearDown() override {
         g_windowMgr.Reset();
         ClearWindowClasses();
-        GetNavigationWindowStandIn().Clear();
         Log().clear();
         Drops().clear();
         g_itemDescTable.erase(kTonicId);
@@ -490,24 +489,29 @@ TEST_F(ReplayUiEvents, TheRouteGuideStartsToATargetAndToAPosition) {
 }
 
 // 911: the combo box goes, the guide takes the list, the open navigation window rebuilds
-// its search list.
+// its search list from it.
 TEST_F(ReplayUiEvents, SearchResultsReachTheGuideAndTheOpenNavigationWindow) {
+    RegisterWindowClass("UINavigationV4Wnd", [](int) -> UIWindow* { return new UINavigationV4Wnd; });
     for (const bool naviOpen : {true, false}) {
         g_windowMgr.Reset();
-        GetNavigationWindowStandIn().Clear();
         g_naviMgr.ClearResults();
+        g_naviMgr.ClearGroups();
         g_naviMgr.results.emplace_back(0, g_naviMgr.FindMap("ostrand"), 7, 8, " dock");
         const std::vector<BYTE> list = g_naviMgr.SerializeResults();
         g_naviMgr.ClearResults();
         Open(WID_COMBOBOXWND);
-        UIWindow* navigation = naviOpen ? Open(WID_NAVIGATIONV4WND) : nullptr;
+        auto* navigation = naviOpen ? dynamic_cast<UINavigationV4Wnd*>(Open(WID_NAVIGATIONV4WND)) : nullptr;
+        ASSERT_EQ(navigation != nullptr, naviOpen);
         Play({Event(911, Body().Bytes(list))});
         EXPECT_EQ(g_windowMgr.GetWindow(WID_COMBOBOXWND), nullptr) << naviOpen;
         ASSERT_EQ(g_naviMgr.GetResultCount(), 1) << naviOpen;
         EXPECT_EQ(g_naviMgr.GetResult(0).name, " dock");
-        EXPECT_EQ(GetNavigationWindowStandIn().GetRefreshed(),
-                  naviOpen ? std::vector<UIWindow*>{navigation} : std::vector<UIWindow*>{});
+        if (navigation != nullptr) {
+            EXPECT_EQ(navigation->GetGroupList()->GetRows(), (std::vector<std::string>{"[1] dock"}));
+        }
     }
+    g_windowMgr.Reset();
+    g_naviMgr.Reset(true);
 }
 
 // 914 closes the window of its id, except window 251.

@@ -23,6 +23,7 @@
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
@@ -229,10 +230,13 @@ TEST_F(WindowMgr, BringToFrontWaitsForTheWorldMapAndTheCharacterMaking) {
     g_windowMgr.BringToFront(navi);
     EXPECT_EQ(IndexInList(navi), static_cast<int>(g_windowMgr.GetZList().size()) - 1) << "only the navigation window";
 
+    // The world map embeds the navigation window; its deletion brings it back.
+    g_naviMgr.noWindow = true;
+    navi->SetShow(0);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSMAPWND));
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(Placeholder(navi)->Events(), (std::vector<std::string>{"not embedded", "not embedded", "refresh navi"}))
-        << "made, then told the map closed";
+    EXPECT_FALSE(g_naviMgr.noWindow) << "told the map closed";
+    EXPECT_EQ(navi->GetShow(), 1) << "laid out again";
     g_windowMgr.MakeWindow(WID_MAKECHARWND);
     g_windowMgr.BringToFront(sell);
     EXPECT_LT(IndexInList(sell), IndexInList(shop));

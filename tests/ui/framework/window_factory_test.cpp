@@ -87,6 +87,7 @@
 #include "ui/windows/hud/ui_hot_key_wnd.h"
 #include "ui/windows/hud/ui_memorial_dun_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/ui_job_list_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
@@ -399,7 +400,11 @@ const std::vector<Expect>& Expectations() {
         // The recording window binds its saved place; an empty one becomes (259, 230) as it is.
         {198, "UIReplayRECControlWnd", Sz(194, 34), At(259, 230)},
         {201, "UIMonsterDisplayWnd", Sz(100, 150), S(0, 0)},
-        {203, "UINavigationV4Wnd", Sz(272, 338), At(0, 0)},
+        // The navigation window stands where its saved entry, brought inside the screen, says.
+        {203, "UINavigationV4Wnd", Sz(272, 338), P([](const Screen&) {
+             const UIWindowRect& saved = g_windowMgr.GetRectInfo()[RECT_NAVIGATION];
+             return POINT{saved.x, saved.y};
+         })},
         {204, "UIQuestDisplay", Sz(250, 400), P([](const Screen& s) {
              return POINT{s.w - 320, 150};
          })},
@@ -494,6 +499,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
         {"UINotifyItemObtainWnd", [](UIWindow* w) { return dynamic_cast<UINotifyItemObtainWnd*>(w) != nullptr; }},
         {"UIItemIdentifyWnd", [](UIWindow* w) { return typeid(*w) == typeid(UIItemIdentifyWnd); }},
+        {"UINavigationV4Wnd", [](UIWindow* w) { return dynamic_cast<UINavigationV4Wnd*>(w) != nullptr; }},
         {"UIItemCompositionWnd", [](UIWindow* w) { return dynamic_cast<UIItemCompositionWnd*>(w) != nullptr; }},
         {"UIMakingArrowListWnd", [](UIWindow* w) { return dynamic_cast<UIMakingArrowListWnd*>(w) != nullptr; }},
         {"UIPetEggListWnd", [](UIWindow* w) { return dynamic_cast<UIPetEggListWnd*>(w) != nullptr; }},

@@ -14,6 +14,7 @@
 #include "ui/windows/hud/ui_mini_map_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_party_booking_help_wnd.h"
@@ -61,6 +62,7 @@ void RegisterHudWindowClasses() {
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
+    RegisterWindowClass("UINavigationV4Wnd", Make<UINavigationV4Wnd>);
     RegisterWindowClass("UISeekPartyListWnd", Make<UISeekPartyListWnd>);
     RegisterWindowClass("UISeekPartyMBWnd", Make<UISeekPartyMBWnd>);
     RegisterWindowClass("UISeekPartyWnd", Make<UISeekPartyWnd>);

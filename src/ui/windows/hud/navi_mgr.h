@@ -147,9 +147,30 @@ public:
     void ClearSelection();
     bool AddDestinationLine(const std::vector<std::string>& words);
     static std::pair<int, int> ParseCellPair(const std::string& text);
+    // The cell of a saved-places line: "x/y", each part read as atoi reads it; (-1, -1)
+    // for a part that is missing or lies outside 0 to 500.
+    static std::pair<int, int> ParseDataCell(const std::string& text);
     static bool ParseRouteOptions(const std::string& text, bool& a, bool& b, bool& c);
     std::vector<BYTE> SerializeResults() const;
     bool LoadResultList(const BYTE* data, std::size_t size);
+
+    // Replays: the guide's state as the recording's navigation block, its byte forms, and
+    // the guide calls written as navigation events while recording.
+    std::vector<BYTE> MakeReplaySnapshot() const;
+    // The offset reached, or -1 for a block that does not start with its begin chunk.
+    int RestoreReplaySnapshot(const BYTE* bytes, std::size_t size);
+    int RestoreReplaySnapshot(const std::vector<BYTE>& bytes) {
+        return RestoreReplaySnapshot(bytes.data(), bytes.size());
+    }
+    static std::vector<BYTE> WriteEntryBytes(const SNaviSearchResult& entry);
+    static std::vector<BYTE> WriteObjectBytes(const CNavi_Object& object);
+    static std::vector<BYTE> WriteLinkBytes(const CNavi_Link& link);
+    SNaviSearchResult ReadEntryBytes(const BYTE* bytes, std::size_t size) const;
+    CNavi_Object* ReadObjectBytes(const BYTE* bytes, std::size_t size) const;
+    CNavi_Link* ReadLinkBytes(const BYTE* bytes, std::size_t size) const;
+    // The bytes written (54 and 44), or 0 when no replay is recorded.
+    int RecordStartGuide(const std::string& mapName, int kind, int options, bool noWindowFlag, int x, int y, int jobId);
+    int RecordStartGuideToPosition(const std::string& mapName, int x, int y);
 
     // The names the other windows and the packet handlers use.
     bool SetTargetName(const std::string& query, int kind, bool noWindowFlag) {
@@ -244,6 +265,7 @@ public:
     int windowPage = 0;
 
 private:
+    void RestoreChunk(WORD tag, const BYTE* data, DWORD length);
     // The record of the map the player is on: by name, else by the name's alias.
     CNavi_ObjectList* PlayerMap() const;
     CNavi_ObjectList* FindMapOrAlias(const std::string& name) const;

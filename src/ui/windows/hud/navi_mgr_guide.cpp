@@ -7,12 +7,12 @@
 #include "graphics/formats/3d_attr.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
-#include "packets/services/navigation_services.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "world/3d_ground15.h"
 #include "world/world.h"
 
@@ -92,13 +92,14 @@ void CNaviMgr::OpenNavigationWindow() const {
 }
 
 void CNaviMgr::RefreshNavigationList() const {
-    if (UIWindow* navi = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND)) {
-        GetNavigationWindowServices().RefreshSearchList(*navi);
+    if (auto* navi = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND))) {
+        navi->RefreshSearchList();
     }
 }
 
 bool CNaviMgr::StartGuide(const std::string& mapName, int kind, int options, bool noWindowFlag, int x, int y,
                           int jobId) {
+    RecordStartGuide(mapName, kind, options, noWindowFlag, x, y, jobId);
     if (kind > 4 || kind < 0 || mapName.empty()) {
         return false;
     }
@@ -139,7 +140,7 @@ bool CNaviMgr::StartGuide(const std::string& mapName, int kind, int options, boo
     }
     if (!noWindow) {
         if (navi != nullptr) {
-            GetNavigationWindowServices().RefreshSearchList(*navi);
+            RefreshNavigationList();
         } else {
             g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND);
         }
@@ -148,6 +149,7 @@ bool CNaviMgr::StartGuide(const std::string& mapName, int kind, int options, boo
 }
 
 bool CNaviMgr::StartGuideToPosition(const std::string& mapName, int x, int y) {
+    RecordStartGuideToPosition(mapName, x, y);
     CNavi_ObjectList* map = FindMap(mapName);
     if (map == nullptr) {
         return false;
@@ -169,7 +171,7 @@ bool CNaviMgr::StartGuideToPosition(const std::string& mapName, int x, int y) {
         if (UIWindowHooks* hooks = NaviHooks(navi)) {
             hooks->RestartNaviFadeIn();
         }
-        GetNavigationWindowServices().RefreshSearchList(*navi);
+        RefreshNavigationList();
         if (UIWindowHooks* hooks = NaviHooks(navi)) {
             hooks->RefreshNaviPreview();
         }

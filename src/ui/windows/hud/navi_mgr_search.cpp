@@ -308,7 +308,7 @@ bool CNaviMgr::AddDestinationLine(const std::vector<std::string>& words) {
         return false;
     }
     CNavi_ObjectList* map = FindMap(words[0]);
-    const auto [x, y] = ParseCellPair(words[1]);
+    const auto [x, y] = ParseDataCell(words[1]);
     if (map == nullptr || x < 0) {
         return false;
     }
@@ -318,6 +318,20 @@ bool CNaviMgr::AddDestinationLine(const std::vector<std::string>& words) {
     }
     results.emplace_back(0, map, x, y, text);
     return true;
+}
+
+std::pair<int, int> CNaviMgr::ParseDataCell(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) {
+        return {-1, -1};
+    }
+    // Each part as atoi reads it: its leading digits, none giving 0.
+    const int x = std::atoi(text.substr(0, std::min<std::size_t>(slash, 9)).c_str());
+    const int y = std::atoi(text.substr(slash + 1, 9).c_str());
+    if (x < 0 || x > kLargestCell || y < 0 || y > kLargestCell) {
+        return {-1, -1};
+    }
+    return {x, y};
 }
 
 std::pair<int, int> CNaviMgr::ParseCellPair(const std::string& text) {

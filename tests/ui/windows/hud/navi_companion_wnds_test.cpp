@@ -11,11 +11,13 @@
 #include "locale/ui_path.h"
 #include "state/game_state.h"
 #include "support/window_picture.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_list_box_navi_search.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_static_bitmap.h"
 #include "ui/windows/hud/navi_fixture.h"
 #include "ui/windows/hud/ui_navigation_ruide_wnd.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/hud/ui_navigationroadicon_wnd.h"
 
 namespace navitest {
@@ -213,19 +215,15 @@ TEST_F(NaviWndsTest, AChosenIconGoesToTheNavigationWindowAndTheHighlightFollows)
     // Without the navigation window only the highlight moves.
     picker->OnLBtnUp(120, 30);
     EXPECT_EQ(std::make_pair(highlight->GetX(), highlight->GetY()), std::make_pair(118, 24));
-    ASSERT_NE(g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND), nullptr);
-    ASSERT_NE(Placeholder(WID_NAVIGATIONV4WND), nullptr);
+    WriteBitmap(std::string(kUIFolder) + "navigation_interface3\\btn_roadIocn_select5_normal.bmp", 30, 20,
+                std::vector<DWORD>(600, 0xFF20A040));
+    auto* navi = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND));
+    ASSERT_NE(navi, nullptr);
     picker->OnLBtnUp(20, 70);
     picker->OnLBtnUp(45, 70); // between two icons
     EXPECT_EQ(std::make_pair(highlight->GetX(), highlight->GetY()), std::make_pair(10, 60));
-    std::vector<std::pair<int, std::intptr_t>> sent;
-    for (const auto& m : Placeholder(WID_NAVIGATIONV4WND)->Messages()) {
-        if (m.message == UIM_SETSELECTION) {
-            sent.emplace_back(m.message, m.a);
-        }
-    }
-    EXPECT_EQ(sent, (std::vector<std::pair<int, std::intptr_t>>{{UIM_SETSELECTION, 5}}));
-    EXPECT_EQ(g_naviMgr.arrowSet, 6) << "the navigation window sets the guide's icon";
+    EXPECT_EQ(g_naviMgr.arrowSet, 5) << "the navigation window sets the guide's icon";
+    EXPECT_NE(navi->GetRoadIconButton()->GetBitmapName(0).find("btn_roadIocn_select5_normal.bmp"), std::string::npos);
     picker->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONROADICONWND), nullptr);
 }

@@ -109,9 +109,12 @@ TEST_F(NaviTest, APreviewOfAnInteriorShowsNoMark) {
     EXPECT_EQ(g_naviMgr.previewKind, 1);
     EXPECT_EQ(std::make_pair(g_naviMgr.previewMarkX, g_naviMgr.previewMarkY), std::make_pair(-1, -1));
     EXPECT_NE(g_naviMgr.previewPicture, nullptr);
-    UIRecordingPlaceholderWnd* navi = Placeholder(WID_NAVIGATIONV4WND);
+    // The guide opens the navigation window, shown and fading in.
+    UIWindow* navi = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
     ASSERT_NE(navi, nullptr);
-    EXPECT_EQ(navi->Events(), (std::vector<std::string>{"not embedded", "navi fade-in", "navi preview"}));
+    EXPECT_EQ(navi->GetShow(), 1);
+    EXPECT_EQ(navi->GetTargetAlpha(), 255u);
+    EXPECT_FALSE(g_naviMgr.noWindow);
     ASSERT_TRUE(g_naviMgr.StartGuideToPosition("beta", CNaviMgr::kWholeMap, 0));
     EXPECT_EQ(g_naviMgr.GetSelected().kind, 1);
     EXPECT_FALSE(g_naviMgr.StartGuideToPosition("Beta", 1, 1));

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "support/recording_placeholder_wnd.h"
+#include "ui/controls/ui_list_box_navi_search.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/hud/navi_fixture.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
 namespace navitest {
 namespace {
@@ -102,8 +104,11 @@ TEST_F(NaviTest, StartingASearchShowsTheResultsInTheOpenNavigationWindow) {
     ASSERT_TRUE(g_naviMgr.StartSearch("smith", 2, false));
     EXPECT_EQ(g_naviMgr.label, "smith");
     EXPECT_EQ(g_naviMgr.searchKind, 2);
-    ASSERT_EQ(Placeholder(WID_NAVIGATIONV4WND)->CountMessages(UIM_COMMAND), 1);
-    EXPECT_EQ(Placeholder(WID_NAVIGATIONV4WND)->Messages().back().a, 189);
+    // The open window is maximised and lists the groups.
+    auto* window = dynamic_cast<UINavigationV4Wnd*>(navi);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWidth(), UINavigationV4Wnd::kFullWidth);
+    EXPECT_EQ(window->GetGroupList()->GetRows(), (std::vector<std::string>{"[1]Smith"}));
     g_naviMgr.currentGroup = 0;
     g_naviMgr.focusedMember = 0;
     ASSERT_TRUE(g_naviMgr.SelectFocusedResult());

@@ -15,6 +15,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/framework/window_class_registry.h"
 #include "ui/windows/hud/ui_collection_system_wnd.h"
 #include "ui/windows/hud/ui_mini_btn_wnd.h"
 #include "ui/windows/hud/ui_navigation_help_wnd.h"
@@ -60,6 +61,9 @@ TEST_F(SmallHudTest, TheToggleButtonShowsAndHidesItsTarget) {
     button.OnDraw();
     EXPECT_EQ(button.GetDrawnBitmap(), "off.bmp") << "target -1 finds nothing";
 
+    // Any window will do as the target: a recording one shows what it was told.
+    RegisterWindowClass("UINavigationV4Wnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UINavigationV4Wnd", 0); });
     button.SetTarget(WID_NAVIGATIONV4WND);
     button.OnLBtnDown(3, 3);
     UIWindow* target = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);

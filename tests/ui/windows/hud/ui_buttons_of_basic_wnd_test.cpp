@@ -23,7 +23,9 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
 #include "ui/windows/login_side_fixture.h"
 #include "ui/windows/social/entry_queue_mgr.h"
 
@@ -292,15 +294,11 @@ TEST_F(ButtonBarTest, TheNavigationButtonClosesAnOpenNavigationWindowByItsComman
     Bar* bar = MakeBar(100);
     ASSERT_NE(bar, nullptr);
     bar->SendMsg(nullptr, UIM_COMMAND, Bar::kNavigation, 0, 0, 0);
-    auto* navigation = Placeholder(WID_NAVIGATIONV4WND);
-    ASSERT_NE(navigation, nullptr);
+    ASSERT_NE(dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND)), nullptr);
+    g_naviMgr.label = "lighthouse";
     bar->SendMsg(nullptr, UIM_COMMAND, Bar::kNavigation, 0, 0, 0);
-    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), navigation) << "the window closes itself";
-    int closes = 0;
-    for (const auto& m : navigation->Messages()) {
-        closes += m.message == UIM_COMMAND && m.a == CMD_CLOSE ? 1 : 0;
-    }
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "the window closed itself";
+    EXPECT_EQ(g_naviMgr.label, "") << "closing while not guiding resets the guide";
 }
 
 TEST_F(ButtonBarTest, TheBarMatchesItsPicture) {

@@ -1,0 +1,607 @@
+// The navigation window made by id through the window manager over the real route guide
+// on generated tables: its layouts, commands, map view, shared links and saved places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/mouse.h"
+#include "locale/ui_path.h"
+#include "modes/game/game_mode_msg_ids.h"
+#include "state/game_state.h"
+#include "support/fake_mode.h"
+#include "support/golden_image.h"
+#include "support/test_chat_window.h"
+#include "support/window_picture.h"
+#include "ui/controls/ui_bitmap_button.h"
+#include "ui/controls/ui_check_box.h"
+#include "ui/controls/ui_edit_ctrl_variants.h"
+#include "ui/controls/ui_list_box_navi_search.h"
+#include "ui/controls/ui_static_text.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/hud/navi_fixture.h"
+#include "ui/windows/hud/ui_navigation_v4_wnd.h"
+
+namespace navitest {
+namespace {
+
+// A focusable window that keeps the links it is handed.
+class LinkSink : public UIWindow {
+public:
+    bool CanFocus() override { return true; }
+    int SendMsg(UIWindow*, int message, std::intptr_t a, std::intptr_t, std::intptr_t, std::intptr_t) override {
+        if (message == UIM_INSERTNAVILINK && a != 0) {
+            links.push_back(reinterpret_cast<const char*>(a));
+        }
+        return 0;
+    }
+    std::vector<std::string> links;
+};
+
+// The test chat window with a sink as its message line.
+class SinkChatWindow : public testsupport::TestChatWindow {
+public:
+    SinkChatWindow() : sink(new LinkSink()) {
+        area->AddChild(sink);
+        messageEdit = nullptr;
+    }
+    UIWindow* GetChatInputLine() override { return sink; }
+    void OpenChatInput() override {
+        ++inputOpened;
+        g_windowMgr.SetChatInputActive(true);
+        g_windowMgr.SetFocus(sink);
+    }
+    LinkSink* sink;
+};
+
+using Point = std::pair<int, int>;
+
+Point At(const UIWindow* w) { return {w->GetX(), w->GetY()}; }
+
+class NaviWindowTest : public NaviTest {
+protected:
+    void SetUp() override {
+        NaviTest::SetUp();
+        RegisterWindowClass("UINewChatWnd", [](int) -> UIWindow* { return new SinkChatWindow(); });
+        g_windowMgr.SetChatInputActive(false);
+        const std::string folder = std::string(kUIFolder) + "navigation_interface3\\";
+        for (const char* base : {"btn_close", "btn_maximize", "btn_roadlistwnd", "btn_share", "btn_getdirections",
+                                 "btn_Navidata_Open", "btn_searchbar"}) {
+            for (const char* look : {"_normal.bmp", "_over.bmp", "_press.bmp"}) {
+                WriteBitmap(folder + base + look, 20, 14, std::vector<DWORD>(280, 0xFF406080));
+            }
+        }
+        WriteBitmap(folder + "bg_search.bmp", 113, 18, std::vector<DWORD>(113 * 18, 0xFFFFFFFF));
+    }
+    void TearDown() override {
+        g_naviMgr.windowFlag = false;
+        g_naviMgr.windowPage = 0;
+        g_naviMgr.arrowSet = 1;
+        g_windowMgr.SetChatInputActive(false);
+        NaviTest::TearDown();
+    }
+
+    static UINavigationV4Wnd* Navi() {
+        return dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND));
+    }
+    static SinkChatWindow* Chat() { return dynamic_cast<SinkChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND)); }
+    static void Command(UIWindow* window, int id, std::intptr_t value = 0) {
+        window->SendMsg(nullptr, UIM_COMMAND, id, value, 0, 0);
+    }
+    static void Search(UINavigationV4Wnd* navi, const std::string& text) {
+        navi->GetSearchEdit()->SetText(text.c_str());
+        navi->SendMsg(navi->GetSearchEdit(), UIM_DEFAULT, 0, 0, 0, 0);
+    }
+    // The six controls of the search part.
+    static std::vector<Point> SearchPart(const UINavigationV4Wnd* navi) {
+        return {At(navi->GetCountText()),  At(navi->GetGroupList()),   At(navi->GetMemberList()),
+                At(navi->GetServiceBox()), At(navi->GetShareButton()), At(navi->GetDirectionsButton())};
+    }
+    static void Type(CGameMode& mode, const std::string& line) {
+        int code = 0;
+        std::string parts[3];
+        const int position = g_gameState.ParseChatCommand(line.c_str(), code, parts);
+        if (position != -1) {
+            g_windowMgr.SetChatText(line.substr(static_cast<std::size_t>(position)));
+        }
+        mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+    }
+    // The window with its shown children drawn over it where they stand.
+    static testsupport::Picture Composed(UIWindow& window) {
+        testsupport::Picture picture = testsupport::WindowPicture(window);
+        for (UIWindow* child : window.GetChildren()) {
+            if (child->GetShow() == 0) {
+                continue;
+            }
+            child->InvalidateAll();
+            child->UpdateSurface(1);
+            const testsupport::Picture part = Composed(*child);
+            for (int y = 0; y < part.height; ++y) {
+                for (int x = 0; x < part.width; ++x) {
+                    const int px = child->GetX() + x;
+                    const int py = child->GetY() + y;
+                    const DWORD pixel = part.At(x, y);
+                    if (px >= 0 && py >= 0 && px < picture.width && py < picture.height &&
+                        (pixel & 0xFFFFFF) != 0xFF00FF) {
+                        picture.pixels[static_cast<std::size_t>(py) * picture.width + px] = pixel;
+                    }
+                }
+            }
+        }
+        return picture;
+    }
+    static std::filesystem::path DataFolder() { return std::filesystem::current_path() / "Navigationdata"; }
+    static void WriteDataFile(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(DataFolder());
+        std::ofstream(DataFolder() / name, std::ios::binary) << text;
+    }
+};
+
+const std::vector<Point> kSearchPlaces = {{20, 48}, {1, 70}, {139, 166}, {146, 247}, {145, 263}, {145, 288}};
+const std::vector<Point> kAway(6, Point{-1000, -1000});
+
+TEST_F(NaviWindowTest, ASearchFromTheFieldListsGroupsAndAChosenGroupItsMembers) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    EXPECT_EQ(std::make_pair(navi->GetWidth(), navi->GetHeight()), std::make_pair(272, 338));
+    Search(navi, "");
+    EXPECT_TRUE(navi->GetGroupList()->GetRows().empty()) << "an empty field searches nothing";
+    Search(navi, "a");
+    EXPECT_EQ(g_naviMgr.label, "a");
+    const std::vector<std::string>& groups = navi->GetGroupList()->GetRows();
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(std::string(navi->GetCountText()->GetText()), "M3210") << "formatted through the message table";
+    // Choosing a group lists its members and selects the first.
+    const auto beta = std::find(groups.begin(), groups.end(), "[2]beta");
+    ASSERT_NE(beta, groups.end()) << testing::PrintToString(groups);
+    const int row = static_cast<int>(beta - groups.begin());
+    navi->GetGroupList()->SendMsg(nullptr, UIM_SETSELECTION, row, 0, 0, 0);
+    Command(navi, UINavigationV4Wnd::kGroupListId, row);
+    const std::vector<std::string>& members = navi->GetMemberList()->GetRows();
+    EXPECT_EQ(members.size(), 2u);
+    EXPECT_NE(std::find(members.begin(), members.end(), "Beta Field"), members.end());
+    EXPECT_EQ(g_naviMgr.GetSelected().EntryMap(), g_naviMgr.FindMap("beta"));
+    // Directions to it from the map: the route page (the mode's start made the windows again).
+    OnMap("alpha", 27, 20, [&](CGameMode&) {
+        UINavigationV4Wnd* shown = Navi();
+        ASSERT_NE(shown, nullptr);
+        Command(shown, UINavigationV4Wnd::kCmdDirections);
+        EXPECT_EQ(g_naviMgr.windowPage, 1);
+        EXPECT_EQ(RouteNames(), std::vector<std::string>{"east gate"});
+        EXPECT_EQ(SearchPart(shown), kAway);
+    });
+}
+
+TEST_F(NaviWindowTest, MonsterCountsNameTheirClass) {
+    CNavi_ObjectList map(0, "m", "M", 10, 10, 5001);
+    struct Case {
+        int count;
+        std::string text;
+    };
+    const Case cases[] = {{0, "Bat"},          {1, "Bat (M2453)"},  {5, "Bat (M2452)"},  {20, "Bat (M2451)"},
+                          {50, "Bat (M2450)"}, {99, "Bat (M2450)"}, {100, "Bat (M2449)"}};
+    for (const Case& c : cases) {
+        CNavi_Object bat(300, 1002 + 65536 * c.count, "Bat", "BAT", 5, 0, &map);
+        EXPECT_EQ(UINavigationV4Wnd::MakeMonsterText(SNaviSearchResult(3, &bat, -1000, -1000, "")), c.text) << c.count;
+    }
+}
+
+TEST_F(NaviWindowTest, TheMinimizeBoxShrinksTheWindowAtTheNextWorldClick) {
+    LoadTables(FourMaps());
+    for (const int checked : {0, 1}) {
+        UINavigationV4Wnd* navi = Navi();
+        ASSERT_NE(navi, nullptr);
+        navi->GetMinimizeBox()->SetCheck(checked);
+        EXPECT_EQ(navi->GetMinimizeBox()->GetId(), UINavigationV4Wnd::kMinimizeBoxId);
+        EXPECT_FALSE(g_naviMgr.permitLinks202to204) << "its click is no route option";
+        g_windowMgr.PollNavigationWindow();
+        if (checked == 0) {
+            EXPECT_EQ(navi->GetWidth(), 272);
+            g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+            continue;
+        }
+        EXPECT_EQ(std::make_pair(navi->GetWidth(), navi->GetHeight()), std::make_pair(134, 61));
+        EXPECT_TRUE(g_naviMgr.windowFlag);
+        EXPECT_EQ(navi->GetTargetAlpha(), 170u);
+        EXPECT_EQ(At(navi->GetCloseButton()), Point(134 - 15, 2));
+        EXPECT_EQ(At(navi->GetMaximizeButton()), Point(134 - 32, 2));
+        for (const UIWindow* child : navi->GetChildren()) {
+            if (child != navi->GetCloseButton() && child != navi->GetMaximizeButton()) {
+                EXPECT_EQ(At(child), Point(-1000, -1000));
+            }
+        }
+        // A click on the small strip only fades it.
+        navi->OnLBtnUp(40, 30);
+        EXPECT_EQ(navi->GetTargetAlpha(), 153u);
+        Command(navi, UINavigationV4Wnd::kCmdMaximize);
+        EXPECT_EQ(navi->GetWidth(), 272);
+        EXPECT_EQ(navi->GetTargetAlpha(), 255u);
+        g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+    }
+}
+
+// In the game mode a left press in the world, not on a window, minimises the window
+// while its box is checked.
+TEST_F(NaviWindowTest, APressInTheGameWorldMinimisesTheWindowWhoseBoxIsChecked) {
+    LoadTables(FourMaps());
+    OnMap("alpha", 20, 20, [&](CGameMode& mode) {
+        UINavigationV4Wnd* navi = Navi();
+        ASSERT_NE(navi, nullptr);
+        navi->Move(0, 0);
+        navi->GetMinimizeBox()->SetCheck(1);
+        const auto press = [&](int x, int y) {
+            g_mouse.SetRawPosition(x, y);
+            mode.OnUpdate();
+            m_clock.Advance(500);
+            g_mouse.SetRawPosition(x, y);
+            g_mouse.OnMessage(nullptr, WM_LBUTTONDOWN, 0, 0);
+            mode.OnUpdate();
+            g_mouse.OnMessage(nullptr, WM_LBUTTONUP, 0, 0);
+            mode.OnUpdate();
+        };
+        press(100, 150);
+        EXPECT_FALSE(g_naviMgr.windowFlag) << "a press on the window itself";
+        press(620, 120); // beside the game mode's own windows
+        EXPECT_TRUE(g_naviMgr.windowFlag);
+        EXPECT_EQ(navi->GetWidth(), 134);
+    });
+}
+
+TEST_F(NaviWindowTest, ThePagesPlaceTheSearchPartOrPutItAway) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    struct Case {
+        int page;
+        std::vector<Point> places;
+    };
+    for (const Case& c : {Case{0, kSearchPlaces}, Case{1, kAway}, Case{2, kAway}}) {
+        g_naviMgr.windowPage = c.page;
+        navi->Refresh();
+        EXPECT_EQ(SearchPart(navi), c.places) << c.page;
+        EXPECT_EQ(At(navi->GetBackButton()), Point(4, 21));
+        EXPECT_EQ(At(navi->GetRoadIconButton()), Point(237, 317));
+        EXPECT_EQ(At(navi->GetMinimizeBox()), Point(9, 321));
+        EXPECT_EQ(At(navi->GetMaximizeButton()), Point(-1000, -1000));
+    }
+}
+
+TEST_F(NaviWindowTest, TheBackButtonMovesBetweenPagesByTargetAndGuide) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    CNavi_ObjectList* beta = g_naviMgr.FindMap("beta");
+    struct Case {
+        bool target;
+        int guideMode;
+        int page;
+        int after;
+    };
+    const Case cases[] = {
+        {true, 0, 1, 0},  {true, 0, 2, 0},  {true, 2, 2, 1},  {true, 0, 0, 1},
+        {false, 0, 2, 0}, {false, 2, 2, 1}, {false, 0, 1, 1}, {false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_naviMgr.target = c.target ? SNaviSearchResult(1, beta) : SNaviSearchResult();
+        g_naviMgr.guideMode = c.guideMode;
+        g_naviMgr.windowPage = c.page;
+        navi->Refresh();
+        Command(navi, UINavigationV4Wnd::kCmdBack);
+        EXPECT_EQ(g_naviMgr.windowPage, c.after) << c.target << " " << c.guideMode << " " << c.page;
+        EXPECT_EQ(SearchPart(navi), c.after == 0 ? kSearchPlaces : kAway)
+            << c.target << " " << c.guideMode << " " << c.page;
+    }
+}
+
+TEST_F(NaviWindowTest, LinkCodesAreTwoBase62DigitsAndANegativeIsAThousand) {
+    EXPECT_EQ(UINavigationV4Wnd::MakeNaviLink("gamma", 5, 70), "<NAVIL>gamma0518</NAVIL>");
+    EXPECT_EQ(UINavigationV4Wnd::MakeNaviLink("gamma", -1, 1000), "<NAVIL>gammag8g8</NAVIL>");
+}
+
+TEST_F(NaviWindowTest, SharingACharacterOrAMonsterLinksItAndAMapOpensTheMapView) {
+    LoadTables(FourMaps());
+    SinkChatWindow* chat = Chat();
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(navi, nullptr);
+    CNavi_ObjectList* gamma = g_naviMgr.FindMap("gamma");
+    CNavi_ObjectList* beta = g_naviMgr.FindMap("beta");
+    struct Case {
+        SNaviSearchResult selected;
+        std::vector<std::string> links;
+        int page;
+    };
+    const Case cases[] = {
+        {SNaviSearchResult(2, gamma->GetNpcs().front()), {"<NAVIL>gamma0p0p</NAVIL>"}, 0},
+        {SNaviSearchResult(3, beta->GetMonsters().front()), {"<NAVIL>betag8g8</NAVIL>"}, 0},
+        {SNaviSearchResult(1, beta), {}, 2},
+        {SNaviSearchResult(), {}, 0},
+    };
+    for (const Case& c : cases) {
+        chat->sink->links.clear();
+        g_naviMgr.windowPage = 0;
+        g_naviMgr.selected = c.selected;
+        g_windowMgr.SetFocus(navi->GetSearchEdit());
+        Command(navi, UINavigationV4Wnd::kCmdShare);
+        EXPECT_EQ(chat->sink->links, c.links) << c.selected.kind;
+        EXPECT_EQ(g_naviMgr.windowPage, c.page) << c.selected.kind;
+    }
+    EXPECT_EQ(navi->GetHintTime(), 100000u + UINavigationV4Wnd::kHintMs);
+    EXPECT_EQ(navi->GetSearchEdit()->GetText(), "") << "nothing went into the search field";
+}
+
+TEST_F(NaviWindowTest, ALinkGoesIntoTheChatInputOrIntoAnotherFocusedEdit) {
+    LoadTables(FourMaps());
+    SinkChatWindow* chat = Chat();
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(navi, nullptr);
+    auto* other = new LinkSink();
+    navi->AddChild(other);
+    struct Case {
+        UIWindow* focus;
+        bool chatOpen;
+        int opened;
+        LinkSink* lands;
+    };
+    const Case cases[] = {
+        {nullptr, false, 1, chat->sink},
+        {navi->GetSearchEdit(), false, 1, chat->sink},
+        {navi->GetSearchEdit(), true, 0, chat->sink},
+        {chat->sink, false, 1, chat->sink},
+        {chat->sink, true, 0, chat->sink},
+        {other, false, 0, other},
+    };
+    for (const Case& c : cases) {
+        chat->sink->links.clear();
+        other->links.clear();
+        chat->inputOpened = 0;
+        g_windowMgr.SetChatInputActive(c.chatOpen);
+        g_windowMgr.SetFocus(c.focus);
+        navi->InsertNaviLink("gamma", 5, 70);
+        EXPECT_EQ(chat->inputOpened, c.opened);
+        EXPECT_EQ(c.lands->links, std::vector<std::string>{"<NAVIL>gamma0518</NAVIL>"});
+        EXPECT_EQ(chat->sink->links.size() + other->links.size(), 1u);
+    }
+    navi->RemoveChild(other, true);
+}
+
+TEST_F(NaviWindowTest, AClickInTheMapViewSharesTheCellUnderIt) {
+    struct Case {
+        int w, h, x, y;
+        bool inside;
+        int cx, cy;
+    };
+    // Inside the square the cell is computed even where it lies beside the map.
+    const Case cases[] = {
+        {265, 265, 3, 46, true, 0, 265},
+        {200, 100, 3, 46, false, 0, 150},
+        {100, 200, 3, 46, false, -50, 200},
+        {265, 265, 269, 312, false, 266, -1},
+    };
+    for (const Case& c : cases) {
+        int cx = 0;
+        int cy = 0;
+        EXPECT_EQ(UINavigationV4Wnd::MapViewCell(c.x, c.y, c.w, c.h, cx, cy), c.inside) << c.w << "x" << c.h;
+        EXPECT_EQ(std::make_pair(cx, cy), std::make_pair(c.cx, c.cy)) << c.w << "x" << c.h;
+    }
+    int cx = 0;
+    int cy = 0;
+    EXPECT_FALSE(UINavigationV4Wnd::MapViewCell(270, 100, 265, 265, cx, cy)) << "outside the square";
+    // Through the window: page 2 on a selected map shares its cell into the chat input.
+    testsupport::NaviTables tables = FourMaps();
+    tables.maps = "{'square', 'Square Field', 5001, 265, 265}";
+    tables.npcs = tables.mobs = tables.links = tables.dist = tables.npcdist = "";
+    LoadTables(tables);
+    SinkChatWindow* chat = Chat();
+    UINavigationV4Wnd* navi = Navi();
+    g_naviMgr.selected = SNaviSearchResult(1, g_naviMgr.FindMap("square"));
+    for (const int page : {0, 2}) {
+        g_naviMgr.windowPage = page;
+        navi->OnLBtnUp(3, 46);
+    }
+    EXPECT_EQ(chat->sink->links, std::vector<std::string>{"<NAVIL>square004h</NAVIL>"});
+}
+
+TEST_F(NaviWindowTest, ClosingWhileGuidingAsksAndOtherwiseResetsAndCloses) {
+    LoadTables(FourMaps());
+    for (const int answer : {CMD_NO, CMD_YES}) {
+        testsupport::FakeModeScript script;
+        script.update = [answer](testsupport::FakeMode&) {
+            if (UIWindow* box = g_windowMgr.GetModalWindow()) {
+                box->SendMsg(nullptr, UIM_COMMAND, answer, 0, 0, 0);
+            }
+        };
+        script.body = [&](testsupport::FakeMode&) {
+            UINavigationV4Wnd* navi = Navi();
+            ASSERT_NE(navi, nullptr);
+            g_naviMgr.guideMode = 2;
+            g_naviMgr.windowPage = 1;
+            g_naviMgr.target = SNaviSearchResult(1, g_naviMgr.FindMap("gamma"));
+            Command(navi, CMD_CLOSE);
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), navi) << "the window stays";
+            EXPECT_EQ(g_naviMgr.guideMode, answer == CMD_YES ? 1 : 2);
+            EXPECT_EQ(g_naviMgr.windowPage, answer == CMD_YES ? 0 : 1);
+            EXPECT_EQ(g_naviMgr.GetTarget().entry == nullptr, answer == CMD_YES);
+            g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+        };
+        g_modeMgr.Reset();
+        testsupport::UseFakeModes(script);
+        g_modeMgr.Run(2, "test.rsw");
+        testsupport::ClearFakeModes();
+    }
+    g_naviMgr.guideMode = 0;
+    UINavigationV4Wnd* navi = Navi();
+    g_naviMgr.label = "gamma";
+    g_naviMgr.windowPage = 2;
+    Command(navi, CMD_CLOSE);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
+    EXPECT_EQ(g_naviMgr.label, "");
+    EXPECT_EQ(g_naviMgr.windowPage, 0);
+}
+
+TEST_F(NaviWindowTest, TheHintAndTheCrossHairStopAtTheirEdges) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    navi->Move(0, 0);
+    g_naviMgr.windowPage = 2;
+    navi->Refresh();
+    struct Case {
+        int mx;
+        bool bar;
+    };
+    for (const Case& c : {Case{3, false}, Case{4, true}, Case{268, true}, Case{269, false}}) {
+        g_mouse.SetX(c.mx);
+        g_mouse.SetY(20);
+        navi->InvalidateAll();
+        navi->UpdateSurface(1);
+        // FillRect takes its colour as 0xAABBGGRR: the bar's 0xFFAA2200 reads back as 0x0022AA.
+        EXPECT_EQ((PixelAt(*navi, c.mx, 150) & 0xFFFFFF) == 0x0022AA, c.bar) << c.mx;
+    }
+}
+
+TEST_F(NaviWindowTest, DataFileLinesBecomePlacesByTheirRules) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    struct Case {
+        std::string line;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"gamma 12/34 w1 w2\n", {"[1] w1 w2"}},
+        {"gamma,12/34,w1,w2\n", {"[1] w1 w2"}},
+        {"gamma 150/180 old well\n", {"[1] old well"}},
+        {"gamma 501/10 x\n", {}},
+        {"gamma -1/10 x\n", {}},
+        {"gamma 12/ x\n", {}},
+        {"gamma /34 x\n", {}},
+        {"gamma 12 x\n", {}},
+        {"gamma 12/34/56 x\n", {"[1] x"}},
+        {"gamma a/b x\n", {"[1] x"}},
+        {"gamma 0/500\n", {"[1]gamma"}},
+        {"nowhere 1/1 x\n", {}},
+        {"gamma\n", {}},
+        {"gamma 7/8 pier\r\n", {"[1] pier\r"}},
+        {"gamma 7/8\r\n", {"[1]gamma"}},
+    };
+    for (const Case& c : cases) {
+        WriteDataFile("one.txt", c.line);
+        navi->SetFileNames({"one.txt"});
+        ASSERT_TRUE(navi->LoadNaviDataFile(0)) << c.line;
+        EXPECT_EQ(navi->GetGroupList()->GetRows(), c.rows) << c.line;
+    }
+    // The position of a kept line.
+    WriteDataFile("one.txt", "gamma 12/34 w1 w2\ngamma 7/8\r\n");
+    ASSERT_TRUE(navi->LoadNaviDataFile(0));
+    ASSERT_EQ(g_naviMgr.GetResultCount(), 2);
+    EXPECT_EQ(std::make_pair(g_naviMgr.GetResult(0).x, g_naviMgr.GetResult(0).y), std::make_pair(12, 34));
+    EXPECT_EQ(std::make_pair(g_naviMgr.GetResult(1).x, g_naviMgr.GetResult(1).y), std::make_pair(7, 8));
+    EXPECT_EQ(g_naviMgr.GetResult(0).name, " w1 w2");
+}
+
+TEST_F(NaviWindowTest, TheFileListIsOfferedAndOnlyItsPlainNamesOpen) {
+    LoadTables(FourMaps());
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    for (const int files : {3, 10, 11}) {
+        std::filesystem::remove_all(DataFolder());
+        for (int i = 0; i < files; ++i) {
+            WriteDataFile("f" + std::to_string(i) + ".txt", "gamma 1/1 x\n");
+        }
+        WriteDataFile("notes.md", "gamma 1/1 x\n");
+        Command(navi, UINavigationV4Wnd::kCmdDataFiles);
+        EXPECT_EQ(navi->GetFileNames().size(), static_cast<std::size_t>(files));
+        UIWindow* list = g_windowMgr.GetWindow(WID_COMBOBOXWND);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(std::make_pair(list->GetWidth(), list->GetHeight()), std::make_pair(160, std::min(16 * files, 160)));
+    }
+    // A pick from the list loads that file; a row past the list does nothing.
+    navi->SendMsg(g_windowMgr.GetWindow(WID_COMBOBOXWND), UIM_COMBO_SELCHANGE, 2, 0, 0, 0);
+    EXPECT_EQ(g_naviMgr.GetResultCount(), 1);
+    g_naviMgr.ClearResults();
+    EXPECT_FALSE(navi->LoadNaviDataFile(11));
+    EXPECT_FALSE(navi->LoadNaviDataFile(-1));
+    // A name that leaves the folder is refused.
+    std::ofstream(std::filesystem::current_path() / "outside.txt") << "gamma 1/1 x\n";
+    navi->SetFileNames({"..\\outside.txt", "../outside.txt", ""});
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(navi->LoadNaviDataFile(row)) << row;
+    }
+    EXPECT_EQ(g_naviMgr.GetResultCount(), 0);
+    // A file without a valid line leaves the list empty and counts no group.
+    WriteDataFile("empty.txt", "nowhere 1/1\n\n");
+    navi->SetFileNames({"empty.txt"});
+    EXPECT_TRUE(navi->LoadNaviDataFile(0));
+    EXPECT_TRUE(navi->GetGroupList()->GetRows().empty());
+    std::filesystem::remove_all(DataFolder());
+}
+
+// The real path: a chat command in the game mode opens the window, a search, a route and
+// a shared link run through it, and the window manager draws it.
+TEST_F(NaviWindowTest, AChatCommandOpensTheWindowThatSearchesRoutesSharesAndIsDrawn) {
+    LoadTables(FourMaps());
+    OnMap("alpha", 27, 20, [&](CGameMode& mode) {
+        SinkChatWindow* chat = Chat();
+        ASSERT_NE(chat, nullptr);
+        Type(mode, "/naviopen");
+        auto* navi = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND));
+        ASSERT_NE(navi, nullptr);
+        g_windowMgr.SetFocus(navi->GetSearchEdit());
+        Search(navi, "smith");
+        ASSERT_EQ(navi->GetGroupList()->GetRows(), std::vector<std::string>{"[1]Smith"});
+        navi->GetGroupList()->OnLBtnDown(5, 3);
+        EXPECT_EQ(navi->GetMemberList()->GetRows(), std::vector<std::string>{"gamma [25,25]"});
+        Command(navi, UINavigationV4Wnd::kCmdDirections);
+        EXPECT_EQ(g_naviMgr.windowPage, 1);
+        EXPECT_FALSE(g_naviMgr.route.empty());
+        EXPECT_EQ(g_naviMgr.GetTarget().Object(), g_naviMgr.FindMap("gamma")->GetNpcs().front());
+        Command(navi, UINavigationV4Wnd::kCmdBack);
+        EXPECT_EQ(g_naviMgr.windowPage, 0);
+        Command(navi, UINavigationV4Wnd::kCmdShare);
+        EXPECT_EQ(chat->sink->links, std::vector<std::string>{"<NAVIL>gamma0p0p</NAVIL>"});
+        navi->Invalidate();
+        g_windowMgr.RenderWindows();
+        EXPECT_EQ(PixelAt(*navi, 100, 43) & 0xFFFFFF, 0xCCCCCCu) << "the line under the title";
+        EXPECT_EQ(PixelAt(*navi, 138, 60) & 0xFFFFFF, 0xCCCCCCu) << "the search view's column line";
+    });
+}
+
+// Pictures: the route page with its path and texts, and the small strip.
+TEST_F(NaviWindowTest, TheRoutePageAndTheMinimisedStripMatchTheirPictures) {
+    LoadTables(FourMaps());
+    const std::string folder = std::string(kUIFolder) + "navigation_interface3\\";
+    WriteBitmap(folder + "ico_destination.bmp", 8, 10, std::vector<DWORD>(80, 0xFFE02020));
+    WriteBitmap(folder + "bg_down.bmp", 272, 24, std::vector<DWORD>(272 * 24, 0xFF8090A0));
+    UINavigationV4Wnd* navi = Navi();
+    ASSERT_NE(navi, nullptr);
+    g_naviMgr.guideMode = 2;
+    g_naviMgr.windowPage = 1;
+    navi->Refresh();
+    g_naviMgr.pathPixels = {{10, 100}, {30, 90}, {50, 80}, {63, 63}, {80, 40}, {100, 20}};
+    g_naviMgr.routeTexts[1] = "alpha 20 30";
+    g_naviMgr.routeTexts[2] = "Alpha Field";
+    g_naviMgr.routeTexts[4] = "gamma 25 25";
+    navi->InvalidateAll();
+    navi->UpdateSurface(1);
+    EXPECT_TRUE(
+        testsupport::MatchesGolden(Composed(*navi), TESSARAN_FIXTURE_DIR "/ui/navigation_route.png", {3, 40, false}));
+    Command(navi, CMD_MINIMIZE);
+    g_naviMgr.routeTexts[0] = "beta 5 20...";
+    g_naviMgr.routeTexts[1] = "alpha 20 30";
+    g_naviMgr.routeTexts[3] = ">.gamma 25 25";
+    navi->InvalidateAll();
+    navi->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(Composed(*navi), TESSARAN_FIXTURE_DIR "/ui/navigation_minimized.png",
+                                           {3, 40, false}));
+    g_naviMgr.pathPixels.clear();
+}
+
+} // namespace
+} // namespace navitest
