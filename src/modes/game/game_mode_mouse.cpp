@@ -108,7 +108,10 @@ void CGameMode::ProcessMouseInput() {
     SnapAimCursor(pick, ui);
     MarkOccludingModels();
     int result = ui;
-    if (m_inputLocked == 0 && m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) && !HasWindow(WID_ITEMSTOREWND)) {
+    if (ProcessShopCell(ui)) {
+        result = 1;
+    } else if (m_inputLocked == 0 && m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) &&
+               !HasWindow(WID_ITEMSTOREWND)) {
         result = HandleGroundClick(HandleObjectUnderMouse(ui, pick));
         ShowPointerTarget();
     } else if (pick.picked && ui == 0) {

@@ -28,23 +28,6 @@ public:
     // The item to refine (-1: none) with its materials and the packet's byte value.
     virtual void SetMaterialList(UIWindow& refining, int itemIndex, const std::vector<SRefineMaterial>& materials,
                                  int value) = 0;
-
-    // A store set-up window (41 or 174) starts its set-up; the vending one with the
-    // inventory indexes it may offer.
-    virtual void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) = 0;
-    // The vending set-up window prints its sale list into the chat window.
-    virtual void PrintSaleList(UIWindow& setup) = 0;
-    // The buying-store set-up window prints its buying list into the chat window.
-    virtual void PrintBuyList(UIWindow& setup) = 0;
-    // A set-up window may be used again (0) or not.
-    virtual void SetShopOpen(UIWindow& setup, int open) = 0;
-    // Whether a window made as 45 or 176 is an own-store window.
-    virtual bool IsOwnStoreWindow(UIWindow& window) = 0;
-    // The own-store window switches to showing the store only.
-    virtual void SetRemoteView(UIWindow& myShop) = 0;
-    // The own-store and browsed-store windows start their timers with the store's time value.
-    virtual void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) = 0;
-    virtual void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) = 0;
 };
 
 class CRecordingItemWindowServices : public IItemWindowServices {
@@ -64,23 +47,9 @@ public:
     void SetRefiningState(UIWindow& refining, int state, int subState) override;
     void SetMaterialList(UIWindow& refining, int itemIndex, const std::vector<SRefineMaterial>& materials,
                          int value) override;
-    void BeginSetup(UIWindow& setup, const std::vector<std::uint16_t>& indexes) override;
-    void PrintSaleList(UIWindow& setup) override;
-    void PrintBuyList(UIWindow& setup) override;
-    void SetShopOpen(UIWindow& setup, int open) override;
-    // Every window is taken for an own-store window unless set otherwise.
-    bool IsOwnStoreWindow(UIWindow& window) override;
-    void SetRemoteView(UIWindow& myShop) override;
-    void StartMyShopTimer(UIWindow& myShop, std::uint32_t timeValue) override;
-    void StartShopTimer(UIWindow& shop, std::uint32_t timeValue) override;
-
-    bool m_ownStoreWindows = true;
 
     const std::vector<SCall>& GetCalls() const { return m_calls; }
-    void Clear() {
-        m_calls.clear();
-        m_ownStoreWindows = true;
-    }
+    void Clear() { m_calls.clear(); }
 
 private:
     std::vector<SCall> m_calls;

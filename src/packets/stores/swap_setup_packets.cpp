@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 
 using namespace storepackets;
 
@@ -153,7 +154,7 @@ void OnVendingSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
         RefuseSetup(mode, gamemsg::MM_SHOP_MAKE_REQ_A8C);
         return;
     }
-    UIWindow* setup = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
+    auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND));
     if (setup == nullptr) {
         return;
     }
@@ -161,7 +162,7 @@ void OnVendingSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
     for (CPacketReader entry : args[2].block.Entries(0, sizeof(std::uint16_t), ArgCount(args, 1))) {
         indexes.push_back(entry.U16(0));
     }
-    GetItemWindowServices().BeginSetup(*setup, indexes);
+    setup->EnterCellMode(static_cast<int>(indexes.size()), indexes);
 }
 
 void OnBuyingStoreSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
@@ -175,7 +176,7 @@ void OnBuyingStoreSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
         RefuseSetup(mode, gamemsg::MM_SHOP_MAKE_REQ_A94);
         return;
     }
-    if (UIWindow* setup = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2)) {
-        GetItemWindowServices().BeginSetup(*setup, {});
+    if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2))) {
+        setup->EnterCellMode(0, {});
     }
 }

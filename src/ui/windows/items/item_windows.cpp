@@ -8,13 +8,23 @@
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_merchant_item_log_wnd.h"
+#include "ui/windows/items/ui_merchant_item_my_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_item_purchase_wnd.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"
+#include "ui/windows/items/ui_merchant_mirror_item_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 
 namespace {
 
 template <class T> UIWindow* Make(int) { return new T(); }
+// The classes of several windows take the factory row's argument as their kind.
+template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
+// The log's row argument is 1 for the vending log (kind 0) and 0 for the buying-store log.
+UIWindow* MakeLog(int argument) { return new UIMerchantItemLogWnd(argument == 1 ? 0 : 1); }
 
 } // namespace
 
@@ -33,4 +43,10 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIItemStoreSubWnd", Make<UIItemStoreSubWnd>);
     RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
     RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
+    RegisterWindowClass("UIMerchantShopMakeWnd", MakeKind<UIMerchantShopMakeWnd>);
+    RegisterWindowClass("UIMerchantMirrorItemWnd", MakeKind<UIMerchantMirrorItemWnd>);
+    RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
+    RegisterWindowClass("UIMerchantItemPurchaseWnd", MakeKind<UIMerchantItemPurchaseWnd>);
+    RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
+    RegisterWindowClass("UIMerchantItemLogWnd", MakeLog);
 }
