@@ -281,9 +281,6 @@ public:
     // The held item or skill (game_mode_drag.cpp). Beginning hides the drop-count window
     // and forgets what was held before.
     void BeginItemDrag(int source, const SItemRecord& record, int count, int slot);
-    // A click on the cell while a shop set-up waits for one: the set-up comes back and
-    // asks whether the shop opens there.
-    void PlaceShopAtCell(int cellX, int cellY);
     void BeginSkillDrag(int source, int skillId, const char* idName, int level, int slot);
     // The equipped ammunition held: the drag ends with message 657 in a box (true).
     bool CancelHeldItem();
@@ -749,9 +746,6 @@ public:
     SPickRecord PickUnderMouse() const;
     int HandleObjectUnderMouse(int ui, const SPickRecord& pick);
     int HandleGroundClick(int result);
-    // The shop set-up's cell mode: while a set-up window waits for a cell, the cell under
-    // the mouse is marked and a click places the shop there; true while it takes the mouse.
-    bool ProcessShopCell(int ui);
     void HandleClickTarget(int& result, const SPickRecord& pick, CGameActor* actor);
     void HandleAttackTarget(int& result, const SPickRecord& pick, CGameActor* actor);
     int HandlePickedObject(const SPickRecord& pick, int ui);

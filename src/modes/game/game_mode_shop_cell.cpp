@@ -1,7 +1,5 @@
-// The shop set-up's cell mode in the frame: the set-up window hides while the player picks
-// the ground cell the shop stands on; the cell is marked, and a click brings the window
-// back with a question whether the shop opens there.
-#include "app/mouse.h"
+#include "modes/game/game_mode_shop_cell.h"
+
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
 #include "ui/framework/ui_messages.h"
@@ -9,10 +7,15 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 
+namespace shopcell {
+
 namespace {
 
 constexpr DWORD kShopCellColour = 0x66FF0000;
 constexpr int kConfirmCellMsg = 2915;
+constexpr int kYesNoBox = 1;
+
+} // namespace
 
 UIMerchantShopMakeWnd* ShopSetup() {
     UIWindow* window = g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND);
@@ -22,46 +25,35 @@ UIMerchantShopMakeWnd* ShopSetup() {
     return dynamic_cast<UIMerchantShopMakeWnd*>(window);
 }
 
-} // namespace
+void MarkCell(CGameMode& mode, int cellX, int cellY) {
+    mode.m_cursorCellX = cellX;
+    mode.m_cursorCellY = cellY;
+    mode.m_cursorCellColor = kShopCellColour;
+    mode.m_isCursorCellHidden = 0;
+}
 
-bool CGameMode::ProcessShopCell(int ui) {
+bool IsWaitingForCell(CGameMode& mode) {
     UIMerchantShopMakeWnd* setup = ShopSetup();
     if (setup == nullptr) {
         return false;
     }
-    if (!setup->IsWaitingForCell()) {
-        if (setup->HasCell()) {
-            m_cursorCellX = setup->GetCellX();
-            m_cursorCellY = setup->GetCellY();
-            m_cursorCellColor = kShopCellColour;
-            m_isCursorCellHidden = 0;
-        }
-        return false;
-    }
-    int x = 0;
-    int y = 0;
-    if (!PickGroundCell(&x, &y)) {
+    if (setup->IsWaitingForCell()) {
         return true;
     }
-    m_cursorCellX = x;
-    m_cursorCellY = y;
-    m_cursorCellColor = kShopCellColour;
-    m_isCursorCellHidden = 0;
-    if (ui == 0 && g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED) {
-        PlaceShopAtCell(x, y);
+    if (setup->HasCell()) {
+        MarkCell(mode, setup->GetCellX(), setup->GetCellY());
     }
-    return true;
+    return false;
 }
 
-void CGameMode::PlaceShopAtCell(int cellX, int cellY) {
+void PlaceShopAtCell(int cellX, int cellY) {
     UIMerchantShopMakeWnd* setup = ShopSetup();
     if (setup == nullptr || !setup->IsWaitingForCell()) {
         return;
     }
     setup->SetShopOpen(0);
     setup->SetCell(cellX, cellY);
-    const int answer =
-        g_windowMgr.ShowMessageBox(MsgStr(kConfirmCellMsg), 1, 1, 0, 0, "message", 280, 120, 0);
+    const int answer = g_windowMgr.ShowMessageBox(MsgStr(kConfirmCellMsg), kYesNoBox, 1, 0, 0, "message", 280, 120, 0);
     // The window may have gone while the box was open.
     setup = ShopSetup();
     if (setup == nullptr) {
@@ -73,3 +65,5 @@ void CGameMode::PlaceShopAtCell(int cellX, int cellY) {
         setup->SetShopOpen(1);
     }
 }
+
+} // namespace shopcell

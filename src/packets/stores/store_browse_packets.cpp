@@ -11,7 +11,6 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packet_support.h"
-#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "packets/stores/store_packet_support.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
@@ -19,6 +18,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "world/world.h"
 
 using namespace storepackets;

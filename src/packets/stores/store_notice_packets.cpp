@@ -14,13 +14,13 @@
 #include "modes/replay/replay_mgr.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
-#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "packets/stores/store_packet_support.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "world/world.h"
 
 using namespace storepackets;

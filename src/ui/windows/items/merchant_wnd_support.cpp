@@ -74,8 +74,8 @@ std::int64_t CountdownLeft(DWORD start, std::int32_t duration, DWORD now) {
 }
 
 std::string CountdownText(std::int64_t left) {
-    return FormatMsgText(MsgStr(kCountdownMsg), {left / 86400000, left / 3600000 % 24, left / 60000 % 60,
-                                                 left / 1000 % 60});
+    return FormatMsgText(MsgStr(kCountdownMsg),
+                         {left / 86400000, left / 3600000 % 24, left / 60000 % 60, left / 1000 % 60});
 }
 
 DWORD CountdownColour(std::int64_t left) { return left > kMinuteMs ? 0x000000 : kRed; }
@@ -92,8 +92,7 @@ void ShowBox(const std::string& text) {
 }
 
 bool Ask(const std::string& text) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), kBoxYesNo, 1, 0, 0, "message", kBoxWidth, kBoxHeight, 0) ==
-           CMD_YES;
+    return g_windowMgr.ShowMessageBox(text.c_str(), kBoxYesNo, 1, 0, 0, "message", kBoxWidth, kBoxHeight, 0) == CMD_YES;
 }
 
 SItemRecord RecordFromDrag(CGameMode& mode) { return shopwnd::RecordFromDrag(mode.m_drag); }
@@ -113,7 +112,8 @@ void ShowItemInfo(UIWindow* sender, const SItemRecord& item, int flag) {
 }
 
 void ShowCellBalloon(UIWindow& window, const std::string& text, const SItemRecord& item, int x, int y) {
-    ShowBalloonAt(window, text, item, kGridLeft + kCell * ((x - kGridLeft) / kCell), 1 + kCell * ((y - kGridTop) / kCell));
+    ShowBalloonAt(window, text, item, kGridLeft + kCell * ((x - kGridLeft) / kCell),
+                  1 + kCell * ((y - kGridTop) / kCell));
 }
 
 void ShowBalloonAt(UIWindow& window, const std::string& text, const SItemRecord& item, int x, int y) {

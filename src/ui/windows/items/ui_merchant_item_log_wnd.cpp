@@ -169,13 +169,12 @@ void UIMerchantItemLogWnd::OnDraw() {
         DrawItemIconWithCount(44, 21 + kCell * row, item, false, false);
         const int y = 29 + kCell * row;
         TextOut(m_w - 370, y, ShownName(data.name).c_str(), 0, 0, kTextSize, 0);
-        const std::string price =
-            FormatMsgText(" %10s Zell", {Grouped(static_cast<std::uint32_t>(item.price))});
+        const std::string price = FormatMsgText(" %10s Zell", {Grouped(static_cast<std::uint32_t>(item.price))});
         TextOut(m_w - 220, y, price.c_str(), 0, 0, kTextSize, 0);
         const CDateTime when(static_cast<std::uint32_t>(data.time));
-        const std::string stamp = FormatMsgText("%02d/%02d - %02d:%02d:%02d", {when.GetMonth(), when.GetDay(),
-                                                                               when.GetHour(), when.GetMinute(),
-                                                                               when.GetSecond()});
+        const std::string stamp =
+            FormatMsgText("%02d/%02d - %02d:%02d:%02d",
+                          {when.GetMonth(), when.GetDay(), when.GetHour(), when.GetMinute(), when.GetSecond()});
         TextOut(m_w - 110, y, stamp.c_str(), 0, 0, kTextSize, 0);
         return true;
     });

@@ -12,8 +12,8 @@
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
-#include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_basic_button.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_resizer.h"
 #include "ui/controls/ui_scroll_bar.h"
@@ -181,8 +181,8 @@ void UIMerchantItemMyShopWnd::SetZellLimit(int limit) {
     }
 }
 
-int UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b,
-                                     std::intptr_t c, std::intptr_t d) {
+int UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                                     std::intptr_t d) {
     switch (message) {
     case UIM_COMMAND:
         RecordReplayCommand(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
@@ -208,9 +208,7 @@ int UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_
         return 0;
     }
     case UIM_SETZELLLIMIT: SetZellLimit(static_cast<int>(a)); return 0;
-    case UIM_RESTORESTATE:
-        RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b));
-        return 0;
+    case UIM_RESTORESTATE: RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b)); return 0;
     default: return UIItemBaseWnd::SendMsg(sender, message, a, b, c, d);
     }
 }

@@ -81,8 +81,8 @@ void UIMerchantItemPurchaseWnd::OnCreate(int width, int height) {
     title->SetText(MsgStr(m_kind == 0 ? kVendingTitleMsg : kBuyingTitleMsg), 0);
     AddChild(title);
 
-    m_extraControls[0] = AddStateButton(*this, UIFile(m_kind == 0 ? "btn_buy" : "btn_sell"), width - 106, height - 24,
-                                        CMD_OK);
+    m_extraControls[0] =
+        AddStateButton(*this, UIFile(m_kind == 0 ? "btn_buy" : "btn_sell"), width - 106, height - 24, CMD_OK);
     m_extraControls[1] = AddStateButton(*this, UIFile("btn_cancel"), width - 61, height - 24, CMD_CANCEL);
     m_rowCount = (height - kListRoom) / kCell;
     m_columnCount = 1;
@@ -145,8 +145,8 @@ void UIMerchantItemPurchaseWnd::BindRect(UIWindowRect* rect) {
 
 void UIMerchantItemPurchaseWnd::StoreInfo() { StoreWindowRect(m_rect, *this); }
 
-int UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b,
-                                       std::intptr_t c, std::intptr_t d) {
+int UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                                       std::intptr_t d) {
     switch (message) {
     case UIM_COMMAND:
         RecordReplayCommand(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
@@ -168,9 +168,7 @@ int UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intpt
         return 0;
     case UIM_BINDRECTINFO: BindRect(reinterpret_cast<UIWindowRect*>(a)); return 0;
     case UIM_DROPITEM: TakeHeld(); return 0;
-    case UIM_RESTORESTATE:
-        RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b));
-        return 0;
+    case UIM_RESTORESTATE: RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b)); return 0;
     default: return UIItemBaseWnd::SendMsg(sender, message, a, b, c, d);
     }
 }
@@ -339,9 +337,9 @@ void UIMerchantItemPurchaseWnd::OnMouseHover(int x, int y) {
     if (item.index == 0) {
         return;
     }
-    const std::string text = FormatMsgText("%s %d %s %s Zell", {item.GetDisplayName(), item.count,
-                                                                 std::string(MsgStr(kPieceMsg)),
-                                                                 Grouped(Effective(item))});
+    const std::string text =
+        FormatMsgText("%s %d %s %s Zell",
+                      {item.GetDisplayName(), item.count, std::string(MsgStr(kPieceMsg)), Grouped(Effective(item))});
     ShowCellBalloon(*this, text, item, x, y);
 }
 

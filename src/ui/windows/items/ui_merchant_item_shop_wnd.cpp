@@ -122,9 +122,7 @@ int UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
             m_zellText->Move(12, m_h - m_bottomMargin);
         }
         return 0;
-    case UIM_RESTORESTATE:
-        RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b));
-        return 0;
+    case UIM_RESTORESTATE: RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b)); return 0;
     default: return UIItemBaseWnd::SendMsg(sender, message, a, b, c, d);
     }
 }
@@ -277,9 +275,8 @@ void UIMerchantItemShopWnd::DrawRows() {
         TextOut(zedX, y0 + 12, zed, 0, 0, kTextSize, 0);
         const auto listed = static_cast<std::uint32_t>(item.price);
         const auto effective = static_cast<std::uint32_t>(item.salePrice);
-        const std::string price = listed == effective
-                                      ? FormatMsgText(" %s ", {Grouped(listed)})
-                                      : FormatMsgText(" %u -> %s ", {listed, Grouped(effective)});
+        const std::string price = listed == effective ? FormatMsgText(" %s ", {Grouped(listed)})
+                                                      : FormatMsgText(" %u -> %s ", {listed, Grouped(effective)});
         const int priceWidth = GetTextWidth(price.c_str(), 0, 0, kTextSize);
         DrawMoney(listed, price, zedX - priceWidth, y0 + 12);
         DrawItemNameWrapped(x0 + 36, y0 + 12, m_w - (priceWidth + zedWidth) - x0 - 66, item, kTextSize);

@@ -129,9 +129,7 @@ int UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int message, std::intptr_
     case UIM_REFRESHITEMS: Refresh(); return 0;
     case UIM_BINDRECTINFO: BindRect(reinterpret_cast<UIWindowRect*>(a)); return 0;
     case UIM_DROPITEM: TakeBack(); return 0;
-    case UIM_RESTORESTATE:
-        RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b));
-        return 0;
+    case UIM_RESTORESTATE: RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b)); return 0;
     default: return UIItemBaseWnd::SendMsg(sender, message, a, b, c, d);
     }
 }

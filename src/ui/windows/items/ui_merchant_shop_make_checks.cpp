@@ -70,7 +70,9 @@ std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
     return a > std::numeric_limits<std::int64_t>::max() / b ? std::numeric_limits<std::int64_t>::max() : a * b;
 }
 
-std::int32_t ToInt32(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kInt32Max)); }
+std::int32_t ToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kInt32Max));
+}
 
 std::string DisplayName(const SItemRecord& item) { return item.GetDisplayName(); }
 
@@ -79,9 +81,9 @@ std::string CommissionLine(std::int64_t price) {
 }
 
 void ZellFooter() {
-    ChatLine(FormatMsgText("                                          Current Zell : %s Z",
-                           {Grouped(g_gameState.m_zell)}),
-             kZellColour, false);
+    ChatLine(
+        FormatMsgText("                                          Current Zell : %s Z", {Grouped(g_gameState.m_zell)}),
+        kZellColour, false);
     ChatLine("============================ ============================", kRuleColour, false);
 }
 
@@ -309,8 +311,8 @@ bool UIMerchantShopMakeWnd::CheckPrices() {
         const SItemRecord& item = m_itemList[static_cast<std::size_t>(i)];
         if (m_kind == kBuyingStore) {
             if (value == 0 || value > kBuyingPriceCap) {
-                ShowBox(FormatMsgText(MsgStr(value == 0 ? kZeroBuyingPriceMsg : kHighBuyingPriceMsg),
-                                      {DisplayName(item)}));
+                ShowBox(
+                    FormatMsgText(MsgStr(value == 0 ? kZeroBuyingPriceMsg : kHighBuyingPriceMsg), {DisplayName(item)}));
                 return false;
             }
             continue;

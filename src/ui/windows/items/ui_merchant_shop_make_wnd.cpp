@@ -325,9 +325,7 @@ int UIMerchantShopMakeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t 
     case UIItemBaseWnd::UIM_REFRESHITEMS: Refresh(static_cast<int>(a)); return 0;
     case UIM_BINDRECTINFO: BindRect(reinterpret_cast<UIWindowRect*>(a)); return 0;
     case UIItemBaseWnd::UIM_DROPITEM: TakeHeld(); return 0;
-    case UIM_RESTORESTATE:
-        RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b));
-        return 0;
+    case UIM_RESTORESTATE: RestoreSnapshot(reinterpret_cast<const BYTE*>(a), static_cast<std::size_t>(b)); return 0;
     default: return UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     }
 }
@@ -564,8 +562,7 @@ void UIMerchantShopMakeWnd::DrawBuyingRows(int barHeight) {
         const std::string text = FormatMsgText("Max Weight : %3d", {g_gameState.m_maxWeight});
         TextOutRight(m_w - 20, zellY, text.c_str(), 0, 0, kTextSize, 0);
     } else {
-        const std::string text =
-            FormatMsgText("Weight : %3d / %3d", {g_gameState.m_weight, g_gameState.m_maxWeight});
+        const std::string text = FormatMsgText("Weight : %3d / %3d", {g_gameState.m_weight, g_gameState.m_maxWeight});
         TextOutRight(m_w - 20, zellY, text.c_str(), 0, 0, kTextSize, WeightColour());
     }
     TextOut(5, m_h - 72, MsgStr(kBuyingNoteMsg), 0, 0, kTextSize, kRed);

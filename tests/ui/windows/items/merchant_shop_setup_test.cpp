@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "merchant_windows_fixture.h"
 #include "locale/client_info.h"
+#include "merchant_windows_fixture.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/game/game_mode_shop_cell.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -30,27 +31,13 @@ class ShopSetupTest : public MerchantWindowTest {
 protected:
     void SetUp() override {
         MerchantWindowTest::SetUp();
-        LoadMessages({{14, "bad title"},
-                      {224, "Vending"},
-                      {225, "no title"},
-                      {587, "chat room open"},
-                      {602, "digits only"},
-                      {603, "unidentified"},
-                      {604, "sell for nothing?"},
-                      {1705, "at most %d"},
-                      {1720, "Buying"},
-                      {1724, "empty store"},
-                      {1725, "%s has no price"},
-                      {1726, "%s costs too much"},
-                      {1727, "%s has no count"},
-                      {1728, "%s too many"},
-                      {1729, "listed already"},
-                      {1732, "%s at %s x %s"},
-                      {1870, "limit too high"},
-                      {2467, "above a billion?"},
-                      {2494, "empty shop"},
-                      {2915, "open here?"},
-                      {2930, "pick a cell"},
+        LoadMessages({{14, "bad title"},          {224, "Vending"},          {225, "no title"},
+                      {587, "chat room open"},    {602, "digits only"},      {603, "unidentified"},
+                      {604, "sell for nothing?"}, {1705, "at most %d"},      {1720, "Buying"},
+                      {1724, "empty store"},      {1725, "%s has no price"}, {1726, "%s costs too much"},
+                      {1727, "%s has no count"},  {1728, "%s too many"},     {1729, "listed already"},
+                      {1732, "%s at %s x %s"},    {1870, "limit too high"},  {2467, "above a billion?"},
+                      {2494, "empty shop"},       {2915, "open here?"},      {2930, "pick a cell"},
                       {3683, "limit over zell"}});
         g_clientInfo.ServiceType = 0;
     }
@@ -118,7 +105,8 @@ TEST_F(ShopSetupTest, LeavingALargePriceAsksWithTheUnitsOfTheMessageTexts) {
     };
     const Case cases[] = {
         {"100000000", "10000", "123450000", CMD_YES, "[1 big][2345 small] ok?", "123,450,000"},
-        {"100000000", "10000", "123450000", CMD_NO, "[1 big][2345 small] ok?", "0,000"},
+        // Refused: the row is emptied (and shows 0 once it is left again).
+        {"100000000", "10000", "123450000", CMD_NO, "[1 big][2345 small] ok?", "0"},
         {"100000000", "10000", "9999", CMD_YES, nullptr, "9,999"},
         // A unit text without a number leaves its part out instead of dividing by it.
         {"none", "10000", "123450000", CMD_YES, "[12345 small] ok?", "123,450,000"},
@@ -147,9 +135,9 @@ TEST_F(ShopSetupTest, LeavingALargePriceAsksWithTheUnitsOfTheMessageTexts) {
                 kept = setup->GetPriceEdit(0)->GetText();
             },
             {c.answer});
-        const std::vector<std::string> expected =
-            c.asked != nullptr ? std::vector<std::string>{"sell " + baseName + ":" + c.asked}
-                               : std::vector<std::string>{};
+        const std::vector<std::string> expected = c.asked != nullptr
+                                                      ? std::vector<std::string>{"sell " + baseName + ":" + c.asked}
+                                                      : std::vector<std::string>{};
         EXPECT_EQ(Boxes(), expected);
         EXPECT_EQ(kept, c.kept);
     }
@@ -171,9 +159,7 @@ TEST_F(ShopSetupTest, OneItemStopsAtThirtyThousandAndTheRestStaysInTheSource) {
     });
     EXPECT_EQ(row, 30000);
     EXPECT_EQ(left, 10000) << "the other 5000 stay in the source";
-    const auto lines = TakeChatLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), (std::pair<std::string, DWORD>{"at most 30000", 0x0000FF}));
+    EXPECT_EQ(ShopLines(), (std::vector<std::pair<std::string, DWORD>>{{"at most 30000", 0x0000FF}}));
 }
 
 TEST_F(ShopSetupTest, AFullListTakesOnlyItemsItAlreadyLists) {
@@ -276,7 +262,15 @@ TEST_F(ShopSetupTest, VendingOkChecksInOrderAndSendsTheOpenRequest) {
         {"an empty title", false, 1, false, "10", "", 0, {}, {"no title"}, false},
         {"a good shop", false, 2, false, "10", "shop", 0, {}, {}, true},
         {"service type 2 with an empty price",
-         false, 1, false, "", "shop", 2, {CMD_YES}, {"sell for nothing?", "digits only"}, false},
+         false,
+         1,
+         false,
+         "",
+         "shop",
+         2,
+         {CMD_YES},
+         {"sell for nothing?", "digits only"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,7 +305,9 @@ TEST_F(ShopSetupTest, VendingOkChecksInOrderAndSendsTheOpenRequest) {
         EXPECT_EQ(opens, c.sent ? 1 : 0);
         EXPECT_EQ(closed, c.chatRoom) << "only the chat-room refusal closes the window";
         if (c.sent) {
-            EXPECT_EQ(prices, std::vector<int>(static_cast<std::size_t>(c.rows), std::atoi(c.price)));
+            EXPECT_TRUE(prices.empty()) << "the open request sends the own list and empties it";
+        } else if (c.rows > 0) {
+            EXPECT_FALSE(prices.empty()) << "a refused OK keeps the list";
         }
     }
 }
@@ -448,8 +444,7 @@ TEST_F(ShopSetupTest, CancelRefusesTheSetUpOrLeavesTheCellMode) {
                 // The refusal's title pointer is not kept; only the message and its flag.
                 sent.push_back({m.message, 0, m.message == MM_OPEN_VENDING ? m.b : 0});
             }
-            closed = g_windowMgr.GetWindow(c.kind == 0 ? WID_MERCHANTSHOPMAKEWND : WID_MERCHANTSHOPMAKEWND2) ==
-                     nullptr;
+            closed = g_windowMgr.GetWindow(c.kind == 0 ? WID_MERCHANTSHOPMAKEWND : WID_MERCHANTSHOPMAKEWND2) == nullptr;
             waitingAfter = setup->IsWaitingForCell();
         });
         EXPECT_EQ(sent, c.requests);
@@ -484,10 +479,11 @@ TEST_F(ShopSetupTest, TheCellModeHidesTheSetUpUntilAClickedCellIsConfirmed) {
                 TakeChatLines();
                 setup->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
                 lines = ChatTexts();
+                EXPECT_EQ(g_gameState.GetMyVendingItemAt(0).price, 500) << "OK writes the prices into the list";
                 hiddenWhileWaiting = setup->GetShow() == 0 && setup->IsWaitingForCell();
                 sourceHidden = g_windowMgr.GetWindow(WID_MERCHANTMIRRORITEMWND)->GetShow() == 0;
                 gamemodetest::ModeMessages().clear();
-                mode.PlaceShopAtCell(40, 41);
+                shopcell::PlaceShopAtCell(40, 41);
                 shownAfter = setup->GetShow() != 0;
                 for (const auto& m : gamemodetest::ModeMessages()) {
                     opens += m.message == MM_OPEN_VENDING2 ? 1 : 0;
@@ -524,7 +520,7 @@ TEST_F(ShopSetupTest, TheSaleListReportsPricesAndTheCommissionAsChatLines) {
         name = g_gameState.GetMyVendingItemAt(0).GetDisplayName();
         TakeChatLines();
         setup->PrintSaleList();
-        lines = TakeChatLines();
+        lines = ShopLines();
     });
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].second, 0x96FFFFu);

@@ -10,10 +10,10 @@
 #include "item_windows_fixture.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/controls/ui_edit_ctrl.h"
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/items/merchant_wnd_support.h"
 #include "ui/windows/items/ui_item_base_wnd.h"
@@ -43,16 +43,27 @@ public:
     void OnProcess() override {
         auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());
         if (box == nullptr) {
+            m_box = nullptr;
             return;
         }
-        Texts().push_back(box->GetTextFormat());
-        int answer = CMD_OK;
-        if (!Answers().empty()) {
-            answer = Answers().front();
-            Answers().pop_front();
+        // A frame may run the windows more than once: a box is answered once.
+        if (box != m_box) {
+            m_box = box;
+            Texts().push_back(box->GetTextFormat());
+            m_answer = CMD_OK;
+            if (!Answers().empty()) {
+                m_answer = Answers().front();
+                Answers().pop_front();
+            }
         }
-        g_windowMgr.SetModalResult(answer);
+        g_windowMgr.SetModalResult(m_answer);
     }
+
+private:
+    const UIWindow* m_box = nullptr;
+    int m_answer = CMD_OK;
+
+public:
 };
 
 class MerchantWindowTest : public itemtest::ItemWindowTest {
@@ -114,14 +125,22 @@ protected:
         } else {
             g_gameState.m_buyingStoreSlotCount = slots;
         }
-        return dynamic_cast<UIMerchantShopMakeWnd*>(
-            g_windowMgr.MakeWindow(kind == UIMerchantShopMakeWnd::kVending ? WID_MERCHANTSHOPMAKEWND
-                                                                           : WID_MERCHANTSHOPMAKEWND2));
+        return dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(
+            kind == UIMerchantShopMakeWnd::kVending ? WID_MERCHANTSHOPMAKEWND : WID_MERCHANTSHOPMAKEWND2));
     }
-    // The chat lines' texts since the last call.
+    // The chat lines since the last call, without the game mode's own notes on leaving.
+    std::vector<std::pair<std::string, DWORD>> ShopLines() {
+        std::vector<std::pair<std::string, DWORD>> lines;
+        for (const auto& line : TakeChatLines()) {
+            if (line.first.rfind("Settings", 0) != 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
     std::vector<std::string> ChatTexts() {
         std::vector<std::string> texts;
-        for (const auto& line : TakeChatLines()) {
+        for (const auto& line : ShopLines()) {
             texts.push_back(line.first);
         }
         return texts;
