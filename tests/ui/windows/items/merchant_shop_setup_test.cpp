@@ -4,6 +4,7 @@
 // the summary reports and the cell mode with the game mode's cell hook.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -461,8 +462,10 @@ TEST_F(ShopSetupTest, TheCellModeHidesTheSetUpUntilAClickedCellIsConfirmed) {
         bool sent;
         bool shownAfter;
     };
+    ConnectServer();
     for (const Case& c : {Case{CMD_YES, true, true}, Case{CMD_NO, false, false}}) {
         SCOPED_TRACE(c.answer);
+        std::string sent;
         bool hiddenWhileWaiting = false;
         bool sourceHidden = false;
         bool shownAfter = false;
@@ -483,7 +486,9 @@ TEST_F(ShopSetupTest, TheCellModeHidesTheSetUpUntilAClickedCellIsConfirmed) {
                 hiddenWhileWaiting = setup->GetShow() == 0 && setup->IsWaitingForCell();
                 sourceHidden = g_windowMgr.GetWindow(WID_MERCHANTMIRRORITEMWND)->GetShow() == 0;
                 gamemodetest::ModeMessages().clear();
+                Received();
                 shopcell::PlaceShopAtCell(40, 41);
+                sent = Received();
                 shownAfter = setup->GetShow() != 0;
                 for (const auto& m : gamemodetest::ModeMessages()) {
                     opens += m.message == MM_OPEN_VENDING2 ? 1 : 0;
@@ -502,6 +507,17 @@ TEST_F(ShopSetupTest, TheCellModeHidesTheSetUpUntilAClickedCellIsConfirmed) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{"open here?"});
         EXPECT_EQ(opens, c.sent ? 1 : 0);
         EXPECT_EQ(shownAfter, c.shownAfter);
+        for (char& ch : sent) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        if (c.sent) {
+            // The request carries the clicked cell after its 80-byte title.
+            ASSERT_GE(sent.size(), 2u * 92u);
+            EXPECT_EQ(sent.substr(0, 4), "7f0a");
+            EXPECT_EQ(sent.substr(2 * 84, 8), "28002900") << sent;
+        } else {
+            EXPECT_TRUE(sent.empty()) << sent;
+        }
     }
 }
 
