@@ -1,3 +1,5 @@
 #include "gamedata/vending_commission.h"
 
-int GetVendingCommissionRate(std::int64_t price) { return price > 10000000 ? 5 : 0; }
+int CheckPriceLimit(std::int64_t price) { return price > 10000000 ? 5 : 0; }
+
+int GetVendingCommissionRate(std::int64_t price) { return CheckPriceLimit(price); }

@@ -316,7 +316,10 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     for (const char* name :
          {"UIItemShopWnd", "UIItemShopWnd2", "UIItemPurchaseWnd", "UIItemSellWnd", "UIItemSellWnd2",
           "UIParaItemShopWnd", "UIParaItemPurchaseWnd", "UIParaResultWnd", "UIItemStoreWnd", "UIItemStoreSubWnd",
-          "UIItemStoreFindWnd", "UIMerchantItemWnd"}) {
+          "UIItemStoreFindWnd", "UIMerchantItemWnd",
+          // The player-shop windows.
+          "UIMerchantShopMakeWnd", "UIMerchantMirrorItemWnd", "UIMerchantItemShopWnd", "UIMerchantItemPurchaseWnd",
+          "UIMerchantItemMyShopWnd", "UIMerchantItemLogWnd"}) {
         g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
     }
     g_loop.craftWindowsRegistered =

@@ -628,6 +628,27 @@ TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
     EXPECT_EQ(none[0].U16(4), 0xFFFFu) << "nothing to refine there";
 }
 
+TEST_F(DemoMapWorldTest, ChatWordsSetUpTheOwnShopsAndTheirOpeningIsAnswered) {
+    std::vector<Packet> vending = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my shop")));
+    ASSERT_EQ(vending.size(), 2u);
+    EXPECT_EQ(vending[1].id, 0x12D);
+    EXPECT_EQ(vending[1].U16(2), 5u);
+    std::vector<Packet> buying = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my buying store")));
+    ASSERT_EQ(buying.size(), 2u);
+    EXPECT_EQ(buying[1].id, 0x810);
+    std::vector<Packet> opened =
+        Request(Bytes(PacketBuilder(0x1B2, true).Bytes(std::vector<BYTE>(80, 'a')).U8(1).U16(2).U16(1).U32(500)));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, 0xA28);
+    EXPECT_TRUE(Request(Bytes(PacketBuilder(0x1B2, true).Bytes(std::vector<BYTE>(80, 0)).U8(0))).empty())
+        << "a refused set-up gets no answer";
+    std::vector<Packet> store =
+        Request(Bytes(PacketBuilder(0x811, true).U32(4000).U8(1).Bytes(std::vector<BYTE>(80, 'b'))));
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_EQ(store[0].id, 0x813);
+    EXPECT_EQ(store[0].U32(8), 4000u);
+}
+
 TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {
     struct Case {
         std::string request;

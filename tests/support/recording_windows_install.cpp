@@ -1,7 +1,6 @@
 // Every test program builds recording placeholders for the window classes nobody
 // registered, and hands the window operations not built yet to recording stand-ins, so
 // tests can read what the game asked of the windows.
-#include "packets/services/item_window_services.h"
 #include "packets/services/mail_window_services.h"
 #include "support/recording_placeholder_wnd.h"
 
@@ -9,7 +8,6 @@ namespace {
 
 const bool g_installed = [] {
     UIRecordingPlaceholderWnd::Install(true);
-    SetItemWindowServices(&GetItemWindowStandIn());
     SetMailWindowServices(&GetMailWindowStandIn());
     return true;
 }();

@@ -274,6 +274,8 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         m_awaitingText = false;
         return std::string();
     case 0xC5: return ShopList(r.U32(2), r.U8(6) == 1);
+    case 0x1B2: return r.U8(84) == 1 ? VendingOpenResult(0) : std::string();
+    case 0x811: return r.U8(8) == 1 ? BuyingStoreOpened(r.U32(4)) : std::string();
     case 0xC8: return Buy(request);
     case 0xC9: return Sell(request);
     case 0xF7: return StorageClosed();
@@ -529,6 +531,13 @@ std::string DemoMapWorld::Chat(const std::string& text) {
     const std::string crafting = m_crafting.OpenByChat(text, m_player.inventory);
     if (!crafting.empty()) {
         return PlayerChat(text) + crafting;
+    }
+    // The player's own shops are set up on these words.
+    if (text.find(kBuyingStoreWords) != std::string::npos) {
+        return PlayerChat(text) + BuyingStoreSetup(kOwnShopRows);
+    }
+    if (text.find(kVendingWords) != std::string::npos) {
+        return PlayerChat(text) + VendingSetup(kOwnShopRows);
     }
     return PlayerChat(text);
 }

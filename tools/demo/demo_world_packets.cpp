@@ -335,6 +335,16 @@ std::string ShopBuyResult(int result) { return Done(PacketBuilder(0xCA).U8(stati
 
 std::string ShopSellResult(int result) { return Done(PacketBuilder(0xCB).U8(static_cast<std::uint8_t>(result))); }
 
+std::string VendingSetup(int rows) { return Done(PacketBuilder(0x12D).I16(static_cast<std::int16_t>(rows))); }
+
+std::string BuyingStoreSetup(int rows) { return Done(PacketBuilder(0x810).U8(static_cast<std::uint8_t>(rows))); }
+
+std::string VendingOpenResult(int result) { return Done(PacketBuilder(0xA28).U8(static_cast<std::uint8_t>(result))); }
+
+std::string BuyingStoreOpened(std::uint32_t zellLimit) {
+    return Done(PacketBuilder(0x813, true).U32(0).U32(zellLimit));
+}
+
 std::string StorageClosed() { return Done(PacketBuilder(0xF8)); }
 
 std::string StallOffers(const std::vector<DemoStallOffer>& offers) {

@@ -110,6 +110,11 @@ std::string ShopSellList(const std::vector<DemoSellOffer>& offers);
 // result: 0 done, 1 not enough money.
 std::string ShopBuyResult(int result);
 std::string ShopSellResult(int result);
+// The player's own shops: the set-up invitations with their row counts and the opening answers.
+std::string VendingSetup(int rows);
+std::string BuyingStoreSetup(int rows);
+std::string VendingOpenResult(int result);
+std::string BuyingStoreOpened(std::uint32_t zellLimit);
 std::string StorageClosed();
 // The limited-stock stall: its offers, and what a purchase brought (success 0: not all).
 struct DemoStallOffer {

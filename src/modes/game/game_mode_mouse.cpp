@@ -10,6 +10,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_requests.h"
+#include "modes/game/game_mode_shop_cell.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -108,7 +109,19 @@ void CGameMode::ProcessMouseInput() {
     SnapAimCursor(pick, ui);
     MarkOccludingModels();
     int result = ui;
-    if (m_inputLocked == 0 && m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) && !HasWindow(WID_ITEMSTOREWND)) {
+    if (shopcell::IsWaitingForCell(*this)) {
+        // The set-up waits for the cell its shop stands on: the click is its own.
+        int x = 0;
+        int y = 0;
+        if (PickGroundCell(&x, &y)) {
+            shopcell::MarkCell(*this, x, y);
+            if (ui == 0 && g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED) {
+                shopcell::PlaceShopAtCell(x, y);
+            }
+        }
+        result = 1;
+    } else if (m_inputLocked == 0 && m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) &&
+               !HasWindow(WID_ITEMSTOREWND)) {
         result = HandleGroundClick(HandleObjectUnderMouse(ui, pick));
         ShowPointerTarget();
     } else if (pick.picked && ui == 0) {

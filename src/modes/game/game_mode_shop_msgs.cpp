@@ -11,6 +11,7 @@
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ void DeleteWindows(std::initializer_list<int> ids) {
 }
 
 // The own shop title keeps the title of every shop opened, except during playback.
+// The cell the set-up window of the id was given in cell mode (0, 0 without one).
+void WriteShopCell(CByteWriter& w, int setupWindow) {
+    const auto* setup = dynamic_cast<const UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(setupWindow));
+    const bool hasCell = setup != nullptr && setup->HasCell();
+    w.U16(static_cast<std::uint16_t>(hasCell ? setup->GetCellX() : 0));
+    w.U16(static_cast<std::uint16_t>(hasCell ? setup->GetCellY() : 0));
+}
+
 void KeepShopTitle(const char* title) {
     if (g_isReplayPlayback == 0) {
         g_gameState.m_myShopTitle = title != nullptr ? title : "";
@@ -302,9 +311,8 @@ void CGameMode::OpenVending(const char* title, bool open, bool secondForm) {
     const char* shown = open ? title : "";
     gamereq::TextField(w, shown, kShopTitleField);
     if (secondForm) {
-        // The setup window's two values; they stay 0 without one.
-        w.U16(0);
-        w.U16(0);
+        // The cell the set-up window holds; 0 without one.
+        WriteShopCell(w, WID_MERCHANTSHOPMAKEWND);
     } else {
         w.U8(open && n != 0 ? 1 : 0);
     }
@@ -328,8 +336,7 @@ void CGameMode::OpenBuyingStore(const char* title, bool open, std::uint32_t limi
     if (secondForm) {
         w.U32(0);
         gamereq::TextField(w, shown, kShopTitleField);
-        w.U16(0); // the setup window's two values; they stay 0 without one
-        w.U16(0);
+        WriteShopCell(w, WID_MERCHANTSHOPMAKEWND2);
     } else {
         w.U8(open && n != 0 ? 1 : 0);
         gamereq::TextField(w, shown, kShopTitleField);

@@ -13,7 +13,6 @@
 #include "modes/game/game_mode.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
-#include "packets/services/item_window_services.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"

@@ -11,7 +11,6 @@
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
 #include "packets/notices/companion_packets.h"
-#include "packets/services/item_window_services.h"
 #include "state/game_state.h"
 #include "state/game_state_windows.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"

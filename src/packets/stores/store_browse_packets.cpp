@@ -11,7 +11,6 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packet_support.h"
-#include "packets/services/item_window_services.h"
 #include "packets/stores/store_packet_support.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
@@ -19,6 +18,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "world/world.h"
 
 using namespace storepackets;
@@ -89,8 +89,8 @@ void OnVendingOpenResult(CGameMode& mode, const SPacketArgs& args) {
     switch (args[0].value) {
     case 0: {
         MakeAndSend(WID_MERCHANTITEMMYSHOPWND, {{UIM_REFRESHITEMS}, {kTitleLineMsg}});
-        if (UIWindow* setup = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND)) {
-            GetItemWindowServices().PrintSaleList(*setup);
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND))) {
+            setup->PrintSaleList();
         }
         g_windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);
         mode.m_storeOpen = 1;

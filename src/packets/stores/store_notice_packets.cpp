@@ -14,13 +14,13 @@
 #include "modes/replay/replay_mgr.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
-#include "packets/services/item_window_services.h"
 #include "packets/stores/store_packet_support.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "world/world.h"
 
 using namespace storepackets;
@@ -74,8 +74,8 @@ void OnBuyingStoreOpenFail(CGameMode&, CPacketReader& packet, int) {
 
 void OnBuyingStoreOwnItems(CGameMode& mode, CPacketReader& packet, int) {
     if (g_isReplayPlayback == 0) {
-        if (UIWindow* setup = g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND2)) {
-            GetItemWindowServices().PrintBuyList(*setup);
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND2))) {
+            setup->PrintBuyList();
         }
     }
     CloseSetup();

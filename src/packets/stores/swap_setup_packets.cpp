@@ -12,7 +12,6 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
-#include "packets/services/item_window_services.h"
 #include "packets/stores/store_packet_support.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
@@ -20,6 +19,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/items/ui_refining_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 
 using namespace storepackets;
 
@@ -155,7 +155,7 @@ void OnVendingSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
         RefuseSetup(mode, gamemsg::MM_SHOP_MAKE_REQ_A8C);
         return;
     }
-    UIWindow* setup = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
+    auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND));
     if (setup == nullptr) {
         return;
     }
@@ -163,7 +163,7 @@ void OnVendingSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
     for (CPacketReader entry : args[2].block.Entries(0, sizeof(std::uint16_t), ArgCount(args, 1))) {
         indexes.push_back(entry.U16(0));
     }
-    GetItemWindowServices().BeginSetup(*setup, indexes);
+    setup->EnterCellMode(static_cast<int>(indexes.size()), indexes);
 }
 
 void OnBuyingStoreSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
@@ -177,7 +177,7 @@ void OnBuyingStoreSetupAtCell(CGameMode& mode, const SPacketArgs& args) {
         RefuseSetup(mode, gamemsg::MM_SHOP_MAKE_REQ_A94);
         return;
     }
-    if (UIWindow* setup = g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2)) {
-        GetItemWindowServices().BeginSetup(*setup, {});
+    if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2))) {
+        setup->EnterCellMode(0, {});
     }
 }

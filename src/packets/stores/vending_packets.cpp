@@ -12,7 +12,6 @@
 #include "modes/replay/replay_mgr.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/items/item_packet_support.h"
-#include "packets/services/item_window_services.h"
 #include "packets/stores/store_packet_support.h"
 #include "packets/stores/store_packets.h"
 #include "state/game_state.h"
@@ -20,6 +19,9 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_item_my_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "world/world.h"
 
 using namespace storepackets;
@@ -48,14 +50,21 @@ void FillOwnList(const CPacketReader& packet, std::size_t offset, std::size_t co
     ForEachEntry(packet, offset, count, kind, [](const SItemRecord& item) { g_gameState.AddMyShopItem(item); });
 }
 
-// The own-store window of the id, when the made window is one.
-UIWindow* MakeOwnStoreWindow(int windowId) {
-    UIWindow* window = g_windowMgr.MakeWindow(windowId);
-    if (window == nullptr || !GetItemWindowServices().IsOwnStoreWindow(*window)) {
-        return nullptr;
+// The own-store window of the id, when the made window is one, switched to a shop the
+// server listed.
+UIMerchantItemMyShopWnd* MakeOwnStoreWindow(int windowId) {
+    auto* window = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.MakeWindow(windowId));
+    if (window != nullptr) {
+        window->AddCloseShopButton();
     }
-    GetItemWindowServices().SetRemoteView(*window);
     return window;
+}
+
+// The browsed shop's window starts its countdown.
+void StartShopTimer(UIWindow* shop, std::uint32_t timeValue) {
+    if (auto* window = dynamic_cast<UIMerchantItemShopWnd*>(shop)) {
+        window->StartTimer(timeValue);
+    }
 }
 
 std::size_t ArgCount(const SPacketArgs& args, std::size_t index) {
@@ -86,8 +95,8 @@ void DeleteSetupWindows(char kind) {
 }
 
 void ReopenSetup(char kind) {
-    if (UIWindow* setup = g_windowMgr.GetWindow(SetupWindow(kind))) {
-        GetItemWindowServices().SetShopOpen(*setup, 0);
+    if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(SetupWindow(kind)))) {
+        setup->SetShopOpen(0);
     }
 }
 
@@ -200,17 +209,15 @@ void OnMyVendingShopItems(CGameMode& mode, const SPacketArgs& args) {
     const CPacketReader& entries = args[5].block;
     if (args[2].value == 1) {
         FillOwnList(entries, 0, ArgCount(args, 3), EItemEntry::Store);
-        if (UIWindow* store = MakeOwnStoreWindow(WID_MERCHANTITEMMYSHOPWND)) {
+        if (UIMerchantItemMyShopWnd* store = MakeOwnStoreWindow(WID_MERCHANTITEMMYSHOPWND)) {
             Send(store, UIM_REFRESHITEMS);
             Send(store, kOwnerMsg, ownerId);
-            GetItemWindowServices().StartMyShopTimer(*store, timeValue);
+            store->StartTimer(timeValue);
             Send(store, kTitleLineMsg);
         }
     } else {
         FillBrowsedList(entries, 0, ArgCount(args, 3), EItemEntry::Store);
-        if (UIWindow* shop = MakeAndSend(WID_MERCHANTITEMSHOPWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}})) {
-            GetItemWindowServices().StartShopTimer(*shop, timeValue);
-        }
+        StartShopTimer(MakeAndSend(WID_MERCHANTITEMSHOPWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}}), timeValue);
         MakeAndSend(WID_MERCHANTITEMPURCHASEWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
     }
     mode.m_storeOpen = 1;
@@ -224,19 +231,18 @@ void OnMyBuyingStoreItems(CGameMode& mode, const SPacketArgs& args) {
     const auto zellLimit = static_cast<std::intptr_t>(args[6].value);
     if (args[2].value == 1) {
         FillOwnList(entries, 0, ArgCount(args, 3), EItemEntry::Buying);
-        if (UIWindow* store = MakeOwnStoreWindow(WID_MERCHANTITEMMYSHOPWND2)) {
+        if (UIMerchantItemMyShopWnd* store = MakeOwnStoreWindow(WID_MERCHANTITEMMYSHOPWND2)) {
             Send(store, UIM_REFRESHITEMS);
             Send(store, kZellLimitMsg, zellLimit);
             Send(store, kOwnerMsg, ownerId);
-            GetItemWindowServices().StartMyShopTimer(*store, timeValue);
+            store->StartTimer(timeValue);
             Send(store, kTitleLineMsg);
         }
     } else {
         FillBrowsedList(entries, 0, ArgCount(args, 3), EItemEntry::Buying);
-        if (UIWindow* shop = MakeAndSend(WID_MERCHANTITEMSHOPWND2,
-                                         {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}, {kZellLimitMsg, zellLimit}})) {
-            GetItemWindowServices().StartShopTimer(*shop, timeValue);
-        }
+        StartShopTimer(MakeAndSend(WID_MERCHANTITEMSHOPWND2,
+                                   {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}, {kZellLimitMsg, zellLimit}}),
+                       timeValue);
         MakeAndSend(WID_MERCHANTITEMPURCHASEWND2, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
         MakeAndSend(WID_MERCHANTMIRRORITEMWND3, {{UIM_REFRESHITEMS}});
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../notices/notice_fixture.h"
-#include "packets/services/item_window_services.h"
 #include "packets/services/storage_window_state.h"
 #include "support/packet_builder.h"
 #include "ui/framework/window_class_registry.h"
@@ -183,7 +182,6 @@ protected:
         WindowLog().clear();
         BoxAnswer() = 0;
         ClearBoxes();
-        GetItemWindowStandIn().Clear();
         ResetStorageWindowState();
         RecordItemWindowClasses();
     }
@@ -191,7 +189,6 @@ protected:
         WindowLog().clear();
         BoxAnswer() = 0;
         ClearBoxes();
-        GetItemWindowStandIn().Clear();
         ResetStorageWindowState();
         NoticeTest::TearDown();
     }

@@ -13,7 +13,6 @@
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
 #include "notice_fixture.h"
-#include "packets/services/item_window_services.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
@@ -162,7 +161,6 @@ protected:
     void TearDown() override {
         ResetCompanions();
         g_gameState.ClearInventory();
-        GetItemWindowStandIn().Clear();
         NoticeTest::TearDown();
     }
     static void ResetCompanions() {

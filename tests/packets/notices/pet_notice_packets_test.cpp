@@ -10,7 +10,6 @@
 #include "chat_line_records.h"
 #include "locale/client_info.h"
 #include "notice_fixture.h"
-#include "packets/services/item_window_services.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
@@ -85,7 +84,6 @@ protected:
         s.m_xmlPetTalk.Release();
         g_chatHideSwitch1 = 0;
         g_chatHideSwitch2 = 0;
-        GetItemWindowStandIn().Clear();
     }
 
     RecordingWindows m_windows;

@@ -108,7 +108,6 @@ TEST_F(StoreNoticePackets, OpenFailOverWeightBoxGivesTheExcessWeight) {
 TEST_F(StoreNoticePackets, OwnItemsFillTheOwnStoreAndOpenItsWindow) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        GetItemWindowStandIn().Clear();
         g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2);
         g_windowMgr.MakeWindow(WID_MERCHANTMIRRORITEMWND2);
         g_gameState.AddMyShopItem(Item(9, 999, 0, 1));
@@ -117,8 +116,12 @@ TEST_F(StoreNoticePackets, OwnItemsFillTheOwnStoreAndOpenItsWindow) {
             entries.insert(entries.end(), entry.begin(), entry.end());
         }
         entries.push_back(0); // a remainder shorter than an entry
+        TakeLines();
         Feed(mode, PacketBuilder(0x813, true).U32(7).U32(50000).Bytes(entries).Build());
-        EXPECT_EQ(Calls("buylist").size(), 1u);
+        std::vector<Line> lines = TakeLines();
+        const std::vector<Line> report = TakeReport(lines);
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(report.front().text, "======================  BUY LIST  ======================");
         EXPECT_FALSE(Open(WID_MERCHANTSHOPMAKEWND2));
         EXPECT_FALSE(Open(WID_MERCHANTMIRRORITEMWND2));
         ASSERT_EQ(g_gameState.GetMyShopCount(), 3);
@@ -139,17 +142,18 @@ TEST_F(StoreNoticePackets, OwnItemsPrintNoBuyListDuringReplayPlayback) {
         SCOPED_TRACE(playback);
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            GetItemWindowStandIn().Clear();
             g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND2);
             // Live packets are not routed during playback: the handler is called as the
             // replay's dispatch would.
             const std::vector<BYTE> bytes =
                 PacketBuilder(0x813, true).U32(0).U32(10).Bytes(BuyingEntry(5, 1, 501)).Build();
             CPacketReader packet(bytes.data(), bytes.size());
+            TakeLines();
             g_isReplayPlayback = playback;
             OnBuyingStoreOwnItems(mode, packet, 0);
             g_isReplayPlayback = 0;
-            EXPECT_EQ(Calls("buylist").size(), playback != 0 ? 0u : 1u);
+            std::vector<Line> lines = TakeLines();
+            EXPECT_EQ(TakeReport(lines).empty(), playback != 0);
             EXPECT_FALSE(Open(WID_MERCHANTSHOPMAKEWND2));
             EXPECT_EQ(g_gameState.GetMyShopCount(), 1);
         });

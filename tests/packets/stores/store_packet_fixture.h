@@ -13,6 +13,9 @@
 #include "packets/services/effect_notice_services.h"
 #include "packets/stores/store_packets.h"
 #include "ui/windows/items/ui_refining_wnd.h"
+#include "ui/windows/items/ui_merchant_item_my_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 
 namespace storetest {
 
@@ -58,6 +61,19 @@ public:
     }
 };
 
+// A real player-shop window that also records, by window id, the messages others send it.
+template <class Real> class LoggedShopWindow : public Real {
+public:
+    using Real::Real;
+    int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
+                std::intptr_t d) override {
+        if (sender != this) {
+            IdLog()[this->GetId()].push_back({message, a, b, c});
+        }
+        return Real::SendMsg(sender, message, a, b, c, d);
+    }
+};
+
 #define STORETEST_RECORD(className)                                                                                    \
     RegisterWindowClass(className, [](int) -> UIWindow* { return new StoreWindow(className); })
 
@@ -72,11 +88,14 @@ inline void RecordStoreWindowClasses() {
     STORETEST_RECORD("UIExchangeWnd");
     STORETEST_RECORD("UIExchangeAcceptWnd");
     STORETEST_RECORD("UIMerchantItemWnd");
-    STORETEST_RECORD("UIMerchantShopMakeWnd");
+    RegisterWindowClass("UIMerchantShopMakeWnd",
+                        [](int kind) -> UIWindow* { return new LoggedShopWindow<UIMerchantShopMakeWnd>(kind); });
     STORETEST_RECORD("UIMerchantMirrorItemWnd");
-    STORETEST_RECORD("UIMerchantItemShopWnd");
+    RegisterWindowClass("UIMerchantItemShopWnd",
+                        [](int kind) -> UIWindow* { return new LoggedShopWindow<UIMerchantItemShopWnd>(kind); });
     STORETEST_RECORD("UIMerchantItemPurchaseWnd");
-    STORETEST_RECORD("UIMerchantItemMyShopWnd");
+    RegisterWindowClass("UIMerchantItemMyShopWnd",
+                        [](int kind) -> UIWindow* { return new LoggedShopWindow<UIMerchantItemMyShopWnd>(kind); });
     STORETEST_RECORD("UIItemShopWnd2");
     STORETEST_RECORD("UIItemSellWnd2");
     STORETEST_RECORD("UISerachStoreInfoWnd");
@@ -106,15 +125,15 @@ inline std::vector<WndMsg> TakeMsgs(int windowId,
 
 inline void RecordSound(const char* name, float, float, float) { Sounds().emplace_back(name != nullptr ? name : ""); }
 
-// The calls the item-window stand-in got, by kind.
-inline std::vector<CRecordingItemWindowServices::SCall> Calls(const std::string& what) {
-    std::vector<CRecordingItemWindowServices::SCall> calls;
-    for (const auto& call : GetItemWindowStandIn().GetCalls()) {
-        if (call.what == what) {
-            calls.push_back(call);
-        }
+// The chat lines of a set-up's summary report (its rules and lines), taken off the front.
+inline std::vector<noticetest::Line> TakeReport(std::vector<noticetest::Line>& lines) {
+    std::vector<noticetest::Line> report;
+    while (!lines.empty() && (lines.front().colour == 0x96FFFF || lines.front().colour == 0x5AFFFF ||
+                              lines.front().colour == 0x78FFFF)) {
+        report.push_back(lines.front());
+        lines.erase(lines.begin());
     }
-    return calls;
+    return report;
 }
 
 // Store list entries on the wire.

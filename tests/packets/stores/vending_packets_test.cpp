@@ -81,7 +81,6 @@ TEST_F(VendingPackets, SetUpNoticesClampTheSlotCountAndMakeTheSetUpWindow) {
             EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
             EXPECT_NE(g_windowMgr.GetWindow(c.window), nullptr);
             g_windowMgr.DeleteWindow(c.window);
-            GetItemWindowStandIn().Clear();
         });
     }
 }
@@ -89,16 +88,24 @@ TEST_F(VendingPackets, SetUpNoticesClampTheSlotCountAndMakeTheSetUpWindow) {
 TEST_F(VendingPackets, TheNewerVendingSetUpHandsTheWindowItsIndexes) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
+        for (int index : {4, 5, 9}) {
+            g_gameState.AddCartItem(Item(index, 500 + index, 0, 3));
+        }
         Feed(mode, SetupNotice(0xA7E, 5));
-        const auto setups = Calls("setup");
-        ASSERT_EQ(setups.size(), 1u);
-        EXPECT_EQ(setups[0].window, g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND));
-        EXPECT_EQ(setups[0].values, (std::vector<std::uint32_t>{4, 9}));
+        auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND));
+        ASSERT_NE(setup, nullptr);
+        EXPECT_TRUE(setup->IsCellMode());
+        std::vector<int> offered;
+        for (int i = 0; i < g_gameState.GetCartMirrorCount(); ++i) {
+            offered.push_back(g_gameState.GetCartMirrorItemAt(i).index);
+        }
+        EXPECT_EQ(offered, (std::vector<int>{4, 9})) << "the stock source holds the offered cart entries";
         BoxAnswer() = CMD_OK;
         Feed(mode, SetupNotice(0xA93, 3));
         BoxAnswer() = 0;
         ClearBoxes();
-        EXPECT_EQ(Calls("setup").size(), 1u) << "the vending set-up window refuses the buying store";
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND2), nullptr)
+            << "the vending set-up window refuses the buying store";
     });
 }
 
@@ -221,9 +228,9 @@ TEST_F(VendingPackets, ABrowsedBuyingStoreIndexesItsEntriesFromOne) {
         EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMPURCHASEWND2),
                   (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {28, 4242, 77, 0}}));
         EXPECT_EQ(TakeMsgs(WID_MERCHANTMIRRORITEMWND3), (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}}));
-        const auto timers = Calls("shoptimer");
-        ASSERT_EQ(timers.size(), 1u);
-        EXPECT_EQ(timers[0].values, std::vector<std::uint32_t>{3600});
+        const auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(WID_MERCHANTITEMSHOPWND2));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->GetDuration(), 3600);
         EXPECT_EQ(mode.m_storeOpen, 1);
 
         // The older list: the same entries, with the length at offset 2 read unsigned.
@@ -249,8 +256,10 @@ TEST_F(VendingPackets, TheOwnStoreBranchFillsTheOwnListAndSwitchesItsWindowToVie
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMMYSHOPWND),
                   (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {28, 4242, 0, 0}, {36, 0, 0, 0}}));
-        EXPECT_EQ(Calls("remote").size(), 1u);
-        EXPECT_EQ(Calls("mytimer").at(0).values, std::vector<std::uint32_t>{3600});
+        const auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(store);
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->IsServerListed());
+        EXPECT_EQ(own->GetDuration(), 3600);
 
         Feed(mode, MyBuyingStore(1, {BuyingEntry(10, 5, 501)}));
         EXPECT_EQ(g_gameState.FindMyShopItemById(501).index, 1);
@@ -260,11 +269,10 @@ TEST_F(VendingPackets, TheOwnStoreBranchFillsTheOwnListAndSwitchesItsWindowToVie
 
         // A made window that is no own-store window gets nothing; the list is still filled.
         g_windowMgr.DeleteWindow(WID_MERCHANTITEMMYSHOPWND);
-        GetItemWindowStandIn().m_ownStoreWindows = false;
+        STORETEST_RECORD("UIMerchantItemMyShopWnd");
         Feed(mode, MyVendingShop(1, {StoreEntry(100, 4, 6, 502)}));
         EXPECT_EQ(g_gameState.GetMyShopItem(6).count, 4);
         EXPECT_TRUE(TakeMsgs(WID_MERCHANTITEMMYSHOPWND).empty());
-        EXPECT_EQ(Calls("remote").size(), 2u);
     });
 }
 
@@ -295,22 +303,29 @@ TEST_F(VendingPackets, OpenResultsActOnTheSetUpWindowOfTheKind) {
         SCOPED_TRACE(testing::Message() << c.kind << " result " << int(c.result));
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            GetItemWindowStandIn().Clear();
             for (int id : {WID_MERCHANTSHOPMAKEWND, WID_MERCHANTSHOPMAKEWND2, WID_MERCHANTMIRRORITEMWND2}) {
                 g_windowMgr.MakeWindow(id);
             }
+            // Both set-ups wait for a cell; the one that may try again comes back.
+            for (int id : {WID_MERCHANTSHOPMAKEWND, WID_MERCHANTSHOPMAKEWND2}) {
+                dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(id))->SetShopOpen(1);
+            }
+            TakeLines();
             g_gameState.AddMyVendingItem(Item(4, 501, 0, 1), false);
             Feed(mode, PacketBuilder(0xA81).U8(static_cast<BYTE>(c.kind)).U8(c.result).Build());
             EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND) != nullptr, c.vendingKept);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND2) != nullptr, c.buyingKept);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTMIRRORITEMWND2) != nullptr, c.companionKept);
-            const auto opens = Calls("shopopen");
-            EXPECT_EQ(static_cast<int>(opens.size()), c.shopOpenCalls);
-            for (const auto& call : opens) {
-                EXPECT_EQ(call.first, 0);
-                EXPECT_EQ(call.window,
-                          g_windowMgr.GetWindow(c.kind == 'd' ? WID_MERCHANTSHOPMAKEWND : WID_MERCHANTSHOPMAKEWND2));
+            int reopened = 0;
+            for (int id : {WID_MERCHANTSHOPMAKEWND, WID_MERCHANTSHOPMAKEWND2}) {
+                const auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(id));
+                if (setup != nullptr && !setup->IsWaitingForCell()) {
+                    ++reopened;
+                    EXPECT_EQ(id, c.kind == 'd' ? WID_MERCHANTSHOPMAKEWND : WID_MERCHANTSHOPMAKEWND2);
+                    EXPECT_NE(setup->GetShow(), 0);
+                }
             }
+            EXPECT_EQ(reopened, c.shopOpenCalls);
             EXPECT_EQ(g_gameState.GetMyVendingCount(), c.listCleared ? 0 : 1);
             EXPECT_EQ(TakeLines(), c.lines);
             for (int id : {WID_MERCHANTSHOPMAKEWND, WID_MERCHANTSHOPMAKEWND2, WID_MERCHANTMIRRORITEMWND2}) {
@@ -377,7 +392,6 @@ TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
         SCOPED_TRACE(int(c.result));
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            GetItemWindowStandIn().Clear();
             g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND); // answers the box
             BoxAnswer() = CMD_OK;
             g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
@@ -386,7 +400,12 @@ TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
             mode.m_storeOpen = 0;
             Feed(mode, PacketBuilder(0xA28).U8(c.result).Build());
             EXPECT_EQ(mode.m_storeOpen, c.opened ? 1 : 0);
-            EXPECT_EQ(Calls("salelist").size(), c.opened ? 1u : 0u);
+            std::vector<Line> lines = TakeLines();
+            const std::vector<Line> report = TakeReport(lines);
+            ASSERT_EQ(report.empty(), !c.opened) << "the set-up prints its sale list";
+            if (c.opened) {
+                EXPECT_EQ(report.front().text, "======================  SALE LIST  ======================");
+            }
             std::vector<WndMsg> store;
             if (c.opened) {
                 store = {{UIM_REFRESHITEMS, 0, 0, 0}, {36, 0, 0, 0}};
@@ -397,7 +416,7 @@ TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
             EXPECT_EQ(g_gameState.GetVendingCount(), c.closed ? 0 : 1);
             EXPECT_EQ(CountMode(MM_CLOSE_GAME_WINDOWS), c.closed ? 1 : 0);
             EXPECT_EQ(BoxTexts(), c.boxes);
-            EXPECT_EQ(TakeLines(), c.lines);
+            EXPECT_EQ(lines, c.lines);
             BoxAnswer() = 0;
             ClearBoxes();
             g_windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);

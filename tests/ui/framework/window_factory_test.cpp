@@ -114,7 +114,13 @@
 #include "ui/windows/items/ui_item_shop_wnd.h"
 #include "ui/windows/items/ui_item_store_sub_wnd.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
+#include "ui/windows/items/ui_merchant_item_log_wnd.h"
+#include "ui/windows/items/ui_merchant_item_my_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_item_purchase_wnd.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"
+#include "ui/windows/items/ui_merchant_mirror_item_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
@@ -254,8 +260,10 @@ const std::vector<Expect>& Expectations() {
         {40, "UIMerchantItemWnd", Sz(280, 120), At(200, 120)},
         {41, "UIMerchantShopMakeWnd", Sz(320, 260), S(185, 200)},
         {42, "UIMerchantMirrorItemWnd", Sz(280, 120), S(0, 120)},
-        {43, "UIMerchantItemShopWnd", Sz(280, 120), At(0, 200)},
-        {44, "UIMerchantItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        // Another player's shop and the selection show at least four rows; the buying store's
+        // width snaps to the shop widths.
+        {43, "UIMerchantItemShopWnd", Sz(280, 184), At(0, 200)},
+        {44, "UIMerchantItemPurchaseWnd", Sz(280, 184), At(300, 200)},
         {45, "UIMerchantItemMyShopWnd", Sz(280, 120), At(0, 200)},
         {46, "UISkillDescribeWnd", Sz(280, 120), S(185, 300, 120)},
         {47, "UICardItemIllustWnd", Sz(300, 417), S(0, 0)},
@@ -379,8 +387,8 @@ const std::vector<Expect>& Expectations() {
         {174, "UIMerchantShopMakeWnd", Sz(360, 289), S(185, 200)},
         {175, "UIMerchantMirrorItemWnd", Sz(280, 120), S(0, 120)},
         {176, "UIMerchantItemMyShopWnd", Sz(280, 120), At(0, 200)},
-        {177, "UIMerchantItemShopWnd", Sz(350, 120), At(0, 200)},
-        {178, "UIMerchantItemPurchaseWnd", Sz(280, 120), At(300, 200)},
+        {177, "UIMerchantItemShopWnd", Sz(344, 184), At(0, 200)},
+        {178, "UIMerchantItemPurchaseWnd", Sz(280, 184), At(300, 200)},
         {179, "UIMerchantMirrorItemWnd", Sz(280, 120), At(300, 0)},
         {181, "UISerachStoreInfoWnd", kScriptSize, kScripted},
         {182, "UIButtonsOfBasicWnd", kScriptSize, kScripted},
@@ -569,6 +577,13 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIWeaponRefineWnd", [](UIWindow* w) { return dynamic_cast<UIWeaponRefineWnd*>(w) != nullptr; }},
         {"UIMakeTargetProcessWnd", [](UIWindow* w) { return dynamic_cast<UIMakeTargetProcessWnd*>(w) != nullptr; }},
         {"UIMakeTargetResultWnd", [](UIWindow* w) { return dynamic_cast<UIMakeTargetResultWnd*>(w) != nullptr; }},
+        {"UIMerchantShopMakeWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantShopMakeWnd*>(w) != nullptr; }},
+        {"UIMerchantMirrorItemWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantMirrorItemWnd*>(w) != nullptr; }},
+        {"UIMerchantItemShopWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemShopWnd*>(w) != nullptr; }},
+        {"UIMerchantItemPurchaseWnd",
+         [](UIWindow* w) { return dynamic_cast<UIMerchantItemPurchaseWnd*>(w) != nullptr; }},
+        {"UIMerchantItemMyShopWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemMyShopWnd*>(w) != nullptr; }},
+        {"UIMerchantItemLogWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemLogWnd*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},

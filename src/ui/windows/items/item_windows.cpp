@@ -10,7 +10,13 @@
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/items/ui_make_target_process_wnd.h"
+#include "ui/windows/items/ui_merchant_item_log_wnd.h"
+#include "ui/windows/items/ui_merchant_item_my_shop_wnd.h"
+#include "ui/windows/items/ui_merchant_item_purchase_wnd.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"
+#include "ui/windows/items/ui_merchant_mirror_item_wnd.h"
+#include "ui/windows/items/ui_merchant_shop_make_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_refining_wnd.h"
@@ -18,6 +24,10 @@
 namespace {
 
 template <class T> UIWindow* Make(int) { return new T(); }
+// The classes of several windows take the factory row's argument as their kind.
+template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
+// The log's row argument is 1 for the vending log (kind 0) and 0 for the buying-store log.
+UIWindow* MakeLog(int argument) { return new UIMerchantItemLogWnd(argument == 1 ? 0 : 1); }
 
 } // namespace
 
@@ -42,4 +52,10 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIWeaponRefineWnd", Make<UIWeaponRefineWnd>);
     RegisterWindowClass("UIMakeTargetProcessWnd", Make<UIMakeTargetProcessWnd>);
     RegisterWindowClass("UIMakeTargetResultWnd", Make<UIMakeTargetResultWnd>);
+    RegisterWindowClass("UIMerchantShopMakeWnd", MakeKind<UIMerchantShopMakeWnd>);
+    RegisterWindowClass("UIMerchantMirrorItemWnd", MakeKind<UIMerchantMirrorItemWnd>);
+    RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
+    RegisterWindowClass("UIMerchantItemPurchaseWnd", MakeKind<UIMerchantItemPurchaseWnd>);
+    RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
+    RegisterWindowClass("UIMerchantItemLogWnd", MakeLog);
 }
