@@ -121,6 +121,9 @@
 #include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_drop_cnt_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/items/ui_preview_equip_wnd.h"
+#include "ui/windows/items/ui_quest_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -193,6 +196,8 @@ struct LoopView {
     // The item windows: the inventory and the amount prompt.
     bool itemWindowsRegistered = false;
     bool shopWindowsRegistered = false;
+    // The old quest list, the companions' skill lists and the equipment preview.
+    bool questSkillPreviewWindowsRegistered = false;
     bool hotKeyWindowRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
@@ -301,6 +306,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
           "UIItemStoreFindWnd", "UIMerchantItemWnd"}) {
         g_loop.shopWindowsRegistered = g_loop.shopWindowsRegistered && IsWindowClassRegistered(name);
     }
+    g_loop.questSkillPreviewWindowsRegistered =
+        dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUESTWND)) != nullptr &&
+        dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILLLISTWND)) != nullptr &&
+        dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILLLISTWND2)) != nullptr &&
+        dynamic_cast<UIPreviewEquipWnd*>(g_windowMgr.MakeWindow(WID_PREVIEWEQUIPWND)) != nullptr;
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
         g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
@@ -684,6 +694,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.itemWindowsRegistered) << "and the item windows: the inventory and the amount prompt";
     EXPECT_TRUE(g_loop.shopWindowsRegistered)
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
+    EXPECT_TRUE(g_loop.questSkillPreviewWindowsRegistered)
+        << "and the old quest list, the companions' skill lists and the equipment preview";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";

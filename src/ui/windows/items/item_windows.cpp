@@ -11,6 +11,9 @@
 #include "ui/windows/items/ui_merchant_item_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
+#include "ui/windows/items/ui_preview_equip_wnd.h"
+#include "ui/windows/items/ui_quest_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 
 namespace {
 
@@ -33,4 +36,7 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIItemStoreSubWnd", Make<UIItemStoreSubWnd>);
     RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
     RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
+    RegisterWindowClass("UIQuestWnd", Make<UIQuestWnd>);
+    RegisterWindowClass("UISkillListWnd", Make<UISkillListWnd>);
+    RegisterWindowClass("UIPreviewEquipWnd", Make<UIPreviewEquipWnd>);
 }
