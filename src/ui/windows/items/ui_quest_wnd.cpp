@@ -62,8 +62,8 @@ UIBitmapButton* MakeButton(UIWindow& parent, const char* base, int x, int y, int
 // With the framework's rule too: no entry smaller than the window can be (an empty
 // layout would give a 248 x 166 window in the corner).
 bool IsRectValid(const UIWindowRect& r) {
-    return r.w >= 248 && r.orgHeight >= 166 && r.x >= 0 && r.x <= ModeScreenWidth() - r.w && r.y >= 0 && r.y <= ModeScreenHeight() - r.h && r.curTab >= 0 &&
-           r.curTab <= 2;
+    return r.w >= 248 && r.orgHeight >= 166 && r.x >= 0 && r.x <= ModeScreenWidth() - r.w && r.y >= 0 &&
+           r.y <= ModeScreenHeight() - r.h && r.curTab >= 0 && r.curTab <= 2;
 }
 
 void ResetRect(UIWindowRect& r) {

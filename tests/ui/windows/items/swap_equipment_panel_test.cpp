@@ -60,12 +60,16 @@ protected:
 
     // The equipment window with its panel opened by the panel's toggle button.
     static UISwapEquipmentWnd* OpenPanel(int tab = 0) {
+        // Each run opens the panel with its button (the equipment window's own tests keep
+        // the panel that comes back with the window).
+        g_swapPanelOpen = 0;
         auto* equip = dynamic_cast<UIEquipWnd*>(g_windowMgr.MakeWindow(WID_EQUIPWND));
         if (equip == nullptr) {
             return nullptr;
         }
-        // Room for the opened panel on the screen.
+        // Room for the opened panel on the screen, above the windows the game mode made.
         equip->Move(0, 0);
+        g_windowMgr.BringToFront(equip);
         equip->SendMsg(nullptr, UIM_TAB_CHANGED, tab, 0, 0, 0);
         // A panel the player left open comes back with the window.
         if (equip->GetSwapWindow() == nullptr || !equip->GetSwapWindow()->IsShown()) {
@@ -178,6 +182,7 @@ TEST_F(SwapPanelTest, DropsRegisterOrSwapByTheirSourceAndTypeAndAlwaysEndTheDrag
                  SDragInfo d = c.drag;
                  const POINT at = ScreenOf(*panel, 100, 100);
                  ASSERT_TRUE(g_windowMgr.DropAt(at.x, at.y, &d));
+                 EXPECT_EQ(d.target, panel) << c.what;
              })) {
             if (r.message == MM_CANCEL_DRAG || (r.message >= MM_SWAP_SET_ADD && r.message <= MM_ITEM_REQ_ACE)) {
                 got.push_back(r.message);
@@ -283,8 +288,8 @@ TEST_F(SwapPanelTest, TheSwapButtonRefusesInItsOrderAndOtherwiseAsksForTheWholeS
 }
 
 TEST_F(SwapPanelTest, TheButtonIsGreyForTenSecondsAfterAWholeSwapButNotAfterASingleOne) {
-    for (const char* name : {"btn_change2_normal.bmp", "btn_change2_over.bmp", "btn_change2_press.bmp",
-                             "btn_change2_disable.bmp"}) {
+    for (const char* name :
+         {"btn_change2_normal.bmp", "btn_change2_over.bmp", "btn_change2_press.bmp", "btn_change2_disable.bmp"}) {
         WriteBitmap(std::string(kUIFolder) + "swap_equipment\\" + name, 8, 4, std::vector<DWORD>(32, 0xFF808080u));
     }
     InGameMode([&](CGameMode& mode) {

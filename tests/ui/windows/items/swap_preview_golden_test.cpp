@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "actors/player.h"
+#include "gamedata/item_text_tables.h"
 #include "graphics/3d_device.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
@@ -58,6 +59,8 @@ class SwapPreviewFigureTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
+        // The names beside the slots come from the (empty) item tables: "Unknown Item".
+        LoadItemTextTables();
         g_gameState.m_job = kJob;
         g_gameState.m_sex = kSex;
         g_gameState.m_headStyle = kHead;
