@@ -301,7 +301,6 @@ void CGameState::Reset() {
     m_status373Time = 0;
     ResetHandlerValues();
     ResetSnapshotValues();
-    m_swapSetRequestTime = 0;
     m_inventoryDropBlocked = 0;
     m_myShopTitle.clear();
     m_skill93TargetId = 0;
@@ -370,6 +369,8 @@ void CGameState::Reset() {
     m_trackedAchievements.clear();
     m_questActive.clear();
     m_questList.clear();
+    m_showQuestDisplay = 1;
+    m_mercSkillPoints = 0;
     m_actorMotionTimes.clear();
     ResetWindowValues();
 }

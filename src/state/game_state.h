@@ -1021,6 +1021,10 @@ public:
     std::list<SQuestActive> m_questActive;
     // The player's quests with their hunting slots, in the order the server listed them.
     std::list<SQuestHuntEntry> m_questList;
+    // 1 while the on-screen quest display is wanted (the old quest list's check box).
+    std::int32_t m_showQuestDisplay = 1;
+    // The mercenary's skill points (the homunculus's are m_homunSkillWndValue).
+    std::int32_t m_mercSkillPoints = 0;
     // The motion time (ms) the server last gave each actor, by actor id.
     std::map<std::uint32_t, DWORD> m_actorMotionTimes;
     void SetActorMotionTime(std::uint32_t actorId, DWORD ms) { m_actorMotionTimes[actorId] = ms; }
@@ -1647,8 +1651,6 @@ public:
     // Status 373's counter and the time it was last set (a packet handler sets both).
     std::int32_t m_status373Count = 0;
     DWORD m_status373Time = 0;
-    // The last swap-set request (apply or item request); one per 10,000 ms.
-    DWORD m_swapSetRequestTime = 0;
     // Set while items may not be dropped from the inventory.
     BYTE m_inventoryDropBlocked = 0;
     // The title of the last own shop opened.

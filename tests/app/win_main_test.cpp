@@ -124,6 +124,9 @@
 #include "ui/windows/items/ui_item_pick_list_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
 #include "ui/windows/items/ui_make_target_process_wnd.h"
+#include "ui/windows/items/ui_preview_equip_wnd.h"
+#include "ui/windows/items/ui_quest_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -205,6 +208,8 @@ struct LoopView {
     bool shopWindowsRegistered = false;
     // The refining window, the repair, make-target and weapon-refine lists and the making windows.
     bool craftWindowsRegistered = false;
+    // The old quest list, the companions' skill lists and the equipment preview.
+    bool questSkillPreviewWindowsRegistered = false;
     bool hotKeyWindowRegistered = false;
     // The option windows, the tip, the prohibition list, the keypad and the command list.
     bool optionWindowsRegistered = false;
@@ -328,6 +333,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     for (const char* name : {"UIRefiningWnd", "UIMakeTargetListWnd", "UIWeaponRefineWnd", "UIMakeTargetProcessWnd"}) {
         g_loop.craftWindowsRegistered = g_loop.craftWindowsRegistered && IsWindowClassRegistered(name);
     }
+    g_loop.questSkillPreviewWindowsRegistered =
+        dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUESTWND)) != nullptr &&
+        dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILLLISTWND)) != nullptr &&
+        dynamic_cast<UISkillListWnd*>(g_windowMgr.MakeWindow(WID_SKILLLISTWND2)) != nullptr &&
+        dynamic_cast<UIPreviewEquipWnd*>(g_windowMgr.MakeWindow(WID_PREVIEWEQUIPWND)) != nullptr;
     {
         std::unique_ptr<UIWindow> hotKeys(MakeWindowOfClass("UIHotKeyWnd", 0));
         g_loop.hotKeyWindowRegistered = dynamic_cast<UIHotKeyWnd*>(hotKeys.get()) != nullptr;
@@ -726,6 +736,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         << "and the NPC shop, purchase, sell, exchange, limited-stock, storage and cart windows";
     EXPECT_TRUE(g_loop.craftWindowsRegistered)
         << "and the refining, repair, make-target, weapon-refine and making windows";
+    EXPECT_TRUE(g_loop.questSkillPreviewWindowsRegistered)
+        << "and the old quest list, the companions' skill lists and the equipment preview";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";

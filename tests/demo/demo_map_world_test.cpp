@@ -545,6 +545,29 @@ TEST_F(DemoMapWorldTest, AHealingItemAndTheHealSkillHealAndShowTheirEffect) {
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0x438).U16(9).U16(28).U32(self))), "");
 }
 
+TEST_F(DemoMapWorldTest, PuttingAnItemIntoASwapSetAndTakingItOutAreConfirmed) {
+    int hatIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        hatIndex = item.itemId == 5055 ? item.index : hatIndex;
+    }
+    ASSERT_NE(hatIndex, 0);
+    const auto index = static_cast<std::uint16_t>(hatIndex);
+    std::vector<Packet> put = Request(Bytes(PacketBuilder(0xA97).U16(index).U32(0x100)));
+    ASSERT_EQ(Of(put, 0xA98).size(), 1u);
+    EXPECT_EQ(Of(put, 0xA98)[0].U16(2), index);
+    EXPECT_EQ(Of(put, 0xA98)[0].U32(4), 0x100u);
+    EXPECT_EQ(Of(put, 0xA98)[0].U16(8), 0u);
+    std::vector<Packet> out = Request(Bytes(PacketBuilder(0xA99).U16(index)));
+    ASSERT_EQ(Of(out, 0xA9A).size(), 1u);
+    EXPECT_EQ(Of(out, 0xA9A)[0].U32(4), 0x100u) << "the item's own location";
+    // A healing draught has no place in a set; nothing answers.
+    int draughtIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        draughtIndex = item.itemId == 501 ? item.index : draughtIndex;
+    }
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0xA97).U16(static_cast<std::uint16_t>(draughtIndex)).U32(0x100))), "");
+}
+
 TEST_F(DemoMapWorldTest, ChatIsEchoedAndTheOtherPlayerAnswersWhispersAndTalks) {
     std::vector<Packet> chat = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : hello")));
     ASSERT_EQ(chat.size(), 1u);

@@ -260,6 +260,8 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0x118: m_attackTarget = 0; return std::string();
     case 0x362: return PickUp(r.U32(2));
     case 0xA7: return UseItem(static_cast<int>(r.U16(2)));
+    case 0xA97: return SwapSetChange(true, static_cast<int>(r.U16(2)), r.U32(4));
+    case 0xA99: return SwapSetChange(false, static_cast<int>(r.U16(2)), 0);
     case 0x438: return UseSkill(static_cast<int>(r.U16(2)), static_cast<std::uint16_t>(r.U16(4)), r.U32(6));
     case 0x8C: return Chat(r.Text(4, r.U16(2) > 4 ? r.U16(2) - 4 : 0));
     case 0x96: return WhisperTo(r.Text(4, 24), r.Text(28, r.U16(2) > 28 ? r.U16(2) - 28 : 0));
@@ -299,6 +301,16 @@ std::string DemoMapWorld::Handle(const std::string& request) {
 
 DemoGuildPlayer DemoMapWorld::GuildPlayer() const {
     return DemoGuildPlayer{m_player.accountId, m_player.charId, m_player.name};
+}
+
+// The swap sets live in the client; the demo only confirms a put or a take-out of an
+// item the player carries.
+std::string DemoMapWorld::SwapSetChange(bool put, int index, std::uint32_t location) {
+    const DemoItemEntry* item = FindInventory(index);
+    if (item == nullptr || item->location == 0) {
+        return std::string();
+    }
+    return SwapSetResult(put, index, put ? location : item->location, 0);
 }
 
 std::string DemoMapWorld::Advance(int ms) {

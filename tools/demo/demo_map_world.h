@@ -112,6 +112,7 @@ private:
     std::string PickUp(std::uint32_t id);
     std::string TakeItem(const GroundItem& item);
     std::string UseItem(int index);
+    std::string SwapSetChange(bool put, int index, std::uint32_t location);
     std::string UseSkill(int level, std::uint16_t skillId, std::uint32_t target);
     std::string Chat(const std::string& text);
     std::string WhisperTo(const std::string& name, const std::string& text);

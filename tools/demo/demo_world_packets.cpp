@@ -229,6 +229,13 @@ std::string InventoryRemove(int index, int amount) {
     return Done(PacketBuilder(0xAF).U16(static_cast<std::uint16_t>(index)).I16(static_cast<std::int16_t>(amount)));
 }
 
+std::string SwapSetResult(bool put, int index, std::uint32_t location, int result) {
+    return Done(PacketBuilder(put ? 0xA98 : 0xA9A)
+                    .U16(static_cast<std::uint16_t>(index))
+                    .U32(location)
+                    .U16(static_cast<std::uint16_t>(result)));
+}
+
 std::string UseItemResult(int index, std::uint16_t itemId, std::uint32_t user, int remaining, bool success) {
     return Done(PacketBuilder(0x1C8)
                     .U16(static_cast<std::uint16_t>(index))

@@ -68,6 +68,8 @@ std::string InventoryLists(const std::vector<DemoItemEntry>& items);
 std::string StorageLists(const std::vector<DemoItemEntry>& items, int capacity);
 std::string InventoryAdd(const DemoItemEntry& item, int added, int result);
 std::string InventoryRemove(int index, int amount);
+// The answer to putting an item into a swap set (put) or taking it out; result 0 done.
+std::string SwapSetResult(bool put, int index, std::uint32_t location, int result);
 std::string UseItemResult(int index, std::uint16_t itemId, std::uint32_t user, int remaining, bool success);
 
 std::string GroundItemDropped(std::uint32_t id, std::uint16_t itemId, int x, int y, int amount);

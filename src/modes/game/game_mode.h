@@ -486,6 +486,8 @@ public:
     int m_exchangeAddPending = 0;
     DWORD m_lastEquipTime = 0;
     DWORD m_lastTakeOffTime = 0;
+    // The last whole swap-set request: whole and single swaps wait 10 s after it.
+    DWORD m_lastSwapTime = 0;
     int m_skillUpPending = 0;
     int m_exchangeAddAmount = 0;
     DWORD m_lastEmotionTime = 0;

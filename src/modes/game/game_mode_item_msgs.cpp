@@ -173,7 +173,7 @@ int CGameMode::SendItemMsg(int message, std::intptr_t a, std::intptr_t b, bool& 
     }
     case MM_SWAP_SET_APPLY:
     case MM_ITEM_REQ_ACE: {
-        const DWORD since = now - g_gameState.m_swapSetRequestTime;
+        const DWORD since = now - m_lastSwapTime;
         if (since < kSwapSetInterval) {
             gamereq::ChatText(std::to_string(10 - static_cast<int>(since / 1000)) + MsgStr(kSwapSetWaitMsg),
                               kSwapSetWaitColor);
@@ -182,8 +182,9 @@ int CGameMode::SendItemMsg(int message, std::intptr_t a, std::intptr_t b, bool& 
         if (message == MM_ITEM_REQ_ACE && a == 0) {
             return 0;
         }
-        g_gameState.m_swapSetRequestTime = now;
         if (message == MM_SWAP_SET_APPLY) {
+            // Only the whole swap restarts the wait.
+            m_lastSwapTime = now;
             SendFixed(Request(0xA9C));
         } else {
             SendIndexRequest(0xACE, reinterpret_cast<const SItemRecord*>(a)->index);

@@ -114,7 +114,7 @@ TEST_F(ItemMsgTest, EachItemRequestGoesOutFieldByField) {
             mode.m_lastTakeOffTime = m_clock.Now() - 5000;
             mode.m_useItemPending = 0;
             mode.m_dropItemPending = 0;
-            g_gameState.m_swapSetRequestTime = m_clock.Now() - 20000;
+            mode.m_lastSwapTime = m_clock.Now() - 20000;
             c.send();
             EXPECT_EQ(Received(), Hex(c.bytes)) << c.what;
         }
@@ -207,6 +207,12 @@ TEST_F(ItemMsgTest, GuardsHoldRequestsBackUnderTheClock) {
                  mode.SendMsg(MM_ITEM_REQ_ACE, Ptr(&inSet), 0, 0, 0);
              },
              Hex(Bytes({0x9C, 0x0A})), "1 seconds to wait"},
+            {"305 right after 306: a single swap starts no wait",
+             [&] {
+                 mode.SendMsg(MM_ITEM_REQ_ACE, Ptr(&inSet), 0, 0, 0);
+                 mode.SendMsg(MM_SWAP_SET_APPLY, 0, 0, 0, 0);
+             },
+             Hex(Bytes({0xCE, 0x0A, 12, 0})) + Hex(Bytes({0x9C, 0x0A})), ""},
             {"wearing while the trade is open",
              [&] {
                  g_windowMgr.MakeWindow(WID_EXCHANGEWND);
@@ -221,7 +227,7 @@ TEST_F(ItemMsgTest, GuardsHoldRequestsBackUnderTheClock) {
             mode.m_dropItemPending = 0;
             player->m_bodyState = 0;
             player->m_state = 0;
-            g_gameState.m_swapSetRequestTime = m_clock.Now() - 20000;
+            mode.m_lastSwapTime = m_clock.Now() - 20000;
             c.send();
             EXPECT_EQ(Received(), c.hex) << c.what;
             const auto lines = TakeLines();

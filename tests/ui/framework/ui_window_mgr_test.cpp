@@ -270,6 +270,10 @@ TEST_F(WindowMgr, ExistingWindowsFollowTheirRows) {
     g_windowMgr.MakeWindow(WID_SUBCHATHISWND);
     EXPECT_EQ(subChat->GetShow(), 0) << "hidden again";
 
+    // A recording stand-in for the skill list shows each time the factory sets the mode.
+    RegisterWindowClass("UISkillListWnd", [](int argument) -> UIWindow* {
+        return new UIRecordingPlaceholderWnd("UISkillListWnd", argument);
+    });
     UIWindow* skills = g_windowMgr.MakeWindow(WID_SKILLLISTWND2);
     g_windowMgr.MakeWindow(WID_SKILLLISTWND2);
     EXPECT_EQ(Placeholder(skills)->Events(), (std::vector<std::string>{"mode 1", "mode 1", "mode 1"}))

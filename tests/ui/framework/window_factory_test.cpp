@@ -121,6 +121,9 @@
 #include "ui/windows/items/ui_merchant_item_wnd.h"
 #include "ui/windows/items/ui_merchant_mirror_item_wnd.h"
 #include "ui/windows/items/ui_merchant_shop_make_wnd.h"
+#include "ui/windows/items/ui_preview_equip_wnd.h"
+#include "ui/windows/items/ui_quest_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
@@ -332,12 +335,12 @@ const std::vector<Expect>& Expectations() {
         {111, "UIWeaponRefineWnd", Sz(280, 150), S(185, 300, 60)},
         {112, "UICommandListWnd", Sz(250, 200), S(400, 200)},
         {113, "UIHomunInfoWnd", Sz(280, 208), At(150, 100)},
-        {114, "UISkillListWnd", Sz(280, 120), S(200, 200)},
+        {114, "UISkillListWnd", Sz(280, 216), At(360, 200)},
         {115, "UIStorePasswordInputWnd", Sz(220, 170), nullptr}, // a random place, checked below
         {116, "UIAutoMessageWnd", Sz(280, 48), C(185, 180)},
         {119, "UIStarPlaceAcceptWnd", Sz(280, 120), S(200, 200)},
         {125, "UIMerInfoWnd", Sz(280, 180), At(150, 100)},
-        {126, "UISkillListWnd", Sz(280, 120), S(200, 200)},
+        {126, "UISkillListWnd", Sz(280, 216), At(360, 200)},
         {128, "UIChangeNameWnd", Sz(184, 105), C(260, 180)},
         {129, "UIRebirthWnd", Sz(280, 143), S(185, 300)},
         // The separate chat windows take their layout records.
@@ -349,7 +352,7 @@ const std::vector<Expect>& Expectations() {
          })},
         {132, "UIBattleMsgOptionWnd", Sz(280, 200), S(400, 200)},
         {133, "UISubChatMiniWnd", Sz(64, 32), At(0, 0)},
-        {134, "UIQuestWnd", Sz(600, 422), At(0, 120)},
+        {134, "UIQuestWnd", Sz(280, 206), At(0, 120)},
         {135, "UIQuestDetailWnd", Sz(350, 375), S(10, 50)},
         {137, "UIMemorialDunWnd", Sz(200, 150), At(0, 310)},
         {138, "UIYourItemWnd", Sz(280, 120), S(200, 200)},
@@ -461,8 +464,11 @@ const std::vector<Expect>& Expectations() {
         {278, "UINewMakeCharWnd", Sz(576, 358), Centred(-70)},
         {291, "UITransMenuWnd", Sz(30, 40), At(0, 0)},
         {293, "UIRenderTargetWnd", [](const Screen& s) { return SIZE{int(s.w * 0.25), int(s.h * 0.25)}; }, At(0, 0)},
-        {294, "UIPreviewEquipWnd", Sz(280, 260), P([](const Screen& s) {
-             return POINT{s.w - 280, s.h - 260};
+        // The preview keeps a saved place on the screen (an empty layout's (0, 0) too) and
+        // centres itself otherwise; its own tests hold the rule.
+        {294, "UIPreviewEquipWnd", Sz(280, 260), P([](const Screen&) {
+             const UIWindowRect& saved = g_windowMgr.GetRectInfo().rects[RECT_PREVIEWEQUIP];
+             return POINT{saved.x, saved.y};
          })},
         {295, "UIRefiningWnd", Sz(264, 346), P([](const Screen& s) {
              return POINT{int((s.w - 264) * 0.5), int((s.h - 346) * 0.5)};
@@ -584,6 +590,9 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
          [](UIWindow* w) { return dynamic_cast<UIMerchantItemPurchaseWnd*>(w) != nullptr; }},
         {"UIMerchantItemMyShopWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemMyShopWnd*>(w) != nullptr; }},
         {"UIMerchantItemLogWnd", [](UIWindow* w) { return dynamic_cast<UIMerchantItemLogWnd*>(w) != nullptr; }},
+        {"UIQuestWnd", [](UIWindow* w) { return dynamic_cast<UIQuestWnd*>(w) != nullptr; }},
+        {"UISkillListWnd", [](UIWindow* w) { return dynamic_cast<UISkillListWnd*>(w) != nullptr; }},
+        {"UIPreviewEquipWnd", [](UIWindow* w) { return dynamic_cast<UIPreviewEquipWnd*>(w) != nullptr; }},
         {"UIOptionWnd", [](UIWindow* w) { return dynamic_cast<UIOptionWnd*>(w) != nullptr; }},
         {"UIDetailLevelWnd", [](UIWindow* w) { return dynamic_cast<UIDetailLevelWnd*>(w) != nullptr; }},
         {"UITipOfTheDayWnd", [](UIWindow* w) { return dynamic_cast<UITipOfTheDayWnd*>(w) != nullptr; }},

@@ -20,6 +20,9 @@
 #include "ui/windows/items/ui_para_item_shop_wnd.h"
 #include "ui/windows/items/ui_para_result_wnd.h"
 #include "ui/windows/items/ui_refining_wnd.h"
+#include "ui/windows/items/ui_preview_equip_wnd.h"
+#include "ui/windows/items/ui_quest_wnd.h"
+#include "ui/windows/items/ui_skill_list_wnd.h"
 
 namespace {
 
@@ -58,4 +61,7 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UIMerchantItemPurchaseWnd", MakeKind<UIMerchantItemPurchaseWnd>);
     RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
     RegisterWindowClass("UIMerchantItemLogWnd", MakeLog);
+    RegisterWindowClass("UIQuestWnd", Make<UIQuestWnd>);
+    RegisterWindowClass("UISkillListWnd", Make<UISkillListWnd>);
+    RegisterWindowClass("UIPreviewEquipWnd", Make<UIPreviewEquipWnd>);
 }

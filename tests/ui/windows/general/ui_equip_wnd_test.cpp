@@ -322,9 +322,12 @@ TEST_F(EquipWndTest, TheSwapPanelOpenedByItsButtonReopensInTheNextWindow) {
     EXPECT_EQ(window->GetHeight(), 187);
     window->SendMsg(nullptr, UIM_TAB_CHANGED, 0, 0, 0, 0);
     EXPECT_TRUE(window->GetSwapWindow()->IsShown()) << "and the equipment tab opens it again";
-    const int updates = window->GetSwapWindow()->GetUpdateCount();
+    UISwapEquipmentWnd* panel = window->GetSwapWindow();
+    panel->ClearInvalidated();
+    panel->GetSwapButton()->ClearInvalidated();
     g_gameState.PutSwapEquipSet2Item(Worn(13, 2303, 5));
-    EXPECT_EQ(window->GetSwapWindow()->GetUpdateCount(), updates + 1) << "the game state's refresh reaches it";
+    EXPECT_TRUE(panel->IsInvalidated()) << "the game state's refresh reaches it";
+    EXPECT_TRUE(panel->GetSwapButton()->IsInvalidated()) << "and its children";
 
     window->SendMsg(window->GetSwapButton(), UIM_COMMAND, UIEquipWnd::CMD_SWAP, 0, 0, 0);
     EXPECT_FALSE(window->GetSwapWindow()->IsShown());
