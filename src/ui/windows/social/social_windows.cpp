@@ -1,6 +1,8 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_ach_tracing_wnd.h"
+#include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
@@ -48,4 +50,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
+    RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
+    RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
 }
