@@ -126,6 +126,10 @@ void CGameState::GetRecentAchievements(int& secondLatest, int& latest) const {
     std::int32_t second = -1;
     bool hasBest = false;
     for (const auto& [id, state] : m_achievements) {
+        // Only completions are recent; an open achievement's time of 0 is no date.
+        if (state.completed != 1) {
+            continue;
+        }
         if (state.completionTime > best) {
             // The old best moves down; before the first one there is none to move.
             if (hasBest) {

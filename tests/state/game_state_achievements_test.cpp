@@ -147,6 +147,13 @@ TEST_F(Achievements, TheTwoLatestCompletionsAreFoundAndTiesKeepTheFirst) {
     EXPECT_EQ(second, -7);
     EXPECT_EQ(latest, -7);
 
+    // Open achievements carry a time of 0 and are no completions.
+    State().SetAchievementState(Record(7, 0, 0, 0));
+    State().SetAchievementState(Record(8, 0, 0, 0));
+    State().GetRecentAchievements(second, latest);
+    EXPECT_EQ(second, -7);
+    EXPECT_EQ(latest, -7);
+
     State().SetAchievementState(Record(1, 1, 100, 0));
     State().GetRecentAchievements(second, latest);
     EXPECT_EQ(latest, 1);

@@ -5,7 +5,8 @@
 
 namespace {
 
-DWORD Opaque(DWORD rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
+// The bar's 0xRRGGBB words as the GDI colour words (red in the low byte) the surface takes.
+DWORD Opaque(DWORD rgb) { return 0xFF000000u | RgbColorWord((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 } // namespace
 
