@@ -150,6 +150,8 @@
 #include "ui/windows/social/ui_guild_skill_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
 #include "ui/windows/social/ui_guild_total_info_wnd.h"
+#include "ui/windows/social/ui_ach_tracing_wnd.h"
+#include "ui/windows/social/ui_achievement_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -541,6 +543,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIGuildBanReasonDescWnd", [](UIWindow* w) { return dynamic_cast<UIGuildBanReasonDescWnd*>(w) != nullptr; }},
         {"UIGuild_Storage_Log", [](UIWindow* w) { return dynamic_cast<UIGuild_Storage_Log*>(w) != nullptr; }},
         {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
+        {"UIAchievementWnd", [](UIWindow* w) { return dynamic_cast<UIAchievementWnd*>(w) != nullptr; }},
+        {"UIAchTracingWnd", [](UIWindow* w) { return dynamic_cast<UIAchTracingWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},
@@ -1120,6 +1124,16 @@ const std::vector<MessageRow>& MessageRows() {
         {WID_PARTYSETTINGWND, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
         {WID_PARTYSETTINGWND2, {{UIM_COMMAND, V(204)}, {UIM_UPDATE}, {UIM_COMMAND, V(CMD_OK)}}},
         {WID_PARTYINVITATIONTOWND, {{UIM_COMMAND, V(CMD_OK)}, {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_ACHIEVEMENTWND, {{UIM_TAB_CHANGED, V(2), V(1)}, {UIM_TAB_CHANGED, V(-1), V(-1)}, {135, V(999)}, {UIM_UPDATE}}},
+        {WID_ACHTRACINGWND,
+         {{UIM_LINKCLICK, V(467), V(5)}, {UIM_LINKCLICK, V(468), V(5)}},
+         [](const WindowCheck& check) {
+             g_gameState.ToggleTrackedAchievement(5);
+             check(g_windowMgr.MakeWindow(WID_ACHTRACINGWND));
+             g_windowMgr.DeleteWindow(WID_ACHIEVEMENTWND);
+             g_windowMgr.DeleteWindow(WID_ACHTRACINGWND);
+             g_gameState.m_trackedAchievements.clear();
+         }},
     };
     return rows;
 }

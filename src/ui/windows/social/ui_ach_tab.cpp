@@ -73,6 +73,11 @@ int UIAchTab::GetSubTabCount(int main) const {
     return tab != m_tabs.end() ? static_cast<int>(tab->second.subs.size()) : 0;
 }
 
+bool UIAchTab::HasTab(int main, int sub) const {
+    const auto tab = m_tabs.find(main);
+    return tab != m_tabs.end() && (sub == -1 || tab->second.subs.count(sub) != 0);
+}
+
 int UIAchTab::VisibleSubs() const { return std::min(GetSubTabCount(m_selMain), m_visibleSubs); }
 
 int UIAchTab::MainTabY(int main) const {

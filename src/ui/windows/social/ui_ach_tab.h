@@ -29,6 +29,8 @@ public:
     void SetSelection(int main, int sub);
     std::string GetTitle(int main, int sub) const;
     int GetSubTabCount(int main) const;
+    // Whether the column holds the main tab (sub -1) or the sub-tab.
+    bool HasTab(int main, int sub) const;
     // The (main, sub) under a point; false when none. A point below the last main tab
     // answers a main index past the tabs.
     bool HitTestTab(int x, int y, int& main, int& sub) const;

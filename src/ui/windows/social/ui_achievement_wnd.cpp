@@ -292,6 +292,10 @@ void UIAchievementWnd::OnDraw() {
 }
 
 void UIAchievementWnd::SelectTab(int main, int sub) {
+    // A tab the column does not hold is no selection.
+    if (!m_tab->HasTab(main, sub)) {
+        return;
+    }
     const bool summary = main == 0;
     m_view->SetShow(summary ? 0 : 1);
     m_list->SetShow(summary ? 0 : 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "achievement_fixture.h"
 #include "state/game_state.h"
@@ -157,6 +158,12 @@ TEST_F(TabColumnTest, AClickBelowTheLastTabChangesNothing) {
     EXPECT_EQ(window->GetSelectedSub(), 1);
     EXPECT_EQ(tab->GetSelectedMain(), 3);
     EXPECT_EQ(tab->GetHeight(), 7 * 40 + 16 * 26 + 1);
+    // Nor does a tab change naming a tab the column does not hold.
+    for (const auto& [main, sub] : {std::pair{7, -1}, std::pair{1, 3}, std::pair{1 << 30, 0}}) {
+        window->SendMsg(nullptr, UIM_TAB_CHANGED, main, sub, 0, 0);
+        EXPECT_EQ(window->GetSelectedMain(), 3) << main << "," << sub;
+        EXPECT_EQ(window->GetSelectedSub(), 1) << main << "," << sub;
+    }
 }
 
 } // namespace
