@@ -136,6 +136,8 @@
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "ui/windows/social/ui_guild_member_manage_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
+#include "ui/windows/social/ui_ach_tracing_wnd.h"
+#include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
@@ -225,6 +227,7 @@ struct LoopView {
     bool socialWindowsRegistered = false;
     // The guild storage log and the clan window are real windows.
     bool guildWindowsRegistered = false;
+    bool achievementWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -402,6 +405,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIClanInfoManageWnd*>(g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_GUILDSTORAGELOG);
     g_windowMgr.DeleteWindow(WID_CLANINFOMANAGEWND);
+    g_loop.achievementWindowsRegistered =
+        dynamic_cast<UIAchievementWnd*>(g_windowMgr.MakeWindow(WID_ACHIEVEMENTWND)) != nullptr &&
+        dynamic_cast<UIAchTracingWnd*>(g_windowMgr.MakeWindow(WID_ACHTRACINGWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_ACHIEVEMENTWND);
+    g_windowMgr.DeleteWindow(WID_ACHTRACINGWND);
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -740,6 +748,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         << "and the old quest list, the companions' skill lists and the equipment preview";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
+    EXPECT_TRUE(g_loop.achievementWindowsRegistered) << "and the achievement and tracing windows";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
