@@ -6,9 +6,7 @@
 #include "locale/ui_path.h"
 #include "ui/controls/control_helpers.h"
 
-inline std::string AchBitmapName(const std::string& name) {
-    return std::string(kUIFolder) + "achievement_re\\" + name;
-}
+inline std::string AchBitmapName(const std::string& name) { return std::string(kUIFolder) + "achievement_re\\" + name; }
 
 inline CBitmapRes* AchBitmap(const std::string& name) { return LoadUIBitmap(AchBitmapName(name)); }
 

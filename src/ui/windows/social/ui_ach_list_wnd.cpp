@@ -188,8 +188,8 @@ void UIAchListWnd::DrawRow(int row, std::int32_t id, const SAchieveInfo& info) {
         DrawBitmap(250, y + 5, AchBitmap("badge_complete.bmp"), false);
     }
     if (info.reward.HasAny() && state.rewardTaken != 1) {
-        DrawBitmap(263, y + 49,
-                   AchBitmap(completed ? "list_rewardbox_not_receive.bmp" : "list_rewardbox_default.bmp"), false);
+        DrawBitmap(263, y + 49, AchBitmap(completed ? "list_rewardbox_not_receive.bmp" : "list_rewardbox_default.bmp"),
+                   false);
     }
     if (completed) {
         const std::string date = FormatMsgText("%4d.%2d.%2d", {state.year, state.month, state.day});

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "ui/windows/social/ach_bitmaps.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/ach_bitmaps.h"
 
 namespace {
 

@@ -48,14 +48,13 @@ end
 
 void AchievementTest::SetUp() {
     WindowMgrTest::SetUp();
-    LoadMessages({{2646, "Achievements"}, {2651, "Recent"},       {2656, "Summary"},    {2657, "General"},
-                  {2658, "Gen A"},        {2659, "Gen B"},        {2660, "Gen C"},      {2661, "Adventure"},
-                  {2662, "Adv 0"},        {2663, "Adv 1"},        {2664, "Adv 2"},      {2665, "Adv 3"},
-                  {2666, "Adv 4"},        {2667, "Adv 5"},        {2668, "Battle"},     {2669, "Bat 0"},
-                  {2670, "Bat 1"},        {2671, "Social"},       {2672, "Soc 0"},      {2673, "Soc 1"},
-                  {2674, "Items"},        {2675, "Itm 0"},        {2676, "Itm 1"},      {2677, "Itm 2"},
-                  {2678, "Special"},      {2679, "Overview"},     {2680, "Three at most"}, {3105, "Done"},
-                  {3106, "All"},          {3107, "Rewards"}});
+    LoadMessages(
+        {{2646, "Achievements"}, {2651, "Recent"},        {2656, "Summary"},   {2657, "General"}, {2658, "Gen A"},
+         {2659, "Gen B"},        {2660, "Gen C"},         {2661, "Adventure"}, {2662, "Adv 0"},   {2663, "Adv 1"},
+         {2664, "Adv 2"},        {2665, "Adv 3"},         {2666, "Adv 4"},     {2667, "Adv 5"},   {2668, "Battle"},
+         {2669, "Bat 0"},        {2670, "Bat 1"},         {2671, "Social"},    {2672, "Soc 0"},   {2673, "Soc 1"},
+         {2674, "Items"},        {2675, "Itm 0"},         {2676, "Itm 1"},     {2677, "Itm 2"},   {2678, "Special"},
+         {2679, "Overview"},     {2680, "Three at most"}, {3105, "Done"},      {3106, "All"},     {3107, "Rewards"}});
     m_env.WriteFile("system/Achievement_list.lub", kTable);
     CAchievementMgr::DestroyInstance();
     const bool loaded = CAchievementMgr::CreateInstance();

@@ -63,13 +63,7 @@ TEST_F(AchievementTest, PacketsFillTheWindowTheHotKeyOpenedAndATracedUpdateMakes
     window->SendMsg(nullptr, 135, 103, 0, 0, 0);
     ASSERT_TRUE(g_gameState.ToggleTrackedAchievement(103));
     g_windowMgr.DeleteWindow(WID_ACHTRACINGWND);
-    harness.Arrive(PacketBuilder(0x0A24)
-                       .U32(11)
-                       .I16(2)
-                       .U32(31)
-                       .U32(80)
-                       .Bytes(Record(103, 0, {5, 1, 0}, 0, 0))
-                       .Build());
+    harness.Arrive(PacketBuilder(0x0A24).U32(11).I16(2).U32(31).U32(80).Bytes(Record(103, 0, {5, 1, 0}, 0, 0)).Build());
     harness.Dispatch();
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetValue(), 31);
     UIAchTV* slimes = window->GetView()->GetObjective(0);

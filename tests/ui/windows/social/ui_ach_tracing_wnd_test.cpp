@@ -24,9 +24,7 @@ using achtest::AchievementTest;
 
 class TracingTest : public AchievementTest {
 protected:
-    UIAchTracingWnd* Tracing() {
-        return dynamic_cast<UIAchTracingWnd*>(g_windowMgr.MakeWindow(WID_ACHTRACINGWND));
-    }
+    UIAchTracingWnd* Tracing() { return dynamic_cast<UIAchTracingWnd*>(g_windowMgr.MakeWindow(WID_ACHTRACINGWND)); }
 };
 
 TEST_F(TracingTest, WithNothingTracedThePanelIsEmptyAndTakesNoClicks) {
@@ -117,10 +115,9 @@ TEST_F(TabColumnTest, HitTestsFollowTheUnfoldedSubTabs) {
         bool hit;
         int main, sub;
     } cases[] = {
-        {-1, 10, false, 0, 0}, {103, 10, false, 0, 0}, {5, -1, false, 0, 0},
-        {0, 0, true, 0, -1},   {102, 119, true, 2, -1}, {5, 120, true, 2, 1},
-        {5, 145, true, 2, 1},  {5, 146, true, 2, 2},    {5, 197, true, 2, 3},
-        {5, 198, true, 3, -1}, {5, 317, true, 5, -1},   {5, 318, true, 6, -1},
+        {-1, 10, false, 0, 0},   {103, 10, false, 0, 0}, {5, -1, false, 0, 0},  {0, 0, true, 0, -1},
+        {102, 119, true, 2, -1}, {5, 120, true, 2, 1},   {5, 145, true, 2, 1},  {5, 146, true, 2, 2},
+        {5, 197, true, 2, 3},    {5, 198, true, 3, -1},  {5, 317, true, 5, -1}, {5, 318, true, 6, -1},
     };
     for (const auto& c : cases) {
         int main = 0;

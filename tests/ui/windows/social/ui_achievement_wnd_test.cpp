@@ -184,12 +184,11 @@ TEST_F(GaugeTest, AGaugeDrawsItsFrameAndItsShareOrNothing) {
     const struct {
         int value;
         int maximum;
-        bool frame;    // the outer frame at (0, 0)
-        DWORD at30;    // the pixel at (30, 4) in a 104-wide bar: fill up to 2 + share
+        bool frame; // the outer frame at (0, 0)
+        DWORD at30; // the pixel at (30, 4) in a 104-wide bar: fill up to 2 + share
     } cases[] = {
-        {50, 100, true, kFill}, {25, 100, true, kBack}, {101, 100, false, 0},
-        {3, -1, false, 0},      {0, 100, true, kBack},  {0, 0, true, kBack},
-        {-1, 10, false, 0},     {100, 100, true, kFill},
+        {50, 100, true, kFill}, {25, 100, true, kBack}, {101, 100, false, 0}, {3, -1, false, 0},
+        {0, 100, true, kBack},  {0, 0, true, kBack},    {-1, 10, false, 0},   {100, 100, true, kFill},
     };
     for (const auto& c : cases) {
         UICustomGageBar gauge;
