@@ -150,6 +150,7 @@
 #include "ui/windows/social/ui_guild_skill_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
 #include "ui/windows/social/ui_guild_total_info_wnd.h"
+#include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -253,7 +254,8 @@ const std::vector<Expect>& Expectations() {
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
         {32, "UIExchangeAcceptWnd", Sz(280, 120), At(200, 200)},
         {33, "UIItemStoreWnd", Sz(280, 330), At(360, 200)},
-        {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
+        // The list takes its saved place and trims its height to whole 34-pixel rows.
+        {34, "UIMessengerGroupWnd", Sz(273, 296), At(300, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
         // The short-cut bar and the quick slots take their saved places (the defaults here).
         {36, "UIShortCutWnd", Sz(280, 34), At(185, 300)},
@@ -541,6 +543,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIGuildBanReasonDescWnd", [](UIWindow* w) { return dynamic_cast<UIGuildBanReasonDescWnd*>(w) != nullptr; }},
         {"UIGuild_Storage_Log", [](UIWindow* w) { return dynamic_cast<UIGuild_Storage_Log*>(w) != nullptr; }},
         {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
+        {"UIMessengerGroupWnd", [](UIWindow* w) { return dynamic_cast<UIMessengerGroupWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -14,6 +14,7 @@
 #include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
@@ -48,4 +49,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
+    RegisterWindowClass("UIMessengerGroupWnd", Make<UIMessengerGroupWnd>);
 }
