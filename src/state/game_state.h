@@ -1096,8 +1096,6 @@ public:
     int m_guildId = 0;
     int m_clanId = 0;
     bool IsInParty() const { return GetPartyCount() > 0; }
-    // Locks the party list and mini party windows; clear at start, never saved.
-    BYTE m_partyWndLock = 0;
     bool IsInClan() const { return m_clanId != 0; }
     // The character name, unmasked (at most 63 bytes, up to its first zero).
     std::string GetPlayerName() const;

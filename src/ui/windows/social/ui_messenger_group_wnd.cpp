@@ -174,7 +174,7 @@ void UIMessengerGroupWnd::MakeButtons() {
 
 // ---- helpers ----
 
-bool UIMessengerGroupWnd::IsLocked() { return g_gameState.m_partyWndLock != 0; }
+BYTE UIMessengerGroupWnd::s_partyWndLock = 0;
 
 const SPartyMemberRecord* UIMessengerGroupWnd::SelectedEntry() const {
     if (m_selected < 0 || m_selected >= static_cast<int>(m_entries.size())) {
@@ -422,9 +422,9 @@ void UIMessengerGroupWnd::SetCompact(bool compact) {
 
 void UIMessengerGroupWnd::ToggleLock(UIWindow* sender) {
     if (sender == m_buttons[5]) {
-        g_gameState.m_partyWndLock = 0;
+        s_partyWndLock = 0;
     } else if (sender == m_buttons[6]) {
-        g_gameState.m_partyWndLock = 1;
+        s_partyWndLock = 1;
     } else {
         return;
     }

@@ -50,6 +50,9 @@ public:
     static constexpr int UIM_OPEN_MENU = 49;
     static constexpr int kResizeMode = 7;
 
+    // Locks the party list and the mini party windows; clear at start, never saved.
+    static BYTE s_partyWndLock;
+
     struct Layout {
         int x;
         int y;
@@ -92,8 +95,9 @@ public:
     UIJobIconButton* GetJobIcon(int position) const;
     int GetGaugeCount() const { return static_cast<int>(m_gauges.size()); }
 
+    static bool IsLocked() { return s_partyWndLock != 0; }
+
 private:
-    static bool IsLocked();
     const SPartyMemberRecord* SelectedEntry() const;
     bool IsOwnEntry(const SPartyMemberRecord& entry) const;
     void MakeButtons();

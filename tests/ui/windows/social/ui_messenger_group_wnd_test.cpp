@@ -107,10 +107,12 @@ protected:
                       {3101, "Pin"},
                       {3102, "Unpin"},
                       {3231, "Members"}});
+        Wnd::s_partyWndLock = 0;
         g_gameState.m_accountId = kOwnId;
         guildtest::SetPlayerName("Ada");
     }
     void TearDown() override {
+        Wnd::s_partyWndLock = 0;
         Answerer::Answers().clear();
         Answerer::Texts().clear();
         WindowMgrTest::TearDown();
@@ -356,7 +358,7 @@ TEST_F(MessengerGroupTest, TheLockBlocksCommandsUntilUnlocked) {
         AnswerBoxes();
         // Button 7 locks; button 6 then stands in its place.
         wnd->SendMsg(wnd->GetButton(6), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
-        EXPECT_EQ(g_gameState.m_partyWndLock, 1);
+        EXPECT_EQ(Wnd::s_partyWndLock, 1);
         EXPECT_EQ(wnd->GetButton(5)->GetShow(), 1);
         EXPECT_EQ(wnd->GetButton(5)->GetX(), 135);
         EXPECT_EQ(wnd->GetButton(6)->GetShow(), 0);
@@ -369,7 +371,7 @@ TEST_F(MessengerGroupTest, TheLockBlocksCommandsUntilUnlocked) {
         EXPECT_TRUE(Sent(gamemsg::MM_PARTY_EXPEL).empty());
         // Unlocking always works.
         wnd->SendMsg(wnd->GetButton(5), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
-        EXPECT_EQ(g_gameState.m_partyWndLock, 0);
+        EXPECT_EQ(Wnd::s_partyWndLock, 0);
         EXPECT_EQ(wnd->GetButton(6)->GetShow(), 1);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_REMOVE, 0, 0, 0);
         EXPECT_EQ(Sent(gamemsg::MM_PARTY_EXPEL).size(), 1u);
