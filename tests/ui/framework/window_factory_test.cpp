@@ -28,7 +28,7 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
-#include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"

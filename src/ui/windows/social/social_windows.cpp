@@ -2,6 +2,8 @@
 
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_emotion_list_wnd.h"
+#include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -50,4 +52,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
     RegisterWindowClass("UIMessengerGroupWnd", Make<UIMessengerGroupWnd>);
+    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIEmotionListWnd", Make<UIEmotionListWnd>);
 }
