@@ -150,6 +150,8 @@
 #include "ui/windows/social/ui_guild_skill_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
 #include "ui/windows/social/ui_guild_total_info_wnd.h"
+#include "ui/windows/social/ui_emotion_list_wnd.h"
+#include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "window_mgr_fixture.h"
 
@@ -544,6 +546,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIGuild_Storage_Log", [](UIWindow* w) { return dynamic_cast<UIGuild_Storage_Log*>(w) != nullptr; }},
         {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
         {"UIMessengerGroupWnd", [](UIWindow* w) { return dynamic_cast<UIMessengerGroupWnd*>(w) != nullptr; }},
+        {"UIEmotionListWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionListWnd*>(w) != nullptr; }},
+        {"UIFriendOptionWnd", [](UIWindow* w) { return dynamic_cast<UIFriendOptionWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -4,6 +4,7 @@
 #include "ui/windows/social/ui_clan_wnd.h"
 #include "ui/windows/social/ui_emotion_list_wnd.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
+#include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -54,4 +55,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIMessengerGroupWnd", Make<UIMessengerGroupWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIEmotionListWnd", Make<UIEmotionListWnd>);
+    RegisterWindowClass("UIFriendOptionWnd", Make<UIFriendOptionWnd>);
 }
