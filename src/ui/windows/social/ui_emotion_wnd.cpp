@@ -22,6 +22,20 @@ constexpr int kMaxTextBytes = 50;
 constexpr int kHotKeyGroup = 2;
 constexpr char kShortCutListKey[] = "\\ShortCutList\\";
 
+// The chat short-cut text of an index; empty before the texts are loaded.
+std::string ShortCutText(int index) {
+    const auto& texts = g_gameState.m_shortCutTexts;
+    return index < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(index)] : std::string();
+}
+
+void SetShortCutText(int index, const std::string& text) {
+    auto& texts = g_gameState.m_shortCutTexts;
+    if (static_cast<int>(texts.size()) < CGameState::kShortCutTextCount) {
+        texts.resize(CGameState::kShortCutTextCount);
+    }
+    texts[static_cast<std::size_t>(index)] = text;
+}
+
 } // namespace
 
 void UIEmotionWnd::OnCreate(int width, int height) {
@@ -32,7 +46,7 @@ void UIEmotionWnd::OnCreate(int width, int height) {
         line->Move(83, y - 3);
         line->m_maxLength = kMaxTextBytes;
         line->SetBackColor(232, 232, 232);
-        line->SetText(g_gameState.GetShortCutText(r).c_str());
+        line->SetText(ShortCutText(r).c_str());
         AddChild(line);
         m_lines[r] = line;
         auto* label = new UIStaticText();
@@ -96,7 +110,7 @@ void UIEmotionWnd::SaveShortCutTexts() {
         RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>(text.size() + 1));
         if (!text.empty()) {
-            g_gameState.SetShortCutText(text, r);
+            SetShortCutText(r, text);
         }
     }
     RegCloseKey(key);

@@ -713,10 +713,8 @@ void UIMessengerGroupWnd::DropMember(int screenX, int screenY, int index) {
     if (IsPinned(entry.accountId)) {
         return;
     }
-    int top = static_cast<int>(g_windowMgr.GetUIHeight() * 0.3);
-    if (UIWindow* icons = g_windowMgr.GetWindow(WID_MENUICONWND)) {
-        top = icons->GetY() + icons->GetHeight();
-    }
+    // Below the menu-icon window, else at 0.3 of the screen height.
+    const int top = g_windowMgr.MiniPartyTop();
     const int slot = screenX < kCellWidth + 23 && screenY > top ? (screenY - top) / (kCellHeight + 3)
                                                                  : g_windowMgr.FirstFreeMiniPartySlot();
     PinMember(slot, entry);

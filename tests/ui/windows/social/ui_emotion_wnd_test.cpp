@@ -39,6 +39,8 @@ std::string EmotionScript(const std::string& count) {
            "function Performed() return performed end\n";
 }
 
+std::string ShortCut(int index) { return g_gameState.m_shortCutTexts.at(static_cast<std::size_t>(index)); }
+
 class EmotionTest : public windowtest::WindowMgrTest {
 protected:
     void SetUp() override {
@@ -204,15 +206,15 @@ TEST_F(EmotionTest, ShortCutTextsAreSavedAndReadBackWholeAtFiftyBytes) {
     shortCuts->GetLine(9)->SetText("/bye");
     shortCuts->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     // An emptied line keeps the game state's text for this run.
-    EXPECT_EQ(g_gameState.GetShortCutText(0), fifty);
-    EXPECT_EQ(g_gameState.GetShortCutText(1), "/b");
-    EXPECT_EQ(g_gameState.GetShortCutText(9), "/bye");
+    EXPECT_EQ(ShortCut(0), fifty);
+    EXPECT_EQ(ShortCut(1), "/b");
+    EXPECT_EQ(ShortCut(9), "/bye");
 
     platform::ReloadRegistry();
     g_gameState.LoadShortCutTexts();
-    EXPECT_EQ(g_gameState.GetShortCutText(0), fifty);
-    EXPECT_EQ(g_gameState.GetShortCutText(9), "/bye");
-    EXPECT_EQ(g_gameState.GetShortCutText(2), "/c");
+    EXPECT_EQ(ShortCut(0), fifty);
+    EXPECT_EQ(ShortCut(9), "/bye");
+    EXPECT_EQ(ShortCut(2), "/c");
 }
 
 TEST_F(EmotionTest, LabelsNameTheAltKeysOrTheHotKeyTexts) {

@@ -23,6 +23,7 @@
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/social/ui_job_icon_button.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
+#include "world/world.h"
 
 namespace {
 
@@ -131,9 +132,16 @@ protected:
     }
     // Opens the list the way the party button does (window 69, on the saved tab).
     static Wnd* Open(int savedTab) {
+        g_windowMgr.ResetRectInfo(RECT_MESSENGERGROUP);
         g_windowMgr.GetRectInfo()[RECT_MESSENGERGROUP].radio = savedTab;
         g_windowMgr.MakeWindow(WID_MESSENGERTABWND);
         return dynamic_cast<Wnd*>(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND));
+    }
+    // The player's own actor, which the own row's gauge follows.
+    static void MakePlayer(CGameMode& mode) {
+        if (mode.GetWorld()->player == nullptr) {
+            mode.GetWorld()->CreatePlayer();
+        }
     }
     static void AnswerBoxes() {
         if (g_windowMgr.GetModalWindow() == nullptr) {
@@ -189,7 +197,8 @@ TEST_F(MessengerGroupTest, AnOfflineMemberIsGreyedWithoutGaugeAndCannotBeDragged
     FillParty(true);
     g_gameState.SetMaxHp(500);
     g_gameState.SetHp(320);
-    RunInGameMode([&](CGameMode&) {
+    RunInGameMode([&](CGameMode& mode) {
+        MakePlayer(mode);
         Wnd* wnd = Open(1);
         ASSERT_NE(wnd, nullptr);
         EXPECT_EQ(wnd->GetJobIcon(0)->m_offline, 0);
@@ -402,7 +411,8 @@ TEST_F(MessengerGroupTest, HpUpdatesReachTheOwnRowOnly) {
     FillParty(true);
     g_gameState.SetMaxHp(400);
     g_gameState.SetHp(400);
-    RunInGameMode([&](CGameMode&) {
+    RunInGameMode([&](CGameMode& mode) {
+        MakePlayer(mode);
         Wnd* wnd = Open(1);
         ASSERT_NE(wnd, nullptr);
         g_gameState.SetHp(123);
@@ -448,14 +458,15 @@ TEST_F(MessengerGroupTest, ADropPinsAMiniWindowOutsideTheList) {
         // Inside the window: nothing.
         wnd->DropMember(450, 150, 1);
         EXPECT_EQ(g_gameState.GetMiniPartyInfo(2000002).shown, 0);
-        // Left of the cells, below the grid's top (600 * 0.3 = 180): the slot at that height.
-        wnd->DropMember(20, 180 + 2 * 40 + 5, 1);
+        // Left of the cells, below the grid's top: the slot at that height.
+        const int top = g_windowMgr.MiniPartyTop();
+        wnd->DropMember(20, top + 2 * 40 + 5, 1);
         SMiniPartyInfo pin = g_gameState.GetMiniPartyInfo(2000002);
         EXPECT_EQ(pin.shown, 1);
         EXPECT_EQ(pin.slot, 2);
         EXPECT_EQ(g_windowMgr.GetMiniPartyWindows().size(), 1u);
         // Pinned already: not again.
-        wnd->DropMember(20, 190, 1);
+        wnd->DropMember(20, top + 10, 1);
         EXPECT_EQ(g_windowMgr.GetMiniPartyWindows().size(), 1u);
         // Elsewhere: the first free slot.
         const int free = g_windowMgr.FirstFreeMiniPartySlot();
