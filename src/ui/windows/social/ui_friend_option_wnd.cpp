@@ -83,6 +83,15 @@ int UIFriendOptionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, s
                                    g_windowMgr.GetRectInfo())) {
                 g_windowMgr.ResetRectInfo(RECT_FRIENDOPTION);
             }
+            // The manager keeps no place for this entry: the place the window was made at.
+            if (!IsWindowRectValid("UIFriendOptionWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
+                                   g_windowMgr.GetRectInfo())) {
+                *m_rect = UIWindowRect{};
+                m_rect->x = m_x;
+                m_rect->y = m_y;
+                m_rect->w = m_w;
+                m_rect->h = m_h;
+            }
             Move(m_rect->x, m_rect->y);
         }
         return 0;
