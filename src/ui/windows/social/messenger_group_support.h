@@ -23,5 +23,4 @@ inline COLORREF NameColour(std::uint32_t colour) {
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
-
 } // namespace messengergroup

@@ -4,6 +4,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/pc.h"
+#include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "foundation/msg_format.h"
 #include "graphics/formats/bitmap_res.h"
@@ -12,7 +13,6 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_social_ids.h"
-#include "app/mode_mgr.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -88,9 +88,9 @@ int Ask(int message, int kind) {
 void UIMessengerGroupWnd::OnCreate(int width, int height) {
     m_layouts = {{5, 5, 34}, {4, 1, 27}};
     m_minimizeButton = AddMinimizeButton("", 0);
-    m_maximizeButton = AddStateButton3(*this, Verdant("btn_titlebar_maximum_out.bmp"),
-                                       Verdant("btn_titlebar_maximum_over.bmp"),
-                                       Verdant("btn_titlebar_maximum_press.bmp"), width - 28, 3, CMD_FULL);
+    m_maximizeButton =
+        AddStateButton3(*this, Verdant("btn_titlebar_maximum_out.bmp"), Verdant("btn_titlebar_maximum_over.bmp"),
+                        Verdant("btn_titlebar_maximum_press.bmp"), width - 28, 3, CMD_FULL);
     for (int p = 0; p < kPositions; ++p) {
         auto* gauge = new UIPcGage();
         gauge->Create(60, 5);
@@ -263,8 +263,8 @@ void UIMessengerGroupWnd::ApplyLayout(int width, int height) {
     int w = full ? kFullWidth : kCompactWidth;
     int h = std::max(height, full ? kFullHeight : kCompactHeight);
     (void)width;
-    m_rowHeight = m_curTab == kPartyTab ? m_layouts[static_cast<std::size_t>(m_layoutIndex)].rowHeight
-                                        : kFriendRowHeight;
+    m_rowHeight =
+        m_curTab == kPartyTab ? m_layouts[static_cast<std::size_t>(m_layoutIndex)].rowHeight : kFriendRowHeight;
     if ((h - kListMargin) / m_rowHeight > kMaxRows) {
         h = kMaxRows * m_rowHeight + kListMargin;
     }
@@ -276,8 +276,8 @@ void UIMessengerGroupWnd::ApplyLayout(int width, int height) {
     const int barHeight = h - kListMargin;
     m_scrollBar->Resize(m_scrollBar->GetWidth(), barHeight);
     const auto serviceType = static_cast<int>(g_clientInfo.ServiceType);
-    const bool byBar = m_curTab == kPartyTab || serviceType == 10 || serviceType == 12 || serviceType == 15 ||
-                       serviceType == 18;
+    const bool byBar =
+        m_curTab == kPartyTab || serviceType == 10 || serviceType == 12 || serviceType == 15 || serviceType == 18;
     m_visibleRows = byBar ? barHeight / m_rowHeight : (h - 180) / m_rowHeight + 5;
     m_closeButton->Move(w - 14, 3);
     m_scrollBar->Move(w - 15, 17);
@@ -700,7 +700,7 @@ void UIMessengerGroupWnd::DropMember(int screenX, int screenY, int index) {
     // Below the menu-icon window, else at 0.3 of the screen height.
     const int top = g_windowMgr.MiniPartyTop();
     const int slot = screenX < kCellWidth + 23 && screenY > top ? (screenY - top) / (kCellHeight + 3)
-                                                                 : g_windowMgr.FirstFreeMiniPartySlot();
+                                                                : g_windowMgr.FirstFreeMiniPartySlot();
     PinMember(slot, entry);
 }
 

@@ -48,9 +48,9 @@ protected:
         SetScreen(800, 600);
         LoadMessages({{542, "Emotions"}, {574, "Short cuts"}, {1053, "Prev"}, {1054, "Next"}});
         m_oldRegistry = platform::GetRegistryFile();
-        m_registry = (std::filesystem::temp_directory_path() /
-                      ("emotion_registry_" + std::to_string(::getpid()) + ".ini"))
-                         .string();
+        m_registry =
+            (std::filesystem::temp_directory_path() / ("emotion_registry_" + std::to_string(::getpid()) + ".ini"))
+                .string();
         std::filesystem::remove(m_registry);
         platform::SetRegistryFile(m_registry);
         g_gameState.m_shortCutTexts.assign(CGameState::kShortCutTextCount, "default");
@@ -63,9 +63,7 @@ protected:
     static UIEmotionListWnd* OpenList() {
         return dynamic_cast<UIEmotionListWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONLISTWND));
     }
-    static UIEmotionWnd* OpenShortCuts() {
-        return dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONWND));
-    }
+    static UIEmotionWnd* OpenShortCuts() { return dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONWND)); }
     int Performed() {
         int index = -2;
         EXPECT_TRUE(g_gameState.m_luaState->CallFunction("Performed", ">d", &index));
@@ -124,11 +122,11 @@ TEST_F(EmotionTest, TheHoverRowStartsWhereTheRowsAreDrawn) {
     const struct {
         int x, y, hover;
     } cases[] = {
-        {15, 30, 0},                // the first row's top edge
-        {15, 28 + 47 - 1, 0},       // the first row's last line
-        {15, 28 + 47, columns},     // the second row's top
-        {15, 22, -1},               // above the rows
-        {5, 40, -1},                // left of the rows
+        {15, 30, 0},                     // the first row's top edge
+        {15, 28 + 47 - 1, 0},            // the first row's last line
+        {15, 28 + 47, columns},          // the second row's top
+        {15, 22, -1},                    // above the rows
+        {5, 40, -1},                     // left of the rows
         {11 + 47 * columns + 2, 40, -1}, // right of the last column
     };
     for (const auto& c : cases) {

@@ -22,8 +22,12 @@ protected:
     void SetUp() override {
         WindowMgrTest::SetUp();
         SetScreen(800, 600);
-        LoadMessages({{102, "Friends"}, {103, "Party"}, {355, "Friend options"}, {359, "Open for friends"},
-                      {361, std::string(200, 'w')}, {362, "Play a sound"}});
+        LoadMessages({{102, "Friends"},
+                      {103, "Party"},
+                      {355, "Friend options"},
+                      {359, "Open for friends"},
+                      {361, std::string(200, 'w')},
+                      {362, "Play a sound"}});
     }
     static UIFriendOptionWnd* Open() {
         return dynamic_cast<UIFriendOptionWnd*>(g_windowMgr.MakeWindow(WID_FRIENDOPTIONWND));
