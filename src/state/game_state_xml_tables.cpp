@@ -72,14 +72,15 @@ void CGameState::LoadShortCutTexts() {
         RegCloseKey(key);
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
             for (int i = 0; i < kShortCutTextCount; ++i) {
-                char text[kShortCutTextBytes] = {};
+                // A text of the full 50 bytes comes with its terminating zero.
+                char text[kShortCutTextBytes + 1] = {};
                 DWORD type = 0;
-                DWORD size = kShortCutTextBytes;
+                DWORD size = kShortCutTextBytes + 1;
                 const std::string name = std::to_string(i);
                 if (RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
                         ERROR_SUCCESS &&
                     text[0] != '\0') {
-                    m_shortCutTexts[i].assign(text, strnlen(text, kShortCutTextBytes - 1));
+                    m_shortCutTexts[i].assign(text, strnlen(text, kShortCutTextBytes));
                 }
             }
             RegCloseKey(key);

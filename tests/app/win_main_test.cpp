@@ -139,6 +139,10 @@
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_emotion_list_wnd.h"
+#include "ui/windows/social/ui_emotion_wnd.h"
+#include "ui/windows/social/ui_friend_option_wnd.h"
+#include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -228,6 +232,7 @@ struct LoopView {
     // The guild storage log and the clan window are real windows.
     bool guildWindowsRegistered = false;
     bool achievementWindowsRegistered = false;
+    bool partyListWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -410,6 +415,15 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIAchTracingWnd*>(g_windowMgr.MakeWindow(WID_ACHTRACINGWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_ACHIEVEMENTWND);
     g_windowMgr.DeleteWindow(WID_ACHTRACINGWND);
+    g_windowMgr.MakeWindow(WID_MESSENGERTABWND);
+    g_loop.partyListWindowsRegistered =
+        dynamic_cast<UIMessengerGroupWnd*>(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND)) != nullptr &&
+        dynamic_cast<UIFriendOptionWnd*>(g_windowMgr.MakeWindow(WID_FRIENDOPTIONWND)) != nullptr &&
+        dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONWND)) != nullptr &&
+        dynamic_cast<UIEmotionListWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONLISTWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_MESSENGERTABWND);
+    g_windowMgr.DeleteWindow(WID_EMOTIONWND);
+    g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -749,6 +763,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.achievementWindowsRegistered) << "and the achievement and tracing windows";
+    EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, friend options and emotion windows";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

@@ -402,6 +402,8 @@ TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
         g_windowMgr.MakeWindow(WID_BASICINFOWND);
         g_windowMgr.OnKeyDown('E', 0, 1);
         EXPECT_NE(g_windowMgr.GetWindow(WID_EMOTIONWND), nullptr);
+        // The short-cut window focuses its first line, where keys are text.
+        g_windowMgr.SetFocus(nullptr);
         g_windowMgr.OnKeyDown('E', 0, 1);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EMOTIONWND), nullptr);
 

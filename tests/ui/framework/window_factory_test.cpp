@@ -28,7 +28,7 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
-#include "ui/windows/general/small_frame_wnds.h"
+#include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"
@@ -152,6 +152,9 @@
 #include "ui/windows/social/ui_guild_total_info_wnd.h"
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
+#include "ui/windows/social/ui_emotion_list_wnd.h"
+#include "ui/windows/social/ui_friend_option_wnd.h"
+#include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -255,7 +258,8 @@ const std::vector<Expect>& Expectations() {
         {31, "UIExchangeWnd", Sz(560, 377), S(100, 100)},
         {32, "UIExchangeAcceptWnd", Sz(280, 120), At(200, 200)},
         {33, "UIItemStoreWnd", Sz(280, 330), At(360, 200)},
-        {34, "UIMessengerGroupWnd", Sz(273, 326), S(200, 200)},
+        // The list takes its saved place and trims its height to whole 34-pixel rows.
+        {34, "UIMessengerGroupWnd", Sz(273, 296), At(300, 200)},
         {35, "UIJoinPartyAcceptWnd", Sz(280, 120), S(200, 200)},
         // The short-cut bar and the quick slots take their saved places (the defaults here).
         {36, "UIShortCutWnd", Sz(280, 34), At(185, 300)},
@@ -545,6 +549,9 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
         {"UIAchievementWnd", [](UIWindow* w) { return dynamic_cast<UIAchievementWnd*>(w) != nullptr; }},
         {"UIAchTracingWnd", [](UIWindow* w) { return dynamic_cast<UIAchTracingWnd*>(w) != nullptr; }},
+        {"UIMessengerGroupWnd", [](UIWindow* w) { return dynamic_cast<UIMessengerGroupWnd*>(w) != nullptr; }},
+        {"UIEmotionListWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionListWnd*>(w) != nullptr; }},
+        {"UIFriendOptionWnd", [](UIWindow* w) { return dynamic_cast<UIFriendOptionWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -3,7 +3,6 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
-#include "ui/windows/general/small_frame_wnds.h"
 #include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_accept_boxes.h"
 #include "ui/windows/general/ui_auto_message_wnd.h"
@@ -63,7 +62,6 @@ template <class T> UIWindow* Make(int) { return new T(); }
 
 void RegisterGeneralWindowClasses() {
     RegisterWindowClass("UIChatRoomWnd", Make<UIChatRoomWnd>);
-    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIHomunInfoWnd", Make<UIHomunInfoWnd>);
     RegisterWindowClass("UIMerInfoWnd", Make<UIMerInfoWnd>);
     RegisterWindowClass("UIPetInfoWnd", Make<UIPetInfoWnd>);

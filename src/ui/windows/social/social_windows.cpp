@@ -4,6 +4,9 @@
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_emotion_list_wnd.h"
+#include "ui/windows/social/ui_emotion_wnd.h"
+#include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -16,6 +19,7 @@
 #include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
@@ -52,4 +56,8 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
     RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
     RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
+    RegisterWindowClass("UIMessengerGroupWnd", Make<UIMessengerGroupWnd>);
+    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIEmotionListWnd", Make<UIEmotionListWnd>);
+    RegisterWindowClass("UIFriendOptionWnd", Make<UIFriendOptionWnd>);
 }

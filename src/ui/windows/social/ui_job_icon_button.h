@@ -1,0 +1,14 @@
+// The job icon of a party row: a bitmap button that draws its bitmap in a greyed form
+// while the member is offline.
+#pragma once
+
+#include "ui/controls/ui_bitmap_button.h"
+
+class UIJobIconButton : public UIBitmapButton {
+public:
+    void OnDraw() override;
+    // All three states show the same bitmap.
+    void SetAllBitmaps(const std::string& name);
+
+    int m_offline = 0;
+};
