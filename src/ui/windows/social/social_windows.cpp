@@ -15,6 +15,7 @@
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
+#include "ui/windows/social/ui_new_quest_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
@@ -48,4 +49,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
+    RegisterWindowClass("UINewQuestWnd", Make<UINewQuestWnd>);
 }
