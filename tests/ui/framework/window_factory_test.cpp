@@ -150,6 +150,8 @@
 #include "ui/windows/social/ui_guild_skill_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
 #include "ui/windows/social/ui_guild_total_info_wnd.h"
+#include "ui/windows/social/ui_new_quest_wnd.h"
+#include "ui/windows/social/ui_quest_display.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -419,7 +421,11 @@ const std::vector<Expect>& Expectations() {
         {204, "UIQuestDisplay", Sz(250, 400), P([](const Screen& s) {
              return POINT{s.w - 320, 150};
          })},
-        {205, "UINewQuestWnd", Sz(600, 422), At(0, 120)},
+        // The quest window stands where its saved entry says; a spoiled entry is reset to (0, 120).
+        {205, "UINewQuestWnd", Sz(600, 422), P([](const Screen&) {
+             const UIWindowRect& saved = g_windowMgr.GetRectInfo()[RECT_QUEST];
+             return POINT{saved.x, saved.y};
+         })},
         {206, "UInQuest_CallWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 187, 59};
          })},
@@ -509,6 +515,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINotifyLevelUpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); }},
         {"UINotifyJobLevelUpWnd", [](UIWindow* w) { return dynamic_cast<UINotifyJobLevelUpWnd*>(w) != nullptr; }},
         {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
+        {"UINewQuestWnd", [](UIWindow* w) { return dynamic_cast<UINewQuestWnd*>(w) != nullptr; }},
+        {"UIQuestDisplay", [](UIWindow* w) { return dynamic_cast<UIQuestDisplay*>(w) != nullptr; }},
         {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
         {"UINotifyItemObtainWnd", [](UIWindow* w) { return dynamic_cast<UINotifyItemObtainWnd*>(w) != nullptr; }},

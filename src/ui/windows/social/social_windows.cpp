@@ -19,6 +19,7 @@
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
+#include "ui/windows/social/ui_quest_display.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 
@@ -50,4 +51,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
     RegisterWindowClass("UINewQuestWnd", Make<UINewQuestWnd>);
+    RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
 }

@@ -120,12 +120,13 @@ TEST_F(QuestWindowTest, MinimisingTwiceBringsTheHeightBackAndTheSavedSizeIsNever
 
 TEST_F(QuestWindowTest, TheCheckBoxMakesAndDeletesTheQuestDisplayWithItsRecordValue) {
     g_gameState.m_showQuestDisplay = 1;
+    UIWindowRect& display = g_windowMgr.GetRectInfo()[RECT_QUESTDISP];
+    display.questDisplay = 1; // the display's own record holds the same state
     UINewQuestWnd* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(WID_QUESTDISPLAY), nullptr) << "the flag opens the display with the window";
     UICheckBox* check = window->GetDisplayCheck();
     EXPECT_EQ(check->GetCheck(), 1);
-    UIWindowRect& display = g_windowMgr.GetRectInfo()[RECT_QUESTDISP];
     check->OnLBtnDown(5, 5);
     EXPECT_EQ(check->GetCheck(), 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_QUESTDISPLAY), nullptr);
