@@ -45,6 +45,8 @@ void CGameStateWindows::InvalidateWindow(int windowId) {
 void CGameStateWindows::RefreshNewQuestWnd() {
     if (auto* quests = dynamic_cast<UINewQuestWnd*>(g_windowMgr.GetWindow(WID_NEWQUESTWND))) {
         quests->RefreshPages();
+    } else {
+        SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0);
     }
 }
 

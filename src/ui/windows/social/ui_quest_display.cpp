@@ -15,6 +15,7 @@
 #include "state/quest_hunt_slots.h"
 #include "ui/framework/tag_mgr.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_menu_wnd.h"
@@ -231,7 +232,8 @@ int UIQuestDisplay::SendMsg(UIWindow* sender, int message, std::intptr_t a, std:
                             std::intptr_t d) {
     switch (message) {
     case UIM_BINDRECTINFO:
-        m_record = reinterpret_cast<int*>(a);
+        // The saved layout entry; its quest-display value is this window's record.
+        m_record = a != 0 ? &reinterpret_cast<UIWindowRect*>(a)->questDisplay : nullptr;
         if (m_record != nullptr) {
             g_gameState.m_showQuestDisplay = *m_record;
             SetShow(*m_record != 0 ? 1 : 0);

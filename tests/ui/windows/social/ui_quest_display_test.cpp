@@ -5,6 +5,7 @@
 #include "gamedata/item_text_tables.h"
 #include "gamedata/quest_mgr.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/quest_window_fixture.h"
@@ -93,6 +94,23 @@ TEST_F(QuestDisplayTest, TheMenuShowsTheQuestOrAsksToPutItAside) {
     g_gameState.m_questList.clear();
     m_display->SendMsg(nullptr, UIQuestDisplay::UIM_MENU_CHOSEN, 1, 0, 0, 0);
     EXPECT_EQ(Received(), "") << "the selected quest is gone";
+}
+
+TEST_F(QuestDisplayTest, BindingFollowsItsRecordAndStoringWritesTheFlagBack) {
+    UIWindowRect& record = g_windowMgr.GetRectInfo()[RECT_QUESTDISP];
+    EXPECT_EQ(m_display->GetShow(), 1);
+    g_windowMgr.DeleteWindow(WID_QUESTDISPLAY);
+    g_windowMgr.DeletePendingWindows();
+    record.questDisplay = 0;
+    g_gameState.m_showQuestDisplay = 1;
+    m_display = dynamic_cast<UIQuestDisplay*>(g_windowMgr.MakeWindow(WID_QUESTDISPLAY));
+    ASSERT_NE(m_display, nullptr);
+    EXPECT_EQ(m_display->GetShow(), 0);
+    EXPECT_EQ(g_gameState.m_showQuestDisplay, 0);
+    EXPECT_TRUE(m_display->IsMouseTransparent());
+    g_gameState.m_showQuestDisplay = 1;
+    m_display->StoreInfo();
+    EXPECT_EQ(record.questDisplay, 1);
 }
 
 } // namespace
