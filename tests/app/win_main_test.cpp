@@ -225,6 +225,8 @@ struct LoopView {
     bool socialWindowsRegistered = false;
     // The guild storage log and the clan window are real windows.
     bool guildWindowsRegistered = false;
+    // The quest window and the on-screen quest display are real window classes.
+    bool questWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -402,6 +404,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIClanInfoManageWnd*>(g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_GUILDSTORAGELOG);
     g_windowMgr.DeleteWindow(WID_CLANINFOMANAGEWND);
+    g_loop.questWindowsRegistered =
+        IsWindowClassRegistered("UINewQuestWnd") && IsWindowClassRegistered("UIQuestDisplay");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -740,6 +744,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         << "and the old quest list, the companions' skill lists and the equipment preview";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
+    EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
