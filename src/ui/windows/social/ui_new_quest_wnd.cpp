@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "locale/msg_str.h"
 #include "graphics/formats/bitmap_res.h"
+#include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"

@@ -100,9 +100,9 @@ std::string UIQuestDisplay::SummaryText(int questId) {
 
 std::string UIQuestDisplay::ObjectiveText(const SQuestHuntEntry& quest, int k) {
     const SQuestHuntSlot& slot = quest.slots[k];
-    const std::string name =
-        slot.monsterId != 0 ? std::string(slot.monsterName, strnlen(slot.monsterName, sizeof(slot.monsterName)))
-                            : CQuestMgr::GetQuestCondText(slot.condFlags, slot.condMinLevel, slot.condMaxLevel);
+    const std::string name = slot.monsterId != 0
+                                 ? std::string(slot.monsterName, strnlen(slot.monsterName, sizeof(slot.monsterName)))
+                                 : CQuestMgr::GetQuestCondText(slot.condFlags, slot.condMinLevel, slot.condMaxLevel);
     const std::string text = ProcessTags(name);
     if (slot.goal < 1) {
         return text;
@@ -110,8 +110,8 @@ std::string UIQuestDisplay::ObjectiveText(const SQuestHuntEntry& quest, int k) {
     if (slot.count == slot.goal) {
         return FormatMsgText("%s ( %s )", {MsgArg(text), MsgArg(MsgStr(kDoneMsg))});
     }
-    return FormatMsgText("%s ( %d / %d )", {MsgArg(text), MsgArg(static_cast<int>(slot.count)),
-                                            MsgArg(static_cast<int>(slot.goal))});
+    return FormatMsgText("%s ( %d / %d )",
+                         {MsgArg(text), MsgArg(static_cast<int>(slot.count)), MsgArg(static_cast<int>(slot.goal))});
 }
 
 void UIQuestDisplay::OnDraw() {

@@ -74,8 +74,8 @@ UIQuestInfoNpcWnd* MakeNpcView(UIWindow& parent, int x, int y) {
 }
 
 void AddText(UITextViewer* viewer, const std::string& text) {
-    viewer->SendMsg(nullptr, UIM_ADDTEXT, reinterpret_cast<std::intptr_t>(text.c_str()), UIQuestInfoWnd::kWrapLength,
-                    0, 0);
+    viewer->SendMsg(nullptr, UIM_ADDTEXT, reinterpret_cast<std::intptr_t>(text.c_str()), UIQuestInfoWnd::kWrapLength, 0,
+                    0);
 }
 
 // The objective lines of a quest the script does not describe, from the player's record.
@@ -85,9 +85,8 @@ std::string RecordObjectiveLines(const SQuestHuntEntry& record) {
     for (int i = 0; i < count; ++i) {
         const SQuestHuntSlot& slot = record.slots[i];
         const std::string text =
-            slot.monsterId != 0
-                ? std::string(slot.monsterName, strnlen(slot.monsterName, sizeof(slot.monsterName)))
-                : CQuestMgr::GetQuestCondText(slot.condFlags, slot.condMinLevel, slot.condMaxLevel);
+            slot.monsterId != 0 ? std::string(slot.monsterName, strnlen(slot.monsterName, sizeof(slot.monsterName)))
+                                : CQuestMgr::GetQuestCondText(slot.condFlags, slot.condMinLevel, slot.condMaxLevel);
         lines += text + "(" + std::to_string(slot.count) + "/" + std::to_string(slot.goal) + ") \n";
     }
     return lines;
@@ -211,9 +210,8 @@ std::string UIQuestInfoWnd::DurationText(std::int32_t limitMs) {
         return std::string();
     }
     const std::int32_t seconds = limitMs / 1000;
-    return Cut(FormatMsgText("%s[%02d:%02d:%02d] ",
-                             {MsgArg(MsgStr(kLimitMsg)), MsgArg(seconds / 3600), MsgArg(seconds / 60 % 60),
-                              MsgArg(seconds % 60)}));
+    return Cut(FormatMsgText("%s[%02d:%02d:%02d] ", {MsgArg(MsgStr(kLimitMsg)), MsgArg(seconds / 3600),
+                                                     MsgArg(seconds / 60 % 60), MsgArg(seconds % 60)}));
 }
 
 std::string UIQuestInfoWnd::EndText(const SQuestHuntEntry& record) {
@@ -260,9 +258,8 @@ void UIQuestInfoWnd::ShowQuest(int questId, bool force) {
     std::string lines;
     if (text.valid) {
         for (int i = 0; i < 3 && !text.huntTargets[i].empty(); ++i) {
-            lines += record.questId != 0
-                         ? text.huntTargets[i] + "(" + std::to_string(record.slots[i].count) + ") \n"
-                         : text.huntTargets[i] + " \n";
+            lines += record.questId != 0 ? text.huntTargets[i] + "(" + std::to_string(record.slots[i].count) + ") \n"
+                                         : text.huntTargets[i] + " \n";
         }
     } else if (record.questId != 0) {
         lines = RecordObjectiveLines(record);
@@ -296,8 +293,8 @@ void UIQuestInfoWnd::ShowQuest(int questId, bool force) {
 }
 
 void UIQuestInfoWnd::OnDraw() {
-    const std::string picture = m_shown ? UIPath("basic_interface\\questInfoBackGround.bmp")
-                                        : UIPath("questitem\\questInfoBackGround_NO.bmp");
+    const std::string picture =
+        m_shown ? UIPath("basic_interface\\questInfoBackGround.bmp") : UIPath("questitem\\questInfoBackGround_NO.bmp");
     DrawBitmap(0, 0, LoadUIBitmap(picture), false);
 }
 

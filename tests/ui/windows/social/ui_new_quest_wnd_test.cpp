@@ -43,9 +43,7 @@ TEST_F(QuestWindowTest, TabsAreClampedAndShowTheirPages) {
     EXPECT_EQ(window->GetWidth(), 600);
     EXPECT_EQ(window->GetHeight(), 422);
     EXPECT_EQ(window->GetCurrentTab(), 0);
-    const struct {
-        int asked, tab;
-    } cases[] = {{-3, 0}, {3, 3}, {9, 6}, {6, 6}, {1, 1}};
+    const struct { int asked, tab; } cases[] = {{-3, 0}, {3, 3}, {9, 6}, {6, 6}, {1, 1}};
     for (const auto& c : cases) {
         ShowTab(*window, c.asked);
         Draw(*window);

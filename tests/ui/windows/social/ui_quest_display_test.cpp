@@ -28,9 +28,7 @@ protected:
 };
 
 TEST_F(QuestDisplayTest, RowsGrowWithObjectivesAndACountAboveThreeDrawsNone) {
-    const struct {
-        int count, height, drawn;
-    } cases[] = {{0, 40, 0}, {1, 50, 1}, {2, 80, 2}, {3, 80, 3}, {4, 40, 0}};
+    const struct { int count, height, drawn; } cases[] = {{0, 40, 0}, {1, 50, 1}, {2, 80, 2}, {3, 80, 3}, {4, 40, 0}};
     for (const auto& c : cases) {
         SQuestHuntEntry quest;
         quest.huntCount = static_cast<std::uint8_t>(c.count);
