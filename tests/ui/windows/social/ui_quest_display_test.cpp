@@ -94,6 +94,26 @@ TEST_F(QuestDisplayTest, TheMenuShowsTheQuestOrAsksToPutItAside) {
     EXPECT_EQ(Received(), "") << "the selected quest is gone";
 }
 
+TEST_F(QuestDisplayTest, OnlyTheFirstFiveActiveQuestsAreDrawn) {
+    for (int i = 0; i < 6; ++i) {
+        AddQuest(900, 1); // no objectives: 40-pixel rows
+    }
+    m_display->InvalidateAll();
+    m_display->UpdateSurface(1);
+    // Pixels other than the transparent key in the title band of a row.
+    const auto inked = [&](int top) {
+        int count = 0;
+        for (int y = top; y < top + 14; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                count += (PixelAt(*m_display, x, y) & 0xFFFFFF) != 0xFF00FF ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(inked(4 * 40), 0) << "the fifth quest";
+    EXPECT_EQ(inked(5 * 40), 0) << "the sixth quest";
+}
+
 TEST_F(QuestDisplayTest, BindingFollowsItsRecordAndStoringWritesTheFlagBack) {
     UIWindowRect& record = g_windowMgr.GetRectInfo()[RECT_QUESTDISP];
     EXPECT_EQ(m_display->GetShow(), 1);
