@@ -67,6 +67,10 @@ public:
     std::int32_t GetChapterCount(std::int32_t listKey, std::int32_t episodeIndex) const;
     // The number of the chapter's quests plus one.
     std::int32_t GetQuestLimit(std::int32_t listKey, std::int32_t episodeIndex, std::int32_t chapterIndex) const;
+    // The same number as the chapter pages ask for it: its quests plus one.
+    std::int32_t GetQuestCount(std::int32_t listKey, std::int32_t episodeIndex, std::int32_t chapterIndex) const {
+        return GetQuestLimit(listKey, episodeIndex, chapterIndex);
+    }
 
     // Asked of the scripts each time; "Error" entries when they do not answer.
     SQuestEntryInfo GetEpisodeInfo(std::int32_t listKey, std::int32_t episodeIndex);

@@ -6,6 +6,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_equip_wnd.h"
 #include "ui/windows/hud/ui_basic_info_wnd.h"
+#include "ui/windows/social/ui_new_quest_wnd.h"
 
 namespace {
 
@@ -40,9 +41,14 @@ void CGameStateWindows::InvalidateWindow(int windowId) {
     }
 }
 
-// The new quest window has no list of its own yet: it is told to refresh, which is all
-// of the refresh that exists until it has one.
-void CGameStateWindows::RefreshNewQuestWnd() { SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0); }
+// The quest window redraws, refills its active quests and shows the current quest again.
+void CGameStateWindows::RefreshNewQuestWnd() {
+    if (auto* quests = dynamic_cast<UINewQuestWnd*>(g_windowMgr.GetWindow(WID_NEWQUESTWND))) {
+        quests->RefreshPages();
+    } else {
+        SendToWindow(WID_NEWQUESTWND, UIM_REFRESHITEMS, 0);
+    }
+}
 
 // The layout stays; its children are placed again for the new levels and name.
 void CGameStateWindows::ReapplyBasicInfoLayout() {

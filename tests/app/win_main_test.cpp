@@ -233,6 +233,8 @@ struct LoopView {
     bool guildWindowsRegistered = false;
     bool achievementWindowsRegistered = false;
     bool partyListWindowsRegistered = false;
+    // The quest window and the on-screen quest display are real window classes.
+    bool questWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -424,6 +426,8 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_windowMgr.DeleteWindow(WID_MESSENGERTABWND);
     g_windowMgr.DeleteWindow(WID_EMOTIONWND);
     g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
+    g_loop.questWindowsRegistered =
+        IsWindowClassRegistered("UINewQuestWnd") && IsWindowClassRegistered("UIQuestDisplay");
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -764,6 +768,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.achievementWindowsRegistered) << "and the achievement and tracing windows";
     EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, friend options and emotion windows";
+    EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

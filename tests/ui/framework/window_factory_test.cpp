@@ -155,6 +155,8 @@
 #include "ui/windows/social/ui_emotion_list_wnd.h"
 #include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
+#include "ui/windows/social/ui_new_quest_wnd.h"
+#include "ui/windows/social/ui_quest_display.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -425,7 +427,11 @@ const std::vector<Expect>& Expectations() {
         {204, "UIQuestDisplay", Sz(250, 400), P([](const Screen& s) {
              return POINT{s.w - 320, 150};
          })},
-        {205, "UINewQuestWnd", Sz(600, 422), At(0, 120)},
+        // The quest window stands where its saved entry says; a spoiled entry is reset to (0, 120).
+        {205, "UINewQuestWnd", Sz(600, 422), P([](const Screen&) {
+             const UIWindowRect& saved = g_windowMgr.GetRectInfo()[RECT_QUEST];
+             return POINT{saved.x, saved.y};
+         })},
         {206, "UInQuest_CallWnd", Sz(43, 43), P([](const Screen& s) {
              return POINT{s.w - 187, 59};
          })},
@@ -515,6 +521,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UINotifyLevelUpWnd", [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); }},
         {"UINotifyJobLevelUpWnd", [](UIWindow* w) { return dynamic_cast<UINotifyJobLevelUpWnd*>(w) != nullptr; }},
         {"UINotifyQuestWnd", [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; }},
+        {"UINewQuestWnd", [](UIWindow* w) { return dynamic_cast<UINewQuestWnd*>(w) != nullptr; }},
+        {"UIQuestDisplay", [](UIWindow* w) { return dynamic_cast<UIQuestDisplay*>(w) != nullptr; }},
         {"UInCash_CallWnd", [](UIWindow* w) { return dynamic_cast<UInCash_CallWnd*>(w) != nullptr; }},
         {"UInQuest_CallWnd", [](UIWindow* w) { return dynamic_cast<UInQuest_CallWnd*>(w) != nullptr; }},
         {"UINotifyItemObtainWnd", [](UIWindow* w) { return dynamic_cast<UINotifyItemObtainWnd*>(w) != nullptr; }},

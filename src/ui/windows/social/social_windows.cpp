@@ -21,9 +21,11 @@
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
+#include "ui/windows/social/ui_new_quest_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
+#include "ui/windows/social/ui_quest_display.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 
@@ -60,4 +62,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIEmotionListWnd", Make<UIEmotionListWnd>);
     RegisterWindowClass("UIFriendOptionWnd", Make<UIFriendOptionWnd>);
+    RegisterWindowClass("UINewQuestWnd", Make<UINewQuestWnd>);
+    RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
 }
