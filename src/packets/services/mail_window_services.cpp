@@ -4,9 +4,6 @@ namespace {
 
 class CSilentMailWindowServices : public IMailWindowServices {
 public:
-    void ResetPages(UIWindow&) override {}
-    void EnableButtons(UIWindow&, int) override {}
-    void NextPage(UIWindow&) override {}
     void EnableTakeItemsButton(UIWindow&, int) override {}
     void EnableTakeAmountButton(UIWindow&, int) override {}
     void HideTakeItemsButton(UIWindow&) override {}
@@ -20,14 +17,6 @@ CRecordingMailWindowServices g_standIn;
 IMailWindowServices* g_installed = nullptr;
 
 } // namespace
-
-void CRecordingMailWindowServices::ResetPages(UIWindow& inbox) { m_calls.push_back({&inbox, "ResetPages"}); }
-
-void CRecordingMailWindowServices::EnableButtons(UIWindow& inbox, int enable) {
-    m_calls.push_back({&inbox, "EnableButtons", enable});
-}
-
-void CRecordingMailWindowServices::NextPage(UIWindow& inbox) { m_calls.push_back({&inbox, "NextPage"}); }
 
 void CRecordingMailWindowServices::EnableTakeItemsButton(UIWindow& contents, int enable) {
     m_calls.push_back({&contents, "EnableTakeItemsButton", enable});

@@ -1,5 +1,5 @@
-// The mail windows' operations the mail handlers need beyond a window message: the inbox's
-// pages and buttons, the read window's take buttons and the compose window's recipient.
+// The mail windows' operations the mail handlers need beyond a window message: the read
+// window's take buttons and the compose window's recipient (the inbox is called directly).
 // Until those windows take them over, a stand-in that keeps nothing answers them; tests
 // install the recording one below.
 #pragma once
@@ -13,10 +13,6 @@ class UIWindow;
 class IMailWindowServices {
 public:
     virtual ~IMailWindowServices() = default;
-    // Inbox.
-    virtual void ResetPages(UIWindow& inbox) = 0;
-    virtual void EnableButtons(UIWindow& inbox, int enable) = 0;
-    virtual void NextPage(UIWindow& inbox) = 0;
     // Read window.
     virtual void EnableTakeItemsButton(UIWindow& contents, int enable) = 0;
     virtual void EnableTakeAmountButton(UIWindow& contents, int enable) = 0;
@@ -33,7 +29,7 @@ class CRecordingMailWindowServices : public IMailWindowServices {
 public:
     struct SCall {
         UIWindow* window = nullptr;
-        std::string what{}; // the operation's name, as "EnableButtons"
+        std::string what{}; // the operation's name, as "SetRecipientName"
         int value = 0;      // the flag, or the character id
         std::string text{}; // the recipient name
         int job = 0;
@@ -41,9 +37,6 @@ public:
         bool operator==(const SCall&) const = default;
     };
 
-    void ResetPages(UIWindow& inbox) override;
-    void EnableButtons(UIWindow& inbox, int enable) override;
-    void NextPage(UIWindow& inbox) override;
     void EnableTakeItemsButton(UIWindow& contents, int enable) override;
     void EnableTakeAmountButton(UIWindow& contents, int enable) override;
     void HideTakeItemsButton(UIWindow& contents) override;

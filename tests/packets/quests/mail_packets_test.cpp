@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "../guild/guild_packet_fixture.h"
+#include "ui/controls/ui_bitmap_button.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
 
@@ -154,20 +157,26 @@ TEST_F(MailPackets, ListsStopAtLengthsThePacketCannotHold) {
 }
 
 TEST_F(MailPackets, ListsKeepListedHeadersOrReplaceTheType) {
+    RegisterWindowClass("UITsdexInboxWnd", [](int) -> UIWindow* { return new UITsdexInboxWnd(); });
     RunInGameMode([&](CGameMode& mode) {
         PrepareNamedPlayer(mode, "Aldric");
-        g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);
+        auto* inbox = dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND));
+        ASSERT_NE(inbox, nullptr);
+        inbox->SetBusy(1);
         Feed(mode, List(0x9F0, 2, 1, 1, {ListEntry(5, "old")}));
         Feed(mode, List(0x9F0, 2, 2, 0, {ListEntry(5, "new"), ListEntry(6, "more")}));
         EXPECT_EQ(Mail().m_mails[2].at(5).title, "old") << "a listed mail keeps its header";
         EXPECT_EQ(Mail().m_mails[2].size(), 2u);
         EXPECT_EQ(Mail().m_openMailType, 2);
         EXPECT_EQ(Mail().m_listComplete, 0);
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableButtons0", "NextPage", "EnableButtons0", "NextPage"}));
+        EXPECT_EQ(inbox->GetPage(), 2) << "each further list turns a page";
+        EXPECT_FALSE(inbox->GetRefreshButton()->IsDisabled());
 
+        inbox->SetBusy(1);
         Feed(mode, List(0xA7D, 2, 1, 1, {ListEntry(7, "only")}));
         EXPECT_EQ(Mail().m_mails[2].size(), 1u) << "the newer list replaces the type's mails";
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"ResetPages", "EnableButtons0"}));
+        EXPECT_EQ(inbox->GetPage(), 0);
+        EXPECT_FALSE(inbox->GetRefreshButton()->IsDisabled());
     });
 }
 

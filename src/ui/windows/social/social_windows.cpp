@@ -20,6 +20,7 @@
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
+    RegisterWindowClass("UITsdexInboxWnd", Make<UITsdexInboxWnd>);
 }
