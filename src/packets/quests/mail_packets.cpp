@@ -20,6 +20,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
@@ -51,6 +52,7 @@ void MailLine(int message) {
 
 UIWindow* Inbox() { return g_windowMgr.GetWindow(WID_TSDEXINBOXWND); }
 UIWindow* Contents() { return g_windowMgr.GetWindow(WID_TSDEXCONTENTSWND); }
+UITsdexContentsWnd* ContentsWindow() { return dynamic_cast<UITsdexContentsWnd*>(Contents()); }
 UIWindow* Compose() { return g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND); }
 
 void SendToWindow(UIWindow* window, int message) {
@@ -178,8 +180,8 @@ void OnMailContents(CGameMode&, CPacketReader& packet, int) {
 }
 
 void OnMailTakeAmountResult(CGameMode&, CPacketReader& packet, int) {
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().EnableTakeAmountButton(*contents, 0);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->SetZellBusy(0);
     }
     switch (packet.U8(11)) {
     case 0: break;
@@ -192,14 +194,14 @@ void OnMailTakeAmountResult(CGameMode&, CPacketReader& packet, int) {
     if (SMailHeader* header = mail != nullptr ? mail->FindMail(packet.U8(10), packet.U64(2)) : nullptr) {
         header->attachFlags &= static_cast<std::uint8_t>(~kAmountAttached);
     }
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().HideTakeAmountButton(*contents);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->OnZellTaken();
     }
 }
 
 void OnMailTakeItemsResult(CGameMode&, CPacketReader& packet, int) {
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().EnableTakeItemsButton(*contents, 0);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->SetItemsBusy(0);
     }
     switch (packet.U8(11)) {
     case 0: break;
@@ -215,7 +217,9 @@ void OnMailTakeItemsResult(CGameMode&, CPacketReader& packet, int) {
     }
     if (UIWindow* contents = Contents()) {
         contents->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
-        GetMailWindowServices().HideTakeItemsButton(*contents);
+        if (auto* read = dynamic_cast<UITsdexContentsWnd*>(contents)) {
+            read->OnItemsTaken();
+        }
     }
     SendToWindow(Inbox(), UIM_UPDATE);
 }

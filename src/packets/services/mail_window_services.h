@@ -1,5 +1,5 @@
-// The mail windows' operations the mail handlers need beyond a window message: the read
-// window's take buttons and the compose window's recipient (the inbox is called directly).
+// The compose window's recipient operations the mail handlers need beyond a window
+// message (the inbox and the read window are called directly).
 // Until those windows take them over, a stand-in that keeps nothing answers them; tests
 // install the recording one below.
 #pragma once
@@ -13,12 +13,6 @@ class UIWindow;
 class IMailWindowServices {
 public:
     virtual ~IMailWindowServices() = default;
-    // Read window.
-    virtual void EnableTakeItemsButton(UIWindow& contents, int enable) = 0;
-    virtual void EnableTakeAmountButton(UIWindow& contents, int enable) = 0;
-    virtual void HideTakeItemsButton(UIWindow& contents) = 0;
-    // Also clears the amount shown.
-    virtual void HideTakeAmountButton(UIWindow& contents) = 0;
     // Compose window.
     virtual void SetRecipientName(UIWindow& compose, const std::string& name) = 0;
     virtual void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
@@ -37,10 +31,6 @@ public:
         bool operator==(const SCall&) const = default;
     };
 
-    void EnableTakeItemsButton(UIWindow& contents, int enable) override;
-    void EnableTakeAmountButton(UIWindow& contents, int enable) override;
-    void HideTakeItemsButton(UIWindow& contents) override;
-    void HideTakeAmountButton(UIWindow& contents) override;
     void SetRecipientName(UIWindow& compose, const std::string& name) override;
     void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
                           const std::string& name) override;

@@ -18,8 +18,10 @@
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
+#include "ui/windows/social/ui_open_mail_box_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
@@ -50,4 +52,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
     RegisterWindowClass("UITsdexInboxWnd", Make<UITsdexInboxWnd>);
+    RegisterWindowClass("UITsdexContentsWnd", Make<UITsdexContentsWnd>);
+    RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
 }
