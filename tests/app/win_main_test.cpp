@@ -137,6 +137,9 @@
 #include "ui/windows/social/ui_guild_member_manage_wnd.h"
 #include "ui/windows/social/ui_guild_storage_log.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -225,6 +228,7 @@ struct LoopView {
     bool socialWindowsRegistered = false;
     // The guild storage log and the clan window are real windows.
     bool guildWindowsRegistered = false;
+    bool mailWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -402,6 +406,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIClanInfoManageWnd*>(g_windowMgr.MakeWindow(WID_CLANINFOMANAGEWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_GUILDSTORAGELOG);
     g_windowMgr.DeleteWindow(WID_CLANINFOMANAGEWND);
+    g_loop.mailWindowsRegistered =
+        dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND)) != nullptr &&
+        dynamic_cast<UITsdexContentsWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND)) != nullptr &&
+        dynamic_cast<UIOpenMailBoxWnd*>(g_windowMgr.MakeWindow(WID_OPENMAILBOXWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_OPENMAILBOXWND);
+    g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
+    g_windowMgr.DeleteWindow(WID_TSDEXINBOXWND);
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -740,6 +751,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
         << "and the old quest list, the companions' skill lists and the equipment preview";
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
+    EXPECT_TRUE(g_loop.mailWindowsRegistered) << "and the mail inbox, read window and new-mail icon";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
