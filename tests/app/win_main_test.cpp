@@ -143,6 +143,9 @@
 #include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
+#include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -235,6 +238,7 @@ struct LoopView {
     bool partyListWindowsRegistered = false;
     // The quest window and the on-screen quest display are real window classes.
     bool questWindowsRegistered = false;
+    bool mailWindowsRegistered = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -428,6 +432,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
     g_loop.questWindowsRegistered =
         IsWindowClassRegistered("UINewQuestWnd") && IsWindowClassRegistered("UIQuestDisplay");
+    g_loop.mailWindowsRegistered =
+        dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND)) != nullptr &&
+        dynamic_cast<UITsdexContentsWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND)) != nullptr &&
+        dynamic_cast<UIOpenMailBoxWnd*>(g_windowMgr.MakeWindow(WID_OPENMAILBOXWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_OPENMAILBOXWND);
+    g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
+    g_windowMgr.DeleteWindow(WID_TSDEXINBOXWND);
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -769,6 +780,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.achievementWindowsRegistered) << "and the achievement and tracing windows";
     EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, friend options and emotion windows";
     EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
+    EXPECT_TRUE(g_loop.mailWindowsRegistered) << "and the mail inbox, read window and new-mail icon";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";

@@ -56,11 +56,12 @@ void SendAdminName(std::uint16_t id, const char* name) {
     SendFixed(w);
 }
 
-// Mail read and delete: a byte, then the 32-bit id sign-extended to 64 bits.
+// Mail read and delete: the box byte, then the whole 64-bit mail id.
 void SendMailId(std::uint16_t id, std::intptr_t mailId, std::intptr_t b) {
+    static_assert(sizeof(std::intptr_t) == sizeof(std::uint64_t), "mail ids travel whole in a message argument");
     CByteWriter w = Request(id);
     w.U8(static_cast<std::uint8_t>(b));
-    w.U64(static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(mailId))));
+    w.U64(static_cast<std::uint64_t>(mailId));
     SendFixed(w);
 }
 

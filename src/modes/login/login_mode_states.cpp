@@ -28,6 +28,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/windows/social/tsdex_system_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 
@@ -159,6 +160,9 @@ void CLoginMode::EnterCharSelect() {
     g_gameState.ClearCostumeEquipSlots();
     g_gameState.ClearCart();
     g_gameState.ClearSwapEquipSet1();
+    if (CTsdexSystemMgr* mail = CTsdexSystemMgr::GetInstance()) {
+        mail->Reset();
+    }
     g_gameState.ClearSwapEquipSet2();
 }
 

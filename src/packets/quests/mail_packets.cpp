@@ -12,6 +12,7 @@
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_entries.h"
 #include "packets/items/item_packet_support.h"
+#include "platform/win32/win_time.h"
 #include "packets/services/mail_window_services.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
@@ -19,6 +20,8 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ void MailLine(int message) {
 
 UIWindow* Inbox() { return g_windowMgr.GetWindow(WID_TSDEXINBOXWND); }
 UIWindow* Contents() { return g_windowMgr.GetWindow(WID_TSDEXCONTENTSWND); }
+UITsdexContentsWnd* ContentsWindow() { return dynamic_cast<UITsdexContentsWnd*>(Contents()); }
 UIWindow* Compose() { return g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND); }
 
 void SendToWindow(UIWindow* window, int message) {
@@ -72,7 +76,7 @@ void WalkMailEntries(const CPacketReader& packet, std::size_t at, std::size_t en
         header.read = entry.U8(layout.read);
         header.attachFlags = entry.U8(layout.attach);
         header.sender = std::string(entry.Text(layout.sender, SMailHeader::kSenderLength));
-        header.expireTime = static_cast<std::uint32_t>(std::time(nullptr)) + entry.U32(layout.remaining);
+        header.expireTime = static_cast<std::uint32_t>(platform::WallClockMs() / 1000) + entry.U32(layout.remaining);
         const BYTE* title = entry.Pointer(layout.title, static_cast<std::size_t>(titleLength));
         if (title != nullptr) {
             header.title.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleLength));
@@ -103,14 +107,13 @@ void OnMailList(CGameMode&, CPacketReader& packet, int) {
                             mails->emplace(id, header);
                         }
                     });
-    if (UIWindow* inbox = Inbox()) {
-        IMailWindowServices& windows = GetMailWindowServices();
+    if (auto* inbox = dynamic_cast<UITsdexInboxWnd*>(Inbox())) {
         if (replaces) {
-            windows.ResetPages(*inbox);
-            windows.EnableButtons(*inbox, 0);
+            inbox->ResetPage();
+            inbox->SetBusy(0);
         } else {
-            windows.EnableButtons(*inbox, 0);
-            windows.NextPage(*inbox);
+            inbox->SetBusy(0);
+            inbox->NextPage();
         }
     }
 }
@@ -177,8 +180,8 @@ void OnMailContents(CGameMode&, CPacketReader& packet, int) {
 }
 
 void OnMailTakeAmountResult(CGameMode&, CPacketReader& packet, int) {
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().EnableTakeAmountButton(*contents, 0);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->SetZellBusy(0);
     }
     switch (packet.U8(11)) {
     case 0: break;
@@ -191,14 +194,14 @@ void OnMailTakeAmountResult(CGameMode&, CPacketReader& packet, int) {
     if (SMailHeader* header = mail != nullptr ? mail->FindMail(packet.U8(10), packet.U64(2)) : nullptr) {
         header->attachFlags &= static_cast<std::uint8_t>(~kAmountAttached);
     }
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().HideTakeAmountButton(*contents);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->OnZellTaken();
     }
 }
 
 void OnMailTakeItemsResult(CGameMode&, CPacketReader& packet, int) {
-    if (UIWindow* contents = Contents()) {
-        GetMailWindowServices().EnableTakeItemsButton(*contents, 0);
+    if (UITsdexContentsWnd* contents = ContentsWindow()) {
+        contents->SetItemsBusy(0);
     }
     switch (packet.U8(11)) {
     case 0: break;
@@ -214,7 +217,9 @@ void OnMailTakeItemsResult(CGameMode&, CPacketReader& packet, int) {
     }
     if (UIWindow* contents = Contents()) {
         contents->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
-        GetMailWindowServices().HideTakeItemsButton(*contents);
+        if (auto* read = dynamic_cast<UITsdexContentsWnd*>(contents)) {
+            read->OnItemsTaken();
+        }
     }
     SendToWindow(Inbox(), UIM_UPDATE);
 }

@@ -4,13 +4,6 @@ namespace {
 
 class CSilentMailWindowServices : public IMailWindowServices {
 public:
-    void ResetPages(UIWindow&) override {}
-    void EnableButtons(UIWindow&, int) override {}
-    void NextPage(UIWindow&) override {}
-    void EnableTakeItemsButton(UIWindow&, int) override {}
-    void EnableTakeAmountButton(UIWindow&, int) override {}
-    void HideTakeItemsButton(UIWindow&) override {}
-    void HideTakeAmountButton(UIWindow&) override {}
     void SetRecipientName(UIWindow&, const std::string&) override {}
     void SetRecipientInfo(UIWindow&, std::uint32_t, int, int, const std::string&) override {}
 };
@@ -20,30 +13,6 @@ CRecordingMailWindowServices g_standIn;
 IMailWindowServices* g_installed = nullptr;
 
 } // namespace
-
-void CRecordingMailWindowServices::ResetPages(UIWindow& inbox) { m_calls.push_back({&inbox, "ResetPages"}); }
-
-void CRecordingMailWindowServices::EnableButtons(UIWindow& inbox, int enable) {
-    m_calls.push_back({&inbox, "EnableButtons", enable});
-}
-
-void CRecordingMailWindowServices::NextPage(UIWindow& inbox) { m_calls.push_back({&inbox, "NextPage"}); }
-
-void CRecordingMailWindowServices::EnableTakeItemsButton(UIWindow& contents, int enable) {
-    m_calls.push_back({&contents, "EnableTakeItemsButton", enable});
-}
-
-void CRecordingMailWindowServices::EnableTakeAmountButton(UIWindow& contents, int enable) {
-    m_calls.push_back({&contents, "EnableTakeAmountButton", enable});
-}
-
-void CRecordingMailWindowServices::HideTakeItemsButton(UIWindow& contents) {
-    m_calls.push_back({&contents, "HideTakeItemsButton"});
-}
-
-void CRecordingMailWindowServices::HideTakeAmountButton(UIWindow& contents) {
-    m_calls.push_back({&contents, "HideTakeAmountButton"});
-}
 
 void CRecordingMailWindowServices::SetRecipientName(UIWindow& compose, const std::string& name) {
     m_calls.push_back({&compose, "SetRecipientName", 0, name});

@@ -1,5 +1,5 @@
-// The mail windows' operations the mail handlers need beyond a window message: the inbox's
-// pages and buttons, the read window's take buttons and the compose window's recipient.
+// The compose window's recipient operations the mail handlers need beyond a window
+// message (the inbox and the read window are called directly).
 // Until those windows take them over, a stand-in that keeps nothing answers them; tests
 // install the recording one below.
 #pragma once
@@ -13,16 +13,6 @@ class UIWindow;
 class IMailWindowServices {
 public:
     virtual ~IMailWindowServices() = default;
-    // Inbox.
-    virtual void ResetPages(UIWindow& inbox) = 0;
-    virtual void EnableButtons(UIWindow& inbox, int enable) = 0;
-    virtual void NextPage(UIWindow& inbox) = 0;
-    // Read window.
-    virtual void EnableTakeItemsButton(UIWindow& contents, int enable) = 0;
-    virtual void EnableTakeAmountButton(UIWindow& contents, int enable) = 0;
-    virtual void HideTakeItemsButton(UIWindow& contents) = 0;
-    // Also clears the amount shown.
-    virtual void HideTakeAmountButton(UIWindow& contents) = 0;
     // Compose window.
     virtual void SetRecipientName(UIWindow& compose, const std::string& name) = 0;
     virtual void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
@@ -33,7 +23,7 @@ class CRecordingMailWindowServices : public IMailWindowServices {
 public:
     struct SCall {
         UIWindow* window = nullptr;
-        std::string what{}; // the operation's name, as "EnableButtons"
+        std::string what{}; // the operation's name, as "SetRecipientName"
         int value = 0;      // the flag, or the character id
         std::string text{}; // the recipient name
         int job = 0;
@@ -41,13 +31,6 @@ public:
         bool operator==(const SCall&) const = default;
     };
 
-    void ResetPages(UIWindow& inbox) override;
-    void EnableButtons(UIWindow& inbox, int enable) override;
-    void NextPage(UIWindow& inbox) override;
-    void EnableTakeItemsButton(UIWindow& contents, int enable) override;
-    void EnableTakeAmountButton(UIWindow& contents, int enable) override;
-    void HideTakeItemsButton(UIWindow& contents) override;
-    void HideTakeAmountButton(UIWindow& contents) override;
     void SetRecipientName(UIWindow& compose, const std::string& name) override;
     void SetRecipientInfo(UIWindow& compose, std::uint32_t characterId, int job, int level,
                           const std::string& name) override;

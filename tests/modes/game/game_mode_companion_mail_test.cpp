@@ -226,6 +226,10 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
             {"mail refresh", [&] { mode.SendMsg(MM_MAIL_REFRESH, 0, 0, 0, 0); }, U16(0x23F)},
             {"mail read", [&] { mode.SendMsg(MM_MAIL_READ, -2, 1, 0, 0); }, U16(0x9EA) + Bytes({1}) + I64(-2)},
             {"mail delete", [&] { mode.SendMsg(MM_MAIL_DELETE, 5, 0, 0, 0); }, U16(0x9F5) + Bytes({0}) + I64(5)},
+            {"mail read of id 2^31", [&] { mode.SendMsg(MM_MAIL_READ, std::intptr_t{1} << 31, 0, 0, 0); },
+             U16(0x9EA) + Bytes({0}) + I64(std::int64_t{1} << 31)},
+            {"mail delete of id 2^32", [&] { mode.SendMsg(MM_MAIL_DELETE, std::intptr_t{1} << 32, 2, 0, 0); },
+             U16(0x9F5) + Bytes({2}) + I64(std::int64_t{1} << 32)},
             {"mail attach",
              [&] {
                  mode.SendMsg(MM_MAIL_ATTACH_ITEM, 4, 70000, 0, 0);

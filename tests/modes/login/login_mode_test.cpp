@@ -31,6 +31,7 @@
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
+#include "ui/windows/social/tsdex_system_mgr.h"
 
 namespace {
 
@@ -287,6 +288,27 @@ TEST_F(LoginModeTest, TheCharacterListForgetsWhatThePreviousCharacterLeft) {
     EXPECT_EQ(g_gameState.m_petId, -1);
     EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], -1);
     EXPECT_TRUE(g_gameState.m_buyingStoreEntries.empty());
+}
+
+TEST_F(LoginModeTest, TheCharacterListEmptiesTheMailBoxesButKeepsTheCountAndLoadedFlag) {
+    ASSERT_TRUE(CTsdexSystemMgr::CreateInstance());
+    CTsdexSystemMgr& mail = *CTsdexSystemMgr::GetInstance();
+    for (int box = 0; box < CTsdexSystemMgr::kMailTypeCount; ++box) {
+        mail.m_mails[box][static_cast<std::uint64_t>(box + 1)].title = "left over";
+    }
+    mail.m_openMailId = 3;
+    mail.m_openMailType = 2;
+    mail.m_listComplete = 1;
+    mail.m_status824Value = 9;
+    Enter(LS_CHAR_SELECT);
+    for (int box = 0; box < CTsdexSystemMgr::kMailTypeCount; ++box) {
+        EXPECT_TRUE(mail.m_mails[box].empty()) << box;
+    }
+    EXPECT_EQ(mail.m_openMailId, 0u);
+    EXPECT_EQ(mail.m_openMailType, 0);
+    EXPECT_EQ(mail.m_listComplete, 1);
+    EXPECT_EQ(mail.m_status824Value, 9u);
+    CTsdexSystemMgr::DestroyInstance();
 }
 
 TEST_F(LoginModeTest, TheAccountLoginForgetsThePlayerNamesItKnew) {

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "../guild/guild_packet_fixture.h"
+#include "ui/controls/ui_bitmap_button.h"
+#include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
 
@@ -154,20 +158,26 @@ TEST_F(MailPackets, ListsStopAtLengthsThePacketCannotHold) {
 }
 
 TEST_F(MailPackets, ListsKeepListedHeadersOrReplaceTheType) {
+    RegisterWindowClass("UITsdexInboxWnd", [](int) -> UIWindow* { return new UITsdexInboxWnd(); });
     RunInGameMode([&](CGameMode& mode) {
         PrepareNamedPlayer(mode, "Aldric");
-        g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);
+        auto* inbox = dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND));
+        ASSERT_NE(inbox, nullptr);
+        inbox->SetBusy(1);
         Feed(mode, List(0x9F0, 2, 1, 1, {ListEntry(5, "old")}));
         Feed(mode, List(0x9F0, 2, 2, 0, {ListEntry(5, "new"), ListEntry(6, "more")}));
         EXPECT_EQ(Mail().m_mails[2].at(5).title, "old") << "a listed mail keeps its header";
         EXPECT_EQ(Mail().m_mails[2].size(), 2u);
         EXPECT_EQ(Mail().m_openMailType, 2);
         EXPECT_EQ(Mail().m_listComplete, 0);
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"EnableButtons0", "NextPage", "EnableButtons0", "NextPage"}));
+        EXPECT_EQ(inbox->GetPage(), 2) << "each further list turns a page";
+        EXPECT_FALSE(inbox->GetRefreshButton()->IsDisabled());
 
+        inbox->SetBusy(1);
         Feed(mode, List(0xA7D, 2, 1, 1, {ListEntry(7, "only")}));
         EXPECT_EQ(Mail().m_mails[2].size(), 1u) << "the newer list replaces the type's mails";
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"ResetPages", "EnableButtons0"}));
+        EXPECT_EQ(inbox->GetPage(), 0);
+        EXPECT_FALSE(inbox->GetRefreshButton()->IsDisabled());
     });
 }
 
@@ -208,36 +218,51 @@ TEST_F(MailPackets, ContentsTwiceAndWithSixItems) {
 }
 
 TEST_F(MailPackets, TakeResults) {
+    RegisterWindowClass("UITsdexContentsWnd", [](int) -> UIWindow* { return new UITsdexContentsWnd(); });
     struct Case {
         WORD id;
         BYTE result;
         std::vector<Line> lines;
         std::uint8_t flagsAfter;
-        std::vector<std::string> calls;
+        // The take buttons afterwards (a failure frees the busy one) and the zell shown.
+        bool zellFree;
+        bool itemsFree;
+        std::uint64_t zellShown;
     };
     const std::vector<Case> cases = {
-        {0x9F2, 0, {{"coins taken", kMailColour, 0}}, 4, {"EnableTakeAmountButton0", "HideTakeAmountButton"}},
-        {0x9F2, 1, {{"coins 1", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
-        {0x9F2, 2, {{"coins 2", kMailColour, 0}}, 6, {"EnableTakeAmountButton0"}},
-        {0x9F2, 3, {}, 6, {"EnableTakeAmountButton0"}},
-        {0x9F4, 0, {{"items taken", kMailColour, 0}}, 2, {"EnableTakeItemsButton0", "HideTakeItemsButton"}},
-        {0x9F4, 1, {{"items 1", kMailColour, 0}}, 6, {"EnableTakeItemsButton0"}},
-        {0x9F4, 2, {{"items 2", kMailColour, 0}}, 6, {"EnableTakeItemsButton0"}},
+        {0x9F2, 0, {{"coins taken", kMailColour, 0}}, 4, false, false, 0},
+        {0x9F2, 1, {{"coins 1", kMailColour, 0}}, 6, true, false, 500},
+        {0x9F2, 2, {{"coins 2", kMailColour, 0}}, 6, true, false, 500},
+        {0x9F2, 3, {}, 6, true, false, 500},
+        {0x9F4, 0, {{"items taken", kMailColour, 0}}, 2, false, false, 500},
+        {0x9F4, 1, {{"items 1", kMailColour, 0}}, 6, false, true, 500},
+        {0x9F4, 2, {{"items 2", kMailColour, 0}}, 6, false, true, 500},
     };
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             PrepareNamedPlayer(mode, "Aldric");
             SMailHeader header;
             header.attachFlags = 6;
+            header.itemCount = 1;
+            header.amount = 500;
             Mail().m_mails[1][31] = header;
-            g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND);
+            Mail().m_openMailType = 1;
+            Mail().m_openMailId = 31;
+            auto* contents = dynamic_cast<UITsdexContentsWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND));
+            ASSERT_NE(contents, nullptr);
             g_gameState.PutPendingItem(Item(3, 501, 3, 2));
-            GetMailWindowStandIn().Clear();
+            contents->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+            contents->SetItemsBusy(c.id == 0x9F4 ? 1 : 0);
+            contents->SetZellBusy(c.id == 0x9F2 ? 1 : 0);
             Feed(mode, PacketBuilder(c.id).U64(31).U8(1).U8(c.result).Build());
-            EXPECT_EQ(TakeLines(), c.lines) << std::hex << c.id << " " << int(c.result);
-            EXPECT_EQ(Mail().m_mails[1].at(31).attachFlags, c.flagsAfter) << std::hex << c.id << " " << int(c.result);
-            EXPECT_EQ(Calls(), c.calls) << std::hex << c.id << " " << int(c.result);
+            const std::string what = std::to_string(c.id) + " " + std::to_string(c.result);
+            EXPECT_EQ(TakeLines(), c.lines) << what;
+            EXPECT_EQ(Mail().m_mails[1].at(31).attachFlags, c.flagsAfter) << what;
+            EXPECT_EQ(!contents->GetTakeZellButton()->IsDisabled(), c.zellFree || c.id != 0x9F2) << what;
+            EXPECT_EQ(!contents->GetTakeItemsButton()->IsDisabled(), c.itemsFree || c.id != 0x9F4) << what;
+            EXPECT_EQ(contents->GetZell(), c.zellShown) << what;
             EXPECT_EQ(g_gameState.CountPendingItems(), c.id == 0x9F4 && c.result == 0 ? 0 : 1);
+            EXPECT_EQ(contents->GetAttachments().size(), c.id == 0x9F4 && c.result == 0 ? 0u : 1u) << what;
         });
     }
 }

@@ -141,6 +141,9 @@
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -560,6 +563,9 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIMessengerGroupWnd", [](UIWindow* w) { return dynamic_cast<UIMessengerGroupWnd*>(w) != nullptr; }},
         {"UIEmotionListWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionListWnd*>(w) != nullptr; }},
         {"UIFriendOptionWnd", [](UIWindow* w) { return dynamic_cast<UIFriendOptionWnd*>(w) != nullptr; }},
+        {"UITsdexInboxWnd", [](UIWindow* w) { return dynamic_cast<UITsdexInboxWnd*>(w) != nullptr; }},
+        {"UITsdexContentsWnd", [](UIWindow* w) { return dynamic_cast<UITsdexContentsWnd*>(w) != nullptr; }},
+        {"UIOpenMailBoxWnd", [](UIWindow* w) { return dynamic_cast<UIOpenMailBoxWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -26,8 +26,11 @@
 #include "ui/windows/social/ui_new_skill_list_wnd.h"
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_quest_display.h"
+#include "ui/windows/social/ui_open_mail_box_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_tsdex_contents_wnd.h"
+#include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 namespace {
 
@@ -64,4 +67,7 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIFriendOptionWnd", Make<UIFriendOptionWnd>);
     RegisterWindowClass("UINewQuestWnd", Make<UINewQuestWnd>);
     RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
+    RegisterWindowClass("UITsdexInboxWnd", Make<UITsdexInboxWnd>);
+    RegisterWindowClass("UITsdexContentsWnd", Make<UITsdexContentsWnd>);
+    RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
 }

@@ -1,4 +1,5 @@
-// The mail system singleton. Its mail lists come with the mail windows and packets.
+// The mail system singleton: the player's three mail boxes as the mail packets fill them,
+// and the few values the mail windows share. It sends and draws nothing itself.
 #pragma once
 
 #include <array>
@@ -6,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+
+class CByteWriter;
 
 // One mail as the mail lists and its contents describe it.
 struct SMailHeader {
@@ -23,7 +26,12 @@ struct SMailHeader {
     std::array<std::array<std::uint8_t, kItemEntrySize>, kMaxItems> items{}; // as received
     std::uint64_t amount = 0;
     std::uint8_t deleted = 0; // 1 once the server confirmed the deletion
+
+    bool HasAttachments() const { return (attachFlags & 6) != 0; }
 };
+
+// The mail windows' name for one letter.
+using STsdexMail = SMailHeader;
 
 class CTsdexSystemMgr {
 public:
@@ -43,8 +51,19 @@ public:
 
     // The mails of a type (0 to 2); null for any other type.
     MailMap* GetMails(int type);
+    // The mail windows' name for a box.
+    MailMap* GetBox(int box) { return GetMails(box); }
     // The mail of that type and id, or null.
     SMailHeader* FindMail(int type, std::uint64_t mailId);
+
+    // Empties the boxes and forgets the open mail and box; the count and the loaded flag stay.
+    void Reset();
+    // Erases every letter whose deletion the server confirmed.
+    void PurgeDeleted();
+    // The largest id of a box, 0 when it is empty.
+    std::uint64_t LargestId(int box) const;
+    // The list request of the id (open or refresh): the largest ids of box 0, 2 and 1.
+    void WriteListRequest(CByteWriter& w) const;
 
     std::uint64_t m_openMailId = 0;
     std::uint8_t m_openMailType = 0;
