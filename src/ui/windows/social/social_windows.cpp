@@ -2,6 +2,10 @@
 
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/social/ui_clan_wnd.h"
+#include "ui/windows/social/ui_entry_queue_help_wnd.h"
+#include "ui/windows/social/ui_entry_queue_request_wnd.h"
+#include "ui/windows/social/ui_entry_queue_stand_by_wnd.h"
+#include "ui/windows/social/ui_entry_queue_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -48,4 +52,8 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIGuildBanReasonDescWnd", Make<UIGuildBanReasonDescWnd>);
     RegisterWindowClass("UIGuild_Storage_Log", Make<UIGuild_Storage_Log>);
     RegisterWindowClass("UIClanInfoManageWnd", Make<UIClanInfoManageWnd>);
+    RegisterWindowClass("UIEntryQueueWnd", Make<UIEntryQueueWnd>);
+    RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
+    RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
+    RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
 }
