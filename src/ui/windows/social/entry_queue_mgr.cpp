@@ -83,7 +83,8 @@ CEntryQueueMgr* CEntryQueueMgr::GetInstance() { return g_instance; }
 
 void CEntryQueueMgr::ReloadList() {
     CLuaHost* host = g_gameState.m_luaState;
-    if (host == nullptr || !host->IsOpen()) {
+    // Without the entry-queue script the list stays empty; a failing script reports itself.
+    if (host == nullptr || !host->IsOpen() || !host->IsGlobalFunction("ReadEntryQueueList")) {
         return;
     }
     CEntryQueueMgr* outer = g_filling;
