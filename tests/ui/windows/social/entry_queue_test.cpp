@@ -308,6 +308,8 @@ TEST_F(EntryQueueTest, ReadyNoticesToggleTheReadyWindowAndResetForgetsTheQueue) 
     auto* ready = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUEREQUESTWND));
     ASSERT_NE(ready, nullptr);
     EXPECT_EQ(ready->GetViewer()->GetRows().front(), "Ready for Lake Field?");
+    g_windowMgr.RenderWindows();
+    EXPECT_GT(CountDrawn(*ready), 0) << "the manager draws it";
 
     g_windowMgr.MakeWindow(WID_ENTRYQUEUESTANDBYWND);
     harness.Arrive(PacketBuilder(0x8DC).Fixed("", 24).Build());
