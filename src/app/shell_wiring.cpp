@@ -17,6 +17,7 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/world_map_lua_functions.h"
+#include "ui/windows/social/entry_queue_mgr.h"
 #include "world/weather.h"
 #include "world/world_overlay_link.h"
 
@@ -74,6 +75,7 @@ void InstallStartupLinks() {
         g_gameState.m_chatTabs.SetOption(on, key, option, value);
     };
     links.registerWorldMapLuaFunctions = RegisterWorldMapLuaFunctions;
+    links.addEntryQueue = CEntryQueueMgr::LuaAddEntryQueue;
     SetLuaHostLinks(links);
     InstallCmdSwitchLinks();
     InstallEffectScriptLinks();
@@ -99,6 +101,7 @@ void RemoveStartupLinks() {
     links.findCmdOnOff = nullptr;
     links.setCmdOnOff = nullptr;
     links.registerWorldMapLuaFunctions = nullptr;
+    links.addEntryQueue = nullptr;
     SetLuaHostLinks(links);
     RemoveEffectScriptLinks();
     SetMapWeatherHandler(nullptr);

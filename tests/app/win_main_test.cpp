@@ -127,6 +127,9 @@
 #include "ui/windows/items/ui_preview_equip_wnd.h"
 #include "ui/windows/items/ui_quest_wnd.h"
 #include "ui/windows/items/ui_skill_list_wnd.h"
+#include "ui/windows/social/entry_queue_mgr.h"
+#include "ui/windows/social/ui_entry_queue_help_wnd.h"
+#include "ui/windows/social/ui_entry_queue_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
@@ -239,6 +242,8 @@ struct LoopView {
     // The quest window and the on-screen quest display are real window classes.
     bool questWindowsRegistered = false;
     bool mailWindowsRegistered = false;
+    bool entryQueueWindowsRegistered = false;
+    bool entryQueueScriptLinked = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
     // named by its job names, and whether a saved script could reach the file functions.
@@ -439,6 +444,13 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_windowMgr.DeleteWindow(WID_OPENMAILBOXWND);
     g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
     g_windowMgr.DeleteWindow(WID_TSDEXINBOXWND);
+    g_loop.entryQueueWindowsRegistered =
+        dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND)) != nullptr &&
+        dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEHELPWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEWND);
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEHELPWND);
+    g_loop.entryQueueScriptLinked = GetLuaHostLinks().addEntryQueue == CEntryQueueMgr::LuaAddEntryQueue &&
+                                    CEntryQueueMgr::GetInstance() != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
     g_loop.chatHeight = g_windowMgr.m_chatHeight;
     static CBitmapRes centre;
@@ -781,6 +793,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, friend options and emotion windows";
     EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
     EXPECT_TRUE(g_loop.mailWindowsRegistered) << "and the mail inbox, read window and new-mail icon";
+    EXPECT_TRUE(g_loop.entryQueueWindowsRegistered) << "and the entry-queue windows";
+    EXPECT_TRUE(g_loop.entryQueueScriptLinked) << "start-up installs \"AddEntryQueue\"";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";
     EXPECT_TRUE(g_loop.npcWindowsRegistered) << "and the NPC dialog, menu, warp list, input dialogs and book";
@@ -902,6 +916,7 @@ TEST_F(Startup, TheWorldMapIsRegisteredAndItsDataAndScriptFunctionsReachTheGameS
     EXPECT_TRUE(g_loop.worldMapFunctions);
     EXPECT_EQ(g_loop.serviceDestinations, std::vector<std::string>{"ferrum.rsw"});
     EXPECT_EQ(GetLuaHostLinks().registerWorldMapLuaFunctions, nullptr) << "shut-down takes the link down";
+    EXPECT_EQ(GetLuaHostLinks().addEntryQueue, nullptr);
     GetKestaServiceMapTable().clear();
     g_worldViewData.Reset();
 }

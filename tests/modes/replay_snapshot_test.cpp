@@ -665,8 +665,14 @@ TEST_F(Snapshot, SlotSetsWithFewerRecordsFillOnlyTheFirstSlotsAndListsAppend) {
 
 TEST_F(Snapshot, TheEntryQueueIsSelectedByIdAndKeepsItsSelectionWithoutOne) {
     CEntryQueueMgr& queues = *CEntryQueueMgr::GetInstance();
-    queues.AddQueue({11, "first"});
-    queues.AddQueue({22, "second"});
+    const auto entry = [](std::uint32_t id, const char* name) {
+        SEntryQueueRecord record;
+        record.id = id;
+        record.name = name;
+        return record;
+    };
+    queues.AddQueue(entry(11, "first"));
+    queues.AddQueue(entry(22, "second"));
     queues.m_waiting = 1;
     queues.SetFirstName("Arena");
     const std::vector<BYTE> unselected = CReplaySnapshot::MakeChunk12();
@@ -677,8 +683,8 @@ TEST_F(Snapshot, TheEntryQueueIsSelectedByIdAndKeepsItsSelectionWithoutOne) {
     CEntryQueueMgr::DestroyInstance();
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
     CEntryQueueMgr& back = *CEntryQueueMgr::GetInstance();
-    back.AddQueue({11, "first"});
-    back.AddQueue({22, "second"});
+    back.AddQueue(entry(11, "first"));
+    back.AddQueue(entry(22, "second"));
     ASSERT_TRUE(back.SelectQueueById(11));
     EXPECT_EQ(CReplaySnapshot::ReadChunk12(unselected), static_cast<int>(unselected.size()));
     EXPECT_EQ(back.GetSelectedQueue()->id, 11) << "no 6511: the selection stays";

@@ -25,6 +25,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/entry_queue_mgr.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ void CLoginMode::OnInit(const char*) {
     g_gameState.ClearGameLists();
     // Back at the login screen the player has no guild until the server says so again.
     g_guildInfoStore.Reset();
+    // Nor does it stand in a battleground queue.
+    if (CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance()) {
+        queues->ResetQueueState();
+    }
     // The login screen has no music-resume step, so its music repeats until the mode ends.
     if (CSoundMgr::IsMusicOn()) {
         CSoundMgr::PlayBGM(g_gameState.GetMapBgm("login").c_str(), 0);

@@ -1,8 +1,23 @@
 #include "packets/services/entry_queue_packets.h"
 
+#include "ui/windows/social/entry_queue_mgr.h"
+
 namespace {
 
 IEntryQueuePackets* g_entryQueueReceiver = nullptr;
+
+// Takes the packets while there is no manager.
+class CDroppingEntryQueuePackets : public IEntryQueuePackets {
+public:
+    void OnQueueNotify(CPacketReader&) override {}
+    void OnQueueWaiting(CPacketReader&) override {}
+    void OnQueueResult(CPacketReader&) override {}
+    void OnQueueIgnored(CPacketReader&) override {}
+    void OnQueueMessage(CPacketReader&) override {}
+    void OnQueueReady(CPacketReader&) override {}
+    void OnQueueForward(CPacketReader&) override {}
+    void OnQueueReset(CPacketReader&) override {}
+};
 
 } // namespace
 
@@ -13,13 +28,15 @@ void CRecordingEntryQueuePackets::Keep(CPacketReader& packet) {
     m_calls.push_back(SCall{packet.Id(), std::vector<BYTE>(packet.Data(), packet.Data() + packet.Length())});
 }
 
-CRecordingEntryQueuePackets& GetEntryQueueStandIn() {
-    static CRecordingEntryQueuePackets standIn;
-    return standIn;
-}
-
 IEntryQueuePackets& GetEntryQueuePackets() {
-    return g_entryQueueReceiver != nullptr ? *g_entryQueueReceiver : GetEntryQueueStandIn();
+    if (g_entryQueueReceiver != nullptr) {
+        return *g_entryQueueReceiver;
+    }
+    if (CEntryQueueMgr* manager = CEntryQueueMgr::GetInstance()) {
+        return *manager;
+    }
+    static CDroppingEntryQueuePackets dropping;
+    return dropping;
 }
 
 void SetEntryQueuePackets(IEntryQueuePackets* receiver) { g_entryQueueReceiver = receiver; }

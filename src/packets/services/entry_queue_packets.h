@@ -1,6 +1,6 @@
 // How the dispatch hands the battleground entry-queue packets to the entry-queue manager:
-// one operation per packet id, each getting the whole packet. Until the manager takes them
-// over, a recording stand-in keeps the last packets it was given.
+// one operation per packet id, each getting the whole packet. The manager is the receiver;
+// tests may install a receiver of their own (the recording one keeps what it was given).
 #pragma once
 
 #include <cstddef>
@@ -50,9 +50,8 @@ private:
     std::deque<SCall> m_calls;
 };
 
-// The receiver of the entry-queue packets: the one installed, else the recording stand-in.
+// The receiver of the entry-queue packets: the one installed, else the entry-queue manager;
+// with neither, the packets are dropped.
 IEntryQueuePackets& GetEntryQueuePackets();
-// Installs a receiver (null: back to the stand-in). The caller keeps it alive.
+// Installs a receiver (null: back to the manager). The caller keeps it alive.
 void SetEntryQueuePackets(IEntryQueuePackets* receiver);
-// The stand-in itself (what it kept).
-CRecordingEntryQueuePackets& GetEntryQueueStandIn();

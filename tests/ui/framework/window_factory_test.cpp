@@ -144,6 +144,10 @@
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
+#include "ui/windows/social/ui_entry_queue_help_wnd.h"
+#include "ui/windows/social/ui_entry_queue_request_wnd.h"
+#include "ui/windows/social/ui_entry_queue_stand_by_wnd.h"
+#include "ui/windows/social/ui_entry_queue_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -382,7 +386,7 @@ const std::vector<Expect>& Expectations() {
         {153, "UIItemStoreFindWnd", Sz(268, 273), At(510, 360)},
         {155, "UIEscOptionWnd", Sz(280, 162), S(185, 300)},
         {156, "UIHotKeyWnd", kScriptSize, kScripted},
-        {157, "UIEntryQueueWnd", Sz(350, 350), At(0, 0)},
+        {157, "UIEntryQueueWnd", Sz(350, 350), At(350, 150)},
         {158, nullptr, nullptr, nullptr},
         {159, "UIQuikSlotWnd", kScriptSize, P([](const Screen& s) {
              return POINT{s.w - 124, 0};
@@ -440,10 +444,10 @@ const std::vector<Expect>& Expectations() {
          })},
         {207, "UIPartySettingWnd", Sz(130, 220), At(280, 246)},
         {208, "UIPartyInvitationToWnd", Sz(150, 100), S(200, 120)},
-        // The entry queue windows lay themselves out; their placeholders stand centred at 280 x 120.
-        {209, "UIEntryQueueStandByWnd", Sz(280, 120), Centred()},
-        {210, "UIEntryQueueRequestWnd", Sz(280, 120), Centred()},
-        {211, "UIEntryQueueHelpWnd", Sz(100, 100), At(0, 0)},
+        // The entry queue windows lay themselves out: the stand-by and ready windows right of centre.
+        {209, "UIEntryQueueStandByWnd", Sz(280, 120), C(185, 180)},
+        {210, "UIEntryQueueRequestWnd", Sz(300, 250), C(185, 180)},
+        {211, "UIEntryQueueHelpWnd", Sz(280, 280), At(0, 0)},
         {227, "CMergeItemWnd", Sz(1, 1), P([](const Screen& s) {
              return POINT{s.w / 2, s.h / 2};
          })},
@@ -566,6 +570,10 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UITsdexInboxWnd", [](UIWindow* w) { return dynamic_cast<UITsdexInboxWnd*>(w) != nullptr; }},
         {"UITsdexContentsWnd", [](UIWindow* w) { return dynamic_cast<UITsdexContentsWnd*>(w) != nullptr; }},
         {"UIOpenMailBoxWnd", [](UIWindow* w) { return dynamic_cast<UIOpenMailBoxWnd*>(w) != nullptr; }},
+        {"UIEntryQueueWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueWnd*>(w) != nullptr; }},
+        {"UIEntryQueueStandByWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueStandByWnd*>(w) != nullptr; }},
+        {"UIEntryQueueRequestWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueRequestWnd*>(w) != nullptr; }},
+        {"UIEntryQueueHelpWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueHelpWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -7,6 +7,10 @@
 #include "ui/windows/social/ui_emotion_list_wnd.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/social/ui_friend_option_wnd.h"
+#include "ui/windows/social/ui_entry_queue_help_wnd.h"
+#include "ui/windows/social/ui_entry_queue_request_wnd.h"
+#include "ui/windows/social/ui_entry_queue_stand_by_wnd.h"
+#include "ui/windows/social/ui_entry_queue_wnd.h"
 #include "ui/windows/social/ui_guild_banished_member_wnd.h"
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_leave_reason_desc_wnd.h"
@@ -70,4 +74,8 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UITsdexInboxWnd", Make<UITsdexInboxWnd>);
     RegisterWindowClass("UITsdexContentsWnd", Make<UITsdexContentsWnd>);
     RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
+    RegisterWindowClass("UIEntryQueueWnd", Make<UIEntryQueueWnd>);
+    RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
+    RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
+    RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
 }

@@ -395,7 +395,10 @@ protected:
 TEST_F(ButtonBarWireTest, TheBattlefieldButtonAsksForTheWaitingQueuesState) {
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
     CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance();
-    queues->AddQueue({7, "Crater Arena"});
+    SEntryQueueRecord crater;
+    crater.id = 7;
+    crater.name = "Crater Arena";
+    queues->AddQueue(crater);
     ASSERT_TRUE(queues->SelectQueueById(7));
     Bar* bar = MakeBar(100);
     ASSERT_NE(bar, nullptr);
