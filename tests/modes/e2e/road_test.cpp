@@ -124,11 +124,18 @@ TEST_F(Road, FromTheLoginWindowIntoTheGeneratedMapAndItsKeepAlives) {
     EXPECT_EQ(entry.substr(0, 14), expected.substr(0, 14));
     EXPECT_EQ(entry.substr(18), expected.substr(18));
     std::vector<std::uint16_t> mapIds = Ids(map);
-    // The entry, then the map entry's requests: map loaded, keep-alive, the guild rights (the
-    // demo player leads a guild), cash shop list.
+    // The entry, then the map entry's requests: map loaded, keep-alive, the guild window's
+    // rights and page requests (the demo player leads a guild), cash shop list.
     ASSERT_GE(mapIds.size(), 6u);
-    EXPECT_EQ(std::vector<std::uint16_t>(mapIds.begin(), mapIds.begin() + 5),
-              (std::vector<std::uint16_t>{0x436, 0x7D, 0x360, 0x14D, 0x8C9}));
+    EXPECT_EQ(std::vector<std::uint16_t>(mapIds.begin(), mapIds.begin() + 4),
+              (std::vector<std::uint16_t>{0x436, 0x7D, 0x360, 0x14D}));
+    std::size_t next = 4;
+    while (next < mapIds.size() && mapIds[next] == 0x14F) {
+        ++next;
+    }
+    EXPECT_GT(next, 4u) << "at least one guild page is asked for";
+    ASSERT_LT(next, mapIds.size());
+    EXPECT_EQ(mapIds[next], 0x8C9);
     EXPECT_EQ(mapIds.back(), 0x360);
     for (const LocalRequest& request : map) {
         EXPECT_EQ(static_cast<int>(request.bytes.size()), CConnection::GetPacketSize(request.id)) << request.id;

@@ -23,6 +23,7 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/frame_wnd_helpers.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 
 namespace {
@@ -50,19 +51,6 @@ constexpr WORD kMakingKindTag = 22102;
 constexpr int kEggTitleMsg = 599;
 constexpr int kSpellTitleMsg = 697;
 
-UIBitmapButton* AddButton(UIWindow& window, const char* base, int x, int y, int id) {
-    const std::string path = std::string(kUIFolder) + base;
-    auto* button = new UIBitmapButton();
-    button->SetBitmapName((path + ".bmp").c_str(), UIBitmapButton::LOOK_NORMAL);
-    button->SetBitmapName((path + "_a.bmp").c_str(), UIBitmapButton::LOOK_HOVER);
-    button->SetBitmapName((path + "_b.bmp").c_str(), UIBitmapButton::LOOK_PRESSED);
-    button->Create(button->GetLargestWidth(), button->GetLargestHeight());
-    button->Move(x, y);
-    button->SetId(id);
-    window.AddChild(button);
-    return button;
-}
-
 void PutU16(std::vector<BYTE>& bytes, int value) {
     bytes.push_back(static_cast<BYTE>(value & 0xFF));
     bytes.push_back(static_cast<BYTE>((value >> 8) & 0xFF));
@@ -83,8 +71,8 @@ void UIItemIdentifyWnd::OnCreate(int width, int height) {
     m_scrollBar->Setup(width - kScrollBarRight, kScrollBarTop, UIScrollBar::kVertical, height - kScrollBarShorter);
     AddChild(m_scrollBar);
     UpdateScrollBar();
-    AddButton(*this, "btn_ok", width - 92, height - 24, kCmdOk);
-    AddButton(*this, "btn_cancel", width - 46, height - 24, kCmdCancel);
+    AddABStateButton(*this, kCmdOk, width - 92, height - 24, "btn_ok", nullptr);
+    AddABStateButton(*this, kCmdCancel, width - 46, height - 24, "btn_cancel", nullptr);
     SetDefaultCommand(kCmdOk);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/frame_wnd_helpers.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 
@@ -24,19 +25,6 @@ constexpr int kWeaponTitle = 910;
 constexpr WORD kRepairBegin = 22150;
 constexpr WORD kMakeBegin = 22050;
 constexpr WORD kWeaponBegin = 22200;
-
-UIBitmapButton* AddButton(UIWindow& window, const char* base, int x, int y, int id) {
-    const std::string path = std::string(kUIFolder) + base;
-    auto* button = new UIBitmapButton();
-    button->SetBitmapName((path + ".bmp").c_str(), UIBitmapButton::LOOK_NORMAL);
-    button->SetBitmapName((path + "_a.bmp").c_str(), UIBitmapButton::LOOK_HOVER);
-    button->SetBitmapName((path + "_b.bmp").c_str(), UIBitmapButton::LOOK_PRESSED);
-    button->Create(button->GetLargestWidth(), button->GetLargestHeight());
-    button->Move(x, y);
-    button->SetId(id);
-    window.AddChild(button);
-    return button;
-}
 
 std::uint32_t ReadU32(const BYTE* data) {
     return static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
@@ -64,8 +52,8 @@ void UIItemPickListWnd::OnCreate(int width, int height) {
     m_list->SetBackColor(240, 240, 240);
     m_list->SetId(CMD_OK);
     AddChild(m_list);
-    AddButton(*this, "btn_ok", width - 91, height - 24, CMD_OK);
-    AddButton(*this, "btn_cancel", width - 46, height - 24, CMD_CANCEL);
+    AddABStateButton(*this, CMD_OK, width - 91, height - 24, "btn_ok", nullptr);
+    AddABStateButton(*this, CMD_CANCEL, width - 46, height - 24, "btn_cancel", nullptr);
     SetDefaultCommand(CMD_OK);
 }
 

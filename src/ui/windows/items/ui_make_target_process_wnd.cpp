@@ -15,6 +15,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/frame_wnd_helpers.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 
@@ -31,19 +32,6 @@ constexpr int kMsgFailedLine = 430;
 constexpr int kMsgMadeLine = 431;
 constexpr COLORREF kTextColour = 0x000000;
 constexpr COLORREF kShadowColour = 0xFFFFFF;
-
-UIBitmapButton* AddButton(UIWindow& window, const char* base, int x, int y, int id) {
-    const std::string path = std::string(kUIFolder) + base;
-    auto* button = new UIBitmapButton();
-    button->SetBitmapName((path + ".bmp").c_str(), UIBitmapButton::LOOK_NORMAL);
-    button->SetBitmapName((path + "_a.bmp").c_str(), UIBitmapButton::LOOK_HOVER);
-    button->SetBitmapName((path + "_b.bmp").c_str(), UIBitmapButton::LOOK_PRESSED);
-    button->Create(button->GetLargestWidth(), button->GetLargestHeight());
-    button->Move(x, y);
-    button->SetId(id);
-    window.AddChild(button);
-    return button;
-}
 
 SItemRecord NamedItem(int itemId) {
     SItemRecord item;
@@ -81,8 +69,8 @@ UIMakeTargetProcessWnd::~UIMakeTargetProcessWnd() {
 }
 
 void UIMakeTargetProcessWnd::OnCreate(int width, int height) {
-    AddButton(*this, "btn_ok", width - 91, height - 24, CMD_OK);
-    AddButton(*this, "btn_cancel", width - 46, height - 24, CMD_CANCEL);
+    AddABStateButton(*this, CMD_OK, width - 91, height - 24, "btn_ok", nullptr);
+    AddABStateButton(*this, CMD_CANCEL, width - 46, height - 24, "btn_cancel", nullptr);
     SetDefaultCommand(CMD_OK);
 }
 
@@ -279,7 +267,7 @@ UIMakeTargetResultWnd::UIMakeTargetResultWnd() = default;
 UIMakeTargetResultWnd::~UIMakeTargetResultWnd() = default;
 
 void UIMakeTargetResultWnd::OnCreate(int width, int height) {
-    AddButton(*this, "btn_ok", width - 91, height - 24, CMD_OK);
+    AddABStateButton(*this, CMD_OK, width - 91, height - 24, "btn_ok", nullptr);
     SetDefaultCommand(CMD_OK);
 }
 

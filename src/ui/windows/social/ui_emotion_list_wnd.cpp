@@ -15,6 +15,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/ui_new_chat_wnd.h"
+#include "ui/windows/social/keep_place_rect.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
 
 namespace {
@@ -214,25 +215,7 @@ int UIEmotionListWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, st
             g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
         }
         return 0;
-    case UIM_BINDRECTINFO:
-        m_rect = reinterpret_cast<UIWindowRect*>(a);
-        if (m_rect != nullptr) {
-            if (!IsWindowRectValid("UIEmotionListWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                g_windowMgr.ResetRectInfo(RECT_EMOTIONLIST);
-            }
-            // The manager keeps no place for this entry: the place the window was made at.
-            if (!IsWindowRectValid("UIEmotionListWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                *m_rect = UIWindowRect{};
-                m_rect->x = m_x;
-                m_rect->y = m_y;
-                m_rect->w = m_w;
-                m_rect->h = m_h;
-            }
-            Move(m_rect->x, m_rect->y);
-        }
-        return 0;
+    case UIM_BINDRECTINFO: m_rect = BindRectKeepingPlace(*this, a, "UIEmotionListWnd", RECT_EMOTIONLIST); return 0;
     case UIM_LINKCLICK:
         if (a == CMD_PREVIOUS && m_page > 1) {
             --m_page;

@@ -15,6 +15,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/window_requests.h"
+#include "ui/windows/social/keep_place_rect.h"
 
 namespace {
 
@@ -139,25 +140,7 @@ int UIEmotionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::i
             }
         }
         return 0;
-    case UIM_BINDRECTINFO:
-        m_rect = reinterpret_cast<UIWindowRect*>(a);
-        if (m_rect != nullptr) {
-            if (!IsWindowRectValid("UIEmotionWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                g_windowMgr.ResetRectInfo(RECT_EMOTION);
-            }
-            // The manager keeps no place for this entry: the place the window was made at.
-            if (!IsWindowRectValid("UIEmotionWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                *m_rect = UIWindowRect{};
-                m_rect->x = m_x;
-                m_rect->y = m_y;
-                m_rect->w = m_w;
-                m_rect->h = m_h;
-            }
-            Move(m_rect->x, m_rect->y);
-        }
-        return 0;
+    case UIM_BINDRECTINFO: m_rect = BindRectKeepingPlace(*this, a, "UIEmotionWnd", RECT_EMOTION); return 0;
     default: return UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     }
 }

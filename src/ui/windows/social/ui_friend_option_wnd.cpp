@@ -12,6 +12,7 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/keep_place_rect.h"
 
 namespace {
 
@@ -76,25 +77,7 @@ int UIFriendOptionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, s
             }
         }
         return 0;
-    case UIM_BINDRECTINFO:
-        m_rect = reinterpret_cast<UIWindowRect*>(a);
-        if (m_rect != nullptr) {
-            if (!IsWindowRectValid("UIFriendOptionWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                g_windowMgr.ResetRectInfo(RECT_FRIENDOPTION);
-            }
-            // The manager keeps no place for this entry: the place the window was made at.
-            if (!IsWindowRectValid("UIFriendOptionWnd", *m_rect, g_windowMgr.GetUIWidth(), g_windowMgr.GetUIHeight(),
-                                   g_windowMgr.GetRectInfo())) {
-                *m_rect = UIWindowRect{};
-                m_rect->x = m_x;
-                m_rect->y = m_y;
-                m_rect->w = m_w;
-                m_rect->h = m_h;
-            }
-            Move(m_rect->x, m_rect->y);
-        }
-        return 0;
+    case UIM_BINDRECTINFO: m_rect = BindRectKeepingPlace(*this, a, "UIFriendOptionWnd", RECT_FRIENDOPTION); return 0;
     default: return UIFrameWnd::SendMsg(sender, message, a, b, c, d);
     }
 }

@@ -11,6 +11,7 @@
 #include "item_windows_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_list_box.h"
@@ -251,6 +252,8 @@ TEST_F(ItemPickListTest, TheReplayStateRebuildsTheRowsAndTakesOnlyWholeRowChunks
 }
 
 TEST_F(ItemPickListTest, DuringPlaybackOkUsesTheRecordedSelectionAndOneOutsideTheListSelectsNothing) {
+    // The game mode's start makes the replay manager, which installs its own link: made first.
+    GetReplayMgr();
     ReplayUILink link;
     link.state = [] { return kReplayStatePlaybackFirst; };
     SetReplayUILink(link);
