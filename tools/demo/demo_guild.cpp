@@ -178,7 +178,7 @@ std::uint32_t U32At(const std::string& bytes, std::size_t at) {
 std::string GuildOnEntry(const DemoGuildPlayer&) {
     std::string out = Done(PacketBuilder(0x16C).U32(kGuildId).U32(0).U32(0x11).U8(1).PadTo(43));
     PacketBuilder clan(0x98A, true);
-    clan.U32(kClanId).Fixed("Wardens", 24).Fixed("Iris", 24).Fixed("prontera.gat", 16).U8(2).U8(1);
+    clan.U32(kClanId).Fixed("Wardens", 24).Fixed("Iris", 24).Fixed("velmora.gat", 16).U8(2).U8(1);
     clan.Fixed("Keepers", 24).Fixed("Sentinels", 24).Fixed("Raiders", 24);
     return out + Done(clan);
 }

@@ -94,7 +94,7 @@ TEST_F(GuildGoldenTest, TheInformationPageWithItsEmblemAndRelationsLooksAsItDid)
 
 TEST_F(GuildGoldenTest, TheMemberPageLooksAsItDid) {
     FillGuild(true);
-    g_gameState.m_jobNames = {"Novice", "Swordman", "Mage", "Archer"};
+    g_gameState.m_jobNames = {"Novice", "Fighter", "Mage", "Archer"};
     g_guildInfoStore.m_positionNames = {{0, "Master"}, {1, "Captain"}, {2, "Member"}};
     SGuildMemberInfo ada = Member(2000001, 150001, "Ada", 0, 1);
     ada.positionName = "Master";

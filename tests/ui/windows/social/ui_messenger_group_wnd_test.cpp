@@ -70,7 +70,7 @@ private:
 constexpr int kOwnId = 2000001;
 
 SPartyMemberRecord Record(int accountId, const std::string& name, int role, int offline, int job = 7, int level = 50,
-                          const std::string& map = "prontera.rsw") {
+                          const std::string& map = "velmora.rsw") {
     SPartyMemberRecord record;
     record.firstValue = 1;
     record.accountId = accountId;
