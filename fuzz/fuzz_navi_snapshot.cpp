@@ -1,12 +1,16 @@
 // The route guide's navigation block as a replay file hands it over: any bytes must
 // restore without reading outside them, reach no further than their end, and leave a
-// guide whose own block restores the same results.
+// guide whose own block restores the same results. A restore closes the navigation
+// window and a guiding block opens it again; the closed one goes at the manager's next
+// frame, so each input ends with that frame's late deletion, or every closed window
+// would stay queued for the whole run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
 
 namespace {
@@ -41,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the guide's own block restores differently\n");
         std::abort();
     }
+    g_windowMgr.DeletePendingWindows();
     return 0;
 }

@@ -23,9 +23,9 @@
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/jpeg/jpeg_file.h"
 #include "skeletal_model_writer.h"
-#include "ui/windows/hud/navi_mgr.h"
 #include "sprite_writer.h"
 #include "t_pak_writer.h"
+#include "ui/windows/hud/navi_mgr.h"
 
 namespace {
 
@@ -228,7 +228,9 @@ void NaviSeeds() {
     map->AddNpc(smith);
     map->AddMonster(bat);
     g_naviMgr.AddMap(map);
-    g_naviMgr.results = {{1, map, -1, -1, "alpha"}, {0, map, 12, 30, " old well"}, {2, smith, 10, 10, "Smith"},
+    g_naviMgr.results = {{1, map, -1, -1, "alpha"},
+                         {0, map, 12, 30, " old well"},
+                         {2, smith, 10, 10, "Smith"},
                          {3, bat, -1000, -1000, "Bat"}};
     const std::vector<BYTE> all = g_naviMgr.SerializeResults();
     Seed("navi_results", "four", std::string(all.begin(), all.end()));
@@ -245,6 +247,10 @@ void NaviSeeds() {
     g_naviMgr.label = "alpha";
     const std::vector<BYTE> busy = g_naviMgr.MakeReplaySnapshot();
     Seed("navi_snapshot", "busy", std::string(busy.begin(), busy.end()));
+    // A shown guide: its restore opens the navigation window again.
+    g_naviMgr.guideMode = 1;
+    const std::vector<BYTE> shown = g_naviMgr.MakeReplaySnapshot();
+    Seed("navi_snapshot", "shown", std::string(shown.begin(), shown.end()));
     g_naviMgr.Reset(true);
     g_naviMgr.LoadTables(nullptr);
 }

@@ -159,6 +159,49 @@ TEST_F(NaviReplayTest, ResultsAndEntriesOfEveryKindComeBack) {
     EXPECT_EQ(g_naviMgr.label, "a");
 }
 
+// Restoring a block of a shown guide closes the navigation window and opens it again; the
+// closed one goes at the manager's next frame. The same block restored again and again
+// leaves the same guide, one window and no window queued.
+TEST_F(NaviReplayTest, RestoringTheSameBlockAgainLeavesTheSameGuideAndOneWindow) {
+    LoadTables(FourMaps());
+    ASSERT_TRUE(g_naviMgr.StartSearch("a", 0, false));
+    ASSERT_GT(g_naviMgr.GetResultCount(), 3);
+    g_naviMgr.selected = g_naviMgr.results[1];
+    g_naviMgr.target = SNaviSearchResult(1, g_naviMgr.FindMap("gamma"));
+    g_naviMgr.guideMode = 1;
+    g_naviMgr.LoadNpcSprite();
+    const std::vector<BYTE> block = g_naviMgr.MakeReplaySnapshot();
+    struct Counts {
+        int results;
+        const void* selected;
+        int navigationWindows;
+        std::size_t windows;
+        bool queued;
+        std::vector<BYTE> block;
+        bool operator==(const Counts&) const = default;
+    };
+    std::vector<Counts> after;
+    for (int round = 0; round < 4; ++round) {
+        EXPECT_EQ(g_naviMgr.RestoreReplaySnapshot(block), static_cast<int>(block.size()));
+        UIWindow* shown = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
+        ASSERT_NE(shown, nullptr) << "the shown guide opens the window";
+        g_windowMgr.DeletePendingWindows();
+        const std::vector<UIWindow*>& windows = g_windowMgr.GetZList();
+        after.push_back(
+            {g_naviMgr.GetResultCount(), g_naviMgr.GetSelected().entry,
+             static_cast<int>(std::count_if(windows.begin(), windows.end(),
+                                            [](const UIWindow* w) { return w->GetId() == WID_NAVIGATIONV4WND; })),
+             windows.size(), g_windowMgr.IsPendingDelete(shown), g_naviMgr.MakeReplaySnapshot()});
+    }
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0].navigationWindows, 1);
+    EXPECT_FALSE(after[0].queued);
+    EXPECT_EQ(after[0].block, block) << "the restored guide writes the block it was given";
+    for (std::size_t round = 1; round < after.size(); ++round) {
+        EXPECT_TRUE(after[round] == after[0]) << "round " << round;
+    }
+}
+
 TEST_F(NaviReplayTest, ABlockThatDoesNotBeginWithItsStartMarkOnlyResets) {
     LoadTables(FourMaps());
     std::vector<BYTE> block = g_naviMgr.MakeReplaySnapshot();
