@@ -21,6 +21,7 @@ class UIListBox_NaviSearch;
 class UIStaticText;
 struct UIWindowRect;
 struct SNaviSearchResult;
+struct SPaperDollView;
 
 class UINavigationV4Wnd : public UIFrameWnd, public UIWindowHooks, public UINaviResultView {
 public:
@@ -112,6 +113,8 @@ public:
     bool DrawPlayerMark(int x, int y, float size);
     void DrawTargetLook(int x, int y, int width, int height, const CBitmapRes* background);
     void DrawTargetSprite(int x, int y, int w, int h, const CBitmapRes* bg) { DrawTargetLook(x, y, w, h, bg); }
+    // The layered figure of a navigation record's nine look values.
+    static SPaperDollView MakeTargetLookView(const int* look);
 
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }
     void SetFileNames(std::vector<std::string> names) { m_fileNames = std::move(names); }

@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "app/mouse.h"
+#include "foundation/res_mgr.h"
 #include "graphics/dc_bitmap.h"
+#include "graphics/formats/act_res.h"
+#include "graphics/formats/bitmap_res.h"
+#include "graphics/formats/spr_res.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "platform/win32/win_time.h"
+#include "state/game_state.h"
 #include "ui/controls/text_wrap.h"
 #include "ui/controls/ui_bitmaps.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
@@ -18,6 +23,7 @@
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/paper_doll.h"
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/hud/ui_navigation_v4_wnd.h"
 
@@ -194,13 +200,75 @@ bool UINavigationV4Wnd::DrawPlayerMark(int x, int y, float size) {
     return true;
 }
 
-// A character's look is shown by its animated preview sprite.
+// A character's look: the layered figure of the equipment window built from the nine
+// look values of its navigation record (job, sex, body palette, head, head palette, top,
+// middle and lower gear, garment), standing still on its first motion. Job 0 has no
+// figure: its animated preview sprite is shown instead.
 void UINavigationV4Wnd::DrawTargetLook(int x, int y, int width, int height, const CBitmapRes* background) {
-    if (g_naviMgr.GetSelected().entry == nullptr) {
+    const SNaviSearchResult selected = g_naviMgr.GetSelected();
+    if (selected.entry == nullptr || selected.kind != 2) {
         return;
     }
-    DrawActMotionFit(g_naviMgr.previewSprite, g_naviMgr.previewAct, x, y, width, height, kAnimationMs, true,
-                     background);
+    const int* look = selected.Object()->GetPickValues();
+    const int job = look[0];
+    if (job == 0) {
+        DrawActMotionFit(g_naviMgr.previewSprite, g_naviMgr.previewAct, x, y, width, height, kAnimationMs, true,
+                         background);
+        return;
+    }
+    const SPaperDollView view = MakeTargetLookView(look);
+    CResMgr& resources = CResMgr::GetInstance();
+    const auto* bodyAct = resources.GetAs<CActRes>(view.actionPaths[SPaperDollView::kBody].c_str());
+    const auto* bodySpr = resources.GetAs<CSprRes>(view.spritePaths[SPaperDollView::kBody].c_str());
+    const CActMotion* first = bodyAct != nullptr ? bodyAct->GetMotion(0, 0) : nullptr;
+    int ox = 0;
+    int oy = 0;
+    float scale = 1.0f;
+    if (first == nullptr || bodySpr == nullptr || !FitMotionInBox(*first, *bodySpr, width, height, ox, oy, scale)) {
+        return;
+    }
+    // The figure is drawn at its own size, a little lower than the fit puts it.
+    oy += 10;
+    if (background != nullptr) {
+        DrawBitmap(x + ox - background->GetWidth() / 2, y + oy - background->GetHeight() / 2, background, true);
+    }
+    DrawRobeSprite(job, view.sex, look[8], x + ox, y + oy, false, 0, 0);
+    POINT headOffset{0, 0};
+    DrawPaperDoll(*this, view, x + ox, y + oy, PaperDollTarget::Surface, 1.0f, headOffset);
+}
+
+SPaperDollView UINavigationV4Wnd::MakeTargetLookView(const int* look) {
+    SPaperDollView view;
+    const int job = look[0];
+    const int sex = look[1];
+    view.job = job;
+    view.sex = sex;
+    view.actionPaths[SPaperDollView::kBody] = g_gameState.GetResPathG(0, job, sex, 0);
+    view.spritePaths[SPaperDollView::kBody] = g_gameState.GetResPathG(1, job, sex, 0);
+    int head = look[3];
+    view.actionPaths[SPaperDollView::kHead] = g_gameState.GetResPathD(0, job, sex, head);
+    head = look[3];
+    view.spritePaths[SPaperDollView::kHead] = g_gameState.GetResPathD(1, job, sex, head);
+    view.bodyPalette = look[2];
+    view.headPalette = look[4];
+    if (view.bodyPalette > 0) {
+        view.bodyPalettePath = g_gameState.GetResPathB(job, sex, view.bodyPalette, 0, 0);
+    }
+    if (view.headPalette > 0) {
+        view.headPalettePath = g_gameState.GetResPathE(look[3], job, sex, view.headPalette);
+    }
+    // The figure's gear layers are middle, top and lower; the record lists top, middle, lower.
+    const int gears[3] = {look[6], look[5], look[7]};
+    for (int i = 0; i < 3; ++i) {
+        view.gearIds[i] = gears[i];
+        if (gears[i] != 0) {
+            head = look[3];
+            view.actionPaths[SPaperDollView::kMiddleGear + i] = g_gameState.GetResPathA(0, job, sex, head, gears[i]);
+            head = look[3];
+            view.spritePaths[SPaperDollView::kMiddleGear + i] = g_gameState.GetResPathA(1, job, sex, head, gears[i]);
+        }
+    }
+    return view;
 }
 
 // ---- Map view and links -------------------------------------------------------------
