@@ -5,16 +5,25 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/mouse.h"
+#include "foundation/res_mgr.h"
+#include "graphics/3d_device.h"
+#include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "platform/d3d/d3d_layer.h"
+#include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"
+#include "support/message_box_recorder.h"
 #include "support/test_chat_window.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -61,6 +70,38 @@ public:
 using Point = std::pair<int, int>;
 
 Point At(const UIWindow* w) { return {w->GetX(), w->GetY()}; }
+
+// A 3D device for the test's span, so that the window's textures (the map picture) load.
+class ScopedDevice {
+public:
+    ScopedDevice() {
+        platform::d3d::SetBackend(platform::d3d::Backend::Recording);
+        m_window = platform::d3d::DeviceWindow::Create(640, 480);
+        testsupport::MessageBoxRecorder boxes;
+        m_ready = m_window != nullptr &&
+                  g_3dDevice.Init(m_window->Handle(), nullptr, &IID_IDirect3DHALDevice, nullptr, 6) == 0 &&
+                  g_3dDevice.CreateRenderer() != nullptr;
+    }
+    ~ScopedDevice() {
+        g_3dDevice.DeleteRenderer(g_renderer);
+        g_renderer = nullptr;
+        g_TexMgr.ReleaseAll();
+        CResMgr::GetInstance().UnloadAll();
+        g_3dDevice.Shutdown();
+        g_3dDevice.Reset();
+        ResetTextureFormats();
+        g_TexelOffset = {0.5f, 0.5f};
+        g_TwoStageAdd = 1;
+        platform::d3d::ResetLayer();
+    }
+    ScopedDevice(const ScopedDevice&) = delete;
+    ScopedDevice& operator=(const ScopedDevice&) = delete;
+    bool Ready() const { return m_ready; }
+
+private:
+    std::unique_ptr<platform::d3d::DeviceWindow> m_window;
+    bool m_ready = false;
+};
 
 class NaviWindowTest : public NaviTest {
 protected:
@@ -466,6 +507,62 @@ TEST_F(NaviWindowTest, TheHintAndTheCrossHairStopAtTheirEdges) {
     }
 }
 
+// The hint's n lines stand at y = 287 - 7n, 14 apart, for as long as the hint lasts.
+TEST_F(NaviWindowTest, TheHintLinesStandAroundTheirMiddleInStepsOf14) {
+    LoadTables(FourMaps());
+    const std::string word(20, 'H');
+    struct Case {
+        std::string text;
+        int lines;
+    };
+    const Case cases[] = {{word, 1}, {word + " " + word, 2}, {word + " " + word + " " + word, 3}};
+    // The first white row of a line lies the same distance below the line's y for every line.
+    int glyphTop = -1;
+    const auto lineTops = [](UIWindow& window) {
+        window.InvalidateAll();
+        window.UpdateSurface(1);
+        std::vector<int> tops;
+        bool previous = false;
+        for (int y = 240; y < 316; ++y) {
+            bool white = false;
+            for (int x = 42; x < 260 && !white; ++x) {
+                white = (PixelAt(window, x, y) & 0xFFFFFF) == 0xFFFFFF;
+            }
+            if (white && !previous) {
+                tops.push_back(y);
+            }
+            previous = white;
+        }
+        return tops;
+    };
+    for (const Case& c : cases) {
+        testsupport::LoadNaviMessages(m_env, {{3215, c.text}});
+        UINavigationV4Wnd* navi = Navi();
+        ASSERT_NE(navi, nullptr);
+        navi->Move(0, 0);
+        g_mouse.SetX(0);
+        g_mouse.SetY(0);
+        g_naviMgr.selected = SNaviSearchResult(1, g_naviMgr.FindMap("beta"));
+        Command(navi, UINavigationV4Wnd::kCmdShare);
+        ASSERT_EQ(g_naviMgr.windowPage, 2);
+        const std::vector<int> tops = lineTops(*navi);
+        ASSERT_EQ(tops.size(), static_cast<std::size_t>(c.lines)) << c.text;
+        if (glyphTop < 0) {
+            glyphTop = tops[0] - (287 - 7);
+        }
+        for (int i = 0; i < c.lines; ++i) {
+            EXPECT_EQ(tops[static_cast<std::size_t>(i)], 287 - 7 * c.lines + 14 * i + glyphTop) << c.lines << " " << i;
+        }
+        // The hint lasts its time and not a millisecond more.
+        Advance(UINavigationV4Wnd::kHintMs - 1);
+        EXPECT_EQ(lineTops(*navi).size(), static_cast<std::size_t>(c.lines));
+        Advance(1);
+        EXPECT_TRUE(lineTops(*navi).empty());
+        g_windowMgr.DeleteWindow(WID_NAVIGATIONV4WND);
+        g_windowMgr.DeletePendingWindows();
+    }
+}
+
 TEST_F(NaviWindowTest, DataFileLinesBecomePlacesByTheirRules) {
     LoadTables(FourMaps());
     UINavigationV4Wnd* navi = Navi();
@@ -579,11 +676,26 @@ TEST_F(NaviWindowTest, TheRoutePageAndTheMinimisedStripMatchTheirPictures) {
     const std::string folder = std::string(kUIFolder) + "navigation_interface3\\";
     WriteBitmap(folder + "ico_destination.bmp", 8, 10, std::vector<DWORD>(80, 0xFFE02020));
     WriteBitmap(folder + "bg_down.bmp", 272, 24, std::vector<DWORD>(272 * 24, 0xFF8090A0));
+    ScopedDevice device;
+    ASSERT_TRUE(device.Ready());
+    // The map picture the window loads for the chosen map: a field with a river and a road.
+    std::vector<DWORD> field(64 * 64, 0xFF4E8A3C);
+    for (int i = 0; i < 64; ++i) {
+        for (int w = 0; w < 6; ++w) {
+            field[static_cast<std::size_t>(i * 64 + std::min(63, i / 2 + 20 + w))] = 0xFF3A6EC8;
+        }
+        field[static_cast<std::size_t>(40 * 64 + i)] = 0xFFC8B478;
+        field[static_cast<std::size_t>(41 * 64 + i)] = 0xFFC8B478;
+    }
+    WriteBitmap(std::string(kUIFolder) + "map\\alpha.bmp", 64, 64, field);
     UINavigationV4Wnd* navi = Navi();
     ASSERT_NE(navi, nullptr);
     g_naviMgr.guideMode = 2;
     g_naviMgr.windowPage = 1;
+    g_naviMgr.selected = SNaviSearchResult(1, g_naviMgr.FindMap("alpha"));
     navi->Refresh();
+    ASSERT_NE(g_naviMgr.previewPicture, nullptr);
+    EXPECT_EQ(g_naviMgr.previewPicture->GetImageWidth(), 64) << "the map's own picture";
     g_naviMgr.pathPixels = {{10, 100}, {30, 90}, {50, 80}, {63, 63}, {80, 40}, {100, 20}};
     g_naviMgr.routeTexts[1] = "alpha 20 30";
     g_naviMgr.routeTexts[2] = "Alpha Field";
