@@ -14,6 +14,7 @@
 #include "demo/demo_catalog.h"
 #include "demo/demo_map_session.h"
 #include "demo/demo_map_world.h"
+#include "demo/demo_pedlar.h"
 #include "demo/demo_world.h"
 #include "demo_process.h"
 #include "net/connection.h"
@@ -653,16 +654,19 @@ TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
 
 TEST_F(DemoMapWorldTest, ChatWordsSetUpTheOwnShopsAndTheirOpeningIsAnswered) {
     std::vector<Packet> vending = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my shop")));
-    ASSERT_EQ(vending.size(), 2u);
-    EXPECT_EQ(vending[1].id, 0x12D);
-    EXPECT_EQ(vending[1].U16(2), 5u);
+    ASSERT_EQ(vending.size(), 4u);
+    EXPECT_EQ(vending[1].id, 0x121) << "the cart the shop is set up from";
+    EXPECT_EQ(vending[2].id, 0x123);
+    EXPECT_EQ(vending[3].id, 0x12D);
+    EXPECT_EQ(vending[3].U16(2), 5u);
     std::vector<Packet> buying = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my buying store")));
     ASSERT_EQ(buying.size(), 2u);
     EXPECT_EQ(buying[1].id, 0x810);
     std::vector<Packet> opened =
         Request(Bytes(PacketBuilder(0x1B2, true).Bytes(std::vector<BYTE>(80, 'a')).U8(1).U16(2).U16(1).U32(500)));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].id, 0xA28);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].id, 0x136) << "the own shop's list before the opening answer";
+    EXPECT_EQ(opened[1].id, 0xA28);
     EXPECT_TRUE(Request(Bytes(PacketBuilder(0x1B2, true).Bytes(std::vector<BYTE>(80, 0)).U8(0))).empty())
         << "a refused set-up gets no answer";
     std::vector<Packet> store =
@@ -670,6 +674,89 @@ TEST_F(DemoMapWorldTest, ChatWordsSetUpTheOwnShopsAndTheirOpeningIsAnswered) {
     ASSERT_EQ(store.size(), 1u);
     EXPECT_EQ(store[0].id, 0x813);
     EXPECT_EQ(store[0].U32(8), 4000u);
+}
+
+// The pedlar, another player, shows her shop sign when she comes into sight, lists her
+// shop to a visit, sells from her stock and, once the player's own shop is open, buys
+// from it.
+TEST_F(DemoMapWorldTest, ThePedlarsShopIsBrowsedAndBoughtFromAndSheBuysFromTheOwnShop) {
+    const std::vector<Packet> signs = Of(m_loaded, 0x131);
+    ASSERT_EQ(signs.size(), 1u);
+    EXPECT_EQ(signs[0].U32(2), demo::kPedlarId);
+    EXPECT_EQ(signs[0].Text(6), demo::kPedlarTitle);
+    // Her figure, a player's, stands before the sign is put over it.
+    const auto stand = std::find_if(m_loaded.begin(), m_loaded.end(),
+                                    [](const Packet& p) { return p.id == 0x9FF && p.U32(5) == demo::kPedlarId; });
+    const auto sign = std::find_if(m_loaded.begin(), m_loaded.end(), [](const Packet& p) { return p.id == 0x131; });
+    ASSERT_NE(stand, m_loaded.end());
+    EXPECT_LT(stand - m_loaded.begin(), sign - m_loaded.begin());
+    EXPECT_EQ(stand->U8(4), 0u) << "a player character";
+
+    EXPECT_TRUE(Request(Bytes(PacketBuilder(0x130).U32(kWren))).empty()) << "Wren keeps no shop";
+    std::vector<Packet> list = Request(Bytes(PacketBuilder(0x130).U32(demo::kPedlarId)));
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].id, 0x800);
+    EXPECT_EQ(list[0].U32(4), demo::kPedlarId);
+    EXPECT_EQ(list[0].U32(8), demo::kPedlarShopId);
+    ASSERT_EQ((list[0].bytes.size() - 12) / 63, 3u);
+    EXPECT_EQ(list[0].U32(12), 22u) << "the first row's price";
+    EXPECT_EQ(list[0].U16(16), 12u) << "its amount";
+    EXPECT_EQ(list[0].U32(12 + 9), 512u) << "its item";
+
+    // Five apples and the shield: paid, carried, taken off the stock.
+    const int apples = m_world->CountOf(512);
+    const auto buy = [&](std::vector<std::pair<int, int>> rows) {
+        PacketBuilder b(0x801, true);
+        b.U32(demo::kPedlarId).U32(demo::kPedlarShopId);
+        for (const auto& [amount, index] : rows) {
+            b.U16(static_cast<std::uint16_t>(amount)).U16(static_cast<std::uint16_t>(index));
+        }
+        return Request(Bytes(b));
+    };
+    std::vector<Packet> bought = buy({{5, 2}, {1, 4}});
+    EXPECT_EQ(m_world->CountOf(512), apples + 5);
+    EXPECT_EQ(m_world->CountOf(2101), 2);
+    EXPECT_EQ(m_world->Player().money, 1500 - 5 * 22 - 95);
+    ASSERT_EQ(Of(bought, 0xB1).size(), 1u);
+    EXPECT_EQ(Of(bought, 0xB1)[0].I32(4), 1500 - 5 * 22 - 95);
+    const Packet after = Request(Bytes(PacketBuilder(0x130).U32(demo::kPedlarId)))[0];
+    ASSERT_EQ((after.bytes.size() - 12) / 63, 2u) << "the shield is gone";
+    EXPECT_EQ(after.U16(16), 7u) << "seven apples left";
+
+    // More than she has, and more than the purse holds: refused with the reason.
+    struct Refusal {
+        std::vector<std::pair<int, int>> rows;
+        std::uint32_t result;
+    };
+    for (const Refusal& r : {Refusal{{{8, 2}}, 4u}, Refusal{{{3, 3}, {2, 2}}, 1u}}) {
+        const std::int64_t money = m_world->Player().money;
+        std::vector<Packet> refused = buy(r.rows);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].id, 0x135);
+        EXPECT_EQ(refused[0].U8(6), r.result);
+        EXPECT_EQ(m_world->Player().money, money);
+    }
+
+    // The own shop: two of the cart's first row at 300 each; she buys one a while later.
+    Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my shop")));
+    std::vector<Packet> opened =
+        Request(Bytes(PacketBuilder(0x1B2, true).Bytes(std::vector<BYTE>(80, 'a')).U8(1).U16(2).U16(2).U32(300)));
+    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened[0].id, 0x136);
+    EXPECT_EQ((opened[0].bytes.size() - 8) / 57, 1u);
+    EXPECT_EQ(opened[0].U32(8), 300u);
+    EXPECT_EQ(opened[0].U32(8 + 9), 909u) << "the cart row's item";
+    const std::int64_t money = m_world->Player().money;
+    EXPECT_TRUE(Of(Wait(demo::kOwnShopBuyerMs - 100), 0x9E5).empty());
+    std::vector<Packet> later = Wait(200);
+    const std::vector<Packet> sold = Of(later, 0x9E5);
+    ASSERT_EQ(sold.size(), 1u);
+    EXPECT_EQ(sold[0].U16(2), 2u) << "the cart index";
+    EXPECT_EQ(sold[0].U16(4), 1u);
+    EXPECT_EQ(sold[0].U32(6), demo::kPedlarId);
+    EXPECT_EQ(sold[0].U32(14), 300u);
+    EXPECT_EQ(m_world->Player().money, money + 300);
+    EXPECT_TRUE(Of(Wait(10000), 0x9E5).empty()) << "she buys once";
 }
 
 TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {

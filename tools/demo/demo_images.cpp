@@ -672,6 +672,12 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
 
 // The guild window's buttons, the storage log's direction marks, the notice view's scroll
 // arrows, and the clan window's picture and emblem.
+// The icons on the signs above player shops: a vending shop's and a buying store's.
+void AddPlayerShopSigns(std::vector<DemoFile>& files) {
+    AddPanel(files, "shop.bmp", 16, 16, 0xFFE0A030);
+    AddPanel(files, "buyingshop.bmp", 16, 16, 0xFF30A0E0);
+}
+
 void AddGuildAndClanWindows(std::vector<DemoFile>& files) {
     AddButton(files, "btn_edit", 0, 42, 20, kButtonFill, false, "EDIT");
     AddButton(files, "btn_send", 0, 42, 20, kButtonFill, false, "SEND");
@@ -782,6 +788,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddButtonBarAndBooking(files);
     AddWorldMap(files);
     AddStorageAndShopWindows(files);
+    AddPlayerShopSigns(files);
     AddMiniMapPieces(files);
     AddGuildAndClanWindows(files);
     AddRefiningWindow(files);

@@ -223,6 +223,7 @@ DemoEntry DemoMapWorld::EntryOf(const Actor& actor) const {
         break;
     }
     case DemoActorRole::Player:
+    case DemoActorRole::Pedlar:
         entry.objectType = kObjectPc;
         // The player's own look, so that its sprites serve both.
         entry.charId = actor.row.id + 100000;
@@ -276,7 +277,9 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         m_awaitingText = false;
         return std::string();
     case 0xC5: return ShopList(r.U32(2), r.U8(6) == 1);
-    case 0x1B2: return r.U8(84) == 1 ? VendingOpenResult(0) : std::string();
+    case 0x1B2: return OpenOwnShop(request);
+    case 0x130: return m_seen.count(kPedlarId) != 0 ? m_pedlar.Visit(r.U32(2)) : std::string();
+    case 0x801: return PedlarBuy(request);
     case 0x811: return r.U8(8) == 1 ? BuyingStoreOpened(r.U32(4)) : std::string();
     case 0xC8: return Buy(request);
     case 0xC9: return Sell(request);
@@ -549,7 +552,7 @@ std::string DemoMapWorld::Chat(const std::string& text) {
         return PlayerChat(text) + BuyingStoreSetup(kOwnShopRows);
     }
     if (text.find(kVendingWords) != std::string::npos) {
-        return PlayerChat(text) + VendingSetup(kOwnShopRows);
+        return PlayerChat(text) + m_pedlar.CartForSetup() + VendingSetup(kOwnShopRows);
     }
     return PlayerChat(text);
 }
@@ -827,6 +830,7 @@ std::string DemoMapWorld::Tick() {
         return std::string();
     }
     out += PlayerTurn();
+    out += PedlarTurn();
     if (static_cast<std::int32_t>(m_now - m_nextRegen) >= 0) {
         m_nextRegen = m_now + kRegenMs;
         if (m_player.hp < m_player.maxHp) {
@@ -1018,6 +1022,9 @@ std::string DemoMapWorld::UpdateView() {
             } else {
                 out += ActorStand(EntryOf(actor));
             }
+            if (actor.row.role == DemoActorRole::Pedlar) {
+                out += m_pedlar.SignOnSight();
+            }
         } else if (!inRange && seen) {
             m_seen.erase(actor.row.id);
             out += ActorVanish(actor.row.id, 0);
@@ -1035,6 +1042,35 @@ std::string DemoMapWorld::UpdateView() {
         }
     }
     return out;
+}
+
+// ---- Player shops ---------------------------------------------------------------------
+
+std::string DemoMapWorld::PedlarBuy(const std::string& request) {
+    DemoPedlar::Purchase purchase;
+    std::string refused;
+    if (m_seen.count(kPedlarId) == 0 || !m_pedlar.Price(request, m_player.money, purchase, refused)) {
+        return refused;
+    }
+    m_pedlar.Take(purchase);
+    m_player.money -= purchase.cost;
+    std::string out;
+    for (const auto& [itemId, amount] : purchase.items) {
+        out += AddItem(itemId, amount);
+    }
+    return out + LongParamChange(20, static_cast<std::int32_t>(m_player.money));
+}
+
+std::string DemoMapWorld::OpenOwnShop(const std::string& request) {
+    const std::string list = m_pedlar.OpenOwnShop(request, m_now);
+    return list.empty() ? std::string() : list + VendingOpenResult(0);
+}
+
+std::string DemoMapWorld::PedlarTurn() {
+    // Sale times are seconds of the calendar: the demo's day starts at a fixed date.
+    constexpr std::uint32_t kDemoEpoch = 1797000000;
+    const std::string sold = m_pedlar.OwnShopTurn(m_now, kDemoEpoch + m_now / 1000, m_player.money);
+    return sold.empty() ? std::string() : sold + LongParamChange(20, static_cast<std::int32_t>(m_player.money));
 }
 
 } // namespace demo

@@ -15,6 +15,7 @@
 #include "demo/demo_guild.h"
 #include "demo/demo_crafting.h"
 #include "demo/demo_map_grid.h"
+#include "demo/demo_pedlar.h"
 #include "demo/demo_world_packets.h"
 #include "demo/demo_world_tables.h"
 
@@ -127,6 +128,10 @@ private:
     std::string StallOffersNow();
     std::string StallBuy(const std::string& request);
     std::string NameOf(std::uint32_t id);
+    // Player shops (demo_pedlar): buying from the pedlar, opening the own shop, its buyer.
+    std::string PedlarBuy(const std::string& request);
+    std::string OpenOwnShop(const std::string& request);
+    std::string PedlarTurn();
 
     std::string Tick();
     std::string PlayerTurn();
@@ -172,6 +177,7 @@ private:
     std::set<std::uint32_t> m_seen;
     // The stall's stock left, by item (-1 unlimited).
     std::map<std::uint16_t, int> m_stallStock;
+    DemoPedlar m_pedlar;
 };
 
 } // namespace demo

@@ -52,7 +52,7 @@ std::string NavigationScript() {
     std::vector<std::int16_t> kinds;
     int id = 1;
     for (const DemoActorRow& actor : GetDemoWorldTables().actors) {
-        if (actor.role == DemoActorRole::Player) {
+        if (actor.role == DemoActorRole::Player || actor.role == DemoActorRole::Pedlar) {
             continue;
         }
         if (actor.role != DemoActorRole::Monster) {

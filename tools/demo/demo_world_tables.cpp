@@ -1,6 +1,7 @@
 #include "demo/demo_world_tables.h"
 
 #include "demo/demo_catalog.h"
+#include "demo/demo_pedlar.h"
 
 namespace demo {
 
@@ -31,6 +32,8 @@ DemoWorldTables MakeTables() {
         {120005, DemoActorRole::Monster, kBurrowerKind.job, kBurrowerKind.name, 47, 47, 3},
         {120006, DemoActorRole::Monster, kBurrowerKind.job, kBurrowerKind.name, 50, 35, 3},
         {2000002, DemoActorRole::Player, 0, "Wren", 36, 36, 6},
+        // Another player with a vending shop sign (demo_pedlar).
+        {kPedlarId, DemoActorRole::Pedlar, 0, kPedlarName, 40, 36, 0},
     };
     t.monsters = {
         {kSlimelingKind.job, 30, 1, 3, 40, 909},

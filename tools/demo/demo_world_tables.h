@@ -8,7 +8,7 @@
 
 namespace demo {
 
-enum class DemoActorRole { Talker, Seller, StorageKeeper, Monster, Player, Stallkeeper };
+enum class DemoActorRole { Talker, Seller, StorageKeeper, Monster, Player, Stallkeeper, Pedlar };
 
 // One actor of the map: its id, role, job and name (demo_catalog's kinds), the cell it
 // starts on and, for walkers, how far from there it wanders.
