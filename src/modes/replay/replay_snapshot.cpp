@@ -955,8 +955,8 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk12() {
         writer.Int(kQueueListRow, list->GetSelectedRow());
     }
     // The two figures come before the text, so that the reader has them when the text arrives.
-    if (const auto* standBy = dynamic_cast<const UIEntryQueueStandByWnd*>(
-            g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND))) {
+    if (const auto* standBy =
+            dynamic_cast<const UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND))) {
         writer.Int(kQueueStandByTotal, static_cast<std::int32_t>(standBy->GetPlayerTotal()));
         writer.Int(kQueueStandByFigure, static_cast<std::int32_t>(standBy->GetWaitingFigure()));
         writer.Text(kQueueStandByText, standBy->GetQueueName());
@@ -975,8 +975,8 @@ int CReplaySnapshot::ReadChunk12(const std::vector<BYTE>& chunk) {
             ReadInt(row, data, length);
             if (auto* window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUEWND))) {
                 UIEntryQueueListBox* list = window->GetList();
-                window->SendMsg(list, UIEntryQueueListBox::UIM_ENTRYQUEUE_ROW, list != nullptr ? list->GetId() : 0,
-                                row, 0, 0);
+                window->SendMsg(list, UIEntryQueueListBox::UIM_ENTRYQUEUE_ROW, list != nullptr ? list->GetId() : 0, row,
+                                0, 0);
             }
             return;
         }

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "achievement_fixture.h"
-#include "app/mouse.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "gamedata/achievement_mgr.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
 #include "ui/controls/ui_radio_btn.h"
-#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_button.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
