@@ -11,13 +11,15 @@
 
 #include "actors/npc.h"
 #include "demo/demo_catalog.h"
+#include "demo/demo_journal.h"
 #include "demo/demo_world.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
 #include "foundation/lua_host_links.h"
-#include "ui/windows/hud/navi_mgr.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/achievement_mgr.h"
 #include "gamedata/item_record.h"
+#include "gamedata/item_text_tables.h"
 #include "gamedata/skill_queries.h"
 #include "gamedata/town_info_mgr.h"
 #include "graphics/3d_device.h"
@@ -29,6 +31,8 @@
 #include "state/game_state.h"
 #include "support/pak_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/windows/hud/navi_mgr.h"
+#include "ui/windows/social/entry_queue_mgr.h"
 
 namespace demotest {
 namespace {
@@ -225,6 +229,43 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         ASSERT_TRUE(lua->CallFunction("GetBehaviorOfHotKey", "dd>d", key.key, key.modifier, &behaviour));
         EXPECT_EQ(behaviour, key.behaviour) << key.key << " with " << key.modifier;
     }
+    EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+TEST_F(DemoData, TheQuestTableTheAchievementListAndTheBattlegroundListHoldTheDemosRows) {
+    LoadItemTextTables();
+    for (int id : demo::kDemoQuestIds) {
+        const QUEST_DISPLAY& entry = GetQuestDisplayEntryById(id);
+        EXPECT_FALSE(entry.title.value_or("").empty()) << id;
+        EXPECT_FALSE(entry.summary.value_or("").empty()) << id;
+    }
+    ResetItemTextTables();
+    CAchievementMgr::DestroyInstance();
+    ASSERT_TRUE(CAchievementMgr::CreateInstance()) << Boxes();
+    EXPECT_EQ(CAchievementMgr::GetInstance()->GetAchieveName(1102), "Slime Sweeper");
+    EXPECT_EQ(CAchievementMgr::GetInstance()->GetAchieveCount(1, 0), 3);
+    CAchievementMgr::DestroyInstance();
+    // The list script fills the manager through "AddEntryQueue", which start-up installs.
+    g_gameState.Release();
+    g_gameState.Reset();
+    const LuaHostLinks saved = GetLuaHostLinks();
+    LuaHostLinks links = saved;
+    links.addEntryQueue = CEntryQueueMgr::LuaAddEntryQueue;
+    SetLuaHostLinks(links);
+    g_gameState.CreateManagers();
+    g_gameState.Init();
+    ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
+    for (std::size_t i = 0; i < std::size(demo::kDemoQueueIds); ++i) {
+        const SEntryQueueRecord* queue =
+            CEntryQueueMgr::GetInstance()->FindQueue(static_cast<std::uint32_t>(demo::kDemoQueueIds[i]));
+        ASSERT_NE(queue, nullptr) << i;
+        EXPECT_EQ(std::string(queue->name), demo::kDemoQueueNames[i]);
+        // Its picture is in the archive.
+        EXPECT_TRUE(CResMgr::GetInstance().IsExist(std::string(kUIFolder) + "battle_field\\" + queue->imageFile))
+            << queue->imageFile;
+    }
+    CEntryQueueMgr::DestroyInstance();
+    SetLuaHostLinks(saved);
     EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "demo/demo_catalog.h"
+#include "demo/demo_journal.h"
 #include "demo/demo_map_session.h"
 #include "demo/demo_map_world.h"
 #include "demo/demo_pedlar.h"
@@ -514,6 +516,64 @@ TEST_F(DemoMapWorldTest, ThePlayerLeadsAGuildWhosePagesTheServerAnswersAndBelong
     const Packet log = Of(storage, 0x9DA)[0];
     EXPECT_EQ(log.U16(4), 1u) << "the last packet of the log";
     EXPECT_EQ((log.bytes.size() - 8) / 93, log.U16(6));
+}
+
+TEST_F(DemoMapWorldTest, TheMapEntryBringsQuestsAndAchievementsAndTheirRequestsAndTheQueueAreAnswered) {
+    ASSERT_EQ(Of(m_loaded, 0x9F8).size(), 1u);
+    const Packet quests = Of(m_loaded, 0x9F8)[0];
+    ASSERT_EQ(quests.I32(4), static_cast<std::int32_t>(std::size(demo::kDemoQuestIds)));
+    std::vector<std::int32_t> ids;
+    int active = 0;
+    for (std::size_t at = 8; at + 15 <= quests.bytes.size();) {
+        ids.push_back(quests.I32(at));
+        active += static_cast<int>(quests.U8(at + 4));
+        at += 15 + static_cast<std::size_t>(quests.U16(at + 13)) * 44;
+    }
+    EXPECT_EQ(ids, std::vector<std::int32_t>(std::begin(demo::kDemoQuestIds), std::end(demo::kDemoQuestIds)));
+    EXPECT_EQ(active, 2) << "two quests active, one set aside";
+    ASSERT_EQ(Of(m_loaded, 0xA23).size(), 1u);
+    const Packet achievements = Of(m_loaded, 0xA23)[0];
+    EXPECT_EQ((achievements.bytes.size() - 22) / 50, achievements.U32(4));
+    EXPECT_EQ(achievements.U8(22 + 4), 1u) << "the first record is completed";
+
+    // A quest set aside is answered with its new state.
+    const std::vector<Packet> toggled = Request(Bytes(PacketBuilder(0x2B6).U32(7101).U8(0)));
+    ASSERT_EQ(Of(toggled, 0x2B7).size(), 1u);
+    EXPECT_EQ(Of(toggled, 0x2B7)[0].U32(2), 7101u);
+    EXPECT_EQ(Of(toggled, 0x2B7)[0].U8(6), 0u);
+    // The completed achievement's reward is given and its record updated; another is refused.
+    const std::vector<Packet> reward = Request(Bytes(PacketBuilder(0xA25).U32(1101)));
+    ASSERT_EQ(Of(reward, 0xA26).size(), 1u);
+    EXPECT_EQ(Of(reward, 0xA26)[0].U8(2), 0u);
+    ASSERT_EQ(Of(reward, 0xA24).size(), 1u);
+    EXPECT_EQ(Of(reward, 0xA24)[0].U8(16 + 49), 1u) << "the reward is taken";
+    EXPECT_EQ(Of(Request(Bytes(PacketBuilder(0xA25).U32(1102))), 0xA26)[0].U8(2), 1u);
+
+    // The queue: an application is accepted with a waiting figure, the status asked while
+    // waiting brings the ready check, and the ready answer and a cancel end it.
+    const std::vector<Packet> applied = Request(Bytes(PacketBuilder(0x8D7).U16(1).Fixed(demo::kDemoQueueNames[0], 24)));
+    ASSERT_EQ(Of(applied, 0x8D8).size(), 1u);
+    EXPECT_EQ(Of(applied, 0x8D8)[0].U8(2), 1u);
+    EXPECT_EQ(Of(applied, 0x8D8)[0].Text(3), demo::kDemoQueueNames[0]);
+    ASSERT_EQ(Of(applied, 0x8D9).size(), 1u);
+    EXPECT_EQ(Of(Request(Bytes(PacketBuilder(0x8D7).U16(1).Fixed("nowhere", 24))), 0x8D8)[0].U8(2), 15u)
+        << "an unknown battleground is refused";
+    const std::vector<Packet> status = Request(Bytes(PacketBuilder(0x90A).Fixed(demo::kDemoQueueNames[0], 24)));
+    ASSERT_EQ(Of(status, 0x8DF).size(), 1u);
+    EXPECT_EQ(Of(status, 0x8DF)[0].Text(2), demo::kDemoQueueNames[0]);
+    const struct {
+        std::string request;
+        std::uint32_t result;
+    } endings[] = {
+        {Bytes(PacketBuilder(0x8E0).U8(1).Fixed(demo::kDemoQueueNames[0], 24).Fixed("velmora-1", 24)), 1},
+        {Bytes(PacketBuilder(0x8E0).U8(2).Fixed(demo::kDemoQueueNames[0], 24).Fixed("velmora-1", 24)), 14},
+        {Bytes(PacketBuilder(0x8DA).Fixed(demo::kDemoQueueNames[0], 24)), 14},
+    };
+    for (const auto& ending : endings) {
+        const std::vector<Packet> answer = Request(ending.request);
+        ASSERT_EQ(Of(answer, 0x8DB).size(), 1u);
+        EXPECT_EQ(Of(answer, 0x8DB)[0].U8(2), ending.result);
+    }
 }
 
 TEST_F(DemoMapWorldTest, AHealingItemAndTheHealSkillHealAndShowTheirEffect) {

@@ -86,6 +86,7 @@ const char* Glyph(char letter) {
     case 'L': return "#    #    #    #    #    #    #####";
     case 'F': return "######    #    #### #    #    #    ";
     case 'Y': return "#   ##   # # #   #    #    #    #  ";
+    case 'G': return " ### #   ##    #  ###   ##   # ### ";
     default: return "                                   ";
     }
 }
@@ -772,6 +773,58 @@ void AddMiniMapPieces(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("Information\\warp.bmp"), Panel(12, 12, 0xFF9040C0));
 }
 
+// The quest window's frame, information page and check box; the achievement window's
+// backgrounds and marks; the battleground windows' buttons and pictures.
+void AddJournalWindows(std::vector<DemoFile>& files) {
+    AddPanel(files, "basic_interface\\skill_upbar_left.bmp", 12, 18, kTitleFill);
+    AddPanel(files, "basic_interface\\skill_upbar_mid.bmp", 8, 18, kTitleFill);
+    AddPanel(files, "basic_interface\\skill_upbar_right.bmp", 12, 18, kTitleFill);
+    AddPanel(files, "basic_interface\\skill_botbar_left.bmp", 12, 30, 0xFFC8CCD8);
+    AddPanel(files, "basic_interface\\skill_botbar_mid.bmp", 8, 30, 0xFFC8CCD8);
+    AddPanel(files, "basic_interface\\skill_botbar_right.bmp", 12, 30, 0xFFC8CCD8);
+    AddPanel(files, "basic_interface\\questInfoBackGround.bmp", 383, 370, 0xFFF4EEE0);
+    AddPanel(files, "questitem\\questInfoBackGround_NO.bmp", 383, 370, 0xFFD8D4CC);
+    AddPanel(files, "basic_interface\\grp_leader.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, "basic_interface\\grp_stun.bmp", 12, 12, 0xFFE0E0E0);
+    AddPanel(files, "basic_interface\\txtdown_btn_a.bmp", 12, 12, 0xFF8CA0B4);
+    AddPanel(files, "basic_interface\\txtup_btn_a.bmp", 12, 12, 0xFF5A7896);
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::uint32_t fill;
+    } achievement[] = {
+        {"bg_upper", 760, 46, 0xFFDCE4EC},
+        {"bg_summary", 648, 404, 0xFFF4EEE0},
+        {"bg_list", 320, 405, 0xFFF4EEE0},
+        {"bg_detail", 328, 405, 0xFFF8F4EA},
+        {"list_pin", 12, 12, 0xFFC05050},
+        {"badge_complete", 40, 16, 0xFF50A050},
+        {"list_rewardbox_default", 50, 20, 0xFFB0B0B0},
+        {"list_rewardbox_not_receive", 50, 20, 0xFFE0B040},
+        {"upper_trophy", 30, 30, 0xFFE0B040},
+        {"detail_stamp", 50, 30, 0xFF50A050},
+        {"detail_bullet", 4, 4, 0xFF905030},
+        {"reward_item", 40, 40, 0xFFE8D8B0},
+        {"reward_title", 40, 40, 0xFFB0C8E8},
+        {"reward_buff", 40, 40, 0xFFC8E8B0},
+    };
+    for (const auto& picture : achievement) {
+        AddPanel(files, std::string("achievement_re\\") + picture.name + ".bmp", picture.width, picture.height,
+                 picture.fill);
+    }
+    AddButton(files, "battle_field\\apply_individual", 0, 88, 20, kButtonFill, false, "ALONE");
+    AddButton(files, "battle_field\\apply_party", 0, 88, 20, kButtonFill, false, "PARTY");
+    AddButton(files, "battle_field\\apply_guild", 0, 88, 20, kButtonFill, false, "GUILD");
+    AddButton(files, "cancel_waiting", 0, 70, 20, 0xFFAA6E6E, false, "CANCEL");
+    std::vector<DWORD> mire = Fill(180, 110, 0xFF4E7A5A, true);
+    PaintWord(mire, 180, 66, 48, "DUEL", 0xFFFFFFFF, 2);
+    files.emplace_back(UIName("battle_field\\mire.bmp"), WriteBmp24(180, 110, mire));
+    std::vector<DWORD> ridge = Fill(180, 110, 0xFF7A6A4E, true);
+    PaintWord(ridge, 180, 60, 48, "SIEGE", 0xFFFFFFFF, 2);
+    files.emplace_back(UIName("battle_field\\ridge.bmp"), WriteBmp24(180, 110, ridge));
+}
+
 void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
@@ -792,6 +845,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddMiniMapPieces(files);
     AddGuildAndClanWindows(files);
     AddRefiningWindow(files);
+    AddJournalWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -6,6 +6,7 @@
 #include "demo/demo_booking.h"
 #include "demo/demo_catalog.h"
 #include "demo/demo_guild.h"
+#include "demo/demo_journal.h"
 #include "demo/demo_world.h"
 
 namespace demo {
@@ -294,6 +295,10 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         if (AnswerGuildRequest(GuildPlayer(), request, &guild)) {
             return guild;
         }
+        std::string journal;
+        if (AnswerJournalRequest(request, &journal)) {
+            return journal;
+        }
         // A refine is rolled only when one is asked for, so that other answers keep their draws.
         const auto roll = static_cast<std::uint32_t>(r.U16(0) == 0xAA3 ? Random(0, 99) : 0);
         const std::string crafted = m_crafting.Answer(request, m_player.inventory, roll);
@@ -353,6 +358,7 @@ std::string DemoMapWorld::MapLoaded() {
     }
     out += SkillList(skills);
     out += GuildOnEntry(GuildPlayer());
+    out += JournalOnEntry();
     out += UpdateView();
     return out;
 }

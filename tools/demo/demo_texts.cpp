@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "demo/demo_journal.h"
 #include "locale/msg_str.h"
 
 namespace demo {
@@ -146,7 +147,7 @@ const std::map<int, std::string>& Texts() {
 
 std::string MessageText(int id) {
     const auto found = Texts().find(id);
-    return found != Texts().end() ? found->second : std::string();
+    return found != Texts().end() ? found->second : JournalText(id);
 }
 
 std::string MessageTable() {

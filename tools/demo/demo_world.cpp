@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "demo/demo_images.h"
+#include "demo/demo_journal.h"
 #include "demo/demo_scripts.h"
 #include "demo/demo_sprites.h"
 #include "demo/demo_texts.h"
@@ -220,8 +221,7 @@ void AddTables(std::vector<DemoFile>& files) {
                              "manner.txt",
                              "mapObjLightTable.txt",
                              "mapPosTable.txt",
-                             "mp3NameTable.txt",
-                             "questID2display.txt"}) {
+                             "mp3NameTable.txt"}) {
         files.emplace_back(name, std::string());
     }
     files.emplace_back("mapNameTable.txt", std::string(kMapName) + ".rsw#Velmora Fields#\r\n");
@@ -273,6 +273,7 @@ std::vector<DemoFile> MakeDemoFiles() {
     AddItemPictures(files);
     AddBookFiles(files);
     AddMap(files);
+    AddJournalFiles(files);
     return files;
 }
 
@@ -280,10 +281,11 @@ std::vector<DemoFile> MakeLooseFiles() {
     std::vector<DemoFile> files;
     // The game-data scripts start-up runs beside the data: each says all is well.
     const std::string accept = "function main() return true, 'good' end\n";
-    for (const char* name : {"System/PetEvolutionCln.lub", "System/Achievement_list.lub", "System/CheckAttendance.lub",
-                             "System/monster_size_effect_new.lub"}) {
+    for (const char* name :
+         {"System/PetEvolutionCln.lub", "System/CheckAttendance.lub", "System/monster_size_effect_new.lub"}) {
         files.emplace_back(name, accept);
     }
+    AddJournalLooseFiles(files);
     // The facilities of the demo map: a shop, an inn and a warp near the start cell.
     files.emplace_back("System/Towninfo.lub",
                        "function main()\n"

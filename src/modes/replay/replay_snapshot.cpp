@@ -10,10 +10,14 @@
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "state/short_cut_image.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/wnd_state_chunk.h"
 #include "ui/windows/hud/navi_mgr.h"
 #include "ui/windows/social/entry_queue_mgr.h"
+#include "ui/windows/social/ui_entry_queue_list_box.h"
+#include "ui/windows/social/ui_entry_queue_stand_by_wnd.h"
+#include "ui/windows/social/ui_entry_queue_wnd.h"
 
 namespace {
 
@@ -290,6 +294,10 @@ enum : WORD {
     kQueueWaiting = 6512,
     kQueueFirstName = 6513,
     kQueueSecondName = 6514,
+    kQueueListRow = 6515,
+    kQueueStandByText = 6516,
+    kQueueStandByTotal = 6517,
+    kQueueStandByFigure = 6518,
 
     kShortCutBegin = 7000,
     kShortCutEnd = 7001,
@@ -943,12 +951,46 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk12() {
             writer.Text(kQueueSecondName, queues->GetSecondName());
         }
     }
+    if (const auto* list = dynamic_cast<const UIEntryQueueWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUEWND))) {
+        writer.Int(kQueueListRow, list->GetSelectedRow());
+    }
+    // The two figures come before the text, so that the reader has them when the text arrives.
+    if (const auto* standBy =
+            dynamic_cast<const UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND))) {
+        writer.Int(kQueueStandByTotal, static_cast<std::int32_t>(standBy->GetPlayerTotal()));
+        writer.Int(kQueueStandByFigure, static_cast<std::int32_t>(standBy->GetWaitingFigure()));
+        writer.Text(kQueueStandByText, standBy->GetQueueName());
+    }
     return writer.End(kQueueEnd);
 }
 
 int CReplaySnapshot::ReadChunk12(const std::vector<BYTE>& chunk) {
     CEntryQueueMgr* queues = CEntryQueueMgr::GetInstance();
+    std::int32_t standByTotal = 0;
+    std::int32_t standByFigure = 0;
     return WalkChunk(chunk, kQueueBegin, kQueueEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        switch (tag) {
+        case kQueueListRow: {
+            std::int32_t row = -1;
+            ReadInt(row, data, length);
+            if (auto* window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUEWND))) {
+                UIEntryQueueListBox* list = window->GetList();
+                window->SendMsg(list, UIEntryQueueListBox::UIM_ENTRYQUEUE_ROW, list != nullptr ? list->GetId() : 0, row,
+                                0, 0);
+            }
+            return;
+        }
+        case kQueueStandByTotal: ReadInt(standByTotal, data, length); return;
+        case kQueueStandByFigure: ReadInt(standByFigure, data, length); return;
+        case kQueueStandByText:
+            if (auto* standBy =
+                    dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND))) {
+                standBy->SetInfo(ReadText(data, length), static_cast<std::uint32_t>(standByTotal),
+                                 static_cast<std::uint32_t>(standByFigure));
+            }
+            return;
+        default: break;
+        }
         if (queues == nullptr) {
             return;
         }

@@ -16,6 +16,7 @@
 #include "support/map_generator.h"
 #include "support/scripted_server.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_message_box.h"
 
 namespace e2etest {
@@ -37,9 +38,16 @@ public:
     }
 };
 
-// The real game frame, then the test's look at it.
+// The real game frame, then the test's look at it. A modal box runs frames of its own, in
+// which the box is answered as in the login mode.
 class RoadGameMode : public CGameMode {
 public:
+    void OnUpdate() override {
+        CGameMode::OnUpdate();
+        if (g_windowMgr.GetModalWindow() != nullptr) {
+            RoadTest::s_current->AnswerModalBox();
+        }
+    }
     int Run() override {
         while (m_isRunning != 0 && g_sysQuit == 0) {
             ApplyPendingState();
@@ -243,6 +251,8 @@ std::string RoadTest::Trace() const {
     }
     return text;
 }
+
+void RoadTest::AnswerModalBox() { AnswerBox(); }
 
 void RoadTest::AnswerBox() {
     auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());

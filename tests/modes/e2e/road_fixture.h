@@ -32,6 +32,8 @@ public:
     void NoteEntry(int subState);
     void LoginFrame(CLoginMode& mode);
     void GameFrame(CGameMode& mode);
+    // Answers the open modal box (the game mode's frames inside a box's loop call it).
+    void AnswerModalBox();
     DWORD Now() { return m_now++; }
 
 protected:

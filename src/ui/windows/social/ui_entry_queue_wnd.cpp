@@ -237,6 +237,10 @@ int UIEntryQueueWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std
         const std::int32_t id = m_list != nullptr ? m_list->GetIdAt(static_cast<int>(b)) : -1;
         if (queues != nullptr && id >= 0) {
             if (const SEntryQueueRecord* record = queues->FindQueue(static_cast<std::uint32_t>(id))) {
+                // A row named from elsewhere (a replay) is highlighted as a click would.
+                if (m_list->GetSelected() != static_cast<int>(b)) {
+                    m_list->SendMsg(m_list, UIM_SETSELECTION, b, 0, 0, 0);
+                }
                 Fill(record);
             }
         }

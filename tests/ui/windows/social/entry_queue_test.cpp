@@ -12,6 +12,8 @@
 
 #include "foundation/lua_host_links.h"
 #include "gamedata/guild_info_store.h"
+#include "locale/ui_path.h"
+#include "modes/replay/replay_snapshot.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
@@ -23,6 +25,7 @@
 #include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
 #include "support/test_chat_window.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
@@ -503,6 +506,149 @@ TEST_F(EntryQueueTest, TheStandByWindowCancelsButStaysAndItsCloseKeepsThePlayerW
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND), nullptr);
     EXPECT_EQ(m_queues->m_waiting, 1);
     EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(EntryQueueTest, AReplayPutsBackTheChosenRowAndTheStandByFigures) {
+    auto* window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND));
+    ASSERT_NE(window, nullptr);
+    UIEntryQueueListBox* list = window->GetList();
+    // The player clicks the second row, "Crater Arena".
+    list->OnLBtnDown(5, list->m_rowHeight + 2);
+    list->OnLBtnUp(5, list->m_rowHeight + 2);
+    ASSERT_EQ(m_queues->GetSelectedQueue()->id, 20u);
+    m_queues->m_waiting = 1;
+    m_queues->SetFirstName("arena_b");
+    m_queues->SetSecondName("match-7");
+    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUESTANDBYWND));
+    ASSERT_NE(standBy, nullptr);
+    standBy->SetInfo("arena_b", 10, 4);
+    const std::vector<BYTE> chunk = CReplaySnapshot::MakeChunk12();
+
+    // Playback starts from a fresh manager and fresh windows.
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEWND);
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUESTANDBYWND);
+    g_windowMgr.DeletePendingWindows();
+    CEntryQueueMgr::DestroyInstance();
+    ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
+    m_queues = CEntryQueueMgr::GetInstance();
+    window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND));
+    standBy = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUESTANDBYWND));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(standBy, nullptr);
+    ASSERT_EQ(m_queues->GetSelectedQueue()->id, 9u) << "a new window selects the first entry";
+
+    EXPECT_EQ(CReplaySnapshot::ReadChunk12(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(window->GetSelectedRow(), 1);
+    EXPECT_EQ(m_queues->GetSelectedQueue()->id, 20u);
+    EXPECT_EQ(std::string(window->GetValueLabel(0)->GetText()), "Crater Arena");
+    EXPECT_EQ(m_queues->m_waiting, 1);
+    EXPECT_EQ(m_queues->GetSecondName(), "match-7");
+    EXPECT_EQ(standBy->GetQueueName(), "arena_b");
+    EXPECT_EQ(standBy->GetPlayerTotal(), 10u);
+    EXPECT_EQ(standBy->GetWaitingFigure(), 4u);
+    EXPECT_EQ(standBy->GetViewer()->GetRows(), (std::vector<std::string>{"Queue arena_b", "10 players", "4 waiting"}));
+
+    // Without the windows the chunk still restores the manager and touches nothing else.
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEWND);
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUESTANDBYWND);
+    g_windowMgr.DeletePendingWindows();
+    m_queues->m_waiting = 0;
+    EXPECT_EQ(CReplaySnapshot::ReadChunk12(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(m_queues->m_waiting, 1);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ENTRYQUEUEWND), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND), nullptr);
+}
+
+// The pictures and texts the two goldens show: the frame pieces, the battleground picture
+// and the buttons, all of our own.
+class EntryQueueGoldenTest : public EntryQueueTest {
+protected:
+    void SetUp() override {
+        EntryQueueTest::SetUp();
+        LoadMessages({{1539, "Battlegrounds"},
+                      {2126, "A match of %s is ready."},
+                      {2127, "Join it now?"},
+                      {2128, "OK enters the field."},
+                      {2129, "Cancel leaves the queue."},
+                      {2130, "No answer in time"},
+                      {2131, "counts as cancel."},
+                      {2133, "Ready check"},
+                      {2134, "%d seconds left"},
+                      {2139, "Name"},
+                      {2140, "Field"},
+                      {2141, "Teams"},
+                      {2142, "Level"},
+                      {2143, "Rule"},
+                      {2144, "Prize"},
+                      {2145, "Note"},
+                      {2149, "Choose a battleground"},
+                      {2150, "%d vs %d"},
+                      {2151, "from level %d"},
+                      {2153, "level %d to %d"}});
+        const std::string ui = kUIFolder;
+        const std::string basic = ui + "basic_interface\\";
+        const std::string field = ui + "battle_field\\";
+        // The skin's colour chip: light bodies, a blue selection, slate frames.
+        constexpr DWORD kBody = 0xFFF4F0E4;
+        constexpr DWORD kFrame = 0xFF46607A;
+        constexpr DWORD cells[2][8] = {{kBody, 0xFFB4D2F0, kBody, kBody, kBody, 0xFF2C3C4C, 0xFF2C3C4C, kBody},
+                                       {kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame}};
+        std::vector<DWORD> chip;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                chip.push_back(cells[y / 4][x / 4]);
+            }
+        }
+        WriteBitmap(ui + "colorchip.bmp", 32, 8, chip);
+        WriteBitmap(basic + "titlebar_left.bmp", 12, 17, std::vector<DWORD>(12 * 17, 0xFF405888u));
+        WriteBitmap(basic + "titlebar_mid.bmp", 8, 17, std::vector<DWORD>(8 * 17, 0xFF5068A0u));
+        WriteBitmap(basic + "titlebar_right.bmp", 12, 17, std::vector<DWORD>(12 * 17, 0xFF405888u));
+        WriteBitmap(basic + "btnbar_left2.bmp", 12, 28, std::vector<DWORD>(12 * 28, 0xFFB8BCC8u));
+        WriteBitmap(basic + "btnbar_mid2.bmp", 8, 28, std::vector<DWORD>(8 * 28, 0xFFC8CCD8u));
+        WriteBitmap(basic + "btnbar_right2.bmp", 12, 28, std::vector<DWORD>(12 * 28, 0xFFB8BCC8u));
+        WriteBitmap(field + "lake.bmp", 180, 120, Framed(180, 120, 0xFF70A8D8u, 0xFF305878u));
+        for (const char* name : {"apply_individual", "apply_party", "apply_guild"}) {
+            WriteBitmap(field + name + ".bmp", 88, 20, Framed(88, 20, 0xFF3878C0u, 0xFF183860u));
+        }
+        WriteBitmap(field + "btn_help.bmp", 42, 20, Framed(42, 20, 0xFF60A060u, 0xFF305030u));
+        WriteBitmap(ui + "btn_ok.bmp", 42, 20, Framed(42, 20, 0xFF3050C0u, 0xFF102060u));
+        WriteBitmap(ui + "btn_cancel.bmp", 42, 20, Framed(42, 20, 0xFFC05030u, 0xFF602010u));
+    }
+    // A w x h picture of one colour with a one-pixel edge of another.
+    static std::vector<DWORD> Framed(int w, int h, DWORD fill, DWORD edge) {
+        std::vector<DWORD> pixels(static_cast<std::size_t>(w * h), fill);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                    pixels[static_cast<std::size_t>(y * w + x)] = edge;
+                }
+            }
+        }
+        return pixels;
+    }
+    static void Snap(UIWindow& window) {
+        window.InvalidateAll();
+        window.UpdateSurface(1);
+    }
+};
+
+TEST_F(EntryQueueGoldenTest, TheEntryQueueWindowWithTwoEntriesLooksAsItDid) {
+    auto* window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetList()->GetRows().size(), 2u);
+    ASSERT_EQ(m_queues->GetSelectedQueue()->id, 9u);
+    Snap(*window);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*window),
+                                           TESSARAN_FIXTURE_DIR "/ui/entry_queue_two_entries.png", {3, 80, false}));
+}
+
+TEST_F(EntryQueueGoldenTest, TheReadyWindowLooksAsItDid) {
+    ASSERT_TRUE(m_queues->SelectQueueById(20));
+    auto* ready = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEREQUESTWND));
+    ASSERT_NE(ready, nullptr);
+    Snap(*ready);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*ready),
+                                           TESSARAN_FIXTURE_DIR "/ui/entry_queue_ready.png", {3, 80, false}));
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/game_connection.h"
+#include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
+#include "support/test_chat_window.h"
 #include "ui/controls/ui_button.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
@@ -75,6 +77,9 @@ TEST_F(AchListTest, SixEntriesScrollByOneAndPinsFollowTheRows) {
 }
 
 TEST_F(AchListTest, AFourthPinIsRefused) {
+    testsupport::RegisterRecordingChatWindow();
+    auto* chat = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+    ASSERT_NE(chat, nullptr);
     UIAchievementWnd* window = OpenAt(1, 0);
     ASSERT_NE(window, nullptr);
     UIAchListWnd* list = window->GetList();
@@ -82,9 +87,12 @@ TEST_F(AchListTest, AFourthPinIsRefused) {
         list->SendMsg(list->GetPinButton(row), UIM_COMMAND, row, 0, 0, 0);
     }
     EXPECT_NE(g_windowMgr.GetWindow(WID_ACHTRACINGWND), nullptr) << "a pin makes the tracing window";
+    EXPECT_TRUE(chat->TextsOf(UIM_ADDCHATLINE).empty()) << "three pins are allowed";
     list->SendMsg(list->GetPinButton(3), UIM_COMMAND, 3, 0, 0, 0);
     EXPECT_EQ(g_gameState.m_trackedAchievements.size(), 3u);
     EXPECT_FALSE(g_gameState.IsTrackedAchievement(list->GetShownIds()[3]));
+    // The refusal is told in the chat with message 2680.
+    ASSERT_EQ(chat->TextsOf(UIM_ADDCHATLINE), (std::vector<std::string>{"Three at most"}));
     // A pin toggles off again.
     list->SendMsg(list->GetPinButton(0), UIM_COMMAND, 0, 0, 0, 0);
     EXPECT_FALSE(g_gameState.IsTrackedAchievement(list->GetShownIds()[0]));

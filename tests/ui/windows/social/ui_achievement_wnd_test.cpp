@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "achievement_fixture.h"
+#include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "gamedata/achievement_mgr.h"
 #include "state/game_state.h"
+#include "support/fake_mode.h"
 #include "ui/controls/ui_radio_btn.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_button.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -213,6 +217,38 @@ TEST_F(GaugeTest, TheBalloonShowsTheLabelAndTheCounts) {
     EXPECT_EQ(gauge.BalloonText(), "Done( 3 / 5 )");
     gauge.SetLabel("%s%d");
     EXPECT_EQ(gauge.BalloonText(), "%s%d( 3 / 5 )") << "a label is text, never a format";
+}
+
+TEST_F(GaugeTest, HoveringASummaryGaugeShowsItsBalloonAboveIt) {
+    Store(101, 1, 100, 0);
+    Store(102, 1, 200, 0);
+    UIAchievementWnd* window = Open();
+    ASSERT_NE(window, nullptr);
+    UICustomGageBar* gauge = window->GetSummary()->GetGauge(0);
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_EQ(gauge->GetShow(), 1);
+    int gx = 0;
+    int gy = 0;
+    gauge->GetGlobalCoor(gx, gy);
+    const std::string expected = gauge->GetLabel() + "( 2 / " + std::to_string(gauge->GetMaximum()) + " )";
+    testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode& mode) {
+        // The mouse moves onto the gauge, then rests there: the manager's second pass hovers.
+        for (int pass = 0; pass < 2; ++pass) {
+            g_mouse.SetRawPosition(gx + gauge->GetWidth() / 2, gy + gauge->GetHeight() / 2);
+            g_mouse.Update();
+            g_windowMgr.ProcessInput();
+        }
+        ASSERT_NE(mode.m_balloon, nullptr);
+        std::string shown;
+        for (const std::string& line : mode.m_balloon->GetLines()) {
+            shown += line;
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(mode.m_balloon->GetX(), gx);
+        EXPECT_EQ(mode.m_balloon->GetY(), gy - 20);
+        EXPECT_EQ(mode.m_balloon->m_fontColor, 0xFFFFFFu) << "colour -1 is the white balloon";
+    });
+    g_mouse.Reset();
 }
 
 } // namespace
