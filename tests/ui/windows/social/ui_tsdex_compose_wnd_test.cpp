@@ -18,6 +18,7 @@
 #include "ui/controls/ui_bmp_text_button.h"
 #include "ui/controls/ui_edit_ctrl3.h"
 #include "ui/controls/ui_edit_ctrl_custom.h"
+#include "ui/controls/ui_item_tag_button.h"
 #include "ui/controls/ui_item_tag_ctrl.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
@@ -225,6 +226,17 @@ TEST_F(MailComposeTest, SendChecksRunInTheirOrder) {
         {"a typed name never checked", "Brenna", false, "hello", "hi", "0", 0, 0, {"check the name"}, false},
         {"a literal link tag", "Brenna", true, "hello", "see <ITEML>", "0", 0, 0, {"typed link"}, false},
         {"zell and postage within the purse", "Brenna", true, "hello", "hi", "1,000", 3520, 1, {}, true},
+        // 2^32 + 100: its low 32 bits alone would pass.
+        {"an amount past 32 bits",
+         "Brenna",
+         true,
+         "hello",
+         "hi",
+         "4,294,967,396",
+         500,
+         0,
+         {"not that much zell"},
+         false},
     };
     for (const Case& c : cases) {
         g_gameState.ClearPendingItems();
@@ -303,6 +315,14 @@ TEST_F(MailComposeTest, AShiftClickedInventoryItemGoesOutAsItsLinkCode) {
         compose->OnDraw();
         ASSERT_NE(compose->GetLinkManager(), nullptr) << "the first link makes the manager";
         linkText = compose->GetLinkManager()->m_linkText;
+        // The label's button shows the item.
+        UIItemTagButton* label = nullptr;
+        for (UIWindow* child : compose->GetChildren()) {
+            label = label != nullptr ? label : dynamic_cast<UIItemTagButton*>(child);
+        }
+        ASSERT_NE(label, nullptr);
+        label->OnLBtnDown(2, 2);
+        EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND), nullptr);
         Received();
         compose->SendMsg(compose->GetSendButton(), UIM_COMMAND, Compose::kCmdSend, 0, 0, 0);
         sent = Received();
