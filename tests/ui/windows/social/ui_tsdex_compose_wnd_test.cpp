@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "../items/merchant_windows_fixture.h"
+#include "app/mode_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/fake_mode.h"
 #include "ui/controls/item_link.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bmp_text_button.h"
@@ -21,6 +23,7 @@
 #include "ui/controls/ui_item_tag_button.h"
 #include "ui/controls/ui_item_tag_ctrl.h"
 #include "ui/controls/ui_static_text.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -454,6 +457,30 @@ TEST_F(MailComposeTest, ClosingReturnsTheAttachmentsAndTellsTheServer) {
     });
     EXPECT_EQ(sent, Hex16(0xA03));
     EXPECT_EQ(carried, 7) << "the five attached went back";
+}
+
+TEST_F(MailComposeTest, HoverNamesTheAttachmentAndCountsItsOptions) {
+    SItemRecord blade = Carried(21, kCopperBlade, 4, 1);
+    blade.optionCount = 2;
+    g_gameState.PutPendingItem(Carried(20, kMossTonic, 0, 4));
+    g_gameState.PutPendingItem(blade);
+    auto* compose = dynamic_cast<Compose*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND));
+    ASSERT_NE(compose, nullptr);
+    compose->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+    std::vector<std::string> shown;
+    testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode& mode) {
+        for (int x : {40, 70}) {
+            compose->OnMouseHover(x, 320);
+            std::string text;
+            if (mode.m_balloon != nullptr) {
+                for (const std::string& line : mode.m_balloon->GetLines()) {
+                    text += line;
+                }
+            }
+            shown.push_back(text);
+        }
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Moss Tonic", blade.GetDisplayName() + " with 2 options"}));
 }
 
 } // namespace
