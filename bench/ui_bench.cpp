@@ -10,8 +10,11 @@
 #include "device_scope.h"
 #include "graphics/renderer.h"
 #include "state/game_state.h"
+#include "ui/controls/ui_edit_ctrl3.h"
+#include "ui/controls/ui_edit_ctrl_custom.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
@@ -23,6 +26,8 @@
 #include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_item_wnd.h"
+#include "ui/windows/social/social_windows.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 
 namespace {
 
@@ -308,5 +313,42 @@ void BM_StorageNamesSortAndSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StorageNamesSortAndSearch)->Unit(benchmark::kMicrosecond);
+
+// The mail compose window with five attachments and a body of three item links: the
+// attachments rebuilt from the pending slots, the postage, the links' text and the draw.
+void BM_MailComposeRefreshAndDraw(benchmark::State& state) {
+    DeviceScope scope(640, 480);
+    if (!scope.Ok()) {
+        state.SkipWithError("no device");
+        return;
+    }
+    g_windowMgr.Reset();
+    RegisterSocialWindowClasses();
+    g_gameState.ClearPendingItems();
+    for (int i = 1; i <= 5; ++i) {
+        g_gameState.PutPendingItem(BenchItem(i));
+    }
+    auto* compose = dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND));
+    if (compose == nullptr) {
+        state.SkipWithError("no compose window");
+        return;
+    }
+    compose->SetRecipient("Brenna");
+    g_windowMgr.SetFocus(compose->GetBody());
+    compose->GetBody()->SetText("a letter with links ");
+    for (int i = 1; i <= 3; ++i) {
+        compose->InsertItemLink(BenchItem(i));
+    }
+    g_windowMgr.SetFocus(nullptr);
+    compose->GetZellEdit()->SetText("1,000");
+    for (auto _ : state) {
+        compose->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+        compose->OnDraw();
+        benchmark::DoNotOptimize(compose->GetPostage());
+    }
+    g_gameState.ClearPendingItems();
+    g_windowMgr.Reset();
+}
+BENCHMARK(BM_MailComposeRefreshAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -147,6 +147,7 @@
 #include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 #include "world/map_property_mgr.h"
@@ -439,10 +440,12 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         IsWindowClassRegistered("UINewQuestWnd") && IsWindowClassRegistered("UIQuestDisplay");
     g_loop.mailWindowsRegistered =
         dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.MakeWindow(WID_TSDEXINBOXWND)) != nullptr &&
+        dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND)) != nullptr &&
         dynamic_cast<UITsdexContentsWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCONTENTSWND)) != nullptr &&
         dynamic_cast<UIOpenMailBoxWnd*>(g_windowMgr.MakeWindow(WID_OPENMAILBOXWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_OPENMAILBOXWND);
     g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
+    g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND);
     g_windowMgr.DeleteWindow(WID_TSDEXINBOXWND);
     g_loop.entryQueueWindowsRegistered =
         dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND)) != nullptr &&

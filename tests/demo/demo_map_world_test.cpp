@@ -674,6 +674,50 @@ TEST_F(DemoMapWorldTest, TheBookingBoardAndTheStoreSearchAnswer) {
     EXPECT_EQ(found[0].U16(2), 7u + 3u * 141u) << "three shops";
 }
 
+TEST_F(DemoMapWorldTest, TheMailListsLettersOpensTheComposeWindowAndChecksNames) {
+    std::vector<Packet> box = Request(Bytes(PacketBuilder(0xAC0).Zeros(24)));
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].id, 0xA7D);
+    EXPECT_EQ(box[0].U8(5), 2u) << "two letters";
+    EXPECT_EQ(box[0].U8(6), 1u) << "the box is complete";
+    std::vector<Packet> letter = Request(Bytes(PacketBuilder(0x9EA).U8(0).U32(9001).U32(0)));
+    ASSERT_EQ(letter.size(), 1u);
+    EXPECT_EQ(letter[0].id, 0x9EB);
+    EXPECT_EQ(letter[0].Text(24).rfind("Found a Burrower", 0), 0u);
+
+    std::vector<Packet> open = Request(Bytes(PacketBuilder(0xA08).Fixed("Wren", 24)));
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].id, 0xA12);
+    EXPECT_EQ(open[0].Text(2), "Wren");
+    EXPECT_EQ(open[0].U8(26), 1u) << "the compose window may open";
+    const struct {
+        const char* name;
+        bool known;
+    } names[] = {{"Wren", true}, {"Nobody", false}};
+    for (const auto& n : names) {
+        std::vector<Packet> checked = Request(Bytes(PacketBuilder(0xA13).Fixed(n.name, 24)));
+        ASSERT_EQ(checked.size(), 1u) << n.name;
+        EXPECT_EQ(checked[0].id, 0xA51);
+        EXPECT_EQ(checked[0].U32(2) != 0, n.known) << n.name;
+        EXPECT_EQ(checked[0].Text(10), n.known ? n.name : "") << n.name;
+    }
+
+    const demo::DemoItemEntry carried = m_world->Player().inventory.front();
+    std::vector<Packet> attached =
+        Request(Bytes(PacketBuilder(0xA04).U16(static_cast<std::uint16_t>(carried.index)).U16(1)));
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0].id, 0xA05);
+    EXPECT_EQ(attached[0].U8(2), 0u) << "a carried item is attached";
+    EXPECT_EQ(attached[0].U32(7), carried.itemId);
+    std::vector<Packet> refused = Request(Bytes(PacketBuilder(0xA04).U16(999).U16(1)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].U8(2), 0u) << "nothing carried at that index";
+    std::vector<Packet> sent = Request(Bytes(PacketBuilder(0xA6E, true).PadTo(70)));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x9ED);
+    EXPECT_EQ(sent[0].U8(2), 0u);
+}
+
 TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
     const struct {
         const char* words;

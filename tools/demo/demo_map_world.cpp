@@ -7,6 +7,7 @@
 #include "demo/demo_catalog.h"
 #include "demo/demo_guild.h"
 #include "demo/demo_journal.h"
+#include "demo/demo_mail.h"
 #include "demo/demo_world.h"
 
 namespace demo {
@@ -299,12 +300,27 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         if (AnswerJournalRequest(request, &journal)) {
             return journal;
         }
+        if (std::string mail = AnswerMail(request, MailNames(), m_player.inventory); !mail.empty()) {
+            return mail;
+        }
         // A refine is rolled only when one is asked for, so that other answers keep their draws.
         const auto roll = static_cast<std::uint32_t>(r.U16(0) == 0xAA3 ? Random(0, 99) : 0);
         const std::string crafted = m_crafting.Answer(request, m_player.inventory, roll);
         return crafted.empty() ? AnswerBookingOrSearch(request) : crafted;
     }
     }
+}
+
+// The names a letter can go to: the player's own and the other players'.
+std::vector<DemoMailName> DemoMapWorld::MailNames() const {
+    std::vector<DemoMailName> names = {
+        {m_player.name, m_player.charId, 0, static_cast<std::uint16_t>(m_player.baseLevel)}};
+    for (const Actor& actor : m_actors) {
+        if (actor.row.role == DemoActorRole::Player) {
+            names.push_back({actor.row.name, actor.row.id + 100000, static_cast<std::uint16_t>(actor.row.job), 30});
+        }
+    }
+    return names;
 }
 
 DemoGuildPlayer DemoMapWorld::GuildPlayer() const {

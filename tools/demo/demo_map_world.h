@@ -14,6 +14,7 @@
 
 #include "demo/demo_guild.h"
 #include "demo/demo_crafting.h"
+#include "demo/demo_mail.h"
 #include "demo/demo_map_grid.h"
 #include "demo/demo_pedlar.h"
 #include "demo/demo_world_packets.h"
@@ -95,6 +96,7 @@ public:
 private:
     // The player as the guild answers name it.
     DemoGuildPlayer GuildPlayer() const;
+    std::vector<DemoMailName> MailNames() const;
     // A walk along a path, one cell every kCellMs (diagonals take longer).
     static DemoCell CellOnPath(DemoCell from, const std::vector<DemoCell>& path, std::uint32_t start,
                                std::uint32_t now);

@@ -13,13 +13,13 @@
 #include "packets/items/item_entries.h"
 #include "packets/items/item_packet_support.h"
 #include "platform/win32/win_time.h"
-#include "packets/services/mail_window_services.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
@@ -295,8 +295,8 @@ void OnMailComposeOpen(CGameMode&, CPacketReader& packet, int) {
     }
     g_gameState.ReturnPendingItems();
     g_gameState.ClearPendingItems();
-    if (UIWindow* compose = g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND)) {
-        GetMailWindowServices().SetRecipientName(*compose, std::string(packet.Text(2, 24)));
+    if (auto* compose = dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND))) {
+        compose->SetRecipient(std::string(packet.Text(2, 24)));
     }
 }
 
@@ -306,10 +306,9 @@ void OnMailRecipientInfo(CGameMode&, const SPacketArgs& args) {
         MailLine(2615);
         return;
     }
-    if (UIWindow* compose = Compose()) {
-        GetMailWindowServices().SetRecipientInfo(*compose, characterId, static_cast<int>(args[1].value),
-                                                 static_cast<int>(args[2].value),
-                                                 std::string(args[3].block.Text(0, 24)));
+    if (auto* compose = dynamic_cast<UITsdexComposeWnd*>(Compose())) {
+        compose->OnNameChecked(characterId, static_cast<int>(args[1].value), static_cast<int>(args[2].value),
+                               std::string(args[3].block.Text(0, 24)));
     }
 }
 

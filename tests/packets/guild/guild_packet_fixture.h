@@ -13,7 +13,6 @@
 #include "gamedata/clan_info_mgr.h"
 #include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode_social_ids.h"
-#include "packets/services/mail_window_services.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
 
 namespace guildtest {
@@ -80,14 +79,12 @@ protected:
         SetGuildWindowRefresh([] { g_windowMgr.UpdateGuildWindows(); });
         CClanInfoMgr::CreateInstance();
         CPlayerNameDictionary::CreateInstance();
-        GetMailWindowStandIn().Clear();
     }
     void TearDown() override {
         SetGuildWindowRefresh(nullptr);
         g_guildInfoStore = CGuildInfoStore();
         CClanInfoMgr::DestroyInstance();
         CPlayerNameDictionary::DestroyInstance();
-        GetMailWindowStandIn().Clear();
         ItemPacketTest::TearDown();
     }
 

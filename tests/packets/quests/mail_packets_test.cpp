@@ -6,7 +6,11 @@
 
 #include "../guild/guild_packet_fixture.h"
 #include "ui/controls/ui_bitmap_button.h"
+#include "ui/controls/ui_bmp_text_button.h"
+#include "ui/controls/ui_edit_ctrl_custom.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
@@ -76,35 +80,13 @@ class MailPackets : public GuildPacketTest {
 protected:
     void SetUp() override {
         GuildPacketTest::SetUp();
-        LoadMessages({{2587, "sent"},
-                      {2588, "items taken"},
-                      {2589, "items 1"},
-                      {2590, "items 2"},
-                      {2591, "coins taken"},
-                      {2592, "coins 1"},
-                      {2593, "coins 2"},
-                      {2594, "attached"},
-                      {2597, "send 1"},
-                      {2598, "send 3"},
-                      {2599, "send 4"},
-                      {2602, "not detached"},
-                      {2603, "send 2"},
-                      {2604, "no compose"},
-                      {2615, "no recipient"},
-                      {2629, "attach 2"},
-                      {2630, "attach 1"},
-                      {2697, "attach 3"},
-                      {2699, "attach 4"}});
+        LoadMessages({{2587, "sent"},        {2588, "items taken"}, {2589, "items 1"},      {2590, "items 2"},
+                      {2591, "coins taken"}, {2592, "coins 1"},     {2593, "coins 2"},      {2594, "attached"},
+                      {2597, "send 1"},      {2598, "send 3"},      {2599, "send 4"},       {2602, "not detached"},
+                      {2603, "send 2"},      {2604, "no compose"},  {2615, "no recipient"}, {2629, "attach 2"},
+                      {2630, "attach 1"},    {2697, "attach 3"},    {2699, "attach 4"},     {3388, "Wanderer"}});
     }
     static CTsdexSystemMgr& Mail() { return *CTsdexSystemMgr::GetInstance(); }
-    static std::vector<std::string> Calls() {
-        std::vector<std::string> names;
-        for (const auto& call : GetMailWindowStandIn().GetCalls()) {
-            names.push_back(call.what + (call.what.rfind("Enable", 0) == 0 ? std::to_string(call.value) : ""));
-        }
-        GetMailWindowStandIn().Clear();
-        return names;
-    }
 };
 
 TEST_F(MailPackets, TypedListFillsTheMapsOfItsTypes) {
@@ -299,6 +281,7 @@ TEST_F(MailPackets, DeleteAndSendResults) {
 }
 
 TEST_F(MailPackets, AttachDetachAndComposeResults) {
+    RegisterWindowClass("UITsdexComposeWnd", [](int) -> UIWindow* { return new UITsdexComposeWnd(); });
     RunInGameMode([&](CGameMode& mode) {
         PrepareNamedPlayer(mode, "Aldric");
         g_gameState.AddInventoryItem(Item(4, 909, 3, 10), false);
@@ -340,27 +323,31 @@ TEST_F(MailPackets, AttachDetachAndComposeResults) {
         Feed(mode, PacketBuilder(0xA12).Fixed("Bea", 24).U8(1).Build());
         EXPECT_EQ(g_gameState.CountPendingItems(), 0) << "the pending item went back";
         EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 10);
-        EXPECT_NE(g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND), nullptr);
-        ASSERT_EQ(GetMailWindowStandIn().GetCalls().size(), 1u);
-        EXPECT_EQ(GetMailWindowStandIn().GetCalls().front().text, "Bea");
-        GetMailWindowStandIn().Clear();
+        auto* compose = dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND));
+        ASSERT_NE(compose, nullptr);
+        EXPECT_EQ(compose->GetRecipientEdit()->GetText(), "Bea");
 
-        // With the compose window open the pending items stay.
+        // With the compose window open the pending items and the typed name stay.
         g_gameState.PutPendingItem(Item(9, 501, 3, 1));
         Feed(mode, PacketBuilder(0xA12).Fixed("Cid", 24).U8(1).Build());
         EXPECT_EQ(g_gameState.CountPendingItems(), 1);
-        EXPECT_TRUE(GetMailWindowStandIn().GetCalls().empty());
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND), compose);
+        EXPECT_EQ(compose->GetRecipientEdit()->GetText(), "Bea");
 
         Feed(mode, PacketBuilder(0xA51).U32(0).U16(0).U16(0).Fixed("", 24).Build());
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"no recipient", kMailColour, 0}}));
-        Feed(mode, PacketBuilder(0xA51).U32(300).U16(7).U16(99).Fixed("Cid", 24).Build());
-        ASSERT_EQ(GetMailWindowStandIn().GetCalls().size(), 1u);
-        const auto& info = GetMailWindowStandIn().GetCalls().front();
-        EXPECT_EQ(info.what, "SetRecipientInfo");
-        EXPECT_EQ(info.value, 300);
-        EXPECT_EQ(info.job, 7);
-        EXPECT_EQ(info.level, 99);
-        EXPECT_EQ(info.text, "Cid");
+        EXPECT_EQ(compose->GetConfirmedRecipient()->GetShow(), 0) << "an unknown name confirms nothing";
+        EXPECT_EQ(compose->GetRecipientId(), 0u);
+
+        Feed(mode, PacketBuilder(0xA51).U32(300).U16(4046).U16(99).Fixed("Cid", 24).Build());
+        EXPECT_EQ(compose->GetRecipientId(), 300u);
+        EXPECT_STREQ(compose->GetLevelText()->GetText(), "Lv99");
+        EXPECT_STREQ(compose->GetJobText()->GetText(), "Wanderer") << "this job is named by a message";
+        EXPECT_STREQ(compose->GetNumberText()->GetText(), CGameState::NumberToGlyphString(300).c_str());
+        EXPECT_EQ(compose->GetRecipientEdit()->GetShow(), 0);
+        EXPECT_EQ(compose->GetConfirmedRecipient()->GetShow(), 1);
+        EXPECT_EQ(compose->GetConfirmedRecipient()->GetText(), "Cid");
+        EXPECT_TRUE(compose->GetCheckButton()->IsDisabled());
     });
 }
 

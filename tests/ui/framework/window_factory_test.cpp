@@ -142,6 +142,7 @@
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 #include "ui/windows/social/ui_entry_queue_help_wnd.h"
@@ -568,6 +569,7 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIEmotionListWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionListWnd*>(w) != nullptr; }},
         {"UIFriendOptionWnd", [](UIWindow* w) { return dynamic_cast<UIFriendOptionWnd*>(w) != nullptr; }},
         {"UITsdexInboxWnd", [](UIWindow* w) { return dynamic_cast<UITsdexInboxWnd*>(w) != nullptr; }},
+        {"UITsdexComposeWnd", [](UIWindow* w) { return dynamic_cast<UITsdexComposeWnd*>(w) != nullptr; }},
         {"UITsdexContentsWnd", [](UIWindow* w) { return dynamic_cast<UITsdexContentsWnd*>(w) != nullptr; }},
         {"UIOpenMailBoxWnd", [](UIWindow* w) { return dynamic_cast<UIOpenMailBoxWnd*>(w) != nullptr; }},
         {"UIEntryQueueWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueWnd*>(w) != nullptr; }},

@@ -33,6 +33,7 @@
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
@@ -72,6 +73,7 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UINewQuestWnd", Make<UINewQuestWnd>);
     RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
     RegisterWindowClass("UITsdexInboxWnd", Make<UITsdexInboxWnd>);
+    RegisterWindowClass("UITsdexComposeWnd", Make<UITsdexComposeWnd>);
     RegisterWindowClass("UITsdexContentsWnd", Make<UITsdexContentsWnd>);
     RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
     RegisterWindowClass("UIEntryQueueWnd", Make<UIEntryQueueWnd>);

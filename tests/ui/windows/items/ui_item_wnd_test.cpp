@@ -14,6 +14,7 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "modes/game/game_mode_social_ids.h"
 #include "state/game_state.h"
 #include "support/fake_mode.h"
 #include "support/recording_placeholder_wnd.h"
@@ -235,7 +236,19 @@ TEST_F(ItemWndTest, DropsAreAnsweredBySourceKind) {
         {"storage stack of 5", 6, five, 5, -1, kGrid, false, {}, true, "", 0, 0},
         {"cart stack of 1", 9, Carried(9, 504, 0, 1), 1, -1, kGrid, false, {{MM_CART_TAKE, 9, 1}}, false, "", 0, 0},
         {"cart stack of 3", 9, Carried(9, 504, 0, 3), 3, -1, kGrid, false, {}, true, "", 0, 0},
-        {"mail", 15, Carried(3, 503, 0, 1), 1, -1, kGrid, false, {}, false, "", WID_TSDEXCOMPOSEWND, 104},
+        // The compose window takes the attachment back through the server.
+        {"mail",
+         15,
+         Carried(3, 503, 0, 1),
+         1,
+         -1,
+         kGrid,
+         false,
+         {{gamemsg::MM_MAIL_DETACH_ITEM, 3, 1}},
+         false,
+         "",
+         WID_TSDEXCOMPOSEWND,
+         104},
         {"equipment", 2, Carried(11, 1201, 4, 1), 1, 5, kGrid, false, {{MM_TAKE_OFF_ITEM, 5, 0}}, false, "", 0, 0},
         {"first swap set",
          17,
