@@ -22,8 +22,7 @@ std::string Done(const PacketBuilder& builder) {
 }
 
 int IdOf(const std::string& request) {
-    return request.size() < 2 ? 0
-                              : static_cast<std::uint8_t>(request[0]) | static_cast<std::uint8_t>(request[1]) << 8;
+    return request.size() < 2 ? 0 : static_cast<std::uint8_t>(request[0]) | static_cast<std::uint8_t>(request[1]) << 8;
 }
 
 } // namespace
@@ -36,7 +35,9 @@ const char* const kAttendanceScript = "InsertCheckAttendanceConfig(20261201, 203
                                       "function main() return true, 'good' end\n";
 
 std::string DemoAttendance::Notice() const {
-    return Done(PacketBuilder(0xAE2).U8(kAttendanceKind).U32(static_cast<std::uint32_t>(m_attended * 10 + (m_doneToday ? 1 : 0))));
+    return Done(PacketBuilder(0xAE2)
+                    .U8(kAttendanceKind)
+                    .U32(static_cast<std::uint32_t>(m_attended * 10 + (m_doneToday ? 1 : 0))));
 }
 
 std::string DemoAttendance::OpenByChat(const std::string& text) const {

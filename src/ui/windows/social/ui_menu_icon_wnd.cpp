@@ -79,8 +79,9 @@ std::string IconPath(const std::string& name, const char* suffix) {
 
 std::string MenuPath(const char* name) { return std::string(kUIFolder) + "menu_icon\\" + name + ".bmp"; }
 
-template <class Button> Button* MakeButton(UIWindow& parent, const std::string& normal, const std::string& hover,
-                                           const std::string& pressed, int x, int y, int id) {
+template <class Button>
+Button* MakeButton(UIWindow& parent, const std::string& normal, const std::string& hover, const std::string& pressed,
+                   int x, int y, int id) {
     auto* button = new Button();
     button->SetBitmapName(normal.c_str(), UIBitmapButton::LOOK_NORMAL);
     button->SetBitmapName(hover.c_str(), UIBitmapButton::LOOK_HOVER);

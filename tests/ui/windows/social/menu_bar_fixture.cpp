@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "app/mouse.h"
 #include "gamedata/check_attendance_mgr.h"
 #include "gamedata/guild_info_store.h"
 #include "image_writer.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
-#include "app/mouse.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
@@ -23,17 +23,35 @@ namespace menubartest {
 
 namespace {
 
-const std::vector<std::pair<int, std::string>> kTexts = {
-    {103, "Friends"},      {104, "Equipment"},     {105, "Status"},
-    {106, "Items"},        {174, "Tips"},          {265, "Options"},
-    {283, "Skills"},       {1317, "Quests"},       {1689, "Booking"},
-    {2003, "Battle"},      {2350, "Record"},       {2353, "Navigation"},
-    {2646, "Achievements"}, {2859, "World map"},   {2992, "Finish refining first"},
-    {3045, "OK"},          {3134, "Guild"},        {3135, "Bank"},
-    {3136, "Mail"},        {3137, "Shop"},         {3465, "Attendance on %s"},
-    {3466, "%d/%d to %d/%d"}, {3467, "Day %d"},    {3468, "Check in for day %d now!"},
-    {3469, "%d days attended"}, {3470, "Days left"}, {3471, "days"},
-    {3472, "The event has ended"}, {3473, "Attendance"}};
+const std::vector<std::pair<int, std::string>> kTexts = {{103, "Friends"},
+                                                         {104, "Equipment"},
+                                                         {105, "Status"},
+                                                         {106, "Items"},
+                                                         {174, "Tips"},
+                                                         {265, "Options"},
+                                                         {283, "Skills"},
+                                                         {1317, "Quests"},
+                                                         {1689, "Booking"},
+                                                         {2003, "Battle"},
+                                                         {2350, "Record"},
+                                                         {2353, "Navigation"},
+                                                         {2646, "Achievements"},
+                                                         {2859, "World map"},
+                                                         {2992, "Finish refining first"},
+                                                         {3045, "OK"},
+                                                         {3134, "Guild"},
+                                                         {3135, "Bank"},
+                                                         {3136, "Mail"},
+                                                         {3137, "Shop"},
+                                                         {3465, "Attendance on %s"},
+                                                         {3466, "%d/%d to %d/%d"},
+                                                         {3467, "Day %d"},
+                                                         {3468, "Check in for day %d now!"},
+                                                         {3469, "%d days attended"},
+                                                         {3470, "Days left"},
+                                                         {3471, "days"},
+                                                         {3472, "The event has ended"},
+                                                         {3473, "Attendance"}};
 
 // A square of the colour with a light frame two pixels wide.
 std::vector<DWORD> Framed(int width, int height, DWORD colour) {

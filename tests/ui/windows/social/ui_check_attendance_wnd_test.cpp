@@ -201,9 +201,8 @@ TEST_F(AttendanceTest, CellsReactInsideTheirAreaAndEveryRowOfALongEventCounts) {
     struct Case {
         int x, y, cell;
     };
-    const Case cases[] = {{26, 95, 0},   {84, 155, 0},  {85, 95, -1},  {84, 156, -1}, {88, 95, 1},
-                          {25, 95, -1},  {26, 94, -1},  {274, 95, 4},  {336, 95, -1}, {26, 159, 5},
-                          {332, 347, 19}, {26, 351, -1}};
+    const Case cases[] = {{26, 95, 0},  {84, 155, 0}, {85, 95, -1},  {84, 156, -1}, {88, 95, 1},    {25, 95, -1},
+                          {26, 94, -1}, {274, 95, 4}, {336, 95, -1}, {26, 159, 5},  {332, 347, 19}, {26, 351, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(window->CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
     }

@@ -149,13 +149,12 @@ TEST_F(MenuBarTest, EachIconOpensAndClosesItsWindowAndTheMarkedOnesClearWhenOpen
         int window;
         bool clearsMark;
     };
-    const Toggle toggles[] = {{181, WID_STATUSWND, true},      {184, WID_EQUIPWND, false},
-                              {183, WID_ITEMWND, true},        {185, WID_NEWSKILLLISTWND, true},
-                              {368, WID_SEEKPARTYLISTWND, false}, {188, WID_MESSENGERTABWND, false},
-                              {350, WID_NEWQUESTWND, false},   {208, WID_TSMAPWND, false},
-                              {182, WID_ESCOPTIONWND, false},  {462, WID_ACHIEVEMENTWND, true},
-                              {500, WID_TIPOFTHEDAYWND, false}, {465, WID_TSDEXINBOXWND, false},
-                              {365, WID_ENTRYQUEUEWND, false}, {388, WID_REPLAYRECCONTROLWND, false}};
+    const Toggle toggles[] = {
+        {181, WID_STATUSWND, true},       {184, WID_EQUIPWND, false},           {183, WID_ITEMWND, true},
+        {185, WID_NEWSKILLLISTWND, true}, {368, WID_SEEKPARTYLISTWND, false},   {188, WID_MESSENGERTABWND, false},
+        {350, WID_NEWQUESTWND, false},    {208, WID_TSMAPWND, false},           {182, WID_ESCOPTIONWND, false},
+        {462, WID_ACHIEVEMENTWND, true},  {500, WID_TIPOFTHEDAYWND, false},     {465, WID_TSDEXINBOXWND, false},
+        {365, WID_ENTRYQUEUEWND, false},  {388, WID_REPLAYRECCONTROLWND, false}};
     UIMenuIconWnd* bar = MakeBar();
     ASSERT_NE(bar, nullptr);
     for (const Toggle& t : toggles) {
