@@ -55,12 +55,16 @@ TEST_F(MenuBarTest, PacketsMarkTheBarWindowZeroMadeAndClicksOpenTheBuiltWindows)
     EXPECT_NE(dynamic_cast<UIAchievementWnd*>(g_windowMgr.GetWindow(WID_ACHIEVEMENTWND)), nullptr);
     EXPECT_EQ(bar->GetMarks(), (std::vector<int>{465})) << "opening the window cleared its mark";
 
+    // The achievement window covers the bar; the player closes it.
+    g_windowMgr.DeleteWindow(WID_ACHIEVEMENTWND);
+    g_windowMgr.ProcessInput();
+
     g_windowMgr.RenderWindows();
     UIMenuIcon* mail = bar->GetNewIcon(465);
     ASSERT_NE(mail, nullptr);
     ClickAt(bar->GetX() + mail->GetX() + 12, bar->GetY() + mail->GetY() + 12);
     EXPECT_NE(dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.GetWindow(WID_TSDEXINBOXWND)), nullptr);
-    EXPECT_EQ(bar->GetMarks(), (std::vector<int>{465})) << "the mail window clears its own mark";
+    EXPECT_TRUE(bar->GetMarks().empty()) << "the inbox clears the mail mark itself";
 }
 
 TEST_F(MenuBarTest, TheAttendancePacketsMakeMoveOnAndCloseTheCalendar) {

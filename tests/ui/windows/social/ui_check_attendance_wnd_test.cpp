@@ -116,7 +116,7 @@ TEST_F(AttendanceTest, TheProgressValueSetsTheAttendedDaysAndWhetherTodayIsOpen)
     EXPECT_EQ(marks[2].y, 95);
     EXPECT_EQ(window->GetStatusLines(), (std::vector<std::string>{"3 days attended"}));
     window->SendMsg(nullptr, kProgress, 30, 0, 0, 0);
-    EXPECT_EQ(window->GetStatusLines(), (std::vector<std::string>{"Check in for day 4", "now!"}));
+    EXPECT_EQ(window->GetStatusLines(), (std::vector<std::string>{"Check in for day 4 now!"}));
 }
 
 TEST_F(AttendanceTest, TheNextCellBlinksUntilPressedAndOnlyItsReleaseSendsTheCheckIn) {

@@ -150,11 +150,11 @@ TEST_F(MenuBarTest, EachIconOpensAndClosesItsWindowAndTheMarkedOnesClearWhenOpen
         bool clearsMark;
     };
     const Toggle toggles[] = {
-        {181, WID_STATUSWND, true},       {184, WID_EQUIPWND, false},           {183, WID_ITEMWND, true},
-        {185, WID_NEWSKILLLISTWND, true}, {368, WID_SEEKPARTYLISTWND, false},   {188, WID_MESSENGERTABWND, false},
-        {350, WID_NEWQUESTWND, false},    {208, WID_TSMAPWND, false},           {182, WID_ESCOPTIONWND, false},
-        {462, WID_ACHIEVEMENTWND, true},  {500, WID_TIPOFTHEDAYWND, false},     {465, WID_TSDEXINBOXWND, false},
-        {365, WID_ENTRYQUEUEWND, false},  {388, WID_REPLAYRECCONTROLWND, false}};
+        {181, WID_STATUSWND, true},           {184, WID_EQUIPWND, false},         {183, WID_ITEMWND, true},
+        {185, WID_NEWSKILLLISTWND, true},     {368, WID_SEEKPARTYLISTWND, false}, {350, WID_NEWQUESTWND, false},
+        {208, WID_TSMAPWND, false},           {182, WID_ESCOPTIONWND, false},     {462, WID_ACHIEVEMENTWND, true},
+        {500, WID_TIPOFTHEDAYWND, false},     {465, WID_TSDEXINBOXWND, false},    {365, WID_ENTRYQUEUEWND, false},
+        {388, WID_REPLAYRECCONTROLWND, false}};
     UIMenuIconWnd* bar = MakeBar();
     ASSERT_NE(bar, nullptr);
     for (const Toggle& t : toggles) {
@@ -173,12 +173,15 @@ TEST_F(MenuBarTest, EachIconOpensAndClosesItsWindowAndTheMarkedOnesClearWhenOpen
         g_windowMgr.ProcessInput();
     }
 
+    // Window 69 is the friends tab: making it opens the friends window.
+    Command(*bar, 188);
+    EXPECT_NE(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND), nullptr);
+
     // The navigation window is made, then told to close itself.
     Command(*bar, 419);
-    UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATIONV4WND);
-    ASSERT_NE(navigation, nullptr);
+    ASSERT_NE(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
     Command(*bar, 419);
-    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), navigation) << "not made a second time";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "its own close command closed it";
 }
 
 TEST_F(MenuBarTest, TheGuildBattleRecMailAndShopIconsLookAtTheStateFirst) {
@@ -261,10 +264,10 @@ TEST_F(MenuBarTest, DuringPlaybackOnlyTheBarsOwnCommandsAndAllowedWindowsPass) {
         int window; // -1: the bar's own command
         bool passes;
     };
-    const Case cases[] = {{181, WID_STATUSWND, true},       {184, WID_EQUIPWND, true},
-                          {183, WID_ITEMWND, false},        {185, WID_NEWSKILLLISTWND, true},
-                          {188, WID_MESSENGERTABWND, true}, {462, WID_ACHIEVEMENTWND, false},
-                          {350, WID_NEWQUESTWND, false},    {208, WID_TSMAPWND, false}};
+    const Case cases[] = {{181, WID_STATUSWND, true},         {184, WID_EQUIPWND, true},
+                          {183, WID_ITEMWND, false},          {185, WID_NEWSKILLLISTWND, true},
+                          {188, WID_MESSENGERGROUPWND, true}, {462, WID_ACHIEVEMENTWND, false},
+                          {350, WID_NEWQUESTWND, false},      {208, WID_TSMAPWND, false}};
     for (const Case& c : cases) {
         Command(*bar, c.command);
         EXPECT_EQ(g_windowMgr.GetWindow(c.window) != nullptr, c.passes) << c.command;
