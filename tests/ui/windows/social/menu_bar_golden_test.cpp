@@ -7,6 +7,7 @@
 #include "foundation/res_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
 #include "menu_bar_fixture.h"
 #include "platform/win32/win_time.h"
@@ -33,6 +34,8 @@ class MenuBarGoldenTest : public testsupport::DeviceTest {
 protected:
     void SetUp() override {
         StartWithRenderer(640, 480);
+        // Textures looked up by earlier tests without a device are looked up again.
+        g_TexMgr.ReleaseAll();
         platform::SetMillisecondClock([] { return DWORD{100000}; });
         // Eleven days and an hour before 2026-12-31 00:00 UTC, the end in the zone below.
         platform::SetWallClock([] { return (std::int64_t{1798675200} - 11 * 86400 - 3600) * 1000; });
