@@ -6,6 +6,7 @@
 #include "app/mode_mgr.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/check_attendance_mgr.h"
+#include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
@@ -34,8 +35,10 @@ class MenuBarGoldenTest : public testsupport::DeviceTest {
 protected:
     void SetUp() override {
         StartWithRenderer(640, 480);
-        // Textures looked up by earlier tests without a device are looked up again.
+        // Textures looked up by earlier tests without a device are looked up again, with
+        // the standard picture reader whatever an earlier test left installed.
         g_TexMgr.ReleaseAll();
+        m_oldReader = CTexMgr::SetImageReader(CBitmapRes::ReadTexImage);
         platform::SetMillisecondClock([] { return DWORD{100000}; });
         // Eleven days and an hour before 2026-12-31 00:00 UTC, the end in the zone below.
         platform::SetWallClock([] { return (std::int64_t{1798675200} - 11 * 86400 - 3600) * 1000; });
@@ -61,10 +64,12 @@ protected:
         CResMgr::DestroyInstance();
         platform::SetWallClock(nullptr);
         platform::SetMillisecondClock(nullptr);
+        CTexMgr::SetImageReader(m_oldReader);
         DeviceTest::TearDown();
     }
 
     testsupport::ClientEnv m_env;
+    TexImageReader m_oldReader = nullptr;
 };
 
 TEST_F(MenuBarGoldenTest, TheOpenBarWithTwoMarksLooksAsItDid) {
