@@ -3,6 +3,8 @@
 // texts, an attendance event, and a scripted server that takes what the client sends.
 #pragma once
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,30 @@ constexpr DWORD kCloseColour = 0xFF404040;
 constexpr int kIconSide = 36;
 constexpr int kToggleWidth = 64;
 constexpr int kToggleHeight = 18;
+
+// The local time zone for one scope.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        m_old = m_had ? old : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone() {
+        if (m_had) {
+            setenv("TZ", m_old.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
 
 // Writes the bar's and the calendar's pictures and the message texts into a client's data.
 void WriteFixtures(testsupport::ClientEnv& env);

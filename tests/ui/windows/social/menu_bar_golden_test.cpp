@@ -98,8 +98,7 @@ TEST_F(MenuBarGoldenTest, TheOpenBarWithTwoMarksLooksAsItDid) {
 }
 
 TEST_F(MenuBarGoldenTest, TheCalendarThreeDaysInLooksAsItDid) {
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    menubartest::ScopedZone zone("UTC0");
     ASSERT_TRUE(menubartest::MakeAttendanceEvent(m_env));
     auto* window = dynamic_cast<UICheckAttendanceWnd*>(g_windowMgr.MakeWindow(WID_CHECKATTENDANCEWND));
     ASSERT_NE(window, nullptr);
@@ -109,8 +108,6 @@ TEST_F(MenuBarGoldenTest, TheCalendarThreeDaysInLooksAsItDid) {
     window->UpdateSurface(1);
     EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*window),
                                            TESSARAN_FIXTURE_DIR "/ui/attendance_calendar.png", kTolerance));
-    unsetenv("TZ");
-    tzset();
 }
 
 } // namespace

@@ -20,36 +20,13 @@
 namespace {
 
 using menubartest::MenuBarTest;
+using menubartest::ScopedZone;
 
 constexpr int kProgress = UICheckAttendanceWnd::kProgressMsg;
 // 2026-12-31 00:00:00 UTC.
 constexpr std::int64_t kEndUtc = 1798675200;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 86400;
-
-// The local time zone for one scope.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        m_old = m_had ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (m_had) {
-            setenv("TZ", m_old.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 class AttendanceTest : public MenuBarTest {
 protected:
