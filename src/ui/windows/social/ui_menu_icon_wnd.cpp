@@ -138,10 +138,12 @@ void UIMenuIcon::RebuildToolTip() {
         m_toolTip = std::string(MsgStr(kOptionToolTipMsg)) + " (Esc)";
         return;
     }
-    // A failed call or an answer that is not text leaves the window's name alone.
+    // A failed call or an answer that is not text leaves the window's name alone. The call
+    // runs on every mouse move: after a failure it is not made again, so that a broken
+    // script shows one error box, not one per move.
     std::string behaviour;
     CLuaHost* lua = g_gameState.m_luaState;
-    if (lua != nullptr && lua->CallFunction("GetBeHaviorOfWindow", "d>s", row->toolTipWindow, &behaviour) &&
+    if (lua != nullptr && lua->CallFunctionUntilFailure("GetBeHaviorOfWindow", "d>s", row->toolTipWindow, &behaviour) &&
         !behaviour.empty()) {
         m_toolTip = text + " (" + behaviour + ")";
     } else {

@@ -301,12 +301,15 @@ TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
         {"function GetBeHaviorOfWindow(id) if id == 11 then return 'Alt+A' end return '' end", 181, "Status (Alt+A)"},
         {"function GetBeHaviorOfWindow(id) return '' end", 181, "Status"},
         {"function GetBeHaviorOfWindow(id) return {} end", 462, "Achievements"},
-        {"function GetBeHaviorOfWindow(id) error('broken') end", 465, "Mail"},
-        {"GetBeHaviorOfWindow = nil", 183, "Items"},
         {"function GetBeHaviorOfWindow(id) return 'Alt+O' end", 182, "Options (Esc)"},
         {"function GetBeHaviorOfWindow(id) return 'F' .. id end", 529, "Attendance (F328)"},
         {"function GetBeHaviorOfWindow(id) return 'T' .. id end", 500, "Tips (T355)"},
+        // A failing call reports once; every later move keeps the window's name alone.
+        {"function GetBeHaviorOfWindow(id) error('broken') end", 465, "Mail"},
+        {"function GetBeHaviorOfWindow(id) error('broken') end", 465, "Mail"},
+        {"GetBeHaviorOfWindow = nil", 183, "Items"},
     };
+    m_env.Boxes().Clear();
     for (const Case& c : cases) {
         UseScript(c.script);
         UIMenuIcon* icon = bar->GetIcon(c.command);
@@ -314,6 +317,7 @@ TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
         icon->OnMouseMove(3, 3);
         EXPECT_EQ(icon->GetToolTip(), c.toolTip) << c.script;
     }
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u) << "one error box, not one per mouse move";
     // A button id outside the table keeps what it had.
     UIMenuIcon stray;
     stray.SetId(9999);
