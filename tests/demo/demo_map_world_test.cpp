@@ -756,6 +756,23 @@ TEST_F(DemoMapWorldTest, ChatWordsOpenTheCraftingWindowsAndARefineIsAnswered) {
     EXPECT_EQ(none[0].U16(4), 0xFFFFu) << "nothing to refine there";
 }
 
+TEST_F(DemoMapWorldTest, TheAttendanceWordAndTheMenuRequestOpenTheCalendarAndOneCheckInADayCounts) {
+    std::vector<Packet> opened = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : attendance")));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].id, 0xAE2);
+    EXPECT_EQ(opened[1].U8(2), 7u);
+    EXPECT_EQ(opened[1].U32(3), 20u) << "two days attended, today open";
+    std::vector<Packet> checked = Request(Bytes(PacketBuilder(0xAEF)));
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0].id, 0xAF0);
+    EXPECT_EQ(checked[0].U32(2), 0u);
+    EXPECT_EQ(checked[0].U32(6), 3u);
+    EXPECT_TRUE(Request(Bytes(PacketBuilder(0xAEF))).empty()) << "one check-in a day";
+    std::vector<Packet> again = Request(Bytes(PacketBuilder(0xA68).U8(5)));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].U32(3), 31u);
+}
+
 TEST_F(DemoMapWorldTest, ChatWordsSetUpTheOwnShopsAndTheirOpeningIsAnswered) {
     std::vector<Packet> vending = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my shop")));
     ASSERT_EQ(vending.size(), 4u);

@@ -87,6 +87,10 @@ const char* Glyph(char letter) {
     case 'F': return "######    #    #### #    #    #    ";
     case 'Y': return "#   ##   # # #   #    #    #    #  ";
     case 'G': return " ### #   ##    #  ###   ##   # ### ";
+    case 'H': return "#   ##   ##   #######   ##   ##   #";
+    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
+    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
     default: return "                                   ";
     }
 }
@@ -825,6 +829,64 @@ void AddJournalWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("battle_field\\ridge.bmp"), WriteBmp24(180, 110, ridge));
 }
 
+// The menu-icon bar: a labelled picture per icon (a warm one for its "new" look), its three
+// toggles and the panel behind the open bar; the attendance calendar's pictures.
+void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
+    struct Icon {
+        const char* name;
+        const char* label;
+        bool marked;
+    };
+    const Icon icons[] = {{"status", "ST", true},     {"status_felid", "ST", true}, {"equip", "EQ", false},
+                          {"item", "IT", true},       {"skill", "SK", true},        {"booking", "BK", false},
+                          {"party", "PT", false},     {"guild", "GD", false},       {"battle", "BT", false},
+                          {"quest", "QS", false},     {"map", "MP", false},         {"navigation", "NV", false},
+                          {"option", "OP", false},    {"rec", "RC", false},         {"mail", "ML", true},
+                          {"achievement", "AC", true}, {"tip", "TP", false},        {"shop", "SH", false},
+                          {"attendance", "AT", false}};
+    auto icon = [](std::uint32_t fill, const char* label) {
+        std::vector<DWORD> pixels = Fill(36, 36, fill, true);
+        PaintWord(pixels, 36, 12, 14, label, 0xFFFFFFFF, 1);
+        return WriteBmp24(36, 36, pixels);
+    };
+    for (const Icon& entry : icons) {
+        const std::string base = std::string("menu_icon\\bt_") + entry.name;
+        files.emplace_back(UIName(base + ".bmp"), icon(kButtonFill, entry.label));
+        files.emplace_back(UIName(base + "_press.bmp"), icon(Shade(kButtonFill, 70), entry.label));
+        if (entry.marked) {
+            files.emplace_back(UIName(base + "_new.bmp"), icon(0xFFD09030, entry.label));
+            files.emplace_back(UIName(base + "_new_press.bmp"), icon(Shade(0xFFD09030, 70), entry.label));
+        }
+    }
+    const struct {
+        const char* base;
+        const char* label;
+        std::uint32_t fill;
+    } toggles[] = {{"menu_icon\\bt_menu_", "MENU", kButtonFill},
+                   {"menu_icon\\bt_menu_new_", "NEW", 0xFFD09030},
+                   {"menu_icon\\bt_menu_close_", "CLOSE", kClosedFill}};
+    const char* const looks[] = {"normal", "over", "press"};
+    const int shades[3] = {100, 125, 70};
+    for (const auto& toggle : toggles) {
+        for (int look = 0; look < 3; ++look) {
+            std::vector<DWORD> pixels = Fill(64, 18, Shade(toggle.fill, shades[look]), true);
+            PaintWord(pixels, 64, 4, 5, toggle.label, 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(std::string(toggle.base) + looks[look] + ".bmp"), WriteBmp24(64, 18, pixels));
+        }
+    }
+    files.emplace_back(UIName("menu_icon\\bg_menu.tga"), WriteTga(220, 184, Fill(220, 184, 0xC0283C50, false)));
+
+    AddPanel(files, "check_attendance\\attendance_bg.bmp", 488, 413, kWindowFill);
+    AddPanel(files, "check_attendance\\bt_slot_a.bmp", 59, 61, 0xFF8CC88C);
+    AddPanel(files, "check_attendance\\bt_slot_b.bmp", 59, 61, 0xFF5AA05A);
+    AddPanel(files, "check_attendance\\bt_slot_press.bmp", 59, 61, 0xFF3C783C);
+    AddPanel(files, "check_attendance\\bt_ok_normal.bmp", 148, 26, kMarkFill);
+    AddPanel(files, "check_attendance\\bt_ok_press.bmp", 148, 26, Shade(kMarkFill, 80));
+    files.emplace_back(UIName("check_attendance\\bt_slot_off.tga"), WriteTga(59, 61, Fill(59, 61, 0x80404040, false)));
+    files.emplace_back(UIName("check_attendance\\bt_slot_complete.tga"),
+                       WriteTga(59, 61, Fill(59, 61, 0x80C04040, false)));
+}
+
 void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
@@ -846,6 +908,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddGuildAndClanWindows(files);
     AddRefiningWindow(files);
     AddJournalWindows(files);
+    AddMenuIconsAndAttendance(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -306,7 +306,11 @@ std::string DemoMapWorld::Handle(const std::string& request) {
         // A refine is rolled only when one is asked for, so that other answers keep their draws.
         const auto roll = static_cast<std::uint32_t>(r.U16(0) == 0xAA3 ? Random(0, 99) : 0);
         const std::string crafted = m_crafting.Answer(request, m_player.inventory, roll);
-        return crafted.empty() ? AnswerBookingOrSearch(request) : crafted;
+        if (!crafted.empty()) {
+            return crafted;
+        }
+        const std::string attendance = m_attendance.Answer(request);
+        return attendance.empty() ? AnswerBookingOrSearch(request) : attendance;
     }
     }
 }
@@ -568,6 +572,10 @@ std::string DemoMapWorld::Chat(const std::string& text) {
     const std::string crafting = m_crafting.OpenByChat(text, m_player.inventory);
     if (!crafting.empty()) {
         return PlayerChat(text) + crafting;
+    }
+    const std::string attendance = m_attendance.OpenByChat(text);
+    if (!attendance.empty()) {
+        return PlayerChat(text) + attendance;
     }
     // The player's own shops are set up on these words.
     if (text.find(kBuyingStoreWords) != std::string::npos) {

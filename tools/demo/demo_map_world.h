@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_attendance.h"
 #include "demo/demo_guild.h"
 #include "demo/demo_crafting.h"
 #include "demo/demo_mail.h"
@@ -150,6 +151,7 @@ private:
     DemoMapGrid m_grid;
     std::mt19937 m_random;
     DemoCrafting m_crafting;
+    DemoAttendance m_attendance;
     std::uint32_t m_now;
     int m_pendingMs = 0;
     DemoCell m_start;

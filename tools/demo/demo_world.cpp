@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "demo/demo_attendance.h"
 #include "demo/demo_images.h"
 #include "demo/demo_journal.h"
 #include "demo/demo_scripts.h"
@@ -281,11 +282,11 @@ std::vector<DemoFile> MakeLooseFiles() {
     std::vector<DemoFile> files;
     // The game-data scripts start-up runs beside the data: each says all is well.
     const std::string accept = "function main() return true, 'good' end\n";
-    for (const char* name :
-         {"System/PetEvolutionCln.lub", "System/CheckAttendance.lub", "System/monster_size_effect_new.lub"}) {
+    for (const char* name : {"System/PetEvolutionCln.lub", "System/monster_size_effect_new.lub"}) {
         files.emplace_back(name, accept);
     }
     AddJournalLooseFiles(files);
+    files.emplace_back("System/CheckAttendance.lub", kAttendanceScript);
     // The facilities of the demo map: a shop, an inn and a warp near the start cell.
     files.emplace_back("System/Towninfo.lub",
                        "function main()\n"

@@ -158,7 +158,8 @@ TEST_F(ServicesTest, MiniPartyWindowsStandInAGridOfAtLeastOneRow) {
     EXPECT_EQ(g_windowMgr.MiniPartyRows(), 1);
     g_windowMgr.LayoutMiniPartyWindows();
     EXPECT_EQ(sixth->GetX(), 5 * 154 + 20);
-    EXPECT_EQ(sixth->GetY(), 300 + 197);
+    // The bar stands 4 pixels above the place it is moved to.
+    EXPECT_EQ(sixth->GetY(), 296 + 197);
 }
 
 TEST_F(ServicesTest, FreeSlotsIgnoreSavedSlotsOutsideTheGrid) {

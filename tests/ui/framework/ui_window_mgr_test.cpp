@@ -30,6 +30,7 @@
 #include "ui/windows/social/ui_guild_info_manage_wnd.h"
 #include "ui/windows/social/ui_guild_member_manage_wnd.h"
 #include "ui/windows/social/ui_guild_skill_wnd.h"
+#include "ui/windows/social/ui_menu_icon_wnd.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -429,16 +430,15 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     EXPECT_EQ(storage->GetCategoryBox(2)->GetCheck(), 0);
     EXPECT_EQ(storage->GetSubWindow(2), nullptr);
 
-    // Closing the mail inbox takes its notice along and tells the menu icon.
+    // Closing the mail inbox takes its notice along and clears the menu icon's mail mark.
     g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);
     UIWindow* notice = g_windowMgr.MakeWindow(WID_OPENMAILBOXWND);
-    UIWindow* menu = g_windowMgr.MakeWindow(WID_MENUICONWND);
+    auto* menu = dynamic_cast<UIMenuIconWnd*>(g_windowMgr.MakeWindow(WID_MENUICONWND));
+    ASSERT_NE(menu, nullptr);
+    menu->SendMsg(nullptr, UIM_COMMAND, UIMenuIconWnd::CMD_MENU_NEWMARK, 465, 1, 0);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXINBOXWND));
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(notice));
-    const auto& told = Placeholder(menu)->Messages().back();
-    EXPECT_EQ(told.message, UIM_COMMAND);
-    EXPECT_EQ(told.a, 275);
-    EXPECT_EQ(told.b, 465);
+    EXPECT_TRUE(menu->GetMarks().empty());
 
     // The mail composer gives the pending items back; the reader only drops them.
     for (std::int32_t index : {1, 2}) {
@@ -525,7 +525,8 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     EXPECT_NE(g_windowMgr.GetWindow(WID_ACHTRACINGWND), nullptr);
     UIWindow* menu = g_windowMgr.GetWindow(WID_MENUICONWND);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetY(), basic->GetY() + basic->GetHeight()) << "the menu icons stand under it";
+    // The bar stands 4 pixels above the place it is moved to.
+    EXPECT_EQ(menu->GetY(), basic->GetY() + basic->GetHeight() - 4) << "the menu icons stand under it";
     EXPECT_EQ(g_windowMgr.GetWindow(WID_NEWCHATWND)->GetShow(), 1);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_SHORTCUTWND)->GetShow(), 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMDROPCNTWND)->GetShow(), 0);

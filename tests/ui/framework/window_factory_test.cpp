@@ -28,7 +28,9 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
+#include "ui/windows/social/ui_check_attendance_wnd.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
+#include "ui/windows/social/ui_menu_icon_wnd.h"
 #include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"
@@ -495,7 +497,8 @@ const std::vector<Expect>& Expectations() {
          })},
         // Without a navigation window the route windows place themselves from (200, 200).
         {306, "UINavigationroadiconWnd", Sz(158, 102), At(313, 411)},
-        {307, "UIMenuIconWnd", Sz(220, 197), At(0, 225)},
+        // The bar puts itself 4 pixels above the place it is moved to.
+        {307, "UIMenuIconWnd", Sz(220, 197), At(0, 221)},
         {314, "UINavigationRuideWnd", Sz(150, 338), At(472, 200)},
         {328, "UICheckAttendanceWnd", Sz(488, 413), P([](const Screen& s) {
              return POINT{int((s.w - 488) * 0.5), int((s.h - 413) * 0.5)};
@@ -576,6 +579,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIEntryQueueStandByWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueStandByWnd*>(w) != nullptr; }},
         {"UIEntryQueueRequestWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueRequestWnd*>(w) != nullptr; }},
         {"UIEntryQueueHelpWnd", [](UIWindow* w) { return dynamic_cast<UIEntryQueueHelpWnd*>(w) != nullptr; }},
+        {"UIMenuIconWnd", [](UIWindow* w) { return dynamic_cast<UIMenuIconWnd*>(w) != nullptr; }},
+        {"UICheckAttendanceWnd", [](UIWindow* w) { return dynamic_cast<UICheckAttendanceWnd*>(w) != nullptr; }},
         {"UISelectServerWnd", [](UIWindow* w) { return dynamic_cast<UISelectServerWnd*>(w) != nullptr; }},
         {"UIMakeCharWnd", [](UIWindow* w) { return dynamic_cast<UIMakeCharWnd*>(w) != nullptr; }},
         {"UINoticeWnd", [](UIWindow* w) { return dynamic_cast<UINoticeWnd*>(w) != nullptr; }},

@@ -3,6 +3,7 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
+#include "ui/windows/social/ui_check_attendance_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
 #include "ui/windows/social/ui_emotion_list_wnd.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
@@ -23,6 +24,7 @@
 #include "ui/windows/social/ui_illust_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "ui/windows/social/ui_make_char_wnd.h"
+#include "ui/windows/social/ui_menu_icon_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_quest_wnd.h"
@@ -80,4 +82,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
+    RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
+    RegisterWindowClass("UICheckAttendanceWnd", Make<UICheckAttendanceWnd>);
 }

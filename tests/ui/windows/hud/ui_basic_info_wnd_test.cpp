@@ -97,7 +97,7 @@ TEST_F(BasicInfoTest, AFirstStartShowsTheFullLayoutAtTheOriginWithoutTheButtonBa
     EXPECT_STREQ(basic->GetNameLabel()->GetText(), "Tester");
     UIWindow* menuIcons = g_windowMgr.GetWindow(WID_MENUICONWND);
     ASSERT_NE(menuIcons, nullptr) << "made below it";
-    EXPECT_TRUE(At(menuIcons) == (POINT{0, 134}));
+    EXPECT_TRUE(At(menuIcons) == (POINT{0, 130})) << "4 pixels above the place it is moved to";
     basic->Move(100, 120);
     basic->StoreInfo();
     EXPECT_EQ(Saved().x, 100);
