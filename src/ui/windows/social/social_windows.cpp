@@ -1,6 +1,7 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/merge_item_wnd.h"
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_clan_wnd.h"
@@ -31,6 +32,7 @@
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_quest_display.h"
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_pet_evolution_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
@@ -78,4 +80,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
+    RegisterWindowClass("UIPetEvolutionWnd", Make<UIPetEvolutionWnd>);
+    RegisterWindowClass("CMergeItemWnd", Make<CMergeItemWnd>);
 }
