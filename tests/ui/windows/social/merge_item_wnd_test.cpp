@@ -338,6 +338,7 @@ TEST_F(MergeItemTest, CtrlClickChecksTheWholeKindOrClearsEverything) {
         Indexes before;
         int clicked; // visible cell
         Indexes after;
+        bool onBox = false; // the click lands on the check box under the icon
     };
     const Case cases[] = {
         {"plain click", false, {20}, 2, {20, 11}},
@@ -346,6 +347,8 @@ TEST_F(MergeItemTest, CtrlClickChecksTheWholeKindOrClearsEverything) {
         {"ctrl on the last checked of a full kind clears all", true, {10, 11, 12}, 2, {}},
         {"ctrl unchecking one of a partial kind fills it", true, {10, 11}, 0, {10, 11, 12}},
         {"ctrl on a kind of one", true, {10, 20}, 3, {30}},
+        {"ctrl on a box checks its kind", true, {30}, 1, {20, 21}, true},
+        {"plain click on a box", false, {30}, 1, {20, 30}, true},
     };
     for (const Case& c : cases) {
         CMergeItemWnd* window = Open(kMixed);
@@ -359,7 +362,11 @@ TEST_F(MergeItemTest, CtrlClickChecksTheWholeKindOrClearsEverything) {
         }
         HoldCtrl(c.ctrl);
         EXPECT_EQ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0, c.ctrl) << c.name;
-        ClickCell(*window, c.clicked);
+        if (c.onBox) {
+            window->GetBoxes()[static_cast<std::size_t>(c.clicked)]->OnLBtnDown(2, 2);
+        } else {
+            ClickCell(*window, c.clicked);
+        }
         EXPECT_EQ(Checked(*window), c.after) << c.name;
         ReleaseCtrl();
         g_windowMgr.DeleteWindow(WID_MERGEITEMWND);
@@ -426,6 +433,19 @@ TEST_F(MergeItemTest, ASecondListReplacesTheFirst) {
     EXPECT_EQ(boxes, 2) << "the first list's boxes are gone";
     EXPECT_TRUE(Checked(*window).empty());
     EXPECT_EQ(window->HitTestCell(95, 32), -1) << "the third cell is empty now";
+}
+
+TEST_F(MergeItemTest, AMergedCountReplacesTheEntrysCountAndAnIndexNoLongerHeldAddsNothing) {
+    CMergeItemWnd* window = Open(kMixed);
+    ASSERT_NE(window, nullptr);
+    const int entries = g_gameState.GetInventoryCount();
+    window->SendMsg(nullptr, UIM_UPDATE, 11, 18, 0, 0);
+    EXPECT_EQ(g_gameState.GetInventoryItem(11).count, 18);
+    EXPECT_EQ(g_gameState.GetInventoryItem(11).GetItemId(), kSunstone);
+    EXPECT_EQ(g_gameState.GetInventoryCount(), entries);
+    window->SendMsg(nullptr, UIM_UPDATE, 99, 40, 0, 0);
+    EXPECT_EQ(g_gameState.GetInventoryCount(), entries) << "no empty entry appears at 99";
+    EXPECT_EQ(g_gameState.GetInventoryItem(99).count, 0);
 }
 
 // The list and result packets through the game dispatch: the list makes the window, which
