@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/res_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "gamedata/pet_evolution_mgr.h"
 #include "held_connection.h"
+#include "locale/ui_path.h"
 #include "support/lua_answer_script.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_text_button.h"
 #include "ui/framework/ui_messages.h"
@@ -260,6 +263,32 @@ TEST_F(PetEvolutionTest, ThePetWindowsEvolutionChoiceOpensTheWindowWithItsEggsAn
     window->SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_PETEVOLUTIONWND), nullptr);
     EXPECT_TRUE(Sent().empty()) << "cancel sends nothing";
+}
+
+TEST_F(PetEvolutionTest, TheWindowWithBothPetsAndThreeMaterialsLooksAsItDid) {
+    const std::string ui(kUIFolder);
+    const auto plain = [](int w, int h, DWORD colour) {
+        return std::vector<DWORD>(static_cast<std::size_t>(w * h), colour);
+    };
+    WriteBitmap(ui + "basic_interface\\titlebar_left.bmp", 12, 17, plain(12, 17, 0xFF506890u));
+    WriteBitmap(ui + "basic_interface\\titlebar_mid.bmp", 5, 17, plain(5, 17, 0xFF7088B0u));
+    WriteBitmap(ui + "basic_interface\\titlebar_right.bmp", 12, 17, plain(12, 17, 0xFF506890u));
+    WriteBitmap(ui + "img_next.bmp", 30, 20, plain(30, 20, 0xFF40A040u));
+    WriteBitmap(ui + "illust\\pet_1001.bmp", 80, 100, plain(80, 100, 0xFFE0B040u));
+    WriteBitmap(ui + "illust\\pet_1002.bmp", 80, 100, plain(80, 100, 0xFFC05030u));
+    // The folder's closing backslash doubled for the script's string.
+    const std::string folder = ui.substr(0, ui.size() - 1) + "\\\\";
+    UseScript("function GetPetJTID_by_PetEggITID(egg) return egg - 8000 end\n"
+              "names = {[1001] = 'Pebbling', [1002] = 'Cindermoth'}\n"
+              "function GetPetString(job) return names[job] or '' end\n"
+              "function GetPetIllustName_V3(job) return '" +
+              folder + "illust\\\\pet_' .. job .. '.bmp' end\n");
+    UIPetEvolutionWnd* window = Open(kEgg, kEvolved);
+    ASSERT_NE(window, nullptr);
+    window->InvalidateAll();
+    window->UpdateSurface(1);
+    EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*window),
+                                           TESSARAN_FIXTURE_DIR "/ui/pet_evolution_window.png", {3, 80, false}));
 }
 
 } // namespace
