@@ -147,6 +147,13 @@ bool CPetEvolutionMgr::GetRecipeMaterials(std::int32_t petEggId, std::int32_t ev
     return true;
 }
 
+CPetEvolutionMgr::lcRecipeLookup CPetEvolutionMgr::GetRecipe(std::int32_t petEggId,
+                                                             std::int32_t evolvedPetEggId) const {
+    lcRecipeLookup lookup;
+    lookup.found = GetRecipeMaterials(petEggId, evolvedPetEggId, lookup.materials);
+    return lookup;
+}
+
 bool CPetEvolutionMgr::IsAutoFeedingPet(std::int32_t petEggId) const {
     return std::find(m_autoFeedingPets.begin(), m_autoFeedingPets.end(), petEggId) != m_autoFeedingPets.end();
 }

@@ -21,6 +21,12 @@ public:
         std::vector<lcMaterial> m_materials; // in load order
     };
 
+    // What a recipe lookup answers: whether the pair has a recipe, and its materials.
+    struct lcRecipeLookup {
+        bool found = false;
+        std::vector<lcMaterial> materials;
+    };
+
     // What an insertion answers: success, or the reason it stored nothing.
     struct lcResult {
         bool ok;
@@ -51,6 +57,8 @@ public:
     // The materials of one recipe; false and empty when there is no such recipe.
     bool GetRecipeMaterials(std::int32_t petEggId, std::int32_t evolvedPetEggId,
                             std::vector<lcMaterial>& materials) const;
+    // The recipe of the pair, as the evolution window asks for it.
+    lcRecipeLookup GetRecipe(std::int32_t petEggId, std::int32_t evolvedPetEggId) const;
     bool IsAutoFeedingPet(std::int32_t petEggId) const;
 
     bool IsOk() const { return m_ok; }

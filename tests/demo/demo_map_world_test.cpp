@@ -773,6 +773,26 @@ TEST_F(DemoMapWorldTest, TheAttendanceWordAndTheMenuRequestOpenTheCalendarAndOne
     EXPECT_EQ(again[0].U32(3), 31u);
 }
 
+TEST_F(DemoMapWorldTest, TheMergeWordsListTheStacksAndAMergeIsRefused) {
+    std::vector<Packet> list = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : merge my stacks")));
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list[1].id, 0x96D);
+    std::vector<std::uint32_t> indexes;
+    for (std::size_t at = 4; at < list[1].U16(2); at += 2) {
+        indexes.push_back(list[1].U16(at));
+    }
+    // Every row without an equipment place; weapons and armour stay out.
+    EXPECT_EQ(indexes, (std::vector<std::uint32_t>{2, 3, 4, 5, 6, 11}));
+    std::vector<Packet> refused = Request(Bytes(PacketBuilder(0x96E, true).U16(2).U16(3)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].id, 0x96F);
+    EXPECT_EQ(refused[0].U16(2), 2u);
+    EXPECT_EQ(refused[0].U8(6), 1u) << "stacks of different items";
+    std::vector<Packet> single = Request(Bytes(PacketBuilder(0x96E, true).U16(4)));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].U8(6), 2u);
+}
+
 TEST_F(DemoMapWorldTest, ChatWordsSetUpTheOwnShopsAndTheirOpeningIsAnswered) {
     std::vector<Packet> vending = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : open my shop")));
     ASSERT_EQ(vending.size(), 4u);

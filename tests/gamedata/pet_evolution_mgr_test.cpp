@@ -71,6 +71,21 @@ TEST_F(PetEvolutionMgrTest, EachCallAddsOneMaterialToOneRecipe) {
     EXPECT_EQ(RecipeMaterials(9001, 9004, false), Materials{});
 }
 
+TEST_F(PetEvolutionMgrTest, GetRecipeAnswersThePairsMaterialsInLoadOrderOrNotFound) {
+    Run("InsertEvolutionRecipeLGU(9001, 9002, 502, 3)\n"
+        "InsertEvolutionRecipeLGU(9001, 9002, 501, 1)\n"
+        "InsertEvolutionRecipeLGU(9002, 9003, 700, 4)\n");
+    const CPetEvolutionMgr::lcRecipeLookup found = Pets().GetRecipe(9001, 9002);
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.materials, (Materials{{502, 3}, {501, 1}}));
+    const struct { std::int32_t egg, evolved; } missing[] = {{9002, 9001}, {9001, 9003}, {9004, 9002}};
+    for (const auto& pair : missing) {
+        const CPetEvolutionMgr::lcRecipeLookup lookup = Pets().GetRecipe(pair.egg, pair.evolved);
+        EXPECT_FALSE(lookup.found) << pair.egg << " " << pair.evolved;
+        EXPECT_TRUE(lookup.materials.empty()) << pair.egg << " " << pair.evolved;
+    }
+}
+
 TEST_F(PetEvolutionMgrTest, RefusedCallsAnswerTheirTextAndStoreNothing) {
     struct Case {
         const char* call;

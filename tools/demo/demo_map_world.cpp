@@ -283,6 +283,14 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     case 0x130: return m_seen.count(kPedlarId) != 0 ? m_pedlar.Visit(r.U32(2)) : std::string();
     case 0x801: return PedlarBuy(request);
     case 0x811: return r.U8(8) == 1 ? BuyingStoreOpened(r.U32(4)) : std::string();
+    case 0x96E: {
+        std::vector<int> indexes;
+        for (std::size_t at = 4; at + 1 < request.size() && at + 1 < r.U16(2); at += 2) {
+            indexes.push_back(static_cast<int>(r.U16(at)));
+        }
+        return MergeItemAnswer(indexes);
+    }
+    case 0x974: return std::string();
     case 0xC8: return Buy(request);
     case 0xC9: return Sell(request);
     case 0xF7: return StorageClosed();
@@ -576,6 +584,9 @@ std::string DemoMapWorld::Chat(const std::string& text) {
     const std::string attendance = m_attendance.OpenByChat(text);
     if (!attendance.empty()) {
         return PlayerChat(text) + attendance;
+    }
+    if (text.find(kMergeWords) != std::string::npos) {
+        return PlayerChat(text) + MergeItemList(m_player.inventory);
     }
     // The player's own shops are set up on these words.
     if (text.find(kBuyingStoreWords) != std::string::npos) {

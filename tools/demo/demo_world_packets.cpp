@@ -229,6 +229,21 @@ std::string InventoryRemove(int index, int amount) {
     return Done(PacketBuilder(0xAF).U16(static_cast<std::uint16_t>(index)).I16(static_cast<std::int16_t>(amount)));
 }
 
+std::string MergeItemList(const std::vector<DemoItemEntry>& inventory) {
+    PacketBuilder list(0x96D, true);
+    for (const DemoItemEntry& item : inventory) {
+        if (item.location == 0) {
+            list.U16(static_cast<std::uint16_t>(item.index));
+        }
+    }
+    return Done(list);
+}
+
+std::string MergeItemAnswer(const std::vector<int>& indexes) {
+    const int first = indexes.empty() ? 0 : indexes[0];
+    return Done(PacketBuilder(0x96F).U16(static_cast<std::uint16_t>(first)).U16(0).U8(indexes.size() < 2 ? 2 : 1));
+}
+
 std::string SwapSetResult(bool put, int index, std::uint32_t location, int result) {
     return Done(PacketBuilder(put ? 0xA98 : 0xA9A)
                     .U16(static_cast<std::uint16_t>(index))

@@ -118,6 +118,12 @@ std::string BuyingStoreSetup(int rows);
 std::string VendingOpenResult(int result);
 std::string BuyingStoreOpened(std::uint32_t zellLimit);
 std::string StorageClosed();
+// Item merging: said in chat, these words bring the list of the stacks that may be merged
+// (every row without an equipment place). The demo's stacks are all of different items, so
+// a request is refused (result 1), or failed (2) with fewer than two stacks.
+inline constexpr char kMergeWords[] = "merge my stacks";
+std::string MergeItemList(const std::vector<DemoItemEntry>& inventory);
+std::string MergeItemAnswer(const std::vector<int>& indexes);
 // The limited-stock stall: its offers, and what a purchase brought (success 0: not all).
 struct DemoStallOffer {
     std::uint16_t itemId = 0;

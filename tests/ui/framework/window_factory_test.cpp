@@ -28,9 +28,11 @@
 #include "ui/framework/window_factory_rows.h"
 #include "ui/windows/general/picture_wnds.h"
 #include "ui/windows/general/prompt_wnds.h"
+#include "ui/windows/social/merge_item_wnd.h"
 #include "ui/windows/social/ui_check_attendance_wnd.h"
 #include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/social/ui_menu_icon_wnd.h"
+#include "ui/windows/social/ui_pet_evolution_wnd.h"
 #include "ui/windows/general/ui_minimap_zoom_wnd.h"
 #include "ui/windows/general/ui_item_identify_wnd.h"
 #include "ui/windows/general/ui_ncash_call_wnd.h"
@@ -451,7 +453,8 @@ const std::vector<Expect>& Expectations() {
         {209, "UIEntryQueueStandByWnd", Sz(280, 120), C(185, 180)},
         {210, "UIEntryQueueRequestWnd", Sz(300, 250), C(185, 180)},
         {211, "UIEntryQueueHelpWnd", Sz(280, 280), At(0, 0)},
-        {227, "CMergeItemWnd", Sz(1, 1), P([](const Screen& s) {
+        // Made 1 x 1, it snaps itself to five columns and three rows of cells.
+        {227, "CMergeItemWnd", Sz(195, 155), P([](const Screen& s) {
              return POINT{s.w / 2, s.h / 2};
          })},
         {229, "UINavigationHelpWnd", Sz(310, 200), At(100, 100)},
@@ -568,6 +571,8 @@ bool IsOfRegisteredClass(UIWindow* window, const std::string& name) {
         {"UIClanInfoManageWnd", [](UIWindow* w) { return dynamic_cast<UIClanInfoManageWnd*>(w) != nullptr; }},
         {"UIAchievementWnd", [](UIWindow* w) { return dynamic_cast<UIAchievementWnd*>(w) != nullptr; }},
         {"UIAchTracingWnd", [](UIWindow* w) { return dynamic_cast<UIAchTracingWnd*>(w) != nullptr; }},
+        {"UIPetEvolutionWnd", [](UIWindow* w) { return dynamic_cast<UIPetEvolutionWnd*>(w) != nullptr; }},
+        {"CMergeItemWnd", [](UIWindow* w) { return dynamic_cast<CMergeItemWnd*>(w) != nullptr; }},
         {"UIMessengerGroupWnd", [](UIWindow* w) { return dynamic_cast<UIMessengerGroupWnd*>(w) != nullptr; }},
         {"UIEmotionListWnd", [](UIWindow* w) { return dynamic_cast<UIEmotionListWnd*>(w) != nullptr; }},
         {"UIFriendOptionWnd", [](UIWindow* w) { return dynamic_cast<UIFriendOptionWnd*>(w) != nullptr; }},
@@ -1170,6 +1175,17 @@ const std::vector<MessageRow>& MessageRows() {
              g_windowMgr.DeleteWindow(WID_ACHTRACINGWND);
              g_gameState.m_trackedAchievements.clear();
          }},
+        {WID_PETEVOLUTIONWND,
+         {{UIPetEvolutionWnd::UIM_LOADRECIPE, V(9001), V(9002)},
+          {UIM_LINKCLICK, V(501)},
+          {UIM_COMMAND, V(CMD_OK)},
+          {UIM_COMMAND, V(kNoCommand)}}},
+        {WID_MERGEITEMWND,
+         {{UIM_RESIZE_DRAG, V(CMergeItemWnd::kResizeMode), V(300), V(200)},
+          {UIM_VSCROLL, V(1)},
+          {UIM_CHECKBOX_NOTIFY, V(10)},
+          {UIM_UPDATE, V(10), V(5)},
+          {UIM_COMMAND, V(CMD_OK)}}},
     };
     return rows;
 }

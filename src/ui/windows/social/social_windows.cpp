@@ -1,6 +1,7 @@
 #include "ui/windows/social/social_windows.h"
 
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/social/merge_item_wnd.h"
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
 #include "ui/windows/social/ui_check_attendance_wnd.h"
@@ -33,6 +34,7 @@
 #include "ui/windows/social/ui_note_wnd.h"
 #include "ui/windows/social/ui_quest_display.h"
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
+#include "ui/windows/social/ui_pet_evolution_wnd.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/ui_trans_menu_wnd.h"
 #include "ui/windows/social/ui_tsdex_compose_wnd.h"
@@ -84,4 +86,6 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
     RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
     RegisterWindowClass("UICheckAttendanceWnd", Make<UICheckAttendanceWnd>);
+    RegisterWindowClass("UIPetEvolutionWnd", Make<UIPetEvolutionWnd>);
+    RegisterWindowClass("CMergeItemWnd", Make<CMergeItemWnd>);
 }

@@ -27,6 +27,7 @@
 #include "ui/windows/general/ui_pet_info_wnd.h"
 #include "ui/windows/login_side_fixture.h"
 #include "ui/windows/social/ui_normal_mb.h"
+#include "ui/windows/social/ui_pet_evolution_wnd.h"
 
 namespace {
 
@@ -421,16 +422,11 @@ TEST_F(PetCommandListTest, EachChoiceDoesItsOneThingAndTheListGoes) {
         }
         EXPECT_EQ(PendingChat(), c.chat) << c.id;
         EXPECT_EQ(g_windowMgr.GetWindow(WID_PETINFOWND) == nullptr, c.petClosed) << c.id;
-        UIRecordingPlaceholderWnd* evolution = Placeholder(WID_PETEVOLUTIONWND);
+        auto* evolution = dynamic_cast<UIPetEvolutionWnd*>(g_windowMgr.GetWindow(WID_PETEVOLUTIONWND));
         if (c.petClosed) {
             ASSERT_NE(evolution, nullptr);
-            ASSERT_EQ(evolution->CountMessages(142), 1);
-            for (const auto& m : evolution->Messages()) {
-                if (m.message == 142) {
-                    EXPECT_EQ(m.a, kPetEgg);
-                    EXPECT_EQ(m.b, c.value);
-                }
-            }
+            EXPECT_EQ(evolution->GetSourceEggId(), kPetEgg);
+            EXPECT_EQ(evolution->GetTargetEggId(), c.value);
         } else {
             EXPECT_EQ(evolution, nullptr) << c.id;
         }
