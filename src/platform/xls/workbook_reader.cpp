@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::size_t kMaxRecordData = 8224;
 constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
 
 // The records that hold a cell or a row, with the row number in their first two bytes.
 bool IsRowRecord(std::uint16_t type) {
@@ -130,6 +131,7 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
     CByteReader reader(stream.data(), stream.size());
     Break found;
     std::optional<std::uint16_t> lastRow;
+    int depth = 0; // substreams begun and not yet ended
     while (reader.Remaining() > 0) {
         found.offset = reader.Position();
         if (reader.Remaining() < 4) {
@@ -150,6 +152,21 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
         }
         CByteReader data(reader.Current(), length);
         reader.Skip(length);
+        if (type == kBof) {
+            ++depth;
+        } else if (type == kEof && depth > 0 && --depth == 0) {
+            // Past the last substream's end a stream may hold padding, which is no record.
+            CByteReader next(reader.Current(), reader.Remaining());
+            if (next.U16() != kBof) {
+                if (whole) {
+                    return std::nullopt;
+                }
+                // Every record is whole, but the container gave out after them.
+                found.offset = reader.Position();
+                found.firstBadRow.reset();
+                return found;
+            }
+        }
         if (type == kBof && data.Size() >= 4) {
             data.Skip(2);
             if (data.U16() == 0x0010) {
@@ -209,19 +226,18 @@ bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<Sh
 } // namespace
 
 bool ReadWorkbookFile(const std::string& hostPath, std::vector<SheetData>& sheets) {
-    if (ReadWithFreeXl(hostPath, sheets)) {
-        return true;
-    }
     sheets.clear();
+    // The records' lengths are checked first: FreeXL passes over some breaks without a word
+    // (a record cut inside its header at the end of the stream).
     std::string stream;
     bool whole = false;
-    if (!ReadCompoundStream(hostPath, "Workbook", stream, whole)) {
-        return false;
+    if (ReadCompoundStream(hostPath, "Workbook", stream, whole)) {
+        if (const std::optional<Break> cut = FindBreak(stream, whole)) {
+            ReadBeforeBreak(stream, *cut, sheets);
+            return false;
+        }
     }
-    if (const std::optional<Break> cut = FindBreak(stream, whole)) {
-        ReadBeforeBreak(stream, *cut, sheets);
-    }
-    return false;
+    return ReadWithFreeXl(hostPath, sheets);
 }
 
 } // namespace platform::xls
