@@ -118,6 +118,178 @@ bool ReadWithFreeXl(const std::string& hostPath, std::vector<SheetData>& sheets)
     return ok;
 }
 
+// Texts inside records must lie inside them: FreeXL takes their lengths on trust.
+
+// One text of the shared-string table, which may run over into CONTINUE records; a record
+// it continues into starts with a byte giving the width of the characters that follow.
+class SharedStringWalk {
+public:
+    explicit SharedStringWalk(std::vector<CByteReader> parts) : m_parts(std::move(parts)) {}
+
+    // False when a text does not fit in the records.
+    bool Text() {
+        if (!NextPart(3)) {
+            return false;
+        }
+        CByteReader& part = m_parts[m_at];
+        std::uint32_t chars = part.U16();
+        const std::uint8_t flags = part.U8();
+        std::uint32_t runs = 0;
+        std::uint32_t extra = 0;
+        if ((flags & 0x08) != 0 && !(Fixed(2) && (runs = m_parts[m_at].U16(), true))) {
+            return false;
+        }
+        if ((flags & 0x04) != 0 && !(Fixed(4) && (extra = m_parts[m_at].U32(), true))) {
+            return false;
+        }
+        bool wide = (flags & 0x01) != 0;
+        while (chars > 0) {
+            if (m_parts[m_at].Remaining() == 0) {
+                if (++m_at >= m_parts.size() || m_parts[m_at].Remaining() == 0) {
+                    return false;
+                }
+                wide = (m_parts[m_at].U8() & 0x01) != 0;
+            }
+            CByteReader& current = m_parts[m_at];
+            const std::size_t width = wide ? 2 : 1;
+            const std::uint32_t here = static_cast<std::uint32_t>(
+                std::min<std::size_t>(chars, current.Remaining() / width));
+            if (here == 0) {
+                return false; // half a character
+            }
+            current.Skip(here * width);
+            chars -= here;
+        }
+        return Bytes(std::uint64_t{runs} * 4 + extra);
+    }
+
+private:
+    // `count` bytes in one piece, at the start of the next part when this one is used up.
+    bool Fixed(std::size_t count) { return m_parts[m_at].Remaining() >= count; }
+    bool NextPart(std::size_t count) {
+        while (m_at < m_parts.size() && m_parts[m_at].Remaining() == 0) {
+            ++m_at;
+        }
+        return m_at < m_parts.size() && Fixed(count);
+    }
+    // Bytes that may run over into the next parts, with no width byte.
+    bool Bytes(std::uint64_t count) {
+        while (count > 0) {
+            if (m_at >= m_parts.size()) {
+                return false;
+            }
+            const std::size_t here = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_parts[m_at].Remaining()));
+            m_parts[m_at].Skip(here);
+            count -= here;
+            if (count > 0) {
+                ++m_at;
+            }
+        }
+        return true;
+    }
+
+    std::vector<CByteReader> m_parts;
+    std::size_t m_at = 0;
+};
+
+// A text of `lengthBytes` (1 or 2) length bytes, a flags byte and its characters.
+bool TextFits(CByteReader& data, int lengthBytes) {
+    const std::uint32_t chars = lengthBytes == 1 ? data.U8() : data.U16();
+    const std::uint8_t flags = data.U8();
+    return data.Ok() && data.Has(chars * ((flags & 0x01) != 0 ? 2u : 1u));
+}
+
+// The shared-string table at `at` (its record, then its CONTINUE records): every text it
+// announces must lie inside them.
+bool SharedStringsFit(const std::string& stream, std::size_t at) {
+    std::vector<CByteReader> parts;
+    CByteReader reader(stream.data(), stream.size());
+    reader.Seek(at);
+    while (reader.Remaining() >= 4) {
+        const std::uint16_t type = reader.U16();
+        const std::uint16_t length = reader.U16();
+        if ((!parts.empty() && type != 0x003C) || !reader.Has(length)) {
+            break;
+        }
+        parts.emplace_back(reader.Current(), length);
+        reader.Skip(length);
+    }
+    if (parts.empty() || parts[0].Remaining() < 8) {
+        return false;
+    }
+    parts[0].Skip(4);
+    const std::uint32_t count = parts[0].U32();
+    SharedStringWalk walk(std::move(parts));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!walk.Text()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// False when a record's contents overrun it in a way FreeXL would follow.
+bool ContentsFit(const std::string& stream, std::size_t at, std::uint16_t type, CByteReader data) {
+    switch (type) {
+    case 0x00FC: return SharedStringsFit(stream, at); // SST
+    case 0x0085: {                                    // BOUNDSHEET: a sheet's start and its name
+        const std::uint32_t start = data.U32();
+        data.Skip(2);
+        return data.Ok() && start < stream.size() && TextFits(data, 1);
+    }
+    case 0x041E: // FORMAT
+        data.Skip(2);
+        return TextFits(data, 2);
+    case 0x0204: // LABEL
+        data.Skip(6);
+        return TextFits(data, 2);
+    case 0x00FD: return data.Size() >= 10; // LABELSST
+    case 0x027E: return data.Size() >= 10; // RK
+    case 0x0203: return data.Size() >= 14; // NUMBER
+    default: return true;
+    }
+}
+
+// The size a worksheet's DIMENSIONS record gives. FreeXL keeps a sheet's cells in a table of
+// that size: one size a sheet, and every cell inside it.
+struct SheetSize {
+    bool known = false;
+    std::uint32_t rows = 0;
+    std::uint32_t cols = 0;
+};
+
+bool InsideSheet(std::uint16_t type, CByteReader data, SheetSize& size) {
+    if (type == 0x0200) { // DIMENSIONS
+        if (size.known || data.Size() < 14) {
+            return false;
+        }
+        data.Skip(4);
+        size.rows = data.U32();
+        data.Skip(2);
+        size.cols = data.U16();
+        size.known = true;
+        return size.rows <= kMaxRows && size.cols <= kMaxCols;
+    }
+    if (!IsRowRecord(type) || type == 0x0208) {
+        return true;
+    }
+    const std::uint16_t row = data.U16();
+    std::uint32_t first = data.U16();
+    std::uint32_t last = first;
+    if (type == 0x00BD || type == 0x00BE) { // MULRK, MULBLANK: one value a column, the last column at the end
+        const std::size_t valueSize = type == 0x00BD ? 6 : 2;
+        if (data.Size() < 6 || (data.Size() - 6) % valueSize != 0) {
+            return false;
+        }
+        CByteReader tail(data.Current() - data.Position() + data.Size() - 2, 2);
+        last = tail.U16();
+        if (last < first || last - first + 1 != (data.Size() - 6) / valueSize) {
+            return false;
+        }
+    }
+    return data.Ok() && size.known && row < size.rows && first <= last && last < size.cols;
+}
+
 // Where the records of a stream break off: the offset of the first record that is cut or
 // runs past the stream, the sheet it lies in (counted from 0), and the first row whose cells
 // may be incomplete (none when every cell before the break is whole).
@@ -132,6 +304,7 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
     Break found;
     std::optional<std::uint16_t> lastRow;
     int depth = 0; // substreams begun and not yet ended
+    SheetSize size;
     while (reader.Remaining() > 0) {
         found.offset = reader.Position();
         if (reader.Remaining() < 4) {
@@ -151,6 +324,14 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
             return found;
         }
         CByteReader data(reader.Current(), length);
+        if (!ContentsFit(stream, found.offset, type, data) || !InsideSheet(type, data, size)) {
+            if (IsRowRecord(type) && length >= 2) {
+                found.firstBadRow = data.U16();
+            } else if (IsRowRecord(type)) {
+                found.firstBadRow = lastRow;
+            }
+            return found;
+        }
         reader.Skip(length);
         if (type == kBof) {
             ++depth;
@@ -172,6 +353,7 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
             if (data.U16() == 0x0010) {
                 ++found.sheet;
                 lastRow.reset();
+                size = SheetSize();
             }
         } else if (IsRowRecord(type) && data.Size() >= 2) {
             lastRow = data.U16();
@@ -188,6 +370,9 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
 
 // Reads the stream cut before its break, through a temporary file FreeXL can open.
 bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<SheetData>& sheets) {
+    if (cut.sheet < 0) {
+        return true; // the break lies before the first worksheet
+    }
     std::string file;
     if (!MakeCompoundFile("Workbook", stream.substr(0, cut.offset), file)) {
         return false;
@@ -205,10 +390,6 @@ bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<Sh
     if (!ok) {
         sheets.clear();
         return false;
-    }
-    if (cut.sheet < 0) {
-        sheets.clear();
-        return true;
     }
     // The sheets after the broken one were never reached.
     if (sheets.size() > static_cast<std::size_t>(cut.sheet) + 1) {
