@@ -368,13 +368,12 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
     return found;
 }
 
-// Reads the stream cut before its break, through a temporary file FreeXL can open.
-bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<SheetData>& sheets) {
-    if (cut.sheet < 0) {
-        return true; // the break lies before the first worksheet
-    }
+// Reads a workbook stream through FreeXL, in a compound file of our own making in a
+// temporary file: FreeXL then sees exactly the records that were checked.
+bool ReadStream(const std::string& stream, std::vector<SheetData>& sheets) {
+    sheets.clear();
     std::string file;
-    if (!MakeCompoundFile("Workbook", stream.substr(0, cut.offset), file)) {
+    if (!MakeCompoundFile("Workbook", stream, file)) {
         return false;
     }
     std::error_code error;
@@ -387,11 +386,17 @@ bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<Sh
     close(fd);
     const bool ok = written && ReadWithFreeXl(pattern, sheets);
     std::remove(pattern.c_str());
-    if (!ok) {
-        sheets.clear();
-        return false;
+    return ok;
+}
+
+// The whole rows before a break: the sheets up to the broken one, that one without the rows
+// the break may have cut.
+void ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<SheetData>& sheets) {
+    sheets.clear();
+    if (cut.sheet < 0 || !ReadStream(stream.substr(0, cut.offset), sheets)) {
+        sheets.clear(); // the break lies before the first worksheet, or nothing could be read
+        return;
     }
-    // The sheets after the broken one were never reached.
     if (sheets.size() > static_cast<std::size_t>(cut.sheet) + 1) {
         sheets.resize(static_cast<std::size_t>(cut.sheet) + 1);
     }
@@ -401,24 +406,28 @@ bool ReadBeforeBreak(const std::string& stream, const Break& cut, std::vector<Sh
         std::erase_if(broken.cells, [bad](const SheetCell& cell) { return cell.row >= bad; });
         broken.rows = std::min<std::uint32_t>(broken.rows, bad);
     }
-    return true;
 }
 
 } // namespace
 
 bool ReadWorkbookFile(const std::string& hostPath, std::vector<SheetData>& sheets) {
     sheets.clear();
-    // The records' lengths are checked first: FreeXL passes over some breaks without a word
-    // (a record cut inside its header at the end of the stream).
+    // The records are checked first, FreeXL taking lengths and places on trust; it reads
+    // only the checked stream, never the file's own container.
     std::string stream;
     bool whole = false;
-    if (ReadCompoundStream(hostPath, "Workbook", stream, whole)) {
-        if (const std::optional<Break> cut = FindBreak(stream, whole)) {
-            ReadBeforeBreak(stream, *cut, sheets);
-            return false;
-        }
+    if (!ReadCompoundStream(hostPath, "Workbook", stream, whole)) {
+        return false;
     }
-    return ReadWithFreeXl(hostPath, sheets);
+    if (const std::optional<Break> cut = FindBreak(stream, whole)) {
+        ReadBeforeBreak(stream, *cut, sheets);
+        return false;
+    }
+    if (!ReadStream(stream, sheets)) {
+        sheets.clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform::xls
