@@ -528,6 +528,12 @@ const DamageCase kDamageCases[] = {
      3},
     {"a record header cut short",
      [](std::string s) { return s.substr(0, CellRecordAt(s, 0x027E, 5) + 2); }, 4},
+    {"a cell outside the sheet's size",
+     [](std::string s) {
+         s[CellRecordAt(s, 0x00FD, 4) + 6] = 9; // column 9 of a two-column sheet
+         return s;
+     },
+     4},
 };
 
 TEST(WorkbookFile, ADamagedFileFailsAndKeepsTheWholeRowsBeforeTheDamage) {
@@ -557,17 +563,41 @@ TEST(WorkbookFile, FilesThatAreNoWorkbookFailWithNothingRead) {
             sst[at + 8] = sst[at + 9] = sst[at + 10] = sst[at + 11] = static_cast<char>(0xFF); // unique strings
         }
     }
+    std::string longText = whole;
+    for (const auto& [type, at] : Records(longText)) {
+        if (type == 0x00FC) {
+            longText[at + 12] = longText[at + 13] = static_cast<char>(0xFF); // the first text's length
+        }
+    }
+    WriteWorkbookStream(dir.File("long_text.xls"), longText);
     std::string container;
     ASSERT_TRUE(platform::xls::MakeCompoundFile("Workbook", whole, container));
     dir.Write("cut_container.xls", container.substr(0, container.size() / 2));
     dir.Write("noise.xls", std::string(3000, '\x5A'));
     dir.Write("empty.xls", "");
     WriteWorkbookStream(dir.File("string_count.xls"), sst);
-    for (const char* name : {"cut_container.xls", "noise.xls", "empty.xls", "string_count.xls", "missing.xls"}) {
+    for (const char* name :
+         {"cut_container.xls", "noise.xls", "empty.xls", "string_count.xls", "long_text.xls", "missing.xls"}) {
         BasicExcel book;
         book.New(1);
         EXPECT_FALSE(book.Load(dir.File(name).c_str())) << name;
         EXPECT_EQ(book.GetWorksheet(0), nullptr) << name;
+    }
+}
+
+// Inputs the fuzz target made from one of our workbooks, each of which crashed FreeXL when
+// it read them unchecked: a damaged allocation table read differently by the two libraries, a
+// cell record grown past its cell, flags of a shared text, an unknown record swallowing others.
+TEST(WorkbookFile, InputsThatCrashedTheReaderFailSafely) {
+    for (const char* name :
+         {"allocation_table.xls", "cell_record_length.xls", "shared_text_flags.xls", "unknown_record.xls"}) {
+        BasicExcel book;
+        EXPECT_FALSE(book.Load((kFixtures + "damaged/" + name).c_str())) << name;
+        if (BasicExcelWorksheet* sheet = book.GetWorksheet(0)) {
+            // What was kept are whole rows of the table: the header row first.
+            ASSERT_NE(sheet->Cell(0, 0)->GetWString(), nullptr) << name;
+            EXPECT_EQ(std::u16string(sheet->Cell(0, 0)->GetWString()), u"id") << name;
+        }
     }
 }
 
