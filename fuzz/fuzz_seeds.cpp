@@ -531,7 +531,8 @@ void WorkbookSeeds() {
             cell.col = col;
             if (col == 1 || col >= 12) {
                 cell.kind = SheetCell::Kind::Text;
-                cell.text = row == 5 ? std::u16string(3000, u'\uD55C') : u"entry \u00E9" + std::u16string(1, u'a' + row);
+                cell.text =
+                    row == 5 ? std::u16string(3000, u'\uD55C') : u"entry \u00E9" + std::u16string(1, u'a' + row);
             } else if (col == 3) {
                 cell.kind = SheetCell::Kind::Number;
                 cell.number = 12.9 + row;

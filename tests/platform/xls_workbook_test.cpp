@@ -176,7 +176,7 @@ struct Expected {
 char16_t RandomChar(std::mt19937& random) {
     switch (random() % 4) {
     case 0: return static_cast<char16_t>(u'a' + random() % 26);
-    case 1: return static_cast<char16_t>(0xC0 + random() % 0x40); // Latin-1 letters
+    case 1: return static_cast<char16_t>(0xC0 + random() % 0x40);    // Latin-1 letters
     case 2: return static_cast<char16_t>(0xAC00 + random() % 11172); // Hangul syllables
     default: return static_cast<char16_t>(0x4E00 + random() % 0x5000);
     }
@@ -211,14 +211,15 @@ Cells FillRandom(BasicExcel& book, std::mt19937& random) {
                 switch (random() % 6) {
                 case 0: break; // empty
                 case 1: {
-                    const std::uint32_t pick[] = {0, 1, 500000000u, 500000001u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu,
-                                                  static_cast<std::uint32_t>(random())};
+                    const std::uint32_t pick[] = {
+                        0,           1,           500000000u,  500000001u,
+                        0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, static_cast<std::uint32_t>(random())};
                     const int value = static_cast<int>(pick[random() % 8]);
                     cell->SetInteger(value);
                     e.integer = value;
                     e.number = static_cast<double>(static_cast<std::uint32_t>(value));
-                    e.type = static_cast<std::uint32_t>(value) <= 500000000u ? BasicExcelCell::INT
-                                                                              : BasicExcelCell::DOUBLE;
+                    e.type =
+                        static_cast<std::uint32_t>(value) <= 500000000u ? BasicExcelCell::INT : BasicExcelCell::DOUBLE;
                     break;
                 }
                 case 2: {
@@ -516,8 +517,7 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"a record cut in the middle",
-     [](std::string s) { return s.substr(0, CellRecordAt(s, 0x00FD, 4) + 7); }, 4},
+    {"a record cut in the middle", [](std::string s) { return s.substr(0, CellRecordAt(s, 0x00FD, 4) + 7); }, 4},
     {"a record longer than the stream",
      [](std::string s) {
          const std::size_t at = CellRecordAt(s, 0x027E, 3);
@@ -526,8 +526,7 @@ const DamageCase kDamageCases[] = {
          return s.substr(0, at + 40);
      },
      3},
-    {"a record header cut short",
-     [](std::string s) { return s.substr(0, CellRecordAt(s, 0x027E, 5) + 2); }, 4},
+    {"a record header cut short", [](std::string s) { return s.substr(0, CellRecordAt(s, 0x027E, 5) + 2); }, 4},
     {"a cell outside the sheet's size",
      [](std::string s) {
          s[CellRecordAt(s, 0x00FD, 4) + 6] = 9; // column 9 of a two-column sheet

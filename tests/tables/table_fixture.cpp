@@ -91,9 +91,9 @@ SEntryQueueRecord SampleRecord(std::uint32_t id, int seed) {
 std::vector<Value> RecordRow(const SEntryQueueRecord& r) {
     auto text = [](const std::string& s) { return s.empty() ? E() : W(platform::ToWide(s)); };
     auto u32 = [](std::uint32_t v) { return I(static_cast<int>(v)); };
-    return {u32(r.id),          text(r.name),        text(r.displayName), u32(r.teamSizeA), u32(r.teamSizeB),
-            I(r.extraByte1),    I(r.extraByte2),     I(r.extraByte3),     I(r.extraByte4),  I(r.limitKind),
-            u32(r.limitValue1), u32(r.limitValue2),  text(r.infoText1),   text(r.infoText2), text(r.infoText3),
+    return {u32(r.id),          text(r.name),       text(r.displayName), u32(r.teamSizeA),  u32(r.teamSizeB),
+            I(r.extraByte1),    I(r.extraByte2),    I(r.extraByte3),     I(r.extraByte4),   I(r.limitKind),
+            u32(r.limitValue1), u32(r.limitValue2), text(r.infoText1),   text(r.infoText2), text(r.infoText3),
             text(r.infoText4),  text(r.imageFile)};
 }
 

@@ -46,8 +46,8 @@ struct WorkbookCase {
     Rows entries; // below the header rows; null rows left out
     bool headerRows = true;
     std::vector<std::uint32_t> ids;
-    std::function<void()> check;  // more to hold against the loaded table
-    bool duplicateBoxes = false;  // both boxes for row 6
+    std::function<void()> check; // more to hold against the loaded table
+    bool duplicateBoxes = false; // both boxes for row 6
 };
 
 std::vector<WorkbookCase> WorkbookCases() {
@@ -105,13 +105,15 @@ std::vector<WorkbookCase> WorkbookCases() {
          {{I(1), W(std::u16string(200, u'\uD55C'))}},
          true,
          {1},
-         [] { EXPECT_EQ(CTableMng::Find(1)->name, [] {
-                  std::string s;
-                  for (int i = 0; i < 129; ++i) {
-                      s += "\xC7\xD1";
-                  }
-                  return s;
-              }()); },
+         [] {
+             EXPECT_EQ(CTableMng::Find(1)->name, [] {
+                 std::string s;
+                 for (int i = 0; i < 129; ++i) {
+                     s += "\xC7\xD1";
+                 }
+                 return s;
+             }());
+         },
          false},
         {"integer columns read digits as text and cut fractions; bytes keep their low 8 bits",
          949,
@@ -149,8 +151,8 @@ TEST_F(TableMngTest, WorkbookEdgeCases) {
         EXPECT_TRUE(CTableMng::LoadFromWorkbook());
         EXPECT_EQ(Ids(), c.ids);
         if (c.duplicateBoxes) {
-            ExpectBoxes(m_boxes.Boxes(), {{kDuplicateText, "Row [6]", MB_OK},
-                                          {kWorkbookFailText, "Load Failed", MB_ICONWARNING}});
+            ExpectBoxes(m_boxes.Boxes(),
+                        {{kDuplicateText, "Row [6]", MB_OK}, {kWorkbookFailText, "Load Failed", MB_ICONWARNING}});
         } else {
             EXPECT_TRUE(m_boxes.Boxes().empty());
         }
@@ -312,14 +314,14 @@ TEST_F(TableMngTest, BinaryFileCases) {
     const std::string whole = WriteEntryQueueBinary(three);
     const std::vector<BinaryCase> cases = {
         {"as our writer wrote it", [&] { return whole; }, {2, 5, 8}},
-        {"more entries announced than held",
-         [&] { return WithCount(whole, 6); },
-         {2, 5, 8}},
+        {"more entries announced than held", [&] { return WithCount(whole, 6); }, {2, 5, 8}},
         {"a count of 0xFFFFFFFF", [&] { return WithCount(whole, 0xFFFFFFFFu); }, {2, 5, 8}},
         {"the last entry cut short", [&] { return whole.substr(0, whole.size() - 100); }, {2, 8}},
         {"fewer entries announced than held", [&] { return WithCount(whole, 1); }, {8}},
         {"a repeated id keeps the first entry",
-         [&] { return WriteEntryQueueBinary({SampleRecord(4, 1), SampleRecord(4, 2)}); },
+         [&] {
+             return WriteEntryQueueBinary({SampleRecord(4, 1), SampleRecord(4, 2)});
+         },
          {4}},
         {"a count and nothing else", [&] { return WithCount(std::string(4, '\0'), 3); }, {}},
         {"a count cut short", [&] { return std::string("\x02\x00", 2); }, {}},

@@ -22,9 +22,9 @@
 namespace {
 
 const char* const kFieldNames[] = {
-    "id",       "name",      "displayName", "teamSizeA", "teamSizeB", "extraByte1",
-    "extraByte2", "extraByte3", "extraByte4", "limitKind", "limitValue1", "limitValue2",
-    "infoText1", "infoText2", "infoText3", "infoText4", "imageFile",
+    "id",         "name",       "displayName", "teamSizeA", "teamSizeB",   "extraByte1",
+    "extraByte2", "extraByte3", "extraByte4",  "limitKind", "limitValue1", "limitValue2",
+    "infoText1",  "infoText2",  "infoText3",   "infoText4", "imageFile",
 };
 
 int Fail(const char* what) {
@@ -50,7 +50,8 @@ bool MakeHeaderWorkbook() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool known = argc >= 3 && (std::strcmp(argv[2], "to-binary") == 0 || std::strcmp(argv[2], "to-workbook") == 0);
+    const bool known =
+        argc >= 3 && (std::strcmp(argv[2], "to-binary") == 0 || std::strcmp(argv[2], "to-workbook") == 0);
     const UINT codePage = argc == 4 ? static_cast<UINT>(std::strtoul(argv[3], nullptr, 10)) : 949;
     if (!known || argc > 4 || !platform::IsKnownCodePage(codePage)) {
         std::fprintf(stderr, "usage: ttable_convert <game folder> to-binary|to-workbook [code page]\n");

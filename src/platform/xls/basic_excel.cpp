@@ -152,8 +152,10 @@ bool BasicExcel::Load(const char* filename) {
             case SheetCell::Kind::Text: cell->SetWString(from.text.c_str()); break;
             }
         }
-        sheet->m_rows = std::max<std::size_t>(sheet->m_rows, std::min<std::size_t>(data.rows, BasicExcelWorksheet::kMaxRows));
-        sheet->m_cols = std::max<std::size_t>(sheet->m_cols, std::min<std::size_t>(data.cols, BasicExcelWorksheet::kMaxCols));
+        sheet->m_rows =
+            std::max<std::size_t>(sheet->m_rows, std::min<std::size_t>(data.rows, BasicExcelWorksheet::kMaxRows));
+        sheet->m_cols =
+            std::max<std::size_t>(sheet->m_cols, std::min<std::size_t>(data.cols, BasicExcelWorksheet::kMaxCols));
         m_sheets.push_back(std::move(sheet));
     }
     return ok;

@@ -82,16 +82,16 @@ void Font(CByteWriter& out) {
 
 void Xf(CByteWriter& out, bool style) {
     CByteWriter data;
-    data.U16(0);                            // font
-    data.U16(0);                            // number format "General"
-    data.U16(style ? 0xFFF5 : 0x0001);      // locked; a style format has no parent
-    data.U8(0x20);                          // aligned to the bottom
-    data.U8(0);                             // no rotation
-    data.U8(0);                             // no indent
-    data.U8(style ? 0x00 : 0xF8);           // which attributes this format sets
-    data.U32(0);                            // no borders
+    data.U16(0);                       // font
+    data.U16(0);                       // number format "General"
+    data.U16(style ? 0xFFF5 : 0x0001); // locked; a style format has no parent
+    data.U8(0x20);                     // aligned to the bottom
+    data.U8(0);                        // no rotation
+    data.U8(0);                        // no indent
+    data.U8(style ? 0x00 : 0xF8);      // which attributes this format sets
+    data.U32(0);                       // no borders
     data.U32(0);
-    data.U16(0x20C0);                       // default pattern colours
+    data.U16(0x20C0); // default pattern colours
     Record(out, kXf, data.Data());
 }
 
@@ -180,7 +180,8 @@ void Sheet(CByteWriter& out, const SheetData& sheet, bool first, SharedStrings& 
             data.U32(strings.Index(text));
             Record(out, kLabelSst, data.Data());
         } else {
-            const double value = cell.kind == SheetCell::Kind::Integer ? static_cast<double>(cell.integer) : cell.number;
+            const double value =
+                cell.kind == SheetCell::Kind::Integer ? static_cast<double>(cell.integer) : cell.number;
             std::uint64_t bits = 0;
             std::memcpy(&bits, &value, sizeof(bits));
             data.U64(bits);

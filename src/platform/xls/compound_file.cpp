@@ -54,8 +54,7 @@ bool MakeCompoundFile(const std::string& streamName, const std::string& stream, 
     return ok;
 }
 
-bool ReadCompoundStream(const std::string& hostPath, const std::string& streamName, std::string& stream,
-                        bool& whole) {
+bool ReadCompoundStream(const std::string& hostPath, const std::string& streamName, std::string& stream, bool& whole) {
     InitGsf();
     stream.clear();
     whole = false;

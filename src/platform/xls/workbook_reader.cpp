@@ -152,8 +152,8 @@ public:
             }
             CByteReader& current = m_parts[m_at];
             const std::size_t width = wide ? 2 : 1;
-            const std::uint32_t here = static_cast<std::uint32_t>(
-                std::min<std::size_t>(chars, current.Remaining() / width));
+            const std::uint32_t here =
+                static_cast<std::uint32_t>(std::min<std::size_t>(chars, current.Remaining() / width));
             if (here == 0) {
                 return false; // half a character
             }
@@ -178,7 +178,8 @@ private:
             if (m_at >= m_parts.size()) {
                 return false;
             }
-            const std::size_t here = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_parts[m_at].Remaining()));
+            const std::size_t here =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, m_parts[m_at].Remaining()));
             m_parts[m_at].Skip(here);
             count -= here;
             if (count > 0) {

@@ -21,9 +21,9 @@ struct SheetCell {
 
 struct SheetData {
     std::u16string name;
-    std::uint32_t rows = 0;        // 0 to kMaxRows
-    std::uint16_t cols = 0;        // 0 to kMaxCols
-    std::vector<SheetCell> cells;  // ordered by row, then column
+    std::uint32_t rows = 0;       // 0 to kMaxRows
+    std::uint16_t cols = 0;       // 0 to kMaxCols
+    std::vector<SheetCell> cells; // ordered by row, then column
 };
 
 constexpr std::uint32_t kMaxRows = 65'536;

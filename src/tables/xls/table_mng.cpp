@@ -32,22 +32,14 @@ constexpr Column Byte(BYTE SEntryQueueRecord::*field) { return {Column::Kind::By
 constexpr Column Text(std::string SEntryQueueRecord::*field) { return {Column::Kind::Text, nullptr, nullptr, field}; }
 
 const std::array<Column, 17> kColumns = {
-    Integer(&SEntryQueueRecord::id),
-    Text(&SEntryQueueRecord::name),
-    Text(&SEntryQueueRecord::displayName),
-    Integer(&SEntryQueueRecord::teamSizeA),
-    Integer(&SEntryQueueRecord::teamSizeB),
-    Byte(&SEntryQueueRecord::extraByte1),
-    Byte(&SEntryQueueRecord::extraByte2),
-    Byte(&SEntryQueueRecord::extraByte3),
-    Byte(&SEntryQueueRecord::extraByte4),
-    Byte(&SEntryQueueRecord::limitKind),
-    Integer(&SEntryQueueRecord::limitValue1),
-    Integer(&SEntryQueueRecord::limitValue2),
-    Text(&SEntryQueueRecord::infoText1),
-    Text(&SEntryQueueRecord::infoText2),
-    Text(&SEntryQueueRecord::infoText3),
-    Text(&SEntryQueueRecord::infoText4),
+    Integer(&SEntryQueueRecord::id),          Text(&SEntryQueueRecord::name),
+    Text(&SEntryQueueRecord::displayName),    Integer(&SEntryQueueRecord::teamSizeA),
+    Integer(&SEntryQueueRecord::teamSizeB),   Byte(&SEntryQueueRecord::extraByte1),
+    Byte(&SEntryQueueRecord::extraByte2),     Byte(&SEntryQueueRecord::extraByte3),
+    Byte(&SEntryQueueRecord::extraByte4),     Byte(&SEntryQueueRecord::limitKind),
+    Integer(&SEntryQueueRecord::limitValue1), Integer(&SEntryQueueRecord::limitValue2),
+    Text(&SEntryQueueRecord::infoText1),      Text(&SEntryQueueRecord::infoText2),
+    Text(&SEntryQueueRecord::infoText3),      Text(&SEntryQueueRecord::infoText4),
     Text(&SEntryQueueRecord::imageFile),
 };
 
@@ -215,8 +207,8 @@ bool CTableMng::LoadFromBinary() {
         return false;
     }
     Clear();
-    HANDLE file = CreateFileA(kBinaryPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(kBinaryPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr) {
         MessageBoxA(nullptr, kBinaryPath, "Load Failed", MB_ICONWARNING);
         return false;
