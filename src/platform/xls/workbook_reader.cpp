@@ -251,7 +251,7 @@ bool ContentsFit(const std::string& stream, std::size_t at, std::uint16_t type, 
     }
 }
 
-// The size a worksheet's DIMENSIONS record gives. FreeXL keeps a sheet's cells in a table of
+// The size a substream's DIMENSIONS record gives. FreeXL keeps a sheet's cells in a table of
 // that size: one size a sheet, and every cell inside it.
 struct SheetSize {
     bool known = false;
@@ -304,8 +304,8 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
     CByteReader reader(stream.data(), stream.size());
     Break found;
     std::optional<std::uint16_t> lastRow;
-    int depth = 0; // substreams begun and not yet ended
-    SheetSize size;
+    int depth = 0;                   // substreams begun and not yet ended
+    std::vector<SheetSize> sizes(1); // of each substream begun, the innermost last
     while (reader.Remaining() > 0) {
         found.offset = reader.Position();
         if (reader.Remaining() < 4) {
@@ -325,7 +325,7 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
             return found;
         }
         CByteReader data(reader.Current(), length);
-        if (!ContentsFit(stream, found.offset, type, data) || !InsideSheet(type, data, size)) {
+        if (!ContentsFit(stream, found.offset, type, data) || !InsideSheet(type, data, sizes.back())) {
             if (IsRowRecord(type) && length >= 2) {
                 found.firstBadRow = data.U16();
             } else if (IsRowRecord(type)) {
@@ -336,7 +336,11 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
         reader.Skip(length);
         if (type == kBof) {
             ++depth;
-        } else if (type == kEof && depth > 0 && --depth == 0) {
+            sizes.emplace_back();
+        } else if (type == kEof && sizes.size() > 1) {
+            sizes.pop_back();
+        }
+        if (type == kEof && depth > 0 && --depth == 0) {
             // Past the last substream's end a stream may hold padding, which is no record.
             CByteReader next(reader.Current(), reader.Remaining());
             if (next.U16() != kBof) {
@@ -354,7 +358,6 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
             if (data.U16() == 0x0010) {
                 ++found.sheet;
                 lastRow.reset();
-                size = SheetSize();
             }
         } else if (IsRowRecord(type) && data.Size() >= 2) {
             lastRow = data.U16();
