@@ -164,8 +164,10 @@ public:
     }
 
 private:
-    // `count` bytes in one piece, at the start of the next part when this one is used up.
+    // `count` bytes together in the current part.
     bool Fixed(std::size_t count) { return m_parts[m_at].Remaining() >= count; }
+    // Past the used-up parts (a text's head starts a part with no width byte), `count` bytes
+    // together.
     bool NextPart(std::size_t count) {
         while (m_at < m_parts.size() && m_parts[m_at].Remaining() == 0) {
             ++m_at;
