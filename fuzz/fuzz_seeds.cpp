@@ -548,7 +548,7 @@ void WorkbookSeeds() {
     if (platform::xls::MakeCompoundFile("Workbook", stream, file)) {
         Seed("workbook", "table.xls", file);
     }
-    if (platform::xls::MakeCompoundFile("Workbook", stream.substr(0, stream.size() - 40), file)) {
+    if (platform::xls::MakeCompoundFile("Workbook", stream.substr(0, stream.size() - 45), file)) {
         Seed("workbook", "cut.xls", file);
     }
     std::vector<SEntryQueueRecord> records(3);
