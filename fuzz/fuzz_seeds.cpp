@@ -3,7 +3,7 @@
 //                            packet_framing, packet_dispatch, item_chunks, item_link,
 //                            login_dispatch, replay, replay_dispatch, live_dispatch,
 //                            client_info, msg_table, item_text_tables, tokenizer, lua_chunk,
-//                            skeletal_model
+//                            skeletal_model, workbook, entry_queue_binary
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_queue_binary.h"
 #include "foundation/t_pak.h"
 #include "graphics/formats/spr_rle.h"
 #include "image_writer.h"
@@ -22,6 +23,8 @@
 #include "net/packet_length_table.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/jpeg/jpeg_file.h"
+#include "platform/xls/biff8_writer.h"
+#include "platform/xls/compound_file.h"
 #include "skeletal_model_writer.h"
 #include "sprite_writer.h"
 #include "t_pak_writer.h"
@@ -520,6 +523,53 @@ void SkeletalSeeds() {
 
 } // namespace
 
+// Workbooks of the entry-queue table from our record writer (one with texts long enough to
+// run over CONTINUE records, one cut inside a record), and the table's binary file.
+void WorkbookSeeds() {
+    using platform::xls::SheetCell;
+    platform::xls::SheetData sheet;
+    sheet.name = u"Sheet1";
+    sheet.cols = 17;
+    for (std::uint16_t row = 0; row < 8; ++row) {
+        for (std::uint16_t col = 0; col < 17; ++col) {
+            SheetCell cell;
+            cell.row = row;
+            cell.col = col;
+            if (col == 1 || col >= 12) {
+                cell.kind = SheetCell::Kind::Text;
+                cell.text =
+                    row == 5 ? std::u16string(3000, u'\uD55C') : u"entry \u00E9" + std::u16string(1, u'a' + row);
+            } else if (col == 3) {
+                cell.kind = SheetCell::Kind::Number;
+                cell.number = 12.9 + row;
+            } else {
+                cell.integer = row == 6 ? 3000000000u : row * 10u + col;
+            }
+            sheet.cells.push_back(cell);
+        }
+        sheet.rows = row + 1u;
+    }
+    const std::string stream = platform::xls::WriteBiff8Workbook({sheet});
+    std::string file;
+    if (platform::xls::MakeCompoundFile("Workbook", stream, file)) {
+        Seed("workbook", "table.xls", file);
+    }
+    if (platform::xls::MakeCompoundFile("Workbook", stream.substr(0, stream.size() - 45), file)) {
+        Seed("workbook", "cut.xls", file);
+    }
+    std::vector<SEntryQueueRecord> records(3);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].id = static_cast<std::uint32_t>(7 + i);
+        records[i].name = "Field " + std::to_string(i);
+        records[i].displayName = "\xC7\xD1";
+        records[i].limitKind = static_cast<BYTE>(i);
+        records[i].imageFile = "field.bmp";
+    }
+    const std::string binary = WriteEntryQueueBinary(records);
+    Seed("entry_queue_binary", "three.bex", binary);
+    Seed("entry_queue_binary", "cut.bex", binary.substr(0, binary.size() - 900));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: fuzz_seeds <folder>\n", stderr);
@@ -540,5 +590,6 @@ int main(int argc, char** argv) {
     LuaSeeds();
     SkeletalSeeds();
     NaviSeeds();
+    WorkbookSeeds();
     return 0;
 }

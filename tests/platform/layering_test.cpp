@@ -56,7 +56,8 @@ TEST(Layering, HostLibraryHeadersAreIncludedOnlyUnderPlatform) {
         R"(^\s*#\s*include\s*[<"](SDL[^>"]*|GL/[^>"]*|EGL/[^>"]*|epoxy/[^>"]*|AL/[^>"]*|ft2build\.h|freetype/[^>"]*|)"
         R"(fontconfig/[^>"]*|hb\.h|hb-[^>"]*|harfbuzz/[^>"]*|fribidi[^>"]*|)"
         R"(iconv\.h|sys/socket\.h|netinet/[^>"]*|arpa/[^>"]*|netdb\.h|poll\.h|mpg123\.h|)"
-        R"(jpeglib\.h|turbojpeg\.h|libavformat/[^>"]*|libavcodec/[^>"]*|libeot/[^>"]*|zip\.h)[>"])");
+        R"(jpeglib\.h|turbojpeg\.h|libavformat/[^>"]*|libavcodec/[^>"]*|libeot/[^>"]*|zip\.h|)"
+        R"(freexl\.h|gsf/[^>"]*|glib\.h|glib-object\.h)[>"])");
     std::filesystem::path src = std::filesystem::path(TESSARAN_SOURCE_DIR) / "src";
     std::vector<std::string> offenders;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {

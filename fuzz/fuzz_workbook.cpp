@@ -1,0 +1,43 @@
+// The workbook reader on any file: the kit's load (FreeXL, then the rows before a break in the
+// records), every cell read in every way, then the entry-queue table's workbook load.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "fuzz_support.h"
+#include "platform/xls/basic_excel.h"
+#include "tables/xls/table_mng.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = [] {
+        fuzzsupport::WriteInput("start", nullptr, 0); // makes and enters the data folder
+        std::filesystem::create_directories("data/Table");
+        g_loadTableFromBinary = 0;
+        return CTableMng::CreateInstance();
+    }();
+    fuzzsupport::WriteInput("Table/EntryQueue.xls", data, size);
+    double sum = ready ? 1.0 : 0.0;
+    YExcel::BasicExcel book;
+    sum += book.Load("data\\Table\\EntryQueue.xls") ? 1.0 : 0.0;
+    for (std::size_t s = 0; YExcel::BasicExcelWorksheet* sheet = book.GetWorksheet(s); ++s) {
+        const std::size_t rows = sheet->GetTotalRows();
+        const std::size_t cols = sheet->GetTotalCols();
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t c = 0; c < cols; ++c) {
+                YExcel::BasicExcelCell* cell = sheet->Cell(r, c);
+                sum += cell->Type() + cell->GetInteger() + cell->GetDouble();
+                if (const char* text = cell->GetString()) {
+                    sum += static_cast<double>(std::strlen(text));
+                }
+                if (const WCHAR* wide = cell->GetWString()) {
+                    sum += wide[0];
+                }
+            }
+        }
+    }
+    sum += CTableMng::LoadFromWorkbook() ? 1.0 : 0.0;
+    sum += static_cast<double>(CTableMng::GetInstance()->GetTable().size());
+    fuzzsupport::Keep(sum);
+    return 0;
+}
