@@ -150,6 +150,10 @@
 #include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
+#include "ui/windows/social/merge_item_wnd.h"
+#include "ui/windows/social/ui_check_attendance_wnd.h"
+#include "ui/windows/social/ui_menu_icon_wnd.h"
+#include "ui/windows/social/ui_pet_evolution_wnd.h"
 #include "world/map_property_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -244,6 +248,8 @@ struct LoopView {
     bool questWindowsRegistered = false;
     bool mailWindowsRegistered = false;
     bool entryQueueWindowsRegistered = false;
+    // The menu-icon bar, the attendance calendar, pet evolution and item merging.
+    bool menuAndServiceWindowsRegistered = false;
     bool entryQueueScriptLinked = false;
     // The game state's scripts: its host, a job name and a level limit they gave, the
     // chat-window switch, a body path built from its name tables, a 3D animation file
@@ -452,6 +458,15 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEHELPWND)) != nullptr;
     g_windowMgr.DeleteWindow(WID_ENTRYQUEUEWND);
     g_windowMgr.DeleteWindow(WID_ENTRYQUEUEHELPWND);
+    g_loop.menuAndServiceWindowsRegistered =
+        dynamic_cast<UIMenuIconWnd*>(g_windowMgr.MakeWindow(WID_MENUICONWND)) != nullptr &&
+        dynamic_cast<UICheckAttendanceWnd*>(g_windowMgr.MakeWindow(WID_CHECKATTENDANCEWND)) != nullptr &&
+        dynamic_cast<UIPetEvolutionWnd*>(g_windowMgr.MakeWindow(WID_PETEVOLUTIONWND)) != nullptr &&
+        dynamic_cast<CMergeItemWnd*>(g_windowMgr.MakeWindow(WID_MERGEITEMWND)) != nullptr;
+    g_windowMgr.DeleteWindow(WID_MENUICONWND);
+    g_windowMgr.DeleteWindow(WID_CHECKATTENDANCEWND);
+    g_windowMgr.DeleteWindow(WID_PETEVOLUTIONWND);
+    g_windowMgr.DeleteWindow(WID_MERGEITEMWND);
     g_loop.entryQueueScriptLinked = GetLuaHostLinks().addEntryQueue == CEntryQueueMgr::LuaAddEntryQueue &&
                                     CEntryQueueMgr::GetInstance() != nullptr;
     g_windowMgr.AddWindow(new RecordedWindow());
@@ -797,6 +812,8 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
     EXPECT_TRUE(g_loop.mailWindowsRegistered) << "and the mail inbox, read window and new-mail icon";
     EXPECT_TRUE(g_loop.entryQueueWindowsRegistered) << "and the entry-queue windows";
+    EXPECT_TRUE(g_loop.menuAndServiceWindowsRegistered)
+        << "and the menu-icon bar, the attendance calendar, pet evolution and item merging";
     EXPECT_TRUE(g_loop.entryQueueScriptLinked) << "start-up installs \"AddEntryQueue\"";
     EXPECT_TRUE(g_loop.hotKeyWindowRegistered) << "and the HUD windows, such as the hot-key window";
     EXPECT_TRUE(g_loop.optionWindowsRegistered) << "and the option windows, the tip, the keypad and the command list";

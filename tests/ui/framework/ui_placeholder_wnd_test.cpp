@@ -8,6 +8,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
+#include "ui/framework/window_class_registry.h"
 #include "window_mgr_fixture.h"
 
 namespace {
@@ -30,22 +31,15 @@ protected:
 // no program maps stands for them.
 constexpr std::intptr_t kNumber = 501;
 
-// An id the factory still makes as a placeholder (the first one), with the manager emptied.
-int PlaceholderId() {
-    for (int id = 0; id <= 400; ++id) {
-        g_windowMgr.Reset();
-        if (dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(id)) != nullptr) {
-            g_windowMgr.Reset();
-            return id;
-        }
-    }
-    g_windowMgr.Reset();
-    return -1;
+// A window of a class nobody registered, owned by the manager.
+UIWindow* MakeUnregistered() {
+    UIWindow* window = MakeWindowOfClass("UnregisteredTestWnd", 0);
+    g_windowMgr.AddWindow(window);
+    return window;
 }
 
 TEST_F(PlainPlaceholder, NumbersInEveryMessageAreNeverReadAndNothingIsKept) {
-    const int id = PlaceholderId();
-    UIWindow* window = g_windowMgr.MakeWindow(id);
+    UIWindow* window = MakeUnregistered();
     ASSERT_NE(dynamic_cast<UIPlaceholderWnd*>(window), nullptr);
     ASSERT_EQ(Placeholder(window), nullptr) << "the plain placeholder, not the tests' recording one";
     auto sendAll = [window] {
@@ -61,11 +55,10 @@ TEST_F(PlainPlaceholder, NumbersInEveryMessageAreNeverReadAndNothingIsKept) {
         sendAll();
     }
     EXPECT_EQ(mallinfo2().uordblks, before) << "80,000 messages leave the heap as it was";
-    EXPECT_EQ(g_windowMgr.GetWindow(id), window);
 }
 
 TEST_F(PlainPlaceholder, HooksKeepOnlyWhatTheManagerReadsBack) {
-    auto* window = dynamic_cast<UIPlaceholderWnd*>(g_windowMgr.MakeWindow(PlaceholderId()));
+    auto* window = dynamic_cast<UIPlaceholderWnd*>(MakeUnregistered());
     ASSERT_NE(window, nullptr);
     UIWindowHooks* hooks = HooksOf(window);
     ASSERT_NE(hooks, nullptr);

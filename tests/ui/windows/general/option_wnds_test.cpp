@@ -51,6 +51,9 @@ protected:
         m_halveWidth = g_halveSpriteWidth;
         m_halveHeight = g_halveSpriteHeight;
         m_divisor = g_TextureDivisor;
+        // The reader in place before the test, put back by the tests and the teardown.
+        s_oldReader = CTexMgr::SetImageReader(nullptr);
+        CTexMgr::SetImageReader(s_oldReader);
     }
     void TearDown() override {
         g_TexMgr.ReleaseAll();
@@ -81,7 +84,7 @@ protected:
     }
     void CountTextureReads() {
         s_reads = 0;
-        s_oldReader = CTexMgr::SetImageReader(CountingReader);
+        CTexMgr::SetImageReader(CountingReader);
     }
 
     static int s_reads;
