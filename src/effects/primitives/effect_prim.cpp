@@ -102,12 +102,10 @@ CEffectPrim::CEffectPrim() {
     for (PrimPart& part : m_parts) {
         part.matrix.MakeIdentity();
     }
-    // The triangles' texture and blends have their defaults already; their vertices start
-    // at zero with an opaque black specular, written in one pass over the large block.
-    constexpr CScreenVertex kBlankVertex{0.0f, 0.0f, 0.0f, 0.0f, 0, 0xFF000000, 0.0f, 0.0f};
+    std::memset(static_cast<void*>(m_tris), 0, sizeof(m_tris));
     for (PrimTriangle& tri : m_tris) {
         for (CScreenVertex& vertex : tri.vertices) {
-            vertex = kBlankVertex;
+            vertex.specular = 0xFF000000;
         }
     }
 }
