@@ -75,6 +75,35 @@ TEST(EffectIdListTest, ArgumentTextSplitsIntoCallsWithRepeats) {
     }
 }
 
+std::vector<std::vector<std::string>> ArgsOf(const std::vector<EffectCall>& calls) {
+    std::vector<std::vector<std::string>> args;
+    for (const EffectCall& call : calls) {
+        args.push_back(call.args);
+    }
+    return args;
+}
+
+TEST(EffectIdListTest, CallsHandedOverWholeExpandIntoGroupsAndLoops) {
+    EffectCall group;
+    group.text = "2 times the group: \"a.bmp\", 1; \"b.bmp\", 2";
+    EffectCall loop;
+    loop.text = "for angle = 0, 90, 180: \"ivy.bmp\", angle, 1";
+    EffectCall plain;
+    plain.args = {"c.bmp", "7"};
+    plain.text = "\"c.bmp\", 7";
+    using Args = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(group)), (Args{{"a.bmp", "1"}, {"b.bmp", "2"}, {"a.bmp", "1"}, {"b.bmp", "2"}}));
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(loop)),
+              (Args{{"ivy.bmp", "0", "1"}, {"ivy.bmp", "90", "1"}, {"ivy.bmp", "180", "1"}}));
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(plain)), (Args{{"c.bmp", "7"}}));
+    // The same call again gives the same expansion; a call changed in place is expanded anew.
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(loop)).size(), 3u);
+    loop.text = "for angle = 45: \"ivy.bmp\", angle, 0";
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(loop)), (Args{{"ivy.bmp", "45", "0"}}));
+    plain.args = {"d.bmp", "8"};
+    EXPECT_EQ(ArgsOf(fx::ExpandCalls(plain)), (Args{{"d.bmp", "8"}}));
+}
+
 TEST(EffectDispatchDataTest, TheTablesHoldTogether) {
     const std::vector<int> noTick = Ids(fxdata::kNoTickIds);
     EXPECT_EQ(std::set<int>(noTick.begin(), noTick.end()).size(), 83u);

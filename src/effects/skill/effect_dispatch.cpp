@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "effects/skill/effect_dispatch_data.h"
 #include "effects/skill/effect_duration_table.h"
@@ -295,11 +296,13 @@ std::vector<EffectCall> SplitCalls(const std::string& text) {
     return calls;
 }
 
+namespace {
+
 // The calls an entry's text stands for when the dispatch hands it over whole: "N times
 // the group: a; b" repeats the group, "for l = v, w: args" runs the arguments once per
 // value with l replaced (the dispatch splits the latter off as a call of its own). Any
 // other call stands for itself.
-std::vector<EffectCall> ExpandCalls(const EffectCall& call) {
+std::vector<EffectCall> Expand(const EffectCall& call) {
     const std::string& text = call.text;
     constexpr const char* kGroup = " times the group: ";
     const std::size_t group = text.find(kGroup);
@@ -336,6 +339,29 @@ std::vector<EffectCall> ExpandCalls(const EffectCall& call) {
         calls.push_back(one);
     }
     return calls;
+}
+
+bool SameCall(const EffectCall& a, const EffectCall& b) {
+    return a.repeat == b.repeat && a.text == b.text && a.args == b.args;
+}
+
+} // namespace
+
+// Routines run their entry's calls on every tick: each call is expanded once and the
+// expansion kept with a copy of the call, made again only when the call at that place
+// has changed (a caller's own call on the stack).
+const std::vector<EffectCall>& ExpandCalls(const EffectCall& call) {
+    struct SExpansion {
+        EffectCall source;
+        std::vector<EffectCall> calls;
+    };
+    static std::unordered_map<const EffectCall*, SExpansion> expansions;
+    auto [kept, added] = expansions.try_emplace(&call);
+    if (added || !SameCall(kept->second.source, call)) {
+        kept->second.source = call;
+        kept->second.calls = Expand(call);
+    }
+    return kept->second.calls;
 }
 
 } // namespace fx

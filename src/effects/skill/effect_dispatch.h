@@ -60,7 +60,8 @@ bool ParseIdList(const char* text, std::vector<int>& ids);
 std::vector<EffectCall> SplitCalls(const std::string& text);
 // The calls a call handed over whole stands for: "N times the group: a; b" repeats the
 // group, "for l = v, w: args" runs the arguments once per value with l replaced; any
-// other call stands for itself.
-std::vector<EffectCall> ExpandCalls(const EffectCall& call);
+// other call stands for itself. The list stays valid until a call at the same address
+// is expanded again.
+const std::vector<EffectCall>& ExpandCalls(const EffectCall& call);
 
 } // namespace fx

@@ -432,8 +432,14 @@ void UIWindowMgr::TouchWindowId(int id) {
     if (IsEscapeExempt(id)) {
         return;
     }
-    m_escapeOrder.remove(id);
-    m_escapeOrder.push_front(id);
+    // Each id is listed once; a listed one moves to the front in place, so that opening a
+    // window again makes no node.
+    const auto listed = std::find(m_escapeOrder.begin(), m_escapeOrder.end(), id);
+    if (listed == m_escapeOrder.end()) {
+        m_escapeOrder.push_front(id);
+        return;
+    }
+    m_escapeOrder.splice(m_escapeOrder.begin(), m_escapeOrder, listed);
 }
 
 void UIWindowMgr::ForgetWindowId(int id) {

@@ -108,7 +108,10 @@ void UIWindowMgr::AddChatLine(int message, std::intptr_t a, std::intptr_t b, std
         }
         return;
     }
-    std::vector<std::string> lines;
+    // The wrapped pieces land in a list kept between calls, so that wrapping builds no
+    // list of its own for every line.
+    static std::vector<std::string> lines;
+    lines.clear();
     WrapTextByLength(text, lines, kChatWrapBytes);
     for (std::string& line : lines) {
         m_chatLines.push_back({std::move(line), colour});

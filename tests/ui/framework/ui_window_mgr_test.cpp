@@ -127,6 +127,12 @@ TEST_F(WindowMgr, TheEscapeOrderKeepsEachIdOnceMostRecentFirstAndSkipsExemptIds)
         EXPECT_EQ(g_windowMgr.MakeWindow(id), nullptr) << id;
     }
     EXPECT_EQ(EscapeOrder(), (std::vector<int>{WID_NONE, 334, 5, WID_STATUSWND, WID_ITEMWND}));
+
+    // One from the middle moves to the front; the others keep their order.
+    EXPECT_EQ(g_windowMgr.MakeWindow(5), nullptr);
+    EXPECT_EQ(EscapeOrder(), (std::vector<int>{5, WID_NONE, 334, WID_STATUSWND, WID_ITEMWND}));
+    g_windowMgr.MakeWindow(WID_ITEMWND);
+    EXPECT_EQ(EscapeOrder(), (std::vector<int>{WID_ITEMWND, 5, WID_NONE, 334, WID_STATUSWND}));
 }
 
 TEST_F(WindowMgr, WindowFortyFiveIsExemptOnlyWhileNotShown) {
