@@ -731,7 +731,8 @@ void AddPartyWindows(std::vector<DemoFile>& files) {
     const struct {
         const char* name;
         int width;
-    } backs[] = {{"img_partymini_bg.tga", 174}, {"img_partymini_bg_mini.tga", 101}, {"img_partymini_bg_maxmini.tga", 64}};
+    } backs[] = {
+        {"img_partymini_bg.tga", 174}, {"img_partymini_bg_mini.tga", 101}, {"img_partymini_bg_maxmini.tga", 64}};
     for (const auto& back : backs) {
         files.emplace_back(UIName(party + back.name), WriteTga(back.width, 52, Fill(back.width, 52, 0x80304050, true)));
     }

@@ -159,8 +159,7 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
         // The sound switch decides for both sounds: the new-message sound beside the data
         // folder when it is there, else the button sound.
         if (opened && g_gameState.m_isPlayWhisperOpenSound != 0) {
-            const char* sound =
-                CResMgr::GetInstance().IsExist(kWhisperSound) ? kWhisperSound : CSoundMgr::kButtonSound;
+            const char* sound = CResMgr::GetInstance().IsExist(kWhisperSound) ? kWhisperSound : CSoundMgr::kButtonSound;
             CSoundMgr::PlayWave(sound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
         }
     }

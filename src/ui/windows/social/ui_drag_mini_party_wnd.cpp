@@ -45,8 +45,7 @@ void UIDragMiniPartyWnd::OnDraw() {
     if (m_record.firstValue == 0) {
         return;
     }
-    const UIMessengerGroupWnd::Layout& layout =
-        m_layouts[static_cast<std::size_t>(m_layoutIndex == 1 ? 1 : 0)];
+    const UIMessengerGroupWnd::Layout& layout = m_layouts[static_cast<std::size_t>(m_layoutIndex == 1 ? 1 : 0)];
     const CGameMode* mode = partyactions::GameMode();
     const bool own = partyactions::IsOwnRecord(m_record);
     const bool dead = m_record.lastValue == 1 || (own && mode != nullptr && mode->m_isPlayerDead == 1);
@@ -59,10 +58,10 @@ void UIDragMiniPartyWnd::OnDraw() {
             DrawBitmap(layout.x + 2, 0, crown, true);
         }
     }
-    const std::string text = EllipsizeTextW(
-        FormatMsgText("%d %s(%s)",
-                      {Level(m_record), m_record.name, g_gameState.GetMapDisplayName(m_record.mapName.c_str())}),
-        m_w - 67, 0, kTextSize, false);
+    const std::string text =
+        EllipsizeTextW(FormatMsgText("%d %s(%s)", {Level(m_record), m_record.name,
+                                                   g_gameState.GetMapDisplayName(m_record.mapName.c_str())}),
+                       m_w - 67, 0, kTextSize, false);
     TextOut(layout.x + 28, layout.y + 3, text.c_str(), 0, 0, kTextSize, kTextColour);
     if (m_gauge == nullptr) {
         return;

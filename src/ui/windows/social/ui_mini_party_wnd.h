@@ -25,6 +25,8 @@ public:
 
     UIMiniPartyWnd();
 
+    // Stands where it is put: the grid places it on its slot, not the snapping.
+    void Move(int x, int y) override { UIWindow::Move(x, y); }
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;

@@ -12,6 +12,7 @@
 #include "guild_window_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
+#include "modes/game/game_mode_social_ids.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
@@ -147,7 +148,9 @@ protected:
         g_mouse.Update();
         g_windowMgr.ProcessInput();
     }
+    // A single click: a fresh mouse, so that two clicks on one spot are not a double click.
     static void Click(int x, int y) {
+        g_mouse.Reset();
         Mouse(x, y, WM_LBUTTONDOWN);
         Mouse(x, y, WM_LBUTTONUP);
         Mouse(x, y);

@@ -29,11 +29,23 @@ std::vector<DWORD> Framed(int w, int h, DWORD fill, DWORD edge) {
     return pixels;
 }
 
+// The skin's colour chip: a light body at (2, 2), a blue selection at (6, 2).
+std::vector<DWORD> ColourChip() {
+    std::vector<DWORD> chip(32 * 8, 0xFFF4F0E4u);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            chip[static_cast<std::size_t>(y * 32 + x)] = 0xFFB4D2F0u;
+        }
+    }
+    return chip;
+}
+
 class PartyWindowsGoldenTest : public PartyWindowTest {
 protected:
     void SetUp() override {
         PartyWindowTest::SetUp();
         const std::string ui = std::string(kUIFolder);
+        WriteBitmap(ui + "colorchip.bmp", 32, 8, ColourChip());
         const std::string basic = ui + "basic_interface\\";
         const std::string party = ui + "verdantparty\\";
         for (int i = 1; i <= 10; ++i) {

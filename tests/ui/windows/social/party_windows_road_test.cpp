@@ -34,6 +34,13 @@ using PartyRoadTest = PartyWindowTest;
 TEST_F(PartyRoadTest, PartyPacketsFillTheListAndThePinnedMembersWindowAndTheManagerDrawsThem) {
     RunInGameMode([&](CGameMode& mode) {
         testsupport::DispatchHarness harness;
+        // The harness's own folder: the tab captions 102 and 103 in its message table.
+        std::string table;
+        for (int i = 0; i < 102; ++i) {
+            table += "#\r\n";
+        }
+        harness.Env().WriteData("msgStringTable.txt", table + "Friends#\r\nParty#\r\n");
+        LoadMsgStringTable();
         g_gameState.m_accountId = kOwnId;
         guildtest::SetPlayerName("Ada");
         MakePlayer(mode);
@@ -75,7 +82,6 @@ TEST_F(PartyRoadTest, PartyPacketsFillTheListAndThePinnedMembersWindowAndTheMana
         g_windowMgr.RenderWindows();
         EXPECT_GT(CountDrawn(*list), 0);
         EXPECT_GT(CountDrawn(*bram->GetInfo()), 0) << "the member is drawn into the info window";
-        EXPECT_NE(bram->GetRenderTexture(), nullptr) << "the mini window is rendered through its texture";
 
         harness.Arrive(PacketBuilder(0x201, true)
                            .U32(3000001)

@@ -30,8 +30,10 @@ protected:
         FillParty();
         g_gameState.AddPartyMember(Record(kDaraId, "Dara", 1, 0, 9, 44));
     }
-    // The members' pins, then the refresh the party packets end with.
+    // The members' pins, then the refresh the party packets end with; the grid starts at
+    // 0.3 of the screen height without the menu-icon bar the game mode opened.
     static void Pin(const std::vector<std::pair<int, int>>& pins) {
+        g_windowMgr.DeleteWindow(WID_MENUICONWND);
         for (const auto& [id, slot] : pins) {
             g_gameState.AddMiniPartyInfo(id, slot);
         }
@@ -54,6 +56,7 @@ protected:
     static void Drag(UIWindow& window, int toX, int toY) {
         const int x = window.GetX() + 10;
         const int y = window.GetY() + 10;
+        g_mouse.Reset();
         Mouse(x, y, WM_LBUTTONDOWN);
         Mouse(toX, toY);
         Mouse(toX, toY, WM_LBUTTONUP);
@@ -69,26 +72,26 @@ protected:
 
 TEST_F(MiniPartyTest, TheGridOfAnEightHundredScreenPlacesThePinnedMembers) {
     RunInGameMode([&](CGameMode&) {
-    Pin({{kOwnId, 0}, {kBramId, 9}, {kCleoId, 27}});
-    ASSERT_EQ(g_windowMgr.GetMiniPartyWindows().size(), 3u);
-    EXPECT_EQ(g_windowMgr.MiniPartyTop(), 180);
-    EXPECT_EQ(g_windowMgr.MiniPartyRows(), 7);
-    const struct {
-        int id;
-        int x;
-        int y;
-    } cases[] = {{kOwnId, 20, 180}, {kBramId, 174, 260}, {kCleoId, 3 * 154 + 20, 6 * 40 + 180}};
-    for (const auto& c : cases) {
-        UIMiniPartyWnd* mini = MiniOf(c.id);
-        ASSERT_NE(mini, nullptr) << "the manager made the class it was asked by name, " << c.id;
-        EXPECT_EQ(mini->GetX(), c.x) << c.id;
-        EXPECT_EQ(mini->GetY(), c.y) << c.id;
-        EXPECT_EQ(mini->GetWidth(), UIMiniPartyWnd::kWidth);
-        EXPECT_EQ(mini->GetRecord().accountId, c.id) << "the record came with the refresh";
-        EXPECT_EQ(mini->GetRenderMode(), 1) << "drawn through a texture";
-    }
-    EXPECT_EQ(MiniOf(kBramId)->GetRecord().name, "Bram");
-    EXPECT_EQ(g_windowMgr.GetWindow(UIMiniPartyWnd::kMenuOwner), g_windowMgr.GetMiniPartyWindows().front());
+        Pin({{kOwnId, 0}, {kBramId, 9}, {kCleoId, 27}});
+        ASSERT_EQ(g_windowMgr.GetMiniPartyWindows().size(), 3u);
+        EXPECT_EQ(g_windowMgr.MiniPartyTop(), 180);
+        EXPECT_EQ(g_windowMgr.MiniPartyRows(), 7);
+        const struct {
+            int id;
+            int x;
+            int y;
+        } cases[] = {{kOwnId, 20, 180}, {kBramId, 174, 260}, {kCleoId, 3 * 154 + 20, 6 * 40 + 180}};
+        for (const auto& c : cases) {
+            UIMiniPartyWnd* mini = MiniOf(c.id);
+            ASSERT_NE(mini, nullptr) << "the manager made the class it was asked by name, " << c.id;
+            EXPECT_EQ(mini->GetX(), c.x) << c.id;
+            EXPECT_EQ(mini->GetY(), c.y) << c.id;
+            EXPECT_EQ(mini->GetWidth(), UIMiniPartyWnd::kWidth);
+            EXPECT_EQ(mini->GetRecord().accountId, c.id) << "the record came with the refresh";
+            EXPECT_EQ(mini->GetRenderMode(), 1) << "drawn through a texture";
+        }
+        EXPECT_EQ(MiniOf(kBramId)->GetRecord().name, "Bram");
+        EXPECT_EQ(g_windowMgr.GetWindow(UIMiniPartyWnd::kMenuOwner), g_windowMgr.GetMiniPartyWindows().front());
     });
 }
 
@@ -191,7 +194,7 @@ TEST_F(MiniPartyTest, HpUpdatesReachOnlineMembersWithAnActor) {
             int gaugeX;
             int value;
         } cases[] = {
-            {kBramId, 35, 40}, // online, in sight
+            {kBramId, 35, 40},  // online, in sight
             {kCleoId, -100, 0}, // offline: the window ignores it
             {kDaraId, -100, 0}, // online, not in sight
         };
@@ -360,6 +363,7 @@ TEST_F(MiniPartyTest, DraggingARowOutPinsItWhereItIsLetGo) {
             {"the player's own row onto a first-column slot", 0, kOwnId, {30, top + 5}, 0},
         };
         for (const auto& c : cases) {
+            g_mouse.Reset();
             Mouse(list->GetX() + 150, list->GetY() + 17 + 34 * c.row + 10, WM_LBUTTONDOWN);
             auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(g_windowMgr.GetDragWindow());
             ASSERT_NE(drag, nullptr) << c.what;
@@ -379,12 +383,16 @@ TEST_F(MiniPartyTest, DraggingARowOutPinsItWhereItIsLetGo) {
 }
 
 TEST_F(MiniPartyTest, ANameCutByTheEllipsisShowsWholeInABalloon) {
-    const std::string longName = "Bartholomew Wayfarer";
+    const std::string longName = "Mawwilmer Wombwell-Wynn";
     RunInGameMode([&](CGameMode& mode) {
         g_gameState.AddPartyMember(Record(2000005, longName, 1, 0, 7, 99, "velmora.rsw"));
         Pin({{kBramId, 0}, {2000005, 1}});
         auto* list = dynamic_cast<UIMessengerGroupWnd*>(g_windowMgr.MakeWindow(WID_MESSENGERGROUPWND));
         ASSERT_NE(list, nullptr);
+        // The compact layout: 243 wide, names cut to 114 pixels, rows of 27.
+        list->SendMsg(nullptr, UIM_COMMAND, UIMessengerGroupWnd::CMD_COMPACT, 0, 0, 0);
+        list->SendMsg(nullptr, UIM_RESIZE_DRAG, 7, 243, 300, 0);
+        ASSERT_EQ(list->GetRowHeight(), 27);
         const auto balloonText = [&mode] {
             std::string text;
             if (mode.m_balloon != nullptr) {
@@ -401,8 +409,8 @@ TEST_F(MiniPartyTest, ANameCutByTheEllipsisShowsWholeInABalloon) {
             bool shown;
             std::string whole;
         } cases[] = {
-            {"a short name in the list", list, 150, 17 + 34 + 10, false, ""},
-            {"a long name in the list", list, 150, 17 + 4 * 34 + 10, true,
+            {"a short name in the list", list, 150, 17 + 27 + 10, false, ""},
+            {"a long name in the list", list, 150, 17 + 4 * 27 + 10, true,
              longName + "(" + g_gameState.GetMapDisplayName("velmora.rsw") + ")"},
             {"a small mini window's name alone", MiniOf(kBramId)->GetInfo(), 30, 20, false, ""},
             {"a long name in a mini window", MiniOf(2000005)->GetInfo(), 60, 20, true,
