@@ -146,6 +146,7 @@
 #include "ui/windows/social/ui_emotion_wnd.h"
 #include "ui/windows/social/ui_friend_option_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
+#include "ui/windows/social/ui_mini_party_wnd.h"
 #include "ui/windows/social/ui_open_mail_box_wnd.h"
 #include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_contents_wnd.h"
@@ -438,7 +439,11 @@ void RunLoginMode(testsupport::FakeMode& mode) {
         dynamic_cast<UIMessengerGroupWnd*>(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND)) != nullptr &&
         dynamic_cast<UIFriendOptionWnd*>(g_windowMgr.MakeWindow(WID_FRIENDOPTIONWND)) != nullptr &&
         dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONWND)) != nullptr &&
-        dynamic_cast<UIEmotionListWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONLISTWND)) != nullptr;
+        dynamic_cast<UIEmotionListWnd*>(g_windowMgr.MakeWindow(WID_EMOTIONLISTWND)) != nullptr &&
+        [] {
+            const std::unique_ptr<UIWindow> mini(MakeWindowOfClass("UIMiniPartyWnd", 0));
+            return dynamic_cast<UIMiniPartyWnd*>(mini.get()) != nullptr;
+        }();
     g_windowMgr.DeleteWindow(WID_MESSENGERTABWND);
     g_windowMgr.DeleteWindow(WID_EMOTIONWND);
     g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
@@ -808,7 +813,7 @@ TEST_F(Startup, AFullRunStartsEverythingInOrderAndTakesItDownInOrder) {
     EXPECT_TRUE(g_loop.socialWindowsRegistered) << "and the skill tree, the note, the menu and the illustration";
     EXPECT_TRUE(g_loop.guildWindowsRegistered) << "and the guild storage log and the clan window";
     EXPECT_TRUE(g_loop.achievementWindowsRegistered) << "and the achievement and tracing windows";
-    EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, friend options and emotion windows";
+    EXPECT_TRUE(g_loop.partyListWindowsRegistered) << "and the party list, mini party, friend options and emotion windows";
     EXPECT_TRUE(g_loop.questWindowsRegistered) << "and the quest window and the quest display";
     EXPECT_TRUE(g_loop.mailWindowsRegistered) << "and the mail inbox, read window and new-mail icon";
     EXPECT_TRUE(g_loop.entryQueueWindowsRegistered) << "and the entry-queue windows";

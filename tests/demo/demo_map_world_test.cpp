@@ -900,6 +900,20 @@ TEST_F(DemoMapWorldTest, ThePedlarsShopIsBrowsedAndBoughtFromAndSheBuysFromTheOw
     EXPECT_TRUE(Of(Wait(10000), 0x9E5).empty()) << "she buys once";
 }
 
+TEST_F(DemoMapWorldTest, ThePartyWordMakesAPartyOfThePlayerAndWren) {
+    std::vector<Packet> party = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : party with Wren?")));
+    ASSERT_EQ(party.size(), 2u);
+    EXPECT_EQ(party[0].id, 0x8E);
+    ASSERT_EQ(party[1].id, 0xAE5);
+    EXPECT_EQ(party[1].Text(4), "Wayfarers");
+    ASSERT_EQ(party[1].U16(2), 28u + 2u * 54u) << "two members";
+    EXPECT_EQ(party[1].Text(28 + 8), "Tove");
+    EXPECT_EQ(party[1].U8(28 + 48), 0u) << "the player leads";
+    EXPECT_EQ(party[1].U32(28 + 54), kWren);
+    EXPECT_EQ(party[1].Text(28 + 54 + 8), "Wren");
+    EXPECT_EQ(party[1].U8(28 + 54 + 49), 0u) << "online";
+}
+
 TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) {
     struct Case {
         std::string request;

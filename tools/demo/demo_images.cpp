@@ -708,6 +708,47 @@ void AddGuildAndClanWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("clan_system\\clan_emblem01.bmp"), WriteBmp24(24, 24, emblem));
 }
 
+// The friends and party list: its ten command buttons (1 and 3 disabled), the strip under
+// them, the job icons, the crown, the status marks, the member counter's back and the mini
+// windows' backgrounds in their three widths.
+void AddPartyWindows(std::vector<DemoFile>& files) {
+    const char* const labels[10] = {"AD", "WSP", "BL", "OPT", "EX", "UN", "LK", "NEW", "OUT", "ADD"};
+    for (int i = 0; i < 10; ++i) {
+        char base[32];
+        std::snprintf(base, sizeof(base), "basic_interface\\mesbtn_%02d", i + 1);
+        if (i == 0 || i == 2) {
+            std::vector<DWORD> off = Fill(24, 20, kClosedFill, true);
+            files.emplace_back(UIName(std::string(base) + "_disable.bmp"), WriteBmp24(24, 20, off));
+        } else {
+            AddButton(files, base, 0, 24, 20, kButtonFill, false, labels[i]);
+        }
+    }
+    AddPanel(files, "basic_interface\\mesbtn_left.bmp", 7, 24, 0xFFC8CCD8);
+    AddPanel(files, "basic_interface\\mesbtn_mid.bmp", 7, 24, 0xFFD8DCE8);
+    AddPanel(files, "basic_interface\\mesbtn_right.bmp", 7, 24, 0xFFC8CCD8);
+    const std::string party = "verdantparty\\";
+    AddButton(files, party + "btn_titlebar_maximum", 1, 11, 11, kButtonFill, false);
+    for (const char* name : {"icon_jobs_0.bmp", "icon_jobs_4046.bmp"}) {
+        std::vector<DWORD> icon = Fill(24, 24, 0xFF6A8CB4, true);
+        PaintWord(icon, 24, 6, 8, "PC", 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(party + name), WriteBmp24(24, 24, icon));
+    }
+    AddPanel(files, party + "icon_jobs_0_die.bmp", 24, 24, 0xFF8C8C8C);
+    AddPanel(files, party + "ico_partyCrown.bmp", 12, 8, 0xFFE0B020);
+    AddPanel(files, party + "icon_party_on.bmp", 10, 10, 0xFF50C050);
+    AddPanel(files, party + "icon_party_me.bmp", 10, 10, 0xFF5080E0);
+    AddPanel(files, party + "icon_party_off.bmp", 10, 10, 0xFF8C8C8C);
+    AddPanel(files, party + "bg_partymember.bmp", 40, 14, 0xFF6A7890);
+    const struct {
+        const char* name;
+        int width;
+    } backs[] = {
+        {"img_partymini_bg.tga", 174}, {"img_partymini_bg_mini.tga", 101}, {"img_partymini_bg_maxmini.tga", 64}};
+    for (const auto& back : backs) {
+        files.emplace_back(UIName(party + back.name), WriteTga(back.width, 52, Fill(back.width, 52, 0x80304050, true)));
+    }
+}
+
 // The refining window: one picture per state and frame (the frames a shade apart), its
 // buttons in both result variants, the slot frames and the notice icon.
 void AddRefiningWindow(std::vector<DemoFile>& files) {
@@ -909,6 +950,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddRefiningWindow(files);
     AddJournalWindows(files);
     AddMenuIconsAndAttendance(files);
+    AddPartyWindows(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

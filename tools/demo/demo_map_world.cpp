@@ -28,6 +28,9 @@ constexpr int kPickupRange = 1;
 // A monster stops fighting a player this far away.
 constexpr int kGiveUpRange = 8;
 constexpr int kStorageCapacity = 600;
+// The other player, Wren, as the party list names it.
+constexpr std::uint32_t kWrenId = 2000002;
+constexpr std::uint32_t kWrenCharId = 150002;
 constexpr std::uint8_t kObjectPc = 0;
 constexpr std::uint8_t kObjectMonster = 5;
 constexpr std::uint8_t kObjectNpc = 6;
@@ -594,6 +597,15 @@ std::string DemoMapWorld::Chat(const std::string& text) {
     }
     if (text.find(kVendingWords) != std::string::npos) {
         return PlayerChat(text) + m_pedlar.CartForSetup() + VendingSetup(kOwnShopRows);
+    }
+    if (text.find(kPartyWords) != std::string::npos) {
+        const std::string map = std::string(kMapName) + ".gat";
+        const std::vector<DemoPartyMember> members = {
+            {m_player.accountId, m_player.charId, m_player.name, map, 0, 0, static_cast<std::uint16_t>(kCharJob),
+             static_cast<std::uint16_t>(m_player.baseLevel)},
+            {kWrenId, kWrenCharId, "Wren", map, 1, 0, 0, 12},
+        };
+        return PlayerChat(text) + PartyList("Wayfarers", members);
     }
     return PlayerChat(text);
 }

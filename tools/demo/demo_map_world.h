@@ -23,6 +23,9 @@
 
 namespace demo {
 
+// Said in the chat, the player and Wren make a party and the server sends its list.
+inline constexpr char kPartyWords[] = "party";
+
 // The player as the map server knows it.
 struct DemoPlayerState {
     std::uint32_t accountId = 0;

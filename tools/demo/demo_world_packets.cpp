@@ -164,6 +164,16 @@ std::string ActorName(std::uint32_t id, const std::string& name) {
     return Done(PacketBuilder(0x95).U32(id).Fixed(name, kNameBytes));
 }
 
+std::string PartyList(const std::string& partyName, const std::vector<DemoPartyMember>& members) {
+    PacketBuilder b(0xAE5, true);
+    b.Fixed(partyName, kNameBytes);
+    for (const DemoPartyMember& m : members) {
+        b.U32(m.accountId).U32(m.charId).Fixed(m.name, kNameBytes).Fixed(m.mapName, 16);
+        b.U8(m.role).U8(m.state).U16(m.job).U16(m.level);
+    }
+    return Done(b);
+}
+
 std::string ServerTime(std::uint32_t time) { return Done(PacketBuilder(0x7F).U32(time)); }
 
 std::string ParamChange(int number, std::int32_t value) {

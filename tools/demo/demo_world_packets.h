@@ -48,6 +48,19 @@ std::string Whisper(const std::string& from, const std::string& text);
 // result: 0 sent, 1 nobody of that name.
 std::string WhisperResult(int result);
 std::string ActorName(std::uint32_t id, const std::string& name);
+// One member of a party list: ids, name, map file, role (0 leads), state (1 offline), job
+// and level; the list goes out in the newest layout.
+struct DemoPartyMember {
+    std::uint32_t accountId = 0;
+    std::uint32_t charId = 0;
+    std::string name;
+    std::string mapName;
+    std::uint8_t role = 1;
+    std::uint8_t state = 0;
+    std::uint16_t job = 0;
+    std::uint16_t level = 1;
+};
+std::string PartyList(const std::string& partyName, const std::vector<DemoPartyMember>& members);
 std::string ServerTime(std::uint32_t time);
 
 std::string ParamChange(int number, std::int32_t value);

@@ -753,6 +753,15 @@ public:
     int HandlePickedObject(const SPickRecord& pick, int ui);
     void RequestActionOn(int targetId, int once);
     void ActOnActorFromWindow(int actorId);
+    // A click on a party member's row or mini window: while a skill aimed at an actor is
+    // pending, the skill goes to that member (the player's own row only for a skill aimed
+    // at allies; an attack skill takes a member only with Shift or the no-Shift option;
+    // Ctrl or the no-Ctrl option repeats). Otherwise nothing.
+    void PickPartyMemberTarget(std::int32_t accountId);
+    // The last row picked in a list window: (kind, index); an index of -1 leaves it.
+    void SetListSelection(int kind, int index);
+    int m_listSelectionKind = -1;
+    int m_listSelectionIndex = -1;
     void FollowStep();
     void ShowPointerTarget();
     // Whether a click on the actor attacks it (or uses the aimed skill on it).

@@ -121,6 +121,39 @@ void CGameMode::ActOnActorFromWindow(int actorId) {
     RequestActionOn(actorId, 1);
 }
 
+void CGameMode::PickPartyMemberTarget(std::int32_t accountId) {
+    constexpr int kAimAtActor = 2;
+    constexpr int kAimAtAlly = 4;
+    if ((m_skillTargetKind != kAimAtActor && m_skillTargetKind != kAimAtAlly) || m_world == nullptr) {
+        return;
+    }
+    const bool own = accountId == g_gameState.m_accountId;
+    if (own ? m_skillTargetKind != kAimAtAlly : !g_gameState.IsPartyMember(accountId, 1)) {
+        return;
+    }
+    CGameActor* actor = m_world->GetGameActor(accountId);
+    if (actor == nullptr || actor->m_state == kDeadState) {
+        return;
+    }
+    const bool shifted = KeyHeld(VK_SHIFT) || g_gameState.m_optNoShift != 0;
+    if (m_skillTargetKind == kAimAtActor && !IsFriendlyTargetSkill(m_skillTargetSkillId) && !shifted) {
+        return;
+    }
+    SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
+    m_canClickWalk = 0;
+    const bool repeat = KeyHeld(VK_CONTROL) || g_gameState.m_isNoCtrl != 0;
+    RequestActionOn(accountId, repeat ? 0 : 1);
+    m_continuousAttack = repeat ? 1 : 0;
+}
+
+void CGameMode::SetListSelection(int kind, int index) {
+    if (index == -1) {
+        return;
+    }
+    m_listSelectionKind = kind;
+    m_listSelectionIndex = index;
+}
+
 namespace {
 
 // The attack click on an attackable actor: once, or on and on with Ctrl or "/noctrl".

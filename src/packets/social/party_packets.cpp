@@ -41,6 +41,7 @@ constexpr DWORD kMemberChatColour = 0x00C8C8FF;
 SPartyMemberRecord MemberRecord(std::uint32_t accountId, std::string_view name, std::string_view mapName, int role,
                                 int state) {
     SPartyMemberRecord record;
+    record.firstValue = 1;
     record.accountId = static_cast<std::int32_t>(accountId);
     record.name = std::string(name);
     record.mapName = std::string(mapName);
@@ -197,6 +198,7 @@ void OnFriendList(CGameMode&, CPacketReader& packet, int) {
     }
     for (CPacketReader entry : packet.Entries(4, kFriendEntry)) {
         SPartyMemberRecord record;
+        record.firstValue = 1;
         record.accountId = entry.I32(0);
         record.charId = entry.I32(4);
         record.name = std::string(entry.Text(8, kNameField));

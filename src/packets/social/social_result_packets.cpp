@@ -89,6 +89,7 @@ void OnPartyInviteResult(CGameMode&, CPacketReader& packet, int) {
 void OnPartyMemberInfo(CGameMode& mode, CPacketReader& packet, int) {
     g_gameState.m_partyName = std::string(packet.Text(15, kNameField));
     SPartyMemberRecord record;
+    record.firstValue = 1;
     record.accountId = packet.I32(2);
     record.name = std::string(packet.Text(39, kNameField));
     record.mapName = std::string(packet.Text(63, kMapField));
@@ -112,6 +113,7 @@ void OnFriendAddResult(CGameMode&, CPacketReader& packet, int) {
     case 0: {
         ChatLine(Formatted(821, {name}, kFriendLineBytes), kCyan);
         SPartyMemberRecord record;
+        record.firstValue = 1;
         record.accountId = packet.I32(4);
         record.charId = packet.I32(8);
         record.name = name;

@@ -22,6 +22,7 @@
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_class_registry.h"
+#include "ui/windows/general/ui_menu_wnd.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr int kMiniPartyCellGap = 3;
 constexpr int kMiniPartyLeft = 20;
 constexpr int kMiniPartyWidth = 174;
 constexpr int kMiniPartyHeight = 52;
+constexpr int kOpenMenuMessage = 49;
 constexpr int kSubChatWidth = 300;
 constexpr int kSubChatHeight = 95;
 constexpr int kImeProcessKey = 229;
@@ -154,12 +156,11 @@ bool UIWindowMgr::DeliverWhisper(const char* name, const char* text, DWORD colou
         opened =
             SendMsg(UIMGR_OPENWHISPER, reinterpret_cast<std::intptr_t>(name), reinterpret_cast<std::intptr_t>(caption),
                     reinterpret_cast<std::intptr_t>(glyphs.c_str()), 0) != 0;
-        if (opened) {
-            if (CResMgr::GetInstance().IsExist(kWhisperSound)) {
-                CSoundMgr::PlayWave(kWhisperSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
-            } else if (g_gameState.m_isPlayWhisperOpenSound != 0) {
-                CSoundMgr::PlayWave(CSoundMgr::kButtonSound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
-            }
+        // The sound switch decides for both sounds: the new-message sound beside the data
+        // folder when it is there, else the button sound.
+        if (opened && g_gameState.m_isPlayWhisperOpenSound != 0) {
+            const char* sound = CResMgr::GetInstance().IsExist(kWhisperSound) ? kWhisperSound : CSoundMgr::kButtonSound;
+            CSoundMgr::PlayWave(sound, 0.0f, 0.0f, 0.0f, 250, 40, 1.0f);
         }
     }
     if (g_gameState.GetPlayerName() == name) {
@@ -312,19 +313,38 @@ void UIWindowMgr::CreateMiniPartyWindows() {
 }
 
 void UIWindowMgr::RestoreMiniPartyWindows() {
+    // A menu a mini window had open opens again on the new window of that slot.
+    int menuSlot = -1;
+    POINT menuAt{};
+    if (const auto* menu = dynamic_cast<const UIMenuWnd*>(GetWindow(WID_MENUWND));
+        menu != nullptr && menu->GetOwnerCode() == UIMenuWnd::kOwnerScriptWindow) {
+        menuSlot = menu->GetScriptKey();
+        menuAt = POINT{menu->GetX(), menu->GetY()};
+    }
     DeleteMiniPartyWindows();
-    // The friends with a saved mini window (every friend in the list has its record).
+    // The party members and friends with a saved mini window; the pins of anybody else go.
     std::vector<std::pair<const SPartyMemberRecord*, int>> saved;
-    for (const SPartyMemberRecord& entry : g_gameState.m_friendList) {
-        const SMiniPartyInfo info = g_gameState.GetMiniPartyInfo(entry.accountId);
-        if (info.shown != 0) {
-            saved.emplace_back(&entry, info.slot);
+    for (const auto* list : {&g_gameState.m_partyList, &g_gameState.m_friendList}) {
+        for (const SPartyMemberRecord& entry : *list) {
+            const SMiniPartyInfo info = g_gameState.GetMiniPartyInfo(entry.accountId);
+            const bool listed = std::any_of(saved.begin(), saved.end(), [&entry](const auto& kept) {
+                return kept.first->accountId == entry.accountId;
+            });
+            if (info.shown != 0 && !listed) {
+                saved.emplace_back(&entry, info.slot);
+            }
         }
     }
     g_gameState.ResetMiniSlotTable();
     for (const auto& [entry, slot] : saved) {
-        MakeMiniPartyWindow(*entry, slot);
-        g_gameState.RecordMiniSlot(entry->name, slot);
+        UIWindow* window = MakeMiniPartyWindow(*entry, slot);
+        g_gameState.AddMiniPartyInfo(entry->accountId, slot);
+        if (slot == menuSlot) {
+            window->SendMsg(nullptr, kOpenMenuMessage, 0, 0, 0, 0);
+            if (UIWindow* menu = GetWindow(WID_MENUWND)) {
+                menu->Move(menuAt.x, menuAt.y);
+            }
+        }
     }
     if (IsDragWindowActive()) {
         BringToFront(m_dragWindow);

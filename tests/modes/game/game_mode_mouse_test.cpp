@@ -302,3 +302,72 @@ TEST_F(GameModeMouse, AModelBetweenTheCameraAndThePlayerTurnsHalfTransparentForO
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameModeMouse, APartyMemberPickedFromAWindowTakesTheAimedSkillByTheAimAndTheMember) {
+    constexpr int kMemberId = 2000002;
+    constexpr int kStrangerId = 2000009;
+    const struct {
+        const char* what;
+        int aim, skill;
+        int member;
+        int memberState; // 0 online, 1 offline
+        bool dead;
+        int target; // 0: nothing asked of the player
+    } cases[] = {
+        {"nothing aimed", 0, 0, kMemberId, 0, false, 0},
+        {"a ground skill aimed", 1, 21, kMemberId, 0, false, 0},
+        {"an ally skill", 4, 28, kMemberId, 0, false, kMemberId},
+        {"an attack skill that also helps", 2, 28, kMemberId, 0, false, kMemberId},
+        {"an attack skill without Shift", 2, 5, kMemberId, 0, false, 0},
+        {"an ally skill on an offline member", 4, 28, kMemberId, 1, false, 0},
+        {"an ally skill on a dead member", 4, 28, kMemberId, 0, true, 0},
+        {"an ally skill on somebody outside the party", 4, 28, kStrangerId, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            SPartyMemberRecord member;
+            member.firstValue = 1;
+            member.accountId = kMemberId;
+            member.name = "Bram";
+            member.state = c.memberState;
+            g_gameState.AddPartyMember(member);
+            CGameActor* bram = AddPickable(mode, kMemberId, 0, RECT{0, 0, 1, 1}, 42, 42);
+            AddPickable(mode, kStrangerId, 0, RECT{2, 2, 3, 3}, 43, 43);
+            bram->m_state = c.dead ? 3 : 0;
+            mode.m_skillTargetKind = c.aim;
+            mode.m_skillTargetSkillId = c.skill;
+            mode.m_skillTargetLevel = 2;
+            mode.PickPartyMemberTarget(c.member);
+            const std::vector<PlayerRequest> uses = player->Of(AM_USE_SKILL_ON_ACTOR);
+            ASSERT_EQ(uses.size(), c.target != 0 ? 1u : 0u) << c.what;
+            if (c.target != 0) {
+                EXPECT_EQ(uses[0], (PlayerRequest{AM_USE_SKILL_ON_ACTOR, c.target, c.skill, 0})) << c.what;
+                EXPECT_EQ(player->Of(AM_SET_SKILL_LEVEL).size(), 1u) << c.what;
+            }
+        });
+    }
+}
+
+TEST_F(GameModeMouse, TheOwnIdTakesOnlyASkillAimedAtAlliesAndTheListSelectionKeepsItsLastRow) {
+    Run([&](CGameMode& mode) {
+        RecordingPlayer* player = AddPlayer(mode, 40, 40);
+        mode.m_skillTargetKind = 2;
+        mode.m_skillTargetSkillId = 28;
+        mode.PickPartyMemberTarget(g_gameState.m_accountId);
+        EXPECT_TRUE(player->Of(AM_USE_SKILL_ON_ACTOR).empty());
+        mode.m_skillTargetKind = 4;
+        mode.PickPartyMemberTarget(g_gameState.m_accountId);
+        ASSERT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR).size(), 1u);
+        EXPECT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR)[0].a1, g_gameState.m_accountId);
+
+        mode.SetListSelection(29, 4);
+        mode.SetListSelection(29, -1);
+        EXPECT_EQ(mode.m_listSelectionKind, 29);
+        EXPECT_EQ(mode.m_listSelectionIndex, 4) << "-1 leaves the last selection";
+    });
+}
+
+} // namespace

@@ -28,6 +28,9 @@ protected:
     void SetUp() override {
         WindowMgrTest::SetUp();
         testsupport::RegisterTestChatWindow();
+        // The grid is the manager's: its windows here record what they are sent.
+        RegisterWindowClass("UIMiniPartyWnd",
+                            [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIMiniPartyWnd", 0); });
     }
     static TestChatWindow* Chat() { return dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND)); }
     // A friend; with a slot of 0 or more it has a saved mini window there.

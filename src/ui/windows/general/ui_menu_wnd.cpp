@@ -111,8 +111,9 @@ void UIMenuWnd::OnLBtnUp(int x, int y) {
     if (entry < 0) {
         return;
     }
-    // No window is found by a script key, so a script-made owner counts as gone.
-    UIWindow* owner = m_ownerCode == kOwnerScriptWindow ? nullptr : g_windowMgr.GetWindow(m_ownerCode);
+    // A mini party window owns its menu by its grid slot, kept as the key.
+    UIWindow* owner = m_ownerCode == kOwnerScriptWindow ? g_windowMgr.FindMiniPartyWindowBySlot(m_scriptKey)
+                                                        : g_windowMgr.GetWindow(m_ownerCode);
     if (owner != nullptr) {
         owner->SendMsg(this, UIM_MENU_CHOICE, entry, 0, 0, 0);
     } else if (m_ownerCode == kOwnerMode) {

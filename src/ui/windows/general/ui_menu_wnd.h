@@ -26,7 +26,7 @@ public:
         UIM_MENU_SEPARATOR = 72,
         UIM_MENU_SETOWNER = 83,
     };
-    // Owner codes: the game mode (the current mode), or a script-made window by key.
+    // Owner codes: the game mode (the current mode), or a mini party window by its slot.
     static constexpr int kOwnerMode = 355;
     static constexpr int kOwnerScriptWindow = 301;
     static constexpr int kSlotPitch = 14;

@@ -27,6 +27,7 @@
 #include "ui/windows/social/ui_make_char_wnd.h"
 #include "ui/windows/social/ui_menu_icon_wnd.h"
 #include "ui/windows/social/ui_messenger_group_wnd.h"
+#include "ui/windows/social/ui_mini_party_wnd.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_quest_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
@@ -71,6 +72,7 @@ void RegisterSocialWindowClasses() {
     RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
     RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
     RegisterWindowClass("UIMessengerGroupWnd", Make<UIMessengerGroupWnd>);
+    RegisterWindowClass("UIMiniPartyWnd", Make<UIMiniPartyWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIEmotionListWnd", Make<UIEmotionListWnd>);
     RegisterWindowClass("UIFriendOptionWnd", Make<UIFriendOptionWnd>);

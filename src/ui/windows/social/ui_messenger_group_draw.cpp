@@ -53,7 +53,7 @@ void UIMessengerGroupWnd::DrawPartyRow(const SPartyMemberRecord& entry, int posi
     }
     const bool online = IsOnline(entry);
     const std::string level = FormatMsgText("Lv.%d", {Level(entry)});
-    const std::string name = EllipsizeTextW(RowName(entry), static_cast<int>(m_w * 0.8) - 80, 0, kTextSize, false);
+    const std::string name = EllipsizeTextW(RowName(entry), NameWidth(), 0, kTextSize, false);
     const int levelWidth = GetTextWidth(level.c_str(), 0, 0, kTextSize);
     TextOut(x0 + 28, layout.y + top + 3, level.c_str(), 0, 0, kTextSize, online ? kLevelColour : kOfflineColour);
     TextOut(x0 + 33 + levelWidth, layout.y + top + 3, name.c_str(), 0, 0, kTextSize,

@@ -29,6 +29,8 @@
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/social/messenger_group_support.h"
+#include "ui/windows/social/party_window_actions.h"
+#include "ui/windows/social/ui_drag_mini_party_wnd.h"
 #include "ui/windows/social/ui_job_icon_button.h"
 #include "world/world.h"
 
@@ -650,7 +652,7 @@ void UIMessengerGroupWnd::RunMenuItem(int command) {
             PinMember(g_windowMgr.FirstFreeMiniPartySlot(), entry);
         }
         break;
-    case 61: g_windowMgr.QueueMiniPartyRemoval(entry.accountId); break;
+    case 61: partyactions::Unpin(entry.accountId); break;
     default: break;
     }
 }
@@ -669,20 +671,20 @@ void UIMessengerGroupWnd::ChangeLeader(const SPartyMemberRecord& entry) {
 // ---- drag-out, drop and pins ----
 
 void UIMessengerGroupWnd::StartDrag(int index, int x, int y) {
-    if (!IsWindowClassRegistered("UIDragMiniPartyWnd")) {
-        return;
-    }
-    UIWindow* drag = MakeWindowOfClass("UIDragMiniPartyWnd", 0);
-    if (drag == nullptr) {
-        return;
-    }
+    const SPartyMemberRecord& entry = m_entries[static_cast<std::size_t>(index)];
+    auto* drag = new UIDragMiniPartyWnd(entry, index, m_layoutIndex);
     drag->Create(m_w, m_rowHeight);
     drag->Move(-1000, -1000);
     g_windowMgr.SetDragWindow(drag);
-    const SPartyMemberRecord& entry = m_entries[static_cast<std::size_t>(index)];
-    drag->SendMsg(this, UIM_REFRESHITEMS, reinterpret_cast<std::intptr_t>(&entry), index, m_layoutIndex, 0);
+    drag->GetGauge()->Move(47, static_cast<int>(m_rowHeight * 0.76));
     const int row = index - m_scrollPos * m_perRow;
-    drag->SendMsg(this, UIM_DRAG_BEGIN, x, y - row * m_rowHeight - 17, 0, 0);
+    drag->SetGrab(x, y - row * m_rowHeight - 17);
+    UIPcGage* gauge = GetGauge(index);
+    if (gauge != nullptr && partyactions::MemberActor(entry.accountId) != nullptr) {
+        drag->GetGauge()->SetValue(gauge->m_value1, gauge->m_max1);
+    } else {
+        drag->RemoveGauge();
+    }
 }
 
 void UIMessengerGroupWnd::DropMember(int screenX, int screenY, int index) {
@@ -717,6 +719,7 @@ void UIMessengerGroupWnd::PinMember(int slot, const SPartyMemberRecord& record) 
     g_windowMgr.AddMiniPartyWindow(mini);
     mini->SendMsg(this, UIM_REFRESHITEMS, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
     g_gameState.AddMiniPartyInfo(record.accountId, slot);
+    g_gameState.SaveMiniPartyInfo();
     Invalidate();
 }
 
@@ -751,10 +754,38 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y) {
     if (entry == nullptr || !IsOnline(*entry)) {
         return;
     }
-    if (m_curTab == kPartyTab && !IsLocked() && !IsPinned(entry->accountId) && GameMode() != nullptr &&
-        !g_windowMgr.IsDragWindowActive()) {
+    CGameMode* mode = GameMode();
+    partyactions::PickTarget(*entry);
+    if (m_curTab != kPartyTab || IsLocked() || IsPinned(entry->accountId) || mode == nullptr) {
+        return;
+    }
+    mode->SetListSelection(kListSelectionKind, m_selected);
+    if (!g_windowMgr.IsDragWindowActive()) {
         StartDrag(m_selected, x, y);
     }
+}
+
+void UIMessengerGroupWnd::OnMouseHover(int x, int y) {
+    UIFrameWnd::OnMouseHover(x, y);
+    CGameMode* mode = GameMode();
+    if (m_curTab != kPartyTab || mode == nullptr) {
+        return;
+    }
+    SelectRowAt(x, y);
+    if (m_selected < 0) {
+        return;
+    }
+    const SPartyMemberRecord& entry = m_entries[static_cast<std::size_t>(m_selected)];
+    const std::string whole = RowName(entry);
+    if (EllipsizeTextW(whole, NameWidth(), 0, kTextSize, false) == whole) {
+        return;
+    }
+    const Layout& layout = m_layouts[static_cast<std::size_t>(m_layoutIndex)];
+    const std::string level = FormatMsgText("Lv.%d", {Level(entry)});
+    int bx = layout.x + 33 + GetTextWidth(level.c_str(), 0, 0, kTextSize);
+    int by = (m_selected - m_scrollPos * m_perRow) / m_perRow * m_rowHeight + 22;
+    GetGlobalCoor(bx, by);
+    mode->ShowBalloonText(whole.c_str(), bx, by, 0xFFFFFFFF, 0);
 }
 
 void UIMessengerGroupWnd::OnLBtnDblClk(int, int) {

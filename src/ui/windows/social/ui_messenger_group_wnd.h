@@ -49,6 +49,8 @@ public:
     static constexpr int UIM_MENU_SELECT = 48;
     static constexpr int UIM_OPEN_MENU = 49;
     static constexpr int kResizeMode = 7;
+    // The list-selection kind the game mode remembers for a party row.
+    static constexpr int kListSelectionKind = 29;
 
     // Locks the party list and the mini party windows; clear at start, never saved.
     static BYTE s_partyWndLock;
@@ -64,6 +66,7 @@ public:
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void OnMouseHover(int x, int y) override;
     void OnLBtnUp(int x, int y) override;
     void OnRBtnUp(int x, int y) override;
     void OnWheel(int delta) override;
@@ -129,6 +132,8 @@ private:
     void DrawPartyRow(const SPartyMemberRecord& entry, int position, int x0, int top);
     void DrawFriendRow(const SPartyMemberRecord& entry, int position, int x0, int top);
     std::string RowName(const SPartyMemberRecord& entry) const;
+    // The width a party row's name is cut to.
+    int NameWidth() const { return static_cast<int>(m_w * 0.8) - 80; }
 
     UIWindowRect* m_rect = nullptr;
     UIScrollBar* m_scrollBar = nullptr;

@@ -121,7 +121,7 @@ TEST_F(MenuWndTest, TheChoiceGoesToTheOwnerWindowAndAGoneOwnerOnlyClosesTheMenu)
         OpenMenu(WID_CHOOSEWND)->OnLBtnUp(5, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MENUWND), nullptr);
         g_windowMgr.ProcessInput();
-        // A script-made owner that cannot be found: the same.
+        // A mini party owner that cannot be found by its slot: the same.
         OpenMenu(UIMenuWnd::kOwnerScriptWindow, 7)->OnLBtnUp(5, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MENUWND), nullptr);
     });

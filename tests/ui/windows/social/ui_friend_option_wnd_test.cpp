@@ -3,8 +3,16 @@
 // at its right edge.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/setup_settings.h"
+#include "app/sound_mgr.h"
+#include "foundation/res_mgr.h"
+#include "platform/sound/mss.h"
+#include "platform/win32/path_map.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/framework/ui_messages.h"
@@ -94,6 +102,100 @@ TEST_F(FriendOptionTest, TheFriendListTogglesItDockedAtItsRight) {
     list->SendMsg(nullptr, UIM_COMMAND, UIMessengerGroupWnd::CMD_SIDE_WINDOW, 0, 0, 0);
     UIMessengerGroupWnd::s_partyWndLock = 0;
     EXPECT_EQ(g_windowMgr.GetWindow(WID_FRIENDOPTIONWND), nullptr);
+}
+
+// A mono 16-bit PCM wave of a tenth of a second.
+std::string Wave() {
+    const std::uint32_t samples = 2205;
+    const std::uint32_t dataBytes = samples * 2;
+    std::string bytes = "RIFF";
+    const auto u32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>(v >> (8 * i) & 0xFF);
+        }
+    };
+    const auto u16 = [&bytes](std::uint16_t v) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>(v >> 8);
+    };
+    u32(36 + dataBytes);
+    bytes += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    bytes += "data";
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        u16(static_cast<std::uint16_t>((i % 50) * 400));
+    }
+    return bytes;
+}
+
+bool AnySamplePlaying() {
+    CSoundMgr* sound = CSoundMgr::GetInstance();
+    for (int i = 0; sound != nullptr && i < sound->GetSampleCount(); ++i) {
+        if (AIL_sample_status(sound->GetSample(i)) == SMP_PLAYING) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(FriendOptionTest, AWhisperOpensItsWindowAndSoundsByTheSwitches) {
+    LoadMessages({{102, "Friends"}});
+    g_gameState.StorePlayerName("Ada");
+    const struct {
+        const char* what;
+        int others, friends, sound;
+        bool fromFriend;
+        bool messageSound; // the new-message sound lies beside the data folder
+        bool opens;
+        bool plays;
+    } cases[] = {
+        {"a stranger, the new-message sound", 1, 0, 1, false, true, true, true},
+        {"the sound switch off silences it", 1, 0, 0, false, true, true, false},
+        {"a stranger while only friends open", 0, 1, 1, false, true, false, false},
+        {"a friend, the button sound", 0, 1, 1, true, false, true, true},
+        {"a friend, the button sound switched off", 0, 1, 0, true, false, true, false},
+        {"a friend while only strangers open", 1, 0, 1, true, true, false, false},
+        {"a friend with both open", 1, 1, 1, true, true, true, true},
+    };
+    const std::filesystem::path message = std::filesystem::path("BGM") / "Msg_NewMsg.wav";
+    int round = 0;
+    for (const auto& c : cases) {
+        // Only the sound the row expects exists, so that a play tells which one it was.
+        CSoundMgr::DestroyInstance();
+        CResMgr::DestroyInstance();
+        std::filesystem::remove(message);
+        std::filesystem::remove(platform::MapPath(std::string("data\\wav\\") + CSoundMgr::kButtonSound));
+        if (c.messageSound) {
+            m_env.WriteFile(message.string(), Wave());
+        } else {
+            m_env.WriteData(std::string("wav\\") + CSoundMgr::kButtonSound, Wave());
+        }
+        g_setup.soundMode = 1;
+        ASSERT_TRUE(CSoundMgr::CreateInstance());
+        g_gameState.m_isShowWhisperWnd = c.others;
+        g_gameState.m_isShowWhisperWnd_Friend = c.friends;
+        g_gameState.m_isPlayWhisperOpenSound = c.sound;
+        const std::string name = (c.fromFriend ? "Friend" : "Stranger") + std::to_string(round++);
+        if (c.fromFriend) {
+            SPartyMemberRecord record;
+            record.firstValue = 1;
+            record.accountId = 3000000 + round;
+            record.name = name;
+            g_gameState.AddFriend(record);
+        }
+        g_windowMgr.DeliverWhisper(name.c_str(), "hello", 0xFFFFFF, 7);
+        EXPECT_EQ(g_windowMgr.GetWhisperWindow(name) != nullptr, c.opens) << c.what;
+        EXPECT_EQ(AnySamplePlaying(), c.plays) << c.what;
+    }
+    CSoundMgr::DestroyInstance();
+    ResetSetupSettings();
 }
 
 } // namespace
