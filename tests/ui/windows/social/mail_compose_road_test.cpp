@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../items/merchant_windows_fixture.h"
+#include "mail_compose_fixture.h"
 #include "gamedata/item_text_tables.h"
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
@@ -35,8 +36,8 @@ namespace {
 using itemtest::Carried;
 using testsupport::PacketBuilder;
 
-constexpr int kMossTonic = 601;
-constexpr int kCopperBlade = 1301;
+using mailtest::kCopperBlade;
+using mailtest::kMossTonic;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string Hex16(int v) { return Hex(std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}); }
@@ -70,19 +71,10 @@ protected:
                       {3547, "Received"},
                       {3548, "Returned"},
                       {3549, "Found"}});
-        ITEM_DESC tonic;
-        tonic.identifiedDisplayName = std::string("Moss Tonic");
-        tonic.identifiedResourceName = std::string("moss_tonic");
-        g_itemDescTable[kMossTonic] = tonic;
-        ITEM_DESC blade;
-        blade.identifiedDisplayName = std::string("Copper Blade");
-        blade.identifiedResourceName = std::string("copper_blade");
-        g_itemDescTable[kCopperBlade] = blade;
+        mailtest::DescribeMailItems();
     }
     void TearDown() override {
-        g_gameState.ClearPendingItems();
-        ResetItemTextTables();
-        CTsdexSystemMgr::DestroyInstance();
+        mailtest::ClearMailState();
         MerchantWindowTest::TearDown();
     }
 

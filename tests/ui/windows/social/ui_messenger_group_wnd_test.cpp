@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guild_window_fixture.h"
+#include "party_window_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
@@ -32,57 +33,9 @@ using gamemodetest::ModeMsg;
 using gamemodetest::RunInGameMode;
 using Wnd = UIMessengerGroupWnd;
 
-// Answers each modal box with the next queued answer (OK once the queue is empty) and
-// keeps the box texts.
-class Answerer : public UIWindow {
-public:
-    static std::deque<int>& Answers() {
-        static std::deque<int> answers;
-        return answers;
-    }
-    static std::vector<std::string>& Texts() {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    void OnProcess() override {
-        auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.GetModalWindow());
-        if (box == nullptr) {
-            m_box = nullptr;
-            return;
-        }
-        if (box != m_box) {
-            m_box = box;
-            Texts().push_back(box->GetTextFormat());
-            m_answer = CMD_YES;
-            if (!Answers().empty()) {
-                m_answer = Answers().front();
-                Answers().pop_front();
-            }
-        }
-        g_windowMgr.SetModalResult(m_answer);
-    }
-
-private:
-    const UIWindow* m_box = nullptr;
-    int m_answer = CMD_YES;
-};
-
-constexpr int kOwnId = 2000001;
-
-SPartyMemberRecord Record(int accountId, const std::string& name, int role, int offline, int job = 7, int level = 50,
-                          const std::string& map = "velmora.rsw") {
-    SPartyMemberRecord record;
-    record.firstValue = 1;
-    record.accountId = accountId;
-    record.charId = accountId - 1850000;
-    record.name = name;
-    record.mapName = map;
-    record.role = role;
-    record.state = offline;
-    record.values[0] = static_cast<std::int16_t>(job);
-    record.values[1] = static_cast<std::int16_t>(level);
-    return record;
-}
+using partytest::Answerer;
+using partytest::kOwnId;
+using partytest::Record;
 
 class MessengerGroupTest : public windowtest::WindowMgrTest {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../items/merchant_windows_fixture.h"
+#include "mail_compose_fixture.h"
 #include "app/mode_mgr.h"
 #include "gamedata/item_text_tables.h"
 #include "modes/game/game_mode.h"
@@ -42,8 +43,8 @@ using itemtest::Carried;
 using itemtest::Request;
 
 constexpr DWORD kMailColour = 0x64FFFF;
-constexpr int kMossTonic = 601;
-constexpr int kCopperBlade = 1301;
+using mailtest::kCopperBlade;
+using mailtest::kMossTonic;
 
 std::string Hex(const std::string& bytes) { return testsupport::ToHex(bytes); }
 std::string Hex16(int v) { return Hex(std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}); }
@@ -68,19 +69,10 @@ protected:
                       {3388, "Wanderer"},
                       {3544, "Send"},
                       {3545, "Check"}});
-        ITEM_DESC tonic;
-        tonic.identifiedDisplayName = std::string("Moss Tonic");
-        tonic.identifiedResourceName = std::string("moss_tonic");
-        g_itemDescTable[kMossTonic] = tonic;
-        ITEM_DESC blade;
-        blade.identifiedDisplayName = std::string("Copper Blade");
-        blade.identifiedResourceName = std::string("copper_blade");
-        g_itemDescTable[kCopperBlade] = blade;
+        mailtest::DescribeMailItems();
     }
     void TearDown() override {
-        g_gameState.ClearPendingItems();
-        ResetItemTextTables();
-        CTsdexSystemMgr::DestroyInstance();
+        mailtest::ClearMailState();
         MerchantWindowTest::TearDown();
     }
 
