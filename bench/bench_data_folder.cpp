@@ -1,5 +1,6 @@
 #include "bench_data_folder.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,12 @@ void SaveMap(const std::string& folder, const testsupport::MapFiles& map) {
         }
         Save(folder, path, bytes);
     }
+}
+
+std::string Numbered(const char* format, int i) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, i);
+    return name;
 }
 
 } // namespace benchdata

@@ -11,5 +11,7 @@ namespace benchdata {
 void Save(const std::string& folder, const std::string& path, const std::string& bytes);
 // Writes every file of a generated map (backslash paths as folders).
 void SaveMap(const std::string& folder, const testsupport::MapFiles& map);
+// A file or object name with a number put in by a printf format ("m%02d.rsm").
+std::string Numbered(const char* format, int i);
 
 } // namespace benchdata

@@ -64,11 +64,7 @@ constexpr int kWarmup = 120;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-std::string Numbered(const char* format, int i) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, i);
-    return name;
-}
+using benchdata::Numbered;
 
 MapFiles MakeBusyMap() {
     MapFiles map = MakeHillMap(kMapName, kMapCells, kMapCells);

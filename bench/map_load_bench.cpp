@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/mode_mgr.h"
+#include "bench_data_folder.h"
 #include "device_scope.h"
 #include "foundation/file_mgr.h"
 #include "foundation/res_mgr.h"
@@ -39,11 +40,7 @@ constexpr int kPlacedModels = 300;
 constexpr int kGroundTextures = 10;
 constexpr int kLightmaps = 4096;
 
-std::string Numbered(const char* format, int i) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, i);
-    return name;
-}
+using benchdata::Numbered;
 
 MapFiles MakeBigMap() {
     MapFiles map = MakeHillMap("bigload", kMapCells, kMapCells);
