@@ -27,6 +27,20 @@ const char* const kState45ActName = "\xC0\xCE\xB0\xA3\xC1\xB7\\\xB8\xF6\xC5\xEB\
 namespace {
 
 constexpr float kTickMs = 24.0f;
+
+// A missing fallback sprite is looked for again only after this long: every new object,
+// each effect primitive too, would otherwise ask the disk.
+constexpr DWORD kFallbackRecheckMs = 1000;
+
+struct FallbackCheck {
+    std::string base;
+    DWORD checkedAt = 0;
+};
+
+// Whether `base` was found missing less than kFallbackRecheckMs ago.
+bool FallbackRecentlyMissing(const FallbackCheck& last, const std::string& base, DWORD now) {
+    return !last.base.empty() && last.base == base && now - last.checkedAt < kFallbackRecheckMs;
+}
 constexpr int kActorState45 = 45;
 
 std::function<int()> g_randomSource;
@@ -69,14 +83,22 @@ CRenderObject::CRenderObject() : m_createTime(timeGetTime()), m_motionStartTime(
     m_instantVar.Clear();
     // The fallback sprite is taken only when the data has it: a missing fallback is no
     // error of this object's own.
+    thread_local FallbackCheck lastMissing;
     const std::string base = "NPC\\" + g_gameState.GetJobNameString(kDefaultSpriteJob);
+    if (FallbackRecentlyMissing(lastMissing, base, m_createTime)) {
+        return;
+    }
     const std::string spr = base + ".spr";
     const std::string act = base + ".act";
     CResMgr& resources = CResMgr::GetInstance();
     if (resources.IsExist(spr.c_str()) && resources.IsExist(act.c_str())) {
         SetSprite(spr.c_str());
         SetAction(act.c_str());
+        lastMissing.base.clear();
+        return;
     }
+    lastMissing.base = base;
+    lastMissing.checkedAt = m_createTime;
 }
 
 CRenderObject::~CRenderObject() {

@@ -12,6 +12,7 @@
 #include "foundation/trig_tables.h"
 #include "graphics/formats/act_res.h"
 #include "modes/game/game_mode.h"
+#include "state/game_state.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -262,6 +263,28 @@ TEST_F(RenderObjectTest, TheTargetIsTheActorOrElseThePlayerMirroredThroughTheObj
         EXPECT_FLOAT_EQ(out.x, 20.0f - player.x);
         EXPECT_FLOAT_EQ(out.z, 20.0f - player.z);
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderObjectTest, TheFallbackSpriteIsTakenWhenPresentAndAMissingOneIsAskedForAgainAfterASecond) {
+    const std::string base = "NPC\\" + g_gameState.GetJobNameString(kDefaultSpriteJob);
+    m_clock.Set(500000);
+    CRenderObject before;
+    EXPECT_EQ(before.GetActRes(), nullptr) << "no fallback in the data";
+
+    actortest::WriteSprite(m_env, base, actortest::SimpleAct(8, 1, 4.0f), 8, 8);
+    m_clock.Advance(999);
+    CRenderObject soon;
+    EXPECT_EQ(soon.GetActRes(), nullptr) << "a missing fallback is not looked for again within a second";
+
+    m_clock.Advance(1);
+    CRenderObject later;
+    EXPECT_NE(later.GetActRes(), nullptr) << "after a second the new file is found";
+    CRenderObject next;
+    EXPECT_NE(next.GetActRes(), nullptr);
 }
 
 } // namespace

@@ -251,7 +251,7 @@ TEST_F(DecalDropTest, FountainDropsTakeTheirAlphaAndCopiesFromTheirHeight) {
             prim->m_scratch[1].param = pitch;
             prim->Render(mode.GetView()->viewMatrix);
             int drawn = 0;
-            for (int i = 0; i < CEffectPrim::kTriangleCount && prim->m_tris[i].texture == nullptr &&
+            for (int i = 0; i < prim->m_tris.ReadyCount() && prim->m_tris[i].texture == nullptr &&
                             prim->m_tris[i].vertices[0].diffuse != 0;
                  i += 2) {
                 ++drawn;

@@ -65,8 +65,7 @@ TEST_F(EffectPrimTest, AFreshPrimitiveHasItsDefaultsAndAttachJoinsTheEffectWhere
         EXPECT_FLOAT_EQ(prim->m_matrix.m[3][0], 0.0f);
         EXPECT_EQ(prim->m_scratch[3].points[3].z, 0.0f);
         EXPECT_EQ(prim->m_scratch[2].values[20], 0.0f) << "fields left unset start at 0";
-        EXPECT_EQ(prim->m_tris[511].vertices[2].specular, 0xFF000000u);
-        EXPECT_EQ(prim->m_tris[0].texture, nullptr);
+        EXPECT_EQ(prim->m_tris.ReadyCount(), 0) << "records are set up when first taken";
     });
 }
 
@@ -349,6 +348,41 @@ TEST_F(EffectPrimTest, AnEndedPrimitiveGivesItsBlockToTheNextOne) {
     delete second;
     CEffectPrim::ReleasePool();
     EXPECT_EQ(CEffectPrim::PooledBlocks(), 0u);
+}
+
+TEST_F(EffectPrimTest, RecordsOfAReusedBlockAreHandedOutCleanAndKeptWhileInUse) {
+    CEffectPrim::ReleasePool();
+    auto* first = new CEffectPrim;
+    int count = 0;
+    PrimTriangle* dirty = first->TakeTriangles(&count, 3);
+    ASSERT_NE(dirty, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        dirty[i].vertices[1].x = 42.0f;
+        dirty[i].vertices[2].specular = 0x12345678;
+        dirty[i].texture = reinterpret_cast<CTexture*>(&count);
+        dirty[i].srcBlend = 5;
+    }
+    void* block = first;
+    delete first;
+    auto* second = new CEffectPrim;
+    ASSERT_EQ(static_cast<void*>(second), block) << "the block comes back from the pool";
+    count = 1;
+    PrimTriangle* fresh = second->TakeTriangles(&count, 2);
+    ASSERT_NE(fresh, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const PrimTriangle& record = second->m_tris[i];
+        EXPECT_EQ(record.texture, nullptr) << i;
+        EXPECT_EQ(record.srcBlend, 0) << i;
+        EXPECT_FLOAT_EQ(record.vertices[1].x, 0.0f) << i;
+        EXPECT_EQ(record.vertices[2].specular, 0xFF000000u) << i;
+    }
+    fresh[0].srcBlend = 7;
+    count = 0;
+    second->TakeTriangles(&count, 4);
+    EXPECT_EQ(second->m_tris[1].srcBlend, 7) << "a record taken again keeps what it holds";
+    EXPECT_EQ(second->m_tris[3].vertices[0].specular, 0xFF000000u);
+    delete second;
+    CEffectPrim::ReleasePool();
 }
 
 TEST_F(EffectPrimTest, TextureSlotsStayInsideTheListAndEmptyOnesAreBlank) {

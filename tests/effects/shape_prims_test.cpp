@@ -128,8 +128,7 @@ TEST_F(ShapePrimTest, ColumnsGrowUpToTheirMaxHeightAndTheMoverMovesAlikeWithoutD
         EXPECT_NEAR(top.y, -50.0f, 1e-4f);
         EXPECT_FLOAT_EQ(first[0].v, 1.0f);
         EXPECT_FLOAT_EQ(first[1].v, 0.0f) << "the top circle";
-        EXPECT_EQ(mover->m_tris[0].texture, nullptr);
-        EXPECT_EQ(mover->m_tris[0].vertices[0].x, 0.0f) << "the mover's records stay untouched";
+        EXPECT_EQ(mover->m_tris.ReadyCount(), 0) << "the mover takes no record";
     });
 }
 

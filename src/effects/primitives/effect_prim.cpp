@@ -102,12 +102,6 @@ CEffectPrim::CEffectPrim() {
     for (PrimPart& part : m_parts) {
         part.matrix.MakeIdentity();
     }
-    std::memset(static_cast<void*>(m_tris), 0, sizeof(m_tris));
-    for (PrimTriangle& tri : m_tris) {
-        for (CScreenVertex& vertex : tri.vertices) {
-            vertex.specular = 0xFF000000;
-        }
-    }
 }
 
 CEffectPrim::~CEffectPrim() {

@@ -12,6 +12,7 @@
 
 #include "actors/render_object.h"
 #include "effects/primitives/prim_draw_style.h"
+#include "effects/primitives/prim_triangle_block.h"
 #include "foundation/3d_matrix.h"
 #include "foundation/3d_vector.h"
 #include "graphics/render_prim.h"
@@ -39,8 +40,6 @@ struct PrimPart {
     std::uint32_t color;
 };
 
-// The renderer's triangle block; a primitive hands its own records by address.
-using PrimTriangle = CRenderTriangle;
 
 // One element of the element primitives (a ring, a card, a drop, a beam).
 struct PrimScratch {
@@ -590,7 +589,8 @@ public:
     CTexture* m_circleTexture = nullptr;
     PrimScratch m_scratch[4];
     PrimPart m_parts[kMaxParts];
-    PrimTriangle m_tris[kTriangleCount];
+    // Handed to the renderer by address.
+    PrimTriangleBlock<kTriangleCount> m_tris;
 
 private:
     // Messages to a primitive go through HandleMsg: the actor form of the call would do

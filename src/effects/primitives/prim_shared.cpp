@@ -162,7 +162,7 @@ PrimTriangle* CEffectPrim::TakeTriangles(int* count, int n) {
     if (*count < 0 || *count >= kTriangleLimit || *count + n > kTriangleCount) {
         return nullptr;
     }
-    PrimTriangle* first = &m_tris[*count];
+    PrimTriangle* first = m_tris.Prepare(*count, n);
     *count += n;
     return first;
 }
