@@ -484,6 +484,7 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     // member who came online.
     SGuildMemberInfo guildMember;
     guildMember.accountId = 7;
+    g_guildInfoStore.ClearMembers();
     g_guildInfoStore.AddMember(guildMember);
     if (auto* guildTab = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(WID_GUILDMEMBERMANAGEWND))) {
         const int before = guildTab->GetMembers().front().online;
