@@ -123,8 +123,14 @@ public:
                 objects[i]->Render(view);
             }
         }
+        m_queued = 0;
+        for (int list = 0; list < CRenderer::kListCount; ++list) {
+            m_queued += g_renderer->GetList(static_cast<CRenderer::List>(list)).size();
+        }
         g_renderer->ClearLists();
     }
+    // Records the last drawing queued (triangles and sprites).
+    std::size_t Queued() const { return m_queued; }
 
     int Prims() const {
         int count = 0;
@@ -137,6 +143,7 @@ public:
 private:
     CGameMode& m_mode;
     std::vector<Walker> m_walkers;
+    std::size_t m_queued = 0;
 };
 
 // The highest object serial in the world (objects take rising serials when made).
@@ -190,6 +197,7 @@ void TimeBeside(benchmark::State& state, const CGameMode& mode, const Crowd& cro
     state.counters["launches_per_frame"] = static_cast<double>(launches) / iterations;
     state.counters["allocs_without_launch"] = static_cast<double>(quietAllocations);
     state.counters["primitives"] = crowd.Prims();
+    state.counters["queued_records"] = static_cast<double>(crowd.Queued());
 }
 
 void WarmUp(Crowd& crowd) {
