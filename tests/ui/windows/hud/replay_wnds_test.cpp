@@ -365,7 +365,8 @@ TEST_F(RecordingWindowTest, TheClockCountsFromTheRecordingsStartAndTheMarkerRuns
 
 TEST_F(RecordingWindowTest, AnUnusableSavedPlaceBecomesTheDefaultAndMapChangesStoreThePlace) {
     UIReplayRECControlWnd* window = Open();
-    UIWindowRect rect;
+    UIWindowRect& rect = g_windowMgr.GetRectInfo()[RECT_REPLAYRECCONTROL];
+    rect = UIWindowRect();
     window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&rect), 0, 0, 0);
     EXPECT_EQ(rect.x, 259);
     EXPECT_EQ(rect.y, 230);

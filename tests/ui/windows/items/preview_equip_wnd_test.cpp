@@ -176,8 +176,10 @@ TEST_F(PreviewEquipTest, ASavedPlaceOffTheScreenIsCentred) {
     } cases[] = {
         {0, 0, 0, 0}, {360, 220, 360, 220}, {361, 0, 180, 110}, {-1, 5, 180, 110}, {10, 221, 180, 110},
     };
+    // The manager's own entry: the window writes its place back when it goes.
+    UIWindowRect& rect = g_windowMgr.GetRectInfo()[RECT_PREVIEWEQUIP];
     for (const auto& c : cases) {
-        UIWindowRect rect;
+        rect = UIWindowRect();
         rect.x = c.x;
         rect.y = c.y;
         window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&rect), 0, 0, 0);
