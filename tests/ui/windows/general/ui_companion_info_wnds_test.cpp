@@ -90,7 +90,8 @@ TEST_F(CompanionWndTest, TheFactoryMakesBothAndAnUnusableRectangleGetsTheDefault
         EXPECT_EQ(Placeholder(window), nullptr) << c.id;
         EXPECT_EQ(window->GetWidth(), c.width);
         EXPECT_EQ(window->GetHeight(), c.height);
-        UIWindowRect bad;
+        UIWindowRect& bad = g_windowMgr.GetRectInfo()[c.id == WID_HOMUNINFOWND ? RECT_HOMUNINFO : RECT_PETINFO];
+        bad = UIWindowRect();
         bad.x = 10;
         bad.h = -1;
         window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&bad), 0, 0, 0);

@@ -212,8 +212,10 @@ TEST_F(SayDialogTest, AStoredRecordOfAnotherSizeOrOffTheScreenIsReset) {
         {rect(361, 120, 280, 180), 200, 100}, {rect(-1, 120, 280, 180), 200, 100},
         {rect(100, 301, 280, 180), 200, 100},
     };
+    // The manager's own entry: the dialog writes its place back when it goes.
+    UIWindowRect& stored = g_windowMgr.GetRectInfo()[RECT_SAYDIALOG];
     for (const Case& c : cases) {
-        UIWindowRect stored = c.stored;
+        stored = c.stored;
         Send(m_dialog, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&stored));
         EXPECT_EQ(m_dialog->GetX(), c.x) << c.stored.x << "," << c.stored.y << " " << c.stored.w;
         EXPECT_EQ(m_dialog->GetY(), c.y) << c.stored.x << "," << c.stored.y << " " << c.stored.w;

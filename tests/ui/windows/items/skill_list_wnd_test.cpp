@@ -192,7 +192,9 @@ TEST_F(SkillListTest, ResizesSnapToThirtyTwoPixelRowsAndParkHiddenRowButtons) {
 }
 
 TEST_F(SkillListTest, ASavedRectangleNarrowerThanTheWindowIsReplaced) {
-    UIWindowRect rect;
+    // The manager's own entry: the window writes its place back when it goes.
+    UIWindowRect& rect = g_windowMgr.GetRectInfo()[RECT_SKILLLIST];
+    rect = UIWindowRect{};
     rect.x = 10;
     rect.y = 10;
     rect.w = 270;
