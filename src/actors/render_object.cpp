@@ -41,6 +41,7 @@ struct FallbackCheck {
 bool FallbackRecentlyMissing(const FallbackCheck& last, const std::string& base, DWORD now) {
     return !last.base.empty() && last.base == base && now - last.checkedAt < kFallbackRecheckMs;
 }
+
 constexpr int kActorState45 = 45;
 
 std::function<int()> g_randomSource;

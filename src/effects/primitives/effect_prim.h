@@ -40,7 +40,6 @@ struct PrimPart {
     std::uint32_t color;
 };
 
-
 // One element of the element primitives (a ring, a card, a drop, a beam).
 struct PrimScratch {
     std::uint8_t kind;

@@ -9,8 +9,7 @@
 
 using PrimTriangle = CRenderTriangle;
 
-template <int Count>
-class PrimTriangleBlock {
+template <int Count> class PrimTriangleBlock {
 public:
     static constexpr int kCount = Count;
 
