@@ -67,9 +67,11 @@ private:
     std::unordered_map<std::string, DirListing> m_listings;
 };
 
+// Never destroyed: objects ended at the program's exit (a window that saves its file)
+// still map their paths.
 DirCache& Cache() {
-    static DirCache cache;
-    return cache;
+    static auto* cache = new DirCache;
+    return *cache;
 }
 
 bool Exists(const std::string& path) {
