@@ -419,7 +419,9 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     g_windowMgr.SetFocus(nullptr);
 
     // Battle mode without battle chat empties the focused chat line after each key, and
-    // the short-cut keys use the bar's slots instead of typing.
+    // the short-cut keys use the bar's slots instead of typing. The bar is a recording
+    // placeholder: no class is registered for it here, whatever earlier tests registered.
+    ClearWindowClasses();
     RegisterTestChatWindow();
     auto* chat = dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
     ASSERT_NE(chat, nullptr);

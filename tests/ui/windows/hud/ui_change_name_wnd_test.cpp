@@ -51,6 +51,7 @@ protected:
         m_env.WriteData("manner.txt", "villain\r\n");
         ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt"));
         m_oldService = g_clientInfo.ServiceType;
+        g_gameState.m_loginSession.renameCharId = 0; // earlier tests may have asked a rename
         CPacketIdKey::Destroy();
         ASSERT_TRUE(InitNetwork());
         m_server = std::make_unique<testsupport::ScriptedServer>();
