@@ -11,8 +11,6 @@ using PrimTriangle = CRenderTriangle;
 
 template <int Count> class PrimTriangleBlock {
 public:
-    static constexpr int kCount = Count;
-
     // Record i; only records handed out by Prepare are set up.
     PrimTriangle& operator[](int i) { return *std::launder(reinterpret_cast<PrimTriangle*>(m_storage) + i); }
     const PrimTriangle& operator[](int i) const {
