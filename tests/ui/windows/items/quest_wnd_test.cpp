@@ -21,6 +21,10 @@ namespace {
 
 class QuestWndTest : public itemtest::ItemWindowTest {
 protected:
+    void TearDown() override {
+        ResetItemTextTables();
+        ItemWindowTest::TearDown();
+    }
     static UIQuestWnd* Open() { return dynamic_cast<UIQuestWnd*>(g_windowMgr.MakeWindow(WID_QUESTWND)); }
     static void AddQuest(int id, int flag) {
         SQuestHuntEntry quest;

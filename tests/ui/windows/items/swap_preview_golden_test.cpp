@@ -68,6 +68,7 @@ protected:
     }
     void TearDown() override {
         m_panel.reset();
+        ResetItemTextTables();
         CharacterTest::TearDown();
     }
 

@@ -90,6 +90,7 @@ void QuestWindowTest::SetUp() {
 void QuestWindowTest::TearDown() {
     g_windowMgr.Reset();
     CQuestMgr::DestroyInstance();
+    ResetItemTextTables();
     ItemWindowTest::TearDown();
 }
 
