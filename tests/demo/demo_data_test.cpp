@@ -26,6 +26,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/spr_res.h"
 #include "locale/client_info.h"
+#include "locale/msg_str.h"
 #include "locale/ui_path.h"
 #include "platform/win32/message_box.h"
 #include "state/game_state.h"
@@ -176,6 +177,20 @@ TEST_F(DemoData, StartUpShowsNoBoxAndEveryScriptFunctionTheClientCallsAnswers) {
 
 // What the client makes of the answers: skill names and costs, no level choice, the chat
 // line on Enter, the short-cut slots on F1..F9, nothing on a key without a binding.
+TEST_F(DemoData, TheConnectionBoxesOfTheLoginAndTheMapHaveTheirTexts) {
+    const struct {
+        int message;
+        const char* shownWhen;
+    } cases[] = {
+        {1, "a server cannot be reached or does not answer in time"},
+        {2, "the connection is lost, at the login or on the map"},
+        {18, "the account name is too short"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STRNE(MsgStr(c.message), "") << c.message << ": " << c.shownWhen;
+    }
+}
+
 TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
     CLuaHost* lua = g_gameState.m_luaState;
     ASSERT_NE(lua, nullptr);

@@ -75,6 +75,7 @@ public:
 
     void EnterState(int subState) {
         m_states.push_back(subState);
+        m_stateTimes.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start).count());
         m_inputs = InputsFor(subState);
         m_wait = kSettleFrames;
     }
@@ -128,6 +129,8 @@ public:
     int ActionsDone() const { return m_actionsDone; }
 
     const std::vector<int>& States() const { return m_states; }
+    // When each sub-state was entered, in milliseconds from the driver's start.
+    const std::vector<long long>& StateTimes() const { return m_stateTimes; }
     bool InGame() const { return m_inGame; }
     const std::string& Location() const { return m_location; }
     int SelectX() const { return m_selectX; }
@@ -280,9 +283,11 @@ private:
     }
 
     using Clock = std::chrono::steady_clock;
-    Clock::time_point m_deadline = Clock::now() + std::chrono::seconds(kMaxSeconds);
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_deadline = m_start + std::chrono::seconds(kMaxSeconds);
     UIWindow* m_answered = nullptr;
     std::vector<int> m_states;
+    std::vector<long long> m_stateTimes;
     std::vector<Input> m_inputs;
     int m_frames = 0;
     int m_wait = 0;
@@ -438,8 +443,8 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
 
     EXPECT_EQ(code, 0);
     std::string states;
-    for (int state : driver.States()) {
-        states += " " + std::to_string(state);
+    for (std::size_t i = 0; i < driver.States().size(); ++i) {
+        states += " " + std::to_string(driver.States()[i]) + " (" + std::to_string(driver.StateTimes()[i]) + " ms)";
     }
     std::string boxes;
     for (const std::string& box : driver.m_boxes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "net/connection.h"
 #include "net/packet_length_table.h"
@@ -145,6 +146,7 @@ private:
             if (m_session != nullptr) {
                 const std::string unasked = m_session->Poll();
                 if (!unasked.empty() && !m_socket.Send(unasked)) {
+                    Dropped("it took nothing for too long");
                     return;
                 }
             }
@@ -156,6 +158,7 @@ private:
             for (int length = RequestLength(buffer); length != 0; length = RequestLength(buffer)) {
                 if (length < 0) {
                     // Bytes that cannot be framed end this client's connection only.
+                    Dropped("its request cannot be framed");
                     return;
                 }
                 const std::string request = buffer.substr(0, static_cast<std::size_t>(length));
@@ -165,6 +168,11 @@ private:
                 }
             }
         }
+    }
+
+    // Why this server ends a client's connection itself, for whoever reads the log.
+    void Dropped(const char* why) const {
+        std::fprintf(stderr, "local server %d: the client is dropped: %s\n", static_cast<int>(m_kind), why);
     }
 
     void SendReleased() {
@@ -194,7 +202,11 @@ private:
             // After the map entry the installed world answers what the road does not.
             if (m_session != nullptr) {
                 const std::string reply = m_session->Answer(request);
-                return reply.empty() || m_socket.Send(reply);
+                if (!reply.empty() && !m_socket.Send(reply)) {
+                    Dropped("it took nothing for too long");
+                    return false;
+                }
+                return true;
             }
             // Requests beside the road (the character server's creation, reservation and
             // renaming) have their own answers.

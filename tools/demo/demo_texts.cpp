@@ -12,7 +12,8 @@ namespace {
 const std::map<int, std::string>& Texts() {
     static const std::map<int, std::string> texts = {
         // Connection and login failures.
-        {1, "The connection to the server was lost."},
+        {1, "The server could not be reached."},
+        {2, "The connection to the server was lost."},
         {4, "The server refused the login."},
         {5, "The server is closed for now."},
         {6, "This account name is not known here."},
