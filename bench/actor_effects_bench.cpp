@@ -52,8 +52,7 @@ void SaveSprite(const std::string& folder, const std::string& path) {
 }
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-actorfx-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("actorfx");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("actorfx", 4, 4));
     const std::string bmp = WriteBmp24(8, 8, std::vector<DWORD>(64, 0xFFFFC040));
     Save(folder, "texture/effect/thunder_center.bmp", bmp);

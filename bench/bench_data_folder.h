@@ -7,6 +7,10 @@
 
 namespace benchdata {
 
+// A new folder "/tmp/tessaran-bench-<name>-XXXXXX", removed when the program exits
+// normally; the program stops when it cannot be made.
+std::string MakeTempFolder(const char* name);
+
 // Writes one file of the data folder, making its folders.
 void Save(const std::string& folder, const std::string& path, const std::string& bytes);
 // Writes every file of a generated map (backslash paths as folders).

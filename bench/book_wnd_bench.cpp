@@ -22,8 +22,7 @@ namespace {
 constexpr int kLines = 1900;
 
 std::string MakeBookFolder() {
-    char pattern[] = "/tmp/tessaran-bench-book-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("book");
     std::string text;
     for (int i = 1; i <= kLines; ++i) {
         text += "Line " + std::to_string(i) + " of the chronicle, where the ash fell on the quiet square.\r\n";

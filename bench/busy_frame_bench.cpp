@@ -109,8 +109,7 @@ MapFiles MakeBusyMap() {
 }
 
 std::string MakeFolder() {
-    char pattern[] = "/tmp/tessaran-bench-busy-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("busy");
     std::string error;
     if (!demo::WriteDemoFolder(folder, &error)) {
         std::fprintf(stderr, "demo folder: %s\n", error.c_str());
@@ -128,9 +127,6 @@ std::string MakeFolder() {
         str.layers.push_back(l);
     }
     benchdata::Save(folder, "texture/effect/red_cross.str", WriteStr(str));
-    static char made[256];
-    std::snprintf(made, sizeof(made), "%s", folder.c_str());
-    std::atexit([] { std::filesystem::remove_all(made); });
     return folder;
 }
 
@@ -191,8 +187,8 @@ public:
         const bool out = m_frame / kWalkEvery % 2 == 0;
         for (const demo::DemoEntry& entry : m_crowd) {
             const int x0 = out ? entry.x : entry.x + 3;
-            Receive(demo::ActorMove(entry.id, x0, entry.y, out ? x0 + 3 : entry.x, entry.y,
-                                    g_gameState.GetServerTick()));
+            Receive(
+                demo::ActorMove(entry.id, x0, entry.y, out ? x0 + 3 : entry.x, entry.y, g_gameState.GetServerTick()));
         }
     }
 

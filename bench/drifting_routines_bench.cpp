@@ -41,8 +41,7 @@ constexpr int kSteadyTicks = 200;
 constexpr int kDrawWarmup = 30;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-drift-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("drift");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxdrift", 8, 8);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

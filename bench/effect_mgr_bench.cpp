@@ -47,8 +47,7 @@ public:
 };
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-fxmgr-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("fxmgr");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("fxmgr", 4, 4));
     benchdata::Save(folder, "texture/effect/dot.bmp", WriteBmp24(8, 8, std::vector<DWORD>(64, 0xFFFFC040)));
     testsupport::StrFile str;

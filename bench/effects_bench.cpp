@@ -74,8 +74,7 @@ testsupport::StrFile StrAnimation() {
 }
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-skillfx-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("skillfx");
     testsupport::MapFiles map = testsupport::MakeHillMap("skillfx", 4, 4);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data_folder.h"
 #include "graphics/formats/3d_anim_model_res.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/3d_model_res.h"
@@ -37,8 +38,7 @@ public:
 
 private:
     FormatBenchData() {
-        char pattern[] = "/tmp/tessaran-bench-formats-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = benchdata::MakeTempFolder("formats");
         std::filesystem::create_directories(folder + "/data");
         // 100 x 100 squares: 20,000 faces on 10,201 vertices.
         Save("big.rsm", WriteRsm(MakeGridRsm(100, 5)));
@@ -60,7 +60,6 @@ private:
             AddGndLightmap(gnd, lightmap);
         }
         Save("lit.gnd", WriteGnd(gnd));
-        std::atexit([] { std::filesystem::remove_all(FormatBenchData::Get().folder); });
     }
 
     void Save(const std::string& name, const std::string& bytes) const {

@@ -16,6 +16,7 @@
 #include "app/frame_timer.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
+#include "bench_data_folder.h"
 #include "foundation/trig_tables.h"
 #include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
@@ -52,8 +53,7 @@ CMode* MakeBenchMode(int type) { return type == MODE_GAME ? new BenchGameMode() 
 
 // Runs the game mode on testmap in a fresh folder.
 void RunOnTestmap(benchmark::State& state) {
-    char pattern[] = "/tmp/tessaran-bench-game-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("game");
     const std::string previous = std::filesystem::current_path().string();
     if (chdir(folder.c_str()) != 0) {
         state.SkipWithError("no folder");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_data_folder.h"
 #include "gamedata/item_text_tables.h"
 
 namespace {
@@ -27,8 +28,7 @@ public:
 
 private:
     ItemBenchData() {
-        char pattern[] = "/tmp/tessaran-bench-items-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = benchdata::MakeTempFolder("items");
         std::filesystem::create_directories(folder + "/data");
         std::string script;
         std::string unidentifiedRes;
@@ -59,7 +59,6 @@ private:
         Save("IdNum2ItemResNameTable.txt", identifiedRes);
         Save("itemSlotTable.txt", slots);
         Save("itemParamTable.txt", params);
-        std::atexit([] { std::filesystem::remove_all(ItemBenchData::Get().folder); });
     }
 
     void Save(const std::string& name, const std::string& bytes) const {

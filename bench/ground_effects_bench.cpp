@@ -50,8 +50,7 @@ void SaveGameFile(const std::string& folder, const std::string& gamePath, const 
 }
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-ground-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("ground");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxground", 8, 8);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

@@ -35,8 +35,7 @@ constexpr int kCharacters = 200;
 constexpr int kLevel150 = 50;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-auras-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("auras");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("fxauras", 4, 4));
     const std::string tga = WriteTga(8, 8, std::vector<DWORD>(64, 0xFFC0C0FF));
     for (const char* name : {"ring_blue.tga", "whitelight.tga", "emp shock.tga", "cir0002.tga"}) {

@@ -30,8 +30,7 @@ constexpr int kWarmup = 60;
 constexpr int kTimedFrames = 240;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-spheres-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("spheres");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("fxspheres", 4, 4));
     const std::string tga = WriteTga(8, 8, std::vector<DWORD>(64, 0xFFC0C0FF));
     for (const char* name : {"storm2.tga", "cloud11.tga"}) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame_timer.h"
+#include "bench_data_folder.h"
 #include "bench_game_mode.h"
 #include "demo/demo_catalog.h"
 #include "demo/demo_world.h"
@@ -50,16 +51,16 @@ struct SPacketKind {
 // One of each row kind, with ids a busy map sends all the time; none of them names an
 // actor that is there, opens a window or adds an item.
 constexpr SPacketKind kPacketKinds[] = {
-    {0x0086, 16, false},  // handler: a walk of an actor out of sight
-    {0x009C, 9, false},   // handler: a direction
-    {0x008D, 40, true},   // handler: an actor's chat line
-    {0x008A, 29, false},  // decoded: an action
-    {0x013A, 4, false},   // inline: the attack range
-    {0x02DE, 6, false},   // inline: the team scores
-    {0x0093, 2, false},   // inline: the wait released
-    {0x085A, 2, false},   // probe, answered at once
-    {0x0083, 2, false},   // ignored
-    {0x0075, 12, true},   // ignored, variable
+    {0x0086, 16, false}, // handler: a walk of an actor out of sight
+    {0x009C, 9, false},  // handler: a direction
+    {0x008D, 40, true},  // handler: an actor's chat line
+    {0x008A, 29, false}, // decoded: an action
+    {0x013A, 4, false},  // inline: the attack range
+    {0x02DE, 6, false},  // inline: the team scores
+    {0x0093, 2, false},  // inline: the wait released
+    {0x085A, 2, false},  // probe, answered at once
+    {0x0083, 2, false},  // ignored
+    {0x0075, 12, true},  // ignored, variable
 };
 constexpr int kPacketsPerKind = 10000;
 constexpr int kBatch = 500;
@@ -115,15 +116,11 @@ constexpr int kWalkEvery = 120;
 constexpr int kMonsters = 24;
 
 std::string MakeDemoFolder() {
-    char pattern[] = "/tmp/tessaran-bench-demo-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("demo");
     std::string error;
     if (!demo::WriteDemoFolder(folder, &error)) {
         std::fprintf(stderr, "demo folder: %s\n", error.c_str());
     }
-    static char made[256];
-    std::snprintf(made, sizeof(made), "%s", folder.c_str());
-    std::atexit([] { std::filesystem::remove_all(made); });
     return folder;
 }
 

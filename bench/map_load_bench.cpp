@@ -118,8 +118,7 @@ public:
 
 private:
     MapLoadData() {
-        char pattern[] = "/tmp/tessaran-bench-mapload-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = benchdata::MakeTempFolder("mapload");
         archive = folder + "/bigload.tpa";
         const MapFiles map = MakeBigMap();
         models = static_cast<int>(map.world.objects.size());
@@ -129,7 +128,6 @@ private:
         }
         writer.WriteTo(archive);
         std::filesystem::create_directories(folder + "/data");
-        std::atexit([] { std::filesystem::remove_all(MapLoadData::Get().folder); });
     }
 };
 

@@ -43,8 +43,7 @@ using benchdata::Save;
 
 // A data folder with a small map, a texture, a sprite and an effect animation.
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-fx-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("fx");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("fxbench", 4, 4));
     Save(folder, "texture/effect/dot.bmp", WriteBmp24(8, 8, std::vector<DWORD>(64, 0xFFFFC040)));
     CSprWriter spr;

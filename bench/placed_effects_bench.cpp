@@ -48,8 +48,7 @@ testsupport::RswObject Placed(int type, int i) {
 }
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-placed-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("placed");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxplaced", 4, 4);
     for (int i = 0; i < kEmitters; ++i) {
         map.world.objects.push_back(Placed(974, i));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data_folder.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 
@@ -20,8 +21,7 @@ constexpr int kRecords = 100000;
 // thousandth a map change.
 const std::string& RecordingFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/tessaran-bench-replay-XXXXXX";
-        const std::string made = mkdtemp(pattern);
+        const std::string made = benchdata::MakeTempFolder("replay");
         std::filesystem::create_directories(made + "/Replay");
         const std::string previous = std::filesystem::current_path().string();
         if (chdir(made.c_str()) != 0) {

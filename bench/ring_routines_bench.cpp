@@ -34,8 +34,7 @@ constexpr int kLongLife = 1 << 30;
 constexpr int kWarmup = 120;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-rings-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("rings");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxrings", 8, 8);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

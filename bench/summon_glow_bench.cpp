@@ -1,8 +1,8 @@
 // Summon circles, glow bursts and water sheets in a crowd: owners on a generated map, each
 // running the summon circle (effect 853: a monster sprite a frame, fifty in all), both glow
-// bursts (effect 864: two drifting quads every second frame) and the water sheet (821). One logic tick per iteration and
-// one drawn frame per iteration, timed apart, with the heap allocations counted: the
-// routines allocate only when they launch.
+// bursts (effect 864: two drifting quads every second frame) and the water sheet (821). One logic tick per iteration
+// and one drawn frame per iteration, timed apart, with the heap allocations counted: the routines allocate only when
+// they launch.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -30,8 +30,7 @@ constexpr int kWarmup = 60;
 constexpr int kSteadyTicks = 200;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-summon-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("summon");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxsummon", 8, 8);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

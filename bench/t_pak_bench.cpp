@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench_data_folder.h"
 #include "foundation/data_path.h"
 #include "foundation/file.h"
 #include "foundation/file_mgr.h"
@@ -60,8 +61,7 @@ public:
 
 private:
     BenchData() {
-        char pattern[] = "/tmp/tessaran-bench-pak-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = benchdata::MakeTempFolder("pak");
         archive = folder + "/data.tpa";
         CTPakWriter writer;
         for (int i = 0; i < kEntryCount; ++i) {
@@ -72,7 +72,6 @@ private:
         writer.Add("data\\big.bin", bigData, TPAK_COMPRESSED);
         writer.WriteTo(archive);
         std::filesystem::create_directories(folder + "/data/sprite");
-        std::atexit([] { std::filesystem::remove_all(BenchData::Get().folder); });
     }
 };
 

@@ -29,8 +29,7 @@ constexpr int kWarmup = 480;
 constexpr int kTimedFrames = 120;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-untyped-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("untyped");
     benchdata::SaveMap(folder, testsupport::MakeHillMap("fxuntyped", 4, 4));
     const std::string tga = WriteTga(8, 8, std::vector<DWORD>(64, 0xFFFFD080));
     for (const char* name : {"pok1.tga", "pok2.tga", "pok3.tga"}) {

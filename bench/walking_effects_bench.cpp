@@ -38,8 +38,7 @@ constexpr int kWarmup = 120;
 constexpr float kStride = 0.4f;
 
 std::string MakeDataFolder() {
-    char pattern[] = "/tmp/tessaran-bench-walk-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const std::string folder = benchdata::MakeTempFolder("walk");
     testsupport::MapFiles map = testsupport::MakeHillMap("fxwalk", 8, 8);
     std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
     benchdata::SaveMap(folder, map);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_data_folder.h"
 #include "device_scope.h"
 #include "foundation/3d_matrix.h"
 #include "foundation/res_mgr.h"
@@ -181,8 +182,7 @@ public:
 
 private:
     WorldBenchData() {
-        char pattern[] = "/tmp/tessaran-bench-world-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = benchdata::MakeTempFolder("world");
         std::filesystem::create_directories(folder + "/data");
         Save("testmap.gat", WriteGat(MakeTestmap().attr));
         Save("navi.gat", WriteGat(MakeNaviGrid()));
@@ -202,7 +202,6 @@ private:
         std::filesystem::create_directories(folder + "/data/model/bench");
         Save("model/bench/grid.rsm", WriteRsm(grid));
         Save("model/bench/box.rsm", WriteRsm(MakeBoxRsm("bench\\b.bmp", 10.0f, 10.0f, 10.0f)));
-        std::atexit([] { std::filesystem::remove_all(WorldBenchData::Get().folder); });
     }
 
     void Save(const std::string& name, const std::string& bytes) const {
