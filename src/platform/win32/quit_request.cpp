@@ -1,5 +1,7 @@
 #include "platform/win32/quit_request.h"
 
+#include "platform/display/display_loss.h"
+
 #include <SDL.h>
 #include <signal.h>
 
@@ -70,7 +72,11 @@ void ClearQuitRequest() {
 
 bool InitVideoSubsystem() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    InstallDisplayLossHandler();
+    return true;
 }
 
 } // namespace platform

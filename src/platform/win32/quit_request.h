@@ -20,6 +20,7 @@ void ClearQuitRequest();
 
 // Starts SDL's video (and events) without SDL's own SIGTERM and SIGINT handlers: the signals
 // are InstallQuitSignals' alone, and a program that never installs them keeps the defaults.
+// On X11 a lost display ends the program at once (InstallDisplayLossHandler).
 bool InitVideoSubsystem();
 
 } // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/browser/webkit_engine.h"
-#include "xvfb_display.h"
+#include "support/xvfb_display.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "xvfb_display.h"
+#include "support/xvfb_display.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -79,6 +79,10 @@ bool XvfbDisplay::Start(std::string* error) {
         return false;
     }
     m_name = ":" + number;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "GDK_BACKEND", "NO_AT_BRIDGE"}) {
+        const char* value = std::getenv(name);
+        m_savedEnvironment.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("DISPLAY", m_name.c_str(), 1);
     // The toolkit talks to this server only.
     unsetenv("WAYLAND_DISPLAY");
@@ -87,7 +91,19 @@ bool XvfbDisplay::Start(std::string* error) {
     return true;
 }
 
+void XvfbDisplay::RestoreEnvironment() {
+    for (const auto& [name, value] : m_savedEnvironment) {
+        if (value.has_value()) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    m_savedEnvironment.clear();
+}
+
 void XvfbDisplay::Stop() {
+    RestoreEnvironment();
     if (m_pid <= 0) {
         return;
     }

@@ -1,8 +1,12 @@
-// A private X server (Xvfb) for the tests of the browser engine: started on a free display
-// number, named in DISPLAY for the toolkit, stopped at the end.
+// A private X server (Xvfb) for the tests that need a real display: started on a free display
+// number, named in DISPLAY for the toolkit, stopped at the end (the environment is then
+// as it was).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -20,8 +24,12 @@ public:
     const std::string& Name() const { return m_name; }
 
 private:
+    void RestoreEnvironment();
+
     pid_t m_pid = -1;
     std::string m_name;
+    // The variables Start changed, with their values before.
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnvironment;
 };
 
 } // namespace testsupport
