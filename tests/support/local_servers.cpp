@@ -146,7 +146,7 @@ private:
             if (m_session != nullptr) {
                 const std::string unasked = m_session->Poll();
                 if (!unasked.empty() && !m_socket.Send(unasked)) {
-                    Dropped("it took nothing for too long");
+                    Dropped("a send failed (it stopped reading, or left)");
                     return;
                 }
             }
@@ -203,7 +203,7 @@ private:
             if (m_session != nullptr) {
                 const std::string reply = m_session->Answer(request);
                 if (!reply.empty() && !m_socket.Send(reply)) {
-                    Dropped("it took nothing for too long");
+                    Dropped("a send failed (it stopped reading, or left)");
                     return false;
                 }
                 return true;

@@ -1,11 +1,11 @@
 #include "platform/win32/quit_request.h"
 
-#include "platform/display/display_loss.h"
-
 #include <SDL.h>
 #include <signal.h>
 
 #include <atomic>
+
+#include "platform/display/display_loss.h"
 
 namespace {
 
