@@ -59,7 +59,7 @@ CTesEffect* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, fl
     auto* effect = new CTesEffect;
     bool forceRender = false;
     if (CLuaHost* lua = g_gameState.m_luaState) {
-        lua->CallFunction("IsForceRenderEffect", "d>b", effectId, &forceRender);
+        lua->CallFunctionUntilFailure("IsForceRenderEffect", "d>b", effectId, &forceRender);
     }
     effect->SetForceRender(forceRender ? 1 : 0);
     const int degrees = static_cast<int>(angle);

@@ -379,8 +379,8 @@ bool CPc::DrawLayer(int layer, SDrawState& st, const C3dMatrix& view) {
         d = (d % 8 + 8) % 8;
         int ox = 0;
         int oy = 0;
-        if (Lua()->CallFunction("OffsetItemPos_GetOffsetForFelid", "ddd>dd", m_sex, d,
-                                IsAccessory(layer) ? m_accessory[layer - kAccessory1] : 0, &ox, &oy)) {
+        if (Lua()->CallFunctionUntilFailure("OffsetItemPos_GetOffsetForFelid", "ddd>dd", m_sex, d,
+                                            IsAccessory(layer) ? m_accessory[layer - kAccessory1] : 0, &ox, &oy)) {
             dx += ox;
             dy += oy;
         }
@@ -452,7 +452,7 @@ bool CPc::DrawLayer(int layer, SDrawState& st, const C3dMatrix& view) {
         const int id = m_accessory[layer - kAccessory1];
         int priority = -1;
         if (id > 0 && Lua() != nullptr) {
-            Lua()->CallFunction("GetLayerPriority", "ddd>d", id, layer, direction, &priority);
+            Lua()->CallFunctionUntilFailure("GetLayerPriority", "ddd>d", id, layer, direction, &priority);
         }
         if (priority != -1) {
             st.accessories.emplace(priority, SQueuedLayer{quad, flags, palette});
@@ -616,15 +616,16 @@ bool CPc::IsRobeOnTop() {
     }
     bool onTop = true;
     if (g_gameState.m_hasNew2DLayerTables == 0) {
-        if (!lua->CallFunction("DrawOnTop", "ddddd>b", m_robe, m_sex, m_sentJob, m_curAction, m_curFrame, &onTop)) {
+        if (!lua->CallFunctionUntilFailure("DrawOnTop", "ddddd>b", m_robe, m_sex, m_sentJob, m_curAction, m_curFrame,
+                                           &onTop)) {
             return true;
         }
         return onTop;
     }
     const int job = m_ridingCostume != 0 ? CGameState::GetSpecialJobSprite(GetDisplayJob()) : GetDisplayJob();
     int unused = 0;
-    if (!lua->CallFunction("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, m_curAction, m_curFrame, &onTop,
-                           &unused)) {
+    if (!lua->CallFunctionUntilFailure("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, m_curAction, m_curFrame,
+                                       &onTop, &unused)) {
         return true;
     }
     return onTop;

@@ -45,11 +45,12 @@ template <std::size_t N> bool InRanges(const IdRange (&ranges)[N], std::int32_t 
 CLuaHost* ScriptHost() { return g_gameState.m_luaState; }
 
 // The text a script function answers for a skill id; the fall-back when the call fails
-// or the answer is no text (nil comes back empty).
+// or the answer is no text (nil comes back empty). Windows ask these for every row they
+// draw, so a function that failed once is not asked again: one box, not one per row and frame.
 std::string AskSkillText(const char* function, std::int32_t skillId, const char* fallBack) {
     std::string text;
     CLuaHost* host = ScriptHost();
-    if (host == nullptr || !host->CallFunction(function, "d>s", skillId, &text) || text.empty()) {
+    if (host == nullptr || !host->CallFunctionUntilFailure(function, "d>s", skillId, &text) || text.empty()) {
         return fallBack;
     }
     return text;
@@ -66,7 +67,7 @@ std::string QuerySkillName(std::int32_t skillId) {
 bool QueryIsLevelUseSkill(std::int32_t skillId) {
     bool levelUse = false;
     CLuaHost* host = ScriptHost();
-    if (host == nullptr || !host->CallFunction("IsLevelUseSkill", "d>b", skillId, &levelUse)) {
+    if (host == nullptr || !host->CallFunctionUntilFailure("IsLevelUseSkill", "d>b", skillId, &levelUse)) {
         return false;
     }
     return levelUse;

@@ -150,12 +150,13 @@ bool CGameState::IsRobeDrawnOnTop(int first, int second, bool alternative) const
     if (m_hasNew2DLayerTables != 0) {
         const int job = alternative ? GetSpecialJobSprite(m_job) : m_job;
         int unused = 0;
-        if (!lua->CallFunction("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, first, second, &onTop, &unused)) {
+        if (!lua->CallFunctionUntilFailure("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, first, second, &onTop,
+                                           &unused)) {
             return true;
         }
         return onTop;
     }
-    if (!lua->CallFunction("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, first, second, &onTop)) {
+    if (!lua->CallFunctionUntilFailure("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, first, second, &onTop)) {
         return true;
     }
     return onTop;

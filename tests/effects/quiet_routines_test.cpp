@@ -101,17 +101,6 @@ TEST_F(QuietRoutineTest, TheHighAnimationEndsOnItsFirstFalseBeforeItsCounterMove
     });
 }
 
-TEST_F(QuietRoutineTest, EachEffectCountsItsOwnStubCalls) {
-    CTesEffect first;
-    CTesEffect second;
-    for (int i = 0; i < 3; ++i) {
-        first.EffectCountStub();
-    }
-    second.EffectCountStub();
-    EXPECT_EQ(first.m_countStubCalls, 3);
-    EXPECT_EQ(second.m_countStubCalls, 1);
-}
-
 // Opening the minimap zoom through the window manager marks the player with effect 164;
 // opening it again launches another and keeps the new one, while the first runs on.
 TEST_F(QuietRoutineTest, OpeningTheMinimapZoomAgainKeepsTheNewEffect164AndTheFirstRunsOn) {

@@ -11,6 +11,7 @@
 #include "net/connection.h"
 #include "net/packet_length_rows.h"
 #include "net/packet_length_table.h"
+#include "support/packet_catalogue.h"
 
 namespace {
 
@@ -118,26 +119,15 @@ TEST(PacketLengthTable, BuildSizes) {
     EXPECT_EQ(CConnection::GetPacketSize(0x9C5), 1042);
 }
 
-// The shared catalogue of packet layouts, beside the repository (absent on some machines).
-std::filesystem::path FindCatalogue() {
-    const std::filesystem::path source(TESSARAN_SOURCE_DIR);
-    for (const auto& candidate :
-         {source / ".." / "shared" / "packets.tsv", source / ".." / ".." / "shared" / "packets.tsv"}) {
-        if (std::filesystem::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
 struct CatalogueRow {
     std::string kind;
     std::string length;
 };
 
 TEST(PacketLengthTable, RowsAgreeWithThePacketCatalogue) {
-    const std::filesystem::path path = FindCatalogue();
+    const std::filesystem::path path = testsupport::FindPacketCatalogue(TESSARAN_SOURCE_DIR);
     if (path.empty()) {
+        ASSERT_FALSE(testsupport::PacketCatalogueRequired()) << "packet catalogue missing beside the source tree";
         GTEST_SKIP() << "packet catalogue not found beside the source tree";
     }
     std::multimap<int, CatalogueRow> catalogue;

@@ -260,7 +260,7 @@ CEffect* CEffectMgr::LaunchEffect(int ownerKey, int type, float x, float y, floa
     RegisterEffect(ownerKey, effect);
     bool forceRender = false;
     if (CLuaHost* lua = g_gameState.m_luaState) {
-        lua->CallFunction("IsForceRenderEffect", "d>b", type, &forceRender);
+        lua->CallFunctionUntilFailure("IsForceRenderEffect", "d>b", type, &forceRender);
     }
     effect->m_forceRender = forceRender ? 1 : 0;
     return effect;

@@ -467,7 +467,7 @@ void CEZ2STREffect::ScheduleSounds() {
         } else if (IsHatType(m_type)) {
             bool before = false;
             if (CLuaHost* lua = Scripts()) {
-                lua->CallFunction("IsRenderBeforeCharacter", "d>b", m_type - kHatBase, &before);
+                lua->CallFunctionUntilFailure("IsRenderBeforeCharacter", "d>b", m_type - kHatBase, &before);
             }
             if (before && particle != nullptr) {
                 particle->m_renderFlags = 13;

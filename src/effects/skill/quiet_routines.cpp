@@ -47,8 +47,6 @@ void CTesEffect::EffectCloakTint() {
 
 bool CTesEffect::EffectStrAnimHigh() { return ProcessStrAnim(0.0f, kStrAnimRaise, 0.0f); }
 
-void CTesEffect::EffectCountStub() { ++m_countStubCalls; }
-
 namespace fx {
 
 void AddQuietRoutineSlots(std::vector<EffectSlotBinding>& bindings) {

@@ -255,13 +255,10 @@ public:
     void EffectRipples(int kind);
     void EffectRipplesScaled(int scale);
     // Routines without primitives: a chat line said on frame 0 (0 a scream, 1 a joke),
-    // the cloak's dark tint kept every call, the animation 80 units above the owner and
-    // a counter nothing reads.
+    // the cloak's dark tint kept every call, and the animation 80 units above the owner.
     void EffectSayRandomLine(char value);
     void EffectCloakTint();
     bool EffectStrAnimHigh();
-    void EffectCountStub();
-    std::int32_t m_countStubCalls = 0;
     // Shockwaves: balls of discs launched on the first frames, four discs a primitive.
     void EffectShockwaveSmall(const char* texture);
     void EffectShockwaveTall(const char* texture);

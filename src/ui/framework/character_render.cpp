@@ -301,7 +301,8 @@ void CCharacterRender::DrawSlot(SComposition& c, int slot) {
         if (direction < 0) {
             direction = 7;
         }
-        Lua()->CallFunction("OffsetItemPos_GetOffsetForFelid", "ddd>dd", accessoryId, direction, m_sex, &dx, &dy);
+        Lua()->CallFunctionUntilFailure("OffsetItemPos_GetOffsetForFelid", "ddd>dd", accessoryId, direction, m_sex, &dx,
+                                        &dy);
     }
 
     const CActMotion* headMotion = MotionIn(headAct, m_action, m_motion);
@@ -362,7 +363,7 @@ void CCharacterRender::DrawSlot(SComposition& c, int slot) {
     }
     int priority = -1;
     if (accessoryId > 0 && Lua() != nullptr) {
-        Lua()->CallFunction("GetLayerPriority", "ddd>d", m_action % 8, slot, accessoryId, &priority);
+        Lua()->CallFunctionUntilFailure("GetLayerPriority", "ddd>d", m_action % 8, slot, accessoryId, &priority);
     }
     if (priority != -1) {
         c.accessories.emplace(priority, SComposition::SStored{quad, image, palette});
@@ -505,10 +506,11 @@ void CCharacterRender::RobePass(SComposition& c, bool onTop) {
     if (Lua() != nullptr) {
         if (g_gameState.m_hasNew2DLayerTables == 1) {
             int unused = 0;
-            Lua()->CallFunction("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &drawnOnTop,
-                                &unused);
+            Lua()->CallFunctionUntilFailure("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion,
+                                            &drawnOnTop, &unused);
         } else {
-            Lua()->CallFunction("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &drawnOnTop);
+            Lua()->CallFunctionUntilFailure("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion,
+                                            &drawnOnTop);
         }
     }
     if (drawnOnTop != onTop) {

@@ -23,6 +23,7 @@
 #include "packets/dispatch/packet_buffer.h"
 #include "packets/dispatch/packet_minimum.h"
 #include "support/message_box_recorder.h"
+#include "support/packet_catalogue.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 
@@ -134,18 +135,13 @@ TEST_F(LoginDispatch, FortyFourIdsHaveHandlersAndTwelveAreDroppedEachWithItsTabl
 
 // The rows of the handled ids hold what the catalogue of packet layouts gives.
 TEST_F(LoginDispatch, TheHandledIdsRowsAgreeWithThePacketCatalogue) {
-    const std::filesystem::path source(TESSARAN_SOURCE_DIR);
-    std::ifstream in;
-    for (const auto& candidate :
-         {source / ".." / "shared" / "packets.tsv", source / ".." / ".." / "shared" / "packets.tsv"}) {
-        if (std::filesystem::exists(candidate)) {
-            in.open(candidate);
-            break;
-        }
-    }
-    if (!in.is_open()) {
+    const std::filesystem::path path = testsupport::FindPacketCatalogue(TESSARAN_SOURCE_DIR);
+    if (path.empty()) {
+        ASSERT_FALSE(testsupport::PacketCatalogueRequired()) << "packet catalogue missing beside the source tree";
         GTEST_SKIP() << "packet catalogue not found beside the source tree";
     }
+    std::ifstream in(path);
+    ASSERT_TRUE(in.is_open()) << path;
     std::map<int, std::pair<std::string, int>> received; // id -> kind, length
     std::string line;
     while (std::getline(in, line)) {

@@ -36,7 +36,7 @@ CLuaHost* Scripts() { return g_gameState.m_luaState; }
 int GearPriority(int kind, int gearId) {
     int priority = -1;
     CLuaHost* lua = Scripts();
-    if (lua == nullptr || !lua->CallFunction("GetLayerPriority", "ddd>d", 0, kind, gearId, &priority)) {
+    if (lua == nullptr || !lua->CallFunctionUntilFailure("GetLayerPriority", "ddd>d", 0, kind, gearId, &priority)) {
         return -1;
     }
     return priority;
@@ -46,8 +46,8 @@ void FelidOffset(const SPaperDollView& view, int gearId, int& dx, int& dy) {
     if (CLuaHost* lua = Scripts()) {
         int x = 0;
         int y = 0;
-        if (lua->CallFunction("OffsetItemPos_GetOffsetForFelid", "ddd>dd", gearId, view.felidDirection, view.sex, &x,
-                              &y)) {
+        if (lua->CallFunctionUntilFailure("OffsetItemPos_GetOffsetForFelid", "ddd>dd", gearId, view.felidDirection,
+                                          view.sex, &x, &y)) {
             dx = x;
             dy = y;
         }

@@ -437,7 +437,7 @@ void UIItemCollectionWnd::ShowItem(const SItemRecord& item, std::intptr_t beyond
 void UIItemCollectionWnd::MakePreviewButton() {
     bool effectHat = false;
     if (CLuaHost* lua = g_gameState.m_luaState) {
-        lua->CallFunction("IsEffectHatItem", "d>b", static_cast<int>(m_item.GetItemId()), &effectHat);
+        lua->CallFunctionUntilFailure("IsEffectHatItem", "d>b", static_cast<int>(m_item.GetItemId()), &effectHat);
     }
     if (effectHat) {
         return;

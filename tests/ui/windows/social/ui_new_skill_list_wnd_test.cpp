@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/skill_queries.h"
+#include "gamedata/skill_record.h"
 #include "modes/game/drag_record.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "skill_tree_fixture.h"
+#include "support/message_box_recorder.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_tab_control.h"
 #include "ui/framework/ui_messages.h"
@@ -367,6 +370,31 @@ TEST_F(SkillTreeTest, TheOtherTabShowsTheStateListAndDrawingLeavesItsCellsAlone)
     EXPECT_EQ(desc->GetShow(), 1);
     window->OnMouseHover(CellX(1), CellY(1));
     EXPECT_EQ(desc->GetShow(), 0) << "cell 1 holds nothing";
+}
+
+// Scripts without "IsLevelUseSkill" or "GetSkillName": every row answers no level use and
+// the fall-back name, and each missing function shows one box however often the rows are drawn.
+TEST_F(SkillTreeTest, MissingScriptFunctionsShowOneBoxEachAndTheRowsStillDraw) {
+    BuildTree(kTwoSkills, {}, {10, 11});
+    SetLevel(10, 3);
+    SetLevel(11, 2);
+    UINewSkillListWnd* window = Open();
+    ASSERT_NE(window, nullptr);
+    UseScript("IsLevelUseSkill = nil\nGetSkillName = nil\nfunction GetLayerPriority() return -1 end");
+    testsupport::MessageBoxRecorder boxes;
+    for (int frame = 0; frame < 4; ++frame) {
+        window->InvalidateAll();
+        window->UpdateSurface(1);
+        window->OnProcess();
+    }
+    EXPECT_FALSE(QueryIsLevelUseSkill(10));
+    EXPECT_EQ(QuerySkillName(11), SSkillRecord::kUnknownName);
+    std::vector<std::string> captions;
+    for (const auto& box : boxes.Boxes()) {
+        captions.push_back(box.caption);
+    }
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::string>{"GetSkillName", "IsLevelUseSkill"}));
 }
 
 TEST_F(SkillTreeTest, ALearnedSkillIsDraggedAndUsedButNotWhileRaisesWait) {
