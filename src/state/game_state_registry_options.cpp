@@ -124,7 +124,7 @@ void CGameState::LoadOptionsFromRegistry() {
 
     char skin[kSkinNameSize] = {};
     DWORD type = 0;
-    DWORD size = sizeof(skin) - 1;
+    DWORD size = sizeof(skin); // the savers write the whole 128-byte block
     if (RegQueryValueExA(key, "SKINNAME", nullptr, &type, reinterpret_cast<BYTE*>(skin), &size) != ERROR_SUCCESS) {
         std::strcpy(skin, kDefaultSkinName);
     }

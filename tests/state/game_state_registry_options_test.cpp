@@ -118,4 +118,18 @@ TEST_F(RegistryOptions, ASaveReadsBackAndCountsTheExcludedNames) {
     EXPECT_EQ(State().m_isFogOn, 0);
 }
 
+// The savers store "SKINNAME" as a 128-byte block; the loader takes the name up to its first NUL.
+TEST_F(RegistryOptions, TheSkinNameInTheSaversBlockReadsBack) {
+    for (const std::string& name : {std::string("Green"), std::string(127, 'k')}) {
+        HKEY key = Create(kOptionKey);
+        std::string block(128, '\0');
+        block.replace(0, name.size(), name);
+        RegSetValueExA(key, "SKINNAME", 0, REG_SZ, reinterpret_cast<const BYTE*>(block.data()), 128);
+        RegCloseKey(key);
+        g_skinMgr.Reset();
+        State().LoadOptionsFromRegistry();
+        EXPECT_EQ(g_skinMgr.GetStoredSkinName(), name);
+    }
+}
+
 } // namespace
