@@ -197,7 +197,7 @@ void UIChatRoomWnd::SendLine() {
     if (!selected.empty() && selected != g_gameState.GetPlayerName() && text[0] != '/') {
         g_windowMgr.SetChatText(text);
         SendToMode(MM_SEND_WHISPER, reinterpret_cast<std::intptr_t>(selected.c_str()));
-    } else {
+    } else if (!g_gameState.ReqEmotionByMsgStr(text.c_str())) { // an emotion word goes no further
         int code = 0;
         std::string parts[3];
         const int position = g_gameState.ParseChatCommand(text.c_str(), code, parts);

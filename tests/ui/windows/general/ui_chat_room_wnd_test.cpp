@@ -142,6 +142,23 @@ TEST_F(ChatRoomWndTest, TypedLinesGoOutAsChatOrAsWhispersToTheSelectedMember) {
     EXPECT_EQ(m_room->GetInput()->GetText(), "");
 }
 
+// A line whose first word the script knows as an emotion is not sent; it still goes to the history.
+TEST_F(ChatRoomWndTest, AnEmotionWordIsTakenAndNothingIsSent) {
+    UseScript("asked = nil\n"
+              "function ReqEmotionByMsgStr(word) asked = word; if word == 'yay' then return 3 end return -1 end");
+    auto sent = Type("Yay at last");
+    EXPECT_TRUE(sent.empty()) << "the emotion is the script's to carry out";
+    lua_getglobal(m_lua.GetState(), "asked");
+    EXPECT_STREQ(lua_tostring(m_lua.GetState(), -1), "yay") << "the first word, lower-cased";
+    lua_pop(m_lua.GetState(), 1);
+    EXPECT_EQ(m_room->GetInput()->GetText(), "");
+    EXPECT_EQ(m_room->GetInput()->GetHistory().size(), 1u);
+
+    sent = Type("hello there");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].message, MM_CHAT_LINE) << "any other word is talk";
+}
+
 TEST_F(ChatRoomWndTest, ResizingSnapsToSteps) {
     struct Case {
         int w, h, gotW, gotH;
