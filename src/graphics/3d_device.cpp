@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/setup_settings.h"
 #include "foundation/error_msg.h"
 #include "graphics/renderer.h"
 #include "graphics/surface.h"
@@ -92,7 +93,6 @@ void C3dDevice::Reset() {
     m_minTextureWidth = m_minTextureHeight = 0;
     m_maxTextureWidth = m_maxTextureHeight = 0;
     m_maxAspectRatio = 0;
-    m_trilinearFilter = 0;
 }
 
 HRESULT C3dDevice::Init(HWND window, const GUID* driverGuid, const GUID* deviceGuid, const DDSURFACEDESC2* mode,
@@ -410,7 +410,7 @@ void C3dDevice::DeleteRenderer(CRenderer* renderer) {
 }
 
 void C3dDevice::UpdateMipmapSetting() {
-    if (m_trilinearFilter != 0 && (m_deviceDesc.dpcTriCaps.dwTextureFilterCaps & kLinearMipLinear)) {
+    if (g_setup.trilinearFilter != 0 && (m_deviceDesc.dpcTriCaps.dwTextureFilterCaps & kLinearMipLinear)) {
         g_TextureMipFlags[0] = DDSD_MIPMAPCOUNT;
         g_TextureMipFlags[1] = DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
     } else {

@@ -74,9 +74,8 @@ public:
     CSurface* CreateBackdrop(int width, int height);
     // A new drawing context filled with the colour key 0xFFFF00FF.
     CDCBitmap* CreateDCBitmap(int width, int height);
+    // Mip levels for new textures when the "TRILINEARFILTER" setting is on and the device filters between them.
     void UpdateMipmapSetting();
-    // The "TRILINEARFILTER" setting that the mipmap rule reads.
-    void SetTrilinearFilter(DWORD value) { m_trilinearFilter = value; }
     // A display pixel of the channels (0..255 each).
     DWORD PackColor(int red, int green, int blue) const {
         return (static_cast<DWORD>(red >> m_redLoss) << m_redShift) +
@@ -167,7 +166,6 @@ private:
     DWORD m_minTextureWidth, m_minTextureHeight;
     DWORD m_maxTextureWidth, m_maxTextureHeight;
     DWORD m_maxAspectRatio;
-    DWORD m_trilinearFilter;
 };
 
 extern C3dDevice g_3dDevice;

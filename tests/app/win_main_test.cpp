@@ -207,6 +207,8 @@ struct LoopView {
     // The quest catalogue: the host its scripts run in and the episodes of one list.
     const CLuaHost* questHost = nullptr;
     int questEpisodes = -1;
+    // The mip levels of a 64 x 64 texture made on the started device.
+    DWORD probeMipLevels = 0;
     // The game state's managers and tables as its start-up left them.
     bool itemInfo = false;
     bool petEvolution = false;
@@ -579,6 +581,14 @@ void RunLoginMode(testsupport::FakeMode& mode) {
     g_loop.skinName = g_skinMgr.GetStoredSkinName();
     g_loop.chatCommand = g_gameState.FindChatCommand("/sit");
     g_loop.displayWidth = g_display.width;
+    {
+        CTexture probe(64, 64, 0);
+        DDSURFACEDESC2 desc = {};
+        desc.dwSize = sizeof(desc);
+        if (probe.GetSurface() != nullptr && SUCCEEDED(probe.GetSurface()->GetSurfaceDesc(&desc))) {
+            g_loop.probeMipLevels = desc.dwMipMapCount;
+        }
+    }
     g_gameState.m_petId = 77;
     g_gameState.SetPetAutoFeeding(1);
     const FeedingState feeding = GetFeedingState();
@@ -869,8 +879,10 @@ TEST_F(Startup, TheOptionFileIsReadAtStartUpAndWrittenBackAtShutDown) {
     m_env.WriteFile("SaveData/OptionInfo.lua",
                     "OptionInfoList[\"MouseExclusive\"] = 0\r\n"
                     "OptionInfoList[\"SkinName\"] = \"Quote\\\" skin\"\r\n"
-                    "OptionInfoList[\"WIDTH\"] = 800\r\nOptionInfoList[\"HEIGHT\"] = 600\r\n");
+                    "OptionInfoList[\"WIDTH\"] = 800\r\nOptionInfoList[\"HEIGHT\"] = 600\r\n"
+                    "OptionInfoList[\"Trilinear\"] = 1\r\n");
     ASSERT_EQ(Start("1tes1 id:walker pw:secret"), kExitNormal);
+    EXPECT_EQ(g_loop.probeMipLevels, 6u) << "the trilinear option gives textures mip levels, 64 down to 2";
     EXPECT_EQ(g_loop.mouseExclusive, 0) << "read from the saved option file";
     EXPECT_EQ(g_loop.skinName, "Quote\" skin");
     EXPECT_EQ(g_loop.displayWidth, 800);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/setup_settings.h"
 #include "graphics/renderer.h"
 #include "graphics/surface.h"
 #include "graphics/texture.h"
@@ -217,7 +218,7 @@ TEST_F(DeviceTest, CreateRendererChoosesThePixelKindAndCopiesCaps) {
             d.dwMaxTextureHeight = 256;
         });
         ASSERT_EQ(StartDevice(256, 256, c.format), 0);
-        g_3dDevice.SetTrilinearFilter(1);
+        g_setup.trilinearFilter = 1;
         CRenderer* renderer = g_3dDevice.CreateRenderer();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer, g_renderer);
@@ -249,7 +250,7 @@ TEST_F(DeviceTest, MipFlagsAndTwoStageFlagFollowTheCaps) {
         d.dpcTriCaps.dwTextureFilterCaps &= ~0x20u;
     });
     ASSERT_EQ(StartDevice(256, 256), 0);
-    g_3dDevice.SetTrilinearFilter(1);
+    g_setup.trilinearFilter = 1;
     ASSERT_NE(g_3dDevice.CreateRenderer(), nullptr);
     EXPECT_EQ(g_TwoStageAdd, 0);
     EXPECT_EQ(g_TextureMipFlags[0], 0u);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/setup_settings.h"
 #include "graphics/renderer.h"
 #include "graphics/texture.h"
 #include "platform/win32/win_time.h"
@@ -117,7 +118,7 @@ TEST_F(TextureTest, UnsupportedKindsShowTheirMessagesAndMakeNoSurface) {
 }
 
 TEST_F(TextureTest, TexturesGetMipLevelsThatUploadsRefresh) {
-    g_3dDevice.SetTrilinearFilter(1);
+    g_setup.trilinearFilter = 1;
     g_3dDevice.UpdateMipmapSetting();
     CTexture texture(64, 64, 0);
     ASSERT_NE(texture.GetSurface(), nullptr);

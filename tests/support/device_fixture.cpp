@@ -1,5 +1,6 @@
 #include "support/device_fixture.h"
 
+#include "app/setup_settings.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/texture.h"
@@ -34,6 +35,7 @@ HRESULT DeviceTest::StopDevice() {
     g_TwoStageAdd = 1;
     g_TextureMipFlags[0] = 0;
     g_TextureMipFlags[1] = 0;
+    g_setup.trilinearFilter = 0;
     platform::d3d::ResetLayer();
     window.reset();
     return result;

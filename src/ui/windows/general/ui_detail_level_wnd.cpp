@@ -239,7 +239,7 @@ void UIDetailLevelWnd::ApplyDetails(int spriteDetail, int textureDetail, int tri
     const DWORD filter = trilinear != 0 ? 1 : 0;
     if (filter != g_setup.trilinearFilter) {
         g_setup.trilinearFilter = filter;
-        g_3dDevice.SetTrilinearFilter(filter);
+        g_3dDevice.UpdateMipmapSetting();
         g_TexMgr.ReloadAll();
     } else if (divisorChanged) {
         g_TexMgr.ReloadAll();

@@ -19,6 +19,7 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "state/game_state.h"
+#include "support/device_fixture.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"
 #include "support/window_picture.h"
@@ -442,6 +443,44 @@ TEST_F(OptionWndsTest, TheOptionWindowLooksAsItDid) {
     option->UpdateSurface(1);
     EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*option),
                                            TESSARAN_FIXTURE_DIR "/ui/option_window.png", {3, 40, false}));
+}
+
+} // namespace
+
+namespace {
+
+// On a started device: the detail window's filter switch decides whether the textures made
+// after it get mip levels.
+class DetailLevelDeviceTest : public testsupport::DeviceTest {
+protected:
+    void TearDown() override {
+        g_display = m_display;
+        g_TextureDivisor = m_divisor;
+        g_halveSpriteWidth = m_halveWidth;
+        g_halveSpriteHeight = m_halveHeight;
+        DeviceTest::TearDown();
+    }
+    DisplaySettings m_display = g_display;
+    int m_divisor = g_TextureDivisor;
+    bool m_halveWidth = g_halveSpriteWidth;
+    bool m_halveHeight = g_halveSpriteHeight;
+};
+
+TEST_F(DetailLevelDeviceTest, TheFilterSwitchDecidesTheMipLevelsOfNewTextures) {
+    StartWithRenderer(256, 256);
+    for (const int trilinear : {1, 0, 1}) {
+        UIDetailLevelWnd::ApplyDetails(2, 2, trilinear);
+        CTexture texture(64, 64, 0);
+        ASSERT_NE(texture.GetSurface(), nullptr);
+        DDSURFACEDESC2 desc = {};
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(texture.GetSurface()->GetSurfaceDesc(&desc), DD_OK);
+        if (trilinear != 0) {
+            EXPECT_EQ(desc.dwMipMapCount, 6u) << "64 down to 2";
+        } else {
+            EXPECT_LE(desc.dwMipMapCount, 1u);
+        }
+    }
 }
 
 } // namespace
