@@ -1595,9 +1595,10 @@ public:
     // --- Chat routing and the slash-command settings ------------------------------------
     // The chat window's mode: 0 normal, 1 party, 2 guild, 3 clan.
     std::int32_t m_chatMode = 0;
-    // What the server last said of the own equipment's visibility and of calls (0 or 1).
+    // What the server last said of the own equipment's visibility and of the option of
+    // kind 1, whether calls are refused (0 or 1; "/call" asks for the other value).
     std::int32_t m_equipOpen = 0;
-    std::int32_t m_callRefused = 0;
+    std::int32_t m_configOption1 = 0;
     // Settings the slash commands switch (the others live in their readers' members:
     // m_isEffectOn, m_isFogOn, m_isBattleChat, m_isTraceAI, m_isShowMonsterHp,
     // m_onHoUserAI, m_onMerUserAI, m_friendStateNotice, m_shopClickOption, m_autoChatSave).

@@ -49,6 +49,7 @@ constexpr WindowShortcut kWindowShortcuts[] = {
 
 constexpr int kPortugueseService = 12;
 constexpr int kGuildEditionServer = 3;
+constexpr int kNoFeeCommandService = 3;
 constexpr int kUnknownCommand = 3;
 constexpr int kMinEffectMessage = 698;
 constexpr int kMinEffectOffMessage = 688;
@@ -334,8 +335,8 @@ int CGameState::ParseChatCommand(const char* line, int& code, std::string args[3
         }
     }
     if (word == chatwords::kPlayTime) {
-        // The guild edition leaves the code as the caller set it.
-        if (g_clientInfo.ServerType == kGuildEditionServer) {
+        // Service 3 leaves the code as the caller set it.
+        if (g_clientInfo.ServiceType == kNoFeeCommandService) {
             return 0;
         }
         code = 101;

@@ -375,7 +375,7 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_minEffect2 = 0;
     m_chatMode = 0;
     m_equipOpen = 0;
-    m_callRefused = 0;
+    m_configOption1 = 0;
     m_optGuildEmblem = 1;
     m_optNoShift = 0;
     m_optAura = 0;

@@ -323,9 +323,12 @@ TEST_F(ChatCommands, TheHangulWordsAreCodePage949Bytes) {
     }
 }
 
-TEST_F(ChatCommands, TheFeeCommandIsNoCommandOnTheGuildEdition) {
+TEST_F(ChatCommands, TheFeeCommandIsNoCommandForServiceType3) {
     EXPECT_EQ(Parse("/\xBF\xE4\xB1\xDD").code, 101); // /요금
     g_clientInfo.ServerType = 3;
+    EXPECT_EQ(Parse("/\xBF\xE4\xB1\xDD").code, 101) << "the server type does not matter";
+    g_clientInfo.ServerType = 0;
+    g_clientInfo.ServiceType = 3;
     const Parsed parsed = Parse("/\xBF\xE4\xB1\xDD"); // /요금
     EXPECT_EQ(parsed.result, 0);
     EXPECT_EQ(parsed.code, -7) << "no code is set";

@@ -388,7 +388,7 @@ bool CGameMode::RunRequestCommand(int code, const std::string* args) {
     case 209: StartRoute(a, Arg(args, 1), 5); return true;
     case 210: StartRoute(a, Arg(args, 1), ParseFlagText(Arg(args, 2))); return true;
     case 217: g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND); return true;
-    case 231: CGameState::SendOptionFlagRequest(kCallOptionKind, g_gameState.m_callRefused == 0 ? 1 : 0); return true;
+    case 231: CGameState::SendOptionFlagRequest(kCallOptionKind, g_gameState.m_configOption1 == 0 ? 1 : 0); return true;
     default: return false;
     }
 }

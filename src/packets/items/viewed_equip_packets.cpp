@@ -73,7 +73,7 @@ void OnConfigOption(CGameMode&, CPacketReader& packet, int) {
     switch (packet.U32(2)) {
     case 0: SetEquipOpen(value); break;
     case 1:
-        g_configOption1 = value;
+        g_gameState.m_configOption1 = value;
         AddMessageLine(value == 1 ? 2979 : 2978, {}, kOptionColour, 0);
         break;
     // The feeding switches announce themselves.

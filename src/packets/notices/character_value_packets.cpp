@@ -44,7 +44,7 @@ void OnConfigOptions(CGameMode&, const SPacketArgs& args) {
     if (args.count < 2) {
         return;
     }
-    g_configOption1 = byte(1);
+    g_gameState.m_configOption1 = byte(1);
     AddOptionLine(byte(1) == 1 ? 2979 : 2978);
     if (args.count >= 3) {
         g_gameState.SetPetAutoFeeding(byte(2));

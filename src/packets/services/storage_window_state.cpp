@@ -8,7 +8,6 @@ int g_storePasswordMode = 0;
 std::uint8_t g_storePasswordIsNew = 0;
 SGuildStorageLog g_guildStorageLog;
 SViewedCharacter g_viewedCharacter;
-std::int32_t g_configOption1 = 0;
 
 void ResetStorageWindowState() {
     g_isGuildStorage = 0;
@@ -19,5 +18,4 @@ void ResetStorageWindowState() {
     g_storePasswordIsNew = 0;
     g_guildStorageLog.Clear();
     g_viewedCharacter = SViewedCharacter();
-    g_configOption1 = 0;
 }

@@ -61,8 +61,5 @@ struct SViewedCharacter {
 };
 extern SViewedCharacter g_viewedCharacter;
 
-// The player's option switch of kind 1 as the server last reported it.
-extern std::int32_t g_configOption1;
-
 // Everything above back to its start value (tests, a new game).
 void ResetStorageWindowState();

@@ -196,6 +196,13 @@ TEST_F(ChatWire, EachChatKindReachesTheServerWithItsLayout) {
             {"block list", [&] { Type(mode, "/ex"); }, "d300", false},
             {"refuse invitations", [&] { Type(mode, "/refuse"); }, "c80201", false},
             {"call switch", [&] { Type(mode, "/call"); }, Hex(U16(0x2D8) + Bytes({1, 0, 0, 0, 1, 0, 0, 0})), false},
+            // Once the server reported calls refused (option 1), the switch asks for them back.
+            {"call switch back",
+             [&] {
+                 g_gameState.m_configOption1 = 1;
+                 Type(mode, "/call");
+             },
+             Hex(U16(0x2D8) + Bytes({1, 0, 0, 0, 0, 0, 0, 0})), false},
         };
         for (const Case& c : cases) {
             c.send();

@@ -123,11 +123,11 @@ TEST_F(ViewedEquipPackets, ConfigOptionsByKind) {
             g_gameState.m_equipOpen = 9;
             g_gameState.m_petAutoFeeding = 7;
             g_gameState.m_homunSelfFeeding = 7;
-            g_configOption1 = 9;
+            g_gameState.m_configOption1 = 9;
             Feed(mode, PacketBuilder(0x2D9).U32(c.kind).I32(c.value).Build());
             EXPECT_EQ(TakeLines(), c.lines) << c.kind << " " << c.value;
             EXPECT_EQ(g_gameState.m_equipOpen, c.kind == 0 ? c.value : 9);
-            EXPECT_EQ(g_configOption1, c.kind == 1 ? c.value : 9);
+            EXPECT_EQ(g_gameState.m_configOption1, c.kind == 1 ? c.value : 9);
             EXPECT_EQ(g_gameState.m_petAutoFeeding, c.kind == 2 ? (c.value > 0 ? 1 : 0) : 7);
             EXPECT_EQ(g_gameState.m_homunSelfFeeding, c.kind == 3 ? (c.value > 0 ? 1 : 0) : 7);
         });

@@ -113,7 +113,7 @@ TEST_F(CharacterValuePackets, OptionBytesAsFarAsThePacketCarriesThem) {
             Feed(mode, c.packet);
             EXPECT_EQ(TakeLines(), c.lines) << std::hex << c.packet[0];
             EXPECT_EQ(g_gameState.m_equipOpen, c.equipOpen);
-            EXPECT_EQ(g_configOption1, c.option1);
+            EXPECT_EQ(g_gameState.m_configOption1, c.option1);
             EXPECT_EQ(g_gameState.m_petAutoFeeding, c.pet);
             EXPECT_EQ(g_gameState.m_homunSelfFeeding, c.homun);
             const std::vector<WndMsg> equip = TakeWindowMsgs("UIEquipWnd");
