@@ -157,7 +157,10 @@ void OnMailContents(CGameMode&, CPacketReader& packet, int) {
     const bool textFits = textLength >= 0 && 24u + static_cast<std::size_t>(textLength) <= packet.Length();
     const std::size_t textBytes = textFits ? static_cast<std::size_t>(textLength) : 0;
     const BYTE* text = packet.Pointer(24, textBytes);
-    header->text.assign(text != nullptr ? reinterpret_cast<const char*>(text) : "", text != nullptr ? textBytes : 0);
+    // A repeated contents packet extends the stored text.
+    if (text != nullptr) {
+        header->text.append(reinterpret_cast<const char*>(text), textBytes);
+    }
     header->amount = packet.U64(15);
     header->read = 1;
     header->itemCount = 0;
@@ -293,7 +296,8 @@ void OnMailComposeOpen(CGameMode&, CPacketReader& packet, int) {
     if (Compose() != nullptr) {
         return;
     }
-    g_gameState.ReturnPendingItems();
+    // Without a compose window the slots can hold only a read letter's attachments, which
+    // are not the player's yet: they are dropped, not returned.
     g_gameState.ClearPendingItems();
     if (auto* compose = dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND))) {
         compose->SetRecipient(std::string(packet.Text(2, 24)));

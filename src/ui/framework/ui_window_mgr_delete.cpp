@@ -27,6 +27,14 @@ constexpr int kMailComposeClosePacket = 0x0A03;
 // Not a window of the factory, but closed like the script-placed ones.
 constexpr int kUnnamedScriptSlot = 171;
 
+void SendMailComposeClose() {
+    CByteWriter packet;
+    packet.U16(kMailComposeClosePacket);
+    std::vector<std::uint8_t> bytes(packet.Data().begin(), packet.Data().end());
+    bytes.resize(static_cast<std::size_t>(std::max(2, CConnection::GetPacketSize(kMailComposeClosePacket))));
+    GetConnection().Send(static_cast<int>(bytes.size()), bytes.data());
+}
+
 void SendToCurrentMode(int message, std::intptr_t a) {
     if (CMode* mode = g_modeMgr.GetCurMode()) {
         mode->SendMsg(message, a, 0, 0, 0);
@@ -291,20 +299,22 @@ bool UIWindowMgr::DeleteWindow(int id) {
         }
         DeleteDedicated(id, false, &result);
         break;
-    case WID_TSDEXCOMPOSEWND: {
+    case WID_TSDEXCOMPOSEWND:
         DeleteDedicated(id, false, &result);
-        CByteWriter packet;
-        packet.U16(kMailComposeClosePacket);
-        std::vector<std::uint8_t> bytes(packet.Data().begin(), packet.Data().end());
-        bytes.resize(static_cast<std::size_t>(std::max(2, CConnection::GetPacketSize(kMailComposeClosePacket))));
-        GetConnection().Send(static_cast<int>(bytes.size()), bytes.data());
-        g_gameState.ReturnPendingItems();
-        g_gameState.ClearPendingItems();
+        // Only an open compose window holds the pending slots; otherwise they are a read
+        // letter's attachments, which never left the server.
+        if (result) {
+            SendMailComposeClose();
+            g_gameState.ReturnPendingItems();
+            g_gameState.ClearPendingItems();
+        }
         break;
-    }
     case WID_TSDEXCONTENTSWND:
         DeleteDedicated(id, false, &result);
-        g_gameState.ClearPendingItems();
+        // While a compose window is open the slots hold its attachments.
+        if (GetWindow(WID_TSDEXCOMPOSEWND) == nullptr) {
+            g_gameState.ClearPendingItems();
+        }
         break;
     default:
         if (DedicatedPointerSlot(id) >= 0) {

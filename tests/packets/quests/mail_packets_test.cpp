@@ -174,7 +174,7 @@ TEST_F(MailPackets, ContentsTwiceAndWithSixItems) {
         Feed(mode, Contents(0, 21, "Hello", 6, six));
         Feed(mode, Contents(0, 21, "Hello", 6, six));
         const SMailHeader& header = Mail().m_mails[0].at(21);
-        EXPECT_EQ(header.text, "Hello") << "a repeated contents packet replaces the text";
+        EXPECT_EQ(header.text, "HelloHello") << "a repeated contents packet appends its text";
         EXPECT_EQ(header.itemCount, 5);
         EXPECT_EQ(header.amount, 5000u);
         EXPECT_EQ(header.read, 1);
@@ -187,7 +187,7 @@ TEST_F(MailPackets, ContentsTwiceAndWithSixItems) {
 
         // A text length past the packet reads neither text nor items.
         Feed(mode, Contents(0, 21, "Hi", 1, {MailItem(1, 600)}, 500));
-        EXPECT_EQ(Mail().m_mails[0].at(21).text, "");
+        EXPECT_EQ(Mail().m_mails[0].at(21).text, "HelloHello");
         EXPECT_EQ(Mail().m_mails[0].at(21).itemCount, 0);
         EXPECT_EQ(g_gameState.CountPendingItems(), 0);
 
@@ -245,6 +245,37 @@ TEST_F(MailPackets, TakeResults) {
             EXPECT_EQ(contents->GetZell(), c.zellShown) << what;
             EXPECT_EQ(g_gameState.CountPendingItems(), c.id == 0x9F4 && c.result == 0 ? 0 : 1);
             EXPECT_EQ(contents->GetAttachments().size(), c.id == 0x9F4 && c.result == 0 ? 0u : 1u) << what;
+        });
+    }
+}
+
+// A take result clears only its own attachment flag, also when it arrives again or for a
+// flag the letter no longer has.
+TEST_F(MailPackets, TakeResultsRemoveOnlyTheirOwnFlag) {
+    struct Case {
+        const char* what;
+        std::uint8_t flags;
+        std::vector<WORD> results;
+        std::uint8_t after;
+    };
+    const std::vector<Case> cases = {
+        {"zell taken", 6, {0x9F2}, 4},
+        {"items taken", 6, {0x9F4}, 2},
+        {"zell taken twice", 6, {0x9F2, 0x9F2}, 4},
+        {"items taken twice", 6, {0x9F4, 0x9F4}, 2},
+        {"zell result for a letter with items only", 4, {0x9F2}, 4},
+        {"both, the no-reply flag stays", 14, {0x9F4, 0x9F2}, 8},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PrepareNamedPlayer(mode, "Aldric");
+            SMailHeader header;
+            header.attachFlags = c.flags;
+            Mail().m_mails[0][41] = header;
+            for (WORD id : c.results) {
+                Feed(mode, PacketBuilder(id).U64(41).U8(0).U8(0).Build());
+            }
+            EXPECT_EQ(Mail().m_mails[0].at(41).attachFlags, c.after) << c.what;
         });
     }
 }
@@ -320,9 +351,13 @@ TEST_F(MailPackets, AttachDetachAndComposeResults) {
 
         Feed(mode, PacketBuilder(0xA12).Fixed("Bea", 24).U8(0).Build());
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"no compose", kMailColour, 0}}));
+        // Without a compose window the slots hold a read letter's items: dropped, not given.
+        g_gameState.ClearPendingItems();
+        g_gameState.PutPendingItem(Item(0, 501, 3, 2));
         Feed(mode, PacketBuilder(0xA12).Fixed("Bea", 24).U8(1).Build());
-        EXPECT_EQ(g_gameState.CountPendingItems(), 0) << "the pending item went back";
-        EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 10);
+        EXPECT_EQ(g_gameState.CountPendingItems(), 0);
+        EXPECT_EQ(g_gameState.GetInventoryItem(0).count, 0) << "the letter's item is not the player's";
+        EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 9);
         auto* compose = dynamic_cast<UITsdexComposeWnd*>(g_windowMgr.GetWindow(WID_TSDEXCOMPOSEWND));
         ASSERT_NE(compose, nullptr);
         EXPECT_EQ(compose->GetRecipientEdit()->GetText(), "Bea");

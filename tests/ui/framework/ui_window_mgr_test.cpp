@@ -454,6 +454,9 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
         attached.count = index * 10;
         g_gameState.PutPendingItem(attached);
     }
+    EXPECT_FALSE(g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND));
+    EXPECT_EQ(g_gameState.CountPendingItems(), 2) << "without a composer nothing is given back";
+    EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 0);
     g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_TSDEXCOMPOSEWND));
     EXPECT_EQ(g_gameState.GetInventoryItem(1).count, 10);

@@ -32,14 +32,21 @@ constexpr int kDefaultY = 200;
 
 const char kCharacterCodeLetters[11] = "KATRESNVOL";
 
-// Every digit is written: ids of ten digits keep their first one, so two ids never share
-// their letters.
+// Nine steps from the hundred-millions place down; leading zeros write nothing. A tenth
+// digit counts as the first one but has no letter, so the line never grows past nine.
 std::string CharacterCodeLetters(std::uint32_t id) {
     std::string letters;
-    for (char digit : std::to_string(id)) {
-        letters += kCharacterCodeLetters[digit - '0'];
+    bool started = false;
+    std::uint32_t rest = id;
+    for (std::uint32_t divisor = 100000000; divisor != 0; divisor /= 10) {
+        const std::uint32_t digit = rest / divisor;
+        rest -= digit * divisor;
+        started = started || digit != 0;
+        if (started && digit <= 9) {
+            letters += kCharacterCodeLetters[digit];
+        }
     }
-    return id == 0 ? std::string() : letters;
+    return letters;
 }
 
 std::string UIExchangeAcceptWnd::CodeLine(std::uint32_t characterId, int level) {
@@ -68,9 +75,7 @@ void UIExchangeAcceptWnd::OnCreate(int width, int height) {
     ShowText("deal", kWrap);
 }
 
-void UIExchangeAcceptWnd::StoreInfo() {
-    StoreWindowRect(m_rect, *this);
-}
+void UIExchangeAcceptWnd::StoreInfo() { StoreWindowRect(m_rect, *this); }
 
 void UIExchangeAcceptWnd::Bind(UIWindowRect* rect) {
     m_rect = rect;

@@ -466,19 +466,17 @@ void UInCashWnd::Search() {
     }
     MakeLowerDBCS(text);
     g_gameState.ClearCashShopTab(kSearchTab);
-    std::vector<SItemRecord> hits;
+    CGameState::ItemList& hits = g_gameState.m_cashShopTabLists[kSearchTab];
     for (int tab = 0; tab < kTabs; ++tab) {
         for (int k = 0, n = g_gameState.GetCashShopTabCount(tab); k < n; ++k) {
             const SItemRecord item = g_gameState.GetCashShopItem(tab, k);
             std::string name = item.GetName();
             MakeLowerDBCS(name);
-            if (name.find(text) != std::string::npos) {
+            // An item offered in two tabs is listed once.
+            if (name.find(text) != std::string::npos && !g_gameState.IsInLastCashShopTab(item.GetItemId())) {
                 hits.push_back(item);
             }
         }
-    }
-    for (const SItemRecord& item : hits) {
-        g_gameState.m_cashShopTabLists[kSearchTab].push_back(item);
     }
     if (hits.empty()) {
         g_windowMgr.ShowMessageBox(MsgStr(kNoHitsMsg), 0, 1, 0, 0, "message", 280, 120, 0);

@@ -90,7 +90,11 @@ void UIWhisperWnd::Move(int x, int y) { UIFrameWnd::Move(x, y); }
 
 void UIWhisperWnd::StoreInfo() {
     StoreWindowRect(m_rect, *this);
-    g_windowMgr.UnregisterWhisperWindow(m_fields.partnerName);
+    // Closing already took this window out of the map; a newer window of the same
+    // partner may stand there now.
+    if (g_windowMgr.GetWhisperWindow(m_fields.partnerName) == this) {
+        g_windowMgr.UnregisterWhisperWindow(m_fields.partnerName);
+    }
 }
 
 void UIWhisperWnd::OnCreate(int width, int height) {

@@ -36,11 +36,15 @@ constexpr int kOkAnswer = 176;
 CTsdexSystemMgr* Mail() { return CTsdexSystemMgr::GetInstance(); }
 
 std::string WithCommas(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+    const std::string digits = std::to_string(value);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
     }
-    return digits;
+    return out;
 }
 
 bool Blocked() {
@@ -62,7 +66,8 @@ void UITsdexContentsWnd::OnCreate(int, int) {
     AddBaseButton();
     AddCloseButton(nullptr, 0);
     CTsdexSystemMgr* mail = Mail();
-    if (const STsdexMail* letter = mail != nullptr ? mail->FindMail(mail->m_openMailType, mail->m_openMailId) : nullptr) {
+    if (const STsdexMail* letter =
+            mail != nullptr ? mail->FindMail(mail->m_openMailType, mail->m_openMailId) : nullptr) {
         Setup(letter->sender, letter->title, letter->text, letter->itemCount, letter->amount, letter->attachFlags);
     }
     m_deleteButton = new UIBasicButton();
@@ -82,8 +87,9 @@ void UITsdexContentsWnd::Setup(const std::string& sender, const std::string& tit
                                int itemCount, std::uint64_t zell, int flags) {
     const CTagMgr::NrResult split = CTagMgr::StripNrTag(title);
     m_noReply = split.found ? 1 : 0;
-    m_sender = sender;
-    m_title = split.text;
+    m_sender = CTagMgr::TranslateMsgTags(sender);
+    m_title = CTagMgr::TranslateMsgTags(split.text);
+    const std::string text = CTagMgr::TranslateMsgTags(body);
     m_body = new UITsdexEditCtrl3();
     m_body->Create(267, 192);
     m_body->Move(15, 81);
@@ -92,10 +98,10 @@ void UITsdexContentsWnd::Setup(const std::string& sender, const std::string& tit
     m_body->SetBackColor(189, 206, 247);
     m_body->SetTextColor(49, 49, 49, 0);
     AddChild(m_body);
-    if (body.find("<NAVIL>") != std::string::npos || body.find("</NAVIL>") != std::string::npos) {
-        m_body->SendMsg(this, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(body.c_str()), 0, 0, 0);
+    if (text.find("<NAVIL>") != std::string::npos || text.find("</NAVIL>") != std::string::npos) {
+        m_body->SendMsg(this, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
     } else {
-        m_body->SetText(body.c_str());
+        m_body->SetText(text.c_str());
     }
     if (itemCount != 0) {
         m_takeItemsButton = AddTakeButton(312, kCmdTakeItems);

@@ -254,17 +254,19 @@ void UITsdexInboxWnd::NextPage() {
 void UITsdexInboxWnd::SetRow(int row, std::uint64_t mailId, const std::string& sender, const std::string& title,
                              int read, int deleted) {
     const CTagMgr::NrResult split = CTagMgr::StripNrTag(title);
+    const std::string senderText = CTagMgr::TranslateMsgTags(sender);
+    const std::string titleText = CTagMgr::TranslateMsgTags(split.text);
     m_rows[row] = SRow{mailId, true, deleted != 0};
     UICheckBox* check = m_rowChecks[row];
     check->SetHidden(false);
     UITextButton* senderButton = m_rowSenders[row];
-    senderButton->SetText(sender.c_str(), kUnreadColour, 0, 12, false, false);
+    senderButton->SetText(senderText.c_str(), kUnreadColour, 0, 12, false, false);
     senderButton->SetTextClipped(kTextButtonWidth, senderButton->GetHeight());
     senderButton->m_userValue = static_cast<int>(mailId);
     senderButton->SetToolTip(split.found ? "" : MsgStr(2701));
     senderButton->SetEnabled(true);
     UITextButton* titleButton = m_rowTitles[row];
-    const std::string shown = deleted != 0 ? std::string(MsgStr(2907)) : split.text;
+    const std::string shown = deleted != 0 ? std::string(MsgStr(2907)) : titleText;
     titleButton->SetText(shown.c_str(), read != 0 || deleted != 0 ? kReadColour : kUnreadColour, 0, 12, false, false);
     titleButton->SetTextClipped(kTextButtonWidth, titleButton->GetHeight());
     titleButton->m_userValue = deleted != 0 ? -1 : static_cast<int>(mailId);
@@ -276,7 +278,7 @@ void UITsdexInboxWnd::SetRow(int row, std::uint64_t mailId, const std::string& s
 
 void UITsdexInboxWnd::DrawStatusIcons(int row, int flags, int read, bool returned) {
     const int y = RowY(row);
-    const char* status = returned ? "icon_status_mail_returned.bmp"
+    const char* status = returned    ? "icon_status_mail_returned.bmp"
                          : read != 0 ? "icon_status_mail_read.bmp"
                                      : "icon_status_mail_received.bmp";
     if (const CBitmapRes* icon = LoadUIBitmap(Folder(status))) {

@@ -15,9 +15,11 @@
 #include "support/packet_builder.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/general/ui_exchange_accept_wnd.h"
 #include "ui/windows/general/ui_exchange_wnd.h"
 #include "ui/windows/general/ui_status_wnd.h"
 #include "ui/windows/items/item_windows_fixture.h"
@@ -141,6 +143,27 @@ TEST_F(StatusTradeRoadTest, StatusPacketsUpdateTheOpenStatusWindow) {
     EXPECT_EQ(seen.firstButtonX, -261);
     EXPECT_EQ(seen.afterPointsX, 79) << "new status points lay the raise buttons out again";
     EXPECT_GT(seen.drawn, 0);
+}
+
+// A trade request from a character id of ten digits shows the code line with eight letters,
+// the id's last eight digits.
+TEST_F(StatusTradeRoadTest, ATradeRequestFromATenDigitIdShowsEightCodeLetters) {
+    struct Case {
+        std::uint32_t id;
+        const char* line;
+    };
+    for (const Case c : {Case{4000000001u, "PN : KKKKKKKA     Lv.99"}, Case{1000000000u, "PN : KKKKKKKK     Lv.99"},
+                         Case{123456789u, "PN : ATRESNVOL     Lv.99"}}) {
+        InGameMode([&](CGameMode& mode) {
+            Arrive(mode, PacketBuilder(0x1F4).Fixed("Tove", 24).U32(c.id).I16(99).Build());
+            auto* box = dynamic_cast<UIExchangeAcceptWnd*>(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND));
+            ASSERT_NE(box, nullptr);
+            const std::vector<std::string> rows = box->GetTextView()->GetRows();
+            ASSERT_EQ(rows.size(), 2u) << c.id << ": the code line fits on its own row";
+            EXPECT_EQ(rows[1], c.line);
+            g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
+        });
+    }
 }
 
 } // namespace

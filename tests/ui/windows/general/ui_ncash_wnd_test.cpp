@@ -321,12 +321,16 @@ TEST_F(CashShopTest, TheSearchFillsTheLastTab) {
     g_gameState.m_cashShopTabLists[3].push_back(Offer(1203, 10, 3, "Hat"));
     // A double-byte name whose trail byte is in the letter range: "\xB0\x41" is no "a".
     g_gameState.m_cashShopTabLists[4].push_back(Offer(1204, 10, 4, "\xB0\x41pple"));
+    // Listed in two tabs: found once.
+    g_gameState.m_cashShopTabLists[0].push_back(Offer(1205, 10, 0, "Wing Cape"));
+    g_gameState.m_cashShopTabLists[5].push_back(Offer(1205, 10, 5, "Wing Cape"));
     struct Case {
         const char* text;
         int hits;
         bool box;
     };
-    for (const Case c : {Case{"potion", 2, false}, Case{"apple", 0, true}, Case{"zzz", 0, true}}) {
+    for (const Case c :
+         {Case{"potion", 2, false}, Case{"apple", 0, true}, Case{"zzz", 0, true}, Case{"cape", 1, false}}) {
         std::vector<std::string> boxes;
         InGameMode([&](CGameMode&) {
             AddAnswerer(true, boxes);

@@ -11,9 +11,12 @@
 #include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
 #include "locale/client_info.h"
+#include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/clipboard_text.h"
 #include "support/golden_image.h"
+#include "support/packet_builder.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
@@ -23,6 +26,7 @@
 #include "ui/windows/general/frame_wnd_helpers.h"
 #include "ui/windows/general/request_windows_fixture.h"
 #include "ui/windows/general/ui_whisper_wnd.h"
+#include "ui/windows/items/item_windows_fixture.h"
 
 namespace {
 
@@ -356,6 +360,42 @@ TEST_F(WhisperWndTest, TheBroadcastReachesEveryWhisperWindow) {
     EXPECT_EQ(g_windowMgr.SendMsg(UIMGR_WHISPERBROADCAST, Arg("x"), 0, 0, 0), 0);
     EXPECT_EQ(a->GetHistory()->GetRows(), std::vector<std::string>{"x"}) << "the lines stay";
     EXPECT_EQ(b->GetHistory()->GetRows(), std::vector<std::string>{"x"});
+}
+
+// Whispers from the server through the game mode's dispatch into the real windows.
+class WhisperRoadTest : public itemtest::ItemWindowTest {
+protected:
+    static void Arrive(CGameMode& mode, const std::string& name, const std::string& text) {
+        std::vector<BYTE> bytes = testsupport::PacketBuilder(0x97, true).Fixed(name, 24).U32(0).Text(text).Build();
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+        mode.DispatchPackets();
+    }
+};
+
+// A whisper that arrives after a window was closed but before it is purged opens a new
+// window; the old window's late clean-up leaves the new one registered.
+TEST_F(WhisperRoadTest, AWhisperBetweenTheCloseAndThePurgeKeepsOneConversation) {
+    g_gameState.m_isShowWhisperWnd = 1;
+    InGameMode([&](CGameMode& mode) {
+        Arrive(mode, "Ann", "one");
+        UIWindow* first = g_windowMgr.GetWhisperWindow("Ann");
+        ASSERT_NE(first, nullptr);
+        first->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+        EXPECT_EQ(g_windowMgr.GetWhisperWindow("Ann"), nullptr) << "closing takes it out of the map at once";
+
+        Arrive(mode, "Ann", "two");
+        auto* second = dynamic_cast<UIWhisperWnd*>(g_windowMgr.GetWhisperWindow("Ann"));
+        ASSERT_NE(second, nullptr);
+        g_windowMgr.DeletePendingWindows();
+        EXPECT_EQ(g_windowMgr.GetWhisperWindow("Ann"), second) << "the old window's purge keeps the new entry";
+
+        Arrive(mode, "Ann", "three");
+        EXPECT_EQ(g_windowMgr.GetWhisperWindowCount(), 1u);
+        EXPECT_EQ(g_windowMgr.GetWhisperWindow("Ann"), second);
+        EXPECT_EQ(second->GetHistory()->GetRows(), (std::vector<std::string>{"Ann : two", "Ann : three"}))
+            << "the conversation stays in one window";
+    });
+    g_gameState.m_isShowWhisperWnd = 0;
 }
 
 } // namespace
