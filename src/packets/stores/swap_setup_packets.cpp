@@ -18,8 +18,8 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/items/ui_refining_wnd.h"
 #include "ui/windows/items/ui_merchant_shop_make_wnd.h"
+#include "ui/windows/items/ui_refining_wnd.h"
 
 using namespace storepackets;
 
@@ -105,9 +105,9 @@ void OnSwapSetList(CGameMode&, CPacketReader& packet, int) {
          packet.Entries(kSwapHeader, kSwapEntrySize, EntryCountByLength(packet, kSwapHeader, kSwapEntrySize))) {
         const std::uint32_t location = entry.U32(2);
         const SItemRecord item = g_gameState.FindItemAnywhere(entry.U16(0), location);
-        // An item the player no longer has is skipped; the entries after it still count.
+        // An item the player does not have ends the list: later entries are not read.
         if (item.GetItemId() == 0) {
-            continue;
+            break;
         }
         PutIntoSwapSet(item, location);
     }

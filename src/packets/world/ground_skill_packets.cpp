@@ -1,5 +1,5 @@
 // Ground skill objects (traps, areas, portals, graffiti) and the trap reveal.
-#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "actors/graffi_skill.h"
@@ -49,17 +49,9 @@ bool AddGroundSkill(CGameMode& mode, CSkill* skill) {
     return true;
 }
 
-// A graffiti for an id already on the ground replaces the old object, which no vanish
-// could reach once a second object held the id.
-void DropGroundSkill(CWorld& world, int id) {
-    if (CSkill* old = world.FindGroundSkill(id)) {
-        world.groundSkills.erase(std::find(world.groundSkills.begin(), world.groundSkills.end(), old));
-        world.RemoveObject(old);
-    }
-}
-
+// Each graffiti packet makes a new object, even for an id already on the ground: the
+// lists then hold both, and each vanish of the id removes the oldest.
 void MakeGraffiti(CGameMode& mode, int id, const std::string& text, int x, int y) {
-    DropGroundSkill(*mode.GetWorld(), id);
     auto* graffiti = new CGraffiSkill(0);
     if (!AddGroundSkill(mode, graffiti)) {
         return;

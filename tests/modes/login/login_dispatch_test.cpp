@@ -33,10 +33,10 @@ namespace {
 // Message texts "m<id>", and a few that take values.
 std::vector<std::pair<int, std::string>> Texts() {
     std::vector<std::pair<int, std::string>> texts;
-    for (const int id : {1,    2,    3,    4,    6,    8,    9,    10,   11,   12,   241,  267,  301,  303,
-                         310,  368,  439,  482,  533,  541,  680,  691,  725,  764,  940,  1009, 1010, 1015,
-                         1020, 1052, 1214, 1215, 1218, 1219, 1220, 1350, 1364, 1381, 1811, 1816, 1817, 1820,
-                         2017, 2022, 2027, 2345, 3196, 3202, 3214, 3315, 3328, 3439, 3440, 3534, 3818}) {
+    for (const int id : {1,    2,    3,    4,    6,    8,    9,    10,   11,   12,   241,  267,  301,  303,  310,
+                         368,  439,  482,  533,  541,  680,  691,  725,  764,  940,  1009, 1010, 1015, 1020, 1052,
+                         1214, 1215, 1218, 1219, 1220, 1350, 1364, 1381, 1811, 1816, 1817, 1820, 2017, 2022, 2023,
+                         2024, 2027, 2345, 3196, 3202, 3214, 3315, 3328, 3439, 3440, 3534, 3818}) {
         texts.push_back({id, "m" + std::to_string(id)});
     }
     texts.push_back({438, "register?"});
@@ -643,6 +643,34 @@ TEST_F(LoginDispatch, RenameAnswersAskAndSendTheConfirmation) {
         Deliver(mode, Packet(0x8FD, [](CByteWriter& p) { p.U32(7); }));
     });
     EXPECT_EQ(TakeBoxTexts(), (std::vector<std::string>{"m1214", "m2027"}));
+}
+
+TEST_F(LoginDispatch, ARefusedRenameLeavesThePlayerAtTheSelectionWithTheAnswer) {
+    struct Case {
+        WORD id;
+        std::uint32_t result;
+        std::string box;
+    };
+    const Case cases[] = {{0x290, 1, "m1218"}, {0x290, 2, "m1219"},  {0x290, 5, "m2022"},
+                          {0x290, 6, "m2023"}, {0x290, 10, "m2024"}, {0x8FD, 2, "m1219"}};
+    for (const Case& c : cases) {
+        RunLogin([&](CLoginMode& mode) {
+            Connect();
+            ASSERT_NE(g_windowMgr.MakeWindow(WID_NEWSELECTCHARWND), nullptr);
+            mode.m_pendingSubState = -1;
+            Deliver(mode, Packet(c.id, [&](CByteWriter& p) {
+                        if (c.id == 0x290) {
+                            p.U16(static_cast<std::uint16_t>(c.result));
+                        } else {
+                            p.U32(c.result);
+                        }
+                    }));
+            EXPECT_NE(g_windowMgr.GetWindow(WID_NEWSELECTCHARWND), nullptr) << c.id << " " << c.result;
+            EXPECT_EQ(mode.m_pendingSubState, -1) << "no way back to the login";
+            EXPECT_TRUE(GetConnection().IsConnected()) << c.id << " " << c.result;
+        });
+        EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{c.box}) << c.id << " " << c.result;
+    }
 }
 
 TEST_F(LoginDispatch, SecondPasswordStatesSetTheWindowsMode) {

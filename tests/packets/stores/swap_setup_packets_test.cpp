@@ -119,7 +119,7 @@ std::vector<BYTE> SwapList(const std::vector<std::pair<std::uint16_t, std::uint3
     return packet.Build();
 }
 
-TEST_F(SwapSetupPackets, TheWholeListSkipsAMissingItemAndAppliesTheRest) {
+TEST_F(SwapSetupPackets, TheWholeListStopsAtAMissingItem) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_gameState.AddInventoryItem(Item(7, 2220, 5, 1), false);
@@ -132,7 +132,7 @@ TEST_F(SwapSetupPackets, TheWholeListSkipsAMissingItemAndAppliesTheRest) {
         Feed(mode, SwapList({{7, kHeadMask}, {40, kArmorMask}, {11, kCostumeMask}}));
         EXPECT_EQ(SlotIndex(1, 8), 7);
         EXPECT_EQ(SlotIndex(1, 4), 0) << "the sets were emptied first";
-        EXPECT_EQ(SlotIndex(2, 8), 11) << "the entry after the missing item is applied";
+        EXPECT_EQ(SlotIndex(2, 8), 0) << "the entry after the missing item is not read";
 
         // An empty list and the clearing notice leave both sets empty.
         Feed(mode, SwapList({}));

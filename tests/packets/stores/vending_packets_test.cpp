@@ -88,6 +88,10 @@ TEST_F(VendingPackets, SetUpNoticesClampTheSlotCountAndMakeTheSetUpWindow) {
 TEST_F(VendingPackets, TheNewerVendingSetUpHandsTheWindowItsIndexes) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
+        // The notice offers indexes 4 and 9: the inventory lacks 9, the cart holds both.
+        for (int index : {4, 5}) {
+            g_gameState.AddInventoryItem(Item(index, 600 + index, 0, 2), false);
+        }
         for (int index : {4, 5, 9}) {
             g_gameState.AddCartItem(Item(index, 500 + index, 0, 3));
         }
@@ -95,11 +99,12 @@ TEST_F(VendingPackets, TheNewerVendingSetUpHandsTheWindowItsIndexes) {
         auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND));
         ASSERT_NE(setup, nullptr);
         EXPECT_TRUE(setup->IsCellMode());
-        std::vector<int> offered;
+        std::vector<std::pair<int, int>> offered;
         for (int i = 0; i < g_gameState.GetCartMirrorCount(); ++i) {
-            offered.push_back(g_gameState.GetCartMirrorItemAt(i).index);
+            const SItemRecord item = g_gameState.GetCartMirrorItemAt(i);
+            offered.emplace_back(item.index, item.GetItemId());
         }
-        EXPECT_EQ(offered, (std::vector<int>{4, 9})) << "the stock source holds the offered cart entries";
+        EXPECT_EQ(offered, (std::vector<std::pair<int, int>>{{4, 604}})) << "the inventory items of the indexes";
         BoxAnswer() = CMD_OK;
         Feed(mode, SetupNotice(0xA93, 3));
         BoxAnswer() = 0;

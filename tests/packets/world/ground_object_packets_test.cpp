@@ -179,28 +179,37 @@ TEST_F(GroundObjectPackets, EachVersionHandsAFoundObjectItsFieldsAgain) {
     }
 }
 
-TEST_F(GroundObjectPackets, AGraffitiReplacesTheObjectOfItsIdAndAnEmptyOneMakesNothing) {
+TEST_F(GroundObjectPackets, EveryGraffitiMakesANewObjectEvenForAnIdOnTheGroundAndAnEmptyOneMakesNothing) {
     RunInGameMode([&](CGameMode& mode) {
+        CWorld& world = *mode.GetWorld();
         Feed(mode, Appear9CA(310, 176, "hello velmora"));
-        ASSERT_EQ(mode.GetWorld()->groundSkills.size(), 1u);
-        auto* first = dynamic_cast<CGraffiSkill*>(mode.GetWorld()->FindGroundSkill(310));
+        ASSERT_EQ(world.groundSkills.size(), 1u);
+        auto* first = dynamic_cast<CGraffiSkill*>(world.FindGroundSkill(310));
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->GetText(), "hello velmora");
-        const std::size_t objects = mode.GetWorld()->objects.size();
+        const std::size_t objects = world.objects.size();
         Feed(mode, Appear9CA(310, 176, std::string("again\0tail", 10)));
-        ASSERT_EQ(mode.GetWorld()->groundSkills.size(), 1u) << "the old graffiti was replaced";
-        auto* second = dynamic_cast<CGraffiSkill*>(mode.GetWorld()->FindGroundSkill(310));
+        ASSERT_EQ(world.groundSkills.size(), 2u) << "the old graffiti stays";
+        EXPECT_EQ(world.groundSkills.front(), first);
+        auto* second = dynamic_cast<CGraffiSkill*>(world.groundSkills.back());
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->GetText(), "again") << "the text ends at its first zero";
-        EXPECT_EQ(mode.GetWorld()->objects.size(), objects);
+        EXPECT_EQ(world.objects.size(), objects + 1);
+        // Each vanish of the id takes one of them, the oldest first.
+        Feed(mode, PacketBuilder(0x120).U32(310).Build());
+        ASSERT_EQ(world.groundSkills.size(), 1u);
+        EXPECT_EQ(world.FindGroundSkill(310), second);
+        Feed(mode, PacketBuilder(0x120).U32(310).Build());
+        EXPECT_EQ(world.FindGroundSkill(310), nullptr);
+        EXPECT_EQ(world.objects.size(), objects - 1);
         // Kind 176 with no text: nothing at all.
         Feed(mode, Appear9CA(311, 176));
         Feed(mode, PacketBuilder(0x99F, true).U32(312).U32(1).I16(1).I16(1).U32(176).U8(0).U8(1).Build());
-        EXPECT_EQ(mode.GetWorld()->FindGroundSkill(311), nullptr);
-        EXPECT_EQ(mode.GetWorld()->FindGroundSkill(312), nullptr);
+        EXPECT_EQ(world.FindGroundSkill(311), nullptr);
+        EXPECT_EQ(world.FindGroundSkill(312), nullptr);
         // The old packet's graffiti flag: the text of its 80-byte field.
         Feed(mode, PacketBuilder(0x1C9).U32(313).U32(1).I16(2).I16(3).U8(0).U8(0).U8(1).Fixed("tove", 80).Build());
-        auto* old = dynamic_cast<CGraffiSkill*>(mode.GetWorld()->FindGroundSkill(313));
+        auto* old = dynamic_cast<CGraffiSkill*>(world.FindGroundSkill(313));
         ASSERT_NE(old, nullptr);
         EXPECT_EQ(old->GetText(), "tove");
     });

@@ -518,15 +518,13 @@ std::vector<BYTE> UIItemStoreWnd::MakeSnapshot() {
 
 void UIItemStoreWnd::OnDrop(int x, int y, const SDragInfo* drag) {
     if (g_isGuildStorage != 0) {
-        // A refused deposit ends the drag as every other refused move does.
+        // A deposit refused here keeps the item held.
         if (g_guildStorageLocked == 1) {
             RedLine(kLockedMsg);
-            SendGameModeRequest(MM_CANCEL_DRAG);
             return;
         }
         if (g_guildStorageRight == 0) {
             RedLine(kNoDepositMsg);
-            SendGameModeRequest(MM_CANCEL_DRAG);
             return;
         }
     }

@@ -414,10 +414,11 @@ void UIMerchantShopMakeWnd::EnterCellMode(int count, const std::vector<std::uint
         }
         return;
     }
+    // The store candidates are the inventory items of the offered indexes.
     g_gameState.ClearCartMirrorList();
     const std::size_t used = std::min(entries.size(), static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t i = 0; i < used; ++i) {
-        const SItemRecord item = g_gameState.GetCartItem(entries[i]);
+        const SItemRecord item = g_gameState.GetInventoryItem(entries[i]);
         if (item.index != 0) {
             g_gameState.AddCartMirrorItem(item, 0);
         }

@@ -55,8 +55,8 @@ public:
     // The row whose icon is under the point; a cleared record elsewhere.
     SItemRecord ItemAt(int x, int y) const;
 
-    // The set-up places the shop on a ground cell; the vending one may offer the cart
-    // entries of the indexes.
+    // The set-up places the shop on a ground cell; the vending one offers the inventory
+    // items of the indexes.
     void EnterCellMode(int count, const std::vector<std::uint16_t>& entries);
     void BeginSetup(const std::vector<std::uint16_t>& entries) {
         EnterCellMode(static_cast<int>(entries.size()), entries);

@@ -3,6 +3,7 @@
 // chance over their bitmaps.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/win_types.h"
@@ -48,7 +49,7 @@ public:
     // The disabled look alone: the button stays shown.
     void SetDisabledLook(bool disabled);
 
-    int m_cost = 0;
+    std::uint32_t m_cost = 0;
 };
 
 class UIRefining_BtnReturn : public UIBitmapButton {
@@ -73,7 +74,7 @@ public:
     void SetVariant(bool success);
     void SetDisabledLook(bool disabled);
 
-    int m_cost = 0;
+    std::uint32_t m_cost = 0;
     BYTE m_success = 1;
     BYTE m_chance = 0;
 };

@@ -22,6 +22,11 @@
 
 namespace {
 
+// The whole u32 cost against the zell, in 64 bits: a cost past 2^31 stays above every zell.
+bool ZellBelow(std::uint32_t cost) {
+    return static_cast<std::int64_t>(g_gameState.m_zell) < static_cast<std::int64_t>(cost);
+}
+
 constexpr WORD kAddItemPacket = 0xAA1;
 constexpr WORD kRefinePacket = 0xAA3;
 constexpr WORD kClosePacket = 0xAA4;
@@ -147,9 +152,8 @@ bool UIRefiningWnd::IsValidChoice() const {
     return m_chosenMaterial >= 0 && m_chosenMaterial < static_cast<int>(m_materials.size());
 }
 
-int UIRefiningWnd::GetSelectedCost() const {
-    return HasItem() && IsValidChoice() ? static_cast<int>(m_materials[static_cast<std::size_t>(m_chosenMaterial)].cost)
-                                        : 0;
+std::uint32_t UIRefiningWnd::GetSelectedCost() const {
+    return HasItem() && IsValidChoice() ? m_materials[static_cast<std::size_t>(m_chosenMaterial)].cost : 0;
 }
 
 int UIRefiningWnd::GetSelectedChance() const {
@@ -354,7 +358,7 @@ void UIRefiningWnd::RequestRefine() {
     if (m_requestPending != 0 || !HasItem() || !IsValidChoice()) {
         return;
     }
-    if (g_gameState.m_zell < GetSelectedCost()) {
+    if (ZellBelow(GetSelectedCost())) {
         NoticeTimed(kMsgNotEnoughZell, kShortNotice);
         return;
     }
@@ -381,8 +385,8 @@ void UIRefiningWnd::ApplyResult() {
     if (m_result == STATE_ITEM_GONE) {
         m_againButton->SetDisabledLook(true);
     }
-    const int cost = GetSelectedCost();
-    if (g_gameState.m_zell < cost) {
+    const std::uint32_t cost = GetSelectedCost();
+    if (ZellBelow(cost)) {
         NoticeTimed(kMsgAgainZell, kLongNotice);
         m_againButton->SetDisabledLook(true);
     } else {

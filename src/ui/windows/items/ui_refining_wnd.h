@@ -70,7 +70,7 @@ public:
     void Reset();
     // Takes over the offer that came with the result and sets up the buttons for another try.
     void ApplyResult();
-    int GetSelectedCost() const;
+    std::uint32_t GetSelectedCost() const;
     int GetSelectedChance() const;
     // The material slot under a window point, -1 for none.
     static int RefineSlotAt(int x, int y);

@@ -52,6 +52,11 @@ void UIEntryQueueRequestWnd::LayoutSelf() {
 int UIEntryQueueRequestWnd::GetSeconds() const { return static_cast<int>(m_accumulatedMs / 1000 % 60); }
 
 void UIEntryQueueRequestWnd::OnProcess() {
+    // An answer given under a modal box closes the windows once the box is gone.
+    if (m_closePending) {
+        CloseQueueWindows();
+        return;
+    }
     const DWORD now = GetTickCount();
     if (now - m_lastStep > kIntervalMs) {
         m_accumulatedMs += kIntervalMs;
@@ -86,11 +91,21 @@ void UIEntryQueueRequestWnd::Answer(int command) {
     if (queues != nullptr) {
         queues->SendReadyAnswer(command == kOkCommand ? kAccept : kDecline);
     }
-    g_windowMgr.DeleteWindow(WID_ENTRYQUEUESTANDBYWND);
-    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEREQUESTWND);
+    m_closePending = true;
+    CloseQueueWindows();
     if (command == kOkCommand) {
         gamereq::ChatLine(2132, kAcceptColour);
     }
+}
+
+void UIEntryQueueRequestWnd::CloseQueueWindows() {
+    // The manager refuses to close windows while a modal box is open.
+    if (g_windowMgr.GetModalWindow() != nullptr) {
+        return;
+    }
+    m_closePending = false;
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUESTANDBYWND);
+    g_windowMgr.DeleteWindow(WID_ENTRYQUEUEREQUESTWND);
 }
 
 int UIEntryQueueRequestWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,

@@ -34,10 +34,13 @@ public:
 private:
     void Answer(int command);
     void ShowCountdown();
+    void CloseQueueWindows();
 
     UITextViewer* m_viewer = nullptr;
     UIStaticText* m_countdown = nullptr;
     DWORD m_accumulatedMs = 0;
     DWORD m_lastStep = 0;
     bool m_answered = false;
+    // Answered, but the windows could not close yet.
+    bool m_closePending = false;
 };

@@ -708,7 +708,13 @@ int UINewSelectCharWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, 
     case UIM_COMMAND:
         switch (a) {
         case CMD_OK: EnterGame(); break;
-        case CMD_CANCEL: SendModeRequest(LM_DISCONNECT); break;
+        case CMD_CANCEL:
+            // The login mode sends the same id after a refused rename, which leaves the
+            // player here; only the title bar's close button goes back to the login.
+            if (sender != nullptr && sender == m_close) {
+                SendModeRequest(LM_DISCONNECT);
+            }
+            break;
         case kCmdAdd: AddOrCreate(static_cast<int>(b)); break;
         case kCmdMarker: SelectColumn(sender, b == UISlotBitmap::kRightPick); break;
         case kCmdNextPage:

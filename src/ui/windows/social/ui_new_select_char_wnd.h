@@ -82,6 +82,7 @@ public:
     const UISelectCharView& GetView(int slot) const { return m_views[static_cast<std::size_t>(slot)]; }
     UISlotBitmap* GetMarker(int column) const { return m_markers[column]; }
     UIBitmapButton* GetOkButton() const { return m_ok; }
+    UIBitmapButton* GetCloseButton() const { return m_close; }
     UIBitmapButton* GetDeleteButton() const { return m_delete; }
     UIBitmapButton* GetReserveButton() const { return m_reserve; }
     UIBitmapButton* GetCancelReserveButton() const { return m_cancelReserve; }

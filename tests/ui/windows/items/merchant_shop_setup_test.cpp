@@ -474,6 +474,7 @@ TEST_F(ShopSetupTest, TheCellModeHidesTheSetUpUntilAClickedCellIsConfirmed) {
         Run(
             [&](CGameMode& mode) {
                 UIMerchantShopMakeWnd* setup = VendingWith(3, {2, 3});
+                g_gameState.AddInventoryItem(Carried(3, kPotion + 3, 0, 100), false);
                 setup->EnterCellMode(1, {3});
                 EXPECT_EQ(g_gameState.GetCartMirrorCount(), 1) << "the source holds the offered entries only";
                 FromSource(mode, setup, 3, 1);

@@ -278,7 +278,7 @@ TEST_F(RefiningWndTest, TheRequestNeedsAChoiceAndTheZellAndIsSentOnce) {
     Click(*window, SlotX(0), kSlotY);
     window->OnProcess();
     EXPECT_FALSE(window->GetRefineButton()->IsDisabled()) << "a valid choice enables the button";
-    EXPECT_EQ(window->GetRefineButton()->m_cost, 1000);
+    EXPECT_EQ(window->GetRefineButton()->m_cost, 1000u);
 
     g_gameState.m_zell = 999;
     window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
@@ -415,7 +415,7 @@ TEST_F(RefiningWndTest, EachResultShowsItsLineAndButtonsAndWhatStopsAnotherTry) 
         EXPECT_EQ(!window->GetAgainButton()->IsDisabled(), c.againEnabled && c.code != 1) << c.name;
         EXPECT_EQ(window->GetChosenMaterial(), c.chosen) << c.name;
         if (c.againEnabled) {
-            EXPECT_EQ(window->GetAgainButton()->m_cost, 1000) << c.name;
+            EXPECT_EQ(window->GetAgainButton()->m_cost, 1000u) << c.name;
             EXPECT_EQ(window->GetAgainButton()->GetToolTip(), "Ore") << c.name;
         }
         if (c.chosen == 1) {
@@ -633,6 +633,50 @@ TEST_F(RefiningWndTest, ARefineRunsFromTheOpenPacketThroughTheRealDispatchAndIsD
         EXPECT_EQ(Received(), kRefineWithOre) << "a second try from the result";
         g_windowMgr.RenderWindows();
         EXPECT_FALSE(window->IsInvalidated()) << "drawn";
+    });
+}
+
+TEST_F(RefiningWndTest, ACostPastTwoToTheThirtyFirstIsAboveEveryZellThroughTheDispatch) {
+    struct Case {
+        std::uint32_t cost;
+        std::int32_t zell;
+        bool sent;
+    };
+    const Case cases[] = {{0x80000000u, 0x7FFFFFFF, false},
+                          {0xFFFFFFFFu, 0x7FFFFFFF, false},
+                          {0x7FFFFFFFu, 0x7FFFFFFF, true},
+                          {5000u, 4999, false},
+                          {5000u, 5000, true}};
+    InGameMode([&](CGameMode& mode) {
+        testsupport::DispatchHarness harness;
+        ConnectServer();
+        CarryKnife();
+        Carry(10, kOre, 3);
+        for (const Case& c : cases) {
+            harness.Arrive(PacketBuilder(0xAA0).Build());
+            harness.Dispatch();
+            UIRefiningWnd* window = Window();
+            ASSERT_NE(window, nullptr);
+            mode.BeginItemDrag(1, g_gameState.GetInventoryItem(kKnifeIndex), 1, -1);
+            window->OnDrop(130, 220, &mode.m_drag);
+            EXPECT_EQ(Received(), kAddKnife);
+            // A certain material: choosing it shows no warning.
+            harness.Arrive(PacketBuilder(0xAA2, true).I16(kKnifeIndex).U8(0).U32(kOre).U8(100).U32(c.cost).Build());
+            harness.Dispatch();
+            g_gameState.m_zell = c.zell;
+            Click(*window, SlotX(0), kSlotY);
+            g_windowMgr.OnProcess();
+            EXPECT_EQ(window->GetRefineButton()->m_cost, c.cost) << "the whole cost is shown";
+            ASSERT_EQ(NoticeText(*window), "") << c.cost;
+            window->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            EXPECT_EQ(Received(), c.sent ? kRefineWithOre : "") << c.cost;
+            EXPECT_EQ(window->IsRequestPending(), c.sent) << c.cost;
+            // The harness's fresh client has no message texts: the notice shows the placeholder.
+            EXPECT_EQ(NoticeText(*window).empty(), c.sent) << c.cost << ": the not-enough-zell notice";
+            g_windowMgr.DeleteWindow(WID_REFININGWND);
+            g_windowMgr.ProcessInput();
+            Received();
+        }
     });
 }
 

@@ -334,7 +334,9 @@ TEST_F(StorageWindowsTest, DepositsFromTheInventoryAndTheCartAndTheirRefusals) {
             EXPECT_EQ(ChatTexts(), c.lines);
         });
         EXPECT_EQ(Moves(requests), c.sent) << c.source << " " << c.guild << c.locked << c.right;
-        EXPECT_EQ(held, c.prompt ? c.source : 0) << "a refused or done move ends the drag";
+        // The extended storage's refusals keep the item held; a done move ends the drag.
+        const bool kept = c.prompt || !c.lines.empty();
+        EXPECT_EQ(held, kept ? c.source : 0) << c.source << " " << c.guild << c.locked << c.right;
     }
 }
 

@@ -491,6 +491,46 @@ TEST_F(EntryQueueTest, TheReadyWindowDeclinesAfterNineteenSecondsOrAsAnswered) {
     }
 }
 
+TEST_F(EntryQueueTest, ATimeOutUnderAModalBoxClosesBothWindowsOnceTheBoxIsGone) {
+    testsupport::DispatchHarness harness;
+    LoadTexts(&harness.Env());
+    Connect();
+    ASSERT_TRUE(m_queues->SelectQueueById(20));
+    m_queues->SetSecondName("match");
+    m_queues->m_waiting = 1;
+    harness.Now() = 100000;
+    g_windowMgr.MakeWindow(WID_ENTRYQUEUESTANDBYWND);
+    auto* ready = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEREQUESTWND));
+    ASSERT_NE(ready, nullptr);
+    // A box stays open over the 20 seconds; the frames of its loop run the windows.
+    int frames = 0;
+    bool openAtTimeOut = false;
+    testsupport::FakeModeScript script;
+    script.update = [&](testsupport::FakeMode&) {
+        g_windowMgr.OnProcess();
+        harness.Now() += 1001;
+        if (++frames == 25) {
+            openAtTimeOut = g_windowMgr.GetWindow(WID_ENTRYQUEUEREQUESTWND) == ready &&
+                            g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND) != nullptr;
+            g_windowMgr.GetModalWindow()->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+        }
+    };
+    script.body = [&](testsupport::FakeMode&) {
+        g_windowMgr.ShowMessageBox("held", 0, 0, 0, 0, "message", 280, 120, 0);
+        EXPECT_EQ(m_queues->m_waiting, 0) << "declined under the box";
+        g_windowMgr.OnProcess();
+    };
+    g_modeMgr.Reset();
+    testsupport::UseFakeModes(script);
+    g_modeMgr.Run(MODE_GAME, "login.rsw");
+    testsupport::ClearFakeModes();
+    EXPECT_TRUE(openAtTimeOut) << "closing is refused while the box is open";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ENTRYQUEUEREQUESTWND), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_ENTRYQUEUESTANDBYWND), nullptr);
+    EXPECT_EQ(Sent(), Id(0x8E0) + "\x02" + Field("arena_b") + Field("match")) << "one decline only";
+    g_windowMgr.DeletePendingWindows();
+}
+
 TEST_F(EntryQueueTest, TheStandByWindowCancelsButStaysAndItsCloseKeepsThePlayerWaiting) {
     testsupport::DispatchHarness harness;
     LoadTexts(&harness.Env());

@@ -12,10 +12,12 @@
 
 #include "app/mode_mgr.h"
 #include "app/shell_info.h"
+#include "foundation/res_mgr.h"
 #include "modes/login/login_mode.h"
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "platform/win32/path_map.h"
 #include "platform/win32/win_registry.h"
 #include "support/game_connection.h"
 #include "support/scripted_server.h"
@@ -26,6 +28,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_mgr_fixture.h"
+#include "ui/windows/general/frame_wnd_helpers.h"
 #include "ui/windows/general/general_windows.h"
 #include "ui/windows/general/ui_email_address_wnd.h"
 #include "ui/windows/general/ui_message_box.h"
@@ -313,9 +316,24 @@ TEST_F(SelectCharTest, OkRefusesReservedAndBlockedCharactersAndTheCloseButtonDis
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(BodyLoginMode::s_boxes, std::vector<std::string>{"blocked: under review"});
 
+    // The login mode's own command with the close button's id leaves the player here.
     BodyLoginMode::s_messages.clear();
     Run({Char(7, 0, "tove")},
         [&](UINewSelectCharWnd& window) { window.SendMsg(nullptr, UIM_COMMAND, CMD_CANCEL, 0, 0, 0); });
+    EXPECT_TRUE(BodyLoginMode::s_messages.empty()) << "nothing goes to the login mode";
+    for (const char* piece : {kSysCloseOff, kSysCloseOn}) {
+        WriteBitmap(FramePiecePath(piece), 11, 11, std::vector<DWORD>(121, 0xFF808080u));
+    }
+    // The earlier windows looked for them already.
+    platform::ClearPathCache();
+    CResMgr::GetInstance().UnloadType("bmp");
+    Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
+        UIBitmapButton* close = window.GetCloseButton();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->GetId(), CMD_CANCEL);
+        g_windowMgr.SetCapture(close);
+        close->OnLBtnUp(2, 2);
+    });
     ASSERT_FALSE(BodyLoginMode::s_messages.empty());
     EXPECT_EQ(BodyLoginMode::s_messages.front().first, LM_DISCONNECT);
 }
