@@ -95,6 +95,8 @@ protected:
                "CWorld::m_name  write-only\n"
                "CWorld::m_snapshotOnly  write-only\n"
                "CWorld::m_zeroed  read-only\n"
+               "CWorld::m_uncalledSetter  read-only\n"
+               "CFieldMode::m_neverSet  read-only\n"
                "g_readOnlyGlobal  read-only\n"
                "g_unusedGlobal  unused\n";
     }
@@ -127,6 +129,9 @@ TEST_F(FieldCheckTest, ClassesEveryFieldAndGlobalOfTheFixture) {
         {"CWorld::m_tableValue", "", ""},
         {"CWorld::m_memberPointer", "", ""},
         {"CWorld::m_zeroed", "read-only", "reset:memset"},
+        {"CWorld::m_uncalledSetter", "read-only", "uncalled:assign"},
+        {"CFieldMode::m_lastValue", "", ""},
+        {"CFieldMode::m_neverSet", "read-only", "read:value"},
         {"CWorld::m_constant", "", ""},
         {"CHelper::m_neverWritten", "", ""},
         {"g_readOnlyGlobal", "read-only", "reset:definition"},
@@ -160,14 +165,14 @@ TEST_F(FieldCheckTest, FailsOnEntriesInNeitherList) {
     EXPECT_NE(result.output.find("new: CWorld::m_writeOnly  write-only  (write at src/world/world.cpp:"),
               std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("0 open, 0 explained, 11 new"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("0 open, 0 explained, 13 new"), std::string::npos) << result.output;
 }
 
 TEST_F(FieldCheckTest, PassesWhenEveryEntryIsOpenOrExplained) {
     WriteFile("open.txt", AllOpen());
     RunResult result = Run();
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("11 open, 0 explained, 0 new, 0 stale"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("13 open, 0 explained, 0 new, 0 stale"), std::string::npos) << result.output;
 
     std::string open = AllOpen();
     open.erase(open.find("CWorld::m_unused  unused\n"), std::string("CWorld::m_unused  unused\n").size());
@@ -175,7 +180,7 @@ TEST_F(FieldCheckTest, PassesWhenEveryEntryIsOpenOrExplained) {
     WriteFile("allow.txt", "# explained\nCWorld::m_unused  Kept for the layout of the saved record.\n");
     result = Run();
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("10 open, 1 explained, 0 new, 0 stale"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("12 open, 1 explained, 0 new, 0 stale"), std::string::npos) << result.output;
 }
 
 struct StaleCase {
@@ -193,9 +198,9 @@ TEST_F(FieldCheckTest, FailsOnListLinesThatNoLongerApply) {
          "stale allow.txt:1: CWorld::m_gone is no longer an entry"},
         {"allow line without a reason", "CWorld::m_unused\n", "", "no reason allow.txt:1: CWorld::m_unused"},
         {"open line of a field read and written", "", "g_writtenGlobal  write-only\n",
-         "stale open.txt:12: g_writtenGlobal is no longer an entry"},
+         "stale open.txt:14: g_writtenGlobal is no longer an entry"},
         {"open line of both lists", "g_unusedGlobal  Kept for the old option file.\n", "",
-         "duplicate open.txt:11: g_unusedGlobal"},
+         "duplicate open.txt:13: g_unusedGlobal"},
     };
     for (const StaleCase& stale : cases) {
         SCOPED_TRACE(stale.name);

@@ -17,6 +17,8 @@
 //   both   member-pointer (&Class::field), reference-returned, pointer-returned,
 //          range-for-reference
 //   serialise  any use inside a function named *Snapshot*/*Serialize*: counted as neither.
+//   uncalled   a write inside a function that nothing in src/ names, directly or through a
+//              method it overrides (a setter no one calls): counted as neither.
 // An accessor (a non-const member function with a const twin, such as operator[] or front)
 // takes the class of what is done with the element it returns.
 //

@@ -17,8 +17,9 @@ const char* UseKindName(UseKind kind);
 struct FieldUse {
     std::string key; // Class::field or the global's name
     UseKind kind = UseKind::Read;
-    std::string rule;  // which rule classed it, e.g. "assign", "const-method"
-    std::string where; // path:line, relative to the source root
+    std::string rule;     // which rule classed it, e.g. "assign", "const-method"
+    std::string where;    // path:line, relative to the source root
+    std::string function; // for a write: the function it is in (its unified symbol name)
 
     auto operator<=>(const FieldUse&) const = default;
 };
@@ -38,6 +39,8 @@ struct Facts {
     std::map<std::string, FieldDeclInfo> fields;
     std::map<std::string, ClassInfo> classes;
     std::set<FieldUse> uses;
+    std::set<std::string> calledFunctions;                  // every function src/ names (calls, addresses)
+    std::map<std::string, std::set<std::string>> overrides; // a method -> the methods it overrides
 
     void Merge(Facts&& other);
 };

@@ -27,7 +27,33 @@ void Facts::Merge(Facts&& other) {
         mine.held.merge(info.held);
     }
     uses.merge(other.uses);
+    calledFunctions.merge(other.calledFunctions);
+    for (auto& [method, overridden] : other.overrides) {
+        overrides[method].merge(overridden);
+    }
 }
+
+namespace {
+
+// Whether src/ calls a function: it names it, or a method it overrides.
+bool IsCalled(const Facts& facts, const std::string& function, std::map<std::string, bool>& known) {
+    const auto found = known.find(function);
+    if (found != known.end()) {
+        return found->second;
+    }
+    known[function] = false; // no cycles
+    bool called = facts.calledFunctions.count(function) != 0;
+    const auto overridden = facts.overrides.find(function);
+    if (!called && overridden != facts.overrides.end()) {
+        for (const std::string& base : overridden->second) {
+            called = called || IsCalled(facts, base, known);
+        }
+    }
+    known[function] = called;
+    return called;
+}
+
+} // namespace
 
 std::set<std::string> CheckedClasses(const Facts& facts) {
     std::set<std::string> checked = {"CGameState", "CWorld", "CMode", "CModeMgr", "UIWindowMgr", "C3dDevice"};
@@ -55,9 +81,15 @@ std::vector<Entry> FindEntries(const Facts& facts) {
             counts[key];
         }
     }
+    std::map<std::string, bool> called;
     for (const FieldUse& use : facts.uses) {
         const auto entry = found.find(use.key);
         if (entry == found.end()) {
+            continue;
+        }
+        if (use.kind == UseKind::Write && !use.function.empty() && !IsCalled(facts, use.function, called)) {
+            // A write in a function that nothing in src/ calls (a setter no one uses).
+            entry->second.rules["uncalled:" + use.rule] += 1;
             continue;
         }
         entry->second.rules[std::string(UseKindName(use.kind)) + ":" + use.rule] += 1;

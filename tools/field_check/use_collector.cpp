@@ -5,6 +5,7 @@
 #include <clang/AST/RecursiveASTVisitor.h>
 #include <clang/Frontend/CompilerInstance.h>
 #include <clang/Frontend/FrontendAction.h>
+#include <clang/Index/USRGeneration.h>
 #include <clang/Tooling/ArgumentsAdjusters.h>
 #include <clang/Tooling/Tooling.h>
 #include <llvm/ADT/DenseMap.h>
@@ -227,6 +228,9 @@ public:
     }
 
     bool VisitMemberExpr(MemberExpr* expr) {
+        if (const auto* method = dyn_cast<CXXMethodDecl>(expr->getMemberDecl())) {
+            facts_.calledFunctions.insert(FunctionKey(method));
+        }
         std::string key;
         if (const auto* field = dyn_cast<FieldDecl>(expr->getMemberDecl())) {
             key = FieldKey(field);
@@ -239,7 +243,17 @@ public:
         return true;
     }
 
+    bool VisitCXXMethodDecl(CXXMethodDecl* method) {
+        for (const CXXMethodDecl* overridden : method->overridden_methods()) {
+            facts_.overrides[FunctionKey(method)].insert(FunctionKey(overridden));
+        }
+        return true;
+    }
+
     bool VisitDeclRefExpr(DeclRefExpr* expr) {
+        if (const auto* function = dyn_cast<FunctionDecl>(expr->getDecl())) {
+            facts_.calledFunctions.insert(FunctionKey(function));
+        }
         if (const auto* field = dyn_cast<FieldDecl>(expr->getDecl())) {
             // `&Class::field`: a member pointer may be used to read or to write.
             const std::string key = FieldKey(field);
@@ -315,6 +329,21 @@ private:
         return {};
     }
 
+    // One name for a function and every instantiation of it.
+    std::string FunctionKey(const FunctionDecl* function) {
+        if (const FunctionDecl* pattern = function->getTemplateInstantiationPattern()) {
+            function = pattern;
+        }
+        function = function->getCanonicalDecl();
+        const auto found = functionKeys_.find(function);
+        if (found != functionKeys_.end()) {
+            return found->second;
+        }
+        llvm::SmallString<128> usr;
+        index::generateUSRForDecl(function, usr);
+        return functionKeys_.try_emplace(function, usr.str().str()).first->second;
+    }
+
     void AddBases(const CXXRecordDecl* record, std::set<std::string>& bases) {
         if (!record->hasDefinition()) {
             return;
@@ -329,7 +358,11 @@ private:
     }
 
     void Add(const std::string& key, UseKind kind, const char* rule, SourceLocation location) {
-        facts_.uses.insert(FieldUse{key, kind, rule, Where(location)});
+        std::string function;
+        if (kind == UseKind::Write && !functions_.empty() && !functions_.back()->isMain()) {
+            function = FunctionKey(functions_.back());
+        }
+        facts_.uses.insert(FieldUse{key, kind, rule, Where(location), std::move(function)});
     }
 
     // What the enclosing function makes of a use: writes in constructors, destructors and
@@ -628,6 +661,7 @@ private:
     std::vector<Context> contexts_;
     llvm::DenseMap<FileID, bool> inProgram_;
     llvm::DenseMap<FileID, std::string> paths_;
+    llvm::DenseMap<const FunctionDecl*, std::string> functionKeys_;
 };
 
 class Consumer : public ASTConsumer {
