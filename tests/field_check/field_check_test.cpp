@@ -130,6 +130,7 @@ TEST_F(FieldCheckTest, ClassesEveryFieldAndGlobalOfTheFixture) {
         {"CWorld::m_memberPointer", "", ""},
         {"CWorld::m_zeroed", "read-only", "reset:memset"},
         {"CWorld::m_uncalledSetter", "read-only", "uncalled:assign"},
+        {"CWorld::m_ids", "", ""},
         {"CFieldMode::m_lastValue", "", ""},
         {"CFieldMode::m_neverSet", "read-only", "read:value"},
         {"CWorld::m_constant", "", ""},

@@ -15,7 +15,8 @@
 //          constructor-initialiser, default-initialiser, definition, memset, whole-object-assign
 //   read   value, const-method, accessor, const-reference-arg, operand, condition, ...
 //   both   member-pointer (&Class::field), reference-returned, pointer-returned,
-//          range-for-reference
+//          range-for-reference, non-const-method-value (a non-const call whose answer is used;
+//          one that answers a reference takes the class of what is done with it)
 //   serialise  any use inside a function named *Snapshot*/*Serialize*: counted as neither.
 //   uncalled   a write inside a function that nothing in src/ names, directly or through a
 //              method it overrides (a setter no one calls): counted as neither.

@@ -493,7 +493,7 @@ private:
                     --index;
                     const auto* call = cast<CallExpr>(stack_[index]);
                     bool climb = false;
-                    Verdicts verdicts = ObjectCall(method, call, climb);
+                    Verdicts verdicts = ObjectCall(method, call, index, climb);
                     if (!climb) {
                         return verdicts;
                     }
@@ -562,7 +562,7 @@ private:
                 const auto* method = dyn_cast_or_null<CXXMethodDecl>(op->getDirectCallee());
                 if (method != nullptr && op->getNumArgs() > 0 && op->getArg(0) == child) {
                     bool climb = false;
-                    Verdicts verdicts = ObjectCall(method, op, climb);
+                    Verdicts verdicts = ObjectCall(method, op, index, climb);
                     if (!climb) {
                         return verdicts;
                     }
@@ -626,9 +626,45 @@ private:
         return Read("initialiser");
     }
 
-    // A member function called on the field. `climb` asks the caller to follow the call's
-    // result: an accessor with a const twin (operator[], front) handing out an element.
-    Verdicts ObjectCall(const CXXMethodDecl* method, const CallExpr* call, bool& climb) {
+    // Whether the value of the expression at `index` of the stack is used, not discarded.
+    bool ValueUsed(std::size_t index) const {
+        const Stmt* child = stack_[index];
+        while (index-- > 0) {
+            const Stmt* parent = stack_[index];
+            if (isa<ExprWithCleanups>(parent) || isa<CXXBindTemporaryExpr>(parent) ||
+                isa<MaterializeTemporaryExpr>(parent) || isa<ParenExpr>(parent)) {
+                child = parent;
+                continue;
+            }
+            if (const auto* cast = dyn_cast<CastExpr>(parent)) {
+                return cast->getCastKind() != CK_ToVoid;
+            }
+            if (isa<Expr>(parent) || isa<ReturnStmt>(parent) || isa<DeclStmt>(parent)) {
+                return true;
+            }
+            if (const auto* branch = dyn_cast<IfStmt>(parent)) {
+                return branch->getCond() == child;
+            }
+            if (const auto* loop = dyn_cast<WhileStmt>(parent)) {
+                return loop->getCond() == child;
+            }
+            if (const auto* loop = dyn_cast<DoStmt>(parent)) {
+                return loop->getCond() == child;
+            }
+            if (const auto* loop = dyn_cast<ForStmt>(parent)) {
+                return loop->getCond() == child;
+            }
+            if (const auto* choice = dyn_cast<SwitchStmt>(parent)) {
+                return choice->getCond() == child;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // A member function called on the field (the call at `index` of the stack). `climb` asks
+    // the caller to follow the call's result: an element handed out by reference.
+    Verdicts ObjectCall(const CXXMethodDecl* method, const CallExpr* call, std::size_t index, bool& climb) {
         if (method->isStatic()) {
             return Read("static-method");
         }
@@ -649,7 +685,15 @@ private:
             }
             return Read("accessor");
         }
-        return Write("non-const-method");
+        if (method->getReturnType()->isVoidType() || !ValueUsed(index)) {
+            return Write("non-const-method");
+        }
+        if (method->getReturnType()->isReferenceType()) {
+            climb = true;
+            return {};
+        }
+        // A call whose answer is used both changes and reads the object.
+        return ReadWrite("non-const-method-value");
     }
 
     ASTContext& context_;
