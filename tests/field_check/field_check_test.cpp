@@ -1,0 +1,238 @@
+// Runs the field check on a small hand-made source tree (tests/fixtures/field_check) with a
+// compile database made here, and reads what it prints and reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+    std::string report;
+};
+
+class FieldCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("field_check_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(fs::path(TESSARAN_FIXTURE_DIR) / "field_check", root_, fs::copy_options::recursive);
+        WriteDatabase({"src/world/world.cpp", "tests/poke.cpp"});
+        WriteFile("allow.txt", "");
+        WriteFile("open.txt", "");
+    }
+
+    void TearDown() override { fs::remove_all(root_); }
+
+    void WriteDatabase(const std::vector<std::string>& files) {
+        std::ofstream out(root_ / "compile_commands.json");
+        out << "[\n";
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string file = (root_ / files[i]).string();
+            out << "{\"directory\": \"" << root_.string() << "\", \"command\": \"/usr/bin/c++ -std=c++20 -I"
+                << (root_ / "src").string() << " -c " << file << "\", \"file\": \"" << file << "\"}"
+                << (i + 1 < files.size() ? ",\n" : "\n");
+        }
+        out << "]\n";
+    }
+
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
+
+    std::string ReadFile(const std::string& name) {
+        std::ifstream in(root_ / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    RunResult Run(const std::string& extra = "") {
+        const std::string command = std::string(FIELD_CHECK_PATH) + " --root " + root_.string() + " --build " +
+                                    root_.string() + " --allow " + (root_ / "allow.txt").string() + " --open " +
+                                    (root_ / "open.txt").string() + " --report " + (root_ / "report.txt").string() +
+                                    " -j 2 " + extra + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+            result.output.append(buffer, read);
+        }
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.report = ReadFile("report.txt");
+        return result;
+    }
+
+    // The report line of one key, or empty.
+    static std::string ReportLine(const std::string& report, const std::string& key) {
+        std::istringstream lines(report);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind(key + "  ", 0) == 0) {
+                return line;
+            }
+        }
+        return {};
+    }
+
+    // Every entry of the fixture with its kind, as open-list lines.
+    static std::string AllOpen() {
+        return "CWorld::m_readOnly  read-only\n"
+               "CWorld::m_writeOnly  write-only\n"
+               "CWorld::m_unused  unused\n"
+               "CWorld::m_counter  write-only\n"
+               "CWorld::m_filled  write-only\n"
+               "CWorld::m_label  read-only\n"
+               "CWorld::m_name  write-only\n"
+               "CWorld::m_snapshotOnly  write-only\n"
+               "CWorld::m_zeroed  read-only\n"
+               "CWorld::m_uncalledSetter  read-only\n"
+               "CFieldMode::m_neverSet  read-only\n"
+               "g_readOnlyGlobal  read-only\n"
+               "g_unusedGlobal  unused\n";
+    }
+
+    fs::path root_;
+};
+
+struct ExpectedEntry {
+    const char* key;
+    const char* kind; // empty: not an entry
+    const char* rule; // a rule the report must show for it, or empty
+};
+
+TEST_F(FieldCheckTest, ClassesEveryFieldAndGlobalOfTheFixture) {
+    const RunResult result = Run();
+    const ExpectedEntry cases[] = {
+        {"CWorld::m_readOnly", "read-only", "reset:constructor-initialiser"},
+        {"CWorld::m_readOnly", "read-only", "reset:reset-function"},
+        {"CWorld::m_writeOnly", "write-only", "write:assign"},
+        {"CWorld::m_both", "", ""},
+        {"CWorld::m_unused", "unused", "reset:default-initialiser"},
+        {"CWorld::m_counter", "write-only", "write:increment"},
+        {"CWorld::m_list", "", ""},
+        {"CWorld::m_filled", "write-only", "reset:destructor"},
+        {"CWorld::m_filled", "write-only", "write:non-const-method"},
+        {"CWorld::m_label", "read-only", "read:const-view"},
+        {"CWorld::m_name", "write-only", "write:pointer-arg"},
+        {"CWorld::m_byReference", "", ""},
+        {"CWorld::m_snapshotOnly", "write-only", "serialise:serialise"},
+        {"CWorld::m_tableValue", "", ""},
+        {"CWorld::m_memberPointer", "", ""},
+        {"CWorld::m_zeroed", "read-only", "reset:memset"},
+        {"CWorld::m_uncalledSetter", "read-only", "uncalled:assign"},
+        {"CWorld::m_ids", "", ""},
+        {"CFieldMode::m_lastValue", "", ""},
+        {"CFieldMode::m_neverSet", "read-only", "read:value"},
+        {"CWorld::m_constant", "", ""},
+        {"CHelper::m_neverWritten", "", ""},
+        {"g_readOnlyGlobal", "read-only", "reset:definition"},
+        {"g_writtenGlobal", "", ""},
+        {"g_unusedGlobal", "unused", ""},
+        {"g_constGlobal", "", ""},
+    };
+    for (const ExpectedEntry& expected : cases) {
+        SCOPED_TRACE(expected.key);
+        const std::string line = ReportLine(result.report, expected.key);
+        if (std::string(expected.kind).empty()) {
+            EXPECT_EQ(line, "");
+            continue;
+        }
+        EXPECT_EQ(line.rfind(std::string(expected.key) + "  " + expected.kind + "  ", 0), 0u) << line;
+        EXPECT_NE(line.find(expected.rule), std::string::npos) << line;
+    }
+}
+
+TEST_F(FieldCheckTest, WritesOutsideSrcDoNotCount) {
+    const RunResult result = Run();
+    // tests/poke.cpp writes both; only src/ is the program.
+    EXPECT_EQ(ReportLine(result.report, "CWorld::m_readOnly").find("tests/poke.cpp"), std::string::npos);
+    EXPECT_NE(ReportLine(result.report, "CWorld::m_readOnly").find("read-only"), std::string::npos);
+    EXPECT_NE(ReportLine(result.report, "g_readOnlyGlobal").find("read-only"), std::string::npos);
+}
+
+TEST_F(FieldCheckTest, FailsOnEntriesInNeitherList) {
+    const RunResult result = Run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("new: CWorld::m_writeOnly  write-only  (write at src/world/world.cpp:"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("0 open, 0 explained, 13 new"), std::string::npos) << result.output;
+}
+
+TEST_F(FieldCheckTest, PassesWhenEveryEntryIsOpenOrExplained) {
+    WriteFile("open.txt", AllOpen());
+    RunResult result = Run();
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("13 open, 0 explained, 0 new, 0 stale"), std::string::npos) << result.output;
+
+    std::string open = AllOpen();
+    open.erase(open.find("CWorld::m_unused  unused\n"), std::string("CWorld::m_unused  unused\n").size());
+    WriteFile("open.txt", open);
+    WriteFile("allow.txt", "# explained\nCWorld::m_unused  Kept for the layout of the saved record.\n");
+    result = Run();
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("12 open, 1 explained, 0 new, 0 stale"), std::string::npos) << result.output;
+}
+
+struct StaleCase {
+    const char* name;
+    const char* allow;
+    const char* extraOpen;
+    const char* problem;
+};
+
+TEST_F(FieldCheckTest, FailsOnListLinesThatNoLongerApply) {
+    const StaleCase cases[] = {
+        {"allow line of a field read and written", "CWorld::m_both  It is read elsewhere.\n", "",
+         "stale allow.txt:1: CWorld::m_both is no longer an entry"},
+        {"allow line of an unknown field", "CWorld::m_gone  Removed long ago.\n", "",
+         "stale allow.txt:1: CWorld::m_gone is no longer an entry"},
+        {"allow line without a reason", "CWorld::m_unused\n", "", "no reason allow.txt:1: CWorld::m_unused"},
+        {"open line of a field read and written", "", "g_writtenGlobal  write-only\n",
+         "stale open.txt:14: g_writtenGlobal is no longer an entry"},
+        {"open line of both lists", "g_unusedGlobal  Kept for the old option file.\n", "",
+         "duplicate open.txt:13: g_unusedGlobal"},
+    };
+    for (const StaleCase& stale : cases) {
+        SCOPED_TRACE(stale.name);
+        WriteFile("allow.txt", stale.allow);
+        WriteFile("open.txt", AllOpen() + stale.extraOpen);
+        const RunResult result = Run();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(stale.problem), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(FieldCheckTest, OpenLineOfAnotherKindIsStale) {
+    std::string open = AllOpen();
+    const std::string line = "CWorld::m_counter  write-only\n";
+    open.replace(open.find(line), line.size(), "CWorld::m_counter  read-only\n");
+    WriteFile("open.txt", open);
+    const RunResult result = Run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("stale open.txt:4: CWorld::m_counter is write-only, not read-only"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(FieldCheckTest, WriteOpenListsTheUnexplainedEntries) {
+    WriteFile("allow.txt", "CWorld::m_unused  Kept for the layout of the saved record.\n");
+    WriteFile("open.txt", "CWorld::m_both  read-only\n");
+    const RunResult result = Run("--write-open");
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::string open = ReadFile("open.txt");
+    EXPECT_NE(open.find("CWorld::m_counter  write-only\n"), std::string::npos) << open;
+    EXPECT_EQ(open.find("CWorld::m_unused"), std::string::npos) << open;
+    EXPECT_EQ(open.find("CWorld::m_both"), std::string::npos) << open;
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// field_check: one fact, one field.
+//
+// Parses every translation unit of src/ (from the build's compile_commands.json) with clang
+// and lists, for the data members of the game state and the objects it holds, the world, the
+// modes and the mode manager, the window manager, the stores of src/state and src/gamedata,
+// the 3D device, and for every `g_` global:
+//   read-only   read, but never written outside construction and reset;
+//   write-only  written, but never read;
+//   unused      neither read nor written outside construction and reset.
+// Only uses inside src/ count. Each use is classed by a rule named in the report:
+//   write  assign, compound-assign, increment, reference-arg, pointer-arg, moved-from,
+//          reference-bound, pointer-bound, pointer-stored (a table row holding &field),
+//          non-const-method (a call on a class-type field without a const twin)
+//   reset  a write inside a constructor, destructor or a function named *Reset*/*Clear*/*Init*,
+//          constructor-initialiser, default-initialiser, definition, memset, whole-object-assign
+//   read   value, const-method, accessor, const-reference-arg, operand, condition, ...
+//   both   member-pointer (&Class::field), reference-returned, pointer-returned,
+//          range-for-reference, non-const-method-value (a non-const call whose answer is used;
+//          one that answers a reference takes the class of what is done with it)
+//   serialise  any use inside a function named *Snapshot*/*Serialize*: counted as neither.
+//   uncalled   a write inside a function that nothing in src/ names, directly or through a
+//              method it overrides (a setter no one calls): counted as neither.
+// An accessor (a non-const member function with a const twin, such as operator[] or front)
+// takes the class of what is done with the element it returns.
+//
+// The entries are held against two lists beside this file: allow.txt (`Class::field  reason`,
+// explained entries) and open.txt (`Class::field  kind`, entries still to resolve). The check
+// fails on an entry in neither list and on a line in either list that no longer applies.
+//
+//   field_check [--root DIR] [--build DIR] [-j N] [--report FILE] [--allow FILE] [--open FILE]
+//               [--write-open]
+//
+// --root is the source tree (default: the current folder), --build holds compile_commands.json
+// (default: ROOT/build), --report writes every entry with its rule counts, --write-open rewrites
+// the open list from the current unexplained entries.
+#include <clang/Tooling/CompilationDatabase.h>
+#include <clang/Tooling/JSONCompilationDatabase.h>
+#include <llvm/Support/FileSystem.h>
+#include <llvm/Support/Path.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "field_table.h"
+#include "use_collector.h"
+
+namespace {
+
+struct Options {
+    std::string root = ".";
+    std::string build;
+    std::string report;
+    std::string allow;
+    std::string open;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    bool writeOpen = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--write-open") {
+            options.writeOpen = true;
+        } else if (arg == "--root" && hasValue) {
+            options.root = argv[++i];
+        } else if (arg == "--build" && hasValue) {
+            options.build = argv[++i];
+        } else if (arg == "--report" && hasValue) {
+            options.report = argv[++i];
+        } else if (arg == "--allow" && hasValue) {
+            options.allow = argv[++i];
+        } else if (arg == "--open" && hasValue) {
+            options.open = argv[++i];
+        } else if (arg == "-j" && hasValue) {
+            options.jobs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg.rfind("-j", 0) == 0 && arg.size() > 2) {
+            options.jobs = std::max(1, std::atoi(arg.c_str() + 2));
+        } else {
+            std::cerr << "field_check: unknown argument " << arg << "\n";
+            return false;
+        }
+    }
+    llvm::SmallString<256> real;
+    if (llvm::sys::fs::real_path(options.root, real)) {
+        std::cerr << "field_check: no source tree at " << options.root << "\n";
+        return false;
+    }
+    options.root = real.str().str();
+    if (options.build.empty()) {
+        options.build = options.root + "/build";
+    }
+    if (options.allow.empty()) {
+        options.allow = options.root + "/tools/field_check/allow.txt";
+    }
+    if (options.open.empty()) {
+        options.open = options.root + "/tools/field_check/open.txt";
+    }
+    return true;
+}
+
+std::string Relative(const std::string& path, const std::string& root) {
+    return path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1) : path;
+}
+
+// The program's translation units: the database's files under ROOT/src.
+std::vector<std::string> ProgramFiles(const clang::tooling::CompilationDatabase& database, const std::string& root) {
+    std::vector<std::string> files;
+    const std::string source = root + "/src/";
+    for (const std::string& file : database.getAllFiles()) {
+        llvm::SmallString<256> real;
+        if (!llvm::sys::fs::real_path(file, real) && real.str().startswith(source)) {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+field_check::Facts CollectAll(const clang::tooling::CompilationDatabase& database,
+                              const std::vector<std::string>& files, const Options& options, int& failures) {
+    field_check::Facts all;
+    std::mutex lock;
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failed{0};
+    const auto work = [&] {
+        field_check::Facts mine;
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (!field_check::CollectUnit(database, files[i], options.root, mine)) {
+                ++failed;
+            }
+        }
+        const std::lock_guard<std::mutex> guard(lock);
+        all.Merge(std::move(mine));
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < options.jobs; ++i) {
+        threads.emplace_back(work);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    failures = failed;
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    auto database = clang::tooling::JSONCompilationDatabase::loadFromDirectory(options.build, error);
+    if (!database) {
+        std::cerr << "field_check: " << error << "\n";
+        return 2;
+    }
+    const std::vector<std::string> files = ProgramFiles(*database, options.root);
+    if (files.empty()) {
+        std::cerr << "field_check: no files of " << options.root << "/src in " << options.build << "\n";
+        return 2;
+    }
+    int failures = 0;
+    const field_check::Facts facts = CollectAll(*database, files, options, failures);
+    const std::vector<field_check::Entry> entries = field_check::FindEntries(facts);
+
+    if (!options.report.empty()) {
+        std::ofstream report(options.report);
+        field_check::WriteReport(report, entries);
+    }
+    bool allowFound = false;
+    bool openFound = false;
+    const auto allow = field_check::ReadList(options.allow, allowFound);
+    auto open = field_check::ReadList(options.open, openFound);
+    if (options.writeOpen) {
+        std::ofstream out(options.open);
+        field_check::WriteOpenList(out, entries, allow);
+        out.close();
+        open = field_check::ReadList(options.open, openFound);
+    }
+    const field_check::CheckResult result = field_check::Check(
+        entries, allow, open, Relative(options.allow, options.root), Relative(options.open, options.root));
+    for (const std::string& problem : result.problems) {
+        std::cout << problem << "\n";
+    }
+    int counts[3] = {};
+    for (const field_check::Entry& entry : entries) {
+        counts[entry.kind == "read-only" ? 0 : entry.kind == "write-only" ? 1 : 2] += 1;
+    }
+    const int newEntries = static_cast<int>(std::count_if(
+        result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "field_check: " << entries.size() << " entries (" << counts[0] << " read-only, " << counts[1]
+              << " write-only, " << counts[2] << " unused): " << result.open << " open, " << result.explained
+              << " explained, " << newEntries << " new, " << result.problems.size() - newEntries
+              << " stale or malformed list lines; " << files.size() << " files in " << seconds << " s\n";
+    if (failures > 0) {
+        std::cout << "field_check: clang could not parse " << failures << " files\n";
+        return 1;
+    }
+    return result.problems.empty() ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// Parses one translation unit with clang and gathers its field facts.
+#pragma once
+
+#include <string>
+
+#include "field_facts.h"
+
+namespace clang::tooling {
+class CompilationDatabase;
+}
+
+namespace field_check {
+
+// Files under `root`/src count as the program. False when clang could not parse the unit.
+bool CollectUnit(const clang::tooling::CompilationDatabase& database, const std::string& file, const std::string& root,
+                 Facts& facts);
+
+} // namespace field_check
