@@ -405,6 +405,10 @@ void CGameActor::ShowHit(const SHitRecord& r) {
 
 void CGameActor::React(const SHitRecord& r) {
     const float f = r.motionFactor;
+    // A hit without a knock-back flinches where the actor stands: the flinch slides
+    // towards its slide target and ends on it.
+    m_slideTargetX = m_pos.x;
+    m_slideTargetZ = m_pos.z;
     if (CGameState::IsPlayerJob(GetDisplayJob())) {
         if (m_state == ACTOR_DEAD || m_state == ACTOR_ATTACK || r.kind == AM_HIT_ENDURE) {
             return;

@@ -196,4 +196,32 @@ TEST_F(HitTest, TheQueueIsCappedAndTheLastShownHitFellsTheDyingMonster) {
     });
 }
 
+TEST_F(HitTest, AHitActorFlinchesWhereItStandsAndStaysThere) {
+    // A monster and a character, each standing on a cell away from the map's origin.
+    for (const int job : {1002, 1}) {
+        actortest::InGameMode([&](CGameMode& mode) {
+            CGameActor* actor = AddActor(mode, 250, job);
+            mode.CellToWorld(44, 41, &actor->m_pos.x, &actor->m_pos.z);
+            const float x = actor->m_pos.x;
+            const float z = actor->m_pos.z;
+            SHitRecord hit{};
+            hit.targetId = 250;
+            hit.kind = AM_HIT;
+            hit.damage = 7;
+            hit.srcX = hit.srcY = -1;
+            hit.effect1 = -1;
+            hit.effect2 = -2;
+            actor->SendMsg(nullptr, AM_HIT, Addr(&hit), 0, 0, 0);
+            EXPECT_EQ(actor->m_state, ACTOR_DAMAGED) << "job " << job;
+            for (int frame = 0; frame < 30; ++frame) {
+                m_clock.Advance(40);
+                mode.GetWorld()->OnProcess();
+                EXPECT_FLOAT_EQ(actor->m_pos.x, x) << "job " << job << ", frame " << frame;
+                EXPECT_FLOAT_EQ(actor->m_pos.z, z) << "job " << job << ", frame " << frame;
+            }
+            EXPECT_EQ(actor->m_state, ACTOR_STAND) << "job " << job;
+        });
+    }
+}
+
 } // namespace

@@ -374,7 +374,7 @@ TEST_F(DemoData, TheRouteGuideFindsTheDemoMapsCharactersAndMonsters) {
     EXPECT_EQ(map->GetMonsters().size(), 2u);
     ASSERT_TRUE(g_naviMgr.StartSearch(demo::kTalkerKind.name, 2, true));
     ASSERT_EQ(g_naviMgr.GetResultCount(), 1);
-    EXPECT_EQ(g_naviMgr.GetResult(0).Object()->GetPosition(), std::make_pair(43, 43));
+    EXPECT_EQ(g_naviMgr.GetResult(0).Object()->GetPosition(), std::make_pair(41, 43));
     g_naviMgr.Reset(true);
     g_naviMgr.LoadTables(nullptr);
 }

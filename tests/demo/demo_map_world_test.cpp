@@ -339,6 +339,125 @@ TEST_F(DemoMapWorldTest, AMonsterAttackedUntilItDiesFightsBackGivesExperienceAnd
     EXPECT_EQ(Ask(pickUp), "");
 }
 
+TEST_F(DemoMapWorldTest, AKillTellsTheExperienceGainedInNotices) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const std::vector<Packet> fight = KillMonster(monster);
+    const DemoMapWorld::Actor* actor = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        actor = a.row.id == monster ? &a : actor;
+    }
+    ASSERT_NE(actor, nullptr);
+    const demo::DemoMonsterRow* row = demo::FindDemoMonster(actor->row.job);
+    ASSERT_NE(row, nullptr);
+    // Kind 1 the base experience, kind 2 the job experience, not from a quest.
+    const std::vector<Packet> notices = Of(fight, 0xACC);
+    ASSERT_EQ(notices.size(), 2u);
+    for (const Packet& p : notices) {
+        EXPECT_EQ(p.U32(2), m_world->Player().accountId);
+        EXPECT_EQ(p.U16(16), 0u);
+    }
+    EXPECT_EQ(notices[0].U16(14), 1u);
+    EXPECT_EQ(notices[0].U32(6), static_cast<std::uint32_t>(row->exp));
+    EXPECT_EQ(notices[0].U32(10), 0u);
+    EXPECT_EQ(notices[1].U16(14), 2u);
+    EXPECT_EQ(notices[1].U32(6), static_cast<std::uint32_t>(row->exp / 2));
+}
+
+TEST_F(DemoMapWorldTest, MonstersEnterWithTheServersWalkingPace) {
+    int monsters = 0;
+    for (const Packet& p : m_loaded) {
+        if ((p.id == 0x9FF || p.id == 0x9FD) && p.U8(4) == 5) {
+            ++monsters;
+            // 150 ms a cell, as the server walks them.
+            EXPECT_EQ(p.U16(13), 150u) << "monster " << p.U32(5);
+        }
+    }
+    EXPECT_GT(monsters, 0);
+}
+
+TEST_F(DemoMapWorldTest, AMonsterHitOnItsWalkIsStoppedOnTheClientWhereTheServerHasIt) {
+    // Beside the nearest monster's ground, then a bash as soon as it sets off close by.
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const demo::DemoActorRow* row = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        row = a.row.id == monster ? &a.row : row;
+    }
+    ASSERT_NE(row, nullptr);
+    Request(WalkRequest(row->x - 1, row->y));
+    Wait(4000);
+    std::vector<Packet> struck;
+    for (int waited = 0; waited < 120000 && struck.empty(); waited += 50) {
+        for (const Packet& p : Of(Wait(50), 0x86)) {
+            const DemoMapWorld::Actor* walker = nullptr;
+            for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+                walker = a.row.id == monster ? &a : walker;
+            }
+            if (p.U32(2) != monster || walker == nullptr || walker->path.empty() ||
+                demo::DemoMapGrid::Distance(walker->cell, m_world->PlayerCell()) > 2) {
+                continue;
+            }
+            Wait(demo::DemoMapWorld::kTickMs * 4);
+            struck = Request(Bytes(PacketBuilder(0x438).U16(1).U16(5).U32(monster)));
+        }
+    }
+    ASSERT_FALSE(struck.empty()) << "the monster never set off beside the player";
+    const DemoMapWorld::Actor* actor = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        actor = a.row.id == monster ? &a : actor;
+    }
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(actor->path.empty()) << "the server stopped it";
+    // The cell fix comes first, then the hit.
+    ASSERT_GE(struck.size(), 2u);
+    const auto fix = std::find_if(struck.begin(), struck.end(), [](const Packet& p) { return p.id == 0x88; });
+    ASSERT_NE(fix, struck.end());
+    EXPECT_EQ(fix->U32(2), monster);
+    EXPECT_EQ(static_cast<int>(fix->U16(6)), actor->cell.x);
+    EXPECT_EQ(static_cast<int>(fix->U16(8)), actor->cell.y);
+    const auto hit = std::find_if(struck.begin(), struck.end(), [](const Packet& p) { return p.id == 0x1DE; });
+    ASSERT_NE(hit, struck.end());
+    EXPECT_LT(fix - struck.begin(), hit - struck.begin());
+}
+
+TEST_F(DemoMapWorldTest, ANameRequestIsAnsweredWithTheFullCardOfASeenActorOrThePlayer) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    struct Case {
+        std::uint32_t id;
+        std::string name;
+    };
+    const Case cases[] = {{kTalker, demo::kTalkerKind.name},
+                          {kSeller, demo::kSellerKind.name},
+                          {kKeeper, demo::kStorageKind.name},
+                          {monster, monster >= 120004 ? demo::kBurrowerKind.name : demo::kSlimelingKind.name},
+                          {m_world->Player().accountId, m_world->Player().name}};
+    for (const int requestId : {0x368, 0x94}) {
+        for (const Case& c : cases) {
+            const std::vector<Packet> answer = Request(Bytes(PacketBuilder(requestId).U32(c.id)));
+            ASSERT_EQ(answer.size(), 1u) << c.name;
+            EXPECT_EQ(answer[0].id, 0x195);
+            EXPECT_EQ(answer[0].bytes.size(), 102u);
+            EXPECT_EQ(answer[0].U32(2), c.id);
+            EXPECT_EQ(answer[0].Text(6), c.name);
+            for (std::size_t at : {30u, 54u, 78u}) {
+                EXPECT_EQ(answer[0].Text(at), "") << c.name << " at " << at;
+            }
+        }
+    }
+    // Nobody of that id, or out of sight: no answer.
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0x368).U32(999999))), "");
+    Request(WalkRequest(15, 40));
+    Wait(8000);
+    std::uint32_t unseen = 0;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        unseen = m_world->Seen().count(a.row.id) == 0 ? a.row.id : unseen;
+    }
+    ASSERT_NE(unseen, 0u);
+    EXPECT_EQ(Ask(Bytes(PacketBuilder(0x368).U32(unseen))), "");
+}
+
 TEST_F(DemoMapWorldTest, EnoughExperienceRaisesTheLevelWithItsNotice) {
     std::vector<Packet> all;
     for (int kills = 0; kills < 8 && m_world->Player().baseLevel == 7; ++kills) {

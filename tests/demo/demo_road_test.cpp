@@ -12,15 +12,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "actors/game_actor.h"
 #include "actors/item.h"
+#include "actors/player.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
 #include "app/win_main.h"
 #include "demo/demo_catalog.h"
+#include "demo/demo_map_session.h"
+#include "demo/demo_map_world.h"
 #include "demo/demo_world.h"
 #include "demo_file_misses.h"
 #include "demo_process.h"
@@ -36,10 +40,12 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "support/golden_image.h"
+#include "support/local_servers.h"
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
+#include "ui/controls/ui_name_balloon_text.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -50,6 +56,7 @@
 #include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
+#include "world/actor_pick_node.h"
 #include "world/world.h"
 
 namespace demotest {
@@ -406,7 +413,21 @@ protected:
         ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
         m_server = std::make_unique<DemoServerProcess>(TDEMO_SERVER_PATH, dir.Path());
         ASSERT_TRUE(m_server->WaitForClientInfo(10000)) << "the demo server wrote no client information";
-
+        RunWinMain(dir, driver, code);
+    }
+    // The same with the demo server's map world in this process, played by `world`, so that
+    // the test can read the server's side.
+    void RunClientBeside(testsupport::TempDir& dir, Driver& driver, testsupport::MapSessionHandler& world, int* code) {
+        std::string error;
+        ASSERT_TRUE(demo::WriteDemoFolder(dir.Path(), &error)) << error;
+        testsupport::LocalServers servers(demo::DemoServerSettings());
+        servers.SetMapSessionHandler(&world);
+        ASSERT_TRUE(servers.IsReady());
+        ASSERT_TRUE(demo::WriteDemoClientInfo(dir.Path(), servers.Port(testsupport::LocalServerKind::Account)));
+        RunWinMain(dir, driver, code);
+        servers.Stop();
+    }
+    void RunWinMain(testsupport::TempDir& dir, Driver& driver, int* code) {
         const std::string oldRegistry = platform::GetRegistryFile();
         platform::SetRegistryFile(dir.File("registry.ini"));
         platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT) {
@@ -738,6 +759,195 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
     }
     for (const std::string& box : driver.m_systemBoxes) {
         ADD_FAILURE() << "a system box was shown: " << box;
+    }
+}
+
+// The demo server's map world in the test's process, its clock following real time as the
+// demo server's does; it notes the server's cell of each monster whenever a hit lands on it.
+class FightRecorder : public testsupport::MapSessionHandler {
+public:
+    struct Hit {
+        std::uint32_t monster;
+        demo::DemoCell cell;
+    };
+
+    void Enter() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CatchUp();
+        m_world->Enter();
+    }
+    std::string Answer(const std::string& request) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string out = CatchUp();
+        out += m_world->Handle(request);
+        NoteHits();
+        return out;
+    }
+    std::string Poll() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return CatchUp();
+    }
+    void Leave() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_world->Leave();
+    }
+    std::vector<Hit> Hits() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_hits;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::string CatchUp() {
+        const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_last).count() /
+                           demo::DemoMapWorld::kTickMs;
+        m_last += std::chrono::milliseconds(ticks * demo::DemoMapWorld::kTickMs);
+        std::string out;
+        for (long long i = 0; i < ticks; ++i) {
+            out += m_world->Advance(demo::DemoMapWorld::kTickMs);
+            NoteHits();
+        }
+        return out;
+    }
+    // A monster whose hit points fell was hit where the server has it now.
+    void NoteHits() {
+        for (const demo::DemoMapWorld::Actor& actor : m_world->Actors()) {
+            if (actor.row.role != demo::DemoActorRole::Monster) {
+                continue;
+            }
+            auto [known, fresh] = m_hp.try_emplace(actor.row.id, actor.hp);
+            if (!fresh && actor.hp < known->second) {
+                m_hits.push_back(Hit{actor.row.id, actor.cell});
+            }
+            known->second = actor.hp;
+        }
+    }
+
+    std::unique_ptr<demo::DemoMapWorld> m_world = demo::MakeDemoMapWorld(118);
+    Clock::time_point m_last = Clock::now();
+    std::mutex m_mutex;
+    std::map<std::uint32_t, int> m_hp;
+    std::vector<Hit> m_hits;
+};
+
+// The text of the name plate under the mouse, or empty.
+std::string HoverText(CGameMode& mode) {
+    auto* balloon = dynamic_cast<UINameBalloonText*>(mode.m_hoverBalloon);
+    if (balloon == nullptr || balloon->GetLines().empty()) {
+        return std::string();
+    }
+    return balloon->GetLines().front();
+}
+
+// The middle of the screen area where the pointer picks the actor, as a player finds its
+// figure by looking; false where it is not drawn.
+bool FigureOf(int id, int* x, int* y) {
+    long sumX = 0;
+    long sumY = 0;
+    long count = 0;
+    for (int py = 0; py < 480; py += 3) {
+        for (int px = 0; px < 640; px += 3) {
+            const PickingInfo* pick = g_actorPickNode.Pick(static_cast<float>(px), static_cast<float>(py));
+            if (pick != nullptr && pick->id == id) {
+                sumX += px;
+                sumY += py;
+                ++count;
+            }
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    *x = static_cast<int>(sumX / count);
+    *y = static_cast<int>(sumY / count);
+    return true;
+}
+
+// The pointer rests on the actor's figure; false where it is not drawn.
+bool PointAt(const CGameActor& actor) {
+    int x = 0;
+    int y = 0;
+    if (!FigureOf(actor.m_id, &x, &y)) {
+        return false;
+    }
+    testsupport::PushMotion(g_hMainWnd, x, y);
+    return true;
+}
+
+// A left click on the actor's figure.
+void ClickOn(const CGameActor& actor) {
+    int x = 0;
+    int y = 0;
+    if (FigureOf(actor.m_id, &x, &y)) {
+        testsupport::PushMotion(g_hMainWnd, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
+    }
+}
+
+TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnHover) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    FightRecorder world;
+    std::string elderName;
+    std::int64_t expBefore = 0;
+    std::int64_t expAfter = 0;
+    int frames = 0;
+    std::size_t checkedHits = 0;
+    std::vector<int> hitDistances;
+    std::uint32_t monsterId = 0;
+    driver.PlayOnTheMap({
+        // The pointer rests on the elder until his name plate shows.
+        [&](CGameMode& mode) {
+            CGameActor* elder = Nearest(mode, [](int job) { return job == demo::kTalkerKind.job; });
+            if (elder != nullptr) {
+                PointAt(*elder);
+            }
+            elderName = HoverText(mode);
+            return elderName == demo::kTalkerKind.name;
+        },
+        // A click on the nearest monster, again whenever the last swing is done, until it
+        // dies and the experience rises; each hit the server lands is held against the cell
+        // the client draws the monster on.
+        [&](CGameMode& mode) {
+            if (monsterId == 0) {
+                expBefore = g_gameState.m_exp;
+                CGameActor* nearest = Nearest(mode, [](int job) { return job > 1000 && job < 4000; });
+                monsterId = nearest != nullptr ? static_cast<std::uint32_t>(nearest->m_id) : 0;
+            }
+            CGameActor* monster = mode.GetWorld()->FindActor(static_cast<int>(monsterId));
+            const std::vector<FightRecorder::Hit> hits = world.Hits();
+            for (; checkedHits < hits.size(); ++checkedHits) {
+                const FightRecorder::Hit& hit = hits[checkedHits];
+                if (hit.monster == monsterId && monster != nullptr) {
+                    // The cell under the figure as drawn, not the cell the client was told.
+                    int x = 0;
+                    int y = 0;
+                    mode.WorldToCell(monster->m_pos.x, monster->m_pos.z, &x, &y);
+                    hitDistances.push_back(std::max(std::abs(x - hit.cell.x), std::abs(y - hit.cell.y)));
+                }
+            }
+            expAfter = g_gameState.m_exp;
+            if (expAfter > expBefore || monster == nullptr) {
+                return true;
+            }
+            if (++frames % 40 == 1) {
+                ClickOn(*monster);
+            }
+            return false;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClientBeside(dir, driver, world, &code));
+
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    EXPECT_EQ(elderName, demo::kTalkerKind.name);
+    EXPECT_NE(monsterId, 0u);
+    EXPECT_GT(expAfter, expBefore) << "the monster died";
+    EXPECT_GE(hitDistances.size(), 2u) << "hits seen while the monster stood";
+    for (int distance : hitDistances) {
+        EXPECT_LE(distance, 1) << "a hit landed on a monster drawn elsewhere";
     }
 }
 

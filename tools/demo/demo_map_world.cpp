@@ -224,7 +224,8 @@ DemoEntry DemoMapWorld::EntryOf(const Actor& actor) const {
         entry.objectType = kObjectMonster;
         const DemoMonsterRow* monster = FindDemoMonster(actor.row.job);
         entry.maxHp = monster != nullptr ? monster->hp : actor.hp;
-        entry.speed = 200;
+        // The client walks it at the pace the server does.
+        entry.speed = static_cast<int>(kCellMs);
         break;
     }
     case DemoActorRole::Player:
@@ -869,8 +870,14 @@ std::string DemoMapWorld::StallBuy(const std::string& request) {
 }
 
 std::string DemoMapWorld::NameOf(std::uint32_t id) {
+    if (id == m_player.accountId) {
+        return ActorNameCard(id, m_player.name, std::string(), std::string(), std::string());
+    }
     const Actor* actor = FindActor(id);
-    return actor != nullptr && m_seen.count(id) != 0 ? ActorName(id, actor->row.name) : std::string();
+    if (actor == nullptr || m_seen.count(id) == 0) {
+        return std::string();
+    }
+    return ActorNameCard(id, actor->row.name, std::string(), std::string(), std::string());
 }
 
 std::string DemoMapWorld::Tick() {
@@ -936,12 +943,14 @@ std::string DemoMapWorld::PlayerTurn() {
 }
 
 std::string DemoMapWorld::HitMonster(Actor& monster, int damage, std::uint16_t skillId, int skillLevel) {
-    // The monster stops where it is and turns to fight.
+    // The monster stops where it is and turns to fight; a walk cut short stops on the
+    // client too, so that it is drawn where it is hit.
+    const bool walking = !monster.path.empty();
     monster.cell = ActorCell(monster);
     monster.path.clear();
-    std::string out = skillId != 0
-                          ? SkillDamage(skillId, m_player.accountId, monster.row.id, m_now, damage, skillLevel)
-                          : ActorAction(m_player.accountId, monster.row.id, m_now, 300, 250, damage, kActionAttack);
+    std::string out = walking ? CellFix(monster.row.id, monster.cell.x, monster.cell.y) : std::string();
+    out += skillId != 0 ? SkillDamage(skillId, m_player.accountId, monster.row.id, m_now, damage, skillLevel)
+                        : ActorAction(m_player.accountId, monster.row.id, m_now, 300, 250, damage, kActionAttack);
     if (!monster.fighting) {
         monster.fighting = true;
         monster.nextAttack = m_now + kMonsterAttackMs / 2;
@@ -972,7 +981,8 @@ std::string DemoMapWorld::HitMonster(Actor& monster, int damage, std::uint16_t s
 std::string DemoMapWorld::GainExp(int exp) {
     m_player.baseExp += exp;
     m_player.jobExp += exp / 2;
-    std::string out = LongParamChange(1, static_cast<std::int32_t>(m_player.baseExp));
+    std::string out = ExpGained(m_player.accountId, exp, 1) + ExpGained(m_player.accountId, exp / 2, 2);
+    out += LongParamChange(1, static_cast<std::int32_t>(m_player.baseExp));
     out += LongParamChange(2, static_cast<std::int32_t>(m_player.jobExp));
     while (m_player.baseExp >= DemoNextExp(m_player.baseLevel)) {
         // The level's experience is used up; the rest counts towards the next.

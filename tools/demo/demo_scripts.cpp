@@ -192,6 +192,18 @@ std::string HotKeyScript() {
 } // namespace
 
 void AddScripts(std::vector<DemoFile>& files) {
+    // The level limits of the demo's service: the basic information window shows an
+    // experience bar only below them.
+    files.emplace_back(kFolder + "service_usa\\ExternalSettings_usa.lua",
+                       "MaxLevelTable = {BaseLevel = 99, BaseLevel3rd = 175, BaseLevelExtend2 = 99,\n"
+                       "  BaseLevelUpperJob = 99, BaseLevelHomun = 99, BaseLevelFelid = 99, JobLevelNovice = 10,\n"
+                       "  JobLevelGrandNovice = 10, JobLevelBase = 50, JobLevel2nd = 50, JobLevel3rd = 60,\n"
+                       "  JobLevelExtend2 = 50, JobLevelUpperJob = 70, JobLevelFelid = 50}\n"
+                       "function GetTableIntValueForC(name, key)\n"
+                       "  local t = _G[name]\n"
+                       "  if t == nil or t[key] == nil then return 0 end\n"
+                       "  return t[key]\n"
+                       "end\n");
     files.emplace_back(kFolder + "EffectTool\\ForceRenderEffect.lua",
                        "function IsForceRenderEffect(effectId)\n  return false\nend\n");
     // No hat has an effect.

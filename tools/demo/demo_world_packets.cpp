@@ -160,8 +160,22 @@ std::string Whisper(const std::string& from, const std::string& text) {
 
 std::string WhisperResult(int result) { return Done(PacketBuilder(0x98).U8(static_cast<std::uint8_t>(result))); }
 
-std::string ActorName(std::uint32_t id, const std::string& name) {
-    return Done(PacketBuilder(0x95).U32(id).Fixed(name, kNameBytes));
+std::string ActorNameCard(std::uint32_t id, const std::string& name, const std::string& party, const std::string& guild,
+                          const std::string& position) {
+    return Done(PacketBuilder(0x195)
+                    .U32(id)
+                    .Fixed(name, kNameBytes)
+                    .Fixed(party, kNameBytes)
+                    .Fixed(guild, kNameBytes)
+                    .Fixed(position, kNameBytes));
+}
+
+std::string ExpGained(std::uint32_t accountId, std::int64_t amount, int kind) {
+    return Done(PacketBuilder(0xACC)
+                    .U32(accountId)
+                    .U64(static_cast<std::uint64_t>(amount))
+                    .I16(static_cast<std::int16_t>(kind))
+                    .I16(0));
 }
 
 std::string PartyList(const std::string& partyName, const std::vector<DemoPartyMember>& members) {

@@ -47,7 +47,11 @@ std::string PlayerChat(const std::string& text);
 std::string Whisper(const std::string& from, const std::string& text);
 // result: 0 sent, 1 nobody of that name.
 std::string WhisperResult(int result);
-std::string ActorName(std::uint32_t id, const std::string& name);
+// The full name card (0x195) that answers a name request: name, party, guild, guild position.
+std::string ActorNameCard(std::uint32_t id, const std::string& name, const std::string& party, const std::string& guild,
+                          const std::string& position);
+// The experience notice (0xACC) of the player: kind 1 base, 2 job.
+std::string ExpGained(std::uint32_t accountId, std::int64_t amount, int kind);
 // One member of a party list: ids, name, map file, role (0 leads), state (1 offline), job
 // and level; the list goes out in the newest layout.
 struct DemoPartyMember {

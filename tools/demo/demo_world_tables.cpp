@@ -21,7 +21,8 @@ constexpr std::uint16_t kHeadTop = 0x0100;
 DemoWorldTables MakeTables() {
     DemoWorldTables t;
     t.actors = {
-        {110001, DemoActorRole::Talker, kTalkerKind.job, kTalkerKind.name, 43, 43, 0},
+        // The elder stands on open ground, clear of the crate east of the start.
+        {110001, DemoActorRole::Talker, kTalkerKind.job, kTalkerKind.name, 41, 43, 0},
         {110002, DemoActorRole::Seller, kSellerKind.job, kSellerKind.name, 37, 44, 0},
         {110003, DemoActorRole::StorageKeeper, kStorageKind.job, kStorageKind.name, 44, 37, 0},
         {110004, DemoActorRole::Stallkeeper, kSellerKind.job, "Stallkeeper Mira", 35, 40, 0},
