@@ -1,6 +1,7 @@
 #include "demo/demo_images.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,78 @@
 #include "platform/jpeg/jpeg_file.h"
 
 namespace demo {
+
+namespace {
+// A 5 x 7 pixel alphabet for the few words painted into the demo's pictures.
+const char* Glyph(char letter) {
+    switch (letter) {
+    case 'A': return " ### #   ##   #######   ##   ##   #";
+    case 'B': return "#### #   ##   ##### #   ##   ##### ";
+    case 'C': return " ### #   ##    #    #    #   # ### ";
+    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
+    case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'S': return " ####    #     ###     #    #####  ";
+    case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'W': return "#   ##   ##   ## # ## # ##### #   #";
+    case 'E': return "######    #    #### #    #    #####";
+    case 'I': return " ###   #    #    #    #    #   ### ";
+    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    case '0': return " ### #   ##  ### # ###  ##   # ### ";
+    case '1': return "  #   ##    #    #    #    #   ### ";
+    case '2': return " ### #   #    #   #   #   #   #####";
+    case '3': return "#####   #   #     #     ##   # ### ";
+    case '4': return "   #   ##  # # #  # #####   #    # ";
+    case '5': return "######    ####     #    ##   # ### ";
+    case '6': return "  ##  #   #    #### #   ##   # ### ";
+    case '7': return "#####    #   #   #   #    #    #   ";
+    case '8': return " ### #   ##   # ### #   ##   # ### ";
+    case '9': return " ### #   ##   # ####    #   #  ##  ";
+    case 'L': return "#    #    #    #    #    #    #####";
+    case 'F': return "######    #    #### #    #    #    ";
+    case 'Y': return "#   ##   # # #   #    #    #    #  ";
+    case 'G': return " ### #   ##    #  ###   ##   # ### ";
+    case 'H': return "#   ##   ##   #######   ##   ##   #";
+    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
+    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+    case 'J': return "  ###   #    #    #    ##   # ### ";
+    case 'Z': return "#####    #   #   #   #   #    #####";
+    case '_': return "                              #####";
+    case '-': return "                ###                ";
+    default: return "                                   ";
+    }
+}
+
+// Paints the word at (x, y) in the colour, `scale` pixels a glyph pixel.
+} // namespace
+
+void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour, int scale) {
+    for (int i = 0; word[i] != '\0'; ++i) {
+        const char* glyph = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (glyph[row * 5 + column] != '#') {
+                    continue;
+                }
+                for (int dy = 0; dy < scale; ++dy) {
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int px = x + i * (5 * scale + 1) + column * scale + dx;
+                        const int py = y + row * scale + dy;
+                        const std::size_t at = static_cast<std::size_t>(py) * width + px;
+                        if (px >= 0 && px < width && py >= 0 && at < pixels.size()) {
+                            pixels[at] = colour;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 namespace {
 
@@ -52,69 +125,6 @@ std::vector<DWORD> Fill(int width, int height, std::uint32_t fill, bool border) 
 // A width x height fill with a border a shade darker.
 std::string Panel(int width, int height, std::uint32_t fill) {
     return WriteBmp24(width, height, Fill(width, height, fill, true));
-}
-
-// A 5 x 7 pixel alphabet for the few words painted into the demo's pictures.
-const char* Glyph(char letter) {
-    switch (letter) {
-    case 'A': return " ### #   ##   #######   ##   ##   #";
-    case 'B': return "#### #   ##   ##### #   ##   ##### ";
-    case 'C': return " ### #   ##    #    #    #   # ### ";
-    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
-    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-    case 'P': return "#### #   ##   ##### #    #    #    ";
-    case 'R': return "#### #   ##   ##### # #  #  # #   #";
-    case 'S': return " ####    #     ###     #    #####  ";
-    case 'T': return "#####  #    #    #    #    #    #  ";
-    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-    case 'W': return "#   ##   ##   ## # ## # ##### #   #";
-    case 'E': return "######    #    #### #    #    #####";
-    case 'I': return " ###   #    #    #    #    #   ### ";
-    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-    case 'X': return "#   ##   # # #   #   # # #   ##   #";
-    case '0': return " ### #   ##  ### # ###  ##   # ### ";
-    case '1': return "  #   ##    #    #    #    #   ### ";
-    case '2': return " ### #   #    #   #   #   #   #####";
-    case '3': return "#####   #   #     #     ##   # ### ";
-    case '4': return "   #   ##  # # #  # #####   #    # ";
-    case '5': return "######    ####     #    ##   # ### ";
-    case '6': return "  ##  #   #    #### #   ##   # ### ";
-    case '7': return "#####    #   #   #   #    #    #   ";
-    case '8': return " ### #   ##   # ### #   ##   # ### ";
-    case '9': return " ### #   ##   # ####    #   #  ##  ";
-    case 'L': return "#    #    #    #    #    #    #####";
-    case 'F': return "######    #    #### #    #    #    ";
-    case 'Y': return "#   ##   # # #   #    #    #    #  ";
-    case 'G': return " ### #   ##    #  ###   ##   # ### ";
-    case 'H': return "#   ##   ##   #######   ##   ##   #";
-    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
-    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
-    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
-    default: return "                                   ";
-    }
-}
-
-// Paints the word at (x, y) in the colour, `scale` pixels a glyph pixel.
-void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
-               int scale = 2) {
-    for (int i = 0; word[i] != '\0'; ++i) {
-        const char* glyph = Glyph(word[i]);
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 5; ++column) {
-                if (glyph[row * 5 + column] != '#') {
-                    continue;
-                }
-                for (int dy = 0; dy < scale; ++dy) {
-                    for (int dx = 0; dx < scale; ++dx) {
-                        const int px = x + i * (5 * scale + 1) + column * scale + dx;
-                        const int py = y + row * scale + dy;
-                        pixels[static_cast<std::size_t>(py * width + px)] = colour;
-                    }
-                }
-            }
-        }
-    }
 }
 
 std::string UIName(const std::string& rest) { return std::string(kUIFolder) + rest; }
@@ -878,13 +888,12 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
         const char* label;
         bool marked;
     };
-    const Icon icons[] = {{"status", "ST", true},     {"status_felid", "ST", true}, {"equip", "EQ", false},
-                          {"item", "IT", true},       {"skill", "SK", true},        {"booking", "BK", false},
-                          {"party", "PT", false},     {"guild", "GD", false},       {"battle", "BT", false},
-                          {"quest", "QS", false},     {"map", "MP", false},         {"navigation", "NV", false},
-                          {"option", "OP", false},    {"rec", "RC", false},         {"mail", "ML", true},
-                          {"achievement", "AC", true}, {"tip", "TP", false},        {"shop", "SH", false},
-                          {"attendance", "AT", false}};
+    const Icon icons[] = {
+        {"status", "ST", true},  {"status_felid", "ST", true}, {"equip", "EQ", false},     {"item", "IT", true},
+        {"skill", "SK", true},   {"booking", "BK", false},     {"party", "PT", false},     {"guild", "GD", false},
+        {"battle", "BT", false}, {"quest", "QS", false},       {"map", "MP", false},       {"navigation", "NV", false},
+        {"option", "OP", false}, {"rec", "RC", false},         {"mail", "ML", true},       {"achievement", "AC", true},
+        {"tip", "TP", false},    {"shop", "SH", false},        {"attendance", "AT", false}};
     auto icon = [](std::uint32_t fill, const char* label) {
         std::vector<DWORD> pixels = Fill(36, 36, fill, true);
         PaintWord(pixels, 36, 12, 14, label, 0xFFFFFFFF, 1);
