@@ -185,6 +185,13 @@ std::string MessageText(int id) {
     return found != Texts().end() ? found->second : JournalText(id);
 }
 
+std::string TipOfTheDayFile() {
+    return "Click the ground to walk there.\nClick a Slimeling to fight it.#"
+           "Alt+E opens your items, Alt+Q your equipment.\nDrag an item onto the short-cut bar to use it with F1 to "
+           "F9.#"
+           "Talk to Merchant Isra to buy and sell.\nKeeper Odo keeps your storage.#";
+}
+
 std::string MessageTable() {
     std::string table;
     for (int id = 0; id < kMsgStrCount; ++id) {

@@ -91,7 +91,7 @@ bool OpenDemoFolder(const std::string& folder, std::string* error) {
     return true;
 }
 
-// What the conditional rows wait for: companions, a memorial dungeon, a map with vending.
+// The demo map, and what the conditional rows wait for: companions, a memorial dungeon, a map with vending.
 void PrepareWorld(CRenderer& renderer, int width, int height) {
     g_windowMgr.Reset();
     renderer.SetScreenSize(width, height);
@@ -102,6 +102,7 @@ void PrepareWorld(CRenderer& renderer, int width, int height) {
     g_gameState.m_mercId = 9;
     g_gameState.m_memorialDunName = "Sunken Hall";
     g_gameState.m_curMapId = 12;
+    g_gameState.SetCurrentMap(demo::kMapName, std::strlen(demo::kMapName));
     if (CMapPropertyMgr::GetInstance() == nullptr) {
         CMapPropertyMgr::CreateInstance();
     }
