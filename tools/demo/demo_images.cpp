@@ -823,8 +823,14 @@ void AddLooks(std::vector<DemoFile>& files, const std::string& base, std::initia
 // slots, the list tabs, the search marks and the buttons.
 void AddMailPictures(std::vector<DemoFile>& files) {
     const std::string folder = "basic_interface\\tsdexsystem\\verdant\\";
-    AddPanel(files, folder + "bg_tsdex_list.bmp", 309, 399, kWindowFill);
-    AddPanel(files, folder + "bg_tsdex_read.bmp", 300, 383, kWindowFill);
+    // The list is drawn from the window's top: its picture carries the title band.
+    std::vector<DWORD> list = Fill(309, 416, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        std::fill(list.begin() + y * 309 + 1, list.begin() + y * 309 + 308, 0xFFA8BED4);
+    }
+    PaintWord(list, 309, 8, 5, "MAIL", 0xFF000000, 1);
+    files.emplace_back(UIName(folder + "bg_tsdex_list.bmp"), WriteBmp24(309, 416, list));
+    AddPanel(files, folder + "bg_tsdex_read.bmp", 300, 400, kWindowFill);
     AddPanel(files, folder + "bg_tax.bmp", 120, 18, 0xFFF4F0E4);
     AddPanel(files, folder + "bg_weight.bmp", 120, 18, 0xFFF4F0E4);
     std::vector<DWORD> zell = Fill(14, 14, 0xFFE0B020, true);
@@ -848,7 +854,7 @@ void AddMailPictures(std::vector<DemoFile>& files) {
                    {"btn_prev", 20, "-"},
                    {"btn_next", 20, "NEXT"},
                    {"btn_listtab_empty", 60, nullptr},
-                   {"btn_confirm_id_empty", 50, "CHECK"}};
+                   {"btn_confirm_id_empty", 50, nullptr}};
     for (const auto& button : buttons) {
         const int width = button.label != nullptr && std::string(button.label) == "NEXT" ? 28 : button.width;
         AddLooks(files, folder + button.name, {"_out", "_over", "_press"}, width, 20, kButtonFill, button.label);
@@ -882,6 +888,68 @@ void AddWindowFigures(std::vector<DemoFile>& files) {
         files.emplace_back(name + ".spr", BlockSprite(40, 28, fill, Shade(fill, 55)));
         files.emplace_back(name + ".act", StillAct(8, 1, 40, 28, 0, -14, CActAnchor{}));
     }
+}
+
+// A window body whose labels are painted in, as the status and companion windows expect
+// from their pictures: each label in dark ink at its place (picture coordinates).
+struct PaintedLabel {
+    int x;
+    int y;
+    const char* text;
+};
+
+std::string LabelledBody(int width, int height, std::initializer_list<PaintedLabel> labels, const char* title) {
+    std::vector<DWORD> pixels = Fill(width, height, kWindowFill, true);
+    if (title != nullptr) {
+        for (int y = 1; y < 17; ++y) {
+            std::fill(pixels.begin() + y * width + 1, pixels.begin() + (y + 1) * width - 1, 0xFFA8BED4);
+        }
+        PaintWord(pixels, width, 8, 5, title, 0xFF000000, 1);
+    }
+    for (const PaintedLabel& label : labels) {
+        PaintWord(pixels, width, label.x, label.y, label.text, 0xFF2C3C4C, 1);
+    }
+    return WriteBmp24(width, height, pixels);
+}
+
+// The status window's body under its fixed title bar: the six stats beside their values and
+// raise buttons, the attack and defence columns, the status points and the guild.
+void AddLabelledBodies(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    // Values stand at window rows 22 + 16 k; the body starts 17 pixels down.
+    files.emplace_back(UIName(basic + "statwin_bg.bmp"), LabelledBody(280, 103,
+                                                                      {{4, 7, "STR"},
+                                                                       {4, 23, "AGI"},
+                                                                       {4, 39, "VIT"},
+                                                                       {4, 55, "INT"},
+                                                                       {4, 71, "DEX"},
+                                                                       {4, 87, "LUK"},
+                                                                       {112, 6, "ATK"},
+                                                                       {112, 22, "MATK"},
+                                                                       {112, 38, "HIT"},
+                                                                       {112, 54, "CRIT"},
+                                                                       {200, 6, "DEF"},
+                                                                       {200, 22, "MDEF"},
+                                                                       {200, 38, "FLEE"},
+                                                                       {200, 54, "ASPD"},
+                                                                       {200, 70, "POINTS"},
+                                                                       {112, 86, "GUILD"}},
+                                                                      nullptr));
+    // The companion windows draw this from their top: the title band, then eight values at
+    // x 79 (rows 24 + 18 i, the eighth at 150) and the HP and SP bars at rows 70 and 85.
+    files.emplace_back(UIName(basic + "homuninfo_bg.bmp"), LabelledBody(280, 208,
+                                                                        {{8, 27, "ATK"},
+                                                                         {8, 45, "MATK"},
+                                                                         {8, 63, "HIT"},
+                                                                         {8, 81, "CRIT"},
+                                                                         {8, 99, "DEF"},
+                                                                         {8, 117, "MDEF"},
+                                                                         {8, 135, "FLEE"},
+                                                                         {8, 153, "ASPD"},
+                                                                         {100, 73, "HP"},
+                                                                         {100, 88, "SP"}},
+                                                                        ""));
+    files.emplace_back(UIName(basic + "quest_window.bmp"), LabelledBody(350, 375, {}, "QUEST"));
 }
 
 // The pictures the remaining windows draw: the Esc and revive choices, the replay windows'
@@ -959,8 +1027,8 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
         int height;
     } bodies[] = {{"basic_interface\\chatwin0_bg.bmp", 280, 103},    {"basic_interface\\equipwin_bg.bmp", 280, 150},
                   {"basic_interface\\equipwin_bg2.bmp", 280, 150},   {"basic_interface\\exchange_bg2.bmp", 560, 360},
-                  {"basic_interface\\homuninfo_bg.bmp", 280, 191},   {"basic_interface\\collection_bg.bmp", 280, 120},
-                  {"basic_interface\\statwin_bg.bmp", 280, 103},     {"basic_interface\\quest_window.bmp", 350, 375},
+                  {"basic_interface\\collection_bg.bmp", 280, 120},
+
                   {"basic_interface\\nc_background4.bmp", 640, 512}, {"login_interface\\win_make2.bmp", 150, 269},
                   {"login_interface\\change_name.bmp", 184, 105},    {"equip_preview\\bg_mounting2.bmp", 280, 243},
                   {"achievement_re\\bg_tab.bmp", 102, 405}};
@@ -991,7 +1059,7 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
                  {"basic_interface\\arw_left.bmp", 12, 12, 0xFF8CA0B4, nullptr},
                  {"basic_interface\\arw_right.bmp", 12, 12, 0xFF8CA0B4, nullptr},
                  {"basic_interface\\no_skill.bmp", 24, 24, 0xFFB0B0B0, nullptr},
-                 {"basic_interface\\bt_shopinfo.bmp", 60, 20, kButtonFill, "INFO"},
+                 {"basic_interface\\bt_shopinfo.bmp", 20, 20, kButtonFill, "I"},
                  {"basic_interface\\lv_up_off.bmp", 43, 43, 0xFFD09030, "LV"},
                  {"basic_interface\\lv_up_on.bmp", 43, 43, Shade(0xFFD09030, 125), "LV"},
                  {"basic_interface\\quest_off.bmp", 43, 43, 0xFF5A7896, "QS"},
@@ -1074,6 +1142,7 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("illust\\\xC6\xEA_\xC6\xF7\xC1\xD6\xB7\xE7\xBA\xF1.bmp"), WriteBmp24(120, 140, illust));
     AddMailPictures(files);
     AddWindowFigures(files);
+    AddLabelledBodies(files);
 }
 } // namespace
 
