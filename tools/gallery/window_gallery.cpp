@@ -91,7 +91,8 @@ bool OpenDemoFolder(const std::string& folder, std::string* error) {
     return true;
 }
 
-// The demo map, and what the conditional rows wait for: companions, a memorial dungeon, a map with vending.
+// The demo character on the demo map, and what the conditional rows wait for: companions, a memorial dungeon, a map
+// with vending.
 void PrepareWorld(CRenderer& renderer, int width, int height) {
     g_windowMgr.Reset();
     renderer.SetScreenSize(width, height);
@@ -103,6 +104,9 @@ void PrepareWorld(CRenderer& renderer, int width, int height) {
     g_gameState.m_memorialDunName = "Sunken Hall";
     g_gameState.m_curMapId = 12;
     g_gameState.SetCurrentMap(demo::kMapName, std::strlen(demo::kMapName));
+    char name[CGameState::kNameBufferSize] = {};
+    std::strncpy(name, demo::kCharName, sizeof(name) - 1);
+    g_gameState.SetPlayerName(name);
     if (CMapPropertyMgr::GetInstance() == nullptr) {
         CMapPropertyMgr::CreateInstance();
     }
