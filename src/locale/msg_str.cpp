@@ -27,6 +27,7 @@ CTextTableReader g_reader;
 std::vector<char*> g_lines;
 std::vector<std::string> g_prefixed; // made on first use
 char g_outOfRange[20];
+MsgStrObserver g_observer = nullptr;
 
 bool InRange(int id) { return id >= 0 && id < kMsgStrCount; }
 
@@ -41,7 +42,12 @@ void LoadMsgStringTable() {
     }
 }
 
+void SetMsgStrObserver(MsgStrObserver observer) { g_observer = observer; }
+
 const char* MsgStr(int id) {
+    if (g_observer != nullptr) {
+        g_observer(id);
+    }
     if (!InRange(id)) {
         std::snprintf(g_outOfRange, sizeof(g_outOfRange), "NO MSG : %d", id);
         return g_outOfRange;
@@ -64,7 +70,12 @@ const char* MsgStr(int id) {
     return cached.c_str();
 }
 
-const char* MsgStrRaw(int id) { return InRange(id) ? g_table[id] : kNoMsg; }
+const char* MsgStrRaw(int id) {
+    if (g_observer != nullptr) {
+        g_observer(id);
+    }
+    return InRange(id) ? g_table[id] : kNoMsg;
+}
 
 const char* GetMsgStringLine(int index) {
     return index >= 0 && static_cast<std::size_t>(index) < g_lines.size() ? g_lines[index] : kNoMsg;

@@ -18,5 +18,10 @@ const char* MsgStrRaw(int id);
 // The index-th message read from the file, or "NO MSG".
 const char* GetMsgStringLine(int index);
 
+// Called with the id of every MsgStr and MsgStrRaw lookup (tools and tests that list the
+// texts a window shows); null for none.
+using MsgStrObserver = void (*)(int id);
+void SetMsgStrObserver(MsgStrObserver observer);
+
 // Back to the state before loading: every slot "NO MSG", no lines, no cached texts (tests).
 void ResetMsgStringTable();

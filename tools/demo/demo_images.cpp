@@ -1,15 +1,90 @@
 #include "demo/demo_images.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
+#include "demo/demo_sprites.h"
 #include "image_writer.h"
 #include "locale/ui_path.h"
 #include "platform/jpeg/jpeg_file.h"
 
 namespace demo {
+
+namespace {
+// A 5 x 7 pixel alphabet for the few words painted into the demo's pictures.
+const char* Glyph(char letter) {
+    switch (letter) {
+    case 'A': return " ### #   ##   #######   ##   ##   #";
+    case 'B': return "#### #   ##   ##### #   ##   ##### ";
+    case 'C': return " ### #   ##    #    #    #   # ### ";
+    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
+    case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'S': return " ####    #     ###     #    #####  ";
+    case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'W': return "#   ##   ##   ## # ## # ##### #   #";
+    case 'E': return "######    #    #### #    #    #####";
+    case 'I': return " ###   #    #    #    #    #   ### ";
+    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    case '0': return " ### #   ##  ### # ###  ##   # ### ";
+    case '1': return "  #   ##    #    #    #    #   ### ";
+    case '2': return " ### #   #    #   #   #   #   #####";
+    case '3': return "#####   #   #     #     ##   # ### ";
+    case '4': return "   #   ##  # # #  # #####   #    # ";
+    case '5': return "######    ####     #    ##   # ### ";
+    case '6': return "  ##  #   #    #### #   ##   # ### ";
+    case '7': return "#####    #   #   #   #    #    #   ";
+    case '8': return " ### #   ##   # ### #   ##   # ### ";
+    case '9': return " ### #   ##   # ####    #   #  ##  ";
+    case 'L': return "#    #    #    #    #    #    #####";
+    case 'F': return "######    #    #### #    #    #    ";
+    case 'Y': return "#   ##   # # #   #    #    #    #  ";
+    case 'G': return " ### #   ##    #  ###   ##   # ### ";
+    case 'H': return "#   ##   ##   #######   ##   ##   #";
+    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
+    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+    case 'J': return "  ###   #    #    #    ##   # ### ";
+    case 'Z': return "#####    #   #   #   #   #    #####";
+    case '_': return "                              #####";
+    case '-': return "                ###                ";
+    default: return "                                   ";
+    }
+}
+
+// Paints the word at (x, y) in the colour, `scale` pixels a glyph pixel.
+} // namespace
+
+void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour, int scale) {
+    for (int i = 0; word[i] != '\0'; ++i) {
+        const char* glyph = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (glyph[row * 5 + column] != '#') {
+                    continue;
+                }
+                for (int dy = 0; dy < scale; ++dy) {
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const int px = x + i * (5 * scale + 1) + column * scale + dx;
+                        const int py = y + row * scale + dy;
+                        const std::size_t at = static_cast<std::size_t>(py) * width + px;
+                        if (px >= 0 && px < width && py >= 0 && at < pixels.size()) {
+                            pixels[at] = colour;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
 
 namespace {
 
@@ -52,69 +127,6 @@ std::vector<DWORD> Fill(int width, int height, std::uint32_t fill, bool border) 
 // A width x height fill with a border a shade darker.
 std::string Panel(int width, int height, std::uint32_t fill) {
     return WriteBmp24(width, height, Fill(width, height, fill, true));
-}
-
-// A 5 x 7 pixel alphabet for the few words painted into the demo's pictures.
-const char* Glyph(char letter) {
-    switch (letter) {
-    case 'A': return " ### #   ##   #######   ##   ##   #";
-    case 'B': return "#### #   ##   ##### #   ##   ##### ";
-    case 'C': return " ### #   ##    #    #    #   # ### ";
-    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
-    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-    case 'P': return "#### #   ##   ##### #    #    #    ";
-    case 'R': return "#### #   ##   ##### # #  #  # #   #";
-    case 'S': return " ####    #     ###     #    #####  ";
-    case 'T': return "#####  #    #    #    #    #    #  ";
-    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-    case 'W': return "#   ##   ##   ## # ## # ##### #   #";
-    case 'E': return "######    #    #### #    #    #####";
-    case 'I': return " ###   #    #    #    #    #   ### ";
-    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-    case 'X': return "#   ##   # # #   #   # # #   ##   #";
-    case '0': return " ### #   ##  ### # ###  ##   # ### ";
-    case '1': return "  #   ##    #    #    #    #   ### ";
-    case '2': return " ### #   #    #   #   #   #   #####";
-    case '3': return "#####   #   #     #     ##   # ### ";
-    case '4': return "   #   ##  # # #  # #####   #    # ";
-    case '5': return "######    ####     #    ##   # ### ";
-    case '6': return "  ##  #   #    #### #   ##   # ### ";
-    case '7': return "#####    #   #   #   #    #    #   ";
-    case '8': return " ### #   ##   # ### #   ##   # ### ";
-    case '9': return " ### #   ##   # ####    #   #  ##  ";
-    case 'L': return "#    #    #    #    #    #    #####";
-    case 'F': return "######    #    #### #    #    #    ";
-    case 'Y': return "#   ##   # # #   #    #    #    #  ";
-    case 'G': return " ### #   ##    #  ###   ##   # ### ";
-    case 'H': return "#   ##   ##   #######   ##   ##   #";
-    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
-    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
-    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
-    default: return "                                   ";
-    }
-}
-
-// Paints the word at (x, y) in the colour, `scale` pixels a glyph pixel.
-void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
-               int scale = 2) {
-    for (int i = 0; word[i] != '\0'; ++i) {
-        const char* glyph = Glyph(word[i]);
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 5; ++column) {
-                if (glyph[row * 5 + column] != '#') {
-                    continue;
-                }
-                for (int dy = 0; dy < scale; ++dy) {
-                    for (int dx = 0; dx < scale; ++dx) {
-                        const int px = x + i * (5 * scale + 1) + column * scale + dx;
-                        const int py = y + row * scale + dy;
-                        pixels[static_cast<std::size_t>(py * width + px)] = colour;
-                    }
-                }
-            }
-        }
-    }
 }
 
 std::string UIName(const std::string& rest) { return std::string(kUIFolder) + rest; }
@@ -789,6 +801,349 @@ void AddRefiningWindow(std::vector<DemoFile>& files) {
     AddPanel(files, folder + "ico_notice.bmp", 14, 14, 0xFF3060C0);
 }
 
+// Buttons whose looks are named by the given suffixes ("_a", "_b" ...), each look a shade apart,
+// the label in white across the middle.
+void AddLooks(std::vector<DemoFile>& files, const std::string& base, std::initializer_list<const char*> suffixes,
+              int width, int height, std::uint32_t fill, const char* label) {
+    const int shades[] = {100, 125, 70, 85};
+    int look = 0;
+    for (const char* suffix : suffixes) {
+        const bool disabled = std::string(suffix).find("dis") != std::string::npos;
+        std::vector<DWORD> pixels = Fill(width, height, disabled ? kClosedFill : Shade(fill, shades[look % 4]), true);
+        if (label != nullptr) {
+            const int length = static_cast<int>(std::char_traits<char>::length(label));
+            PaintWord(pixels, width, (width - length * 6 + 1) / 2, (height - 7) / 2, label, 0xFFFFFFFF, 1);
+        }
+        files.emplace_back(UIName(base + suffix + ".bmp"), WriteBmp24(width, height, pixels));
+        ++look;
+    }
+}
+
+// The mail windows: list and letter bodies, tax and weight boxes, the money icon, the item
+// slots, the list tabs, the search marks and the buttons.
+void AddMailPictures(std::vector<DemoFile>& files) {
+    const std::string folder = "basic_interface\\tsdexsystem\\verdant\\";
+    // The list is drawn from the window's top: its picture carries the title band.
+    std::vector<DWORD> list = Fill(309, 416, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        std::fill(list.begin() + y * 309 + 1, list.begin() + y * 309 + 308, 0xFFA8BED4);
+    }
+    PaintWord(list, 309, 8, 5, "MAIL", 0xFF000000, 1);
+    files.emplace_back(UIName(folder + "bg_tsdex_list.bmp"), WriteBmp24(309, 416, list));
+    AddPanel(files, folder + "bg_tsdex_read.bmp", 300, 400, kWindowFill);
+    AddPanel(files, folder + "bg_tax.bmp", 120, 18, 0xFFF4F0E4);
+    AddPanel(files, folder + "bg_weight.bmp", 120, 18, 0xFFF4F0E4);
+    std::vector<DWORD> zell = Fill(14, 14, 0xFFE0B020, true);
+    PaintWord(zell, 14, 5, 4, "Z", 0xFF5A4010, 1);
+    files.emplace_back(UIName(folder + "icon_zell.bmp"), WriteBmp24(14, 14, zell));
+    AddPanel(files, folder + "shadow_item_off.bmp", 32, 32, 0xFFD8D4CC);
+    AddPanel(files, folder + "shadow_item_on.bmp", 32, 32, 0xFFB4D2F0);
+    AddPanel(files, folder + "checkbox_off.bmp", 12, 12, 0xFFF0F0F0);
+    AddPanel(files, folder + "checkbox_on.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, folder + "checkbox_search_off.bmp", 12, 12, 0xFFF0F0F0);
+    AddPanel(files, folder + "checkbox_search_on.bmp", 12, 12, 0xFF50A050);
+    AddPanel(files, folder + "img_notice.bmp", 14, 14, 0xFF3060C0);
+    AddPanel(files, folder + "icon_noti_gotmail.bmp", 43, 43, 0xFFD09030);
+    const struct {
+        const char* name;
+        int width;
+        const char* label;
+    } buttons[] = {{"btn_write", 50, "WRITE"},
+                   {"btn_search", 50, "FIND"},
+                   {"btn_refresh", 24, "R"},
+                   {"btn_prev", 20, "-"},
+                   {"btn_next", 20, "NEXT"},
+                   {"btn_listtab_empty", 60, nullptr},
+                   {"btn_confirm_id_empty", 50, nullptr}};
+    for (const auto& button : buttons) {
+        const int width = button.label != nullptr && std::string(button.label) == "NEXT" ? 28 : button.width;
+        AddLooks(files, folder + button.name, {"_out", "_over", "_press"}, width, 20, kButtonFill, button.label);
+    }
+}
+
+// The figures windows show: the reading book, the carts of the cart choice (the plain one and
+// its eight kinds), and the slot machines of the taming and collection windows.
+void AddWindowFigures(std::vector<DemoFile>& files) {
+    const struct {
+        std::string name;
+        int width;
+        int height;
+        std::uint32_t fill;
+    } figures[] = {
+        {"sprite\\book\\\xC3\xA5\xC0\xD0\xB1\xE2", 60, 80, 0xFFB08850}, // "책읽기" (reading)
+        {"sprite\\slotmachine", 90, 90, 0xFFC05050},
+        {"sprite\\collection_slotmachine", 90, 90, 0xFF5080C0},
+    };
+    for (const auto& figure : figures) {
+        files.emplace_back(figure.name + ".spr",
+                           BlockSprite(figure.width, figure.height, figure.fill, Shade(figure.fill, 55)));
+        files.emplace_back(figure.name + ".act",
+                           StillAct(8, 4, figure.width, figure.height, 0, -figure.height / 2, CActAnchor{}));
+    }
+    // "이팩트\손수레" (effect\cart), then its kinds 1 to 8.
+    const std::string cart = "sprite\\\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xD5\xBC\xF6\xB7\xB9";
+    for (int kind = 0; kind <= 8; ++kind) {
+        const std::string name = cart + (kind == 0 ? std::string() : std::to_string(kind));
+        const std::uint32_t fill = Shade(0xFF8A5A30, 80 + kind * 5);
+        files.emplace_back(name + ".spr", BlockSprite(40, 28, fill, Shade(fill, 55)));
+        files.emplace_back(name + ".act", StillAct(8, 1, 40, 28, 0, -14, CActAnchor{}));
+    }
+}
+
+// A window body whose labels are painted in, as the status and companion windows expect
+// from their pictures: each label in dark ink at its place (picture coordinates).
+struct PaintedLabel {
+    int x;
+    int y;
+    const char* text;
+};
+
+std::string LabelledBody(int width, int height, std::initializer_list<PaintedLabel> labels, const char* title) {
+    std::vector<DWORD> pixels = Fill(width, height, kWindowFill, true);
+    if (title != nullptr) {
+        for (int y = 1; y < 17; ++y) {
+            std::fill(pixels.begin() + y * width + 1, pixels.begin() + (y + 1) * width - 1, 0xFFA8BED4);
+        }
+        PaintWord(pixels, width, 8, 5, title, 0xFF000000, 1);
+    }
+    for (const PaintedLabel& label : labels) {
+        PaintWord(pixels, width, label.x, label.y, label.text, 0xFF2C3C4C, 1);
+    }
+    return WriteBmp24(width, height, pixels);
+}
+
+// The status window's body under its fixed title bar: the six stats beside their values and
+// raise buttons, the attack and defence columns, the status points and the guild.
+void AddLabelledBodies(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    // Values stand at window rows 22 + 16 k; the body starts 17 pixels down.
+    files.emplace_back(UIName(basic + "statwin_bg.bmp"), LabelledBody(280, 103,
+                                                                      {{4, 7, "STR"},
+                                                                       {4, 23, "AGI"},
+                                                                       {4, 39, "VIT"},
+                                                                       {4, 55, "INT"},
+                                                                       {4, 71, "DEX"},
+                                                                       {4, 87, "LUK"},
+                                                                       {112, 6, "ATK"},
+                                                                       {112, 22, "MATK"},
+                                                                       {112, 38, "HIT"},
+                                                                       {112, 54, "CRIT"},
+                                                                       {200, 6, "DEF"},
+                                                                       {200, 22, "MDEF"},
+                                                                       {200, 38, "FLEE"},
+                                                                       {200, 54, "ASPD"},
+                                                                       {200, 70, "POINTS"},
+                                                                       {112, 86, "GUILD"}},
+                                                                      nullptr));
+    // The companion windows draw this from their top: the title band, then eight values at
+    // x 79 (rows 24 + 18 i, the eighth at 150) and the HP and SP bars at rows 70 and 85.
+    files.emplace_back(UIName(basic + "homuninfo_bg.bmp"), LabelledBody(280, 208,
+                                                                        {{8, 27, "ATK"},
+                                                                         {8, 45, "MATK"},
+                                                                         {8, 63, "HIT"},
+                                                                         {8, 81, "CRIT"},
+                                                                         {8, 99, "DEF"},
+                                                                         {8, 117, "MDEF"},
+                                                                         {8, 135, "FLEE"},
+                                                                         {8, 153, "ASPD"},
+                                                                         {100, 73, "HP"},
+                                                                         {100, 88, "SP"}},
+                                                                        ""));
+    files.emplace_back(UIName(basic + "quest_window.bmp"), LabelledBody(350, 375, {}, "QUEST"));
+}
+
+// The pictures the remaining windows draw: the Esc and revive choices, the replay windows'
+// controls, the shop, trade, equipment, status, companion, quest, cash-shop and mail windows'
+// buttons and bodies.
+void AddWindowDressing(std::vector<DemoFile>& files) {
+    const std::string basic = "basic_interface\\";
+    // The Esc menu's and the revive box's choices, as wide as the other choices.
+    const struct {
+        const char* name;
+        const char* label;
+    } choices[] = {{"esc_05", "REVIVE"}, {"esc_06", "GRAPHICS"}, {"esc_07", "SOUND"},
+                   {"esc_08", "KEYS"},   {"esc_09", "QUIT"},     {"esc_10", "SAVE POINT"}};
+    for (const auto& choice : choices) {
+        AddLooks(files, choice.name, {"a", "b", "c"}, 222, 22, kButtonFill, choice.label);
+    }
+    std::vector<DWORD> revive = Fill(280, 143, kTitleFill, true);
+    files.emplace_back(UIName("win_msgbox1.bmp"), WriteBmp24(280, 143, revive));
+    // Plain buttons named "name", "name_a", "name_b" (and "_dis" where a window greys them).
+    const struct {
+        const char* name;
+        const char* label;
+        std::uint32_t fill;
+        bool disabled;
+    } buttons[] = {
+        {"btn_sell", "SELL", 0xFFC8A050, false},   {"btn_exchange", "TRADE", kButtonFill, true},
+        {"btn_view", "VIEW", kButtonFill, false},  {"btn_del", "DEL", 0xFFAA6E6E, false},
+        {"btn_feed", "FEED", 0xFF50A050, false},   {"btn_skill", "SKILL", kButtonFill, false},
+        {"btn_fired", "FIRE", 0xFFAA6E6E, false},  {"btn_apply", "APPLY", 0xFF50A050, false},
+        {"btn_reset", "RESET", 0xFFAA8C6E, false}, {"replay_interface\\btn_loginmode", "LOGIN", kButtonFill, false}};
+    for (const auto& button : buttons) {
+        if (button.disabled) {
+            AddLooks(files, button.name, {"", "_a", "_b", "_dis"}, 42, 20, button.fill, button.label);
+        } else {
+            AddLooks(files, button.name, {"", "_a", "_b"}, 42, 20, button.fill, button.label);
+        }
+    }
+    AddLooks(files, "btn_ok", {"_dis"}, 42, 20, kButtonFill, "OK");
+    AddLooks(files, basic + "btn_close", {"", "_a", "_b"}, 42, 20, 0xFFAA6E6E, "CLOSE");
+    AddLooks(files, basic + "stick", {"off", "on"}, 11, 11, kButtonFill, nullptr);
+    // The plain buttons drawn from three pieces in four looks.
+    for (const char* look : {"out", "over", "press", "disable"}) {
+        const std::uint32_t fill = std::string(look) == "disable" ? kClosedFill
+                                   : std::string(look) == "press" ? Shade(kButtonFill, 70)
+                                   : std::string(look) == "over"  ? Shade(kButtonFill, 125)
+                                                                  : kButtonFill;
+        files.emplace_back(UIName(basic + "btn_" + look + "_left.bmp"), BandPiece(6, 20, fill, true, false));
+        files.emplace_back(UIName(basic + "btn_" + look + "_mid.bmp"), BandPiece(6, 20, fill, false, false));
+        files.emplace_back(UIName(basic + "btn_" + look + "_right.bmp"), BandPiece(6, 20, fill, false, true));
+    }
+    // The replay windows: the player's base and controls, the recorder's buttons and lamps,
+    // the replay list's body.
+    AddPanel(files, "replay_interface\\replay_base.bmp", 197, 138, 0xFF46607A);
+    const struct {
+        const char* name;
+        const char* label;
+    } replay[] = {{"replay_interface\\replay_start_", "PLAY"},  {"replay_interface\\replay_pause_", "II"},
+                  {"replay_interface\\replay_stop_", "STOP"},   {"replay_interface\\replay_end_", "END"},
+                  {"replay_interface\\replay_speedadd_", "UP"}, {"replay_interface\\replay_speedmin_", "DN"},
+                  {"replay_interface\\btn_start_", "REC"},      {"replay_interface\\btn_stop_", "STOP"},
+                  {"replay_interface\\btn_save_", "OPT"},       {"replay_interface\\btn_setup_", "BACK"},
+                  {"replay_interface\\btn_close_", "X"}};
+    for (const auto& control : replay) {
+        AddLooks(files, control.name, {"a", "b"}, 24, 20, kButtonFill, control.label);
+    }
+    for (int lamp = 1; lamp <= 5; ++lamp) {
+        AddPanel(files, "replay_interface\\replay_recrun_" + std::to_string(lamp) + ".bmp", 12, 20,
+                 Shade(0xFFD04040, 60 + lamp * 10));
+    }
+    AddPanel(files, "replay_interface\\win_replaycelect1.bmp", 280, 311, kWindowFill);
+    // Window bodies below their title bars.
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } bodies[] = {{"basic_interface\\chatwin0_bg.bmp", 280, 103},    {"basic_interface\\equipwin_bg.bmp", 280, 150},
+                  {"basic_interface\\equipwin_bg2.bmp", 280, 150},   {"basic_interface\\exchange_bg2.bmp", 560, 360},
+                  {"basic_interface\\collection_bg.bmp", 280, 120},
+
+                  {"basic_interface\\nc_background4.bmp", 640, 512}, {"login_interface\\win_make2.bmp", 150, 269},
+                  {"login_interface\\change_name.bmp", 184, 105},    {"equip_preview\\bg_mounting2.bmp", 280, 243},
+                  {"achievement_re\\bg_tab.bmp", 102, 405}};
+    for (const auto& body : bodies) {
+        AddPanel(files, body.name, body.width, body.height, kWindowFill);
+    }
+    // Fixed title bars of the equipment, status and trade windows.
+    files.emplace_back(UIName(basic + "titlebar_fix.bmp"), BandPiece(280, 17, 0xFFA8BED4, true, true));
+    files.emplace_back(UIName(basic + "titlebar_fix2.bmp"), BandPiece(560, 17, 0xFFA8BED4, true, true));
+    // The item store's third button bar.
+    for (const char* piece : {"left", "mid", "right"}) {
+        files.emplace_back(UIName(basic + "btnbar_" + piece + "3.bmp"),
+                           WriteBmp24(20, 21, Fill(20, 21, Shade(kWindowFill, 85), false)));
+    }
+    // Small marks and arrows.
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::uint32_t fill;
+        const char* label;
+    } marks[] = {{"radiobtn_off.bmp", 12, 12, 0xFFF0F0F0, nullptr},
+                 {"radiobtn_on.bmp", 12, 12, 0xFF50A050, nullptr},
+                 {"basic_interface\\btn_items_off.bmp", 24, 20, kButtonFill, "IT"},
+                 {"basic_interface\\btn_items_on.bmp", 24, 20, Shade(kButtonFill, 125), "IT"},
+                 {"basic_interface\\btn_off.bmp", 24, 20, 0xFFAA6E6E, "OFF"},
+                 {"basic_interface\\item_invert.bmp", 24, 24, 0xFFB4D2F0, nullptr},
+                 {"basic_interface\\arw_left.bmp", 12, 12, 0xFF8CA0B4, nullptr},
+                 {"basic_interface\\arw_right.bmp", 12, 12, 0xFF8CA0B4, nullptr},
+                 {"basic_interface\\no_skill.bmp", 24, 24, 0xFFB0B0B0, nullptr},
+                 {"basic_interface\\bt_shopinfo.bmp", 20, 20, kButtonFill, "I"},
+                 {"basic_interface\\lv_up_off.bmp", 43, 43, 0xFFD09030, "LV"},
+                 {"basic_interface\\lv_up_on.bmp", 43, 43, Shade(0xFFD09030, 125), "LV"},
+                 {"basic_interface\\quest_off.bmp", 43, 43, 0xFF5A7896, "QS"},
+                 {"basic_interface\\quest_on.bmp", 43, 43, Shade(0xFF5A7896, 125), "QS"},
+                 {"basic_interface\\nc_quest_on.bmp", 43, 43, 0xFF5A7896, "QS"},
+                 {"basic_interface\\que_close_off.bmp", 11, 11, 0xFFB45050, nullptr},
+                 {"basic_interface\\que_close_on.bmp", 11, 11, 0xFFE07070, nullptr},
+                 {"basic_interface\\world_close_off.bmp", 20, 20, 0xFFB45050, "X"},
+                 {"basic_interface\\world_close_on.bmp", 20, 20, 0xFFE07070, "X"},
+                 {"basic_interface\\nc_firstpage.bmp", 12, 14, kButtonFill, nullptr},
+                 {"basic_interface\\nc_prevpage.bmp", 12, 14, kButtonFill, nullptr},
+                 {"basic_interface\\nc_nextpage.bmp", 12, 14, kButtonFill, nullptr},
+                 {"basic_interface\\nc_lastpage.bmp", 12, 14, kButtonFill, nullptr},
+                 {"inventory\\item_drop_lock_on.bmp", 12, 12, 0xFFD04040, nullptr},
+                 {"inventory\\item_drop_lock_off.bmp", 12, 12, 0xFF50A050, nullptr},
+                 {"login_interface\\name-edit.bmp", 120, 18, 0xFFFFFFFF, nullptr},
+                 {"questitem\\shortcut_1.bmp", 40, 16, kButtonFill, "GO"},
+                 {"img_next.bmp", 24, 24, kButtonFill, nullptr},
+                 {"anibackground.bmp", 116, 116, 0xFFE8E4DC, nullptr},
+                 {"sysboxs_ld.bmp", 4, 4, 0xFFF4F0E4, nullptr},
+                 {"sysboxs_rd.bmp", 4, 4, 0xFFF4F0E4, nullptr},
+                 {"achievement_re\\tab_out.bmp", 102, 24, 0xFFD8DCE8, nullptr},
+                 {"achievement_re\\tab_press.bmp", 102, 24, 0xFFB4D2F0, nullptr},
+                 {"navigation_interface\\navisearch_a.bmp", 20, 18, kButtonFill, "GO"},
+                 {"navigation_interface\\navisearch_b.bmp", 20, 18, Shade(kButtonFill, 125), "GO"},
+                 {"navigation_interface\\navisearch_c.bmp", 20, 18, Shade(kButtonFill, 70), "GO"}};
+    for (const auto& mark : marks) {
+        std::vector<DWORD> pixels = Fill(mark.width, mark.height, mark.fill, true);
+        if (mark.label != nullptr) {
+            const int length = static_cast<int>(std::char_traits<char>::length(mark.label));
+            PaintWord(pixels, mark.width, (mark.width - length * 6 + 1) / 2, (mark.height - 7) / 2, mark.label,
+                      0xFFFFFFFF, 1);
+        }
+        files.emplace_back(UIName(mark.name), WriteBmp24(mark.width, mark.height, pixels));
+    }
+    AddLooks(files, "achievement_re\\btn_receive", {"_out", "_over", "_press", "_disable"}, 80, 22, 0xFF50A050,
+             "RECEIVE");
+    AddLooks(files, basic + "que_btn", {"_a", "_b", "_c"}, 60, 20, kButtonFill, "OK");
+    // The command list's and the quest window's tab strips (the selected band lighter).
+    const struct {
+        const char* format;
+        int tabs;
+        int height;
+    } strips[] = {{"basic_interface\\tab_cmd_%02d.bmp", 2, 89}, {"basic_interface\\tab_que_%02d.bmp", 2, 94}};
+    for (const auto& strip : strips) {
+        for (int selected = 0; selected < strip.tabs; ++selected) {
+            std::vector<DWORD> pixels = Fill(20, strip.height, 0xFF8890A8, true);
+            const int band = strip.height / strip.tabs;
+            for (int y = selected * band + 2; y < (selected + 1) * band - 2; ++y) {
+                for (int x = 2; x < 18; ++x) {
+                    pixels[static_cast<std::size_t>(y * 20 + x)] = 0xFFE8E0C8;
+                }
+            }
+            char name[64];
+            std::snprintf(name, sizeof(name), strip.format, selected + 1);
+            files.emplace_back(UIName(name), WriteBmp24(20, strip.height, pixels));
+        }
+    }
+    // The cash shop's category tabs, named in the service code page: the chosen look ("a") and
+    // the plain one ("b").
+    const struct {
+        const char* name;
+        const char* label;
+    } tabs[] = {{"\xBD\xC5\xB1\xD4", "NEW"},                  // "신규" (new)
+                {"\xC0\xCE\xB1\xE2", "HOT"},                  // "인기" (popular)
+                {"\xC7\xD1\xC1\xA4", "LIMITED"},              // "한정" (limited)
+                {"\xC0\xD3\xB4\xEB\xC0\xE5\xBA\xF1", "RENT"}, // "임대장비" (rented gear)
+                {"\xBF\xB5\xB1\xB8\xC0\xE5\xBA\xF1", "GEAR"}, // "영구장비" (lasting gear)
+                {"\xB9\xF6\xC7\xC1", "BUFF"},                 // "버프" (buffs)
+                {"\xC8\xB8\xBA\xB9", "HEAL"},                 // "회복" (healing)
+                {"\xB1\xE2\xC5\xB8", "OTHER"},                // "기타" (other)
+                {"\xB0\xCB\xBB\xF6", "FOUND"}};               // "검색" (search)
+    for (const auto& tab : tabs) {
+        AddLooks(files, basic + tab.name, {"a", "b"}, 80, 40, 0xFF8C6EAA, tab.label);
+    }
+    // The clan window's picture.
+    std::vector<DWORD> illust = Fill(120, 140, 0xFFD8D0B8, true);
+    PaintWord(illust, 120, 42, 64, "CLAN", kTitleFill, 1);
+    // "펫_포주루비".
+    files.emplace_back(UIName("illust\\\xC6\xEA_\xC6\xF7\xC1\xD6\xB7\xE7\xBA\xF1.bmp"), WriteBmp24(120, 140, illust));
+    AddMailPictures(files);
+    AddWindowFigures(files);
+    AddLabelledBodies(files);
+}
 } // namespace
 
 // The minimap strip's five buttons, the map window's marks and memo buttons, the memo
@@ -878,13 +1233,12 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
         const char* label;
         bool marked;
     };
-    const Icon icons[] = {{"status", "ST", true},     {"status_felid", "ST", true}, {"equip", "EQ", false},
-                          {"item", "IT", true},       {"skill", "SK", true},        {"booking", "BK", false},
-                          {"party", "PT", false},     {"guild", "GD", false},       {"battle", "BT", false},
-                          {"quest", "QS", false},     {"map", "MP", false},         {"navigation", "NV", false},
-                          {"option", "OP", false},    {"rec", "RC", false},         {"mail", "ML", true},
-                          {"achievement", "AC", true}, {"tip", "TP", false},        {"shop", "SH", false},
-                          {"attendance", "AT", false}};
+    const Icon icons[] = {
+        {"status", "ST", true},  {"status_felid", "ST", true}, {"equip", "EQ", false},     {"item", "IT", true},
+        {"skill", "SK", true},   {"booking", "BK", false},     {"party", "PT", false},     {"guild", "GD", false},
+        {"battle", "BT", false}, {"quest", "QS", false},       {"map", "MP", false},       {"navigation", "NV", false},
+        {"option", "OP", false}, {"rec", "RC", false},         {"mail", "ML", true},       {"achievement", "AC", true},
+        {"tip", "TP", false},    {"shop", "SH", false},        {"attendance", "AT", false}};
     auto icon = [](std::uint32_t fill, const char* label) {
         std::vector<DWORD> pixels = Fill(36, 36, fill, true);
         PaintWord(pixels, 36, 12, 14, label, 0xFFFFFFFF, 1);
@@ -951,6 +1305,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddJournalWindows(files);
     AddMenuIconsAndAttendance(files);
     AddPartyWindows(files);
+    AddWindowDressing(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -3,6 +3,7 @@
 // out from the colours they are drawn on.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "demo/demo_world.h"
@@ -10,5 +11,11 @@
 namespace demo {
 
 void AddInterfaceImages(std::vector<DemoFile>& files);
+
+// Paints the word at (x, y) into rows of ARGB pixels `width` wide in the demo's 5 x 7
+// letters (A-Z, 0-9, "_" and "-"), `scale` pixels a letter pixel; what falls outside is
+// left out.
+void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
+               int scale = 2);
 
 } // namespace demo

@@ -12,4 +12,8 @@ std::string MessageTable();
 // The text of one message (empty for a message the demo does not word).
 std::string MessageText(int id);
 
+// The bytes of "tipofday.txt": the tips of the day, lines ended by a line feed and each tip
+// by "#".
+std::string TipOfTheDayFile();
+
 } // namespace demo

@@ -259,6 +259,7 @@ void AddMap(std::vector<DemoFile>& files) {
 std::vector<DemoFile> MakeDemoFiles() {
     std::vector<DemoFile> files;
     files.emplace_back("msgStringTable.txt", MessageTable());
+    files.emplace_back("tipofday.txt", TipOfTheDayFile());
     AddInterfaceImages(files);
     AddCursor(files);
     AddShadow(files);

@@ -1,0 +1,103 @@
+// Every window is dressed on the demo folder: the gallery program makes every window of the
+// factory's id list the way the client does, draws it headless and reports each picture it
+// asked for and did not find and each message it looked up that the demo table leaves
+// empty. Each such lack fails here by name, so that a new window brings its pictures and
+// texts into the demo. The gallery's pictures land in build/gallery for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gallery_sheet.h"
+#include "support/golden_image.h"
+#include "ui/framework/window_factory_rows.h"
+
+namespace demotest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t WindowsWithClasses() {
+    std::size_t count = 0;
+    const WindowRow* rows = GetWindowRows(&count);
+    std::size_t withClass = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        withClass += rows[i].className != nullptr ? 1 : 0;
+    }
+    return withClass;
+}
+
+TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
+    const std::string folder = std::string(TESSARAN_BUILD_DIR) + "/gallery";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string command =
+        std::string("\"") + TGALLERY_PATH + "\" \"" + folder + "\" 1024 768 2>\"" + folder + "/errors.log\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream report(ReadText(folder + "/report.txt"));
+    std::string line;
+    std::string window;
+    std::size_t windows = 0;
+    while (std::getline(report, line)) {
+        if (line.rfind("  ", 0) != 0) {
+            window = line.substr(0, line.find(" at "));
+            ++windows;
+            continue;
+        }
+        EXPECT_EQ(line.find("lacks file"), std::string::npos) << window << line;
+        EXPECT_EQ(line.find("lacks message"), std::string::npos) << window << line;
+    }
+    EXPECT_EQ(windows, WindowsWithClasses()) << "one report entry per window of the id list";
+    EXPECT_TRUE(fs::exists(folder + "/contact_sheet.png"));
+    EXPECT_TRUE(fs::exists(folder + "/025_WID_CHOOSESELLBUYWND.png"));
+}
+
+TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {
+    const std::vector<DWORD> pixels = {0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFFA0B0C0, 0xFF405060, 0xFF708090};
+    testsupport::Picture picture;
+    ASSERT_TRUE(testsupport::DecodePng(gallery::EncodePng(3, 2, pixels), &picture));
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.pixels, pixels);
+}
+
+// Each drawn window gets a cell; a window wider than a cell is shrunk by a whole step into it;
+// a window the factory did not make gets none.
+TEST(DemoWindows, TheContactSheetShowsEachDrawnWindowInACell) {
+    gallery::WindowShot wide;
+    wide.id = 1;
+    wide.name = "WID_WIDE";
+    wide.made = true;
+    wide.width = 600;
+    wide.height = 20;
+    wide.pixels.assign(600 * 20, 0xFF00FF00);
+    gallery::WindowShot absent;
+    absent.id = 2;
+    absent.name = "WID_ABSENT";
+    int width = 0;
+    int height = 0;
+    const std::vector<DWORD> sheet = gallery::ContactSheet({wide, absent}, &width, &height);
+    ASSERT_EQ(sheet.size(), static_cast<std::size_t>(width) * height);
+    // One row of cells; the 600-pixel window shrinks by 3 to 200 pixels, centred in its cell.
+    EXPECT_EQ(height, 222);
+    int green = 0;
+    for (int x = 0; x < 264; ++x) {
+        green += sheet[static_cast<std::size_t>(100) * width + x] == 0xFF00FF00 ? 1 : 0;
+    }
+    EXPECT_EQ(green, 200);
+    EXPECT_NE(sheet[static_cast<std::size_t>(100) * width + 264 + 132], 0xFF00FF00) << "the second cell stays empty";
+}
+
+} // namespace
+} // namespace demotest

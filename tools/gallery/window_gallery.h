@@ -1,0 +1,35 @@
+// The window gallery: every window of the factory's id list made on the demo folder the way
+// the client makes it (its row, size and place), drawn through the framework headless, with
+// the files it asked for and did not find and the message texts it looked up that the
+// table leaves empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/win_types.h"
+
+namespace gallery {
+
+struct WindowShot {
+    int id = 0;
+    std::string name;      // the id's name, "WID_..."
+    std::string className; // the row's class
+    bool made = false;     // the factory made a window for the id
+    int x = 0, y = 0, width = 0, height = 0;
+    // The drawn window, opaque ARGB rows top to bottom (empty without a back surface).
+    std::vector<DWORD> pixels;
+    std::vector<std::string> missingFiles;
+    std::vector<int> missingTexts;
+};
+
+// Makes the demo folder at `folder`, opens it as the client's start-up does and draws every
+// window of the id list on a screen of the size; false with a reason when the folder cannot
+// be made or opened.
+bool DrawEveryWindow(const std::string& folder, int screenWidth, int screenHeight, std::vector<WindowShot>* shots,
+                     std::string* error);
+
+// True when the window lies inside the screen.
+bool FitsScreen(const WindowShot& shot, int screenWidth, int screenHeight);
+
+} // namespace gallery
