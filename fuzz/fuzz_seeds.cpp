@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_queue_binary.h"
@@ -556,6 +557,24 @@ void WorkbookSeeds() {
     }
     if (platform::xls::MakeCompoundFile("Workbook", stream.substr(0, stream.size() - 45), file)) {
         Seed("workbook", "cut.xls", file);
+    }
+    // Ten sheets that each declare the largest size, 65,536 rows by 256 columns, and hold
+    // three cells: memory must follow the cells, not the size.
+    std::vector<platform::xls::SheetData> wholeSheets(10);
+    for (platform::xls::SheetData& whole : wholeSheets) {
+        whole.name = u"Sheet";
+        whole.rows = 65'536;
+        whole.cols = 256;
+        for (const auto& [row, col] : {std::pair<std::uint16_t, std::uint16_t>{0, 0}, {30'000, 17}, {65'535, 255}}) {
+            SheetCell cell;
+            cell.row = row;
+            cell.col = col;
+            cell.integer = row + 1u;
+            whole.cells.push_back(cell);
+        }
+    }
+    if (platform::xls::MakeCompoundFile("Workbook", platform::xls::WriteBiff8Workbook(wholeSheets), file)) {
+        Seed("workbook", "whole_sheets.xls", file);
     }
     std::vector<SEntryQueueRecord> records(3);
     for (std::size_t i = 0; i < records.size(); ++i) {

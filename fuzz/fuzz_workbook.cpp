@@ -1,5 +1,6 @@
 // The workbook reader on any file: the kit's load (FreeXL, then the rows before a break in the
-// records), every cell read in every way, then the entry-queue table's workbook load.
+// records), the cells read in every way, then the entry-queue table's workbook load.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,24 @@
 #include "fuzz_support.h"
 #include "platform/xls/basic_excel.h"
 #include "tables/xls/table_mng.h"
+
+namespace {
+
+// The places of a sheet read, at most: a sheet may declare 16,777,216 of them.
+constexpr std::size_t kPlacesWalked = 1 << 16;
+
+double ReadEveryWay(YExcel::BasicExcelCell* cell) {
+    double sum = cell->Type() + cell->GetInteger() + cell->GetDouble();
+    if (const char* text = cell->GetString()) {
+        sum += static_cast<double>(std::strlen(text));
+    }
+    if (const WCHAR* wide = cell->GetWString()) {
+        sum += wide[0];
+    }
+    return sum;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
@@ -21,19 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     YExcel::BasicExcel book;
     sum += book.Load("data\\Table\\EntryQueue.xls") ? 1.0 : 0.0;
     for (std::size_t s = 0; YExcel::BasicExcelWorksheet* sheet = book.GetWorksheet(s); ++s) {
+        // Reading a place grows the sheet to it: the first places row by row, then the last.
         const std::size_t rows = sheet->GetTotalRows();
         const std::size_t cols = sheet->GetTotalCols();
-        for (std::size_t r = 0; r < rows; ++r) {
-            for (std::size_t c = 0; c < cols; ++c) {
-                YExcel::BasicExcelCell* cell = sheet->Cell(r, c);
-                sum += cell->Type() + cell->GetInteger() + cell->GetDouble();
-                if (const char* text = cell->GetString()) {
-                    sum += static_cast<double>(std::strlen(text));
-                }
-                if (const WCHAR* wide = cell->GetWString()) {
-                    sum += wide[0];
-                }
-            }
+        const std::size_t places = std::min<std::size_t>(rows * cols, kPlacesWalked);
+        for (std::size_t p = 0; p <= places && rows > 0 && cols > 0; ++p) {
+            sum += ReadEveryWay(p < places ? sheet->Cell(p / cols, p % cols) : sheet->Cell(rows - 1, cols - 1));
         }
     }
     sum += CTableMng::LoadFromWorkbook() ? 1.0 : 0.0;

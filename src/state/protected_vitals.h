@@ -1,5 +1,5 @@
 // The player's current and maximum HP and SP, kept masked so that a plain search of the
-// process memory does not find them. Every store takes fresh masks.
+// process memory does not find them. Every store takes fresh masks and a fresh place.
 #pragma once
 
 #include <array>
@@ -9,6 +9,13 @@ class CProtectedVitals {
 public:
     enum Kind { HP, MAX_HP, SP, MAX_SP, KIND_COUNT };
 
+    // The store's form: five slot choices and five blocks of twelve words. Value k lies in
+    // block k at the word its slot choice names, masked by word k of the last block; the
+    // last slot choice is the seed of the masks and of the noise around them.
+    static constexpr int kSlotCount = KIND_COUNT + 1;
+    static constexpr int kBlockWords = 12;
+    using Block = std::array<std::uint32_t, kBlockWords>;
+
     CProtectedVitals();
 
     // 0 for a value not stored since the last Clear.
@@ -17,16 +24,13 @@ public:
     // Forgets the four values and takes new masks.
     void Clear();
 
-    // The store as it is kept: the seed, the four masks, the four stored words.
-    static constexpr int kRawWordCount = 1 + 2 * KIND_COUNT;
-    std::array<std::uint32_t, kRawWordCount> GetRawWords() const;
-    // Takes a store back in that form (a seed of 0 becomes the first seed).
-    void SetRawWords(const std::array<std::uint32_t, kRawWordCount>& words);
+    // The store as it is kept, which the replay snapshot copies as it stands.
+    std::array<std::uint32_t, kSlotCount>& SlotChoices() { return m_slotChoices; }
+    std::array<Block, kSlotCount>& Blocks() { return m_blocks; }
 
 private:
     std::uint32_t NextMask();
 
-    std::uint32_t m_seed;
-    std::array<std::uint32_t, KIND_COUNT> m_masks{};
-    std::array<std::uint32_t, KIND_COUNT> m_stored{};
+    std::array<std::uint32_t, kSlotCount> m_slotChoices{};
+    std::array<Block, kSlotCount> m_blocks{};
 };

@@ -1,6 +1,7 @@
 // The hunting slots of a quest entry as the quest-list notices fill them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct SQuestHuntSlot {
@@ -28,4 +29,8 @@ struct SQuestHuntEntry {
     std::uint16_t minute = 0;
     std::uint8_t huntCount = 0; // used slots, 0 to 3
     SQuestHuntSlot slots[kSlotCount];
+    // The record's last bytes, past every field: no packet fills them, and a replay snapshot
+    // carries them so that the record comes back whole.
+    static constexpr std::size_t kTailBytes = 11;
+    std::uint8_t recordTail[kTailBytes] = {};
 };

@@ -427,6 +427,14 @@ TEST_F(ReplayTest, TheFirstRecordsAreTheKeptMapPropertiesAndTheSkillLists) {
 TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThroughIt) {
     g_gameState.m_accountId = 2001;
     g_gameState.m_partyName = "Crew";
+    SQuestHuntEntry quest;
+    quest.questId = 7001;
+    quest.recordTail[SQuestHuntEntry::kTailBytes - 1] = 0x5E;
+    g_gameState.m_questList = {quest};
+    g_gameState.SetHp(320);
+    g_gameState.SetMaxHp(400);
+    const auto choices = g_gameState.m_vitals.SlotChoices();
+    const auto blocks = g_gameState.m_vitals.Blocks();
     SReplaySession session;
     std::strcpy(session.charName, "Walker");
     std::strcpy(session.mapField, "lakeside.gat");
@@ -455,6 +463,14 @@ TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThr
     EXPECT_GT(CReplaySnapshot::ReadChunk7(back.ReadChunk(7)), 0);
     EXPECT_EQ(g_gameState.m_accountId, 2001);
     EXPECT_EQ(g_gameState.m_partyName, "Crew");
+    // The quest record comes back whole, the protected store as it was kept.
+    EXPECT_GT(CReplaySnapshot::ReadChunk6(back.ReadChunk(6)), 0);
+    ASSERT_EQ(g_gameState.m_questList.size(), 1u);
+    EXPECT_EQ(g_gameState.m_questList.front().recordTail[SQuestHuntEntry::kTailBytes - 1], 0x5E);
+    EXPECT_GT(CReplaySnapshot::ReadChunk4(back.ReadChunk(4)), 0);
+    EXPECT_EQ(g_gameState.m_vitals.SlotChoices(), choices);
+    EXPECT_EQ(g_gameState.m_vitals.Blocks(), blocks);
+    EXPECT_EQ(g_gameState.GetHp(), 320);
 }
 
 TEST_F(ReplayTest, AStartThatCannotWriteItsFileStaysIdleAndKeepsNoFile) {

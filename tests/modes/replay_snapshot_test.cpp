@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modes/replay/replay_snapshot.h"
@@ -58,6 +59,8 @@ SQuestHuntEntry Quest(int id, const char* monster) {
     quest.slots[1].goal = 10;
     quest.slots[1].monsterId = 1002;
     quest.slots[2].huntId = 77;
+    quest.recordTail[0] = 0xC1;
+    quest.recordTail[SQuestHuntEntry::kTailBytes - 1] = 0x5E;
     return quest;
 }
 
@@ -257,7 +260,8 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
          }},
         {6,
          [](CGameState& s) {
-             s.m_questList = {Quest(7001, "Slimeling"), Quest(7002, "An exactly fifty-one byte long monster name....!!")};
+             s.m_questList = {Quest(7001, "Slimeling"),
+                              Quest(7002, "An exactly fifty-one byte long monster name....!!")};
          },
          [](const CGameState& s) {
              ASSERT_EQ(s.m_questList.size(), 2u);
@@ -272,6 +276,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
                  EXPECT_EQ(quest.hour, expected.hour);
                  EXPECT_EQ(quest.minute, expected.minute);
                  EXPECT_EQ(quest.huntCount, expected.huntCount);
+                 EXPECT_EQ(std::memcmp(quest.recordTail, expected.recordTail, sizeof(quest.recordTail)), 0);
                  for (int i = 0; i < SQuestHuntEntry::kSlotCount; ++i) {
                      const SQuestHuntSlot& a = quest.slots[i];
                      const SQuestHuntSlot& b = expected.slots[i];
@@ -494,23 +499,129 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
     }
 }
 
-TEST_F(Snapshot, TheProtectedStoreComesBackInTheFormItWasKept) {
-    g_gameState.Reset();
-    g_gameState.SetHp(320);
-    g_gameState.SetMaxSp(90);
-    const auto words = g_gameState.m_vitals.GetRawWords();
+// The entries of a chunk from `first` to `last` tag, each as {tag, data}.
+std::vector<std::pair<int, std::vector<BYTE>>> EntriesOf(const std::vector<BYTE>& chunk, int first, int last) {
+    std::vector<std::pair<int, std::vector<BYTE>>> entries;
+    SWndStateChunkHeader header;
+    for (std::size_t at = 0; header.Read(chunk.data(), chunk.size(), at);
+         at += SWndStateChunkHeader::kSize + header.length) {
+        if (header.tag >= first && header.tag <= last) {
+            const BYTE* data = chunk.data() + at + SWndStateChunkHeader::kSize;
+            entries.emplace_back(header.tag, std::vector<BYTE>(data, data + header.length));
+        }
+    }
+    return entries;
+}
+
+void PutU32(std::vector<BYTE>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+    }
+}
+
+// Chunk 4 with the protected store as the snapshot lays it out: the five 4-byte slot
+// choices (2019-2023), the five 48-byte blocks (2024-2028), then the given values.
+std::vector<BYTE> StoreChunk(const std::vector<std::uint32_t>& choices, const std::vector<std::vector<BYTE>>& blocks,
+                             const std::vector<std::pair<WORD, std::int32_t>>& values = {}) {
     std::vector<BYTE> chunk = MakeWndStateChunk(2000, nullptr, 0);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const BYTE value[4] = {static_cast<BYTE>(words[i]), static_cast<BYTE>(words[i] >> 8),
-                               static_cast<BYTE>(words[i] >> 16), static_cast<BYTE>(words[i] >> 24)};
-        AppendWndStateChunk(chunk, MakeWndStateChunk(static_cast<WORD>(2019 + i), value, 4));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        std::vector<BYTE> value(4);
+        PutU32(value, 0, choices[i]);
+        AppendWndStateChunk(chunk, MakeWndStateChunk(static_cast<WORD>(2019 + i), value.data(), 4));
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        AppendWndStateChunk(chunk, MakeWndStateChunk(static_cast<WORD>(2024 + i), blocks[i].data(),
+                                                     static_cast<DWORD>(blocks[i].size())));
+    }
+    for (const auto& [tag, v] : values) {
+        std::vector<BYTE> value(4);
+        PutU32(value, 0, static_cast<std::uint32_t>(v));
+        AppendWndStateChunk(chunk, MakeWndStateChunk(tag, value.data(), 4));
     }
     AppendWndStateChunk(chunk, MakeWndStateChunk(2001, nullptr, 0));
+    return chunk;
+}
+
+TEST_F(Snapshot, TheProtectedStoreIsReadAndWrittenBackByteForByte) {
+    // Value k lies in block k at the word its slot choice names, masked by word k of block
+    // 4; the fifth slot choice is the store's seed. HP 320 at word 5, maximum SP 90 at
+    // word 11 (slot choice 23, taken modulo twelve); every other byte is noise.
+    std::vector<std::vector<BYTE>> blocks(5, std::vector<BYTE>(48));
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (std::size_t i = 0; i < 48; ++i) {
+            blocks[b][i] = static_cast<BYTE>(0x31 * b + 7 * i + 1);
+        }
+    }
+    const std::uint32_t hpMask = 0xA5A5F00Du;
+    const std::uint32_t maxSpMask = 0x0BADCAFEu;
+    PutU32(blocks[4], 0, hpMask);
+    PutU32(blocks[4], 12, maxSpMask);
+    PutU32(blocks[0], 5 * 4, 320u ^ hpMask);
+    PutU32(blocks[3], 11 * 4, 90u ^ maxSpMask);
+    const std::vector<std::uint32_t> choices = {5, 0, 1, 23, 0x12345678u};
+    const std::vector<BYTE> chunk = StoreChunk(choices, blocks, {{2029, 320}, {2032, 90}});
+
     g_gameState.Reset();
     ASSERT_EQ(CReplaySnapshot::ReadChunk4(chunk), static_cast<int>(chunk.size()));
-    EXPECT_EQ(g_gameState.m_vitals.GetRawWords(), words);
     EXPECT_EQ(g_gameState.GetHp(), 320);
     EXPECT_EQ(g_gameState.GetMaxSp(), 90);
+    // The values that agree with the store store nothing anew: it is written back unchanged.
+    EXPECT_EQ(EntriesOf(CReplaySnapshot::MakeChunk4(), 2019, 2028), EntriesOf(chunk, 2019, 2028));
+    EXPECT_EQ(EntriesOf(CReplaySnapshot::MakeChunk4(), 2029, 2029), EntriesOf(chunk, 2029, 2029));
+
+    // A store of another make, with no values beside it, travels back as it came.
+    std::vector<std::vector<BYTE>> foreign(5, std::vector<BYTE>(48, 0xEE));
+    foreign[2][47] = 0x01;
+    const std::vector<BYTE> other = StoreChunk({0xFFFFFFFFu, 0, 0x80000000u, 7, 0}, foreign);
+    ASSERT_EQ(CReplaySnapshot::ReadChunk4(other), static_cast<int>(other.size()));
+    EXPECT_EQ(EntriesOf(CReplaySnapshot::MakeChunk4(), 2019, 2028), EntriesOf(other, 2019, 2028));
+}
+
+TEST_F(Snapshot, TheProtectedStoreSurvivesItsOwnRoundTripAndShortBlocksKeepTheRest) {
+    g_gameState.Reset();
+    g_gameState.SetHp(320);
+    g_gameState.SetMaxHp(400);
+    g_gameState.SetSp(-5);
+    g_gameState.ReshuffleVitals();
+    const std::vector<BYTE> chunk = CReplaySnapshot::MakeChunk4();
+    for (const auto& [tag, data] : EntriesOf(chunk, 2019, 2028)) {
+        EXPECT_EQ(data.size(), tag < 2024 ? 4u : 48u) << tag;
+    }
+    g_gameState.Reset();
+    ASSERT_EQ(CReplaySnapshot::ReadChunk4(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(g_gameState.GetHp(), 320);
+    EXPECT_EQ(g_gameState.GetMaxHp(), 400);
+    EXPECT_EQ(g_gameState.GetSp(), -5);
+    EXPECT_EQ(EntriesOf(CReplaySnapshot::MakeChunk4(), 2019, 2028), EntriesOf(chunk, 2019, 2028));
+
+    // A block entry of 6 bytes replaces the block's first six bytes only.
+    const std::vector<BYTE> before = EntriesOf(chunk, 2026, 2026)[0].second;
+    std::vector<BYTE> part = MakeWndStateChunk(2000, nullptr, 0);
+    const BYTE six[6] = {1, 2, 3, 4, 5, 6};
+    AppendWndStateChunk(part, MakeWndStateChunk(2026, six, 6));
+    AppendWndStateChunk(part, MakeWndStateChunk(2001, nullptr, 0));
+    CReplaySnapshot::ReadChunk4(part);
+    std::vector<BYTE> expected = before;
+    std::copy(six, six + 6, expected.begin());
+    EXPECT_EQ(EntriesOf(CReplaySnapshot::MakeChunk4(), 2026, 2026)[0].second, expected);
+}
+
+TEST_F(Snapshot, AQuestRecordTravelsWholeWithItsLastBytes) {
+    // A record laid out by hand: its fields, then bytes 229-239 past them.
+    std::vector<BYTE> record(240);
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        record[i] = static_cast<BYTE>(i * 13 + 5);
+    }
+    std::vector<BYTE> chunk = MakeWndStateChunk(3500, nullptr, 0);
+    AppendWndStateChunk(chunk, MakeWndStateChunk(3510, record.data(), 240));
+    AppendWndStateChunk(chunk, MakeWndStateChunk(3501, nullptr, 0));
+    g_gameState.m_questList.clear();
+    ASSERT_EQ(CReplaySnapshot::ReadChunk6(chunk), static_cast<int>(chunk.size()));
+    ASSERT_EQ(g_gameState.m_questList.size(), 1u);
+    const SQuestHuntEntry& quest = g_gameState.m_questList.front();
+    EXPECT_EQ(quest.recordTail[0], record[229]);
+    EXPECT_EQ(quest.recordTail[10], record[239]);
+    EXPECT_EQ(CReplaySnapshot::MakeChunk6(), chunk);
 }
 
 TEST_F(Snapshot, AnEntryThatRunsPastTheChunkIsNotApplied) {
@@ -577,8 +688,7 @@ TEST_F(Snapshot, EveryTagIsWrittenInItsOrderOnce) {
         std::vector<int> tags; // begin and end tags included
     } cases[] = {
         {3, Join({{1000}, Range(1010, 1099), {1001}})},
-        // The protected store is four values: tag 2028 has nothing to carry.
-        {4, Join({{2000}, Range(2010, 2027), Range(2029, 2037), {2001}})},
+        {4, Join({{2000}, Range(2010, 2037), {2001}})},
         {7, Join({{4000}, Range(4010, 4016), {4001}})},
         {9, Join({{5000}, Range(5101, 5134), Range(5201, 5229), Range(5301, 5310), Range(5401, 5405), {5001}})},
         {10, Join({{5500}, Range(5510, 5518), {5501}})},

@@ -1,6 +1,9 @@
 // The workbook kit: cell reading and writing, files written by us read back by FreeXL and by
 // an independent reader (xlrd), files made by a spreadsheet program, and damaged files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -582,6 +585,116 @@ TEST(WorkbookFile, FilesThatAreNoWorkbookFailWithNothingRead) {
         EXPECT_FALSE(book.Load(dir.File(name).c_str())) << name;
         EXPECT_EQ(book.GetWorksheet(0), nullptr) << name;
     }
+}
+
+// Ten sheets that each declare the largest size a sheet may have, 65,536 rows by 256
+// columns, and hold three cells: two corners and one row in the middle.
+std::string WholeSheetsStream() {
+    std::vector<platform::xls::SheetData> sheets(10);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        platform::xls::SheetData& sheet = sheets[i];
+        sheet.name = u"Sheet" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+        sheet.rows = 65'536;
+        sheet.cols = 256;
+        for (const auto& [row, col] : {std::pair<std::uint16_t, std::uint16_t>{0, 0}, {30'000, 17}, {65'535, 255}}) {
+            platform::xls::SheetCell cell;
+            cell.row = row;
+            cell.col = col;
+            cell.integer = static_cast<std::uint32_t>(i * 100'000 + row + col);
+            sheet.cells.push_back(cell);
+        }
+    }
+    return platform::xls::WriteBiff8Workbook(sheets);
+}
+
+// Memory follows what a workbook holds, not the size its sheets declare: read in a child
+// whose address space is capped at 1 GiB, where the declared cells alone would need 2.6 GB.
+TEST(WorkbookFile, MemoryFollowsTheCellsAWorkbookHoldsNotTheSizeItDeclares) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("whole_sheets.xls");
+    WriteWorkbookStream(path, WholeSheetsStream());
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit cap{1ul << 30, 1ul << 30};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) {
+            _exit(10);
+        }
+        BasicExcel book;
+        if (!book.Load(path.c_str())) {
+            _exit(11);
+        }
+        for (std::size_t i = 0; i < 10; ++i) {
+            BasicExcelWorksheet* sheet = book.GetWorksheet(i);
+            if (sheet == nullptr || sheet->GetTotalRows() != 65'536 || sheet->GetTotalCols() != 256) {
+                _exit(12);
+            }
+            const int base = static_cast<int>(i * 100'000);
+            if (sheet->Cell(0, 0)->GetInteger() != base || sheet->Cell(30'000, 17)->GetInteger() != base + 30'017 ||
+                sheet->Cell(65'535, 255)->GetInteger() != base + 65'790 || sheet->Cell(1, 0)->Type() != 0) {
+                _exit(13);
+            }
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no cap, 11: no load, 12: sheet sizes, 13: cells";
+}
+
+// Rows are handed to FreeXL compacted and come back under their own numbers, in the rows
+// kept before a break as well.
+TEST(WorkbookFile, SparseRowsComeBackInTheirPlaces) {
+    testsupport::TempDir dir;
+    platform::xls::SheetData sheet;
+    sheet.name = u"Sheet1";
+    sheet.rows = 60'001;
+    sheet.cols = 9;
+    for (const auto& [row, col, text] : {std::tuple<std::uint16_t, std::uint16_t, const char16_t*>{2, 3, u"two"},
+                                         {2, 4, u"two more"},
+                                         {7, 0, nullptr},
+                                         {59'999, 8, u"far"},
+                                         {60'000, 1, nullptr}}) {
+        platform::xls::SheetCell cell;
+        cell.row = row;
+        cell.col = col;
+        if (text != nullptr) {
+            cell.kind = platform::xls::SheetCell::Kind::Text;
+            cell.text = text;
+        } else {
+            cell.integer = row;
+        }
+        sheet.cells.push_back(cell);
+    }
+    const std::string stream = platform::xls::WriteBiff8Workbook({sheet});
+    const std::string path = dir.File("sparse.xls");
+    WriteWorkbookStream(path, stream);
+    BasicExcel book;
+    ASSERT_TRUE(book.Load(path.c_str()));
+    BasicExcelWorksheet* read = book.GetWorksheet(0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetTotalRows(), 60'001u);
+    EXPECT_EQ(read->GetTotalCols(), 9u);
+    EXPECT_EQ(std::u16string(read->Cell(2, 3)->GetWString()), u"two");
+    EXPECT_EQ(std::u16string(read->Cell(2, 4)->GetWString()), u"two more");
+    EXPECT_EQ(read->Cell(7, 0)->GetInteger(), 7);
+    EXPECT_EQ(std::u16string(read->Cell(59'999, 8)->GetWString()), u"far");
+    EXPECT_EQ(read->Cell(60'000, 1)->GetInteger(), 60'000);
+    EXPECT_EQ(read->Cell(3, 0)->Type(), BasicExcelCell::UNDEFINED);
+
+    // Cut inside the last cell's record: the rows before it keep their numbers.
+    std::size_t lastRk = 0;
+    for (const auto& [type, at] : Records(stream)) {
+        lastRk = type == 0x027E ? at : lastRk;
+    }
+    WriteWorkbookStream(path, stream.substr(0, lastRk + 7));
+    BasicExcel cut;
+    EXPECT_FALSE(cut.Load(path.c_str()));
+    ASSERT_NE(cut.GetWorksheet(0), nullptr);
+    EXPECT_EQ(std::u16string(cut.GetWorksheet(0)->Cell(59'999, 8)->GetWString()), u"far");
+    EXPECT_EQ(cut.GetWorksheet(0)->Cell(7, 0)->GetInteger(), 7);
 }
 
 // Inputs the fuzz target made from one of our workbooks, each of which crashed FreeXL when

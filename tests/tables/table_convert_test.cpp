@@ -10,6 +10,15 @@
 namespace tabletest {
 namespace {
 
+// How often `what` stands in `text`.
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class TableConvertTest : public TableTest {
 protected:
     int Run(const std::string& direction, const std::string& extra = "") {
@@ -27,8 +36,9 @@ TEST_F(TableConvertTest, ASpreadsheetProgramsWorkbookBecomesTheBinaryFile) {
                                "Data/Table/EntryQueue.xls");
     ASSERT_EQ(Run("to-binary"), 0) << m_dir.Read("err.txt");
     EXPECT_EQ(m_dir.Read("out.txt"), "43 entries\n");
-    // The repeated id was reported on the way.
-    EXPECT_NE(m_dir.Read("err.txt").find("Row [7]"), std::string::npos);
+    // The repeated id was reported on the way, once: the table is loaded once.
+    EXPECT_EQ(Count(m_dir.Read("err.txt"), "Row [7]"), 1u);
+    EXPECT_EQ(Count(m_dir.Read("err.txt"), "EntryQueue.xls Load Fail"), 1u);
     EXPECT_EQ(m_dir.Read("Data/Table/EntryQueue.bex").size(), 4u + 43u * CTableMng::kBinaryEntrySize);
 
     ASSERT_TRUE(CTableMng::CreateInstance()); // the switch selects the binary file
@@ -99,8 +109,9 @@ TEST_F(TableConvertTest, AWorkbookThatDoesNotLoadWritesNothing) {
     m_dir.Write("Data/Table/EntryQueue.xls", std::string(2000, 'x'));
     EXPECT_EQ(Run("to-binary"), 1);
     EXPECT_FALSE(std::filesystem::exists("Data/Table/EntryQueue.bex"));
-    EXPECT_NE(m_dir.Read("err.txt").find("Load Fail"), std::string::npos);
+    EXPECT_EQ(Count(m_dir.Read("err.txt"), "EntryQueue.xls Load Fail"), 1u);
     EXPECT_EQ(Run("to-workbook"), 1); // no binary file either
+    EXPECT_EQ(Count(m_dir.Read("err.txt"), "[Load Failed] Data\\Table\\EntryQueue.bex"), 1u);
     EXPECT_EQ(Run("sideways"), 2);
 }
 

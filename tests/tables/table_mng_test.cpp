@@ -314,17 +314,21 @@ TEST_F(TableMngTest, BinaryFileCases) {
     const std::string whole = WriteEntryQueueBinary(three);
     const std::vector<BinaryCase> cases = {
         {"as our writer wrote it", [&] { return whole; }, {2, 5, 8}},
-        {"more entries announced than held", [&] { return WithCount(whole, 6); }, {2, 5, 8}},
-        {"a count of 0xFFFFFFFF", [&] { return WithCount(whole, 0xFFFFFFFFu); }, {2, 5, 8}},
-        {"the last entry cut short", [&] { return whole.substr(0, whole.size() - 100); }, {2, 8}},
+        // Past the file's end the entries are all zeros: the first is kept under id 0.
+        {"more entries announced than held", [&] { return WithCount(whole, 6); }, {0, 2, 5, 8}},
+        {"a count of 0xFFFFFFFF", [&] { return WithCount(whole, 0xFFFFFFFFu); }, {0, 2, 5, 8}},
+        {"the last entry cut short", [&] { return whole.substr(0, whole.size() - 100); }, {2, 5, 8}},
+        {"an entry cut short, more announced",
+         [&] { return WithCount(whole.substr(0, whole.size() - 100), 5); },
+         {0, 2, 5, 8}},
         {"fewer entries announced than held", [&] { return WithCount(whole, 1); }, {8}},
         {"a repeated id keeps the first entry",
          [&] {
              return WriteEntryQueueBinary({SampleRecord(4, 1), SampleRecord(4, 2)});
          },
          {4}},
-        {"a count and nothing else", [&] { return WithCount(std::string(4, '\0'), 3); }, {}},
-        {"a count cut short", [&] { return std::string("\x02\x00", 2); }, {}},
+        {"a count and nothing else", [&] { return WithCount(std::string(4, '\0'), 3); }, {0}},
+        {"a count cut short", [&] { return std::string("\x02\x00", 2); }, {0}},
         {"an empty file", [&] { return std::string(); }, {}},
     };
     for (const BinaryCase& c : cases) {
@@ -343,6 +347,32 @@ TEST_F(TableMngTest, BinaryFileCases) {
     m_dir.Write("Data/Table/EntryQueue.bex", WriteEntryQueueBinary({SampleRecord(4, 1), SampleRecord(4, 2)}));
     ASSERT_TRUE(CTableMng::LoadFromBinary());
     ExpectSameRecord(*CTableMng::Find(4), SampleRecord(4, 1));
+}
+
+TEST_F(TableMngTest, ABinaryEntryCutShortKeepsItsBytesAndZerosAfterThem) {
+    const SEntryQueueRecord last = SampleRecord(5, 3);
+    const std::string whole = WriteEntryQueueBinary({SampleRecord(8, 1), last});
+    const std::size_t entry = 4 + 1845;
+    const std::size_t infoText1 = 545;
+    // The file ends three bytes into the second entry's infoText1 and announces a third.
+    m_dir.Write("Data/Table/EntryQueue.bex", WithCount(whole.substr(0, entry + infoText1 + 3), 3));
+    MakeTable();
+    ASSERT_TRUE(CTableMng::LoadFromBinary());
+    EXPECT_EQ(Ids(), (std::vector<std::uint32_t>{0, 5, 8}));
+    SEntryQueueRecord expected = last;
+    expected.infoText1 = "Hol";
+    expected.infoText3.clear();
+    expected.infoText4.clear();
+    expected.imageFile.clear();
+    ExpectSameRecord(*CTableMng::Find(5), expected);
+    ExpectSameRecord(*CTableMng::Find(0), SEntryQueueRecord());
+    ExpectSameRecord(*CTableMng::Find(8), SampleRecord(8, 1));
+
+    // Cut inside the id, the entry keeps the id's first byte.
+    m_dir.Write("Data/Table/EntryQueue.bex", WithCount(whole.substr(0, entry + 1), 2));
+    ASSERT_TRUE(CTableMng::LoadFromBinary());
+    EXPECT_EQ(Ids(), (std::vector<std::uint32_t>{5, 8}));
+    EXPECT_EQ(CTableMng::Find(5)->name, "");
 }
 
 TEST_F(TableMngTest, BinaryTextsEndAtTheirFirstZeroInsideTheField) {

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
 
     const bool toBinary = std::strcmp(argv[2], "to-binary") == 0;
     g_loadTableFromBinary = toBinary ? 0 : 1;
-    CTableMng::CreateInstance();
-    if (!CTableMng::Reload()) {
+    // Creating the instance loads the table once; its boxes are shown once.
+    if (!CTableMng::CreateInstance() || !CTableMng::GetInstance()->Loaded()) {
         return Fail(toBinary ? "the workbook did not load" : "the binary file did not load");
     }
     const CTableMng::Table& table = CTableMng::GetInstance()->GetTable();

@@ -550,10 +550,43 @@ std::vector<SMember> PlayerExtraMembers(CGameState& s) {
     return m;
 }
 
-// The protected store travels in the form the game state keeps it: the seed and the four
-// masks in 2019-2023, the four stored words in 2024-2027.
-constexpr WORD kValuesFirstVitalsWord = 2019;
-constexpr WORD kValuesLastVitalsWord = 2027;
+// The protected store travels as it is kept: its five slot choices in 2019-2023, its five
+// 48-byte blocks of little-endian words in 2024-2028.
+constexpr WORD kValuesFirstSlotChoice = 2019;
+constexpr WORD kValuesFirstVitalsBlock = 2024;
+constexpr std::size_t kVitalsBlockBytes = CProtectedVitals::kBlockWords * 4;
+
+std::vector<BYTE> VitalsBlockBytes(const CProtectedVitals::Block& block) {
+    CByteWriter w;
+    for (std::uint32_t word : block) {
+        w.U32(word);
+    }
+    return std::vector<BYTE>(w.Data().begin(), w.Data().end());
+}
+
+// A shorter entry leaves the rest of the block as it was.
+void ReadVitalsBlock(CProtectedVitals::Block& block, const BYTE* data, DWORD length) {
+    std::vector<BYTE> bytes = VitalsBlockBytes(block);
+    std::memcpy(bytes.data(), data, std::min<std::size_t>(length, kVitalsBlockBytes));
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const BYTE* word = bytes.data() + 4 * i;
+        block[i] = static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
+                   static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24;
+    }
+}
+
+// False for a tag that is not the store's.
+bool ReadVitalsStore(CProtectedVitals& store, WORD tag, const BYTE* data, DWORD length) {
+    if (tag >= kValuesFirstSlotChoice && tag < kValuesFirstSlotChoice + CProtectedVitals::kSlotCount) {
+        CopyLow(&store.SlotChoices()[tag - kValuesFirstSlotChoice], 4, data, length);
+        return true;
+    }
+    if (tag >= kValuesFirstVitalsBlock && tag < kValuesFirstVitalsBlock + CProtectedVitals::kSlotCount) {
+        ReadVitalsBlock(store.Blocks()[tag - kValuesFirstVitalsBlock], data, length);
+        return true;
+    }
+    return false;
+}
 
 // Chunk 9, in writing order, after each companion's id and name.
 std::vector<SMember> HomunMembers(CGameState& s) {
@@ -630,9 +663,12 @@ std::vector<SMember> DungeonMembers(CGameState& s) {
 
 std::vector<BYTE> ListedRecordBytes(const std::list<SPartyMemberRecord>& records) { return PartyListBytes(records); }
 
-// A quest record of chunk 6: 240 bytes, its values in order, the rest zero.
+// A quest record of chunk 6: 240 bytes, its values in order, then the bytes past them.
 constexpr std::size_t kQuestRecordSize = 240;
 constexpr std::size_t kQuestMonsterName = sizeof(SQuestHuntSlot::monsterName);
+constexpr std::size_t kQuestSlotBytes = kQuestMonsterName + 4 + 4 * 2 + 4 + 4;
+static_assert(4 + 1 + 5 * 2 + 1 + SQuestHuntEntry::kSlotCount * kQuestSlotBytes + SQuestHuntEntry::kTailBytes ==
+              kQuestRecordSize);
 
 std::vector<BYTE> QuestRecordBytes(const SQuestHuntEntry& quest) {
     CByteWriter w;
@@ -651,9 +687,8 @@ std::vector<BYTE> QuestRecordBytes(const SQuestHuntEntry& quest) {
         w.U32(slot.monsterId);
         w.U32(slot.huntId);
     }
-    std::vector<BYTE> bytes(w.Data().begin(), w.Data().end());
-    bytes.resize(kQuestRecordSize, 0);
-    return bytes;
+    w.Bytes(quest.recordTail, SQuestHuntEntry::kTailBytes);
+    return std::vector<BYTE>(w.Data().begin(), w.Data().end());
 }
 
 // A shorter record leaves the rest of the quest zero.
@@ -691,6 +726,7 @@ SQuestHuntEntry ReadQuestRecord(const BYTE* data, DWORD length) {
         slot.monsterId = u32();
         slot.huntId = u32();
     }
+    std::memcpy(quest.recordTail, bytes + at, SQuestHuntEntry::kTailBytes);
     return quest;
 }
 
@@ -716,10 +752,16 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk4() {
     CGameState& s = g_gameState;
     CChunkWriter writer(kValuesBegin);
     WriteMembers(writer, PlayerValueMembers(s));
-    const auto words = s.m_vitals.GetRawWords();
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        writer.Int(static_cast<WORD>(kValuesFirstVitalsWord + i), static_cast<std::int32_t>(words[i]));
+    for (int i = 0; i < CProtectedVitals::kSlotCount; ++i) {
+        writer.Int(static_cast<WORD>(kValuesFirstSlotChoice + i),
+                   static_cast<std::int32_t>(s.m_vitals.SlotChoices()[static_cast<std::size_t>(i)]));
     }
+    for (int i = 0; i < CProtectedVitals::kSlotCount; ++i) {
+        writer.Bytes(static_cast<WORD>(kValuesFirstVitalsBlock + i),
+                     VitalsBlockBytes(s.m_vitals.Blocks()[static_cast<std::size_t>(i)]));
+    }
+    // The values again, which the store already holds; reading them stores nothing anew
+    // when they agree with it.
     writer.Int(kValuesHp, s.GetHp());
     writer.Int(kValuesMaxHp, s.GetMaxHp());
     writer.Int(kValuesSp, s.GetSp());
@@ -737,10 +779,7 @@ int CReplaySnapshot::ReadChunk4(const std::vector<BYTE>& chunk) {
         if (ReadMembers(members, tag, data, length)) {
             return;
         }
-        if (tag >= kValuesFirstVitalsWord && tag <= kValuesLastVitalsWord) {
-            auto words = s.m_vitals.GetRawWords();
-            CopyLow(&words[tag - kValuesFirstVitalsWord], 4, data, length);
-            s.m_vitals.SetRawWords(words);
+        if (ReadVitalsStore(s.m_vitals, tag, data, length)) {
             return;
         }
         std::int32_t value = 0;

@@ -42,7 +42,21 @@ bool IsRowRecord(std::uint16_t type) {
 
 std::u16string Wide(const char* utf8) { return utf8 != nullptr ? platform::ToWide(utf8, CP_UTF8) : std::u16string(); }
 
-bool ReadSheet(const void* handle, unsigned short index, SheetData& sheet) {
+// A worksheet's cells as FreeXL is shown them. FreeXL allocates a cell for every place
+// inside a sheet's DIMENSIONS when it opens the file, so each sheet is handed over
+// compacted: only the rows that hold cells, renumbered from 0 in their order, and the
+// columns up to the last that holds one. `rows` gives each compacted row's own number.
+struct SheetRows {
+    std::size_t bof = 0;                   // offset of the substream's BOF record
+    std::optional<std::size_t> dimensions; // offset of its DIMENSIONS record's data
+    std::uint32_t declaredRows = 0;        // the size that record declares
+    std::uint16_t declaredCols = 0;
+    std::vector<std::uint16_t> rows; // the rows holding cells, ascending
+    std::uint16_t cols = 0;          // one past the last column holding a cell
+    std::vector<std::size_t> cells;  // offsets of the cell records' data
+};
+
+bool ReadSheet(const void* handle, unsigned short index, const SheetRows* layout, SheetData& sheet) {
     const char* name = nullptr;
     if (freexl_get_worksheet_name(handle, index, &name) == FREEXL_OK) {
         sheet.name = Wide(name);
@@ -55,16 +69,22 @@ bool ReadSheet(const void* handle, unsigned short index, SheetData& sheet) {
     if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
         return false;
     }
-    sheet.rows = std::min<std::uint32_t>(rows, kMaxRows);
-    sheet.cols = std::min<std::uint16_t>(cols, kMaxCols);
-    for (std::uint32_t r = 0; r < sheet.rows; ++r) {
-        for (std::uint16_t c = 0; c < sheet.cols; ++c) {
+    sheet.rows = std::min<std::uint32_t>(layout != nullptr ? layout->declaredRows : rows, kMaxRows);
+    sheet.cols = std::min<std::uint16_t>(layout != nullptr ? layout->declaredCols : cols, kMaxCols);
+    const std::uint32_t shownRows = std::min<std::uint32_t>(rows, kMaxRows);
+    const std::uint16_t shownCols = std::min<std::uint16_t>(cols, kMaxCols);
+    for (std::uint32_t r = 0; r < shownRows; ++r) {
+        if (layout != nullptr && r >= layout->rows.size()) {
+            break;
+        }
+        const std::uint16_t row = layout != nullptr ? layout->rows[r] : static_cast<std::uint16_t>(r);
+        for (std::uint16_t c = 0; c < shownCols; ++c) {
             FreeXL_CellValue value{};
             if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
                 continue;
             }
             SheetCell cell;
-            cell.row = static_cast<std::uint16_t>(r);
+            cell.row = row;
             cell.col = c;
             switch (value.type) {
             case FREEXL_CELL_INT:
@@ -94,8 +114,20 @@ bool ReadSheet(const void* handle, unsigned short index, SheetData& sheet) {
     return true;
 }
 
-// False when FreeXL refuses the file; `sheets` then holds nothing.
-bool ReadWithFreeXl(const std::string& hostPath, std::vector<SheetData>& sheets) {
+// The layout of the sheet whose BOF lies at `bof`, or null.
+const SheetRows* LayoutAt(const std::vector<SheetRows>& layouts, std::size_t bof) {
+    for (const SheetRows& layout : layouts) {
+        if (layout.bof == bof) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+// False when FreeXL refuses the file; `sheets` then holds nothing. Sheet i is the one whose
+// BOF the i-th of `sheetStarts` names.
+bool ReadWithFreeXl(const std::string& hostPath, const std::vector<SheetRows>& layouts,
+                    const std::vector<std::size_t>& sheetStarts, std::vector<SheetData>& sheets) {
     sheets.clear();
     const void* handle = nullptr;
     const int opened = freexl_open(hostPath.c_str(), &handle);
@@ -108,8 +140,9 @@ bool ReadWithFreeXl(const std::string& hostPath, std::vector<SheetData>& sheets)
     unsigned int count = 0;
     bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
     for (unsigned int i = 0; ok && i < count && i <= 0xFFFF; ++i) {
+        const SheetRows* layout = i < sheetStarts.size() ? LayoutAt(layouts, sheetStarts[i]) : nullptr;
         sheets.emplace_back();
-        ok = ReadSheet(handle, static_cast<unsigned short>(i), sheets.back());
+        ok = ReadSheet(handle, static_cast<unsigned short>(i), layout, sheets.back());
     }
     freexl_close(handle);
     if (!ok) {
@@ -374,10 +407,103 @@ std::optional<Break> FindBreak(const std::string& stream, bool whole) {
     return found;
 }
 
+void PutU16(std::string& stream, std::size_t at, std::uint16_t value) {
+    stream[at] = static_cast<char>(value & 0xFF);
+    stream[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutU32(std::string& stream, std::size_t at, std::uint32_t value) {
+    PutU16(stream, at, static_cast<std::uint16_t>(value & 0xFFFF));
+    PutU16(stream, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+// The substreams of a checked stream with their cell records (records before the first
+// BOF count as one more, as the check counts them), and the BOF offsets the BOUNDSHEET
+// records name, in their order. The walk ends where the check's does.
+void MapSheets(const std::string& stream, std::vector<SheetRows>& layouts, std::vector<std::size_t>& sheetStarts) {
+    CByteReader reader(stream.data(), stream.size());
+    layouts.emplace_back().bof = stream.size();
+    std::vector<std::size_t> open{0}; // indexes into `layouts` of the substreams begun, the innermost last
+    int depth = 0;
+    while (reader.Remaining() >= 4) {
+        const std::size_t at = reader.Position();
+        const std::uint16_t type = reader.U16();
+        const std::uint16_t length = reader.U16();
+        if (!reader.Has(length)) {
+            return;
+        }
+        CByteReader data(reader.Current(), length);
+        const std::size_t dataAt = reader.Position();
+        reader.Skip(length);
+        if (type == kBof) {
+            layouts.emplace_back().bof = at;
+            open.push_back(layouts.size() - 1);
+            ++depth;
+            continue;
+        }
+        if (type == kEof) {
+            if (open.size() > 1) {
+                open.pop_back();
+            }
+            CByteReader next(reader.Current(), reader.Remaining());
+            if (depth > 0 && --depth == 0 && next.U16() != kBof) {
+                return; // past the last substream: padding
+            }
+            continue;
+        }
+        SheetRows& sheet = layouts[open.back()];
+        if (type == 0x0085 && length >= 4) { // BOUNDSHEET
+            sheetStarts.push_back(data.U32());
+        } else if (type == 0x0200 && length >= 12) { // DIMENSIONS
+            sheet.dimensions = dataAt;
+            data.Skip(4);
+            sheet.declaredRows = data.U32();
+            data.Skip(2);
+            sheet.declaredCols = data.U16();
+        } else if (IsRowRecord(type) && type != 0x0208 && length >= 4) {
+            sheet.rows.push_back(data.U16());
+            std::uint16_t last = data.U16();
+            if ((type == 0x00BD || type == 0x00BE) && length >= 6) { // the last column at the end
+                last = static_cast<std::uint16_t>(static_cast<std::uint8_t>(stream[dataAt + length - 2]) |
+                                                  static_cast<std::uint8_t>(stream[dataAt + length - 1]) << 8);
+            }
+            sheet.cols = static_cast<std::uint16_t>(std::max<std::uint32_t>(sheet.cols, last + 1u));
+            sheet.cells.push_back(dataAt);
+        }
+    }
+}
+
+// Renumbers each substream's cell rows to the compacted ones and sets its DIMENSIONS to
+// that size.
+void CompactSheets(std::string& stream, std::vector<SheetRows>& layouts) {
+    for (SheetRows& sheet : layouts) {
+        std::sort(sheet.rows.begin(), sheet.rows.end());
+        sheet.rows.erase(std::unique(sheet.rows.begin(), sheet.rows.end()), sheet.rows.end());
+        for (std::size_t at : sheet.cells) {
+            const auto row = static_cast<std::uint16_t>(static_cast<std::uint8_t>(stream[at]) |
+                                                        static_cast<std::uint8_t>(stream[at + 1]) << 8);
+            const auto place = std::lower_bound(sheet.rows.begin(), sheet.rows.end(), row);
+            PutU16(stream, at, static_cast<std::uint16_t>(place - sheet.rows.begin()));
+        }
+        if (sheet.dimensions) {
+            PutU32(stream, *sheet.dimensions, 0);
+            PutU32(stream, *sheet.dimensions + 4, static_cast<std::uint32_t>(sheet.rows.size()));
+            PutU16(stream, *sheet.dimensions + 8, 0);
+            PutU16(stream, *sheet.dimensions + 10, sheet.cols);
+        }
+    }
+}
+
 // Reads a workbook stream through FreeXL, in a compound file of our own making in a
-// temporary file: FreeXL then sees exactly the records that were checked.
-bool ReadStream(const std::string& stream, std::vector<SheetData>& sheets) {
+// temporary file: FreeXL then sees exactly the records that were checked, each sheet
+// compacted to the rows and columns its cells fill.
+bool ReadStream(const std::string& checked, std::vector<SheetData>& sheets) {
     sheets.clear();
+    std::string stream = checked;
+    std::vector<SheetRows> layouts;
+    std::vector<std::size_t> sheetStarts;
+    MapSheets(stream, layouts, sheetStarts);
+    CompactSheets(stream, layouts);
     std::string file;
     if (!MakeCompoundFile("Workbook", stream, file)) {
         return false;
@@ -390,7 +516,7 @@ bool ReadStream(const std::string& stream, std::vector<SheetData>& sheets) {
     }
     const bool written = write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
     close(fd);
-    const bool ok = written && ReadWithFreeXl(pattern, sheets);
+    const bool ok = written && ReadWithFreeXl(pattern, layouts, sheetStarts, sheets);
     std::remove(pattern.c_str());
     return ok;
 }

@@ -165,7 +165,8 @@ bool CTableMng::Reload() {
     if (g_tableMng == nullptr) {
         return false;
     }
-    return g_loadTableFromBinary != 0 ? LoadFromBinary() : LoadFromWorkbook();
+    g_tableMng->m_loaded = g_loadTableFromBinary != 0 ? LoadFromBinary() : LoadFromWorkbook();
+    return g_tableMng->m_loaded;
 }
 
 bool CTableMng::LoadFromWorkbook() {
@@ -214,20 +215,23 @@ bool CTableMng::LoadFromBinary() {
         return false;
     }
     char countBytes[4] = {};
-    const std::size_t countRead = ReadUpTo(file, countBytes, sizeof(countBytes));
-    CByteReader countReader(countBytes, countRead);
+    ReadUpTo(file, countBytes, sizeof(countBytes));
+    CByteReader countReader(countBytes, sizeof(countBytes));
     const std::uint32_t count = countReader.U32();
-    // The count only says how many entries to look for: the loop ends at the file's end,
-    // and an entry the file holds only in part is not made up with zeros.
+    // What the file does not supply stays zero: an entry it holds only in part keeps its
+    // bytes and zeros after them. Past the file's end every entry is all zeros, so the first
+    // of them is kept under id 0 and the rest would only repeat it.
     std::string entry(kBinaryEntrySize, '\0');
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (ReadUpTo(file, entry.data(), entry.size()) != entry.size()) {
-            break;
-        }
+        entry.assign(kBinaryEntrySize, '\0');
+        const std::size_t got = ReadUpTo(file, entry.data(), entry.size());
         CByteReader reader(entry.data(), entry.size());
         auto record = std::make_unique<SEntryQueueRecord>(ReadEntry(reader));
         const std::uint32_t id = record->id;
         Add(id, record); // a repeated id keeps the first entry
+        if (got == 0) {
+            break;
+        }
     }
     CloseHandle(file);
     return true;

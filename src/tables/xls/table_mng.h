@@ -46,6 +46,8 @@ public:
 
     // The entries by ascending id.
     const Table& GetTable() const { return m_table; }
+    // What the last load through `CreateInstance` or `Reload` answered.
+    bool Loaded() const { return m_loaded; }
 
     static constexpr const char* kWorkbookPath = "Data\\Table\\EntryQueue.xls";
     static constexpr const char* kBinaryPath = "Data\\Table\\EntryQueue.bex";
@@ -59,4 +61,5 @@ private:
     CTableMng() = default;
 
     Table m_table;
+    bool m_loaded = false;
 };
