@@ -39,6 +39,7 @@
 #include "support/golden_image.h"
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
+#include "ui/controls/ui_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_text_viewer.h"
@@ -141,6 +142,8 @@ public:
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
+    // The road goes through the login window's REPLAY button and plays the first replay.
+    bool m_watchReplay = false;
 
 private:
     void Play(CGameMode& mode) {
@@ -268,8 +271,47 @@ private:
         return true;
     }
 
+    // A left click on the shown button with the command id of the window: pressed in one frame,
+    // released in a later one.
+    static Input Press(int windowId, int childId) {
+        auto at = std::make_shared<POINT>(POINT{-1, -1});
+        auto seen = std::make_shared<int>(0);
+        return [=] {
+            if (at->x >= 0) {
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, at->x, at->y);
+                return true;
+            }
+            UIWindow* window = g_windowMgr.GetWindow(windowId);
+            // A window just made is given a few frames before the click, as a player's eye needs.
+            if (window == nullptr || ++*seen < kMapFrames) {
+                return false;
+            }
+            for (UIWindow* child : window != nullptr ? window->GetChildren() : std::vector<UIWindow*>{}) {
+                // The button of the command (a list may carry the same id).
+                if (child->GetId() == childId && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
+                    child->GetY() >= 0) {
+                    int x = child->GetWidth() / 2;
+                    int y = child->GetHeight() / 2;
+                    child->GetGlobalCoor(x, y);
+                    *at = POINT{x, y};
+                    testsupport::PushMotion(g_hMainWnd, x, y);
+                    testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+                    break;
+                }
+            }
+            return false;
+        };
+    }
+
     std::vector<Input> InputsFor(int subState) {
         const Input enter = Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        if (m_watchReplay) {
+            switch (subState) {
+            case LS_SERVER_SELECT: return {Press(WID_SELECTSERVERWND, CMD_REPLAY)};
+            case LS_REPLAY_SELECT: return {Press(WID_SELECTREPLAYDATAWND, CMD_OK)};
+            default: return {};
+            }
+        }
         switch (subState) {
         case LS_SERVER_SELECT: return {enter};
         case LS_LOGIN_INPUT:
@@ -749,14 +791,15 @@ UIWindow* ChildWithId(UIWindow* window, int id) {
         return nullptr;
     }
     for (UIWindow* child : window->GetChildren()) {
-        if (child->GetId() == id && child->GetX() >= 0 && child->GetY() >= 0) {
+        if (child->GetId() == id && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
+            child->GetY() >= 0) {
             return child;
         }
     }
     return nullptr;
 }
 
-// A left click on the shown child with the command id of the window: pressed in one frame,
+// A left click on the shown button with the command id of the window: pressed in one frame,
 // released in the next.
 Driver::Action ClickChild(int windowId, int childId) {
     auto at = std::make_shared<POINT>(POINT{-1, -1});
@@ -816,6 +859,21 @@ Driver::Action Until(std::vector<std::string>& log, std::string what, std::funct
             return true;
         }
         return false;
+    };
+}
+
+// When the recording bar asks for a file name, the player types one and confirms it.
+Driver::Action NameTheReplayIfAsked() {
+    return [nameClick = ClickChild(WID_REPLAYRECCONTROLWND, 411), typed = false](CGameMode& mode) mutable {
+        if (ChildWithId(g_windowMgr.GetWindow(WID_REPLAYRECCONTROLWND), 411) == nullptr && !typed) {
+            return true;
+        }
+        if (!typed) {
+            testsupport::PushText(g_hMainWnd, "roadwalk");
+            typed = true;
+            return false;
+        }
+        return nameClick(mode);
     };
 }
 
@@ -889,18 +947,7 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
         ClickChild(WID_BUTTONSOFBASICWND, 388),
         Until(log, "recording bar", [] { return Open(WID_REPLAYRECCONTROLWND); }),
         ClickChild(WID_REPLAYRECCONTROLWND, 409),
-        // When the bar asks for a name, the player types one and confirms it.
-        [nameClick = ClickChild(WID_REPLAYRECCONTROLWND, 411), typed = false](CGameMode& mode) mutable {
-            if (ChildWithId(g_windowMgr.GetWindow(WID_REPLAYRECCONTROLWND), 411) == nullptr && !typed) {
-                return true;
-            }
-            if (!typed) {
-                testsupport::PushText(g_hMainWnd, "roadwalk");
-                typed = true;
-                return false;
-            }
-            return nameClick(mode);
-        },
+        NameTheReplayIfAsked(),
         Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
         ClickChild(WID_REPLAYRECCONTROLWND, 410),
         Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
@@ -948,6 +995,79 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     }
     for (const std::string& path : UnexpectedMisses()) {
         ADD_FAILURE() << "the menus asked for a file the demo folder lacks: " << path;
+    }
+}
+
+// A replay the player records with the button bar's RC plays from the replay list that the
+// server list's REPLAY button opens: PLAY runs it and the player walks as recorded.
+TEST_F(DemoRoad, AReplayRecordedOnTheMapPlaysFromTheReplayListOfTheLogin) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    int startX = 0;
+    int startY = 0;
+    {
+        Driver recorder;
+        recorder.PlayOnTheMap({
+            ClickChild(WID_BUTTONSOFBASICWND, 388),
+            Until(log, "recording bar", [] { return Open(WID_REPLAYRECCONTROLWND); }),
+            ClickChild(WID_REPLAYRECCONTROLWND, 409),
+            NameTheReplayIfAsked(),
+            Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
+            SendThenWait(
+                [&](CGameMode& mode) {
+                    mode.GetPlayerCell(&startX, &startY);
+                    mode.SendMsg(MM_MOVE_TO, startX + 3, startY, 0, 0);
+                },
+                [&](CGameMode& mode) {
+                    int x = 0;
+                    int y = 0;
+                    mode.GetPlayerCell(&x, &y);
+                    return x == startX + 3;
+                }),
+            ClickChild(WID_REPLAYRECCONTROLWND, 410),
+            Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, recorder, &code));
+        EXPECT_TRUE(recorder.InGame()) << "the recording stopped after " << recorder.ActionsDone() << " steps";
+        m_server->Stop();
+    }
+
+    Driver watcher;
+    watcher.m_watchReplay = true;
+    int walkedX = 0;
+    watcher.PlayOnTheMap({
+        Until(log, "playback controls", [] { return Open(WID_REPLAYCONTROLWND); }),
+        ClickChild(WID_REPLAYCONTROLWND, 390),
+        Until(log, "playing", [] { return GetReplayMgr()->GetState() == REPLAY_PLAY; }),
+        [&](CGameMode& mode) {
+            int y = 0;
+            mode.GetPlayerCell(&walkedX, &y);
+            return walkedX == startX + 3 || GetReplayMgr()->GetState() != REPLAY_PLAY;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, watcher, &code));
+    std::string states;
+    for (int state : watcher.States()) {
+        states += " " + std::to_string(state);
+    }
+    EXPECT_TRUE(watcher.InGame()) << "the playback stopped after " << watcher.ActionsDone()
+                                  << " steps; login sub-states:" << states;
+    EXPECT_EQ(watcher.States().front(), LS_SERVER_SELECT);
+    EXPECT_NE(std::find(watcher.States().begin(), watcher.States().end(), LS_REPLAY_SELECT), watcher.States().end());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"recording bar", "recording", "recorded", "playback controls", "playing"}));
+    EXPECT_EQ(walkedX, startX + 3) << "the recorded walk of three cells east";
+    for (const std::string& box : watcher.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+    for (const std::string& box : watcher.m_systemBoxes) {
+        ADD_FAILURE() << "a system box was shown: " << box;
+    }
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the replay asked for a file the demo folder lacks: " << path;
     }
 }
 
