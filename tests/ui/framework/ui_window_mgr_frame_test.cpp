@@ -10,6 +10,7 @@
 #include "graphics/dc_bitmap.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/surface.h"
+#include "graphics/tex_mgr.h"
 #include "support/ui_harness.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
@@ -135,7 +136,7 @@ TEST_F(FrameTest, ABalloonsBackdropIsFilledOverTheBalloonAlone) {
     int backdrops = 0;
     for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(0x201))) {
         const CRenderPrim* prim = entry.prim;
-        if (prim->texture != nullptr || prim->vertices == nullptr || prim->vertices[0].diffuse != 0x66000000) {
+        if (prim->texture != &g_BlankTexture || prim->vertices == nullptr || prim->vertices[0].diffuse != 0x66000000) {
             continue;
         }
         ++backdrops;
