@@ -4,6 +4,8 @@
 // looks for them, in the kind's own colour.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -184,7 +186,7 @@ TEST_F(DemoData, TheConnectionBoxesOfTheLoginAndTheMapHaveTheirTexts) {
     } cases[] = {
         {1, "a server cannot be reached or does not answer in time"},
         {2, "the connection is lost, at the login or on the map"},
-        {18, "the account name is too short"},
+        {18, "the account name or the password is shorter than 4 bytes"},
     };
     for (const auto& c : cases) {
         EXPECT_STRNE(MsgStr(c.message), "") << c.message << ": " << c.shownWhen;
@@ -236,6 +238,11 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         {'S', 0x12, 102}, // Alt+S: the skills
         {9, 0x11, 113},   // Ctrl+Tab: the minimap strip
         {'M', 0x11, 150}, // Ctrl+M: the map window
+        {'A', 0x12, 147}, // Alt+A: the status window
+        {'G', 0x12, 110}, // Alt+G: the guild
+        {'L', 0x12, 111}, // Alt+L: the emotion list
+        {'Y', 0x12, 115}, // Alt+Y: the command list
+        {'1', 0x12, 200}, // Alt+1: the first chat macro
         {'E', 0, -1},     // a plain letter: nothing
         {0x70, 0x11, -1}, // Ctrl+F1: nothing
     };
@@ -245,6 +252,54 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
         EXPECT_EQ(behaviour, key.behaviour) << key.key << " with " << key.modifier;
     }
     EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// The hot-key window's three lists: their rows and keys; a key the player changes binds
+// at once, is written to the user key file and binds again from it at the next start.
+TEST_F(DemoData, TheHotKeyListsShowTheirKeysAndAChangedKeyIsSavedAndReadBack) {
+    EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(0), 9);
+    EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(1), 18);
+    EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(2), 10);
+    const SHotKeyDef status = g_gameState.GetHotKey(1, 11);
+    EXPECT_EQ(status.key, 'A');
+    EXPECT_EQ(status.enable, 0x12);
+    EXPECT_EQ(status.text, "Alt+A");
+    EXPECT_EQ(status.text2, "Status");
+    EXPECT_EQ(g_gameState.GetHotKey(0, 0).text, "F1");
+    EXPECT_EQ(g_gameState.GetHotKey(2, 9).text, "Alt+0");
+
+    CLuaHost* lua = g_gameState.m_luaState;
+    std::filesystem::create_directory("savedata");
+    ASSERT_TRUE(lua->CallFunction("ChangeUserHotKey", "ddsdd", 2, 11, "Status", 'K', 0x11));
+    int behaviour = -2;
+    ASSERT_TRUE(lua->CallFunction("GetBehaviorOfHotKey", "dd>d", 'K', 0x11, &behaviour));
+    EXPECT_EQ(behaviour, 147);
+    ASSERT_TRUE(lua->CallFunction("GetBehaviorOfHotKey", "dd>d", 'A', 0x12, &behaviour));
+    EXPECT_EQ(behaviour, -1) << "the old key is free";
+    ASSERT_TRUE(lua->CallFunction("SaveUserHotKeys", "s", "SaveData\\UserKeys.lua"));
+
+    g_gameState.Release();
+    g_gameState.Reset();
+    g_gameState.CreateManagers();
+    g_gameState.Init();
+    EXPECT_EQ(g_gameState.GetHotKey(1, 11).text, "Ctrl+K") << "read back from the user key file";
+    EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// The screen the demo starts on fits its widest windows; the player's saved choice wins.
+TEST_F(DemoData, TheDemoStartsAt1024By768UnlessThePlayerSavedAnotherSize) {
+    EXPECT_EQ(g_gameState.GetOptionValue("WIDTH", 640), 1024);
+    EXPECT_EQ(g_gameState.GetOptionValue("HEIGHT", 480), 768);
+    std::filesystem::create_directory("savedata");
+    ASSERT_TRUE(g_gameState.SaveOptionInfo()) << "the option file's head is written by the demo's scripts";
+
+    std::ofstream("savedata/OptionInfo.lua", std::ios::app) << "OptionInfoList[\"WIDTH\"] = 800\r\n";
+    g_gameState.Release();
+    g_gameState.Reset();
+    g_gameState.CreateManagers();
+    g_gameState.Init();
+    EXPECT_EQ(g_gameState.GetOptionValue("WIDTH", 640), 800);
+    EXPECT_EQ(g_gameState.GetOptionValue("HEIGHT", 480), 768);
 }
 
 TEST_F(DemoData, TheQuestTableTheAchievementListAndTheBattlegroundListHoldTheDemosRows) {

@@ -33,6 +33,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
+#include "modes/replay/replay_mgr.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_registry.h"
@@ -43,6 +44,7 @@
 #include "support/local_servers.h"
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
+#include "ui/controls/ui_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_name_balloon_text.h"
@@ -147,6 +149,8 @@ public:
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_systemBoxes;
     bool m_sawWaitWnd = false;
+    // The road goes through the login window's REPLAY button and plays the first replay.
+    bool m_watchReplay = false;
 
 private:
     void Play(CGameMode& mode) {
@@ -274,8 +278,47 @@ private:
         return true;
     }
 
+    // A left click on the shown button with the command id of the window: pressed in one frame,
+    // released in a later one.
+    static Input Press(int windowId, int childId) {
+        auto at = std::make_shared<POINT>(POINT{-1, -1});
+        auto seen = std::make_shared<int>(0);
+        return [=] {
+            if (at->x >= 0) {
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, at->x, at->y);
+                return true;
+            }
+            UIWindow* window = g_windowMgr.GetWindow(windowId);
+            // A window just made is given a few frames before the click, as a player's eye needs.
+            if (window == nullptr || ++*seen < kMapFrames) {
+                return false;
+            }
+            for (UIWindow* child : window != nullptr ? window->GetChildren() : std::vector<UIWindow*>{}) {
+                // The button of the command (a list may carry the same id).
+                if (child->GetId() == childId && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
+                    child->GetY() >= 0) {
+                    int x = child->GetWidth() / 2;
+                    int y = child->GetHeight() / 2;
+                    child->GetGlobalCoor(x, y);
+                    *at = POINT{x, y};
+                    testsupport::PushMotion(g_hMainWnd, x, y);
+                    testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+                    break;
+                }
+            }
+            return false;
+        };
+    }
+
     std::vector<Input> InputsFor(int subState) {
         const Input enter = Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        if (m_watchReplay) {
+            switch (subState) {
+            case LS_SERVER_SELECT: return {Press(WID_SELECTSERVERWND, CMD_REPLAY)};
+            case LS_REPLAY_SELECT: return {Press(WID_SELECTREPLAYDATAWND, CMD_OK)};
+            default: return {};
+            }
+        }
         switch (subState) {
         case LS_SERVER_SELECT: return {enter};
         case LS_LOGIN_INPUT:
@@ -948,6 +991,290 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
     EXPECT_GE(hitDistances.size(), 2u) << "hits seen while the monster stood";
     for (int distance : hitDistances) {
         EXPECT_LE(distance, 1) << "a hit landed on a monster drawn elsewhere";
+// ---- The newcomer's menus, keys and replay: each step is a key or a click as a player gives it.
+
+UIWindow* ChildWithId(UIWindow* window, int id) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (UIWindow* child : window->GetChildren()) {
+        if (child->GetId() == id && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
+            child->GetY() >= 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// A left click on the shown button with the command id of the window: pressed in one frame,
+// released in the next.
+Driver::Action ClickChild(int windowId, int childId) {
+    auto at = std::make_shared<POINT>(POINT{-1, -1});
+    return [=](CGameMode&) {
+        if (at->x < 0) {
+            UIWindow* child = ChildWithId(g_windowMgr.GetWindow(windowId), childId);
+            if (child == nullptr) {
+                return false;
+            }
+            int x = child->GetWidth() / 2;
+            int y = child->GetHeight() / 2;
+            child->GetGlobalCoor(x, y);
+            *at = POINT{x, y};
+            testsupport::PushMotion(g_hMainWnd, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+            return false;
+        }
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, at->x, at->y);
+        return true;
+    };
+}
+
+// A key with Alt held, as the player presses it: Alt goes down a frame before the letter and
+// comes up a frame after it.
+Driver::Action AltKey(SDL_Scancode scancode, SDL_Keycode keycode) {
+    auto step = std::make_shared<int>(0);
+    return [=](CGameMode&) {
+        switch ((*step)++) {
+        case 0: testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LALT, SDLK_LALT, true, KMOD_LALT); return false;
+        case 1:
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, true, KMOD_LALT);
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, false, KMOD_LALT);
+            return false;
+        default: testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LALT, SDLK_LALT, false); return true;
+        }
+    };
+}
+
+Driver::Action PlainKey(SDL_Scancode scancode, SDL_Keycode keycode) {
+    return [=](CGameMode&) {
+        testsupport::PushKey(g_hMainWnd, scancode, keycode, true);
+        testsupport::PushKey(g_hMainWnd, scancode, keycode, false);
+        return true;
+    };
+}
+
+// Waits, at most a few hundred frames, until the condition holds; what it saw is logged.
+Driver::Action Until(std::vector<std::string>& log, std::string what, std::function<bool()> condition) {
+    auto frames = std::make_shared<int>(0);
+    return [=, &log](CGameMode&) {
+        if (condition()) {
+            log.push_back(what);
+            return true;
+        }
+        if (++*frames > 600) {
+            log.push_back("not " + what);
+            return true;
+        }
+        return false;
+    };
+}
+
+// When the recording bar asks for a file name, the player types one and confirms it.
+Driver::Action NameTheReplayIfAsked() {
+    return [nameClick = ClickChild(WID_REPLAYRECCONTROLWND, 411), typed = false](CGameMode& mode) mutable {
+        if (ChildWithId(g_windowMgr.GetWindow(WID_REPLAYRECCONTROLWND), 411) == nullptr && !typed) {
+            return true;
+        }
+        if (!typed) {
+            testsupport::PushText(g_hMainWnd, "roadwalk");
+            typed = true;
+            return false;
+        }
+        return nameClick(mode);
+    };
+}
+
+bool Open(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
+
+TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    std::vector<std::string> log;
+    RECT hotKeys{};
+    RECT quickSlots{};
+    int screenWidth = 0;
+    int screenHeight = 0;
+    SNpcContact contact{};
+    driver.PlayOnTheMap({
+        [&](CGameMode&) {
+            screenWidth = g_display.width;
+            screenHeight = g_display.height;
+            return true;
+        },
+        Until(log, "quick slots",
+              [&] {
+                  const UIWindow* bar = g_windowMgr.GetWindow(WID_QUIKSLOTWND);
+                  if (bar != nullptr) {
+                      quickSlots = RECT{bar->GetX(), bar->GetY(), bar->GetWidth(), bar->GetHeight()};
+                  }
+                  return bar != nullptr;
+              }),
+        // Esc opens the menu; its HOT KEYS row the hot-key window, which closes by its button.
+        PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+        Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+        ClickChild(WID_ESCOPTIONWND, 359),
+        Until(log, "hot keys",
+              [&] {
+                  const UIWindow* window = g_windowMgr.GetWindow(WID_HOTKEYWND);
+                  if (window != nullptr) {
+                      hotKeys = RECT{window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight()};
+                  }
+                  return window != nullptr;
+              }),
+        ClickChild(WID_HOTKEYWND, CMD_CLOSE),
+        Until(log, "hot keys closed", [] { return !Open(WID_HOTKEYWND); }),
+        ClickChild(WID_ESCOPTIONWND, 358),
+        Until(log, "sound options", [] { return Open(WID_OPTIONWND); }),
+        ClickChild(WID_ESCOPTIONWND, 174),
+        Until(log, "menu closed", [] { return !Open(WID_ESCOPTIONWND); }),
+        // The button bar's OP opens the same menu.
+        ClickChild(WID_BUTTONSOFBASICWND, 182),
+        Until(log, "menu from OP", [] { return Open(WID_ESCOPTIONWND); }),
+        ClickChild(WID_ESCOPTIONWND, 174),
+        Until(log, "menu closed again", [] { return !Open(WID_ESCOPTIONWND); }),
+        // The window keys: each opens its window and closes it again.
+        AltKey(SDL_SCANCODE_A, SDLK_a),
+        Until(log, "status", [] { return Open(WID_STATUSWND); }),
+        AltKey(SDL_SCANCODE_A, SDLK_a),
+        Until(log, "status closed", [] { return !Open(WID_STATUSWND); }),
+        AltKey(SDL_SCANCODE_L, SDLK_l),
+        Until(log, "emotion list", [] { return Open(WID_EMOTIONLISTWND); }),
+        AltKey(SDL_SCANCODE_L, SDLK_l),
+        Until(log, "emotion list closed", [] { return !Open(WID_EMOTIONLISTWND); }),
+        AltKey(SDL_SCANCODE_Y, SDLK_y),
+        Until(log, "command list", [] { return Open(WID_COMMANDLISTWND); }),
+        AltKey(SDL_SCANCODE_Y, SDLK_y),
+        Until(log, "command list closed", [] { return !Open(WID_COMMANDLISTWND); }),
+        AltKey(SDL_SCANCODE_G, SDLK_g),
+        Until(log, "guild", [] { return Open(WID_GUILDWND); }),
+        AltKey(SDL_SCANCODE_G, SDLK_g),
+        Until(log, "guild closed", [] { return !Open(WID_GUILDWND); }),
+        // The button bar's RC: the recording bar; its start and stop buttons write a replay.
+        ClickChild(WID_BUTTONSOFBASICWND, 388),
+        Until(log, "recording bar", [] { return Open(WID_REPLAYRECCONTROLWND); }),
+        ClickChild(WID_REPLAYRECCONTROLWND, 409),
+        NameTheReplayIfAsked(),
+        Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
+        ClickChild(WID_REPLAYRECCONTROLWND, 410),
+        Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
+        // The merchant's choice of buying or selling: SELL opens the sell list.
+        [&](CGameMode& mode) {
+            CGameActor* seller = Nearest(mode, [](int job) { return job == demo::kSellerKind.job; });
+            contact = SNpcContact{seller != nullptr ? static_cast<std::uint32_t>(seller->m_id) : 0u,
+                                  demo::kSellerKind.job, 1};
+            mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
+            return true;
+        },
+        Until(log, "buy or sell", [] { return Open(WID_CHOOSESELLBUYWND); }),
+        ClickChild(WID_CHOOSESELLBUYWND, 212),
+        Until(log, "sell list", [] { return Open(WID_ITEMSELLWND); }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    EXPECT_EQ(log, (std::vector<std::string>{"quick slots",   "menu",
+                                             "hot keys",      "hot keys closed",
+                                             "sound options", "menu closed",
+                                             "menu from OP",  "menu closed again",
+                                             "status",        "status closed",
+                                             "emotion list",  "emotion list closed",
+                                             "command list",  "command list closed",
+                                             "guild",         "guild closed",
+                                             "recording bar", "recording",
+                                             "recorded",      "buy or sell",
+                                             "sell list"}));
+    EXPECT_EQ(hotKeys.right, 436);
+    EXPECT_EQ(hotKeys.bottom, 440);
+    EXPECT_EQ(quickSlots.right, 64);
+    EXPECT_EQ(quickSlots.bottom, 30);
+    std::vector<std::string> replays;
+    for (const auto& entry : fs::directory_iterator("Replay")) {
+        replays.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(replays.size(), 1u) << "the recording wrote one replay file";
+    for (const std::string& box : driver.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the menus asked for a file the demo folder lacks: " << path;
+    }
+}
+
+// A replay the player records with the button bar's RC plays from the replay list that the
+// server list's REPLAY button opens: PLAY runs it and the player walks as recorded.
+TEST_F(DemoRoad, AReplayRecordedOnTheMapPlaysFromTheReplayListOfTheLogin) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    int startX = 0;
+    int startY = 0;
+    {
+        Driver recorder;
+        recorder.PlayOnTheMap({
+            ClickChild(WID_BUTTONSOFBASICWND, 388),
+            Until(log, "recording bar", [] { return Open(WID_REPLAYRECCONTROLWND); }),
+            ClickChild(WID_REPLAYRECCONTROLWND, 409),
+            NameTheReplayIfAsked(),
+            Until(log, "recording", [] { return GetReplayMgr()->GetState() == REPLAY_REC; }),
+            SendThenWait(
+                [&](CGameMode& mode) {
+                    mode.GetPlayerCell(&startX, &startY);
+                    mode.SendMsg(MM_MOVE_TO, startX + 3, startY, 0, 0);
+                },
+                [&](CGameMode& mode) {
+                    int x = 0;
+                    int y = 0;
+                    mode.GetPlayerCell(&x, &y);
+                    return x == startX + 3;
+                }),
+            ClickChild(WID_REPLAYRECCONTROLWND, 410),
+            Until(log, "recorded", [] { return GetReplayMgr()->GetState() == REPLAY_IDLE; }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, recorder, &code));
+        EXPECT_TRUE(recorder.InGame()) << "the recording stopped after " << recorder.ActionsDone() << " steps";
+        m_server->Stop();
+    }
+
+    Driver watcher;
+    watcher.m_watchReplay = true;
+    int walkedX = 0;
+    watcher.PlayOnTheMap({
+        Until(log, "playback controls", [] { return Open(WID_REPLAYCONTROLWND); }),
+        ClickChild(WID_REPLAYCONTROLWND, 390),
+        Until(log, "playing", [] { return GetReplayMgr()->GetState() == REPLAY_PLAY; }),
+        [&](CGameMode& mode) {
+            int y = 0;
+            mode.GetPlayerCell(&walkedX, &y);
+            return walkedX == startX + 3 || GetReplayMgr()->GetState() != REPLAY_PLAY;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, watcher, &code));
+    std::string states;
+    for (int state : watcher.States()) {
+        states += " " + std::to_string(state);
+    }
+    EXPECT_TRUE(watcher.InGame()) << "the playback stopped after " << watcher.ActionsDone()
+                                  << " steps; login sub-states:" << states;
+    EXPECT_EQ(watcher.States().front(), LS_SERVER_SELECT);
+    EXPECT_NE(std::find(watcher.States().begin(), watcher.States().end(), LS_REPLAY_SELECT), watcher.States().end());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"recording bar", "recording", "recorded", "playback controls", "playing"}));
+    EXPECT_EQ(walkedX, startX + 3) << "the recorded walk of three cells east";
+    for (const std::string& box : watcher.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+    for (const std::string& box : watcher.m_systemBoxes) {
+        ADD_FAILURE() << "a system box was shown: " << box;
+    }
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the replay asked for a file the demo folder lacks: " << path;
     }
 }
 

@@ -108,6 +108,29 @@ TEST(PathMap, HangulNameInCodePage949MapsToUtf8OnDisk) {
     FindClose(find);
 }
 
+// A western service (code page 1252) still names the game's files in code page 949: the
+// folder "이팩트" (C0 CC C6 D1 C6 AE) is found, not asked for as "ÀÌÆÑÆ®".
+TEST(PathMap, GameFileNamesAreCodePage949OnAWesternServiceToo) {
+    platform::SetServiceCodePage(1252);
+    TempDir dir;
+    dir.Write("data/sprite/\xEC\x9D\xB4\xED\x8C\xA9\xED\x8A\xB8/torch_01.spr", "torch");
+    ScopedCurrentDir cwd(dir.Path());
+    EXPECT_EQ(platform::MapPath("data\\sprite\\\xC0\xCC\xC6\xD1\xC6\xAE\\torch_01.spr"),
+              "data/sprite/\xEC\x9D\xB4\xED\x8C\xA9\xED\x8A\xB8/torch_01.spr");
+    EXPECT_EQ(ReadAll("data\\sprite\\\xC0\xCC\xC6\xD1\xC6\xAE\\torch_01.spr"), "torch");
+
+    WIN32_FIND_DATAA found{};
+    HANDLE find = FindFirstFileA("data\\sprite\\*", &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::set<std::string> names;
+    do {
+        names.insert(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    EXPECT_EQ(names.count("\xC0\xCC\xC6\xD1\xC6\xAE"), 1u) << "listed back in code page 949";
+    platform::SetServiceCodePage(949);
+}
+
 TEST(PathMap, CacheNoticesFilesAddedLater) {
     TempDir dir;
     dir.Write("Data/one.txt", "1");

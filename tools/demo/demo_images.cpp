@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <cstdlib>
 #include <string>
 
 #include "demo/demo_sprites.h"
@@ -234,7 +235,7 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
     AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false, "OK");
     AddButton(files, "login_interface\\btn_exit", 0, 42, 20, 0xFFAA6E6E, false, "EXIT");
-    AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false);
+    AddButton(files, "replay_interface\\btn_replay", 0, 42, 20, 0xFF8C8C6E, false, "REPLAY");
     AddButton(files, "btn_ok", 0, 42, 20, kButtonFill, false, "OK");
     AddButton(files, "btn_cancel", 0, 42, 20, 0xFFAA6E6E, false, "BACK");
     // The page buttons of paged windows.
@@ -1282,6 +1283,107 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
                        WriteTga(59, 61, Fill(59, 61, 0x80C04040, false)));
 }
 
+// ---- The Esc menu's other rows, the shop choice's SELL, and the replay windows: the list on
+// the login screen, the recording bar and the playback controls.
+
+// A labelled button in the looks "<base>a.bmp" (normal and hover) and "<base>b.bmp" (pressed).
+void AddTwoLookButton(std::vector<DemoFile>& files, const std::string& base, int width, int height, std::uint32_t fill,
+                      const char* label) {
+    const char* const looks[] = {"a", "b"};
+    const int shades[] = {100, 70};
+    for (int look = 0; look < 2; ++look) {
+        std::vector<DWORD> pixels = Fill(width, height, Shade(fill, shades[look]), true);
+        const int length = static_cast<int>(std::char_traits<char>::length(label));
+        PaintWord(pixels, width, (width - length * 6 + 1) / 2, (height - 7) / 2, label, 0xFFFFFFFF, 1);
+        files.emplace_back(UIName(base + looks[look] + ".bmp"), WriteBmp24(width, height, pixels));
+    }
+}
+
+void AddMenuShopAndReplayButtons(std::vector<DemoFile>& files) {
+    const struct {
+        const char* base;
+        const char* label;
+    } rows[] = {{"esc_05", "REVIVE"},   {"esc_06", "GRAPHICS"}, {"esc_07", "SOUND"},
+                {"esc_08", "HOT KEYS"}, {"esc_09", "QUIT"},     {"esc_10", "SAVE POINT"}};
+    const char* const suffixes[] = {"a", "b", "c"};
+    const int shades[] = {100, 125, 70};
+    for (const auto& row : rows) {
+        for (int look = 0; look < 3; ++look) {
+            std::vector<DWORD> pixels = Fill(222, 22, Shade(kButtonFill, shades[look]), true);
+            const int length = static_cast<int>(std::char_traits<char>::length(row.label));
+            PaintWord(pixels, 222, (222 - length * 6 + 1) / 2, 7, row.label, 0xFFFFFFFF, 1);
+            files.emplace_back(UIName(std::string(row.base) + suffixes[look] + ".bmp"), WriteBmp24(222, 22, pixels));
+        }
+    }
+    AddButton(files, "btn_sell", 0, 42, 20, 0xFFAA8C50, false, "SELL");
+
+    // The replay list: the facts of the chosen file over the list, the button row below.
+    std::vector<DWORD> list = Fill(280, 311, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        for (int x = 1; x < 279; ++x) {
+            list[static_cast<std::size_t>(y * 280 + x)] = kTitleFill;
+        }
+    }
+    PaintWord(list, 280, 6, 5, "REPLAYS", 0xFFFFFFFF, 1);
+    files.emplace_back(UIName("replay_interface\\win_replaycelect1.bmp"), WriteBmp24(280, 311, list));
+    AddButton(files, "replay_interface\\btn_Loginmode", 0, 42, 20, kButtonFill, false, "LOGIN");
+
+    // The recording bar: start, stop, the options and back, close; the turning marker.
+    AddTwoLookButton(files, "replay_interface\\btn_start_", 24, 24, 0xFFC04040, "REC");
+    AddTwoLookButton(files, "replay_interface\\btn_stop_", 24, 24, 0xFF404040, "END");
+    AddTwoLookButton(files, "replay_interface\\btn_save_", 24, 24, kButtonFill, "OPT");
+    AddTwoLookButton(files, "replay_interface\\btn_setup_", 24, 24, kButtonFill, "BK");
+    AddTwoLookButton(files, "replay_interface\\btn_close_", 24, 24, 0xFFAA6E6E, "X");
+    for (int step = 1; step <= 5; ++step) {
+        std::vector<DWORD> marker = Fill(24, 24, 0xFFF5B899, false);
+        for (int y = 8; y < 16; ++y) {
+            for (int x = 2 + 3 * step; x < 6 + 3 * step; ++x) {
+                marker[static_cast<std::size_t>(y * 24 + x)] = 0xFFC04040;
+            }
+        }
+        files.emplace_back(UIName("replay_interface\\replay_recrun_" + std::to_string(step) + ".bmp"),
+                           WriteBmp24(24, 24, marker));
+    }
+
+    // The hot-key window's RESET and page arrows (the skill and status windows' arrows too),
+    // the status window's title and body, and the command list's two tab strips.
+    AddButton(files, "btn_reset", 0, 42, 20, kButtonFill, false, "RESET");
+    for (const bool left : {true, false}) {
+        std::vector<DWORD> arrow = Fill(12, 12, kButtonFill, true);
+        for (int y = 3; y < 9; ++y) {
+            const int reach = 3 - std::abs(y - 5) + (y > 5 ? 1 : 0);
+            for (int x = 0; x <= reach; ++x) {
+                arrow[static_cast<std::size_t>(y * 12 + (left ? 4 + x : 7 - x))] = 0xFFFFFFFF;
+            }
+        }
+        files.emplace_back(UIName(left ? "basic_interface\\arw_left.bmp" : "basic_interface\\arw_right.bmp"),
+                           WriteBmp24(12, 12, arrow));
+    }
+    files.emplace_back(UIName("basic_interface\\titlebar_fix.bmp"), Panel(280, 17, kTitleFill));
+    files.emplace_back(UIName("basic_interface\\statwin_bg.bmp"), Panel(280, 103, kWindowFill));
+    for (int selected = 0; selected < 2; ++selected) {
+        std::vector<DWORD> strip = Fill(20, 89, 0xFF8890A8, true);
+        for (int y = selected * 44 + 2; y < (selected + 1) * 44 - 2; ++y) {
+            for (int x = 2; x < 18; ++x) {
+                strip[static_cast<std::size_t>(y * 20 + x)] = 0xFFE8E0C8;
+            }
+        }
+        files.emplace_back(UIName("basic_interface\\tab_cmd_0" + std::to_string(selected + 1) + ".bmp"),
+                           WriteBmp24(20, 89, strip));
+    }
+
+    // The playback controls.
+    files.emplace_back(UIName("replay_interface\\replay_base.bmp"), Panel(197, 138, kWindowFill));
+    const struct {
+        const char* base;
+        const char* label;
+    } controls[] = {{"replay_start_", "PLAY"}, {"replay_pause_", "II"},      {"replay_stop_", "STOP"},
+                    {"replay_end_", "END"},    {"replay_speedadd_", "FAST"}, {"replay_speedmin_", "SLOW"}};
+    for (const auto& control : controls) {
+        AddTwoLookButton(files, std::string("replay_interface\\") + control.base, 44, 20, kButtonFill, control.label);
+    }
+}
+
 void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
@@ -1306,6 +1408,7 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddMenuIconsAndAttendance(files);
     AddPartyWindows(files);
     AddWindowDressing(files);
+    AddMenuShopAndReplayButtons(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

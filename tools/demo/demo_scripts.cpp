@@ -159,35 +159,146 @@ std::string NpcIdentityScript() {
     return script + "}\n";
 }
 
-// The hot keys: the short-cut slots on F1..F9, the chat line on Enter, the windows on Alt
-// with a letter, sitting on Insert, screenshots on Print Screen.
+// The hot keys in three lists, as the hot-key window shows them (the scripts number the lists
+// from 1): the short-cut slots on F1..F9; the windows on Alt with a letter and the general
+// keys; the chat macros on Alt+1..Alt+0. Each entry is {key, modifier, description,
+// behaviour}; the player's changes stand in UserHotKeys, which the user key file refills.
 std::string HotKeyScript() {
-    return "local VK_RETURN, VK_MENU, VK_INSERT, VK_SNAPSHOT, VK_F1 = 13, 18, 45, 44, 112\n"
-           "HotKeys = {}\n"
-           "local function Bind(key, modifier, behaviour) HotKeys[key * 256 + modifier] = behaviour end\n"
-           "for slot = 0, 8 do Bind(VK_F1 + slot, 0, slot) end\n"
-           "Bind(VK_RETURN, 0, 131)\n"
-           "Bind(VK_INSERT, 0, 120)\n"
-           "Bind(VK_SNAPSHOT, 0, 121)\n"
-           "Bind(string.byte('V'), VK_MENU, 100)\n"
-           "Bind(string.byte('Q'), VK_MENU, 101)\n"
-           "Bind(string.byte('S'), VK_MENU, 102)\n"
-           "Bind(string.byte('U'), VK_MENU, 103)\n"
-           "Bind(string.byte('H'), VK_MENU, 104)\n"
-           "Bind(string.byte('Z'), VK_MENU, 105)\n"
-           "Bind(string.byte('E'), VK_MENU, 109)\n"
-           "Bind(string.byte('L'), VK_MENU, 111)\n"
-           "Bind(string.byte('M'), VK_MENU, 114)\n"
-           "Bind(0xC0, 17, 108)\n"
-           // Ctrl+Tab: the minimap strip; Ctrl+M: the map window.
-           "Bind(9, 17, 113)\n"
-           "Bind(string.byte('M'), 17, 150)\n"
+    return "local VK_TAB, VK_RETURN, VK_CONTROL, VK_MENU, VK_SNAPSHOT, VK_INSERT, VK_F1 = 9, 13, 17, 18, 44, 45, 112\n"
+           "local function A(letter) return string.byte(letter) end\n"
+           "HotKeyLists = { {}, {}, {} }\n"
+           "for slot = 0, 8 do HotKeyLists[1][slot] = {VK_F1 + slot, 0, 'Short-cut slot ' .. (slot + 1), slot} end\n"
+           "local general = {\n"
+           "  {A('V'), VK_MENU, 'Basic information', 100}, {A('Q'), VK_MENU, 'Equipment', 101},\n"
+           "  {A('S'), VK_MENU, 'Skills', 102}, {A('U'), VK_MENU, 'Quests', 103},\n"
+           "  {A('H'), VK_MENU, 'Friends', 104}, {A('Z'), VK_MENU, 'Party', 105},\n"
+           "  {A('E'), VK_MENU, 'Items', 109}, {A('G'), VK_MENU, 'Guild', 110},\n"
+           "  {A('L'), VK_MENU, 'Emotion list', 111}, {A('M'), VK_MENU, 'Chat macros', 114},\n"
+           "  {A('Y'), VK_MENU, 'Command list', 115}, {A('A'), VK_MENU, 'Status', 147},\n"
+           "  {0xC0, VK_CONTROL, 'World map', 108}, {VK_TAB, VK_CONTROL, 'Minimap', 113},\n"
+           "  {A('M'), VK_CONTROL, 'Map window', 150}, {VK_RETURN, 0, 'Chat line', 131},\n"
+           "  {VK_INSERT, 0, 'Sit or stand', 120}, {VK_SNAPSHOT, 0, 'Screenshot', 121},\n"
+           "}\n"
+           "for i, entry in ipairs(general) do HotKeyLists[2][i - 1] = entry end\n"
+           "for n = 0, 9 do HotKeyLists[3][n] = {A(tostring((n + 1) % 10)), VK_MENU, 'Chat macro ' .. (n + 1), 200 + "
+           "n} "
+           "end\n"
+           "UserHotKeys = { {}, {}, {} }\n"
+           "local names = {[9] = 'Tab', [13] = 'Enter', [27] = 'Esc', [32] = 'Space', [44] = 'PrtSc', [45] = "
+           "'Insert',\n"
+           "  [46] = 'Delete', [0xC0] = '`'}\n"
+           "local modifiers = {[16] = 'Shift+', [17] = 'Ctrl+', [18] = 'Alt+', [9] = 'Tab+'}\n"
+           "function GetKeyDes(key, modifier)\n"
+           "  local name = names[key]\n"
+           "  if name == nil and key >= 112 and key <= 123 then name = 'F' .. (key - 111) end\n"
+           "  if name == nil and key >= 48 and key <= 90 then name = string.char(key) end\n"
+           "  if name == nil then name = '#' .. key end\n"
+           "  return (modifiers[modifier] or '') .. name\n"
+           "end\n"
+           "local function Original(list, id) return (HotKeyLists[list] or {})[id] end\n"
+           "local function Current(list, id)\n"
+           "  local user = (UserHotKeys[list] or {})[id]\n"
+           "  if user ~= nil then return user end\n"
+           "  return Original(list, id)\n"
+           "end\n"
+           "local function Info(entry)\n"
+           "  if entry == nil then return nil end\n"
+           "  local text = ''\n"
+           "  if entry[1] ~= 0 then text = GetKeyDes(entry[1], entry[2]) end\n"
+           "  return entry[1], entry[2], text, entry[3]\n"
+           "end\n"
+           "function GetOriginalHotKeyListSize(list)\n"
+           "  local size = 0\n"
+           "  while (HotKeyLists[list] or {})[size] ~= nil do size = size + 1 end\n"
+           "  return size\n"
+           "end\n"
+           "function GetHotKey(list, id) return Info(Current(list, id)) end\n"
+           "function GetUserHotKeyInfo(list, id) return Info(Current(list, id)) end\n"
+           "function GetOriginalHotKeyInfo(list, id) return Info(Original(list, id)) end\n"
+           "function ChangeUserHotKey(list, id, description, key, modifier)\n"
+           "  local original = Original(list, id)\n"
+           "  if original == nil then return end\n"
+           "  UserHotKeys[list][id] = {key, modifier, original[3], original[4]}\n"
+           "end\n"
+           "function SetUserHotKey(list, id, key, modifier) ChangeUserHotKey(list, id, '', key, modifier) end\n"
+           "function SaveUserHotKeys(path)\n"
+           "  local file = io.open((path:gsub('\\\\', '/'):gsub('^[Ss]ave[Dd]ata', 'savedata')), 'wb')\n"
+           "  if file == nil then return end\n"
+           "  for list = 1, 3 do\n"
+           "    for id, entry in pairs(UserHotKeys[list]) do\n"
+           "      file:write(string.format('SetUserHotKey(%d, %d, %d, %d)\\r\\n', list, id, entry[1], entry[2]))\n"
+           "    end\n"
+           "  end\n"
+           "  file:close()\n"
+           "end\n"
            "function GetBehaviorOfHotKey(key, modifier)\n"
-           "  local behaviour = HotKeys[key * 256 + modifier]\n"
-           "  if behaviour == nil then return -1 end\n"
-           "  return behaviour\n"
+           "  for list = 1, 3 do\n"
+           "    for id = 0, GetOriginalHotKeyListSize(list) - 1 do\n"
+           "      local entry = Current(list, id)\n"
+           "      if entry[1] == key and entry[2] == modifier then return entry[4] end\n"
+           "    end\n"
+           "  end\n"
+           "  return -1\n"
            "end\n";
 }
+
+// Eight actions of six frames each (the emotion list shows frame 5), every frame the one
+// block.
+std::string EmotionAct() {
+    CActWriterFile file;
+    for (int action = 0; action < 8; ++action) {
+        std::vector<CActWriterMotion> motions(6);
+        for (CActWriterMotion& motion : motions) {
+            CActWriterClip clip;
+            clip.imageWidth = 24;
+            clip.imageHeight = 24;
+            motion.clips.push_back(clip);
+        }
+        file.actions.push_back(motions);
+    }
+    return WriteAct(file);
+}
+
+// The option table's demo values, which the player's saved option file overrides: the
+// screen is 1024 x 768 so that the wide windows fit.
+const char kOptionInfoScript[] = "OptionInfoList = OptionInfoList or {}\n"
+                                 "OptionInfoList[\"WIDTH\"] = OptionInfoList[\"WIDTH\"] or 1024\n"
+                                 "OptionInfoList[\"HEIGHT\"] = OptionInfoList[\"HEIGHT\"] or 768\n"
+                                 "function l_GetOptionValue(key)\n"
+                                 "  local value = OptionInfoList[key]\n"
+                                 "  if value == nil then return -1 end\n"
+                                 "  return value\n"
+                                 "end\n";
+
+// The command switches the command list (Alt+Y) shows with their lamps, each at its saved
+// value or, the first time, at the value the client starts with; the option file's head
+// keeps their values for the next start.
+const char kCmdInfoScript[] = "CmdOnOff = CmdOnOff or {}\n"
+                              "local commands = {'/bgm', '/sound', '/effect', '/snap', '/miss', '/camera', "
+                              "'/noshift', '/skillfail'}\n"
+                              "function SetCmdOnOffList()\n"
+                              "  for _, command in ipairs(commands) do\n"
+                              "    local value = CmdOnOff[command]\n"
+                              "    if value == nil then value = c_GetCmdOnOffValue(command) end\n"
+                              "    if value ~= nil and value >= 0 then c_SetCmdOnOffList(command, value) end\n"
+                              "  end\n"
+                              "end\n"
+                              "function SaveToFileCmdOnOffValue()\n"
+                              "  local file = io.open('savedata/OptionInfo.lua', 'wb')\n"
+                              "  if file == nil then return end\n"
+                              "  for _, command in ipairs(commands) do\n"
+                              "    local value = c_GetCmdOnOffValue(command)\n"
+                              "    if value ~= nil and value >= 0 then\n"
+                              "      file:write(string.format('CmdOnOff[%q] = %d\\r\\n', command, value))\n"
+                              "    end\n"
+                              "  end\n"
+                              "  file:close()\n"
+                              "end\n"
+                              "function l_GetCmdHelpMsg(command, value)\n"
+                              "  if value == 1 then return command .. ' is on: click to turn it off.' end\n"
+                              "  if value == 0 then return command .. ' is off: click to turn it on.' end\n"
+                              "  return ''\n"
+                              "end\n";
 
 } // namespace
 
@@ -214,11 +325,14 @@ void AddScripts(std::vector<DemoFile>& files) {
                        "function GetHatEfResName(hat)\n  return ''\nend\n"
                        "function GetHatEfPos(hat)\n  return 0\nend\n"
                        "function IsRenderBeforeCharacter(hat)\n  return false\nend\n");
-    // Only the main button bar and the store search are placed by script (a size of 0 makes
-    // none); no tooltip on the frame buttons.
+    // The script-placed windows: the main button bar, the store search, the hot-key window
+    // (two columns of 18 rows under its tabs, its buttons below) and the two quick slots (a
+    // size of 0 makes none); no tooltip on the frame buttons.
     files.emplace_back(kFolder + "wndInfo.lua", "function GetWindowInfo(id)\n"
                                                 "  if id == 182 then return 220, 22, 0, 134 end\n"
                                                 "  if id == 181 then return 440, 380, 300, 150 end\n"
+                                                "  if id == 156 then return 436, 440, 294, 150 end\n"
+                                                "  if id == 159 then return 64, 30, 230, 0 end\n"
                                                 "  return 0, 0, 0, 0\nend\n"
                                                 "function GetBeHaviorOfWindow(id)\n  return ''\nend\n");
     // The party booking regions and maps, and its help.
@@ -231,6 +345,8 @@ void AddScripts(std::vector<DemoFile>& files) {
                        "function GetPartyBookingHelp(n)\n"
                        "  return 'Pick a level, a place and a job, then press SEEK.'\nend\n");
     files.emplace_back(kFolder + "HotKey.lua", HotKeyScript());
+    files.emplace_back(kFolder + "OptionInfo\\CmdInfo.lua", kCmdInfoScript);
+    files.emplace_back(kFolder + "OptionInfo\\OptionInfo_F.lua", kOptionInfoScript);
     files.emplace_back(kFolder + "SkillData\\SkillInfo_F.lua", SkillScript());
     files.emplace_back(kFolder + "DataInfo\\jobName.lua", JobNameScript());
     files.emplace_back(kFolder + "DataInfo\\NPCIdentity.lua", NpcIdentityScript());
@@ -239,9 +355,19 @@ void AddScripts(std::vector<DemoFile>& files) {
                        "function GetNpcLocationRadius(job)\n  return 0\nend\n");
     files.emplace_back(kFolder + "DataInfo\\WeaponTable_F.lua",
                        "function IsItemUsingArrow(kind)\n  return false\nend\n");
-    // An emotion is shown by the action of its own number.
+    // An emotion is shown by the action of its own number; the emotion list offers the
+    // first eight, each with its chat text.
     files.emplace_back(kFolder + "Emotion\\EmotionList_F.lua",
-                       "function GetEmotionAction(emotion)\n  return emotion\nend\n");
+                       "function GetEmotionAction(emotion)\n  return emotion\nend\n"
+                       "local texts = {'/!', '/?', '/ho', '/lv', '/swt', '/ic', '/an', '/ag'}\n"
+                       "function GetEmotionOrderListSize()\n  return #texts\nend\n"
+                       "function GetEmotionActionByWndIdx(index)\n  return index\nend\n"
+                       "function GetEmotionMsg(index)\n  return texts[index + 1] or ''\nend\n"
+                       "function ReqEmotionByIndex(index)\n  c_ReqEmotion(index)\nend\n");
+    // The emotions' figure over the character and on the list's buttons: one small block in
+    // each of the eight actions. "이팩트\emotion" (effects) in the service code page.
+    files.emplace_back("\xC0\xCC\xC6\xD1\xC6\xAE\\emotion.spr", BlockSprite(24, 24, 0xFFF0C040, 0xFF806020));
+    files.emplace_back("\xC0\xCC\xC6\xD1\xC6\xAE\\emotion.act", EmotionAct());
     // Status icons: no time limit, no description.
     files.emplace_back(kFolder + "StateIcon\\StateIconInfo_F.lua",
                        "function GetTimeLimitInfo(status)\n  return 0, -1\nend\n"

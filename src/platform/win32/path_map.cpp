@@ -14,6 +14,10 @@
 namespace platform {
 namespace {
 
+// The game's file names are Korean byte strings on every service: a western service's
+// code page would read them as other letters and find nothing.
+constexpr UINT kFileNameCodePage = 949;
+
 struct DirListing {
     struct timespec mtime {};
     ino_t inode = 0;
@@ -132,7 +136,7 @@ std::string MapPath(const std::string& gamePath) {
             c = '/';
         }
     }
-    path = ToUtf8(path);
+    path = ToUtf8(path, kFileNameCodePage);
     path = Normalize(path);
     if (path.empty() || Exists(path)) {
         return path;
@@ -170,7 +174,7 @@ std::string MapPath(const std::string& gamePath) {
     return result;
 }
 
-std::string HostNameToGame(const std::string& hostName) { return FromUtf8(hostName); }
+std::string HostNameToGame(const std::string& hostName) { return FromUtf8(hostName, kFileNameCodePage); }
 
 void ClearPathCache() { Cache().Clear(); }
 

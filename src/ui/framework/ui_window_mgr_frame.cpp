@@ -119,7 +119,8 @@ void UIWindowMgr::RenderWindows() {
         DWORD colour = 0;
         if (window->GetBackdropRect(&backdrop, &colour)) {
             if ((colour >> 24) != 0) {
-                FillRect2D(backdrop.left, backdrop.top, backdrop.right, backdrop.bottom, colour);
+                FillRect2D(backdrop.left, backdrop.top, backdrop.right - backdrop.left, backdrop.bottom - backdrop.top,
+                           colour);
             }
         } else if (window->HasBackdrop(&backdrop)) {
             window->DrawBackdrop();

@@ -2,6 +2,7 @@
 // windows, the centre image and the login screen's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "graphics/dc_bitmap.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/surface.h"
+#include "graphics/tex_mgr.h"
 #include "support/ui_harness.h"
+#include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
 #include "ui/windows/hud/ui_short_cut_wnd.h"
@@ -114,6 +117,43 @@ TEST_F(FrameTest, EachWindowsCooltimeGaugesLieOverItAndUnderTheWindowsAbove) {
     if (own) {
         CCooltimerMgr::DestroyInstance();
     }
+}
+
+// A speech balloon's dark backdrop covers the balloon only, not the screen from its corner
+// to twice its position.
+TEST_F(FrameTest, ABalloonsBackdropIsFilledOverTheBalloonAlone) {
+    auto* balloon = new UITransBalloonText();
+    balloon->Create(8, 8);
+    balloon->SetText("Wren : Anyone seen a Burrower's fur?", 35);
+    balloon->Move(300, 200);
+    g_windowMgr.AddWindow(balloon);
+    const int width = balloon->GetWidth();
+    const int height = balloon->GetHeight();
+    ASSERT_GT(width, 12);
+    g_renderer->ClearLists();
+    g_windowMgr.RenderWindows();
+
+    int backdrops = 0;
+    for (const CRenderer::Entry& entry : g_renderer->GetList(CRenderer::ListForFlags(0x201))) {
+        const CRenderPrim* prim = entry.prim;
+        if (prim->texture != &g_BlankTexture || prim->vertices == nullptr || prim->vertices[0].diffuse != 0x66000000) {
+            continue;
+        }
+        ++backdrops;
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (int i = 0; i < prim->vertexCount; ++i) {
+            left = std::min(left, prim->vertices[i].x);
+            top = std::min(top, prim->vertices[i].y);
+            right = std::max(right, prim->vertices[i].x);
+            bottom = std::max(bottom, prim->vertices[i].y);
+        }
+        EXPECT_FLOAT_EQ(left, 300.0f);
+        EXPECT_FLOAT_EQ(top, 200.0f);
+        EXPECT_FLOAT_EQ(right, 300.0f + static_cast<float>(width));
+        EXPECT_FLOAT_EQ(bottom, 200.0f + static_cast<float>(height));
+    }
+    EXPECT_EQ(backdrops, 1);
+    g_renderer->ClearLists();
 }
 
 TEST_F(FrameTest, DynamicWindowsRefreshAtMostOncePerFrame) {
