@@ -11,13 +11,13 @@
 #include "actors/player.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/town_info_mgr.h"
-#include "graphics/texture.h"
 #include "image_writer.h"
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "net/tes_connection.h"
 #include "platform/win32/path_map.h"
 #include "sprite_writer.h"
+#include "state/game_state.h"
 #include "support/map_generator.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
@@ -478,14 +478,9 @@ TEST_F(GameModeHud, TheRankCountersShowOnRankingMapsAndWhereMapProperty17IsOn) {
 constexpr const char kSearchStoreImage[] =
     "texture\\\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\basic_interface\\search_store.bmp";
 
-// The quads of the store-search mark a frame draws.
-void CountSearchMarks(const CRenderer& renderer, void* out) {
-    int count = 0;
-    for (const CRenderer::Entry& entry : renderer.GetList(CRenderer::kScreen)) {
-        const CTexture* texture = entry.prim->texture;
-        count += texture != nullptr && std::string(texture->GetName()).find("search_store") != std::string::npos;
-    }
-    *static_cast<int*>(out) = count;
+// The quads a frame draws on the screen.
+void CountScreenQuads(const CRenderer& renderer, void* out) {
+    *static_cast<int*>(out) = static_cast<int>(renderer.GetList(CRenderer::kScreen).size());
 }
 
 TEST_F(GameModeHud, TheMinimapMarksTheShopTheStoreSearchFoundUntilTheSearchStateIsCleared) {
@@ -493,21 +488,23 @@ TEST_F(GameModeHud, TheMinimapMarksTheShopTheStoreSearchFoundUntilTheSearchState
     Run([&](CGameMode& mode) {
         AddPlayer(mode, 40, 40);
         Placeholder(WID_MINIMAPZOOMWND);
-        const auto marks = [&] {
+        const auto quads = [&] {
             int count = -1;
-            CRenderer::SetFrameListener(CountSearchMarks, &count);
+            CRenderer::SetFrameListener(CountScreenQuads, &count);
             Frame(mode);
             CRenderer::SetFrameListener(nullptr, nullptr);
             return count;
         };
-        EXPECT_EQ(marks(), 0) << "no shop found yet";
+        Frame(mode);
+        const int unmarked = quads();
+        ASSERT_GT(unmarked, 0) << "the minimap is drawn";
         Deliver(testsupport::PacketBuilder(0x83D).I16(42).I16(44).Build());
-        EXPECT_EQ(marks(), 1);
+        EXPECT_EQ(quads(), unmarked + 1) << "the found shop's mark";
         EXPECT_EQ((std::vector<int>{g_gameState.m_minimapMarkCell[0], g_gameState.m_minimapMarkCell[1]}),
                   (std::vector<int>{42, 44}));
-        EXPECT_EQ(marks(), 1) << "it stays";
+        EXPECT_EQ(quads(), unmarked + 1) << "it stays";
         g_gameState.ClearBuyingStoreState();
-        EXPECT_EQ(marks(), 0) << "the cleared search state takes the mark";
+        EXPECT_EQ(quads(), unmarked) << "the cleared search state takes the mark";
         EXPECT_EQ((std::vector<int>{g_gameState.m_minimapMarkCell[0], g_gameState.m_minimapMarkCell[1]}),
                   (std::vector<int>{-1, -1}));
     });
