@@ -76,13 +76,13 @@ bool IsAdmissible(std::uint32_t target) {
         return true;
     }
     const CGameActor* actor = ActorOf(target);
-    if (world != nullptr && world->teamFlag != 0) {
+    if (world != nullptr && world->IsTeamMap()) {
         return actor != nullptr && actor->m_entryExtra == g_gameState.m_teamByte;
     }
     if (g_gameState.IsPartyMember(t, 1)) {
         return true;
     }
-    return world != nullptr && world->guildVersusFlag != 0 && actor != nullptr &&
+    return world != nullptr && world->IsGuildWarMap() && actor != nullptr &&
            (CGameState::IsOwnGuildId(actor->m_guildId) || g_guildInfoStore.IsAllyGuild(actor->m_guildId));
 }
 
@@ -178,9 +178,9 @@ int LIsMonster(lua_State* L) {
         if (IsMonsterJob(job) && !summoned) {
             monster = kind != 9 && kind != 10 ? 1 : 0;
         } else if ((IsPlayerJob(job) || summoned) && world != nullptr) {
-            if (world->partyVersusFlag != 0) {
+            if (world->IsPartyVersusMap()) {
                 monster = g_gameState.IsPartyMember(actor->m_id, 1) ? 0 : 1;
-            } else if (world->guildVersusFlag != 0) {
+            } else if (world->IsGuildWarMap()) {
                 monster = CGameState::IsOwnGuildId(actor->m_guildId) ? 0 : 1;
             }
         }

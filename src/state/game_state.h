@@ -810,7 +810,8 @@ public:
     std::int32_t m_curMapId = 0; // the current map's type (map-property key)
     // Set on maps that show fewer effects (guild-war maps and maps with property 15).
     std::int32_t m_reducedEffectMap = 0;
-    // The map flags of properties 16 and 17 of the current map (the map-property notice sets them).
+    // The map flags of properties 16 and 17 of the current map (the map-property notice sets them):
+    // 16 lets a click attack players outside the party on versus maps, 17 turns the ranking on.
     std::int32_t m_mapFlag16 = 0;
     std::int32_t m_mapFlag17 = 0;
     // The player's side, compared with the actors' sides.
@@ -1082,7 +1083,7 @@ public:
     BYTE m_teamByte = 0;
     // The companion AI's trace file is written while set ("/traceai").
     int m_isTraceAI = 0;
-    // A cell marked on the minimap by the store search; -1 hides the mark.
+    // The cell of the shop the store search found, marked on the minimap; -1 hides the mark.
     int m_minimapMarkCell[2] = {-1, -1};
     // The one party booking list.
     CPartyBookingList m_partyBooking;

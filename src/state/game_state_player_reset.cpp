@@ -133,6 +133,8 @@ void CGameState::ClearBuyingStoreState() {
     m_buyingStoreValues[0] = 0;
     m_buyingStoreValues[1] = 0;
     std::fill(std::begin(m_buyingStoreSelection), std::end(m_buyingStoreSelection), -1);
+    m_minimapMarkCell[0] = -1;
+    m_minimapMarkCell[1] = -1;
 }
 
 void CGameState::ClearMercenaryCommand() {

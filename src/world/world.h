@@ -95,6 +95,11 @@ public:
     // Moves the point half a unit beyond the nearer cell border; the new cell's type, or 1.
     int NudgeOutOfCell(C3dVector& point) const;
 
+    // The versus rules of the map, read from its flags.
+    bool IsPartyVersusMap() const { return mapKindFlag1 != 0 || mapKindFlag4 != 0; }
+    bool IsGuildWarMap() const { return mapKindFlag2 != 0; }
+    bool IsTeamMap() const { return mapKindFlag3 != 0; }
+
     // Models of the loader that are not in the quadtree yet.
     LONG GetPendingModelCount() const { return pendingModelCount.load(); }
 
@@ -109,16 +114,16 @@ public:
     std::vector<C3dModel*> models; // owned
     int firstPendingModel = 0;
     std::atomic<LONG> pendingModelCount{0};
-    int mapKindFlag1 = 0; // other actors' names may be hidden
-    int mapKindFlag2 = 0; // guild emblems are shown
-    int mapKindFlag3 = 0; // guild emblems are not shown, even with the second flag
+    // The map flags the map-type and map-property notices set to 1 (0 when the world is made).
+    // 1: ranking map, players are opponents unless in the own party (other actors' names
+    //    may be hidden); 2: guild war, players are opponents unless in the own or an allied
+    //    guild (guild emblems are shown); 3: map type 19, actors of the player's team byte
+    //    are allies (no guild emblems even with the second); 4: map kind 2, players are
+    //    opponents unless in the own party.
+    int mapKindFlag1 = 0;
+    int mapKindFlag2 = 0;
+    int mapKindFlag3 = 0;
     int mapKindFlag4 = 0;
-    // Versus rules of the map (the map-type notices set them): players are opponents
-    // unless in the own party, or unless in the own guild; actors of the player's team
-    // byte are allies.
-    int partyVersusFlag = 0;
-    int guildVersusFlag = 0;
-    int teamFlag = 0;
     CQuadTreeNode quadTree;
     const CQuadTreeNode* resQuadTree = nullptr; // the world resource's
     std::vector<int> deferredSkillIds;

@@ -13,9 +13,11 @@
 #include "actors/player.h"
 #include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/map_generator.h"
 #include "support/message_box_recorder.h"
+#include "support/packet_builder.h"
 #include "world/world.h"
 
 namespace {
@@ -25,6 +27,15 @@ using actortest::ActorMsgTest;
 constexpr int kPlayerId = 2000001;
 constexpr int kHomunId = 3000001;
 constexpr int kMercId = 3000002;
+
+// The server's map notice (0x1D6 map type or 0x199 map kind) through the game mode's dispatch.
+void FeedMapNotice(CGameMode& mode, WORD packetId, std::int16_t value) {
+    std::vector<BYTE> bytes = testsupport::PacketBuilder(packetId).I16(value).Build();
+    GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+    mode.DispatchPackets();
+}
+constexpr WORD kMapType = 0x1D6;
+constexpr WORD kMapKind = 0x199;
 
 class MercenaryAiTest : public ActorMsgTest {
 protected:
@@ -231,7 +242,7 @@ TEST_F(MercenaryAiTest, OnAGuildMapTheHomunculusSeesOwnAndAlliedGuildsOnly) {
     actortest::InGameMode([&](CGameMode& mode) {
         CPlayer* player = EnsurePlayer(mode);
         player->m_guildId = 7;
-        mode.GetWorld()->guildVersusFlag = 1;
+        FeedMapNotice(mode, kMapType, 8); // a guild-war map
         AddActor(mode, kHomunId, 6001);
         const int guilds[] = {7, 8, 9};
         for (int i = 0; i < 3; ++i) {
@@ -248,6 +259,31 @@ TEST_F(MercenaryAiTest, OnAGuildMapTheHomunculusSeesOwnAndAlliedGuildsOnly) {
         EXPECT_EQ(Global(host, "otherX"), -1.0) << "a guild of another relation";
     });
     g_guildInfoStore = CGuildInfoStore();
+}
+
+TEST_F(MercenaryAiTest, OnATeamMapTheHomunculusSeesItsOwnTeamOnly) {
+    WriteScript("AI/AI.lua", "function AI(id) sameX = GetV(1, 4111); otherX = GetV(1, 4112) end\n");
+    for (const bool teamMap : {false, true}) {
+        actortest::InGameMode([&](CGameMode& mode) {
+            EnsurePlayer(mode);
+            g_gameState.m_teamByte = 2;
+            FeedMapNotice(mode, kMapType, teamMap ? 19 : 3);
+            AddActor(mode, kHomunId, 6001);
+            const BYTE teams[] = {2, 3};
+            for (int i = 0; i < 2; ++i) {
+                CGameActor* other = AddActor(mode, 4111 + i, 1);
+                other->m_entryExtra = teams[i];
+                mode.CellToWorld(40 + i, 50, &other->m_pos.x, &other->m_pos.z);
+            }
+            CMercenaryAI host(CMercenaryAI::kHomunculus);
+            ASSERT_EQ(host.LoadScript("./AI/AI.lua"), 0);
+            m_clock.Advance(140);
+            ASSERT_EQ(host.Process(kHomunId), 0);
+            EXPECT_EQ(Global(host, "sameX"), teamMap ? 40.0 : -1.0) << teamMap;
+            EXPECT_EQ(Global(host, "otherX"), -1.0) << teamMap;
+        });
+    }
+    g_gameState.m_teamByte = 0;
 }
 
 TEST_F(MercenaryAiTest, ASkillCellLiesTheSkillsRangeFromTheTargetTowardTheCompanion) {
@@ -296,26 +332,29 @@ TEST_F(MercenaryAiTest, WhatCountsAsAMonsterByJobKindAndTheMapsVersusRules) {
         int kind;
         int guild;
         DWORD option;
-        int partyVersus;
-        int guildVersus;
+        WORD notice; // 0: none, else the map notice with its value
+        std::int16_t value;
         double expected;
     } cases[] = {
         {"a monster", 1002, 5, 0, 0, 0, 0, 1},
         {"a hidden monster", 1002, 5, 0, 0x2, 0, 0, 0},
-        {"a companion-kind monster job", 1002, 9, 0, 0, 1, 0, 0},
+        {"a companion-kind monster job", 1002, 9, 0, 0, kMapType, 5, 0},
         {"a summon on an open map", 1002, 7, 0, 0, 0, 0, 0},
-        {"a summon on a party-versus map", 1002, 7, 0, 0, 1, 0, 1},
-        {"a player character on a party-versus map", 1, 0, 0, 0, 1, 0, 1},
-        {"a player of another guild on a guild map", 1, 0, 9, 0, 0, 1, 1},
-        {"a player of the own guild on a guild map", 1, 0, 7, 0, 0, 1, 0},
-        {"a non-player character", 111, 6, 0, 0, 1, 1, 0},
+        {"a summon on a party-versus map", 1002, 7, 0, 0, kMapType, 5, 1},
+        {"a player character on an open map", 1, 0, 0, 0, 0, 0, 0},
+        {"a player character on a party-versus map", 1, 0, 0, 0, kMapType, 6, 1},
+        {"a player character on a map of kind 2", 1, 0, 0, 0, kMapKind, 2, 1},
+        {"a player of another guild on a guild map", 1, 0, 9, 0, kMapType, 8, 1},
+        {"a player of the own guild on a guild map", 1, 0, 7, 0, kMapKind, 3, 0},
+        {"a non-player character", 111, 6, 0, 0, kMapType, 18, 0},
     };
     WriteScript("AI/AI.lua", "function AI(id) answer = IsMonster(4301) end");
     for (const Case& c : cases) {
         actortest::InGameMode([&](CGameMode& mode) {
             EnsurePlayer(mode)->m_guildId = 7;
-            mode.GetWorld()->partyVersusFlag = c.partyVersus;
-            mode.GetWorld()->guildVersusFlag = c.guildVersus;
+            if (c.notice != 0) {
+                FeedMapNotice(mode, c.notice, c.value);
+            }
             AddActor(mode, kHomunId, 6001);
             CGameActor* other = AddActor(mode, 4301, c.job);
             other->m_objectType = c.kind;

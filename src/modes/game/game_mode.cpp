@@ -302,8 +302,8 @@ void CGameMode::RenderFrame() {
     DrawBattleModeIcon();
     g_windowMgr.EndFrame();
     g_windowMgr.RenderWindows();
-    const bool rankBoard = m_world->partyVersusFlag != 0 || m_world->teamFlag != 0;
-    if (rankBoard || g_rankDisplayOn != 0) {
+    // A ranking map, or a map whose property 17 turns the ranking on.
+    if (m_world->mapKindFlag1 != 0 || g_gameState.m_mapFlag17 != 0) {
         DrawRankCounters();
         DrawTimeAttack();
     }

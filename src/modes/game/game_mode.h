@@ -189,16 +189,11 @@ struct STempMinimapMark {
     int framesLeft = 0;
 };
 extern std::map<int, STempMinimapMark> g_tempMinimapMarks;
-// The store-search mark's cell (-1: none).
-extern int g_storeSearchX;
-extern int g_storeSearchY;
 // The countdown the server started: on while shown, its value and kind (0 to 3).
 extern int g_countdownOn;
 extern int g_countdownValue;
 extern int g_countdownKind;
-// The ranking display and the free-attack switch of the server; the time-attack start.
-extern int g_rankDisplayOn;
-extern int g_freeAttackOn;
+// The time-attack start.
 extern DWORD g_timeAttackStart;
 // The last cells the minimap marks of styles 4 and 5 reported (start 0, 0).
 extern int g_lastArrowMarkCell[2];

@@ -20,19 +20,16 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_requests.h"
 #include "platform/win32/win_time.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
 std::map<int, STempMinimapMark> g_tempMinimapMarks;
-int g_storeSearchX = -1;
-int g_storeSearchY = -1;
 int g_countdownOn = 0;
 int g_countdownValue = 0;
 int g_countdownKind = 0;
-int g_rankDisplayOn = 0;
-int g_freeAttackOn = 0;
 DWORD g_timeAttackStart = 0;
 
 namespace {
@@ -217,8 +214,9 @@ void CGameMode::DrawMinimapMembers(const float view[4]) {
             DrawMinimapMark(view, icon.x, icon.y, kMarkHalfSize, name, 0, 0, 1);
         }
     }
-    if (g_storeSearchX >= 0 && g_storeSearchY >= 0) {
-        DrawMinimapMark(view, g_storeSearchX, g_storeSearchY, kMarkHalfSize, kStoreSearchImage, 0, 0, 1);
+    const int* searchMark = g_gameState.m_minimapMarkCell;
+    if (searchMark[0] >= 0 && searchMark[1] >= 0) {
+        DrawMinimapMark(view, searchMark[0], searchMark[1], kMarkHalfSize, kStoreSearchImage, 0, 0, 1);
     }
 }
 

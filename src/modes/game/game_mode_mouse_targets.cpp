@@ -62,8 +62,8 @@ bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     const bool shift = m_shiftHeld;
     const bool skillAimed = m_skillTargetKind == 2 || m_skillTargetKind == 4;
     const bool friendlySkill = skillAimed && IsFriendlyTargetSkill(m_skillTargetSkillId);
-    const bool guildWar = m_world->guildVersusFlag != 0;
-    const bool versus = m_world->partyVersusFlag != 0 || m_world->teamFlag != 0;
+    const bool guildWar = m_world->IsGuildWarMap();
+    const bool versus = m_world->IsPartyVersusMap();
     const int guildId = actor->GetGuildId();
     const bool ownSide = g_gameState.IsPlayerActorId(static_cast<std::uint32_t>(guildId));
     if (IsMonsterJob(job)) {
@@ -94,7 +94,7 @@ bool CGameMode::IsAttackable(CGameActor* actor, int hostile) {
     if (g_gameState.GetMapProperty8() != 0) {
         return !ownSide;
     }
-    if (versus && (hostile != 0 || g_freeAttackOn != 0)) {
+    if (versus && (hostile != 0 || g_gameState.m_mapFlag16 != 0)) {
         return notOwnOrParty();
     }
     return false;
@@ -352,8 +352,7 @@ int CGameMode::HandlePickedObject(const SPickRecord& pick, int ui) {
     int result = ui;
     bool attackable = false;
     if (CGameState::IsHomunculusJob(job) && pick.kind == 4) {
-        const bool battle = m_world->partyVersusFlag != 0 || m_world->teamFlag != 0 || m_world->guildVersusFlag != 0 ||
-                            g_freeAttackOn != 0;
+        const bool battle = m_world->IsPartyVersusMap() || m_world->IsGuildWarMap() || g_gameState.m_mapFlag16 != 0;
         const bool foreign = !g_gameState.IsMyHomunculus(actor->m_id);
         SetCursor(0);
         if (m_skillTargetSkillId == kAimHomunSkill || (battle && foreign)) {

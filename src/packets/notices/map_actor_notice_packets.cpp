@@ -6,6 +6,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/player.h"
+#include "effects/primitives/actor_id_slot.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "locale/client_info.h"
@@ -80,7 +81,9 @@ void OnMapType(CGameMode& mode, CPacketReader& packet, int) {
     if (CurrentMapProperty(kReducedEffectProperty) != 0) {
         g_gameState.m_reducedEffectMap = 1;
     }
-    if (CPlayer* player = mode.GetPlayer()) {
+    // A replay's map entry brings its own status snapshot: its visuals are not applied again.
+    CPlayer* player = mode.GetPlayer();
+    if (player != nullptr && g_statusSnapshotLoaded == 0) {
         CPlayer::RestoreStatusVisuals(player);
     }
 }
@@ -215,9 +218,10 @@ void OnDevotion(CGameMode& mode, CPacketReader& packet, int) {
             continue;
         }
         if (CTesEffect* link = source->LaunchEffect(kDevotionEffect, 0.0f, 0.0f, 0.0f, 0.0f)) {
-            // The link's two ends as floats; the effect copies a whole vector, so the third
-            // value is there too and stays 0.
-            const C3dVector ends{static_cast<float>(sourceId), static_cast<float>(targetId), 0.0f};
+            // The link's two ends as id slots (the beam reads the target back bit for bit);
+            // the effect copies a whole vector, so the third value is there too and stays 0.
+            const C3dVector ends{ActorIdToSlot(static_cast<std::int32_t>(sourceId)),
+                                 ActorIdToSlot(static_cast<std::int32_t>(targetId)), 0.0f};
             link->HandleMsg(nullptr, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&ends), 0, 0, 0);
         }
     }

@@ -114,7 +114,7 @@ bool KeepsTargetUnset(const CGameMode& mode, const SCast& cast, CGameActor& targ
     const bool friendlyKind =
         CGameState::IsJob6018To6052(target.GetDisplayJob()) || target.m_objectType == kMercenaryObjectType;
     const CWorld* world = mode.GetWorld();
-    const bool rules = g_rankDisplayOn == 0 && world->guildVersusFlag == 0;
+    const bool rules = world->mapKindFlag1 == 0 && world->mapKindFlag2 == 0;
     return friendlyKind && rules && IsFriendlyTargetSkill(cast.skillId);
 }
 

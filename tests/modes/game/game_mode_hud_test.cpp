@@ -11,14 +11,19 @@
 #include "actors/player.h"
 #include "foundation/res_mgr.h"
 #include "gamedata/town_info_mgr.h"
+#include "image_writer.h"
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
+#include "net/tes_connection.h"
 #include "platform/win32/path_map.h"
 #include "sprite_writer.h"
+#include "state/game_state.h"
 #include "support/map_generator.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/map_property_mgr.h"
 #include "world/world.h"
 
 namespace {
@@ -42,6 +47,38 @@ protected:
     const std::vector<CRenderer::Entry>& Screen() const { return m_renderer.GetList(CRenderer::kScreen); }
     static UIRecordingPlaceholderWnd* Placeholder(int id) {
         return dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(id));
+    }
+    // Frame f of the rank font is an image 10 + f pixels wide, so each quad tells its digit.
+    void WriteRankFont() {
+        CSprWriter sprite(0x201);
+        CActWriterFile act;
+        std::vector<CActWriterMotion> motions;
+        for (int frame = 0; frame <= 10; ++frame) {
+            sprite.Add32BitImage(10 + frame, 8,
+                                 std::vector<DWORD>(static_cast<std::size_t>((10 + frame) * 8), 0xFFFFFFFF));
+            CActClip clip;
+            clip.spriteIndex = frame;
+            clip.spriteType = 1;
+            CActWriterMotion motion;
+            motion.clips.push_back(CActWriterClip{clip, 10 + frame, 8});
+            motions.push_back(motion);
+        }
+        act.actions.push_back(motions);
+        m_env.WriteData(std::string(kRankFontPath) + ".spr", sprite.Write());
+        m_env.WriteData(std::string(kRankFontPath) + ".act", WriteAct(act));
+        platform::ClearPathCache();
+        CResMgr::GetInstance().UnloadAll();
+    }
+    // The quads a frame draws in the corner of the rank counters (the lower right).
+    static void CountCornerQuads(const CRenderer& renderer, void* out) {
+        const float left = static_cast<float>(renderer.GetWidth() - 160);
+        const float top = static_cast<float>(renderer.GetHeight() - 60);
+        int count = 0;
+        for (const CRenderer::Entry& entry : renderer.GetList(CRenderer::kScreen)) {
+            const CScreenVertex* v = entry.prim->vertices;
+            count += std::min(v[0].x, v[1].x) >= left && std::min(v[0].y, v[2].y) >= top ? 1 : 0;
+        }
+        *static_cast<int*>(out) = count;
     }
     // The left edges of the quads drawn since the lists were cleared.
     std::vector<float> QuadLefts() const {
@@ -356,24 +393,7 @@ TEST_F(GameModeHud, LongIllustrationNamesAreComparedWhole) {
 }
 
 TEST_F(GameModeHud, RankDigitsStandRightOfAndLeftOfTheSeparator) {
-    // Frame f of the font is an image 10 + f pixels wide, so each quad tells its digit.
-    CSprWriter sprite(0x201);
-    CActWriterFile act;
-    std::vector<CActWriterMotion> motions;
-    for (int frame = 0; frame <= 10; ++frame) {
-        sprite.Add32BitImage(10 + frame, 8, std::vector<DWORD>(static_cast<std::size_t>((10 + frame) * 8), 0xFFFFFFFF));
-        CActClip clip;
-        clip.spriteIndex = frame;
-        clip.spriteType = 1;
-        CActWriterMotion motion;
-        motion.clips.push_back(CActWriterClip{clip, 10 + frame, 8});
-        motions.push_back(motion);
-    }
-    act.actions.push_back(motions);
-    m_env.WriteData(std::string(kRankFontPath) + ".spr", sprite.Write());
-    m_env.WriteData(std::string(kRankFontPath) + ".act", WriteAct(act));
-    platform::ClearPathCache();
-    CResMgr::GetInstance().UnloadAll();
+    WriteRankFont();
     Run([&](CGameMode& mode) {
         CPlayer* player = AddPlayer(mode, 40, 40);
         player->m_rankValues[0] = 123;
@@ -408,6 +428,85 @@ TEST_F(GameModeHud, RankDigitsStandRightOfAndLeftOfTheSeparator) {
         m_renderer.ClearLists();
         mode.DrawRankCounters();
         EXPECT_TRUE(Screen().empty()) << "nothing while either number is 0";
+    });
+}
+
+// The server's packet through the game mode's dispatch in the next frame.
+void Deliver(const std::vector<BYTE>& packet) {
+    std::vector<BYTE> bytes = packet;
+    GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+}
+
+TEST_F(GameModeHud, TheRankCountersShowOnRankingMapsAndWhereMapProperty17IsOn) {
+    WriteRankFont();
+    const bool madeProperties = CMapPropertyMgr::CreateInstance();
+    struct Case {
+        const char* what;
+        std::vector<BYTE> notice; // empty: none
+        int quads;
+    };
+    const Case cases[] = {
+        {"an open map", {}, 0},
+        {"map type 5", testsupport::PacketBuilder(0x1D6).I16(5).Build(), 5},
+        {"map kind 1", testsupport::PacketBuilder(0x199).U16(1).Build(), 5},
+        {"a guild-war map", testsupport::PacketBuilder(0x1D6).I16(8).Build(), 0},
+        {"map property 17", testsupport::PacketBuilder(0x99B).I16(30).U32(1u << 5).Build(), 5},
+    };
+    for (const Case& c : cases) {
+        Run([&](CGameMode& mode) {
+            CPlayer* player = AddPlayer(mode, 40, 40);
+            player->m_rankValues[0] = 123;
+            player->m_rankValues[1] = 4;
+            if (!c.notice.empty()) {
+                Deliver(c.notice);
+            }
+            Frame(mode);
+            int quads = -1;
+            CRenderer::SetFrameListener(CountCornerQuads, &quads);
+            Frame(mode);
+            CRenderer::SetFrameListener(nullptr, nullptr);
+            EXPECT_EQ(quads, c.quads) << c.what;
+        });
+        g_gameState.m_mapFlag17 = 0;
+    }
+    if (madeProperties) {
+        CMapPropertyMgr::DestroyInstance();
+    }
+}
+
+// "유저인터페이스\basic_interface\search_store.bmp"
+constexpr const char kSearchStoreImage[] =
+    "texture\\\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA\\basic_interface\\search_store.bmp";
+
+// The quads a frame draws on the screen.
+void CountScreenQuads(const CRenderer& renderer, void* out) {
+    *static_cast<int*>(out) = static_cast<int>(renderer.GetList(CRenderer::kScreen).size());
+}
+
+TEST_F(GameModeHud, TheMinimapMarksTheShopTheStoreSearchFoundUntilTheSearchStateIsCleared) {
+    m_env.WriteData(kSearchStoreImage, WriteBmp24(8, 8, std::vector<DWORD>(64, 0xFF20A040)));
+    Run([&](CGameMode& mode) {
+        AddPlayer(mode, 40, 40);
+        Placeholder(WID_MINIMAPZOOMWND);
+        const auto quads = [&] {
+            int count = -1;
+            CRenderer::SetFrameListener(CountScreenQuads, &count);
+            Frame(mode);
+            CRenderer::SetFrameListener(nullptr, nullptr);
+            return count;
+        };
+        Frame(mode);
+        const int unmarked = quads();
+        ASSERT_GT(unmarked, 0) << "the minimap is drawn";
+        Deliver(testsupport::PacketBuilder(0x83D).I16(42).I16(44).Build());
+        EXPECT_EQ(quads(), unmarked + 1) << "the found shop's mark";
+        EXPECT_EQ((std::vector<int>{g_gameState.m_minimapMarkCell[0], g_gameState.m_minimapMarkCell[1]}),
+                  (std::vector<int>{42, 44}));
+        EXPECT_EQ(quads(), unmarked + 1) << "it stays";
+        g_gameState.ClearBuyingStoreState();
+        EXPECT_EQ(quads(), unmarked) << "the cleared search state takes the mark";
+        EXPECT_EQ((std::vector<int>{g_gameState.m_minimapMarkCell[0], g_gameState.m_minimapMarkCell[1]}),
+                  (std::vector<int>{-1, -1}));
     });
 }
 

@@ -12,7 +12,9 @@
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -116,6 +118,47 @@ TEST_F(GameModeMouse, APressOnAMonsterAttacksOnceAndWithCtrlKeepsAttackingUntilT
                 EXPECT_EQ(mode.m_actionPending, 0) << "a later press stops the attacks";
                 EXPECT_EQ(player->Of(AM_ATTACK_ACTOR).size(), 1u);
             }
+        });
+    }
+}
+
+TEST_F(GameModeMouse, AfterTheMapTypeNoticeOfAGuildWarMapAClickAttacksAnotherGuildsPlayer) {
+    constexpr int kOwnGuild = 70;
+    constexpr int kPlayerId = 9101;
+    constexpr RECT kPlayerBox{300, 100, 340, 160};
+    struct Case {
+        const char* what;
+        std::vector<std::int16_t> mapTypes; // 0x1D6 notices, in order
+        int guild;                          // the other player's
+        std::size_t attacks;
+    };
+    const Case cases[] = {
+        {"an open map", {3}, 71, 0},
+        {"a ranking map, then a guild-war map", {5, 8}, 71, 1},
+        {"a guild-war map", {8}, 71, 1},
+        {"a guild-war map, the own guild", {8}, kOwnGuild, 0},
+    };
+    for (const Case& c : cases) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            player->SetGuildId(kOwnGuild);
+            for (const std::int16_t mapType : c.mapTypes) {
+                std::vector<BYTE> notice = testsupport::PacketBuilder(0x1D6).I16(mapType).Build();
+                GetConnection().Unreceive(static_cast<int>(notice.size()), notice.data());
+                Frame(mode);
+            }
+            AddPickable(mode, kPlayerId, 1, kPlayerBox)->SetGuildId(c.guild);
+            Frame(mode);
+            const POINT p = Centre(kPlayerBox);
+            Move(p.x, p.y);
+            Frame(mode);
+            EXPECT_EQ(mode.m_cursorType, c.attacks != 0 ? 5 : 0) << c.what;
+            Button(SDL_BUTTON_LEFT, true, p.x, p.y);
+            Frame(mode);
+            Button(SDL_BUTTON_LEFT, false, p.x, p.y);
+            Frame(mode);
+            const std::vector<PlayerRequest> expected(c.attacks, PlayerRequest{AM_ATTACK_ACTOR, kPlayerId, 1, 0});
+            EXPECT_EQ(player->Of(AM_ATTACK_ACTOR), expected) << c.what;
         });
     }
 }

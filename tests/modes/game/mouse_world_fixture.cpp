@@ -52,7 +52,6 @@ void MouseWorldTest::TearDown() {
     g_countdownOn = 0;
     g_countdownValue = 0;
     g_countdownKind = 0;
-    g_rankDisplayOn = 0;
     g_timeAttackStart = 0;
     g_tempMinimapMarks.clear();
     g_lastArrowMarkCell[0] = g_lastArrowMarkCell[1] = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "chat_line_records.h"
+#include "effects/primitives/actor_id_slot.h"
+#include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
 #include "locale/client_info.h"
 #include "notice_fixture.h"
@@ -81,6 +83,26 @@ TEST_F(MapActorNoticePackets, MapTypesSetTheWorldsFlags) {
             EXPECT_EQ(g_gameState.m_curMapId, c.mapId);
             EXPECT_EQ(ReadFlags(mode), c.flags) << c.mapId << " " << c.property9 << " " << c.property15;
         });
+    }
+}
+
+TEST_F(MapActorNoticePackets, AMapTypeReappliesTheStatusVisualsUnlessAReplaySnapshotBroughtThem) {
+    for (const bool snapshot : {false, true}) {
+        RunInGameMode([&](CGameMode& mode) {
+            RecordingPlayer* player = PreparePlayer(mode);
+            if (snapshot) {
+                // A replay's map entry reads the statuses back from its snapshot.
+                g_statusIconList = {SStatusIconEntry{12, {999999, 0, 0, 0}}};
+                ASSERT_GT(mode.ReadStatusSnapshot(mode.WriteStatusSnapshot()), 0);
+                ASSERT_EQ(g_statusSnapshotLoaded, 1);
+            }
+            player->messages.clear();
+            Feed(mode, PacketBuilder(0x1D6).I16(3).Build());
+            EXPECT_EQ(player->Count(AM_MARKER_EFFECT_A), snapshot ? 0 : 1) << snapshot;
+            EXPECT_EQ(g_gameState.m_curMapId, 3) << "the rest of the notice still runs";
+        });
+        g_statusSnapshotLoaded = 0;
+        g_statusIconList.clear();
     }
 }
 
@@ -226,16 +248,50 @@ TEST_F(MapActorNoticePackets, DevotionLinksFollowTheEffectsOption) {
         Feed(mode, devotion(2100, {2200, 0, 2300}));
         EXPECT_EQ(m_msgs.size(), 5u);
         ASSERT_EQ(source->GetEffects().size(), 2u) << "one link per target";
-        // Each link holds its two ends, the source and target ids as floats.
-        const float targets[] = {2200.0f, 2300.0f};
+        // Each link holds its two ends, the source and target ids in id slots.
+        const std::int32_t targets[] = {2200, 2300};
         int index = 0;
         for (const CTesEffect* link : source->GetEffects()) {
             EXPECT_EQ(link->m_effectId, 232);
-            EXPECT_EQ(link->m_targetPos.x, 2100.0f) << index;
-            EXPECT_EQ(link->m_targetPos.y, targets[index]) << index;
+            EXPECT_EQ(ActorIdFromSlot(link->m_targetPos.x), 2100) << index;
+            EXPECT_EQ(ActorIdFromSlot(link->m_targetPos.y), targets[index]) << index;
             EXPECT_EQ(link->m_targetPos.z, 0.0f) << index;
             ++index;
         }
+    });
+}
+
+TEST_F(MapActorNoticePackets, ADevotionLinkIsABeamFromTheSourceToItsTarget) {
+    // The second id is past what a float counts exactly.
+    const std::uint32_t targetIds[] = {2200, 20000001};
+    PacketBuilder packet(0x1CF);
+    packet.U32(2100).U32(targetIds[0]).U32(0).U32(targetIds[1]).U32(0).U32(0).Zeros(2);
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.m_isEffectOn = 1;
+        CGameActor* source = AddRecordingActor(mode, 2100, 0, &m_msgs);
+        std::vector<CGameActor*> targets;
+        for (int i = 0; i < 2; ++i) {
+            CGameActor* target = AddRecordingActor(mode, static_cast<int>(targetIds[i]), 0, &m_msgs);
+            target->m_pos = C3dVector{10.0f + 5.0f * static_cast<float>(i), 2.0f, -7.0f};
+            targets.push_back(target);
+        }
+        Feed(mode, packet.Build());
+        ASSERT_EQ(source->GetEffects().size(), 2u);
+        const DWORD ticksBefore = g_logicTicksDue;
+        g_logicTicksDue = 1;
+        std::size_t index = 0;
+        for (CTesEffect* link : source->GetEffects()) {
+            link->OnProcess();
+            ASSERT_FALSE(link->m_primList.empty()) << index;
+            const PrimScratch& beam = link->m_primList.front()->m_scratch[0];
+            EXPECT_EQ(beam.kind, 1) << "the beam stays on: it found its target " << index;
+            const C3dVector& end = beam.points[3];
+            const C3dVector& at = targets[index]->m_pos;
+            EXPECT_EQ((std::vector<float>{end.x, end.y, end.z}), (std::vector<float>{at.x, at.y, at.z})) << index;
+            ++index;
+        }
+        g_logicTicksDue = ticksBefore;
     });
 }
 

@@ -149,6 +149,33 @@ TEST_F(SkillCastingPackets, ACastShowsItsGaugeTargetMarkAndShout) {
     });
 }
 
+TEST_F(SkillCastingPackets, AFriendlySkillOnAMercenaryMarksItOnlyOnRankingAndGuildWarMaps) {
+    struct Case {
+        const char* what;
+        WORD notice; // 0: none
+        std::int16_t value;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"an open map", 0, 0, false},        {"a ranking map", 0x1D6, 5, true},    {"a map of kind 1", 0x199, 1, true},
+        {"a guild-war map", 0x1D6, 8, true}, {"a map of kind 2", 0x199, 2, false},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            SkillActor* caster = AddSkillActor(mode, kCasterId, kHumanJob);
+            AddSkillActor(mode, kTargetId, kHumanJob)->m_objectType = 9;
+            if (c.notice != 0) {
+                Feed(mode, PacketBuilder(c.notice).I16(c.value).Build());
+            }
+            SCastPacket cast;
+            cast.skill = 28; // a friendly-target skill
+            Feed(mode, Cast(cast));
+            EXPECT_EQ(caster->Of(AM_SET_TARGET).size(), c.marked ? 1u : 0u) << c.what;
+        });
+    }
+}
+
 TEST_F(SkillCastingPackets, CastTimeZeroShowsNothingButTheParticleOf2564) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);

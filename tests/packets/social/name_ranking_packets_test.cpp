@@ -34,6 +34,9 @@ std::vector<BYTE> Ranking(std::uint32_t id, std::int32_t rank, std::int32_t tota
     return PacketBuilder(0x19A).U32(id).I32(rank).I32(total).Build();
 }
 
+// The server's notice that the map is a ranking map (map type 5), through the dispatch.
+void EnterRankingMap(CGameMode& mode) { worldpackets::Feed(mode, PacketBuilder(0x1D6).I16(5).Build()); }
+
 class NameRankingPackets : public SocialTest {
 protected:
     void SetUp() override {
@@ -171,7 +174,8 @@ TEST_F(NameRankingPackets, ThePlayersRankMoves) {
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             RecordingPlayer* player = PreparePlayer(mode);
-            mode.GetWorld()->mapKindFlag1 = 1;
+            EnterRankingMap(mode);
+            player->messages.clear();
             player->m_rankValues[0] = 30;
             player->m_rankValues[1] = c.from;
             g_timeAttackStart = 777;
@@ -188,7 +192,7 @@ TEST_F(NameRankingPackets, ThePlayersRankMoves) {
 TEST_F(NameRankingPackets, RankOneStartsTheRankOneTime) {
     RunInGameMode([&](CGameMode& mode) {
         RecordingPlayer* player = PreparePlayer(mode);
-        mode.GetWorld()->mapKindFlag1 = 1;
+        EnterRankingMap(mode);
         player->m_rankValues[1] = 2;
         Feed(mode, Ranking(kOwnId, 1, 5));
         EXPECT_EQ(g_timeAttackStart, m_clock.Now());
@@ -233,7 +237,7 @@ TEST_F(NameRankingPackets, RankingNeedsTheDisplayAndAVisibleActor) {
 TEST_F(NameRankingPackets, TheRankMarkIsColouredByTheRank) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        mode.GetWorld()->mapKindFlag1 = 1;
+        EnterRankingMap(mode);
         std::vector<ActorMsg> log;
         worldpackets::RecordingActor* other = worldpackets::AddRecordingActor(mode, kMemberId, 0, &log);
         for (const int rank : {0, 1, 4, 10}) {

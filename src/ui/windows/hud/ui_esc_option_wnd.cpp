@@ -14,14 +14,12 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/hud/ui_buttons_of_basic_wnd.h"
-#include "world/world.h"
 
 namespace {
 
 constexpr int kTitleMsg = 1483;
 constexpr int kSavePointAskMsg = 1548;
 constexpr int kReviveState = 580;
-constexpr int kReviveItems[] = {7621, 6833, 6316, 6293};
 constexpr int kButtonX = 29;
 constexpr int kFirstGap = 5;
 constexpr int kRowStep = 23;
@@ -59,15 +57,6 @@ bool PlayerIsDead() {
     return mode != nullptr && mode->m_isPlayerDead != 0;
 }
 
-bool MapAllowsItemRevival() {
-    const CGameMode* mode = GetCurGameMode();
-    const CWorld* world = mode != nullptr ? mode->GetWorld() : nullptr;
-    if (world == nullptr) {
-        return true;
-    }
-    return world->partyVersusFlag == 0 && world->guildVersusFlag == 0 && world->teamFlag == 0;
-}
-
 } // namespace
 
 UIEscOptionWnd::UIEscOptionWnd() {
@@ -80,15 +69,9 @@ bool UIEscOptionWnd::CanRevive() {
     if (g_gameState.HasStatus(kReviveState)) {
         return true;
     }
-    if (!MapAllowsItemRevival()) {
-        return false;
-    }
-    for (int item : kReviveItems) {
-        if (g_gameState.FindInventoryItemById(item, false).count > 0) {
-            return true;
-        }
-    }
-    return false;
+    // Otherwise one of the escape items, where the map allows them.
+    const CGameMode* mode = GetCurGameMode();
+    return mode != nullptr && mode->CanUseEscapeItems();
 }
 
 void UIEscOptionWnd::OnCreate(int, int) {

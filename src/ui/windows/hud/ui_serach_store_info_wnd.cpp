@@ -308,7 +308,16 @@ void UISerachStoreInfoWnd::OnCommand(UIWindow* sender, int command, std::intptr_
     }
 }
 
-void UISerachStoreInfoWnd::ClearSearchIds() { g_gameState.m_storeSearchShopOwner = static_cast<std::uint32_t>(-1); }
+void UISerachStoreInfoWnd::ClearSearchIds() {
+    g_gameState.m_storeSearchShopOwner = static_cast<std::uint32_t>(-1);
+    ClearShopMark();
+}
+
+// The shop found last goes off the minimap.
+void UISerachStoreInfoWnd::ClearShopMark() {
+    g_gameState.m_minimapMarkCell[0] = -1;
+    g_gameState.m_minimapMarkCell[1] = -1;
+}
 
 void UISerachStoreInfoWnd::Close() {
     gamereq::SendIdOnly(kClosePacket);
@@ -390,6 +399,7 @@ void UISerachStoreInfoWnd::Search() {
     if (w.Size() > kMaxRequest) {
         return;
     }
+    ClearShopMark();
     gamereq::SendList(w);
 }
 

@@ -69,7 +69,9 @@ private:
     void Close();
     void OpenShop(std::size_t index);
     void SetStatus(int msgId);
+    // The picked shop and the minimap mark of the found one go.
     static void ClearSearchIds();
+    static void ClearShopMark();
     std::size_t FirstIndexOfPage() const { return static_cast<std::size_t>(m_page - 1) * kRowsPerPage; }
     void DrawFrame();
     void DrawResults();

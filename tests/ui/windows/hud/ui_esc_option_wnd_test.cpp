@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +16,13 @@
 #include "modes/game/game_mode_fixture.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
-
+#include "net/tes_connection.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"
+#include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/sdl_events.h"
 #include "support/window_picture.h"
@@ -111,7 +113,7 @@ TEST_F(EscMenuTest, ModeHeightAndButtonsFollowDeathAndTheRevivalCheck) {
         bool dead;
         bool state580;
         int item;
-        bool versus;
+        std::int16_t mapType; // the map-type notice of the map, 0: none
         int mode;
         int height;
         std::vector<std::pair<int, int>> buttons;
@@ -121,29 +123,31 @@ TEST_F(EscMenuTest, ModeHeightAndButtonsFollowDeathAndTheRevivalCheck) {
          false,
          false,
          0,
-         false,
+         0,
          Esc::kAlive,
          162,
          {{360, 22}, {357, 45}, {358, 68}, {359, 91}, {240, 114}, {174, 137}}},
-        {"dead without a way to revive", true, false, 0, false, Esc::kDead, 70, {{361, 22}, {174, 45}}},
+        {"dead without a way to revive", true, false, 0, 0, Esc::kDead, 70, {{361, 22}, {174, 45}}},
         {"dead holding 6316 on a map without restrictions",
          true,
          false,
          6316,
-         false,
+         3,
          Esc::kDeadRevivable,
          93,
          {{342, 22}, {361, 45}, {174, 68}}},
-        {"dead holding 7621 on a versus map", true, false, 7621, true, Esc::kDead, 70, {{361, 22}, {174, 45}}},
+        {"dead holding 7621 on a versus map", true, false, 7621, 5, Esc::kDead, 70, {{361, 22}, {174, 45}}},
+        {"dead holding 6833 on a guild-war map", true, false, 6833, 8, Esc::kDead, 70, {{361, 22}, {174, 45}}},
+        {"dead holding 6293 on a map of type 19", true, false, 6293, 19, Esc::kDead, 70, {{361, 22}, {174, 45}}},
         {"dead in state 580 on a versus map",
          true,
          true,
          0,
-         true,
+         5,
          Esc::kDeadRevivable,
          93,
          {{342, 22}, {361, 45}, {174, 68}}},
-        {"dead holding another item", true, false, 501, false, Esc::kDead, 70, {{361, 22}, {174, 45}}},
+        {"dead holding another item", true, false, 501, 0, Esc::kDead, 70, {{361, 22}, {174, 45}}},
     };
     for (const Case& c : cases) {
         g_statusIconList.clear();
@@ -157,7 +161,11 @@ TEST_F(EscMenuTest, ModeHeightAndButtonsFollowDeathAndTheRevivalCheck) {
         gamemodetest::RunInGameMode([&](CGameMode& mode) {
             mode.m_isPlayerDead = c.dead ? 1 : 0;
             ASSERT_NE(mode.GetWorld(), nullptr);
-            mode.GetWorld()->partyVersusFlag = c.versus ? 1 : 0;
+            if (c.mapType != 0) {
+                std::vector<BYTE> notice = testsupport::PacketBuilder(0x1D6).I16(c.mapType).Build();
+                GetConnection().Unreceive(static_cast<int>(notice.size()), notice.data());
+                mode.DispatchPackets();
+            }
             auto* menu = dynamic_cast<Esc*>(g_windowMgr.MakeWindow(WID_ESCOPTIONWND));
             ASSERT_NE(menu, nullptr) << c.what;
             EXPECT_EQ(menu->GetMode(), c.mode) << c.what;

@@ -58,10 +58,20 @@ protected:
         LoadItemTextTables();
     }
     void TearDown() override {
+        g_gameState.m_minimapMarkCell[0] = g_gameState.m_minimapMarkCell[1] = -1;
         ResetItemTextTables();
         BookingTest::TearDown();
     }
     Search* Open() { return dynamic_cast<Search*>(g_windowMgr.MakeWindow(WID_SERACHSTOREINFOWND)); }
+    // The minimap mark of the shop found last, as the server's 0x83D leaves it.
+    static void MarkFoundShop() {
+        g_gameState.m_minimapMarkCell[0] = 42;
+        g_gameState.m_minimapMarkCell[1] = 44;
+    }
+    static bool ShopMarked() { return g_gameState.m_minimapMarkCell[0] >= 0 && g_gameState.m_minimapMarkCell[1] >= 0; }
+    static bool ShopMarkCleared() {
+        return g_gameState.m_minimapMarkCell[0] == -1 && g_gameState.m_minimapMarkCell[1] == -1;
+    }
     static void AddResults(int count) {
         for (int i = 0; i < count; ++i) {
             CGameState::SStoreSearchResult result;
@@ -125,10 +135,12 @@ TEST_F(StoreSearchTest, SearchesFailWithTheirStatusOrSendTheRequest) {
         window->GetItemEdit()->SetText(c.item);
         window->GetLowPriceEdit()->SetText(c.low);
         window->GetHighPriceEdit()->SetText(c.high);
+        MarkFoundShop();
         window->SendMsg(nullptr, UIM_COMMAND, Search::kFind, 0, 0, 0);
         EXPECT_EQ(window->GetStatusText(), c.status) << c.what;
         EXPECT_EQ(window->IsBusy(), c.sent) << c.what;
         EXPECT_EQ(!Sent().empty(), c.sent) << c.what;
+        EXPECT_EQ(ShopMarkCleared(), c.sent) << "a new search takes the old mark: " << c.what;
         g_windowMgr.DeleteWindow(WID_SERACHSTOREINFOWND);
     }
 }
@@ -173,6 +185,7 @@ TEST_F(StoreSearchTest, AnswerCodes) {
         window->SendMsg(nullptr, UIM_COMMAND, Search::kFind, 0, 0, 0);
         Sent();
         g_gameState.m_storeSearchShopOwner = 5;
+        MarkFoundShop();
         ClearBoxTexts();
         RunInMode([&] { window->SendMsg(nullptr, UIM_UPDATE, 1, c.code, 0, 0); }, MODE_GAME);
         EXPECT_EQ(BoxTexts(), c.boxes) << c.code;
@@ -180,6 +193,7 @@ TEST_F(StoreSearchTest, AnswerCodes) {
         EXPECT_EQ(window->IsPending(), c.stillPending) << c.code;
         EXPECT_EQ(g_gameState.m_storeSearchResults.empty(), c.code == 0) << c.code;
         EXPECT_EQ(g_gameState.m_storeSearchShopOwner, c.code == 4 ? 0xFFFFFFFFu : 5u) << c.code;
+        EXPECT_EQ(ShopMarked(), c.code != 4) << c.code;
         g_gameState.m_storeSearchResults.clear();
         g_windowMgr.DeleteWindow(WID_SERACHSTOREINFOWND);
     }
@@ -272,7 +286,9 @@ TEST_F(StoreSearchTest, ClosingTellsTheServerAndForgetsTheResults) {
     EXPECT_EQ(g_gameState.m_isStoreSearchOpen, 1);
     AddResults(4);
     g_gameState.m_storeSearchShopOwner = 7;
+    MarkFoundShop();
     window->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
+    EXPECT_TRUE(ShopMarkCleared());
     EXPECT_EQ(Sent(), Words({0x83B}));
     EXPECT_TRUE(g_gameState.m_storeSearchResults.empty());
     EXPECT_EQ(g_gameState.m_storeSearchShopOwner, 0xFFFFFFFFu);
