@@ -4,9 +4,12 @@
 // looks for them, in the kind's own colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -436,3 +439,25 @@ TEST_F(DemoData, TheRouteGuideFindsTheDemoMapsCharactersAndMonsters) {
 
 } // namespace
 } // namespace demotest
+
+namespace {
+
+// Each file of the demo archive is added once: the archive would hold two entries of one
+// name, and which of them a lookup finds would depend on the reader.
+TEST(DemoFiles, EachArchiveFileIsAddedOnce) {
+    std::map<std::string, int> counts;
+    for (const auto& file : demo::MakeDemoFiles()) {
+        std::string key = file.first;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        ++counts[key];
+    }
+    std::vector<std::string> twice;
+    for (const auto& [name, count] : counts) {
+        if (count > 1) {
+            twice.push_back(name);
+        }
+    }
+    EXPECT_TRUE(twice.empty()) << ::testing::PrintToString(twice);
+}
+
+} // namespace

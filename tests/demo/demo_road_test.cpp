@@ -991,6 +991,9 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
     EXPECT_GE(hitDistances.size(), 2u) << "hits seen while the monster stood";
     for (int distance : hitDistances) {
         EXPECT_LE(distance, 1) << "a hit landed on a monster drawn elsewhere";
+    }
+}
+
 // ---- The newcomer's menus, keys and replay: each step is a key or a click as a player gives it.
 
 UIWindow* ChildWithId(UIWindow* window, int id) {

@@ -184,7 +184,7 @@ TEST(RunScript, TheDemoServerRunsWhileTheClientRunsAndIsStoppedAfterIt) {
         << output.text;
     EXPECT_NE(output.text.find("Demo server stopped (process " + pid[1].str() + ")"), std::string::npos) << output.text;
     EXPECT_NE(kill(std::stoi(pid[1].str()), 0), 0) << "the demo server still runs";
-    EXPECT_NE(output.text.find("any account name and any password"), std::string::npos) << output.text;
+    EXPECT_NE(output.text.find("any account name and password of 4 letters or more"), std::string::npos) << output.text;
     // The probe found no sound output: the client runs on the null one.
     EXPECT_NE(output.text.find("sound driver: null"), std::string::npos) << output.text;
     EXPECT_TRUE(fs::exists(fs::path(folder) / "data.tpa"));

@@ -292,6 +292,9 @@ TEST_F(CompanionMailTest, AMailCarriesItsTextsWithTheirOwnLengths) {
         EXPECT_EQ(g_gameState.CountPendingItems(), 1) << "the attached item stays";
 
         mail.body = std::string(20, 'b');
+        // The mail goes from its compose window, as in the game.
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_TSDEXCOMPOSEWND), nullptr);
+        Received();
         mode.SendMsg(MM_MAIL_SEND, Ptr(&mail), 0, 0, 0);
         const std::string expected = U16(0xA6E) + U16(100) + Field("kim", 24) + Field("tove", 24) + I64(-3) + U16(11) +
                                      U16(21) + U32(0x44) + std::string(10, 't') + Bytes({0}) + std::string(20, 'b') +
