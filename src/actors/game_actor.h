@@ -49,7 +49,7 @@ struct SActorEntryRecord {
     std::int32_t unused11, unused12, unused13;
     std::int32_t posture, bodyState, healthState, optionBits, extraState;
     std::int32_t emblemVersion722, guildHigh722, guildLow722;
-    std::int32_t unused22, unused23, unused24;
+    std::int32_t unused22, unused23, headDir;
     std::int32_t guildId, emblemVersion, markerA, markerB, unused29, ownerExtra, unused31;
 };
 
@@ -320,6 +320,8 @@ public:
     void ClearMarkerEffects();
     // Whether the actor is the local player.
     bool IsSelf() const;
+    // The style of the actor's speech balloon: the player's own style for the local player.
+    int GetBalloonStyle() const;
 
     // Draws a mercenary job (6017..6046) as a figure of player-character parts.
     void DrawMercenary(const C3dMatrix& view, int job);
@@ -429,7 +431,7 @@ public:
     int m_levelFxValue = 0;
     float m_headHeightOffset = 0.0f;
     BYTE m_notPickable = 0;
-    int m_chatStyle = 0; // the balloon's style value
+    int m_chatStyle = 0; // the balloon style of an actor other than the player
     int m_balloonWidth = 0;
     int m_balloonHeight = 0;
     int m_firstAttack = 0;

@@ -25,6 +25,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "world/world.h"
 
 namespace {
@@ -603,11 +604,21 @@ bool CGameActor::HandleWindowMsg(std::int64_t message, std::int64_t a1, std::int
     }
 }
 
+int CGameActor::GetBalloonStyle() const {
+    // The own character's style is the one the server gave the player.
+    return IsSelf() ? g_gameState.m_ownBalloonStyle : m_chatStyle;
+}
+
 void CGameActor::Say(const char* text, std::int64_t colour) {
     if (text == nullptr) {
         return;
     }
-    const std::string shown = CTagMgr::TranslateTags(std::string(text));
+    std::string shown(text);
+    // Item links and message tags read as the chat window shows them.
+    if (g_windowMgr.GetWindow(WID_NEWCHATWND) != nullptr) {
+        shown = UINewChatWnd::ConvertDisplayText(shown);
+    }
+    shown = CTagMgr::TranslateTags(shown);
     if (shown.empty()) {
         return;
     }
@@ -617,7 +628,7 @@ void CGameActor::Say(const char* text, std::int64_t colour) {
         m_balloonWnd->Create(8, 8);
         g_windowMgr.AddWindowBottom(m_balloonWnd);
     }
-    m_balloonWnd->m_fontSelector = static_cast<short>(m_chatStyle);
+    m_balloonWnd->m_fontSelector = static_cast<short>(GetBalloonStyle());
     m_balloonWnd->SetText(shown.c_str(), '#');
     if (colour != 0) {
         m_balloonWnd->m_fontColor = static_cast<COLORREF>(colour);

@@ -424,7 +424,7 @@ void CPc::SetState(int state, int flag) {
         m_curFrame = m_headDir;
         break;
     case 7: {
-        if (m_state == 6) {
+        if (m_ridingCostume == 1 || m_state == 6) {
             return;
         }
         SetActIndex(base, 4, 1);
@@ -499,6 +499,8 @@ bool CPc::HandleEntry(std::int64_t message, std::int64_t a1, std::int64_t a2) {
             m_id = entry.id;
             m_moveSpeed = entry.speed;
         }
+        // Standing and sitting show it as their frame.
+        m_headDir = entry.headDir;
         EnterStand(entry);
         if (newer) {
             m_entryValue = record->look.entryValue;

@@ -57,9 +57,8 @@ struct SLoginSession {
     std::vector<SBlockedChar> blockedChars;
     // A value of the character server that the parameter packets use (0xADE).
     std::int32_t paramValue = 0;
-    // The map server accepted the entry; its extended answer's extra byte.
+    // The map server accepted the entry.
     std::uint8_t mapEntered = 0;
-    std::uint8_t mapEntryByte = 0;
     // Appends each map entry's server, address and time to "PingLog.txt".
     std::uint8_t pingLog = 0;
     // 1 when the account logged in through the web portal (such accounts buy no paid items).

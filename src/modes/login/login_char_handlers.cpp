@@ -516,7 +516,7 @@ void CLoginMode::OnEnterMapAccepted(CPacketReader& packet) {
     g_gameState.SetTriple(b6 << 2 | b7 >> 6, (b7 & 0x3F) << 4 | b8 >> 4, b8 & 0x0F);
     SLoginSession& session = g_gameState.m_loginSession;
     if (extended) {
-        session.mapEntryByte = packet.U8(11);
+        g_gameState.m_ownBalloonStyle = packet.U8(11);
     }
     char world[40];
     std::snprintf(world, sizeof(world), "%s.rsw", g_gameState.GetCurrentMap());

@@ -210,7 +210,7 @@ SPcEntryRecord MakeStandRecord(const SEntryValues& v, std::int32_t robeOrEmblem)
     e.guildLow722 = v[kEntryAccessory3];
     e.unused22 = v[kEntryHeadPalette];
     e.unused23 = v[kEntryBodyPalette];
-    e.unused24 = v[kEntryHeadDir];
+    e.headDir = v[kEntryHeadDir];
     e.guildId = v[kEntryGuildId];
     e.emblemVersion = v[kEntryEmblemVersion];
     e.markerA = v[kEntrySignedMarker];

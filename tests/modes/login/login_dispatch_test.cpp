@@ -798,7 +798,7 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
         EXPECT_EQ(accepted.value, id == 0x2EB ? 0 : 9) << id;
     }
     ResetConnectionProgress();
-    EXPECT_EQ(g_gameState.m_loginSession.mapEntryByte, 5);
+    EXPECT_EQ(g_gameState.m_ownBalloonStyle, 5) << "the extended answer carries the own balloon style";
     const std::string log = m_folder.Read("PingLog.txt");
     EXPECT_NE(log.find("\nserver:velmora\nip:"), std::string::npos) << log;
     EXPECT_NE(log.find("map:jellop.gat\ntime:"), std::string::npos) << log;
