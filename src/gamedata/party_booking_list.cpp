@@ -78,29 +78,35 @@ void CPartyBookingList::LoadMapList(CLuaHost* host) {
     if (host == nullptr) {
         return;
     }
-    // The first answer without a name ends a scan, and so does the first failed query: it
-    // shows one box, and every later query of the load fails at once without one. A script
+    // A failed query skips its id; the first answer without a name ends a scan. A script
     // without the query functions has nothing to answer, so none is called.
-    const CLuaHost::CallRun run(host);
     const bool hasRegions = host->IsGlobalFunction("queryRegionInfo");
     const bool hasMaps = host->IsGlobalFunction("queryMapInfo");
+    int failures = 0;
     int endId = kFirstRegionId;
-    for (; hasRegions && endId <= kLastRegionId; ++endId) {
+    for (; hasRegions && endId <= kLastRegionId && failures < kMaxFailedQueries; ++endId) {
         int number = 0;
         std::optional<std::string> name;
-        if (!host->CallFunction("queryRegionInfo", "d>ds", endId, &number, &name) || !name) {
+        if (!host->CallFunction("queryRegionInfo", "d>ds", endId, &number, &name)) {
+            ++failures;
+            continue;
+        }
+        if (!name) {
             break;
         }
         m_regionNames.push_back(*name);
     }
     for (int regionId = kFirstRegionId; regionId < endId && regionId <= kLastRegionId; ++regionId) {
         std::vector<SPartyBookingMap> maps;
-        for (int mapId = 1; hasMaps && mapId <= kLastMapId; ++mapId) {
+        for (int mapId = 1; hasMaps && mapId <= kLastMapId && failures < kMaxFailedQueries; ++mapId) {
             int values[5] = {};
             std::optional<std::string> name;
             if (!host->CallFunction("queryMapInfo", "dd>ddsddd", regionId, mapId, &values[0], &values[1], &name,
-                                    &values[2], &values[3], &values[4]) ||
-                !name) {
+                                    &values[2], &values[3], &values[4])) {
+                ++failures;
+                continue;
+            }
+            if (!name) {
                 break;
             }
             maps.push_back({*name});

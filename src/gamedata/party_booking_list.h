@@ -80,6 +80,9 @@ public:
     // = number + 1) and map indexes up to 255 (map id = index + 1).
     static constexpr int kLastRegionId = 128;
     static constexpr int kLastMapId = 256;
+    // A failed query skips only its id; after this many failed queries the load stops
+    // asking, so a script that always fails shows a few boxes, not thousands.
+    static constexpr int kMaxFailedQueries = 16;
     static constexpr std::size_t kJobTextLength = 255;
 
     CPartyBookingList();

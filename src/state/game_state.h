@@ -699,7 +699,9 @@ public:
     int CountPartnerTradeItems() const;
     // The own side emptied (the items come back with the server's item packets).
     void EndTrade() { ClearMyTrade(); }
-    void CancelTradeItems() { ClearMyTrade(); }
+    // The own trade items and trade zell back into the inventory and the zell, the own
+    // side emptied: whatever the server sends next applies to the restored values.
+    void CancelTradeItems();
     void ClearMyTrade();
     void ClearPartnerTrade();
     // The own trade items back into the inventory entries of their indexes (new entries
@@ -1062,7 +1064,6 @@ public:
     // Game option (a chat command switches it): one press on a shop sign visits the shop,
     // a right press closes the shop windows.
     BYTE m_shopClickOption = 0;
-    BYTE m_isPartyBookingOpen = 0;
     int m_selectedCharSlot = 0;
     int m_itemSet = 0;
     int m_savedItemSet = 0;

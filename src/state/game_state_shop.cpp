@@ -1,7 +1,9 @@
 // The shop, purchase and sell lists, another player's vending shop, the own vending shop
 // and its cart mirror, the open shop's items, the cash shop's tabs and the direct trade.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "state/game_state.h"
 #include "state/game_state_windows.h"
@@ -431,6 +433,17 @@ void CGameState::ClearPartnerTrade() {
     for (SItemRecord& slot : m_partnerTradeSlots) {
         slot.count = 0;
     }
+}
+
+void CGameState::CancelTradeItems() {
+    ReturnMyTradeItems();
+    if (m_myTradeZell != 0) {
+        const std::int64_t zell = static_cast<std::int64_t>(m_zell) + m_myTradeZell;
+        m_zell = static_cast<std::int32_t>(std::clamp<std::int64_t>(zell, std::numeric_limits<std::int32_t>::min(),
+                                                                    std::numeric_limits<std::int32_t>::max()));
+        RefreshVitalsDisplay();
+    }
+    ClearMyTrade();
 }
 
 void CGameState::ReturnMyTradeItems() {

@@ -166,9 +166,9 @@ TEST_F(PartyBookingListTest, TheMapListComesFromTheRegionAndMapQueries) {
     EXPECT_TRUE(noHost.m_regionNames.empty());
 }
 
-TEST_F(PartyBookingListTest, AFailedQueryEndsTheLoadWithOneBoxAndTheScansAreBounded) {
-    // Region 3's query fails: the region scan ends there, with one box, and no later query
-    // of the load is made (region 2's maps are not asked for either: the load has ended).
+TEST_F(PartyBookingListTest, AFailedQuerySkipsOnlyItsIdAndTheScansAreBounded) {
+    // Region 3's query fails: only id 3 is skipped; region 4 still has its name and every
+    // region up to the end of the scan still has its maps.
     UseScript(R"(
 calls = 0
 function queryRegionInfo(id)
@@ -178,37 +178,55 @@ function queryRegionInfo(id)
 end
 function queryMapInfo(region, map)
   calls = calls + 1
-  return 0, 0, "M" .. region .. "." .. map, 0, 0, 0
+  if map <= 1 then return 0, 0, "M" .. region .. "." .. map, 0, 0, 0 end
 end
 )");
-    CPartyBookingList stopped;
-    stopped.LoadMapList(&m_host);
-    EXPECT_EQ(stopped.m_regionNames, (std::vector<std::string>{"R2"}));
-    ASSERT_EQ(stopped.m_regionMaps.size(), 1u);
-    EXPECT_TRUE(stopped.m_regionMaps[2].empty());
+    CPartyBookingList skipped;
+    skipped.LoadMapList(&m_host);
+    EXPECT_EQ(skipped.m_regionNames, (std::vector<std::string>{"R2", "R4"}));
+    ASSERT_EQ(skipped.m_regionMaps.size(), 3u);
+    for (int region : {2, 3, 4}) {
+        ASSERT_EQ(skipped.m_regionMaps[region].size(), 1u) << region;
+        EXPECT_EQ(skipped.m_regionMaps[region][0].name, "M" + std::to_string(region) + ".1");
+    }
     ASSERT_EQ(m_env.Boxes().Boxes().size(), 1u);
     EXPECT_EQ(m_env.Boxes().Boxes()[0].caption, "queryRegionInfo");
-    EXPECT_EQ(m_host.GetGlobalNumber("calls"), 2);
+    EXPECT_EQ(m_host.GetGlobalNumber("calls"), 4 + 3 * 2);
 
-    // A map query that fails ends the maps and the load the same way.
+    // A failed map query skips that map only; the later maps and regions are still asked.
     m_env.Boxes().Clear();
     UseScript(R"(
 function queryRegionInfo(id) if id <= 3 then return 0, "R" .. id end end
 function queryMapInfo(region, map)
   if map == 2 then error("map two") end
-  return 0, 0, "M" .. region .. "." .. map, 0, 0, 0
+  if map <= 3 then return 0, 0, "M" .. region .. "." .. map, 0, 0, 0 end
 end
 )");
-    CPartyBookingList mapsStopped;
-    mapsStopped.LoadMapList(&m_host);
-    EXPECT_EQ(mapsStopped.m_regionNames, (std::vector<std::string>{"R2", "R3"}));
-    ASSERT_EQ(mapsStopped.m_regionMaps[2].size(), 1u);
-    EXPECT_EQ(mapsStopped.m_regionMaps[2][0].name, "M2.1");
-    EXPECT_TRUE(mapsStopped.m_regionMaps[3].empty());
-    EXPECT_EQ(m_env.Boxes().Boxes().size(), 1u);
+    CPartyBookingList mapSkipped;
+    mapSkipped.LoadMapList(&m_host);
+    EXPECT_EQ(mapSkipped.m_regionNames, (std::vector<std::string>{"R2", "R3"}));
+    for (int region : {2, 3}) {
+        ASSERT_EQ(mapSkipped.m_regionMaps[region].size(), 2u) << region;
+        EXPECT_EQ(mapSkipped.m_regionMaps[region][1].name, "M" + std::to_string(region) + ".3");
+    }
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), 2u);
     SPartyBookingInfo row;
-    EXPECT_TRUE(mapsStopped.MakeRow(Entry(1, 50, 1, 0), row));
-    EXPECT_EQ(row.place, "R2 M2.1");
+    EXPECT_TRUE(mapSkipped.MakeRow(Entry(1, 50, 2, 1), row));
+    EXPECT_EQ(row.place, "R3 M3.3");
+
+    // Queries that always fail stop after kMaxFailedQueries failures, one box each.
+    m_env.Boxes().Clear();
+    UseScript(R"(
+function queryRegionInfo(id) error("always") end
+function queryMapInfo(region, map) error("always") end
+)");
+    CPartyBookingList failing;
+    failing.LoadMapList(&m_host);
+    EXPECT_TRUE(failing.m_regionNames.empty());
+    for (const auto& [region, maps] : failing.m_regionMaps) {
+        EXPECT_TRUE(maps.empty()) << region;
+    }
+    EXPECT_EQ(m_env.Boxes().Boxes().size(), static_cast<std::size_t>(CPartyBookingList::kMaxFailedQueries));
 
     // Functions that never end the scans stop at the last ids an entry can name.
     UseScript(R"(

@@ -262,7 +262,7 @@ TEST_F(ShopListsTest, TheOwnTradeSideHoldsTenItemsAndIsEmptiedWithoutTouchingThe
     }
 
     State().m_myTradeZell = 500;
-    State().CancelTradeItems();
+    State().ClearMyTrade();
     EXPECT_EQ(State().CountMyTradeItems(), 0);
     EXPECT_EQ(State().m_myTradeZell, 0);
     EXPECT_EQ(State().GetInventoryItem(1).count, 5);

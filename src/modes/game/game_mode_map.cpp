@@ -292,7 +292,7 @@ void CGameMode::OpenMapWindows() {
         g_windowMgr.MakeWindow(WID_QUIKSLOTWND);
     }
     // The standing recruitment and an open store search come back on the new map.
-    if (g_gameState.m_isPartyBookingOpen != 0) {
+    if (g_gameState.m_partyBooking.m_recruitWindowOpen != 0) {
         g_windowMgr.MakeWindow(WID_SEEKPARTYWND);
     }
     if (g_gameState.m_isStoreSearchOpen != 0) {

@@ -28,8 +28,8 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
-#include "ui/windows/social/tsdex_system_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/tsdex_system_mgr.h"
 #include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
@@ -306,6 +306,8 @@ void CLoginMode::OnChangeState(int subState) {
     }
     case LS_CHAR_CONNECT: {
         ShowBackground(nullptr);
+        // The previous character's search and recruitment end here.
+        g_gameState.m_partyBooking.Reset();
         GetConnection().Disconnect();
         if (!ConnectTo(g_gameState.m_loginSession.charServer)) {
             ConnectFailure();

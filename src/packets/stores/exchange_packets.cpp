@@ -124,6 +124,6 @@ void OnExchangeClosed(CGameMode& mode, CPacketReader&, int) {
     g_windowMgr.DeleteWindow(WID_EXCHANGEWND);
     g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
     mode.m_isTrading = 0;
-    g_gameState.ReturnMyTradeItems();
+    g_gameState.CancelTradeItems();
     AddWarning(kMsgExchangeClosed);
 }

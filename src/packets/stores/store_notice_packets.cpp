@@ -147,7 +147,7 @@ void OnExchangeDone(CGameMode& mode, CPacketReader& packet, int) {
     case 0: itempackets::AddMessageLine(75, {}, kDealColour, 0); break;
     case 1:
         mode.m_isTrading = 0;
-        g_gameState.ReturnMyTradeItems();
+        g_gameState.CancelTradeItems();
         itempackets::AddMessageLine(76, {}, kWarningColour, 0);
         break;
     default: break;

@@ -277,7 +277,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         break;
     case WID_SEEKPARTYWND:
         DeleteDedicated(id, false, &result);
-        g_gameState.m_isPartyBookingOpen = 0;
+        g_gameState.m_partyBooking.m_recruitWindowOpen = 0;
         break;
     case WID_MERCHANTSHOPMAKEWND2:
         DeleteWindow(WID_MERCHANTMIRRORITEMWND2);

@@ -361,7 +361,7 @@ void UIWindowMgr::RunFollowUps(const WindowRow& row, UIWindow* window, bool made
         BringToFront(window);
         BringToFront(GetWindow(WID_NAVIGATIONV4WND));
         break;
-    case WID_SEEKPARTYWND: g_gameState.m_isPartyBookingOpen = 1; break;
+    case WID_SEEKPARTYWND: g_gameState.m_partyBooking.m_recruitWindowOpen = 1; break;
     case WID_MINIMAPZOOMWND:
         if (made) {
             LaunchMinimapZoomEffect();

@@ -11,6 +11,7 @@
 
 #include "actors/player_name_dictionary.h"
 #include "app/command_line.h"
+#include "gamedata/party_booking_list.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
 #include "modes/login/login_mode.h"
@@ -20,6 +21,7 @@
 #include "net/tes_connection.h"
 #include "platform/win32/win_time.h"
 #include "platform/winsock/winsock.h"
+#include "state/game_state.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -30,8 +32,8 @@
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_notice_confirm_wnd.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
-#include "ui/windows/social/ui_select_server_wnd.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
+#include "ui/windows/social/ui_select_server_wnd.h"
 
 namespace {
 
@@ -185,6 +187,39 @@ TEST_F(LoginModeTest, AChosenServerIsStoredAndAClosedOneShowsTheListAgain) {
     EXPECT_EQ(g_gameState.m_serverName, "Alpha");
     EXPECT_STREQ(g_gameState.m_loginSession.charServer.address, "127.0.0.1");
     EXPECT_EQ(g_gameState.m_loginSession.charServer.port, 12345);
+}
+
+TEST_F(LoginModeTest, ConnectingToTheCharacterServerEndsThePreviousRecruitmentSearch) {
+    CPartyBookingList& booking = g_gameState.m_partyBooking;
+    booking.m_entries[7] = SPartyBookingInfo();
+    booking.m_pendingEntries[9] = SPartyBookingInfo();
+    booking.m_hasMore = 0;
+    booking.m_lastId = 7;
+    booking.m_recruitWindowOpen = 1;
+    booking.SetFilter(50, 0x201, 4);
+    booking.m_alarmOn = 1;
+    booking.m_searched = 1;
+
+    m_mode->SetServers({Server("Alpha", 0, 0)});
+    Enter(LS_SERVER_LIST);
+    m_mode->SendMsg(LM_CHOOSE_SERVER, 0, 0, 0, 0);
+    ASSERT_EQ(m_mode->m_pendingSubState, LS_CHAR_CONNECT);
+    m_mode->ApplyPendingState();
+
+    EXPECT_TRUE(booking.m_entries.empty());
+    EXPECT_TRUE(booking.m_pendingEntries.empty());
+    EXPECT_EQ(booking.m_hasMore, 1);
+    EXPECT_EQ(booking.m_lastId, -1);
+    EXPECT_EQ(booking.m_recruitWindowOpen, 0);
+    // The filter, the alarm switch and the searched flag outlive the reset.
+    EXPECT_EQ(booking.m_filterLevel, 50);
+    EXPECT_EQ(booking.m_filterMap, 0x201);
+    EXPECT_EQ(booking.m_filterJob, 4);
+    EXPECT_EQ(booking.m_alarmOn, 1);
+    EXPECT_EQ(booking.m_searched, 1);
+    booking.m_alarmOn = 0;
+    booking.m_searched = 0;
+    booking.SetFilter(-1, -1, -1);
 }
 
 TEST_F(LoginModeTest, TextsAreCopiedBoundedAndAZoneChoiceLeavesOneZone) {

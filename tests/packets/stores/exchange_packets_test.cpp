@@ -2,6 +2,7 @@
 // offers and the closing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,96 @@ TEST_F(ExchangePackets, TheClosingReturnsTheOwnItemsAndDeletesBothWindows) {
         // A second closing gives nothing back twice.
         Feed(mode, PacketBuilder(0xEE).Build());
         EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 5);
+    });
+}
+
+// The server's answers that may follow a cancel: the item's count and the zell, both
+// as absolute values.
+std::vector<BYTE> ItemChanged(std::uint16_t index, std::uint16_t count, std::uint32_t itemId) {
+    return PacketBuilder(0x2D4)
+        .U16(index)
+        .U16(count)
+        .U32(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .Zeros(16)
+        .U16(0)
+        .U8(0)
+        .U8(3)
+        .U32(0)
+        .U16(0)
+        .Build();
+}
+std::vector<BYTE> ZellParam(std::int32_t zell) { return PacketBuilder(0xB1).U16(20).I32(zell).Build(); }
+
+TEST_F(ExchangePackets, ACancelGivesTheOfferedItemsAndZellBackOnce) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> cancel;
+    };
+    const Case cases[] = {{"closed 0xEE", PacketBuilder(0xEE).Build()},
+                          {"failed 0xF0", PacketBuilder(0xF0).U8(1).Build()},
+                          {"cancelled 0xF1", PacketBuilder(0xF1).Build()}};
+    enum class Follow { Nothing, ItemPacketsAfter, ItemPacketsBefore };
+    for (const Case& c : cases) {
+        for (Follow follow : {Follow::Nothing, Follow::ItemPacketsAfter, Follow::ItemPacketsBefore}) {
+            SCOPED_TRACE(std::string(c.name) + " follow " + std::to_string(static_cast<int>(follow)));
+            RunInGameMode([&](CGameMode& mode) {
+                PreparePlayer(mode);
+                g_gameState.ClearInventory();
+                g_gameState.ClearMyTrade();
+                g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
+                g_gameState.m_zell = 1000;
+                Feed(mode, PacketBuilder(0xE7).U8(3).Build());
+                ASSERT_EQ(mode.m_isTrading, 1);
+                mode.m_exchangeAddAmount = 2;
+                Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
+                mode.m_exchangeAddAmount = 300;
+                Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
+                ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
+                ASSERT_EQ(g_gameState.m_zell, 700);
+
+                if (follow == Follow::ItemPacketsBefore) {
+                    Feed(mode, ItemChanged(4, 5, 501));
+                    Feed(mode, ZellParam(1000));
+                }
+                Feed(mode, c.cancel);
+                if (follow == Follow::ItemPacketsAfter) {
+                    Feed(mode, ItemChanged(4, 5, 501));
+                    Feed(mode, ZellParam(1000));
+                }
+                EXPECT_EQ(mode.m_isTrading, 0);
+                EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 5);
+                EXPECT_EQ(g_gameState.m_zell, 1000);
+                EXPECT_EQ(g_gameState.CountMyTradeItems(), 0);
+                EXPECT_EQ(g_gameState.m_myTradeZell, 0);
+
+                // A second cancel gives nothing back again.
+                Feed(mode, c.cancel);
+                EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 5);
+                EXPECT_EQ(g_gameState.m_zell, 1000);
+            });
+        }
+    }
+}
+
+TEST_F(ExchangePackets, AnItemRemovedDuringATradeCountsFromTheRestoredInventory) {
+    // A removal during a trade first ends it: the offer comes back, then the server's
+    // removal applies once.
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.ClearInventory();
+        g_gameState.ClearMyTrade();
+        g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
+        Feed(mode, PacketBuilder(0xE7).U8(3).Build());
+        mode.m_exchangeAddAmount = 2;
+        Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
+        ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
+        Feed(mode, PacketBuilder(0xAF).U16(4).U16(2).Build());
+        EXPECT_EQ(mode.m_isTrading, 0);
+        EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 3);
+        EXPECT_EQ(g_gameState.CountMyTradeItems(), 0);
     });
 }
 

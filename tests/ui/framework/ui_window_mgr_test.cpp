@@ -261,10 +261,10 @@ TEST_F(WindowMgr, ExistingWindowsFollowTheirRows) {
     EXPECT_TRUE(g_windowMgr.IsPendingDelete(list));
 
     g_windowMgr.MakeWindow(WID_SEEKPARTYWND);
-    EXPECT_EQ(g_gameState.m_isPartyBookingOpen, 1);
+    EXPECT_EQ(g_gameState.m_partyBooking.m_recruitWindowOpen, 1);
     EXPECT_EQ(g_windowMgr.MakeWindow(WID_SEEKPARTYMBWND), nullptr) << "not while the booking window is open";
     g_windowMgr.DeleteWindow(WID_SEEKPARTYWND);
-    EXPECT_EQ(g_gameState.m_isPartyBookingOpen, 0);
+    EXPECT_EQ(g_gameState.m_partyBooking.m_recruitWindowOpen, 0);
 
     UIWindow* spells = g_windowMgr.MakeWindow(WID_SPELLLISTWND);
     UIWindow* newSpells = g_windowMgr.MakeWindow(WID_SPELLLISTWND);
