@@ -442,6 +442,7 @@ TEST_F(InputTest, TheMinimapKeyOpensTheMinimapOnlyWhereTheMapAllowsIt) {
             };
             g_windowMgr.OnKeyDown('N', 0, 1);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_MINIMAPWND) != nullptr, c.opens) << c.map;
+            g_windowMgr.DeleteWindow(WID_MINIMAPWND);
         });
         EXPECT_EQ(boxes > 0, !c.opens) << c.map;
     }
