@@ -518,7 +518,7 @@ void CGameActor::Emotion(int emotion) {
     if (persistent && m_slots[SLOT_EMOTION] != nullptr) {
         return;
     }
-    CMsgEffect* bubble = mode->MakeEmotion(&m_pos, emotion, m_id);
+    CMsgEffect* bubble = mode->MakeEmotionEffect(&m_pos, emotion, m_id);
     if (bubble == nullptr) {
         return;
     }

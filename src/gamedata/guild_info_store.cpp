@@ -49,7 +49,6 @@ void CGuildInfoStore::Reset() {
     m_memberCount = 0;
     m_onlineCount = 0;
     m_extraValue = 0;
-    m_skillPoints = 0;
     m_maxMembers = 0;
     m_markX = 0;
     m_markY = 0;

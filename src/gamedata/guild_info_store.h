@@ -130,7 +130,6 @@ public:
     int m_memberCountCopy = 0; // not cleared by Reset
     int m_onlineCount = 0;     // members online, shown by the information tab
     int m_extraValue = 0;      // the newer information packet's last value
-    int m_skillPoints = 0;     // guild skill points of the last skill list
     int m_maxMembers = 0;
     int m_guildValue2 = 0;
     std::string m_thirdName;

@@ -1102,7 +1102,6 @@ public:
     // The character name, unmasked (at most 63 bytes, up to its first zero).
     std::string GetPlayerName() const;
     std::string m_chatMacros[kChatMacroCount];
-    BYTE m_canOpenMinimapWnd = 1;
     std::int32_t m_isShowWhisperWnd = 0;
     std::int32_t m_isShowWhisperWnd_Friend = 0;
     std::int32_t m_isPlayWhisperOpenSound = 0;

@@ -5,6 +5,7 @@
 
 #include "gamedata/guild_info_store.h"
 #include "locale/client_info.h"
+#include "modes/game/map_tables.h"
 #include "state/game_state.h"
 #include "state/game_state_links.h"
 
@@ -65,7 +66,7 @@ bool CGameState::IsKnownName(const std::string& text) const {
 }
 
 bool CGameState::IsMinimapAllowed() const {
-    const std::string map = GetCurrentMap();
+    const std::string map = GetNormalizedMapName(GetCurrentMap());
     return std::find(m_exceptionMinimapNames.begin(), m_exceptionMinimapNames.end(), map) ==
            m_exceptionMinimapNames.end();
 }

@@ -98,7 +98,6 @@ void CGameState::ResetWindowValues() {
     for (std::string& macro : m_chatMacros) {
         macro.clear();
     }
-    m_canOpenMinimapWnd = 1;
     m_isShowWhisperWnd = 0;
     m_isShowWhisperWnd_Friend = 0;
     m_isPlayWhisperOpenSound = 0;

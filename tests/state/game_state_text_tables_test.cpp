@@ -43,6 +43,12 @@ TEST_F(TextTables, MinimapExceptionsDecideWhetherTheMinimapShows) {
     EXPECT_FALSE(State().IsMinimapAllowed());
     State().SetCurrentMap("AMAP", 4);
     EXPECT_TRUE(State().IsMinimapAllowed()) << "the comparison is exact";
+    // Instance maps compare by their normalised name: "0123@zmap" is "3@zmap".
+    State().m_exceptionMinimapNames.push_back("3@zmap");
+    State().SetCurrentMap("0123@zmap", 9);
+    EXPECT_FALSE(State().IsMinimapAllowed());
+    State().SetCurrentMap("123@zmap", 8);
+    EXPECT_TRUE(State().IsMinimapAllowed()) << "an \"@\" below index 4 keeps the name";
 }
 
 TEST_F(TextTables, FogRecordsOfTwoLinesAreSortedByMap) {

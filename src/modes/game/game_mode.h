@@ -389,9 +389,8 @@ public:
     void ShowItemUseEffect(int itemId, int actorId);
     void PlayItemUseEffect(int itemId, int actorId) { ShowItemUseEffect(itemId, actorId); }
     // The emotion bubble; its action comes from "GetEmotionAction" (-1 and no answer: 0).
+    // The lasting emotion 34 keeps its bubble until it is removed.
     CMsgEffect* MakeEmotionEffect(const C3dVector* position, int emotion, int actorId);
-    // The actors' name for it: the lasting emotion 34 keeps its bubble until it is removed.
-    CMsgEffect* MakeEmotion(const C3dVector* position, int emotion, int actorId);
     // The miss sprite with its display value.
     CMsgEffect* MakeMsgEffect(const C3dVector* position, DWORD value, int actorId);
     CMsgEffect* MakeMissText(const C3dVector* position, DWORD colour, int actorId) {

@@ -248,6 +248,9 @@ void CGameMode::ResetForMap() {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kWelcomeMsg)), kWelcomeColor, 0,
                             0);
     }
+    // Every map starts without stat bonuses and with the vitals stored anew.
+    g_gameState.ClearStatBonuses();
+    g_gameState.ReshuffleVitals();
     BYTE packet[2] = {static_cast<BYTE>(kMapLoadedPacket & 0xFF), static_cast<BYTE>(kMapLoadedPacket >> 8)};
     GetConnection().Send(CConnection::GetPacketSize(kMapLoadedPacket), packet);
     SendKeepAlive(true);

@@ -90,11 +90,6 @@ CMsgEffect* CGameMode::MakeMsgEffectByKind(int kind, const C3dVector* position, 
 }
 
 CMsgEffect* CGameMode::MakeEmotionEffect(const C3dVector* position, int emotion, int actorId) {
-    return AddSprite(m_world, position, actorId, kEmotionKind, SSpriteNames{kEmotionSprite, kEmotionAction},
-                     EmotionAction(emotion), 1);
-}
-
-CMsgEffect* CGameMode::MakeEmotion(const C3dVector* position, int emotion, int actorId) {
     const int kind = emotion == kLastingEmotion ? kLastingKind : kEmotionKind;
     return AddSprite(m_world, position, actorId, kind, SSpriteNames{kEmotionSprite, kEmotionAction},
                      EmotionAction(emotion), 1);

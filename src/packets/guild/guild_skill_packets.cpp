@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "foundation/lua_host.h"
-#include "gamedata/guild_info_store.h"
 #include "gamedata/skill_record.h"
 #include "modes/game/game_mode.h"
 #include "packets/guild/guild_packets.h"
@@ -48,7 +47,7 @@ void OnGuildSkillList(CGameMode& mode, CPacketReader& packet, int) {
             g_gameState.SetGuildSkill(record);
         }
     }
-    g_guildInfoStore.m_skillPoints = packet.I16(4);
+    g_gameState.m_guildSkillPoints = packet.I16(4);
     GetGameStateWindows().RefreshDynamicWindows();
     if (UIWindow* skills = g_windowMgr.GetWindow(WID_GUILDSKILLWND)) {
         skills->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);

@@ -221,6 +221,8 @@ void OnActorCountEffect(CGameMode& mode, CPacketReader& packet, int) {
 void OnRecovery(CGameMode& mode, CPacketReader& packet, int version) {
     const int param = packet.I16(2);
     const std::int32_t amount = version == 0 ? packet.I16(4) : packet.I32(4);
+    // Each recovery notice stores the vitals anew.
+    g_gameState.ReshuffleVitals();
     if (param != kHpParam && param != kSpParam) {
         return;
     }

@@ -89,7 +89,7 @@ void OnVendingOpenResult(CGameMode& mode, const SPacketArgs& args) {
     switch (args[0].value) {
     case 0: {
         MakeAndSend(WID_MERCHANTITEMMYSHOPWND, {{UIM_REFRESHITEMS}, {kTitleLineMsg}});
-        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND))) {
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND))) {
             setup->PrintSaleList();
         }
         g_windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);

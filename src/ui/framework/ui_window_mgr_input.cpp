@@ -824,7 +824,7 @@ bool UIWindowMgr::HotKeyAction(int behaviour) {
     case 150: {
         CGameMode* game = GameMode();
         if (game != nullptr && game->m_minimapFlag != 0) {
-            if (g_gameState.m_canOpenMinimapWnd != 0) {
+            if (g_gameState.IsMinimapAllowed()) {
                 ToggleWindow(WID_MINIMAPWND);
             } else {
                 ShowMessageBox(MsgStr(2767), 0, 0, 0, 0, "message", 280, 120, 0);

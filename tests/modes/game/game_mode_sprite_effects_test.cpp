@@ -189,6 +189,7 @@ TEST_F(SpriteEffects, AKindSpriteJoinsTheWorldWithItsOwnerKindFlagAndAction) {
     EXPECT_EQ(none.MakeMsgEffectByKind(2, &at, 1, 1), nullptr) << "no world, no sprite";
 }
 
+// An actor shown an emotion (AM_EMOTION) gets its bubble from the game mode.
 TEST_F(SpriteEffects, TheEmotionActionComesFromTheScriptAndMinusOneShowsActionZero) {
     CLuaHost lua;
     lua.Open();
@@ -196,17 +197,28 @@ TEST_F(SpriteEffects, TheEmotionActionComesFromTheScriptAndMinusOneShowsActionZe
     ASSERT_TRUE(lua.LoadScript("emotions", false, true));
     g_gameState.m_luaState = &lua;
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
-        const C3dVector at{0.0f, 0.0f, 0.0f};
-        CMsgEffect* answered = mode.MakeEmotionEffect(&at, 5, 31);
-        CMsgEffect* minusOne = mode.MakeEmotionEffect(&at, 7, 31);
+        mode.GetWorld()->CreatePlayer();
+        CPlayer* player = mode.GetPlayer();
+        ASSERT_NE(player, nullptr);
+        auto emote = [player](int emotion) -> CMsgEffect* {
+            player->SendMsg(nullptr, AM_EMOTION, emotion, 0, 0, 0);
+            return player->GetAttachedTexts().empty() ? nullptr : player->GetAttachedTexts().back();
+        };
+        CMsgEffect* answered = emote(5);
         ASSERT_NE(answered, nullptr);
-        ASSERT_NE(minusOne, nullptr);
         EXPECT_EQ(answered->m_baseAction, 105);
-        EXPECT_EQ(minusOne->m_baseAction, 0);
         EXPECT_EQ(answered->m_kind, 1);
+        CMsgEffect* minusOne = emote(7);
+        ASSERT_NE(minusOne, answered);
+        EXPECT_EQ(minusOne->m_baseAction, 0);
+        CMsgEffect* lasting = emote(34);
+        ASSERT_NE(lasting, minusOne);
+        EXPECT_EQ(lasting->m_kind, 37) << "the lasting emotion";
+        EXPECT_EQ(player->GetSlot(SLOT_EMOTION), lasting);
         g_gameState.m_luaState = nullptr;
-        EXPECT_EQ(mode.MakeEmotionEffect(&at, 5, 31)->m_baseAction, 0) << "no answer: action 0";
+        EXPECT_EQ(emote(5)->m_baseAction, 0) << "no answer: action 0";
 
+        const C3dVector at{0.0f, 0.0f, 0.0f};
         CMsgEffect* miss = mode.MakeMsgEffect(&at, 0xFF00FF00, 31);
         EXPECT_EQ(miss->m_kind, 13);
         EXPECT_EQ(miss->m_color, 0xFF00FF00u);

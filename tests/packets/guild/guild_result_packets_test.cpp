@@ -30,12 +30,12 @@ protected:
     void SetUp() override {
         GuildPacketTest::SetUp();
         g_gameState.m_guildSkills.clear();
-        g_guildInfoStore.m_skillPoints = 0;
+        g_gameState.m_guildSkillPoints = 0;
         LoadMessages({{685, "m685"}, {686, "m686"}, {694, "m694"}});
     }
     void TearDown() override {
         g_gameState.m_guildSkills.clear();
-        g_guildInfoStore.m_skillPoints = 0;
+        g_gameState.m_guildSkillPoints = 0;
         GuildPacketTest::TearDown();
     }
 };
@@ -96,13 +96,13 @@ TEST_F(GuildResultPackets, SkillListKeepsOnlyGuildSkillsAndStoresThePoints) {
         EXPECT_EQ(first.range, 1);
         EXPECT_EQ(first.upgradable, 1);
         EXPECT_EQ(g_gameState.m_guildSkills.back().skillId, 10019);
-        EXPECT_EQ(g_guildInfoStore.m_skillPoints, -2);
+        EXPECT_EQ(g_gameState.m_guildSkillPoints, -2);
         EXPECT_EQ(Count(itemtest::TakeWindowMsgs("UIGuildSkillWnd"), UIM_REFRESHITEMS), 1);
 
         // A list without a guild skill still stores the points.
         Feed(mode, PacketBuilder(0x162, true).I16(5).Bytes(SkillEntry(9999, 4, 1, 1, 1, 0)).Build());
         EXPECT_TRUE(g_gameState.m_guildSkills.empty());
-        EXPECT_EQ(g_guildInfoStore.m_skillPoints, 5);
+        EXPECT_EQ(g_gameState.m_guildSkillPoints, 5);
     });
 }
 

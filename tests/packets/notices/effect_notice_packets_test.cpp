@@ -10,12 +10,12 @@
 #include "actors/skill.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_memory_mgr.h"
-#include "effects/particles/emitter_effect.h"
-#include "effects/particles/particle.h"
-#include "effects/particles/warning_plane_effect.h"
 #include "effects/particles/effect_mgr.h"
+#include "effects/particles/emitter_effect.h"
 #include "effects/particles/energy_orb_effect.h"
 #include "effects/particles/luck_coin_effect.h"
+#include "effects/particles/particle.h"
+#include "effects/particles/warning_plane_effect.h"
 #include "graphics/formats/3d_attr.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/notices/effect_notice_packets.h"
@@ -243,6 +243,27 @@ TEST_F(EffectNotices, RecoveryAddsWithSaturationAndAlwaysShowsTheNumber) {
         const std::size_t shown = player->messages.size();
         Feed(mode, PacketBuilder(0x13D).I16(9).I16(40).Build());
         EXPECT_EQ(player->messages.size(), shown) << "other parameters do nothing";
+    });
+}
+
+// Each recovery notice stores the four vitals anew, whatever its parameter and amount.
+TEST_F(EffectNotices, EveryRecoveryNoticeStoresTheVitalsAnew) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.SetHp(500);
+        g_gameState.SetMaxHp(900);
+        g_gameState.SetSp(100);
+        g_gameState.SetMaxSp(300);
+        for (const std::vector<BYTE>& packet :
+             {PacketBuilder(0x13D).I16(5).I16(0).Build(), PacketBuilder(0xA27).U16(9).I32(40).Build()}) {
+            const auto before = g_gameState.m_vitals.Blocks();
+            Feed(mode, packet);
+            EXPECT_NE(g_gameState.m_vitals.Blocks()[CProtectedVitals::MAX_SP], before[CProtectedVitals::MAX_SP])
+                << "the maximum SP, which no recovery changes, is stored anew";
+            EXPECT_EQ((std::vector<std::int32_t>{g_gameState.GetHp(), g_gameState.GetMaxHp(), g_gameState.GetSp(),
+                                                 g_gameState.GetMaxSp()}),
+                      (std::vector<std::int32_t>{500, 900, 100, 300}));
+        }
     });
 }
 

@@ -386,20 +386,25 @@ TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
         bool closed;
         std::vector<std::string> boxes;
         std::vector<Line> lines;
+        bool setUpOpen = true; // whether the set-up window is open when the answer comes
     };
     const Case cases[] = {
         {0, true, false, {}, {}},
+        // Without an open set-up window one is made to print the list, then deleted.
+        {0, true, false, {}, {}, false},
         {1, false, true, {"cannot open"}, {}},
         {3, false, true, {}, {{"m3229", kRed, 0}}},
         {2, false, false, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.result));
+        SCOPED_TRACE(int(c.result) + (c.setUpOpen ? 0 : 100));
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             g_windowMgr.MakeWindow(WID_CHATROOMMAKEWND); // answers the box
             BoxAnswer() = CMD_OK;
-            g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
+            if (c.setUpOpen) {
+                g_windowMgr.MakeWindow(WID_MERCHANTSHOPMAKEWND);
+            }
             g_gameState.AddMyShopItem(Item(5, 501, 0, 1));
             g_gameState.AddVendingItem(Item(9, 900, 0, 1));
             mode.m_storeOpen = 0;

@@ -136,6 +136,33 @@ TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension
     }
 }
 
+// Re-entering the map clears the six stat bonuses and stores the vitals anew.
+TEST_F(MapEntryPackets, EnteringAMapClearsTheStatBonusesAndStoresTheVitalsAnew) {
+    g_gameState.SetCurrentMap("velmora", 7);
+    RunInGameMode([&](CGameMode& mode) {
+        for (int i = 0; i < 6; ++i) {
+            g_gameState.m_statBonuses[i] = i + 1;
+        }
+        g_gameState.m_baseLevel = 42;
+        g_gameState.SetHp(500);
+        g_gameState.SetMaxHp(900);
+        g_gameState.SetSp(100);
+        g_gameState.SetMaxSp(300);
+        const auto before = g_gameState.m_vitals.Blocks();
+        Feed(mode, PacketBuilder(0x91).Fixed("velmora.gat", 16).I16(31).I16(12).Build());
+        for (const std::int32_t bonus : g_gameState.m_statBonuses) {
+            EXPECT_EQ(bonus, 0);
+        }
+        EXPECT_EQ(g_gameState.m_baseLevel, 42);
+        for (int kind = 0; kind < CProtectedVitals::KIND_COUNT; ++kind) {
+            EXPECT_NE(g_gameState.m_vitals.Blocks()[kind], before[kind]) << "value " << kind << " is stored anew";
+        }
+        EXPECT_EQ((std::vector<std::int32_t>{g_gameState.GetHp(), g_gameState.GetMaxHp(), g_gameState.GetSp(),
+                                             g_gameState.GetMaxSp()}),
+                  (std::vector<std::int32_t>{500, 900, 100, 300}));
+    });
+}
+
 template <class T> int CountObjects(const CWorld& world) {
     int count = 0;
     for (CGameObject* object : world.objects) {

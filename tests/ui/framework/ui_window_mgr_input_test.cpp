@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -419,6 +420,34 @@ TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MINIMAPZOOMWND), nullptr);
         EXPECT_EQ(g_windowMgr.m_minimapColour, 0xAAFFFFFFu);
     });
+}
+
+// The minimap key (behaviour 150) opens the minimap unless the normalised map is listed
+// as an exception; there it shows message 2767 instead.
+TEST_F(InputTest, TheMinimapKeyOpensTheMinimapOnlyWhereTheMapAllowsIt) {
+    HotKeys("if key == 78 then return 150 end return -1");
+    struct Case {
+        const char* map;
+        bool opens;
+    };
+    const Case cases[] = {{"plainfield", true}, {"vaultroom", false}, {"0123@vault", false}, {"0120@vaults", true}};
+    g_gameState.m_exceptionMinimapNames = {"3@vault", "vaultroom"};
+    for (const Case& c : cases) {
+        g_gameState.SetCurrentMap(c.map, std::strlen(c.map));
+        int boxes = 0;
+        InGameMode([&] {
+            g_frame = [&] {
+                ++boxes;
+                g_windowMgr.SetModalResult(CMD_OK);
+            };
+            g_windowMgr.OnKeyDown('N', 0, 1);
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_MINIMAPWND) != nullptr, c.opens) << c.map;
+            g_windowMgr.DeleteWindow(WID_MINIMAPWND);
+        });
+        EXPECT_EQ(boxes > 0, !c.opens) << c.map;
+    }
+    g_gameState.m_exceptionMinimapNames.clear();
+    g_gameState.SetCurrentMap("", 0);
 }
 
 TEST_F(InputTest, WithShiftAKeyWithoutBehaviourIsLookedUpInTheBarsHotKeyList) {

@@ -34,7 +34,7 @@ constexpr DWORD kLevelFormatService = 12;
 
 bool IsMaster() { return g_guildInfoStore.m_isMaster != 0; }
 
-int GuildPoints() { return g_guildInfoStore.m_skillPoints; }
+int GuildPoints() { return g_gameState.m_guildSkillPoints; }
 
 } // namespace
 

@@ -32,7 +32,7 @@ protected:
             skill.name = "GD_" + std::to_string(id);
             g_gameState.SetGuildSkill(skill);
         }
-        g_guildInfoStore.m_skillPoints = points;
+        g_gameState.m_guildSkillPoints = points;
         return Open<Page>(WID_GUILDSKILLWND);
     }
 };
@@ -71,7 +71,7 @@ TEST_F(GuildSkillTest, TheLevelButtonsFollowTheGuildsPoints) {
     const auto raised = Requests([&] { page->SendMsg(nullptr, UIM_COMMAND, 228 + 2, 0, 0, 0); });
     ASSERT_EQ(Only(raised, MM_SKILL_UP).size(), 1u);
     EXPECT_EQ(Only(raised, MM_SKILL_UP)[0].a, 10002);
-    g_guildInfoStore.m_skillPoints = 0;
+    g_gameState.m_guildSkillPoints = 0;
     page->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
     for (int row = 0; row < 7; ++row) {
         EXPECT_LT(page->GetLevelUpButton(row)->GetX(), 0) << row;
