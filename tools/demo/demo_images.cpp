@@ -4,8 +4,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 #include "demo/demo_sprites.h"
@@ -1384,6 +1385,21 @@ void AddMenuShopAndReplayButtons(std::vector<DemoFile>& files) {
     }
 }
 
+// Two blocks may draw a picture of one name; the archive keeps the first.
+void KeepFirstOfEachName(std::vector<DemoFile>& files) {
+    std::set<std::string> seen;
+    std::vector<DemoFile> kept;
+    kept.reserve(files.size());
+    for (DemoFile& file : files) {
+        std::string key = file.first;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (seen.insert(key).second) {
+            kept.push_back(std::move(file));
+        }
+    }
+    files = std::move(kept);
+}
+
 void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddLoginBackground(files);
     AddLoginWindows(files);
@@ -1407,8 +1423,10 @@ void AddInterfaceImages(std::vector<DemoFile>& files) {
     AddJournalWindows(files);
     AddMenuIconsAndAttendance(files);
     AddPartyWindows(files);
-    AddWindowDressing(files);
+    // The labelled buttons first: the dressing below adds only what is still missing.
     AddMenuShopAndReplayButtons(files);
+    AddWindowDressing(files);
+    KeepFirstOfEachName(files);
     // The mark a screenshot carries.
     files.emplace_back("scr_logo.bmp", Panel(48, 12, kTitleFill));
 }

@@ -204,6 +204,7 @@ const std::map<int, std::string>& Texts() {
         {1494, "Hot keys"},
         {1518, "None"},
         {1548, "Return to the save point?"},
+        {698, "/mineffect"},
         {1700, "(key)"},
         {1707, "The hot keys are saved in %s\\%s."},
         {1775, "Enter opens the chat line"},
