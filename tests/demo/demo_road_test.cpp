@@ -20,6 +20,7 @@
 #include "actors/item.h"
 #include "actors/player.h"
 #include "app/main_window.h"
+#include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/win_main.h"
 #include "demo/demo_catalog.h"
@@ -888,8 +889,8 @@ bool FigureOf(int id, int* x, int* y) {
     long sumX = 0;
     long sumY = 0;
     long count = 0;
-    for (int py = 0; py < 480; py += 3) {
-        for (int px = 0; px < 640; px += 3) {
+    for (int py = 0; py < ModeScreenHeight(); py += 3) {
+        for (int px = 0; px < ModeScreenWidth(); px += 3) {
             const PickingInfo* pick = g_actorPickNode.Pick(static_cast<float>(px), static_cast<float>(py));
             if (pick != nullptr && pick->id == id) {
                 sumX += px;
@@ -928,9 +929,7 @@ void ClickOn(const CGameActor& actor) {
     }
 }
 
-// Off until mended: since the menu, key and window-dressing changes joined it, the clicked
-// monster is never hit in this run (the elder's name still shows).
-TEST_F(DemoRoad, DISABLED_AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnHover) {
+TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnHover) {
     testsupport::TempDir dir;
     testsupport::ScopedCurrentDir inside(dir.Path());
     Driver driver;
