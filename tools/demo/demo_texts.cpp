@@ -489,7 +489,7 @@ const std::map<int, std::string>& WindowTexts() {
         {2012, "Map"},
         {2013, "Class"},
         {2050, "Gear"},
-        {2051, "Favourites"},
+        {2051, "Fav"},
         {2057, "Party name"},
         {2058, "Invite to the party"},
         {2071, "Search"},

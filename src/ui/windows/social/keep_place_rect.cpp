@@ -1,5 +1,7 @@
 #include "ui/windows/social/keep_place_rect.h"
 
+#include <algorithm>
+
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -17,10 +19,11 @@ UIWindowRect* BindRectKeepingPlace(UIWindow& window, std::intptr_t entry, const 
     }
     if (!valid()) {
         *rect = UIWindowRect{};
-        rect->x = window.GetX();
-        rect->y = window.GetY();
         rect->w = window.GetWidth();
         rect->h = window.GetHeight();
+        // The made place can run past a small screen's edge; the window is kept whole on it.
+        rect->x = std::max(0, std::min(window.GetX(), g_windowMgr.GetUIWidth() - rect->w));
+        rect->y = std::max(0, std::min(window.GetY(), g_windowMgr.GetUIHeight() - rect->h));
     }
     window.Move(rect->x, rect->y);
     return rect;

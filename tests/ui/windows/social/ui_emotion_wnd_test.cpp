@@ -243,4 +243,20 @@ TEST_F(EmotionTest, TheListButtonTogglesTheEmotionList) {
     EXPECT_EQ(g_windowMgr.GetWindow(WID_EMOTIONLISTWND), nullptr);
 }
 
+// The list's made place (y = 400 scaled - 60) runs past the bottom at every screen height;
+// with no saved place it opens whole on the screen, as near that place as fits.
+TEST_F(EmotionTest, TheListOpensWholeOnTheScreenAtEachSize) {
+    UseScript(EmotionScript("3"));
+    for (auto [width, height] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}}) {
+        SetScreen(width, height);
+        g_windowMgr.DeleteWindow(WID_EMOTIONLISTWND);
+        g_windowMgr.GetRectInfo()[RECT_EMOTIONLIST] = UIWindowRect{}; // no place kept from the last size
+        UIEmotionListWnd* list = OpenList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetY() + list->GetHeight(), height) << width << " x " << height;
+        EXPECT_EQ(list->GetX(), 185 + (width - 640) / 2) << width << " x " << height;
+        EXPECT_EQ(list->GetHeight(), 330);
+    }
+}
+
 } // namespace
