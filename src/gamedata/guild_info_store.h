@@ -82,8 +82,7 @@ class CGuildInfoStore {
 public:
     CGuildInfoStore();
 
-    // Forgets the guild: every text and list empty, numbers 0, the tab mask -1. The copy
-    // of the member count stays.
+    // Forgets the guild: every text and list empty, numbers 0, the tab mask -1.
     void Reset();
     // Reset, keeping guild id, emblem version, rights and the master flag.
     void ResetKeepingIdentity();
@@ -127,9 +126,8 @@ public:
     std::string m_noticeText;
     int m_guildValue1 = 0; // below 50 the information tab shows value 3 in its place
     int m_memberCount = 0;
-    int m_memberCountCopy = 0; // not cleared by Reset
-    int m_onlineCount = 0;     // members online, shown by the information tab
-    int m_extraValue = 0;      // the newer information packet's last value
+    int m_onlineCount = 0; // the newer information packet's member count, shown by the information tab
+    int m_extraValue = 0;  // the newer information packet's last value
     int m_maxMembers = 0;
     int m_guildValue2 = 0;
     std::string m_thirdName;
@@ -138,7 +136,6 @@ public:
     int m_guildValue5 = 0;
     int m_markX = 0;
     int m_markY = 0;
-    int m_guildValue6 = 0;
     int m_tabMask = -1; // tabs the player may open; -1 until the server says
     int m_guildId = 0;
     int m_emblemVersion = 0;

@@ -5,10 +5,8 @@
 
 class CGameMode;
 
-// The guild menu rights the server sent (a bit mask; 0 at start). The guild window tests it
-// before it opens a tab and asks the server for it while it holds -1.
-extern int g_guildMenuRights;
-
+// 0x14E keeps the guild menu rights in the guild store's tab mask, which the guild window
+// tests before it opens a page (and asks for while it holds -1).
 void OnWaitRelease(CGameMode& mode, CPacketReader& packet, int version);       // 0x93
 void OnExchangeCancel(CGameMode& mode, CPacketReader& packet, int version);    // 0xF1
 void OnSkillObjectVanish(CGameMode& mode, CPacketReader& packet, int version); // 0x120

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/guild_info_store.h"
 #include "net/packet_length_table.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
@@ -232,7 +233,7 @@ TEST_F(GameRoutesThroughTheDispatch, BuiltRowsAtTheirMinimumAndOneByteShort) {
         EXPECT_EQ(g_packetFramingErrors, errors + 1) << std::hex << route.id;
         EXPECT_EQ(m_h.QueueCalls().size(), calls) << std::hex << route.id;
     }
-    g_guildMenuRights = 0;
+    g_guildInfoStore = CGuildInfoStore();
 }
 
 // Rows whose handler is not built yet consume their packet without resetting anything, and

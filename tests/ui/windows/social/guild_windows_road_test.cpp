@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guild_window_fixture.h"
+#include "modes/game/game_mode_social_ids.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
 #include "support/dispatch_harness.h"
@@ -128,6 +129,35 @@ TEST_F(GuildWindowTest, GuildPacketsFillThePagesTheHotKeyOpenedAndTheManagerDraw
     EXPECT_EQ(std::string(log->GetLabel(2, 0)->GetText()).size() + std::string(log->GetLabel(2, 1)->GetText()).size(),
               7u)
         << "the names end at their first zero";
+}
+
+// The window asks for the menu rights while it does not know them; the server's answer
+// (0x14E) through the dispatch then decides which pages open, and the next opening asks
+// no more.
+TEST_F(GuildWindowTest, TheMenuRightsAnswerDecidesWhichPagesOpenAndIsAskedForOnce) {
+    testsupport::DispatchHarness harness;
+    g_gameState.m_guildId = 77;
+    guildtest::SetPlayerName("Ada");
+    UseScript("function GetBehaviorOfHotKey(key, modifier) return 110 end");
+    ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+    const auto opening = Requests([] { g_windowMgr.ProcessHotKey(kHotKeyCode); });
+    EXPECT_EQ(Only(opening, gamemsg::MM_GUILD_MENU).size(), 1u) << "the rights are not known yet";
+    auto* info = dynamic_cast<UIGuildInfoManageWnd*>(g_windowMgr.GetWindow(WID_GUILDINFOMANAGEWND));
+    ASSERT_NE(info, nullptr);
+
+    harness.Arrive(PacketBuilder(0x14E).U32(0x01).Build()); // the members page only
+    harness.Dispatch();
+    info->SendMsg(nullptr, UIGuildWnd::UIM_GUILD_SWITCHTAB, 2, 0, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDPOSITIONMANAGEWND), nullptr) << "no right to the positions page";
+    EXPECT_EQ(g_windowMgr.GetWindow(WID_GUILDINFOMANAGEWND), info);
+    info->SendMsg(nullptr, UIGuildWnd::UIM_GUILD_SWITCHTAB, 1, 0, 0, 0);
+    EXPECT_NE(g_windowMgr.GetWindow(WID_GUILDMEMBERMANAGEWND), nullptr) << "the members page is allowed";
+
+    g_windowMgr.ProcessHotKey(kHotKeyCode);
+    ASSERT_EQ(g_windowMgr.GetWindow(WID_GUILDMEMBERMANAGEWND), nullptr);
+    const auto reopening = Requests([] { g_windowMgr.ProcessHotKey(kHotKeyCode); });
+    EXPECT_NE(g_windowMgr.GetWindow(WID_GUILDMEMBERMANAGEWND), nullptr);
+    EXPECT_TRUE(Only(reopening, gamemsg::MM_GUILD_MENU).empty()) << "the answer is kept";
 }
 
 } // namespace
