@@ -76,6 +76,20 @@ constexpr int kSettleFrames = 4;
 // Frames the map is drawn before the screenshot.
 constexpr int kMapFrames = 20;
 
+// The shown button with the command id among the window's children, or null.
+UIWindow* ChildWithId(UIWindow* window, int id) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (UIWindow* child : window->GetChildren()) {
+        if (child->GetId() == id && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
+            child->GetY() >= 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 // One scripted input: done when it returns true (it may wait for its window).
 using Input = std::function<bool()>;
 
@@ -103,6 +117,9 @@ public:
             return;
         }
         if (!mode.IsMapLoaded() || mode.GetWorld() == nullptr || mode.GetWorld()->player == nullptr) {
+            return;
+        }
+        if (CloseTip()) {
             return;
         }
         ++m_mapFrames;
@@ -153,7 +170,32 @@ public:
     // The road goes through the login window's REPLAY button and plays the first replay.
     bool m_watchReplay = false;
 
+    // True once the first map's tip of the day was closed.
+    bool ClosedTip() const { return m_tipClosed; }
+
 private:
+    // The first map of a run opens the tip of the day over the middle of the screen; the
+    // road closes it with its close button, pressed in one frame and released in the next.
+    bool CloseTip() {
+        if (m_tipPress.x >= 0) {
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, m_tipPress.x, m_tipPress.y);
+            m_tipPress = POINT{-1, -1};
+            m_tipClosed = true;
+            return true;
+        }
+        UIWindow* close = ChildWithId(g_windowMgr.GetWindow(WID_TIPOFTHEDAYWND), CMD_CLOSE);
+        if (close == nullptr) {
+            return false;
+        }
+        int x = close->GetWidth() / 2;
+        int y = close->GetHeight() / 2;
+        close->GetGlobalCoor(x, y);
+        m_tipPress = POINT{x, y};
+        testsupport::PushMotion(g_hMainWnd, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+        return true;
+    }
+
     void Play(CGameMode& mode) {
         if (m_actionsDone == static_cast<int>(m_play.size())) {
             m_inGame = true;
@@ -352,6 +394,8 @@ private:
     bool m_playing = false;
     std::vector<Action> m_play;
     int m_actionsDone = 0;
+    POINT m_tipPress{-1, -1};
+    bool m_tipClosed = false;
 };
 
 Driver* Driver::s_current = nullptr;
@@ -520,6 +564,7 @@ TEST_F(DemoRoad, TheDemoCharacterStandsOnTheDemoMapAndNothingTheRoadNeedsIsMissi
                                                  LS_CHAR_CONNECT, LS_CHAR_SELECT, LS_CHAR_CHOSEN, LS_MAP_CONNECT}));
     EXPECT_EQ(driver.Location(), "Location: velmora ( 40 , 40 )");
     EXPECT_TRUE(driver.m_sawWaitWnd) << "the connection steps show the real wait box";
+    EXPECT_TRUE(driver.ClosedTip()) << "the first map offers the tip of the day";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }
@@ -997,18 +1042,6 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
 
 // ---- The newcomer's menus, keys and replay: each step is a key or a click as a player gives it.
 
-UIWindow* ChildWithId(UIWindow* window, int id) {
-    if (window == nullptr) {
-        return nullptr;
-    }
-    for (UIWindow* child : window->GetChildren()) {
-        if (child->GetId() == id && dynamic_cast<UIButton*>(child) != nullptr && child->GetX() >= 0 &&
-            child->GetY() >= 0) {
-            return child;
-        }
-    }
-    return nullptr;
-}
 
 // A left click on the shown button with the command id of the window: pressed in one frame,
 // released in the next.

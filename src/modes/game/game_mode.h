@@ -45,6 +45,8 @@ struct PickingInfo;
 // Game-wide switches: the cell marker under the mouse (0 or 1) and the away message that
 // a chat command toggles with the auto message window.
 extern int g_cellMarkerSwitch;
+// Set once the first map of the run has offered the tip of the day.
+extern int g_tipOfTheDayOffered;
 extern BYTE g_awayMessageSwitch;
 // The two chat-hiding switches (0 or 1): while either is 1, other players' chat, monster
 // talk and pet talk stay out of the chat window.

@@ -10,10 +10,12 @@
 #include "app/frame_timer.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
+#include "app/setup_settings.h"
 #include "app/shell_info.h"
 #include "app/sound_mgr.h"
 #include "effects/particles/effect_mgr.h"
 #include "foundation/res_mgr.h"
+#include "gamedata/tip_of_the_day.h"
 #include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
@@ -41,6 +43,8 @@
 #include "world/weather.h"
 #include "world/world.h"
 
+int g_tipOfTheDayOffered = 0;
+
 namespace {
 
 // 유저인터페이스\map\ : the minimap pictures.
@@ -64,6 +68,24 @@ constexpr int kBlockNameCommand = 18;
 constexpr int kChatShownOption = 6;
 constexpr const char* kAutoSaveLine = "Now Auto chat Save System is ENABLED.";
 constexpr const char* kNoCashCallWorld = "new_event.rsw";
+
+// The tip of the day greets the first map a run enters, outside replays, while the
+// player keeps its show-at-start-up box ticked.
+void OfferTipOfTheDay() {
+    if (g_isReplayPlayback != 0 || g_tipOfTheDayOffered != 0) {
+        return;
+    }
+    g_tipOfTheDayOffered = 1;
+    if (g_setup.showTipsAtStartup == 0) {
+        return;
+    }
+    if (!g_tipOfTheDay.IsLoaded()) {
+        g_tipOfTheDay.Load();
+    }
+    if (g_tipOfTheDay.GetCount() > 0) {
+        g_windowMgr.MakeWindow(WID_TIPOFTHEDAYWND);
+    }
+}
 
 std::string NameBalloonKeyName() {
     return std::string(ShellRegistryRoot()) + kNameBalloonKey + g_gameState.m_serverName;
@@ -251,6 +273,7 @@ void CGameMode::ResetForMap() {
     // Every map starts without stat bonuses and with the vitals stored anew.
     g_gameState.ClearStatBonuses();
     g_gameState.ReshuffleVitals();
+    OfferTipOfTheDay();
     BYTE packet[2] = {static_cast<BYTE>(kMapLoadedPacket & 0xFF), static_cast<BYTE>(kMapLoadedPacket >> 8)};
     GetConnection().Send(CConnection::GetPacketSize(kMapLoadedPacket), packet);
     SendKeepAlive(true);

@@ -10,6 +10,9 @@
 #include "actors/player.h"
 #include "app/frame_timer.h"
 #include "app/mode_mgr.h"
+#include "app/setup_settings.h"
+#include "gamedata/tip_of_the_day.h"
+#include "locale/client_info.h"
 #include "game_mode_fixture.h"
 #include "modes/connection_progress.h"
 #include "modes/game/game_mode.h"
@@ -269,6 +272,35 @@ TEST_F(GameModeFrame, MapEntryResetsTheRequestGuardsAndTheMapsContainers) {
     });
     // Entering again after leaving.
     gamemodetest::RunInGameMode([&](CGameMode& mode) { EXPECT_NE(mode.GetWorld(), nullptr); });
+}
+
+// The first map of a run offers the tip of the day once, while the player keeps the
+// show-at-start-up box ticked and a tip exists.
+TEST_F(GameModeFrame, TheFirstMapOfARunOpensTheTipOfTheDayOnce) {
+    const DWORD oldSetting = g_setup.showTipsAtStartup;
+    const DWORD oldService = g_clientInfo.ServiceType;
+    g_clientInfo.ServiceType = 0;
+    m_env.WriteFile("tipOfTheday.txt", "Press Alt+E for the items.\r\n#");
+    struct Case {
+        DWORD setting;
+        bool opened;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}}) {
+        g_tipOfTheDayOffered = 0;
+        g_tipOfTheDay.Reset();
+        g_setup.showTipsAtStartup = c.setting;
+        gamemodetest::RunInGameMode([&](CGameMode& mode) {
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_TIPOFTHEDAYWND) != nullptr, c.opened) << "setting " << c.setting;
+            g_windowMgr.DeleteWindow(WID_TIPOFTHEDAYWND);
+            mode.ResetForMap();
+            EXPECT_EQ(g_windowMgr.GetWindow(WID_TIPOFTHEDAYWND), nullptr) << "the next map of the run";
+        });
+        gamemodetest::RunInGameMode(
+            [&](CGameMode&) { EXPECT_EQ(g_windowMgr.GetWindow(WID_TIPOFTHEDAYWND), nullptr) << "a later login"; });
+    }
+    g_setup.showTipsAtStartup = oldSetting;
+    g_clientInfo.ServiceType = oldService;
+    g_tipOfTheDay.Reset();
 }
 
 // Entering a map resets the third buying-store selection only, and uses up the map
