@@ -359,7 +359,6 @@ void CGameState::Reset() {
     m_storeSearchShopOwner = 0;
     m_shopClickOption = 0;
     m_partyBooking.m_recruitWindowOpen = 0;
-    m_selectedCharSlot = 0;
     m_itemSet = 0;
     m_savedItemSet = 0;
     ClearLoadedTables();

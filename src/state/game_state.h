@@ -1064,7 +1064,6 @@ public:
     // Game option (a chat command switches it): one press on a shop sign visits the shop,
     // a right press closes the shop windows.
     BYTE m_shopClickOption = 0;
-    int m_selectedCharSlot = 0;
     int m_itemSet = 0;
     int m_savedItemSet = 0;
     int m_worldKind = 0;

@@ -11,7 +11,6 @@
 #include "locale/client_info.h"
 #include "locale/language.h"
 #include "locale/msg_str.h"
-#include "modes/character_record.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
 #include "modes/replay/replay_mgr.h"
@@ -119,10 +118,11 @@ void CLoginMode::ChooseAccountServer(int index) {
 
 void CLoginMode::CopyChosenCharacter() {
     CGameState& state = g_gameState;
-    state.m_loginSession.chosenSlot = g_CharacterRecord.slot;
+    // The character windows keep the chosen slot in the session; the record's word at 152
+    // is not a slot.
     g_windowMgr.LoadShortCutInfo();
     g_windowMgr.LoadSkillUseLevelInfo();
-    const CHARACTER_INFO* record = FindCharBySlot(g_CharacterRecord.slot);
+    const CHARACTER_INFO* record = FindCharBySlot(state.m_loginSession.chosenSlot);
     if (record == nullptr) {
         return;
     }

@@ -883,7 +883,7 @@ TEST_F(LoginDispatch, TheChosenCharacterGivesTheGameStateItsVitalsExperienceAndS
         chosen.stateWords[0] = 4;
         chosen.stateWords[1] = 0x81;
         mode.SetChars({Char(150000, 0), chosen});
-        g_CharacterRecord.slot = 2;
+        g_gameState.m_loginSession.chosenSlot = 2; // what the character-selection window does
         mode.SendMsg(LM_CHOOSE_CHAR, 0, 0, 0, 0);
     });
     EXPECT_EQ(g_gameState.m_exp, 0x100000005LL);

@@ -4,6 +4,8 @@
 // acceptance, which hands over to the game mode.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "locale/client_info.h"
 #include "login_dispatch_fixture.h"
 #include "modes/login/login_requests.h"
@@ -54,6 +56,8 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
     CHARACTER_INFO tove;
     tove.charId = 150001;
     tove.slot = 1;
+    tove.job = 7;
+    tove.baseLevel = 12;
     tove.name = "tove";
     tove.lastMap = "jellop.gat";
     CByteWriter list;
@@ -106,6 +110,18 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
     RegSetValueExA(key, "CASH_CATEGORY", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&five), sizeof(five));
     RegCloseKey(key);
 
+    // Each character of the account keeps its own short-cut bar: slot 1's is the one loaded.
+    const std::string barKey = std::string(kClientRegistryRoot) + "\\ShortcutItem\\velmora";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, barKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (const auto& [name, text] :
+         {std::pair<const char*, const char*>{"SITEM010", "Slot zero item"}, {"SITEM011", "Slot one item"}}) {
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>(std::strlen(text) + 1));
+    }
+    RegCloseKey(key);
+
     std::vector<int> seen;
     RunLoginLoop(LS_LOGIN_INPUT, [&](CLoginMode& mode) {
         if (seen.empty() || seen.back() != mode.m_subState) {
@@ -132,6 +148,11 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
                                       LS_CHAR_SELECT, LS_CHAR_CHOSEN, LS_MAP_CONNECT}));
     EXPECT_EQ(m_gameWorld, "jellop.rsw");
     EXPECT_EQ(g_gameState.m_charId, 150001);
+    // The character chosen in slot 1 is the one whose values the game starts with.
+    EXPECT_EQ(g_gameState.m_loginSession.chosenSlot, 1);
+    EXPECT_EQ(g_gameState.m_baseLevel, 12);
+    EXPECT_EQ(g_gameState.m_job, 7);
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[0], "Slot one item");
     EXPECT_EQ(g_gameState.m_serverName, "velmora");
     EXPECT_LT(m_frames, kMaxFrames);
     EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, 0);

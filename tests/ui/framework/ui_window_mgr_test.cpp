@@ -609,7 +609,7 @@ TEST_F(WindowMgr, SkillUseLevelsComeFromTheRegistryForLevelUseSkillsOnly) {
             if id == 5 then return "SM_BASH" end
             return "SK_" .. id
         end)");
-    g_gameState.m_selectedCharSlot = 3;
+    g_gameState.m_loginSession.chosenSlot = 3;
     g_gameState.SetSkillUseLevel(5, 4);
 
     g_windowMgr.LoadSkillUseLevelInfo();
