@@ -817,8 +817,10 @@ void CGameActor::AddColor(int da, int dr, int dg, int db) {
 }
 
 void CGameActor::SetFrameDelay(float delay) {
-    if (delay > 0.0f) {
-        m_frameDelay = delay;
+    const float replay = ReplayMotionDelayFactor();
+    const float scaled = replay != 0.0f ? delay * replay : delay;
+    if (scaled > 0.0f) {
+        m_frameDelay = scaled;
     }
 }
 

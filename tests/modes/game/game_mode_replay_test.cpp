@@ -547,6 +547,38 @@ TEST_F(ReplayGameMode, TheControlMessagesSetStatesSubStatesAndSpeeds) {
     }
 }
 
+TEST_F(ReplayGameMode, ActionsStartedDuringAFasterPlaybackTakeTheMotionDelayFactor) {
+    // Without an act file an action's delay is 4.0; the factor applies to it and again
+    // with the one-shot speed, and a delay set directly takes it once.
+    struct Case {
+        int state;
+        std::vector<int> messages;
+        float actDelay;
+        float setDelay;
+    } cases[] = {
+        {REPLAY_PLAY, {}, 4.0f, 3.0f},
+        {REPLAY_PLAY, {MM_REPLAY_FASTER, MM_REPLAY_FASTER}, 4.0f * 0.6f * 0.6f, 3.0f * 0.6f},
+        {REPLAY_PLAY, {MM_REPLAY_SLOWER}, 4.0f * 1.2f * 1.2f, 3.0f * 1.2f},
+        {REPLAY_IDLE, {}, 4.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            CReplayMgr* replay = GetReplayMgr();
+            replay->SetState(c.state);
+            replay->m_speed = 1.0f;
+            for (int message : c.messages) {
+                mode.SendMsg(message, 0, 0, 0, 0);
+            }
+            CPc* pc = AddPc(mode, 811, 0);
+            pc->SetActIndex(8, 0, 0);
+            EXPECT_FLOAT_EQ(pc->m_frameDelay, c.actDelay) << c.messages.size();
+            pc->SetFrameDelay(3.0f);
+            EXPECT_FLOAT_EQ(pc->m_frameDelay, c.setDelay) << c.messages.size();
+            replay->SetState(REPLAY_IDLE);
+        });
+    }
+}
+
 TEST_F(ReplayGameMode, PauseTimeIsTakenWhilePlayingAndGivenBackOnResume) {
     RunInGameMode([&](CGameMode& mode) {
         CReplayMgr* replay = GetReplayMgr();
