@@ -9,6 +9,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/renderer.h"
+#include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/service_type_rules.h"
 #include "modes/game/game_mode.h"
@@ -313,6 +314,30 @@ void CGameActor::SetForcedBody(int job) {
     m_forcedBody = job;
     SetJobSprite(job > 0 ? job : GetDisplayJob());
     SetState(m_state, 1);
+}
+
+void CGameActor::MakeEmblemWindow() {
+    const DWORD service = g_clientInfo.ServiceType;
+    if (!IsEmblemWorld() || service == 3 || service == 8 || service == 9) {
+        return;
+    }
+    if (CGameMode* mode = Mode()) {
+        mode->MakeEmblemWnd(this, GetGuildId(), GetEmblemVersion());
+    }
+}
+
+void CGameActor::CloseEmblemWindow() {
+    if (IsEmblemWorld() && m_emblemWnd != nullptr) {
+        g_windowMgr.DestroyWindowLater(m_emblemWnd);
+        m_emblemWnd = nullptr;
+    }
+}
+
+void CGameActor::CloseWordWindow() {
+    if (m_wordDisplayWnd != nullptr) {
+        g_windowMgr.DestroyWindowLater(m_wordDisplayWnd);
+        m_wordDisplayWnd = nullptr;
+    }
 }
 
 void CGameActor::KeepOverrideBodyHeight(int h) {
