@@ -291,6 +291,10 @@ int CGameActor::GetBodyOverride() const {
     if (m_forcedBody != -1) {
         return m_forcedBody;
     }
+    // The local player's levels live in the game state and outlive the map's player object.
+    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
+        return g_gameState.GetPlayerSpriteJob();
+    }
     for (int level = 2; level >= 0; --level) {
         if (m_bodyOverride[level] != -1) {
             return m_bodyOverride[level];
@@ -304,7 +308,11 @@ void CGameActor::SetBodyOverride(int job, int level) {
         return;
     }
     m_overrideBodyHeight = 0;
-    m_bodyOverride[level] = job;
+    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
+        g_gameState.SetPlayerSpriteJob(job, level);
+    } else {
+        m_bodyOverride[level] = job;
+    }
     SetJobSprite(job > 0 ? job : GetDisplayJob());
     SetState(m_state, 1);
 }
