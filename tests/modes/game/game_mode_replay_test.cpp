@@ -15,12 +15,15 @@
 #include "app/command_line.h"
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "modes/replay/replay_snapshot.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/dispatch/replay_ui_events.h"
+#include "packets/stores/store_packets.h"
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
@@ -473,6 +476,35 @@ TEST_F(ReplayGameMode, EventsAreWrittenOnlyWhileRecordingAndOnlyWhenTheyApply) {
         EXPECT_EQ(U16At(whisper, 2), 906);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data()) + 6), "friend");
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data()) + 31), "hello there");
+    });
+}
+
+TEST_F(ReplayGameMode, MoneyPutIntoATradeIsRecordedSoThePlaybacksAnswerMovesTheSameAmount) {
+    RunInGameMode([&](CGameMode& mode) {
+        CatchRecords();
+        mode.SendMsg(MM_EXCHANGE_ADD, 0, 5000, 0, 0);
+        ASSERT_EQ(m_records.size(), 1u) << "the amount follows the request into the recording";
+        EXPECT_EQ(m_records[0], (Bytes{0xAE, 0x08, 0x87, 0x03, 10, 0, 0x88, 0x13, 0, 0}));
+        EXPECT_EQ(m_stamps[0], kReplayStampCounted);
+
+        // Playback: the game mode never sent the request, so only the record tells the
+        // trade's answer how much money went onto the table.
+        GetReplayMgr()->SetState(REPLAY_IDLE);
+        mode.m_exchangeAddAmount = 0;
+        mode.m_exchangeAddPending = 0;
+        g_gameState.m_zell = 12000;
+        g_gameState.SetMyTradeZell(0);
+        CPacketReader event(m_records[0].data(), m_records[0].size());
+        OnReplayUiEvent(mode, event, 0);
+        const Bytes answer{0xEA, 0x00, 0x00, 0x00, 0x00};
+        CPacketReader reply(answer.data(), answer.size());
+        OnExchangeAddResult(mode, reply, 0);
+        EXPECT_EQ(g_gameState.m_myTradeZell, 5000);
+        EXPECT_EQ(g_gameState.m_zell, 7000);
+
+        m_records.clear();
+        mode.SendMsg(MM_EXCHANGE_ADD, 0, 300, 0, 0);
+        EXPECT_TRUE(m_records.empty()) << "nothing is written while no recording runs";
     });
 }
 
