@@ -408,6 +408,7 @@ void CLoginMode::OnChangeState(int subState) {
     case LS_REPLAY_SELECT: EnterReplaySelect(); break;
     case LS_REPLAY_PLAY: EnterReplayPlay(); break;
     case LS_REPLAY_INIT: {
+        ApplyNameBalloonOption();
         GetReplayFileList()->SetReplayMgr(GetReplayMgr());
         ShowBackground(kWarning2);
         UIWindow* notice = g_windowMgr.MakeWindow(WID_NOTICECONFIRMWND);
