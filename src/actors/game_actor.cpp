@@ -9,6 +9,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "graphics/formats/act_res.h"
 #include "graphics/renderer.h"
+#include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/service_type_rules.h"
 #include "modes/game/game_mode.h"
@@ -290,6 +291,10 @@ int CGameActor::GetBodyOverride() const {
     if (m_forcedBody != -1) {
         return m_forcedBody;
     }
+    // The local player's levels live in the game state and outlive the map's player object.
+    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
+        return g_gameState.GetPlayerSpriteJob();
+    }
     for (int level = 2; level >= 0; --level) {
         if (m_bodyOverride[level] != -1) {
             return m_bodyOverride[level];
@@ -303,7 +308,11 @@ void CGameActor::SetBodyOverride(int job, int level) {
         return;
     }
     m_overrideBodyHeight = 0;
-    m_bodyOverride[level] = job;
+    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
+        g_gameState.SetPlayerSpriteJob(job, level);
+    } else {
+        m_bodyOverride[level] = job;
+    }
     SetJobSprite(job > 0 ? job : GetDisplayJob());
     SetState(m_state, 1);
 }
@@ -313,6 +322,30 @@ void CGameActor::SetForcedBody(int job) {
     m_forcedBody = job;
     SetJobSprite(job > 0 ? job : GetDisplayJob());
     SetState(m_state, 1);
+}
+
+void CGameActor::MakeEmblemWindow() {
+    const DWORD service = g_clientInfo.ServiceType;
+    if (!IsEmblemWorld() || service == 3 || service == 8 || service == 9) {
+        return;
+    }
+    if (CGameMode* mode = Mode()) {
+        mode->MakeEmblemWnd(this, GetGuildId(), GetEmblemVersion());
+    }
+}
+
+void CGameActor::CloseEmblemWindow() {
+    if (IsEmblemWorld() && m_emblemWnd != nullptr) {
+        g_windowMgr.DestroyWindowLater(m_emblemWnd);
+        m_emblemWnd = nullptr;
+    }
+}
+
+void CGameActor::CloseWordWindow() {
+    if (m_wordDisplayWnd != nullptr) {
+        g_windowMgr.DestroyWindowLater(m_wordDisplayWnd);
+        m_wordDisplayWnd = nullptr;
+    }
 }
 
 void CGameActor::KeepOverrideBodyHeight(int h) {
@@ -817,8 +850,10 @@ void CGameActor::AddColor(int da, int dr, int dg, int db) {
 }
 
 void CGameActor::SetFrameDelay(float delay) {
-    if (delay > 0.0f) {
-        m_frameDelay = delay;
+    const float replay = ReplayMotionDelayFactor();
+    const float scaled = replay != 0.0f ? delay * replay : delay;
+    if (scaled > 0.0f) {
+        m_frameDelay = scaled;
     }
 }
 

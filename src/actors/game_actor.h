@@ -318,6 +318,11 @@ public:
     void SetLevelEffect(int kind, int value);
     // Removes the marker effects (some ids twice, for a second instance).
     void ClearMarkerEffects();
+    // The guild emblem above the actor, in worlds that show emblems (not on services 3, 8, 9).
+    void MakeEmblemWindow();
+    // Sends the emblem window (in worlds that show emblems) or the word window away.
+    void CloseEmblemWindow();
+    void CloseWordWindow();
     // Whether the actor is the local player.
     bool IsSelf() const;
     // The style of the actor's speech balloon: the player's own style for the local player.
@@ -542,6 +547,11 @@ protected:
     void Tint(int r, int g, int b);
     void HideCompanions();
     void ShowCompanions();
+    // Hidden or cloaked: the companions' sprites and the windows above go.
+    void HideAttachments();
+    // Hidden by the server to other players: no shadow, gauge or effect 159 (an admin account
+    // still sees them).
+    void HideTraces();
     void ApplyBodyState(int oldState, bool quiet);
     void ApplyHealthState(bool quiet);
     void ApplyOptionChanges(DWORD oldBits, bool quiet);

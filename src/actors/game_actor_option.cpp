@@ -79,6 +79,21 @@ void CGameActor::ShowCompanions() {
     }
 }
 
+void CGameActor::HideAttachments() {
+    HideCompanions();
+    CloseEmblemWindow();
+    CloseWordWindow();
+}
+
+void CGameActor::HideTraces() {
+    if (IsSelf() || g_gameState.IsListedAccountKind7(7)) {
+        return;
+    }
+    m_hasShadow = 0;
+    SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
+    SendMsg(this, AM_HIDE_HP_GAUGE, 0, 0, 0, 0);
+}
+
 void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
     const DWORD bits = m_effectState;
     const bool self = IsSelf();
@@ -101,12 +116,8 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
                 }
             }
             m_isShown = 0;
-            if (!self) {
-                m_hasShadow = 0;
-                SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
-                SendMsg(this, AM_HIDE_HP_GAUGE, 0, 0, 0, 0);
-            }
-            HideCompanions();
+            HideTraces();
+            HideAttachments();
         } else {
             if (!quiet) {
                 SendMsg(this, AM_SMOKE_EFFECT, 0, 0, 0, 0);
@@ -116,6 +127,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
                 m_hasShadow = 1;
             }
             ShowCompanions();
+            MakeEmblemWindow();
         }
     }
     if (Changed(bits, old, CGameState::OptionBit2)) {
@@ -123,12 +135,8 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
         if (CGameState::OptionBit2(bits)) {
             m_isVisible = 0;
             m_isShown = 0;
-            if (!self) {
-                m_hasShadow = 0;
-                SendMsg(this, AM_HIDE_HP_GAUGE, 0, 0, 0, 0);
-                SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
-            }
-            HideCompanions();
+            HideTraces();
+            HideAttachments();
         } else {
             m_isVisible = 1;
             m_isShown = 1;
@@ -136,6 +144,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
                 m_hasShadow = 1;
             }
             ShowCompanions();
+            MakeEmblemWindow();
         }
     }
     if (Changed(bits, old, CGameState::OptionBit4)) {
@@ -155,11 +164,12 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             m_hasShadow = 0;
             m_isVisible = 0;
             SendMsg(this, AM_REMOVE_EFFECT, 159, 0, 0, 0);
-            HideCompanions();
+            HideAttachments();
         } else {
             m_isVisible = 1;
             m_hasShadow = 1;
             ShowCompanions();
+            MakeEmblemWindow();
         }
     }
 }

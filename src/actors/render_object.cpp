@@ -13,6 +13,7 @@
 #include "graphics/formats/act_res.h"
 #include "graphics/formats/spr_res.h"
 #include "modes/game/game_mode.h"
+#include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 #include "sprites/sprite_data_info_mgr.h"
 #include "state/game_state.h"
@@ -74,6 +75,11 @@ float DirIndexToAngle(int dir) { return static_cast<float>(dir) * 45.0f + 180.0f
 float GetAngleBetween(float x1, float z1, float x2, float z2) {
     const float radians = std::atan2(x2 - x1, -(z2 - z1));
     return Wrap360Once(radians * 180.0f / kPi);
+}
+
+float ReplayMotionDelayFactor() {
+    const CReplayMgr* replay = g_isReplayPlayback != 0 ? GetReplayMgr() : nullptr;
+    return replay != nullptr ? replay->GetActionDelayFactor() : 0.0f;
 }
 
 void CRenderObject::SetRandomSource(std::function<int()> source) { g_randomSource = std::move(source); }
@@ -208,14 +214,17 @@ void CRenderObject::ScaleFrameDelay(float factor) {
 void CRenderObject::SetMotionEndIn(DWORD ms) { m_spEndTime = timeGetTime() + ms; }
 
 void CRenderObject::SetActIndex(int act, int, int mode) {
-    const float delay = m_actRes != nullptr ? m_actRes->GetDelay(act) : 4.0f;
+    // A replay played faster shortens every action's delay by its factor.
+    const float replay = ReplayMotionDelayFactor();
+    const float factor = replay != 0.0f ? replay : 1.0f;
+    const float delay = (m_actRes != nullptr ? m_actRes->GetDelay(act) : 4.0f) * factor;
     if (delay > 0.0f) {
         m_frameDelay = delay;
     }
     if (m_frameDelay < 1.0f) {
-        m_frameDelay = 1.0f;
+        m_frameDelay = replay > 0.0f ? replay : 1.0f;
     }
-    const float scaled = m_frameDelay * m_speedFactor;
+    const float scaled = m_frameDelay * m_speedFactor * factor;
     if (scaled > 0.0f) {
         m_frameDelay = scaled;
     }

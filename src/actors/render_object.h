@@ -58,6 +58,8 @@ extern const char* const kState45ActName;
 float DirIndexToAngle(int dir);
 // The facing from (x1, z1) towards (x2, z2), in [0, 360).
 float GetAngleBetween(float x1, float z1, float x2, float z2);
+// The replay's motion-delay factor while a replay plays back, else 0 (none).
+float ReplayMotionDelayFactor();
 
 class CRenderObject : public CGameObject {
 public:

@@ -623,7 +623,9 @@ public:
     std::vector<BYTE> BuildActorEntryPacket(CGameActor* actor, WORD packetId);
     // Replay events of the record stream, written only while recording: the chat room last
     // made or changed (904, without its password), the use of pseudo skill 10000 (905) and
-    // a sent whisper (906, only with option flag 6).
+    // a sent whisper (906, only with option flag 6); the amount just put into the trade (903),
+    // which the trade's answer reads back during playback.
+    bool RecordExchangeAmountEvent(std::int32_t amount);
     void RecordTextEvent();
     bool RecordValueEvent(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c);
     bool RecordWhisperEvent(const std::string& name, const std::string& text);

@@ -26,6 +26,7 @@
 
 namespace {
 
+constexpr WORD kExchangeAmountEvent = 903;
 constexpr WORD kTextEvent = 904;
 constexpr WORD kValueEvent = 905;
 constexpr WORD kWhisperEvent = 906;
@@ -96,6 +97,15 @@ void CGameMode::RecordTextEvent() {
     }
     (*record).Bytes(title);
     record.Write();
+}
+
+bool CGameMode::RecordExchangeAmountEvent(std::int32_t amount) {
+    if (!IsReplayRecording()) {
+        return false;
+    }
+    CEventRecord record(kExchangeAmountEvent);
+    (*record).I32(amount);
+    return record.Write();
 }
 
 bool CGameMode::RecordValueEvent(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c) {

@@ -299,6 +299,7 @@ void CGameMode::AddToExchange(std::int32_t index, std::int32_t amount) {
     w.U32(static_cast<std::uint32_t>(amount));
     SendFixed(w);
     m_exchangeAddAmount = amount;
+    RecordExchangeAmountEvent(amount);
 }
 
 void CGameMode::OpenVending(const char* title, bool open, bool secondForm) {

@@ -105,6 +105,7 @@ void CLoginMode::OnAccountAccepted(CPacketReader& packet) {
     }
     g_gameState.SetSex(sex);
     session.sessionSex = sex;
+    ApplyNameBalloonOption();
     if (id != 0xB07) {
         const std::size_t start = id == 0xAC9 ? kAcceptedHeader : kAcceptedHeaderEx;
         m_serverCount = 0;

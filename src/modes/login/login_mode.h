@@ -292,5 +292,9 @@ void SetJobNamesBySex(int male);
 const char* UserCountText(int count);
 // Opens the registration page of the service; only web addresses, never a shell.
 void OpenRegistrationPage();
+
+// The name balloons take the game state's show-name option (turned off first for the
+// service types that never offer it).
+void ApplyNameBalloonOption();
 // The login mode's GetMaxCharSlot; 0 without a login mode.
 int GetMaxCharSlot();

@@ -251,3 +251,11 @@ int GetMaxCharSlot() {
     auto* login = dynamic_cast<CLoginMode*>(g_modeMgr.GetLoginMode());
     return login != nullptr ? login->GetMaxCharSlot() : 0;
 }
+
+void ApplyNameBalloonOption() {
+    const DWORD service = g_clientInfo.ServiceType;
+    if (service == 6 || service == 10 || service == 12) {
+        g_gameState.m_optShowName = 0;
+    }
+    SetNameDisplayFlags(g_gameState.m_optShowName, g_gameState.m_optShowName);
+}

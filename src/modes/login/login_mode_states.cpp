@@ -11,6 +11,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/character_record.h"
+#include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
 #include "modes/replay/replay_file_list.h"
@@ -145,6 +146,9 @@ void CLoginMode::EnterServerList() {
 }
 
 void CLoginMode::EnterCharSelect() {
+    // A replay watched before this login restored its own statuses; the next character's
+    // map entries restore the player's status visuals again.
+    g_statusListRestored = 0;
     g_gameState.m_cartCount = 0;
     g_gameState.m_cartWeight = 0;
     g_gameState.m_petId = -1;
@@ -404,6 +408,7 @@ void CLoginMode::OnChangeState(int subState) {
     case LS_REPLAY_SELECT: EnterReplaySelect(); break;
     case LS_REPLAY_PLAY: EnterReplayPlay(); break;
     case LS_REPLAY_INIT: {
+        ApplyNameBalloonOption();
         GetReplayFileList()->SetReplayMgr(GetReplayMgr());
         ShowBackground(kWarning2);
         UIWindow* notice = g_windowMgr.MakeWindow(WID_NOTICECONFIRMWND);

@@ -15,12 +15,15 @@
 #include "app/command_line.h"
 #include "app/mode_mgr.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "modes/replay/replay_snapshot.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "packets/dispatch/packet_minimum.h"
+#include "packets/dispatch/replay_ui_events.h"
+#include "packets/stores/store_packets.h"
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
@@ -476,6 +479,35 @@ TEST_F(ReplayGameMode, EventsAreWrittenOnlyWhileRecordingAndOnlyWhenTheyApply) {
     });
 }
 
+TEST_F(ReplayGameMode, MoneyPutIntoATradeIsRecordedSoThePlaybacksAnswerMovesTheSameAmount) {
+    RunInGameMode([&](CGameMode& mode) {
+        CatchRecords();
+        mode.SendMsg(MM_EXCHANGE_ADD, 0, 5000, 0, 0);
+        ASSERT_EQ(m_records.size(), 1u) << "the amount follows the request into the recording";
+        EXPECT_EQ(m_records[0], (Bytes{0xAE, 0x08, 0x87, 0x03, 10, 0, 0x88, 0x13, 0, 0}));
+        EXPECT_EQ(m_stamps[0], kReplayStampCounted);
+
+        // Playback: the game mode never sent the request, so only the record tells the
+        // trade's answer how much money went onto the table.
+        GetReplayMgr()->SetState(REPLAY_IDLE);
+        mode.m_exchangeAddAmount = 0;
+        mode.m_exchangeAddPending = 0;
+        g_gameState.m_zell = 12000;
+        g_gameState.SetMyTradeZell(0);
+        CPacketReader event(m_records[0].data(), m_records[0].size());
+        OnReplayUiEvent(mode, event, 0);
+        const Bytes answer{0xEA, 0x00, 0x00, 0x00, 0x00};
+        CPacketReader reply(answer.data(), answer.size());
+        OnExchangeAddResult(mode, reply, 0);
+        EXPECT_EQ(g_gameState.m_myTradeZell, 5000);
+        EXPECT_EQ(g_gameState.m_zell, 7000);
+
+        m_records.clear();
+        mode.SendMsg(MM_EXCHANGE_ADD, 0, 300, 0, 0);
+        EXPECT_TRUE(m_records.empty()) << "nothing is written while no recording runs";
+    });
+}
+
 TEST_F(ReplayGameMode, TheChatRoomEventKeepsTitleAndValuesButNotThePassword) {
     RunInGameMode([&](CGameMode& mode) {
         CatchRecords();
@@ -544,6 +576,38 @@ TEST_F(ReplayGameMode, TheControlMessagesSetStatesSubStatesAndSpeeds) {
             // The actors' delays follow the speed, also at either end of the scale.
             EXPECT_FLOAT_EQ(delay, 4.0f * (c.speed == 4.0f ? 0.6f : 1.4f)) << c.message;
         }
+    }
+}
+
+TEST_F(ReplayGameMode, ActionsStartedDuringAFasterPlaybackTakeTheMotionDelayFactor) {
+    // Without an act file an action's delay is 4.0; the factor applies to it and again
+    // with the one-shot speed, and a delay set directly takes it once.
+    struct Case {
+        int state;
+        std::vector<int> messages;
+        float actDelay;
+        float setDelay;
+    } cases[] = {
+        {REPLAY_PLAY, {}, 4.0f, 3.0f},
+        {REPLAY_PLAY, {MM_REPLAY_FASTER, MM_REPLAY_FASTER}, 4.0f * 0.6f * 0.6f, 3.0f * 0.6f},
+        {REPLAY_PLAY, {MM_REPLAY_SLOWER}, 4.0f * 1.2f * 1.2f, 3.0f * 1.2f},
+        {REPLAY_IDLE, {}, 4.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            CReplayMgr* replay = GetReplayMgr();
+            replay->SetState(c.state);
+            replay->m_speed = 1.0f;
+            for (int message : c.messages) {
+                mode.SendMsg(message, 0, 0, 0, 0);
+            }
+            CPc* pc = AddPc(mode, 811, 0);
+            pc->SetActIndex(8, 0, 0);
+            EXPECT_FLOAT_EQ(pc->m_frameDelay, c.actDelay) << c.messages.size();
+            pc->SetFrameDelay(3.0f);
+            EXPECT_FLOAT_EQ(pc->m_frameDelay, c.setDelay) << c.messages.size();
+            replay->SetState(REPLAY_IDLE);
+        });
     }
 }
 

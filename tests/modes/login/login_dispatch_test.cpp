@@ -362,6 +362,34 @@ TEST_F(LoginDispatch, AcceptanceTakesTheSessionAndTheServerTable) {
     EXPECT_TRUE(TakeBoxTexts().empty());
 }
 
+TEST_F(LoginDispatch, TheAcceptanceGivesTheNameBalloonsTheShowNameOptionWhereTheServiceOffersIt) {
+    const DWORD savedService = g_clientInfo.ServiceType;
+    struct Case {
+        DWORD service;
+        BYTE option;
+        bool shown;
+        BYTE optionAfter;
+    };
+    const Case cases[] = {{0, 1, true, 1}, {0, 0, false, 0}, {6, 1, false, 0}, {12, 1, false, 0}};
+    for (const Case& c : cases) {
+        g_clientInfo.ServiceType = c.service;
+        g_clientInfo.NameBalloonLayout = !c.shown;
+        g_clientInfo.NameBalloonBold = !c.shown;
+        g_gameState.m_optShowName = c.option;
+        RunLogin([&](CLoginMode& mode) {
+            Connect();
+            Deliver(mode, Accepted(0xAC9, {Server("velmora", 40000)}, 1));
+        });
+        EXPECT_EQ(g_clientInfo.NameBalloonLayout, c.shown) << "service " << c.service;
+        EXPECT_EQ(g_clientInfo.NameBalloonBold, c.shown) << "service " << c.service;
+        EXPECT_EQ(g_gameState.m_optShowName, c.optionAfter) << "service " << c.service;
+    }
+    g_clientInfo.ServiceType = savedService;
+    g_clientInfo.NameBalloonLayout = false;
+    g_clientInfo.NameBalloonBold = false;
+    g_gameState.m_optShowName = 0;
+}
+
 TEST_F(LoginDispatch, AnAcceptanceShorterThanItsHeaderIsAFramingError) {
     int requested = -2;
     RunLogin([&](CLoginMode& mode) {

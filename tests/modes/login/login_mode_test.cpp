@@ -14,6 +14,7 @@
 #include "gamedata/party_booking_list.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
+#include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
 #include "modes/login/login_requests.h"
 #include "net/network.h"
@@ -323,6 +324,14 @@ TEST_F(LoginModeTest, TheCharacterListForgetsWhatThePreviousCharacterLeft) {
     EXPECT_EQ(g_gameState.m_petId, -1);
     EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], -1);
     EXPECT_TRUE(g_gameState.m_buyingStoreEntries.empty());
+}
+
+TEST_F(LoginModeTest, AReplayWatchedBeforeLoggingInNoLongerHoldsBackTheStatusVisualsOfTheNextCharacter) {
+    // A played-back replay put back its own status list; the map-entry handler then leaves
+    // the player's status visuals alone for as long as the mark stays set.
+    g_statusListRestored = 1;
+    Enter(LS_CHAR_SELECT);
+    EXPECT_EQ(g_statusListRestored, 0) << "the character list gives the next map entry its status visuals back";
 }
 
 TEST_F(LoginModeTest, TheCharacterListEmptiesTheMailBoxesButKeepsTheCountAndLoadedFlag) {

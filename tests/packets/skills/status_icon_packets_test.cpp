@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../notices/notice_fixture.h"
+#include "actors/pc.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/ez2str_effect.h"
 #include "support/packet_builder.h"
@@ -348,6 +349,32 @@ TEST_F(StatusPackets, SpecialStatusesOfThePlayer) {
         player->messages.clear();
         Feed(mode, Icon196(kOwnId, 710, 0));
         EXPECT_EQ(player->Count(AM_CLEAR_TINT), 1) << "the oldest form's end of 710";
+    });
+}
+
+TEST_F(StatusPackets, ThePlayersBodyOverrideIsKeptByTheGameStateAndOutlivesThePlayerObject) {
+    RunInGameMode([&](CGameMode& mode) {
+        RecordingPlayer* player = PreparePlayer(mode);
+        Feed(mode, Change43F(kOwnId, 651, 1, 9999, 1002));
+        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), 1002);
+        EXPECT_EQ(player->GetBodyOverride(), 1002);
+
+        // The next map's player object shows the same body.
+        auto* next = new CPlayer;
+        mode.GetWorld()->objects.push_back(next);
+        EXPECT_EQ(next->GetBodyOverride(), 1002);
+
+        auto* other = new CPc;
+        other->m_id = 5100;
+        mode.GetWorld()->objects.push_back(other);
+        mode.GetWorld()->actors.push_back(other);
+        other->SendMsg(nullptr, AM_STATE_CHANGE, 651, 1, 1031, 0);
+        EXPECT_EQ(other->GetBodyOverride(), 1031);
+        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), 1002) << "another actor keeps its own levels";
+
+        player->SendMsg(nullptr, AM_STATE_CHANGE, 651, 0, 0, 0);
+        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), -1);
+        EXPECT_EQ(player->GetBodyOverride(), -1);
     });
 }
 

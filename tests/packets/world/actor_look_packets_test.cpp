@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/pc.h"
 #include "actors/player.h"
 #include "actors/skill.h"
 #include "entry_test_actor.h"
@@ -12,6 +13,7 @@
 #include "state/status_icon_list.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_chat_room_title.h"
+#include "ui/controls/ui_emblem_wnd.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -205,6 +207,34 @@ TEST_F(ActorLookPackets, StateChangesReachTheActorAndThePlayersGameState) {
             EXPECT_EQ(states[0].state[1], version == 1 ? -2 : 0x12345) << "16-bit options keep their sign";
             EXPECT_EQ(states[0].state[2], 4);
             EXPECT_EQ(states[0].state[3], 7);
+        });
+    }
+}
+
+TEST_F(ActorLookPackets, HidingOrCloakingSendsTheEmblemAndWordWindowsAwayAndReappearingBringsTheEmblemBack) {
+    for (const std::uint32_t hidden : {0x2u, 0x4u, 0x40u}) {
+        RunInGameMode([&](CGameMode& mode) {
+            mode.GetWorld()->mapKindFlag2 = 1;
+            auto* pc = new CPc;
+            pc->m_id = 600;
+            pc->SetGuildId(9);
+            mode.GetWorld()->objects.push_back(pc);
+            mode.GetWorld()->actors.push_back(pc);
+            mode.MakeEmblemWnd(pc, 9, 0);
+            mode.MakeWordDisplayWnd(pc);
+            UIWindow* emblem = pc->m_emblemWnd;
+            ASSERT_NE(emblem, nullptr);
+            ASSERT_NE(pc->m_wordDisplayWnd, nullptr);
+
+            Feed(mode, PacketBuilder(0x229).U32(600).I16(0).I16(0).U32(hidden).U8(0).Build());
+            EXPECT_EQ(pc->m_emblemWnd, nullptr) << hidden;
+            EXPECT_EQ(pc->m_wordDisplayWnd, nullptr) << hidden;
+
+            Feed(mode, PacketBuilder(0x229).U32(600).I16(0).I16(0).U32(0).U8(0).Build());
+            auto* shown = dynamic_cast<UIEmblemWnd*>(pc->m_emblemWnd);
+            ASSERT_NE(shown, nullptr) << hidden;
+            EXPECT_EQ(shown->GetActorId(), 600);
+            EXPECT_TRUE(g_windowMgr.IsInZList(shown));
         });
     }
 }
