@@ -196,7 +196,8 @@ public:
     DWORD m_spEndTime = 0;
 
     DWORD m_effectFlags = 0;
-    BYTE m_effectFlagsOneTick = 0; // 1: m_effectFlags are cleared at the next frame with a tick
+    // Set when the body is drawn; the next ticked step of one of its effects then clears
+    // m_effectFlags, which the running effects set again on every tick they apply.
     int m_wasRendered = 1;
     // Counters of the visual effects: the phase the effects write, the outline alpha,
     // the pulse and spread cycles, the two scale counters, the flash counter and the

@@ -95,6 +95,20 @@ CGameActor& EffectTest::AddActor(CGameMode& mode, int id, float x, float z) {
     return *actor;
 }
 
+void EffectTest::GiveBody(CGameActor& actor) {
+    CSprWriter spr;
+    spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
+    CActWriterMotion motion;
+    CActClip clip;
+    clip.spriteIndex = 0;
+    motion.clips = {CActWriterClip{clip, 0, 0}};
+    CActWriterFile act;
+    act.actions.assign(8, std::vector<CActWriterMotion>(1, motion));
+    WriteSprite("fxbody", spr, act);
+    actor.SetSprite("fxbody.spr");
+    actor.SetAction("fxbody.act");
+}
+
 namespace {
 
 void Snapshot(const CRenderer& renderer, std::vector<EffectTest::DrawnPrim>& out) {

@@ -39,6 +39,8 @@ protected:
 
     // An actor with the id at (x, 0, z), listed in the world.
     CGameActor& AddActor(CGameMode& mode, int id, float x = 0.0f, float z = 0.0f);
+    // Gives the actor a small sprite body, so that the world's frame draws it.
+    void GiveBody(CGameActor& actor);
     // One game-mode frame with `ticks` logic ticks (0: a frame that came too early):
     // the mode's own update steps and draws the world.
     void Frame(CGameMode& mode, int ticks);

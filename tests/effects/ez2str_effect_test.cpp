@@ -15,7 +15,9 @@
 #include "effects/particles/ez2str_particle.h"
 #include "effects/scoped_script.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -170,6 +172,37 @@ TEST_F(Ez2StrEffectTest, AHatLaunchedTwiceForOneOwnerIsOneEffect) {
         mode.GetWorld()->RemoveActor(41);
         CEffectMgr::GetInstance()->ProcessEffects();
         EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(41, 2345), nullptr);
+    });
+}
+
+TEST_F(Ez2StrEffectTest, AHatWhoseScriptLacksItsHeightShowsOneBoxNotOnePerTick) {
+    ScopedScript script("function GetTableSizeForC(name) if name == 'hatEffectTable' then return 2 end return 0 end\n"
+                        "function GetHatEfResName(i) return 'hat' .. i .. '.str' end\n"
+                        "function GetHatEffectID(i) return -1 end\n"
+                        "function IsRenderBeforeCharacter(i) return false end\n"
+                        "function IsForceRenderEffect(id) return false end\n");
+    WriteStr("hat1.str", OneQuadFile(10));
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    RunInGame([this](CGameMode& mode) {
+        const C3dVector player = mode.GetWorld()->player->m_pos;
+        AddActor(mode, 41, player.x, player.z + 3.0f);
+        // The server puts hat effect 2345 on actor 41 (status 895, the hat type as its value).
+        const std::vector<BYTE> status =
+            testsupport::PacketBuilder(0x43F).I16(895).U32(41).U8(1).U32(9999).I32(2345).I32(0).I32(0).Build();
+        GetConnection().Unreceive(static_cast<int>(status.size()), status.data());
+        mode.DispatchPackets();
+        CEffect* hat = CEffectMgr::GetInstance()->FindEffect(41, 2345);
+        ASSERT_NE(hat, nullptr);
+        for (int tick = 0; tick < 10; ++tick) {
+            CEffectMgr::GetInstance()->ProcessEffects();
+        }
+        int heightBoxes = 0;
+        for (const auto& box : m_boxes.Boxes()) {
+            heightBoxes += box.caption == "GetHatEfPos" ? 1 : 0;
+        }
+        EXPECT_EQ(heightBoxes, 1);
+        EXPECT_EQ(CEffectMgr::GetInstance()->FindEffect(41, 2345), hat);
+        EXPECT_EQ(hat->m_frame, 10) << "the hat keeps running";
     });
 }
 

@@ -6,6 +6,8 @@
 #include "effects/routine_fixture.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
+#include "support/packet_builder.h"
 
 namespace fxtest {
 namespace {
@@ -51,6 +53,28 @@ TEST_F(RoutineTest, TheOwnCodeRowsAroundTheRingRoutinesActOnTheirTicks) {
             EXPECT_EQ(actor.m_outlineAlpha, c.outline) << what;
             actor.m_effectFlags = 0;
         }
+    });
+}
+
+TEST_F(RoutineTest, AnOwnersFlagFromAnEffectRowLastsOnlyWhileTheRowSetsIt) {
+    DrawsAlways(0);
+    RunInGame([&](CGameMode& mode) {
+        CGameActor& actor = AddActor(mode, 5);
+        GiveBody(actor);
+        // The server's actor-effect notice starts effect 389 on the actor; its row sets
+        // flag 0x1 (drawn additive) on ticks 5 to 25.
+        const std::vector<BYTE> notice = testsupport::PacketBuilder(0x1F3).U32(5).U32(389).Build();
+        GetConnection().Unreceive(static_cast<int>(notice.size()), notice.data());
+        mode.DispatchPackets();
+        CTesEffect* effect = actor.FindEffect(389);
+        ASSERT_NE(effect, nullptr);
+        std::string seen;
+        for (int tick = 0; tick < 40; ++tick) {
+            Frame(mode, 1);
+            seen += (actor.m_effectFlags & 0x1) != 0 ? '1' : '0';
+        }
+        EXPECT_EQ(effect->m_stateCnt, 40) << "the effect still runs";
+        EXPECT_EQ(seen, std::string(5, '0') + std::string(21, '1') + std::string(14, '0'));
     });
 }
 

@@ -144,18 +144,21 @@ TEST_F(TesEffectTest, AnEffectWhoseOwnerWentEndsAtTheNextFrameAndLetsItsPrimitiv
     }
 }
 
-TEST_F(TesEffectTest, TheOwnersOneTickRenderFlagsClearAtTheNextTickedFrame) {
+TEST_F(TesEffectTest, TheOwnersRenderFlagsClearAtTheFirstTickedFrameAfterItWasDrawn) {
     StartRecording();
     RunInGame([&](CGameMode& mode) {
         CGameActor& actor = AddActor(mode, 5);
+        GiveBody(actor);
         actor.LaunchEffect(kEndlessEffect, 0, 0, 0, 0);
         actor.m_effectFlags = 0x1008;
-        actor.m_effectFlagsOneTick = 1;
+        actor.m_wasRendered = 0;
+        Frame(mode, 1);
+        EXPECT_EQ(actor.m_effectFlags, 0x1008u) << "not drawn with them yet";
+        EXPECT_EQ(actor.m_wasRendered, 1) << "drawn in that frame";
         Frame(mode, 0);
         EXPECT_EQ(actor.m_effectFlags, 0x1008u) << "not on a frame without a tick";
         Frame(mode, 1);
         EXPECT_EQ(actor.m_effectFlags, 0u);
-        EXPECT_EQ(actor.m_effectFlagsOneTick, 0);
     });
 }
 

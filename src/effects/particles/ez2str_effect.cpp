@@ -329,8 +329,9 @@ int CEZ2STREffect::HeadOffset(int type, const CGameActor* actor) {
     int offset = base + HeadAdjustment(type);
     if (IsHatType(type)) {
         int hatOffset = 0;
+        // Asked every tick: a missing or failing function shows one box, not one per tick.
         if (CLuaHost* lua = Scripts()) {
-            lua->CallFunction("GetHatEfPos", "d>d", type - kHatBase, &hatOffset);
+            lua->CallFunctionUntilFailure("GetHatEfPos", "d>d", type - kHatBase, &hatOffset);
         }
         offset += hatOffset;
     }

@@ -66,9 +66,10 @@ bool CTesEffect::OnProcess() {
     if (ticks == 0 && !fx::IsNoTickEffect(m_effectId)) {
         return true;
     }
-    if (ticks > 0 && m_owner->m_effectFlagsOneTick == 1) {
+    // The owner's effect flags last until it has been drawn with them.
+    if (ticks > 0 && m_owner->m_wasRendered == 1) {
         m_owner->m_effectFlags = 0;
-        m_owner->m_effectFlagsOneTick = 0;
+        m_owner->m_wasRendered = 0;
     }
     if (!RunRoutine()) {
         return false;
