@@ -160,6 +160,33 @@ TEST_F(FlyingSpriteRoutineTest, BlueVolleysTurnTheirBurstsApartInTheirColours) {
     }
 }
 
+// The blue volleys draw their fireballs additively (render flags 5); the older volley of
+// effect 751 keeps the primitive's own flags.
+TEST_F(FlyingSpriteRoutineTest, BlueVolleysDrawTheirFireballsAdditively) {
+    WriteSprites();
+    struct Case {
+        int id;
+        int renderFlag;
+    } cases[] = {{891, 5}, {913, 5}, {751, 1}};
+    for (const Case& c : cases) {
+        RunInGame([&](CGameMode& mode) {
+            CGameActor& actor = AddActor(mode, 5, 0.0f, 0.0f);
+            CTesEffect* effect = actor.LaunchEffect(c.id, 0, 0, 0, 0);
+            ASSERT_NE(effect, nullptr);
+            effect->m_targetPos = {0.0f, 0.0f, 40.0f};
+            for (int tick = 0; tick < 16; ++tick) {
+                RunAt(*effect, tick);
+            }
+            TakeSounds();
+            const std::vector<CEffectPrim*> shots = PrimsOf(*effect);
+            ASSERT_EQ(shots.size(), 12u) << c.id;
+            for (const CEffectPrim* shot : shots) {
+                EXPECT_EQ(shot->m_renderFlag, c.renderFlag) << c.id;
+            }
+        });
+    }
+}
+
 TEST_F(FlyingSpriteRoutineTest, FestiveSpritesPickTheirFileDelayAndAction) {
     WriteSprites();
     struct Case {

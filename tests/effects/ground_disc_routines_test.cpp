@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "actors/effect_maker.h"
 #include "actors/game_actor.h"
+#include "actors/player.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/routine_fixture.h"
 #include "effects/skill/routine_frame.h"
 #include "effects/skill/tes_effect.h"
 #include "graphics/tex_mgr.h"
 #include "modes/game/game_mode.h"
+#include "support/map_generator.h"
+#include "world/world.h"
 
 namespace fxtest {
 namespace {
@@ -77,7 +81,7 @@ TEST_F(RoutineTest, TheGroundCircleTakesItsLookAndRadiusFromItsKind) {
         for (const auto& c : cases) {
             const std::string what = "kind " + std::to_string(c.kind) + " level " + std::to_string(c.level);
             CTesEffect* effect = actor.LaunchEffect(687, 0.0f, 0.0f, 0.0f, 0.0f);
-            effect->m_level = c.level;
+            effect->m_param1 = static_cast<float>(c.level);
             effect->m_pos = C3dVector{};
             effect->EffectGroundCircle(kMjin, c.kind);
             EXPECT_FLOAT_EQ(effect->m_pos.x, 3.0f) << what << " follows its owner";
@@ -122,7 +126,7 @@ TEST_F(RoutineTest, TheCircleEntriesLayTheirCirclesWithTheDispatchsKinds) {
         CGameActor& actor = AddActor(mode, 5);
         for (const auto& c : cases) {
             CTesEffect* effect = actor.LaunchEffect(c.id, 0.0f, 0.0f, 0.0f, 0.0f);
-            effect->m_level = c.level;
+            effect->m_param1 = static_cast<float>(c.level);
             RunAt(*effect, 0);
             const std::vector<const CEffectPrim*> circles = PrimsWithId(*effect, 26);
             ASSERT_EQ(circles.size(), c.kinds.size()) << c.id;
@@ -133,6 +137,45 @@ TEST_F(RoutineTest, TheCircleEntriesLayTheirCirclesWithTheDispatchsKinds) {
             }
         }
     });
+}
+
+// A map's effect source hands its effect the circles' size: the source's second value
+// becomes the effect's float level, which the sized circle kinds take as their radius.
+TEST_F(RoutineTest, AMapsMagicCircleSourceSizesTheCirclesOfItsEffect) {
+    DrawsAlways(0);
+    for (const float size : {55.0f, 0.0f}) {
+        testsupport::MapFiles map = testsupport::MakeHillMap("fxmap", 4, 4);
+        testsupport::RswObject source;
+        source.type = 4;
+        source.effect.name = "circle";
+        source.effect.effectId = 688;
+        source.effect.params[0] = 1.0f; // emits on its first step
+        source.effect.params[1] = size;
+        map.world.objects.push_back(source);
+        RunOnMap(map, "fxmap.rsw", [&](CGameMode& mode) {
+            CEffectMaker* maker = nullptr;
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                if (auto* found = dynamic_cast<CEffectMaker*>(object)) {
+                    maker = found;
+                }
+            }
+            ASSERT_NE(maker, nullptr) << "the map's source makes an emitter";
+            if (mode.GetPlayer() == nullptr) {
+                mode.GetWorld()->CreatePlayer();
+            }
+            ASSERT_NE(mode.GetPlayer(), nullptr);
+            mode.GetPlayer()->m_pos = maker->m_pos;
+            maker->OnProcess();
+            ASSERT_EQ(maker->GetEffects().size(), 1u) << size;
+            CTesEffect* effect = maker->GetEffects().front();
+            RunAt(*effect, 0);
+            const std::vector<const CEffectPrim*> circles = PrimsWithId(*effect, 26);
+            ASSERT_EQ(circles.size(), 3u) << size;
+            for (const CEffectPrim* circle : circles) {
+                EXPECT_FLOAT_EQ(circle->m_scratch[0].radius, size > 0.0f ? size : 40.0f) << size;
+            }
+        });
+    }
 }
 
 TEST_F(RoutineTest, Effect650LaysADenseAndAFaintCircleAndTheWideDiscPair) {

@@ -138,8 +138,12 @@ void BlitzFlash(CTesEffect& effect) {
     p->m_scratch[0].kind = 0;
 }
 
-// Three fans of fireballs at the launch point, the sound on tick 5.
-void FireballVolley(CTesEffect& effect, const FireballFans& fans) {
+// The render flags of the blue volleys' fireballs: drawn additively, glowing.
+constexpr int kAdditiveSprites = 5;
+
+// Three fans of fireballs at the launch point, the sound on tick 5; `renderFlag` 0 keeps
+// the primitive's own render flags.
+void FireballVolley(CTesEffect& effect, const FireballFans& fans, int renderFlag = 0) {
     if (effect.m_stateCnt == 5) {
         fx::SoundAtListener(kFireballWave);
     }
@@ -155,6 +159,9 @@ void FireballVolley(CTesEffect& effect, const FireballFans& fans) {
         p->m_green = fan.colour[1];
         p->m_blue = fan.colour[2];
         p->m_alpha = static_cast<float>(fan.alphaBase - 40 * effect.m_stateCnt);
+        if (renderFlag != 0) {
+            p->m_renderFlag = renderFlag;
+        }
         fx::SetSprite(*p, FX_SPRITE_DIR "fireball");
         p->InitParts();
     }
@@ -216,9 +223,9 @@ void CTesEffect::ProcessSlashMark() {
 
 void CTesEffect::ProcessFireballVolley() { FireballVolley(*this, kFireballFans); }
 
-void CTesEffect::EffectFireballVolley() { FireballVolley(*this, kBlueFireballFans); }
+void CTesEffect::EffectFireballVolley() { FireballVolley(*this, kBlueFireballFans, kAdditiveSprites); }
 
-void CTesEffect::EffectFireballVolleyPale() { FireballVolley(*this, kPaleFireballFans); }
+void CTesEffect::EffectFireballVolleyPale() { FireballVolley(*this, kPaleFireballFans, kAdditiveSprites); }
 
 void CTesEffect::ProcessSpearVolley() {
     for (const SpearTick& at : kSpearTicks) {

@@ -14,8 +14,8 @@ namespace {
 
 // ---- Magic circles (primitive 26) ----
 
-// The look of one circle kind; a circle of a sized kind takes the effect's level as its
-// radius when the level is above 0.
+// The look of one circle kind; a circle of a sized kind takes the effect's float launch
+// level (m_param1, which a map's effect source hands over) as its radius when it is above 0.
 struct CircleLook {
     int kind;
     float scale;
@@ -170,7 +170,7 @@ void CTesEffect::EffectGroundCircle(const char* texture, int kind) {
     PrimScratch& layer = prim->m_scratch[0];
     layer.kind = 1;
     fx::SwitchOffLayers(*prim, 1);
-    layer.radius = look.sizedByLevel && m_level > 0 ? static_cast<float>(m_level) : look.radius;
+    layer.radius = look.sizedByLevel && m_param1 > 0.0f ? m_param1 : look.radius;
     layer.angle = look.spin;
     layer.values[0] = look.height;
     layer.alpha = look.alpha;
