@@ -9,7 +9,7 @@
 
 int g_guildMenuRights = 0;
 
-void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_isWaitingForServer = 0; }
+void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_walkHoldFlag = 0; }
 
 void OnExchangeCancel(CGameMode& mode, CPacketReader&, int) {
     mode.m_isTrading = 0;

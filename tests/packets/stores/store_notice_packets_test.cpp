@@ -133,7 +133,7 @@ TEST_F(StoreNoticePackets, OwnItemsFillTheOwnStoreAndOpenItsWindow) {
         }
         EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMMYSHOPWND2, {UIM_REFRESHITEMS, 119, 36}),
                   (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {119, 50000, 0, 0}, {36, 0, 0, 0}}));
-        EXPECT_EQ(mode.m_storeOpen, 1);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
     });
 }
 
