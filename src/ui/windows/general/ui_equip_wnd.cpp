@@ -351,12 +351,11 @@ void UIEquipWnd::UpdateCharacterLook() {
             }
         }
     } else {
-        const std::int32_t* viewed = g_gameState.m_viewedLook;
-        m_look[kJob] = viewed[CGameState::kViewedJob];
-        m_look[kSex] = viewed[CGameState::kViewedSex];
-        m_look[kHeadStyle] = viewed[CGameState::kViewedHairStyle];
-        m_look[kBodyPalette] = viewed[CGameState::kViewedClothesColor];
-        m_look[kHeadPalette] = viewed[CGameState::kViewedHairColor];
+        m_look[kJob] = g_gameState.m_viewedLook[CGameState::kViewedJob];
+        m_look[kSex] = g_gameState.m_viewedLook[CGameState::kViewedSex];
+        m_look[kHeadStyle] = g_gameState.m_viewedLook[CGameState::kViewedHairStyle];
+        m_look[kBodyPalette] = g_gameState.m_viewedLook[CGameState::kViewedClothesColor];
+        m_look[kHeadPalette] = g_gameState.m_viewedLook[CGameState::kViewedHairColor];
         m_look[kBodyCostume] = g_gameState.m_viewedBodyStyle;
     }
     auto viewId = [this](int slot) {
