@@ -465,6 +465,10 @@ void CGameState::ClearMemorialValues() {
     m_memorialTime2 = 0;
 }
 
+std::string CGameState::GetViewedName() const {
+    return std::string(m_viewedName, strnlen(m_viewedName, kViewedNameSize));
+}
+
 void CGameState::ResetSnapshotValues() {
     m_charRecordValue = 0;
     m_longParam0 = 0;
@@ -476,6 +480,7 @@ void CGameState::ResetSnapshotValues() {
     m_resetValue = 0;
     std::fill(std::begin(m_viewedLook), std::end(m_viewedLook), 0);
     std::memset(m_viewedName, 0, sizeof(m_viewedName));
+    m_viewedBodyStyle = 0;
     std::fill(std::begin(m_playerExtraValues), std::end(m_playerExtraValues), 0);
     m_partyOptionByte = 0;
     m_partyMapValue = 0;

@@ -1704,11 +1704,22 @@ public:
     std::int32_t m_loginParamValue = 0;
     std::int32_t m_optionValue = 0;
     std::int32_t m_resetValue = 0;
-    // The viewed player's nine look values and 24-byte name field (equipment-window packets).
+    // The player whose equipment the second equipment window shows, as the equipment-window
+    // lists give it: nine look values in the lists' order (job, hair style, four appearance
+    // values kept as sent, hair colour, clothes colour, sex), the 24-byte name field, and the
+    // body style that only the newest list carries.
     static constexpr int kViewedLookCount = 9;
+    static constexpr int kViewedJob = 0;
+    static constexpr int kViewedHairStyle = 1;
+    static constexpr int kViewedFirstLook = 2;
+    static constexpr int kViewedHairColor = 6;
+    static constexpr int kViewedClothesColor = 7;
+    static constexpr int kViewedSex = 8;
     static constexpr std::size_t kViewedNameSize = 24;
     std::int32_t m_viewedLook[kViewedLookCount] = {};
     char m_viewedName[kViewedNameSize] = {};
+    std::int32_t m_viewedBodyStyle = 0;
+    std::string GetViewedName() const;
     // Five values beside the player values: one game-state operation's, the message boxes'
     // and the window procedure's, the slash commands', and the member after them.
     std::int32_t m_playerExtraValues[5] = {};

@@ -510,9 +510,17 @@ public:
     std::map<int, SQuestIcon> m_npcQuestIcons;
     int m_hoveredStatusId = -1;
     std::string m_messageTexts[3];
+    // Set with its time by the quit prompt, a warp portal click and the move to another map
+    // server; a click more than 5,000 ms later, the wait release notice and the map set-up
+    // clear it. While set, clicks do not walk.
     int m_walkHoldFlag = 0;
     DWORD m_walkHoldTime = 0;
+    // Set while the player deals with an NPC, a shop or a store, and by the player's death;
+    // world clicks wait while it is set. Closing the game or shop windows, the NPC's close,
+    // the revive notice and the map set-up clear it.
     int m_clickBlocked = 0;
+    // The player is dead: no world clicks, no click-walk and none of the requests that check
+    // it. Set by the death notice, cleared by the revive notice and the map set-up.
     int m_inputLocked = 0;
     int m_isOutdoorView = 1;
     int m_cameraLock = 0;
@@ -595,8 +603,6 @@ public:
     // The achievement balloon, made by the first completion notice, and its show time.
     UIAchBalloonText* m_achBalloon = nullptr;
     DWORD m_achBalloonTime = 0;
-    // Set by the quit prompt and a server move; hot keys wait while it is set.
-    int m_isWaitingForServer = 0;
     int m_isTrading = 0;
     // Logic ticks the previous frame ran (the keep-alive and purge steps follow one).
     DWORD m_prevTicks = 0;
@@ -643,11 +649,8 @@ public:
     // wait window (game_mode_server_change.cpp).
     void ChangeMapServer(const char* mapName, int cellX, int cellY, std::uint32_t ipv4, std::uint16_t port,
                          const char* hostText);
-    DWORD m_waitStartTime = 0;
-    int m_storeOpen = 0;
     // The NPC the player talks with.
     std::uint32_t m_npcId = 0;
-    int m_isPlayerDead = 0;
     // Ground items the player has already asked to pick up.
     std::list<std::uint32_t> m_pickupRequests;
     // Server-time answers since the mode started, and whether the last request was answered.

@@ -231,9 +231,6 @@ void CGameMode::PlacePlayer() {
 }
 
 void CGameMode::ResetForMap() {
-    m_isWaitingForServer = 0;
-    m_storeOpen = 0;
-    m_isPlayerDead = 0;
     HideBalloonText();
     m_nameCardHolder.Clear();
     m_actorCells.clear();
@@ -383,7 +380,6 @@ void CGameMode::ResetPerMapState() {
     m_achBalloon = nullptr;
     m_achBalloonTime = 0;
     m_itemMoveReady = 1;
-    m_isWaitingForServer = 0;
     for (BYTE& raise : m_pendingStatRaise) {
         raise = 0;
     }

@@ -9,6 +9,7 @@
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
 #include "net/tes_connection.h"
+#include "packets/dispatch/packet_field_readers.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/services/actor_effects.h"
 #include "platform/io/byte_writer.h"
@@ -196,7 +197,7 @@ void CStatusChange::AddPlayerEntry() {
 
 // The oldest notice's entry: no times, no values; statuses 40 and 42 pile up.
 void CStatusChange::AddIconEntry() {
-    if (m_statusId != 40 && m_statusId != 42) {
+    if (!IsStackingStatus(m_statusId)) {
         RemovePlayerStatus(m_statusId);
     }
     g_playerStatusList.push_back(SStatusIconEntry{m_statusId, {kEndlessEndTime, 0, 0, 0}});

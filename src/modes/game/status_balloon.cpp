@@ -10,6 +10,7 @@
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
+#include "packets/dispatch/packet_field_readers.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
@@ -89,7 +90,7 @@ bool GetAmmoStatusText(int statusId, std::string* text, COLORREF* colour) {
 bool IsSelfTextStatus(int statusId) { return statusId == kCounterStatus || statusId == kAmmoStatus; }
 
 bool CGameMode::HasStatusIcon(int statusId) {
-    if (statusId == 40 || statusId == 42) {
+    if (IsStackingStatus(statusId)) {
         return false;
     }
     for (const SStatusIconEntry& entry : g_statusIconList) {

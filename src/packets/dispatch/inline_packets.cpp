@@ -8,7 +8,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
-void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_isWaitingForServer = 0; }
+void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_walkHoldFlag = 0; }
 
 void OnExchangeCancel(CGameMode& mode, CPacketReader&, int) {
     mode.m_isTrading = 0;

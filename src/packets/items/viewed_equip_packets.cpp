@@ -1,5 +1,6 @@
 // Viewed equipment and the equipment options.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "modes/game/game_mode.h"
@@ -19,20 +20,19 @@ namespace {
 constexpr DWORD kOptionColour = 0x0064FFFF;
 
 void StoreViewedCharacter(const CPacketReader& packet) {
-    SViewedCharacter& viewed = g_viewedCharacter;
-    viewed.name = std::string(packet.Text(4, 24));
-    viewed.job = packet.I16(28);
-    viewed.hairStyle = packet.I16(30);
-    for (int i = 0; i < 4; ++i) {
-        viewed.looks[i] = packet.I16(32 + static_cast<std::size_t>(i) * 2);
+    CGameState& state = g_gameState;
+    const std::string_view name = packet.Text(4, CGameState::kViewedNameSize);
+    std::memset(state.m_viewedName, 0, sizeof(state.m_viewedName));
+    std::memcpy(state.m_viewedName, name.data(), name.size());
+    // Job, hair style, the four appearance values, hair and clothes colours: s16 from 28 on.
+    for (int i = 0; i < CGameState::kViewedSex; ++i) {
+        state.m_viewedLook[i] = packet.I16(28 + static_cast<std::size_t>(i) * 2);
     }
-    viewed.hairColor = packet.I16(40);
-    viewed.clothesColor = packet.I16(42);
     if (packet.Id() == 0xB03) {
-        viewed.bodyStyle = packet.I16(44);
-        viewed.sex = packet.U8(46);
+        state.m_viewedBodyStyle = packet.I16(44);
+        state.m_viewedLook[CGameState::kViewedSex] = packet.U8(46);
     } else {
-        viewed.sex = packet.U8(44);
+        state.m_viewedLook[CGameState::kViewedSex] = packet.U8(44);
     }
 }
 

@@ -43,7 +43,7 @@ constexpr BYTE kCharServerRestart = 1;
 
 // The dialog starts or goes on with the NPC.
 void TalkWith(CGameMode& mode, std::uint32_t npcId) {
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
     mode.m_npcId = npcId;
 }
 

@@ -66,7 +66,7 @@ std::vector<std::string> SplitMenuChoices(std::string_view text) {
 }
 
 void OnNpcMenu(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
     const std::uint32_t npcId = packet.U32(4);
     const std::vector<std::string> choices = SplitMenuChoices(packet.RestText(kMenuHeader));
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);
@@ -84,7 +84,7 @@ void OnNpcClose(CGameMode& mode, CPacketReader& packet, int) {
         SendTo(dialog, kDialogCloseMsg);
         return;
     }
-    mode.m_storeOpen = 0;
+    mode.m_clickBlocked = 0;
     mode.m_npcId = packet.U32(2);
     g_windowMgr.DeleteWindow(WID_SAYDIALOGWND);
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);

@@ -7,7 +7,6 @@ std::uint8_t g_storePasswordFamily = 0;
 int g_storePasswordMode = 0;
 std::uint8_t g_storePasswordIsNew = 0;
 SGuildStorageLog g_guildStorageLog;
-SViewedCharacter g_viewedCharacter;
 
 void ResetStorageWindowState() {
     g_isGuildStorage = 0;
@@ -17,5 +16,4 @@ void ResetStorageWindowState() {
     g_storePasswordMode = 0;
     g_storePasswordIsNew = 0;
     g_guildStorageLog.Clear();
-    g_viewedCharacter = SViewedCharacter();
 }

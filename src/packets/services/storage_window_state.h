@@ -48,18 +48,5 @@ struct SGuildStorageLog {
 };
 extern SGuildStorageLog g_guildStorageLog;
 
-// The character whose equipment the second equipment window shows.
-struct SViewedCharacter {
-    std::string name;
-    std::int32_t job = 0;
-    std::int32_t hairStyle = 0;
-    std::int32_t looks[4] = {}; // stored as sent; nothing reads them
-    std::int32_t hairColor = 0;
-    std::int32_t clothesColor = 0;
-    std::int32_t bodyStyle = 0;
-    std::int32_t sex = 0;
-};
-extern SViewedCharacter g_viewedCharacter;
-
 // Everything above back to its start value (tests, a new game).
 void ResetStorageWindowState();

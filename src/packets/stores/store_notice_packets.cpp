@@ -85,7 +85,7 @@ void OnBuyingStoreOwnItems(CGameMode& mode, CPacketReader& packet, int) {
                  [](const SItemRecord& item) { g_gameState.AddMyShopItem(item); });
     MakeAndSend(WID_MERCHANTITEMMYSHOPWND2,
                 {{UIM_REFRESHITEMS}, {kZellLimitMsg, static_cast<std::intptr_t>(packet.U32(8))}, {kTitleLineMsg}});
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }
 
 void OnBuyingStoreTitleHide(CGameMode& mode, CPacketReader& packet, int) {
@@ -144,7 +144,13 @@ void OnExchangeDone(CGameMode& mode, CPacketReader& packet, int) {
     g_windowMgr.DeleteWindow(WID_EXCHANGEWND);
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
     switch (packet.U8(2)) {
-    case 0: itempackets::AddMessageLine(75, {}, kDealColour, 0); break;
+    case 0:
+        // The offered items and zell now belong to the partner: the exchange is over, so a
+        // later zell or item notice must not hand them back as for a cancelled one.
+        mode.m_isTrading = 0;
+        g_gameState.ClearMyTrade();
+        itempackets::AddMessageLine(75, {}, kDealColour, 0);
+        break;
     case 1:
         mode.m_isTrading = 0;
         g_gameState.CancelTradeItems();

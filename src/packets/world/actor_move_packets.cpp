@@ -73,8 +73,8 @@ void PlayerDies(CGameMode& mode) {
         player->SendMsg(nullptr, AM_CANCEL_COMMAND, 0, 0, 0, 0);
         player->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
     }
-    mode.m_storeOpen = 1;
-    mode.m_isPlayerDead = 1;
+    mode.m_clickBlocked = 1;
+    mode.m_inputLocked = 1;
     for (const int window : {WID_QUITWND, WID_SAYDIALOGWND, WID_CHOOSEWND, WID_CHOOSESELLBUYWND, WID_ITEMSHOPWND,
                              WID_ITEMPURCHASEWND, WID_ITEMSELLWND}) {
         g_windowMgr.DeleteWindow(window);

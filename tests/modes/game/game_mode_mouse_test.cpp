@@ -11,6 +11,7 @@
 #include "app/mouse.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_msg_ids.h"
 #include "mouse_world_fixture.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
@@ -63,6 +64,48 @@ TEST_F(GameModeMouse, AClickOnTheGroundWalksToTheCellAndWithShiftOnlyTurns) {
             EXPECT_TRUE(player->Of(c.notSent).empty()) << c.shift;
             Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
             Frame(mode);
+        });
+    }
+}
+
+// The NPC, shop and death notices set the flags that the click on the world reads: while
+// the player talks with an NPC, chooses at a shop or lies dead a click does not walk; the
+// closing of the shop windows and the revive notice let it walk again.
+TEST_F(GameModeMouse, AClickOnTheGroundWaitsWhileAnNpcTalksAShopChoosesOrThePlayerIsDead) {
+    using testsupport::PacketBuilder;
+    struct Case {
+        const char* what;
+        std::vector<BYTE> blocking;
+        std::vector<BYTE> release; // empty: the block stays
+    };
+    const std::vector<BYTE> npcText = PacketBuilder(0xB4).U16(14).U32(5001).Fixed("Hello!", 6).Build();
+    const Case cases[] = {
+        {"an NPC's text", npcText, {}},
+        {"a shop's buy-or-sell choice", PacketBuilder(0xC4).U32(5002).Build(), {}},
+        {"the player's death", {}, {}},
+    };
+    for (const Case& c : cases) {
+        Run([&](CGameMode& mode) {
+            RecordingPlayer* player = AddPlayer(mode, 40, 40);
+            std::vector<BYTE> blocking = c.blocking;
+            std::vector<BYTE> release = c.release;
+            if (blocking.empty()) {
+                blocking = PacketBuilder(0x80).U32(static_cast<std::uint32_t>(g_gameState.m_accountId)).U8(1).Build();
+                release = PacketBuilder(0x148).U32(static_cast<std::uint32_t>(g_gameState.m_accountId)).U16(0).Build();
+            }
+            GetConnection().Unreceive(static_cast<int>(blocking.size()), blocking.data());
+            Frame(mode);
+            Click(mode, CellOnScreen(mode, 43, 42));
+            EXPECT_TRUE(player->Of(AM_CLICK_CELL).empty()) << c.what;
+            if (release.empty()) {
+                // The shop and NPC windows' closing: the game windows go and the block with them.
+                mode.SendMsg(MM_CLOSE_GAME_WINDOWS, 0, 0, 0, 0);
+            } else {
+                GetConnection().Unreceive(static_cast<int>(release.size()), release.data());
+            }
+            Frame(mode);
+            Click(mode, CellOnScreen(mode, 44, 42));
+            EXPECT_EQ(player->Of(AM_CLICK_CELL), (std::vector<PlayerRequest>{{AM_CLICK_CELL, 44, 42, 0}})) << c.what;
         });
     }
 }

@@ -258,7 +258,7 @@ TEST_F(GameDispatch, AShortRecordOfAFixedIdIsRefused) {
 
 TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     CGameMode& mode = m_h.Mode();
-    mode.m_isWaitingForServer = 1;
+    mode.m_walkHoldFlag = 1;
     mode.m_isTrading = 1;
     SSkillRecord skill;
     skill.skillId = 28;
@@ -277,7 +277,7 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     m_h.Arrive(PacketBuilder(0x83D).I16(140).I16(-1).Build());
     m_h.Arrive(PacketBuilder(0x120).U32(44).Build());
     m_h.Dispatch();
-    EXPECT_EQ(mode.m_isWaitingForServer, 0);
+    EXPECT_EQ(mode.m_walkHoldFlag, 0);
     EXPECT_EQ(mode.m_isTrading, 0);
     EXPECT_EQ(g_gameState.m_attackRange, -3);
     EXPECT_EQ(g_guildInfoStore.m_tabMask, static_cast<int>(0x80000011u)) << "the guild store keeps the menu rights";

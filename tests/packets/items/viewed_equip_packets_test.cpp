@@ -53,13 +53,13 @@ TEST_F(ViewedEquipPackets, AListFillsTheViewedSetsAndTogglesTheWindow) {
         Feed(mode, List(0x997, {}, Header(false)));
         EXPECT_TRUE(g_gameState.GetViewedEquipSlotItem(1).itemIdText.empty());
         EXPECT_TRUE(g_gameState.GetViewedCostumeEquipSlotItem(8).itemIdText.empty());
-        EXPECT_EQ(g_viewedCharacter.name, "Ottilie");
-        EXPECT_EQ(g_viewedCharacter.job, 4010);
-        EXPECT_EQ(g_viewedCharacter.hairStyle, 7);
-        EXPECT_EQ(g_viewedCharacter.looks[3], -4);
-        EXPECT_EQ(g_viewedCharacter.hairColor, 5);
-        EXPECT_EQ(g_viewedCharacter.clothesColor, 6);
-        EXPECT_EQ(g_viewedCharacter.sex, 1);
+        EXPECT_EQ(g_gameState.GetViewedName(), "Ottilie");
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedJob], 4010);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedHairStyle], 7);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedFirstLook + 3], -4);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedHairColor], 5);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedClothesColor], 6);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedSex], 1);
         EXPECT_NE(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr);
 
         Feed(mode,
@@ -72,9 +72,23 @@ TEST_F(ViewedEquipPackets, AListFillsTheViewedSetsAndTogglesTheWindow) {
 
         Feed(mode, List(0xB03, {EquipV6(5, 1202, 4, 2, 2)}, Header(true)));
         EXPECT_NE(g_windowMgr.GetWindow(WID_EQUIPWND2), nullptr);
-        EXPECT_EQ(g_viewedCharacter.bodyStyle, -2);
-        EXPECT_EQ(g_viewedCharacter.sex, 1);
+        EXPECT_EQ(g_gameState.m_viewedBodyStyle, -2);
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedSex], 1);
         EXPECT_EQ(g_gameState.GetViewedEquipSlotItem(1).index, 5);
+    });
+}
+
+TEST_F(ViewedEquipPackets, TheViewedCharacterIsKeptInTheGameStateWithItsWholeNameField) {
+    // The game state's viewed-character record is the one the equipment window draws and a
+    // replay snapshot carries; a 24-character name without a terminator stays whole.
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        PacketBuilder header = PacketBuilder::Entry();
+        header.Fixed("TwentyFourCharacterNames", 24).I16(4010).I16(7).I16(1).I16(2).I16(3).I16(-4).I16(5).I16(6);
+        Feed(mode, List(0x997, {}, header.U8(0).Build()));
+        EXPECT_EQ(g_gameState.GetViewedName(), "TwentyFourCharacterNames");
+        EXPECT_EQ(g_gameState.m_viewedLook[CGameState::kViewedSex], 0);
+        EXPECT_EQ(g_gameState.m_viewedBodyStyle, 0) << "only the newest list carries a body style";
     });
 }
 

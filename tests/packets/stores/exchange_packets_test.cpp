@@ -258,6 +258,34 @@ TEST_F(ExchangePackets, ACancelGivesTheOfferedItemsAndZellBackOnce) {
     }
 }
 
+TEST_F(ExchangePackets, ACompletedExchangeKeepsTheGivenItemsAndZellWithThePartner) {
+    // After 0xF0 result 0 the server sends the new zell (and may remove or add items): the
+    // items and zell that went to the partner do not come back.
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.ClearInventory();
+        g_gameState.ClearMyTrade();
+        g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
+        g_gameState.m_zell = 1000;
+        Feed(mode, PacketBuilder(0xE7).U8(3).Build());
+        mode.m_exchangeAddAmount = 2;
+        Feed(mode, PacketBuilder(0xEA).U16(4).U8(0).Build());
+        mode.m_exchangeAddAmount = 300;
+        Feed(mode, PacketBuilder(0xEA).U16(0).U8(0).Build());
+        ASSERT_EQ(g_gameState.GetInventoryItem(4).count, 3);
+
+        Feed(mode, PacketBuilder(0xF0).U8(0).Build());
+        EXPECT_EQ(mode.m_isTrading, 0);
+        EXPECT_EQ(g_gameState.CountMyTradeItems(), 0);
+        EXPECT_EQ(g_gameState.m_myTradeZell, 0);
+
+        Feed(mode, ZellParam(750));
+        Feed(mode, PacketBuilder(0xAF).U16(4).U16(1).Build());
+        EXPECT_EQ(g_gameState.m_zell, 750);
+        EXPECT_EQ(g_gameState.GetInventoryItem(4).count, 2);
+    });
+}
+
 TEST_F(ExchangePackets, AnItemRemovedDuringATradeCountsFromTheRestoredInventory) {
     // A removal during a trade first ends it: the offer comes back, then the server's
     // removal applies once.

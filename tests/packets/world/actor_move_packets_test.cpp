@@ -124,7 +124,7 @@ TEST_F(ActorMovePackets, ADeathErasesTheCellOfMonstersAndMercenariesButLeavesEve
             EXPECT_EQ(mode.GetWorld()->FindActor(700), actor) << "the dead stay";
             EXPECT_EQ(CountModeMsgs(MM_ERASE_ACTOR_CELL, 700), c.erasures) << c.job;
             EXPECT_EQ(mode.GetPlayer()->m_actionTargetId, 0);
-            EXPECT_EQ(mode.m_isPlayerDead, 0);
+            EXPECT_EQ(mode.m_inputLocked, 0);
         });
     }
 }
@@ -215,8 +215,8 @@ TEST_F(ActorMovePackets, ThePlayersDeathClosesTheShopWindowsAndTogglesTheEscapeO
             }
             Feed(mode, Vanish(2000001, 1));
             EXPECT_EQ(mode.GetPlayer()->m_state, ACTOR_DEAD);
-            EXPECT_EQ(mode.m_isPlayerDead, 1);
-            EXPECT_EQ(mode.m_storeOpen, 1);
+            EXPECT_EQ(mode.m_inputLocked, 1);
+            EXPECT_EQ(mode.m_clickBlocked, 1);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SAYDIALOGWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ESCOPTIONWND) != nullptr, !optionsOpen);

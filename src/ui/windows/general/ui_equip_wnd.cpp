@@ -303,8 +303,8 @@ void UIEquipWnd::OnDraw() {
     DrawBackground(17, 0, "");
     const int tabWidth = m_tabControl != nullptr ? m_tabControl->GetWidth() : 0;
     FillRect(tabWidth, 34, m_w - tabWidth, 1, kLineColour);
-    const std::string caption =
-        IsOwn() ? std::string(MsgStr(kOwnTitleMsg)) : FormatMsgText(MsgStr(kOtherTitleMsg), {g_viewedCharacter.name});
+    const std::string caption = IsOwn() ? std::string(MsgStr(kOwnTitleMsg))
+                                        : FormatMsgText(MsgStr(kOtherTitleMsg), {g_gameState.GetViewedName()});
     TextOut(17, 4, caption.c_str(), 0, 0, 12, kWhite);
     TextOut(16, 3, caption.c_str(), 0, 0, 12, kBlack);
     if (m_h == kTitleHeight) {
@@ -351,12 +351,12 @@ void UIEquipWnd::UpdateCharacterLook() {
             }
         }
     } else {
-        m_look[kJob] = g_viewedCharacter.job;
-        m_look[kSex] = g_viewedCharacter.sex;
-        m_look[kHeadStyle] = g_viewedCharacter.hairStyle;
-        m_look[kBodyPalette] = g_viewedCharacter.clothesColor;
-        m_look[kHeadPalette] = g_viewedCharacter.hairColor;
-        m_look[kBodyCostume] = g_viewedCharacter.bodyStyle;
+        m_look[kJob] = g_gameState.m_viewedLook[CGameState::kViewedJob];
+        m_look[kSex] = g_gameState.m_viewedLook[CGameState::kViewedSex];
+        m_look[kHeadStyle] = g_gameState.m_viewedLook[CGameState::kViewedHairStyle];
+        m_look[kBodyPalette] = g_gameState.m_viewedLook[CGameState::kViewedClothesColor];
+        m_look[kHeadPalette] = g_gameState.m_viewedLook[CGameState::kViewedHairColor];
+        m_look[kBodyCostume] = g_gameState.m_viewedBodyStyle;
     }
     auto viewId = [this](int slot) {
         const SItemRecord item = GetSlotItem(slot);
