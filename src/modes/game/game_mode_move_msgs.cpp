@@ -71,7 +71,6 @@ int CGameMode::SendMoveAndViewMsg(int message, std::intptr_t a, std::intptr_t b,
     case MM_QUIT_PROMPT:
         m_walkHoldFlag = 1;
         m_walkHoldTime = now;
-        m_isWaitingForServer = 1;
         GetConnection().Disconnect();
         if (g_windowMgr.ShowMessageBox(MsgStr(kQuitPromptMsg), 0, 0, 0, 0, "message", 280, 120, 0) !=
             kQuitPromptKeepAnswer) {

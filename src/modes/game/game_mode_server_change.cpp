@@ -53,8 +53,8 @@ void CGameMode::ChangeMapServer(const char* mapName, int cellX, int cellY, std::
     CTesConnection& connection = GetConnection();
     connection.Disconnect();
     g_statusIconList.clear();
-    m_isWaitingForServer = 1;
-    m_waitStartTime = timeGetTime();
+    m_walkHoldFlag = 1;
+    m_walkHoldTime = timeGetTime();
     if (CPlayer* player = GetPlayer()) {
         player->SendMsg(nullptr, AM_STOP, 0, 0, 0, 0);
     }

@@ -22,9 +22,6 @@
 #include "ui/windows/social/tsdex_system_mgr.h"
 #include "world/world.h"
 
-int g_chatHideSwitch1 = 0;
-int g_chatHideSwitch2 = 0;
-
 namespace {
 
 constexpr int kEndless = 9999;
@@ -83,7 +80,7 @@ void RemoveGauge(int statusId) {
 
 // Removes the player's entries that `match` picks; their gauges go too when asked.
 template <typename Match> void RemovePlayerStatuses(Match match, bool withGauges) {
-    auto& list = g_playerStatusList;
+    auto& list = g_statusIconList;
     for (auto it = list.begin(); it != list.end();) {
         if (!match(*it)) {
             ++it;
@@ -191,7 +188,7 @@ void CStatusChange::AddPlayerEntry() {
             gauges->AddCooltime(m_statusId, m_total, static_cast<int>(now), static_cast<int>(m_total - m_remaining));
         }
     }
-    g_playerStatusList.push_back(entry);
+    g_statusIconList.push_back(entry);
 }
 
 // The oldest notice's entry: no times, no values; statuses 40 and 42 pile up.
@@ -199,7 +196,7 @@ void CStatusChange::AddIconEntry() {
     if (m_statusId != 40 && m_statusId != 42) {
         RemovePlayerStatus(m_statusId);
     }
-    g_playerStatusList.push_back(SStatusIconEntry{m_statusId, {kEndlessEndTime, 0, 0, 0}});
+    g_statusIconList.push_back(SStatusIconEntry{m_statusId, {kEndlessEndTime, 0, 0, 0}});
 }
 
 bool CStatusChange::ApplyStarted() {
@@ -269,12 +266,7 @@ bool CStatusChange::ApplyEnded() {
 bool CStatusChange::StartSpecial() {
     CPlayer* player = Player();
     switch (m_statusId) {
-    case 253:
-        if (m_isPlayer) {
-            m_mode.m_status253Flag = 1;
-        }
-        m_text = ServerMessageText(1252, kChatLineBytes);
-        return true;
+    case 253: m_text = ServerMessageText(1252, kChatLineBytes); return true;
     case 373:
         g_gameState.m_status373Time = StatusNow();
         g_gameState.m_status373Count = m_value2 != 0 ? 0 : m_value1;
@@ -364,7 +356,7 @@ bool CStatusChange::EndSpecial() {
         return true;
     }
     switch (m_statusId) {
-    case 253: m_mode.m_status253Flag = 0; return true;
+    case 253: return true;
     case 260: g_gameState.m_status260Flag = 0; return true;
     default: break;
     }

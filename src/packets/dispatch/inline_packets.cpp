@@ -1,15 +1,14 @@
 #include "packets/dispatch/inline_packets.h"
 
 #include "foundation/error_msg.h"
+#include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
-int g_guildMenuRights = 0;
-
-void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_isWaitingForServer = 0; }
+void OnWaitRelease(CGameMode& mode, CPacketReader&, int) { mode.m_walkHoldFlag = 0; }
 
 void OnExchangeCancel(CGameMode& mode, CPacketReader&, int) {
     mode.m_isTrading = 0;
@@ -25,7 +24,10 @@ void OnSkillObjectVanish(CGameMode& mode, CPacketReader& packet, int) {
 
 void OnAttackRange(CGameMode&, CPacketReader& packet, int) { g_gameState.m_attackRange = packet.I16(2); }
 
-void OnGuildMenuRights(CGameMode&, CPacketReader& packet, int) { g_guildMenuRights = static_cast<int>(packet.U32(2)); }
+// The guild tabs the player may open: the guild window tests the mask before it opens one.
+void OnGuildMenuRights(CGameMode&, CPacketReader& packet, int) {
+    g_guildInfoStore.m_tabMask = static_cast<int>(packet.U32(2));
+}
 
 void OnNoEncryption(CGameMode&, CPacketReader&, int) { ErrorMsg("No Packet Encryption !!!"); }
 

@@ -5,10 +5,6 @@
 
 class CGameMode;
 
-// The guild menu rights the server sent (a bit mask; 0 at start). The guild window tests it
-// before it opens a tab and asks the server for it while it holds -1.
-extern int g_guildMenuRights;
-
 void OnWaitRelease(CGameMode& mode, CPacketReader& packet, int version);       // 0x93
 void OnExchangeCancel(CGameMode& mode, CPacketReader& packet, int version);    // 0xF1
 void OnSkillObjectVanish(CGameMode& mode, CPacketReader& packet, int version); // 0x120

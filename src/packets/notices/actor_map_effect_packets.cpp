@@ -83,8 +83,8 @@ void OnRevive(CGameMode& mode, CPacketReader& packet, int) {
         if (CPlayer* player = mode.GetPlayer()) {
             player->SendMsg(nullptr, AM_RESURRECT, 0, 0, 0, 0);
         }
-        mode.m_storeOpen = 0;
-        mode.m_isPlayerDead = 0;
+        mode.m_clickBlocked = 0;
+        mode.m_inputLocked = 0;
     }
     const auto accountId = static_cast<std::int32_t>(id);
     if (g_gameState.GetPartyMemberById(accountId).accountId != 0) {

@@ -66,7 +66,7 @@ std::vector<std::string> SplitMenuChoices(std::string_view text) {
 }
 
 void OnNpcMenu(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
     const std::uint32_t npcId = packet.U32(4);
     const std::vector<std::string> choices = SplitMenuChoices(packet.RestText(kMenuHeader));
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);
@@ -78,14 +78,13 @@ void OnNpcMenu(CGameMode& mode, CPacketReader& packet, int) {
     SendTo(g_windowMgr.GetWindow(WID_SAYDIALOGWND), kDialogMenuMsg);
 }
 
-void OnNpcClose(CGameMode& mode, CPacketReader& packet, int) {
+void OnNpcClose(CGameMode& mode, CPacketReader&, int) {
     if (UIWindow* dialog = g_windowMgr.GetWindow(WID_SAYDIALOGWND)) {
         SendTo(dialog, kDialogMenuMsg);
         SendTo(dialog, kDialogCloseMsg);
         return;
     }
-    mode.m_storeOpen = 0;
-    mode.m_npcId = packet.U32(2);
+    mode.m_clickBlocked = 0;
     g_windowMgr.DeleteWindow(WID_SAYDIALOGWND);
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);
     g_windowMgr.DeleteWindow(kNpcWindow226);

@@ -94,7 +94,7 @@ CGameState::SStoreSearchResult ReadSearchEntry(const CPacketReader& entry) {
 } // namespace
 
 void OnShopChooseBuySell(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
     MakeAndSend(WID_CHOOSESELLBUYWND, {{kOwnerMsg, static_cast<std::intptr_t>(packet.U32(2))}});
     g_windowMgr.DeleteWindow(WID_ITEMSHOPWND);
     g_windowMgr.DeleteWindow(WID_ITEMPURCHASEWND);
@@ -160,7 +160,7 @@ void OnCashShopItems(CGameMode& mode, CPacketReader& packet, int) {
     }
     AddBuyOffers(packet, kCashListHeader);
     StorePoints(packet.U32(4), packet.U32(8));
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
     MakeAndSend(WID_ITEMSHOPWND, {{kShopModeMsg, 0, 1}, {UIM_REFRESHITEMS}});
     MakeAndSend(WID_ITEMPURCHASEWND, {{kShopModeMsg, 1, 0}, {UIM_REFRESHITEMS}});
 }

@@ -82,7 +82,7 @@ void OnBuyingStoreItems(CGameMode& mode, CPacketReader& packet, int) {
     MakeAndSend(WID_MERCHANTITEMSHOPWND2, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}, {kZellLimitMsg, zellLimit}});
     MakeAndSend(WID_MERCHANTITEMPURCHASEWND2, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
     MakeAndSend(WID_MERCHANTMIRRORITEMWND3, {{UIM_REFRESHITEMS}});
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }
 
 void OnVendingOpenResult(CGameMode& mode, const SPacketArgs& args) {
@@ -93,7 +93,7 @@ void OnVendingOpenResult(CGameMode& mode, const SPacketArgs& args) {
             setup->PrintSaleList();
         }
         g_windowMgr.DeleteWindow(WID_MERCHANTSHOPMAKEWND);
-        mode.m_storeOpen = 1;
+        mode.m_clickBlocked = 1;
         break;
     }
     case 1:

@@ -85,7 +85,7 @@ void OnBuyingStoreOwnItems(CGameMode& mode, CPacketReader& packet, int) {
                  [](const SItemRecord& item) { g_gameState.AddMyShopItem(item); });
     MakeAndSend(WID_MERCHANTITEMMYSHOPWND2,
                 {{UIM_REFRESHITEMS}, {kZellLimitMsg, static_cast<std::intptr_t>(packet.U32(8))}, {kTitleLineMsg}});
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }
 
 void OnBuyingStoreTitleHide(CGameMode& mode, CPacketReader& packet, int) {

@@ -136,7 +136,7 @@ void OnVendingItems(CGameMode& mode, CPacketReader& packet, int) {
                     EItemEntry::Store);
     MakeAndSend(WID_MERCHANTITEMSHOPWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}});
     MakeAndSend(WID_MERCHANTITEMPURCHASEWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }
 
 void OnVendingPurchaseFail(CGameMode&, CPacketReader& packet, int) {
@@ -220,7 +220,7 @@ void OnMyVendingShopItems(CGameMode& mode, const SPacketArgs& args) {
         StartShopTimer(MakeAndSend(WID_MERCHANTITEMSHOPWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId}}), timeValue);
         MakeAndSend(WID_MERCHANTITEMPURCHASEWND, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
     }
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }
 
 void OnMyBuyingStoreItems(CGameMode& mode, const SPacketArgs& args) {
@@ -246,5 +246,5 @@ void OnMyBuyingStoreItems(CGameMode& mode, const SPacketArgs& args) {
         MakeAndSend(WID_MERCHANTITEMPURCHASEWND2, {{UIM_REFRESHITEMS}, {kOwnerMsg, ownerId, storeId}});
         MakeAndSend(WID_MERCHANTMIRRORITEMWND3, {{UIM_REFRESHITEMS}});
     }
-    mode.m_storeOpen = 1;
+    mode.m_clickBlocked = 1;
 }

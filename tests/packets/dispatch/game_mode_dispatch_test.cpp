@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/mode_mgr.h"
+#include "gamedata/guild_info_store.h"
 #include "modes/replay/replay_mgr.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
@@ -257,7 +258,7 @@ TEST_F(GameDispatch, AShortRecordOfAFixedIdIsRefused) {
 
 TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     CGameMode& mode = m_h.Mode();
-    mode.m_isWaitingForServer = 1;
+    mode.m_walkHoldFlag = 1;
     mode.m_isTrading = 1;
     SSkillRecord skill;
     skill.skillId = 28;
@@ -276,10 +277,10 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     m_h.Arrive(PacketBuilder(0x83D).I16(140).I16(-1).Build());
     m_h.Arrive(PacketBuilder(0x120).U32(44).Build());
     m_h.Dispatch();
-    EXPECT_EQ(mode.m_isWaitingForServer, 0);
+    EXPECT_EQ(mode.m_walkHoldFlag, 0);
     EXPECT_EQ(mode.m_isTrading, 0);
     EXPECT_EQ(g_gameState.m_attackRange, -3);
-    EXPECT_EQ(g_guildMenuRights, static_cast<int>(0x80000011u));
+    EXPECT_EQ(g_guildInfoStore.m_tabMask, static_cast<int>(0x80000011u));
     EXPECT_EQ(g_gameState.TeamScoreA, 12);
     EXPECT_EQ(g_gameState.TeamScoreB, -1);
     EXPECT_TRUE(g_gameState.m_playerSkills.empty()) << "the first list that holds the skill loses it";
@@ -288,7 +289,7 @@ TEST_F(GameDispatch, InlineCasesDoTheirWork) {
     EXPECT_EQ(g_gameState.m_minimapMarkCell[0], 140);
     EXPECT_EQ(g_gameState.m_minimapMarkCell[1], -1);
     EXPECT_EQ(m_h.Waiting(), 0);
-    g_guildMenuRights = 0;
+    g_guildInfoStore.Reset();
 }
 
 TEST_F(GameDispatch, ARecordingOfTheReceivedPacketsPlaysBackWithoutTheConnection) {

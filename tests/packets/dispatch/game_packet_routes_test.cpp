@@ -232,7 +232,6 @@ TEST_F(GameRoutesThroughTheDispatch, BuiltRowsAtTheirMinimumAndOneByteShort) {
         EXPECT_EQ(g_packetFramingErrors, errors + 1) << std::hex << route.id;
         EXPECT_EQ(m_h.QueueCalls().size(), calls) << std::hex << route.id;
     }
-    g_guildMenuRights = 0;
 }
 
 // Rows whose handler is not built yet consume their packet without resetting anything, and

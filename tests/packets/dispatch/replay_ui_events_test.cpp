@@ -416,13 +416,13 @@ TEST_F(ReplayUiEvents, OnlyTheRecordedModeRequestIsRepeated) {
     };
     for (const Case& c : cases) {
         g_windowMgr.Reset();
-        m_h.Mode().m_storeOpen = 1;
+        m_h.Mode().m_clickBlocked = 1;
         m_h.Mode().m_skillTargetKind = 3;
         Play({Event(905, Body().I32(c.message).I32(c.first).I32(2000077).I32(0))});
         const std::vector<Msg> subject = {{80, 0, 2000077, 0, 0, ""}};
         EXPECT_EQ(Log()[WID_PETTAMINGDECEIVEWND], c.repeated ? subject : std::vector<Msg>{}) << c.message;
         EXPECT_EQ(m_h.Mode().m_skillTargetKind, c.repeated ? 0 : 3) << c.message;
-        EXPECT_EQ(m_h.Mode().m_storeOpen, 1) << c.message;
+        EXPECT_EQ(m_h.Mode().m_clickBlocked, 1) << c.message;
     }
 }
 

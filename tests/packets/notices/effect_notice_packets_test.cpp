@@ -292,16 +292,16 @@ TEST_F(EffectNotices, ReviveAttackRangeHoldAndCellNotices) {
         SkillActor* first = AddActor(mode, kActorId, 1, 0.0f, 0.0f);
         SkillActor* second = AddActor(mode, kOtherId, 1, 0.0f, 0.0f);
 
-        mode.m_storeOpen = 0;
-        mode.m_isPlayerDead = 1;
+        mode.m_clickBlocked = 0;
+        mode.m_inputLocked = 1;
         Feed(mode, PacketBuilder(0x148).U32(kOwnId).U16(0).Build());
         EXPECT_EQ(player->Count(AM_RESURRECT), 1);
-        EXPECT_EQ(mode.m_storeOpen, 0);
-        EXPECT_EQ(mode.m_isPlayerDead, 0);
-        mode.m_storeOpen = 1;
+        EXPECT_EQ(mode.m_clickBlocked, 0);
+        EXPECT_EQ(mode.m_inputLocked, 0);
+        mode.m_clickBlocked = 1;
         Feed(mode, PacketBuilder(0x148).U32(kActorId).U16(0).Build());
         EXPECT_EQ(FirstArgs(kActorId, AM_RESURRECT).size(), 1u);
-        EXPECT_EQ(mode.m_storeOpen, 1) << "only the player's revive clears it";
+        EXPECT_EQ(mode.m_clickBlocked, 1) << "only the player's revive clears it";
 
         Feed(mode, PacketBuilder(0x139).U32(kActorId).I16(10).I16(11).I16(12).I16(13).I16(7).Build());
         EXPECT_EQ(g_gameState.m_attackRange, 7);

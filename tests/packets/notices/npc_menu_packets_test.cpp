@@ -50,11 +50,11 @@ TEST_F(NpcMenuPackets, MenuChoicesAreSplitWithoutEmptyOnes) {
         SCOPED_TRACE(c.text);
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            mode.m_storeOpen = 0;
+            mode.m_clickBlocked = 0;
             g_windowMgr.MakeWindow(WID_CHOOSEWND);
             WindowLog().clear();
             Feed(mode, Menu(9, c.text));
-            EXPECT_EQ(mode.m_storeOpen, 1);
+            EXPECT_EQ(mode.m_clickBlocked, 1);
             EXPECT_EQ(TakeWindowMsgs("UIChooseWnd", {27, 28}), c.sent);
             EXPECT_NE(g_windowMgr.GetWindow(WID_CHOOSEWND), nullptr);
         });
@@ -69,8 +69,8 @@ TEST_F(NpcMenuPackets, AnOversizedMenuKeepsOnlyWholeChoicesWithinTheBuffer) {
     };
     const std::string whole(46, 'b'); // ends at byte 2046: a separator falls on 2047
     const Case cases[] = {
-        {first + ":" + std::string(100, 'b'), {first}},                       // cut in the second choice
-        {first + ":" + whole + ":" + std::string(10, 'c'), {first, whole}},   // the bound on a separator
+        {first + ":" + std::string(100, 'b'), {first}},                      // cut in the second choice
+        {first + ":" + whole + ":" + std::string(10, 'c'), {first, whole}},  // the bound on a separator
         {first + ":" + std::string(46, 'b'), {first, std::string(46, 'b')}}, // 2,047 bytes: all kept
     };
     for (const Case& c : cases) {
@@ -102,14 +102,12 @@ TEST_F(NpcMenuPackets, CloseWithTheDialogOpenOnlyTellsTheDialog) {
         PreparePlayer(mode);
         g_windowMgr.MakeWindow(WID_SAYDIALOGWND);
         g_windowMgr.MakeWindow(WID_CHOOSEWND);
-        mode.m_storeOpen = 1;
-        mode.m_npcId = 5;
+        mode.m_clickBlocked = 1;
         WindowLog().clear();
         Feed(mode, PacketBuilder(0xB6).U32(9).Build());
         EXPECT_EQ(TakeWindowMsgs("UISayDialogWnd", {32, 63}),
                   (std::vector<WndMsg>{{32, 0, 0, 0, 0, ""}, {63, 0, 0, 0, 0, ""}}));
-        EXPECT_EQ(mode.m_storeOpen, 1);
-        EXPECT_EQ(mode.m_npcId, 5u);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
         EXPECT_NE(g_windowMgr.GetWindow(WID_CHOOSEWND), nullptr);
     });
 }
@@ -118,11 +116,9 @@ TEST_F(NpcMenuPackets, CloseWithoutTheDialogEndsTheConversation) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_windowMgr.MakeWindow(WID_CHOOSEWND);
-        mode.m_storeOpen = 1;
-        mode.m_npcId = 5;
+        mode.m_clickBlocked = 1;
         Feed(mode, PacketBuilder(0xB6).U32(9).Build());
-        EXPECT_EQ(mode.m_storeOpen, 0);
-        EXPECT_EQ(mode.m_npcId, 9u);
+        EXPECT_EQ(mode.m_clickBlocked, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_CHOOSEWND), nullptr);
     });
 }

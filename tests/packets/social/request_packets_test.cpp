@@ -6,6 +6,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "social_packet_fixture.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 
@@ -25,6 +26,14 @@ const std::map<int, std::string> kTexts = {
     {3396, "blocked:"},
 };
 
+// Types a chat line the way the chat window hands it to the game mode.
+void Type(CGameMode& mode, const char* line) {
+    int code = 0;
+    std::string parts[3];
+    g_gameState.ParseChatCommand(line, code, parts);
+    mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+}
+
 class RequestPackets : public SocialTest {
 protected:
     void SetUp() override {
@@ -33,6 +42,7 @@ protected:
     }
     void TearDown() override {
         g_clientInfo.YellowAids.clear();
+        g_gameState.m_optNoTrade = 0;
         SocialTest::TearDown();
     }
 };
@@ -57,7 +67,7 @@ TEST_F(RequestPackets, TradeRequestsOpenTheAcceptWindowUnlessRefused) {
 
         g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
         TakeWindowMsgs("UIExchangeAcceptWnd");
-        mode.m_refuseRequests = 1;
+        Type(mode, "/notrade");
         Feed(mode, PacketBuilder(0xE5).Fixed("Cy", 24).Build());
         EXPECT_TRUE(TakeWindowMsgs("UIExchangeAcceptWnd").empty());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND), nullptr);
@@ -78,7 +88,9 @@ TEST_F(RequestPackets, FriendRequestsAreAnsweredAtOnceWhenRefusedOrPrivileged) {
                           Case{"yellow-listed player", false, true, false}}) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            mode.m_refuseRequests = c.refuse ? 1 : 0;
+            if (c.refuse) {
+                Type(mode, "/notrade");
+            }
             g_clientInfo.YellowAids.clear();
             if (c.yellow) {
                 g_clientInfo.YellowAids.push_back(static_cast<DWORD>(kOwnId));
@@ -96,6 +108,9 @@ TEST_F(RequestPackets, FriendRequestsAreAnsweredAtOnceWhenRefusedOrPrivileged) {
             } else {
                 EXPECT_EQ(replies, (std::vector<WndMsg>{{gamemsg::MM_FRIEND_REPLY, 5, 6, 0}})) << c.why;
                 EXPECT_EQ(g_windowMgr.GetWindow(WID_JOINFRIENDACCEPTWND), nullptr) << c.why;
+            }
+            if (c.refuse) {
+                Type(mode, "/notrade");
             }
         });
     }
@@ -203,7 +218,6 @@ TEST_F(RequestPackets, BlockAnswers) {
         PreparePlayer(mode);
         mode.m_commandTexts[0] = "Pest";
         for (const Case& c : cases) {
-            mode.m_blockRequestPending = 1;
             Feed(mode, c.packet);
             const auto messages = TakeMessages();
             EXPECT_EQ(noticetest::Shows(messages), 1);
@@ -212,9 +226,6 @@ TEST_F(RequestPackets, BlockAnswers) {
                 lines.push_back({line.text, line.colour, line.kind});
             }
             EXPECT_EQ(lines, c.lines) << std::hex << c.packet[0] + c.packet[1] * 256;
-            if (c.packet[0] != 0xD4) {
-                EXPECT_EQ(mode.m_blockRequestPending, 0);
-            }
         }
     });
 }

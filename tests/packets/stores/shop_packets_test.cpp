@@ -57,7 +57,7 @@ TEST_F(ShopPackets, TheChoiceWindowGetsTheNpcAndTheBuyListFillsTheOffer) {
         PreparePlayer(mode);
         g_windowMgr.MakeWindow(WID_ITEMSELLWND);
         Feed(mode, PacketBuilder(0xC4).U32(110).Build());
-        EXPECT_EQ(mode.m_storeOpen, 1);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
         EXPECT_EQ(TakeMsgs(WID_CHOOSESELLBUYWND), (std::vector<WndMsg>{{28, 110, 0, 0}}));
         EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSELLWND), nullptr);
 
@@ -136,7 +136,7 @@ TEST_F(ShopPackets, TheCashItemListOpensTheShopUnlessTheCashWindowIsOpenOrThePor
         EXPECT_EQ(g_gameState.GetShopOfferCount(), 1);
         EXPECT_EQ(g_cashPoints, 1000u);
         EXPECT_EQ(g_freePoints, 20u);
-        EXPECT_EQ(mode.m_storeOpen, 1);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
         EXPECT_EQ(TakeMsgs(WID_ITEMSHOPWND), (std::vector<WndMsg>{{36, 0, 1, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}));
         EXPECT_EQ(TakeMsgs(WID_ITEMPURCHASEWND), (std::vector<WndMsg>{{36, 1, 0, 0}, {UIM_REFRESHITEMS, 0, 0, 0}}));
 
@@ -148,11 +148,11 @@ TEST_F(ShopPackets, TheCashItemListOpensTheShopUnlessTheCashWindowIsOpenOrThePor
         g_windowMgr.DeleteWindow(WID_NCASHWND);
 
         g_gameState.m_loginSession.loginKind = 1;
-        mode.m_storeOpen = 0;
+        mode.m_clickBlocked = 0;
         Feed(mode, CashList(5, 5));
         EXPECT_EQ(g_gameState.GetShopOfferCount(), 0);
         EXPECT_EQ(g_cashPoints, 1000u);
-        EXPECT_EQ(mode.m_storeOpen, 0);
+        EXPECT_EQ(mode.m_clickBlocked, 0);
         const std::vector<Line> lines = TakeLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].colour, kRed);

@@ -133,7 +133,7 @@ TEST_F(StoreNoticePackets, OwnItemsFillTheOwnStoreAndOpenItsWindow) {
         }
         EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMMYSHOPWND2, {UIM_REFRESHITEMS, 119, 36}),
                   (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {119, 50000, 0, 0}, {36, 0, 0, 0}}));
-        EXPECT_EQ(mode.m_storeOpen, 1);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
     });
 }
 
@@ -216,10 +216,8 @@ TEST_F(StoreNoticePackets, SellResultsShowTheirLinesAndAlwaysCloseTheBrowsedStor
             PreparePlayer(mode);
             g_gameState.AddInventoryItem(Item(4, 501, 0, 5), false);
             const std::string name = g_gameState.GetInventoryItem(4).GetDisplayName();
-            const Case cases[] = {{5, {{"m57", kRed, 0}}},
-                                  {6, {{"cannot sell " + name, kRed, 0}}},
-                                  {7, {{"m1745", kRed, 0}}},
-                                  {8, {}}};
+            const Case cases[] = {
+                {5, {{"m57", kRed, 0}}}, {6, {{"cannot sell " + name, kRed, 0}}}, {7, {{"m1745", kRed, 0}}}, {8, {}}};
             const Case& c = cases[pass];
             SCOPED_TRACE(c.result);
             for (int id : {WID_MERCHANTITEMSHOPWND2, WID_MERCHANTITEMPURCHASEWND2, WID_MERCHANTMIRRORITEMWND3}) {

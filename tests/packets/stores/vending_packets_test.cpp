@@ -173,7 +173,7 @@ TEST_F(VendingPackets, BrowsedEntriesWithOneIndexAddUpAndTheWindowsLearnTheOwner
         g_gameState.AddVendingItem(Item(9, 900, 0, 1));
         for (WORD id : {0x133, 0x800}) {
             IdLog().clear();
-            mode.m_storeOpen = 0;
+            mode.m_clickBlocked = 0;
             Feed(mode,
                  itemtest::List(id, {StoreEntry(100, 2, 5, 501), StoreEntry(100, 3, 5, 501), StoreEntry(7, 1, 6, 502)},
                                 PacketBuilder::Entry().U32(4242).U32(77).Build()));
@@ -185,7 +185,7 @@ TEST_F(VendingPackets, BrowsedEntriesWithOneIndexAddUpAndTheWindowsLearnTheOwner
                       (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {28, 4242, 0, 0}}));
             EXPECT_EQ(TakeMsgs(WID_MERCHANTITEMPURCHASEWND),
                       (std::vector<WndMsg>{{UIM_REFRESHITEMS, 0, 0, 0}, {28, 4242, 77, 0}}));
-            EXPECT_EQ(mode.m_storeOpen, 1);
+            EXPECT_EQ(mode.m_clickBlocked, 1);
         }
     });
 }
@@ -236,7 +236,7 @@ TEST_F(VendingPackets, ABrowsedBuyingStoreIndexesItsEntriesFromOne) {
         const auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(WID_MERCHANTITEMSHOPWND2));
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->GetDuration(), 3600);
-        EXPECT_EQ(mode.m_storeOpen, 1);
+        EXPECT_EQ(mode.m_clickBlocked, 1);
 
         // The older list: the same entries, with the length at offset 2 read unsigned.
         Feed(mode, itemtest::List(0x818, {BuyingEntry(10, 5, 601), BuyingEntry(20, 6, 602)},
@@ -407,9 +407,9 @@ TEST_F(VendingPackets, TheOlderOpenResultOpensTheStoreOrClosesTheSetUp) {
             }
             g_gameState.AddMyShopItem(Item(5, 501, 0, 1));
             g_gameState.AddVendingItem(Item(9, 900, 0, 1));
-            mode.m_storeOpen = 0;
+            mode.m_clickBlocked = 0;
             Feed(mode, PacketBuilder(0xA28).U8(c.result).Build());
-            EXPECT_EQ(mode.m_storeOpen, c.opened ? 1 : 0);
+            EXPECT_EQ(mode.m_clickBlocked, c.opened ? 1 : 0);
             std::vector<Line> lines = TakeLines();
             const std::vector<Line> report = TakeReport(lines);
             ASSERT_EQ(report.empty(), !c.opened) << "the set-up prints its sale list";

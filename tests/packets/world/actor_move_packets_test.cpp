@@ -10,6 +10,7 @@
 #include "packets/world/world_packets.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "world_packet_fixture.h"
@@ -44,7 +45,6 @@ int CountLaunchers(const CWorld& world) {
 class ActorMovePackets : public gamemodetest::GameModeTest {
 protected:
     void TearDown() override {
-        g_latencyDisplayOn = 0;
         g_clientInfo.ServiceType = 0;
         GameModeTest::TearDown();
     }
@@ -70,18 +70,6 @@ TEST_F(ActorMovePackets, AWalkReachesTheActorAndTheClockIsCorrectedEvenWithoutIt
         EXPECT_EQ(walk.subY, 12);
         EXPECT_EQ(walk.goalX, 14);
         EXPECT_EQ(walk.goalY, 15);
-    });
-}
-
-TEST_F(ActorMovePackets, ThePlayersWalkAnswerMeasuresTheLatencyOnlyWhileTheSwitchIsOn) {
-    RunInGameMode([&](CGameMode& mode) {
-        mode.m_lastWalkRequestTime = m_clock.Now() - 42;
-        g_measuredLatency = 7;
-        Feed(mode, PacketBuilder(0x87).U32(100).Bytes(Move(1, 2, 3, 4, 8, 8)).Build());
-        EXPECT_EQ(g_measuredLatency, 7u);
-        g_latencyDisplayOn = 1;
-        Feed(mode, PacketBuilder(0x87).U32(100).Bytes(Move(1, 2, 3, 4, 8, 8)).Build());
-        EXPECT_EQ(g_measuredLatency, 42u);
     });
 }
 
@@ -124,7 +112,7 @@ TEST_F(ActorMovePackets, ADeathErasesTheCellOfMonstersAndMercenariesButLeavesEve
             EXPECT_EQ(mode.GetWorld()->FindActor(700), actor) << "the dead stay";
             EXPECT_EQ(CountModeMsgs(MM_ERASE_ACTOR_CELL, 700), c.erasures) << c.job;
             EXPECT_EQ(mode.GetPlayer()->m_actionTargetId, 0);
-            EXPECT_EQ(mode.m_isPlayerDead, 0);
+            EXPECT_EQ(mode.m_inputLocked, 0);
         });
     }
 }
@@ -166,8 +154,8 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         }
         g_gameState.m_homunPresent = 1;
         g_gameState.m_mercPresent = 1;
-        g_gameState.m_homunCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
-        g_gameState.m_mercCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
+        g_gameState.m_homunCommand = SCompanionCommand{1};
+        g_gameState.m_mercCommand = SCompanionCommand{1};
 
         for (const int id : {710, 711, 720, 730}) {
             Feed(mode, Vanish(static_cast<std::uint32_t>(id), 1));
@@ -185,14 +173,12 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         EXPECT_EQ(homun->m_state, ACTOR_DEAD);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr);
-        EXPECT_EQ(g_gameState.m_homunCommand.target, 0);
         EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
         EXPECT_EQ(g_gameState.m_homunPresent, 0);
 
         EXPECT_EQ(merc->m_state, ACTOR_STAND) << "the own mercenary takes no dead state";
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MERINFOWND), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND2), nullptr);
-        EXPECT_EQ(g_gameState.m_mercCommand.target, 0);
         EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
         EXPECT_EQ(g_gameState.m_mercPresent, 0);
         for (CGameActor* actor : {monster, fresh, homun, merc}) {
@@ -215,8 +201,8 @@ TEST_F(ActorMovePackets, ThePlayersDeathClosesTheShopWindowsAndTogglesTheEscapeO
             }
             Feed(mode, Vanish(2000001, 1));
             EXPECT_EQ(mode.GetPlayer()->m_state, ACTOR_DEAD);
-            EXPECT_EQ(mode.m_isPlayerDead, 1);
-            EXPECT_EQ(mode.m_storeOpen, 1);
+            EXPECT_EQ(mode.m_inputLocked, 1);
+            EXPECT_EQ(mode.m_clickBlocked, 1);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SAYDIALOGWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMSHOPWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_ESCOPTIONWND) != nullptr, !optionsOpen);
@@ -251,8 +237,7 @@ TEST_F(ActorMovePackets, LeavingTheGameClosesTheBrowsedStoreOnlyForItsOwner) {
     for (const std::uint32_t owner : {800u, 801u}) {
         RunInGameMode([&](CGameMode& mode) {
             AddRecordingActor(mode, 800, 0, &m_msgs);
-            g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND);
-            mode.m_browsedStoreOwnerId = owner;
+            g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND)->SendMsg(nullptr, UIM_SETSHOPOWNER, owner, 0, 0, 0);
             Feed(mode, Vanish(800, 2));
             EXPECT_EQ(CountModeMsgs(MM_LEAVE_BROWSED_STORE, 0), owner == 800u ? 1 : 0);
             EXPECT_EQ(mode.GetWorld()->FindActor(800), nullptr);

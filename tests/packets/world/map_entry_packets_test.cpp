@@ -116,7 +116,7 @@ TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension
         RunInGameMode([&](CGameMode& mode) {
             mode.GetWorld()->CreatePlayer();
             mode.GetPlayer()->m_actionTargetId = 99; // a mark the old player carries
-            mode.m_isPlayerDead = 1;
+            mode.m_inputLocked = 1;
             Feed(mode, PacketBuilder(0x91).Fixed(c.file, 16).I16(31).I16(-2).Build());
             EXPECT_STREQ(g_gameState.GetCurrentMap(), c.mapAfter) << c.file;
             EXPECT_EQ(g_gameState.m_startCellX, 31);
@@ -129,7 +129,7 @@ TEST_F(MapEntryPackets, MapChangeToTheSameOrAnotherMapAndNamesWithoutAnExtension
             }
             ASSERT_NE(mode.GetPlayer(), nullptr);
             EXPECT_EQ(mode.GetPlayer()->m_actionTargetId != 99, c.reentered) << "a re-entry makes a new player";
-            EXPECT_EQ(mode.m_isPlayerDead, c.reentered ? 0 : 1) << "the per-map set-up ran again";
+            EXPECT_EQ(mode.m_inputLocked, c.reentered ? 0 : 1) << "the per-map set-up ran again";
             ASSERT_EQ(g_statusIconList.size(), 2u) << "one map-bound status leaves";
             EXPECT_EQ(g_statusIconList[1].statusId, 200);
         });
@@ -215,7 +215,6 @@ TEST_F(MapEntryPackets, TheFirstServerTimeSetsTheClockAndLaterOnesOnlyCorrectIt)
         Feed(mode, PacketBuilder(0x7F).U32(5000).Build());
         EXPECT_EQ(g_gameState.m_serverTickBase, static_cast<std::int32_t>(m_clock.Now() - 5000));
         EXPECT_EQ(mode.m_serverTimeAnswers, 1);
-        EXPECT_EQ(mode.m_serverTimeAnswered, 1);
         ASSERT_EQ(g_gameState.m_pingSamples.size(), samples + 1);
         EXPECT_EQ(g_gameState.m_pingSamples.back(), 30u);
         // 100 ms behind lies within the tolerance: the base stays.
@@ -255,8 +254,8 @@ TEST_F(MapEntryPackets, BothServerChangesBehaveAlikeAndPlaybackSendsNothing) {
             EXPECT_STREQ(address.domain, "");
             EXPECT_TRUE(g_statusIconList.empty());
             EXPECT_FALSE(mode.GetNameCardHolder().HasNameCard(77));
-            EXPECT_EQ(mode.m_isWaitingForServer, 1);
-            EXPECT_EQ(mode.m_waitStartTime, m_clock.Now());
+            EXPECT_EQ(mode.m_walkHoldFlag, 1);
+            EXPECT_EQ(mode.m_walkHoldTime, m_clock.Now());
             EXPECT_NE(g_windowMgr.GetWindow(WID_WAITWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetModalResult(), 174);
             EXPECT_FALSE(GetConnection().IsConnected());

@@ -95,7 +95,7 @@ void UIChooseSellBuyWnd::Restore(const BYTE* bytes, std::size_t size) {
         return;
     }
     if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode())) {
-        mode->m_storeOpen = 1;
+        mode->m_clickBlocked = 1;
     }
     SendMsg(this, UIM_SETNPC, 0, 0, 0, 0);
     for (int id : {WID_ITEMSHOPWND, WID_ITEMPURCHASEWND, WID_ITEMSELLWND}) {

@@ -54,7 +54,7 @@ const ModeLayout kLayouts[] = {
 
 bool PlayerIsDead() {
     const CGameMode* mode = GetCurGameMode();
-    return mode != nullptr && mode->m_isPlayerDead != 0;
+    return mode != nullptr && mode->m_inputLocked != 0;
 }
 
 } // namespace

@@ -48,7 +48,7 @@ void UIDragMiniPartyWnd::OnDraw() {
     const UIMessengerGroupWnd::Layout& layout = m_layouts[static_cast<std::size_t>(m_layoutIndex == 1 ? 1 : 0)];
     const CGameMode* mode = partyactions::GameMode();
     const bool own = partyactions::IsOwnRecord(m_record);
-    const bool dead = m_record.lastValue == 1 || (own && mode != nullptr && mode->m_isPlayerDead == 1);
+    const bool dead = m_record.lastValue == 1 || (own && mode != nullptr && mode->m_inputLocked == 1);
     const char* format = dead ? "%sicon_jobs_%d_die.bmp" : "%sicon_jobs_%d.bmp";
     if (const CBitmapRes* icon = LoadUIBitmap(FormatMsgText(format, {Verdant(""), Job(m_record)}))) {
         DrawBitmap(layout.x, layout.y + (m_record.role == 0 ? 2 : 0), icon, true);

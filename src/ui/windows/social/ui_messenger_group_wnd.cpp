@@ -254,7 +254,7 @@ void UIMessengerGroupWnd::RefreshIcons() {
         } else {
             icon->m_offline = 1;
         }
-        const bool dead = entry.lastValue == 1 || (IsOwnEntry(entry) && mode != nullptr && mode->m_isPlayerDead == 1);
+        const bool dead = entry.lastValue == 1 || (IsOwnEntry(entry) && mode != nullptr && mode->m_inputLocked == 1);
         const char* format = dead ? "%sicon_jobs_%d_die.bmp" : "%sicon_jobs_%d.bmp";
         icon->SetAllBitmaps(FormatMsgText(format, {Verdant(""), Job(entry)}));
     }
@@ -759,7 +759,6 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y) {
     if (m_curTab != kPartyTab || IsLocked() || IsPinned(entry->accountId) || mode == nullptr) {
         return;
     }
-    mode->SetListSelection(kListSelectionKind, m_selected);
     if (!g_windowMgr.IsDragWindowActive()) {
         StartDrag(m_selected, x, y);
     }

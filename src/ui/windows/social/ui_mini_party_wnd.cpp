@@ -192,7 +192,7 @@ void UIMiniPartyInfoWnd::OnCreate(int width, int) {
 
 bool UIMiniPartyInfoWnd::IsDead() const {
     const CGameMode* mode = GameMode();
-    return Record().lastValue == 1 || (IsOwnRecord(Record()) && mode != nullptr && mode->m_isPlayerDead == 1);
+    return Record().lastValue == 1 || (IsOwnRecord(Record()) && mode != nullptr && mode->m_inputLocked == 1);
 }
 
 std::string UIMiniPartyInfoWnd::ShownText(bool* cut) {

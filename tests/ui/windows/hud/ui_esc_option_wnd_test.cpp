@@ -159,7 +159,7 @@ TEST_F(EscMenuTest, ModeHeightAndButtonsFollowDeathAndTheRevivalCheck) {
             Carry(c.item);
         }
         gamemodetest::RunInGameMode([&](CGameMode& mode) {
-            mode.m_isPlayerDead = c.dead ? 1 : 0;
+            mode.m_inputLocked = c.dead ? 1 : 0;
             ASSERT_NE(mode.GetWorld(), nullptr);
             if (c.mapType != 0) {
                 std::vector<BYTE> notice = testsupport::PacketBuilder(0x1D6).I16(c.mapType).Build();
