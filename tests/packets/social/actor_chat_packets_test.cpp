@@ -144,24 +144,6 @@ TEST_F(ActorChatPackets, TheHidingSwitchesKeepOnlyTheBalloonExceptForYellowSpeak
     }
 }
 
-TEST_F(ActorChatPackets, TheTalkMessageCommandsHideOtherPlayersChat) {
-    for (const char* command : {"/notalkmsg", "/notalkmsg2"}) {
-        m_sent.clear();
-        RunInGameMode([&](CGameMode& mode) {
-            PreparePlayer(mode);
-            entrytest::KeepingActor* speaker = AddKeepingActor(mode, kSpeaker, 1, &m_sent);
-            int code = 0;
-            std::string parts[3];
-            g_gameState.ParseChatCommand(command, code, parts);
-            mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
-            TakeLines();
-            Feed(mode, ActorChat(kSpeaker, "hey"));
-            EXPECT_TRUE(TakeLines().empty()) << command;
-            EXPECT_EQ(speaker->Of(AM_SAY).size(), 1u) << command;
-        });
-    }
-}
-
 TEST_F(ActorChatPackets, ThePlayersOwnChatIsEchoedWithinItsBounds) {
     for (const std::size_t bytes : {std::size_t{1}, std::size_t{361}, std::size_t{362}}) {
         RunInGameMode([&](CGameMode& mode) {

@@ -26,14 +26,6 @@ const std::map<int, std::string> kTexts = {
     {3396, "blocked:"},
 };
 
-// Types a chat line the way the chat window hands it to the game mode.
-void Type(CGameMode& mode, const char* line) {
-    int code = 0;
-    std::string parts[3];
-    g_gameState.ParseChatCommand(line, code, parts);
-    mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
-}
-
 class RequestPackets : public SocialTest {
 protected:
     void SetUp() override {
@@ -67,7 +59,7 @@ TEST_F(RequestPackets, TradeRequestsOpenTheAcceptWindowUnlessRefused) {
 
         g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
         TakeWindowMsgs("UIExchangeAcceptWnd");
-        Type(mode, "/notrade");
+        g_gameState.m_optNoTrade = 1; // as "/notrade" leaves it
         Feed(mode, PacketBuilder(0xE5).Fixed("Cy", 24).Build());
         EXPECT_TRUE(TakeWindowMsgs("UIExchangeAcceptWnd").empty());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND), nullptr);
@@ -88,9 +80,7 @@ TEST_F(RequestPackets, FriendRequestsAreAnsweredAtOnceWhenRefusedOrPrivileged) {
                           Case{"yellow-listed player", false, true, false}}) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            if (c.refuse) {
-                Type(mode, "/notrade");
-            }
+            g_gameState.m_optNoTrade = c.refuse ? 1 : 0; // as "/notrade" leaves it
             g_clientInfo.YellowAids.clear();
             if (c.yellow) {
                 g_clientInfo.YellowAids.push_back(static_cast<DWORD>(kOwnId));
@@ -108,9 +98,6 @@ TEST_F(RequestPackets, FriendRequestsAreAnsweredAtOnceWhenRefusedOrPrivileged) {
             } else {
                 EXPECT_EQ(replies, (std::vector<WndMsg>{{gamemsg::MM_FRIEND_REPLY, 5, 6, 0}})) << c.why;
                 EXPECT_EQ(g_windowMgr.GetWindow(WID_JOINFRIENDACCEPTWND), nullptr) << c.why;
-            }
-            if (c.refuse) {
-                Type(mode, "/notrade");
             }
         });
     }

@@ -292,11 +292,12 @@ TEST_F(WhisperPackets, ResultsShowEchoesAndFailures) {
             PreparePlayer(mode);
             mode.m_lastWhisperTarget = c.target;
             mode.m_lastWhisperText = "hi there";
+            const int logged = LoggedLines();
             Feed(mode, Result(c.result, 44));
             const std::vector<Message> messages = TakeMessages();
             EXPECT_EQ(ChatLines(messages), std::vector<ChatLine>{c.line}) << int(c.result);
             EXPECT_EQ(Shows(messages), c.shows) << int(c.result);
-            EXPECT_EQ(LoggedLines(), c.logged) << int(c.result);
+            EXPECT_EQ(LoggedLines() - logged, c.logged) << int(c.result);
         });
     }
 }

@@ -11,8 +11,10 @@
 #include "state/game_state.h"
 #include "support/packet_builder.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/item_windows.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -237,6 +239,7 @@ TEST_F(ActorMovePackets, LeavingTheGameClosesTheBrowsedStoreOnlyForItsOwner) {
     for (const std::uint32_t owner : {800u, 801u}) {
         RunInGameMode([&](CGameMode& mode) {
             AddRecordingActor(mode, 800, 0, &m_msgs);
+            RegisterItemWindowClasses();
             g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND)->SendMsg(nullptr, UIM_SETSHOPOWNER, owner, 0, 0, 0);
             Feed(mode, Vanish(800, 2));
             EXPECT_EQ(CountModeMsgs(MM_LEAVE_BROWSED_STORE, 0), owner == 800u ? 1 : 0);
