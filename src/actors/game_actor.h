@@ -147,11 +147,9 @@ bool IsPlayerJob(int job);
 bool IsMercenaryFigureJob(int job);
 std::string GetMercenaryPartName(int job, int part);
 
-// The program-wide flags of the local character: poisoned and blinded.
+// The program-wide flag of the local character: poisoned. (Blindness raises
+// g_IgnoreOccluders, world/3d_ground.h.)
 extern BYTE g_isPoisoned;
-extern BYTE g_isBlinded;
-// The effect-reduction level of the options: above 0 the actors drop their effect flags.
-extern int g_effectReductionLevel;
 
 class CGameActor : public CAbleToMakeEffect {
 public:

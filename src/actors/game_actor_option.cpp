@@ -12,11 +12,10 @@
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "world/3d_ground.h"
 #include "world/world.h"
 
 BYTE g_isPoisoned = 0;
-BYTE g_isBlinded = 0;
-int g_effectReductionLevel = 0;
 
 namespace {
 
@@ -269,7 +268,7 @@ void CGameActor::ApplyHealthState(bool quiet) {
     }
     if ((health & 0x10) != 0) {
         if (self) {
-            g_isBlinded = 1;
+            g_IgnoreOccluders = 1;
         }
         if (!quiet) {
             PlayPositional("_blind.wav");
@@ -278,10 +277,10 @@ void CGameActor::ApplyHealthState(bool quiet) {
             }
         }
     } else if (self) {
-        if (g_isBlinded == 1) {
+        if (g_IgnoreOccluders == 1) {
             SendMsg(this, AM_REMOVE_EFFECT, 334, 0, 0, 0);
         }
-        g_isBlinded = 0;
+        g_IgnoreOccluders = 0;
     }
 }
 
@@ -304,7 +303,8 @@ void CGameActor::SetOptionState(int bodyState, DWORD optionBits, DWORD healthBit
 }
 
 void CGameActor::ProcessOptionEffects() {
-    if (g_effectReductionLevel > 0 && m_wasRendered == 1) {
+    // The "/mineffect" option: actors drop their effect flags once drawn.
+    if (g_gameState.m_minEffect > 0 && m_wasRendered == 1) {
         m_effectFlags = 0;
         m_wasRendered = 0;
     }

@@ -424,8 +424,6 @@ void CNpc::SetStateFromTable(int state) {
             for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
                 if (command->moveFlag != 0) {
                     command->moveFlag = 0;
-                    command->cellX = 0;
-                    command->cellY = 0;
                 }
             }
         }

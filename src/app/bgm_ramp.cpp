@@ -39,7 +39,6 @@ struct RampThreads {
     }
 };
 RampThreads g_ramps;
-std::vector<std::unique_ptr<RampThread>>& g_rampThreads = g_ramps.list;
 
 bool Superseded(unsigned generation) { return g_stopRamps.load() || g_newestRamp.load() != generation; }
 
@@ -76,10 +75,10 @@ void RampDown(CSoundMgr& sound, unsigned generation) {
 }
 
 void JoinFinishedRamps() {
-    for (auto it = g_rampThreads.begin(); it != g_rampThreads.end();) {
+    for (auto it = g_ramps.list.begin(); it != g_ramps.list.end();) {
         if ((*it)->done.load()) {
             (*it)->thread.join();
-            it = g_rampThreads.erase(it);
+            it = g_ramps.list.erase(it);
         } else {
             ++it;
         }
@@ -126,15 +125,15 @@ void StartBgmRamp(int target) {
         g_liveRamps.fetch_sub(1);
         raw->done.store(true);
     });
-    g_rampThreads.push_back(std::move(ramp));
+    g_ramps.list.push_back(std::move(ramp));
 }
 
 void StopBgmRamps() {
     g_stopRamps.store(true);
-    for (auto& ramp : g_rampThreads) {
+    for (auto& ramp : g_ramps.list) {
         ramp->thread.join();
     }
-    g_rampThreads.clear();
+    g_ramps.list.clear();
     g_stopRamps.store(false);
 }
 

@@ -59,7 +59,6 @@ void CMode::ApplyPendingState() {
         return;
     }
     m_subState = m_pendingSubState;
-    m_subStateStep = 0;
     m_pendingSubState = -1;
     OnChangeState(m_subState);
 }

@@ -69,11 +69,9 @@ public:
     void TakeScreenShot();
 
     int m_subState = 0;
-    int m_subStateStep = 0;
     int m_pendingSubState = -1;
     int m_fadeInPending = 0;
     int m_isRunning = 1;
-    int m_isGameMode = 1;
     UITransBalloonText* m_balloon = nullptr;
     DWORD m_balloonTime = 0;
     DWORD m_cursorAnimStart = 0;

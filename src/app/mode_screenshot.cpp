@@ -88,7 +88,8 @@ void CMode::TakeScreenShot() {
     std::string path;
     do {
         char number[16];
-        std::snprintf(number, sizeof(number), "%03d", g_screenShotCounter++);
+        std::snprintf(number, sizeof(number), "%03d", g_screenShotCounter);
+        ++g_screenShotCounter;
         path = folder + "\\" + prefix + "screen" + server + number + (bitmap ? ".bmp" : ".jpg");
     } while (FileExists(path));
 

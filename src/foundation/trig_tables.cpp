@@ -7,7 +7,6 @@ float g_negDegToRad[kTrigTableSize];
 float g_sinTable[kTrigTableSize];
 float g_negSinTable[kTrigTableSize];
 float g_cosTable[kTrigTableSize];
-float g_negCosTable[kTrigTableSize];
 
 namespace {
 
@@ -23,7 +22,6 @@ void InitTrigTables() {
         g_sinTable[i] = SinF(radians);
         g_negSinTable[i] = -g_sinTable[i];
         g_cosTable[i] = CosF(radians);
-        g_negCosTable[i] = -g_cosTable[i];
     }
 }
 

@@ -15,7 +15,6 @@ extern float g_negDegToRad[kTrigTableSize];
 extern float g_sinTable[kTrigTableSize];
 extern float g_negSinTable[kTrigTableSize];
 extern float g_cosTable[kTrigTableSize];
-extern float g_negCosTable[kTrigTableSize];
 
 // Fills the six tables (radians use the constant 3.141592).
 void InitTrigTables();

@@ -28,7 +28,6 @@ void CClanInfoMgr::Reset() {
     m_mapName.clear();
     m_shownNumber = 0;
     m_onlineMembers = 0;
-    m_memberCount = 0;
     m_clanId = 0;
     m_inClan = false;
     m_relations.clear();

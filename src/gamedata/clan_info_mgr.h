@@ -47,7 +47,6 @@ public:
     std::string m_secondName;
     std::int32_t m_shownNumber = 0; // the clan window sets 1 when it opens for a member
     std::int32_t m_onlineMembers = 0;
-    std::int32_t m_memberCount = 0;
     std::string m_mapName;
     std::int32_t m_clanId = 0;
     bool m_inClan = false;

@@ -45,10 +45,9 @@ void CGuildInfoStore::Reset() {
     m_noticeSubject.clear();
     m_noticeText.clear();
     m_thirdName.clear();
-    m_guildValue1 = m_guildValue2 = m_guildValue3 = m_guildValue4 = m_guildValue5 = 0;
+    m_guildValue1 = m_guildValue2 = m_guildValue3 = m_guildValue5 = 0;
     m_memberCount = 0;
     m_onlineCount = 0;
-    m_extraValue = 0;
     m_maxMembers = 0;
     m_markX = 0;
     m_markY = 0;

@@ -126,13 +126,11 @@ public:
     std::string m_noticeText;
     int m_guildValue1 = 0; // below 50 the information tab shows value 3 in its place
     int m_memberCount = 0;
-    int m_onlineCount = 0; // the newer information packet's member count, shown by the information tab
-    int m_extraValue = 0;  // the newer information packet's last value
+    int m_onlineCount = 0; // members online, shown by the information tab
     int m_maxMembers = 0;
     int m_guildValue2 = 0;
     std::string m_thirdName;
     int m_guildValue3 = 0;
-    int m_guildValue4 = 0;
     int m_guildValue5 = 0;
     int m_markX = 0;
     int m_markY = 0;

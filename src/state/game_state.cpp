@@ -287,7 +287,6 @@ SAchievementState CGameState::GetIdRecord(int achievementId) const {
     return it != m_achievements.end() ? it->second : SAchievementState{};
 }
 
-int g_altStorageOpen = 0;
 int g_swapPanelOpen = 0;
 
 void CGameState::Reset() {

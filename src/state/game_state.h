@@ -93,15 +93,9 @@ struct SMiniPartyInfo {
     std::int32_t slot = 0;
 };
 
-// A companion's pending command: a target, a cell and three flags, the first of which
-// marks a pending move to the cell.
+// A companion's pending command: whether a move to a cell waits.
 struct SCompanionCommand {
-    std::int32_t target = 0;
-    std::int32_t cellX = 0;
-    std::int32_t cellY = 0;
     std::int32_t moveFlag = 0;
-    std::int32_t flag2 = 0;
-    std::int32_t flag3 = 0;
 };
 
 // One slot of the short-cut bar: a skill (kind not 0) or an item, with its count or level.
@@ -145,10 +139,6 @@ struct SHotKeyDef {
     std::string text;
     std::string text2;
 };
-
-// Set while the alternate storage is open (its answer sets it, closing the storage
-// clears it): the storage requests then use their alternate ids.
-extern int g_altStorageOpen;
 
 // Set while the equipment window's swap-equipment panel was opened by its button; it
 // outlives the equipment window.

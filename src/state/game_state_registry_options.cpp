@@ -142,7 +142,7 @@ void CGameState::LoadOptionsFromRegistry() {
         g_windowMgr.m_bCanSetChatMode = 1;
     } else if (canSetChatMode == 0) {
         g_windowMgr.m_bCanSetChatMode = 0;
-        g_windowMgr.m_chatMode = 1;
+        g_windowMgr.SetChatInputActive(true);
     } else {
         g_windowMgr.m_bCanSetChatMode = 1;
     }

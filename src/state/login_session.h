@@ -16,15 +16,12 @@ struct SBlockedChar {
 };
 
 struct SLoginSession {
-    std::string accountName;
     std::int32_t loginId1 = 0;
     std::int32_t loginId2 = 0;
-    std::int32_t connectionIndex = 0;
     // The account-type choice of the login window (its combo box index).
     std::uint8_t accountType = 0;
-    // The character server chosen from the list: its address record and its 32-bit address.
+    // The character server chosen from the list: its address record.
     SServerAddress charServer{};
-    std::uint32_t charServerAddress = 0;
     // Where the map server answer sends the client.
     SServerAddress mapServer{};
     // The chosen character's slot.
@@ -33,14 +30,9 @@ struct SLoginSession {
     std::uint8_t secondPassword = 0;
     std::uint8_t newSecondPassword = 0;
     std::int32_t secondPasswordStep = 0;
-    std::uint8_t tradeInProgress = 0;
 
-    // The account server's acceptance: when it came, the session sex, and the last login's
-    // address and time text.
-    DWORD loginTime = 0;
+    // The session sex the account server's acceptance gives.
     std::int32_t sessionSex = 0;
-    std::uint32_t lastLoginAddress = 0;
-    std::string lastLoginTime;
     // Wrong passwords in a row (service type 0); the acceptance sets it back to 0.
     std::uint8_t failedPasswords = 0;
     // The character server's list: its character count and the five slot values.
@@ -55,10 +47,6 @@ struct SLoginSession {
     // Characters of the account that may neither enter nor be deleted, each with the text
     // shown for it (0x20D).
     std::vector<SBlockedChar> blockedChars;
-    // A value of the character server that the parameter packets use (0xADE).
-    std::int32_t paramValue = 0;
-    // The map server accepted the entry.
-    std::uint8_t mapEntered = 0;
     // Appends each map entry's server, address and time to "PingLog.txt".
     std::uint8_t pingLog = 0;
     // 1 when the account logged in through the web portal (such accounts buy no paid items).

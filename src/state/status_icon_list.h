@@ -14,8 +14,6 @@ struct SStatusIconEntry {
 };
 
 extern std::vector<SStatusIconEntry> g_statusIconList;
-// The same list under the name the status routine of the game mode uses.
-inline std::vector<SStatusIconEntry>& g_playerStatusList = g_statusIconList;
 
 // The status id drawn at each icon position, -1 where no describable status is shown;
 // the icon drawing fills it.

@@ -24,8 +24,9 @@ struct SCellRect {
     std::int32_t lastRow;
 };
 
-// Raised by the actor code while the local player must not be hidden by the ground:
-// occluding surfaces are then drawn as usual. The game mode clears it at a map's start.
+// Raised by the actor code while the local player is blinded (health bit 0x10): the
+// ground then draws dimmed and occluding surfaces as usual. The game mode clears it at a
+// map's start.
 // (g_LightmapOn lives with the weather; the device's g_TwoStageAdd says whether texture
 // and lightmap draw in one pass.)
 extern int g_IgnoreOccluders;

@@ -199,7 +199,6 @@ void CWorld::OnProcess() {
         models.push_back(model);
         quadTree.InsertModel(model, 0);
         --pendingModelCount;
-        ++firstPendingModel;
     }
 
     ++m_walking;
@@ -247,7 +246,6 @@ void CWorld::OnExit() {
         delete model;
     }
     models.clear();
-    firstPendingModel = 0;
     delete ground;
     ground = nullptr;
     ForgetMap();

@@ -112,7 +112,6 @@ public:
     CPlayer* player = nullptr;
     C3dAttr* attr = nullptr;       // the resource cache's, held locked while the map is loaded
     std::vector<C3dModel*> models; // owned
-    int firstPendingModel = 0;
     std::atomic<LONG> pendingModelCount{0};
     // The map flags the map-type and map-property notices set to 1 (0 when the world is made).
     // 1: ranking map, players are opponents unless in the own party (other actors' names

@@ -122,7 +122,6 @@ bool CWorld::LoadMap() {
     ground->SetWater(worldRes->GetWaterLevel(), worldRes->GetWaterType(), worldRes->GetWaterAnimSpeed(),
                      static_cast<int>(worldRes->GetWavePitch()), static_cast<int>(worldRes->GetWaveSpeed()),
                      worldRes->GetWaveHeight());
-    firstPendingModel = static_cast<int>(models.size());
     StartModelLoader();
     CreatePlayer();
     return true;

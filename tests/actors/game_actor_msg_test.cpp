@@ -230,11 +230,11 @@ TEST_F(ActorMsgTest, DyingWaitsForThePendingHitsOfMonstersButNotOfPlayerCharacte
         EXPECT_EQ(player->m_state, ACTOR_DEAD);
 
         g_gameState.m_mercId = 62;
-        g_gameState.m_mercCommand.target = 5;
+        g_gameState.m_mercCommand.moveFlag = 1;
         CGameActor* mercenary = AddActor(mode, 62, 6017);
         mercenary->SendMsg(nullptr, AM_VANISH_DEAD, 0, 0, 0, 0);
         EXPECT_NE(mercenary->m_state, ACTOR_DEAD) << "the own mercenary takes no dead state";
-        EXPECT_EQ(g_gameState.m_mercCommand.target, 0);
+        EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
 
         // A click action on an actor was under way when it fell: rising again drops it.
         mode.m_actionPending = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "actor_fixture.h"
@@ -8,6 +9,8 @@
 #include "effects/skill/tes_effect.h"
 #include "foundation/trig_tables.h"
 #include "modes/game/game_mode.h"
+#include "state/game_state.h"
+#include "world/3d_ground.h"
 #include "world/world.h"
 
 namespace {
@@ -33,7 +36,7 @@ protected:
     void SetUp() override { InitTrigTables(); }
     void TearDown() override {
         g_isPoisoned = 0;
-        g_isBlinded = 0;
+        g_IgnoreOccluders = 0;
     }
     // The body runs with the actor in the game mode's world.
     static void WithActor(const std::function<void(RecordingActor&)>& body) {
@@ -119,6 +122,23 @@ TEST_F(OptionStateTest, BodyStatesTintAndFreezeAndThawingClearsTheTint) {
     EXPECT_EQ(frozen.m_isTinted, 0);
     EXPECT_EQ(Rgb(frozen), 0xFFFFFFu);
     EXPECT_EQ(frozen.m_isMotionFrozen, 0);
+}
+
+TEST_F(OptionStateTest, TheMinEffectCommandMakesDrawnActorsDropTheirEffectFlags) {
+    WithActor([](RecordingActor& actor) {
+        actor.m_effectFlags = 5;
+        actor.m_wasRendered = 1;
+        actor.ProcessOptionEffects();
+        EXPECT_EQ(actor.m_effectFlags, 5u) << "kept while the option is off";
+        int code = 0;
+        std::string parts[3];
+        g_gameState.ParseChatCommand("/mineffect", code, parts);
+        ASSERT_EQ(g_gameState.m_minEffect, 1);
+        actor.ProcessOptionEffects();
+        EXPECT_EQ(actor.m_effectFlags, 0u);
+        EXPECT_EQ(actor.m_wasRendered, 0);
+        g_gameState.ParseChatCommand("/mineffect", code, parts);
+    });
 }
 
 TEST_F(OptionStateTest, SightSparklesStartAtOnceAndThenEvery270Ticks) {

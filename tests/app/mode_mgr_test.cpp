@@ -151,7 +151,6 @@ TEST_F(ModeMgr, PendingSubStatesWaitForAModalBox) {
         if (frame == 2) {
             EXPECT_EQ(mode.m_subState, 5);
             EXPECT_EQ(mode.m_pendingSubState, -1);
-            EXPECT_EQ(mode.m_subStateStep, 0);
             g_modeMgr.Quit();
         }
     };

@@ -13,6 +13,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
+#include "world/3d_ground.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         GetReplayMgr()->SetState(REPLAY_IDLE);
-        g_isBlinded = 0;
+        g_IgnoreOccluders = 0;
         if (m_ownGauges) {
             CCooltimerMgr::DestroyInstance();
         }
@@ -325,7 +326,7 @@ TEST_F(ScreenPrimTest, DuringAReplayTheStatusTimerRunsOnTheReplayClock) {
 TEST_F(ScreenPrimTest, ABlindedPlayerSeesNoGauge) {
     RunInGame([&](CGameMode& mode) {
         LaunchTimer(mode, m_now + 5000, 10000, 5000);
-        g_isBlinded = 1;
+        g_IgnoreOccluders = 1;
         Frame(mode, 1);
         EXPECT_TRUE(Gauges(mode).empty());
         EXPECT_EQ(CCooltimerMgr::GetInstance()->WorldPrimitiveCount(), 0u) << "dropped undrawn";

@@ -396,7 +396,6 @@ TEST(TrigTables, EntriesFollowTheConstantPi) {
         EXPECT_NEAR(SinDeg(i), std::sin(static_cast<double>(g_degToRad[i])), 1e-7) << i;
         EXPECT_EQ(g_negDegToRad[i], -g_degToRad[i]);
         EXPECT_EQ(g_negSinTable[i], -g_sinTable[i]);
-        EXPECT_EQ(g_negCosTable[i], -g_cosTable[i]);
     }
 }
 

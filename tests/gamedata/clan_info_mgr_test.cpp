@@ -24,7 +24,6 @@ protected:
         EXPECT_FALSE(clan.m_inClan);
         EXPECT_EQ(clan.m_clanId, 0);
         EXPECT_EQ(clan.m_onlineMembers, 0);
-        EXPECT_EQ(clan.m_memberCount, 0);
         EXPECT_EQ(clan.m_shownNumber, 0);
         EXPECT_EQ(clan.m_clanName, "");
         EXPECT_EQ(clan.m_secondName, "");
@@ -46,7 +45,6 @@ TEST_F(ClanInfoMgrTest, OneStoreAtATimeAndItStartsEmpty) {
 
 TEST_F(ClanInfoMgrTest, TheClanPacketReplacesEverythingAndKeepsTheListsApart) {
     Clan().m_onlineMembers = 4;
-    Clan().m_memberCount = 9;
     EXPECT_FALSE(Clan().m_inClan) << "counts may come before the clan itself";
 
     Clan().SetClanInfo(3, "Swords", "Master", "lakeside.gat", {"Ally1", "Ally2"}, {"Foe1"});
@@ -85,7 +83,6 @@ TEST_F(ClanInfoMgrTest, ResetClearsEveryFieldButTheValidFlag) {
     Clan().SetClanInfo(3, "Swords", "Master", "lakeside.gat", {"Ally"}, {"Foe"});
     Clan().m_shownNumber = 1;
     Clan().m_onlineMembers = 4;
-    Clan().m_memberCount = 9;
     Clan().Reset();
     ExpectEmpty();
 }

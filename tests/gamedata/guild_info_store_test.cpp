@@ -165,8 +165,6 @@ TEST_F(GuildInfoStoreTest, ResetForgetsTheGuild) {
     m_store.m_isMaster = 1;
     m_store.m_tabMask = 0x91;
     m_store.m_memberCount = 12;
-    m_store.m_onlineCount = 12;
-    m_store.m_extraValue = 4;
     m_store.m_requested[GUILD_TAB_BANISHED] = 1;
     AddMember(1, 10, "Ann");
     AddRelation(100, 0);
@@ -191,7 +189,6 @@ TEST_F(GuildInfoStoreTest, ResetForgetsTheGuild) {
     EXPECT_EQ(m_store.m_requested[GUILD_TAB_BANISHED], 0);
     EXPECT_EQ(m_store.m_guildName + m_store.m_noticeSubject + m_store.m_noticeText, "");
     EXPECT_EQ(m_store.m_memberCount, 0);
-    EXPECT_EQ(m_store.m_onlineCount + m_store.m_extraValue, 0);
     EXPECT_TRUE(m_store.m_members.empty());
     EXPECT_TRUE(m_store.m_relations.empty());
     EXPECT_TRUE(m_store.m_banished.empty());
@@ -202,7 +199,6 @@ TEST_F(GuildInfoStoreTest, ResetForgetsTheGuild) {
 
     const CGuildInfoStore fresh;
     EXPECT_EQ(fresh.m_tabMask, -1);
-    EXPECT_EQ(fresh.m_onlineCount, 0);
 }
 
 TEST_F(GuildInfoStoreTest, TextsFromPacketsAreCutAtTheirTerminatorOrTheirLongestLength) {

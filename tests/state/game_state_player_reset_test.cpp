@@ -232,11 +232,9 @@ TEST_F(PlayerReset, VendingEntriesAndMercenaryCommandsChangeInPlace) {
     EXPECT_EQ(State().GetMyVendingItemAt(0).count, 2);
     EXPECT_EQ(State().GetMyVendingItemAt(0).price, 900);
     EXPECT_EQ(State().GetMyVendingItemAt(0).salePrice, 900);
-    State().m_mercCommand.target = 9;
     State().m_mercCommand.moveFlag = 1;
     State().m_onMerUserAI = 1;
     State().ClearMercenaryCommand();
-    EXPECT_EQ(State().m_mercCommand.target, 0);
     EXPECT_EQ(State().m_mercCommand.moveFlag, 0);
     EXPECT_EQ(State().m_onMerUserAI, 1);
 }

@@ -82,7 +82,7 @@ TEST_F(RegistryOptions, StoredValuesAreNormalisedAndClamped) {
     EXPECT_FLOAT_EQ(g_outdoorViewDistance, 400.0f);
     EXPECT_FLOAT_EQ(g_indoorViewLatitude, -55.0f);
     EXPECT_FLOAT_EQ(g_indoorViewDistance, 300.0f);
-    EXPECT_EQ(g_windowMgr.m_chatMode, 1) << "a stored 0 switches the chat mode on";
+    EXPECT_TRUE(g_windowMgr.IsChatInputActive()) << "a stored 0 switches the chat mode on";
     EXPECT_EQ(g_skinMgr.GetStoredSkinName(), "Green");
 }
 
@@ -98,7 +98,7 @@ TEST_F(RegistryOptions, WithoutTheOptionKeyOnlyTheFallbackSetApplies) {
     EXPECT_EQ(State().m_isShowMonsterHp, 1);
     EXPECT_EQ(State().m_isShowWhisperWnd, 0) << "kept";
     EXPECT_FLOAT_EQ(g_outdoorViewDistance, 250.0f);
-    EXPECT_EQ(g_windowMgr.m_chatMode, 0);
+    EXPECT_FALSE(g_windowMgr.IsChatInputActive());
 }
 
 TEST_F(RegistryOptions, ASaveReadsBackAndCountsTheExcludedNames) {

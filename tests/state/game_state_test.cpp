@@ -52,7 +52,7 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     s.m_accountId = 1234;
     s.m_homunHp = 50;
     s.m_homunCommand.moveFlag = 1;
-    s.m_mercCommand.target = 4;
+    s.m_mercCommand.moveFlag = 1;
     s.SetMercName("Rex", 3);
     s.m_bShowSkillDescript = 0;
     s.m_muteItemSellSound = 0;
@@ -79,7 +79,7 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     EXPECT_STREQ(s.m_mercName, "\xBF\xEB\xBA\xB4"); // "용병" (mercenary)
     EXPECT_EQ((std::vector<int>{s.m_mercHp, s.m_mercMaxHp, s.m_mercSp, s.m_mercMaxSp}),
               (std::vector<int>{0, 999999, 0, 999999}));
-    EXPECT_EQ(s.m_mercCommand.target, 0);
+    EXPECT_EQ(s.m_mercCommand.moveFlag, 0);
     EXPECT_EQ(s.m_bShowSkillDescript, 1);
     EXPECT_EQ(s.m_isEffectOn, 1);
     EXPECT_EQ(s.m_muteItemSellSound, 1);
@@ -92,13 +92,10 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
 }
 
 TEST_F(GameStateTest, ClearingTheHomunculusCommandLeavesItsStatus) {
-    State().m_homunCommand = {5, 10, 11, 1, 1, 1};
+    State().m_homunCommand = {1};
     State().m_homunHp = 40;
     State().ClearHomunculusCommand();
-    EXPECT_EQ(State().m_homunCommand.target, 0);
-    EXPECT_EQ(State().m_homunCommand.cellX, 0);
     EXPECT_EQ(State().m_homunCommand.moveFlag, 0);
-    EXPECT_EQ(State().m_homunCommand.flag3, 0);
     EXPECT_EQ(State().m_homunHp, 40);
 }
 

@@ -112,7 +112,6 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
     EXPECT_EQ(world.ground->width, testmap::kGroundSize);
     EXPECT_FLOAT_EQ(world.ground->waterLevel, testmap::kWaterLevel);
     EXPECT_EQ(Names(world.models), (std::vector<std::string>{"crate01", "tower01", "tile01"}));
-    EXPECT_EQ(world.firstPendingModel, 3);
     // The mode's first loading message (0), then the bar once per model entry up to 100; the
     // loading window is closed.
     EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{0, 20, 40, 60, 80, 100}));
@@ -135,7 +134,6 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
     EXPECT_EQ(world.GetPendingModelCount(), 2);
     world.OnProcess();
     EXPECT_EQ(world.GetPendingModelCount(), 0);
-    EXPECT_EQ(world.firstPendingModel, 5);
     EXPECT_EQ(Names(world.models), (std::vector<std::string>{"crate01", "tower01", "tile01", "crate03", "crate02"}));
     const std::vector<C3dModel*>& corner = world.quadTree.FindLeaf(-170.0f, -170.0f)->models;
     EXPECT_NE(std::find(corner.begin(), corner.end(), world.models[4]), corner.end());

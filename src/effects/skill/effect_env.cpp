@@ -9,6 +9,7 @@
 #include "modes/replay/replay_mgr.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
+#include "world/3d_ground.h"
 #include "world/world.h"
 
 namespace fx {
@@ -28,7 +29,7 @@ int ShowEffects() { return g_gameState.m_isEffectOn; }
 
 int ReducedEffects() { return g_gameState.m_reducedEffectMap; }
 
-int IsPlayerBlind() { return g_isBlinded; }
+int IsPlayerBlind() { return g_IgnoreOccluders; }
 
 CGameMode* GameMode() { return GetCurGameMode(); }
 

@@ -9,6 +9,7 @@
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
 #include "state/game_state.h"
+#include "state/status_icon_list.h"
 
 namespace {
 
@@ -26,12 +27,9 @@ constexpr int kRightMargin = 32;
 constexpr int kSharedIconStatus = 42;
 constexpr int kSharedIconWith = 12;
 
-// The statuses that already have an icon in the current layout.
-int g_statusIconShownIds[kShownSlots];
-
 bool AlreadyShown(int statusId, int recorded) {
     for (int i = 0; i < recorded; ++i) {
-        if (g_statusIconShownIds[i] == statusId) {
+        if (g_shownStatusIds[static_cast<std::size_t>(i)] == statusId) {
             return true;
         }
     }
@@ -61,7 +59,9 @@ void CTesEffect::ProcessStatusIcons() {
         return;
     }
     const int screenHeight = g_renderer->GetHeight();
-    std::fill(std::begin(g_statusIconShownIds), std::end(g_statusIconShownIds), -1);
+    // The statuses that have an icon in this layout, by icon position (the status
+    // balloon reads them); -1 where none.
+    g_shownStatusIds.assign(kShownSlots, -1);
     int recorded = 0;
     int columnX = 0;
     int y = 0;
@@ -100,7 +100,7 @@ void CTesEffect::ProcessStatusIcons() {
             p->m_frameCount = 2;
             fx::SetTextures(*p, {name.c_str(), "effect\\white02.bmp"});
             if (recorded < kMaxShown) {
-                g_statusIconShownIds[recorded++] = k;
+                g_shownStatusIds[static_cast<std::size_t>(recorded++)] = k;
                 ++inColumn;
             }
         }

@@ -48,12 +48,6 @@ extern int g_cellMarkerSwitch;
 // Set once the first map of the run has offered the tip of the day.
 extern int g_tipOfTheDayOffered;
 extern BYTE g_awayMessageSwitch;
-// The two chat-hiding switches (0 or 1): while either is 1, other players' chat, monster
-// talk and pet talk stay out of the chat window.
-extern int g_chatHideSwitch1;
-extern int g_chatHideSwitch2;
-// 1 while the aimed skill is one whose target may be another player.
-extern std::int32_t g_aimIsFriendlySkill;
 
 // Game-mode requests the world sends.
 enum {
@@ -93,7 +87,6 @@ enum {
 // Set to 1 once a replay's status snapshot has put back the player's status list; the
 // packet handlers read it, the login mode clears it.
 extern BYTE g_statusListRestored;
-inline BYTE& g_statusSnapshotLoaded = g_statusListRestored;
 
 // MM_SEND_SKILL_TEXT's record: the four skill-use values and the text.
 struct SSkillText {
@@ -454,8 +447,6 @@ public:
     int m_minimapZoomFlag = 0;
     // 1 unless the current map is one without a minimap.
     int m_minimapFlag = 1;
-    // The illustration the say dialog shows (0 none).
-    int m_illustState = 0;
 
     // The name cards of the actors on this map, emptied at every map entry.
     CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
@@ -466,7 +457,6 @@ public:
     void EraseNpcMark(int id) { m_npcMarks.erase(id); }
 
     // ---- The mode's members, as the other parts of the mode name them ----
-    int m_waterParams[4] = {};
     std::string m_minimapImage;
     DWORD m_lastWalkRequestTime = 0;
     int m_prevMouseX = 0;
@@ -484,7 +474,6 @@ public:
     DWORD m_lastTakeOffTime = 0;
     // The last whole swap-set request: whole and single swaps wait 10 s after it.
     DWORD m_lastSwapTime = 0;
-    int m_skillUpPending = 0;
     int m_exchangeAddAmount = 0;
     DWORD m_lastEmotionTime = 0;
     DWORD m_lastJoinRoomTime = 0;
@@ -497,12 +486,10 @@ public:
     std::map<int, std::string> m_keyedTexts;
     std::map<int, std::pair<int, int>> m_actorCells;
     std::list<std::uint32_t> m_pendingIds;
-    std::map<int, int> m_handlerMap;
     std::map<int, SMinimapDot> m_minimapDotsA;
     std::map<int, SMinimapDot> m_minimapDotsB;
     std::map<int, SBlinkMark> m_blinkMarks;
     std::vector<int> m_menuCommands;
-    std::list<int> m_handlerList;
     std::set<int> m_emblemRequests;
     DWORD m_emblemRequestTime = 0;
     DWORD m_windowRefreshTime = 0;
@@ -525,19 +512,10 @@ public:
     int m_isOutdoorView = 1;
     int m_cameraLock = 0;
     std::int16_t m_cameraLimits[9] = {};
-    int m_keepAliveState = 0;
     DWORD m_keepAliveTime = 0;
     DWORD m_nextPurgeTime = 0;
     float m_indoorLongitude = 45.0f;
     std::uint32_t m_proposalIds[2] = {};
-    // The refuse-requests switch: while set, trade and friend requests are answered at once.
-    int m_refuseRequests = 0;
-    // Set while a block request waits for its answer.
-    int m_blockRequestPending = 0;
-    // The latency display's party measure: when the party request went out and how long
-    // its answer took (ms).
-    DWORD m_partyRequestTime = 0;
-    DWORD m_partyLatency = 0;
     // The name of the party to make (messages 58 and 286 set it, 169 sends it) and the
     // refusal of party making that the server's answer sets.
     std::string m_partyNameToMake;
@@ -549,12 +527,8 @@ public:
     UIWindow* m_playerGauge = nullptr;
     UITransBalloonText* m_aimNameBalloon = nullptr;
     UITransBalloonText* m_aimHintBalloon = nullptr;
-    DWORD m_lastSkillShoutTime = 0;
     DWORD m_timedWindowATime = 0;
     int m_balloonStale[2] = {};
-    int m_hoverKind = 0;
-    int m_hoverBalloonWidth = 0;
-    int m_hoverBalloonHeight = 0;
     std::uint32_t m_balloonActorId = 0;
     std::uint32_t m_menuActorId = 0;
     SDragInfo m_drag;
@@ -586,7 +560,6 @@ public:
     std::string m_lastWhisperText;
     DWORD m_headshakeTimes[6] = {};
     int m_continuousAttack = 0;
-    int m_chatLogLineCount = 0;
     int m_bossX = -1;
     int m_bossY = -1;
     BYTE m_bossMarkShown = 0;
@@ -598,9 +571,8 @@ public:
     DWORD m_replayPauseTime = 0;
     BYTE m_keepDragInReplay = 0;
     BYTE m_pendingStatRaise[6] = {};
-    UIWindow* m_timedWindowC = nullptr;
-    DWORD m_timedWindowCTime = 0;
-    // The achievement balloon, made by the first completion notice, and its show time.
+    // The achievement balloon, made by the first completion notice, and its show time: the
+    // third timed window, removed 10,000 ms after that time.
     UIAchBalloonText* m_achBalloon = nullptr;
     DWORD m_achBalloonTime = 0;
     int m_isTrading = 0;
@@ -649,15 +621,10 @@ public:
     // wait window (game_mode_server_change.cpp).
     void ChangeMapServer(const char* mapName, int cellX, int cellY, std::uint32_t ipv4, std::uint16_t port,
                          const char* hostText);
-    // The NPC the player talks with.
-    std::uint32_t m_npcId = 0;
     // Ground items the player has already asked to pick up.
     std::list<std::uint32_t> m_pickupRequests;
-    // Server-time answers since the mode started, and whether the last request was answered.
+    // Server-time answers since the mode started.
     int m_serverTimeAnswers = 0;
-    int m_serverTimeAnswered = 0;
-    // The owner of the other player's store being browsed (window 43), 0 when none.
-    std::uint32_t m_browsedStoreOwnerId = 0;
 
     // ---- Chat requests, slash commands, their settings and switches (game_mode_chat*.cpp,
     // game_mode_slash*.cpp, game_mode_switches.cpp) ----
@@ -711,8 +678,6 @@ public:
     void SetPartyMark(std::uint32_t actorId, int value);
     std::vector<int> m_bodyStateIcons;
     std::vector<int> m_healthStateIcons;
-    // Set while status 253 is on.
-    BYTE m_status253Flag = 0;
     // Log-in notices that came before the name of their id: id to state.
     std::map<std::uint32_t, int> m_pendingLoginNotices;
     // The mode's part of the vitals display: the player's gauge, the messenger window's
@@ -759,10 +724,6 @@ public:
     // at allies; an attack skill takes a member only with Shift or the no-Shift option;
     // Ctrl or the no-Ctrl option repeats). Otherwise nothing.
     void PickPartyMemberTarget(std::int32_t accountId);
-    // The last row picked in a list window: (kind, index); an index of -1 leaves it.
-    void SetListSelection(int kind, int index);
-    int m_listSelectionKind = -1;
-    int m_listSelectionIndex = -1;
     void FollowStep();
     void ShowPointerTarget();
     // Whether a click on the actor attacks it (or uses the aimed skill on it).

@@ -226,10 +226,6 @@ void CGameMode::UpdateOverlays() {
                                     static_cast<int>(static_cast<float>(height * 12 / 480) * player->m_screenScale));
         }
     }
-    if (m_timedWindowC != nullptr && now - m_timedWindowCTime > kTimedWindowCLife) {
-        DropWindow(m_timedWindowC);
-    }
-    // The achievement balloon stays as long as the third timed window.
     if (m_achBalloon != nullptr && now - m_achBalloonTime > kTimedWindowCLife) {
         DropWindow(m_achBalloon);
     }

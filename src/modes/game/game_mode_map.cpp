@@ -185,7 +185,6 @@ void CGameMode::OnInit(const char* worldName) {
     ResetFrameTimer();
     m_continuousAttack = 0;
     m_timerShownTime = 0;
-    m_chatLogLineCount = 0;
     m_chatStrikeCount = 0;
     for (DWORD& time : m_headshakeTimes) {
         time = 0;
@@ -238,7 +237,6 @@ void CGameMode::ResetForMap() {
     m_menuCommands.clear();
     m_minimapDotsA.clear();
     m_blinkMarks.clear();
-    m_handlerList.clear();
     m_npcQuestIcons.clear();
     if (UIWindow* minimap = g_windowMgr.GetWindow(WID_MINIMAPWND)) {
         minimap->SendMsg(nullptr, kMinimapResetMsg, 0, 0, 0, 0);
@@ -344,11 +342,8 @@ void CGameMode::ResetPerMapState() {
     m_skillTargetKind = 0;
     m_skillTargetSkillId = 0;
     m_balloonActorId = 0;
-    m_hoverBalloonWidth = 0;
-    m_hoverBalloonHeight = 0;
     m_joinRoomPending = 0;
     m_exchangeAddPending = 0;
-    m_skillUpPending = 0;
     m_emotionPending = 0;
     m_useItemPending = 0;
     m_dropItemPending = 0;
@@ -360,7 +355,6 @@ void CGameMode::ResetPerMapState() {
     m_lastShopOpenTime = now;
     m_emblemRequestTime = now;
     m_windowRefreshTime = now;
-    m_lastSkillShoutTime = now;
     m_nextPurgeTime = now;
     m_hoveredStatusId = -1;
     m_statusInfoBalloon = nullptr;
@@ -373,10 +367,8 @@ void CGameMode::ResetPerMapState() {
     m_aimHintBalloon = nullptr;
     m_timedWindowA = nullptr;
     m_timedWindowB = nullptr;
-    m_timedWindowC = nullptr;
     m_timedWindowATime = 0;
     m_timedWindowBTime = 0;
-    m_timedWindowCTime = 0;
     m_achBalloon = nullptr;
     m_achBalloonTime = 0;
     m_itemMoveReady = 1;
@@ -478,7 +470,6 @@ void CGameMode::ForgetWindow(const UIWindow* window) {
     forget(m_aimNameBalloon);
     forget(m_aimHintBalloon);
     forget(m_timedWindowB);
-    forget(m_timedWindowC);
     forget(m_achBalloon);
     forget(m_statusInfoBalloon);
 }

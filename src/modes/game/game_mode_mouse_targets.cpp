@@ -146,14 +146,6 @@ void CGameMode::PickPartyMemberTarget(std::int32_t accountId) {
     m_continuousAttack = repeat ? 1 : 0;
 }
 
-void CGameMode::SetListSelection(int kind, int index) {
-    if (index == -1) {
-        return;
-    }
-    m_listSelectionKind = kind;
-    m_listSelectionIndex = index;
-}
-
 namespace {
 
 // The attack click on an attackable actor: once, or on and on with Ctrl or "/noctrl".

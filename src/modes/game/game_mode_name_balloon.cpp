@@ -117,8 +117,6 @@ void CGameMode::MakeHoverBalloon(CGameActor* actor) {
         std::snprintf(icon, sizeof(icon), kClanIconFormat, actor->m_clanId);
     }
     balloon->SetIconName(icon);
-    m_hoverBalloonWidth = balloon->GetWidth();
-    m_hoverBalloonHeight = balloon->GetHeight();
     if (g_clientInfo.ServiceType == kEventServiceType && IsEventAccount(actor->m_id)) {
         balloon->m_fontColor = kEventAccountName;
         balloon->m_bgFontColor = kEventAccountSecond;
@@ -198,8 +196,6 @@ void CGameMode::ShowHoverBalloon(int id) {
     balloon->SetIconName("");
     balloon->m_fontColor = kItemName;
     balloon->m_bgFontColor = 0;
-    m_hoverBalloonWidth = balloon->GetWidth();
-    m_hoverBalloonHeight = balloon->GetHeight();
     PlaceBalloon(balloon, item);
 }
 

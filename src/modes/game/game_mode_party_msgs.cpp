@@ -159,7 +159,6 @@ int CGameMode::SendPartyMsg(int message, std::intptr_t a, std::intptr_t b, std::
             w.U8(static_cast<std::uint8_t>(b));
             w.U8(static_cast<std::uint8_t>(c));
             SendFixed(w);
-            m_partyRequestTime = timeGetTime();
         }
         return 0;
     }

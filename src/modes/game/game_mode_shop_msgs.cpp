@@ -7,6 +7,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_requests.h"
 #include "modes/replay/replay_mgr.h"
+#include "packets/services/storage_window_state.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
@@ -42,7 +43,7 @@ CByteWriter ListRequest(std::uint16_t id) {
 // The request of an index and a count; `alternate` picks the id used while the
 // alternate storage is open.
 void SendMove(std::uint16_t id, std::uint16_t alternate, std::intptr_t index, std::intptr_t count) {
-    CByteWriter w = Request(g_altStorageOpen != 0 ? alternate : id);
+    CByteWriter w = Request(g_isGuildStorage != 0 ? alternate : id);
     w.U16(static_cast<std::uint16_t>(index));
     w.U32(static_cast<std::uint32_t>(count));
     SendFixed(w);
@@ -134,7 +135,7 @@ int CGameMode::SendShopMsg(int message, std::intptr_t a, std::intptr_t b, std::i
         g_gameState.MarkStorageItemBusy(static_cast<std::int32_t>(a));
         SendMove(0x365, 0x9E2, a, b);
         return 0;
-    case MM_STORE_CLOSE: SendIdOnly(g_altStorageOpen != 0 ? 0x9BE : 0xF7); return 0;
+    case MM_STORE_CLOSE: SendIdOnly(g_isGuildStorage != 0 ? 0x9BE : 0xF7); return 0;
     case MM_CART_PUT:
     case MM_CART_TAKE:
     case MM_STORE_TO_CART:

@@ -20,8 +20,6 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 
-std::int32_t g_aimIsFriendlySkill = 0;
-
 namespace {
 
 using gamereq::ChatLine;
@@ -79,7 +77,6 @@ int CGameMode::SendSkillMsg(int message, std::intptr_t a, std::intptr_t b, std::
     handled = true;
     switch (message) {
     case MM_SKILL_UP: {
-        m_skillUpPending = 1;
         CByteWriter w = Request(0x112);
         w.U16(static_cast<std::uint16_t>(a));
         SendFixed(w);
@@ -91,7 +88,6 @@ int CGameMode::SendSkillMsg(int message, std::intptr_t a, std::intptr_t b, std::
         m_skillTargetKind = 0;
         m_skillTargetSkillId = 0;
         m_skillTargetLevel = 0;
-        g_aimIsFriendlySkill = 0;
         return 0;
     case MM_BEGIN_SKILL_AIM:
         BeginSkillAim(static_cast<int>(a), reinterpret_cast<const void*>(b), static_cast<int>(c));
@@ -246,7 +242,6 @@ void CGameMode::BeginSkillAim(int kind, const void* record, int level) {
         const SSkillRecord own = g_gameState.GetSkillRecord(skill->skillId);
         m_skillTargetLevel = own.valid != 0 ? own.level : 0;
     }
-    g_aimIsFriendlySkill = IsFriendlyTargetSkill(skill->skillId) ? 1 : 0;
 }
 
 void CGameMode::ChangeAimLevel(int step) {
@@ -301,7 +296,6 @@ void CGameMode::PickSkill(const void* record, std::intptr_t level, bool skipRest
 }
 
 void CGameMode::ShoutSkill(int skillId, CGameActor* caster, int targetId) {
-    m_lastSkillShoutTime = timeGetTime();
     if (skillId < 0 || targetId < 0 || skillId == 389 || skillId == 2290 || skillId == 2342 || caster == nullptr) {
         return;
     }

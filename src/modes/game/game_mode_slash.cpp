@@ -297,7 +297,6 @@ bool CGameMode::RunRequestCommand(int code, const std::string* args) {
         w.FixedString(a, kBlockNameField);
         w.U8(code == 18 ? 0 : 1);
         gamereq::SendFixed(w);
-        m_blockRequestPending = 1;
         return true;
     }
     case 21:

@@ -384,7 +384,6 @@ void CGameMode::OpenAutoChatLog() {
     if (!g_gameState.IsListedAccountKind7(kAdminKind)) {
         return;
     }
-    m_chatLogLineCount = 0;
     g_chatLogPath.clear();
     const std::string folder = ChatFolder();
     if (!MakeDirs(folder) || (GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -410,8 +409,6 @@ void CGameMode::WriteChatLog(const char* line) {
     SetFilePointer(file, 0, nullptr, FILE_END);
     const std::string bytes = std::string(line) + "\r\n";
     DWORD written = 0;
-    if (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0) {
-        ++m_chatLogLineCount;
-    }
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
 }

@@ -23,9 +23,6 @@
 #include "ui/windows/social/tsdex_system_mgr.h"
 #include "world/world.h"
 
-int g_chatHideSwitch1 = 0;
-int g_chatHideSwitch2 = 0;
-
 namespace {
 
 constexpr int kEndless = 9999;
@@ -84,7 +81,7 @@ void RemoveGauge(int statusId) {
 
 // Removes the player's entries that `match` picks; their gauges go too when asked.
 template <typename Match> void RemovePlayerStatuses(Match match, bool withGauges) {
-    auto& list = g_playerStatusList;
+    auto& list = g_statusIconList;
     for (auto it = list.begin(); it != list.end();) {
         if (!match(*it)) {
             ++it;
@@ -192,7 +189,7 @@ void CStatusChange::AddPlayerEntry() {
             gauges->AddCooltime(m_statusId, m_total, static_cast<int>(now), static_cast<int>(m_total - m_remaining));
         }
     }
-    g_playerStatusList.push_back(entry);
+    g_statusIconList.push_back(entry);
 }
 
 // The oldest notice's entry: no times, no values; statuses 40 and 42 pile up.
@@ -200,7 +197,7 @@ void CStatusChange::AddIconEntry() {
     if (!IsStackingStatus(m_statusId)) {
         RemovePlayerStatus(m_statusId);
     }
-    g_playerStatusList.push_back(SStatusIconEntry{m_statusId, {kEndlessEndTime, 0, 0, 0}});
+    g_statusIconList.push_back(SStatusIconEntry{m_statusId, {kEndlessEndTime, 0, 0, 0}});
 }
 
 bool CStatusChange::ApplyStarted() {
@@ -270,12 +267,7 @@ bool CStatusChange::ApplyEnded() {
 bool CStatusChange::StartSpecial() {
     CPlayer* player = Player();
     switch (m_statusId) {
-    case 253:
-        if (m_isPlayer) {
-            m_mode.m_status253Flag = 1;
-        }
-        m_text = ServerMessageText(1252, kChatLineBytes);
-        return true;
+    case 253: m_text = ServerMessageText(1252, kChatLineBytes); return true;
     case 373:
         g_gameState.m_status373Time = StatusNow();
         g_gameState.m_status373Count = m_value2 != 0 ? 0 : m_value1;
@@ -365,7 +357,7 @@ bool CStatusChange::EndSpecial() {
         return true;
     }
     switch (m_statusId) {
-    case 253: m_mode.m_status253Flag = 0; return true;
+    case 253: return true;
     case 260: g_gameState.m_status260Flag = 0; return true;
     default: break;
     }

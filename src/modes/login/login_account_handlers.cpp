@@ -92,13 +92,10 @@ int CLoginMode::ShowLoginBox(const std::string& text, int kind, bool addToOpen) 
 void CLoginMode::OnAccountAccepted(CPacketReader& packet) {
     const WORD id = packet.Id();
     SLoginSession& session = g_gameState.m_loginSession;
-    session.loginTime = timeGetTime();
     std::snprintf(g_gameState.m_loginText, sizeof(g_gameState.m_loginText), "%s", MsgStr(940));
     session.loginId1 = packet.I32(4);
     g_gameState.m_accountId = packet.I32(8);
     session.loginId2 = packet.I32(12);
-    session.lastLoginAddress = packet.U32(16);
-    session.lastLoginTime = std::string(packet.Text(20, 26));
     int sex = packet.U8(46);
     if (sex >= 10) {
         sex -= 10;
@@ -137,7 +134,10 @@ void CLoginMode::RefuseLogin(std::int64_t code, const std::string& text) {
     bool hasText = false;
     switch (code) {
     case 1:
-        if (service == 0 && ++session.failedPasswords >= kFailedPasswordLimit) {
+        if (service == 0) {
+            ++session.failedPasswords;
+        }
+        if (service == 0 && session.failedPasswords >= kFailedPasswordLimit) {
             if (ShowLoginBox(kThirdWrongPassword, kBoxOk, true) == CMD_OK) {
                 // The partner portal's address is not in the client information: nothing opens.
                 if (session.accountType != 1) {

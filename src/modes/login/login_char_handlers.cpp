@@ -461,7 +461,7 @@ void CLoginMode::OnSecondPassword(CPacketReader& packet) {
 void CLoginMode::OnParamValue(CPacketReader& packet) {
     const std::int32_t value = packet.I32(2);
     if (value > 0) {
-        g_gameState.m_loginSession.paramValue = value;
+        g_gameState.m_overweightPercent = value;
     }
 }
 
@@ -526,7 +526,6 @@ void CLoginMode::OnEnterMapAccepted(CPacketReader& packet) {
     if (session.pingLog != 0) {
         AppendPingLog();
     }
-    session.mapEntered = 1;
     if (extended) {
         g_gameState.SetEquipWndValue(0);
         m_chars.fill(CHARACTER_INFO());

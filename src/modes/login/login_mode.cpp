@@ -69,7 +69,6 @@ void CLoginMode::OnInit(const char*) {
     m_pendingSubState = -1;
     std::memset(m_deleteConfirmText, 0, sizeof(m_deleteConfirmText));
     m_subState = g_firstLoginState;
-    m_subStateStep = 0;
     m_pendingSubState = -1;
     OnChangeState(m_subState);
     g_firstLoginState = LS_LOGIN_INPUT;
@@ -102,7 +101,6 @@ int CLoginMode::Run() {
     while (m_isRunning != 0 && g_sysQuit == 0) {
         ApplyPendingState();
         OnUpdate();
-        ++m_subStateStep;
     }
     FadeOut(0);
     return 1;

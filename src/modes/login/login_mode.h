@@ -280,7 +280,6 @@ private:
     std::vector<SConnectionEntry> m_subConnections;
     BYTE m_savedLangMarker = 0;
     std::int32_t m_selectedConnection = -1;
-    std::int32_t m_selectedSubConnection = 0;
     std::vector<SZoneEntry> m_zones;
     // Set by the map server's acceptance: the dispatch pass ends there.
     bool m_endDispatchPass = false;

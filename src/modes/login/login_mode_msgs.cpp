@@ -100,14 +100,11 @@ void CLoginMode::ChooseServer(int index) {
     std::snprintf(session.charServer.address, sizeof(session.charServer.address), "%s", entry.AddressText().c_str());
     session.charServer.port = entry.port;
     std::snprintf(session.charServer.domain, sizeof(session.charServer.domain), "%s", entry.domain.c_str());
-    session.charServerAddress = entry.address;
-    session.tradeInProgress = 0;
     m_pendingSubState = LS_CHAR_CONNECT;
 }
 
 void CLoginMode::ChooseAccountServer(int index) {
     m_selectedConnection = index;
-    g_gameState.m_loginSession.connectionIndex = index;
     LoadConnectionInfo(index);
     const int service = static_cast<int>(g_clientInfo.ServiceType);
     if (service == 19) {
@@ -226,10 +223,7 @@ int CLoginMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intp
         }
         return 0;
     case LM_SET_PASSWORD: CopyBounded(m_password, sizeof(m_password), a); return 0;
-    case LM_SET_ACCOUNT:
-        CopyBounded(m_accountName, sizeof(m_accountName), a);
-        g_gameState.m_loginSession.accountName = m_accountName;
-        return 0;
+    case LM_SET_ACCOUNT: CopyBounded(m_accountName, sizeof(m_accountName), a); return 0;
     case LM_CHOOSE_CHAR: CopyChosenCharacter(); return 0;
     case LM_DISCONNECT:
         GetConnection().Disconnect();
@@ -275,7 +269,6 @@ int CLoginMode::SendMsg(int message, std::intptr_t a, std::intptr_t b, std::intp
         return 0;
     case LM_CANCEL_ACCOUNT_LOGIN: CancelAccountLogin(); return 0;
     case LM_CHOOSE_ACCOUNT_SERVER2:
-        m_selectedSubConnection = static_cast<int>(a);
         m_subConnections.clear();
         LoadSubConnectionInfo(m_selectedConnection, static_cast<int>(a));
         m_pendingSubState = LS_LOGIN_INPUT;

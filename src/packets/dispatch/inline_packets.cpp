@@ -24,6 +24,7 @@ void OnSkillObjectVanish(CGameMode& mode, CPacketReader& packet, int) {
 
 void OnAttackRange(CGameMode&, CPacketReader& packet, int) { g_gameState.m_attackRange = packet.I16(2); }
 
+// The guild tabs the player may open: the guild window tests the mask before it opens one.
 void OnGuildMenuRights(CGameMode&, CPacketReader& packet, int) {
     g_guildInfoStore.m_tabMask = static_cast<int>(packet.U32(2));
 }

@@ -64,7 +64,6 @@ void OnClanLeave(CGameMode& mode, CPacketReader&, int) {
 void OnClanMemberCount(CGameMode&, CPacketReader& packet, int) {
     if (CClanInfoMgr* clan = CClanInfoMgr::GetInstance()) {
         clan->m_onlineMembers = packet.U16(2);
-        clan->m_memberCount = packet.U16(4);
     }
 }
 

@@ -91,7 +91,6 @@ void ReadGuildInfo(const CPacketReader& packet) {
     store.m_maxMembers = static_cast<int>(packet.U32(14));
     store.m_guildValue2 = static_cast<int>(packet.U32(18));
     store.m_guildValue3 = static_cast<int>(packet.U32(22));
-    store.m_guildValue4 = static_cast<int>(packet.U32(26));
     store.m_guildValue5 = static_cast<int>(packet.U32(30));
     store.m_markX = static_cast<int>(packet.U32(34));
     store.m_markY = static_cast<int>(packet.U32(38));
@@ -108,7 +107,6 @@ void OnGuildInfo(CGameMode&, CPacketReader& packet, int) {
 void OnGuildInfoOnline(CGameMode&, CPacketReader& packet, int) {
     ReadGuildInfo(packet);
     Store().m_onlineCount = Store().m_memberCount;
-    Store().m_extraValue = static_cast<int>(packet.U32(110));
     Refresh();
 }
 

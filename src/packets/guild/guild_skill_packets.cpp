@@ -34,8 +34,7 @@ SSkillRecord ReadGuildSkill(const CPacketReader& entry) {
 
 } // namespace
 
-void OnGuildSkillList(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_skillUpPending = 0;
+void OnGuildSkillList(CGameMode&, CPacketReader& packet, int) {
     g_gameState.m_guildSkills.clear();
     const std::size_t count =
         packet.TotalLength() > kSkillListHeader ? (packet.TotalLength() - kSkillListHeader) / kSkillEntrySize : 0;

@@ -293,7 +293,7 @@ void OnActorColouredChat(CGameMode& mode, CPacketReader& packet, int) {
         return;
     }
     const std::string text(packet.RestText(32));
-    if (g_chatHideSwitch1 != 1 && g_chatHideSwitch2 != 1) {
+    if (g_gameState.m_optNoTalkMsg != 1 && g_gameState.m_optNoTalkMsg2 != 1) {
         AddLine(UIMGR_ADDCHATLINE, text, kActorChatColour, kActorChatKind);
     }
     CWorld* world = mode.GetWorld();

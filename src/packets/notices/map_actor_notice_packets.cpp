@@ -83,7 +83,7 @@ void OnMapType(CGameMode& mode, CPacketReader& packet, int) {
     }
     // A replay's map entry brings its own status snapshot: its visuals are not applied again.
     CPlayer* player = mode.GetPlayer();
-    if (player != nullptr && g_statusSnapshotLoaded == 0) {
+    if (player != nullptr && g_statusListRestored == 0) {
         CPlayer::RestoreStatusVisuals(player);
     }
 }

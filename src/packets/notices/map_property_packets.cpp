@@ -145,6 +145,8 @@ void OnBossInfo(CGameMode& mode, CPacketReader& packet, int) {
         break;
     default: break;
     }
+    // The minimap draws the boss mark while the packet has placed one.
+    mode.m_bossMarkShown = mode.m_bossX != -1 ? 1 : 0;
     BossLine(line);
 }
 

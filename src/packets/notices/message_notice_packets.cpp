@@ -195,7 +195,7 @@ void OnPlayerNotice(CGameMode& mode, CPacketReader& packet, int) {
     const std::string line = FormatServerMessage(1930, {packet.I32(30), name, job}, kLineBytes);
     if (g_windowMgr.GetWindow(WID_CHATROOMWND) != nullptr) {
         g_windowMgr.SendMsg(UIMGR_CHATROOMLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kChatRoomColour, 0, 0);
-    } else if (g_chatHideSwitch1 != 1 && g_chatHideSwitch2 != 1) {
+    } else if (g_gameState.m_optNoTalkMsg != 1 && g_gameState.m_optNoTalkMsg2 != 1) {
         AddLine(line, kCyan, kPlayerNoticeKind);
     }
     if (g_gameState.m_autoChatSave != 0) {

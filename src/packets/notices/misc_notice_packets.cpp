@@ -76,10 +76,7 @@ struct SCodeLine {
 
 } // namespace
 
-void OnPartyExpShare(CGameMode& mode, CPacketReader& packet, int) {
-    if (g_latencyDisplayOn != 0) {
-        mode.m_partyLatency = timeGetTime() - mode.m_partyRequestTime;
-    }
+void OnPartyExpShare(CGameMode&, CPacketReader& packet, int) {
     const std::uint32_t value = packet.U32(2);
     g_gameState.m_partyExpShare = static_cast<std::int32_t>(value);
     if (UIWindow* setting = g_windowMgr.GetWindow(WID_PARTYSETTINGWND)) {

@@ -41,17 +41,11 @@ constexpr DWORD kNoBookColour = 0x000000FF;
 constexpr const char* kNoBookText = "\xC3\xA5\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9"; // 책이 없습니다
 constexpr BYTE kCharServerRestart = 1;
 
-// The dialog starts or goes on with the NPC.
-void TalkWith(CGameMode& mode, std::uint32_t npcId) {
-    mode.m_clickBlocked = 1;
-    mode.m_npcId = npcId;
-}
-
 } // namespace
 
 void OnNpcSay(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t npcId = packet.U32(4);
-    TalkWith(mode, npcId);
+    mode.m_clickBlocked = 1;
     std::string text;
     if (g_clientInfo.ServiceType == kCharsetTagService) {
         text = FormatMsgText("|%02x", {static_cast<int>(LangIdToCharset(kTurkishLanguage))});
@@ -63,8 +57,8 @@ void OnNpcSay(CGameMode& mode, CPacketReader& packet, int) {
     }
 }
 
-void OnNpcNext(CGameMode& mode, CPacketReader& packet, int) {
-    TalkWith(mode, packet.U32(2));
+void OnNpcNext(CGameMode& mode, CPacketReader&, int) {
+    mode.m_clickBlocked = 1;
     if (UIWindow* dialog = g_windowMgr.MakeWindow(WID_SAYDIALOGWND)) {
         dialog->SendMsg(nullptr, kShowNextMsg, 0, 0, 0, 0);
     }

@@ -78,14 +78,13 @@ void OnNpcMenu(CGameMode& mode, CPacketReader& packet, int) {
     SendTo(g_windowMgr.GetWindow(WID_SAYDIALOGWND), kDialogMenuMsg);
 }
 
-void OnNpcClose(CGameMode& mode, CPacketReader& packet, int) {
+void OnNpcClose(CGameMode& mode, CPacketReader&, int) {
     if (UIWindow* dialog = g_windowMgr.GetWindow(WID_SAYDIALOGWND)) {
         SendTo(dialog, kDialogMenuMsg);
         SendTo(dialog, kDialogCloseMsg);
         return;
     }
     mode.m_clickBlocked = 0;
-    mode.m_npcId = packet.U32(2);
     g_windowMgr.DeleteWindow(WID_SAYDIALOGWND);
     g_windowMgr.DeleteWindow(WID_CHOOSEWND);
     g_windowMgr.DeleteWindow(kNpcWindow226);

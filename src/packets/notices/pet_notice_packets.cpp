@@ -149,7 +149,7 @@ void OnPetTalk(CGameMode& mode, CPacketReader& packet, int) {
         return;
     }
     actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
-    if (g_chatHideSwitch1 != 1 && g_chatHideSwitch2 != 1) {
+    if (g_gameState.m_optNoTalkMsg != 1 && g_gameState.m_optNoTalkMsg2 != 1) {
         itempackets::AddLine(text, kPetTalkColour, 0);
     }
 }

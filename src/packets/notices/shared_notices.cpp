@@ -42,7 +42,7 @@ void ShowMonsterTalk(CGameActor* actor, int jobIndex, int eventKind, int value, 
     if (actor != nullptr) {
         actor->SendMsg(nullptr, AM_SAY, reinterpret_cast<std::intptr_t>(line.c_str()), 0, 0, 0);
     }
-    if (g_chatHideSwitch1 != 1 && g_chatHideSwitch2 != 1) {
+    if (g_gameState.m_optNoTalkMsg != 1 && g_gameState.m_optNoTalkMsg2 != 1) {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kMonsterTalkColour, 0, 0);
     }
 }

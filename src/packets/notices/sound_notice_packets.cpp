@@ -66,7 +66,6 @@ void OnPlayMusic(CGameMode&, CPacketReader& packet, int) {
         return;
     }
     PlayServerMusic(("bgm\\" + name + ".mp3").c_str());
-    g_serverMusic = 1;
 }
 
 void OnSoundEffect(CGameMode& mode, CPacketReader& packet, int) {

@@ -4,8 +4,6 @@
 #include "gamedata/clan_info_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
 
-int g_serverMusic = 0;
-
 namespace {
 
 ServerMusicObserver g_musicObserver = nullptr;

@@ -4,9 +4,6 @@
 
 #include <string_view>
 
-// Set once the server has chosen the map's music.
-extern int g_serverMusic;
-
 // CSoundMgr::PlayBGM with the file looping; tests watch the file through the observer.
 void PlayServerMusic(const char* file);
 using ServerMusicObserver = void (*)(const char* file);

@@ -121,8 +121,7 @@ void OnSkillList(CGameMode&, CPacketReader& packet, int) {
     RefreshList(list);
 }
 
-void OnSkillUpdate(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_skillUpPending = 0;
+void OnSkillUpdate(CGameMode&, CPacketReader& packet, int) {
     const EList list = ListOfPacket(packet.Id());
     const int skillId = packet.U16(2);
     SSkillRecord record = CopyFromList(list, skillId);
@@ -146,8 +145,7 @@ void OnSkillAdd(CGameMode&, CPacketReader& packet, int) {
     RefreshList(EList::Player);
 }
 
-void OnSkillInfoUpdate(CGameMode& mode, CPacketReader& packet, int) {
-    mode.m_skillUpPending = 0;
+void OnSkillInfoUpdate(CGameMode&, CPacketReader& packet, int) {
     const int skillId = packet.U16(2);
     SSkillRecord record = g_gameState.GetSkillRecord(skillId);
     record.skillId = skillId;

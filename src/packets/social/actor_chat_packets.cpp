@@ -73,7 +73,7 @@ void OnActorChat(CGameMode& mode, CPacketReader& packet, int) {
     } else {
         if (IsYellowAid(speakerId)) {
             g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, AsArg(text), YellowColour(), kActorChatLine, 0);
-        } else if (g_chatHideSwitch1 != 1 && g_chatHideSwitch2 != 1) {
+        } else if (g_gameState.m_optNoTalkMsg != 1 && g_gameState.m_optNoTalkMsg2 != 1) {
             g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, AsArg(text), kChatColour, kActorChatLine, 0);
         }
         if (CGameActor* speaker = FindSpeaker(mode, speakerId)) {

@@ -65,7 +65,7 @@ void OnPartyInvite(CGameMode&, CPacketReader& packet, int) {
 }
 
 void OnTradeRequest(CGameMode& mode, CPacketReader& packet, int) {
-    if (mode.m_refuseRequests != 0) {
+    if (g_gameState.m_optNoTrade != 0) {
         mode.SendMsg(MM_EXCHANGE_REPLY, kTradeRefused, 0, 0, 0);
         return;
     }
@@ -101,7 +101,7 @@ void OnAdoptRequest(CGameMode& mode, CPacketReader& packet, int) {
 void OnFriendRequest(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t accountId = packet.U32(2);
     const std::uint32_t charId = packet.U32(6);
-    if (IsYellowAid(static_cast<DWORD>(g_gameState.m_accountId)) || mode.m_refuseRequests != 0) {
+    if (IsYellowAid(static_cast<DWORD>(g_gameState.m_accountId)) || g_gameState.m_optNoTrade != 0) {
         mode.SendMsg(gamemsg::MM_FRIEND_REPLY, accountId, charId, 0, 0);
         return;
     }
@@ -156,7 +156,6 @@ void OnPartyInviteSetting(CGameMode&, CPacketReader& packet, int) {
 
 void OnBlockResult(CGameMode& mode, CPacketReader& packet, int) {
     ShowChat();
-    mode.m_blockRequestPending = 0;
     const int kind = packet.U8(2);
     const int result = packet.U8(3);
     if ((kind != 0 && kind != 1) || result > 2) {
@@ -165,9 +164,8 @@ void OnBlockResult(CGameMode& mode, CPacketReader& packet, int) {
     BlockLine(mode, (kind == 0 ? 193 : 196) + result);
 }
 
-void OnBlockAllResult(CGameMode& mode, CPacketReader& packet, int) {
+void OnBlockAllResult(CGameMode&, CPacketReader& packet, int) {
     ShowChat();
-    mode.m_blockRequestPending = 0;
     const int kind = packet.U8(2);
     const int result = packet.U8(3);
     if ((kind != 0 && kind != 1) || result > 1) {

@@ -59,7 +59,7 @@ SInviteLine InviteLine(std::uint32_t result, const std::string& name) {
 
 } // namespace
 
-void OnPartyCreateResult(CGameMode& mode, CPacketReader& packet, int) {
+void OnPartyCreateResult(CGameMode&, CPacketReader& packet, int) {
     ShowChat();
     switch (packet.U8(2)) {
     case 0:
@@ -70,9 +70,6 @@ void OnPartyCreateResult(CGameMode& mode, CPacketReader& packet, int) {
     case 2: MessageLine(79, kRed); break;
     case 3: MessageLine(1387, kRed); break;
     default: break;
-    }
-    if (g_latencyDisplayOn != 0) {
-        mode.m_partyLatency = timeGetTime() - mode.m_partyRequestTime;
     }
 }
 

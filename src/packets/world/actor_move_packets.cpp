@@ -12,10 +12,8 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/ui_merchant_item_shop_wnd.h"
 #include "world/world.h"
-
-int g_latencyDisplayOn = 0;
-DWORD g_measuredLatency = 0;
 
 namespace {
 
@@ -122,9 +120,6 @@ void OnActorMove(CGameMode& mode, CPacketReader& packet, int) {
 }
 
 void OnPlayerMove(CGameMode& mode, CPacketReader& packet, int) {
-    if (g_latencyDisplayOn != 0) {
-        g_measuredLatency = timeGetTime() - mode.m_lastWalkRequestTime;
-    }
     const DWORD startTime = packet.U32(2);
     SActorMoveRecord record = MakeWalkRecord(packet, 6, startTime);
     g_gameState.AdjustServerTick(startTime);
@@ -147,17 +142,18 @@ void OnActorVanish(CGameMode& mode, CPacketReader& packet, int) {
         RemoveAndTellMessenger(mode, id);
         break;
     case kDied: ActorDies(mode, id); break;
-    case kLeftGame:
+    case kLeftGame: {
         if (actor != nullptr) {
             mode.LaunchEffectAt(&actor->m_pos, kLeftGameEffect, kLeftGameEffectTime, 0);
         }
-        if (g_windowMgr.GetWindow(WID_MERCHANTITEMSHOPWND) != nullptr &&
-            mode.m_browsedStoreOwnerId == static_cast<std::uint32_t>(id)) {
+        const auto* shop = dynamic_cast<const UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(WID_MERCHANTITEMSHOPWND));
+        if (shop != nullptr && static_cast<std::uint32_t>(shop->GetOwner()) == static_cast<std::uint32_t>(id)) {
             mode.SendMsg(MM_LEAVE_BROWSED_STORE, 0, 0, 0, 0);
             g_gameState.ClearVendingLists();
         }
         RemoveFromWorld(mode, id);
         break;
+    }
     case kLeftWithEffect:
         if (actor != nullptr && !CGameState::OptionBit6(actor->m_effectState)) {
             mode.LaunchEffectAt(&actor->m_pos, kLeaveEffect, kLeaveEffectTime, 0);

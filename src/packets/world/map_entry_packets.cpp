@@ -117,6 +117,5 @@ void OnServerTime(CGameMode& mode, CPacketReader& packet, int) {
         g_gameState.AdjustServerTick(serverTime);
     }
     ++mode.m_serverTimeAnswers;
-    mode.m_serverTimeAnswered = 1;
     g_gameState.AddPingSample(timeGetTime() - mode.m_keepAliveTime);
 }

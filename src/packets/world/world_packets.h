@@ -63,5 +63,3 @@ bool IsGroundSkillKindAccepted(int kind);
 
 // The measured latency of the player's walk requests, written by the move answer while the
 // latency display is on.
-extern int g_latencyDisplayOn;
-extern DWORD g_measuredLatency;

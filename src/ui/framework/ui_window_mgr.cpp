@@ -38,7 +38,6 @@ UIWindowMgr g_windowMgr;
 
 namespace {
 
-constexpr DWORD kServiceZeroColour = 0xFFE70000;
 constexpr int kVerticalCandidateKind = 2;
 constexpr std::int16_t kServiceZeroDecorationY = -25;
 
@@ -116,7 +115,6 @@ std::string IntToString(int value, int digits) {
 }
 
 UIWindowMgr::UIWindowMgr() {
-    m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
     m_decorationY = g_clientInfo.ServiceType == 0 ? kServiceZeroDecorationY : 0;
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
 }
@@ -375,7 +373,6 @@ bool UIWindowMgr::SetWindowShow(int id, int show) {
         return true;
     }
     case WID_SKILLDESCRIBEWND: {
-        m_skillDescShown = show;
         UIWindow* window = GetWindow(WID_SKILLDESCRIBEWND);
         if (window == nullptr && show != 0) {
             window = MakeWindow(WID_SKILLDESCRIBEWND);
@@ -671,11 +668,8 @@ void UIWindowMgr::RecordReplayClose(int id) {
 void UIWindowMgr::SetScreenSize(int width, int height) {
     m_uiWidth = width;
     m_uiHeight = height;
-    m_chatAnchorX = 0;
-    m_chatAnchorY = height - m_chatHeight;
     // The language is known by now (the constructor ran before the client information).
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
-    m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
 }
 
 bool IsRecordedOpenId(int id) { return id == WID_ITEMWND || id == WID_NAVIGATIONV4WND; }
@@ -757,8 +751,6 @@ void UIWindowMgr::Reset() {
     DeleteAllNow();
     SetDropPassThrough(false);
     m_bCanSetChatMode = 1;
-    m_chatMode = 0;
-    m_lastWhisperName.clear();
     ReleaseDrawSurfaces(true);
     m_rightToLeft = false;
     m_escapeOrder.clear();
@@ -777,8 +769,6 @@ void UIWindowMgr::Reset() {
     m_pendingChatText.clear();
     m_refreshGuard = 0;
     SetCenterImage(nullptr);
-    m_chatAnchorX = 0;
-    m_chatAnchorY = 0;
     m_decorationX = 0;
     m_decorationY = g_clientInfo.ServiceType == 0 ? kServiceZeroDecorationY : 0;
     m_tapeY = 0;
@@ -793,7 +783,6 @@ void UIWindowMgr::Reset() {
     m_chatEnterOption = 1;
     m_lastKey = 0;
     m_lastModifier = 0;
-    m_pressedFrameId = -1;
     m_chatInputActive = 0;
     m_chatState1 = 0;
     // No saved place yet: the chat window starts at the bottom left (any y off the
@@ -801,19 +790,15 @@ void UIWindowMgr::Reset() {
     m_chatState2 = -1;
     m_chatHeight = 98;
     m_chatShown = 1;
-    m_skillDescShown = 0;
     m_chatState3 = 1;
     m_minimapZoom = 4.0f;
     m_minimapFlag = 1;
     m_minimapColour = 0xAAFFFFFF;
     m_townInfoShown = 0;
-    m_prohibitedNames.clear();
     m_shopState = 0;
-    m_tipFileVariant = 0;
-    std::fill(std::begin(m_textBuffer), std::end(m_textBuffer), '\0');
+    m_prohibitedNames.clear();
     m_uiWidth = 0;
     m_uiHeight = 0;
     m_chatLines.clear();
     m_verticalCandidates = g_clientInfo.LanguageType == kVerticalCandidateKind ? 1 : 0;
-    m_colour = g_clientInfo.ServiceType == 0 ? kServiceZeroColour : 0;
 }

@@ -369,21 +369,14 @@ public:
     // Key flag of the window procedure: WM_CHAR reaches the language layer while it is 1.
     int m_keyFlag = 0;
     BYTE m_chatEnterOption = 1;
-    // Whether the chat mode may be switched (an option), and the chat mode.
+    // Whether the chat mode may be switched (an option).
     BYTE m_bCanSetChatMode = 1;
-    int m_chatMode = 0;
-    // The whisper name "/hi" leaves for the whisper input.
-    void SetLastWhisperName(const std::string& name) { m_lastWhisperName = name; }
-    const std::string& GetLastWhisperName() const { return m_lastWhisperName; }
-    std::string m_lastWhisperName;
     int m_lastKey = 0;
     int m_lastModifier = 0;
-    int m_pressedFrameId = -1;
     int m_chatState1 = 0;
     int m_chatState2 = 0;
     int m_chatHeight = 98;
     int m_chatShown = 1;
-    int m_skillDescShown = 0;
     int m_chatState3 = 1;
     float m_minimapZoom = 4.0f;
     BYTE m_minimapFlag = 1;
@@ -395,10 +388,6 @@ public:
     bool IsProhibitedName(const std::string& name) const { return m_prohibitedNames.count(name) != 0; }
     int m_shopState = 0;
     int m_verticalCandidates = 0;
-    BYTE m_tipFileVariant = 0;
-    char m_textBuffer[256] = {};
-    BYTE m_basicWndFlags[3] = {1, 0, 0};
-    DWORD m_colour = 0;
     int m_miniPartyWidth = 151;
     int m_miniPartyHeight = 37;
     // Chat lines that arrived before the chat window; it gets them when it is made.
@@ -495,7 +484,6 @@ private:
     // stay alive until that frame has been presented.
     std::vector<std::pair<int, std::unique_ptr<CDCBitmap>>> m_drawSurfaces;
     std::map<HWND, CWebBrowser*> m_webBrowsers;
-    int m_browserWord = 0;
     CWebBrowser* m_mainWebBrowser = nullptr;
 
     // Input routing.
@@ -510,8 +498,6 @@ private:
     // Per-frame processing.
     int m_refreshGuard = 0;
     CSurface* m_centerImage = nullptr;
-    int m_chatAnchorX = 0;
-    int m_chatAnchorY = 0;
     std::int16_t m_decorationX = 0;
     std::int16_t m_decorationY = 0;
     std::int16_t m_tapeY = 0;

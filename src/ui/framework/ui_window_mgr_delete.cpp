@@ -193,10 +193,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         DeleteWindow(WID_MERCHANTMIRRORITEMWND);
         DeleteDedicated(id, false, &result);
         break;
-    case WID_SKILLDESCRIBEWND:
-        DeleteDedicated(id, false, &result);
-        m_skillDescShown = 0;
-        break;
+    case WID_SKILLDESCRIBEWND: DeleteDedicated(id, false, &result); break;
     case WID_GUILDWND:
         for (int tab = WID_GUILDINFOMANAGEWND; tab <= WID_GUILDTOTALINFOWND; ++tab) {
             result = DeleteWindow(tab) || result;

@@ -541,7 +541,6 @@ void UIWindowMgr::RunEscape() {
         }
         if (IsReplayPlayingBack()) {
             if (CGameMode* game = GameMode()) {
-                game->m_illustState = 0;
                 game->SendMsg(kMsgSetIllust, reinterpret_cast<std::intptr_t>(""), -1, 0, 0);
             }
         } else {
@@ -568,6 +567,10 @@ void UIWindowMgr::RunEscape() {
 
 bool UIWindowMgr::ProcessHotKey(int code) {
     if (code != kTranslatedKey) {
+        return false;
+    }
+    // Hot keys wait while the game mode waits for the server.
+    if (const CGameMode* game = GameMode(); game != nullptr && game->m_walkHoldFlag != 0) {
         return false;
     }
     const int behaviour = GetHotKeyBehavior();

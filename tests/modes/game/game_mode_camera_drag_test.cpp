@@ -200,8 +200,10 @@ TEST_F(GameModeCameraDrag, TimedWindowsGoAtTheirTimes) {
         mode.m_timedWindowATime = start;
         mode.m_timedWindowB = make();
         mode.m_timedWindowBTime = start + 1000;
-        mode.m_timedWindowC = make();
-        mode.m_timedWindowCTime = start;
+        mode.m_achBalloon = new UIAchBalloonText;
+        mode.m_achBalloon->Create(8, 8);
+        g_windowMgr.AddWindow(mode.m_achBalloon);
+        mode.m_achBalloonTime = start;
         const struct {
             DWORD at;
             bool a, b, c;
@@ -214,7 +216,7 @@ TEST_F(GameModeCameraDrag, TimedWindowsGoAtTheirTimes) {
             Frame(mode, start + step.at - m_clock.Now());
             EXPECT_EQ(mode.m_timedWindowA != nullptr, step.a) << step.at;
             EXPECT_EQ(mode.m_timedWindowB != nullptr, step.b) << step.at;
-            EXPECT_EQ(mode.m_timedWindowC != nullptr, step.c) << step.at;
+            EXPECT_EQ(mode.m_achBalloon != nullptr, step.c) << step.at;
         }
     });
 }

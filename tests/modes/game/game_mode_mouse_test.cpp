@@ -448,11 +448,6 @@ TEST_F(GameModeMouse, TheOwnIdTakesOnlyASkillAimedAtAlliesAndTheListSelectionKee
         mode.PickPartyMemberTarget(g_gameState.m_accountId);
         ASSERT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR).size(), 1u);
         EXPECT_EQ(player->Of(AM_USE_SKILL_ON_ACTOR)[0].a1, g_gameState.m_accountId);
-
-        mode.SetListSelection(29, 4);
-        mode.SetListSelection(29, -1);
-        EXPECT_EQ(mode.m_listSelectionKind, 29);
-        EXPECT_EQ(mode.m_listSelectionIndex, 4) << "-1 leaves the last selection";
     });
 }
 

@@ -424,7 +424,7 @@ TEST_F(ReplayGameMode, StatusesKeepTheirRemainingTimeAndOnlyTimedOnesGetAGauge) 
         ASSERT_EQ(g_statusIconList.size(), 3u);
         EXPECT_EQ(g_statusIconList[0].statusId, 12);
         EXPECT_EQ(g_statusIconList[1].values[0], 8000);
-        EXPECT_EQ(g_statusSnapshotLoaded, 1);
+        EXPECT_EQ(g_statusListRestored, 1);
         EXPECT_EQ(CCooltimerMgr::GetInstance()->FindGauge(12), nullptr) << "the permanent one has no gauge";
         EXPECT_NE(CCooltimerMgr::GetInstance()->FindGauge(40), nullptr);
     });

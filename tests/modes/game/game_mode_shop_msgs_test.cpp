@@ -8,6 +8,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/replay/replay_mgr.h"
+#include "packets/services/storage_window_state.h"
 #include "request_wire.h"
 #include "state/game_state.h"
 #include "support/scripted_server.h"
@@ -45,7 +46,7 @@ protected:
         LoadMessages({{51, "already offered"}, {72, "offer open"}, {297, "trade full"}});
     }
     void TearDown() override {
-        g_altStorageOpen = 0;
+        g_isGuildStorage = 0;
         RequestWireTest::TearDown();
     }
 };
@@ -71,7 +72,7 @@ TEST_F(ShopMsgTest, EachFixedRequestGoesOutFieldByField) {
              Bytes({0x64, 0x03, 5, 0, 4, 3, 2, 1})},
             {"storage put, alternate storage open",
              [&] {
-                 g_altStorageOpen = 1;
+                 g_isGuildStorage = 1;
                  mode.SendMsg(MM_STORE_PUT, 5, 2, 0, 0);
              },
              Bytes({0xE1, 0x09, 5, 0, 2, 0, 0, 0})},
@@ -84,7 +85,7 @@ TEST_F(ShopMsgTest, EachFixedRequestGoesOutFieldByField) {
              Bytes({0xE3, 0x09, 7, 0, 1, 0, 0, 0})},
             {"storage take",
              [&] {
-                 g_altStorageOpen = 0;
+                 g_isGuildStorage = 0;
                  mode.SendMsg(MM_STORE_TAKE, 6, 2, 0, 0);
              },
              Bytes({0x65, 0x03, 6, 0, 2, 0, 0, 0})},

@@ -95,7 +95,6 @@ TEST_F(SkillMsgTest, EachSkillRequestGoesOutFieldByField) {
             c.send();
             EXPECT_EQ(Received(), Hex(c.bytes)) << c.what;
         }
-        EXPECT_EQ(mode.m_skillUpPending, 1);
     });
 }
 
@@ -212,17 +211,15 @@ TEST_F(SkillMsgTest, Skill93KeepsItsTarget) {
     });
 }
 
-TEST_F(SkillMsgTest, TheShoutStampsTheTimeAndSpeaksOverTheCaster) {
+TEST_F(SkillMsgTest, TheShoutSpeaksOverTheCaster) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         g_gameState.m_luaState = &m_host;
         mode.GetWorld()->CreatePlayer();
         CPlayer* player = mode.GetWorld()->player;
         mode.SendMsg(MM_SKILL_SHOUT, 389, Ptr(player), 5, 0);
-        EXPECT_EQ(mode.m_lastSkillShoutTime, m_clock.Now());
         m_clock.Advance(10);
         ASSERT_EQ(player->GetBalloon(), nullptr) << "389 says nothing";
         mode.SendMsg(MM_SKILL_SHOUT, 28, Ptr(player), 5, 0);
-        EXPECT_EQ(mode.m_lastSkillShoutTime, m_clock.Now());
         ASSERT_NE(player->GetBalloon(), nullptr);
         EXPECT_EQ(player->GetBalloon()->GetLine(0), "Heal !!");
     });

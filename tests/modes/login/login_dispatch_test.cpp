@@ -351,7 +351,6 @@ TEST_F(LoginDispatch, AcceptanceTakesTheSessionAndTheServerTable) {
         EXPECT_EQ(g_gameState.m_accountId, 2000001);
         EXPECT_EQ(g_gameState.m_loginSession.loginId1, 0x1111);
         EXPECT_EQ(g_gameState.m_loginSession.loginId2, 0x2222);
-        EXPECT_EQ(g_gameState.m_loginSession.lastLoginTime, "2026-12-14 10:00:00");
         EXPECT_EQ(g_gameState.m_loginSession.sessionSex, 1) << "a sex byte of 10 or more carries 10";
         EXPECT_EQ(g_gameState.m_loginSession.failedPasswords, 0);
         if (c.servers == 2) {
@@ -818,7 +817,6 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
         EXPECT_EQ(g_gameState.m_triple[0], 100);
         EXPECT_EQ(g_gameState.m_triple[1], 200);
         EXPECT_EQ(g_gameState.m_triple[2], 6);
-        EXPECT_EQ(g_gameState.m_loginSession.mapEntered, 1);
         EXPECT_TRUE(g_gameState.m_pingSamples.empty());
         // The extended answer marks connection-progress entry 11 for the game mode's entry.
         const SConnectionProgress& accepted = g_connectionProgress[kMapAcceptedProgress];
@@ -843,6 +841,18 @@ TEST_F(LoginDispatch, AnUnknownIdDropsEverythingQueuedThenALaterPacketIsHandled)
         Deliver(mode, Packet(0x187, [](CByteWriter& p) { p.U32(1); }) + Variable(0x448, Records(Chars(2))));
         EXPECT_EQ(mode.GetCharCount(), 2) << "a dropped id is taken, the next packet handled";
     });
+}
+
+TEST_F(LoginDispatch, TheOverweightThresholdTakesOnlyAPositivePercentage) {
+    for (const int percent : {70, 0, -10}) {
+        g_gameState.m_overweightPercent = 50;
+        RunLogin([&](CLoginMode& mode) {
+            Connect();
+            Deliver(mode, Packet(0xADE, [&](CByteWriter& p) { p.U32(static_cast<std::uint32_t>(percent)); }));
+        });
+        EXPECT_EQ(g_gameState.m_overweightPercent, percent > 0 ? percent : 50) << percent;
+    }
+    g_gameState.m_overweightPercent = 50;
 }
 
 // A packet shorter than its id's minimum is dropped alone: its length field says where the

@@ -516,7 +516,6 @@ TEST_F(LoginToServerTest, ThePlainLoginArrivesAndThePasswordIsGoneFromTheMode) {
     const std::string expected = BuildLogin(20, "tester", "pa55", GetClientType(1, 0), 1);
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(std::string(m_mode->GetPassword()), "");
-    EXPECT_EQ(g_gameState.m_loginSession.accountName, "tester");
     EXPECT_EQ(m_mode->m_subState, LS_ACCOUNT_CONNECT);
 }
 

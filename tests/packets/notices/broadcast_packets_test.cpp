@@ -12,6 +12,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "notice_fixture.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "state/game_state.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/windows/general/ui_message_box.h"
@@ -51,8 +52,8 @@ protected:
     }
     void TearDown() override {
         g_clientInfo.ServiceType = 0;
-        g_chatHideSwitch1 = 0;
-        g_chatHideSwitch2 = 0;
+        g_gameState.m_optNoTalkMsg = 0;
+        g_gameState.m_optNoTalkMsg2 = 0;
         NoticeTest::TearDown();
     }
 };
@@ -264,12 +265,12 @@ TEST_F(BroadcastPackets, ActorColouredChatWithinItsBounds) {
                 EXPECT_EQ(said[0].message, AM_SAY);
             }
         }
-        g_chatHideSwitch2 = 1;
+        g_gameState.m_optNoTalkMsg2 = 1;
         said.clear();
         Feed(mode, chat(3001, "hidden"));
         EXPECT_TRUE(ChatLines(TakeMessages()).empty()) << "chat hidden";
         EXPECT_EQ(said.size(), 1u) << "the actor still says it";
-        g_chatHideSwitch2 = 0;
+        g_gameState.m_optNoTalkMsg2 = 0;
         g_gameState.AddExcludedId(3001);
         said.clear();
         Feed(mode, chat(3001, "ignored"));

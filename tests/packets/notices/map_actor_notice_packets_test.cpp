@@ -94,14 +94,14 @@ TEST_F(MapActorNoticePackets, AMapTypeReappliesTheStatusVisualsUnlessAReplaySnap
                 // A replay's map entry reads the statuses back from its snapshot.
                 g_statusIconList = {SStatusIconEntry{12, {999999, 0, 0, 0}}};
                 ASSERT_GT(mode.ReadStatusSnapshot(mode.WriteStatusSnapshot()), 0);
-                ASSERT_EQ(g_statusSnapshotLoaded, 1);
+                ASSERT_EQ(g_statusListRestored, 1);
             }
             player->messages.clear();
             Feed(mode, PacketBuilder(0x1D6).I16(3).Build());
             EXPECT_EQ(player->Count(AM_MARKER_EFFECT_A), snapshot ? 0 : 1) << snapshot;
             EXPECT_EQ(g_gameState.m_curMapId, 3) << "the rest of the notice still runs";
         });
-        g_statusSnapshotLoaded = 0;
+        g_statusListRestored = 0;
         g_statusIconList.clear();
     }
 }

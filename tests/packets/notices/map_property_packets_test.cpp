@@ -178,6 +178,7 @@ TEST_F(MapPropertyPackets, BossNoticesMoveTheMarkAndShowTheirLine) {
                            .Build());
             EXPECT_EQ(mode.m_bossX, c.x) << int(c.kind);
             EXPECT_EQ(mode.m_bossY, c.y) << int(c.kind);
+            EXPECT_EQ(mode.m_bossMarkShown, c.x != -1 ? 1 : 0) << "the minimap draws the mark while it is placed";
             const auto messages = TakeMessages();
             std::vector<ChatLine> expected;
             if (!c.line.empty()) {

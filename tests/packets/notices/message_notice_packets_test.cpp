@@ -10,6 +10,7 @@
 #include "gamedata/skill_queries.h"
 #include "locale/client_info.h"
 #include "notice_fixture.h"
+#include "state/game_state.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
 
@@ -69,7 +70,7 @@ protected:
         g_itemDescTable = m_items;
         g_questDisplayTable = m_quests;
         g_clientInfo.ServiceType = 0;
-        g_chatHideSwitch1 = 0;
+        g_gameState.m_optNoTalkMsg = 0;
         NoticeTest::TearDown();
     }
     static void NameItem(std::int32_t id, const std::string& name) {
@@ -205,9 +206,8 @@ TEST_F(MessageNoticePackets, PlayerNoticesFollowTheChatSwitches) {
         PreparePlayer(mode);
         const auto notice = PacketBuilder(0x7DD).Fixed("Kira", 24).U32(1).I32(12).Zeros(20).Build();
         Feed(mode, notice);
-        EXPECT_EQ(ChatLines(TakeMessages()),
-                  (std::vector<ChatLine>{{L1, "12 by Kira the Lancer", 0x00FFFF00, 1, ""}}));
-        g_chatHideSwitch1 = 1;
+        EXPECT_EQ(ChatLines(TakeMessages()), (std::vector<ChatLine>{{L1, "12 by Kira the Lancer", 0x00FFFF00, 1, ""}}));
+        g_gameState.m_optNoTalkMsg = 1;
         Feed(mode, notice);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());
     });

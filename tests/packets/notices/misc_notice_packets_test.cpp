@@ -102,23 +102,16 @@ TEST_F(MiscNoticePackets, ExperienceShareLinesByValue) {
     });
 }
 
-TEST_F(MiscNoticePackets, ExperienceShareRefreshesThePartySettingAndTheLatency) {
+TEST_F(MiscNoticePackets, ExperienceShareRefreshesThePartySetting) {
     ITEMTEST_RECORD("UIPartySettingWnd");
     itemtest::WindowLog().clear();
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         g_windowMgr.MakeWindow(WID_PARTYSETTINGWND);
         itemtest::TakeWindowMsgs("UIPartySettingWnd");
-        mode.m_partyRequestTime = m_clock.Now();
-        m_clock.Advance(300);
         Feed(mode, PacketBuilder(0x101).U32(1).Build());
         EXPECT_EQ(itemtest::TakeWindowMsgs("UIPartySettingWnd"),
                   (std::vector<itemtest::WndMsg>{{UIM_UPDATE, 0, 0, 0}}));
-        EXPECT_EQ(mode.m_partyLatency, 0u) << "measured only while the latency display is on";
-        g_latencyDisplayOn = 1;
-        Feed(mode, PacketBuilder(0x101).U32(1).Build());
-        g_latencyDisplayOn = 0;
-        EXPECT_EQ(mode.m_partyLatency, 300u);
     });
 }
 

@@ -66,12 +66,12 @@ protected:
         GameModeTest::SetUp();
         testsupport::RegisterTestChatWindow();
         g_gameState.m_accountId = kOwnId;
-        g_playerStatusList.clear();
+        g_statusIconList.clear();
         CCooltimerMgr::CreateInstance();
         CTsdexSystemMgr::CreateInstance();
     }
     void TearDown() override {
-        g_playerStatusList.clear();
+        g_statusIconList.clear();
         CCooltimerMgr::DestroyInstance();
         CTsdexSystemMgr::DestroyInstance();
         ResetMsgStringTable();

@@ -50,7 +50,6 @@ TEST_F(NpcDialogPackets, TheDialogTextGetsTheCharsetTagUnderTheTaggedService) {
             PreparePlayer(mode);
             Feed(mode, Say(kNpcId, c.text));
             EXPECT_EQ(mode.m_clickBlocked, 1);
-            EXPECT_EQ(mode.m_npcId, kNpcId);
             EXPECT_EQ(TakeWindowMsgs("UISayDialogWnd", {25, 26}), (std::vector<WndMsg>{{26, 0, kNpcId, 0, 0, c.shown}}))
                 << c.service;
         });
@@ -87,7 +86,6 @@ TEST_F(NpcDialogPackets, TheNextButton) {
         PreparePlayer(mode);
         Feed(mode, PacketBuilder(0xB5).U32(kNpcId + 1).Build());
         EXPECT_EQ(mode.m_clickBlocked, 1);
-        EXPECT_EQ(mode.m_npcId, kNpcId + 1);
         EXPECT_EQ(TakeWindowMsgs("UISayDialogWnd", {25, 26}), (std::vector<WndMsg>{{25, 0, 0, 0, 0, ""}}));
     });
 }

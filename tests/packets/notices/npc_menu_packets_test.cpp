@@ -103,13 +103,11 @@ TEST_F(NpcMenuPackets, CloseWithTheDialogOpenOnlyTellsTheDialog) {
         g_windowMgr.MakeWindow(WID_SAYDIALOGWND);
         g_windowMgr.MakeWindow(WID_CHOOSEWND);
         mode.m_clickBlocked = 1;
-        mode.m_npcId = 5;
         WindowLog().clear();
         Feed(mode, PacketBuilder(0xB6).U32(9).Build());
         EXPECT_EQ(TakeWindowMsgs("UISayDialogWnd", {32, 63}),
                   (std::vector<WndMsg>{{32, 0, 0, 0, 0, ""}, {63, 0, 0, 0, 0, ""}}));
         EXPECT_EQ(mode.m_clickBlocked, 1);
-        EXPECT_EQ(mode.m_npcId, 5u);
         EXPECT_NE(g_windowMgr.GetWindow(WID_CHOOSEWND), nullptr);
     });
 }
@@ -119,10 +117,8 @@ TEST_F(NpcMenuPackets, CloseWithoutTheDialogEndsTheConversation) {
         PreparePlayer(mode);
         g_windowMgr.MakeWindow(WID_CHOOSEWND);
         mode.m_clickBlocked = 1;
-        mode.m_npcId = 5;
         Feed(mode, PacketBuilder(0xB6).U32(9).Build());
         EXPECT_EQ(mode.m_clickBlocked, 0);
-        EXPECT_EQ(mode.m_npcId, 9u);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_CHOOSEWND), nullptr);
     });
 }

@@ -101,7 +101,6 @@ protected:
             Sounds().push_back({name, x, y, z});
         });
         SetServerMusicObserver([](const char* file) { Music().emplace_back(file); });
-        g_serverMusic = 0;
         NPCTEST_RECORD("UISayDialogWnd");
         NPCTEST_RECORD("UIChooseWarpWnd");
         NPCTEST_RECORD("UINpcTextEditDialogWnd");
@@ -111,7 +110,6 @@ protected:
     void TearDown() override {
         SetNoticeSoundObserver(nullptr);
         SetServerMusicObserver(nullptr);
-        g_serverMusic = 0;
         WindowLog().clear();
         NoticeTest::TearDown();
     }

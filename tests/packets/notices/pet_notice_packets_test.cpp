@@ -10,6 +10,7 @@
 #include "chat_line_records.h"
 #include "locale/client_info.h"
 #include "notice_fixture.h"
+#include "state/game_state.h"
 #include "state/game_state_windows.h"
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
@@ -82,8 +83,8 @@ protected:
         s.m_homunWarnedHunger = 0;
         s.ClearInventory();
         s.m_xmlPetTalk.Release();
-        g_chatHideSwitch1 = 0;
-        g_chatHideSwitch2 = 0;
+        g_gameState.m_optNoTalkMsg = 0;
+        g_gameState.m_optNoTalkMsg2 = 0;
     }
 
     RecordingWindows m_windows;
@@ -249,8 +250,8 @@ TEST_F(PetNoticePackets, ThePetTalksOrShowsAnEmotion) {
             g_gameState.m_xmlPetTalk.SetRawText(document.data(), document.data() + document.size());
             g_gameState.m_petId = kPet;
             g_gameState.SetPetName("P%s%d", 5);
-            g_chatHideSwitch1 = c.hideSwitch == 1 ? 1 : 0;
-            g_chatHideSwitch2 = c.hideSwitch == 2 ? 1 : 0;
+            g_gameState.m_optNoTalkMsg = c.hideSwitch == 1 ? 1 : 0;
+            g_gameState.m_optNoTalkMsg2 = c.hideSwitch == 2 ? 1 : 0;
             std::vector<SentMsg> sent;
             AddKeepingActor(mode, c.inView ? kPet : kPet + 1, 1031, &sent);
             Feed(mode, PacketBuilder(0x1AA).U32(kPet).U32(c.code).Build());

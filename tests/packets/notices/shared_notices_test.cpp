@@ -8,6 +8,7 @@
 #include "locale/client_info.h"
 #include "notice_fixture.h"
 #include "packets/notices/notice_packets.h"
+#include "state/game_state.h"
 #include "support/packet_builder.h"
 
 namespace {
@@ -35,8 +36,8 @@ protected:
         if (m_ownDictionary) {
             CPlayerNameDictionary::DestroyInstance();
         }
-        g_chatHideSwitch1 = 0;
-        g_chatHideSwitch2 = 0;
+        g_gameState.m_optNoTalkMsg = 0;
+        g_gameState.m_optNoTalkMsg2 = 0;
         NoticeTest::TearDown();
     }
     bool m_ownDictionary = false;
@@ -136,8 +137,8 @@ TEST_F(SharedNotices, AMonsterSaysItsLineAndTheChatShowsItUnlessHidden) {
             std::vector<ActorMsg> msgs;
             CGameActor* jellop = worldpackets::AddRecordingActor(mode, 5001, 1002, &msgs);
             mode.GetNameCardHolder().SetName(5001, "jellop");
-            g_chatHideSwitch1 = c.hide1;
-            g_chatHideSwitch2 = c.hide2;
+            g_gameState.m_optNoTalkMsg = c.hide1;
+            g_gameState.m_optNoTalkMsg2 = c.hide2;
             ShowMonsterTalk(jellop, 1, 0, 0, 5001);
             ASSERT_EQ(msgs.size(), 1u);
             EXPECT_EQ(msgs[0].message, AM_SAY);

@@ -74,15 +74,12 @@ TEST_F(SoundNoticePackets, MusicFollowsTheSwitchAndTakesOnlyPlainNames) {
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             CSoundMgr::SetMusicOn(c.musicOn);
-            g_serverMusic = 5; // kept unless music is played
             Music().clear();
             Feed(mode, MusicPacket(c.name));
             if (c.played != nullptr) {
                 EXPECT_EQ(Music(), (std::vector<std::string>{c.played}));
-                EXPECT_EQ(g_serverMusic, 1);
             } else {
                 EXPECT_TRUE(Music().empty()) << c.name;
-                EXPECT_EQ(g_serverMusic, 5) << c.name;
             }
         });
     }

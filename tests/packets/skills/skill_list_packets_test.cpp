@@ -167,10 +167,8 @@ TEST_F(SkillListPackets, UpdatesAmendTheirOwnListAndAppendMissingSkills) {
     RunInGameMode([&](CGameMode& mode) {
         Feed(mode, List(0x10F, {SEntry{8010, 4, 3, 12}}));
         Feed(mode, List(0x235, {SEntry{8010, 4, 3, 12}}));
-        mode.m_skillUpPending = 1;
         m_windows.refreshed.clear();
         Feed(mode, Update(0x239, SEntry{8010, 0, 5, 44, 9, 1}));
-        EXPECT_EQ(mode.m_skillUpPending, 0);
         EXPECT_EQ(g_gameState.m_homunSkills.front().level, 5);
         EXPECT_EQ(g_gameState.m_homunSkills.front().cost, 44);
         EXPECT_EQ(g_gameState.m_homunSkills.front().range, 9);
@@ -213,9 +211,7 @@ TEST_F(SkillListPackets, TheInfoUpdateChoosesItsListByTheSkillId) {
     RunInGameMode([&](CGameMode& mode) {
         for (const auto& c : cases) {
             ClearLists();
-            mode.m_skillUpPending = 1;
             Feed(mode, InfoUpdate(SEntry{c.skill, 3, 4, 50, 6, 1}));
-            EXPECT_EQ(mode.m_skillUpPending, 0);
             const std::size_t total =
                 g_gameState.m_playerSkills.size() + g_gameState.m_homunSkills.size() + g_gameState.m_mercSkills.size();
             EXPECT_EQ(total, 1u) << c.skill;

@@ -27,7 +27,7 @@ std::set<int> AllStateStatuses() {
 
 std::set<int> ListedStatuses() {
     std::set<int> listed;
-    for (const SStatusIconEntry& entry : g_playerStatusList) {
+    for (const SStatusIconEntry& entry : g_statusIconList) {
         listed.insert(entry.statusId);
     }
     return listed;
@@ -68,9 +68,9 @@ TEST_F(StateIcons, HealthBitsAndBodyStatesSwitchTheirStatuses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_playerStatusList.clear();
+        g_statusIconList.clear();
         for (int status : all) {
-            g_playerStatusList.push_back(SStatusIconEntry{status, {999999, 0, 0, 0}});
+            g_statusIconList.push_back(SStatusIconEntry{status, {999999, 0, 0, 0}});
         }
         g_gameState.m_bodyState = c.stored;
         RunInGameMode([&](CGameMode& mode) {
@@ -91,10 +91,10 @@ TEST_F(StateIcons, BodyState5SwitchesStatus0OnAndALaterCallOff) {
         PreparePlayer(mode);
         mode.UpdateStateIcons(5, 0x0002);
         EXPECT_EQ(ListedStatuses(), (std::set<int>{0, 884}));
-        EXPECT_EQ(g_playerStatusList.front().values[0], 999999);
+        EXPECT_EQ(g_statusIconList.front().values[0], 999999);
         g_gameState.m_bodyState = 5;
         mode.UpdateStateIcons(0, 0);
-        EXPECT_TRUE(g_playerStatusList.empty());
+        EXPECT_TRUE(g_statusIconList.empty());
     });
 }
 

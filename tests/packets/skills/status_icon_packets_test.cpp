@@ -61,14 +61,14 @@ std::vector<BYTE> Icon196(std::uint32_t actor, int status, int on) {
 
 int CountEntries(int status) {
     return static_cast<int>(
-        std::count_if(g_playerStatusList.begin(), g_playerStatusList.end(),
+        std::count_if(g_statusIconList.begin(), g_statusIconList.end(),
                       [status](const SStatusIconEntry& entry) { return entry.statusId == status; }));
 }
 
 const SStatusIconEntry* FindEntry(int status) {
-    const auto found = std::find_if(g_playerStatusList.begin(), g_playerStatusList.end(),
+    const auto found = std::find_if(g_statusIconList.begin(), g_statusIconList.end(),
                                     [status](const SStatusIconEntry& entry) { return entry.statusId == status; });
-    return found != g_playerStatusList.end() ? &*found : nullptr;
+    return found != g_statusIconList.end() ? &*found : nullptr;
 }
 
 std::vector<ActorMsg> StateMsgs(const std::vector<ActorMsg>& messages) {
@@ -135,7 +135,7 @@ TEST_F(StatusPackets, TheRoutineWritesLinesKeepsTheListAndTellsTheActors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_gameState.ClearParty();
-        g_playerStatusList.clear();
+        g_statusIconList.clear();
         if (c.who == Who::Member || c.who == Who::OfflineMember) {
             AddMember(c.who == Who::Member ? 0 : 1);
         }
@@ -178,7 +178,6 @@ TEST_F(StatusPackets, TheRoutineWritesLinesKeepsTheListAndTellsTheActors) {
             } else {
                 EXPECT_TRUE(other.empty());
             }
-            EXPECT_EQ(mode.m_status253Flag, 0) << "the flag is the player's own";
         });
     }
 }
@@ -191,13 +190,13 @@ TEST_F(StatusPackets, Status895KeepsOneEntryPerSubKind) {
         ASSERT_EQ(CountEntries(895), 2);
         Feed(mode, Change43F(kOwnId, 895, 1, 5000, 2));
         ASSERT_EQ(CountEntries(895), 2) << "the same sub-kind is replaced";
-        EXPECT_EQ(g_playerStatusList[0].values[1], 1);
-        EXPECT_EQ(g_playerStatusList[0].values[0], 999999) << "the other sub-kind stays as it was";
-        EXPECT_EQ(g_playerStatusList[1].values[1], 2);
-        EXPECT_NE(g_playerStatusList[1].values[0], 999999);
+        EXPECT_EQ(g_statusIconList[0].values[1], 1);
+        EXPECT_EQ(g_statusIconList[0].values[0], 999999) << "the other sub-kind stays as it was";
+        EXPECT_EQ(g_statusIconList[1].values[1], 2);
+        EXPECT_NE(g_statusIconList[1].values[0], 999999);
         Feed(mode, Change43F(kOwnId, 895, 0, 0, 1));
         ASSERT_EQ(CountEntries(895), 1) << "an end takes only its sub-kind";
-        EXPECT_EQ(g_playerStatusList[0].values[1], 2);
+        EXPECT_EQ(g_statusIconList[0].values[1], 2);
     });
 }
 
@@ -243,8 +242,8 @@ TEST_F(StatusPackets, TheStartFormsAlwaysStartAndTheListFormAppliesEachSubKind) 
         // 13 bytes: two sub-kinds and a trailing odd byte.
         Feed(mode, PacketBuilder(0xA3B, true).U32(kOwnId).U8(1).U16(3).U16(5).Build());
         ASSERT_EQ(CountEntries(895), 2);
-        EXPECT_EQ(g_playerStatusList[2].values[1], 3);
-        EXPECT_EQ(g_playerStatusList[3].values[1], 5);
+        EXPECT_EQ(g_statusIconList[2].values[1], 3);
+        EXPECT_EQ(g_statusIconList[3].values[1], 5);
         Feed(mode, PacketBuilder(0xA3B, true).U32(kOwnId).U8(0).U8(3).Build());
         EXPECT_EQ(CountEntries(895), 2) << "a list without a whole entry applies nothing";
         Feed(mode, PacketBuilder(0xA3B, true).U32(kOwnId).U8(0).U16(3).U8(9).Build());
@@ -275,7 +274,7 @@ TEST_F(StatusPackets, TheOldestFormDiffersFromTheRoutine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_playerStatusList = {SStatusIconEntry{897, {}}, SStatusIconEntry{906, {}}, SStatusIconEntry{907, {}}};
+        g_statusIconList = {SStatusIconEntry{897, {}}, SStatusIconEntry{906, {}}, SStatusIconEntry{907, {}}};
         RunInGameMode([&](CGameMode& mode) {
             RecordingPlayer* player = PreparePlayer(mode);
             std::vector<std::string> lines;
@@ -315,10 +314,8 @@ TEST_F(StatusPackets, SpecialStatusesOfThePlayer) {
     RunInGameMode([&](CGameMode& mode) {
         RecordingPlayer* player = PreparePlayer(mode);
         Feed(mode, Change43F(kOwnId, 253, 1, 9999));
-        EXPECT_EQ(mode.m_status253Flag, 1);
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"tove calls", 0x00FFFF00, 7}}));
         Feed(mode, Change43F(kOwnId, 253, 0, 0));
-        EXPECT_EQ(mode.m_status253Flag, 0);
         EXPECT_TRUE(TakeLines().empty());
 
         Feed(mode, Change43F(kOwnId, 260, 1, 9999));

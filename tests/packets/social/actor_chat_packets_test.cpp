@@ -9,6 +9,7 @@
 #include "../notices/notice_fixture.h"
 #include "../world/entry_test_actor.h"
 #include "locale/client_info.h"
+#include "state/game_state.h"
 #include "support/packet_builder.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/window_class_registry.h"
@@ -34,8 +35,8 @@ protected:
         RegisterWindowClass("UIChatRoomWnd", [](int) -> UIWindow* { return new testsupport::TestChatWindow(); });
     }
     void TearDown() override {
-        g_chatHideSwitch1 = 0;
-        g_chatHideSwitch2 = 0;
+        g_gameState.m_optNoTalkMsg = 0;
+        g_gameState.m_optNoTalkMsg2 = 0;
         g_clientInfo.YellowAids.clear();
         g_clientInfo.ServiceType = 0;
         g_gameState.m_excludedIds.clear();
@@ -125,8 +126,8 @@ TEST_F(ActorChatPackets, TheHidingSwitchesKeepOnlyTheBalloonExceptForYellowSpeak
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
             entrytest::KeepingActor* speaker = AddKeepingActor(mode, kSpeaker, 1, &m_sent);
-            g_chatHideSwitch1 = c.switch1;
-            g_chatHideSwitch2 = c.switch2;
+            g_gameState.m_optNoTalkMsg = c.switch1;
+            g_gameState.m_optNoTalkMsg2 = c.switch2;
             g_clientInfo.ServiceType = c.service;
             if (c.yellow) {
                 g_clientInfo.YellowAids.push_back(kSpeaker);
@@ -163,7 +164,7 @@ TEST_F(ActorChatPackets, ColouredChatIsCutTo255BytesAndKeepsItsColour) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
         entrytest::KeepingActor* speaker = AddKeepingActor(mode, kSpeaker, 1, &m_sent);
-        g_chatHideSwitch1 = 1;
+        g_gameState.m_optNoTalkMsg = 1;
         Feed(mode, PacketBuilder(0x2C1, true).U32(kSpeaker).U32(0x00123456).Text(std::string(300, 'c')).Build());
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{std::string(255, 'c'), 0x00123456, 0}}));
         ASSERT_EQ(speaker->Of(AM_SAY).size(), 1u);

@@ -6,6 +6,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "social_packet_fixture.h"
+#include "state/game_state.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         g_clientInfo.YellowAids.clear();
+        g_gameState.m_optNoTrade = 0;
         SocialTest::TearDown();
     }
 };
@@ -57,7 +59,7 @@ TEST_F(RequestPackets, TradeRequestsOpenTheAcceptWindowUnlessRefused) {
 
         g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
         TakeWindowMsgs("UIExchangeAcceptWnd");
-        mode.m_refuseRequests = 1;
+        g_gameState.m_optNoTrade = 1; // as "/notrade" leaves it
         Feed(mode, PacketBuilder(0xE5).Fixed("Cy", 24).Build());
         EXPECT_TRUE(TakeWindowMsgs("UIExchangeAcceptWnd").empty());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND), nullptr);
@@ -78,7 +80,7 @@ TEST_F(RequestPackets, FriendRequestsAreAnsweredAtOnceWhenRefusedOrPrivileged) {
                           Case{"yellow-listed player", false, true, false}}) {
         RunInGameMode([&](CGameMode& mode) {
             PreparePlayer(mode);
-            mode.m_refuseRequests = c.refuse ? 1 : 0;
+            g_gameState.m_optNoTrade = c.refuse ? 1 : 0; // as "/notrade" leaves it
             g_clientInfo.YellowAids.clear();
             if (c.yellow) {
                 g_clientInfo.YellowAids.push_back(static_cast<DWORD>(kOwnId));
@@ -203,7 +205,6 @@ TEST_F(RequestPackets, BlockAnswers) {
         PreparePlayer(mode);
         mode.m_commandTexts[0] = "Pest";
         for (const Case& c : cases) {
-            mode.m_blockRequestPending = 1;
             Feed(mode, c.packet);
             const auto messages = TakeMessages();
             EXPECT_EQ(noticetest::Shows(messages), 1);
@@ -212,9 +213,6 @@ TEST_F(RequestPackets, BlockAnswers) {
                 lines.push_back({line.text, line.colour, line.kind});
             }
             EXPECT_EQ(lines, c.lines) << std::hex << c.packet[0] + c.packet[1] * 256;
-            if (c.packet[0] != 0xD4) {
-                EXPECT_EQ(mode.m_blockRequestPending, 0);
-            }
         }
     });
 }

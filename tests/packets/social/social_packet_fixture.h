@@ -51,7 +51,6 @@ protected:
         g_gameState.ClearFriendList();
     }
     void TearDown() override {
-        g_latencyDisplayOn = 0;
         g_gameState.ClearParty();
         g_gameState.ClearFriendList();
         ItemPacketTest::TearDown();

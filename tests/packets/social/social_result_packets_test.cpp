@@ -88,22 +88,15 @@ TEST_F(SocialResults, InviteResultsOfBothIds) {
     });
 }
 
-TEST_F(SocialResults, TheCreateResultMeasuresThePartyLatencyWhileTheDisplayIsOn) {
+TEST_F(SocialResults, TheCreateResultShowsItsLine) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        g_latencyDisplayOn = 1;
-        mode.m_partyRequestTime = m_clock.Now();
-        m_clock.Advance(37);
         Feed(mode, PacketBuilder(0xFA).U8(4).Build());
-        EXPECT_EQ(mode.m_partyLatency, 37u);
         const auto messages = TakeMessages();
         EXPECT_EQ(Shows(messages), 1);
         EXPECT_TRUE(ChatLines(messages).empty()) << "result 4 adds no line";
 
-        g_latencyDisplayOn = 0;
-        m_clock.Advance(50);
         Feed(mode, PacketBuilder(0xFA).U8(0).Build());
-        EXPECT_EQ(mode.m_partyLatency, 37u) << "kept while the display is off";
         EXPECT_EQ(TakeLines(), (std::vector<Line>{{"made", 0x00FFFF00, 0}}));
         EXPECT_NE(g_windowMgr.GetWindow(WID_MESSENGERGROUPWND), nullptr);
     });

@@ -1,7 +1,10 @@
 // Received whispers (0x97, 0x9DE) and the answers to the player's own (0x9DF).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,12 @@ protected:
         g_chatLogPath = (std::filesystem::current_path() / "whisper-log.txt").string();
         std::filesystem::remove(g_chatLogPath);
         g_gameState.m_autoChatSave = 1;
+    }
+    // The number of lines written to the chat log.
+    static int LoggedLines() {
+        std::ifstream file(g_chatLogPath, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
     static std::string Glyphs(std::uint32_t id) { return CGameState::NumberToGlyphString(id); }
 };
@@ -256,7 +265,7 @@ TEST_F(WhisperPackets, WhispersAreLoggedWhenTheLogIsKept) {
         PreparePlayer(mode);
         Feed(mode, Whisper97("Bob", "note this"));
         Feed(mode, Whisper97("Tove", "not this"));
-        EXPECT_EQ(mode.m_chatLogLineCount, 1);
+        EXPECT_EQ(LoggedLines(), 1);
     });
 }
 
@@ -283,11 +292,12 @@ TEST_F(WhisperPackets, ResultsShowEchoesAndFailures) {
             PreparePlayer(mode);
             mode.m_lastWhisperTarget = c.target;
             mode.m_lastWhisperText = "hi there";
+            const int logged = LoggedLines();
             Feed(mode, Result(c.result, 44));
             const std::vector<Message> messages = TakeMessages();
             EXPECT_EQ(ChatLines(messages), std::vector<ChatLine>{c.line}) << int(c.result);
             EXPECT_EQ(Shows(messages), c.shows) << int(c.result);
-            EXPECT_EQ(mode.m_chatLogLineCount, c.logged) << int(c.result);
+            EXPECT_EQ(LoggedLines() - logged, c.logged) << int(c.result);
         });
     }
 }
@@ -302,7 +312,7 @@ TEST_F(WhisperPackets, TheQuietCounterHidesGreetingAnswersOnly) {
         Feed(mode, Result(0, 0));
         EXPECT_EQ(g_greetingsAwaited, 2);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());
-        EXPECT_EQ(mode.m_chatLogLineCount, 1) << "the echo is still logged";
+        EXPECT_EQ(LoggedLines(), 1) << "the echo is still logged";
         Feed(mode, Result(1, 0));
         EXPECT_EQ(g_greetingsAwaited, 1);
         EXPECT_TRUE(ChatLines(TakeMessages()).empty());

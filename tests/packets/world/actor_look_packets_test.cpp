@@ -243,7 +243,7 @@ TEST_F(ActorLookPackets, TheNewerStateOfThePlayerSwitchesItsStateIconsBeforeStor
     for (const int version : {1, 2}) {
         RunInGameMode([&](CGameMode& mode) {
             mode.GetWorld()->CreatePlayer();
-            g_playerStatusList.clear();
+            g_statusIconList.clear();
             g_gameState.m_bodyState = 0;
             g_gameState.m_healthState = 0;
             g_gameState.m_equipWndValue = 0;
@@ -259,12 +259,12 @@ TEST_F(ActorLookPackets, TheNewerStateOfThePlayerSwitchesItsStateIconsBeforeStor
             Feed(mode, b.Build());
             EXPECT_EQ(g_gameState.m_healthState, 1);
             int listed = 0;
-            for (const SStatusIconEntry& entry : g_playerStatusList) {
+            for (const SStatusIconEntry& entry : g_statusIconList) {
                 listed += entry.statusId == 883 ? 1 : 0;
             }
             EXPECT_EQ(listed, version == 2 ? 1 : 0) << version;
             EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTITEMWND), nullptr) << "no cart";
-            g_playerStatusList.clear();
+            g_statusIconList.clear();
         });
     }
 }

@@ -10,8 +10,11 @@
 #include "packets/world/world_packets.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/items/item_windows.h"
 #include "world_packet_fixture.h"
 
 namespace {
@@ -44,7 +47,6 @@ int CountLaunchers(const CWorld& world) {
 class ActorMovePackets : public gamemodetest::GameModeTest {
 protected:
     void TearDown() override {
-        g_latencyDisplayOn = 0;
         g_clientInfo.ServiceType = 0;
         GameModeTest::TearDown();
     }
@@ -70,18 +72,6 @@ TEST_F(ActorMovePackets, AWalkReachesTheActorAndTheClockIsCorrectedEvenWithoutIt
         EXPECT_EQ(walk.subY, 12);
         EXPECT_EQ(walk.goalX, 14);
         EXPECT_EQ(walk.goalY, 15);
-    });
-}
-
-TEST_F(ActorMovePackets, ThePlayersWalkAnswerMeasuresTheLatencyOnlyWhileTheSwitchIsOn) {
-    RunInGameMode([&](CGameMode& mode) {
-        mode.m_lastWalkRequestTime = m_clock.Now() - 42;
-        g_measuredLatency = 7;
-        Feed(mode, PacketBuilder(0x87).U32(100).Bytes(Move(1, 2, 3, 4, 8, 8)).Build());
-        EXPECT_EQ(g_measuredLatency, 7u);
-        g_latencyDisplayOn = 1;
-        Feed(mode, PacketBuilder(0x87).U32(100).Bytes(Move(1, 2, 3, 4, 8, 8)).Build());
-        EXPECT_EQ(g_measuredLatency, 42u);
     });
 }
 
@@ -166,8 +156,8 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         }
         g_gameState.m_homunPresent = 1;
         g_gameState.m_mercPresent = 1;
-        g_gameState.m_homunCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
-        g_gameState.m_mercCommand = SCompanionCommand{5, 6, 7, 1, 1, 1};
+        g_gameState.m_homunCommand = SCompanionCommand{1};
+        g_gameState.m_mercCommand = SCompanionCommand{1};
 
         for (const int id : {710, 711, 720, 730}) {
             Feed(mode, Vanish(static_cast<std::uint32_t>(id), 1));
@@ -185,14 +175,12 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         EXPECT_EQ(homun->m_state, ACTOR_DEAD);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr);
-        EXPECT_EQ(g_gameState.m_homunCommand.target, 0);
         EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
         EXPECT_EQ(g_gameState.m_homunPresent, 0);
 
         EXPECT_EQ(merc->m_state, ACTOR_STAND) << "the own mercenary takes no dead state";
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MERINFOWND), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND2), nullptr);
-        EXPECT_EQ(g_gameState.m_mercCommand.target, 0);
         EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
         EXPECT_EQ(g_gameState.m_mercPresent, 0);
         for (CGameActor* actor : {monster, fresh, homun, merc}) {
@@ -251,8 +239,8 @@ TEST_F(ActorMovePackets, LeavingTheGameClosesTheBrowsedStoreOnlyForItsOwner) {
     for (const std::uint32_t owner : {800u, 801u}) {
         RunInGameMode([&](CGameMode& mode) {
             AddRecordingActor(mode, 800, 0, &m_msgs);
-            g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND);
-            mode.m_browsedStoreOwnerId = owner;
+            RegisterItemWindowClasses();
+            g_windowMgr.MakeWindow(WID_MERCHANTITEMSHOPWND)->SendMsg(nullptr, UIM_SETSHOPOWNER, owner, 0, 0, 0);
             Feed(mode, Vanish(800, 2));
             EXPECT_EQ(CountModeMsgs(MM_LEAVE_BROWSED_STORE, 0), owner == 800u ? 1 : 0);
             EXPECT_EQ(mode.GetWorld()->FindActor(800), nullptr);

@@ -215,7 +215,6 @@ TEST_F(MapEntryPackets, TheFirstServerTimeSetsTheClockAndLaterOnesOnlyCorrectIt)
         Feed(mode, PacketBuilder(0x7F).U32(5000).Build());
         EXPECT_EQ(g_gameState.m_serverTickBase, static_cast<std::int32_t>(m_clock.Now() - 5000));
         EXPECT_EQ(mode.m_serverTimeAnswers, 1);
-        EXPECT_EQ(mode.m_serverTimeAnswered, 1);
         ASSERT_EQ(g_gameState.m_pingSamples.size(), samples + 1);
         EXPECT_EQ(g_gameState.m_pingSamples.back(), 30u);
         // 100 ms behind lies within the tolerance: the base stays.

@@ -337,7 +337,6 @@ TEST_F(WindowMgr, ShowStatesOfTheWindowsThatKeepOne) {
     EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLDESCRIBEWND), nullptr) << "not made to be hidden";
     EXPECT_TRUE(g_windowMgr.SetWindowShow(WID_SKILLDESCRIBEWND, 1));
     EXPECT_NE(g_windowMgr.GetWindow(WID_SKILLDESCRIBEWND), nullptr);
-    EXPECT_EQ(g_windowMgr.m_skillDescShown, 1);
 
     EXPECT_TRUE(g_windowMgr.SetWindowShow(WID_MINIMAPWND, 1)) << "no minimap: nothing to show";
     EXPECT_FALSE(g_windowMgr.SetWindowShow(WID_ITEMWND, 1));

@@ -54,10 +54,7 @@ UINewChatWnd::~UINewChatWnd() { WriteTabTableFile(); }
 
 bool UINewChatWnd::IsChatModeOn() { return g_windowMgr.IsChatInputActive(); }
 
-void UINewChatWnd::SetChatModeOn(bool on) {
-    g_windowMgr.SetChatInputActive(on);
-    g_windowMgr.m_chatMode = on ? 1 : 0;
-}
+void UINewChatWnd::SetChatModeOn(bool on) { g_windowMgr.SetChatInputActive(on); }
 
 // ---- creation ----
 

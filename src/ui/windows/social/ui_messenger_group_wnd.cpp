@@ -759,7 +759,6 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y) {
     if (m_curTab != kPartyTab || IsLocked() || IsPinned(entry->accountId) || mode == nullptr) {
         return;
     }
-    mode->SetListSelection(kListSelectionKind, m_selected);
     if (!g_windowMgr.IsDragWindowActive()) {
         StartDrag(m_selected, x, y);
     }

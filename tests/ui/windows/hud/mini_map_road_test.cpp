@@ -53,6 +53,17 @@ protected:
     }
 };
 
+TEST_F(MiniMapRoadTest, HotKeysWaitWhileTheGameModeWaitsForTheServer) {
+    OnMap("alpha", 20, 20, [&](CGameMode& mode) {
+        mode.m_walkHoldFlag = 1; // as the quit prompt, a portal click or a server move leaves it
+        Press(113);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_MINIMAPZOOMWND), nullptr);
+        mode.m_walkHoldFlag = 0; // as 0x93 or a later click does
+        Press(113);
+        EXPECT_NE(g_windowMgr.GetWindow(WID_MINIMAPZOOMWND), nullptr);
+    });
+}
+
 TEST_F(MiniMapRoadTest, HotKeysMakeBothWindowsTheFrameFeedsThemAndAFacilityClickStartsAGuide) {
     OnMap("alpha", 20, 20, [&](CGameMode& mode) {
         SQuestIcon& quest = mode.m_npcQuestIcons[7];

@@ -338,8 +338,6 @@ TEST_F(MiniPartyTest, AClickOnAMemberAimsThePendingSkill) {
                 EXPECT_EQ(player->m_skillId, c.skill) << c.what;
             }
         }
-        EXPECT_EQ(mode.m_listSelectionKind, UIMessengerGroupWnd::kListSelectionKind);
-        EXPECT_EQ(mode.m_listSelectionIndex, 3) << "the last row pressed that had no mini window";
     });
 }
 
@@ -378,7 +376,6 @@ TEST_F(MiniPartyTest, DraggingARowOutPinsItWhereItIsLetGo) {
             EXPECT_EQ(g_gameState.GetMiniPartyInfo(c.id).shown, c.slot >= 0 ? 1 : 0) << c.what;
         }
         EXPECT_EQ(SlotOf(kDaraId), 2) << "a taken first-column slot is taken all the same";
-        EXPECT_EQ(mode.m_listSelectionIndex, 0);
     });
 }
 
