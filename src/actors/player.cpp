@@ -201,7 +201,7 @@ void CPlayer::SetState(int state, int flag) {
             mode->SendMsg(kMmPointerHover, 0, 0, 0, 0);
             mode->LaunchEffectAt(&m_pos, kDeathEffect, 300, 0);
         }
-        m_markerRequested = 0;
+        m_markerPending = 0;
     }
     CPc::SetState(state, flag);
 }

@@ -907,7 +907,6 @@ public:
     CTextTableReader m_tableReader;
     std::int32_t m_isEffectOn = 1;
     std::int32_t m_isFogOn = 0;
-    std::int32_t m_markerOff = 0;
     std::int32_t m_eventLook = 0;  // 1 while the server has the event look on
     std::int32_t m_partyFlags = 0; // 1 while the player leads the party
     std::int32_t m_bMakeMissEffect = 0;
