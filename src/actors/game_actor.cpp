@@ -286,9 +286,14 @@ void CGameActor::SetJob(int job) {
     SetJobSprite(GetDisplayJob());
 }
 
+bool CGameActor::IsLocalPlayer() const { return dynamic_cast<const CPlayer*>(this) != nullptr; }
+
 int CGameActor::GetBodyOverride() const {
     if (m_forcedBody != -1) {
         return m_forcedBody;
+    }
+    if (IsLocalPlayer()) {
+        return g_gameState.GetBodyOverride();
     }
     for (int level = 2; level >= 0; --level) {
         if (m_bodyOverride[level] != -1) {
@@ -303,7 +308,11 @@ void CGameActor::SetBodyOverride(int job, int level) {
         return;
     }
     m_overrideBodyHeight = 0;
-    m_bodyOverride[level] = job;
+    if (IsLocalPlayer()) {
+        g_gameState.SetBodyOverride(job, level);
+    } else {
+        m_bodyOverride[level] = job;
+    }
     SetJobSprite(job > 0 ? job : GetDisplayJob());
     SetState(m_state, 1);
 }

@@ -318,6 +318,8 @@ public:
     void SetLevelEffect(int kind, int value);
     // Removes the marker effects (some ids twice, for a second instance).
     void ClearMarkerEffects();
+    // The player's own actor, whose body overrides the game state keeps.
+    bool IsLocalPlayer() const;
     // Whether the actor is the local player.
     bool IsSelf() const;
     // The style of the actor's speech balloon: the player's own style for the local player.

@@ -577,7 +577,7 @@ void UIWindowMgr::LoadSkillUseLevelInfo() {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return;
     }
-    const std::string slot = std::to_string(g_gameState.m_selectedCharSlot);
+    const std::string slot = std::to_string(g_gameState.m_loginSession.chosenSlot);
     // After the scripts' first failed answer the rest of the table is left unset.
     const CLuaHost::CallRun run(g_gameState.m_luaState);
     for (const auto& range : kSkillRanges) {

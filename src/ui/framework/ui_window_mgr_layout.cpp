@@ -188,7 +188,7 @@ std::string ShortCutKeyName() {
 std::string SlotValueName(const char* prefix, int slot) {
     char name[64];
     std::snprintf(name, sizeof(name), "%s%d%d%d", prefix, slot, static_cast<int>(g_clientInfo.ServiceType),
-                  g_gameState.m_selectedCharSlot);
+                  g_gameState.m_loginSession.chosenSlot);
     return name;
 }
 
@@ -530,7 +530,7 @@ void UIWindowMgr::SaveSkillUseLevelInfo() {
                         KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return;
     }
-    const std::string slot = std::to_string(g_gameState.m_selectedCharSlot);
+    const std::string slot = std::to_string(g_gameState.m_loginSession.chosenSlot);
     platform::RegistryBatch batch;
     // Without the scripts' names the values cannot be told apart: the first failed answer
     // ends the writing.

@@ -120,7 +120,7 @@ protected:
         DWORD level = 99;
         DWORD size = sizeof(level);
         // Stored under the script's name of the skill and the selected slot.
-        const std::string name = "SK_1" + std::to_string(g_gameState.m_selectedCharSlot);
+        const std::string name = "SK_1" + std::to_string(g_gameState.m_loginSession.chosenSlot);
         const bool found = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&level),
                                             &size) == ERROR_SUCCESS;
         RegCloseKey(key);

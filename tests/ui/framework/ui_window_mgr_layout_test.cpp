@@ -128,7 +128,7 @@ TEST_F(LayoutTest, ASavedLayoutIsReadBackWithItsNormalisationsAndMissingValues) 
 
 TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
     g_gameState.m_serverName = "East Vimbel 2";
-    g_gameState.m_selectedCharSlot = 2;
+    g_gameState.m_loginSession.chosenSlot = 2;
     g_clientInfo.ServiceType = 0;
     g_gameState.m_shortCutSlotNames[0] = "#MG_FIREBOLT";
     g_gameState.m_shortCutUseLevels[0] = 7;
@@ -167,7 +167,7 @@ TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
 
 TEST_F(LayoutTest, SkillUseLevelsGoBackToTheRegistryUnderTheSkillsNames) {
     UseScript("function GetSkillIdName(id) return 'SK_' .. id end");
-    g_gameState.m_selectedCharSlot = 1;
+    g_gameState.m_loginSession.chosenSlot = 1;
     g_gameState.SetSkillUseLevel(5, 3);
     g_gameState.SetSkillUseLevel(8457, 9);
     g_windowMgr.SaveSkillUseLevelInfo();
@@ -227,17 +227,27 @@ TEST(WindowRectRules, EachWindowClassChecksItsOwnEntry) {
     UIWindowRect item = rect(0, 0, 280, 120);
     item.curRadio[2] = 5;
     const Case cases[] = {
-        {"UIBasicInfoWnd", rect(0, 0, 220, 134), true},     {"UIBasicInfoWnd", rect(0, 0, 220, 100), false},
-        {"UISayDialogWnd", rect(360, 300, 280, 180), true}, {"UISayDialogWnd", rect(361, 300, 280, 180), false},
-        {"UIChatRoomWnd", rect(0, 0, 300, 200), true},      {"UIStatusWnd", rect(0, 0, 280, 17), true},
-        {"UIShortCutWnd", rect(0, 0, 280, 137), false},     {"UIAchTracingWnd", rect(0, 10, 0, 0), false},
-        {"UIOptionWnd", rect(0, 0, 250, 60), true},         {"UIQuestDisplay", rect(-500, -500, 0, 0), true},
-        {"UIOptionWnd", rect(390, 420, 250, 60), true},     {"UIOptionWnd", rect(391, 420, 250, 60), false},
-        {"UIOptionWnd", rect(0, 0, 250, 17), false},        {"UIDetailLevelWnd", rect(380, 280, 260, 200), true},
-        {"UIDetailLevelWnd", rect(380, 280, 260, 175), true}, {"UIDetailLevelWnd", rect(380, 281, 260, 175), false},
+        {"UIBasicInfoWnd", rect(0, 0, 220, 134), true},
+        {"UIBasicInfoWnd", rect(0, 0, 220, 100), false},
+        {"UISayDialogWnd", rect(360, 300, 280, 180), true},
+        {"UISayDialogWnd", rect(361, 300, 280, 180), false},
+        {"UIChatRoomWnd", rect(0, 0, 300, 200), true},
+        {"UIStatusWnd", rect(0, 0, 280, 17), true},
+        {"UIShortCutWnd", rect(0, 0, 280, 137), false},
+        {"UIAchTracingWnd", rect(0, 10, 0, 0), false},
+        {"UIOptionWnd", rect(0, 0, 250, 60), true},
+        {"UIQuestDisplay", rect(-500, -500, 0, 0), true},
+        {"UIOptionWnd", rect(390, 420, 250, 60), true},
+        {"UIOptionWnd", rect(391, 420, 250, 60), false},
+        {"UIOptionWnd", rect(0, 0, 250, 17), false},
+        {"UIDetailLevelWnd", rect(380, 280, 260, 200), true},
+        {"UIDetailLevelWnd", rect(380, 280, 260, 175), true},
+        {"UIDetailLevelWnd", rect(380, 281, 260, 175), false},
         {"UIDetailLevelWnd", rect(0, 0, 260, 180), false},
-        {"UIMessengerGroupWnd", messenger, false},          {"UIItemWnd", item, false},
-        {"UIPreviewEquipWnd", rect(360, 220, 0, 0), true},  {"UIPreviewEquipWnd", rect(361, 220, 0, 0), false},
+        {"UIMessengerGroupWnd", messenger, false},
+        {"UIItemWnd", item, false},
+        {"UIPreviewEquipWnd", rect(360, 220, 0, 0), true},
+        {"UIPreviewEquipWnd", rect(361, 220, 0, 0), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWindowRectValid(c.className, c.rect, 640, 480, info), c.valid)
