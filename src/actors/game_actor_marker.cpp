@@ -85,11 +85,12 @@ SAuraPair ChooseAuraPair(int message, int job) {
         if (CGameState::IsSmallBodyJob(job)) {
             return kBaby99Pair;
         }
-        if (job > 4000 || CGameState::IsJobSetA(job)) {
-            return kSecondHigh99Pair;
-        }
+        // Homunculus jobs lie above 4000 too: their own pair is taken first.
         if (homunculus) {
             return kHomun99Pair;
+        }
+        if (job > 4000 || CGameState::IsJobSetA(job)) {
+            return kSecondHigh99Pair;
         }
         return job >= 1638 ? kNoPair : kDefault99Pair;
     case AM_MARKER_EFFECT_B: return homunculus ? kHomunMaxPair : kDefault150Pair;

@@ -308,6 +308,8 @@ TEST_F(EffectNotices, EntryFlagsStartTheLevelAuraOfTheJobFamily) {
         {"third job at BaseLevel only", 4060, 99, 1, 0, 0, 0, 0, {}},
         {"second job set at BaseLevelUpperJob", 4211, 160, 1, 0, 0, 0, 0, {1022, 1023}},
         {"homunculus at BaseLevelHomun", 6001, 150, 1, 0, 0, 0, 0, {978, 979}},
+        {"homunculus at BaseLevel: its level-99 pair", 6001, 99, 1, 0, 0, 0, 0, {978, 979}},
+        {"late homunculus at BaseLevel", 6050, 99, 1, 0, 0, 0, 0, {}},
         {"the /aura2 switch", 1, 99, 1, 1, 0, 0, 0, {}},
         {"entry bit 6", 1, 99, 1, 0, 0, 0x40, 0, {}},
         {"hidden actor", 1, 99, 1, 0, 0, 0, kHiddenBits, {}},
