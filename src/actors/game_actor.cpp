@@ -287,13 +287,14 @@ void CGameActor::SetJob(int job) {
     SetJobSprite(GetDisplayJob());
 }
 
+bool CGameActor::IsLocalPlayer() const { return dynamic_cast<const CPlayer*>(this) != nullptr; }
+
 int CGameActor::GetBodyOverride() const {
     if (m_forcedBody != -1) {
         return m_forcedBody;
     }
-    // The local player's levels live in the game state and outlive the map's player object.
-    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
-        return g_gameState.GetPlayerSpriteJob();
+    if (IsLocalPlayer()) {
+        return g_gameState.GetBodyOverride();
     }
     for (int level = 2; level >= 0; --level) {
         if (m_bodyOverride[level] != -1) {
@@ -308,8 +309,8 @@ void CGameActor::SetBodyOverride(int job, int level) {
         return;
     }
     m_overrideBodyHeight = 0;
-    if (dynamic_cast<const CPlayer*>(this) != nullptr) {
-        g_gameState.SetPlayerSpriteJob(job, level);
+    if (IsLocalPlayer()) {
+        g_gameState.SetBodyOverride(job, level);
     } else {
         m_bodyOverride[level] = job;
     }

@@ -321,6 +321,8 @@ public:
     // Sends the emblem window (in worlds that show emblems) or the word window away.
     void CloseEmblemWindow();
     void CloseWordWindow();
+    // The player's own actor, whose body overrides the game state keeps.
+    bool IsLocalPlayer() const;
     // Whether the actor is the local player.
     bool IsSelf() const;
     // The style of the actor's speech balloon: the player's own style for the local player.
@@ -453,13 +455,12 @@ public:
     UIWindow* m_wordDisplayWnd = nullptr;
     // The actor's side, compared with the player's side.
     BYTE m_side = 0;
-    int m_markerRequested = 0;
     // The first non-zero rank an entry gives; later entries keep it.
     BYTE m_rank = 0;
     // 1 for characters placed by the restricted-menu entries: their menu offers one entry.
     BYTE m_restrictedMenu = 0;
-    // Asks for the actor's marker effect of its marker kind (drawn on its next step).
-    void ApplyMarkerEffect() { m_markerRequested = 1; }
+    // Sends the actor the marker message its job family's level limit calls for.
+    void ApplyMarkerEffect();
     // The fourth actor parameter the server sends.
     void SetParam4(int value) { m_param4 = value; }
     int m_param4 = 0;
@@ -492,7 +493,10 @@ protected:
     // Shows the vending (buying 0) or buying-store title over the actor.
     void ShowShopTitle(UIMerchantShopTitle*& title, int buying, std::int64_t text, std::int64_t colour);
     void SetTint(int r, int g, int b);
+    // A marker message: starts the effect pair of the actor's job family once per marker kind.
     void MarkerEffect(int message);
+    // A particle effect of the actor when the effect manager knows the id, else an attached one.
+    void StartMarkerEffect(int effectId);
     // Status visuals of AM_STATE_CHANGE.
     void ChangeStatus(std::int64_t status, std::int64_t on, std::int64_t a3, std::int64_t a4);
     bool ChangeStatusPersistent(int status, bool on);

@@ -581,11 +581,6 @@ void CGameActor::SetTint(int r, int g, int b) {
               static_cast<DWORD>(b & 0xFF);
 }
 
-void CGameActor::MarkerEffect(int message) {
-    m_markerRequested = 1;
-    (void)message;
-}
-
 bool CGameActor::HandleWindowMsg(std::int64_t message, std::int64_t a1, std::int64_t a2, std::int64_t a3) {
     switch (message) {
     case AM_SAY: Say(RecordOf<const char>(a1), a2); return true;

@@ -53,13 +53,6 @@ void CGameActor::Tint(int r, int g, int b) {
     m_color = (m_color & 0xFF000000) | static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | static_cast<DWORD>(b);
 }
 
-void CGameActor::ClearMarkerEffects() {
-    m_shownMarker = 0;
-    for (int id : {200, 976, 977, 978, 979, 1022, 1023, 1226, 1227, 757, 880, 200, 397, 398, 362, 362, 201, 202, 202}) {
-        SendMsg(this, AM_REMOVE_EFFECT, id, 0, 0, 0);
-    }
-}
-
 void CGameActor::HideCompanions() {
     if (m_cartType > 0) {
         SendMsg(this, AM_HIDE_CART, 0, 0, 0, 0);
@@ -127,6 +120,9 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             }
             ShowCompanions();
             MakeEmblemWindow();
+            if (m_markerPending != 0) {
+                ApplyMarkerEffect();
+            }
         }
     }
     if (Changed(bits, old, CGameState::OptionBit2)) {

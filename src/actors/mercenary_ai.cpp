@@ -77,7 +77,9 @@ bool IsAdmissible(std::uint32_t target) {
     }
     const CGameActor* actor = ActorOf(target);
     if (world != nullptr && world->IsTeamMap()) {
-        return actor != nullptr && actor->m_entryExtra == g_gameState.m_teamByte;
+        // The player's team byte is the extra state word of its own actor.
+        const CGameActor* player = world->player;
+        return actor != nullptr && player != nullptr && actor->m_entryExtra == player->m_entryExtra;
     }
     if (g_gameState.IsPartyMember(t, 1)) {
         return true;

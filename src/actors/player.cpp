@@ -86,7 +86,9 @@ CPlayer::CPlayer() {
     const int savedBody = m_bodyState;
     const DWORD savedEffect = m_effectState;
     const DWORD savedHealth = m_healthState;
+    m_bodyState = g_gameState.m_bodyState;
     m_effectState = g_gameState.m_effectState;
+    m_healthState = static_cast<DWORD>(g_gameState.m_healthState);
     SetBodyVariant(g_gameState.m_bodyStyle, 0);
     SetRobe(g_gameState.m_robe, 0);
     SPcAppearance look;
@@ -201,7 +203,7 @@ void CPlayer::SetState(int state, int flag) {
             mode->SendMsg(kMmPointerHover, 0, 0, 0, 0);
             mode->LaunchEffectAt(&m_pos, kDeathEffect, 300, 0);
         }
-        m_markerRequested = 0;
+        m_markerPending = 0;
     }
     CPc::SetState(state, flag);
 }

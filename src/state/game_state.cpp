@@ -86,9 +86,7 @@ void CGameState::CreateManagers() {
     ReportFailure(CAchievementMgr::CreateInstance(), "CAchievementMgr file init");
     m_externalSettings.allowFelid = 1;
     CCheckAttendanceMgr::CreateInstance(); // a failure is silent
-    std::memset(m_loginText, 0, sizeof(m_loginText));
     StorePlayerName("");
-    m_instantVar.Clear();
 }
 
 void CGameState::ResetCompanions() {
@@ -140,7 +138,6 @@ void CGameState::ResetCompanions() {
     m_mercCommand = SCompanionCommand();
     m_mercPendingMotion = 0;
     m_onMerUserAI = 0;
-    m_mercFlag = 0;
     m_mercExpireTime = 0;
     m_mercValueA = 0;
     m_mercValueB = 0;
@@ -168,24 +165,20 @@ void CGameState::ResetCompanions() {
 }
 
 void CGameState::ResetValues() {
-    std::fill(std::begin(m_statCounters), std::end(m_statCounters), 0);
     m_accountId = 0;
     m_isEffectOn = 1;
-    m_wallClockOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetWallClockMs()) - timeGetTime());
     if (CMapPropertyMgr* properties = CMapPropertyMgr::GetInstance()) {
         properties->Clear();
     }
     g_statusIconList.clear();
     g_shownStatusIds.clear();
     ResetCompanions();
-    m_runStartTime = static_cast<std::int32_t>(GetTickCount());
     m_isSimpleSkillWnd = 0;
     m_bShowSkillDescript = 1;
     // No Lua state exists yet at start-up; one left from an earlier run is closed.
     CloseOwnLuaState();
     m_luaState = nullptr;
     m_elementalId = -1;
-    m_skillListFlag = 1;
     m_bLockItemDropFromItemWnd = 0;
     m_skipPriceCheckWarning = 1;
     m_isShowMonsterHp = 1;
@@ -195,7 +188,6 @@ void CGameState::ResetValues() {
     for (SItemRecord& slot : m_pendingItemSlots) {
         slot.Clear();
     }
-    m_pendingItemValue = 0;
     m_mailAttachWeight = 0;
     m_muteItemSellSound = 1;
     m_achievements.clear();
@@ -205,7 +197,6 @@ void CGameState::ResetValues() {
     m_newTitles.clear();
     m_trackedAchievements.clear();
     m_bodyStyle = 0;
-    m_idRecordFlag = 1;
     m_petId = -1;
     m_homunId = -1;
     m_mercId = -1;
@@ -302,7 +293,6 @@ void CGameState::Reset() {
     ResetSnapshotValues();
     m_inventoryDropBlocked = 0;
     m_myShopTitle.clear();
-    m_skill93TargetId = 0;
     m_skillSupplyValue = 0;
     m_isFirstMapAfterLogin = 0;
     m_wheelTakenMark = 0;
@@ -317,7 +307,6 @@ void CGameState::Reset() {
     m_attackRange = 20;
     m_walkSpeed = 150;
     m_guildEmblemVersion = 0;
-    m_teamByte = 0;
     m_isTraceAI = 0;
     m_minimapMarkCell[0] = -1;
     m_minimapMarkCell[1] = -1;
@@ -345,7 +334,6 @@ void CGameState::Reset() {
     std::fill(std::begin(m_statBonuses), std::end(m_statBonuses), 0);
     m_externalSettings = SExternalSettings();
     m_externalSettings.allowFelid = 1;
-    m_instantVar.Clear();
     ClearItemLists();
     ResetOptionAndSwitchValues();
     ResetValues();
@@ -358,8 +346,6 @@ void CGameState::Reset() {
     m_storeSearchShopOwner = 0;
     m_shopClickOption = 0;
     m_partyBooking.m_recruitWindowOpen = 0;
-    m_itemSet = 0;
-    m_savedItemSet = 0;
     ClearLoadedTables();
     m_achievements.clear();
     m_ownedTitles.clear();
@@ -369,7 +355,6 @@ void CGameState::Reset() {
     m_questList.clear();
     m_showQuestDisplay = 1;
     m_mercSkillPoints = 0;
-    m_actorMotionTimes.clear();
     ResetWindowValues();
 }
 
@@ -401,7 +386,6 @@ void CGameState::ClearLoadedTables() {
          {&m_playerSkills, &m_homunSkills, &m_mercSkills, &m_guildSkills, &m_extraSkills}) {
         list->clear();
     }
-    m_actorPairValues.clear();
     std::fill(std::begin(m_playerSpriteJobs), std::end(m_playerSpriteJobs), -1);
     m_pendingNameIds.clear();
     for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,

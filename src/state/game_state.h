@@ -813,8 +813,7 @@ public:
     std::list<SSkillRecord> m_mercSkills;
     std::int32_t m_isSimpleSkillWnd = 0;
     std::int32_t m_bShowSkillDescript = 1;
-    std::int32_t m_skillListFlag = 0; // 1 after the value reset; read by the skill lists
-    std::uint8_t m_shortCutPage = 0;  // the page of nine short-cut slots shown, 0 to 3
+    std::uint8_t m_shortCutPage = 0; // the page of nine short-cut slots shown, 0 to 3
     // Each short-cut slot's item name, "nothing" for an empty slot.
     std::string m_shortCutSlotNames[kShortCutNameCount];
     SShortCutSlot m_shortCutSlots[kShortCutSlotCount];
@@ -827,10 +826,8 @@ public:
     std::int32_t m_serverTickBase = 0; // local time minus server time
     char m_currentMap[kMapNameSize] = {};
     std::int32_t m_serverTickStrikes = 0; // consecutive late ticks
-    std::int32_t m_statCounters[6] = {};  // frame and ping figures of the statistics
     // The character name, each byte XOR-masked with the name mask (see StorePlayerName).
     char m_playerName[kNameBufferSize] = {};
-    char m_loginText[kNameBufferSize] = {};
     std::int32_t m_sex = 0;
     std::int32_t m_headStyle = 0;
     std::int32_t m_weapon = 0;
@@ -865,7 +862,6 @@ public:
     std::int32_t m_statBonuses[6] = {}; // the bonuses beside the six base stats
     std::int32_t m_ammoIndex = 0;
     std::int32_t m_zell = 0;
-    std::int32_t m_wallClockOffset = 0; // wall-clock ms minus timeGetTime() at the reset
     ItemList m_inventory;
     ItemList m_shopOfferList;
     ItemList m_purchaseList;
@@ -897,7 +893,6 @@ public:
     CTextTableReader m_tableReader;
     std::int32_t m_isEffectOn = 1;
     std::int32_t m_isFogOn = 0;
-    std::int32_t m_markerOff = 0;
     std::int32_t m_eventLook = 0;  // 1 while the server has the event look on
     std::int32_t m_partyFlags = 0; // 1 while the player leads the party
     std::int32_t m_bMakeMissEffect = 0;
@@ -936,7 +931,6 @@ public:
     SCompanionCommand m_mercCommand;
     std::int32_t m_mercPendingMotion = 0;
     std::int32_t m_onMerUserAI = 0;
-    std::uint8_t m_mercFlag = 0;
     // What the companion windows show beyond the values above. The pet: its job (-1
     // without a pet), level, intimacy (0-1000), accessory (0 none), the inventory index of
     // its egg (-1 none) and whether its name was changed. The homunculus: intimacy,
@@ -992,7 +986,6 @@ public:
     std::int32_t m_muteItemSellSound = 1;
     std::int32_t m_bShowMenuIcon = 1;
     SItemRecord m_pendingItemSlots[kPendingItemSlotCount];
-    std::int16_t m_pendingItemValue = 0;
     // The player's achievement progress by achievement id (the achievement packets fill it).
     std::map<int, SAchievementState> m_achievements;
     std::vector<std::int32_t> m_ownedTitles;
@@ -1018,15 +1011,9 @@ public:
     std::int32_t m_showQuestDisplay = 1;
     // The mercenary's skill points (the homunculus's are m_homunSkillWndValue).
     std::int32_t m_mercSkillPoints = 0;
-    // The motion time (ms) the server last gave each actor, by actor id.
-    std::map<std::uint32_t, DWORD> m_actorMotionTimes;
-    void SetActorMotionTime(std::uint32_t actorId, DWORD ms) { m_actorMotionTimes[actorId] = ms; }
-    std::uint8_t m_idRecordFlag = 0;
     SlotSet m_swapEquipSets[kSwapSetCount];
     std::int32_t m_swapAmmoIndex[kSwapSetCount] = {};
     SExternalSettings m_externalSettings;
-    CInstantVar m_instantVar;
-    std::int32_t m_runStartTime = 0; // GetTickCount() at the value reset
 
     // The shell's values: the server chosen at login, the battle chat flags, the kind
     // of the game mode's world (1: two teams) and the two teams' scores (-1: none yet).
@@ -1035,9 +1022,7 @@ public:
     int m_isBattleChat = 0;
     // What the window manager reads and writes: the memorial dungeon (its name, empty
     // outside one; whether its window is open and where it was), the store-search and
-    // party-booking windows being open,
-    // the selected character slot, the item set saved when the equipment window closes,
-    // and the pending mail items.
+    // party-booking windows being open, and the pending mail items.
     std::string m_memorialDunName;
     // The memorial window's state (0 waiting in the queue, 1 open with a second time, 2 open
     // without one, 3 set by the window), queue position and times (seconds since 1970; 0: none).
@@ -1054,8 +1039,6 @@ public:
     // Game option (a chat command switches it): one press on a shop sign visits the shop,
     // a right press closes the shop windows.
     BYTE m_shopClickOption = 0;
-    int m_itemSet = 0;
-    int m_savedItemSet = 0;
     int m_worldKind = 0;
     int GetWorldKind() const { return m_worldKind; }
     // On while the game marks target actors; the marked cell the camera draws.
@@ -1066,11 +1049,9 @@ public:
     int TeamScoreB = -1;
     // The player's attack range in cells (the server can change it).
     int m_attackRange = 20;
-    // The character's walk speed (ms per cell), its guild's emblem version and its team
-    // byte, as the status, guild and map packets set them.
+    // The character's walk speed (ms per cell) and its guild's emblem version.
     int m_walkSpeed = 150;
     int m_guildEmblemVersion = 0;
-    BYTE m_teamByte = 0;
     // The companion AI's trace file is written while set ("/traceai").
     int m_isTraceAI = 0;
     // The cell of the shop the store search found, marked on the minimap; -1 hides the mark.
@@ -1079,18 +1060,16 @@ public:
     CPartyBookingList m_partyBooking;
 
     // What the window manager's input routing and services read beyond the values above:
-    // the guild and the clan, the chat macro lines, whether the minimap window may open,
+    // the guild and the clan, whether the minimap window may open,
     // the whisper and short-cut key options, the default hot keys, the names and words a
     // whisper's sender is checked against, the friends' mini windows and the short-cut
     // bar's skill levels.
-    static constexpr int kChatMacroCount = 10;
     int m_guildId = 0;
     int m_clanId = 0;
     bool IsInParty() const { return GetPartyCount() > 0; }
     bool IsInClan() const { return m_clanId != 0; }
     // The character name, unmasked (at most 63 bytes, up to its first zero).
     std::string GetPlayerName() const;
-    std::string m_chatMacros[kChatMacroCount];
     std::int32_t m_isShowWhisperWnd = 0;
     std::int32_t m_isShowWhisperWnd_Friend = 0;
     std::int32_t m_isPlayWhisperOpenSound = 0;
@@ -1109,11 +1088,9 @@ public:
     std::vector<std::string> m_filteredWords;
     bool ContainsListedName(const char* text) const;
     bool ContainsFilteredWord(const char* text) const;
-    // The homunculus's and the mercenary's value groups.
-    void ClearVitalsA() { ++m_vitalsClearedA; }
-    void ClearVitalsB() { ++m_vitalsClearedB; }
-    int m_vitalsClearedA = 0;
-    int m_vitalsClearedB = 0;
+    // Zero the homunculus's (A) and the mercenary's (B) protected value group.
+    void ClearVitalsA();
+    void ClearVitalsB();
     // A line starting with '/' that the game state runs itself (none so far).
     bool HandleLocalCommand(const char* text) const;
     // The position of the message part of a chat command, or -1; code 0 for a line that is
@@ -1174,10 +1151,9 @@ public:
     // Rebuilds the skill tree of the player's job from the scripts.
     void InitSkillTree();
     int LookupInheritJob(int step) const;
-    void SetActorPairValue(int actorId, int value);
-    int GetJobPairValue(int actorId) const;
-    void SetPlayerSpriteJob(int value, int layer);
-    int GetPlayerSpriteJob() const;
+    // The local player's three body-override levels, kept across maps.
+    void SetBodyOverride(int value, int layer);
+    int GetBodyOverride() const;
     void ResetPlayerSpriteJobs(bool layer2, bool layer1, bool layer0);
     void AddPendingNameId(int id);
     // The chat window and the whisper windows learn the name; the id is forgotten.
@@ -1191,7 +1167,6 @@ public:
 
     std::list<SSkillRecord> m_guildSkills;
     std::list<SSkillRecord> m_extraSkills;
-    std::vector<std::pair<int, int>> m_actorPairValues;
     int m_playerSpriteJobs[3] = {-1, -1, -1};
     std::vector<int> m_pendingNameIds;
 
@@ -1529,14 +1504,6 @@ public:
     std::int32_t m_friendStateNotice = 1;
     std::int32_t m_equipWndValue = 0;
     std::int32_t m_isNoCtrl = 0;
-    // The fifteen chat-command switches; the fourth is m_isNoCtrl, the seventh
-    // m_friendStateNotice (kept in their own members).
-    // The chat-command switches besides m_isNoCtrl (the fourth) and m_friendStateNotice
-    // (the seventh); indexes 3 and 6 stay unused.
-    std::int32_t m_commandSwitches[15] = {};
-    std::uint8_t m_switchPair[2] = {1, 1};
-    std::int32_t m_switchValues[6] = {};
-    std::int16_t m_switchValue16 = 0;
     float m_statusScale = 0.0f;
     std::int32_t m_maxWeight = 0;
     std::int32_t m_weight = 0;
@@ -1548,7 +1515,6 @@ public:
     std::int64_t m_nextExp = 0;
     std::int64_t m_jobExp = 0;
     std::int64_t m_nextJobExp = 0;
-    std::int32_t m_triple[3] = {};
     std::uint8_t m_tripleFlag = 0;
     std::int32_t m_tripleValues[2] = {-1, -1};
     std::uint8_t m_tripleFlag2 = 0;
@@ -1566,11 +1532,6 @@ public:
     // (as the server last said).
     std::string m_invitedPartyName;
     std::uint8_t m_partyInviteRefused = 0;
-    // The entries of a buying store being dealt with, two values and three selections.
-    std::vector<std::int32_t> m_buyingStoreEntries;
-    std::int32_t m_buyingStoreValues[2] = {};
-    std::int32_t m_buyingStoreSelection[3] = {-1, -1, -1};
-
     // --- Chat commands ------------------------------------------------------------------
     // Fills the command table (sorted), the command list and the window shortcuts; the
     // message table must be loaded.
@@ -1578,9 +1539,8 @@ public:
     std::vector<std::pair<std::string, int>> m_commandListEntries;
     std::vector<std::pair<std::string, int>> m_windowShortcuts;
     std::vector<std::string> m_windowShortcutKeys;
-    // The two reduced-effect switches "/mineffect" toggles together.
+    // The reduced-effect switch "/mineffect" toggles.
     std::int32_t m_minEffect = 0;
-    std::int32_t m_minEffect2 = 0;
 
     // --- Chat routing and the slash-command settings ------------------------------------
     // The chat window's mode: 0 normal, 1 party, 2 guild, 3 clan.
@@ -1646,14 +1606,11 @@ public:
     BYTE m_inventoryDropBlocked = 0;
     // The title of the last own shop opened.
     std::string m_myShopTitle;
-    // The target of the last use of skill 93.
-    std::int32_t m_skill93TargetId = 0;
     // What skills 41 and 154 need above 0 (message 660 when missing).
     std::int32_t m_skillSupplyValue = 0;
     // Set by the login mode when a character was chosen; the first map entry clears it.
     BYTE m_isFirstMapAfterLogin = 0;
     std::int32_t m_wheelTakenMark = 0;
-    std::int32_t m_prohibitionActorId = 0;
 
     // --- Parameters, experience and status values the packet handlers write -------------
     // The 64-bit experience from its two halves (low half in the low 32 bits); the windows
@@ -1671,8 +1628,6 @@ public:
     // The player's body and health states as the actor-state notices leave them.
     std::int32_t m_bodyState = 0;
     std::int32_t m_healthState = 0;
-    // 1 while status 260 is on.
-    std::int32_t m_status260Flag = 0;
     // Skill cool-downs in progress (statuses 46 and 684 add theirs).
     std::vector<SSkillDelayInfo> m_skillDelays;
     // The bar slots that hold a skill (the short-cut and quick-slot bars rebuild them).

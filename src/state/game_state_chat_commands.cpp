@@ -303,7 +303,6 @@ int CGameState::ParseChatCommand(const char* line, int& code, std::string args[3
         code = 20;
         const bool wasOn = m_minEffect != 0;
         m_minEffect = wasOn ? 0 : 1;
-        m_minEffect2 = m_minEffect;
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE,
                             reinterpret_cast<std::intptr_t>(MsgStr(wasOn ? kMinEffectOffMessage : kMinEffectOnMessage)),
                             kNoticeColour, 0, 0);

@@ -371,7 +371,6 @@ void CGameState::ClearPendingItems() {
     for (SItemRecord& slot : m_pendingItemSlots) {
         slot.count = 0;
     }
-    m_pendingItemValue = 0;
 }
 
 void CGameState::ReturnPendingItemCount(std::int32_t index, std::int32_t count) {

@@ -88,15 +88,8 @@ void CGameState::ResetPlayerState() {
     m_monsterSnapOn_Skill = 1;
     m_monsterSnapOn_NoSkill = 0;
     m_bMakeMissEffect = 1;
-    std::fill(std::begin(m_commandSwitches), std::end(m_commandSwitches), 0);
-    m_commandSwitches[0] = 1;
-    m_commandSwitches[5] = 1;
     m_isNoCtrl = 0;
     m_friendStateNotice = 1;
-    m_switchPair[0] = 1;
-    m_switchPair[1] = 1;
-    std::fill(std::begin(m_switchValues), std::end(m_switchValues), 0);
-    m_switchValue16 = 0;
     m_bShowBattleFieldIcon = 1;
     MEMORYSTATUS memory{};
     GlobalMemoryStatus(&memory);
@@ -128,11 +121,7 @@ void CGameState::ClearGameLists() {
 }
 
 void CGameState::ClearBuyingStoreState() {
-    m_buyingStoreEntries.clear();
     m_storeSearchResults.clear();
-    m_buyingStoreValues[0] = 0;
-    m_buyingStoreValues[1] = 0;
-    std::fill(std::begin(m_buyingStoreSelection), std::end(m_buyingStoreSelection), -1);
     m_minimapMarkCell[0] = -1;
     m_minimapMarkCell[1] = -1;
 }
@@ -183,9 +172,6 @@ void CGameState::SetMonsterSnap(int skillMode) {
 }
 
 void CGameState::SetTriple(int a, int b, int c) {
-    m_triple[0] = a;
-    m_triple[1] = b;
-    m_triple[2] = c;
     // The next map is entered on this cell, facing this way.
     m_startCellX = a;
     m_startCellY = b;
@@ -263,7 +249,8 @@ void CGameState::AdjustServerTick(DWORD serverTick) {
         m_serverTickBase = static_cast<std::int32_t>(timeGetTime() - serverTick);
         m_serverTickStrikes = 0;
     } else if (estimate > serverTick + kTickTolerance) {
-        if (++m_serverTickStrikes < kTickStrikeLimit) {
+        m_serverTickStrikes += 1;
+        if (m_serverTickStrikes < kTickStrikeLimit) {
             return;
         }
         const DWORD elapsed = timeGetTime() - (estimate + static_cast<DWORD>(m_serverTickBase));
@@ -350,7 +337,6 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_friendStateNotice = 1;
     m_equipWndValue = 0;
     m_isNoCtrl = 0;
-    std::fill(std::begin(m_triple), std::end(m_triple), 0);
     m_startCellX = 0;
     m_startCellY = 0;
     m_startDir = 0;
@@ -374,7 +360,6 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_windowShortcuts.clear();
     m_windowShortcutKeys.clear();
     m_minEffect = 0;
-    m_minEffect2 = 0;
     m_chatMode = 0;
     m_equipOpen = 0;
     m_configOption1 = 0;
@@ -396,6 +381,5 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_homunHunger = 100;
     m_prohibitionLog.clear();
     m_accountNameRequests.clear();
-    m_prohibitionActorId = 0;
     ClearBuyingStoreState();
 }

@@ -120,7 +120,6 @@ int CGameState::CountProhibitions(std::int32_t actorId) {
     if (FindActor(static_cast<std::uint32_t>(actorId)) == nullptr) {
         return -1;
     }
-    m_prohibitionActorId = actorId;
     const std::string giver = Fit(GetPlayerName());
     int count = 0;
     bool accountKnown = false;

@@ -307,32 +307,13 @@ void CGameState::InitSkillTree() {
     }
 }
 
-void CGameState::SetActorPairValue(int actorId, int value) {
-    for (auto& pair : m_actorPairValues) {
-        if (pair.first == actorId) {
-            pair.second = value;
-            return;
-        }
-    }
-    m_actorPairValues.emplace_back(actorId, value);
-}
-
-int CGameState::GetJobPairValue(int actorId) const {
-    for (const auto& pair : m_actorPairValues) {
-        if (pair.first == actorId) {
-            return pair.second;
-        }
-    }
-    return -1;
-}
-
-void CGameState::SetPlayerSpriteJob(int value, int layer) {
+void CGameState::SetBodyOverride(int value, int layer) {
     if (layer >= 0 && layer <= 2) {
         m_playerSpriteJobs[layer] = value;
     }
 }
 
-int CGameState::GetPlayerSpriteJob() const {
+int CGameState::GetBodyOverride() const {
     if (m_playerSpriteJobs[2] != -1) {
         return m_playerSpriteJobs[2];
     }

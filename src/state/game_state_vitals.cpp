@@ -31,6 +31,22 @@ void CGameState::SetJobExp(std::uint32_t low, std::uint32_t high) {
     GetGameStateWindows().RefreshDynamicWindows();
 }
 
+void CGameState::ClearVitalsA() {
+    m_homunHp = 0;
+    m_homunMaxHp = 0;
+    m_homunSp = 0;
+    m_homunMaxSp = 0;
+    std::fill(std::begin(m_homunProtectedExtra), std::end(m_homunProtectedExtra), 0);
+}
+
+void CGameState::ClearVitalsB() {
+    m_mercHp = 0;
+    m_mercMaxHp = 0;
+    m_mercSp = 0;
+    m_mercMaxSp = 0;
+    std::fill(std::begin(m_mercProtectedExtra), std::end(m_mercProtectedExtra), 0);
+}
+
 std::int32_t* CGameState::FindParam(int number) {
     constexpr int kFirstCombatValue = 41;
     constexpr int kLastCombatValue = 54;
@@ -56,6 +72,5 @@ void CGameState::ResetHandlerValues() {
     m_overweightPercent = 50;
     m_bodyState = 0;
     m_healthState = 0;
-    m_status260Flag = 0;
     m_skillDelays.clear();
 }

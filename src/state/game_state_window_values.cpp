@@ -95,9 +95,6 @@ std::string CGameState::GetItemBmpPath(const char* itemIdText, bool identified) 
 void CGameState::ResetWindowValues() {
     m_guildId = 0;
     m_clanId = 0;
-    for (std::string& macro : m_chatMacros) {
-        macro.clear();
-    }
     m_isShowWhisperWnd = 0;
     m_isShowWhisperWnd_Friend = 0;
     m_isPlayWhisperOpenSound = 0;
@@ -105,8 +102,6 @@ void CGameState::ResetWindowValues() {
     m_shortCutKeySuppress = 0;
     m_listedNames.clear();
     m_filteredWords.clear();
-    m_vitalsClearedA = 0;
-    m_vitalsClearedB = 0;
     ClearShortCutSlots();
     m_shortCutRowLoading = 0;
 }

@@ -3,6 +3,7 @@
 #include "actor_msg_fixture.h"
 #include "actors/player.h"
 #include "modes/game/game_mode.h"
+#include "state/game_state.h"
 #include "world/weather.h"
 #include "world/world.h"
 
@@ -56,6 +57,22 @@ TEST_F(ActorMsgTest, Status29LocksTheStateUntilItIsSwitchedOff) {
         EXPECT_EQ(actor->m_isMotionFrozen, 0);
         actor->SetState(ACTOR_WALK, 1);
         EXPECT_EQ(actor->m_state, ACTOR_WALK);
+    });
+}
+
+// The player's own body overrides are the game state's, so the next map's player keeps them.
+TEST_F(ActorMsgTest, ThePlayersBodyOverrideOutlivesItsActor) {
+    actortest::InGameMode([&](CGameMode& mode) {
+        CPlayer* player = EnsurePlayer(mode);
+        player->SendMsg(nullptr, AM_STATE_CHANGE, 651, 1, 4001, 0);
+        EXPECT_EQ(player->GetBodyOverride(), 4001);
+        EXPECT_EQ(g_gameState.GetBodyOverride(), 4001);
+        CPlayer nextMap;
+        EXPECT_EQ(nextMap.GetBodyOverride(), 4001) << "kept across maps";
+        CGameActor* other = AddActor(mode, 77, 1002);
+        EXPECT_EQ(other->GetBodyOverride(), -1) << "another actor keeps its own levels";
+        player->SendMsg(nullptr, AM_STATE_CHANGE, 651, 0, 0, 0);
+        EXPECT_EQ(g_gameState.GetBodyOverride(), -1);
     });
 }
 

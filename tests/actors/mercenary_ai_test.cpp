@@ -265,8 +265,9 @@ TEST_F(MercenaryAiTest, OnATeamMapTheHomunculusSeesItsOwnTeamOnly) {
     WriteScript("AI/AI.lua", "function AI(id) sameX = GetV(1, 4111); otherX = GetV(1, 4112) end\n");
     for (const bool teamMap : {false, true}) {
         actortest::InGameMode([&](CGameMode& mode) {
-            EnsurePlayer(mode);
-            g_gameState.m_teamByte = 2;
+            CPlayer* player = EnsurePlayer(mode);
+            const std::int32_t words[4] = {0, 0, 0, 2}; // the player's own team in the extra word
+            player->SendMsg(nullptr, AM_SET_BODY_STATE, reinterpret_cast<std::intptr_t>(words), 0, 0, 0);
             FeedMapNotice(mode, kMapType, teamMap ? 19 : 3);
             AddActor(mode, kHomunId, 6001);
             const BYTE teams[] = {2, 3};
@@ -283,7 +284,6 @@ TEST_F(MercenaryAiTest, OnATeamMapTheHomunculusSeesItsOwnTeamOnly) {
             EXPECT_EQ(Global(host, "otherX"), -1.0) << teamMap;
         });
     }
-    g_gameState.m_teamByte = 0;
 }
 
 TEST_F(MercenaryAiTest, ASkillCellLiesTheSkillsRangeFromTheTargetTowardTheCompanion) {

@@ -357,17 +357,15 @@ TEST_F(ChatCommands, TheHiCommandSetsTheChatTextAndStatRaisesAskTheGameMode) {
     }
 }
 
-TEST_F(ChatCommands, TheReducedEffectCommandTogglesBothSwitches) {
+TEST_F(ChatCommands, TheReducedEffectCommandTogglesTheSwitch) {
     LoadMessages({{687, "effects reduced"},
                   {688, "effects back"},
                   {698, "/\xC0\xCC\xC6\xE5\xC6\xAE\xC1\xD9\xC0\xCC\xB1\xE2"}}); // /이펙트줄이기
     EXPECT_EQ(Parse("/mineffect").result, 0);
     EXPECT_EQ(State().m_minEffect, 1);
-    EXPECT_EQ(State().m_minEffect2, 1);
     const Parsed second = Parse("/\xC0\xCC\xC6\xE5\xC6\xAE\xC1\xD9\xC0\xCC\xB1\xE2"); // /이펙트줄이기
     EXPECT_EQ(second.code, 20);
     EXPECT_EQ(State().m_minEffect, 0);
-    EXPECT_EQ(State().m_minEffect2, 0);
 }
 
 } // namespace

@@ -297,7 +297,6 @@ TEST_F(ItemListsTest, ReturningPendingItemsMergesThemIntoTheInventoryAndKeepsThe
     State().PutPendingItem(Item(1, 501, 30)); // one slot of 30 counts one
     State().PutPendingItem(Item(2, 502, 1));
     EXPECT_EQ(State().CountPendingItems(), 2);
-    State().m_pendingItemValue = -7;
     State().ReturnPendingItems();
     EXPECT_EQ(State().GetInventoryItem(1).count, 40);
     EXPECT_EQ(State().GetInventoryItem(2).count, 1);
@@ -305,7 +304,6 @@ TEST_F(ItemListsTest, ReturningPendingItemsMergesThemIntoTheInventoryAndKeepsThe
     EXPECT_EQ(State().CountPendingItems(), 2) << "the slots keep their records";
     State().ClearPendingItems();
     EXPECT_EQ(State().CountPendingItems(), 0);
-    EXPECT_EQ(State().m_pendingItemValue, 0);
 }
 
 TEST_F(ItemListsTest, ReturningPartOfAPendingSlotNeverTakesItBelowZero) {

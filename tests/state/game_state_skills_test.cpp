@@ -181,17 +181,12 @@ TEST_F(Skills, IdentitySettersAndSmallTables) {
     State().SetPlayerName(name);
     EXPECT_EQ(State().GetPlayerName(), "Aria");
 
-    State().SetActorPairValue(7, 1);
-    State().SetActorPairValue(7, 2);
-    EXPECT_EQ(State().GetJobPairValue(7), 2);
-    EXPECT_EQ(State().GetJobPairValue(8), -1);
-
-    State().SetPlayerSpriteJob(7, 0);
-    State().SetPlayerSpriteJob(12, 2);
-    State().SetPlayerSpriteJob(99, 3);
-    EXPECT_EQ(State().GetPlayerSpriteJob(), 12);
+    State().SetBodyOverride(7, 0);
+    State().SetBodyOverride(12, 2);
+    State().SetBodyOverride(99, 3);
+    EXPECT_EQ(State().GetBodyOverride(), 12);
     State().ResetPlayerSpriteJobs(true, false, false);
-    EXPECT_EQ(State().GetPlayerSpriteJob(), 7);
+    EXPECT_EQ(State().GetBodyOverride(), 7);
 
     std::string sprite = "kept";
     std::string action = "kept";

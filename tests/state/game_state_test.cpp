@@ -41,7 +41,6 @@ TEST_F(GameStateTest, TheStartPositionIsTheNextMapsStartCellUntilReset) {
     CGameState& s = State();
     s.SetTriple(45, 38, 3);
     EXPECT_EQ((std::vector<int>{s.m_startCellX, s.m_startCellY, s.m_startDir}), (std::vector<int>{45, 38, 3}));
-    EXPECT_EQ((std::vector<int>{s.m_triple[0], s.m_triple[1], s.m_triple[2]}), (std::vector<int>{45, 38, 3}));
     s.Reset();
     EXPECT_EQ((std::vector<int>{s.m_startCellX, s.m_startCellY, s.m_startDir}), (std::vector<int>{0, 0, 0}));
 }
@@ -57,7 +56,6 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     s.m_bShowSkillDescript = 0;
     s.m_muteItemSellSound = 0;
     s.m_pendingItemSlots[2].count = 5;
-    s.m_pendingItemValue = 7;
     s.m_cashShopTabLists[8].push_back(SItemRecord());
     CLuaHost host;
     s.m_luaState = &host;
@@ -87,7 +85,6 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     EXPECT_EQ(s.m_isShowMonsterHp, 1);
     EXPECT_EQ(s.m_bShowMenuIcon, 1);
     EXPECT_EQ(s.m_pendingItemSlots[2].count, 0);
-    EXPECT_EQ(s.m_pendingItemValue, 0);
     EXPECT_TRUE(s.m_cashShopTabLists[8].empty());
 }
 

@@ -52,14 +52,6 @@ TEST(GameStateClock, TheWallClockCountWrapsIn32Bits) {
     platform::SetWallClock(nullptr);
 }
 
-TEST_F(GameStateTest, TheValueResetTakesTheWallClockLessTheTimer) {
-    ScopedClock clock(123456);
-    platform::SetWallClock([] { return std::int64_t{1709238605007LL}; });
-    State().ResetValues();
-    platform::SetWallClock(nullptr);
-    EXPECT_EQ(State().m_wallClockOffset, static_cast<std::int32_t>(static_cast<std::uint32_t>(-18955441) - 123456u));
-}
-
 TEST(GameStateGlyphs, TheDisplayCodeSubstitutesEveryDigitAndDashesTheLastThree) {
     EXPECT_EQ(CGameState::NumberToGlyphString(0), "");
     std::set<char> glyphs;

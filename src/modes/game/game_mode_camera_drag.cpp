@@ -2,6 +2,7 @@
 // aimed skill, the spaced emblem requests and the aimed level's place at the picked object.
 #include <algorithm>
 
+#include "actors/game_actor.h"
 #include "actors/item.h"
 #include "actors/player.h"
 #include "app/mouse.h"
@@ -37,6 +38,7 @@ constexpr DWORD kInvalidateFlushGap = 1000;
 constexpr int kAimHintMsg = 234;
 constexpr COLORREF kAimTextColour = 0x32FF32;
 constexpr int kAimHomunSkill = 231;
+constexpr int kPickGroundItem = 1; // the pick kind of an item lying on the ground
 constexpr int kListedNoLimits = 5;
 constexpr int kListedFreeTurn = 6;
 constexpr float kDefaultDistance = 300.0f;
@@ -247,12 +249,18 @@ void CGameMode::RequestEmblems() {
 void CGameMode::SnapAimCursor(const SPickRecord& pick, int ui) {
     m_cursorOffsetX = 0.0f;
     m_cursorOffsetY = 0.0f;
-    if (ui != 0 || !pick.picked) {
+    if (ui != 0) {
+        return;
+    }
+    g_gameState.SetMonsterSnap(m_skillTargetKind == 2 || m_skillTargetKind == 4 ? 1 : 0);
+    if (!pick.picked) {
         return;
     }
     const bool homunculusAim =
         m_skillTargetSkillId == kAimHomunSkill && pick.job >= 6001 && pick.job <= 6052 && pick.kind == 4;
-    if (homunculusAim) {
+    const bool monsterAim = g_gameState.m_isMonsterSnap != 0 && IsMonsterJob(pick.job);
+    const bool itemAim = g_gameState.m_isItemSnap != 0 && pick.kind == kPickGroundItem;
+    if (homunculusAim || monsterAim || itemAim) {
         m_cursorOffsetX = (pick.left + pick.right) / 2.0f - static_cast<float>(g_mouse.GetXPos());
         m_cursorOffsetY = (pick.top + pick.bottom) / 2.0f - static_cast<float>(g_mouse.GetYPos());
     }

@@ -219,7 +219,6 @@ int CGameMode::SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, s
     case MM_MAIL_ATTACH_ITEM:
         if (!IsBlockingWindowOpen()) {
             SendIndexCount(0xA04, a, b);
-            g_gameState.m_pendingItemValue = static_cast<std::int16_t>(b);
         }
         return 0;
     case MM_MAIL_DELETE: SendMailId(0x9F5, a, b); return 0;

@@ -121,8 +121,6 @@ void CGameMode::OnInit(const char* worldName) {
         // The player's statuses come back before the world is made.
         ReadStatusSnapshot(replay->ReadChunk(17));
     }
-    // The third of the buying-store selections starts unchosen on every map.
-    g_gameState.m_buyingStoreSelection[2] = -1;
     m_pickedEntry = nullptr;
     g_IgnoreOccluders = 0;
     m_world = new CWorld;

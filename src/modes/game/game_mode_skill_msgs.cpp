@@ -31,6 +31,7 @@ using gamereq::SendFixed;
 constexpr int kSkillChatKind = 10;
 constexpr int kRestrictedSkillMsg = 1886;
 constexpr int kMountedMsg = 1462;
+constexpr int kExamineSkill = 93;
 constexpr int kLowSpMsg = 202;
 constexpr int kMissingSupplyMsg = 660;
 constexpr int kForbiddenWordMsg = 50;
@@ -199,8 +200,9 @@ void CGameMode::UseSkillOnActor(int skillId, int targetId, int level, bool skipR
     w.U16(static_cast<std::uint16_t>(skillId));
     w.U32(static_cast<std::uint32_t>(targetId));
     SendFixed(w);
-    if (skillId == 93) {
-        g_gameState.m_skill93TargetId = targetId;
+    if (skillId == kExamineSkill) {
+        // The monster information window names the monster this skill examined.
+        g_gameState.m_examinedMonsterId = targetId;
     }
 }
 

@@ -301,7 +301,7 @@ bool CStatusChange::StartSpecial() {
     }
     switch (m_statusId) {
     case 182: CSoundMgr::PlayWave("magma_brute_move.wav", 0.0f, 0.0f, 0.0f, 250, 40, 1.0f); return true;
-    case 260: g_gameState.m_status260Flag = 1; return true;
+    case 260: return true; // nothing to show for the player
     case 673: g_gameState.SetEquipWndValue(m_value1); return true;
     default: break;
     }
@@ -358,7 +358,7 @@ bool CStatusChange::EndSpecial() {
     }
     switch (m_statusId) {
     case 253: return true;
-    case 260: g_gameState.m_status260Flag = 0; return true;
+    case 260: return true;
     default: break;
     }
     CPlayer* player = Player();

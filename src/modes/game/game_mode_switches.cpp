@@ -42,7 +42,7 @@ constexpr SWindowValues kWindowValues[] = {
 
 void RefreshAura(CGameActor* actor) {
     actor->ClearMarkerEffects();
-    actor->m_markerRequested = 1;
+    actor->ApplyMarkerEffect();
 }
 
 } // namespace
@@ -109,7 +109,8 @@ bool CGameMode::HasInventoryItem(int itemId) const {
 
 bool CGameMode::CanUseEscapeItems() const {
     // Maps of these kinds forbid escaping; otherwise any one of the escape items will do.
-    if (m_world != nullptr && (m_world->mapKindFlag1 != 0 || m_world->mapKindFlag2 != 0 || m_world->mapKindFlag3 != 0)) {
+    if (m_world != nullptr &&
+        (m_world->mapKindFlag1 != 0 || m_world->mapKindFlag2 != 0 || m_world->mapKindFlag3 != 0)) {
         return false;
     }
     static constexpr int kEscapeItems[] = {7621, 6833, 6316, 6293};

@@ -92,7 +92,6 @@ int CLoginMode::ShowLoginBox(const std::string& text, int kind, bool addToOpen) 
 void CLoginMode::OnAccountAccepted(CPacketReader& packet) {
     const WORD id = packet.Id();
     SLoginSession& session = g_gameState.m_loginSession;
-    std::snprintf(g_gameState.m_loginText, sizeof(g_gameState.m_loginText), "%s", MsgStr(940));
     session.loginId1 = packet.I32(4);
     g_gameState.m_accountId = packet.I32(8);
     session.loginId2 = packet.I32(12);

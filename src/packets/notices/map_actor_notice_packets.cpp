@@ -148,7 +148,6 @@ void OnActorDirection(CGameMode& mode, CPacketReader& packet, int) {
 void OnActorMotionTime(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t id = packet.U32(2);
     const DWORD ms = packet.U32(6);
-    g_gameState.SetActorMotionTime(id, ms);
     if (CGameActor* actor = NoticeActor(mode, id)) {
         actor->SetMotionEndIn(ms);
     }

@@ -161,10 +161,7 @@ bool UIWindowMgr::DeleteWindow(int id) {
         DeleteDedicated(id, false, &result);
         m_chatShown = 0;
         break;
-    case WID_EQUIPWND:
-        DeleteDedicated(id, false, &result);
-        g_gameState.m_savedItemSet = g_gameState.m_itemSet;
-        break;
+    case WID_EQUIPWND: DeleteDedicated(id, false, &result); break;
     case WID_ITEMPURCHASEWND:
     case WID_ITEMSELLWND:
     case WID_CHOOSESELLBUYWND:

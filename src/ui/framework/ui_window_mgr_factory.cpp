@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "actors/player.h"
+#include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
@@ -417,6 +418,11 @@ void UIWindowMgr::RunBasicInfoSteps(UIWindow* window, bool made) {
     const auto* gameMode = dynamic_cast<const CGameMode*>(g_modeMgr.GetGameMode());
     if (gameMode != nullptr && gameMode->m_minimapZoomFlag != 0) {
         MakeWindow(WID_MINIMAPZOOMWND);
+    }
+    // A machine short of memory is offered the detail settings while the full detail is on.
+    if (g_gameState.m_isLowMemory != 0 && g_gameState.m_bAutoOpenDetailWindowIfLowMemory != 0 &&
+        g_display.spriteMode == 2 && g_display.textureMode == 2) {
+        MakeWindow(WID_DETAILLEVELWND);
     }
     SetWindowShow(WID_NEWCHATWND, m_chatShown);
     SetWindowShow(WID_SHORTCUTWND, m_rectInfo[RECT_SHORTCUT].show);

@@ -849,11 +849,13 @@ bool UIWindowMgr::HotKeyAction(int behaviour) {
 }
 
 void UIWindowMgr::UseChatMacro(int index) {
-    if (index < 0 || index >= CGameState::kChatMacroCount) {
+    // The macro lines are the short-cut texts the emotion window edits.
+    const std::vector<std::string>& texts = g_gameState.m_shortCutTexts;
+    if (index < 0 || static_cast<std::size_t>(index) >= texts.size()) {
         return;
     }
     char buffer[256] = {};
-    std::strncpy(buffer, g_gameState.m_chatMacros[index].c_str(), sizeof(buffer) - 1);
+    std::strncpy(buffer, texts[static_cast<std::size_t>(index)].c_str(), sizeof(buffer) - 1);
     UIWindowHooks* chat = HooksOf(GetWindow(WID_NEWCHATWND));
     if (buffer[0] == '/') {
         if (g_gameState.HandleLocalCommand(buffer)) {

@@ -23,10 +23,10 @@
 #include "modes/game/game_mode_chat_ids.h"
 #include "request_wire.h"
 #include "state/game_state.h"
-#include "ui/framework/replay_ui_link.h"
-#include "ui/framework/ui_window_mgr.h"
 #include "support/map_generator.h"
 #include "support/navi_tables.h"
+#include "ui/framework/replay_ui_link.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "world/weather.h"
 #include "world/world.h"
 
@@ -439,8 +439,8 @@ TEST_F(ChatWire, TheRouteGuideTakesValidCellsAndFlags) {
     testsupport::ScopedNaviMaps maps({"velmora"});
     std::vector<std::string> starts;
     RunInGameMode([&](CGameMode& mode) {
-        for (const char* line : {"/navi velmora 10/20", "/navi velmora 10/501", "/navi2 velmora 3/4 1/1/0",
-                                 "/navi2 velmora 3/4 1/2/0"}) {
+        for (const char* line :
+             {"/navi velmora 10/20", "/navi velmora 10/501", "/navi2 velmora 3/4 1/1/0", "/navi2 velmora 3/4 1/2/0"}) {
             g_naviMgr.Reset(true);
             Type(mode, line);
             starts.push_back(testsupport::DescribeNaviStart());
@@ -560,8 +560,9 @@ TEST_F(ChatWire, TheScriptsReadAndListTheCommandSwitches) {
 }
 
 TEST_F(ChatWire, AChatMacroLineReachesTheServerThroughTheCommandRoutine) {
-    g_gameState.m_chatMacros[0] = "/ex \"dusk ling\"";
-    g_gameState.m_chatMacros[1] = "/gc rally at the gate";
+    g_gameState.m_shortCutTexts.assign(CGameState::kShortCutTextCount, "");
+    g_gameState.m_shortCutTexts[0] = "/ex \"dusk ling\"";
+    g_gameState.m_shortCutTexts[1] = "/gc rally at the gate";
     g_gameState.m_guildId = 3;
     RunInGameMode([&](CGameMode&) {
         Received();

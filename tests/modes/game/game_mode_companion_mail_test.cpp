@@ -230,11 +230,7 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
              U16(0x9EA) + Bytes({0}) + I64(std::int64_t{1} << 31)},
             {"mail delete of id 2^32", [&] { mode.SendMsg(MM_MAIL_DELETE, std::intptr_t{1} << 32, 2, 0, 0); },
              U16(0x9F5) + Bytes({2}) + I64(std::int64_t{1} << 32)},
-            {"mail attach",
-             [&] {
-                 mode.SendMsg(MM_MAIL_ATTACH_ITEM, 4, 70000, 0, 0);
-                 EXPECT_EQ(g_gameState.m_pendingItemValue, static_cast<std::int16_t>(70000 & 0xFFFF));
-             },
+            {"mail attach", [&] { mode.SendMsg(MM_MAIL_ATTACH_ITEM, 4, 70000, 0, 0); },
              U16(0xA04) + U16(4) + U16(70000 & 0xFFFF)},
             {"mail detach", [&] { mode.SendMsg(MM_MAIL_DETACH_ITEM, 4, 2, 0, 0); }, U16(0xA06) + U16(4) + U16(2)},
             {"a making choice", [&] { mode.SendMsg(MM_MAKING_SELECT, 0x01020304, 6, 0, 0); },

@@ -314,13 +314,7 @@ TEST_F(GameModeFrame, MapEntryResetsTheThirdSelectionAndUsesUpTheAcceptedEntry) 
     for (const auto& c : cases) {
         g_connectionProgress[kMapAcceptedProgress] = c.before;
         g_connectionProgress[kMapAcceptedProgress - 1] = SConnectionProgress{1, 3};
-        g_gameState.m_buyingStoreSelection[0] = 4;
-        g_gameState.m_buyingStoreSelection[1] = 5;
-        g_gameState.m_buyingStoreSelection[2] = 6;
         gamemodetest::RunInGameMode([&](CGameMode&) {
-            EXPECT_EQ(g_gameState.m_buyingStoreSelection[0], 4);
-            EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], 5);
-            EXPECT_EQ(g_gameState.m_buyingStoreSelection[2], -1);
             const SConnectionProgress& entry = g_connectionProgress[kMapAcceptedProgress];
             EXPECT_EQ(entry.state, c.after.state) << c.before.state << "/" << c.before.value;
             EXPECT_EQ(entry.value, c.after.value) << c.before.state << "/" << c.before.value;

@@ -452,3 +452,45 @@ TEST_F(GameModeMouse, TheOwnIdTakesOnlyASkillAimedAtAlliesAndTheListSelectionKee
 }
 
 } // namespace
+
+// While a skill is aimed, the level number snaps to a monster when the skill snap is on,
+// and to a ground item when the item snap is on.
+TEST_F(GameModeMouse, TheAimedLevelNumberSnapsToMonstersAndItemsAsTheSnapOptionsSay) {
+    constexpr int kItemId = 9100;
+    constexpr RECT kItemBox{100, 300, 140, 340};
+    const struct {
+        const char* what;
+        int aimKind;
+        int skillSnap;
+        int plainSnap;
+        int itemSnap;
+        RECT box;
+        bool snapped;
+    } cases[] = {
+        {"actor skill with the skill snap", 2, 1, 0, 0, kMonsterBox, true},
+        {"actor skill without the skill snap", 4, 0, 1, 0, kMonsterBox, false},
+        {"ground skill takes the plain snap", 1, 0, 1, 0, kMonsterBox, true},
+        {"ground skill without the plain snap", 1, 1, 0, 0, kMonsterBox, false},
+        {"ground item with the item snap", 2, 0, 0, 1, kItemBox, true},
+        {"ground item without the item snap", 2, 1, 0, 0, kItemBox, false},
+    };
+    for (const auto& c : cases) {
+        Run([&](CGameMode& mode) {
+            AddPlayer(mode, 40, 40);
+            AddPickable(mode, kMonsterId, kMonsterJob, kMonsterBox);
+            AddPick(kItemId, 0, 1, kItemBox);
+            g_gameState.m_monsterSnapOn_Skill = c.skillSnap;
+            g_gameState.m_monsterSnapOn_NoSkill = c.plainSnap;
+            g_gameState.m_isItemSnap = c.itemSnap;
+            Frame(mode);
+            mode.m_skillTargetKind = c.aimKind;
+            mode.m_skillTargetSkillId = 5;
+            mode.m_skillTargetLevel = 1;
+            Move(c.box.left + 5, c.box.top + 5);
+            Frame(mode);
+            const POINT centre = Centre(c.box);
+            EXPECT_EQ(mode.m_cursorOffsetX, c.snapped ? static_cast<float>(centre.x - c.box.left - 5) : 0.0f) << c.what;
+            EXPECT_EQ(mode.m_cursorOffsetY, c.snapped ? static_cast<float>(centre.y - c.box.top - 5) : 0.0f) << c.what;
+        });
+    }
+}

@@ -201,17 +201,7 @@ TEST_F(SkillMsgTest, RefusedSkillUsesShowTheirLines) {
     });
 }
 
-TEST_F(SkillMsgTest, Skill93KeepsItsTarget) {
-    gamemodetest::RunInGameMode([&](CGameMode& mode) {
-        g_gameState.m_skill93TargetId = 0;
-        mode.SendMsg(MM_USE_SKILL, 28, 0x66, 1, 0);
-        EXPECT_EQ(g_gameState.m_skill93TargetId, 0);
-        mode.SendMsg(MM_USE_SKILL, 93, 0x77, 1, 0);
-        EXPECT_EQ(g_gameState.m_skill93TargetId, 0x77);
-    });
-}
-
-TEST_F(SkillMsgTest, TheShoutSpeaksOverTheCaster) {
+TEST_F(SkillMsgTest, TheShoutStampsTheTimeAndSpeaksOverTheCaster) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         g_gameState.m_luaState = &m_host;
         mode.GetWorld()->CreatePlayer();
@@ -222,6 +212,16 @@ TEST_F(SkillMsgTest, TheShoutSpeaksOverTheCaster) {
         mode.SendMsg(MM_SKILL_SHOUT, 28, Ptr(player), 5, 0);
         ASSERT_NE(player->GetBalloon(), nullptr);
         EXPECT_EQ(player->GetBalloon()->GetLine(0), "Heal !!");
+    });
+}
+
+TEST_F(SkillMsgTest, Skill93NamesTheMonsterTheInformationWindowShows) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        g_gameState.m_examinedMonsterId = 0;
+        mode.SendMsg(MM_USE_SKILL, 28, 0x66, 1, 0);
+        EXPECT_EQ(g_gameState.m_examinedMonsterId, 0) << "another skill leaves it";
+        mode.SendMsg(MM_USE_SKILL, 93, 0x77, 1, 0);
+        EXPECT_EQ(g_gameState.m_examinedMonsterId, 0x77);
     });
 }
 

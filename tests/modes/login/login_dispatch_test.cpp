@@ -814,9 +814,9 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
             EXPECT_EQ(Sent(), BuildKeepAlive(7)) << "the held request leaves";
         });
         EXPECT_EQ(m_gameWorld, "jellop.rsw") << id;
-        EXPECT_EQ(g_gameState.m_triple[0], 100);
-        EXPECT_EQ(g_gameState.m_triple[1], 200);
-        EXPECT_EQ(g_gameState.m_triple[2], 6);
+        EXPECT_EQ(g_gameState.m_startCellX, 100);
+        EXPECT_EQ(g_gameState.m_startCellY, 200);
+        EXPECT_EQ(g_gameState.m_startDir, 6);
         EXPECT_TRUE(g_gameState.m_pingSamples.empty());
         // The extended answer marks connection-progress entry 11 for the game mode's entry.
         const SConnectionProgress& accepted = g_connectionProgress[kMapAcceptedProgress];

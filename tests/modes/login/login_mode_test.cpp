@@ -316,14 +316,10 @@ TEST_F(LoginModeTest, TheCharacterListForgetsWhatThePreviousCharacterLeft) {
     g_gameState.m_cartCount = 12;
     g_gameState.m_cartWeight = 340;
     g_gameState.m_petId = 77;
-    g_gameState.m_buyingStoreSelection[1] = 4;
-    g_gameState.m_buyingStoreEntries = {5, 6};
     Enter(LS_CHAR_SELECT);
     EXPECT_EQ(g_gameState.m_cartCount, 0);
     EXPECT_EQ(g_gameState.m_cartWeight, 0);
     EXPECT_EQ(g_gameState.m_petId, -1);
-    EXPECT_EQ(g_gameState.m_buyingStoreSelection[1], -1);
-    EXPECT_TRUE(g_gameState.m_buyingStoreEntries.empty());
 }
 
 TEST_F(LoginModeTest, AReplayWatchedBeforeLoggingInNoLongerHoldsBackTheStatusVisualsOfTheNextCharacter) {

@@ -77,10 +77,11 @@ TEST_F(EffectNotices, ActorEffectReplacementsSmokeAndTheHomunculusMarker) {
         SkillActor* homunculus = AddActor(mode, kOtherId, 6001, 0.0f, 0.0f);
         homunculus->m_markerKind = 2;
         actor->m_markerKind = 2;
+        g_gameState.m_externalSettings.baseLevelHomun = 3;
         Feed(mode, PacketBuilder(0x1F3).U32(kOtherId).U32(568).Build());
         Feed(mode, PacketBuilder(0x1F3).U32(kActorId).U32(568).Build());
         EXPECT_EQ(homunculus->m_markerKind, 3);
-        EXPECT_EQ(homunculus->m_markerRequested, 1);
+        EXPECT_EQ(FirstArgs(kOtherId, AM_MARKER_EFFECT_C).size(), 1u) << "the raised kind reaches the homunculus limit";
         EXPECT_EQ(actor->m_markerKind, 2) << "only a homunculus";
     });
 }
@@ -281,6 +282,74 @@ TEST_F(EffectNotices, ValueEffectsCarryTheSignAndEntryFlagsReachTheActor) {
 
         Feed(mode, PacketBuilder(0x28A).U32(kActorId).U32(0).U32(7).U32(0).Build());
         EXPECT_EQ(actor->m_markerKind, 7) << "the entry step stores the marker kind";
+    });
+}
+
+// The level marker: the entry flags store the kind, the actor compares it with its job
+// family's level limit and sends itself the marker message, which starts the aura pair.
+TEST_F(EffectNotices, EntryFlagsStartTheLevelAuraOfTheJobFamily) {
+    struct Case {
+        const char* what;
+        int job;
+        int kind;
+        int aura;       // the "/aura" option
+        int aura2;      // the "/aura2" switch
+        int configured; // Default99LvAura_sub, 0 for none
+        std::uint32_t entryBits;
+        std::uint32_t optionBits;
+        std::vector<int> effects;
+    };
+    const Case cases[] = {
+        {"plain job at BaseLevel, aura off: the second effect only", 1, 99, 0, 0, 0, 0, 0, {976}},
+        {"plain job at BaseLevel, aura on: both", 1, 99, 1, 0, 0, 0, 0, {200, 976}},
+        {"configured aura replaces the second effect", 1, 99, 0, 0, 555, 0, 0, {555}},
+        {"below the limit", 1, 98, 1, 0, 0, 0, 0, {}},
+        {"third job at BaseLevel3rd", 4060, 185, 1, 0, 0, 0, 0, {1226, 1227}},
+        {"third job at BaseLevel only", 4060, 99, 1, 0, 0, 0, 0, {}},
+        {"second job set at BaseLevelUpperJob", 4211, 160, 1, 0, 0, 0, 0, {1022, 1023}},
+        {"homunculus at BaseLevelHomun", 6001, 150, 1, 0, 0, 0, 0, {978, 979}},
+        {"homunculus at BaseLevel: its level-99 pair", 6001, 99, 1, 0, 0, 0, 0, {978, 979}},
+        {"late homunculus at BaseLevel", 6050, 99, 1, 0, 0, 0, 0, {}},
+        {"the /aura2 switch", 1, 99, 1, 1, 0, 0, 0, {}},
+        {"entry bit 6", 1, 99, 1, 0, 0, 0x40, 0, {}},
+        {"hidden actor", 1, 99, 1, 0, 0, 0, kHiddenBits, {}},
+        {"monster job", 1002, 99, 1, 0, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            PreparePlayer(mode);
+            CGameActor* actor = GameModeTest::AddActor(mode, kActorId, 0.0f, 0.0f);
+            actor->SetJob(c.job);
+            actor->m_effectState = c.optionBits;
+            SExternalSettings& limits = g_gameState.m_externalSettings;
+            limits.baseLevel = 99;
+            limits.baseLevel3rd = 185;
+            limits.baseLevelUpperJob = 160;
+            limits.baseLevelHomun = 150;
+            limits.levelAura[1] = c.configured;
+            g_gameState.m_optAura = c.aura;
+            g_gameState.m_optAura2 = c.aura2;
+            const auto entry = PacketBuilder(0x28A).U32(kActorId).U32(c.entryBits).U32(c.kind).U32(0).Build();
+            Feed(mode, entry);
+            EXPECT_EQ(EffectIds(*actor), c.effects) << c.what;
+            Feed(mode, entry);
+            EXPECT_EQ(EffectIds(*actor), c.effects) << c.what << ": a shown marker is not started twice";
+        });
+    }
+}
+
+TEST_F(EffectNotices, AuraCommandRestartsTheMarkerEffects) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        CGameActor* actor = GameModeTest::AddActor(mode, kActorId, 0.0f, 0.0f);
+        actor->SetJob(1);
+        g_gameState.m_externalSettings.baseLevel = 99;
+        Feed(mode, PacketBuilder(0x28A).U32(kActorId).U32(0).U32(99).U32(0).Build());
+        ASSERT_EQ(EffectIds(*actor), std::vector<int>{976});
+        std::string parts[3];
+        mode.SendMsg(MM_CHAT_LINE, 106, reinterpret_cast<std::intptr_t>(parts), 0, 0); // "/aura"
+        EXPECT_EQ(g_gameState.m_optAura, 1);
+        EXPECT_EQ(EffectIds(*actor), (std::vector<int>{200, 976})) << "removed, then started with both effects";
     });
 }
 

@@ -227,12 +227,15 @@ TEST_F(SkillEffectNotice, PuttingAwayTheHomunculusClearsItsValuesEvenWithResult0
         PreparePlayer(mode);
         AddActor(mode, kSourceId, kPlayerJob, 0.0f, 0.0f);
         g_gameState.m_homunPresent = 1;
+        g_gameState.m_homunHp = 50;
+        g_gameState.m_homunMaxHp = 80;
         Feed(mode, SkillEffect(244, 1, 0, kSourceId, 0));
         EXPECT_EQ(g_gameState.m_homunPresent, 1) << "another player's homunculus";
-        EXPECT_EQ(g_gameState.m_vitalsClearedA, 0);
+        EXPECT_EQ(g_gameState.m_homunHp, 50);
         Feed(mode, SkillEffect(244, 1, 0, kOwnId, 0));
         EXPECT_EQ(g_gameState.m_homunPresent, 0);
-        EXPECT_EQ(g_gameState.m_vitalsClearedA, 1);
+        EXPECT_EQ(g_gameState.m_homunHp, 0);
+        EXPECT_EQ(g_gameState.m_homunMaxHp, 0);
     });
 }
 

@@ -318,11 +318,6 @@ TEST_F(StatusPackets, SpecialStatusesOfThePlayer) {
         Feed(mode, Change43F(kOwnId, 253, 0, 0));
         EXPECT_TRUE(TakeLines().empty());
 
-        Feed(mode, Change43F(kOwnId, 260, 1, 9999));
-        EXPECT_EQ(g_gameState.m_status260Flag, 1);
-        Feed(mode, Change43F(kOwnId, 260, 0, 0));
-        EXPECT_EQ(g_gameState.m_status260Flag, 0);
-
         Feed(mode, Change43F(kOwnId, 824, 1, 9999, 0, 77));
         EXPECT_EQ(CTsdexSystemMgr::GetInstance()->m_status824Value, 77u);
         EXPECT_EQ(CountEntries(824), 0) << "824 keeps no entry";

@@ -494,8 +494,9 @@ TEST_F(InputTest, TheImeKeyIsTakenFromTheScanCode) {
 
 TEST_F(InputTest, MacrosAndEmotionKeysReachTheGameMode) {
     testsupport::RegisterTestChatWindow();
-    g_gameState.m_chatMacros[2] = "hello all";
-    g_gameState.m_chatMacros[3] = "to my guild";
+    g_gameState.m_shortCutTexts.assign(CGameState::kShortCutTextCount, "");
+    g_gameState.m_shortCutTexts[2] = "hello all";
+    g_gameState.m_shortCutTexts[3] = "to my guild";
     g_gameState.m_guildId = 5;
     InGameMode([] {
         g_windowMgr.UseChatMacro(2);

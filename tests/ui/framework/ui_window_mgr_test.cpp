@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/mode.h"
 #include "app/mode_mgr.h"
 #include "gamedata/clan_info_mgr.h"
@@ -538,6 +539,34 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     EXPECT_EQ(g_windowMgr.GetWindow(WID_NEWCHATWND)->GetShow(), 1);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_SHORTCUTWND)->GetShow(), 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ITEMDROPCNTWND)->GetShow(), 0);
+}
+
+TEST_F(WindowMgr, ALowMemoryMachineAtFullDetailIsOfferedTheDetailWindow) {
+    const struct {
+        int lowMemory;
+        int autoOpen;
+        int spriteMode;
+        int textureMode;
+        bool offered;
+    } cases[] = {
+        {1, 1, 2, 2, true}, {0, 1, 2, 2, false}, {1, 0, 2, 2, false}, {1, 1, 1, 2, false}, {1, 1, 2, 0, false},
+    };
+    const DisplaySettings saved = g_display;
+    for (const auto& c : cases) {
+        g_gameState.m_isLowMemory = c.lowMemory;
+        g_gameState.m_bAutoOpenDetailWindowIfLowMemory = c.autoOpen;
+        g_display.spriteMode = c.spriteMode;
+        g_display.textureMode = c.textureMode;
+        ASSERT_NE(g_windowMgr.MakeWindow(WID_BASICINFOWND), nullptr);
+        EXPECT_EQ(g_windowMgr.GetWindow(WID_DETAILLEVELWND) != nullptr, c.offered)
+            << c.lowMemory << c.autoOpen << c.spriteMode << c.textureMode;
+        g_windowMgr.DeleteWindow(WID_DETAILLEVELWND);
+        g_windowMgr.DeleteWindow(WID_BASICINFOWND);
+        g_windowMgr.DeletePendingWindows();
+    }
+    g_display = saved;
+    g_gameState.m_isLowMemory = 0;
+    g_gameState.m_bAutoOpenDetailWindowIfLowMemory = 1;
 }
 
 TEST(IntToStringTest, CutsToTheLastDigitsAndKeepsTheMinusSign) {

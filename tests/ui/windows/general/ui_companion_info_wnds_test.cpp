@@ -297,7 +297,8 @@ TEST_F(CompanionWndTest, AWindowClosedUnderItsBoxTakesTheBoxAlongAndHearsNothing
 TEST_F(CompanionWndTest, ReleasingTheHomunculusNeedsOkAndThenClearsItsValues) {
     for (const int answer : {CMD_NO, CMD_YES}) {
         g_gameState.m_homunPresent = 1;
-        const int cleared = g_gameState.m_vitalsClearedA;
+        g_gameState.m_homunHp = 40;
+        g_gameState.m_homunMaxSp = 30;
         UIWindow* window = g_windowMgr.MakeWindow(WID_HOMUNINFOWND);
         window->SendMsg(nullptr, UIM_COMMAND, 278, 0, 0, 0);
         ASSERT_NE(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr) << "the skill button opens the skills";
@@ -310,7 +311,8 @@ TEST_F(CompanionWndTest, ReleasingTheHomunculusNeedsOkAndThenClearsItsValues) {
             EXPECT_EQ(requests[0].a, 2);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr);
-            EXPECT_EQ(g_gameState.m_vitalsClearedA, cleared + 1);
+            EXPECT_EQ(g_gameState.m_homunHp, 0) << "the value group is cleared";
+            EXPECT_EQ(g_gameState.m_homunMaxSp, 0);
             EXPECT_EQ(g_gameState.m_homunPresent, 0);
         } else {
             EXPECT_TRUE(requests.empty());
