@@ -821,18 +821,23 @@ void AddLooks(std::vector<DemoFile>& files, const std::string& base, std::initia
     }
 }
 
+// A window body whose picture carries its own title band with the word in it.
+void AddTitledBody(std::vector<DemoFile>& files, const std::string& rest, int width, int height, const char* title) {
+    std::vector<DWORD> body = Fill(width, height, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        std::fill(body.begin() + y * width + 1, body.begin() + y * width + width - 1, 0xFFA8BED4);
+    }
+    PaintWord(body, width, 20, 5, title, 0xFF000000, 1);
+    files.emplace_back(UIName(rest), WriteBmp24(width, height, body));
+}
+
 // The mail windows: list and letter bodies, tax and weight boxes, the money icon, the item
 // slots, the list tabs, the search marks and the buttons.
 void AddMailPictures(std::vector<DemoFile>& files) {
     const std::string folder = "basic_interface\\tsdexsystem\\verdant\\";
-    // The list is drawn from the window's top: its picture carries the title band.
-    std::vector<DWORD> list = Fill(309, 416, kWindowFill, true);
-    for (int y = 1; y < 17; ++y) {
-        std::fill(list.begin() + y * 309 + 1, list.begin() + y * 309 + 308, 0xFFA8BED4);
-    }
-    PaintWord(list, 309, 8, 5, "MAIL", 0xFF000000, 1);
-    files.emplace_back(UIName(folder + "bg_tsdex_list.bmp"), WriteBmp24(309, 416, list));
-    AddPanel(files, folder + "bg_tsdex_read.bmp", 300, 400, kWindowFill);
+    // The list and the composer are drawn from the window's top: their pictures carry the title band.
+    AddTitledBody(files, folder + "bg_tsdex_list.bmp", 309, 416, "MAIL");
+    AddTitledBody(files, folder + "bg_tsdex_read.bmp", 300, 400, "MAIL");
     AddPanel(files, folder + "bg_tax.bmp", 120, 18, 0xFFF4F0E4);
     AddPanel(files, folder + "bg_weight.bmp", 120, 18, 0xFFF4F0E4);
     std::vector<DWORD> zell = Fill(14, 14, 0xFFE0B020, true);
