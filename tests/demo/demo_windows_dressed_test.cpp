@@ -94,6 +94,14 @@ protected:
 
 bool DemoWindowLooks::s_drawn = false;
 
+// The list's buttons show the emotion figure (the demo's yellow block) on the first page.
+TEST_F(DemoWindowLooks, TheEmotionListShowsItsEmotionFiguresOnItsButtons) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture list = Shot("087_WID_EMOTIONLISTWND");
+    constexpr DWORD kEmotionFill = 0xFFF0C040;
+    EXPECT_GT(CountColour(list, 0, 17, list.width, list.height, kEmotionFill), 8 * 100);
+}
+
 // The mail composer and the mail list carry their title word in the title band, right of the
 // base button.
 TEST_F(DemoWindowLooks, TheMailWindowsShowATitleInTheirTitleBand) {
