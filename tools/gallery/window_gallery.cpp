@@ -128,7 +128,9 @@ std::vector<DWORD> Picture(const UIWindow& window) {
     const DWORD* pixels = surface->GetPixels();
     std::vector<DWORD> picture(pixels, pixels + static_cast<std::size_t>(surface->GetWidth()) * surface->GetHeight());
     for (DWORD& pixel : picture) {
-        pixel = pixel == kDCColorKey ? kGround : pixel | 0xFF000000u;
+        // Magenta with no alpha is the see-through clear of the frameless overlays, which the screen blends away.
+        const bool seeThrough = pixel == kDCColorKey || pixel == (kDCColorKey & 0x00FFFFFFu);
+        pixel = seeThrough ? kGround : pixel | 0xFF000000u;
     }
     return picture;
 }
