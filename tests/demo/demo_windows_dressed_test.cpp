@@ -102,11 +102,11 @@ TEST_F(DemoWindowLooks, TheEmotionListShowsItsEmotionFiguresOnItsButtons) {
     EXPECT_GT(CountColour(list, 0, 17, list.width, list.height, kEmotionFill), 8 * 100);
 }
 
-// The mail composer and the mail list carry their title word in the title band, right of the
-// base button.
-TEST_F(DemoWindowLooks, TheMailWindowsShowATitleInTheirTitleBand) {
+// The server list, the mail composer and the mail list draw their top from a picture, which
+// carries the title word in its title band, right of the base button.
+TEST_F(DemoWindowLooks, WindowsTitledByTheirPictureShowATitleInTheirTitleBand) {
     ASSERT_TRUE(s_drawn);
-    for (const char* name : {"264_WID_TSDEXCOMPOSEWND", "263_WID_TSDEXINBOXWND"}) {
+    for (const char* name : {"002_WID_SELECTSERVERWND", "264_WID_TSDEXCOMPOSEWND", "263_WID_TSDEXINBOXWND"}) {
         const testsupport::Picture window = Shot(name);
         EXPECT_GT(CountColour(window, 18, 2, 60, 15, 0xFF000000), 10) << name;
     }

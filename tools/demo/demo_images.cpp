@@ -139,6 +139,16 @@ void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, 
 
 // The looks of one button, each in its own shade: lighter under the pointer, darker pressed,
 // grey while disabled; a label, when given, in white across the middle.
+// A window body whose picture carries its own title band with the word in it.
+void AddTitledBody(std::vector<DemoFile>& files, const std::string& rest, int width, int height, const char* title) {
+    std::vector<DWORD> body = Fill(width, height, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        std::fill(body.begin() + y * width + 1, body.begin() + y * width + width - 1, 0xFFA8BED4);
+    }
+    PaintWord(body, width, 20, 5, title, 0xFF000000, 1);
+    files.emplace_back(UIName(rest), WriteBmp24(width, height, body));
+}
+
 void AddButton(std::vector<DemoFile>& files, const std::string& base, int naming, int width, int height,
                std::uint32_t fill, bool withDisabled, const char* label = nullptr) {
     auto picture = [&](std::uint32_t colour) {
@@ -231,7 +241,7 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     PaintWord(login, 280, 3, 31, "ACCOUNT", kTitleFill);
     PaintWord(login, 280, 2, 63, "PASSWORD", kTitleFill);
     files.emplace_back(UIName("login_interface\\win_login.bmp"), WriteBmp24(280, 120, login));
-    AddPanel(files, "login_interface\\win_service.bmp", 280, 200, kWindowFill);
+    AddTitledBody(files, "login_interface\\win_service.bmp", 280, 200, "SERVER");
     AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
     AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
     AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false, "OK");
@@ -819,16 +829,6 @@ void AddLooks(std::vector<DemoFile>& files, const std::string& base, std::initia
         files.emplace_back(UIName(base + suffix + ".bmp"), WriteBmp24(width, height, pixels));
         ++look;
     }
-}
-
-// A window body whose picture carries its own title band with the word in it.
-void AddTitledBody(std::vector<DemoFile>& files, const std::string& rest, int width, int height, const char* title) {
-    std::vector<DWORD> body = Fill(width, height, kWindowFill, true);
-    for (int y = 1; y < 17; ++y) {
-        std::fill(body.begin() + y * width + 1, body.begin() + y * width + width - 1, 0xFFA8BED4);
-    }
-    PaintWord(body, width, 20, 5, title, 0xFF000000, 1);
-    files.emplace_back(UIName(rest), WriteBmp24(width, height, body));
 }
 
 // The mail windows: list and letter bodies, tax and weight boxes, the money icon, the item
