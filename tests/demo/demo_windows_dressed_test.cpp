@@ -63,6 +63,55 @@ TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
     EXPECT_TRUE(fs::exists(folder + "/025_WID_CHOOSESELLBUYWND.png"));
 }
 
+// Draws the gallery into its own folder once and reads back one window's picture.
+class DemoWindowLooks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string folder = Folder();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string command = std::string("\"") + TGALLERY_PATH + "\" \"" + folder + "\" 1024 768 2>\"" + folder +
+                                    "/errors.log\" >/dev/null";
+        s_drawn = std::system(command.c_str()) == 0;
+    }
+    static std::string Folder() { return std::string(TESSARAN_BUILD_DIR) + "/gallery_looks"; }
+    static testsupport::Picture Shot(const std::string& name) {
+        testsupport::Picture picture;
+        EXPECT_TRUE(testsupport::DecodePng(ReadText(Folder() + "/" + name + ".png"), &picture)) << name;
+        return picture;
+    }
+    static int CountColour(const testsupport::Picture& picture, int x0, int y0, int x1, int y1, DWORD colour) {
+        int count = 0;
+        for (int y = y0; y < y1 && y < picture.height; ++y) {
+            for (int x = x0; x < x1 && x < picture.width; ++x) {
+                count += picture.pixels[static_cast<std::size_t>(y) * picture.width + x] == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    static bool s_drawn;
+};
+
+bool DemoWindowLooks::s_drawn = false;
+
+// The list's buttons show the emotion figure (the demo's yellow block) on the first page.
+TEST_F(DemoWindowLooks, TheEmotionListShowsItsEmotionFiguresOnItsButtons) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture list = Shot("087_WID_EMOTIONLISTWND");
+    constexpr DWORD kEmotionFill = 0xFFF0C040;
+    EXPECT_GT(CountColour(list, 0, 17, list.width, list.height, kEmotionFill), 8 * 100);
+}
+
+// The server list, the mail composer and the mail list draw their top from a picture, which
+// carries the title word in its title band, right of the base button.
+TEST_F(DemoWindowLooks, WindowsTitledByTheirPictureShowATitleInTheirTitleBand) {
+    ASSERT_TRUE(s_drawn);
+    for (const char* name : {"002_WID_SELECTSERVERWND", "264_WID_TSDEXCOMPOSEWND", "263_WID_TSDEXINBOXWND"}) {
+        const testsupport::Picture window = Shot(name);
+        EXPECT_GT(CountColour(window, 18, 2, 60, 15, 0xFF000000), 10) << name;
+    }
+}
+
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {
     const std::vector<DWORD> pixels = {0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFFA0B0C0, 0xFF405060, 0xFF708090};
     testsupport::Picture picture;

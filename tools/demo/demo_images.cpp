@@ -139,6 +139,16 @@ void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, 
 
 // The looks of one button, each in its own shade: lighter under the pointer, darker pressed,
 // grey while disabled; a label, when given, in white across the middle.
+// A window body whose picture carries its own title band with the word in it.
+void AddTitledBody(std::vector<DemoFile>& files, const std::string& rest, int width, int height, const char* title) {
+    std::vector<DWORD> body = Fill(width, height, kWindowFill, true);
+    for (int y = 1; y < 17; ++y) {
+        std::fill(body.begin() + y * width + 1, body.begin() + y * width + width - 1, 0xFFA8BED4);
+    }
+    PaintWord(body, width, 20, 5, title, 0xFF000000, 1);
+    files.emplace_back(UIName(rest), WriteBmp24(width, height, body));
+}
+
 void AddButton(std::vector<DemoFile>& files, const std::string& base, int naming, int width, int height,
                std::uint32_t fill, bool withDisabled, const char* label = nullptr) {
     auto picture = [&](std::uint32_t colour) {
@@ -231,7 +241,7 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     PaintWord(login, 280, 3, 31, "ACCOUNT", kTitleFill);
     PaintWord(login, 280, 2, 63, "PASSWORD", kTitleFill);
     files.emplace_back(UIName("login_interface\\win_login.bmp"), WriteBmp24(280, 120, login));
-    AddPanel(files, "login_interface\\win_service.bmp", 280, 200, kWindowFill);
+    AddTitledBody(files, "login_interface\\win_service.bmp", 280, 200, "SERVER");
     AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
     AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
     AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false, "OK");
@@ -825,14 +835,9 @@ void AddLooks(std::vector<DemoFile>& files, const std::string& base, std::initia
 // slots, the list tabs, the search marks and the buttons.
 void AddMailPictures(std::vector<DemoFile>& files) {
     const std::string folder = "basic_interface\\tsdexsystem\\verdant\\";
-    // The list is drawn from the window's top: its picture carries the title band.
-    std::vector<DWORD> list = Fill(309, 416, kWindowFill, true);
-    for (int y = 1; y < 17; ++y) {
-        std::fill(list.begin() + y * 309 + 1, list.begin() + y * 309 + 308, 0xFFA8BED4);
-    }
-    PaintWord(list, 309, 8, 5, "MAIL", 0xFF000000, 1);
-    files.emplace_back(UIName(folder + "bg_tsdex_list.bmp"), WriteBmp24(309, 416, list));
-    AddPanel(files, folder + "bg_tsdex_read.bmp", 300, 400, kWindowFill);
+    // The list and the composer are drawn from the window's top: their pictures carry the title band.
+    AddTitledBody(files, folder + "bg_tsdex_list.bmp", 309, 416, "MAIL");
+    AddTitledBody(files, folder + "bg_tsdex_read.bmp", 300, 400, "MAIL");
     AddPanel(files, folder + "bg_tax.bmp", 120, 18, 0xFFF4F0E4);
     AddPanel(files, folder + "bg_weight.bmp", 120, 18, 0xFFF4F0E4);
     std::vector<DWORD> zell = Fill(14, 14, 0xFFE0B020, true);

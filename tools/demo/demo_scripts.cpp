@@ -252,6 +252,7 @@ std::string EmotionAct() {
             CActWriterClip clip;
             clip.imageWidth = 24;
             clip.imageHeight = 24;
+            clip.clip.spriteIndex = 0;
             motion.clips.push_back(clip);
         }
         file.actions.push_back(motions);

@@ -256,7 +256,7 @@ const std::map<int, std::string>& Texts() {
 const std::map<int, std::string>& WindowTexts() {
     static const std::map<int, std::string> texts = {
         {0, "Notice"},
-        {15, "Please enter the password."},
+        {15, "Enter password"},
         {92, "Do you want to buy or to sell?"},
         {104, "Equipment"},
         {105, "Status"},

@@ -13,11 +13,14 @@
 #include "foundation/data_file_access.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
+#include "graphics/3d_device.h"
 #include "graphics/dc.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
+#include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -125,7 +128,9 @@ std::vector<DWORD> Picture(const UIWindow& window) {
     const DWORD* pixels = surface->GetPixels();
     std::vector<DWORD> picture(pixels, pixels + static_cast<std::size_t>(surface->GetWidth()) * surface->GetHeight());
     for (DWORD& pixel : picture) {
-        pixel = pixel == kDCColorKey ? kGround : pixel | 0xFF000000u;
+        // Magenta with no alpha is the see-through clear of the frameless overlays, which the screen blends away.
+        const bool seeThrough = pixel == kDCColorKey || pixel == (kDCColorKey & 0x00FFFFFFu);
+        pixel = seeThrough ? kGround : pixel | 0xFF000000u;
     }
     return picture;
 }
@@ -173,7 +178,14 @@ bool DrawEveryWindow(const std::string& folder, int screenWidth, int screenHeigh
     if (!OpenDemoFolder(folder, error)) {
         return false;
     }
-    CRenderer renderer;
+    // The 3D device on an offscreen window gives the sprite figures their textures, as on the screen.
+    std::unique_ptr<platform::d3d::DeviceWindow> deviceWindow =
+        platform::d3d::DeviceWindow::Create(screenWidth, screenHeight);
+    const bool device = deviceWindow != nullptr && SUCCEEDED(g_3dDevice.Init(deviceWindow->Handle(), nullptr,
+                                                                             &IID_IDirect3DHALDevice, nullptr, 6));
+    CRenderer fallback;
+    CRenderer* deviceRenderer = device ? g_3dDevice.CreateRenderer() : nullptr;
+    CRenderer& renderer = deviceRenderer != nullptr ? *deviceRenderer : fallback;
     std::size_t count = 0;
     const WindowRow* rows = GetWindowRows(&count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -185,6 +197,13 @@ bool DrawEveryWindow(const std::string& folder, int screenWidth, int screenHeigh
     }
     g_windowMgr.Reset();
     g_renderer = nullptr;
+    if (deviceRenderer != nullptr) {
+        g_3dDevice.DeleteRenderer(deviceRenderer);
+    }
+    if (device) {
+        g_TexMgr.ReleaseAll();
+        g_3dDevice.Shutdown();
+    }
     return true;
 }
 
