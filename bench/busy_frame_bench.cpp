@@ -222,6 +222,27 @@ private:
     int m_frame = 0;
 };
 
+// The highest object serial in the world (objects take rising serials when made).
+std::uint64_t LastSerial(const CWorld& world) {
+    std::uint64_t last = 0;
+    for (const CGameObject* object : world.objects) {
+        if (object != nullptr && object->m_serial > last) {
+            last = object->m_serial;
+        }
+    }
+    return last;
+}
+
+// Whether the world holds an object made after the serial (an actor, effect or primitive).
+bool MadeSince(const CWorld& world, std::uint64_t serial) {
+    for (const CGameObject* object : world.objects) {
+        if (object != nullptr && object->m_serial > serial) {
+            return true;
+        }
+    }
+    return false;
+}
+
 benchmark::State* g_state = nullptr;
 bool g_recording = false;
 
@@ -238,6 +259,8 @@ public:
             platform::d3d::ClearRecordedCalls(device);
         }
         long allocations = 0;
+        long quietAllocations = 0; // in the frames that made no object
+        long quietFrames = 0;
         std::uint64_t drawCalls = 0;
         std::uint64_t glDraws = 0;
         for (auto _ : state) {
@@ -246,13 +269,20 @@ public:
             scene.Relaunch();
             platform::d3d::ClearRecordedCalls(device);
             const platform::d3d::DeviceStats before = platform::d3d::GetDeviceStats(device);
+            const std::uint64_t serial = LastSerial(*GetWorld());
+            const std::size_t particles = CEffectMgr::GetInstance()->GetEffectCount();
             const long allocationsBefore = AllocationCount();
             SetCountAllocations(true);
             state.ResumeTiming();
             OnUpdate();
             state.PauseTiming();
             SetCountAllocations(false);
-            allocations += AllocationCount() - allocationsBefore;
+            const long made = AllocationCount() - allocationsBefore;
+            allocations += made;
+            if (!MadeSince(*GetWorld(), serial) && CEffectMgr::GetInstance()->GetEffectCount() <= particles) {
+                quietAllocations += made;
+                ++quietFrames;
+            }
             const platform::d3d::DeviceStats after = platform::d3d::GetDeviceStats(device);
             drawCalls += after.drawCalls - before.drawCalls;
             glDraws += after.glDraws - before.glDraws;
@@ -260,6 +290,9 @@ public:
         }
         const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+        state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+        state.counters["allocs_per_quiet_frame"] =
+            quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
         state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
         state.counters["gl_draws"] = static_cast<double>(glDraws) / frames;
         state.counters["actors"] = static_cast<double>(GetWorld()->actors.size());

@@ -17,6 +17,7 @@ constexpr std::size_t kPrimitivePool = 1024;
 constexpr std::size_t kScreenQuadPool = 512;
 constexpr std::size_t kMultiTexQuadPool = 8192;
 constexpr std::size_t kPoolGrowth = 256;
+constexpr std::size_t kPrefetchAhead = 6; // records
 constexpr std::size_t kListReserve = 1000;
 constexpr std::size_t kVertexArenaBlock = 10240;
 constexpr DWORD kOneSecond = 1000;
@@ -54,10 +55,13 @@ float MeanRhw(const CRenderPrim* prim) {
     return (prim->vertices[0].rhw - prim->vertices[1].rhw) * 0.5f + prim->vertices[1].rhw;
 }
 
-template <class Vertex> void WriteFog(Vertex* vertices, int count) {
-    for (int i = 0; i < count && vertices != nullptr; ++i) {
-        vertices[i].specular = ComputeFogSpecular(vertices[i].rhw);
+// The sort key of a record queued into the list: the first vertex's rhw in the
+// translucent list, the mean of the first two in the lists from the overlay on, else 0.
+float KeyFor(CRenderer::List list, const CRenderPrim* prim) {
+    if (list == CRenderer::kTranslucent) {
+        return prim->vertices != nullptr && prim->vertexCount > 0 ? prim->vertices[0].rhw : 0.0f;
     }
+    return list >= CRenderer::kOverlay ? MeanRhw(prim) : 0.0f;
 }
 
 } // namespace
@@ -143,6 +147,8 @@ void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {
 
 CRenderPrim* CRenderer::AllocPrimitive() {
     CRenderPrim* prim = m_primPool.Alloc();
+    // The records are taken in order: ask for the ones a few ahead before they are written.
+    __builtin_prefetch(reinterpret_cast<const char*>(prim) + kPrefetchAhead * sizeof(CRenderPrim), 1);
     prim->indexCount = 0;
     prim->flag = 0;
     return prim;
@@ -197,31 +203,35 @@ void CRenderer::AddPrimitive(CRenderPrim* prim, int flags) {
         return;
     }
     if (m_vertexFog) {
-        WriteFog(prim->vertices, prim->vertexCount);
+        WriteVertexFog(prim->vertices, prim->vertexCount);
     }
     const List list = ListForFlags(flags);
-    float key = 0.0f;
-    if (list == kTranslucent) {
-        key = prim->vertices != nullptr && prim->vertexCount > 0 ? prim->vertices[0].rhw : 0.0f;
-    } else if (list >= kOverlay) {
-        key = MeanRhw(prim);
-    }
-    m_lists[list].push_back({key, prim});
+    m_lists[list].push_back({KeyFor(list, prim), prim});
 }
 
-void CRenderer::AddTriangle(CRenderTriangle* triangle, int flags) {
-    if (triangle == nullptr) {
+void CRenderer::AddTriangle(CRenderTriangle* triangle, int flags) { AddTriangles(triangle, 1, flags); }
+
+void CRenderer::AddTriangles(CRenderTriangle* triangles, int count, int flags) {
+    if (triangles == nullptr || count <= 0) {
         return;
     }
-    CRenderPrim* prim = AllocPrimitive();
-    prim->vertices = triangle->vertices;
-    prim->vertexCount = 3;
-    prim->primitiveType = 4;
-    prim->texture = triangle->texture;
-    prim->srcBlend = triangle->srcBlend;
-    prim->destBlend = triangle->destBlend;
-    prim->blendMode = 0;
-    AddPrimitive(prim, flags);
+    if (m_vertexFog) {
+        WriteTriangleFog(triangles, count);
+    }
+    const List list = ListForFlags(flags);
+    std::vector<Entry>& entries = m_lists[list];
+    for (int t = 0; t < count; ++t) {
+        CRenderTriangle& triangle = triangles[t];
+        CRenderPrim* prim = AllocPrimitive();
+        prim->vertices = triangle.vertices;
+        prim->vertexCount = 3;
+        prim->primitiveType = 4;
+        prim->texture = triangle.texture;
+        prim->srcBlend = triangle.srcBlend;
+        prim->destBlend = triangle.destBlend;
+        prim->blendMode = 0;
+        entries.push_back({KeyFor(list, prim), prim});
+    }
 }
 
 void CRenderer::AddTwoTexPrim(CMultiTexPrim* prim) {
@@ -229,7 +239,7 @@ void CRenderer::AddTwoTexPrim(CMultiTexPrim* prim) {
         return;
     }
     if (m_vertexFog) {
-        WriteFog(prim->vertices, prim->vertexCount);
+        WriteVertexFog(prim->vertices, prim->vertexCount);
     }
     m_twoTexLists[kTwoTex].push_back(prim);
 }
@@ -238,7 +248,7 @@ void CRenderer::AddTwoTexAlphaPrim(CMultiTexPrim* prim) {
     if (prim == nullptr) {
         return;
     }
-    WriteFog(prim->vertices, prim->vertexCount);
+    WriteVertexFog(prim->vertices, prim->vertexCount);
     m_twoTexLists[kTwoTexTranslucent].push_back(prim);
 }
 

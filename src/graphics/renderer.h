@@ -115,6 +115,8 @@ public:
     CScreenVertex* AllocVertices(int count);
     void AddPrimitive(CRenderPrim* prim, int flags);
     void AddTriangle(CRenderTriangle* triangle, int flags);
+    // AddTriangle for `count` consecutive blocks, queued in order into one list.
+    void AddTriangles(CRenderTriangle* triangles, int count, int flags);
     void AddTwoTexPrim(CMultiTexPrim* prim);
     void AddTwoTexAlphaPrim(CMultiTexPrim* prim);
     void AddModelPrim(CModelPrim* prim, int flags);
@@ -122,6 +124,8 @@ public:
 
     // Projection, fog and light.
     void ProjectVertex(const C3dVector& point, const C3dMatrix& view, CScreenVertex* out) const;
+    // ProjectVertex for `count` points into out[0..count), four at a time.
+    void ProjectVertices(const C3dVector* points, int count, const C3dMatrix& view, CScreenVertex* out) const;
     // Screen x and y of a world point; returns its rhw.
     float ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const;
     float ProjectPointCentered(const C3dVector& point, const C3dMatrix& view, int width, int height, float* screenX,
@@ -270,6 +274,11 @@ float ComputeDepthFromRhw(float rhw);
 // The specular word that carries the vertex fog factor for this rhw in its alpha byte
 // (colour bytes 0), from g_fogParams.
 DWORD ComputeFogSpecular(float rhw);
+// ComputeFogSpecular of each vertex's rhw written into its specular word, four at a time.
+void WriteVertexFog(CScreenVertex* vertices, int count);
+void WriteVertexFog(CScreenVertex2* vertices, int count);
+// The same for the three vertices of each of `count` triangle blocks.
+void WriteTriangleFog(CRenderTriangle* triangles, int count);
 
 // The one renderer, made by C3dDevice::CreateRenderer; null before.
 extern CRenderer* g_renderer;

@@ -19,6 +19,70 @@ struct ViewPoint {
     float z;
 };
 
+// Four lanes of single floats; each lane takes the same operations, in the same order,
+// as the one-vertex code, so a batch gives the same bits.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+Float4 Splat(float value) { return Float4{value, value, value, value}; }
+
+// The fog factor's specular words of four rhw values (ComputeFogSpecular lane by lane).
+Int4 FogSpecular4(Float4 rhw) {
+    const Float4 one = Splat(1.0f);
+    Float4 c = (one / rhw - kNear) / kDepthRange;
+    if (g_fogParams.end != g_fogParams.start) {
+        c = (c - g_fogParams.start) / Splat(g_fogParams.end - g_fogParams.start);
+    }
+    const Float4 zero = Splat(0.0f);
+    c = c > zero ? c : zero; // a NaN lane ends at 0
+    c = c > one ? one : c;
+    const Int4 alpha = __builtin_convertvector((one - c) * 255.0f, Int4);
+    return alpha << 24;
+}
+
+template <class Vertex> void WriteFogBatch(Vertex* vertices, int count) {
+    if (vertices == nullptr) {
+        return;
+    }
+    for (int first = 0; first < count; first += 4) {
+        const int n = count - first < 4 ? count - first : 4;
+        Vertex* v = vertices + first;
+        Float4 rhw = Splat(1.0f);
+        for (int i = 0; i < n; ++i) {
+            rhw[i] = v[i].rhw;
+        }
+        const Int4 specular = FogSpecular4(rhw);
+        for (int i = 0; i < n; ++i) {
+            v[i].specular = static_cast<DWORD>(specular[i]);
+        }
+    }
+}
+
+// The fog of the triangles' vertices, a chunk of triangles at a time so that the
+// divisions of several groups of four run side by side.
+void WriteTriangleFogBatch(CRenderTriangle* triangles, int count) {
+    constexpr int kChunk = 16; // triangles
+    constexpr int kGroups = kChunk * 3 / 4;
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = count - first < kChunk ? count - first : kChunk;
+        Float4 rhw[kGroups];
+        for (Float4& group : rhw) {
+            group = Splat(1.0f);
+        }
+        for (int i = 0; i < n * 3; ++i) {
+            rhw[i / 4][i % 4] = triangles[first + i / 3].vertices[i % 3].rhw;
+        }
+        Int4 specular[kGroups];
+        const int groups = (n * 3 + 3) / 4;
+        for (int g = 0; g < groups; ++g) {
+            specular[g] = FogSpecular4(rhw[g]);
+        }
+        for (int i = 0; i < n * 3; ++i) {
+            triangles[first + i / 3].vertices[i % 3].specular = static_cast<DWORD>(specular[i / 4][i % 4]);
+        }
+    }
+}
+
 ViewPoint ToView(const C3dVector& p, const C3dMatrix& v) {
     return {v.m[0][0] * p.x + v.m[1][0] * p.y + v.m[2][0] * p.z + v.m[3][0],
             v.m[0][1] * p.x + v.m[1][1] * p.y + v.m[2][1] * p.z + v.m[3][1],
@@ -71,6 +135,41 @@ void CRenderer::ProjectVertex(const C3dVector& point, const C3dMatrix& view, CSc
     out->z = ComputeDepthFromRhw(rhw);
     out->rhw = rhw;
 }
+
+void CRenderer::ProjectVertices(const C3dVector* points, int count, const C3dMatrix& view, CScreenVertex* out) const {
+    const auto& m = view.m;
+    const Float4 halfWidth = Splat(static_cast<float>(m_halfWidth));
+    const Float4 halfHeight = Splat(static_cast<float>(m_halfHeight));
+    for (int first = 0; first < count; first += 4) {
+        const int n = count - first < 4 ? count - first : 4;
+        Float4 px = Splat(0.0f), py = Splat(0.0f), pz = Splat(0.0f);
+        for (int i = 0; i < n; ++i) {
+            px[i] = points[first + i].x;
+            py[i] = points[first + i].y;
+            pz[i] = points[first + i].z;
+        }
+        const Float4 vx = m[0][0] * px + m[1][0] * py + m[2][0] * pz + m[3][0];
+        const Float4 vy = m[0][1] * px + m[1][1] * py + m[2][1] * pz + m[3][1];
+        const Float4 vz = m[0][2] * px + m[1][2] * py + m[2][2] * pz + m[3][2];
+        const Float4 rhw = 1.0f / vz;
+        const Float4 x = vx * rhw * m_focalX + halfWidth;
+        const Float4 y = vy * rhw * m_focalY + halfHeight;
+        const Float4 z = (1.0f / rhw - kNear) * kDepthScale * rhw;
+        for (int i = 0; i < n; ++i) {
+            CScreenVertex& v = out[first + i];
+            v.x = x[i];
+            v.y = y[i];
+            v.z = z[i];
+            v.rhw = rhw[i];
+        }
+    }
+}
+
+void WriteVertexFog(CScreenVertex* vertices, int count) { WriteFogBatch(vertices, count); }
+
+void WriteVertexFog(CScreenVertex2* vertices, int count) { WriteFogBatch(vertices, count); }
+
+void WriteTriangleFog(CRenderTriangle* triangles, int count) { WriteTriangleFogBatch(triangles, count); }
 
 float CRenderer::ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const {
     const ViewPoint v = ToView(point, view);

@@ -179,18 +179,49 @@ void CEffectPrim::ApplyColorOverride(int& red, int& green, int& blue) const {
 
 namespace {
 
-void FillWorldVertex(CScreenVertex& vertex, const C3dMatrix& view, const C3dVector& point, float u, float v,
-                     std::uint32_t color, PrimDepth depth) {
-    ProjectToTLVertex(&vertex, &view, point);
-    vertex.u = u;
-    vertex.v = v;
-    vertex.diffuse = color;
+// The depth rule of a primitive's vertex applied to its projected position.
+void ApplyDepth(CScreenVertex& vertex, PrimDepth depth) {
     if (depth == PrimDepth::Front) {
         vertex.z = kFrontDepth;
         vertex.rhw = 1.0f;
     } else if (depth == PrimDepth::Nudged) {
         vertex.rhw += kNudgeRhw;
         vertex.z = ComputeDepthFromRhw(vertex.rhw);
+    }
+}
+
+// Corner k of a quad: its point and texture coordinates.
+struct QuadCorner {
+    C3dVector point;
+    float u, v;
+};
+
+// Two triangles (corners 0, 1, 2 and 3, 2, 0) of a quad whose four corners are projected
+// once: each vertex is the projected corner with the colour, black specular, the corner's
+// texture coordinates and the depth rule.
+void FillQuadTriangles(PrimTriangle* tris, const C3dMatrix& view, const QuadCorner (&corners)[4], std::uint32_t color,
+                       PrimDepth depth) {
+    C3dVector points[4];
+    for (int i = 0; i < 4; ++i) {
+        points[i] = corners[i].point;
+    }
+    CScreenVertex projected[4] = {};
+    if (g_renderer != nullptr) {
+        g_renderer->ProjectVertices(points, 4, view, projected);
+    }
+    for (int i = 0; i < 4; ++i) {
+        CScreenVertex& vertex = projected[i];
+        vertex.diffuse = color;
+        vertex.specular = 0xFF000000;
+        vertex.u = corners[i].u;
+        vertex.v = corners[i].v;
+        ApplyDepth(vertex, depth);
+    }
+    constexpr int kOrder[2][3] = {{0, 1, 2}, {3, 2, 0}};
+    for (int t = 0; t < 2; ++t) {
+        for (int i = 0; i < 3; ++i) {
+            tris[t].vertices[i] = projected[kOrder[t][i]];
+        }
     }
 }
 
@@ -215,19 +246,15 @@ void CEffectPrim::DrawQuad(int* count, int alpha, const C3dVector (&corners)[4],
     const PrimBlendFactors blend = BlendFactorsOf(static_cast<int>(style.blend));
     CTexture* texture = GetTexSlot(style.slot);
     const float uL = style.uLeft, uR = style.uRight, vT = style.vTop, vB = style.vBottom;
-    FillWorldVertex(tris[0].vertices[0], view, p[0], uL, vT, color, style.depth);
-    FillWorldVertex(tris[0].vertices[1], view, p[1], uR, vT, color, style.depth);
-    FillWorldVertex(tris[0].vertices[2], view, p[2], uR, vB, color, style.depth);
-    FillWorldVertex(tris[1].vertices[0], view, p[3], uL, vB, color, style.depth);
-    FillWorldVertex(tris[1].vertices[1], view, p[2], uR, vB, color, style.depth);
-    FillWorldVertex(tris[1].vertices[2], view, p[0], uL, vT, color, style.depth);
+    const QuadCorner quad[4] = {{p[0], uL, vT}, {p[1], uR, vT}, {p[2], uR, vB}, {p[3], uL, vB}};
+    FillQuadTriangles(tris, view, quad, color, style.depth);
     for (int i = 0; i < 2; ++i) {
         tris[i].texture = texture;
         tris[i].srcBlend = blend.src;
         tris[i].destBlend = blend.dest;
-        if (g_renderer != nullptr) {
-            g_renderer->AddTriangle(&tris[i], m_renderFlag);
-        }
+    }
+    if (g_renderer != nullptr) {
+        g_renderer->AddTriangles(tris, 2, m_renderFlag);
     }
 }
 
@@ -274,20 +301,16 @@ static void DrawBand(CEffectPrim& prim, int* count, const BandQuad& band, const 
         p[i] = C3dVector{corners[i].x + prim.m_pos.x, corners[i].y + prim.m_pos.y, corners[i].z + prim.m_pos.z};
     }
     const float uL = band.uLeft, uR = band.uRight, vN = band.nearV;
-    FillWorldVertex(tris[0].vertices[0], view, p[0], uL, vN, band.color, PrimDepth::Normal);
-    FillWorldVertex(tris[0].vertices[1], view, p[1], uR, vN, band.color, PrimDepth::Normal);
-    FillWorldVertex(tris[0].vertices[2], view, p[2], uR, 0.0f, band.color, PrimDepth::Normal);
-    FillWorldVertex(tris[1].vertices[0], view, p[3], uL, 0.0f, band.color, PrimDepth::Normal);
-    FillWorldVertex(tris[1].vertices[1], view, p[2], uR, 0.0f, band.color, PrimDepth::Normal);
-    FillWorldVertex(tris[1].vertices[2], view, p[0], uL, vN, band.color, PrimDepth::Normal);
+    const QuadCorner quad[4] = {{p[0], uL, vN}, {p[1], uR, vN}, {p[2], uR, 0.0f}, {p[3], uL, 0.0f}};
+    FillQuadTriangles(tris, view, quad, band.color, PrimDepth::Normal);
     CTexture* texture = prim.GetTexSlot(slot);
     for (int i = 0; i < 2; ++i) {
         tris[i].texture = texture;
         tris[i].srcBlend = 5;
         tris[i].destBlend = band.destBlend;
-        if (g_renderer != nullptr) {
-            g_renderer->AddTriangle(&tris[i], prim.m_renderFlag);
-        }
+    }
+    if (g_renderer != nullptr) {
+        g_renderer->AddTriangles(tris, 2, prim.m_renderFlag);
     }
 }
 
@@ -347,18 +370,31 @@ bool CEffectPrim::DrawWorldTriangles(int* count, const C3dMatrix& view, const Pr
     }
     for (int t = 0; t < n; ++t) {
         PrimTriangle& record = records[t];
+        C3dVector points[3];
+        for (int i = 0; i < 3; ++i) {
+            points[i] = tris[t].corners[i].point;
+        }
+        CScreenVertex projected[3] = {};
+        if (g_renderer != nullptr) {
+            g_renderer->ProjectVertices(points, 3, view, projected);
+        }
         for (int i = 0; i < 3; ++i) {
             const PrimWorldPoint& corner = tris[t].corners[i];
-            FillWorldVertex(record.vertices[i], view, corner.point, corner.u, corner.v, color, PrimDepth::Normal);
+            CScreenVertex& vertex = record.vertices[i];
+            vertex = projected[i];
+            vertex.diffuse = color;
+            vertex.specular = 0xFF000000;
+            vertex.u = corner.u;
+            vertex.v = corner.v;
         }
         record.texture = texture;
         if (blend != nullptr) {
             record.srcBlend = blend->src;
             record.destBlend = blend->dest;
         }
-        if (g_renderer != nullptr) {
-            g_renderer->AddTriangle(&record, listFlags);
-        }
+    }
+    if (g_renderer != nullptr) {
+        g_renderer->AddTriangles(records, n, listFlags);
     }
     return true;
 }

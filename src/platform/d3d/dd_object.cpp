@@ -347,13 +347,25 @@ void DirectDrawObject::BeforeSurfaceAccess(Surface* surface) {
     if (!OnOwnerThread()) {
         return;
     }
-    std::vector<DeviceBase*> devices;
+    // The devices are told outside the lock, from a copy: on the stack while they are few
+    // (surfaces are reached every frame), else on the heap.
+    constexpr std::size_t kStackDevices = 8;
+    DeviceBase* few[kStackDevices];
+    std::vector<DeviceBase*> many;
+    DeviceBase* const* devices = few;
+    std::size_t count = 0;
     {
         std::lock_guard<std::mutex> lock(m_devicesMutex);
-        devices = m_devices;
+        count = m_devices.size();
+        if (count <= kStackDevices) {
+            std::copy_n(m_devices.begin(), count, few);
+        } else {
+            many = m_devices;
+            devices = many.data();
+        }
     }
-    for (DeviceBase* device : devices) {
-        device->OnSurfaceAccess(surface);
+    for (std::size_t i = 0; i < count; ++i) {
+        devices[i]->OnSurfaceAccess(surface);
     }
 }
 

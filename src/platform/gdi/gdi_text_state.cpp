@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_text_state.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -50,14 +51,26 @@ bool GetDcPixels(HDC dc, DcPixels* pixels) {
     if (dc == nullptr || pixels == nullptr) {
         return false;
     }
-    std::vector<DcPixelSource> sources;
+    // The sources are asked outside the lock, from a copy: on the stack while they are
+    // few (text is drawn every frame), else on the heap.
+    constexpr std::size_t kStackSources = 16;
+    DcPixelSource few[kStackSources];
+    std::vector<DcPixelSource> many;
+    const DcPixelSource* sources = few;
+    std::size_t count = 0;
     {
         DcTable& table = Dcs();
         std::lock_guard<std::mutex> lock(table.mutex);
-        sources = table.sources;
+        count = table.sources.size();
+        if (count <= kStackSources) {
+            std::copy_n(table.sources.begin(), count, few);
+        } else {
+            many = table.sources;
+            sources = many.data();
+        }
     }
-    for (DcPixelSource source : sources) {
-        if (source(dc, pixels)) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sources[i](dc, pixels)) {
             return true;
         }
     }

@@ -44,6 +44,13 @@ CBitmapRes* LoadUIBitmap(const std::string& name) {
     return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(name.c_str()));
 }
 
+CBitmapRes* LoadUIBitmap(const char* name) {
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(name));
+}
+
 CBitmapRes* LoadSetupBitmap(const std::string& name) {
     if (name.empty()) {
         return nullptr;

@@ -24,6 +24,8 @@ constexpr int kCentreCaption = -1000;
 // The bitmap a draw uses: the name through the UI path resolver; null for an empty
 // name or a file that cannot be loaded.
 CBitmapRes* LoadUIBitmap(const std::string& name);
+// The same for a name that is already a C string (no string is built).
+CBitmapRes* LoadUIBitmap(const char* name);
 // The bitmap a control measures when it is set up: resolved only for service types
 // other than 0, else by the name as given.
 CBitmapRes* LoadSetupBitmap(const std::string& name);

@@ -94,9 +94,14 @@ int UIFrameWnd::DrawTitleBar(bool baseIcon, const char* caption, int width) {
     if (width == 0) {
         width = m_w;
     }
-    const CBitmapRes* left = LoadUIBitmap(FramePiecePath(kTitleBarLeft));
-    const CBitmapRes* middle = LoadUIBitmap(FramePiecePath(kTitleBarMid));
-    const CBitmapRes* right = LoadUIBitmap(FramePiecePath(kTitleBarRight));
+    // The pieces' paths are fixed: built once, not in every frame.
+    static const std::string leftPath = FramePiecePath(kTitleBarLeft);
+    static const std::string middlePath = FramePiecePath(kTitleBarMid);
+    static const std::string rightPath = FramePiecePath(kTitleBarRight);
+    static const std::string baseIconPath = FramePiecePath(kSysBaseOff);
+    const CBitmapRes* left = LoadUIBitmap(leftPath);
+    const CBitmapRes* middle = LoadUIBitmap(middlePath);
+    const CBitmapRes* right = LoadUIBitmap(rightPath);
     DrawBitmap(0, 0, left, false);
     DrawBitmap(width - BitmapWidth(right), 0, right, false);
     const int tiles = TileCount(width - BitmapWidth(right) - BitmapWidth(left), BitmapWidth(middle));
@@ -108,7 +113,7 @@ int UIFrameWnd::DrawTitleBar(bool baseIcon, const char* caption, int width) {
     TextOut(kCaptionX + 1, height - kCaptionRise + 1, text, 0, 0, kCaptionSize, kCaptionShadow);
     TextOut(kCaptionX, height - kCaptionRise, text, 0, 0, kCaptionSize, kCaptionText);
     if (baseIcon) {
-        DrawBitmap(kBaseIconX, kSysButtonY, LoadUIBitmap(FramePiecePath(kSysBaseOff)), true);
+        DrawBitmap(kBaseIconX, kSysButtonY, LoadUIBitmap(baseIconPath), true);
     }
     return height;
 }

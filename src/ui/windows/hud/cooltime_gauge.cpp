@@ -40,7 +40,6 @@ bool CCooltimeGauge::Build(float cx, float cy, float hw, float hh, std::uint32_t
         m_vertices[3 * i + 1].Set(edges[i][0], edges[i][1], kGaugeDepth, kGaugeRhw, color, 0, 0.0f, 0.0f);
         m_vertices[3 * i + 2].Set(edges[i][2], edges[i][3], kGaugeDepth, kGaugeRhw, color, 0, 0.0f, 0.0f);
     }
-    m_octants.clear();
     m_octants[0] = Octant{cx, hw, 1};
     m_octants[1] = Octant{cy - hh, hh, 1};
     m_octants[2] = Octant{cy, hh, 1};

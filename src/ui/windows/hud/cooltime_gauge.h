@@ -2,8 +2,8 @@
 // timed state runs out, one full turn over its duration, as a fan of 8 triangles.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 
 #include "graphics/screen_vertex.h"
 
@@ -25,7 +25,7 @@ public:
         int sign; // 1 adds, 0 subtracts
     };
 
-    std::map<unsigned, Octant> m_octants;
+    std::array<Octant, 8> m_octants{}; // by octant 0..7
     unsigned m_octant = 0;
     int m_vertexCount = kVertexCount;
     float m_octantAngle = 0.0f;

@@ -255,7 +255,7 @@ void UIBasicInfoWnd::DrawVitalsLine(int x) {
 }
 
 void UIBasicInfoWnd::DrawFull() {
-    const std::string background = std::string(kUIFolder) + "basic_interface\\basewin_bg2.bmp";
+    static const std::string background = std::string(kUIFolder) + "basic_interface\\basewin_bg2.bmp";
     DrawBitmap(0, 0, LoadUIBitmap(background), false);
     DrawTitleBar(false, "", 0);
     const int job = g_gameState.GetDisplayJob();

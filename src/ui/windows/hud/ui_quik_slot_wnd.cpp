@@ -49,7 +49,7 @@ int UIQuikSlotWnd::GetSlotX(int slot) { return slot >= 0 && slot < kSlotCount ? 
 
 void UIQuikSlotWnd::OnDraw() {
     ClearDC(kDCColorKey);
-    const std::string background = std::string(kUIFolder) + "basic_interface\\quickslot.bmp";
+    static const std::string background = std::string(kUIFolder) + "basic_interface\\quickslot.bmp";
     DrawBackground(0, 0, background.c_str());
     if (m_hoveredSlot >= 0) {
         FillRect(m_hoveredSlot * kColumnWidth + 5, kIconY, kIconSize, kIconSize, kHoverFill);

@@ -89,7 +89,7 @@ POINT UIShortCutWnd::GetSlotPos(int slot) const {
 void UIShortCutWnd::OnDraw() {
     ClearDC(kDCColorKey);
     CResMgr& resources = CResMgr::GetInstance();
-    const std::string background = UIFile("basic_interface\\shortitem_bg.bmp");
+    static const std::string background = UIFile("basic_interface\\shortitem_bg.bmp");
     const CBitmapRes* rowBitmap = resources.GetAs<CBitmapRes>(ResolveUIPath(background.c_str()));
     for (int row = 0; row < m_rows; ++row) {
         DrawBitmap(0, kRowHeight * row, rowBitmap, false);
