@@ -348,7 +348,7 @@ TEST_F(StatusPackets, ThePlayersBodyOverrideIsKeptByTheGameStateAndOutlivesThePl
     RunInGameMode([&](CGameMode& mode) {
         RecordingPlayer* player = PreparePlayer(mode);
         Feed(mode, Change43F(kOwnId, 651, 1, 9999, 1002));
-        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), 1002);
+        EXPECT_EQ(g_gameState.GetBodyOverride(), 1002);
         EXPECT_EQ(player->GetBodyOverride(), 1002);
 
         // The next map's player object shows the same body.
@@ -362,10 +362,10 @@ TEST_F(StatusPackets, ThePlayersBodyOverrideIsKeptByTheGameStateAndOutlivesThePl
         mode.GetWorld()->actors.push_back(other);
         other->SendMsg(nullptr, AM_STATE_CHANGE, 651, 1, 1031, 0);
         EXPECT_EQ(other->GetBodyOverride(), 1031);
-        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), 1002) << "another actor keeps its own levels";
+        EXPECT_EQ(g_gameState.GetBodyOverride(), 1002) << "another actor keeps its own levels";
 
         player->SendMsg(nullptr, AM_STATE_CHANGE, 651, 0, 0, 0);
-        EXPECT_EQ(g_gameState.GetPlayerSpriteJob(), -1);
+        EXPECT_EQ(g_gameState.GetBodyOverride(), -1);
         EXPECT_EQ(player->GetBodyOverride(), -1);
     });
 }
