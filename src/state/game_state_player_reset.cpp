@@ -58,7 +58,7 @@ void CGameState::ResetPlayerState() {
     m_zell = start;
     m_baseLevel = start;
     m_jobLevel = start;
-    std::memcpy(m_playerName, kUnnamed, sizeof(kUnnamed));
+    StorePlayerName(kUnnamed); // kept masked, as every name is
     std::fill(std::begin(m_statBonuses), std::end(m_statBonuses), 0);
     std::fill(std::begin(m_statExtras), std::end(m_statExtras), kStatExtraStart);
     m_statusPoints = 0;

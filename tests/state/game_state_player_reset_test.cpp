@@ -49,6 +49,7 @@ TEST_F(PlayerReset, TheStatusResetSetsItsStartValues) {
     EXPECT_EQ(State().m_zell, start);
     EXPECT_EQ(State().m_baseLevel, start);
     EXPECT_EQ(State().m_jobLevel, start);
+    EXPECT_EQ(State().GetPlayerName(), "<no name yet>") << "the windows read the name through its mask";
     EXPECT_EQ(State().m_nextExp, 999999);
     EXPECT_EQ(State().m_statExtras[5], 2);
     EXPECT_EQ(State().m_vendingSlotCount, 13);

@@ -1,6 +1,7 @@
 #include "demo/demo_world.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +153,16 @@ void AddHitSpark(std::vector<DemoFile>& files) {
     const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1";
     files.emplace_back(name + ".spr", BlockSprite(6, 6, 0xFFFFF4C0, 0xFFFFFFFF));
     files.emplace_back(name + ".act", StillAct(1, 1, 6, 6, 0, 0, CActAnchor{}));
+    // The white glow of the level auras: bright in the middle, fading to the edge.
+    std::vector<DWORD> glow;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int d = std::max(std::abs(2 * x - 31), std::abs(2 * y - 31));
+            const DWORD alpha = static_cast<DWORD>(255 - std::min(255, d * 8));
+            glow.push_back(alpha << 24 | 0x00FFFFFF);
+        }
+    }
+    files.emplace_back("effect\\whitelight.tga", WriteTga(32, 32, glow));
 }
 
 // The guild flag the start-up loads: a one-bone skeleton without a mesh.

@@ -3,6 +3,8 @@
 // garbage saved rectangle changing nothing, and a delete leaving no pointer behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -790,6 +792,12 @@ protected:
                 edges.GetSnapOffset(SnapEdges(place.x, place.y, size.cx, size.cy), dx, dy);
                 place.x += dx;
                 place.y += dy;
+            }
+            // Windows whose layout entry has no default place: one made running past an
+            // edge is moved whole onto the screen.
+            if (id == WID_EMOTIONWND || id == WID_EMOTIONLISTWND || id == WID_FRIENDOPTIONWND) {
+                place.x = std::max(0, std::min(static_cast<int>(place.x), screen.w - static_cast<int>(size.cx)));
+                place.y = std::max(0, std::min(static_cast<int>(place.y), screen.h - static_cast<int>(size.cy)));
             }
             EXPECT_EQ(window->GetX(), place.x) << "x of " << id << (spoiled ? " with spoiled saved places" : "");
             EXPECT_EQ(window->GetY(), place.y) << "y of " << id << (spoiled ? " with spoiled saved places" : "");
