@@ -313,7 +313,8 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
                   {712, "aura off"}, {2996, "aura2 is on"}, {1365, "bc on"},  {1366, "bc off"},  {95, "unknown"},
                   {730, "sf on"},    {731, "sf off"},       {722, "name on"}, {723, "name off"}, {717, "nc on"},
                   {718, "nc off"},   {765, "q1 on"},        {766, "q1 off"},  {768, "q2 on"},    {769, "q2 off"},
-                  {850, "wi on"},    {851, "wi off"}});
+                  {850, "wi on"},    {851, "wi off"},       {805, "nt on"},   {806, "nt off"},   {734, "nm on"},
+                  {733, "nm off"},   {909, "nm2 on"},       {908, "nm2 off"}});
     CSoundMgr::CreateInstance();
     RunInGameMode([&](CGameMode& mode) {
         TakeLines();
@@ -334,6 +335,10 @@ TEST_F(ChatWire, SettingsSwitchTheirMemberShowTheirNoticeAndAct) {
             {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 0, ""},
             {"/lightmap", [] { return g_optLightmap * 10 + g_LightmapOn; }, 11, ""},
             {"/autosavechat", [] { return int{g_gameState.m_autoChatSave}; }, 0, "unknown"},
+            {"/notrade", [] { return g_gameState.m_optNoTrade; }, 1, "nt on"},
+            {"/nt", [] { return g_gameState.m_optNoTrade; }, 0, "nt off"},
+            {"/notalkmsg", [] { return g_gameState.m_optNoTalkMsg; }, 1, "nm on"},
+            {"/notalkmsg2", [] { return g_gameState.m_optNoTalkMsg2; }, 1, "nm2 on"},
         };
         for (const Case& c : cases) {
             Type(mode, c.line);

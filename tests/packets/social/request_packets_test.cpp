@@ -59,7 +59,13 @@ TEST_F(RequestPackets, TradeRequestsOpenTheAcceptWindowUnlessRefused) {
 
         g_windowMgr.DeleteWindow(WID_EXCHANGEACCEPTWND);
         TakeWindowMsgs("UIExchangeAcceptWnd");
-        g_gameState.m_optNoTrade = 1; // as "/notrade" leaves it
+        // The player types "/notrade" (the start-up builds the command words).
+        g_gameState.BuildChatCommands();
+        int code = 0;
+        std::string words[3];
+        g_gameState.ParseChatCommand("/notrade", code, words);
+        mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(words), 0, 0);
+        ASSERT_EQ(g_gameState.m_optNoTrade, 1);
         Feed(mode, PacketBuilder(0xE5).Fixed("Cy", 24).Build());
         EXPECT_TRUE(TakeWindowMsgs("UIExchangeAcceptWnd").empty());
         EXPECT_EQ(g_windowMgr.GetWindow(WID_EXCHANGEACCEPTWND), nullptr);
