@@ -470,9 +470,7 @@ void CGameState::ResetSnapshotValues() {
     m_partyText.clear();
     std::fill(std::begin(m_homunExtraValues), std::end(m_homunExtraValues), 0);
     std::fill(std::begin(m_homunProtectedExtra), std::end(m_homunProtectedExtra), 0);
-    m_homunHotKeyValue = 0;
     std::fill(std::begin(m_mercExtraValues), std::end(m_mercExtraValues), 0);
     std::fill(std::begin(m_mercProtectedExtra), std::end(m_mercProtectedExtra), 0);
-    m_mercHotKeyValue = 0;
     m_memorialValue = 0;
 }

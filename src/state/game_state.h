@@ -1673,15 +1673,12 @@ public:
     std::uint8_t m_partyOptionByte = 0;
     std::int32_t m_partyMapValue = 0;
     std::string m_partyText;
-    // The companions: the homunculus's two further values, two more of its protected group
-    // and the value the hot keys read; the mercenary's seven further values, two more of
-    // its protected group and the value the hot keys read.
+    // The companions: the homunculus's two further values and two more of its protected
+    // group; the mercenary's seven further values and two more of its protected group.
     std::int32_t m_homunExtraValues[2] = {};
     std::int32_t m_homunProtectedExtra[2] = {};
-    std::int32_t m_homunHotKeyValue = 0;
     std::int32_t m_mercExtraValues[7] = {};
     std::int32_t m_mercProtectedExtra[2] = {};
-    std::int32_t m_mercHotKeyValue = 0;
     // The memorial dungeon: the value kept after its state.
     std::int32_t m_memorialValue = 0;
     // The values of this group back to their start (part of Reset).

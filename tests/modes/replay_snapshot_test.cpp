@@ -388,13 +388,13 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_homunExtraValues[1] = 123;
              s.m_homunProtectedExtra[0] = 128;
              s.m_homunProtectedExtra[1] = 129;
-             s.m_homunHotKeyValue = 130;
+             s.m_homunPresent = 130;
              for (int i = 0; i < 7; ++i) {
                  s.m_mercExtraValues[i] = 215 + i;
              }
              s.m_mercProtectedExtra[0] = 226;
              s.m_mercProtectedExtra[1] = 227;
-             s.m_mercHotKeyValue = 228;
+             s.m_mercPresent = 228;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_homunId, 3001);
@@ -441,13 +441,13 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_homunExtraValues[1], 123);
              EXPECT_EQ(s.m_homunProtectedExtra[0], 128);
              EXPECT_EQ(s.m_homunProtectedExtra[1], 129);
-             EXPECT_EQ(s.m_homunHotKeyValue, 130);
+             EXPECT_EQ(s.m_homunPresent, 130);
              for (int i = 0; i < 7; ++i) {
                  EXPECT_EQ(s.m_mercExtraValues[i], 215 + i) << "tag " << 5215 + i;
              }
              EXPECT_EQ(s.m_mercProtectedExtra[0], 226);
              EXPECT_EQ(s.m_mercProtectedExtra[1], 227);
-             EXPECT_EQ(s.m_mercHotKeyValue, 228);
+             EXPECT_EQ(s.m_mercPresent, 228);
          }},
         {10,
          [](CGameState& s) {

@@ -614,7 +614,7 @@ std::vector<SMember> HomunMembers(CGameState& s) {
                                 &s.m_homunMaxSp,
                                 &s.m_homunProtectedExtra[0],
                                 &s.m_homunProtectedExtra[1],
-                                &s.m_homunHotKeyValue,
+                                &s.m_homunPresent,
                                 &s.m_onHoUserAI,
                                 &s.m_homunPendingMotion,
                                 &s.m_homunReserved[0],
@@ -638,7 +638,7 @@ std::vector<SMember> MercMembers(CGameState& s) {
         m.push_back(Int(tag++, value));
     }
     for (std::int32_t* value : {&s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp, &s.m_mercProtectedExtra[0],
-                                &s.m_mercProtectedExtra[1], &s.m_mercHotKeyValue, &s.m_mercPendingMotion}) {
+                                &s.m_mercProtectedExtra[1], &s.m_mercPresent, &s.m_mercPendingMotion}) {
         m.push_back(Int(tag++, *value));
     }
     return m;
