@@ -79,9 +79,7 @@ void OfferTipOfTheDay() {
     if (g_setup.showTipsAtStartup == 0) {
         return;
     }
-    if (!g_tipOfTheDay.IsLoaded()) {
-        g_tipOfTheDay.Load();
-    }
+    // The count loads the tips on first use.
     if (g_tipOfTheDay.GetCount() > 0) {
         g_windowMgr.MakeWindow(WID_TIPOFTHEDAYWND);
     }
