@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string ReportLine(const std::string& report, const std::string& key);
+
 struct RunResult {
     int status = -1;
     std::string output;
@@ -20,13 +22,16 @@ struct RunResult {
 
 class FieldCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { UseFixture("field_check", {"src/world/world.cpp", "tests/poke.cpp"}); }
+
+    // A fresh copy of tests/fixtures/`name` with a compile database of `files`, and empty lists.
+    void UseFixture(const std::string& name, const std::vector<std::string>& files) {
         root_ = fs::temp_directory_path() / ("field_check_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        fs::copy(fs::path(TESSARAN_FIXTURE_DIR) / "field_check", root_, fs::copy_options::recursive);
-        WriteDatabase({"src/world/world.cpp", "tests/poke.cpp"});
+        fs::copy(fs::path(TESSARAN_FIXTURE_DIR) / name, root_, fs::copy_options::recursive);
+        WriteDatabase(files);
         WriteFile("allow.txt", "");
         WriteFile("open.txt", "");
     }
@@ -72,18 +77,6 @@ protected:
         return result;
     }
 
-    // The report line of one key, or empty.
-    static std::string ReportLine(const std::string& report, const std::string& key) {
-        std::istringstream lines(report);
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.rfind(key + "  ", 0) == 0) {
-                return line;
-            }
-        }
-        return {};
-    }
-
     // Every entry of the fixture with its kind, as open-list lines.
     static std::string AllOpen() {
         return "CWorld::m_readOnly  read-only\n"
@@ -109,6 +102,8 @@ struct ExpectedEntry {
     const char* kind; // empty: not an entry
     const char* rule; // a rule the report must show for it, or empty
 };
+
+void ExpectEntries(const std::string& report, const ExpectedEntry* begin, const ExpectedEntry* end);
 
 TEST_F(FieldCheckTest, ClassesEveryFieldAndGlobalOfTheFixture) {
     const RunResult result = Run();
@@ -140,16 +135,7 @@ TEST_F(FieldCheckTest, ClassesEveryFieldAndGlobalOfTheFixture) {
         {"g_unusedGlobal", "unused", ""},
         {"g_constGlobal", "", ""},
     };
-    for (const ExpectedEntry& expected : cases) {
-        SCOPED_TRACE(expected.key);
-        const std::string line = ReportLine(result.report, expected.key);
-        if (std::string(expected.kind).empty()) {
-            EXPECT_EQ(line, "");
-            continue;
-        }
-        EXPECT_EQ(line.rfind(std::string(expected.key) + "  " + expected.kind + "  ", 0), 0u) << line;
-        EXPECT_NE(line.find(expected.rule), std::string::npos) << line;
-    }
+    ExpectEntries(result.report, std::begin(cases), std::end(cases));
 }
 
 TEST_F(FieldCheckTest, WritesOutsideSrcDoNotCount) {
@@ -233,6 +219,114 @@ TEST_F(FieldCheckTest, WriteOpenListsTheUnexplainedEntries) {
     EXPECT_NE(open.find("CWorld::m_counter  write-only\n"), std::string::npos) << open;
     EXPECT_EQ(open.find("CWorld::m_unused"), std::string::npos) << open;
     EXPECT_EQ(open.find("CWorld::m_both"), std::string::npos) << open;
+}
+
+// The report line of one key, or empty.
+std::string ReportLine(const std::string& report, const std::string& key) {
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(key + "  ", 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+void ExpectEntries(const std::string& report, const ExpectedEntry* begin, const ExpectedEntry* end) {
+    for (const ExpectedEntry* expected = begin; expected != end; ++expected) {
+        SCOPED_TRACE(expected->key);
+        const std::string line = ReportLine(report, expected->key);
+        if (std::string(expected->kind).empty()) {
+            EXPECT_EQ(line, "");
+            continue;
+        }
+        EXPECT_EQ(line.rfind(std::string(expected->key) + "  " + expected->kind + "  ", 0), 0u) << line;
+        EXPECT_NE(line.find(expected->rule), std::string::npos) << line;
+    }
+}
+
+// The rules on init functions, constructors, swaps, references, templates, locks and seams,
+// on tests/fixtures/field_check_rules (two files: a callee lives in the second).
+class FieldCheckRulesTest : public FieldCheckTest {
+protected:
+    void SetUp() override { UseFixture("field_check_rules", {"src/world/rules.cpp", "src/world/rules_other.cpp"}); }
+
+    // The report's seam section.
+    static std::string SeamSection(const std::string& report) {
+        const std::size_t start = report.find("# seam:");
+        return start == std::string::npos ? std::string() : report.substr(start);
+    }
+};
+
+TEST_F(FieldCheckRulesTest, ClassesEachRule) {
+    const RunResult result = Run();
+    const ExpectedEntry cases[] = {
+        // Init functions: a constant is a reset, anything computed is a write.
+        {"CWorld::m_initConstant", "read-only", "reset:init-constant"},
+        {"CWorld::m_initComputed", "", ""},
+        {"CWorld::m_initChosen", "", ""},
+        {"CWorld::m_initSame", "read-only", "reset:init-constant"},
+        {"CWorld::m_initTable", "", ""},
+        {"CWorld::m_initFixed", "read-only", "reset:init-constant"},
+        {"g_initTable", "", ""},
+        {"g_initDone", "read-only", "reset:init-constant"},
+        {"CWorld::m_linkFlag", "", ""},
+        // Constructors and destructors: only the object's own members are reset.
+        {"CWorld::m_id", "read-only", "reset:constructor-initialiser"},
+        {"g_lastId", "", ""},
+        {"g_depth", "", ""},
+        {"CWorld::m_runDepth", "", ""},
+        // Swap and exchange.
+        {"CWorld::m_queue", "", ""},
+        {"CWorld::m_stdSwapped", "", ""},
+        {"CWorld::m_exchanged", "", ""},
+        {"CWorld::m_exchangeDropped", "write-only", "write:exchange"},
+        // References: classed by what the callee or the local reference does.
+        {"CWorld::m_peeked", "read-only", "read:reference-arg"},
+        {"CWorld::m_bumped", "", ""},
+        {"CWorld::m_external", "write-only", "write:reference-arg"},
+        {"CWorld::m_boundList", "", ""},
+        {"CWorld::m_owned", "", ""},
+        // Templates: a read in an instance counts.
+        {"CWorld::m_templateRead", "", ""},
+        // Locks are not checked.
+        {"g_lock", "", ""},
+        {"CWorld::m_lock", "", ""},
+        // A field with no defining value stays an entry; so does one a called reset sets.
+        {"CWorld::m_hookNoDefault", "read-only", "uncalled:assign"},
+        {"g_resetHook", "read-only", "uncalled:assign"},
+    };
+    ExpectEntries(result.report.substr(0, result.report.find("# seam:")), std::begin(cases), std::end(cases));
+}
+
+TEST_F(FieldCheckRulesTest, SeamsAreListedApartAndDoNotFail) {
+    WriteFile("open.txt", "CWorld::m_initConstant  read-only\n"
+                          "CWorld::m_initSame  read-only\n"
+                          "CWorld::m_initFixed  read-only\n"
+                          "g_initDone  read-only\n"
+                          "CWorld::m_id  read-only\n"
+                          "CWorld::m_exchangeDropped  write-only\n"
+                          "CWorld::m_peeked  read-only\n"
+                          "CWorld::m_external  write-only\n"
+                          "CWorld::m_hookNoDefault  read-only\n"
+                          "g_resetHook  read-only\n");
+    RunResult result = Run();
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("10 entries (8 read-only, 2 write-only, 0 unused), 2 seams: 10 open"),
+              std::string::npos)
+        << result.output;
+    const std::string seams = SeamSection(result.report);
+    EXPECT_NE(ReportLine(seams, "g_clockHook").find("read-only"), std::string::npos) << result.report;
+    EXPECT_NE(ReportLine(seams, "g_failSwitch").find("uncalled:assign"), std::string::npos) << result.report;
+    EXPECT_EQ(ReportLine(seams, "g_resetHook"), "") << result.report;
+
+    // A seam is not an entry: a list line naming it is stale.
+    WriteFile("allow.txt", "g_clockHook  Tests replace the clock.\n");
+    result = Run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("stale allow.txt:1: g_clockHook is no longer an entry"), std::string::npos)
+        << result.output;
 }
 
 } // namespace

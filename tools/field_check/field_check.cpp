@@ -10,18 +10,36 @@
 // Only uses inside src/ count. Each use is classed by a rule named in the report:
 //   write  assign, compound-assign, increment, reference-arg, pointer-arg, moved-from,
 //          reference-bound, pointer-bound, pointer-stored (a table row holding &field),
+//          reference-member (bound to a reference member), exchange (std::exchange),
 //          non-const-method (a call on a class-type field without a const twin)
-//   reset  a write inside a constructor, destructor or a function named *Reset*/*Clear*/*Init*,
-//          constructor-initialiser, default-initialiser, definition, memset, whole-object-assign
+//   reset  a write inside a function named *Reset*/*Clear*; a write inside a constructor or
+//          destructor to the object's own members (`this`); a write of a constant (a literal,
+//          an enumerator, nullptr, sizeof, `{}`, `T()`, a constant expression, a call whose
+//          arguments are all constants) inside a function named *Init* to its own object, or
+//          for a free function to a global (init-constant); constructor-initialiser,
+//          default-initialiser, definition, memset, whole-object-assign.
+//          A write of a computed value in an init function, and a constructor or destructor
+//          writing a global or another object's member, are writes. Init functions that set
+//          one field to different constants choose its value: those are writes (init-choice).
 //   read   value, const-method, accessor, const-reference-arg, operand, condition, ...
 //   both   member-pointer (&Class::field), reference-returned, pointer-returned,
-//          range-for-reference, non-const-method-value (a non-const call whose answer is used;
-//          one that answers a reference takes the class of what is done with it)
+//          range-for-reference, swap (`swap(field, x)`, `field.swap(x)`, `x.swap(field)`),
+//          exchange whose answer is used, non-const-method-value (a non-const call whose
+//          answer is used; one that answers a reference takes the class of what is done with it)
 //   serialise  any use inside a function named *Snapshot*/*Serialize*: counted as neither.
 //   uncalled   a write inside a function that nothing in src/ names, directly or through a
-//              method it overrides (a setter no one calls): counted as neither.
+//              method it overrides (a setter no one uses): counted as neither. Constructors
+//              and destructors count as called.
 // An accessor (a non-const member function with a const twin, such as operator[] or front)
-// takes the class of what is done with the element it returns.
+// takes the class of what is done with the element it returns. A field passed to a non-const
+// reference parameter of a function whose body is parsed (in any file, templates by their
+// pattern, not through a virtual call), or bound to a local non-const reference, takes the
+// uses the body makes of that parameter or reference (followed through further references;
+// none when the body leaves it alone); where no body is parsed it is a write.
+// Members and globals of a std lock type (mutex and its kin) hold no value and are not checked.
+// A read-only field or global with a value given at its definition, whose other writes are all
+// uncalled and whose only resets are that definition or in uncalled functions, is a test seam:
+// the report lists it in a section of its own and neither list may name it.
 //
 // The entries are held against two lists beside this file: allow.txt (`Class::field  reason`,
 // explained entries) and open.txt (`Class::field  kind`, entries still to resolve). The check
@@ -193,16 +211,21 @@ int main(int argc, char** argv) {
         std::cout << problem << "\n";
     }
     int counts[3] = {};
+    int seams = 0;
     for (const field_check::Entry& entry : entries) {
+        if (entry.seam) {
+            ++seams;
+            continue;
+        }
         counts[entry.kind == "read-only" ? 0 : entry.kind == "write-only" ? 1 : 2] += 1;
     }
     const int newEntries = static_cast<int>(std::count_if(
         result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "field_check: " << entries.size() << " entries (" << counts[0] << " read-only, " << counts[1]
-              << " write-only, " << counts[2] << " unused): " << result.open << " open, " << result.explained
-              << " explained, " << newEntries << " new, " << result.problems.size() - newEntries
+    std::cout << "field_check: " << entries.size() - seams << " entries (" << counts[0] << " read-only, " << counts[1]
+              << " write-only, " << counts[2] << " unused), " << seams << " seams: " << result.open << " open, "
+              << result.explained << " explained, " << newEntries << " new, " << result.problems.size() - newEntries
               << " stale or malformed list lines; " << files.size() << " files in " << seconds << " s\n";
     if (failures > 0) {
         std::cout << "field_check: clang could not parse " << failures << " files\n";

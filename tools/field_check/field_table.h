@@ -1,5 +1,6 @@
 // Turns the gathered facts into the checked entries (fields read but never written, written
-// but never read, or neither) and holds them against the allow-list and the open list.
+// but never read, or neither, and the test seams apart) and holds them against the allow-list
+// and the open list.
 #pragma once
 
 #include <map>
@@ -17,6 +18,9 @@ struct Entry {
     std::string kind;                 // "read-only", "write-only" or "unused"
     std::map<std::string, int> rules; // "read:value" -> count, over every classed use
     std::string firstUse;             // the first read or write, else the declaration
+    // A read-only test seam: its defining value is the program's, and only functions that
+    // nothing in src/ calls replace it. Listed apart; neither list may name it.
+    bool seam = false;
 };
 
 // The checked classes: the game state and the objects it holds, the world, the modes and the
@@ -43,6 +47,7 @@ struct CheckResult {
 CheckResult Check(const std::vector<Entry>& entries, const std::vector<ListLine>& allow,
                   const std::vector<ListLine>& open, const std::string& allowName, const std::string& openName);
 
+// Every entry with its rule counts, then the seams in a section of their own.
 void WriteReport(std::ostream& out, const std::vector<Entry>& entries);
 
 // The entries that the allow-list does not explain, as open-list lines.

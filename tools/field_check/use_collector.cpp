@@ -22,17 +22,27 @@ namespace field_check {
 namespace {
 
 struct Verdict {
+    Verdict(UseKind kind, const char* rule, bool constant = false) : kind(kind), rule(rule), constant(constant) {}
+
     UseKind kind;
     const char* rule;
+    bool constant;     // a write of a constant value
+    std::string value; // for an assignment of a constant: the value
+    std::string via;   // a write through a reference: the reference's key
 };
 using Verdicts = std::vector<Verdict>;
 
 Verdicts Read(const char* rule) { return {{UseKind::Read, rule}}; }
-Verdicts Write(const char* rule) { return {{UseKind::Write, rule}}; }
+Verdicts Write(const char* rule, bool constant = false) { return {{UseKind::Write, rule, constant}}; }
 Verdicts ReadWrite(const char* rule) { return {{UseKind::Read, rule}, {UseKind::Write, rule}}; }
 
 bool IsResetName(const std::string& name) {
-    static const std::regex pattern("(Reset|Clear|Init)([A-Z_0-9]|ialize|ialise|$)");
+    static const std::regex pattern("(Reset|Clear)([A-Z_0-9]|$)");
+    return std::regex_search(name, pattern);
+}
+
+bool IsInitName(const std::string& name) {
+    static const std::regex pattern("Init([A-Z_0-9]|ialize|ialise|$)");
     return std::regex_search(name, pattern);
 }
 
@@ -86,6 +96,38 @@ bool IsEmptyValue(const Expr* expr) {
     return isa<CXXScalarValueInitExpr>(expr) || isa<ImplicitValueInitExpr>(expr);
 }
 
+// A value fixed by the source: a literal, an enumerator, nullptr, sizeof, `{}`, `T()`, or an
+// expression of those alone (a constant expression), also inside a list or a constructor call.
+bool IsConstantValue(const Expr* expr, const ASTContext& context) {
+    expr = Unwrapped(expr);
+    if (IsEmptyValue(expr) || isa<StringLiteral>(expr)) {
+        return true;
+    }
+    if (expr->isValueDependent() || expr->isTypeDependent()) {
+        return false;
+    }
+    if (const auto* list = dyn_cast<InitListExpr>(expr)) {
+        return std::all_of(list->begin(), list->end(),
+                           [&](const Stmt* init) { return IsConstantValue(cast<Expr>(init), context); });
+    }
+    if (const auto* construct = dyn_cast<CXXConstructExpr>(expr)) {
+        return std::all_of(construct->arg_begin(), construct->arg_end(),
+                           [&](const Expr* arg) { return IsConstantValue(arg, context); });
+    }
+    return expr->getType()->isScalarType() && expr->isEvaluatable(context);
+}
+
+// A std lock (mutex and its kin): it holds no value to read or write.
+bool IsLockType(QualType type, const ASTContext& context) {
+    const CXXRecordDecl* record = context.getBaseElementType(type)->getAsCXXRecordDecl();
+    if (record == nullptr || !record->isInStdNamespace()) {
+        return false;
+    }
+    static const std::set<std::string> locks = {"mutex",        "recursive_mutex",       "timed_mutex",
+                                                "shared_mutex", "recursive_timed_mutex", "shared_timed_mutex"};
+    return record->getIdentifier() != nullptr && locks.count(record->getName().str()) != 0;
+}
+
 bool HasConstOverload(const CXXMethodDecl* method) {
     for (const NamedDecl* found : method->getParent()->lookup(method->getDeclName())) {
         const auto* other = dyn_cast<CXXMethodDecl>(found);
@@ -104,6 +146,10 @@ bool IsNonConstPointer(QualType type) { return type->isPointerType() && !type->g
 
 bool IsNonConstReference(QualType type) {
     return type->isReferenceType() && !type.getNonReferenceType().isConstQualified();
+}
+
+bool IsNonConstLValueReference(QualType type) {
+    return type->isLValueReferenceType() && !type.getNonReferenceType().isConstQualified();
 }
 
 // The class inside a member's type: arrays, pointers and owning pointers are looked through.
@@ -152,6 +198,7 @@ public:
         if (function != nullptr) {
             functions_.push_back(function);
             contexts_.push_back(ContextOf(function));
+            AddVisibleParameters(function);
         }
         const bool result = Base::TraverseDecl(decl);
         if (function != nullptr) {
@@ -169,6 +216,19 @@ public:
         const bool result = Base::TraverseStmt(stmt);
         stack_.pop_back();
         return result;
+    }
+
+    bool TraverseConstructorInitializer(CXXCtorInitializer* init) {
+        const CXXCtorInitializer* outer = initializer_;
+        initializer_ = init;
+        const bool result = Base::TraverseConstructorInitializer(init);
+        initializer_ = outer;
+        return result;
+    }
+
+    bool VisitLambdaExpr(LambdaExpr* lambda) {
+        AddVisibleParameters(lambda->getCallOperator());
+        return true;
     }
 
     bool VisitCXXRecordDecl(CXXRecordDecl* record) {
@@ -238,7 +298,7 @@ public:
             key = VarKey(var);
         }
         if (!key.empty()) {
-            Record(key, Classify(), expr->getMemberLoc());
+            Record(key, Classify(), expr->getMemberLoc(), MemberRoot(expr));
         }
         return true;
     }
@@ -258,12 +318,15 @@ public:
             // `&Class::field`: a member pointer may be used to read or to write.
             const std::string key = FieldKey(field);
             if (!key.empty()) {
-                Record(key, ReadWrite("member-pointer"), expr->getLocation());
+                Record(key, ReadWrite("member-pointer"), expr->getLocation(), Root::Other);
             }
         } else if (const auto* var = dyn_cast<VarDecl>(expr->getDecl())) {
-            const std::string key = VarKey(var);
-            if (!key.empty()) {
-                Record(key, Classify(), expr->getLocation());
+            if (const std::string key = VarKey(var); !key.empty()) {
+                Record(key, Classify(), expr->getLocation(), Root::Global);
+            } else if (const std::string target = ReferenceKey(var); !target.empty()) {
+                // What is done through a reference parameter or a local reference: the
+                // fields bound to it take these uses.
+                Record(target, Classify(), expr->getLocation(), Root::Other);
             }
         }
         return true;
@@ -309,7 +372,7 @@ private:
         const RecordDecl* parent = field->getParent();
         if (field->getName().empty() || parent->getName().empty() || parent->isLambda() ||
             field->getType().isConstQualified() || field->getType()->isReferenceType() ||
-            !InProgram(field->getLocation())) {
+            !InProgram(field->getLocation()) || IsLockType(field->getType(), context_)) {
             return {};
         }
         return ScopeName(parent) + "::" + field->getName().str();
@@ -319,14 +382,89 @@ private:
         if (var->getType().isConstQualified() || var->isConstexpr() || !InProgram(var->getLocation())) {
             return {};
         }
+        const bool global = var->isFileVarDecl() && var->getName().startswith("g_");
+        if ((!var->isStaticDataMember() && !global) || IsLockType(var->getType(), context_)) {
+            return {};
+        }
         if (var->isStaticDataMember()) {
             return ScopeName(var->getDeclContext()) + "::" + var->getName().str();
         }
-        if (var->isFileVarDecl() && var->getName().startswith("g_")) {
-            const std::string scope = ScopeName(var->getDeclContext());
-            return scope.empty() ? var->getName().str() : scope + "::" + var->getName().str();
+        const std::string scope = ScopeName(var->getDeclContext());
+        return scope.empty() ? var->getName().str() : scope + "::" + var->getName().str();
+    }
+
+    // A non-const reference parameter (by its function and place) or a local non-const
+    // reference (by where it is declared); empty for anything else.
+    std::string ReferenceKey(const VarDecl* var) {
+        if (!IsNonConstLValueReference(var->getType()) || !InProgram(var->getLocation())) {
+            return {};
+        }
+        if (const auto* param = dyn_cast<ParmVarDecl>(var)) {
+            const auto* function = dyn_cast<FunctionDecl>(param->getDeclContext());
+            return function != nullptr ? ParameterKey(function, param->getFunctionScopeIndex()) : std::string();
+        }
+        if (var->isLocalVarDecl() && !var->isStaticLocal()) {
+            return "local:" + Where(var->getLocation()) + ":" + var->getName().str();
         }
         return {};
+    }
+
+    std::string ParameterKey(const FunctionDecl* function, unsigned index) {
+        return "parameter:" + FunctionKey(function) + "#" + std::to_string(index);
+    }
+
+    // A body of the program: what it does with its reference parameters is known.
+    void AddVisibleParameters(const FunctionDecl* function) {
+        if (function == nullptr || !function->doesThisDeclarationHaveABody() || function->hasSkippedBody()) {
+            return;
+        }
+        for (unsigned i = 0; i < function->getNumParams(); ++i) {
+            if (IsNonConstLValueReference(function->getParamDecl(i)->getType())) {
+                facts_.references.insert(ParameterKey(function, i));
+            }
+        }
+    }
+
+    // The object a member or element belongs to: the constructed or called object
+    // (`this`), a global, or anything else.
+    enum class Root { This, Global, Other };
+
+    static Root MemberRoot(const MemberExpr* member) {
+        if (isa<VarDecl>(member->getMemberDecl())) {
+            return Root::Global;
+        }
+        if (member->isArrow()) {
+            return isa<CXXThisExpr>(member->getBase()->IgnoreParenImpCasts()) ? Root::This : Root::Other;
+        }
+        return ObjectRoot(member->getBase());
+    }
+
+    static Root ObjectRoot(const Expr* expr) {
+        expr = expr->IgnoreParenImpCasts();
+        if (isa<CXXThisExpr>(expr)) {
+            return Root::This;
+        }
+        if (const auto* unary = dyn_cast<UnaryOperator>(expr); unary != nullptr && unary->getOpcode() == UO_Deref) {
+            return isa<CXXThisExpr>(unary->getSubExpr()->IgnoreParenImpCasts()) ? Root::This : Root::Other;
+        }
+        if (const auto* member = dyn_cast<MemberExpr>(expr)) {
+            return MemberRoot(member);
+        }
+        if (const auto* subscript = dyn_cast<ArraySubscriptExpr>(expr)) {
+            const Expr* base = subscript->getBase()->IgnoreParenImpCasts();
+            return base->getType()->isArrayType() ? ObjectRoot(base) : Root::Other;
+        }
+        if (const auto* op = dyn_cast<CXXOperatorCallExpr>(expr);
+            op != nullptr && op->getOperator() == OO_Subscript && op->getNumArgs() > 0) {
+            return ObjectRoot(op->getArg(0));
+        }
+        if (const auto* ref = dyn_cast<DeclRefExpr>(expr)) {
+            const auto* var = dyn_cast<VarDecl>(ref->getDecl());
+            if (var != nullptr && var->hasGlobalStorage() && !var->isStaticLocal()) {
+                return Root::Global;
+            }
+        }
+        return Root::Other;
     }
 
     // One name for a function and every instantiation of it.
@@ -357,17 +495,24 @@ private:
         }
     }
 
-    void Add(const std::string& key, UseKind kind, const char* rule, SourceLocation location) {
+    void Add(const std::string& key, UseKind kind, const char* rule, SourceLocation location,
+             const std::string& via = {}, const std::string& value = {}) {
+        // Constructors and destructors run whenever an object is made or goes (also where no
+        // expression names them): they count as called.
         std::string function;
-        if (kind == UseKind::Write && !functions_.empty() && !functions_.back()->isMain()) {
+        const bool change = kind == UseKind::Write || kind == UseKind::Reset;
+        if (change && !functions_.empty() && !functions_.back()->isMain() &&
+            !isa<CXXConstructorDecl>(functions_.back()) && !isa<CXXDestructorDecl>(functions_.back())) {
             function = FunctionKey(functions_.back());
         }
-        facts_.uses.insert(FieldUse{key, kind, rule, Where(location), std::move(function)});
+        facts_.uses.insert(FieldUse{key, kind, rule, Where(location), std::move(function), via, value});
     }
 
-    // What the enclosing function makes of a use: writes in constructors, destructors and
-    // reset functions are resets; everything in snapshot code is serialisation.
-    enum class Context { Plain, Constructor, Destructor, Reset, Serialise };
+    // What the enclosing function makes of a use: writes in constructors and destructors to
+    // the object's own members and writes in reset functions are resets; writes of a constant
+    // in init functions to their own object (a free function: to a global) are resets;
+    // everything in snapshot code is serialisation.
+    enum class Context { Plain, Constructor, Destructor, Reset, Init, Serialise };
 
     static Context ContextOf(const FunctionDecl* function) {
         const std::string name = function->getNameAsString();
@@ -380,32 +525,61 @@ private:
         if (isa<CXXDestructorDecl>(function)) {
             return Context::Destructor;
         }
-        return IsResetName(name) ? Context::Reset : Context::Plain;
+        if (IsResetName(name)) {
+            return Context::Reset;
+        }
+        return IsInitName(name) ? Context::Init : Context::Plain;
     }
 
-    void Record(const std::string& key, const Verdicts& verdicts, SourceLocation location) {
+    // The object an init function sets up: its own (`this`), or for a free function the globals.
+    Root InitOwner() const {
+        const auto* method = functions_.empty() ? nullptr : dyn_cast<CXXMethodDecl>(functions_.back());
+        return method != nullptr && method->isInstance() ? Root::This : Root::Global;
+    }
+
+    void Record(const std::string& key, const Verdicts& verdicts, SourceLocation location, Root root) {
         const Context context = contexts_.empty() ? Context::Plain : contexts_.back();
         for (const Verdict& verdict : verdicts) {
+            const std::string& via = verdict.via;
+            const bool own = root == Root::This;
             if (context == Context::Serialise) {
                 Add(key, UseKind::Serialise, "serialise", location);
             } else if (verdict.kind != UseKind::Write || context == Context::Plain) {
-                Add(key, verdict.kind, verdict.rule, location);
-            } else if (context == Context::Constructor) {
-                Add(key, UseKind::Reset, "constructor", location);
-            } else if (context == Context::Destructor) {
-                Add(key, UseKind::Reset, "destructor", location);
+                Add(key, verdict.kind, verdict.rule, location, via);
+            } else if (context == Context::Constructor && own) {
+                Add(key, UseKind::Reset, "constructor", location, via);
+            } else if (context == Context::Destructor && own) {
+                Add(key, UseKind::Reset, "destructor", location, via);
+            } else if (context == Context::Reset) {
+                Add(key, UseKind::Reset, "reset-function", location, via);
+            } else if (context == Context::Init && verdict.constant && root == InitOwner()) {
+                Add(key, UseKind::Reset, "init-constant", location, via, verdict.value);
             } else {
-                Add(key, UseKind::Reset, "reset-function", location);
+                Add(key, UseKind::Write, verdict.rule, location, via);
             }
         }
     }
 
-    Verdicts Argument(QualType param, bool pointer) {
+    static bool IsVirtual(const FunctionDecl* function) {
+        const auto* method = dyn_cast<CXXMethodDecl>(function);
+        return method != nullptr && method->isVirtual();
+    }
+
+    // A use passed as the argument `index` of `callee` (null when the callee is not known).
+    Verdicts Argument(QualType param, bool pointer, const FunctionDecl* callee, unsigned index) {
         if (param->isRValueReferenceType() && !param.getNonReferenceType().isConstQualified()) {
             return Write("moved-from");
         }
         if (param->isReferenceType()) {
-            return IsNonConstReference(param) ? Write("reference-arg") : Read("const-reference-arg");
+            if (!IsNonConstReference(param)) {
+                return Read("const-reference-arg");
+            }
+            Verdicts verdicts = Write("reference-arg");
+            if (callee != nullptr && !IsVirtual(callee)) {
+                // Classed later by what the callee's body does with the parameter.
+                verdicts[0].via = ParameterKey(callee, index);
+            }
+            return verdicts;
         }
         if (pointer) {
             return IsNonConstPointer(param) ? Write("pointer-arg") : Read("const-pointer-arg");
@@ -413,7 +587,8 @@ private:
         return Read("value-arg");
     }
 
-    Verdicts CallArgument(const CallExpr* call, const Stmt* child, bool pointer, unsigned firstParam) {
+    // The call at `at` of the stack takes the use (`child`) as an argument.
+    Verdicts CallArgument(const CallExpr* call, const Stmt* child, bool pointer, unsigned firstParam, std::size_t at) {
         unsigned index = 0;
         while (index < call->getNumArgs() && call->getArg(index) != child) {
             ++index;
@@ -422,16 +597,33 @@ private:
             return Read("called");
         }
         const FunctionDecl* callee = call->getDirectCallee();
-        if (callee != nullptr && index == 0 && pointer && callee->getName() == "memset") {
+        const std::string name = SimpleName(callee);
+        if (index == 0 && pointer && name == "memset") {
             return {{UseKind::Reset, "memset"}};
         }
         if (index < firstParam) {
             return Read("operand");
         }
         const unsigned param = index - firstParam;
+        if (callee != nullptr && !pointer && param < callee->getNumParams() &&
+            IsNonConstLValueReference(callee->getParamDecl(param)->getType())) {
+            // `swap(field, x)`, `x.swap(field)`: the field's value goes out and another comes in.
+            if (name == "swap") {
+                return ReadWrite("swap");
+            }
+            // `std::exchange(field, value)`: the old value is read when the answer is used.
+            if (name == "exchange" && callee->isInStdNamespace() && param == 0) {
+                Verdicts verdicts =
+                    call->getNumArgs() > index + 1 ? Assigned("exchange", call->getArg(index + 1)) : Write("exchange");
+                if (ValueUsed(at)) {
+                    verdicts.push_back({UseKind::Read, "exchange"});
+                }
+                return verdicts;
+            }
+        }
         if (callee != nullptr) {
             if (param < callee->getNumParams()) {
-                return Argument(callee->getParamDecl(param)->getType(), pointer);
+                return Argument(callee->getParamDecl(param)->getType(), pointer, callee, param);
             }
             return Read("variadic-arg");
         }
@@ -440,7 +632,7 @@ private:
             type = type->getPointeeType();
         }
         if (const auto* proto = type->getAs<FunctionProtoType>(); proto != nullptr && param < proto->getNumParams()) {
-            return Argument(proto->getParamType(param), pointer);
+            return Argument(proto->getParamType(param), pointer, nullptr, 0);
         }
         return Read("unresolved-arg");
     }
@@ -536,7 +728,7 @@ private:
             if (const auto* binary = dyn_cast<BinaryOperator>(parent)) {
                 const bool left = binary->getLHS() == child;
                 if (binary->getOpcode() == BO_Assign && left) {
-                    return Write("assign");
+                    return Assigned("assign", binary->getRHS());
                 }
                 if (binary->isCompoundAssignmentOp() && left) {
                     return Write("compound-assign");
@@ -570,16 +762,16 @@ private:
                     child = parent;
                     continue;
                 }
-                return CallArgument(op, child, pointer, method != nullptr ? 1 : 0);
+                return CallArgument(op, child, pointer, method != nullptr ? 1 : 0, index);
             }
             if (const auto* call = dyn_cast<CallExpr>(parent)) {
-                return CallArgument(call, child, pointer, 0);
+                return CallArgument(call, child, pointer, 0, index);
             }
             if (const auto* construct = dyn_cast<CXXConstructExpr>(parent)) {
                 const CXXConstructorDecl* constructor = construct->getConstructor();
                 for (unsigned arg = 0; arg < construct->getNumArgs(); ++arg) {
                     if (construct->getArg(arg) == child && arg < constructor->getNumParams()) {
-                        return Argument(constructor->getParamDecl(arg)->getType(), pointer);
+                        return Argument(constructor->getParamDecl(arg)->getType(), pointer, constructor, arg);
                     }
                 }
                 return Read("constructor-arg");
@@ -595,7 +787,9 @@ private:
                     const auto* var = dyn_cast<VarDecl>(decl);
                     if (var != nullptr && var->getInit() == child) {
                         if (IsNonConstReference(var->getType())) {
-                            return Write("reference-bound");
+                            Verdicts verdicts = Write("reference-bound");
+                            verdicts[0].via = ReferenceKey(var);
+                            return verdicts;
                         }
                         if (pointer && IsNonConstPointer(var->getType())) {
                             return Write("pointer-bound");
@@ -622,6 +816,12 @@ private:
                 return Read("range-for");
             }
             return Read("other");
+        }
+        // The whole initialiser of a member: bound to a reference member, it can be changed
+        // through that member later.
+        if (initializer_ != nullptr && initializer_->getInit() == child && initializer_->getMember() != nullptr &&
+            IsNonConstReference(initializer_->getMember()->getType())) {
+            return Write("reference-member");
         }
         return Read("initialiser");
     }
@@ -676,8 +876,12 @@ private:
             if (IsEmptyValue(value)) {
                 return {{UseKind::Reset, "whole-object-assign"}};
             }
-            return Write("assign");
+            return Assigned("assign", value);
         }
+        if (SimpleName(method) == "swap") {
+            return ReadWrite("swap");
+        }
+        const bool constant = ConstantArguments(call, isa<CXXOperatorCallExpr>(call) ? 1 : 0);
         if (HasConstOverload(method)) {
             if (method->getReturnType()->isReferenceType()) {
                 climb = true;
@@ -686,14 +890,51 @@ private:
             return Read("accessor");
         }
         if (method->getReturnType()->isVoidType() || !ValueUsed(index)) {
-            return Write("non-const-method");
+            return Write("non-const-method", constant);
         }
         if (method->getReturnType()->isReferenceType()) {
             climb = true;
             return {};
         }
         // A call whose answer is used both changes and reads the object.
-        return ReadWrite("non-const-method-value");
+        Verdicts verdicts = ReadWrite("non-const-method-value");
+        verdicts[1].constant = constant;
+        return verdicts;
+    }
+
+    bool ConstantArguments(const CallExpr* call, unsigned first) const {
+        for (unsigned i = first; i < call->getNumArgs(); ++i) {
+            if (!IsConstantValue(call->getArg(i), context_)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A write of `value`; a constant one carries its value, so that init functions setting
+    // different constants can be told apart from one that sets the same.
+    Verdicts Assigned(const char* rule, const Expr* value) const {
+        Verdicts verdicts = Write(rule, IsConstantValue(value, context_));
+        if (verdicts[0].constant) {
+            verdicts[0].value = ConstantText(value);
+        }
+        return verdicts;
+    }
+
+    std::string ConstantText(const Expr* value) const {
+        value = Unwrapped(value);
+        Expr::EvalResult result;
+        if (value->getType()->isScalarType() && value->EvaluateAsRValue(result, context_)) {
+            return result.Val.getAsString(context_, value->getType());
+        }
+        std::string text;
+        llvm::raw_string_ostream out(text);
+        value->printPretty(out, nullptr, context_.getPrintingPolicy());
+        return out.str();
+    }
+
+    static std::string SimpleName(const FunctionDecl* function) {
+        return function != nullptr && function->getIdentifier() != nullptr ? function->getName().str() : std::string();
     }
 
     ASTContext& context_;
@@ -701,6 +942,7 @@ private:
     std::string source_;
     Facts& facts_;
     std::vector<const Stmt*> stack_;
+    const CXXCtorInitializer* initializer_ = nullptr;
     std::vector<const FunctionDecl*> functions_;
     std::vector<Context> contexts_;
     llvm::DenseMap<FileID, bool> inProgram_;
