@@ -286,6 +286,8 @@ TEST_F(FieldCheckRulesTest, ClassesEachRule) {
         {"CWorld::m_peeked", "read-only", "read:reference-arg"},
         {"CWorld::m_bumped", "", ""},
         {"CWorld::m_external", "write-only", "write:reference-arg"},
+        {"CWorld::m_held", "write-only", "write:reference-arg"},
+        {"CWorld::m_overridden", "write-only", "write:reference-arg"},
         {"CWorld::m_boundList", "", ""},
         {"CWorld::m_owned", "", ""},
         // Templates: a read in an instance counts.
@@ -309,11 +311,13 @@ TEST_F(FieldCheckRulesTest, SeamsAreListedApartAndDoNotFail) {
                           "CWorld::m_exchangeDropped  write-only\n"
                           "CWorld::m_peeked  read-only\n"
                           "CWorld::m_external  write-only\n"
+                          "CWorld::m_held  write-only\n"
+                          "CWorld::m_overridden  write-only\n"
                           "CWorld::m_hookNoDefault  read-only\n"
                           "g_resetHook  read-only\n");
     RunResult result = Run();
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("10 entries (8 read-only, 2 write-only, 0 unused), 2 seams: 10 open"),
+    EXPECT_NE(result.output.find("12 entries (8 read-only, 4 write-only, 0 unused), 2 seams: 12 open"),
               std::string::npos)
         << result.output;
     const std::string seams = SeamSection(result.report);
