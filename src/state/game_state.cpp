@@ -351,7 +351,6 @@ void CGameState::Reset() {
     m_ownedTitles.clear();
     m_newTitles.clear();
     m_trackedAchievements.clear();
-    m_questActive.clear();
     m_questList.clear();
     m_showQuestDisplay = 1;
     m_mercSkillPoints = 0;
@@ -458,14 +457,12 @@ void CGameState::ResetSnapshotValues() {
     m_longParam21 = 0;
     m_longParam19 = 0;
     m_guildSkillPoints = 0;
-    m_loginParamValue = 0;
     m_optionValue = 0;
     m_resetValue = 0;
     std::fill(std::begin(m_viewedLook), std::end(m_viewedLook), 0);
     std::memset(m_viewedName, 0, sizeof(m_viewedName));
     m_viewedBodyStyle = 0;
     std::fill(std::begin(m_playerExtraValues), std::end(m_playerExtraValues), 0);
-    m_partyOptionByte = 0;
     m_partyMapValue = 0;
     m_partyText.clear();
     std::fill(std::begin(m_homunExtraValues), std::end(m_homunExtraValues), 0);

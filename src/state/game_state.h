@@ -71,7 +71,7 @@ struct SAchievementRecord {
     std::uint8_t rewardTaken = 0;
 };
 
-// Whether a quest is active, as the quest lists report it.
+// A quest and whether it is active, as the quest state list reports it.
 struct SQuestActive {
     std::int32_t questId = 0;
     std::uint8_t active = 0;
@@ -241,7 +241,7 @@ public:
     bool ToggleTrackedAchievement(int achievementId);
     // Rebuilds the display lines of a followed achievement from its state.
     void RefreshTrackedAchievement(int achievementId);
-    // Sets the quest's flag; true when the quest was new (appended).
+    // Sets the listed quest's active flag, or appends the quest; true when it was appended.
     bool SetIdValue(const SQuestActive& entry);
     // Appends a quest that is not listed, or sets the listed quest's active flag.
     void SetQuestEntry(const SQuestHuntEntry& quest, int refresh);
@@ -1004,7 +1004,6 @@ public:
     // 1: guild and clan chat are not shown.
     std::int32_t m_hideGuildChat = 0;
     std::vector<STrackedAchievement> m_trackedAchievements;
-    std::list<SQuestActive> m_questActive;
     // The player's quests with their hunting slots, in the order the server listed them.
     std::list<SQuestHuntEntry> m_questList;
     // 1 while the on-screen quest display is wanted (the old quest list's check box).
@@ -1085,8 +1084,8 @@ public:
     void ResetMiniSlotTable() { m_miniPartyInfo.clear(); }
     // Records of the party-member kind whose names ContainsListedName looks for.
     std::list<SPartyMemberRecord> m_listedNames;
-    std::vector<std::string> m_filteredWords;
     bool ContainsListedName(const char* text) const;
+    // Whether the text holds a word of the forbidden-word list.
     bool ContainsFilteredWord(const char* text) const;
     // Zero the homunculus's (A) and the mercenary's (B) protected value group.
     void ClearVitalsA();
@@ -1096,8 +1095,6 @@ public:
     // The position of the message part of a chat command, or -1; code 0 for a line that is
     // no command, 3 for none.
     int ParseChatCommand(const char* text, int& code, std::string parts[3]);
-    // The bar row of short-cut slots being loaded.
-    int m_shortCutRowLoading = 0;
     void ClearShortCutSlots();
     // "유저인터페이스\item\<resource name>.bmp" of the item id given as decimal text, with the
     // identified or unidentified resource name of the item table; at most 127 bytes.
@@ -1508,7 +1505,6 @@ public:
     std::int32_t m_maxWeight = 0;
     std::int32_t m_weight = 0;
     std::int32_t m_jobLevel = 0;
-    std::int32_t m_statExtras[6] = {}; // the values after the six base stats
     std::int32_t m_statusPoints = 0;
     std::int32_t m_combatValues[14] = {}; // status values 41 to 54
     std::int64_t m_exp = 0;
@@ -1528,17 +1524,16 @@ public:
     std::int32_t m_shortCutBarCode = 0;
     std::int32_t m_partyExpShare = 0;
     std::int32_t m_partyItemShare[2] = {};
-    // The party that invited the player last, and whether the player refuses invitations
-    // (as the server last said).
+    // The party that invited the player last (a refusal forgets it), and whether the
+    // player refuses invitations (as packet 0x2C9 last said).
     std::string m_invitedPartyName;
     std::uint8_t m_partyInviteRefused = 0;
     // --- Chat commands ------------------------------------------------------------------
-    // Fills the command table (sorted), the command list and the window shortcuts; the
-    // message table must be loaded.
+    // Fills the command table (sorted) and the command list; the message table must be
+    // loaded.
     void BuildChatCommands();
+    // The commands of the command list window's second tab: {text, command code}.
     std::vector<std::pair<std::string, int>> m_commandListEntries;
-    std::vector<std::pair<std::string, int>> m_windowShortcuts;
-    std::vector<std::string> m_windowShortcutKeys;
     // The reduced-effect switch "/mineffect" toggles.
     std::int32_t m_minEffect = 0;
 
@@ -1638,15 +1633,13 @@ public:
 
     // --- Values a replay snapshot carries that nothing else here reads -----------------
     // The character: the member after the status scale, long parameters 0 and 21 (64-bit)
-    // and 19, the guild's skill points (packet 0x162), the value the parameter notice and
-    // the login leave beside the parameters, an option value of the registry and option
-    // files, a value the player reset clears.
+    // and 19, the guild's skill points (packet 0x162), an option value of the registry and
+    // option files, a value the player reset clears.
     std::int32_t m_charRecordValue = 0;
     std::int64_t m_longParam0 = 0;
     std::int64_t m_longParam21 = 0;
     std::int32_t m_longParam19 = 0;
     std::int32_t m_guildSkillPoints = 0;
-    std::int32_t m_loginParamValue = 0;
     std::int32_t m_optionValue = 0;
     std::int32_t m_resetValue = 0;
     // The player whose equipment the second equipment window shows, as the equipment-window
@@ -1668,9 +1661,7 @@ public:
     // Five values beside the player values: one game-state operation's, the message boxes'
     // and the window procedure's, the slash commands', and the member after them.
     std::int32_t m_playerExtraValues[5] = {};
-    // The party: the byte of packet 0x2C9, the value the map-property handler reads and
-    // the party's first text.
-    std::uint8_t m_partyOptionByte = 0;
+    // The party: the value the map-property handler reads and the party's first text.
     std::int32_t m_partyMapValue = 0;
     std::string m_partyText;
     // The companions: the homunculus's two further values and two more of its protected

@@ -226,13 +226,14 @@ void CGameState::RefreshTrackedAchievement(int achievementId) {
 }
 
 bool CGameState::SetIdValue(const SQuestActive& entry) {
-    for (SQuestActive& quest : m_questActive) {
-        if (quest.questId == entry.questId) {
-            quest.active = entry.active;
-            return false;
-        }
+    if (SQuestHuntEntry* listed = FindQuest(entry.questId)) {
+        listed->active = entry.active;
+        return false;
     }
-    m_questActive.push_back(entry);
+    SQuestHuntEntry quest;
+    quest.questId = entry.questId;
+    quest.active = entry.active;
+    m_questList.push_back(quest);
     GetGameStateWindows().InvalidateWindow(WID_QUESTWND);
     return true;
 }

@@ -29,25 +29,6 @@ constexpr ListEntry kCommandList[] = {
     {"/spinspin", 111}, {"/ex", 15},    {"/inall", 17},       {"/exall", 16},      {"/hunting", 169},
 };
 
-struct WindowShortcut {
-    int key;
-    const char* english;
-    const char* portuguese;
-};
-
-constexpr WindowShortcut kWindowShortcuts[] = {
-    {'C', "Chat", "Sala de Chat"},        {'A', "Status", "Atributos"},
-    {'D', "DetailLevel", "Detalhes"},     {'O', "Option", "Configura\xE7\xE3o"}, // Configuração (code page 1252)
-    {'E', "Items", "Invent?io"},          {'W', "Merchant", "Carrinho"},
-    {'S', "Skill", "Habilidades"},        {'Q', "Equipment", "Equipamentos"},
-    {'V', "BasicInfo", "Inf. B?icas"},    {'G', "Guild", "Cl?"},
-    {'P', "PartySetting", "Conf. Grupo"}, {'I', "FriendOption", "Conf. Contatos"},
-    {'Z', "Messenger", "Grupo"},          {'H', "WhisperList", "Contatos"},
-    {'M', "Emotion", "Atalhos"},          {'L', "EmotionList", "Lista Emoticons"},
-    {'J', "PetInfo", "Bicho de Est."},
-};
-
-constexpr int kPortugueseService = 12;
 constexpr int kGuildEditionServer = 3;
 constexpr int kNoFeeCommandService = 3;
 constexpr int kUnknownCommand = 3;
@@ -164,13 +145,6 @@ void CGameState::BuildChatCommands() {
     m_commandListEntries.clear();
     for (const ListEntry& entry : kCommandList) {
         m_commandListEntries.emplace_back(entry.text, entry.code);
-    }
-    const bool portuguese = g_clientInfo.ServiceType == kPortugueseService;
-    m_windowShortcuts.clear();
-    m_windowShortcutKeys.clear();
-    for (const WindowShortcut& shortcut : kWindowShortcuts) {
-        m_windowShortcuts.emplace_back(portuguese ? shortcut.portuguese : shortcut.english, shortcut.key);
-        m_windowShortcutKeys.push_back(std::string("Alt + ") + static_cast<char>(shortcut.key));
     }
 }
 

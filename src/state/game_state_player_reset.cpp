@@ -22,7 +22,9 @@ namespace {
 
 constexpr std::size_t kLowMemoryBytes = 163000000;
 constexpr std::int64_t kNextExpStart = 999999;
-constexpr int kStatExtraStart = 2;
+constexpr int kStatCostStart = 2;
+constexpr int kFirstStatCostParam = 32; // the costs of raising the six base stats: 32 to 37
+constexpr int kStatCount = 6;
 constexpr std::uint32_t kTickTolerance = 144;
 constexpr int kTickStrikeLimit = 4;
 constexpr std::size_t kPingSampleCount = 3;
@@ -60,7 +62,7 @@ void CGameState::ResetPlayerState() {
     m_jobLevel = start;
     StorePlayerName(kUnnamed); // kept masked, as every name is
     std::fill(std::begin(m_statBonuses), std::end(m_statBonuses), 0);
-    std::fill(std::begin(m_statExtras), std::end(m_statExtras), kStatExtraStart);
+    std::fill_n(m_params + kFirstStatCostParam, kStatCount, kStatCostStart);
     m_statusPoints = 0;
     std::fill(std::begin(m_combatValues), std::end(m_combatValues), 0);
     m_exp = 0;
@@ -344,7 +346,6 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_weight = 0;
     m_maxWeight = 0;
     m_jobLevel = 0;
-    std::fill(std::begin(m_statExtras), std::end(m_statExtras), 0);
     m_statusPoints = 0;
     std::fill(std::begin(m_combatValues), std::end(m_combatValues), 0);
     m_exp = 0;
@@ -357,8 +358,6 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_mapPosGroupBoxes.clear();
     m_worldViewLoaded = 0;
     m_commandListEntries.clear();
-    m_windowShortcuts.clear();
-    m_windowShortcutKeys.clear();
     m_minEffect = 0;
     m_chatMode = 0;
     m_equipOpen = 0;

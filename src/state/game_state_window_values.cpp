@@ -2,6 +2,7 @@
 // shared services read.
 #include <cstdlib>
 
+#include "gamedata/forbidden_word_filter.h"
 #include "gamedata/item_text_tables.h"
 #include "locale/ui_path.h"
 #include "state/game_state.h"
@@ -69,7 +70,9 @@ bool CGameState::ContainsListedName(const char* text) const {
     return ContainsAny(text, names);
 }
 
-bool CGameState::ContainsFilteredWord(const char* text) const { return ContainsAny(text, m_filteredWords); }
+bool CGameState::ContainsFilteredWord(const char* text) const {
+    return g_forbiddenWordFilter.ContainsForbiddenWord(text);
+}
 
 bool CGameState::HandleLocalCommand(const char*) const { return false; }
 
@@ -101,7 +104,5 @@ void CGameState::ResetWindowValues() {
     m_shortCutKeyOption = 0;
     m_shortCutKeySuppress = 0;
     m_listedNames.clear();
-    m_filteredWords.clear();
     ClearShortCutSlots();
-    m_shortCutRowLoading = 0;
 }

@@ -97,7 +97,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_statusPoints = 48;
              s.m_jobLevel = 50;
              for (int i = 0; i < 6; ++i) {
-                 s.m_statExtras[i] = 10 + i;
+                 s.m_params[32 + i] = 10 + i; // the costs of raising the base stats
              }
              for (int i = 0; i < 14; ++i) {
                  s.m_combatValues[i] = 100 + i;
@@ -127,7 +127,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_guildSkillPoints = 21;
              s.m_homunPlayerParam = 22;
              s.m_homunSkillWndValue = 23;
-             s.m_loginParamValue = 53;
+             s.m_params[4] = 53;
              s.m_optionValue = 57;
              s.m_resetValue = 58;
              s.m_basicsValue = 59;
@@ -167,7 +167,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_statusPoints, 48);
              EXPECT_EQ(s.m_jobLevel, 50);
              for (int i = 0; i < 6; ++i) {
-                 EXPECT_EQ(s.m_statExtras[i], 10 + i) << i;
+                 EXPECT_EQ(s.m_params[32 + i], 10 + i) << "tag " << 1030 + i;
              }
              for (int i = 0; i < 14; ++i) {
                  EXPECT_EQ(s.m_combatValues[i], 100 + i) << "status value " << 41 + i;
@@ -197,7 +197,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_guildSkillPoints, 21);
              EXPECT_EQ(s.m_homunPlayerParam, 22);
              EXPECT_EQ(s.m_homunSkillWndValue, 23);
-             EXPECT_EQ(s.m_loginParamValue, 53);
+             EXPECT_EQ(s.m_params[4], 53) << "tag 1053";
              EXPECT_EQ(s.m_optionValue, 57);
              EXPECT_EQ(s.m_resetValue, 58);
              EXPECT_EQ(s.m_basicsValue, 59);
@@ -298,7 +298,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              s.m_partyName = "Crew";
              s.m_partyList = {Member(10, "Ann"), Member(20, "Bo")};
              s.m_listedNames = {Member(30, "Gatekeeper"), Member(40, "Herald")};
-             s.m_partyOptionByte = 3;
+             s.m_partyInviteRefused = 1;
              s.m_partyMapValue = 11;
              s.m_partyText = "first text";
          },
@@ -315,7 +315,7 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
              EXPECT_EQ(s.m_listedNames.front().name, "Gatekeeper");
              EXPECT_EQ(s.m_listedNames.back().accountId, 40) << "tag 4016 keeps whole records";
              EXPECT_EQ(s.m_listedNames.back().mapName, "lakeside.rsw");
-             EXPECT_EQ(s.m_partyOptionByte, 3);
+             EXPECT_EQ(s.m_partyInviteRefused, 1) << "tag 4010, the flag of packet 0x2C9";
              EXPECT_EQ(s.m_partyMapValue, 11);
              EXPECT_EQ(s.m_partyText, "first text");
          }},

@@ -266,8 +266,9 @@ TEST_F(Achievements, QuestFlagsAreSetOrAppendedAndOnlyANewQuestRedrawsTheQuestWi
     EXPECT_EQ(m_windows.Take(), Told{"invalidate " + std::to_string(WID_QUESTWND)});
     EXPECT_FALSE(State().SetIdValue(SQuestActive{7, 0}));
     EXPECT_TRUE(m_windows.Take().empty());
-    ASSERT_EQ(State().m_questActive.size(), 1u);
-    EXPECT_EQ(State().m_questActive.front().active, 0);
+    ASSERT_EQ(State().m_questList.size(), 1u) << "the flags live in the quest list the windows read";
+    EXPECT_EQ(State().m_questList.front().questId, 7);
+    EXPECT_EQ(State().m_questList.front().active, 0);
 }
 
 TEST_F(Achievements, QuestRefreshesReachTheQuestWindows) {

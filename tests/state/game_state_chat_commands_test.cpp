@@ -104,18 +104,13 @@ TEST_F(ChatCommands, TheGuildEditionHasNoShiftAndCtrlSwitches) {
     EXPECT_EQ(State().FindChatCommand("/ns"), 3);
 }
 
-TEST_F(ChatCommands, CommandListAndWindowShortcutsFollowTheService) {
+TEST_F(ChatCommands, TheCommandListIsBuiltAnewEachTime) {
     State().BuildChatCommands();
     ASSERT_EQ(State().m_commandListEntries.size(), 20u);
     EXPECT_EQ(State().m_commandListEntries.front(), (std::pair<std::string, int>{"/quanfa", 152}));
     EXPECT_EQ(State().m_commandListEntries.back(), (std::pair<std::string, int>{"/hunting", 169}));
-    ASSERT_EQ(State().m_windowShortcuts.size(), 17u);
-    EXPECT_EQ(State().m_windowShortcuts[1], (std::pair<std::string, int>{"Status", 'A'}));
-    EXPECT_EQ(State().m_windowShortcutKeys[16], "Alt + J");
-    g_clientInfo.ServiceType = 12;
     State().BuildChatCommands();
-    EXPECT_EQ(State().m_windowShortcuts[1], (std::pair<std::string, int>{"Atributos", 'A'}));
-    EXPECT_EQ(State().m_windowShortcuts.size(), 17u) << "built anew, not appended";
+    EXPECT_EQ(State().m_commandListEntries.size(), 20u) << "built anew, not appended";
 }
 
 TEST_F(ChatCommands, LinesAreParsedIntoCodesAndArguments) {

@@ -51,7 +51,9 @@ TEST_F(PlayerReset, TheStatusResetSetsItsStartValues) {
     EXPECT_EQ(State().m_jobLevel, start);
     EXPECT_EQ(State().GetPlayerName(), "<no name yet>") << "the windows read the name through its mask";
     EXPECT_EQ(State().m_nextExp, 999999);
-    EXPECT_EQ(State().m_statExtras[5], 2);
+    for (int cost = 32; cost <= 37; ++cost) {
+        EXPECT_EQ(*State().FindParam(cost), 2) << "the cost of raising a base stat, parameter " << cost;
+    }
     EXPECT_EQ(State().m_vendingSlotCount, 13);
     EXPECT_EQ(State().m_buyingStoreSlotCount, 5);
     EXPECT_EQ(State().m_isItemSnap, 0);

@@ -102,7 +102,8 @@ int CGameMode::SendPartyMsg(int message, std::intptr_t a, std::intptr_t b, std::
     case MM_PARTY_INVITE_NAME: InvitePartyByName(Text(a)); return 0;
     case MM_PARTY_INVITE_REPLY: {
         if (b == 0) {
-            g_gameState.m_partyName.clear();
+            // A refused invitation is forgotten; the player's own party name stays.
+            g_gameState.m_invitedPartyName.clear();
         } else {
             g_windowMgr.MakeWindow(WID_MESSENGERGROUPWND);
         }

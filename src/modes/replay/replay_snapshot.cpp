@@ -479,8 +479,9 @@ std::vector<SMember> CharacterMembers(CGameState& s) {
     for (int i = 0; i < 6; ++i) {
         m.push_back(Param(static_cast<WORD>(1024 + i), s, 13 + i));
     }
+    // The costs of raising the six base stats, parameters 32 to 37.
     for (int i = 0; i < 6; ++i) {
-        m.push_back(Int(static_cast<WORD>(1030 + i), s.m_statExtras[i]));
+        m.push_back(Param(static_cast<WORD>(1030 + i), s, 32 + i));
     }
     // Tags 1036-1049 carry the status values 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49,
     // 50, 52, 51; the game state keeps them by value number from 41.
@@ -490,7 +491,7 @@ std::vector<SMember> CharacterMembers(CGameState& s) {
     }
     const std::vector<SMember> rest = {
         Int(1050, s.m_ammoIndex),    Int(1051, s.m_longParam19),
-        Param(1052, s, 0),           Int(1053, s.m_loginParamValue),
+        Param(1052, s, 0),           Param(1053, s, 4),
         Low32(1054, s.m_nextExp),    Low32(1055, s.m_exp),
         Param(1056, s, 3),           Int(1057, s.m_optionValue),
         Int(1058, s.m_resetValue),   Int(1059, s.m_basicsValue),
@@ -842,7 +843,7 @@ int CReplaySnapshot::ReadChunk6(const std::vector<BYTE>& chunk) {
 std::vector<BYTE> CReplaySnapshot::MakeChunk7() {
     CGameState& s = g_gameState;
     CChunkWriter writer(kPartyBegin);
-    writer.Byte(kPartyOption, s.m_partyOptionByte);
+    writer.Byte(kPartyOption, s.m_partyInviteRefused);
     writer.Int(kPartyMapValue, s.m_partyMapValue);
     writer.Int(kPartyFlags, s.m_partyFlags);
     writer.Text(kPartyText, s.m_partyText);
@@ -856,7 +857,7 @@ int CReplaySnapshot::ReadChunk7(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
     return WalkChunk(chunk, kPartyBegin, kPartyEnd, [&](WORD tag, const BYTE* data, DWORD length) {
         switch (tag) {
-        case kPartyOption: ReadByte(s.m_partyOptionByte, data, length); break;
+        case kPartyOption: ReadByte(s.m_partyInviteRefused, data, length); break;
         case kPartyMapValue: ReadInt(s.m_partyMapValue, data, length); break;
         case kPartyFlags: ReadInt(s.m_partyFlags, data, length); break;
         case kPartyText: s.m_partyText = ReadText(data, length); break;

@@ -126,10 +126,7 @@ void OnQuestAdd(CGameMode&, CPacketReader& packet, int version) {
 void OnQuestStates(CGameMode&, CPacketReader& packet, int) {
     const std::size_t stated = packet.TotalLength() > 8 ? (packet.TotalLength() - 8u) / 5u : 0;
     for (CPacketReader entry : packet.Entries(8, 5, stated)) {
-        SQuestHuntEntry quest;
-        quest.questId = entry.I32(0);
-        quest.active = entry.U8(4);
-        g_gameState.SetQuestEntry(quest, 0);
+        g_gameState.SetIdValue(SQuestActive{entry.I32(0), entry.U8(4)});
     }
     g_gameState.RefreshQuestWnds();
 }

@@ -2,6 +2,7 @@
 // bar slots per server and character ("\ShortcutItem") and the skill-use levels
 // ("\SkillUseLevelInfo"), all under the program's registry root.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -488,7 +489,8 @@ void UIWindowMgr::LoadShortCutInfo() {
     }
     g_gameState.ClearShortCutSlots();
     for (int i = 0; i < CGameState::kShortCutNameCount; ++i) {
-        g_gameState.m_shortCutRowLoading = i / 9;
+        // The slot text clears its duplicates on the page shown: the row being loaded.
+        g_gameState.m_shortCutPage = static_cast<std::uint8_t>(i / 9);
         // At most 32 bytes of text and its terminator; a longer value does not load.
         char text[kSlotTextBytes + 1] = {};
         DWORD type = 0;
@@ -503,7 +505,7 @@ void UIWindowMgr::LoadShortCutInfo() {
         g_gameState.SetShortCutText(read ? text : "", i);
     }
     RegCloseKey(key);
-    g_gameState.m_shortCutRowLoading = 0;
+    g_gameState.m_shortCutPage = 0;
 }
 
 void UIWindowMgr::SaveShortCutInfo() {

@@ -271,7 +271,12 @@ TEST_F(QuestPackets, StatesProgressAndActive) {
         }
         Feed(mode, PacketBuilder(0x2B1, true).Zeros(4).I32(7).U8(1).I32(8).U8(0).Build());
         ASSERT_EQ(g_gameState.m_questList.size(), 2u);
+        EXPECT_EQ(g_gameState.m_questList.front().active, 1);
         EXPECT_EQ(g_gameState.m_questList.back().active, 0);
+        // A listed quest only changes its flag.
+        Feed(mode, PacketBuilder(0x2B1, true).Zeros(4).I32(7).U8(0).Build());
+        ASSERT_EQ(g_gameState.m_questList.size(), 2u);
+        EXPECT_EQ(g_gameState.m_questList.front().active, 0);
 
         // Progress for a listed and an unlisted quest.
         PacketBuilder progress(0x2B2, true);

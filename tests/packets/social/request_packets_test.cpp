@@ -171,6 +171,22 @@ TEST_F(RequestPackets, PartyOptionLines) {
     });
 }
 
+TEST_F(RequestPackets, ARefusedInvitationIsForgottenAndTheOwnPartyNameStays) {
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        g_gameState.m_partyName = "Own";
+        Feed(mode, PacketBuilder(0x2C6).U32(9).Fixed("Crew", 24).Build());
+        ASSERT_EQ(g_gameState.m_invitedPartyName, "Crew");
+        mode.SendMsg(gamemsg::MM_PARTY_INVITE_REPLY, 9, 0, 0, 0); // the accept window's refusal
+        EXPECT_EQ(g_gameState.m_invitedPartyName, "");
+        EXPECT_EQ(g_gameState.m_partyName, "Own");
+
+        Feed(mode, PacketBuilder(0xFE).U32(10).Fixed("Band", 24).Build());
+        mode.SendMsg(gamemsg::MM_PARTY_INVITE_REPLY, 10, 1, 0, 0);
+        EXPECT_EQ(g_gameState.m_invitedPartyName, "Band") << "an accepted invitation is kept";
+    });
+}
+
 TEST_F(RequestPackets, InviteSettingAndFriendRemoval) {
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);

@@ -153,7 +153,7 @@ TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
     EXPECT_EQ(g_gameState.m_shortCutSlotNames[1], std::string(32, 'x')) << "saved cut to the slot's 32 bytes";
     EXPECT_EQ(g_gameState.m_shortCutSlotNames[2], "nothing") << "an empty slot";
     EXPECT_EQ(g_gameState.m_shortCutSlotNames[35], "nothing");
-    EXPECT_EQ(g_gameState.m_shortCutRowLoading, 0);
+    EXPECT_EQ(g_gameState.m_shortCutPage, 0) << "the bar shows its first row after the load";
 
     // A server name with a backslash stays one key under the short-cut key.
     g_gameState.m_serverName = "a\\b";
@@ -163,6 +163,25 @@ TEST_F(LayoutTest, ShortCutSlotsAreKeptPerServerAndCharacterAndBounded) {
         RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Norvale Soft\\Tessaran\\ShortcutItem\\a_b", 0, KEY_READ, &other),
         ERROR_SUCCESS);
     RegCloseKey(other);
+}
+
+TEST_F(LayoutTest, AShortCutOnSeveralRowsLoadsOnEachRow) {
+    g_gameState.m_serverName = "East Vimbel 2";
+    g_gameState.m_loginSession.chosenSlot = 1;
+    g_clientInfo.ServiceType = 0;
+    // The same item on the first and second rows, twice on the third row.
+    for (int slot : {0, 9, 18, 20}) {
+        g_gameState.m_shortCutSlotNames[slot] = "Red Potion";
+    }
+    g_windowMgr.SaveShortCutInfo();
+    g_gameState.ClearShortCutSlots();
+    g_gameState.m_shortCutPage = 3;
+    g_windowMgr.LoadShortCutInfo();
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[0], "Red Potion") << "not cleared by the same text on row 1";
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[9], "Red Potion");
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[18], "nothing") << "a duplicate within a row keeps the later slot";
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[20], "Red Potion");
+    EXPECT_EQ(g_gameState.m_shortCutPage, 0);
 }
 
 TEST_F(LayoutTest, SkillUseLevelsGoBackToTheRegistryUnderTheSkillsNames) {

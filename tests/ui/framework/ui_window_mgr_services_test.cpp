@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/forbidden_word_filter.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
@@ -31,6 +32,10 @@ protected:
         // The grid is the manager's: its windows here record what they are sent.
         RegisterWindowClass("UIMiniPartyWnd",
                             [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIMiniPartyWnd", 0); });
+    }
+    void TearDown() override {
+        g_forbiddenWordFilter.Reset();
+        WindowMgrTest::TearDown();
     }
     static TestChatWindow* Chat() { return dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND)); }
     // A friend; with a slot of 0 or more it has a saved mini window there.
@@ -89,7 +94,8 @@ TEST_F(ServicesTest, WhispersOpenWindowsByTheOptionsAndReachTheirWindow) {
     EXPECT_EQ(chat->whisperNames, (std::vector<std::string>{"Rin"})) << "the chat window offers the partner";
 
     g_gameState.m_isShowWhisperWnd = 1;
-    g_gameState.m_filteredWords = {"bad"};
+    m_env.WriteData("manner.txt", "bad\r\n");
+    ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt")) << "the forbidden-word list filters the names";
     LoadMessages({{919, "a filtered word in the name"}});
     EXPECT_TRUE(g_windowMgr.DeliverWhisper("badguy", "psst", 0xFF, 1));
     EXPECT_EQ(chat->targetNames, (std::vector<std::string>{"badguy"}));
@@ -231,7 +237,8 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
 
 TEST_F(ServicesTest, EnterGoesToTheFirstWindowOfTheChainOrTheFocus) {
     // The menu records what reaches it.
-    RegisterWindowClass("UIChooseWnd", [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
+    RegisterWindowClass("UIChooseWnd",
+                        [](int) -> UIWindow* { return new UIRecordingPlaceholderWnd("UIChooseWnd", 0); });
     auto* choose = dynamic_cast<UIRecordingPlaceholderWnd*>(g_windowMgr.MakeWindow(WID_CHOOSEWND));
     auto* password = dynamic_cast<UIStorePasswordInputWnd*>(g_windowMgr.MakeWindow(WID_STOREPASSWORDINPUTWND));
     ASSERT_NE(password, nullptr);

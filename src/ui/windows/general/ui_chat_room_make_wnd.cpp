@@ -1,5 +1,6 @@
 #include "ui/windows/general/ui_chat_room_make_wnd.h"
 
+#include "gamedata/forbidden_word_filter.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
@@ -162,7 +163,7 @@ void UIChatRoomMakeWnd::CheckAndSend() {
     const gamemsg::SChatRoomSetup room = MakeRequest();
     if (room.title.empty()) {
         Box(kNoTitleMsg);
-    } else if (g_gameState.ContainsFilteredWord(room.title.c_str())) {
+    } else if (g_forbiddenWordFilter.ContainsForbiddenWord(room.title.c_str())) {
         Box(kForbiddenMsg);
     } else if (g_clientInfo.ServiceType == 1 && HasHighByte(room.title)) {
         Box(kAsciiOnlyMsg);

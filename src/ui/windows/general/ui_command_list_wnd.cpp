@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/mode.h"
 #include "app/mode_mgr.h"
@@ -38,12 +41,8 @@ constexpr char kLampKind = 'l';
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-// The entries of the second tab: {shown text, command text}. Nothing fills it.
-struct SCommandListEntry {
-    std::string shown;
-    std::string command;
-};
-const std::vector<SCommandListEntry> kSecondList;
+// The second tab lists the game state's command list: {shown text, command code}.
+const std::vector<std::pair<std::string, int>>& SecondList() { return g_gameState.m_commandListEntries; }
 
 COLORREF Chip(int column, int row) {
     int red = 0;
@@ -77,7 +76,7 @@ void UICommandListWnd::OnCreate(int width, int height) {
 int UICommandListWnd::GetShownTab() const { return m_tab != nullptr ? m_tab->GetState() : 0; }
 
 int UICommandListWnd::GetEntryCount() const {
-    return static_cast<int>(GetShownTab() == 1 ? kSecondList.size() : g_cmdOnOffList.size());
+    return static_cast<int>(GetShownTab() == 1 ? SecondList().size() : g_cmdOnOffList.size());
 }
 
 std::string UICommandListWnd::GetEntryText(int index) const {
@@ -85,7 +84,7 @@ std::string UICommandListWnd::GetEntryText(int index) const {
         return {};
     }
     if (GetShownTab() == 1) {
-        return kSecondList[static_cast<std::size_t>(index)].shown;
+        return SecondList()[static_cast<std::size_t>(index)].first;
     }
     return g_cmdOnOffList[static_cast<std::size_t>(index)].command;
 }
@@ -186,13 +185,16 @@ void UICommandListWnd::OnDraw() {
 
 void UICommandListWnd::RunEntry(int index) {
     CMode* mode = g_modeMgr.GetCurMode();
-    const std::string text = GetShownTab() == 1 ? kSecondList[static_cast<std::size_t>(index)].command
-                                                : g_cmdOnOffList[static_cast<std::size_t>(index)].command;
     if (mode != nullptr) {
-        // The game mode takes a chat line parsed into its command code and arguments.
+        // The game mode takes a chat line as its command code and arguments: a second-tab
+        // entry carries its code and no arguments, a first-tab entry is parsed as typed.
         int code = 0;
         std::string parts[3];
-        g_gameState.ParseChatCommand(text.c_str(), code, parts);
+        if (GetShownTab() == 1) {
+            code = SecondList()[static_cast<std::size_t>(index)].second;
+        } else {
+            g_gameState.ParseChatCommand(g_cmdOnOffList[static_cast<std::size_t>(index)].command.c_str(), code, parts);
+        }
         mode->SendMsg(MM_CHAT_LINE, code != 0 ? code : kChatLineCode, reinterpret_cast<std::intptr_t>(parts), 0, 0);
     }
     Invalidate();

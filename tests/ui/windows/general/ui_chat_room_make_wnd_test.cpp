@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/forbidden_word_filter.h"
 #include "locale/client_info.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         g_statusIconList.clear();
+        g_forbiddenWordFilter.Reset();
         RequestWindowTest::TearDown();
     }
     static UIChatRoomMakeWnd* Make(int id) { return dynamic_cast<UIChatRoomMakeWnd*>(g_windowMgr.MakeWindow(id)); }
@@ -46,7 +48,8 @@ protected:
 };
 
 TEST_F(ChatRoomMakeWndTest, TheInputsAreCheckedBeforeTheRoomIsSent) {
-    g_gameState.m_filteredWords = {"bad"};
+    m_env.WriteData("manner.txt", "bad\r\n");
+    ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt"));
     struct Case {
         const char* title;
         const char* password;

@@ -15,6 +15,7 @@
 #include "support/fake_mode.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_scroll_bar.h"
+#include "ui/controls/ui_tab.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -204,6 +205,30 @@ TEST_F(CommandListWndTest, ACommandRefreshesTheDetailWindow) {
         list->OnLBtnDown(10, 45);
         EXPECT_EQ(detail->GetItemSnapBox()->GetCheck(), 1);
     });
+}
+
+TEST_F(CommandListWndTest, TheSecondTabListsTheGameStatesCommandsAndRunsTheirCodes) {
+    List(5);
+    const auto messages = testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode&) {
+        UICommandListWnd* list = Open();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetEntryCount(), 5) << "the first tab shows the scripts' switches";
+        list->GetTab()->OnLBtnDown(5, 60); // the lower of the two tabs
+        ASSERT_EQ(list->GetShownTab(), 1);
+        ASSERT_EQ(list->GetEntryCount(), 20);
+        EXPECT_EQ(list->GetEntryText(0), "/quanfa");
+        EXPECT_EQ(list->GetEntryText(19), "/hunting");
+        EXPECT_EQ(list->GetScrollable(), 1) << "ten rows, eight visible";
+        EXPECT_EQ(list->GetEntryText(5), "/sit");
+        list->OnLBtnDown(130, 62); // row 2, right column: entry 5
+        EXPECT_EQ(list->GetHotEntry(), 5);
+    });
+    int lines = 0;
+    for (const auto& m : messages) {
+        lines += m.message == MM_CHAT_LINE ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(CountChatLines(messages, 22), 1) << "/sit runs as its command code";
 }
 
 } // namespace
