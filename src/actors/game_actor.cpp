@@ -893,3 +893,15 @@ void CGameActor::PlayMotionSequence(const int (&acts)[5], const int (&frames)[5]
     m_spTick = 1;
     m_spEndTime = timed != 0 ? timeGetTime() + durationMs : 0;
 }
+
+void CGameActor::SetExtraRecordA(int index, const SAIMsg& record) {
+    if (index == 0 || index == 1) {
+        m_aiMsgs[index] = record;
+    }
+}
+
+void CGameActor::SetExtraRecordB(int index, const SAIMsg& record) {
+    if (index == 0 || index == 1) {
+        m_aiResMsgs[index] = record;
+    }
+}

@@ -270,6 +270,11 @@ public:
     // the mercenary's.
     SAIMsg& GetExtraRecordA(int index) { return m_aiMsgs[index & 1]; }
     SAIMsg& GetExtraRecordB(int index) { return m_aiResMsgs[index & 1]; }
+    // Stores a command for the companion of the index (0 or 1); other indices store nothing.
+    void SetExtraRecordA(int index, const SAIMsg& record);
+    void SetExtraRecordB(int index, const SAIMsg& record);
+    // Whether the actor has a companion AI host whose script is loaded and running.
+    virtual bool HasActiveUserAI() const { return false; }
     // The size of the actor in cells from the data scripts ("GetNpcLocationRadius" of the
     // display job); 0 without the scripts.
     int GetLocationRadius() const;

@@ -52,6 +52,13 @@ void CNpc::StepAiHost(std::unique_ptr<CMercenaryAI>& host, int kind) {
     }
 }
 
+bool CNpc::HasActiveUserAI() const {
+    const auto running = [](const std::unique_ptr<CMercenaryAI>& host) {
+        return host != nullptr && host->L != nullptr;
+    };
+    return running(m_homunAi) || running(m_mercAi);
+}
+
 CNpc::~CNpc() {
     if (m_companionGauge != nullptr) {
         g_windowMgr.DestroyWindowLater(m_companionGauge);

@@ -44,6 +44,9 @@ constexpr int kLoggedOutMsg = 486;
 constexpr int kLoggedInMsg = 485;
 constexpr int kMessengerHpCommand = 34;
 
+// The statuses that give the player another body while they last.
+bool IsTransformationStatus(int statusId) { return statusId == 621 || statusId == 651 || statusId == 665; }
+
 // The status-icon step's statuses by body state and by health bit.
 constexpr int kBodyStateIcons[] = {0, 875, 876, 877, 878, 0, 880, 881, 882};
 constexpr int kHealthStateIcons[] = {883, 884, 885, 886, 887, 888, 889, 890, 891};
@@ -236,6 +239,10 @@ bool CStatusChange::ApplyStarted() {
     case EStatusRule::Silent: return true;
     case EStatusRule::Unlisted: break;
     }
+    // The transformations the start gave the player end with their statuses.
+    if (m_isPlayer && IsTransformationStatus(m_statusId)) {
+        SendStateToPlayer();
+    }
     m_mode.RefreshPlayerStatusEffect(static_cast<int>(m_actorId));
     return false;
 }
@@ -259,6 +266,10 @@ bool CStatusChange::ApplyEnded() {
     case EStatusRule::Special: return IsIcon() ? EndIconSpecial() : EndSpecial();
     case EStatusRule::Silent: return true;
     case EStatusRule::Unlisted: break;
+    }
+    // The transformations the start gave the player end with their statuses.
+    if (m_isPlayer && IsTransformationStatus(m_statusId)) {
+        SendStateToPlayer();
     }
     m_mode.RefreshPlayerStatusEffect(static_cast<int>(m_actorId));
     return false;

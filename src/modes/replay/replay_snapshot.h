@@ -56,8 +56,8 @@ struct SReplayChunkOwner {
 };
 
 // The owners in the order a recording writes them (23, 3, 4, 6 to 13, 21, 17, 14, 15, 16,
-// 22, 19, 18, 20); an owner not built yet has no row and its chunk is not stored. The game
-// mode's chunks (21, 17, 14, 15, 16, 22) are those of the running game mode.
+// 22, 19, 18, 20), one row each. The game mode's chunks (21, 17, 14, 15, 16, 22) are those
+// of the running game mode.
 const std::vector<SReplayChunkOwner>& GetReplayChunkOwners();
 // The owner of a chunk id, or null.
 const SReplayChunkOwner* FindReplayChunkOwner(int id);

@@ -370,6 +370,29 @@ TEST_F(StatusPackets, ThePlayersBodyOverrideIsKeptByTheGameStateAndOutlivesThePl
     });
 }
 
+// The transformations of statuses 621, 651 and 665 come with the status's start and leave
+// with its end, through either form of the routine's notice.
+TEST_F(StatusPackets, TheEndOfATransformationStatusGivesThePlayerItsOwnBodyBack) {
+    constexpr int kBody = 1002;
+    for (const int status : {621, 651, 665}) {
+        for (const WORD form : {WORD{0x43F}, WORD{0x983}}) {
+            SCOPED_TRACE(testing::Message() << status << " by 0x" << std::hex << form);
+            const auto change = [&](int on) {
+                return form == 0x43F ? Change43F(kOwnId, status, on, on != 0 ? 9999 : 0, on != 0 ? kBody : 0)
+                                     : Change983(kOwnId, status, on, 0, on != 0 ? 9999 : 0, on != 0 ? kBody : 0);
+            };
+            RunInGameMode([&](CGameMode& mode) {
+                RecordingPlayer* player = PreparePlayer(mode);
+                Feed(mode, change(1));
+                ASSERT_EQ(player->GetBodyOverride(), kBody);
+                Feed(mode, change(0));
+                EXPECT_EQ(player->GetBodyOverride(), -1);
+                EXPECT_EQ(g_gameState.GetBodyOverride(), -1);
+            });
+        }
+    }
+}
+
 TEST_F(StatusPackets, TheOldestFormsEndsRemoveTheirEffects) {
     AddMember(0);
     RunInGameMode([&](CGameMode& mode) {

@@ -282,9 +282,8 @@ void UIMerchantShopMakeWnd::OnOk() {
         SendGameModeRequest(MM_OPEN_BUYING_STORE, reinterpret_cast<std::intptr_t>(title.c_str()), 1,
                             ToInt32(GetZellLimit()));
     }
-    if (IsReplayRecording()) {
-        RecordReplayEditTexts();
-    }
+    // The replay keeps the title the shop opened with.
+    RecordReplayText(0, title.c_str());
 }
 
 bool UIMerchantShopMakeWnd::CheckPrices() {

@@ -13,6 +13,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/game/game_mode_shop_cell.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "support/ui_harness.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/windows/items/ui_merchant_mirror_item_wnd.h"
@@ -310,6 +311,39 @@ TEST_F(ShopSetupTest, VendingOkChecksInOrderAndSendsTheOpenRequest) {
         } else if (c.rows > 0) {
             EXPECT_FALSE(prices.empty()) << "a refused OK keeps the list";
         }
+    }
+}
+
+// While a replay is recorded, the OK that opens the shop records the title it opened with
+// (event 907: window id, a value, the title in 100 bytes); a refused OK records none.
+TEST_F(ShopSetupTest, AnAcceptedOkRecordsTheShopTitleForTheReplay) {
+    constexpr int kTitleEvent = 907;
+    const struct {
+        const char* title;
+        bool recorded;
+    } cases[] = {{"shop", true}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> titles;
+        Run([&](CGameMode& mode) {
+            testsupport::ReplayRecorder recorder;
+            UIMerchantShopMakeWnd* setup = VendingWith(5, {2});
+            FromSource(mode, setup, 2, 1);
+            setup->GetPriceEdit(0)->SetText("10");
+            setup->GetTitleEdit()->SetText(c.title);
+            setup->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+            for (const auto& record : recorder.Records()) {
+                const std::string& b = record.bytes;
+                const int event = static_cast<unsigned char>(b[2]) | static_cast<unsigned char>(b[3]) << 8;
+                if (event != kTitleEvent) {
+                    continue;
+                }
+                ASSERT_EQ(b.size(), 114u);
+                EXPECT_EQ(static_cast<unsigned char>(b[6]), WID_MERCHANTSHOPMAKEWND);
+                titles.push_back(std::string(b.c_str() + 14));
+            }
+        });
+        EXPECT_EQ(titles, c.recorded ? std::vector<std::string>{c.title} : std::vector<std::string>{});
     }
 }
 
