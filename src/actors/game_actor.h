@@ -270,6 +270,9 @@ public:
     // the mercenary's.
     SAIMsg& GetExtraRecordA(int index) { return m_aiMsgs[index & 1]; }
     SAIMsg& GetExtraRecordB(int index) { return m_aiResMsgs[index & 1]; }
+    // Whether a companion AI host of this actor has its script loaded (only a companion's
+    // actor has a host).
+    virtual bool HasActiveUserAI() const { return false; }
     // The size of the actor in cells from the data scripts ("GetNpcLocationRadius" of the
     // display job); 0 without the scripts.
     int GetLocationRadius() const;

@@ -52,6 +52,10 @@ void CNpc::StepAiHost(std::unique_ptr<CMercenaryAI>& host, int kind) {
     }
 }
 
+bool CNpc::HasActiveUserAI() const {
+    return (m_homunAi != nullptr && m_homunAi->L != nullptr) || (m_mercAi != nullptr && m_mercAi->L != nullptr);
+}
+
 CNpc::~CNpc() {
     if (m_companionGauge != nullptr) {
         g_windowMgr.DestroyWindowLater(m_companionGauge);
@@ -421,11 +425,7 @@ void CNpc::SetStateFromTable(int state) {
             if (m_state != ACTOR_STAND) {
                 m_petTalkTime = timeGetTime();
             }
-            for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
-                if (command->moveFlag != 0) {
-                    command->moveFlag = 0;
-                }
-            }
+            g_gameState.ForgetCompanionMoves();
         }
         RegisterCell();
         break;

@@ -51,6 +51,7 @@ public:
     // The AI hosts of the player's own homunculus and mercenary (made on their first frame).
     CMercenaryAI* GetHomunAi() const { return m_homunAi.get(); }
     CMercenaryAI* GetMercAi() const { return m_mercAi.get(); }
+    bool HasActiveUserAI() const override;
 
     DWORD m_lastPeriodicFx;
     BYTE m_portalFxShown = 0;

@@ -84,15 +84,11 @@ void SendProposalAnswer(std::uint16_t id, const std::uint32_t (&ids)[2], std::in
     SendFixed(w);
 }
 
-// Whether the companion's user AI runs. No user-AI host runs in this client yet, so no
-// companion takes AI commands.
-bool HasActiveUserAI(const CGameActor* /*actor*/) { return false; }
-
 } // namespace
 
 bool CGameMode::SendCompanionAiCommand(std::int32_t actorId, int slot) {
     CGameActor* actor = m_world != nullptr ? m_world->FindActor(actorId) : nullptr;
-    if (actor == nullptr || !HasActiveUserAI(actor)) {
+    if (actor == nullptr || !actor->HasActiveUserAI()) {
         return false;
     }
     SAIMsg command;
