@@ -51,15 +51,6 @@ CWorld* World() {
     return mode != nullptr ? mode->GetWorld() : nullptr;
 }
 
-// The moves the companions' pending commands wait for are given up.
-void ForgetCompanionMoves() {
-    for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
-        if (command->moveFlag != 0) {
-            command->moveFlag = 0;
-        }
-    }
-}
-
 float GroundHeight(float x, float z, float otherwise) {
     const CWorld* world = World();
     return world != nullptr && world->attr != nullptr ? world->attr->GetHeight(x, z) : otherwise;
@@ -355,7 +346,7 @@ void CGameActor::StopAtCell(int x, int y, int speed, int restart) {
     }
     const int msPerCell = speed != 0 ? speed : (m_isSliding == 0 ? 2 : 55);
     if (!FindPathTo(fromX, fromY, subX, subY, x, y, msPerCell)) {
-        ForgetCompanionMoves();
+        g_gameState.ForgetCompanionMoves();
         SetState(ACTOR_STAND, restart == 0 ? 1 : 0);
         return;
     }

@@ -428,11 +428,7 @@ void CNpc::SetStateFromTable(int state) {
             if (m_state != ACTOR_STAND) {
                 m_petTalkTime = timeGetTime();
             }
-            for (SCompanionCommand* command : {&g_gameState.m_homunCommand, &g_gameState.m_mercCommand}) {
-                if (command->moveFlag != 0) {
-                    command->moveFlag = 0;
-                }
-            }
+            g_gameState.ForgetCompanionMoves();
         }
         RegisterCell();
         break;

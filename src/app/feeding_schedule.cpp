@@ -29,7 +29,7 @@ FeedingState GetFeedingState() {
     FeedingState state;
     state.hasHomun = g_gameState.m_homunId != -1;
     state.homunAutoFeed = g_gameState.m_homunSelfFeeding != 0;
-    state.homunHunger = g_gameState.m_homunHunger;
+    state.homunHunger = g_gameState.m_homunValue2;
     state.petId = g_gameState.m_petId;
     state.petAutoFeed = g_gameState.m_petAutoFeeding != 0;
     state.petHunger = g_gameState.m_petHunger;

@@ -90,20 +90,12 @@ void CGameState::CreateManagers() {
 }
 
 void CGameState::ResetCompanions() {
-    m_petValues[0] = 0;
-    m_petValues[1] = -1;
-    m_petValues[2] = 1;
-    m_petValues[3] = 100;
-    m_petValues[4] = 100;
-    m_petValues[5] = 100;
-    m_petValues[6] = -1;
-    m_petValues[7] = 100;
     CopyFixedText(m_petName, "");
     m_petHunger = 100;
     m_petPrevHunger = 100;
     m_petAutoFeeding = 0;
     ResetPetEmotionTable();
-    m_homunHunger = 100;
+    m_homunValue2 = 100;
     m_homunSelfFeeding = 0;
 
     CopyFixedText(m_homunName, "");
@@ -116,13 +108,10 @@ void CGameState::ResetCompanions() {
     m_homunMaxSp = kCompanionMaximum;
     m_homunExp = 0;
     m_homunMaxExp = kCompanionMaximum;
-    std::fill(std::begin(m_homunStats), std::end(m_homunStats), 100);
-    m_homunValue = 0;
     m_homunAttackRange = 0;
     m_homunAttackInterval = 0;
     m_onHoUserAI = 0;
     m_homunPendingMotion = 0;
-    std::fill(std::begin(m_homunReserved), std::end(m_homunReserved), 0);
     ClearHomunculusCommand();
 
     m_mercJob = -1;
@@ -151,12 +140,10 @@ void CGameState::ResetCompanions() {
     m_petAccessory = 0;
     m_cashItemUseState = 0;
     m_petNameChanged = 0;
-    m_homunIntimacy = 0;
     m_homunMaxHunger = 100;
     m_homunNameFlags = 0;
     m_homunPresent = 0;
     m_homunValue1 = 0;
-    m_homunValue2 = 0;
     m_homunAccessory = 0;
     m_homunPlayerParam = 0;
     m_homunSkillWndValue = 0;
@@ -465,9 +452,5 @@ void CGameState::ResetSnapshotValues() {
     std::fill(std::begin(m_playerExtraValues), std::end(m_playerExtraValues), 0);
     m_partyMapValue = 0;
     m_partyText.clear();
-    std::fill(std::begin(m_homunExtraValues), std::end(m_homunExtraValues), 0);
-    std::fill(std::begin(m_homunProtectedExtra), std::end(m_homunProtectedExtra), 0);
-    std::fill(std::begin(m_mercExtraValues), std::end(m_mercExtraValues), 0);
-    std::fill(std::begin(m_mercProtectedExtra), std::end(m_mercProtectedExtra), 0);
     m_memorialValue = 0;
 }

@@ -93,9 +93,14 @@ struct SMiniPartyInfo {
     std::int32_t slot = 0;
 };
 
-// A companion's pending command: whether a move to a cell waits.
+// A companion's pending command: a target, a cell and three flags, the first of which
+// marks a move to that cell that has not yet finished.
 struct SCompanionCommand {
+    std::int32_t targetId = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
     std::int32_t moveFlag = 0;
+    std::int32_t otherFlags[2] = {};
 };
 
 // One slot of the short-cut bar: a skill (kind not 0) or an item, with its count or level.
@@ -848,12 +853,11 @@ public:
     std::uint8_t m_ownBalloonStyle = 0; // the style of the player's own chat balloons
     std::int32_t m_petId = -1;
     char m_petName[kNameBufferSize] = {};
-    std::int32_t m_petValues[8] = {};
-    // The pet's and the homunculus's hunger (0-100) and their automatic feeding switches.
+    // The pet's and the homunculus's hunger (0-100) and their automatic feeding switches;
+    // the homunculus's hunger is m_homunValue2.
     std::int32_t m_petHunger = 100;
     std::int32_t m_petPrevHunger = 100; // the hunger before its last change
     std::uint8_t m_petAutoFeeding = 0;
-    std::int32_t m_homunHunger = 100;
     std::uint8_t m_homunSelfFeeding = 0;
     std::int32_t m_accountId = 0; // also the id of the player's actor
     std::int32_t m_charId = 0;
@@ -909,13 +913,10 @@ public:
     std::int32_t m_homunMaxSp = 0;
     std::int32_t m_homunExp = 0;
     std::int32_t m_homunMaxExp = 0;
-    std::int32_t m_homunStats[3] = {};
-    std::int32_t m_homunValue = 0;
     std::int32_t m_homunAttackRange = 0;
     std::int32_t m_homunAttackInterval = 0;
     std::int32_t m_onHoUserAI = 0;
     std::int32_t m_homunPendingMotion = 0;
-    std::int32_t m_homunReserved[2] = {};
     SCompanionCommand m_homunCommand;
     std::int32_t m_mercId = -1;
     std::int32_t m_mercJob = -1;
@@ -933,10 +934,10 @@ public:
     std::int32_t m_onMerUserAI = 0;
     // What the companion windows show beyond the values above. The pet: its job (-1
     // without a pet), level, intimacy (0-1000), accessory (0 none), the inventory index of
-    // its egg (-1 none) and whether its name was changed. The homunculus: intimacy,
-    // fullness maximum, name flags (bit 0: the name is fixed) and presence. The
-    // mercenary: its contract's expiry (seconds since 1970), the four values of its
-    // record and presence.
+    // its egg (-1 none) and whether its name was changed. The homunculus: its fullness
+    // maximum, its name flags (bit 0: the name is fixed) and its presence (its intimacy
+    // and hunger are m_homunValue1 and m_homunValue2). The mercenary: its contract's
+    // expiry (seconds since 1970), the four values of its record and presence.
     std::int32_t m_petJob = -1;
     std::int32_t m_petLevel = 1;
     std::int32_t m_petIntimacy = 0;
@@ -945,26 +946,28 @@ public:
     // while it is not negative.
     std::int32_t m_cashItemUseState = 0;
     std::int32_t m_petEggIndex = -1;
-    std::uint8_t m_petNameChanged = 0;
-    std::int32_t m_homunIntimacy = 0;
+    std::int32_t m_petNameChanged = 0;
     std::int32_t m_homunMaxHunger = 100;
-    std::uint8_t m_homunNameFlags = 0;
+    std::int32_t m_homunNameFlags = 0;
+    // 1 while the own homunculus is in the world: the entry handlers set it, putting it
+    // away, its death and its release clear it; the hot keys act only while it is set.
     std::int32_t m_homunPresent = 0;
-    // The homunculus record's further values: the two values and the accessory of its
-    // notices (the homunculus window's business), the player parameter and the skill
-    // window's value at the end of its full record, and the last hunger the player was
-    // warned about (0: none).
+    // The homunculus's two values of its notices, shown by its window: value 1 is the
+    // intimacy (0-1000), value 2 the hunger (0-100). Then its accessory, the player
+    // parameter and the skill window's value at the end of its full record, and the last
+    // hunger the player was warned about (0: none).
     std::int32_t m_homunValue1 = 0;
-    std::int32_t m_homunValue2 = 0;
+    std::int32_t m_homunValue2 = 100;
     std::uint32_t m_homunAccessory = 0;
     std::int32_t m_homunPlayerParam = 0;
     std::int32_t m_homunSkillWndValue = 0;
     std::int32_t m_homunWarnedHunger = 0;
     std::uint32_t m_mercExpireTime = 0;
-    std::int16_t m_mercValueA = 0;
+    std::int32_t m_mercValueA = 0;
     std::uint32_t m_mercValueB = 0;
     std::uint32_t m_mercValueC = 0;
-    std::int16_t m_mercValueD = 0;
+    std::int32_t m_mercValueD = 0;
+    // 1 while the own mercenary is in the world, as m_homunPresent.
     std::int32_t m_mercPresent = 0;
     // What the login keeps for the rest of the run.
     SLoginSession m_loginSession;
@@ -1087,9 +1090,13 @@ public:
     bool ContainsListedName(const char* text) const;
     // Whether the text holds a word of the forbidden-word list.
     bool ContainsFilteredWord(const char* text) const;
-    // Zero the homunculus's (A) and the mercenary's (B) protected value group.
+    // Zero the homunculus's (A) and the mercenary's (B) value group: their pending
+    // commands (ClearHomunculusCommand, ClearMercenaryCommand).
     void ClearVitalsA();
     void ClearVitalsB();
+    // A failed or finished move ends the moves the companions' pending commands wait for:
+    // the move flag and the cell of each are cleared.
+    void ForgetCompanionMoves();
     // A line starting with '/' that the game state runs itself (none so far).
     bool HandleLocalCommand(const char* text) const;
     // The position of the message part of a chat command, or -1; code 0 for a line that is
@@ -1511,9 +1518,6 @@ public:
     std::int64_t m_nextExp = 0;
     std::int64_t m_jobExp = 0;
     std::int64_t m_nextJobExp = 0;
-    std::uint8_t m_tripleFlag = 0;
-    std::int32_t m_tripleValues[2] = {-1, -1};
-    std::uint8_t m_tripleFlag2 = 0;
     std::int32_t m_cartCount = 0;
     std::int32_t m_cartMaxCount = 0;
     std::int32_t m_cartWeight = 0;
@@ -1664,12 +1668,6 @@ public:
     // The party: the value the map-property handler reads and the party's first text.
     std::int32_t m_partyMapValue = 0;
     std::string m_partyText;
-    // The companions: the homunculus's two further values and two more of its protected
-    // group; the mercenary's seven further values and two more of its protected group.
-    std::int32_t m_homunExtraValues[2] = {};
-    std::int32_t m_homunProtectedExtra[2] = {};
-    std::int32_t m_mercExtraValues[7] = {};
-    std::int32_t m_mercProtectedExtra[2] = {};
     // The memorial dungeon: the value kept after its state.
     std::int32_t m_memorialValue = 0;
     // The values of this group back to their start (part of Reset).

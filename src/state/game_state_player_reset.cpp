@@ -69,10 +69,10 @@ void CGameState::ResetPlayerState() {
     m_nextExp = kNextExpStart;
     m_jobExp = 0;
     m_nextJobExp = kNextExpStart;
-    m_tripleFlag = 0;
-    m_tripleValues[0] = -1;
-    m_tripleValues[1] = -1;
-    m_tripleFlag2 = 0;
+    m_side = 0;
+    TeamScoreA = -1;
+    TeamScoreB = -1;
+    m_ownBalloonStyle = 0;
     m_cartCount = 0;
     m_cartMaxCount = 0;
     m_cartWeight = 0;
@@ -377,7 +377,7 @@ void CGameState::ResetOptionAndSwitchValues() {
     m_petAutoFeeding = 0;
     m_homunSelfFeeding = 0;
     m_petHunger = 100;
-    m_homunHunger = 100;
+    m_homunValue2 = 100;
     m_prohibitionLog.clear();
     m_accountNameRequests.clear();
     ClearBuyingStoreState();

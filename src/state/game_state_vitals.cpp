@@ -31,20 +31,27 @@ void CGameState::SetJobExp(std::uint32_t low, std::uint32_t high) {
     GetGameStateWindows().RefreshDynamicWindows();
 }
 
-void CGameState::ClearVitalsA() {
-    m_homunHp = 0;
-    m_homunMaxHp = 0;
-    m_homunSp = 0;
-    m_homunMaxSp = 0;
-    std::fill(std::begin(m_homunProtectedExtra), std::end(m_homunProtectedExtra), 0);
+void CGameState::ClearVitalsA() { ClearHomunculusCommand(); }
+
+void CGameState::ClearVitalsB() { ClearMercenaryCommand(); }
+
+namespace {
+
+void EndMove(SCompanionCommand& command) {
+    command.moveFlag = 0;
+    command.cellX = 0;
+    command.cellY = 0;
 }
 
-void CGameState::ClearVitalsB() {
-    m_mercHp = 0;
-    m_mercMaxHp = 0;
-    m_mercSp = 0;
-    m_mercMaxSp = 0;
-    std::fill(std::begin(m_mercProtectedExtra), std::end(m_mercProtectedExtra), 0);
+} // namespace
+
+void CGameState::ForgetCompanionMoves() {
+    if (m_homunCommand.moveFlag != 0) {
+        EndMove(m_homunCommand);
+    }
+    if (m_mercCommand.moveFlag != 0) {
+        EndMove(m_mercCommand);
+    }
 }
 
 std::int32_t* CGameState::FindParam(int number) {

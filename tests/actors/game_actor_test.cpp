@@ -493,8 +493,8 @@ TEST_F(WalkTest, AReplayPlayedFasterWalksItsActorsFaster) {
 // commands wait for are given up (their other values stay) and the actor stands.
 TEST_F(WalkTest, AStopWithoutAPathGivesUpTheCompanionsPendingMoves) {
     InMap([&](CGameMode& mode, int x, int y) {
-        const SCompanionCommand moving{1};
-        const SCompanionCommand holding{0};
+        const SCompanionCommand moving{0, 14, 15, 1, {0, 0}};
+        const SCompanionCommand holding{0, 14, 15, 0, {0, 0}};
         auto* actor = new CGameActor;
         mode.GetWorld()->objects.push_back(actor);
         mode.CellToWorld(x, y, &actor->m_pos.x, &actor->m_pos.z);
@@ -511,8 +511,10 @@ TEST_F(WalkTest, AStopWithoutAPathGivesUpTheCompanionsPendingMoves) {
         actor->SendMsg(nullptr, AM_STOP_AT_CELL, actor->m_cellX, actor->m_cellY, 0, 0);
         EXPECT_EQ(actor->m_state, 0) << "no path to the own cell";
         const SCompanionCommand& homun = g_gameState.m_homunCommand;
-        EXPECT_EQ(homun.moveFlag, 0);
+        EXPECT_EQ((std::vector<int>{homun.moveFlag, homun.cellX, homun.cellY}), (std::vector<int>{0, 0, 0}))
+            << "the failed move ends with its cell";
         EXPECT_EQ(g_gameState.m_mercCommand.moveFlag, 0);
+        EXPECT_EQ(g_gameState.m_mercCommand.cellX, 14) << "a command without a move keeps its cell";
 
         g_gameState.m_mercCommand = moving;
         actor->SendMsg(nullptr, AM_STOP_AT_CELL, actor->m_cellX, actor->m_cellY, 0, 0);

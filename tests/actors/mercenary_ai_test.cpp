@@ -11,6 +11,7 @@
 #include "actors/mercenary_ai.h"
 #include "actors/npc.h"
 #include "actors/player.h"
+#include "foundation/lua_host.h"
 #include "gamedata/guild_info_store.h"
 #include "modes/game/game_mode.h"
 #include "net/tes_connection.h"
@@ -18,6 +19,7 @@
 #include "support/map_generator.h"
 #include "support/message_box_recorder.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
 namespace {
@@ -405,6 +407,65 @@ TEST_F(MercenaryAiTest, TheTraceIsAppendedOnceForARepeatedText) {
     EXPECT_EQ(content.find("tove sleeps"), content.rfind("tove sleeps"));
     EXPECT_NE(content.find("tove wakes"), std::string::npos);
     EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3);
+}
+
+// Hot keys 126 and 127 (H and J here) clear the companion's pending command and hand its
+// actor the AI request {9, 0, 0, 0, 0, 0} when its script is loaded; the homunculus's key
+// also clears the marked actors. Neither acts while its companion is not present.
+TEST_F(MercenaryAiTest, TheCompanionHotKeysResetTheCommandAndAskTheLoadedScript) {
+    WriteScript("AI/AI.lua", "function AI(id) end");
+    WriteScript("AI/AI_M.lua", "function AI(id) end");
+    CLuaHost keys;
+    keys.Open();
+    ASSERT_EQ(luaL_dostring(keys.GetState(), "function GetBehaviorOfHotKey(key, mod) if key == 72 then return 126 "
+                                             "end if key == 74 then return 127 end return -1 end"),
+              0);
+    g_gameState.m_luaState = &keys;
+    const SCompanionCommand pending{4101, 30, 31, 1, {0, 0}};
+    actortest::InGameMode([&](CGameMode& mode) {
+        CWorld& world = *mode.GetWorld();
+        CNpc* companions[2] = {new CNpc, new CNpc};
+        companions[0]->m_id = kHomunId;
+        companions[1]->m_id = kMercId;
+        for (CNpc* npc : companions) {
+            world.objects.push_back(npc);
+            world.actors.push_back(npc);
+        }
+        companions[0]->OnProcess(); // makes the homunculus's host
+        companions[0]->OnProcess(); // and loads its script; the mercenary's stays unloaded
+        companions[1]->OnProcess();
+        ASSERT_TRUE(companions[0]->HasActiveUserAI());
+        ASSERT_FALSE(companions[1]->HasActiveUserAI());
+
+        g_gameState.m_homunCommand = pending;
+        g_gameState.m_isMarkingActors = 1;
+        world.MarkActor(4101);
+        ASSERT_TRUE(world.IsMarkedActor(4101));
+        g_windowMgr.OnKeyDown('H', 0, 1);
+        EXPECT_EQ(g_gameState.m_homunCommand.targetId, 4101) << "no homunculus present: nothing happens";
+        EXPECT_EQ(companions[0]->GetExtraRecordA(0).kind, 0);
+        EXPECT_TRUE(world.IsMarkedActor(4101));
+
+        g_gameState.m_homunPresent = 1;
+        g_windowMgr.OnKeyDown('H', 0, 1);
+        EXPECT_EQ(g_gameState.m_homunCommand.targetId, 0);
+        EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
+        EXPECT_EQ(companions[0]->GetExtraRecordA(0).kind, 9);
+        EXPECT_FALSE(world.IsMarkedActor(4101)) << "the homunculus's key clears the marks";
+
+        g_gameState.m_mercCommand = pending;
+        world.MarkActor(4101);
+        g_gameState.m_mercPresent = 1;
+        g_windowMgr.OnKeyDown('J', 0, 1);
+        EXPECT_EQ(g_gameState.m_mercCommand.targetId, 0);
+        EXPECT_EQ(companions[1]->GetExtraRecordA(1).kind, 0) << "its script is not loaded";
+        companions[1]->OnProcess();
+        ASSERT_TRUE(companions[1]->HasActiveUserAI());
+        g_windowMgr.OnKeyDown('J', 0, 1);
+        EXPECT_EQ(companions[1]->GetExtraRecordA(1).kind, 9);
+        EXPECT_TRUE(world.IsMarkedActor(4101)) << "the mercenary's key leaves the marks";
+    });
+    g_gameState.m_luaState = nullptr;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ FeedingState g_state;
 void WriteGameState() {
     g_gameState.m_homunId = g_state.hasHomun ? 7 : -1;
     g_gameState.m_homunSelfFeeding = g_state.homunAutoFeed ? 1 : 0;
-    g_gameState.m_homunHunger = g_state.homunHunger;
+    g_gameState.m_homunValue2 = g_state.homunHunger;
     g_gameState.m_petId = g_state.petId;
     g_gameState.m_petAutoFeeding = g_state.petAutoFeed ? 1 : 0;
     g_gameState.m_petHunger = g_state.petHunger;

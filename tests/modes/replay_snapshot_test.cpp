@@ -138,10 +138,10 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
                  s.m_viewedLook[i] = 72 + i;
              }
              std::memcpy(s.m_viewedName, "ViewedPlayerNameFills24!", 24);
-             s.m_tripleFlag = 82;
-             s.m_tripleValues[0] = -83;
-             s.m_tripleValues[1] = 84;
-             s.m_tripleFlag2 = 85;
+             s.m_side = 82;
+             s.TeamScoreA = -83;
+             s.TeamScoreB = 84;
+             s.m_ownBalloonStyle = 85;
              s.m_cartCount = 86;
              s.m_cartMaxCount = 87;
              s.m_cartWeight = 88;
@@ -208,10 +208,10 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
                  EXPECT_EQ(s.m_viewedLook[i], 72 + i) << "tag " << 1072 + i;
              }
              EXPECT_EQ(std::string(s.m_viewedName, 24), "ViewedPlayerNameFills24!") << "the field whole";
-             EXPECT_EQ(s.m_tripleFlag, 82);
-             EXPECT_EQ(s.m_tripleValues[0], -83);
-             EXPECT_EQ(s.m_tripleValues[1], 84);
-             EXPECT_EQ(s.m_tripleFlag2, 85);
+             EXPECT_EQ(s.m_side, 82) << "tag 1082: the side of packet 0x2DD";
+             EXPECT_EQ(s.TeamScoreA, -83) << "tag 1083: the scores of packet 0x2DE";
+             EXPECT_EQ(s.TeamScoreB, 84);
+             EXPECT_EQ(s.m_ownBalloonStyle, 85) << "tag 1085: the balloon style of packet 0x2EF";
              EXPECT_EQ(s.m_cartCount, 86);
              EXPECT_EQ(s.m_cartMaxCount, 87);
              EXPECT_EQ(s.m_cartWeight, 88);
@@ -356,45 +356,47 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
                  s.m_homunValues[i] = 40 + i;
                  s.m_mercValues[i] = 60 + i;
              }
-             for (int i = 0; i < 4; ++i) {
-                 s.m_petValues[i] = 80 + i;
-             }
+             s.m_petLevel = 12;
              s.m_petHunger = 35;
              s.m_petJob = 1031;
              s.m_petIntimacy = 640;
+             s.m_petAccessory = 10013;
+             s.m_petPrevHunger = 36;
              s.m_petEggIndex = 14;
+             s.m_petNameChanged = 1;
              s.m_homunJob = 6001;
              s.m_homunLevel = 42;
+             s.m_homunHp = 250;
+             s.m_homunMaxHp = 260;
+             s.m_homunSp = 80;
+             s.m_homunMaxSp = 90;
+             s.m_homunValue1 = 910;
+             s.m_homunValue2 = 61;
              s.m_homunExp = 9000;
              s.m_homunMaxExp = 12000;
-             s.m_homunStats[2] = 33;
-             s.m_homunValue = 5;
+             s.m_homunAccessory = 0x80000001u;
              s.m_homunAttackRange = 2;
              s.m_homunAttackInterval = 700;
-             s.m_homunHunger = 61;
-             s.m_homunHp = 250;
-             s.m_homunMaxSp = 90;
+             s.m_homunCommand = {3005, 120, 80, 1, {0, 7}};
+             s.m_homunPresent = 1;
              s.m_onHoUserAI = 1;
              s.m_homunPendingMotion = 4;
-             s.m_homunReserved[1] = 9;
+             s.m_homunNameFlags = 1;
+             s.m_homunWarnedHunger = 10;
              s.m_mercJob = 6017;
              s.m_mercLevel = 30;
-             s.m_mercAttackRange = 9;
-             s.m_mercAttackInterval = 1100;
-             s.m_mercSp = 44;
+             s.m_mercHp = 700;
              s.m_mercMaxHp = 800;
+             s.m_mercSp = 44;
+             s.m_mercMaxSp = 50;
+             s.m_mercExpireTime = 1800000000u;
+             s.m_mercValueA = -2;
+             s.m_mercValueB = 0x90000000u;
+             s.m_mercValueC = 17;
+             s.m_mercValueD = 9;
+             s.m_mercCommand = {3006, 121, 81, 1, {5, 0}};
+             s.m_mercPresent = 1;
              s.m_mercPendingMotion = 2;
-             s.m_homunExtraValues[0] = 122;
-             s.m_homunExtraValues[1] = 123;
-             s.m_homunProtectedExtra[0] = 128;
-             s.m_homunProtectedExtra[1] = 129;
-             s.m_homunPresent = 130;
-             for (int i = 0; i < 7; ++i) {
-                 s.m_mercExtraValues[i] = 215 + i;
-             }
-             s.m_mercProtectedExtra[0] = 226;
-             s.m_mercProtectedExtra[1] = 227;
-             s.m_mercPresent = 228;
          },
          [](const CGameState& s) {
              EXPECT_EQ(s.m_homunId, 3001);
@@ -409,45 +411,53 @@ TEST_F(Snapshot, EveryChunkRestoresWhatItsWriterTook) {
                  EXPECT_EQ(s.m_homunValues[i], 40 + i) << i;
                  EXPECT_EQ(s.m_mercValues[i], 60 + i) << i;
              }
-             for (int i = 0; i < 4; ++i) {
-                 EXPECT_EQ(s.m_petValues[i], 80 + i) << i;
-             }
+             EXPECT_EQ(s.m_petLevel, 12);
              EXPECT_EQ(s.m_petHunger, 35);
              EXPECT_EQ(s.m_petJob, 1031);
              EXPECT_EQ(s.m_petIntimacy, 640);
+             EXPECT_EQ(s.m_petAccessory, 10013);
+             EXPECT_EQ(s.m_petPrevHunger, 36);
              EXPECT_EQ(s.m_petEggIndex, 14);
+             EXPECT_EQ(s.m_petNameChanged, 1);
              EXPECT_EQ(s.m_homunJob, 6001);
              EXPECT_EQ(s.m_homunLevel, 42);
+             EXPECT_EQ(s.m_homunHp, 250);
+             EXPECT_EQ(s.m_homunMaxHp, 260);
+             EXPECT_EQ(s.m_homunSp, 80);
+             EXPECT_EQ(s.m_homunMaxSp, 90);
+             EXPECT_EQ(s.m_homunValue1, 910);
+             EXPECT_EQ(s.m_homunValue2, 61);
              EXPECT_EQ(s.m_homunExp, 9000);
              EXPECT_EQ(s.m_homunMaxExp, 12000);
-             EXPECT_EQ(s.m_homunStats[2], 33);
-             EXPECT_EQ(s.m_homunValue, 5);
+             EXPECT_EQ(s.m_homunAccessory, 0x80000001u);
              EXPECT_EQ(s.m_homunAttackRange, 2);
              EXPECT_EQ(s.m_homunAttackInterval, 700);
-             EXPECT_EQ(s.m_homunHunger, 61);
-             EXPECT_EQ(s.m_homunHp, 250);
-             EXPECT_EQ(s.m_homunMaxSp, 90);
+             EXPECT_EQ(s.m_homunCommand.targetId, 3005);
+             EXPECT_EQ(s.m_homunCommand.cellX, 120);
+             EXPECT_EQ(s.m_homunCommand.cellY, 80);
+             EXPECT_EQ(s.m_homunCommand.moveFlag, 1);
+             EXPECT_EQ(s.m_homunCommand.otherFlags[1], 7);
+             EXPECT_EQ(s.m_homunPresent, 1);
              EXPECT_EQ(s.m_onHoUserAI, 1);
              EXPECT_EQ(s.m_homunPendingMotion, 4);
-             EXPECT_EQ(s.m_homunReserved[1], 9);
+             EXPECT_EQ(s.m_homunNameFlags, 1);
+             EXPECT_EQ(s.m_homunWarnedHunger, 10);
              EXPECT_EQ(s.m_mercJob, 6017);
              EXPECT_EQ(s.m_mercLevel, 30);
-             EXPECT_EQ(s.m_mercAttackRange, 9);
-             EXPECT_EQ(s.m_mercAttackInterval, 1100);
-             EXPECT_EQ(s.m_mercSp, 44);
+             EXPECT_EQ(s.m_mercHp, 700);
              EXPECT_EQ(s.m_mercMaxHp, 800);
+             EXPECT_EQ(s.m_mercSp, 44);
+             EXPECT_EQ(s.m_mercMaxSp, 50);
+             EXPECT_EQ(s.m_mercExpireTime, 1800000000u);
+             EXPECT_EQ(s.m_mercValueA, -2);
+             EXPECT_EQ(s.m_mercValueB, 0x90000000u);
+             EXPECT_EQ(s.m_mercValueC, 17u);
+             EXPECT_EQ(s.m_mercValueD, 9);
+             EXPECT_EQ(s.m_mercCommand.targetId, 3006);
+             EXPECT_EQ(s.m_mercCommand.moveFlag, 1);
+             EXPECT_EQ(s.m_mercCommand.otherFlags[0], 5);
+             EXPECT_EQ(s.m_mercPresent, 1);
              EXPECT_EQ(s.m_mercPendingMotion, 2);
-             EXPECT_EQ(s.m_homunExtraValues[0], 122);
-             EXPECT_EQ(s.m_homunExtraValues[1], 123);
-             EXPECT_EQ(s.m_homunProtectedExtra[0], 128);
-             EXPECT_EQ(s.m_homunProtectedExtra[1], 129);
-             EXPECT_EQ(s.m_homunPresent, 130);
-             for (int i = 0; i < 7; ++i) {
-                 EXPECT_EQ(s.m_mercExtraValues[i], 215 + i) << "tag " << 5215 + i;
-             }
-             EXPECT_EQ(s.m_mercProtectedExtra[0], 226);
-             EXPECT_EQ(s.m_mercProtectedExtra[1], 227);
-             EXPECT_EQ(s.m_mercPresent, 228);
          }},
         {10,
          [](CGameState& s) {
@@ -696,6 +706,72 @@ TEST_F(Snapshot, EveryTagIsWrittenInItsOrderOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(TagsOf(FindReplayChunkOwner(c.id)->write()), c.tags);
+    }
+}
+
+// The members that one fact's packets fill sit at the tags the chunk tables give them:
+// the side, team scores and balloon style of packets 0x2DD, 0x2DE and 0x2EF in chunk 3;
+// the homunculus's points, notice values and pending command, the mercenary's record
+// values and command (flags first), and the pet's level and egg index in chunk 9.
+TEST_F(Snapshot, OneFactsMembersSitAtTheirTags) {
+    CGameState& s = g_gameState;
+    s.Reset();
+    s.m_side = 2;
+    s.TeamScoreA = 7;
+    s.m_ownBalloonStyle = 3;
+    s.m_homunHp = 250;
+    s.m_homunSp = 80;
+    s.m_homunValue1 = 910;
+    s.m_homunValue2 = 57;
+    s.m_homunExp = 9000;
+    s.m_homunAccessory = 0x80000001u;
+    s.m_homunCommand = {4101, 30, 31, 1, {0, 0}};
+    s.m_homunPresent = 1;
+    s.m_mercExpireTime = 1800000000u;
+    s.m_mercValueA = 11;
+    s.m_mercValueD = 9;
+    s.m_mercCommand = {4102, 40, 41, 1, {0, 0}};
+    s.m_mercPresent = 1;
+    s.m_petLevel = 12;
+    s.m_petEggIndex = 14;
+    const std::vector<BYTE> character = FindReplayChunkOwner(3)->write();
+    const std::vector<BYTE> companions = FindReplayChunkOwner(9)->write();
+    const struct {
+        const std::vector<BYTE>* chunk;
+        int tag;
+        std::uint32_t value;
+    } cases[] = {
+        {&character, 1082, 2},
+        {&character, 1083, 7},
+        {&character, 1085, 3},
+        {&companions, 5113, 250},
+        {&companions, 5115, 80},
+        {&companions, 5117, 910},
+        {&companions, 5118, 57},
+        {&companions, 5119, 9000},
+        {&companions, 5121, 0x80000001u},
+        {&companions, 5124, 4101},
+        {&companions, 5126, 31},
+        {&companions, 5127, 1},
+        {&companions, 5130, 1},
+        {&companions, 5217, 1800000000u},
+        {&companions, 5218, 11},
+        {&companions, 5221, 9},
+        {&companions, 5222, 1},
+        {&companions, 5225, 4102},
+        {&companions, 5227, 41},
+        {&companions, 5228, 1},
+        {&companions, 5302, 12},
+        {&companions, 5309, 14},
+    };
+    for (const auto& c : cases) {
+        const auto entries = EntriesOf(*c.chunk, c.tag, c.tag);
+        ASSERT_EQ(entries.size(), 1u) << c.tag;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < entries[0].second.size(); ++i) {
+            value |= static_cast<std::uint32_t>(entries[0].second[i]) << (8 * i);
+        }
+        EXPECT_EQ(value, c.value) << "tag " << c.tag;
     }
 }
 

@@ -50,6 +50,8 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     s.m_petId = s.m_homunId = s.m_mercId = s.m_elementalId = 9;
     s.m_accountId = 1234;
     s.m_homunHp = 50;
+    s.m_petLevel = 7;
+    s.m_petPrevHunger = 20;
     s.m_homunCommand.moveFlag = 1;
     s.m_mercCommand.moveFlag = 1;
     s.SetMercName("Rex", 3);
@@ -65,8 +67,8 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
               (std::vector<int>{-1, -1, -1, -1}));
     EXPECT_EQ(s.m_accountId, 0);
     EXPECT_EQ(s.m_luaState, nullptr) << "no script host exists at start-up";
-    EXPECT_EQ(std::vector<int>(std::begin(s.m_petValues), std::end(s.m_petValues)),
-              (std::vector<int>{0, -1, 1, 100, 100, 100, -1, 100}));
+    EXPECT_EQ((std::vector<int>{s.m_petJob, s.m_petLevel, s.m_petHunger, s.m_petPrevHunger, s.m_petEggIndex}),
+              (std::vector<int>{-1, 1, 100, 100, -1}));
     EXPECT_STREQ(s.m_petName, "");
     EXPECT_STREQ(s.m_homunName, "");
     EXPECT_EQ(s.m_homunJob, -1);
@@ -88,12 +90,37 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     EXPECT_TRUE(s.m_cashShopTabLists[8].empty());
 }
 
-TEST_F(GameStateTest, ClearingTheHomunculusCommandLeavesItsStatus) {
-    State().m_homunCommand = {1};
-    State().m_homunHp = 40;
-    State().ClearHomunculusCommand();
-    EXPECT_EQ(State().m_homunCommand.moveFlag, 0);
-    EXPECT_EQ(State().m_homunHp, 40);
+// The value group the hot keys, the windows and the skill packets clear is the pending
+// command; the companions' points stay.
+TEST_F(GameStateTest, ClearingACompanionsValueGroupClearsItsPendingCommandOnly) {
+    const SCompanionCommand pending{3005, 12, 13, 1, {1, 1}};
+    const auto allZero = [](const SCompanionCommand& c) {
+        return c.targetId == 0 && c.cellX == 0 && c.cellY == 0 && c.moveFlag == 0 && c.otherFlags[0] == 0 &&
+               c.otherFlags[1] == 0;
+    };
+    const struct {
+        const char* what;
+        void (CGameState::*clear)();
+        SCompanionCommand CGameState::*command;
+        std::int32_t CGameState::*hp;
+    } cases[] = {
+        {"ClearVitalsA", &CGameState::ClearVitalsA, &CGameState::m_homunCommand, &CGameState::m_homunHp},
+        {"ClearHomunculusCommand", &CGameState::ClearHomunculusCommand, &CGameState::m_homunCommand,
+         &CGameState::m_homunHp},
+        {"ClearVitalsB", &CGameState::ClearVitalsB, &CGameState::m_mercCommand, &CGameState::m_mercHp},
+        {"ClearMercenaryCommand", &CGameState::ClearMercenaryCommand, &CGameState::m_mercCommand,
+         &CGameState::m_mercHp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        State().*c.command = pending;
+        State().*c.hp = 40;
+        State().m_onMerUserAI = 1;
+        (State().*c.clear)();
+        EXPECT_TRUE(allZero(State().*c.command));
+        EXPECT_EQ(State().*c.hp, 40);
+        EXPECT_EQ(State().m_onMerUserAI, 1) << "the user-AI option beside the mercenary's command stays";
+    }
 }
 
 // Texts from packets go into fixed fields: never past the field, always terminated, and

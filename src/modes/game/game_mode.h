@@ -785,6 +785,10 @@ public:
     int m_splitSkillLevel = -1;
     std::vector<int> m_skillLevelDigits;
 
+    // AI command 9 into the companion's command slot; false when the companion is not in
+    // the world or its user AI does not run.
+    bool SendCompanionAiCommand(std::int32_t actorId, int slot);
+
 private:
     // MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.
     int SendStatusMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled);
@@ -830,9 +834,6 @@ private:
     int SendGuildMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
     // The pet, homunculus, mercenary and family requests (game_mode_companion_msgs.cpp).
     int SendCompanionMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
-    // AI command 9 into the companion's command slot; false when the companion is not in
-    // the world or its user AI does not run.
-    bool SendCompanionAiCommand(std::int32_t actorId, int slot);
     // Mail, administrator and single requests (game_mode_mail_msgs.cpp).
     int SendMailAdminMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled);
     void SendStorePassword(std::intptr_t first, std::intptr_t type, std::intptr_t second);

@@ -508,10 +508,10 @@ std::vector<SMember> CharacterMembers(CGameState& s) {
     }
     const std::vector<SMember> last = {
         Field(1081, s.m_viewedName, sizeof(s.m_viewedName)),
-        Byte(1082, s.m_tripleFlag),
-        Int(1083, s.m_tripleValues[0]),
-        Int(1084, s.m_tripleValues[1]),
-        Byte(1085, s.m_tripleFlag2),
+        Byte(1082, s.m_side),
+        Int(1083, s.TeamScoreA),
+        Int(1084, s.TeamScoreB),
+        Byte(1085, s.m_ownBalloonStyle),
         Int(1086, s.m_cartCount),
         Int(1087, s.m_cartMaxCount),
         Int(1088, s.m_cartWeight),
@@ -589,42 +589,49 @@ bool ReadVitalsStore(CProtectedVitals& store, WORD tag, const BYTE* data, DWORD 
     return false;
 }
 
+// A pending command as the game state keeps it: the homunculus's target, cell and flags;
+// the mercenary's flags first.
+void AddCommand(std::vector<SMember>& m, WORD& tag, SCompanionCommand& command, bool flagsFirst) {
+    std::int32_t* const target[] = {&command.targetId, &command.cellX, &command.cellY};
+    std::int32_t* const flags[] = {&command.moveFlag, &command.otherFlags[0], &command.otherFlags[1]};
+    for (std::int32_t* const* group : {flagsFirst ? flags : target, flagsFirst ? target : flags}) {
+        for (int i = 0; i < 3; ++i) {
+            m.push_back(Int(tag++, *group[i]));
+        }
+    }
+}
+
 // Chunk 9, in writing order, after each companion's id and name.
+// 5103-5123 the homunculus's values (5111 its job, 5113, 5115 and 5119 the hit points,
+// spell points and experience of its parameter notice, 5117, 5118 and 5121 the intimacy,
+// hunger and accessory of its small notice), 5124-5129 its pending command, 5130 the
+// presence flag, 5131 the user-AI option, 5132 the pending motion, 5133 and 5134 the name
+// flags and the last hunger warned about, both from its full record.
 std::vector<SMember> HomunMembers(CGameState& s) {
     std::vector<SMember> m;
     WORD tag = kHomunFirstValue;
     for (std::int32_t& value : s.m_homunValues) {
         m.push_back(Int(tag++, value));
     }
-    for (std::int32_t* value : {&s.m_homunJob,
-                                &s.m_homunLevel,
-                                &s.m_homunExp,
-                                &s.m_homunMaxExp,
-                                &s.m_homunStats[0],
-                                &s.m_homunStats[1],
-                                &s.m_homunStats[2],
-                                &s.m_homunValue,
-                                &s.m_homunAttackRange,
-                                &s.m_homunAttackInterval,
-                                &s.m_homunHunger,
-                                &s.m_homunExtraValues[0],
-                                &s.m_homunExtraValues[1],
-                                &s.m_homunHp,
-                                &s.m_homunMaxHp,
-                                &s.m_homunSp,
-                                &s.m_homunMaxSp,
-                                &s.m_homunProtectedExtra[0],
-                                &s.m_homunProtectedExtra[1],
-                                &s.m_homunPresent,
-                                &s.m_onHoUserAI,
-                                &s.m_homunPendingMotion,
-                                &s.m_homunReserved[0],
-                                &s.m_homunReserved[1]}) {
+    for (std::int32_t* value : {&s.m_homunJob, &s.m_homunLevel, &s.m_homunHp, &s.m_homunMaxHp, &s.m_homunSp,
+                                &s.m_homunMaxSp, &s.m_homunValue1, &s.m_homunValue2, &s.m_homunExp, &s.m_homunMaxExp}) {
+        m.push_back(Int(tag++, *value));
+    }
+    m.push_back(Int(tag++, s.m_homunAccessory));
+    for (std::int32_t* value : {&s.m_homunAttackRange, &s.m_homunAttackInterval}) {
+        m.push_back(Int(tag++, *value));
+    }
+    AddCommand(m, tag, s.m_homunCommand, false);
+    for (std::int32_t* value :
+         {&s.m_homunPresent, &s.m_onHoUserAI, &s.m_homunPendingMotion, &s.m_homunNameFlags, &s.m_homunWarnedHunger}) {
         m.push_back(Int(tag++, *value));
     }
     return m;
 }
 
+// 5203-5221 the mercenary's values in the order of its information packet (job, eight
+// statistics, level, the four point values, the expiry time, values A to D), 5222-5227
+// its pending command, 5228 the presence flag, 5229 the pending motion.
 std::vector<SMember> MercMembers(CGameState& s) {
     std::vector<SMember> m;
     WORD tag = kMercFirstValue;
@@ -632,27 +639,33 @@ std::vector<SMember> MercMembers(CGameState& s) {
     for (std::int32_t& value : s.m_mercValues) {
         m.push_back(Int(tag++, value));
     }
-    for (std::int32_t* value : {&s.m_mercLevel, &s.m_mercAttackRange, &s.m_mercAttackInterval}) {
+    for (std::int32_t* value : {&s.m_mercLevel, &s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp}) {
         m.push_back(Int(tag++, *value));
     }
-    for (std::int32_t& value : s.m_mercExtraValues) {
-        m.push_back(Int(tag++, value));
-    }
-    for (std::int32_t* value : {&s.m_mercHp, &s.m_mercMaxHp, &s.m_mercSp, &s.m_mercMaxSp, &s.m_mercProtectedExtra[0],
-                                &s.m_mercProtectedExtra[1], &s.m_mercPresent, &s.m_mercPendingMotion}) {
+    m.push_back(Int(tag++, s.m_mercExpireTime));
+    m.push_back(Int(tag++, s.m_mercValueA));
+    m.push_back(Int(tag++, s.m_mercValueB));
+    m.push_back(Int(tag++, s.m_mercValueC));
+    m.push_back(Int(tag++, s.m_mercValueD));
+    AddCommand(m, tag, s.m_mercCommand, true);
+    for (std::int32_t* value : {&s.m_mercPresent, &s.m_mercPendingMotion}) {
         m.push_back(Int(tag++, *value));
     }
     return m;
 }
 
-// The pet's values: 5304 hunger, 5305 job (the one the playback reset sets to -1), 5306
-// intimacy, 5307 the egg's inventory index; 5302 and 5308-5310 the pet values without a
-// name of their own.
+// The pet's values: 5302 its level, 5304 hunger, 5305 job (the one the playback reset
+// sets to -1), 5306 intimacy, 5307 accessory, 5308 the hunger before its last change,
+// 5309 the egg's inventory index, 5310 the name-changed flag.
 std::vector<SMember> PetMembers(CGameState& s) {
-    return {Int(kPetValue, s.m_petValues[0]),          Int(kPetFirstValue, s.m_petHunger),
-            Int(kPetFirstValue + 1, s.m_petJob),       Int(kPetFirstValue + 2, s.m_petIntimacy),
-            Int(kPetFirstValue + 3, s.m_petEggIndex),  Int(kPetFirstValue + 4, s.m_petValues[1]),
-            Int(kPetFirstValue + 5, s.m_petValues[2]), Int(kPetFirstValue + 6, s.m_petValues[3])};
+    return {Int(kPetValue, s.m_petLevel),
+            Int(kPetFirstValue, s.m_petHunger),
+            Int(kPetFirstValue + 1, s.m_petJob),
+            Int(kPetFirstValue + 2, s.m_petIntimacy),
+            Int(kPetFirstValue + 3, s.m_petAccessory),
+            Int(kPetFirstValue + 4, s.m_petPrevHunger),
+            Int(kPetFirstValue + 5, s.m_petEggIndex),
+            Int(kPetFirstValue + 6, s.m_petNameChanged)};
 }
 
 // Chunk 10, in tag order.

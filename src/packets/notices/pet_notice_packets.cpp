@@ -162,9 +162,9 @@ void OnHomunDetails(CGameMode&, CPacketReader& packet, int version) {
     state.m_homunNameFlags = packet.U8(26);
     state.m_homunLevel = packet.I16(27);
     const std::int32_t hunger = packet.I16(29);
-    state.m_homunHunger = hunger;
+    state.m_homunValue2 = hunger;
     state.RefreshHomunInfoWnd();
-    state.m_homunIntimacy = packet.I16(31);
+    state.m_homunValue1 = packet.I16(31);
     state.m_homunAccessory = packet.U32(33);
     for (int i = 0; i < kCombatValues; ++i) {
         state.m_homunValues[i] = packet.I16(kFirstCombatValue + 2 * static_cast<std::size_t>(i));

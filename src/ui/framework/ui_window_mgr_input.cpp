@@ -26,6 +26,7 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/world.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ constexpr int kBasicCmdCycle = 211;
 bool IsGameMode() { return g_modeMgr.GetGameMode() != nullptr; }
 
 CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+
+// The companion's actor, when its AI script is loaded, gets the AI request of the hot keys
+// ({9, 0, 0, 0, 0, 0}, CGameMode::SendCompanionAiCommand); the homunculus's key then clears
+// the world's marked actors.
+void ResetCompanionAi(std::int32_t id, int slot, bool clearMarks) {
+    CGameMode* mode = GameMode();
+    if (mode == nullptr) {
+        return;
+    }
+    mode->SendCompanionAiCommand(id, slot);
+    if (CWorld* world = mode->GetWorld(); clearMarks && world != nullptr) {
+        world->ClearMarkedActors();
+    }
+}
 
 // A replay played back in the game mode takes no double clicks.
 bool DoubleClicksBlocked() { return IsReplayPlayingBack() && g_modeMgr.GetCurModeType() != 0; }
@@ -726,23 +741,25 @@ bool UIWindowMgr::HotKeyAction(int behaviour) {
         }
         return true;
     case 124:
-        if (basic != nullptr && g_gameState.m_homunId != -1) {
+        if (basic != nullptr && g_gameState.m_homunPresent != 0) {
             ToggleWindow(WID_HOMUNINFOWND);
         }
         return true;
     case 125:
-        if (basic != nullptr && g_gameState.m_mercId != -1) {
+        if (basic != nullptr && g_gameState.m_mercPresent != 0) {
             ToggleWindow(WID_MERINFOWND);
         }
         return true;
     case 126:
-        if (g_gameState.m_homunId != -1) {
+        if (g_gameState.m_homunPresent != 0) {
             g_gameState.ClearVitalsA();
+            ResetCompanionAi(g_gameState.m_homunId, 0, true);
         }
         return true;
     case 127:
-        if (g_gameState.m_mercId != -1) {
+        if (g_gameState.m_mercPresent != 0) {
             g_gameState.ClearVitalsB();
+            ResetCompanionAi(g_gameState.m_mercId, 1, false);
         }
         return true;
     case 128:

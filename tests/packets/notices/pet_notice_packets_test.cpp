@@ -314,8 +314,8 @@ TEST_F(PetNoticePackets, TheHomunculusRecordInBothLayouts) {
             EXPECT_STREQ(s.m_homunName, "Vani%s%n") << "a name is text, never a format";
             EXPECT_EQ(s.m_homunNameFlags, 1);
             EXPECT_EQ(s.m_homunLevel, 42);
-            EXPECT_EQ(s.m_homunHunger, 57);
-            EXPECT_EQ(s.m_homunIntimacy, 910);
+            EXPECT_EQ(s.m_homunValue2, 57);
+            EXPECT_EQ(s.m_homunValue1, 910);
             EXPECT_EQ(s.m_homunAccessory, 0x80000001u);
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(s.m_homunValues[i], 11 + i) << i;

@@ -227,15 +227,14 @@ TEST_F(SkillEffectNotice, PuttingAwayTheHomunculusClearsItsValuesEvenWithResult0
         PreparePlayer(mode);
         AddActor(mode, kSourceId, kPlayerJob, 0.0f, 0.0f);
         g_gameState.m_homunPresent = 1;
-        g_gameState.m_homunHp = 50;
-        g_gameState.m_homunMaxHp = 80;
+        g_gameState.m_homunCommand = {3005, 12, 13, 1, {0, 0}};
         Feed(mode, SkillEffect(244, 1, 0, kSourceId, 0));
         EXPECT_EQ(g_gameState.m_homunPresent, 1) << "another player's homunculus";
-        EXPECT_EQ(g_gameState.m_homunHp, 50);
+        EXPECT_EQ(g_gameState.m_homunCommand.targetId, 3005);
         Feed(mode, SkillEffect(244, 1, 0, kOwnId, 0));
         EXPECT_EQ(g_gameState.m_homunPresent, 0);
-        EXPECT_EQ(g_gameState.m_homunHp, 0);
-        EXPECT_EQ(g_gameState.m_homunMaxHp, 0);
+        EXPECT_EQ(g_gameState.m_homunCommand.targetId, 0) << "the value group: its pending command";
+        EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
     });
 }
 

@@ -156,8 +156,8 @@ TEST_F(ActorMovePackets, ADiedVanishLetsHitsShowFirstAndClosesTheOwnCompanionsWi
         }
         g_gameState.m_homunPresent = 1;
         g_gameState.m_mercPresent = 1;
-        g_gameState.m_homunCommand = SCompanionCommand{1};
-        g_gameState.m_mercCommand = SCompanionCommand{1};
+        g_gameState.m_homunCommand = SCompanionCommand{0, 5, 6, 1, {0, 0}};
+        g_gameState.m_mercCommand = SCompanionCommand{0, 5, 6, 1, {0, 0}};
 
         for (const int id : {710, 711, 720, 730}) {
             Feed(mode, Vanish(static_cast<std::uint32_t>(id), 1));

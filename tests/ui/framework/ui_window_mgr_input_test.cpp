@@ -422,6 +422,47 @@ TEST_F(InputTest, HotKeysRunTheScriptsBehaviourOnlyOnAFirstPress) {
     });
 }
 
+// The companion keys ask whether the companion is present, not whether the player owns
+// one: with the id known but the companion put away, 124 and 125 open nothing and 126
+// and 127 leave the pending commands alone.
+TEST_F(InputTest, TheCompanionKeysActOnlyWhileTheCompanionIsPresent) {
+    HotKeys("if key == 72 then return 124 end if key == 74 then return 125 end "
+            "if key == 75 then return 126 end if key == 76 then return 127 end return -1");
+    g_gameState.m_homunId = 3001;
+    g_gameState.m_mercId = 3002;
+    const SCompanionCommand pending{4101, 30, 31, 1, {0, 0}};
+    InGameMode([&] {
+        g_windowMgr.MakeWindow(WID_BASICINFOWND);
+        const struct {
+            int key;
+            int window;
+            std::int32_t CGameState::*present;
+            SCompanionCommand CGameState::*command;
+        } cases[] = {
+            {'H', WID_HOMUNINFOWND, &CGameState::m_homunPresent, nullptr},
+            {'J', WID_MERINFOWND, &CGameState::m_mercPresent, nullptr},
+            {'K', 0, &CGameState::m_homunPresent, &CGameState::m_homunCommand},
+            {'L', 0, &CGameState::m_mercPresent, &CGameState::m_mercCommand},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(static_cast<char>(c.key));
+            for (const int present : {0, 1}) {
+                g_gameState.*c.present = present;
+                if (c.command != nullptr) {
+                    g_gameState.*c.command = pending;
+                }
+                EXPECT_TRUE(g_windowMgr.OnKeyDown(c.key, 0, 1));
+                if (c.window != 0) {
+                    EXPECT_EQ(g_windowMgr.GetWindow(c.window) != nullptr, present == 1);
+                    g_windowMgr.DeleteWindow(c.window);
+                } else {
+                    EXPECT_EQ((g_gameState.*c.command).targetId, present == 1 ? 0 : 4101);
+                }
+            }
+        }
+    });
+}
+
 // The minimap key (behaviour 150) opens the minimap unless the normalised map is listed
 // as an exception; there it shows message 2767 instead.
 TEST_F(InputTest, TheMinimapKeyOpensTheMinimapOnlyWhereTheMapAllowsIt) {

@@ -97,9 +97,7 @@ int UIHomunInfoWnd::IntimacyMessage(int intimacy) {
 
 bool UIHomunInfoWnd::NameIsFixed() { return (g_gameState.m_homunNameFlags & kNameFixed) != 0; }
 
-void UIHomunInfoWnd::StoreInfo() {
-    StoreWindowRect(m_rect, *this);
-}
+void UIHomunInfoWnd::StoreInfo() { StoreWindowRect(m_rect, *this); }
 
 void UIHomunInfoWnd::OnCreate(int width, int) {
     CGameState& state = g_gameState;
@@ -120,7 +118,7 @@ void UIHomunInfoWnd::OnCreate(int width, int) {
     m_hpGauge = AddPlayerGauge(*this, 117, 73, &state.m_homunHp, &state.m_homunMaxHp);
     m_spGauge = AddPlayerGauge(*this, 117, 88, &state.m_homunSp, &state.m_homunMaxSp);
     m_expGauge = AddGauge4(*this, 101, 119, &state.m_homunExp, &state.m_homunMaxExp, false);
-    m_fullnessGauge = AddGauge4(*this, 101, 145, &state.m_homunHunger, &state.m_homunMaxHunger, true);
+    m_fullnessGauge = AddGauge4(*this, 101, 145, &state.m_homunValue2, &state.m_homunMaxHunger, true);
     const std::string on = std::string(kUIFolder) + kCheckBoxOn;
     const std::string off = std::string(kUIFolder) + kCheckBoxOff;
     m_autoFeedBox = AddCheckBox(kAutoFeedCommand, 12, 12, "", 210, 142, state.m_homunSelfFeeding != 0, nullptr,
@@ -156,8 +154,8 @@ void UIHomunInfoWnd::OnDraw() {
     Number(*this, 218, 70, OfMaximum(state.m_homunHp, state.m_homunMaxHp));
     Number(*this, 218, 85, OfMaximum(state.m_homunSp, state.m_homunMaxSp));
     NumberRight(*this, 200, 104, std::to_string(state.m_homunMaxExp));
-    NumberRight(*this, 200, 130, OfMaximum(state.m_homunHunger, 100));
-    Label(*this, 150, 159, MsgStr(IntimacyMessage(state.m_homunIntimacy)));
+    NumberRight(*this, 200, 130, OfMaximum(state.m_homunValue2, 100));
+    Label(*this, 150, 159, MsgStr(IntimacyMessage(state.m_homunValue1)));
     Label(*this, 225, 136, MsgStr(3279));
     Label(*this, 8, 180, MsgStr(3284), 0xFF);
 }

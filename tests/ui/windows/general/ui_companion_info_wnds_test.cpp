@@ -298,7 +298,7 @@ TEST_F(CompanionWndTest, ReleasingTheHomunculusNeedsOkAndThenClearsItsValues) {
     for (const int answer : {CMD_NO, CMD_YES}) {
         g_gameState.m_homunPresent = 1;
         g_gameState.m_homunHp = 40;
-        g_gameState.m_homunMaxSp = 30;
+        g_gameState.m_homunCommand = {3005, 12, 13, 1, {0, 0}};
         UIWindow* window = g_windowMgr.MakeWindow(WID_HOMUNINFOWND);
         window->SendMsg(nullptr, UIM_COMMAND, 278, 0, 0, 0);
         ASSERT_NE(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr) << "the skill button opens the skills";
@@ -311,8 +311,9 @@ TEST_F(CompanionWndTest, ReleasingTheHomunculusNeedsOkAndThenClearsItsValues) {
             EXPECT_EQ(requests[0].a, 2);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_HOMUNINFOWND), nullptr);
             EXPECT_EQ(g_windowMgr.GetWindow(WID_SKILLLISTWND), nullptr);
-            EXPECT_EQ(g_gameState.m_homunHp, 0) << "the value group is cleared";
-            EXPECT_EQ(g_gameState.m_homunMaxSp, 0);
+            EXPECT_EQ(g_gameState.m_homunCommand.targetId, 0) << "the value group (its pending command) is cleared";
+            EXPECT_EQ(g_gameState.m_homunCommand.moveFlag, 0);
+            EXPECT_EQ(g_gameState.m_homunHp, 40) << "its hit points stay for the server to tell";
             EXPECT_EQ(g_gameState.m_homunPresent, 0);
         } else {
             EXPECT_TRUE(requests.empty());
