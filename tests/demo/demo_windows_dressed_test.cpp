@@ -89,6 +89,20 @@ protected:
         }
         return count;
     }
+    // Pixels of the rectangle darker than `luma` (0 .. 255, by the usual weights).
+    static int CountDarker(const testsupport::Picture& picture, int x0, int y0, int x1, int y1, int luma) {
+        int count = 0;
+        for (int y = y0; y < y1 && y < picture.height; ++y) {
+            for (int x = x0; x < x1 && x < picture.width; ++x) {
+                const DWORD pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+                const int red = static_cast<int>(pixel >> 16 & 0xFF);
+                const int green = static_cast<int>(pixel >> 8 & 0xFF);
+                const int blue = static_cast<int>(pixel & 0xFF);
+                count += (red * 299 + green * 587 + blue * 114) / 1000 < luma ? 1 : 0;
+            }
+        }
+        return count;
+    }
     static bool s_drawn;
 };
 
@@ -110,6 +124,25 @@ TEST_F(DemoWindowLooks, WindowsTitledByTheirPictureShowATitleInTheirTitleBand) {
         const testsupport::Picture window = Shot(name);
         EXPECT_GT(CountColour(window, 18, 2, 60, 15, 0xFF000000), 10) << name;
     }
+}
+
+// The tip's body and its text share the skin's chip (2, 2): the demo's heading text gives the
+// lines a dark ink, so they show on the light body right of the slot column (x 72 on).
+TEST_F(DemoWindowLooks, TheTipOfTheDayWritesDarkTextOnItsLightBody) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture tip = Shot("038_WID_TIPOFTHEDAYWND");
+    EXPECT_GT(CountDarker(tip, 72, 22, 260, 100, 110), 60);
+    EXPECT_EQ(CountDarker(tip, 20, 17, 260, 145, 110), CountDarker(tip, 20, 22, 260, 100, 110))
+        << "nothing dark below the text";
+}
+
+// The item slot picture covers its whole 32 x 32 cell, light: an empty bag is a grid of light
+// cells, not gaps onto the bare window.
+TEST_F(DemoWindowLooks, AnEmptyItemGridIsLightCells) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture items = Shot("008_WID_ITEMWND");
+    ASSERT_GE(items.width, 40 + 7 * 32);
+    EXPECT_EQ(CountDarker(items, 40, 17, 40 + 7 * 32, 17 + 10 * 32, 150), 0);
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {

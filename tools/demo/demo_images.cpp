@@ -322,10 +322,17 @@ void AddFramePieces(std::vector<DemoFile>& files) {
     // The cash shop's call button.
     AddPanel(files, basic + "nc_cashshop.bmp", 40, 40, 0xFFD2A03C);
     // The sides of the item-like windows (the notice), 20 x 8 tiles of the frame colour.
-    for (const char* side : {"left", "mid", "right"}) {
+    for (const char* side : {"left", "right"}) {
         files.emplace_back(UIName(basic + "itemwin_" + side + ".bmp"),
                            WriteBmp24(20, 8, Fill(20, 8, Shade(kWindowFill, 85), false)));
     }
+    // One item slot: a light 32 x 32 cell with a thin rim, under icons and dark text alike.
+    constexpr int kSlot = 32;
+    std::vector<DWORD> slot = Fill(kSlot, kSlot, 0xFFECE6D6, false);
+    for (int i = 0; i < kSlot; ++i) {
+        slot[static_cast<std::size_t>(i)] = slot[static_cast<std::size_t>(i * kSlot)] = Shade(0xFFECE6D6, 82);
+    }
+    files.emplace_back(UIName(basic + "itemwin_mid.bmp"), WriteBmp24(kSlot, kSlot, slot));
     for (const char* corner : {"lu", "ru", "ld", "rd"}) {
         files.emplace_back(UIName(basic + "sysboxs_" + corner + ".bmp"), WriteBmp24(4, 4, Fill(4, 4, kBoxFill, false)));
     }

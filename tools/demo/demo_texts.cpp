@@ -73,7 +73,7 @@ const std::map<int, std::string>& Texts() {
         {3091, "Choose the interface skin"},
         // The tip of the day, the prohibition list, the keypad and the command list.
         {174, "Tip of the day"},
-        {175, "Did you know?"},
+        {175, "^2C3C4CDid you know?"}, // the tip body and its text share one chip: dark ink here
         {176, "Show at start"},
         {714, "Prohibitions"},
         {719, "Mute"},
