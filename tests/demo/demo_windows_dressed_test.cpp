@@ -131,9 +131,8 @@ TEST_F(DemoWindowLooks, WindowsTitledByTheirPictureShowATitleInTheirTitleBand) {
 TEST_F(DemoWindowLooks, TheTipOfTheDayWritesDarkTextOnItsLightBody) {
     ASSERT_TRUE(s_drawn);
     const testsupport::Picture tip = Shot("038_WID_TIPOFTHEDAYWND");
-    EXPECT_GT(CountDarker(tip, 72, 22, 260, 100, 110), 60);
-    EXPECT_EQ(CountDarker(tip, 20, 17, 260, 145, 110), CountDarker(tip, 20, 22, 260, 100, 110))
-        << "nothing dark below the text";
+    // The heading and the first tip line, whichever tip the window picked.
+    EXPECT_GT(CountDarker(tip, 72, 22, 260, 60, 110), 60);
 }
 
 // The item slot picture covers its whole 32 x 32 cell, light: an empty bag is a grid of light
@@ -143,6 +142,17 @@ TEST_F(DemoWindowLooks, AnEmptyItemGridIsLightCells) {
     const testsupport::Picture items = Shot("008_WID_ITEMWND");
     ASSERT_GE(items.width, 40 + 7 * 32);
     EXPECT_EQ(CountDarker(items, 40, 17, 40 + 7 * 32, 17 + 10 * 32, 150), 0);
+}
+
+// The game opens the book window only with a book: the gallery hands it the demo's book,
+// whose first line "%F0E4CC" colours the page, and the heading names it.
+TEST_F(DemoWindowLooks, TheBookWindowShowsTheDemoBookOnItsColouredPage) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture book = Shot("106_WID_BOOKWND");
+    constexpr DWORD kPageColour = 0xFFF0E4CC;
+    const int page = (book.width - 2) * (book.height - 18 - 17);
+    EXPECT_GT(CountColour(book, 1, 17, book.width - 1, book.height - 18, kPageColour), page * 3 / 4);
+    EXPECT_GT(CountDarker(book, 30, 45, book.width - 30, 120, 110), 100) << "the page's text";
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {

@@ -1190,12 +1190,19 @@ void AddMiniMapPieces(std::vector<DemoFile>& files) {
 // The quest window's frame, information page and check box; the achievement window's
 // backgrounds and marks; the battleground windows' buttons and pictures.
 void AddJournalWindows(std::vector<DemoFile>& files) {
-    AddPanel(files, "basic_interface\\skill_upbar_left.bmp", 12, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_upbar_mid.bmp", 8, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_upbar_right.bmp", 12, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_botbar_left.bmp", 12, 30, 0xFFC8CCD8);
-    AddPanel(files, "basic_interface\\skill_botbar_mid.bmp", 8, 30, 0xFFC8CCD8);
-    AddPanel(files, "basic_interface\\skill_botbar_right.bmp", 12, 30, 0xFFC8CCD8);
+    // The skill list's and the quest window's top and bottom bands, light under their black
+    // captions; the windows lay the middle piece every 5 pixels, so it is 5 wide, seamless.
+    const struct {
+        const char* stem;
+        int height;
+        std::uint32_t fill;
+    } bands[] = {{"skill_upbar_", 18, 0xFFA8BED4}, {"skill_botbar_", 30, 0xFFC8CCD8}};
+    for (const auto& band : bands) {
+        const std::string stem = std::string("basic_interface\\") + band.stem;
+        files.emplace_back(UIName(stem + "left.bmp"), BandPiece(12, band.height, band.fill, true, false));
+        files.emplace_back(UIName(stem + "mid.bmp"), BandPiece(5, band.height, band.fill, false, false));
+        files.emplace_back(UIName(stem + "right.bmp"), BandPiece(12, band.height, band.fill, false, true));
+    }
     AddPanel(files, "basic_interface\\questInfoBackGround.bmp", 383, 370, 0xFFF4EEE0);
     AddPanel(files, "questitem\\questInfoBackGround_NO.bmp", 383, 370, 0xFFD8D4CC);
     AddPanel(files, "basic_interface\\grp_leader.bmp", 12, 12, 0xFF50A050);

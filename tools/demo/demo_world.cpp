@@ -308,6 +308,12 @@ std::vector<DemoFile> MakeLooseFiles() {
                        "  return true, 'good'\n"
                        "end\n");
     files.emplace_back("System/iteminfo.lub", ItemInfoScript());
+    // The patch notice in the working folder: two pages, split by a '^' line.
+    files.emplace_back("notice_patch.txt",
+                       "Welcome to Velmora Fields.\n"
+                       "This demo world runs on your own machine.\n"
+                       "^\n"
+                       "Talk to Elder Brann to begin.\n");
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
     return files;
