@@ -377,25 +377,28 @@ TEST_F(DemoMapWorldTest, MonstersEnterWithTheServersWalkingPace) {
 }
 
 TEST_F(DemoMapWorldTest, AMonsterHitOnItsWalkIsStoppedOnTheClientWhereTheServerHasIt) {
-    // Beside the nearest monster's ground, then a bash as soon as it sets off close by.
+    // Two cells from the nearest monster's ground, then a bash as soon as it sets off close
+    // by. A monster right beside the player holds still: the player then steps back two cells.
     const std::uint32_t monster = NearestMonster();
     ASSERT_NE(monster, 0u);
-    const demo::DemoActorRow* row = nullptr;
+    const DemoMapWorld::Actor* walker = nullptr;
     for (const DemoMapWorld::Actor& a : m_world->Actors()) {
-        row = a.row.id == monster ? &a.row : row;
+        walker = a.row.id == monster ? &a : walker;
     }
-    ASSERT_NE(row, nullptr);
-    Request(WalkRequest(row->x - 1, row->y));
+    ASSERT_NE(walker, nullptr);
+    Request(WalkRequest(walker->row.x - 2, walker->row.y));
     Wait(4000);
     std::vector<Packet> struck;
     for (int waited = 0; waited < 120000 && struck.empty(); waited += 50) {
-        for (const Packet& p : Of(Wait(50), 0x86)) {
-            const DemoMapWorld::Actor* walker = nullptr;
-            for (const DemoMapWorld::Actor& a : m_world->Actors()) {
-                walker = a.row.id == monster ? &a : walker;
-            }
-            if (p.U32(2) != monster || walker == nullptr || walker->path.empty() ||
-                demo::DemoMapGrid::Distance(walker->cell, m_world->PlayerCell()) > 2) {
+        const std::vector<Packet> moves = Of(Wait(50), 0x86);
+        const int distance = demo::DemoMapGrid::Distance(walker->cell, m_world->PlayerCell());
+        if (walker->path.empty() && distance <= 1) {
+            Request(WalkRequest(walker->cell.x - 2, walker->cell.y));
+            Wait(1000);
+            continue;
+        }
+        for (const Packet& p : moves) {
+            if (p.U32(2) != monster || walker->path.empty() || distance > 2) {
                 continue;
             }
             Wait(demo::DemoMapWorld::kTickMs * 4);
@@ -419,6 +422,76 @@ TEST_F(DemoMapWorldTest, AMonsterHitOnItsWalkIsStoppedOnTheClientWhereTheServerH
     const auto hit = std::find_if(struck.begin(), struck.end(), [](const Packet& p) { return p.id == 0x1DE; });
     ASSERT_NE(hit, struck.end());
     EXPECT_LT(fix - struck.begin(), hit - struck.begin());
+}
+
+// A monster the player clicks holds still where it is drawn: a walk under way ends at the
+// cell it has reached, and it sets off no more until the player's blow lands there.
+TEST_F(DemoMapWorldTest, AMonsterThePlayerGoesForStopsAndWaitsForTheBlow) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const DemoMapWorld::Actor* target = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        target = a.row.id == monster ? &a : target;
+    }
+    ASSERT_NE(target, nullptr);
+    for (int waited = 0; waited < 60000 && target->path.empty(); waited += 50) {
+        Wait(50);
+    }
+    ASSERT_FALSE(target->path.empty()) << "the monster never set off";
+    Wait(demo::DemoMapWorld::kTickMs * 3);
+    const std::vector<Packet> answer = Request(Bytes(PacketBuilder(0x437).U32(monster).U8(0)));
+    EXPECT_TRUE(target->path.empty());
+    const DemoCell held = target->cell;
+    const std::vector<Packet> fixes = Of(answer, 0x88);
+    ASSERT_FALSE(fixes.empty());
+    EXPECT_EQ(fixes.front().U32(2), monster);
+    EXPECT_EQ(static_cast<int>(fixes.front().U16(6)), held.x);
+    EXPECT_EQ(static_cast<int>(fixes.front().U16(8)), held.y);
+    bool hit = false;
+    for (int waited = 0; waited < 20000 && !hit; waited += 50) {
+        for (const Packet& p : Wait(50)) {
+            EXPECT_FALSE(p.id == 0x86 && p.U32(2) == monster) << "it walked off at " << waited << " ms";
+            hit = hit || (p.id == 0x8A && p.U32(2) == m_world->Player().accountId && p.U32(6) == monster);
+        }
+    }
+    EXPECT_TRUE(hit) << "the player's blow never came";
+    EXPECT_EQ(target->cell.x, held.x);
+    EXPECT_EQ(target->cell.y, held.y);
+}
+
+// A monster standing right beside the player does not wander off; once the player has gone,
+// it wanders again.
+TEST_F(DemoMapWorldTest, AMonsterBesideThePlayerStaysUntilThePlayerLeaves) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const DemoMapWorld::Actor* neighbour = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        neighbour = a.row.id == monster ? &a : neighbour;
+    }
+    ASSERT_NE(neighbour, nullptr);
+    for (int tries = 0; tries < 40; ++tries) {
+        if (neighbour->path.empty() && demo::DemoMapGrid::Distance(neighbour->cell, m_world->PlayerCell()) <= 1) {
+            break;
+        }
+        Request(WalkRequest(neighbour->cell.x - 1, neighbour->cell.y));
+        Wait(1500);
+    }
+    ASSERT_TRUE(neighbour->path.empty());
+    ASSERT_LE(demo::DemoMapGrid::Distance(neighbour->cell, m_world->PlayerCell()), 1);
+    const DemoCell beside = neighbour->cell;
+    for (const Packet& p : Of(Wait(30000), 0x86)) {
+        EXPECT_NE(p.U32(2), monster) << "it wandered off from beside the player";
+    }
+    EXPECT_EQ(neighbour->cell.x, beside.x);
+    EXPECT_EQ(neighbour->cell.y, beside.y);
+    Request(WalkRequest(beside.x - 6, beside.y));
+    bool walked = false;
+    for (int waited = 0; waited < 30000 && !walked; waited += 50) {
+        for (const Packet& p : Of(Wait(50), 0x86)) {
+            walked = walked || p.U32(2) == monster;
+        }
+    }
+    EXPECT_TRUE(walked) << "it kept still after the player had gone";
 }
 
 TEST_F(DemoMapWorldTest, ANameRequestIsAnsweredWithTheFullCardOfASeenActorOrThePlayer) {
