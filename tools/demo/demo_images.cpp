@@ -365,7 +365,18 @@ void AddScrollBars(std::vector<DemoFile>& files) {
 
 void AddCharacterSelection(std::vector<DemoFile>& files) {
     const std::string folder = "select_character\\";
-    AddPanel(files, folder + "bg_select_character.bmp", 576, 358, kWindowFill);
+    // The background names the window in its top band and labels the detail texts the window
+    // lays over it: two columns of six from (111, 201) every 17 pixels, 156 apart, and the
+    // map at (111, 309).
+    constexpr int kWidth = 576;
+    std::vector<DWORD> select = Fill(kWidth, 358, kWindowFill, true);
+    PaintWord(select, kWidth, 12, 6, "CHARACTERS", kTitleFill, 1);
+    const char* labels[] = {"NAME", "JOB", "LEVEL", "EXP", "HP", "SP", "STR", "AGI", "VIT", "INT", "DEX", "LUK"};
+    for (int j = 0; j < 12; ++j) {
+        PaintWord(select, kWidth, j / 6 * 156 + 70, j % 6 * 17 + 205, labels[j], kTitleFill, 1);
+    }
+    PaintWord(select, kWidth, 70, 313, "MAP", kTitleFill, 1);
+    files.emplace_back(UIName(folder + "bg_select_character.bmp"), WriteBmp24(kWidth, 358, select));
     AddPanel(files, folder + "select_mark.bmp", 126, 140, kMarkFill);
     AddPanel(files, folder + "slot_closed.bmp", 84, 60, kClosedFill);
     AddPanel(files, folder + "balloon.bmp", 92, 40, kBalloonFill);
@@ -373,7 +384,7 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
     AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false);
     AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
-    AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true);
+    AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true, "DELETE");
     AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false);
     AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false);
     AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false);
