@@ -35,6 +35,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
 #include "modes/replay/replay_mgr.h"
+#include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_registry.h"
@@ -525,9 +526,11 @@ protected:
         StartRecordingMisses();
         Driver::s_current = &driver;
         // Each run is a process of its own: the mode manager starts anew, not quitting
-        // as an earlier run left it.
+        // as an earlier run left it, and so does the connection (a run that quits while a
+        // replay plays leaves its drop flag set).
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(&MakeDemoMode);
+        DestroyConnection();
 
         char commandLine[] = "1tes1 id: pw:";
         *code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
@@ -535,6 +538,7 @@ protected:
         SetFileMissRecorder(nullptr);
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(nullptr);
+        DestroyConnection();
         platform::SetMessageBoxHandler(nullptr);
         platform::SetRegistryFile(oldRegistry);
         Driver::s_current = nullptr;
@@ -1041,7 +1045,6 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
 }
 
 // ---- The newcomer's menus, keys and replay: each step is a key or a click as a player gives it.
-
 
 // A left click on the shown button with the command id of the window: pressed in one frame,
 // released in the next.
