@@ -552,26 +552,34 @@ TEST_F(DemoMapWorldTest, EnoughExperienceRaisesTheLevelWithItsNotice) {
 }
 
 TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuANumberAndTheGuestBook) {
+    // The packet ids, a run of said lines (0xB4, one line each) counted as one.
     const auto ids = [](const std::vector<Packet>& packets) {
         std::vector<int> out;
         for (const Packet& p : packets) {
-            out.push_back(p.id);
+            EXPECT_FALSE(p.id == 0xB4 && p.Text(8).find_first_of("\r\n") != std::string::npos)
+                << "a said text holds a line break: " << p.Text(8);
+            if (p.id != 0xB4 || out.empty() || out.back() != 0xB4) {
+                out.push_back(p.id);
+            }
         }
         return out;
     };
     std::vector<Packet> first = Request(Bytes(PacketBuilder(0x90).U32(kTalker).U8(1)));
     EXPECT_EQ(ids(first), (std::vector<int>{0xB4, 0xB5}));
-    EXPECT_NE(first[0].Text(8).find("Welcome to Velmora Fields"), std::string::npos);
+    ASSERT_EQ(first.size(), 4u) << "the name and two lines, each its own text";
+    EXPECT_EQ(first[0].Text(8), "[Elder Brann]");
+    EXPECT_EQ(first[1].Text(8), "Welcome to Velmora Fields, traveller.");
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0xB4, 0xB5}));
     std::vector<Packet> menu = Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
     ASSERT_EQ(ids(menu), (std::vector<int>{0xB4, 0xB7}));
-    EXPECT_EQ(menu[1].Text(8),
+    EXPECT_EQ(menu.back().Text(8),
               "Tell me about the apples:Where can I hunt?:Sign the guest book:Read the town chronicle:Goodbye");
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB8).U32(kTalker).U8(1)))), (std::vector<int>{0xB4, 0xB5}));
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0x142}));
     std::vector<Packet> last = Request(Bytes(PacketBuilder(0x143).U32(kTalker).U32(7)));
     ASSERT_EQ(ids(last), (std::vector<int>{0xB4, 0xB6}));
-    EXPECT_NE(last[0].Text(8).find("7 apples"), std::string::npos);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_NE(last[1].Text(8).find("7 apples"), std::string::npos);
     // The dialog is over: a stray next or number is not answered.
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0xB9).U32(kTalker))), "");
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0x143).U32(kTalker).U32(3))), "");
@@ -593,7 +601,8 @@ TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuANumberAndTheGuestBook) 
     // The guest book takes the typed name.
     std::vector<Packet> signed_ = Request(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Ari")));
     ASSERT_EQ(ids(signed_), (std::vector<int>{0xB4, 0xB6}));
-    EXPECT_NE(signed_[0].Text(8).find("Welcome, Ari."), std::string::npos);
+    ASSERT_EQ(signed_.size(), 3u);
+    EXPECT_NE(signed_[1].Text(8).find("Welcome, Ari."), std::string::npos);
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Bo"))), "") << "the book is closed";
 }
 

@@ -67,14 +67,6 @@ private:
 
 std::uint32_t StepMs(DemoCell from, DemoCell to) { return from.x != to.x && from.y != to.y ? kDiagonalMs : kCellMs; }
 
-std::string JoinLines(const DemoDialogPage& page) {
-    std::string text;
-    for (const char* line : page.lines) {
-        text += text.empty() ? line : std::string("\n") + line;
-    }
-    return text;
-}
-
 } // namespace
 
 DemoMapWorld::DemoMapWorld(std::uint32_t seed, std::uint32_t accountId, std::uint32_t charId,
@@ -637,8 +629,14 @@ std::string DemoMapWorld::WhisperTo(const std::string& name, const std::string& 
     return WhisperResult(1);
 }
 
+// One text packet per line, as the dialog window shows each text as lines of its own; a line
+// break inside a text would show as a glyph box.
 std::string DemoMapWorld::SayPage(std::uint32_t npc, const DemoDialogPage& page) {
-    return NpcSay(npc, JoinLines(page));
+    std::string out;
+    for (const char* line : page.lines) {
+        out += NpcSay(npc, line);
+    }
+    return out;
 }
 
 std::string DemoMapWorld::Talk(std::uint32_t npc) {
@@ -741,7 +739,7 @@ std::string DemoMapWorld::InputNumber(std::uint32_t npc, std::int32_t number) {
     m_page = -1;
     m_awaitingNumber = false;
     m_numberAsked = false;
-    return NpcSay(npc, std::string("[Elder Brann]\n") + text) + NpcClose(npc);
+    return NpcSay(npc, "[Elder Brann]") + NpcSay(npc, text) + NpcClose(npc);
 }
 
 std::string DemoMapWorld::InputText(std::uint32_t npc, const std::string& text) {
@@ -753,7 +751,7 @@ std::string DemoMapWorld::InputText(std::uint32_t npc, const std::string& text) 
     std::snprintf(answer, sizeof(answer), m_tables.talk.textAnswer, text.c_str());
     m_page = -1;
     m_awaitingText = false;
-    return NpcSay(npc, std::string("[Elder Brann]\n") + answer) + NpcClose(npc);
+    return NpcSay(npc, "[Elder Brann]") + NpcSay(npc, answer) + NpcClose(npc);
 }
 
 std::string DemoMapWorld::ShopList(std::uint32_t npc, bool sell) {
