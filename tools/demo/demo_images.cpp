@@ -1303,7 +1303,13 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
     }
     files.emplace_back(UIName("menu_icon\\bg_menu.tga"), WriteTga(220, 184, Fill(220, 184, 0xC0283C50, false)));
 
-    AddPanel(files, "check_attendance\\attendance_bg.bmp", 488, 413, kWindowFill);
+    // The calendar's body, with a dark badge under the white count of days left (54 x 26 at
+    // (368, 306)).
+    std::vector<DWORD> calendar = Fill(488, 413, kWindowFill, true);
+    for (int y = 306; y < 332; ++y) {
+        std::fill(calendar.begin() + y * 488 + 368, calendar.begin() + y * 488 + 422, kTitleFill);
+    }
+    files.emplace_back(UIName("check_attendance\\attendance_bg.bmp"), WriteBmp24(488, 413, calendar));
     AddPanel(files, "check_attendance\\bt_slot_a.bmp", 59, 61, 0xFF8CC88C);
     AddPanel(files, "check_attendance\\bt_slot_b.bmp", 59, 61, 0xFF5AA05A);
     AddPanel(files, "check_attendance\\bt_slot_press.bmp", 59, 61, 0xFF3C783C);
