@@ -685,6 +685,14 @@ TEST_F(DemoMapWorldTest, TheKeeperOpensTheStorageWithItsItems) {
     ASSERT_EQ(Of(storage, 0xA6).size(), 1u);
     EXPECT_EQ((Of(storage, 0xA5)[0].bytes.size() - 4) / 12, 3u);
     EXPECT_EQ((Of(storage, 0xA6)[0].bytes.size() - 4) / 30, 1u);
+    // The storage's item-list end closes the list, after its entries: type 2, no failure.
+    const auto end = std::find_if(storage.begin(), storage.end(), [](const Packet& p) { return p.id == 0xB0B; });
+    ASSERT_NE(end, storage.end());
+    EXPECT_GT(end - storage.begin(), std::find_if(storage.begin(), storage.end(), [](const Packet& p) {
+                                         return p.id == 0xA6;
+                                     }) - storage.begin());
+    EXPECT_EQ(end->U8(2), 2u);
+    EXPECT_EQ(end->U8(3), 0u);
     EXPECT_EQ(Request(Bytes(PacketBuilder(0xF7)))[0].id, 0xF8);
 }
 
