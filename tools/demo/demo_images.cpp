@@ -700,12 +700,21 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
     constexpr int kTabs = 7;
     constexpr int kStripWidth = 20;
     constexpr int kStripHeight = 209;
+    // Each band names its category top to bottom in up to three letters: all items, usable,
+    // gear, weapons, cards, costumes, other.
+    const char* const kBandWords[kTabs] = {"ALL", "USE", "EQ", "WPN", "CRD", "CST", "ETC"};
     for (int selected = 0; selected < kTabs; ++selected) {
         std::vector<DWORD> pixels = Fill(kStripWidth, kStripHeight, 0xFF8890A8, true);
         const int band = kStripHeight / kTabs;
         for (int y = selected * band + 2; y < (selected + 1) * band - 2; ++y) {
             for (int x = 2; x < kStripWidth - 2; ++x) {
                 pixels[static_cast<std::size_t>(y * kStripWidth + x)] = 0xFFE8E0C8;
+            }
+        }
+        for (int tab = 0; tab < kTabs; ++tab) {
+            for (int i = 0; kBandWords[tab][i] != '\0'; ++i) {
+                const char letter[2] = {kBandWords[tab][i], '\0'};
+                PaintWord(pixels, kStripWidth, 8, tab * band + 3 + 8 * i, letter, 0xFF202830, 1);
             }
         }
         char name[64];
