@@ -256,11 +256,12 @@ TEST_F(MerchantShopWindowsTest, TheShopGrowsWithItsListFromFourRows) {
     }
 }
 
-// The rows stand on the body colour across the window, not on the see-through surface: an
-// empty row right of the icons, and the space right of a listed name, are drawn.
-TEST_F(MerchantShopWindowsTest, TheShopsRowsStandOnAnOpaqueBody) {
+// The rows of the viewed shop and of the selection stand on the body colour across the
+// window, not on the see-through surface: an empty row right of the icons, and the first row.
+TEST_F(MerchantShopWindowsTest, TheShopAndSelectionRowsStandOnAnOpaqueBody) {
     constexpr DWORD kSeeThrough = 0xFFFF00FF;
-    for (const int window : {WID_MERCHANTITEMSHOPWND, WID_MERCHANTITEMSHOPWND2}) {
+    for (const int window : {WID_MERCHANTITEMSHOPWND, WID_MERCHANTITEMSHOPWND2, WID_MERCHANTITEMPURCHASEWND,
+                             WID_MERCHANTITEMPURCHASEWND2}) {
         testsupport::Picture picture;
         Run([&](CGameMode&) {
             g_gameState.AddVendingItem(Offered(2, kPotion, 0, 1, 10));
