@@ -1405,8 +1405,6 @@ void AddMenuShopAndReplayButtons(std::vector<DemoFile>& files) {
         files.emplace_back(UIName(left ? "basic_interface\\arw_left.bmp" : "basic_interface\\arw_right.bmp"),
                            WriteBmp24(12, 12, arrow));
     }
-    files.emplace_back(UIName("basic_interface\\titlebar_fix.bmp"), Panel(280, 17, kTitleFill));
-    files.emplace_back(UIName("basic_interface\\statwin_bg.bmp"), Panel(280, 103, kWindowFill));
     for (int selected = 0; selected < 2; ++selected) {
         std::vector<DWORD> strip = Fill(20, 89, 0xFF8890A8, true);
         for (int y = selected * 44 + 2; y < (selected + 1) * 44 - 2; ++y) {
