@@ -28,6 +28,7 @@
 #include "gamedata/skill_queries.h"
 #include "gamedata/town_info_mgr.h"
 #include "graphics/3d_device.h"
+#include "graphics/formats/act_res.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/spr_res.h"
 #include "locale/client_info.h"
@@ -394,6 +395,31 @@ TEST_F(DemoData, EveryActorKindHasItsOwnFigureInItsOwnColour) {
         colours.insert(fill);
     }
     EXPECT_EQ(colours.size(), 5u) << "each kind its own colour";
+}
+
+// The damage and heal numbers are read off ten digit images, each its own figure; the client
+// picks digit d as frame d of the first action.
+TEST_F(DemoData, TheDamageDigitsAreTenDifferentFiguresPickedByFrame) {
+    // "이팩트\숫자.spr" (effects, digits).
+    auto* digits = CResMgr::GetInstance().GetAs<CSprRes>("\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xFD\xC0\xDA.spr");
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->m_paletteImageCount, 10);
+    std::set<std::vector<BYTE>> figures;
+    for (int digit = 0; digit < 10; ++digit) {
+        const CSprImage* image = digits->GetSprite(0, digit);
+        ASSERT_NE(image, nullptr);
+        figures.insert(image->pixels);
+    }
+    EXPECT_EQ(figures.size(), 10u);
+    auto* frames = CResMgr::GetInstance().GetAs<CActRes>("\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xFD\xC0\xDA.act");
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->GetMotionCount(0), 10);
+    for (int digit = 0; digit < 10; ++digit) {
+        const CActMotion* motion = frames->GetMotion(0, digit);
+        ASSERT_NE(motion, nullptr);
+        ASSERT_FALSE(motion->clips.empty());
+        EXPECT_EQ(motion->clips.front().spriteIndex, digit);
+    }
 }
 
 TEST_F(DemoData, EveryItemHasItsNameItsPicturesAndItsGroundSpriteInItsOwnColour) {

@@ -377,25 +377,28 @@ TEST_F(DemoMapWorldTest, MonstersEnterWithTheServersWalkingPace) {
 }
 
 TEST_F(DemoMapWorldTest, AMonsterHitOnItsWalkIsStoppedOnTheClientWhereTheServerHasIt) {
-    // Beside the nearest monster's ground, then a bash as soon as it sets off close by.
+    // Two cells from the nearest monster's ground, then a bash as soon as it sets off close
+    // by. A monster right beside the player holds still: the player then steps back two cells.
     const std::uint32_t monster = NearestMonster();
     ASSERT_NE(monster, 0u);
-    const demo::DemoActorRow* row = nullptr;
+    const DemoMapWorld::Actor* walker = nullptr;
     for (const DemoMapWorld::Actor& a : m_world->Actors()) {
-        row = a.row.id == monster ? &a.row : row;
+        walker = a.row.id == monster ? &a : walker;
     }
-    ASSERT_NE(row, nullptr);
-    Request(WalkRequest(row->x - 1, row->y));
+    ASSERT_NE(walker, nullptr);
+    Request(WalkRequest(walker->row.x - 2, walker->row.y));
     Wait(4000);
     std::vector<Packet> struck;
     for (int waited = 0; waited < 120000 && struck.empty(); waited += 50) {
-        for (const Packet& p : Of(Wait(50), 0x86)) {
-            const DemoMapWorld::Actor* walker = nullptr;
-            for (const DemoMapWorld::Actor& a : m_world->Actors()) {
-                walker = a.row.id == monster ? &a : walker;
-            }
-            if (p.U32(2) != monster || walker == nullptr || walker->path.empty() ||
-                demo::DemoMapGrid::Distance(walker->cell, m_world->PlayerCell()) > 2) {
+        const std::vector<Packet> moves = Of(Wait(50), 0x86);
+        const int distance = demo::DemoMapGrid::Distance(walker->cell, m_world->PlayerCell());
+        if (walker->path.empty() && distance <= 1) {
+            Request(WalkRequest(walker->cell.x - 2, walker->cell.y));
+            Wait(1000);
+            continue;
+        }
+        for (const Packet& p : moves) {
+            if (p.U32(2) != monster || walker->path.empty() || distance > 2) {
                 continue;
             }
             Wait(demo::DemoMapWorld::kTickMs * 4);
@@ -419,6 +422,76 @@ TEST_F(DemoMapWorldTest, AMonsterHitOnItsWalkIsStoppedOnTheClientWhereTheServerH
     const auto hit = std::find_if(struck.begin(), struck.end(), [](const Packet& p) { return p.id == 0x1DE; });
     ASSERT_NE(hit, struck.end());
     EXPECT_LT(fix - struck.begin(), hit - struck.begin());
+}
+
+// A monster the player clicks holds still where it is drawn: a walk under way ends at the
+// cell it has reached, and it sets off no more until the player's blow lands there.
+TEST_F(DemoMapWorldTest, AMonsterThePlayerGoesForStopsAndWaitsForTheBlow) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const DemoMapWorld::Actor* target = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        target = a.row.id == monster ? &a : target;
+    }
+    ASSERT_NE(target, nullptr);
+    for (int waited = 0; waited < 60000 && target->path.empty(); waited += 50) {
+        Wait(50);
+    }
+    ASSERT_FALSE(target->path.empty()) << "the monster never set off";
+    Wait(demo::DemoMapWorld::kTickMs * 3);
+    const std::vector<Packet> answer = Request(Bytes(PacketBuilder(0x437).U32(monster).U8(0)));
+    EXPECT_TRUE(target->path.empty());
+    const DemoCell held = target->cell;
+    const std::vector<Packet> fixes = Of(answer, 0x88);
+    ASSERT_FALSE(fixes.empty());
+    EXPECT_EQ(fixes.front().U32(2), monster);
+    EXPECT_EQ(static_cast<int>(fixes.front().U16(6)), held.x);
+    EXPECT_EQ(static_cast<int>(fixes.front().U16(8)), held.y);
+    bool hit = false;
+    for (int waited = 0; waited < 20000 && !hit; waited += 50) {
+        for (const Packet& p : Wait(50)) {
+            EXPECT_FALSE(p.id == 0x86 && p.U32(2) == monster) << "it walked off at " << waited << " ms";
+            hit = hit || (p.id == 0x8A && p.U32(2) == m_world->Player().accountId && p.U32(6) == monster);
+        }
+    }
+    EXPECT_TRUE(hit) << "the player's blow never came";
+    EXPECT_EQ(target->cell.x, held.x);
+    EXPECT_EQ(target->cell.y, held.y);
+}
+
+// A monster standing right beside the player does not wander off; once the player has gone,
+// it wanders again.
+TEST_F(DemoMapWorldTest, AMonsterBesideThePlayerStaysUntilThePlayerLeaves) {
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const DemoMapWorld::Actor* neighbour = nullptr;
+    for (const DemoMapWorld::Actor& a : m_world->Actors()) {
+        neighbour = a.row.id == monster ? &a : neighbour;
+    }
+    ASSERT_NE(neighbour, nullptr);
+    for (int tries = 0; tries < 40; ++tries) {
+        if (neighbour->path.empty() && demo::DemoMapGrid::Distance(neighbour->cell, m_world->PlayerCell()) <= 1) {
+            break;
+        }
+        Request(WalkRequest(neighbour->cell.x - 1, neighbour->cell.y));
+        Wait(1500);
+    }
+    ASSERT_TRUE(neighbour->path.empty());
+    ASSERT_LE(demo::DemoMapGrid::Distance(neighbour->cell, m_world->PlayerCell()), 1);
+    const DemoCell beside = neighbour->cell;
+    for (const Packet& p : Of(Wait(30000), 0x86)) {
+        EXPECT_NE(p.U32(2), monster) << "it wandered off from beside the player";
+    }
+    EXPECT_EQ(neighbour->cell.x, beside.x);
+    EXPECT_EQ(neighbour->cell.y, beside.y);
+    Request(WalkRequest(beside.x - 6, beside.y));
+    bool walked = false;
+    for (int waited = 0; waited < 30000 && !walked; waited += 50) {
+        for (const Packet& p : Of(Wait(50), 0x86)) {
+            walked = walked || p.U32(2) == monster;
+        }
+    }
+    EXPECT_TRUE(walked) << "it kept still after the player had gone";
 }
 
 TEST_F(DemoMapWorldTest, ANameRequestIsAnsweredWithTheFullCardOfASeenActorOrThePlayer) {
@@ -479,26 +552,34 @@ TEST_F(DemoMapWorldTest, EnoughExperienceRaisesTheLevelWithItsNotice) {
 }
 
 TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuANumberAndTheGuestBook) {
+    // The packet ids, a run of said lines (0xB4, one line each) counted as one.
     const auto ids = [](const std::vector<Packet>& packets) {
         std::vector<int> out;
         for (const Packet& p : packets) {
-            out.push_back(p.id);
+            EXPECT_FALSE(p.id == 0xB4 && p.Text(8).find_first_of("\r\n") != std::string::npos)
+                << "a said text holds a line break: " << p.Text(8);
+            if (p.id != 0xB4 || out.empty() || out.back() != 0xB4) {
+                out.push_back(p.id);
+            }
         }
         return out;
     };
     std::vector<Packet> first = Request(Bytes(PacketBuilder(0x90).U32(kTalker).U8(1)));
     EXPECT_EQ(ids(first), (std::vector<int>{0xB4, 0xB5}));
-    EXPECT_NE(first[0].Text(8).find("Welcome to Velmora Fields"), std::string::npos);
+    ASSERT_EQ(first.size(), 4u) << "the name and two lines, each its own text";
+    EXPECT_EQ(first[0].Text(8), "[Elder Brann]");
+    EXPECT_EQ(first[1].Text(8), "Welcome to Velmora Fields, traveller.");
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0xB4, 0xB5}));
     std::vector<Packet> menu = Request(Bytes(PacketBuilder(0xB9).U32(kTalker)));
     ASSERT_EQ(ids(menu), (std::vector<int>{0xB4, 0xB7}));
-    EXPECT_EQ(menu[1].Text(8),
+    EXPECT_EQ(menu.back().Text(8),
               "Tell me about the apples:Where can I hunt?:Sign the guest book:Read the town chronicle:Goodbye");
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB8).U32(kTalker).U8(1)))), (std::vector<int>{0xB4, 0xB5}));
     EXPECT_EQ(ids(Request(Bytes(PacketBuilder(0xB9).U32(kTalker)))), (std::vector<int>{0x142}));
     std::vector<Packet> last = Request(Bytes(PacketBuilder(0x143).U32(kTalker).U32(7)));
     ASSERT_EQ(ids(last), (std::vector<int>{0xB4, 0xB6}));
-    EXPECT_NE(last[0].Text(8).find("7 apples"), std::string::npos);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_NE(last[1].Text(8).find("7 apples"), std::string::npos);
     // The dialog is over: a stray next or number is not answered.
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0xB9).U32(kTalker))), "");
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0x143).U32(kTalker).U32(3))), "");
@@ -520,7 +601,8 @@ TEST_F(DemoMapWorldTest, TheTalkerWalksThroughPagesAMenuANumberAndTheGuestBook) 
     // The guest book takes the typed name.
     std::vector<Packet> signed_ = Request(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Ari")));
     ASSERT_EQ(ids(signed_), (std::vector<int>{0xB4, 0xB6}));
-    EXPECT_NE(signed_[0].Text(8).find("Welcome, Ari."), std::string::npos);
+    ASSERT_EQ(signed_.size(), 3u);
+    EXPECT_NE(signed_[1].Text(8).find("Welcome, Ari."), std::string::npos);
     EXPECT_EQ(Ask(Bytes(PacketBuilder(0x1D5, true).U32(kTalker).Text("Bo"))), "") << "the book is closed";
 }
 
@@ -603,6 +685,14 @@ TEST_F(DemoMapWorldTest, TheKeeperOpensTheStorageWithItsItems) {
     ASSERT_EQ(Of(storage, 0xA6).size(), 1u);
     EXPECT_EQ((Of(storage, 0xA5)[0].bytes.size() - 4) / 12, 3u);
     EXPECT_EQ((Of(storage, 0xA6)[0].bytes.size() - 4) / 30, 1u);
+    // The storage's item-list end closes the list, after its entries: type 2, no failure.
+    const auto end = std::find_if(storage.begin(), storage.end(), [](const Packet& p) { return p.id == 0xB0B; });
+    ASSERT_NE(end, storage.end());
+    EXPECT_GT(end - storage.begin(), std::find_if(storage.begin(), storage.end(), [](const Packet& p) {
+                                         return p.id == 0xA6;
+                                     }) - storage.begin());
+    EXPECT_EQ(end->U8(2), 2u);
+    EXPECT_EQ(end->U8(3), 0u);
     EXPECT_EQ(Request(Bytes(PacketBuilder(0xF7)))[0].id, 0xF8);
 }
 

@@ -35,6 +35,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
 #include "modes/replay/replay_mgr.h"
+#include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win_registry.h"
@@ -58,6 +59,7 @@
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "world/actor_pick_node.h"
 #include "world/world.h"
@@ -525,9 +527,11 @@ protected:
         StartRecordingMisses();
         Driver::s_current = &driver;
         // Each run is a process of its own: the mode manager starts anew, not quitting
-        // as an earlier run left it.
+        // as an earlier run left it, and so does the connection (a run that quits while a
+        // replay plays leaves its drop flag set).
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(&MakeDemoMode);
+        DestroyConnection();
 
         char commandLine[] = "1tes1 id: pw:";
         *code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
@@ -535,6 +539,7 @@ protected:
         SetFileMissRecorder(nullptr);
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(nullptr);
+        DestroyConnection();
         platform::SetMessageBoxHandler(nullptr);
         platform::SetRegistryFile(oldRegistry);
         Driver::s_current = nullptr;
@@ -629,6 +634,7 @@ struct PlayLog {
     int itemsBefore = 0, itemsAfter = 0;
     std::vector<std::string> dialogSteps;
     std::int32_t zellBefore = 0, zellAfter = 0;
+    int storedKinds = 0;
 };
 
 // The nearest actor of the world whose display job passes the test.
@@ -825,6 +831,19 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
                 log.zellAfter = g_gameState.m_zell;
                 return log.zellAfter < log.zellBefore;
             }),
+        // The keeper opens the storage: it fills, and shows its contents once the list ends.
+        SendThenWait(
+            [&](CGameMode& mode) {
+                CGameActor* keeper = Nearest(mode, [](int job) { return job == demo::kStorageKind.job; });
+                contact = SNpcContact{keeper != nullptr ? static_cast<std::uint32_t>(keeper->m_id) : 0u,
+                                      demo::kStorageKind.job, 1};
+                mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
+            },
+            [&](CGameMode&) {
+                auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
+                log.storedKinds = g_gameState.GetStorageCount();
+                return storage != nullptr && storage->IsContentsReady();
+            }),
     });
     g_gameDispatchCounters = SGameDispatchCounters{};
     int code = -1;
@@ -843,6 +862,7 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
     EXPECT_EQ(log.dialogSteps,
               (std::vector<std::string>{"page 1", "page 2", "menu", "number", "book Velmora Chronicle ( 1 / 1 )"}));
     EXPECT_EQ(log.zellBefore - log.zellAfter, 50) << "one Red Draught";
+    EXPECT_EQ(log.storedKinds, 4) << "the keeper's four kinds of items";
     for (const std::string& box : driver.m_boxes) {
         ADD_FAILURE() << "a box was shown: " << box;
     }
@@ -1041,7 +1061,6 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
 }
 
 // ---- The newcomer's menus, keys and replay: each step is a key or a click as a player gives it.
-
 
 // A left click on the shown button with the command id of the window: pressed in one frame,
 // released in the next.

@@ -27,9 +27,10 @@
 #include "foundation/file.h"
 #include "modes/game/game_mode.h"
 #include "modes/login/login_mode.h"
+#include "net/tes_connection.h"
 #include "platform/win32/message_box.h"
-#include "platform/win32/win_time.h"
 #include "platform/win32/win_registry.h"
+#include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
 #include "support/golden_image.h"
 #include "support/sdl_events.h"
@@ -422,9 +423,10 @@ TEST_F(DemoRuns, ThreeRunsInARowReachTheMapWithNoErrorBoxAndTheBoxOfTheLoginRead
         StartRecordingMisses();
         RunPlayer player(run == 1);
         RunPlayer::s_current = &player;
-        // Each run is a process of its own: the mode manager starts anew.
+        // Each run is a process of its own: the mode manager and the connection start anew.
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(&MakeRunMode);
+        DestroyConnection();
         char commandLine[] = "1tes1 id: pw:";
         const int code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
         RunPlayer::s_current = nullptr;

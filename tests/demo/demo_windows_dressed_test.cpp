@@ -89,6 +89,20 @@ protected:
         }
         return count;
     }
+    // Pixels of the rectangle darker than `luma` (0 .. 255, by the usual weights).
+    static int CountDarker(const testsupport::Picture& picture, int x0, int y0, int x1, int y1, int luma) {
+        int count = 0;
+        for (int y = y0; y < y1 && y < picture.height; ++y) {
+            for (int x = x0; x < x1 && x < picture.width; ++x) {
+                const DWORD pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+                const int red = static_cast<int>(pixel >> 16 & 0xFF);
+                const int green = static_cast<int>(pixel >> 8 & 0xFF);
+                const int blue = static_cast<int>(pixel & 0xFF);
+                count += (red * 299 + green * 587 + blue * 114) / 1000 < luma ? 1 : 0;
+            }
+        }
+        return count;
+    }
     static bool s_drawn;
 };
 
@@ -110,6 +124,35 @@ TEST_F(DemoWindowLooks, WindowsTitledByTheirPictureShowATitleInTheirTitleBand) {
         const testsupport::Picture window = Shot(name);
         EXPECT_GT(CountColour(window, 18, 2, 60, 15, 0xFF000000), 10) << name;
     }
+}
+
+// The tip's body and its text share the skin's chip (2, 2): the demo's heading text gives the
+// lines a dark ink, so they show on the light body right of the slot column (x 72 on).
+TEST_F(DemoWindowLooks, TheTipOfTheDayWritesDarkTextOnItsLightBody) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture tip = Shot("038_WID_TIPOFTHEDAYWND");
+    // The heading and the first tip line, whichever tip the window picked.
+    EXPECT_GT(CountDarker(tip, 72, 22, 260, 60, 110), 60);
+}
+
+// The item slot picture covers its whole 32 x 32 cell, light: an empty bag is a grid of light
+// cells, not gaps onto the bare window.
+TEST_F(DemoWindowLooks, AnEmptyItemGridIsLightCells) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture items = Shot("008_WID_ITEMWND");
+    ASSERT_GE(items.width, 40 + 7 * 32);
+    EXPECT_EQ(CountDarker(items, 40, 17, 40 + 7 * 32, 17 + 10 * 32, 150), 0);
+}
+
+// The game opens the book window only with a book: the gallery hands it the demo's book,
+// whose first line "%F0E4CC" colours the page, and the heading names it.
+TEST_F(DemoWindowLooks, TheBookWindowShowsTheDemoBookOnItsColouredPage) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture book = Shot("106_WID_BOOKWND");
+    constexpr DWORD kPageColour = 0xFFF0E4CC;
+    const int page = (book.width - 2) * (book.height - 18 - 17);
+    EXPECT_GT(CountColour(book, 1, 17, book.width - 1, book.height - 18, kPageColour), page * 3 / 4);
+    EXPECT_GT(CountDarker(book, 30, 45, book.width - 30, 120, 110), 100) << "the page's text";
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {

@@ -322,10 +322,17 @@ void AddFramePieces(std::vector<DemoFile>& files) {
     // The cash shop's call button.
     AddPanel(files, basic + "nc_cashshop.bmp", 40, 40, 0xFFD2A03C);
     // The sides of the item-like windows (the notice), 20 x 8 tiles of the frame colour.
-    for (const char* side : {"left", "mid", "right"}) {
+    for (const char* side : {"left", "right"}) {
         files.emplace_back(UIName(basic + "itemwin_" + side + ".bmp"),
                            WriteBmp24(20, 8, Fill(20, 8, Shade(kWindowFill, 85), false)));
     }
+    // One item slot: a light 32 x 32 cell with a thin rim, under icons and dark text alike.
+    constexpr int kSlot = 32;
+    std::vector<DWORD> slot = Fill(kSlot, kSlot, 0xFFECE6D6, false);
+    for (int i = 0; i < kSlot; ++i) {
+        slot[static_cast<std::size_t>(i)] = slot[static_cast<std::size_t>(i * kSlot)] = Shade(0xFFECE6D6, 82);
+    }
+    files.emplace_back(UIName(basic + "itemwin_mid.bmp"), WriteBmp24(kSlot, kSlot, slot));
     for (const char* corner : {"lu", "ru", "ld", "rd"}) {
         files.emplace_back(UIName(basic + "sysboxs_" + corner + ".bmp"), WriteBmp24(4, 4, Fill(4, 4, kBoxFill, false)));
     }
@@ -358,7 +365,18 @@ void AddScrollBars(std::vector<DemoFile>& files) {
 
 void AddCharacterSelection(std::vector<DemoFile>& files) {
     const std::string folder = "select_character\\";
-    AddPanel(files, folder + "bg_select_character.bmp", 576, 358, kWindowFill);
+    // The background names the window in its top band and labels the detail texts the window
+    // lays over it: two columns of six from (111, 201) every 17 pixels, 156 apart, and the
+    // map at (111, 309).
+    constexpr int kWidth = 576;
+    std::vector<DWORD> select = Fill(kWidth, 358, kWindowFill, true);
+    PaintWord(select, kWidth, 12, 6, "CHARACTERS", kTitleFill, 1);
+    const char* labels[] = {"NAME", "JOB", "LEVEL", "EXP", "HP", "SP", "STR", "AGI", "VIT", "INT", "DEX", "LUK"};
+    for (int j = 0; j < 12; ++j) {
+        PaintWord(select, kWidth, j / 6 * 156 + 70, j % 6 * 17 + 205, labels[j], kTitleFill, 1);
+    }
+    PaintWord(select, kWidth, 70, 313, "MAP", kTitleFill, 1);
+    files.emplace_back(UIName(folder + "bg_select_character.bmp"), WriteBmp24(kWidth, 358, select));
     AddPanel(files, folder + "select_mark.bmp", 126, 140, kMarkFill);
     AddPanel(files, folder + "slot_closed.bmp", 84, 60, kClosedFill);
     AddPanel(files, folder + "balloon.bmp", 92, 40, kBalloonFill);
@@ -366,7 +384,7 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
     AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false);
     AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
-    AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true);
+    AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true, "DELETE");
     AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false);
     AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false);
     AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false);
@@ -682,12 +700,21 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
     constexpr int kTabs = 7;
     constexpr int kStripWidth = 20;
     constexpr int kStripHeight = 209;
+    // Each band names its category top to bottom in up to three letters: all items, usable,
+    // gear, weapons, cards, costumes, other.
+    const char* const kBandWords[kTabs] = {"ALL", "USE", "EQ", "WPN", "CRD", "CST", "ETC"};
     for (int selected = 0; selected < kTabs; ++selected) {
         std::vector<DWORD> pixels = Fill(kStripWidth, kStripHeight, 0xFF8890A8, true);
         const int band = kStripHeight / kTabs;
         for (int y = selected * band + 2; y < (selected + 1) * band - 2; ++y) {
             for (int x = 2; x < kStripWidth - 2; ++x) {
                 pixels[static_cast<std::size_t>(y * kStripWidth + x)] = 0xFFE8E0C8;
+            }
+        }
+        for (int tab = 0; tab < kTabs; ++tab) {
+            for (int i = 0; kBandWords[tab][i] != '\0'; ++i) {
+                const char letter[2] = {kBandWords[tab][i], '\0'};
+                PaintWord(pixels, kStripWidth, 8, tab * band + 3 + 8 * i, letter, 0xFF202830, 1);
             }
         }
         char name[64];
@@ -1183,12 +1210,19 @@ void AddMiniMapPieces(std::vector<DemoFile>& files) {
 // The quest window's frame, information page and check box; the achievement window's
 // backgrounds and marks; the battleground windows' buttons and pictures.
 void AddJournalWindows(std::vector<DemoFile>& files) {
-    AddPanel(files, "basic_interface\\skill_upbar_left.bmp", 12, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_upbar_mid.bmp", 8, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_upbar_right.bmp", 12, 18, kTitleFill);
-    AddPanel(files, "basic_interface\\skill_botbar_left.bmp", 12, 30, 0xFFC8CCD8);
-    AddPanel(files, "basic_interface\\skill_botbar_mid.bmp", 8, 30, 0xFFC8CCD8);
-    AddPanel(files, "basic_interface\\skill_botbar_right.bmp", 12, 30, 0xFFC8CCD8);
+    // The skill list's and the quest window's top and bottom bands, light under their black
+    // captions; the windows lay the middle piece every 5 pixels, so it is 5 wide, seamless.
+    const struct {
+        const char* stem;
+        int height;
+        std::uint32_t fill;
+    } bands[] = {{"skill_upbar_", 18, 0xFFA8BED4}, {"skill_botbar_", 30, 0xFFC8CCD8}};
+    for (const auto& band : bands) {
+        const std::string stem = std::string("basic_interface\\") + band.stem;
+        files.emplace_back(UIName(stem + "left.bmp"), BandPiece(12, band.height, band.fill, true, false));
+        files.emplace_back(UIName(stem + "mid.bmp"), BandPiece(5, band.height, band.fill, false, false));
+        files.emplace_back(UIName(stem + "right.bmp"), BandPiece(12, band.height, band.fill, false, true));
+    }
     AddPanel(files, "basic_interface\\questInfoBackGround.bmp", 383, 370, 0xFFF4EEE0);
     AddPanel(files, "questitem\\questInfoBackGround_NO.bmp", 383, 370, 0xFFD8D4CC);
     AddPanel(files, "basic_interface\\grp_leader.bmp", 12, 12, 0xFF50A050);
@@ -1278,7 +1312,13 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
     }
     files.emplace_back(UIName("menu_icon\\bg_menu.tga"), WriteTga(220, 184, Fill(220, 184, 0xC0283C50, false)));
 
-    AddPanel(files, "check_attendance\\attendance_bg.bmp", 488, 413, kWindowFill);
+    // The calendar's body, with a dark badge under the white count of days left (54 x 26 at
+    // (368, 306)).
+    std::vector<DWORD> calendar = Fill(488, 413, kWindowFill, true);
+    for (int y = 306; y < 332; ++y) {
+        std::fill(calendar.begin() + y * 488 + 368, calendar.begin() + y * 488 + 422, kTitleFill);
+    }
+    files.emplace_back(UIName("check_attendance\\attendance_bg.bmp"), WriteBmp24(488, 413, calendar));
     AddPanel(files, "check_attendance\\bt_slot_a.bmp", 59, 61, 0xFF8CC88C);
     AddPanel(files, "check_attendance\\bt_slot_b.bmp", 59, 61, 0xFF5AA05A);
     AddPanel(files, "check_attendance\\bt_slot_press.bmp", 59, 61, 0xFF3C783C);
@@ -1365,8 +1405,6 @@ void AddMenuShopAndReplayButtons(std::vector<DemoFile>& files) {
         files.emplace_back(UIName(left ? "basic_interface\\arw_left.bmp" : "basic_interface\\arw_right.bmp"),
                            WriteBmp24(12, 12, arrow));
     }
-    files.emplace_back(UIName("basic_interface\\titlebar_fix.bmp"), Panel(280, 17, kTitleFill));
-    files.emplace_back(UIName("basic_interface\\statwin_bg.bmp"), Panel(280, 103, kWindowFill));
     for (int selected = 0; selected < 2; ++selected) {
         std::vector<DWORD> strip = Fill(20, 89, 0xFF8890A8, true);
         for (int y = selected * 44 + 2; y < (selected + 1) * 44 - 2; ++y) {

@@ -208,7 +208,7 @@ const std::map<int, std::string>& Texts() {
         {351, "Put the quest aside"},
         {1374, "A new quest was added."},
         {1622, "Show in the quest window"},
-        {2019, "Show the quest display"},
+        {2019, "Quest display"},
         {2030, "done"},
         {2184, "Active"},
         {2185, "Set aside"},

@@ -67,14 +67,6 @@ private:
 
 std::uint32_t StepMs(DemoCell from, DemoCell to) { return from.x != to.x && from.y != to.y ? kDiagonalMs : kCellMs; }
 
-std::string JoinLines(const DemoDialogPage& page) {
-    std::string text;
-    for (const char* line : page.lines) {
-        text += text.empty() ? line : std::string("\n") + line;
-    }
-    return text;
-}
-
 } // namespace
 
 DemoMapWorld::DemoMapWorld(std::uint32_t seed, std::uint32_t accountId, std::uint32_t charId,
@@ -424,15 +416,16 @@ std::string DemoMapWorld::RequestAction(std::uint32_t target, int action) {
     m_pickupTarget = 0;
     m_attackTarget = target;
     m_attackRepeat = action == kActionAttackRepeat;
+    // The monster the player goes for holds still where it is drawn (see HeldByPlayer).
+    std::string out = StopWalking(*monster);
     const DemoCell here = PlayerCell();
     const DemoCell there = ActorCell(*monster);
     if (DemoMapGrid::Distance(here, there) <= kMeleeRange) {
         // Stop where the player stands; the hit follows on the clock.
-        std::string out;
         if (!m_playerPath.empty()) {
             m_playerCell = here;
             m_playerPath.clear();
-            out = CellFix(m_player.accountId, here.x, here.y);
+            out += CellFix(m_player.accountId, here.x, here.y);
         }
         return out + PlayerTurn();
     }
@@ -452,9 +445,25 @@ std::string DemoMapWorld::RequestAction(std::uint32_t target, int action) {
     }
     if (best.empty()) {
         m_attackTarget = 0;
-        return CellFix(m_player.accountId, here.x, here.y);
+        return out + CellFix(m_player.accountId, here.x, here.y);
     }
-    return StartPlayerWalk(best.back());
+    return out + StartPlayerWalk(best.back());
+}
+
+std::string DemoMapWorld::StopWalking(Actor& actor) {
+    if (actor.path.empty()) {
+        return std::string();
+    }
+    actor.cell = ActorCell(actor);
+    actor.path.clear();
+    return m_seen.count(actor.row.id) != 0 ? CellFix(actor.row.id, actor.cell.x, actor.cell.y) : std::string();
+}
+
+bool DemoMapWorld::HeldByPlayer(const Actor& actor) const {
+    if (actor.row.role != DemoActorRole::Monster || !m_entered) {
+        return false;
+    }
+    return m_attackTarget == actor.row.id || DemoMapGrid::Distance(ActorCell(actor), PlayerCell()) <= kMeleeRange;
 }
 
 std::string DemoMapWorld::PickUp(std::uint32_t id) {
@@ -620,8 +629,14 @@ std::string DemoMapWorld::WhisperTo(const std::string& name, const std::string& 
     return WhisperResult(1);
 }
 
+// One text packet per line, as the dialog window shows each text as lines of its own; a line
+// break inside a text would show as a glyph box.
 std::string DemoMapWorld::SayPage(std::uint32_t npc, const DemoDialogPage& page) {
-    return NpcSay(npc, JoinLines(page));
+    std::string out;
+    for (const char* line : page.lines) {
+        out += NpcSay(npc, line);
+    }
+    return out;
 }
 
 std::string DemoMapWorld::Talk(std::uint32_t npc) {
@@ -724,7 +739,7 @@ std::string DemoMapWorld::InputNumber(std::uint32_t npc, std::int32_t number) {
     m_page = -1;
     m_awaitingNumber = false;
     m_numberAsked = false;
-    return NpcSay(npc, std::string("[Elder Brann]\n") + text) + NpcClose(npc);
+    return NpcSay(npc, "[Elder Brann]") + NpcSay(npc, text) + NpcClose(npc);
 }
 
 std::string DemoMapWorld::InputText(std::uint32_t npc, const std::string& text) {
@@ -736,7 +751,7 @@ std::string DemoMapWorld::InputText(std::uint32_t npc, const std::string& text) 
     std::snprintf(answer, sizeof(answer), m_tables.talk.textAnswer, text.c_str());
     m_page = -1;
     m_awaitingText = false;
-    return NpcSay(npc, std::string("[Elder Brann]\n") + answer) + NpcClose(npc);
+    return NpcSay(npc, "[Elder Brann]") + NpcSay(npc, answer) + NpcClose(npc);
 }
 
 std::string DemoMapWorld::ShopList(std::uint32_t npc, bool sell) {
@@ -945,10 +960,7 @@ std::string DemoMapWorld::PlayerTurn() {
 std::string DemoMapWorld::HitMonster(Actor& monster, int damage, std::uint16_t skillId, int skillLevel) {
     // The monster stops where it is and turns to fight; a walk cut short stops on the
     // client too, so that it is drawn where it is hit.
-    const bool walking = !monster.path.empty();
-    monster.cell = ActorCell(monster);
-    monster.path.clear();
-    std::string out = walking ? CellFix(monster.row.id, monster.cell.x, monster.cell.y) : std::string();
+    std::string out = StopWalking(monster);
     out += skillId != 0 ? SkillDamage(skillId, m_player.accountId, monster.row.id, m_now, damage, skillLevel)
                         : ActorAction(m_player.accountId, monster.row.id, m_now, 300, 250, damage, kActionAttack);
     if (!monster.fighting) {
@@ -1045,7 +1057,7 @@ std::string DemoMapWorld::ActorTurn(Actor& actor) {
             out += ActorChat(actor.row.id, m_tables.otherPlayerLines[static_cast<std::size_t>(line)]);
         }
     }
-    if (!actor.path.empty() || static_cast<std::int32_t>(m_now - actor.nextThink) < 0) {
+    if (!actor.path.empty() || static_cast<std::int32_t>(m_now - actor.nextThink) < 0 || HeldByPlayer(actor)) {
         return out;
     }
     actor.nextThink = m_now + static_cast<std::uint32_t>(Random(3000, 7000));

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "demo/demo_attendance.h"
-#include "demo/demo_guild.h"
 #include "demo/demo_crafting.h"
+#include "demo/demo_guild.h"
 #include "demo/demo_mail.h"
 #include "demo/demo_map_grid.h"
 #include "demo/demo_pedlar.h"
@@ -142,6 +142,10 @@ private:
     std::string Tick();
     std::string PlayerTurn();
     std::string HitMonster(Actor& monster, int damage, std::uint16_t skillId, int skillLevel);
+    // Ends the actor's walk at the cell it has reached, on the client too.
+    std::string StopWalking(Actor& actor);
+    // A monster the player is going for, or standing next to, does not wander off.
+    bool HeldByPlayer(const Actor& actor) const;
     std::string GainExp(int exp);
     std::string ActorTurn(Actor& actor);
     std::string UpdateView();

@@ -124,13 +124,45 @@ void AddShadow(std::vector<DemoFile>& files) {
     files.emplace_back("shadow.act", StillAct(1, 1, width, height, 0, 0, CActAnchor{}));
 }
 
-// The digits the client keeps loaded for damage and heal numbers: ten images, one action each.
+// One digit of the damage numbers, 8 x 11: the demo's 5 x 7 figure in white (index 1) with a
+// black rim (index 2) around its strokes, on a see-through ground.
+std::vector<BYTE> DigitImage(int digit) {
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 11;
+    std::vector<DWORD> painted(static_cast<std::size_t>(kWidth * kHeight), 0);
+    const char figure[2] = {static_cast<char>('0' + digit), '\0'};
+    PaintWord(painted, kWidth, 1, 2, figure, 0xFFFFFFFF, 1);
+    std::vector<BYTE> indices(painted.size(), 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (painted[static_cast<std::size_t>(y * kWidth + x)] != 0) {
+                indices[static_cast<std::size_t>(y * kWidth + x)] = 1;
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight &&
+                        painted[static_cast<std::size_t>(ny * kWidth + nx)] != 0) {
+                        indices[static_cast<std::size_t>(y * kWidth + x)] = 2;
+                    }
+                }
+            }
+        }
+    }
+    return indices;
+}
+
+// The digits the client keeps loaded for damage and heal numbers: ten images, and one action
+// whose frame d shows digit d (the client picks a digit by its frame).
 void AddDigits(std::vector<DemoFile>& files) {
     CSprWriter sprite;
     sprite.SetPalette(FigurePalette(0xFFFFFFFF, 0xFF000000));
     CActWriterFile act;
+    act.actions.emplace_back();
     for (int digit = 0; digit < 10; ++digit) {
-        sprite.AddPaletteImage(8, 11, OutlinedBlock(8, 11));
+        sprite.AddPaletteImage(8, 11, DigitImage(digit));
         CActWriterMotion motion;
         CActWriterClip clip;
         clip.clip.x = 4;
@@ -139,7 +171,7 @@ void AddDigits(std::vector<DemoFile>& files) {
         clip.imageWidth = 8;
         clip.imageHeight = 11;
         motion.clips.push_back(clip);
-        act.actions.push_back({motion});
+        act.actions.front().push_back(motion);
     }
     // "이팩트\숫자" (effects, digits) in the service code page.
     const std::string name = "\xC0\xCC\xC6\xD1\xC6\xAE\\\xBC\xFD\xC0\xDA";
@@ -308,6 +340,12 @@ std::vector<DemoFile> MakeLooseFiles() {
                        "  return true, 'good'\n"
                        "end\n");
     files.emplace_back("System/iteminfo.lub", ItemInfoScript());
+    // The patch notice in the working folder: two pages, split by a '^' line.
+    files.emplace_back("notice_patch.txt",
+                       "Welcome to Velmora Fields.\n"
+                       "This demo world runs on your own machine.\n"
+                       "^\n"
+                       "Talk to Elder Brann to begin.\n");
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
     return files;

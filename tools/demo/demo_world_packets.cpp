@@ -229,10 +229,13 @@ std::string StatusInfo(int points, const int stats[6]) {
 std::string InventoryLists(const std::vector<DemoItemEntry>& items) { return Lists(0xA3, 0xA4, items); }
 
 std::string StorageLists(const std::vector<DemoItemEntry>& items, int capacity) {
+    // The list ends with the storage's item-list end (type 2, no failure): the window shows
+    // its contents only once that has come.
+    constexpr std::uint8_t kStorageList = 2;
     return Done(PacketBuilder(0xF2)
                     .I16(static_cast<std::int16_t>(items.size()))
                     .I16(static_cast<std::int16_t>(capacity))) +
-           Lists(0xA5, 0xA6, items);
+           Lists(0xA5, 0xA6, items) + Done(PacketBuilder(0xB0B).U8(kStorageList).U8(0));
 }
 
 std::string InventoryAdd(const DemoItemEntry& item, int added, int result) {

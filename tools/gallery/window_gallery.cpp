@@ -9,6 +9,7 @@
 #include "app/shell_wiring.h"
 #include "app/sound_mgr.h"
 #include "app/win_main.h"
+#include "demo/demo_catalog.h"
 #include "demo/demo_world.h"
 #include "foundation/data_file_access.h"
 #include "foundation/file.h"
@@ -23,8 +24,10 @@
 #include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window.h"
+#include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/general/ui_notify_item_obtain_wnd.h"
 #include "world/map_property_mgr.h"
 
 namespace gallery {
@@ -135,6 +138,27 @@ std::vector<DWORD> Picture(const UIWindow& window) {
     return picture;
 }
 
+// A window the game only opens with its content gets that content as its opener hands it: the
+// book window opens the demo's book (message 94, shown at once with 276), as a book item does;
+// the item-obtained notice shows three of the demo's first item, as the item handlers send it.
+void GiveContent(int id, UIWindow& window) {
+    if (id == WID_BOOKWND) {
+        constexpr int kBookOpenMsg = 94;
+        constexpr int kShowBook = 276;
+        static const std::string bookId = std::to_string(demo::kDemoBookId);
+        window.SendMsg(nullptr, kBookOpenMsg, reinterpret_cast<std::intptr_t>(bookId.c_str()), kShowBook, 1, 0);
+    } else if (id == WID_NOTIFYITEMOBTAINWND) {
+        static SItemRecord item;
+        item.itemIdText = std::to_string(demo::kDemoItems[0].id);
+        item.count = 3;
+        item.identified = 1;
+        window.SendMsg(nullptr, UINotifyItemObtainWnd::kMsgSetIdentified, item.identified, 0, 0, 0);
+        window.SendMsg(nullptr, UINotifyItemObtainWnd::kMsgObtainNotice, 0, item.count,
+                       reinterpret_cast<std::intptr_t>(item.itemIdText.c_str()), 0);
+        window.SendMsg(nullptr, UINotifyItemObtainWnd::kMsgItemRecord, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
+    }
+}
+
 WindowShot DrawWindow(const WindowRow& row) {
     WindowShot shot;
     shot.id = row.id;
@@ -146,6 +170,7 @@ WindowShot DrawWindow(const WindowRow& row) {
     SetMsgStrObserver(RecordText);
     if (UIWindow* window = g_windowMgr.MakeWindow(row.id)) {
         shot.made = true;
+        GiveContent(row.id, *window);
         window->InvalidateAll();
         window->UpdateSurface(1);
         shot.x = window->GetX();

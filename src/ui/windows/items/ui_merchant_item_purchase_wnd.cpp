@@ -372,7 +372,9 @@ void UIMerchantItemPurchaseWnd::OnDraw() {
     for (int r = 0; r < m_rowCount; ++r) {
         DrawItemSlotBg(kGridLeft, kGridTop + kCell * r);
     }
-    FillRect(72, kGridTop, kCell * m_columnCount - kCell, kCell * m_rowCount, SkinChipColor(2, 2));
+    // The rows' body spans the window's cell columns, as the NPC shop's list does: with the
+    // selection's single column the fill would be empty, leaving its rows over the map.
+    FillRect(72, kGridTop, kCell * ((m_w - kGridLeft) / kCell) - kCell, kCell * m_rowCount, SkinChipColor(2, 2));
     ForEachCell([&](int index, int, int row) {
         const SItemRecord& item = m_itemList[static_cast<std::size_t>(index)];
         const int x0 = kGridLeft;

@@ -293,7 +293,9 @@ void UIMerchantItemShopWnd::OnDraw() {
     for (int r = 0; r < m_rowCount; ++r) {
         DrawItemSlotBg(kGridLeft, kGridTop + kCell * r);
     }
-    FillRect(72, kGridTop, kCell * m_columnCount - kCell, kCell * m_rowCount, SkinChipColor(2, 2));
+    // The rows' body spans the window's cell columns, as the NPC shop's list does: with the
+    // list's single column the fill would be empty, leaving the names and prices over the map.
+    FillRect(72, kGridTop, kCell * ((m_w - kGridLeft) / kCell) - kCell, kCell * m_rowCount, SkinChipColor(2, 2));
     const std::string title = TitleText();
     if (title == MsgStr(m_kind == 0 ? kVendingLabelMsg : kBuyingLabelMsg)) {
         g_windowMgr.QueueInvalidate(this);

@@ -9,6 +9,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/services/effect_notice_services.h"
 #include "packets/stores/store_packets.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/windows/items/ui_merchant_item_log_wnd.h"
@@ -252,6 +253,30 @@ TEST_F(MerchantShopWindowsTest, TheShopGrowsWithItsListFromFourRows) {
         EXPECT_EQ(rows, c.rows);
         // The frame outside the rows is what the window had beside its two rows at 120 high.
         EXPECT_EQ(height, c.rows * 32 + 120 - 2 * 32);
+    }
+}
+
+// The rows of the viewed shop and of the selection stand on the body colour across the
+// window, not on the see-through surface: an empty row right of the icons, and the first row.
+TEST_F(MerchantShopWindowsTest, TheShopAndSelectionRowsStandOnAnOpaqueBody) {
+    constexpr DWORD kSeeThrough = 0xFFFF00FF;
+    for (const int window : {WID_MERCHANTITEMSHOPWND, WID_MERCHANTITEMSHOPWND2, WID_MERCHANTITEMPURCHASEWND,
+                             WID_MERCHANTITEMPURCHASEWND2}) {
+        testsupport::Picture picture;
+        Run([&](CGameMode&) {
+            g_gameState.AddVendingItem(Offered(2, kPotion, 0, 1, 10));
+            UIWindow* shop = g_windowMgr.MakeWindow(window);
+            shop->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
+            shop->InvalidateAll();
+            shop->UpdateSurface(1);
+            picture = testsupport::WindowPicture(*shop);
+        });
+        ASSERT_GE(picture.width, 200) << window;
+        ASSERT_GE(picture.height, 17 + 4 * 32) << window;
+        for (const int x : {80, 150, picture.width - 40}) {
+            EXPECT_NE(picture.At(x, 17 + 3 * 32 + 16), kSeeThrough) << window << ": empty row at x " << x;
+            EXPECT_NE(picture.At(x, 17 + 2), kSeeThrough) << window << ": first row at x " << x;
+        }
     }
 }
 
