@@ -259,8 +259,8 @@ void GlDevice::Flush() {
     m_gl->StreamData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data());
     m_gl->StreamData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data());
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, nullptr);
-    gl.BindVertexArray(0);
-    gl.Disable(GL_SCISSOR_TEST);
+    // The vertex arrays and the scissor stay set for the next batch, so that the driver
+    // need not take them up again; every other drawing path sets both itself.
     ++m_stats.glDraws;
     target->MarkGpuWritten();
     if (target->IsPrimary()) {
