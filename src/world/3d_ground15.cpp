@@ -39,6 +39,7 @@ void C3dGround15::Reset() {
         texture->ReleaseLock();
     }
     m_lockedTextures.clear();
+    ReleaseWaterFrames();
 }
 
 void C3dGround15::SetSize(int newWidth, int newHeight) {

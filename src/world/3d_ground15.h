@@ -122,4 +122,10 @@ private:
 
     // The surfaces' textures, each locked once until the ground is reset.
     std::vector<CTexture*> m_lockedTextures;
+    // The water's texture of each frame, looked up when the water first steps with its
+    // type and locked until the type changes or the ground is reset.
+    void LookUpWaterFrames();
+    void ReleaseWaterFrames();
+    std::vector<CTexture*> m_waterFrames;
+    int m_waterFramesType = 0;
 };

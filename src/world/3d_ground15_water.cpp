@@ -67,12 +67,10 @@ void C3dGround15::UpdateWater() {
     if (waterFrameCounter >= cycle || waterFrameCounter < 0) {
         waterFrameCounter = 0;
     }
-    const int frame = waterFrameCounter / speed;
-    CTexture* texture = g_TexMgr.GetTexture(WaterImageName(waterType, frame).c_str(), 0);
-    if (IsBlank(texture)) {
-        texture = g_TexMgr.GetTexture(WaterImageName(waterType % kTypesWithImages, frame).c_str(), 0);
+    if (m_waterFrames.empty() || m_waterFramesType != waterType) {
+        LookUpWaterFrames();
     }
-    waterTexture = texture;
+    waterTexture = m_waterFrames[static_cast<std::size_t>(waterFrameCounter / speed)];
     wavePhase += waveSpeed;
     if (wavePhase > 180) {
         wavePhase -= 360;
@@ -80,6 +78,27 @@ void C3dGround15::UpdateWater() {
         // A falling phase would run out of range after days; the sine is the same a turn on.
         wavePhase += 360;
     }
+}
+
+void C3dGround15::LookUpWaterFrames() {
+    ReleaseWaterFrames();
+    m_waterFramesType = waterType;
+    m_waterFrames.reserve(kWaterFrames);
+    for (int frame = 0; frame < kWaterFrames; ++frame) {
+        CTexture* texture = g_TexMgr.GetTexture(WaterImageName(waterType, frame).c_str(), 0);
+        if (IsBlank(texture)) {
+            texture = g_TexMgr.GetTexture(WaterImageName(waterType % kTypesWithImages, frame).c_str(), 0);
+        }
+        texture->AddLock();
+        m_waterFrames.push_back(texture);
+    }
+}
+
+void C3dGround15::ReleaseWaterFrames() {
+    for (CTexture* texture : m_waterFrames) {
+        texture->ReleaseLock();
+    }
+    m_waterFrames.clear();
 }
 
 CTexture* C3dGround15::GetWaterTexture() {

@@ -161,6 +161,45 @@ TEST(D3DRaster, ViewportClipsDrawsAndClears) {
     EXPECT_EQ(h.device->SetViewport(&tooLarge), DDERR_INVALIDPARAMS);
 }
 
+// A draw leaves the viewport's scissor and its vertex arrays set up for the next draw:
+// copies, fills and clears that come after it still reach the whole surface.
+TEST(D3DRaster, CopiesFillsAndClearsAfterAViewportDrawReachTheWholeTarget) {
+    D3DHarness h;
+    ASSERT_TRUE(h.Start(8, 8));
+    ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+    D3DVIEWPORT7 viewport = {2, 2, 4, 4, 0.0f, 1.0f};
+    ASSERT_EQ(h.device->SetViewport(&viewport), D3D_OK);
+    h.DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    ASSERT_EQ(h.Pixel(3, 3), 0xFFFFFFFFu);
+    ASSERT_EQ(h.Pixel(0, 0), 0xFF000000u);
+
+    IDirectDrawSurface7* source =
+        h.MakeTexture(8, 8, D3DHarness::Format(4), std::vector<std::uint32_t>(64, 0xFF00FF00));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(h.target->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFF00FF00u) << "a copy";
+    EXPECT_EQ(h.Pixel(7, 7), 0xFF00FF00u);
+    source->Release();
+
+    h.DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    DDBLTFX fx = {};
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = 0x000000FF;
+    ASSERT_EQ(h.target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFF0000FFu) << "a fill";
+    EXPECT_EQ(h.Pixel(7, 7), 0xFF0000FFu);
+
+    h.DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    D3DVIEWPORT7 whole = {0, 0, 8, 8, 0.0f, 1.0f};
+    ASSERT_EQ(h.device->SetViewport(&whole), D3D_OK);
+    ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFFFF0000u) << "a clear of the whole viewport";
+    EXPECT_EQ(h.Pixel(3, 3), 0xFFFF0000u);
+    h.DrawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFFFFFFFFu) << "and a draw in it";
+    EXPECT_EQ(h.Pixel(7, 7), 0xFFFFFFFFu);
+}
+
 TEST(D3DRaster, SixteenBitTargetsStoreTheirOwnFormat) {
     for (auto format : {platform::d3d::DisplayFormat::R5G6B5, platform::d3d::DisplayFormat::X1R5G5B5,
                         platform::d3d::DisplayFormat::B5G6R5}) {

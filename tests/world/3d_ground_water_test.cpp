@@ -129,6 +129,38 @@ TEST_F(GroundWater, TypesWithoutImagesBorrowTheImagesOfTheTypeModulo8) {
     EXPECT_LE(texture->GetImageWidth(), 1);
 }
 
+TEST_F(GroundWater, TheFramesAreLookedUpOncePerTypeAndHeldUntilTheTypeChangesOrTheGroundResets) {
+    WriteWaterFrames(0, 32);
+    WriteWaterFrames(1, 32);
+    C3dGround15 ground;
+    ground.SetWater(0.0f, 0, 1, 50, 2, 1.0f);
+    std::vector<CTexture*> frames;
+    for (int tick = 0; tick < C3dGround15::kWaterFrames; ++tick) {
+        ground.UpdateWater();
+        frames.push_back(ground.waterTexture);
+        EXPECT_EQ(TextureName(ground), C3dGround15::WaterImageName(0, (tick + 1) % C3dGround15::kWaterFrames));
+    }
+    for (CTexture* frame : frames) {
+        EXPECT_EQ(frame->GetLockCount(), 1) << frame->GetName() << ": held while the water runs";
+    }
+    ground.UpdateWater();
+    EXPECT_EQ(ground.waterTexture, frames[0]) << "the next cycle draws the same textures";
+
+    ground.waterType = 1;
+    ground.UpdateWater();
+    EXPECT_EQ(TextureName(ground), C3dGround15::WaterImageName(1, 2)) << "a new type is looked up at its next step";
+    for (CTexture* frame : frames) {
+        EXPECT_EQ(frame->GetLockCount(), 0) << frame->GetName() << ": the old type's frames are let go";
+    }
+    CTexture* held = ground.waterTexture;
+    EXPECT_EQ(held->GetLockCount(), 1);
+    ground.SetSize(1, 1);
+    EXPECT_EQ(held->GetLockCount(), 0) << "a reset lets the frames go";
+    ground.UpdateWater();
+    EXPECT_EQ(TextureName(ground), C3dGround15::WaterImageName(1, 1));
+    EXPECT_EQ(ground.waterTexture->GetLockCount(), 1) << "and the next step holds them again";
+}
+
 TEST_F(GroundWater, ThePhaseAdvancesByTheWaveSpeedAndWrapsAbove180) {
     C3dGround15 ground;
     ground.SetWater(0.0f, 0, 3, 50, 20, 1.0f);

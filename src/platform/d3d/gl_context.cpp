@@ -1,6 +1,7 @@
 #include "platform/d3d/gl_context.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,12 +77,23 @@ GLint AddressMode(std::uint8_t mode) {
     }
 }
 
+// The software driver takes its scene memory from the heap in blocks while it bins a
+// frame's draws and gives it all back when the frame is drawn. The heap keeps what was
+// freed mapped instead of returning it to the system each frame, so the next frame does
+// not fault every page in again.
+void KeepFreedHeap() {
+    constexpr int kKeptHeapBytes = 64 << 20;
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes) != 0;
+    (void)kept;
+}
+
 } // namespace
 
 std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window) {
     if (window == nullptr) {
         return nullptr;
     }
+    KeepFreedHeap();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -259,8 +259,8 @@ void GlDevice::Flush() {
     m_gl->StreamData(GL_ARRAY_BUFFER, vertexBytes, m_vertices.data());
     m_gl->StreamData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_indices.data());
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT, nullptr);
-    gl.BindVertexArray(0);
-    gl.Disable(GL_SCISSOR_TEST);
+    // The vertex arrays and the scissor stay set for the next batch, so that the driver
+    // need not take them up again; every other drawing path sets both itself.
     ++m_stats.glDraws;
     target->MarkGpuWritten();
     if (target->IsPrimary()) {
@@ -293,19 +293,18 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
         }
     }
     auto index = [&](DWORD i) { return base + (indices != nullptr ? indices[i] : i); };
-    if (type == D3DPT_TRIANGLELIST) {
-        for (DWORD i = 0; i + 2 < count; i += 3) {
-            m_indices.insert(m_indices.end(), {index(i), index(i + 1), index(i + 2)});
-        }
-    } else {
+    const bool list = type == D3DPT_TRIANGLELIST;
+    const std::size_t triangles = list ? count / 3 : count - 2;
+    const std::size_t first = m_indices.size();
+    m_indices.resize(first + triangles * 3);
+    std::uint32_t* at = m_indices.data() + first;
+    for (std::size_t t = 0; t < triangles; ++t, at += 3) {
+        const DWORD i = static_cast<DWORD>(list ? t * 3 : t);
         // Every other triangle of a strip is wound the other way; swap two corners to keep facing.
-        for (DWORD i = 0; i + 2 < count; ++i) {
-            if (i % 2 == 0) {
-                m_indices.insert(m_indices.end(), {index(i), index(i + 1), index(i + 2)});
-            } else {
-                m_indices.insert(m_indices.end(), {index(i + 1), index(i), index(i + 2)});
-            }
-        }
+        const bool swap = !list && t % 2 == 1;
+        at[0] = index(swap ? i + 1 : i);
+        at[1] = index(swap ? i : i + 1);
+        at[2] = index(i + 2);
     }
     return D3D_OK;
 }

@@ -454,6 +454,23 @@ private:
     BYTE m_chatInputActive = 0;
     std::map<int, UIWindow*> m_subChatWindows;
     std::vector<UIWindow*> m_windowList;
+    // The z-list as the per-frame passes found it, in one reused buffer; a pass that runs
+    // while another holds the buffer copies into its own.
+    class ZListCopy {
+    public:
+        explicit ZListCopy(UIWindowMgr& mgr);
+        ~ZListCopy();
+        ZListCopy(const ZListCopy&) = delete;
+        ZListCopy& operator=(const ZListCopy&) = delete;
+        const std::vector<UIWindow*>& Windows() const { return *m_windows; }
+
+    private:
+        UIWindowMgr& m_mgr;
+        std::vector<UIWindow*> m_own;
+        std::vector<UIWindow*>* m_windows;
+    };
+    std::vector<UIWindow*> m_zListCopy;
+    bool m_zListCopyHeld = false;
     std::vector<UIWindow*> m_pendingDeletes;
     std::vector<UIWindow*> m_invalidateRequests;
     std::map<UIWindow*, WindowBox> m_snapRects;

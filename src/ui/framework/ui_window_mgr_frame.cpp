@@ -56,9 +56,23 @@ void DrawBackgroundQuad(CMode& mode, float left, float top, float right, float b
 
 } // namespace
 
+UIWindowMgr::ZListCopy::ZListCopy(UIWindowMgr& mgr) : m_mgr(mgr), m_windows(&m_own) {
+    if (!mgr.m_zListCopyHeld) {
+        mgr.m_zListCopyHeld = true;
+        m_windows = &mgr.m_zListCopy;
+    }
+    m_windows->assign(mgr.m_windowList.begin(), mgr.m_windowList.end());
+}
+
+UIWindowMgr::ZListCopy::~ZListCopy() {
+    if (m_windows == &m_mgr.m_zListCopy) {
+        m_mgr.m_zListCopyHeld = false;
+    }
+}
+
 void UIWindowMgr::OnProcess() {
-    const std::vector<UIWindow*> windows = m_windowList;
-    for (UIWindow* window : windows) {
+    const ZListCopy copy(*this);
+    for (UIWindow* window : copy.Windows()) {
         // A window may delete others while it runs (a map change): only listed ones run.
         if (IsInZList(window)) {
             window->OnProcess();

@@ -332,7 +332,8 @@ int UIWindowMgr::ProcessInput() {
     if (m_modal != nullptr || IsWebBrowserActive()) {
         result = 1;
     }
-    const std::vector<UIWindow*> windows = m_windowList;
+    const ZListCopy copy(*this);
+    const std::vector<UIWindow*>& windows = copy.Windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (IsInZList(*it)) {
             (*it)->OnGlobalMouseMove(mx, my);

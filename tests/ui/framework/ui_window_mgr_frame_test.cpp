@@ -63,6 +63,37 @@ TEST_F(FrameTest, EveryWindowRunsOncePerPassEvenWhenOneClosesAnother) {
     EXPECT_TRUE(g_windowMgr.IsInZList(b)) << "the processing pass deletes nothing";
 }
 
+// A window that opens another and runs a pass of its own the first time it is processed.
+class OpeningWindow : public CountingWindow {
+public:
+    void OnProcess() override {
+        CountingWindow::OnProcess();
+        if (opened == nullptr) {
+            opened = new CountingWindow();
+            opened->Create(10, 10);
+            g_windowMgr.AddWindow(opened);
+            g_windowMgr.OnProcess();
+        }
+    }
+    CountingWindow* opened = nullptr;
+};
+
+TEST_F(FrameTest, APassRunsTheWindowsListedWhenItStartedAndANestedPassKeepsItsOwnList) {
+    auto* opener = new OpeningWindow();
+    opener->Create(40, 30);
+    g_windowMgr.AddWindow(opener);
+    CountingWindow* other = Window();
+    g_windowMgr.OnProcess();
+    ASSERT_NE(opener->opened, nullptr);
+    EXPECT_EQ(opener->processed, 2) << "the outer pass and the nested one";
+    EXPECT_EQ(other->processed, 2);
+    EXPECT_EQ(opener->opened->processed, 1) << "opened during the outer pass: only the nested pass ran it";
+    g_windowMgr.OnProcess();
+    EXPECT_EQ(opener->processed, 3);
+    EXPECT_EQ(other->processed, 3);
+    EXPECT_EQ(opener->opened->processed, 2);
+}
+
 // A window whose slot draws a cool-time gauge while the window draws.
 class GaugeWindow : public UIWindow {
 public:

@@ -42,8 +42,11 @@ constexpr int kChatModeIconWidth = 14;
 
 std::string Interface(const char* name) { return std::string(kUIFolder) + "basic_interface\\" + name; }
 
+// The path is built in one reused buffer: the window asks for its icons every frame.
 const CBitmapRes* InterfaceBitmap(const char* name) {
-    return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(Interface(name).c_str()));
+    static std::string path;
+    path.assign(kUIFolder).append("basic_interface\\").append(name);
+    return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(path.c_str()));
 }
 
 } // namespace
