@@ -21,6 +21,8 @@
 #include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
+#include "support/map_generator.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -154,8 +156,14 @@ protected:
 };
 
 TEST_F(WalkingCrowdDigest, AFixedCrowdSteppedThroughTheGameModeEndsInTheSameState) {
-    RunInGame(
+    // 8 x 8 ground cells, 16 x 16 attribute cells: room for the path walkers.
+    testsupport::MapFiles map = testsupport::MakeHillMap("crowd", 8, 8);
+    std::erase_if(map.world.objects, [](const testsupport::RswObject& object) { return object.type == 4; });
+    RunOnMap(
+        map, "crowd.rsw",
         [this](CGameMode& mode) {
+            mode.GetView()->longitude = 30.0f;
+            mode.GetView()->latitude = 40.0f;
             CWorld& world = *mode.GetWorld();
             std::vector<CircleWalker> circlers;
             for (int i = 0; i < kCircleWalkers; ++i) {
@@ -193,8 +201,8 @@ TEST_F(WalkingCrowdDigest, AFixedCrowdSteppedThroughTheGameModeEndsInTheSameStat
                     const int leg = tick / kLegTicks;
                     for (int i = 0; i < kPathWalkers; ++i) {
                         const int row = originY - 3 + 2 * i;
-                        const int from = originX + (leg % 2 == 0 ? -4 : 4);
-                        const int to = originX + (leg % 2 == 0 ? 4 : -4);
+                        const int from = originX + (leg % 2 == 0 ? -5 : 5);
+                        const int to = originX + (leg % 2 == 0 ? 5 : -5);
                         SActorMoveRecord move{
                             static_cast<std::int32_t>(g_gameState.GetServerTick()), from, row, 8, 8, to, row};
                         pathers[i]->SendMsg(nullptr, AM_MOVE, reinterpret_cast<std::intptr_t>(&move), 0, 0, 0);
@@ -211,13 +219,13 @@ TEST_F(WalkingCrowdDigest, AFixedCrowdSteppedThroughTheGameModeEndsInTheSameStat
             }
             // The scene is what it says: every walker listed, the path walkers on their
             // way, the carried effects and their primitives alive.
-            EXPECT_EQ(most.actors, kCircleWalkers + kPathWalkers);
+            EXPECT_EQ(most.actors, kCircleWalkers + kPathWalkers + 1) << "the walkers and the player";
             EXPECT_EQ(most.walking, kPathWalkers);
             EXPECT_GE(most.effects, kCircleWalkers * 3);
             EXPECT_GT(most.prims, most.effects);
-            EXPECT_EQ(fnv.Value(), 14313564166037358159ull);
+            EXPECT_EQ(fnv.Value(), 5326955627618670618ull);
         },
-        30.0f, 40.0f);
+        8, 8);
 }
 
 } // namespace
