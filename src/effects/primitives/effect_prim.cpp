@@ -109,10 +109,14 @@ CEffectPrim::CEffectPrim() {
     m_matrix.MakeIdentity();
     m_matrix2.MakeIdentity();
     std::memset(static_cast<void*>(m_scratch), 0, sizeof(m_scratch));
-    std::memset(static_cast<void*>(m_parts), 0, sizeof(m_parts));
-    for (PrimPart& part : m_parts) {
+    // Every part zero but its identity matrix, written once.
+    static const PrimPart kBlankPart = [] {
+        PrimPart part;
+        std::memset(static_cast<void*>(&part), 0, sizeof(part));
         part.matrix.MakeIdentity();
-    }
+        return part;
+    }();
+    std::fill(std::begin(m_parts), std::end(m_parts), kBlankPart);
 }
 
 CEffectPrim::~CEffectPrim() {
