@@ -84,6 +84,9 @@ void CGameActor::QueueHit(const SHitRecord& record) {
 
 void CGameActor::ProcessPendingHits() {
     ProcessDelayedGroundEffects();
+    if (m_pendingHits.empty()) {
+        return;
+    }
     const DWORD now = timeGetTime();
     while (!m_pendingHits.empty()) {
         const auto due = std::find_if(m_pendingHits.begin(), m_pendingHits.end(),

@@ -701,7 +701,8 @@ void CGameActor::MonsterGauge(std::int64_t hp, std::int64_t maxHp, std::int64_t 
 void CGameActor::UpdateAttachedWindows() {
     static const int k = ModeScreenHeight() * 81 / 480;
     const int h = static_cast<int>(m_screenScale * static_cast<float>(k));
-    const DWORD now = timeGetTime();
+    // Only the balloon and the progress gauge run on the clock.
+    const DWORD now = m_balloonWnd != nullptr || m_progressGage != nullptr ? timeGetTime() : 0;
     if (m_balloonWnd != nullptr) {
         if (static_cast<int>(now - (m_balloonTime + 5000)) < 0) {
             const int x = std::min(ModeScreenWidth() - m_balloonWnd->GetWidth() + 3,

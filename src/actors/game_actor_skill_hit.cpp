@@ -475,6 +475,9 @@ void CGameActor::GroundSkillEffects(int skillId, const C3dVector& point) {
 }
 
 void CGameActor::ProcessDelayedGroundEffects() {
+    if (m_delayedGroundEffects.empty()) {
+        return;
+    }
     const DWORD now = timeGetTime();
     CGameMode* mode = Mode();
     for (auto it = m_delayedGroundEffects.begin(); it != m_delayedGroundEffects.end();) {

@@ -246,9 +246,8 @@ bool CPc::OnProcess() {
     ProcessPendingHits();
     PlaceHpGauge();
     UpdateAttachedWindows();
-    const DWORD now = timeGetTime();
     // A hit's flash colour lasts 100 ms.
-    if (m_hitTintColor != kDefaultHitTint && now - m_lastHitTime > 100) {
+    if (m_hitTintColor != kDefaultHitTint && timeGetTime() - m_lastHitTime > 100) {
         m_hitTintColor = kDefaultHitTint;
     }
     if (m_color != 0xFFFFFFFF) {
@@ -268,7 +267,8 @@ bool CPc::OnProcess() {
 }
 
 bool CPc::ProcessCommon() {
-    const DWORD now = timeGetTime();
+    // The clock is read once, before the motion steps, and only when something uses it.
+    const DWORD now = m_spTimed != 0 || m_state == 8 ? timeGetTime() : 0;
     if (m_spTimed != 0 && static_cast<int>(now - m_spEndTime) >= 0) {
         m_spTimed = 0;
     }

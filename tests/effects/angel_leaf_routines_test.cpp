@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,43 @@ std::string BelowSpriteFolder(const char* name) {
 }
 std::string SprName(const CEffectPrim& p) { return BelowSpriteFolder(p.GetSprName()); }
 std::string ActName(const CEffectPrim& p) { return BelowSpriteFolder(p.GetActName()); }
+
+// ---- Sprite names ----
+
+// A primitive takes the action and the sprite of one base name, also one near the
+// length the resources allow; a longer name is handed over whole, so that the resources
+// refuse it rather than load the file of a shortened name.
+TEST_F(AngelLeafTest, APrimitiveTakesTheActionAndSpriteOfItsWholeBaseName) {
+    std::string longBase = FX_SPRITE_DIR;
+    for (int i = 0; i < 40; ++i) {
+        longBase += "folder" + std::to_string(i) + "\\";
+    }
+    longBase += "leaf";
+    const std::string nearLimit = longBase.substr(0, 240);
+    WriteSprites();
+    CSprWriter spr;
+    spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
+    CActWriterMotion motion;
+    CActClip clip;
+    clip.spriteIndex = 0;
+    motion.clips = {CActWriterClip{clip, 0, 0}};
+    CActWriterFile act;
+    act.actions.assign(1, std::vector<CActWriterMotion>(1, motion));
+    WriteSprite(nearLimit, spr, act);
+    WriteSprite(longBase, spr, act);
+    RunInGame([&](CGameMode&) {
+        for (const std::string& base : {kMaple, nearLimit}) {
+            auto prim = std::make_unique<CEffectPrim>();
+            fx::SetActionThenSprite(*prim, base.c_str());
+            EXPECT_EQ(SprName(*prim), base + ".spr");
+            EXPECT_EQ(ActName(*prim), base + ".act");
+        }
+        auto tooLong = std::make_unique<CEffectPrim>();
+        fx::SetActionThenSprite(*tooLong, longBase.c_str());
+        EXPECT_EQ(tooLong->GetSprName(), nullptr);
+        EXPECT_EQ(tooLong->GetActName(), nullptr);
+    });
+}
 
 // ---- Angel ----
 

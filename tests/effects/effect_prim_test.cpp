@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "actors/game_actor.h"
@@ -99,6 +101,22 @@ TEST_F(EffectPrimTest, OnAFrameWithoutATickOnlyGluedIdsFollowAndOnlyVariantLette
             EXPECT_EQ(prim->m_stateCnt, c.steps ? 5 : 4) << "a tick always steps";
         }
     });
+}
+
+// The glued ids answer by a lookup: each listed id, and no other id, also none outside
+// the id range.
+TEST(GluedPrimIds, ExactlyTheListedIdsAreGlued) {
+    const int listed[] = {23,  28,  29,  30,  32,  35,  60,  68,  99,  104, 105, 106, 108, 109, 111,
+                          130, 131, 132, 138, 139, 144, 145, 146, 147, 149, 151, 158, 161, 171};
+    int glued = 0;
+    for (int id = -3; id < CEffectPrim::kPrimIdCount + 3; ++id) {
+        const bool expected = std::find(std::begin(listed), std::end(listed), id) != std::end(listed);
+        EXPECT_EQ(IsGluedPrimId(id), expected) << id;
+        glued += IsGluedPrimId(id) ? 1 : 0;
+    }
+    EXPECT_EQ(glued, 29);
+    EXPECT_FALSE(IsGluedPrimId(1 << 20));
+    EXPECT_FALSE(IsGluedPrimId(-(1 << 20)));
 }
 
 TEST_F(EffectPrimTest, APrimitiveLivesItsDurationPlusOneTickedFramesAndAnEmptyRowDrawsNothing) {

@@ -23,17 +23,28 @@ constexpr int kGluedPrimIds[] = {23,  28,  29,  30,  32,  35,  60,  68,  99,  10
 constexpr int kSinkingPrimId = 20;
 constexpr float kSinkPerTick = 5.0f;
 
-// The variant letters that step on frames without a tick.
+// The variant letters that step on frames without a tick (the letter is read only for
+// the two ids that have one).
 bool StepsWithoutTick(const CEffectPrim& prim) {
-    const auto letter = static_cast<signed char>(prim.m_scratch[0].kind);
     if (prim.m_primId == 0) {
-        return letter >= 'b';
+        return static_cast<signed char>(prim.m_scratch[0].kind) >= 'b';
     }
     if (prim.m_primId == 16) {
-        return letter == 'c';
+        return static_cast<signed char>(prim.m_scratch[0].kind) == 'c';
     }
     return false;
 }
+
+// kGluedPrimIds as a lookup by id.
+struct GluedIdTable {
+    bool glued[CEffectPrim::kPrimIdCount] = {};
+    constexpr GluedIdTable() {
+        for (int id : kGluedPrimIds) {
+            glued[id] = true;
+        }
+    }
+};
+constexpr GluedIdTable kGluedIdTable;
 
 // Blocks of ended primitives kept for the next ones.
 constexpr std::size_t kMaxPooledBlocks = 256;
@@ -91,17 +102,21 @@ void CEffectPrim::ReleasePool() {
 }
 
 bool IsGluedPrimId(int primId) {
-    return std::find(std::begin(kGluedPrimIds), std::end(kGluedPrimIds), primId) != std::end(kGluedPrimIds);
+    return primId >= 0 && primId < CEffectPrim::kPrimIdCount && kGluedIdTable.glued[primId];
 }
 
 CEffectPrim::CEffectPrim() {
     m_matrix.MakeIdentity();
     m_matrix2.MakeIdentity();
     std::memset(static_cast<void*>(m_scratch), 0, sizeof(m_scratch));
-    std::memset(static_cast<void*>(m_parts), 0, sizeof(m_parts));
-    for (PrimPart& part : m_parts) {
+    // Every part zero but its identity matrix, written once.
+    static const PrimPart kBlankPart = [] {
+        PrimPart part;
+        std::memset(static_cast<void*>(&part), 0, sizeof(part));
         part.matrix.MakeIdentity();
-    }
+        return part;
+    }();
+    std::fill(std::begin(m_parts), std::end(m_parts), kBlankPart);
 }
 
 CEffectPrim::~CEffectPrim() {

@@ -518,10 +518,16 @@ public:
     void RenderScreenTint(const C3dMatrix& view);
 
     // Fields, in the order the routines know them. m_pos, m_curAction, m_curFrame (the
-    // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's.
+    // frame index), m_isVisible and the facing CRenderObject::m_angle are the base's. The
+    // fields every step reads (owner, id, counter, lifetime, then the elements) sit
+    // together at the front, so that a step touches few memory lines.
     std::int32_t m_isSwitched = 0;
     std::int32_t m_subMode = 0;
     CTesEffect* m_master = nullptr;
+    std::int32_t m_primId = 0;
+    std::int32_t m_stateCnt = 0;
+    std::int32_t m_duration = 100;
+    PrimScratch m_scratch[4];
     CTexture** m_texList = nullptr; // owned, m_texCount slots
     int m_texCount = 0;
     std::int32_t m_reachedTarget = 0;
@@ -534,12 +540,9 @@ public:
     std::uint32_t m_color = 0xFFFFFFFF;
     std::int32_t m_renderFlag = 1;
     std::int32_t m_flipPeriod = 0;
-    std::int32_t m_primId = 0;
     std::int32_t m_randPeriod = 0;
     std::int32_t m_keyIndex = 0;
     std::uint32_t m_flags = 0;
-    std::int32_t m_stateCnt = 0;
-    std::int32_t m_duration = 100;
     std::int32_t m_frameDelay = 4;
     std::int32_t m_moveStart = -1;
     std::int32_t m_fadeOutStart = -1;
@@ -586,7 +589,6 @@ public:
     C3dVector m_corner[4] = {};
     // The ground decal circle's texture, looked up on its first drawing (id 112).
     CTexture* m_circleTexture = nullptr;
-    PrimScratch m_scratch[4];
     PrimPart m_parts[kMaxParts];
     // Handed to the renderer by address.
     PrimTriangleBlock<kTriangleCount> m_tris;

@@ -1,5 +1,6 @@
 #include "effects/skill/prim_setup.h"
 
+#include <cstring>
 #include <string>
 
 #include "actors/able_to_make_effect.h"
@@ -58,8 +59,19 @@ void SetSprite(CEffectPrim& prim, const char* base) {
 }
 
 void SetActionThenSprite(CEffectPrim& prim, const char* base) {
-    prim.SetAction((std::string(base) + ".act").c_str());
-    prim.SetSprite((std::string(base) + ".spr").c_str());
+    // The names are built on the stack; a base too long for it goes through a string.
+    char name[256];
+    const std::size_t length = std::strlen(base);
+    if (length + sizeof(".act") > sizeof(name)) {
+        prim.SetAction((std::string(base) + ".act").c_str());
+        prim.SetSprite((std::string(base) + ".spr").c_str());
+        return;
+    }
+    std::memcpy(name, base, length);
+    std::memcpy(name + length, ".act", sizeof(".act"));
+    prim.SetAction(name);
+    std::memcpy(name + length, ".spr", sizeof(".spr"));
+    prim.SetSprite(name);
 }
 
 void Yaw(CEffectPrim& prim, float degrees) { prim.m_matrix.MakeRotationY(DegToRad(static_cast<int>(degrees))); }

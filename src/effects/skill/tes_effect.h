@@ -420,16 +420,18 @@ public:
     // Strikes shown so far by a blitz effect (each effect counts its own).
     std::int32_t m_strikeCount = 0;
 
+    // The fields every step reads (owner, id, counter, lifetime) sit together, so that a
+    // step touches few memory lines.
     CAbleToMakeEffect* m_owner = nullptr;
+    std::int32_t m_effectId = 0;
+    std::int32_t m_stateCnt = 0;
+    std::int32_t m_duration = 0;
     float m_param1 = 0.0f, m_param2 = 0.0f, m_param3 = 0.0f, m_param4 = 0.0f;
     float m_heading = 0.0f;
     float m_elevation = 0.0f;
     float m_screenX = 0.0f, m_screenY = 0.0f; // hides the base's whole-pixel anchor
-    std::int32_t m_effectId = 0;
     std::int32_t m_isArrived = 0;
     std::int32_t m_level = 0;
-    std::int32_t m_stateCnt = 0;
-    std::int32_t m_duration = 0;
     C3dVector m_targetPos{0.0f, 0.0f, 0.0f};
     C3dVector m_stepVec{0.0f, 0.0f, 0.0f};
     C3dVector m_travelOffset{0.0f, 0.0f, 0.0f};
