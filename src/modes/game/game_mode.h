@@ -15,6 +15,7 @@
 
 #include "actors/actor_name_card_holder.h"
 #include "app/mode.h"
+#include "modes/game/actor_cell_table.h"
 #include "modes/game/drag_record.h"
 #include "modes/game/status_change_rules.h"
 
@@ -484,7 +485,7 @@ public:
     int m_statusRequestPending = 0;
     std::string m_commandTexts[3];
     std::map<int, std::string> m_keyedTexts;
-    std::map<int, std::pair<int, int>> m_actorCells;
+    CActorCellTable m_actorCells;
     std::list<std::uint32_t> m_pendingIds;
     std::map<int, SMinimapDot> m_minimapDotsA;
     std::map<int, SMinimapDot> m_minimapDotsB;

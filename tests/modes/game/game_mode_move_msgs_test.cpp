@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/game_actor.h"
@@ -370,6 +372,24 @@ TEST_F(GameModeTest, TheMusicMessageFollowsTheMusicSwitch) {
     });
     CSoundMgr::DestroyInstance();
     ResetSetupSettings();
+}
+
+TEST_F(GameModeTest, ActorCellsStayInIdOrderAndAStopMovesTheActorsOneEntry) {
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        for (const int id : {30, 10, 20, 40}) {
+            mode.SendMsg(MM_SET_ACTOR_CELL, id, id + 1, id + 2, 0);
+        }
+        mode.SendMsg(MM_SET_ACTOR_CELL, 20, 5, 6, 0);
+        mode.SendMsg(MM_ERASE_ACTOR_CELL, 40, 0, 0, 0);
+        mode.SendMsg(MM_ERASE_ACTOR_CELL, 99, 0, 0, 0);
+        std::vector<std::pair<int, std::pair<int, int>>> cells(mode.m_actorCells.begin(), mode.m_actorCells.end());
+        const std::vector<std::pair<int, std::pair<int, int>>> expected = {
+            {10, {11, 12}}, {20, {5, 6}}, {30, {31, 32}}};
+        EXPECT_EQ(cells, expected);
+        EXPECT_TRUE(mode.IsCellOccupied(5, 6));
+        EXPECT_FALSE(mode.IsCellOccupied(21, 22)) << "the stop moved actor 20's entry";
+        EXPECT_THROW(mode.m_actorCells.at(40), std::out_of_range);
+    });
 }
 
 TEST_F(GameModeTest, SmallStateMessagesSetTheirMembers) {

@@ -1,0 +1,54 @@
+// The cells the standing actors occupy, by actor id, in id order. Kept in one sorted
+// array whose storage is reused: actors stop and walk every tick, and a map's node per
+// stop would allocate each time.
+#pragma once
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class CActorCellTable {
+public:
+    using Cell = std::pair<int, int>;
+    using Entry = std::pair<int, Cell>;
+
+    // The actor's cell, added as (0, 0) when the actor has none.
+    Cell& operator[](int actorId) {
+        auto found = Find(actorId);
+        if (found == m_entries.end() || found->first != actorId) {
+            found = m_entries.insert(found, Entry{actorId, Cell{}});
+        }
+        return found->second;
+    }
+    const Cell& at(int actorId) const {
+        const auto found = Find(actorId);
+        if (found == m_entries.end() || found->first != actorId) {
+            throw std::out_of_range("no cell for the actor");
+        }
+        return found->second;
+    }
+    void erase(int actorId) {
+        const auto found = Find(actorId);
+        if (found != m_entries.end() && found->first == actorId) {
+            m_entries.erase(found);
+        }
+    }
+    void clear() { m_entries.clear(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+private:
+    std::vector<Entry>::iterator Find(int actorId) {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId,
+                                [](const Entry& entry, int id) { return entry.first < id; });
+    }
+    std::vector<Entry>::const_iterator Find(int actorId) const {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId,
+                                [](const Entry& entry, int id) { return entry.first < id; });
+    }
+
+    std::vector<Entry> m_entries;
+};
