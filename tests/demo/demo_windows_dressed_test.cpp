@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,7 +65,8 @@ TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
     EXPECT_TRUE(fs::exists(folder + "/025_WID_CHOOSESELLBUYWND.png"));
 }
 
-// Draws the gallery into its own folder once and reads back one window's picture.
+// Draws the gallery into a folder of this test process once (ctest runs each test in its own
+// process, side by side) and reads back one window's picture.
 class DemoWindowLooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -74,7 +77,10 @@ protected:
                                     "/errors.log\" >/dev/null";
         s_drawn = std::system(command.c_str()) == 0;
     }
-    static std::string Folder() { return std::string(TESSARAN_BUILD_DIR) + "/gallery_looks"; }
+    static void TearDownTestSuite() { fs::remove_all(Folder()); }
+    static std::string Folder() {
+        return std::string(TESSARAN_BUILD_DIR) + "/gallery_looks/" + std::to_string(getpid());
+    }
     static testsupport::Picture Shot(const std::string& name) {
         testsupport::Picture picture;
         EXPECT_TRUE(testsupport::DecodePng(ReadText(Folder() + "/" + name + ".png"), &picture)) << name;
