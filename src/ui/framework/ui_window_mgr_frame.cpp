@@ -57,11 +57,13 @@ void DrawBackgroundQuad(CMode& mode, float left, float top, float right, float b
 } // namespace
 
 UIWindowMgr::ZListCopy::ZListCopy(UIWindowMgr& mgr) : m_mgr(mgr), m_windows(&m_own) {
-    if (!mgr.m_zListCopyHeld) {
-        mgr.m_zListCopyHeld = true;
-        m_windows = &mgr.m_zListCopy;
+    if (mgr.m_zListCopyHeld) {
+        m_own.assign(mgr.m_windowList.begin(), mgr.m_windowList.end());
+        return;
     }
-    m_windows->assign(mgr.m_windowList.begin(), mgr.m_windowList.end());
+    mgr.m_zListCopyHeld = true;
+    mgr.m_zListCopy.assign(mgr.m_windowList.begin(), mgr.m_windowList.end());
+    m_windows = &mgr.m_zListCopy;
 }
 
 UIWindowMgr::ZListCopy::~ZListCopy() {
