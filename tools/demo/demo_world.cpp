@@ -124,6 +124,18 @@ void AddShadow(std::vector<DemoFile>& files) {
     files.emplace_back("shadow.act", StillAct(1, 1, width, height, 0, 0, CActAnchor{}));
 }
 
+// Whether a painted pixel lies at (x, y) or next to it.
+bool TouchesPaint(const std::vector<DWORD>& painted, int width, int height, int x, int y) {
+    for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+            if (painted[static_cast<std::size_t>(ny * width + nx)] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // One digit of the damage numbers, 8 x 11: the demo's 5 x 7 figure in white (index 1) with a
 // black rim (index 2) around its strokes, on a see-through ground.
 std::vector<BYTE> DigitImage(int digit) {
@@ -135,19 +147,11 @@ std::vector<BYTE> DigitImage(int digit) {
     std::vector<BYTE> indices(painted.size(), 0);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (painted[static_cast<std::size_t>(y * kWidth + x)] != 0) {
-                indices[static_cast<std::size_t>(y * kWidth + x)] = 1;
-                continue;
-            }
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight &&
-                        painted[static_cast<std::size_t>(ny * kWidth + nx)] != 0) {
-                        indices[static_cast<std::size_t>(y * kWidth + x)] = 2;
-                    }
-                }
+            const std::size_t at = static_cast<std::size_t>(y * kWidth + x);
+            if (painted[at] != 0) {
+                indices[at] = 1;
+            } else if (TouchesPaint(painted, kWidth, kHeight, x, y)) {
+                indices[at] = 2;
             }
         }
     }
@@ -332,20 +336,18 @@ std::vector<DemoFile> MakeLooseFiles() {
     AddJournalLooseFiles(files);
     files.emplace_back("System/CheckAttendance.lub", kAttendanceScript);
     // The facilities of the demo map: a shop, an inn and a warp near the start cell.
-    files.emplace_back("System/Towninfo.lub",
-                       "function main()\n"
-                       "  AddTownInfo('velmora', 'Tool Shop', 46, 44, 0)\n"
-                       "  AddTownInfo('velmora', 'Inn', 34, 46, 5)\n"
-                       "  AddTownInfo('velmora', 'East Warp', 52, 38, 8)\n"
-                       "  return true, 'good'\n"
-                       "end\n");
+    files.emplace_back("System/Towninfo.lub", "function main()\n"
+                                              "  AddTownInfo('velmora', 'Tool Shop', 46, 44, 0)\n"
+                                              "  AddTownInfo('velmora', 'Inn', 34, 46, 5)\n"
+                                              "  AddTownInfo('velmora', 'East Warp', 52, 38, 8)\n"
+                                              "  return true, 'good'\n"
+                                              "end\n");
     files.emplace_back("System/iteminfo.lub", ItemInfoScript());
     // The patch notice in the working folder: two pages, split by a '^' line.
-    files.emplace_back("notice_patch.txt",
-                       "Welcome to Velmora Fields.\n"
-                       "This demo world runs on your own machine.\n"
-                       "^\n"
-                       "Talk to Elder Brann to begin.\n");
+    files.emplace_back("notice_patch.txt", "Welcome to Velmora Fields.\n"
+                                           "This demo world runs on your own machine.\n"
+                                           "^\n"
+                                           "Talk to Elder Brann to begin.\n");
     // The word-break lexicon beside the data folder: no words.
     files.emplace_back("ftwrk.lex", std::string());
     return files;

@@ -789,6 +789,9 @@ public:
     // AI command 9 into the companion's command slot; false when the companion is not in
     // the world or its user AI does not run.
     bool SendCompanionAiCommand(std::int32_t actorId, int slot);
+    // The companions' AI request of the menu lines and hot keys: command 9 to the homunculus
+    // (slot 0), which then clears the world's marked actors, or to the mercenary (slot 1).
+    void RequestCompanionAi(int slot);
 
 private:
     // MM_SHOW_NOTICE_TEXT and MM_REMOVE_MEMBER_MARK; `handled` false for other numbers.

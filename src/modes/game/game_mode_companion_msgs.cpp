@@ -97,6 +97,14 @@ bool CGameMode::SendCompanionAiCommand(std::int32_t actorId, int slot) {
     return true;
 }
 
+void CGameMode::RequestCompanionAi(int slot) {
+    const bool homunculus = slot == 0;
+    SendCompanionAiCommand(homunculus ? g_gameState.m_homunId : g_gameState.m_mercId, slot);
+    if (homunculus && m_world != nullptr) {
+        m_world->ClearMarkedActors();
+    }
+}
+
 int CGameMode::SendCompanionMsg(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, bool& handled) {
     handled = true;
     switch (message) {

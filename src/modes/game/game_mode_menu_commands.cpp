@@ -174,17 +174,12 @@ void CGameMode::RunMenuCommand(int command) {
         ToggleWindow(WID_HOMUNINFOWND);
         break;
     case 38: OpenFeedBox(OnHomunFeedConfirmed); break;
-    case 39:
-        SendMsg(MM_HOMUN_AI_COMMAND, 0, 0, 0, 0);
-        if (m_world != nullptr) {
-            m_world->ClearMarkedActors();
-        }
-        break;
+    case 39: RequestCompanionAi(0); break;
     case 40:
         SendMsg(MM_MER_COMMAND, 1, 0, 0, 0);
         ToggleWindow(WID_MERINFOWND);
         break;
-    case 41: SendCompanionAiCommand(g_gameState.m_mercId, 1); break;
+    case 41: RequestCompanionAi(1); break;
     case 42: SendTarget(0x2D6, target); break;
     case 44:
         if (IsAdminAid(static_cast<DWORD>(g_gameState.m_accountId))) {

@@ -133,6 +133,7 @@ private:
     bool EndSpecial();
     bool EndIconSpecial();
     void Finish();
+    bool FinishUnlisted();
     void SendStateToPlayer() const;
 
     CGameMode& m_mode;
@@ -239,12 +240,7 @@ bool CStatusChange::ApplyStarted() {
     case EStatusRule::Silent: return true;
     case EStatusRule::Unlisted: break;
     }
-    // The transformations the start gave the player end with their statuses.
-    if (m_isPlayer && IsTransformationStatus(m_statusId)) {
-        SendStateToPlayer();
-    }
-    m_mode.RefreshPlayerStatusEffect(static_cast<int>(m_actorId));
-    return false;
+    return FinishUnlisted();
 }
 
 bool CStatusChange::ApplyEnded() {
@@ -267,12 +263,7 @@ bool CStatusChange::ApplyEnded() {
     case EStatusRule::Silent: return true;
     case EStatusRule::Unlisted: break;
     }
-    // The transformations the start gave the player end with their statuses.
-    if (m_isPlayer && IsTransformationStatus(m_statusId)) {
-        SendStateToPlayer();
-    }
-    m_mode.RefreshPlayerStatusEffect(static_cast<int>(m_actorId));
-    return false;
+    return FinishUnlisted();
 }
 
 bool CStatusChange::StartSpecial() {
@@ -451,6 +442,16 @@ void CStatusChange::Finish() {
     if (m_isPlayer) {
         SendStateToPlayer();
     }
+}
+
+// A status its rule leaves unlisted: a transformation tells the player (its body follows the
+// status), then the player's status visuals are refreshed.
+bool CStatusChange::FinishUnlisted() {
+    if (m_isPlayer && IsTransformationStatus(m_statusId)) {
+        SendStateToPlayer();
+    }
+    m_mode.RefreshPlayerStatusEffect(static_cast<int>(m_actorId));
+    return false;
 }
 
 void CStatusChange::SendStateToPlayer() const {

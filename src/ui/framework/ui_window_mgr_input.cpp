@@ -26,7 +26,6 @@
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "world/world.h"
 
 namespace {
 
@@ -71,17 +70,10 @@ bool IsGameMode() { return g_modeMgr.GetGameMode() != nullptr; }
 
 CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
-// The companion's actor, when its AI script is loaded, gets the AI request of the hot keys
-// ({9, 0, 0, 0, 0, 0}, CGameMode::SendCompanionAiCommand); the homunculus's key then clears
-// the world's marked actors.
-void ResetCompanionAi(std::int32_t id, int slot, bool clearMarks) {
-    CGameMode* mode = GameMode();
-    if (mode == nullptr) {
-        return;
-    }
-    mode->SendCompanionAiCommand(id, slot);
-    if (CWorld* world = mode->GetWorld(); clearMarks && world != nullptr) {
-        world->ClearMarkedActors();
+// The companion's AI request of the hot keys (CGameMode::RequestCompanionAi).
+void RequestCompanionAi(int slot) {
+    if (CGameMode* mode = GameMode()) {
+        mode->RequestCompanionAi(slot);
     }
 }
 
@@ -754,13 +746,13 @@ bool UIWindowMgr::HotKeyAction(int behaviour) {
     case 126:
         if (g_gameState.m_homunPresent != 0) {
             g_gameState.ClearVitalsA();
-            ResetCompanionAi(g_gameState.m_homunId, 0, true);
+            RequestCompanionAi(0);
         }
         return true;
     case 127:
         if (g_gameState.m_mercPresent != 0) {
             g_gameState.ClearVitalsB();
-            ResetCompanionAi(g_gameState.m_mercId, 1, false);
+            RequestCompanionAi(1);
         }
         return true;
     case 128:

@@ -40,13 +40,21 @@ constexpr DWORD kWhite = 0xFFFFFF;
 constexpr int kLockIconWidth = 9;
 constexpr int kChatModeIconWidth = 14;
 
-std::string Interface(const char* name) { return std::string(kUIFolder) + "basic_interface\\" + name; }
+// The basic interface's picture path, built into `path`.
+const std::string& InterfaceInto(std::string& path, const char* name) {
+    return path.assign(kUIFolder).append("basic_interface\\").append(name);
+}
+
+std::string Interface(const char* name) {
+    std::string path;
+    InterfaceInto(path, name);
+    return path;
+}
 
 // The path is built in one reused buffer: the window asks for its icons every frame.
 const CBitmapRes* InterfaceBitmap(const char* name) {
     static std::string path;
-    path.assign(kUIFolder).append("basic_interface\\").append(name);
-    return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(path.c_str()));
+    return CResMgr::GetInstance().GetAs<CBitmapRes>(ResolveUIPath(InterfaceInto(path, name).c_str()));
 }
 
 } // namespace
