@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <thread>
 
 #include "d3d_harness.h"
+#include "platform/d3d/dd_object.h"
+#include "platform/d3d/gl_context.h"
 
 namespace {
 
 using testsupport::D3DHarness;
 using testsupport::TlVertex;
 using namespace platform::d3d;
+
+// Whether the device's context draws runs that differ only in the first stage's texture
+// as one OpenGL draw (the software renderer does).
+bool BatchesTextures(const D3DHarness& h) { return static_cast<DirectDrawObject*>(h.dd)->Gl()->BatchesTextures(); }
 
 TEST(D3DDevice, RunsOfDrawsWithUnchangedStateBecomeOneOpenGlDraw) {
     D3DHarness h;
@@ -33,11 +40,118 @@ TEST(D3DDevice, RunsOfDrawsWithUnchangedStateBecomeOneOpenGlDraw) {
     ASSERT_EQ(h.device->EndScene(), D3D_OK);
     DeviceStats after = GetDeviceStats(h.device);
     EXPECT_EQ(after.drawCalls - before.drawCalls, 16u);
-    EXPECT_EQ(after.glDraws - before.glDraws, 2u);
+    EXPECT_EQ(after.glDraws - before.glDraws, BatchesTextures(h) ? 1u : 2u);
     EXPECT_EQ(h.Pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(h.Pixel(15, 7), 0xFFFF0000u);
     EXPECT_EQ(h.Pixel(0, 8), 0xFF00FF00u);
     EXPECT_EQ(h.Pixel(14, 15), 0xFF00FF00u);
+    h.device->SetTexture(0, nullptr);
+    red->Release();
+    green->Release();
+}
+
+// Seventeen textures, one pixel each, a render-state change after the twelfth: the draws
+// share an OpenGL draw until the state changes or the batch's texture units run out.
+TEST(D3DDevice, DrawsThatDifferOnlyInTheFirstTextureShareADrawUntilStateChangesOrUnitsRunOut) {
+    D3DHarness h;
+    ASSERT_TRUE(h.Start(17, 1));
+    if (!BatchesTextures(h)) {
+        GTEST_SKIP() << "the renderer draws each texture apart";
+    }
+    std::vector<IDirectDrawSurface7*> textures;
+    for (std::uint32_t i = 0; i < 17; ++i) {
+        textures.push_back(h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFF000000u | (i * 15) << 16 | (255 - i * 15)}));
+    }
+    h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    const DeviceStats before = GetDeviceStats(h.device);
+    ASSERT_EQ(h.device->BeginScene(), D3D_OK);
+    for (int i = 0; i < 17; ++i) {
+        if (i == 12) {
+            h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
+        }
+        h.device->SetTexture(0, textures[static_cast<std::size_t>(i)]);
+        h.Quad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, 0xFFFFFFFF);
+        // A texture the batch holds already takes no new unit.
+        h.device->SetTexture(0, textures[0]);
+        h.Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    }
+    ASSERT_EQ(h.device->EndScene(), D3D_OK);
+    // Draws 1-12 (and the first texture), then 13-17 with the first: one draw each.
+    EXPECT_EQ(GetDeviceStats(h.device).glDraws - before.glDraws, 2u);
+    for (std::uint32_t i = 0; i < 17; ++i) {
+        EXPECT_EQ(h.Pixel(static_cast<int>(i), 0), 0xFF000000u | (i * 15) << 16 | (255 - i * 15)) << i;
+    }
+    // Without the state change the seventeenth texture finds every unit taken.
+    ASSERT_EQ(h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    const DeviceStats middle = GetDeviceStats(h.device);
+    ASSERT_EQ(h.device->BeginScene(), D3D_OK);
+    for (std::size_t i = 0; i < 17; ++i) {
+        h.device->SetTexture(0, textures[i]);
+        h.Quad(static_cast<float>(i), 0, static_cast<float>(i + 1), 1, 0xFFFFFFFF);
+    }
+    ASSERT_EQ(h.device->EndScene(), D3D_OK);
+    EXPECT_EQ(GetDeviceStats(h.device).glDraws - middle.glDraws, 2u);
+    EXPECT_EQ(h.Pixel(16, 0), 0xFF000000u | 240u << 16 | 15u);
+    h.device->SetTexture(0, nullptr);
+    for (IDirectDrawSurface7* texture : textures) {
+        texture->Release();
+    }
+}
+
+// One draw of two textures: only the one with a colour key drops its key-coloured texels;
+// the other's transparent texel is drawn.
+TEST(D3DDevice, ATextureBatchKeysEachTextureByItsOwnColourKey) {
+    D3DHarness h;
+    ASSERT_TRUE(h.Start(2, 1));
+    IDirectDrawSurface7* keyed = h.MakeTexture(1, 1, D3DHarness::Format(2), {0xFFFF00FF}, true, 0xF81F);
+    IDirectDrawSurface7* plain = h.MakeTexture(1, 1, D3DHarness::Format(4), {0x00FF0000});
+    h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    h.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, TRUE);
+    ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    const DeviceStats before = GetDeviceStats(h.device);
+    ASSERT_EQ(h.device->BeginScene(), D3D_OK);
+    h.device->SetTexture(0, keyed);
+    h.Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    h.device->SetTexture(0, plain);
+    h.Quad(1, 0, 2, 1, 0xFFFFFFFF);
+    ASSERT_EQ(h.device->EndScene(), D3D_OK);
+    EXPECT_EQ(GetDeviceStats(h.device).glDraws - before.glDraws, BatchesTextures(h) ? 1u : 2u);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(h.Pixel(1, 0), 0xFFFF0000u);
+    h.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, FALSE);
+    h.device->SetTexture(0, nullptr);
+    keyed->Release();
+    plain->Release();
+}
+
+// A texture a waiting batch still draws: released by its owner, or written before the batch
+// is drawn, its earlier draws keep the pixels they had.
+TEST(D3DDevice, ATextureAWaitingBatchHoldsIsKeptAndWrittenOnlyAfterTheBatch) {
+    D3DHarness h;
+    ASSERT_TRUE(h.Start(4, 1));
+    IDirectDrawSurface7* red = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFF0000});
+    IDirectDrawSurface7* green = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFF00FF00});
+    IDirectDrawSurface7* gone = h.MakeTexture(1, 1, D3DHarness::Format(4), {0xFFFFFF00});
+    h.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ASSERT_EQ(h.device->BeginScene(), D3D_OK);
+    h.device->SetTexture(0, gone);
+    h.Quad(3, 0, 4, 1, 0xFFFFFFFF);
+    h.device->SetTexture(0, red);
+    gone->Release();
+    h.Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    h.device->SetTexture(0, green);
+    h.Quad(1, 0, 2, 1, 0xFFFFFFFF);
+    DDSURFACEDESC2 desc = {};
+    ASSERT_EQ(red->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
+    *static_cast<std::uint32_t*>(desc.lpSurface) = 0xFF0000FF;
+    red->Unlock(nullptr);
+    h.device->SetTexture(0, red);
+    h.Quad(2, 0, 3, 1, 0xFFFFFFFF);
+    ASSERT_EQ(h.device->EndScene(), D3D_OK);
+    EXPECT_EQ(h.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(h.Pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(h.Pixel(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(h.Pixel(3, 0), 0xFFFFFF00u);
     h.device->SetTexture(0, nullptr);
     red->Release();
     green->Release();

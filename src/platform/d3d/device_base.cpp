@@ -331,7 +331,7 @@ HRESULT DeviceBase::SetTexture(DWORD stage, IDirectDrawSurface7* texture) {
     if (m_textures[stage] == surface) {
         return D3D_OK;
     }
-    BeforeStateChange();
+    BeforeTextureChange(stage);
     if (surface != nullptr) {
         surface->AddRef();
     }

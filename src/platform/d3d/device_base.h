@@ -63,6 +63,10 @@ protected:
     // Hooks of the two devices.
     virtual void Record(RecordedCall call) { (void)call; }
     virtual void BeforeStateChange() {}
+    virtual void BeforeTextureChange(DWORD stage) {
+        (void)stage;
+        BeforeStateChange();
+    }
     virtual HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float z, DWORD stencil) = 0;
     virtual HRESULT DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* vertices, DWORD vertexCount,
                            const WORD* indices, DWORD indexCount) = 0;

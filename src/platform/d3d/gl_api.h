@@ -80,6 +80,7 @@ namespace platform::d3d {
     X(Uniform2f, PFNGLUNIFORM2FPROC)                                                                                   \
     X(Uniform4f, PFNGLUNIFORM4FPROC)                                                                                   \
     X(UseProgram, PFNGLUSEPROGRAMPROC)                                                                                 \
+    X(VertexAttribIPointer, PFNGLVERTEXATTRIBIPOINTERPROC)                                                             \
     X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)                                                               \
     X(Viewport, PFNGLVIEWPORTPROC)
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/d3d/d3d_types.h"
+#include "platform/d3d/gl_programs.h"
 #include "platform/d3d/gl_vertex.h"
 #include "platform/d3d/layer_settings.h"
 
@@ -118,6 +119,11 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window) {
 bool GlContext::Setup() {
     const GlApi& gl = m_gl;
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    GLint units = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    m_batchesTextures =
+        renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr && units >= kBatchedTextureUnits;
     gl.Disable(GL_DITHER);
     gl.Enable(GL_DEPTH_CLAMP);
     gl.FrontFace(GL_CCW);
@@ -156,6 +162,8 @@ bool GlContext::Setup() {
     gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
     gl.EnableVertexAttribArray(4);
     gl.VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    gl.EnableVertexAttribArray(5);
+    gl.VertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(40));
     gl.BindVertexArray(0);
     return gl.GetError() == GL_NO_ERROR;
 }

@@ -57,6 +57,11 @@ public:
 
     // A 1 x 1 opaque white texture: what an unbound stage reads.
     GLuint WhiteTexture() const { return m_white; }
+    // Whether draws that differ only in the first stage's texture go to the driver as one
+    // draw, each triangle naming its texture unit. Only on the software renderer: it
+    // shades one triangle at a time, so a texture picked per triangle is uniform across
+    // every shader run, and a texture switch costs it more than anything else a draw does.
+    bool BatchesTextures() const { return m_batchesTextures; }
     GLuint Sampler(const SamplerKey& key);
 
     // Copies a rectangle of one texture into a framebuffer with nearest sampling,
@@ -99,6 +104,7 @@ private:
     GlApi m_gl;
     GLint m_maxTextureSize = 0;
     GLuint m_white = 0;
+    bool m_batchesTextures = false;
     GLuint m_blitProgram = 0;
     GLint m_blitDst = -1;
     GLint m_blitSrc = -1;

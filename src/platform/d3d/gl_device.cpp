@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/d3d/dd_object.h"
 #include "platform/d3d/dd_surface.h"
@@ -60,6 +61,7 @@ GlDevice::GlDevice(DirectDrawObject* owner, Surface* target, const GUID& guid)
     : DeviceBase(owner, target, guid), m_gl(owner->Gl()) {}
 
 GlDevice::~GlDevice() {
+    ReleaseBatchedTextures();
     if (m_gl->Begin()) {
         for (auto& [key, program] : m_programs) {
             m_gl->Api().DeleteProgram(program.id);
@@ -73,11 +75,67 @@ void GlDevice::OnSurfaceAccess(Surface* surface) {
     if (m_indices.empty()) {
         return;
     }
-    Surface* root = surface->Root();
-    if (root == Target() || root == Target()->ZBuffer() || (BoundTexture(0) && root == BoundTexture(0)->Root()) ||
-        (BoundTexture(1) && root == BoundTexture(1)->Root())) {
+    if (UsesSurface(surface->Root())) {
         Flush();
     }
+}
+
+bool GlDevice::UsesSurface(Surface* root) const {
+    if (root == Target() || root == Target()->ZBuffer()) {
+        return true;
+    }
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        if (BoundTexture(stage) != nullptr && root == BoundTexture(stage)->Root()) {
+            return true;
+        }
+    }
+    for (const BatchedTexture& batched : m_batchedTextures) {
+        if (batched.texture != nullptr && root == batched.texture->Root()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GlDevice::BeforeTextureChange(DWORD stage) {
+    // A batch that picks its first stage's texture per triangle takes the next one in.
+    if (stage == 0 && m_batched) {
+        return;
+    }
+    Flush();
+}
+
+void GlDevice::StartBatch() {
+    m_batched = m_gl->BatchesTextures() && CurrentKey().stages[1].colorOp == 0;
+}
+
+// The unit of the batch that holds the texture, taken in if there is room; -1 when full.
+int GlDevice::BatchedUnitFor(Surface* texture) {
+    const bool keyed =
+        State(D3DRENDERSTATE_COLORKEYENABLE) != 0 && texture != nullptr && texture->Root()->HasColorKey();
+    for (std::size_t unit = 0; unit < m_batchedTextures.size(); ++unit) {
+        if (m_batchedTextures[unit].texture == texture && m_batchedTextures[unit].keyed == keyed) {
+            return static_cast<int>(unit);
+        }
+    }
+    if (m_batchedTextures.size() >= static_cast<std::size_t>(kBatchedTextureUnits)) {
+        return -1;
+    }
+    if (texture != nullptr) {
+        texture->AddRef();
+    }
+    m_batchedTextures.push_back({texture, keyed});
+    return static_cast<int>(m_batchedTextures.size() - 1);
+}
+
+void GlDevice::ReleaseBatchedTextures() {
+    for (const BatchedTexture& batched : m_batchedTextures) {
+        if (batched.texture != nullptr) {
+            batched.texture->Release();
+        }
+    }
+    m_batchedTextures.clear();
+    m_batched = false;
 }
 
 ProgramKey GlDevice::CurrentKey() const {
@@ -145,8 +203,26 @@ const GlDevice::Program* GlDevice::ProgramFor(const ProgramKey& key) {
     gl.UseProgram(program.id);
     gl.Uniform1i(gl.GetUniformLocation(program.id, "uTex0"), 0);
     gl.Uniform1i(gl.GetUniformLocation(program.id, "uTex1"), 1);
+    if (key.batched) {
+        program.keyedUnits = gl.GetUniformLocation(program.id, "uKeyedUnits");
+        for (int unit = 0; unit < kBatchedTextureUnits; ++unit) {
+            const std::string name = "uUnits[" + std::to_string(unit) + "]";
+            gl.Uniform1i(gl.GetUniformLocation(program.id, name.c_str()), unit);
+        }
+    }
     ++m_stats.programs;
     return &m_programs.emplace(key, program).first->second;
+}
+
+SamplerKey GlDevice::StageSampler(DWORD stage) const {
+    SamplerKey sampler;
+    sampler.addressU = static_cast<std::uint8_t>(StageState(stage, D3DTSS_ADDRESSU));
+    sampler.addressV = static_cast<std::uint8_t>(StageState(stage, D3DTSS_ADDRESSV));
+    sampler.magFilter = static_cast<std::uint8_t>(StageState(stage, D3DTSS_MAGFILTER));
+    sampler.minFilter = static_cast<std::uint8_t>(StageState(stage, D3DTSS_MINFILTER));
+    sampler.mipFilter = static_cast<std::uint8_t>(StageState(stage, D3DTSS_MIPFILTER));
+    sampler.border = StageState(stage, D3DTSS_BORDERCOLOR);
+    return sampler;
 }
 
 void GlDevice::BindStage(int stage, const StageKey& key) {
@@ -156,15 +232,34 @@ void GlDevice::BindStage(int stage, const StageKey& key) {
     GLuint name = texture != nullptr ? texture->Root()->PrepareTexture(key.keyed != 0) : 0;
     gl.ActiveTexture(GL_TEXTURE0 + stage);
     gl.BindTexture(GL_TEXTURE_2D, name != 0 ? name : m_gl->WhiteTexture());
-    SamplerKey sampler;
-    DWORD s = static_cast<DWORD>(stage);
-    sampler.addressU = static_cast<std::uint8_t>(StageState(s, D3DTSS_ADDRESSU));
-    sampler.addressV = static_cast<std::uint8_t>(StageState(s, D3DTSS_ADDRESSV));
-    sampler.magFilter = static_cast<std::uint8_t>(StageState(s, D3DTSS_MAGFILTER));
-    sampler.minFilter = static_cast<std::uint8_t>(StageState(s, D3DTSS_MINFILTER));
-    sampler.mipFilter = static_cast<std::uint8_t>(StageState(s, D3DTSS_MIPFILTER));
-    sampler.border = StageState(s, D3DTSS_BORDERCOLOR);
-    gl.BindSampler(static_cast<GLuint>(stage), m_gl->Sampler(sampler));
+    gl.BindSampler(static_cast<GLuint>(stage), m_gl->Sampler(StageSampler(static_cast<DWORD>(stage))));
+}
+
+// Binds the batch's textures to their units, all sampled as the first stage says; the
+// key's first stage is keyed when any unit is, and the mask names those units.
+void GlDevice::BindBatchedUnits(ProgramKey& key, GLint* keyedUnits) {
+    GLuint names[kBatchedTextureUnits] = {};
+    *keyedUnits = 0;
+    for (std::size_t unit = 0; unit < m_batchedTextures.size(); ++unit) {
+        const BatchedTexture& batched = m_batchedTextures[unit];
+        if (batched.texture != nullptr) {
+            names[unit] = batched.texture->Root()->PrepareTexture(batched.keyed);
+        }
+        if (batched.keyed) {
+            *keyedUnits |= 1 << unit;
+        }
+    }
+    key.batched = 1;
+    if (key.stages[0].colorOp != 0) {
+        key.stages[0].keyed = *keyedUnits != 0 ? 1 : 0;
+    }
+    const GlApi& gl = m_gl->Api();
+    const GLuint sampler = m_gl->Sampler(StageSampler(0));
+    for (int unit = 0; unit < kBatchedTextureUnits; ++unit) {
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        gl.BindTexture(GL_TEXTURE_2D, names[unit] != 0 ? names[unit] : m_gl->WhiteTexture());
+        gl.BindSampler(static_cast<GLuint>(unit), sampler);
+    }
 }
 
 void GlDevice::Flush() {
@@ -177,6 +272,7 @@ void GlDevice::Flush() {
         ~Reset() {
             device->m_vertices.clear();
             device->m_indices.clear();
+            device->ReleaseBatchedTextures();
         }
     } reset{this};
 
@@ -185,12 +281,17 @@ void GlDevice::Flush() {
     }
     const GlApi& gl = m_gl->Api();
     ProgramKey key = CurrentKey();
+    GLint keyedUnits = 0;
+    // Textures first: preparing them may fetch or upload pixels through other bindings.
+    if (m_batched) {
+        BindBatchedUnits(key, &keyedUnits);
+    } else {
+        for (int stage = 0; stage < 2; ++stage) {
+            BindStage(stage, key.stages[stage]);
+        }
+    }
     const Program* program = ProgramFor(key);
     Surface* target = Target();
-    // Textures first: preparing them may fetch or upload pixels through other bindings.
-    for (int stage = 0; stage < 2; ++stage) {
-        BindStage(stage, key.stages[stage]);
-    }
     GLuint framebuffer = target->PrepareTarget();
     if (program == nullptr || framebuffer == 0) {
         return;
@@ -251,6 +352,9 @@ void GlDevice::Flush() {
     gl.Uniform4f(program->fogColor, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f, (fog & 0xFF) / 255.0f,
                  (fog >> 24) / 255.0f);
     gl.Uniform1f(program->alphaRef, static_cast<float>(State(D3DRENDERSTATE_ALPHAREF) & 0xFF));
+    if (program->keyedUnits >= 0) {
+        gl.Uniform1i(program->keyedUnits, keyedUnits);
+    }
 
     gl.BindVertexArray(m_gl->StreamVao());
     gl.BindBuffer(GL_ARRAY_BUFFER, m_gl->StreamVertexBuffer());
@@ -277,6 +381,19 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
     if (m_vertices.size() + vertexCount > kMaxBatchVertices) {
         Flush();
     }
+    if (m_indices.empty()) {
+        StartBatch();
+    }
+    std::uint32_t unit = 0;
+    if (m_batched) {
+        int found = BatchedUnitFor(BoundTexture(0));
+        if (found < 0) {
+            Flush();
+            StartBatch();
+            found = BatchedUnitFor(BoundTexture(0));
+        }
+        unit = static_cast<std::uint32_t>(found);
+    }
     const std::uint32_t base = static_cast<std::uint32_t>(m_vertices.size());
     const bool two = fvf == D3DFVF_TLVERTEX2;
     const std::size_t stride = TlVertexStride(fvf);
@@ -291,6 +408,7 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
             out[i].u1 = out[i].u0;
             out[i].v1 = out[i].v0;
         }
+        out[i].slot = unit;
     }
     auto index = [&](DWORD i) { return base + (indices != nullptr ? indices[i] : i); };
     const bool list = type == D3DPT_TRIANGLELIST;

@@ -8,12 +8,11 @@
 
 #include "platform/d3d/device_base.h"
 #include "platform/d3d/gl_api.h"
+#include "platform/d3d/gl_context.h"
 #include "platform/d3d/gl_programs.h"
 #include "platform/d3d/gl_vertex.h"
 
 namespace platform::d3d {
-
-class GlContext;
 
 class GlDevice final : public DeviceBase {
 public:
@@ -24,6 +23,7 @@ public:
 protected:
     ~GlDevice() override;
     void BeforeStateChange() override { Flush(); }
+    void BeforeTextureChange(DWORD stage) override;
     HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, DWORD color, float z, DWORD stencil) override;
     HRESULT DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* vertices, DWORD vertexCount,
                    const WORD* indices, DWORD indexCount) override;
@@ -35,16 +35,31 @@ private:
         GLint scale = -1;
         GLint fogColor = -1;
         GLint alphaRef = -1;
+        GLint keyedUnits = -1;
+    };
+    // A texture of the first stage in a batch that picks it per triangle.
+    struct BatchedTexture {
+        Surface* texture = nullptr; // held until the batch is drawn
+        bool keyed = false;
     };
 
     void Flush();
     ProgramKey CurrentKey() const;
     const Program* ProgramFor(const ProgramKey& key);
+    SamplerKey StageSampler(DWORD stage) const;
     void BindStage(int stage, const StageKey& key);
+    void StartBatch();
+    int BatchedUnitFor(Surface* texture);
+    void BindBatchedUnits(ProgramKey& key, GLint* keyedUnits);
+    void ReleaseBatchedTextures();
+    bool UsesSurface(Surface* root) const;
 
     GlContext* m_gl;
     std::vector<GlVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
+    // Set while the pending batch takes its first stage's texture per triangle.
+    bool m_batched = false;
+    std::vector<BatchedTexture> m_batchedTextures;
     std::unordered_map<ProgramKey, Program, ProgramKeyHash> m_programs;
 };
 

@@ -14,11 +14,13 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aUv0;
 layout(location = 4) in vec2 aUv1;
+layout(location = 5) in uint aSlot;
 uniform vec2 uScale;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vUv0;
 out vec2 vUv1;
+flat out uint vSlot;
 void main() {
     // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further on.
     // Rows are stored top-down, so screen y grows with OpenGL's y.
@@ -29,6 +31,7 @@ void main() {
     vSpecular = aSpecular;
     vUv0 = aUv0;
     vUv1 = aUv1;
+    vSlot = aSlot;
 }
 )";
 
@@ -143,23 +146,37 @@ bool StageSamples(const StageKey& s) {
 const char* DrawVertexShader() { return kVertexShader; }
 
 std::string DrawFragmentShader(const ProgramKey& key) {
-    std::string source = "#version 330 core\n"
-                         "in vec4 vDiffuse;\nin vec4 vSpecular;\nin vec2 vUv0;\nin vec2 vUv1;\n"
-                         "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
-                         "uniform vec4 uFogColor;\nuniform float uAlphaRef;\n"
-                         "out vec4 fragColor;\n"
-                         "void main() {\n"
-                         "    vec4 diffuse = vDiffuse;\n"
-                         "    vec4 current = diffuse;\n"
-                         "    vec4 tex = vec4(1.0);\n"
-                         "    vec3 c;\n    float a;\n";
+    std::string source = "#version 330 core\n";
+    if (key.batched) {
+        source += "#extension GL_ARB_gpu_shader5 : require\n"
+                  "uniform sampler2D uUnits[" +
+                  std::to_string(kBatchedTextureUnits) +
+                  "];\n"
+                  "uniform int uKeyedUnits;\n"
+                  "flat in uint vSlot;\n";
+    }
+    source += "in vec4 vDiffuse;\nin vec4 vSpecular;\nin vec2 vUv0;\nin vec2 vUv1;\n"
+              "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
+              "uniform vec4 uFogColor;\nuniform float uAlphaRef;\n"
+              "out vec4 fragColor;\n"
+              "void main() {\n"
+              "    vec4 diffuse = vDiffuse;\n"
+              "    vec4 current = diffuse;\n"
+              "    vec4 tex = vec4(1.0);\n"
+              "    vec3 c;\n    float a;\n";
     for (int i = 0; i < 2; ++i) {
         const StageKey& s = key.stages[i];
         if (s.colorOp == 0) {
             break;
         }
-        if (StageSamples(s)) {
-            source += "    tex = texture(uTex" + std::to_string(i) + ", vUv" + std::to_string(s.texCoord) + ");\n";
+        const std::string uv = "vUv" + std::to_string(s.texCoord);
+        if (StageSamples(s) && key.batched && i == 0) {
+            source += "    tex = texture(uUnits[vSlot], " + uv + ");\n";
+            if (s.keyed) {
+                source += "    if (((uKeyedUnits >> int(vSlot)) & 1) != 0 && tex.a == 0.0) discard;\n";
+            }
+        } else if (StageSamples(s)) {
+            source += "    tex = texture(uTex" + std::to_string(i) + ", " + uv + ");\n";
             if (s.keyed) {
                 source += "    if (tex.a == 0.0) discard;\n";
             }

@@ -20,8 +20,12 @@ struct StageKey {
     bool operator==(const StageKey&) const = default;
 };
 
+// Texture units of a draw whose first stage takes its texture per triangle.
+constexpr int kBatchedTextureUnits = 16;
+
 struct ProgramKey {
     StageKey stages[2];
+    std::uint8_t batched = 0; // the first stage samples unit vSlot; keyed per unit by uKeyedUnits
     std::uint8_t alphaFunc = 0; // D3DCMP value; 0 when the alpha test is off
     std::uint8_t fog = 0;
     bool operator==(const ProgramKey&) const = default;

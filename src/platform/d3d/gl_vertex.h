@@ -12,7 +12,8 @@ struct GlVertex {
     std::uint32_t specular;
     float u0, v0;
     float u1, v1;
+    std::uint32_t slot; // the batch's texture unit of the first stage, where textures are batched
 };
-static_assert(sizeof(GlVertex) == 40, "GlVertex is streamed as 40-byte records");
+static_assert(sizeof(GlVertex) == 44, "GlVertex is streamed as 44-byte records");
 
 } // namespace platform::d3d
