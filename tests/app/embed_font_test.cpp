@@ -113,7 +113,7 @@ TEST_F(EmbedFontTest, MissingFileIsReportedAndTheProgramGoesOn) {
     HANDLE reference = nullptr;
     EXPECT_EQ(LoadEmbeddedFont(&reference, "Font09_10.eot"), kEmbedFontUnavailable);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    const std::string& text = m_boxes.Boxes()[0].text;
+    const std::string text = m_boxes.Boxes()[0].text;
     const std::string tail = "\\System\\Font\\Font09_10.eot \xC6\xC4\xC0\xCF \xBE\xF8\xC0\xBD!";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

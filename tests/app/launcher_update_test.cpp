@@ -60,7 +60,7 @@ TEST_F(LauncherUpdate, TheQuestionCanBeDeclined) {
     m_env.Boxes().SetAnswer(IDCANCEL);
     EXPECT_FALSE(ApplyLauncherUpdate("Launcher.exe", "Launcher.new"));
     ASSERT_EQ(m_env.Boxes().Boxes().size(), 1u);
-    const auto& box = m_env.Boxes().Boxes()[0];
+    const auto box = m_env.Boxes().Boxes()[0];
     EXPECT_EQ(box.text, "Launcher.exe is changed. Press ok to restart");
     EXPECT_EQ(box.caption, "Alert");
     EXPECT_EQ(box.type, MB_OKCANCEL | MB_ICONINFORMATION);

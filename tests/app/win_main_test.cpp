@@ -1257,7 +1257,7 @@ TEST_F(Startup, AManagerThatFailsIsNamedInAnErrorBoxAndEverythingMadeIsReleased)
     m_env.WriteFile("SaveData/OptionInfo.lua", "-- kept\n");
     EXPECT_EQ(Start("1tes1 id:a pw:b"), kExitFailed);
     ASSERT_FALSE(m_env.Boxes().Boxes().empty());
-    const auto& box = m_env.Boxes().Boxes().back();
+    const auto box = m_env.Boxes().Boxes().back();
     EXPECT_EQ(box.text, "CTagMgr::CreateInstance()");
     EXPECT_EQ(box.caption, "ERROR");
     EXPECT_EQ(box.owner, nullptr);

@@ -34,7 +34,7 @@ protected:
         m_env.WriteData(name, text);
     }
 
-    const std::vector<testsupport::MessageBoxRecorder::Box>& Boxes() const { return m_env.Boxes().Boxes(); }
+    std::vector<testsupport::MessageBoxRecorder::Box> Boxes() const { return m_env.Boxes().Boxes(); }
 
     testsupport::ClientEnv m_env;
 };

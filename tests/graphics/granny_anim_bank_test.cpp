@@ -19,7 +19,7 @@ protected:
     void WriteBone(const std::string& name, const skm::File& file) {
         env.WriteData("model/3dmob_bone/" + name, skm::Write(file));
     }
-    const std::vector<testsupport::MessageBoxRecorder::Box>& Boxes() { return env.Boxes().Boxes(); }
+    std::vector<testsupport::MessageBoxRecorder::Box> Boxes() { return env.Boxes().Boxes(); }
 
     testsupport::GrannyTestEnv env;
     C3dGrannyAnimBank& bank = g_grannyAnimBank;

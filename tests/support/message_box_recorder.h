@@ -1,6 +1,8 @@
-// Records message boxes instead of showing them, for the lifetime of the object.
+// Records message boxes instead of showing them, for the lifetime of the object. Loader
+// threads show boxes too, so the record is kept under a lock and read as a copy.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ public:
     explicit MessageBoxRecorder(int answer = IDOK) : m_answer(answer) {
         m_previous = platform::SetMessageBoxHandler(
             [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+                std::lock_guard<std::mutex> lock(m_mutex);
                 m_boxes.push_back({owner, text, caption, type});
                 return m_answer;
             });
@@ -28,11 +31,21 @@ public:
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-    const std::vector<Box>& Boxes() const { return m_boxes; }
-    void SetAnswer(int answer) { m_answer = answer; }
-    void Clear() { m_boxes.clear(); }
+    std::vector<Box> Boxes() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_boxes;
+    }
+    void SetAnswer(int answer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answer = answer;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_boxes.clear();
+    }
 
 private:
+    mutable std::mutex m_mutex;
     int m_answer;
     std::vector<Box> m_boxes;
     platform::MessageBoxHandler m_previous;
