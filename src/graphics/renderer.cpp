@@ -216,7 +216,11 @@ void CRenderer::AddTriangles(CRenderTriangle* triangles, int count, int flags) {
         return;
     }
     if (m_vertexFog) {
-        WriteTriangleFog(triangles, count);
+        m_pendingFog.push_back({triangles, count});
+        m_pendingFogTriangles += count;
+        if (m_pendingFogTriangles >= kFogBatchTriangles) {
+            WritePendingFog();
+        }
     }
     const List list = ListForFlags(flags);
     std::vector<Entry>& entries = m_lists[list];
@@ -279,7 +283,14 @@ void CRenderer::SetFrameListener(FrameListener listener, void* context) {
     g_frameListenerContext = context;
 }
 
+void CRenderer::WritePendingFog() const {
+    WriteTriangleFog(m_pendingFog.data(), m_pendingFog.size());
+    m_pendingFog.clear();
+    m_pendingFogTriangles = 0;
+}
+
 bool CRenderer::DrawFrame() {
+    WritePendingFog();
     if (g_frameListener != nullptr) {
         g_frameListener(*this, g_frameListenerContext);
     }
@@ -299,6 +310,8 @@ void CRenderer::ClearLists() {
     if (CEffectMgr* effects = CEffectMgr::GetInstance()) {
         effects->FlushDeleted();
     }
+    m_pendingFog.clear();
+    m_pendingFogTriangles = 0;
     for (auto& list : m_lists) {
         list.clear();
     }

@@ -29,6 +29,12 @@ struct CTexRect {
 
 // Fog parameters: the game mode writes colour, density, start and end (fractions 0..1 of
 // the depth range from 10 to 1,500) before it calls CRenderer::SetFog.
+// Consecutive triangle blocks queued together.
+struct TriangleRun {
+    CRenderTriangle* triangles;
+    int count;
+};
+
 struct CFogParams {
     int mode = 0; // 3 = linear
     DWORD color = 0;
@@ -115,7 +121,8 @@ public:
     CScreenVertex* AllocVertices(int count);
     void AddPrimitive(CRenderPrim* prim, int flags);
     void AddTriangle(CRenderTriangle* triangle, int flags);
-    // AddTriangle for `count` consecutive blocks, queued in order into one list.
+    // AddTriangle for `count` consecutive blocks, queued in order into one list. Their
+    // vertex fog is written with the rest of the frame's, before the lists are read.
     void AddTriangles(CRenderTriangle* triangles, int count, int flags);
     void AddTwoTexPrim(CMultiTexPrim* prim);
     void AddTwoTexAlphaPrim(CMultiTexPrim* prim);
@@ -186,7 +193,10 @@ public:
     LONG GetBackBufferPitch() const { return m_backBufferPitch; }
     int IsFogEnabled() const { return m_fogEnabled; }
     int IsVertexFog() const { return m_vertexFog; }
-    const std::vector<Entry>& GetList(List list) const { return m_lists[list]; }
+    const std::vector<Entry>& GetList(List list) const {
+        WritePendingFog();
+        return m_lists[list];
+    }
     const std::vector<CMultiTexPrim*>& GetTwoTexList(TwoTexList list) const { return m_twoTexLists[list]; }
     const std::vector<CModelPrim*>& GetModelList(ModelList list) const { return m_modelLists[list]; }
     std::size_t GetPrimitivePoolCapacity() const { return m_primPool.GetCapacity(); }
@@ -242,6 +252,13 @@ private:
     int m_fogEnabled = 0;
     DWORD m_fogDirty = 0;
     int m_vertexFog = 0;
+    // Queued triangles whose vertex fog is not written yet: runs of consecutive blocks,
+    // written together once there are a few (still in the cache) and whenever the lists
+    // are read, so that no reader sees the difference.
+    mutable std::vector<TriangleRun> m_pendingFog;
+    mutable int m_pendingFogTriangles = 0;
+    static constexpr int kFogBatchTriangles = 32;
+    void WritePendingFog() const;
 
     // Device.
     CTexture* m_curTexture0 = nullptr;
@@ -277,8 +294,8 @@ DWORD ComputeFogSpecular(float rhw);
 // ComputeFogSpecular of each vertex's rhw written into its specular word, four at a time.
 void WriteVertexFog(CScreenVertex* vertices, int count);
 void WriteVertexFog(CScreenVertex2* vertices, int count);
-// The same for the three vertices of each of `count` triangle blocks.
-void WriteTriangleFog(CRenderTriangle* triangles, int count);
+// The same for the three vertices of every triangle block of the runs.
+void WriteTriangleFog(const TriangleRun* runs, std::size_t count);
 
 // The one renderer, made by C3dDevice::CreateRenderer; null before.
 extern CRenderer* g_renderer;

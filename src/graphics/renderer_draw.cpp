@@ -224,6 +224,7 @@ void CRenderer::DrawAllLists() {
     if (m_device == nullptr) {
         return;
     }
+    WritePendingFog();
     // A texture freed since the last frame may share its address with a new one, so the
     // bound textures are not trusted across frames: the first record binds again.
     m_texture0Known = false;

@@ -58,29 +58,39 @@ template <class Vertex> void WriteFogBatch(Vertex* vertices, int count) {
     }
 }
 
-// The fog of the triangles' vertices, a chunk of triangles at a time so that the
-// divisions of several groups of four run side by side.
-void WriteTriangleFogBatch(CRenderTriangle* triangles, int count) {
-    constexpr int kChunk = 16; // triangles
-    constexpr int kGroups = kChunk * 3 / 4;
-    for (int first = 0; first < count; first += kChunk) {
-        const int n = count - first < kChunk ? count - first : kChunk;
-        Float4 rhw[kGroups];
-        for (Float4& group : rhw) {
-            group = Splat(1.0f);
+// The fog of every vertex of the runs: the rhw of up to kBatch vertices is gathered, their
+// groups of four computed side by side, and the words written back.
+void WriteTriangleRunsFog(const TriangleRun* runs, std::size_t count) {
+    constexpr int kBatch = 256; // vertices, a multiple of four
+    CScreenVertex* targets[kBatch];
+    Float4 rhw[kBatch / 4];
+    int filled = 0;
+    auto flush = [&] {
+        for (int i = filled; i % 4 != 0; ++i) {
+            rhw[i / 4][i % 4] = 1.0f;
         }
-        for (int i = 0; i < n * 3; ++i) {
-            rhw[i / 4][i % 4] = triangles[first + i / 3].vertices[i % 3].rhw;
-        }
-        Int4 specular[kGroups];
-        const int groups = (n * 3 + 3) / 4;
+        const int groups = (filled + 3) / 4;
         for (int g = 0; g < groups; ++g) {
-            specular[g] = FogSpecular4(rhw[g]);
+            const Int4 specular = FogSpecular4(rhw[g]);
+            const int lanes = filled - g * 4 < 4 ? filled - g * 4 : 4;
+            for (int lane = 0; lane < lanes; ++lane) {
+                targets[g * 4 + lane]->specular = static_cast<DWORD>(specular[lane]);
+            }
         }
-        for (int i = 0; i < n * 3; ++i) {
-            triangles[first + i / 3].vertices[i % 3].specular = static_cast<DWORD>(specular[i / 4][i % 4]);
+        filled = 0;
+    };
+    for (std::size_t r = 0; r < count; ++r) {
+        for (int t = 0; t < runs[r].count; ++t) {
+            for (CScreenVertex& vertex : runs[r].triangles[t].vertices) {
+                targets[filled] = &vertex;
+                rhw[filled / 4][filled % 4] = vertex.rhw;
+                if (++filled == kBatch) {
+                    flush();
+                }
+            }
         }
     }
+    flush();
 }
 
 ViewPoint ToView(const C3dVector& p, const C3dMatrix& v) {
@@ -169,7 +179,7 @@ void WriteVertexFog(CScreenVertex* vertices, int count) { WriteFogBatch(vertices
 
 void WriteVertexFog(CScreenVertex2* vertices, int count) { WriteFogBatch(vertices, count); }
 
-void WriteTriangleFog(CRenderTriangle* triangles, int count) { WriteTriangleFogBatch(triangles, count); }
+void WriteTriangleFog(const TriangleRun* runs, std::size_t count) { WriteTriangleRunsFog(runs, count); }
 
 float CRenderer::ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const {
     const ViewPoint v = ToView(point, view);

@@ -223,6 +223,47 @@ TEST_F(Projection, FogFactorsAreWrittenOnlyWithVertexFog) {
     EXPECT_EQ(alpha->quad[1].specular, 255u << 24);
 }
 
+// Queued triangles get their fog factors by the time any list is read, however many were
+// queued and in whatever runs; runs dropped by ClearLists are never touched again.
+TEST_F(Projection, QueuedTrianglesCarryTheirFogWhenTheListsAreRead) {
+    g_fogParams.start = 0.0f;
+    g_fogParams.end = 1.0f;
+    g_renderer->SetFog(1);
+    ASSERT_EQ(g_renderer->IsVertexFog(), 1);
+    auto make = [](std::size_t count, float firstDepth) {
+        std::vector<CRenderTriangle> triangles(count);
+        for (std::size_t t = 0; t < count; ++t) {
+            for (int i = 0; i < 3; ++i) {
+                const float depth = firstDepth + static_cast<float>(t * 3 + static_cast<std::size_t>(i)) * 7.0f;
+                triangles[t].vertices[i] = CScreenVertex{0, 0, 0.5f, 1.0f / depth, 0xFFFFFFFF, 0xFF123456, 0, 0};
+            }
+        }
+        return triangles;
+    };
+    {
+        std::vector<CRenderTriangle> dropped = make(5, 20.0f);
+        g_renderer->AddTriangles(dropped.data(), 5, 0);
+        g_renderer->ClearLists();
+    }
+    // 1 + 2 + ... + 9 = 45 triangles in runs of one to nine.
+    std::vector<CRenderTriangle> queued = make(45, 15.0f);
+    for (int first = 0, run = 1; first < 45; first += run, ++run) {
+        g_renderer->AddTriangles(queued.data() + first, run, 0);
+    }
+    std::size_t entries = 0;
+    for (int list = 0; list < CRenderer::kListCount; ++list) {
+        entries += g_renderer->GetList(static_cast<CRenderer::List>(list)).size();
+    }
+    EXPECT_EQ(entries, 45u);
+    for (const CRenderTriangle& triangle : queued) {
+        for (const CScreenVertex& vertex : triangle.vertices) {
+            EXPECT_EQ(vertex.specular, ComputeFogSpecular(vertex.rhw)) << 1.0f / vertex.rhw;
+        }
+    }
+    EXPECT_NE(queued[0].vertices[0].specular, queued[44].vertices[2].specular);
+    g_renderer->ClearLists();
+}
+
 TEST_F(Projection, LinearFogStatesAreSentOnceAfterSetFog) {
     g_fogParams.color = 0xFF8090A0;
     g_fogParams.density = 0.5f;
