@@ -397,8 +397,7 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
     const std::uint32_t base = static_cast<std::uint32_t>(m_vertices.size());
     const bool two = fvf == D3DFVF_TLVERTEX2;
     const std::size_t stride = TlVertexStride(fvf);
-    m_vertices.resize(m_vertices.size() + vertexCount);
-    GlVertex* out = m_vertices.data() + base;
+    GlVertex* out = m_vertices.Append(vertexCount);
     for (DWORD i = 0; i < vertexCount; ++i) {
         const std::uint8_t* in = vertices + i * stride;
         std::memcpy(out + i, in, 32);
@@ -413,9 +412,7 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
     auto index = [&](DWORD i) { return base + (indices != nullptr ? indices[i] : i); };
     const bool list = type == D3DPT_TRIANGLELIST;
     const std::size_t triangles = list ? count / 3 : count - 2;
-    const std::size_t first = m_indices.size();
-    m_indices.resize(first + triangles * 3);
-    std::uint32_t* at = m_indices.data() + first;
+    std::uint32_t* at = m_indices.Append(triangles * 3);
     for (std::size_t t = 0; t < triangles; ++t, at += 3) {
         const DWORD i = static_cast<DWORD>(list ? t * 3 : t);
         // Every other triangle of a strip is wound the other way; swap two corners to keep facing.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/d3d/append_buffer.h"
 #include "platform/d3d/device_base.h"
 #include "platform/d3d/gl_api.h"
 #include "platform/d3d/gl_context.h"
@@ -55,8 +56,8 @@ private:
     bool UsesSurface(Surface* root) const;
 
     GlContext* m_gl;
-    std::vector<GlVertex> m_vertices;
-    std::vector<std::uint32_t> m_indices;
+    AppendBuffer<GlVertex> m_vertices;
+    AppendBuffer<std::uint32_t> m_indices;
     // Set while the pending batch takes its first stage's texture per triangle.
     bool m_batched = false;
     std::vector<BatchedTexture> m_batchedTextures;
