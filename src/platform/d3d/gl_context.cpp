@@ -119,11 +119,14 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window) {
 bool GlContext::Setup() {
     const GlApi& gl = m_gl;
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    // Picking a sampler by a per-triangle value needs OpenGL 4's shading language.
     const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     GLint units = 0;
+    GLint major = 0;
     gl.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    m_batchesTextures =
-        renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr && units >= kBatchedTextureUnits;
+    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+    m_batchesTextures = renderer != nullptr && std::strstr(renderer, "llvmpipe") != nullptr &&
+                        units >= kBatchedTextureUnits && major >= 4;
     gl.Disable(GL_DITHER);
     gl.Enable(GL_DEPTH_CLAMP);
     gl.FrontFace(GL_CCW);
