@@ -217,8 +217,7 @@ void CRenderer::AddTriangles(CRenderTriangle* triangles, int count, int flags) {
     }
     if (m_vertexFog) {
         m_pendingFog.push_back({triangles, count});
-        m_pendingFogTriangles += count;
-        if (m_pendingFogTriangles >= kFogBatchTriangles) {
+        if (m_pendingFog.size() >= kFogBatchRuns) {
             WritePendingFog();
         }
     }
@@ -286,7 +285,6 @@ void CRenderer::SetFrameListener(FrameListener listener, void* context) {
 void CRenderer::WritePendingFog() const {
     WriteTriangleFog(m_pendingFog.data(), m_pendingFog.size());
     m_pendingFog.clear();
-    m_pendingFogTriangles = 0;
 }
 
 bool CRenderer::DrawFrame() {
@@ -311,7 +309,6 @@ void CRenderer::ClearLists() {
         effects->FlushDeleted();
     }
     m_pendingFog.clear();
-    m_pendingFogTriangles = 0;
     for (auto& list : m_lists) {
         list.clear();
     }

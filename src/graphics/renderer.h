@@ -256,8 +256,7 @@ private:
     // written together once there are a few (still in the cache) and whenever the lists
     // are read, so that no reader sees the difference.
     mutable std::vector<TriangleRun> m_pendingFog;
-    mutable int m_pendingFogTriangles = 0;
-    static constexpr int kFogBatchTriangles = 32;
+    static constexpr std::size_t kFogBatchRuns = 16; // a quad's two triangles are one run
     void WritePendingFog() const;
 
     // Device.

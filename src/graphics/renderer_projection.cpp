@@ -58,41 +58,6 @@ template <class Vertex> void WriteFogBatch(Vertex* vertices, int count) {
     }
 }
 
-// The fog of every vertex of the runs: the rhw of up to kBatch vertices is gathered, their
-// groups of four computed side by side, and the words written back.
-void WriteTriangleRunsFog(const TriangleRun* runs, std::size_t count) {
-    constexpr int kBatch = 256; // vertices, a multiple of four
-    CScreenVertex* targets[kBatch];
-    Float4 rhw[kBatch / 4];
-    int filled = 0;
-    auto flush = [&] {
-        for (int i = filled; i % 4 != 0; ++i) {
-            rhw[i / 4][i % 4] = 1.0f;
-        }
-        const int groups = (filled + 3) / 4;
-        for (int g = 0; g < groups; ++g) {
-            const Int4 specular = FogSpecular4(rhw[g]);
-            const int lanes = filled - g * 4 < 4 ? filled - g * 4 : 4;
-            for (int lane = 0; lane < lanes; ++lane) {
-                targets[g * 4 + lane]->specular = static_cast<DWORD>(specular[lane]);
-            }
-        }
-        filled = 0;
-    };
-    for (std::size_t r = 0; r < count; ++r) {
-        for (int t = 0; t < runs[r].count; ++t) {
-            for (CScreenVertex& vertex : runs[r].triangles[t].vertices) {
-                targets[filled] = &vertex;
-                rhw[filled / 4][filled % 4] = vertex.rhw;
-                if (++filled == kBatch) {
-                    flush();
-                }
-            }
-        }
-    }
-    flush();
-}
-
 ViewPoint ToView(const C3dVector& p, const C3dMatrix& v) {
     return {v.m[0][0] * p.x + v.m[1][0] * p.y + v.m[2][0] * p.z + v.m[3][0],
             v.m[0][1] * p.x + v.m[1][1] * p.y + v.m[2][1] * p.z + v.m[3][1],
@@ -179,7 +144,40 @@ void WriteVertexFog(CScreenVertex* vertices, int count) { WriteFogBatch(vertices
 
 void WriteVertexFog(CScreenVertex2* vertices, int count) { WriteFogBatch(vertices, count); }
 
-void WriteTriangleFog(const TriangleRun* runs, std::size_t count) { WriteTriangleRunsFog(runs, count); }
+// The fog of every vertex of the runs: the rhw of up to kBatch vertices is gathered, their
+// groups of four computed side by side, and the words written back.
+void WriteTriangleFog(const TriangleRun* runs, std::size_t count) {
+    constexpr int kBatch = 256; // vertices, a multiple of four
+    CScreenVertex* targets[kBatch];
+    Float4 rhw[kBatch / 4];
+    int filled = 0;
+    auto flush = [&] {
+        for (int i = filled; i % 4 != 0; ++i) {
+            rhw[i / 4][i % 4] = 1.0f;
+        }
+        const int groups = (filled + 3) / 4;
+        for (int g = 0; g < groups; ++g) {
+            const Int4 specular = FogSpecular4(rhw[g]);
+            const int lanes = filled - g * 4 < 4 ? filled - g * 4 : 4;
+            for (int lane = 0; lane < lanes; ++lane) {
+                targets[g * 4 + lane]->specular = static_cast<DWORD>(specular[lane]);
+            }
+        }
+        filled = 0;
+    };
+    for (std::size_t r = 0; r < count; ++r) {
+        for (int t = 0; t < runs[r].count; ++t) {
+            for (CScreenVertex& vertex : runs[r].triangles[t].vertices) {
+                targets[filled] = &vertex;
+                rhw[filled / 4][filled % 4] = vertex.rhw;
+                if (++filled == kBatch) {
+                    flush();
+                }
+            }
+        }
+    }
+    flush();
+}
 
 float CRenderer::ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const {
     const ViewPoint v = ToView(point, view);

@@ -682,6 +682,13 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
     PlayLog log;
     SNpcContact contact{};
     const auto openWindow = [](int id) { return g_windowMgr.GetWindow(id) != nullptr; };
+    // Clicks the nearest NPC of the kind, as the mode's contact message does.
+    const auto contactNearest = [&contact](CGameMode& mode, const demo::DemoActorKind& kind) {
+        const int job = kind.job;
+        CGameActor* npc = Nearest(mode, [job](int j) { return j == job; });
+        contact = SNpcContact{npc != nullptr ? static_cast<std::uint32_t>(npc->m_id) : 0u, kind.job, 1};
+        mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
+    };
     const auto dialogShows = [](const char* words) {
         auto* dialog = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(WID_SAYDIALOGWND));
         if (dialog == nullptr) {
@@ -744,12 +751,7 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
             }),
         // Talk to the talker: two pages, then the menu's first choice.
         SendThenWait(
-            [&](CGameMode& mode) {
-                CGameActor* talker = Nearest(mode, [](int job) { return job == demo::kTalkerKind.job; });
-                contact = SNpcContact{talker != nullptr ? static_cast<std::uint32_t>(talker->m_id) : 0u,
-                                      demo::kTalkerKind.job, 1};
-                mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
-            },
+            [&](CGameMode& mode) { contactNearest(mode, demo::kTalkerKind); },
             [&](CGameMode&) { return openWindow(WID_SAYDIALOGWND) && (log.dialogSteps.push_back("page 1"), true); }),
         SendThenWait(
             [&](CGameMode& mode) { mode.SendMsg(MM_NPC_NEXT, contact.npcId, 0, 0, 0); },
@@ -833,12 +835,7 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
             }),
         // The keeper opens the storage: it fills, and shows its contents once the list ends.
         SendThenWait(
-            [&](CGameMode& mode) {
-                CGameActor* keeper = Nearest(mode, [](int job) { return job == demo::kStorageKind.job; });
-                contact = SNpcContact{keeper != nullptr ? static_cast<std::uint32_t>(keeper->m_id) : 0u,
-                                      demo::kStorageKind.job, 1};
-                mode.SendMsg(MM_CONTACT_NPC, reinterpret_cast<std::intptr_t>(&contact), 0, 0, 0);
-            },
+            [&](CGameMode& mode) { contactNearest(mode, demo::kStorageKind); },
             [&](CGameMode&) {
                 auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
                 log.storedKinds = g_gameState.GetStorageCount();

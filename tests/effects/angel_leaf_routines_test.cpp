@@ -42,17 +42,9 @@ class AngelLeafTest : public RoutineTest {
 protected:
     // A sprite of its own (three actions of two motions) under every name the routines load.
     void WriteSprites() {
-        CSprWriter spr;
-        spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
-        CActWriterMotion motion;
-        CActClip clip;
-        clip.spriteIndex = 0;
-        motion.clips = {CActWriterClip{clip, 0, 0}};
-        CActWriterFile act;
-        act.actions.assign(3, std::vector<CActWriterMotion>(2, motion));
         for (const std::string& name :
              {kAngel, kWing, kFeather2, kDressAngel, kDressWing, kMaple, kSakura, kStop, kConfine}) {
-            WriteSprite(name, spr, act);
+            WriteTinySprite(name, 3, 2);
         }
     }
 
@@ -98,16 +90,8 @@ TEST_F(AngelLeafTest, APrimitiveTakesTheActionAndSpriteOfItsWholeBaseName) {
     longBase += "leaf";
     const std::string nearLimit = longBase.substr(0, 240);
     WriteSprites();
-    CSprWriter spr;
-    spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
-    CActWriterMotion motion;
-    CActClip clip;
-    clip.spriteIndex = 0;
-    motion.clips = {CActWriterClip{clip, 0, 0}};
-    CActWriterFile act;
-    act.actions.assign(1, std::vector<CActWriterMotion>(1, motion));
-    WriteSprite(nearLimit, spr, act);
-    WriteSprite(longBase, spr, act);
+    WriteTinySprite(nearLimit, 1, 1);
+    WriteTinySprite(longBase, 1, 1);
     RunInGame([&](CGameMode&) {
         for (const std::string& base : {kMaple, nearLimit}) {
             auto prim = std::make_unique<CEffectPrim>();

@@ -96,15 +96,7 @@ CGameActor& EffectTest::AddActor(CGameMode& mode, int id, float x, float z) {
 }
 
 void EffectTest::GiveBody(CGameActor& actor) {
-    CSprWriter spr;
-    spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
-    CActWriterMotion motion;
-    CActClip clip;
-    clip.spriteIndex = 0;
-    motion.clips = {CActWriterClip{clip, 0, 0}};
-    CActWriterFile act;
-    act.actions.assign(8, std::vector<CActWriterMotion>(1, motion));
-    WriteSprite("fxbody", spr, act);
+    WriteTinySprite("fxbody", 8, 1);
     actor.SetSprite("fxbody.spr");
     actor.SetAction("fxbody.act");
 }

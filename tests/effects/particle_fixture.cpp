@@ -102,6 +102,19 @@ void ParticleTest::WriteSprite(const std::string& name, const CSprWriter& spr, c
     m_env.WriteData("sprite\\" + name + ".act", WriteAct(act));
 }
 
+void ParticleTest::WriteTinySprite(const std::string& name, int actions, int motions) {
+    CSprWriter spr;
+    spr.AddPaletteImage(2, 2, std::vector<BYTE>(4, 1));
+    CActWriterMotion motion;
+    CActClip clip;
+    clip.spriteIndex = 0;
+    motion.clips = {CActWriterClip{clip, 0, 0}};
+    CActWriterFile act;
+    act.actions.assign(static_cast<std::size_t>(actions),
+                       std::vector<CActWriterMotion>(static_cast<std::size_t>(motions), motion));
+    WriteSprite(name, spr, act);
+}
+
 void ParticleTest::WriteStr(const std::string& name, const testsupport::StrFile& file) {
     m_env.WriteData("texture\\effect\\" + name, testsupport::WriteStr(file));
 }

@@ -41,6 +41,9 @@ protected:
     // Files under the data folder.
     void WriteTexture(const std::string& gamePath, int width, int height, DWORD color);
     void WriteSprite(const std::string& name, const CSprWriter& spr, const CActWriterFile& act);
+    // A sprite of one 2 x 2 image whose act has `actions` actions of `motions` motions, each
+    // motion showing that image.
+    void WriteTinySprite(const std::string& name, int actions, int motions);
     void WriteStr(const std::string& name, const testsupport::StrFile& file);
 
     // Everything queued in the frame lists of single-texture records, list by list.

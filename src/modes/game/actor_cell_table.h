@@ -16,21 +16,21 @@ public:
     // The actor's cell, added as (0, 0) when the actor has none.
     Cell& operator[](int actorId) {
         auto found = Find(actorId);
-        if (found == m_entries.end() || found->first != actorId) {
+        if (!Holds(found, actorId)) {
             found = m_entries.insert(found, Entry{actorId, Cell{}});
         }
         return found->second;
     }
     const Cell& at(int actorId) const {
         const auto found = Find(actorId);
-        if (found == m_entries.end() || found->first != actorId) {
+        if (!Holds(found, actorId)) {
             throw std::out_of_range("no cell for the actor");
         }
         return found->second;
     }
     void erase(int actorId) {
         const auto found = Find(actorId);
-        if (found != m_entries.end() && found->first == actorId) {
+        if (Holds(found, actorId)) {
             m_entries.erase(found);
         }
     }
@@ -41,13 +41,16 @@ public:
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
 private:
+    static bool IdBelow(const Entry& entry, int id) { return entry.first < id; }
+    // Where the actor's entry is or would go.
     std::vector<Entry>::iterator Find(int actorId) {
-        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId,
-                                [](const Entry& entry, int id) { return entry.first < id; });
+        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId, IdBelow);
     }
     std::vector<Entry>::const_iterator Find(int actorId) const {
-        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId,
-                                [](const Entry& entry, int id) { return entry.first < id; });
+        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId, IdBelow);
+    }
+    template <class It> bool Holds(It found, int actorId) const {
+        return found != m_entries.end() && found->first == actorId;
     }
 
     std::vector<Entry> m_entries;

@@ -99,14 +99,16 @@ bool GlDevice::UsesSurface(Surface* root) const {
 
 void GlDevice::BeforeTextureChange(DWORD stage) {
     // A batch that picks its first stage's texture per triangle takes the next one in.
-    if (stage == 0 && m_batched) {
+    if (stage == 0 && !m_batchedTextures.empty()) {
         return;
     }
     Flush();
 }
 
-void GlDevice::StartBatch() {
-    m_batched = m_gl->BatchesTextures() && CurrentKey().stages[1].colorOp == 0;
+// Whether a batch started now may take its first stage's texture per triangle: the second
+// stage is off.
+bool GlDevice::CanBatchTextures() const {
+    return m_gl->BatchesTextures() && CurrentKey().stages[1].colorOp == 0;
 }
 
 // The unit of the batch that holds the texture, taken in if there is room; -1 when full.
@@ -135,7 +137,6 @@ void GlDevice::ReleaseBatchedTextures() {
         }
     }
     m_batchedTextures.clear();
-    m_batched = false;
 }
 
 ProgramKey GlDevice::CurrentKey() const {
@@ -283,7 +284,7 @@ void GlDevice::Flush() {
     ProgramKey key = CurrentKey();
     GLint keyedUnits = 0;
     // Textures first: preparing them may fetch or upload pixels through other bindings.
-    if (m_batched) {
+    if (!m_batchedTextures.empty()) {
         BindBatchedUnits(key, &keyedUnits);
     } else {
         for (int stage = 0; stage < 2; ++stage) {
@@ -381,15 +382,12 @@ HRESULT GlDevice::DoDraw(D3DPRIMITIVETYPE type, DWORD fvf, const std::uint8_t* v
     if (m_vertices.size() + vertexCount > kMaxBatchVertices) {
         Flush();
     }
-    if (m_indices.empty()) {
-        StartBatch();
-    }
+    // A batch that takes textures per triangle holds at least one; every draw of it names its unit.
     std::uint32_t unit = 0;
-    if (m_batched) {
+    if (m_indices.empty() ? CanBatchTextures() : !m_batchedTextures.empty()) {
         int found = BatchedUnitFor(BoundTexture(0));
         if (found < 0) {
-            Flush();
-            StartBatch();
+            Flush(); // every unit taken: the same state starts the next batch
             found = BatchedUnitFor(BoundTexture(0));
         }
         unit = static_cast<std::uint32_t>(found);

@@ -49,7 +49,7 @@ private:
     const Program* ProgramFor(const ProgramKey& key);
     SamplerKey StageSampler(DWORD stage) const;
     void BindStage(int stage, const StageKey& key);
-    void StartBatch();
+    bool CanBatchTextures() const;
     int BatchedUnitFor(Surface* texture);
     void BindBatchedUnits(ProgramKey& key, GLint* keyedUnits);
     void ReleaseBatchedTextures();
@@ -58,8 +58,8 @@ private:
     GlContext* m_gl;
     AppendBuffer<GlVertex> m_vertices;
     AppendBuffer<std::uint32_t> m_indices;
-    // Set while the pending batch takes its first stage's texture per triangle.
-    bool m_batched = false;
+    // The pending batch's textures of the first stage, one per unit; empty unless the batch
+    // takes that texture per triangle.
     std::vector<BatchedTexture> m_batchedTextures;
     std::unordered_map<ProgramKey, Program, ProgramKeyHash> m_programs;
 };
