@@ -157,6 +157,9 @@ void CWorld::ShowLoadingStep(int step) {
     }
     m_lastLoadingStep = step;
     g_windowMgr.SendMsg(UIMGR_LOADINGMSG, step, 0, 0, 0);
+    // The bar shows its new step only when the windows are drawn into the frame.
+    g_windowMgr.EndFrame();
+    g_windowMgr.RenderWindows();
     if (g_renderer != nullptr && g_renderer->DrawFrame()) {
         g_renderer->Present(false);
     }

@@ -145,7 +145,7 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
 class WatchedLoadingWnd : public UILoadingWnd {
 public:
     void OnDraw() override {
-        ++s_draws;
+        s_drawnSteps.push_back(static_cast<std::intptr_t>(GetBar()->m_value));
         UILoadingWnd::OnDraw();
     }
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
@@ -156,20 +156,21 @@ public:
         }
         return result;
     }
-    static int s_draws;
+    static std::vector<std::intptr_t> s_drawnSteps;
 };
-int WatchedLoadingWnd::s_draws = 0;
+std::vector<std::intptr_t> WatchedLoadingWnd::s_drawnSteps;
 
 TEST_F(WorldLoad, TheGameModeShowsTheRealLoadingBarWhileTheMapLoads) {
     RegisterGeneralWindowClasses();
     RegisterWindowClass("UILoadingWnd", [](int) -> UIWindow* { return new WatchedLoadingWnd; });
-    WatchedLoadingWnd::s_draws = 0;
+    WatchedLoadingWnd::s_drawnSteps.clear();
     UILoadingWnd::ResetNextScreen();
     Write(MakeTestmap());
     m_mode.OnInit("testmap.rsw");
     ASSERT_TRUE(m_mode.IsMapLoaded());
     EXPECT_EQ(g_loadingSteps, (std::vector<std::intptr_t>{0, 20, 40, 60, 80, 100}));
-    EXPECT_GE(WatchedLoadingWnd::s_draws, 1) << "drawn by the render pass before the load";
+    // Drawn before the load, then once more at every step: the player sees the bar move.
+    EXPECT_EQ(WatchedLoadingWnd::s_drawnSteps, (std::vector<std::intptr_t>{0, 20, 40, 60, 80, 100}));
     EXPECT_EQ(g_windowMgr.GetWindow(WID_LOADINGWND), nullptr) << "closed once the map is in";
 }
 

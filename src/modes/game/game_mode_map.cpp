@@ -161,7 +161,8 @@ void CGameMode::OnInit(const char* worldName) {
     if (m_isMapLoaded) {
         MakeMousePointer();
     }
-    CSoundMgr::PlayBGM(g_gameState.GetMapBgm(m_worldName).c_str(), 1);
+    // The map's music, started only while the music is on; kept for switching it on later.
+    CSoundMgr::SetMapBGM(g_gameState.GetMapBgm(m_worldName).c_str());
     g_LightmapOn = 1;
     if (g_renderer != nullptr) {
         g_renderer->SetBackgroundColor(GetMapClearColor(m_worldName));

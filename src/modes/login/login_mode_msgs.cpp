@@ -118,6 +118,11 @@ void CLoginMode::CopyChosenCharacter() {
     // The character windows keep the chosen slot in the session; the record's word at 152
     // is not a slot.
     g_windowMgr.LoadShortCutInfo();
+    // The windows that reopen by themselves at a map entry start closed for the entering
+    // character. The record holds no byte of its own for the short-cut bar and the chat
+    // window that this client reads: those keep their saved shown words.
+    g_windowMgr.ApplyServerUIState(static_cast<BYTE>(g_windowMgr.GetRectInfo()[RECT_SHORTCUT].show),
+                                   static_cast<BYTE>(g_windowMgr.m_chatShown));
     g_windowMgr.LoadSkillUseLevelInfo();
     const CHARACTER_INFO* record = FindCharBySlot(state.m_loginSession.chosenSlot);
     if (record == nullptr) {

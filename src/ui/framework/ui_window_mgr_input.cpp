@@ -993,6 +993,11 @@ void UIWindowMgr::CycleInterface() {
         }
         CycleStepHide(true);
         DeleteWindow(WID_MINIMAPZOOMWND);
+        // The status icons go with the windows; showing them again launches them anew.
+        if (game != nullptr && game->GetPlayer() != nullptr) {
+            CPlayer* player = game->GetPlayer();
+            player->SendMsg(player, AM_REMOVE_EFFECT, kPlayerCycleEffect, 0, 0, 0);
+        }
         m_cycleState = 2;
         break;
     }

@@ -20,6 +20,8 @@
 #include "road_fixture.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/framework/ui_window_ids.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "world/world.h"
 
 namespace e2etest {
@@ -177,6 +179,42 @@ TEST_F(SecondLogin, AnotherCharacterStartsWithoutThePreviousListsAndTheStoredLev
 
     EXPECT_EQ(ScriptBoxes("IsLevelUseSkill"), 1u) << "one box for the whole table, not one per skill";
     EXPECT_EQ(g_gameState.GetSkillUseLevel(1), 0);
+}
+
+// The windows open when the first character leaves stay closed for the next one: the
+// layout keeps their shown words for a map change, the character's entry clears them.
+TEST_F(SecondLogin, WindowsLeftOpenByTheFirstCharacterDoNotReopenForTheNext) {
+    const int reopening[] = {WID_ITEMWND, WID_STATUSWND, WID_EQUIPWND, WID_NEWSKILLLISTWND};
+    bool opened = false;
+    bool secondGame = false;
+    std::vector<int> openInSecond;
+    Run([&](CLoginMode& mode) { ChooseInTurn(mode); },
+        [&](CGameMode& mode) {
+            if (!IsPlaying(mode)) {
+                return;
+            }
+            if (g_gameState.m_charId != kSecondCharId) {
+                if (!opened) {
+                    opened = true;
+                    for (int id : reopening) {
+                        g_windowMgr.MakeWindow(id);
+                    }
+                    m_servers->Push(LocalServerKind::Map, Restart());
+                }
+                return;
+            }
+            secondGame = true;
+            for (int id : reopening) {
+                if (g_windowMgr.GetWindow(id) != nullptr) {
+                    openInSecond.push_back(id);
+                }
+            }
+            g_modeMgr.Quit();
+        });
+    ASSERT_LT(m_frames, kMaxFrames) << Trace();
+    ASSERT_TRUE(opened) << Trace();
+    ASSERT_TRUE(secondGame) << Trace();
+    EXPECT_EQ(openInSecond, std::vector<int>{}) << "none reopens by itself";
 }
 
 // SIGTERM while the script's box is up: the box's caller gets no further box, the login

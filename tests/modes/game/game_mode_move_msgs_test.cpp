@@ -360,12 +360,10 @@ TEST_F(GameModeTest, TheMusicMessageFollowsTheMusicSwitch) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         CSoundMgr* sound = CSoundMgr::GetInstance();
         ASSERT_NE(sound->GetSoundMode(), 0);
-        CSoundMgr::SetMusicOn(false);
-        CSoundMgr::SetMapBGM("bgm\\tove.mp3");
         CSoundMgr::StopBGM();
         CSoundMgr::SetMusicOn(true);
         mode.SendMsg(MM_TOGGLE_BGM, 0, 0, 0, 0);
-        EXPECT_EQ(sound->GetMusicName(), "bgm\\tove.mp3") << "on: the map's music";
+        EXPECT_EQ(sound->GetMusicName(), "bgm\\01.mp3") << "on: the music the map entry kept";
         CSoundMgr::SetMusicOn(false);
         mode.SendMsg(MM_TOGGLE_BGM, 0, 0, 0, 0);
         EXPECT_EQ(sound->GetMusicName(), "") << "off: stopped";

@@ -78,22 +78,52 @@ TEST_F(OptionWindowsRoad, TheStoragePasswordRequestOpensTheKeypadWhoseAnswerReac
     });
 }
 
+// The map's music as the game state names it for the test map (the default).
+constexpr const char* kMapMusic = "bgm\\01.mp3";
+
 TEST_F(OptionWindowsRoad, TheMusicBoxStopsTheMusicAtOnce) {
     g_setup.soundMode = 1; // the null output plays
     ASSERT_TRUE(CSoundMgr::CreateInstance());
     gamemodetest::RunInGameMode([&](CGameMode&) {
         CSoundMgr* sound = CSoundMgr::GetInstance();
-        CSoundMgr::SetMusicOn(true);
-        CSoundMgr::SetMapBGM("bgm\\tove.mp3");
-        CSoundMgr::PlayBGM(nullptr, 0);
-        ASSERT_EQ(sound->GetMusicName(), "bgm\\tove.mp3");
+        ASSERT_EQ(sound->GetMusicName(), kMapMusic) << "the map entry started its music";
         auto* option = dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTIONWND));
         ASSERT_NE(option, nullptr);
         g_windowMgr.RenderWindows();
         option->GetMusicBox()->OnLBtnDown(2, 2);
         EXPECT_EQ(sound->GetMusicName(), "") << "stopped";
         option->GetMusicBox()->OnLBtnDown(2, 2);
-        EXPECT_EQ(sound->GetMusicName(), "bgm\\tove.mp3") << "the map's music again";
+        EXPECT_EQ(sound->GetMusicName(), kMapMusic) << "the map's music again";
+    });
+    CSoundMgr::DestroyInstance();
+    ResetSetupSettings();
+}
+
+// With the music switched off (as the saved option leaves it) a map starts silent but
+// keeps its music: "/bgm" and the option window's box bring it back at once.
+TEST_F(OptionWindowsRoad, AMapEnteredWithMusicOffStartsSilentAndSwitchingItOnPlaysTheMapsMusic) {
+    g_setup.soundMode = 1;
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    CSoundMgr::SetMusicOn(false);
+    g_gameState.BuildChatCommands();
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        CSoundMgr* sound = CSoundMgr::GetInstance();
+        EXPECT_EQ(sound->GetMusicName(), "") << "no music while it is off";
+        EXPECT_EQ(sound->GetMapMusic(), kMapMusic) << "the map's music is kept";
+        int code = 0;
+        std::string parts[3];
+        g_gameState.ParseChatCommand("/bgm", code, parts);
+        mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+        EXPECT_TRUE(CSoundMgr::IsMusicOn());
+        EXPECT_EQ(sound->GetMusicName(), kMapMusic) << "\"/bgm\" plays the map's music";
+        mode.SendMsg(MM_CHAT_LINE, code, reinterpret_cast<std::intptr_t>(parts), 0, 0);
+        EXPECT_EQ(sound->GetMusicName(), "") << "and stops it";
+
+        auto* option = dynamic_cast<UIOptionWnd*>(g_windowMgr.MakeWindow(WID_OPTIONWND));
+        ASSERT_NE(option, nullptr);
+        g_windowMgr.RenderWindows();
+        option->GetMusicBox()->OnLBtnDown(2, 2);
+        EXPECT_EQ(sound->GetMusicName(), kMapMusic) << "the music box plays it too";
     });
     CSoundMgr::DestroyInstance();
     ResetSetupSettings();

@@ -390,11 +390,15 @@ void UITsdexComposeWnd::OnMouseHover(int x, int y) {
     if (item.GetItemId() == 0) {
         return;
     }
+    ShowAttachmentBalloon(*this, item, m_hitSlot);
+}
+
+void UITsdexComposeWnd::ShowAttachmentBalloon(UIWindow& window, const SItemRecord& item, int slot) {
     const std::string name = item.GetDisplayName();
     const std::string text = item.identified != 0 && item.optionCount > 0
                                  ? FormatMsgText(MsgStr(kMsgOptions), {name, item.optionCount})
                                  : name;
-    merchantwnd::ShowBalloonAt(*this, text, item, 30 + kSlotStep * m_hitSlot, 290);
+    merchantwnd::ShowBalloonAt(window, text, item, 30 + kSlotStep * slot, 290);
 }
 
 void UITsdexComposeWnd::OnRBtnDown(int x, int y) {

@@ -67,6 +67,9 @@ public:
     int HitTestAttachment(int x, int y) const;
     // 2,500 a filled slot and 2 % of the amount.
     static std::int64_t ComputePostage(int filledSlots, std::int64_t amount);
+    // The balloon over an attachment slot of a mail window: the name, with the option count
+    // for an identified item with options, in the item-name colour.
+    static void ShowAttachmentBalloon(UIWindow& window, const SItemRecord& item, int slot);
 
     std::int64_t GetPostage() const { return m_postage; }
     std::uint32_t GetRecipientId() const { return m_recipientId; }

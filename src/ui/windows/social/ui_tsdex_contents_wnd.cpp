@@ -19,6 +19,7 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/window_requests.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
+#include "ui/windows/social/ui_tsdex_compose_wnd.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
 
 using namespace gamemsg;
@@ -28,6 +29,8 @@ namespace {
 constexpr COLORREF kSenderColour = 0x95330F;
 constexpr COLORREF kTitleColour = 0x313131;
 constexpr COLORREF kZellColour = 0x737373;
+// Item links of a received letter: red 169, green 48, blue 214.
+constexpr COLORREF kLinkColour = 169 | 48 << 8 | 214 << 16;
 constexpr DWORD kChatColour = 0x64FFFF;
 constexpr int kSlots = 5;
 constexpr int kSlotStep = 34;
@@ -95,6 +98,9 @@ void UITsdexContentsWnd::Setup(const std::string& sender, const std::string& tit
     m_body->Move(15, 81);
     m_body->SetId(kCmdBody);
     m_body->m_maxLength = 500;
+    // Display only: a click gives it no caret, and Enter goes to this window.
+    m_body->m_disabled = 1;
+    m_body->m_enterForwards = 1;
     m_body->SetBackColor(189, 206, 247);
     m_body->SetTextColor(49, 49, 49, 0);
     AddChild(m_body);
@@ -103,6 +109,7 @@ void UITsdexContentsWnd::Setup(const std::string& sender, const std::string& tit
     } else {
         m_body->SetText(text.c_str());
     }
+    m_body->SetLinkButtonColor(kLinkColour);
     if (itemCount != 0) {
         m_takeItemsButton = AddTakeButton(312, kCmdTakeItems);
     }
@@ -198,8 +205,7 @@ void UITsdexContentsWnd::OnMouseHover(int x, int y) {
     if (m_hitSlot < 0 || static_cast<std::size_t>(m_hitSlot) >= m_attachments.size()) {
         return;
     }
-    ShowToolTipAt(*this, m_attachments[static_cast<std::size_t>(m_hitSlot)].GetDisplayName(),
-                  30 + kSlotStep * m_hitSlot, 290);
+    UITsdexComposeWnd::ShowAttachmentBalloon(*this, m_attachments[static_cast<std::size_t>(m_hitSlot)], m_hitSlot);
 }
 
 void UITsdexContentsWnd::OnRBtnDown(int x, int y) {
