@@ -102,6 +102,31 @@ void ReadSnapshotChunks(CReplayMgr& replay) {
     }
 }
 
+// The replay windows of the new map: the playback control, or the recording control back
+// where it stood; a replay that ran across the map change goes on.
+void ResumeReplayAtMapEntry(CReplayMgr* replay) {
+    if (replay == nullptr) {
+        return;
+    }
+    if (g_isReplayPlayback != 0) {
+        UIWindow* control = g_windowMgr.MakeWindow(WID_REPLAYCONTROLWND);
+        if (replay->GetState() == REPLAY_PLAY_MAPCHANGE) {
+            if (control != nullptr) {
+                control->SendMsg(nullptr, kReplayEndMsg, 0, 0, 0, 0);
+            }
+            replay->SetState(REPLAY_PLAY);
+        }
+    } else if (replay->GetState() == REPLAY_REC_MAPCHANGE) {
+        replay->SetState(REPLAY_REC);
+        if (UIWindow* control = g_windowMgr.MakeWindow(WID_REPLAYRECCONTROLWND)) {
+            control->Move(replay->m_recWndX, replay->m_recWndY);
+            control->SendMsg(nullptr, kReplayRecStartMsg, 0, 0, 0, 0);
+        }
+    } else if (replay->GetState() == REPLAY_PLAY_MAPCHANGE) {
+        replay->SetState(REPLAY_PLAY);
+    }
+}
+
 } // namespace
 
 void CGameMode::OnInit(const char* worldName) {
@@ -152,7 +177,6 @@ void CGameMode::OnInit(const char* worldName) {
     }
     m_view->Reset();
     m_isMapLoaded = m_world->LoadMap();
-    g_naviMgr.UseWorldAttr();
     g_windowMgr.DeleteWindow(WID_LOADINGWND);
     PlacePlayer();
     m_showGrid = 0;
@@ -212,7 +236,6 @@ void CGameMode::OnInit(const char* worldName) {
     if (accepted.state == 1) {
         accepted = SConnectionProgress{0, 0};
     }
-    g_naviMgr.OnMapEnter();
 }
 
 void CGameMode::PlacePlayer() {
@@ -244,6 +267,7 @@ void CGameMode::ResetForMap() {
     m_fadeInPending = 1;
     g_actorPickNode.Build(1, RECT{0, 0, ModeScreenWidth(), ModeScreenHeight()});
     g_pathFinder.SetAttr(m_world != nullptr ? m_world->attr : nullptr);
+    g_naviMgr.UseWorldAttr();
     ResetPerMapState();
     m_nameBalloonStyle = 0;
     LoadNameBalloonStyle();
@@ -262,9 +286,16 @@ void CGameMode::ResetForMap() {
         g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(MsgStr(kWelcomeMsg)), kWelcomeColor, 0,
                             0);
     }
-    // Every map starts without stat bonuses and with the vitals stored anew.
+    // Every map starts without stat bonuses, with the vitals stored anew and without the item
+    // lists of the last map: a storage or shop left open there would otherwise add its next
+    // list to the old one.
     g_gameState.ClearStatBonuses();
     g_gameState.ReshuffleVitals();
+    g_gameState.ClearStorage();
+    g_gameState.ClearShopLists();
+    g_gameState.ClearMyVendingList();
+    g_gameState.ClearCartMirrorList();
+    g_gameState.ClearMyShopList();
     OfferTipOfTheDay();
     BYTE packet[2] = {static_cast<BYTE>(kMapLoadedPacket & 0xFF), static_cast<BYTE>(kMapLoadedPacket >> 8)};
     GetConnection().Send(CConnection::GetPacketSize(kMapLoadedPacket), packet);
@@ -272,27 +303,9 @@ void CGameMode::ResetForMap() {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(m_worldName);
     ApplyMapSky();
-    CReplayMgr* replay = GetReplayMgr();
-    if (replay == nullptr) {
-        return;
-    }
-    if (g_isReplayPlayback != 0) {
-        UIWindow* control = g_windowMgr.MakeWindow(WID_REPLAYCONTROLWND);
-        if (replay->GetState() == REPLAY_PLAY_MAPCHANGE) {
-            if (control != nullptr) {
-                control->SendMsg(nullptr, kReplayEndMsg, 0, 0, 0, 0);
-            }
-            replay->SetState(REPLAY_PLAY);
-        }
-    } else if (replay->GetState() == REPLAY_REC_MAPCHANGE) {
-        replay->SetState(REPLAY_REC);
-        if (UIWindow* control = g_windowMgr.MakeWindow(WID_REPLAYRECCONTROLWND)) {
-            control->Move(replay->m_recWndX, replay->m_recWndY);
-            control->SendMsg(nullptr, kReplayRecStartMsg, 0, 0, 0, 0);
-        }
-    } else if (replay->GetState() == REPLAY_PLAY_MAPCHANGE) {
-        replay->SetState(REPLAY_PLAY);
-    }
+    ResumeReplayAtMapEntry(GetReplayMgr());
+    // The route guide follows the player onto the map, a warp within the same map included.
+    g_naviMgr.OnMapEnter();
 }
 
 void CGameMode::OpenMapWindows() {

@@ -665,8 +665,12 @@ void CReplayMgr::WriteInitialRecords() {
             WriteRecord(packet, ')');
         }
     }
-    // The status-change packet of the timed status 673 joins them once the game state
-    // holds that status's value (CReplaySnapshot::MakeStatusPacket builds it).
+    // The cart the player has (the value status 673 gave) is started again as that status.
+    if (g_gameState.m_equipWndValue != 0) {
+        WriteRecord(CReplaySnapshot::MakeStatusPacket(static_cast<std::uint32_t>(g_gameState.m_accountId),
+                                                      static_cast<std::uint32_t>(g_gameState.m_equipWndValue)),
+                    ')');
+    }
 }
 
 void CReplayMgr::StartClock() {
@@ -754,7 +758,6 @@ void CReplayMgr::ResetCounters() {
 
 void CReplayMgr::Rewind() {
     m_recordIndex = 0;
-    m_lastHeaderTime = 0;
     const SReplayDirEntry* stream = FindEntry(REPLAY_CHUNK_RECORDS);
     // Without a record stream nothing is read: the position stays at 0, which no record has.
     m_position = stream != nullptr ? stream->offset : 0;
@@ -786,31 +789,33 @@ bool CReplayMgr::NextPacket(std::vector<BYTE>& packet, WORD& packetId) {
 }
 
 DWORD CReplayMgr::Seek(DWORD target) {
-    DWORD restart = 0;
-    DWORD restartIndex = m_recordIndex;
     if (m_position == 0) {
         return 0;
     }
+    // Only the records due by the target are looked at; the last map change among them is
+    // where the feeding restarts. Without one, every due record is fed from where playback
+    // stands.
+    DWORD restart = 0;
+    DWORD restartIndex = m_recordIndex;
+    DWORD position = m_position;
     std::vector<BYTE> payload;
-    while (target > m_lastHeaderTime && m_recordIndex < m_header.recordCount) {
+    for (DWORD index = m_recordIndex; index < m_header.recordCount; ++index) {
         DWORD frame = 0;
         DWORD time = 0;
         WORD length = 0;
-        if (!ReadRecordHeader(m_position, frame, time, length)) {
+        if (!ReadRecordHeader(position, frame, time, length) || time > target) {
             break;
         }
-        m_lastHeaderTime = time;
         payload.resize(length);
-        if (length >= 2 && ReadAt(m_position + kRecordHeaderSize, payload.data(), length)) {
+        if (length >= 2 && ReadAt(position + kRecordHeaderSize, payload.data(), length)) {
             Scramble(length, payload.data());
             const int id = payload[0] | payload[1] << 8;
             if (id == kMapChangePacket || id == kMapChangeServerPacket) {
-                restart = m_position;
-                restartIndex = m_recordIndex;
+                restart = position;
+                restartIndex = index;
             }
         }
-        m_position += kRecordHeaderSize + length;
-        ++m_recordIndex;
+        position += kRecordHeaderSize + length;
     }
     if (restart != 0) {
         m_position = restart;

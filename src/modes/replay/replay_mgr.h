@@ -160,6 +160,8 @@ public:
     void Rewind();
     // The next due record into `packet` and its id; false when none is due (nothing read).
     bool NextPacket(std::vector<BYTE>& packet, WORD& packetId);
+    // Moves the position to the last map change due by the target (its offset answered),
+    // or leaves it where it stands (0 answered): what BeginSeek then feeds at once.
     DWORD Seek(DWORD target);
     void BeginSeek(DWORD target);
     void EndSeek();
@@ -221,7 +223,6 @@ private:
     BYTE m_seekFlag = 0;
     DWORD m_seekClock = 0;
     int m_checkpointCount = 0;
-    DWORD m_lastHeaderTime = 0; // the time stamp of the last header Seek read
 };
 
 // The one manager, built on first use; it then answers the windows' replay questions.

@@ -17,18 +17,23 @@
 #include "app/frame_timer.h"
 #include "app/main_window.h"
 #include "app/mode_mgr.h"
+#include "app/mouse.h"
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "modes/replay/replay_snapshot.h"
 #include "net/tes_connection.h"
 #include "platform/win32/win_types.h"
+#include "platform/win32/win_window.h"
 #include "road_fixture.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/controls/ui_bar_graph.h"
+#include "ui/controls/ui_chat_his_box.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/replay_controls.h"
+#include "ui/windows/hud/ui_new_chat_wnd.h"
 #include "ui/windows/hud/ui_replay_control_wnd.h"
 #include "ui/windows/hud/ui_select_replay_data_wnd.h"
 #include "world/world.h"
@@ -86,6 +91,74 @@ std::string ParamChange(int number, std::int32_t value) {
 
 std::string ItemVanish(std::uint32_t id) { return AsString(PacketBuilder(0xA1).U32(id).Build()); }
 
+// A status start for an actor (0x983), without end.
+std::string StatusStart(std::uint32_t actor, int status, std::int32_t value) {
+    return AsString(PacketBuilder(0x983)
+                        .U16(static_cast<std::uint16_t>(status))
+                        .U32(actor)
+                        .U8(1)
+                        .U32(9999)
+                        .U32(9999)
+                        .I32(value)
+                        .I32(0)
+                        .I32(0)
+                        .Build());
+}
+
+// The normal items of the cart (0x123), one stack.
+std::string CartList(std::int16_t index, std::uint32_t itemId, std::int16_t amount) {
+    return AsString(PacketBuilder(0x123, true).I16(index).U32(itemId).U8(3).U8(1).I16(amount).U16(0).Build());
+}
+
+// A state notice of an actor (0x229): body, health and option states all plain.
+std::string ActorState(std::uint32_t actor) {
+    return AsString(PacketBuilder(0x229).U32(actor).U16(0).U16(0).U32(0).U8(0).Build());
+}
+
+// The map server's chat line of the player itself (0x8E).
+std::string PlayerChat(const std::string& text) { return AsString(PacketBuilder(0x8E, true).Text(text).U8(0).Build()); }
+
+// Whether the first box of the chat window holds the line.
+bool ChatShows(const std::string& line) {
+    auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
+    if (chat == nullptr || chat->GetBoxes().empty()) {
+        return false;
+    }
+    const auto& messages = chat->GetBoxes()[0]->GetMessages();
+    return std::find(messages.begin(), messages.end(), line) != messages.end();
+}
+
+// A click on the replay control window's progress bar, through the mouse and the window
+// manager, at the first pixel whose seek reaches `time`; false when no pixel does. The
+// play-clock time the click asks for goes to `target`.
+bool ClickProgressBarAt(DWORD time, DWORD& target) {
+    auto* control = dynamic_cast<UIReplayControlWnd*>(g_windowMgr.GetWindow(WID_REPLAYCONTROLWND));
+    if (control == nullptr) {
+        return false;
+    }
+    control->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
+    UIReplayBarGraph* bar = control->GetProgressBar();
+    const DWORD total = GetReplayMgr()->m_header.totalTime;
+    for (int x = 1; x < bar->GetWidth() - 2; ++x) {
+        // As the bar and the window compute it.
+        const auto perMille = static_cast<int>(static_cast<float>(x) / (bar->GetWidth() - 2) * 1000);
+        target = total / 1000 * static_cast<DWORD>(std::min(perMille, 990));
+        if (target < time) {
+            continue;
+        }
+        const int screenX = control->GetX() + bar->GetX() + x;
+        const int screenY = control->GetY() + bar->GetY() + bar->GetHeight() / 2;
+        for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+            g_mouse.SetRawPosition(screenX, screenY);
+            g_mouse.OnMessage(nullptr, message, 0, 0);
+            g_mouse.Update();
+            g_windowMgr.ProcessInput();
+        }
+        return true;
+    }
+    return false;
+}
+
 std::string MapChange(int x, int y) {
     return AsString(PacketBuilder(0x91)
                         .Fixed("testmap.gat", 16)
@@ -140,6 +213,8 @@ struct SMoment {
 // one logic tick ("/skip" off): with a tick per 16 ms of such a clock, a frame's readings
 // would make the next frame longer, until one frame of the playback passed several batches.
 constexpr DWORD kBatchGap = 30000;
+// The progress bar seeks only in recordings longer than five minutes.
+constexpr DWORD kSeekableLength = 300000;
 
 class RoadReplay : public RoadTest {
 protected:
@@ -208,14 +283,19 @@ private:
 };
 
 TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
+    ChatTabInfo all;
+    all.TabName = "Main";
+    all.SetAll(true);
+    g_gameState.m_chatTabs.Add(true, all);
+    const std::string chatLine = std::string(kAccount) + " : before the warp";
     testsupport::LocalServerSettings settings = UsualSettings();
     settings.cellX = 45;
     settings.cellY = 38;
     StartServers(settings);
     const std::string before = StandingActor(5, 5001, 1002, 50, 40, "tumbler") +
                                StandingActor(0, 5002, 0, 48, 41, "walker") + GroundItem(7001, 512, 46, 38);
-    const std::string during =
-        StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) + ItemVanish(7001);
+    const std::string during = StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39) +
+                               ItemVanish(7001) + PlayerChat(chatLine);
     const std::string afterMove = StandingActor(5, 5004, 1002, 45, 37, "tumbler2") + GroundItem(7003, 512, 43, 35);
     int phase = 0;
     auto has = [](CGameMode& mode, int actor, int item) {
@@ -260,7 +340,7 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
             case 4:
                 if (has(mode, 5004, 7003)) {
                     m_moments.push_back({RecordClock(), WorldState(mode)});
-                    Advance(kBatchGap);
+                    Advance(kSeekableLength);
                     mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
                     phase = 5;
                     g_modeMgr.Quit();
@@ -312,25 +392,93 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
     EXPECT_EQ(next, m_moments.size()) << "the playback reached every moment";
     EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 
-    // A forward seek from the start to the last moment crosses the map change.
-    bool sought = false;
+    // Forward seeks by a click on the control window's progress bar, from the start: to the
+    // moment before the map change, every record up to it is fed; to the last moment, the
+    // feeding restarts at the map change, and the chat line said before it is not said again.
+    struct Seek {
+        std::size_t moment;
+        bool chatShown;
+    };
+    for (const Seek seek : {Seek{1, true}, Seek{2, false}}) {
+        SCOPED_TRACE("seek to moment " + std::to_string(seek.moment));
+        DWORD target = 0;
+        bool clicked = false;
+        bool checked = false;
+        Play([&](CGameMode& mode) {
+            CReplayMgr* replay = GetReplayMgr();
+            if (replay->GetState() == REPLAY_PLAY_STOP) {
+                mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
+                return;
+            }
+            if (!clicked) {
+                clicked = true;
+                ASSERT_TRUE(ClickProgressBarAt(m_moments[seek.moment].time, target));
+                ASSERT_TRUE(replay->IsSeeking()) << "the click asked for a seek";
+                return;
+            }
+            EXPECT_FALSE(replay->IsSeeking());
+            EXPECT_EQ(replay->m_playClock, target);
+            EXPECT_EQ(Join(WorldState(mode)), Join(m_moments[seek.moment].state));
+            EXPECT_EQ(ChatShows(chatLine), seek.chatShown);
+            checked = true;
+            g_modeMgr.Quit();
+        });
+        EXPECT_TRUE(checked);
+    }
+}
+
+// A character with a cart (status 673, with the cart's kind as its value) records a replay.
+// The recording's first records start that status again, so in the playback the player has
+// the cart's kind, and a state notice of the player keeps the cart the snapshot brought back.
+TEST_F(RoadReplay, TheCartOfTheRecordingCharacterComesBackInItsReplay) {
+    StartServers(UsualSettings());
+    constexpr std::int32_t kCartKind = 3;
+    int phase = 0;
+    Run([&](CLoginMode& mode) { Drive(mode); },
+        [&](CGameMode& mode) {
+            CWorld* world = mode.GetWorld();
+            const auto self = static_cast<std::uint32_t>(g_gameState.m_accountId);
+            if (phase == 0 && mode.IsMapLoaded() && world->player != nullptr) {
+                m_servers->Push(LocalServerKind::Map, StatusStart(self, 673, kCartKind) + CartList(2, 501, 7));
+                phase = 1;
+            } else if (phase == 1 && g_gameState.m_equipWndValue == kCartKind && g_gameState.GetCartCount() == 1) {
+                GetReplayFileList()->SetName("road");
+                mode.SendMsg(MM_START_REPLAY_RECORD, 0, 0, 0, 0);
+                ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_REC);
+                Advance(kBatchGap);
+                m_servers->Push(LocalServerKind::Map, ActorState(self) + StandingActor(5, 5003, 1113, 52, 41, "drops"));
+                phase = 2;
+            } else if (phase == 2 && world->FindActor(5003) != nullptr) {
+                EXPECT_EQ(g_gameState.GetCartItemCount(2), 7) << "the cart stays while the player has one";
+                Advance(kBatchGap);
+                mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
+                phase = 3;
+                g_modeMgr.Quit();
+            }
+        });
+    ASSERT_EQ(phase, 3) << Trace();
+    DestroyConnection();
+    m_servers.reset();
+    // A client that plays the replay has no cart of its own.
+    g_gameState.SetEquipWndValue(0);
+    g_gameState.ClearCart();
+
     bool checked = false;
     Play([&](CGameMode& mode) {
-        CReplayMgr* replay = GetReplayMgr();
-        if (replay->GetState() == REPLAY_PLAY_STOP) {
+        if (GetReplayMgr()->GetState() == REPLAY_PLAY_STOP) {
             mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
             return;
         }
-        if (!sought) {
-            replay->BeginSeek(m_moments[2].time);
-            sought = true;
+        if (mode.GetWorld()->FindActor(5003) == nullptr) {
+            Advance(1000);
             return;
         }
-        EXPECT_EQ(Join(WorldState(mode)), Join(m_moments[2].state));
+        EXPECT_EQ(g_gameState.m_equipWndValue, kCartKind) << "the cart status was played first";
+        EXPECT_EQ(g_gameState.GetCartItemCount(2), 7) << "the state notice keeps the restored cart";
         checked = true;
         g_modeMgr.Quit();
     });
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(checked) << "the recorded actor entered from the file";
 }
 
 TEST_F(RoadReplay, TheReplayListsPlayStartsARecordingOfTheClientInTheControlWindow) {

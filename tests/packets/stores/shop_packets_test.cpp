@@ -85,6 +85,31 @@ TEST_F(ShopPackets, ASellListSkipsAnIndexTheInventoryLacks) {
     });
 }
 
+// The map server moves the player within the map while the storage, a shop and the own
+// store are open: the map entry empties their lists, so the storage opened again on the new
+// spot shows its items once instead of adding them to the old list.
+TEST_F(ShopPackets, AWarpEmptiesTheStorageAndStoreListsSoTheStorageOpensAgainWithItsOwnCounts) {
+    g_gameState.SetCurrentMap("velmora", 7);
+    RunInGameMode([&](CGameMode& mode) {
+        PreparePlayer(mode);
+        const std::vector<BYTE> storage = itemtest::List(0xA5, {itemtest::NormalV1(2, 501, 0, 5)});
+        Feed(mode, storage);
+        Feed(mode, itemtest::List(0xC6, {BuyEntry(50, 40, 0, 501)}));
+        Feed(mode, itemtest::List(0x136, {OwnStoreEntry(100, 3, 4, 501)},
+                                  PacketBuilder::Entry().U32(noticetest::kOwnId).Build()));
+        ASSERT_EQ(g_gameState.GetStorageItemCount(2), 5);
+        ASSERT_EQ(g_gameState.GetShopOfferCount(), 1);
+        ASSERT_EQ(g_gameState.GetMyShopCount(), 1);
+
+        Feed(mode, PacketBuilder(0x91).Fixed("velmora.gat", 16).I16(31).I16(12).Build());
+        EXPECT_EQ(g_gameState.GetStorageCount(), 0);
+        EXPECT_EQ(g_gameState.GetShopOfferCount(), 0);
+        EXPECT_EQ(g_gameState.GetMyShopCount(), 0);
+        Feed(mode, storage);
+        EXPECT_EQ(g_gameState.GetStorageItemCount(2), 5) << "the storage list is not added to the old one";
+    });
+}
+
 TEST_F(ShopPackets, DealResultsShowTheirLineAndCloseTheShopWindows) {
     struct Case {
         WORD id;

@@ -180,11 +180,8 @@ public:
         return StartSearch(query, kind, noWindowFlag);
     }
     bool Search() { return RunSearch(); }
-    int TakeSelectedAsTarget() { return TargetFromSelection(); }
     int SetGuideFromTarget() { return TargetFromSelection(); }
-    int ComputeRoute(int x, int y) { return ComputeGuide(x, y); }
     int FindRouteTo(int x, int y) { return ComputeGuide(x, y); }
-    void ShowRouteResult(int code, int mode) { ReportGuideResult(code, mode); }
     void ReportError(int code, int mode) { ReportGuideResult(code, mode); }
     bool SetViewKind(int mode) { return SetGuideMode(mode); }
     void ClearRoute() { StopGuide(); }

@@ -602,19 +602,19 @@ void UINavigationV4Wnd::Back() {
 
 void UINavigationV4Wnd::Directions() {
     Invalidate();
-    int code = g_naviMgr.TakeSelectedAsTarget();
+    int code = g_naviMgr.SetGuideFromTarget();
     if (code == 0) {
         const SNaviSearchResult target = g_naviMgr.GetTarget();
-        code = g_naviMgr.ComputeRoute(target.x, target.y);
+        code = g_naviMgr.FindRouteTo(target.x, target.y);
         if (code >= 0) {
             g_naviMgr.windowPage = 1;
-            g_naviMgr.SelectResultAt(g_naviMgr.GetCurrentStep());
+            g_naviMgr.SetTargetFromStep(g_naviMgr.GetCurrentStep());
             if (UITsMapWnd* map = WorldMap()) {
                 map->RefreshRouteMarks();
             }
         }
     }
-    g_naviMgr.ShowRouteResult(code, 1);
+    g_naviMgr.ReportGuideResult(code, 1);
     Refresh();
     if (UIWindow* routeList = g_windowMgr.GetWindow(WID_NAVIGATIONRUIDEWND)) {
         routeList->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);

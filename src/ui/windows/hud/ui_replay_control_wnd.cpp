@@ -142,6 +142,9 @@ void UIReplayControlWnd::Seek(int target, int played) {
     }
     CReplayMgr* replay = GetReplayMgr();
     const DWORD time = replay->m_header.totalTime / 1000 * static_cast<DWORD>(std::min(target, kMaxSeekPerMille));
+    // Feeding restarts at the last map change before the target: the maps, chat and effects
+    // before it are not played again.
+    replay->Seek(time);
     replay->BeginSeek(time);
 }
 

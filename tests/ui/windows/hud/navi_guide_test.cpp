@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "net/tes_connection.h"
+#include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "ui/windows/hud/navi_fixture.h"
 
 namespace navitest {
@@ -88,6 +91,36 @@ TEST_F(NaviTest, ANewMapPicksTheStepThatStartsWhereThePlayerArrived) {
         });
         EXPECT_EQ(FirstChat(), "[M2308]");
     }
+}
+
+// The map server moves the player within the same map (0x91 naming the map it is on): the
+// map entry deletes the windows of the old place, and the guide brings back its window and
+// walks on from the new cell.
+TEST_F(NaviTest, AWarpWithinTheMapKeepsTheGuideAndItsWindow) {
+    LoadTables(FourMaps());
+    g_gameState.SetCurrentMap("alpha", 5);
+    OnMap("alpha", 10, 20, [&](CGameMode& mode) {
+        ASSERT_TRUE(g_naviMgr.StartGuide("gamma", 1, 0, false, -1, -1, 0));
+        ASSERT_NE(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr);
+        const std::vector<std::string> route = RouteNames();
+        ASSERT_FALSE(route.empty());
+        TakeChat();
+        std::vector<BYTE> warp = testsupport::PacketBuilder(0x91).Fixed("alpha.gat", 16).I16(25).I16(24).Build();
+        GetConnection().Unreceive(static_cast<int>(warp.size()), warp.data());
+        mode.DispatchPackets();
+        int x = 0;
+        int y = 0;
+        mode.GetPlayerCell(&x, &y);
+        ASSERT_EQ(std::make_pair(x, y), std::make_pair(25, 24)) << "the player stands on the new cell";
+        EXPECT_NE(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "the navigation window is back";
+        EXPECT_EQ(g_naviMgr.guideMode, 2);
+        EXPECT_EQ(RouteNames(), route);
+        EXPECT_TRUE(g_naviMgr.pathShown);
+        ASSERT_FALSE(g_naviMgr.cellPath.GetCells().empty());
+        EXPECT_EQ(g_naviMgr.cellPath.GetCells().front().x, 25) << "the path starts where the player now stands";
+        EXPECT_EQ(g_naviMgr.cellPath.GetCells().front().y, 24);
+    });
+    EXPECT_EQ(FirstChat(), "[M2308]") << "the guide tells the step again";
 }
 
 TEST_F(NaviTest, TheGuideEndsWithinFiveCellsOfTheGoalCell) {
