@@ -118,14 +118,14 @@ std::string ActorState(std::uint32_t actor) {
 // The map server's chat line of the player itself (0x8E).
 std::string PlayerChat(const std::string& text) { return AsString(PacketBuilder(0x8E, true).Text(text).U8(0).Build()); }
 
-// Whether the first box of the chat window holds the line.
-bool ChatShows(const std::string& line) {
+// How often the first box of the chat window holds the line.
+long ChatCount(const std::string& line) {
     auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_NEWCHATWND));
     if (chat == nullptr || chat->GetBoxes().empty()) {
-        return false;
+        return 0;
     }
     const auto& messages = chat->GetBoxes()[0]->GetMessages();
-    return std::find(messages.begin(), messages.end(), line) != messages.end();
+    return std::count(messages.begin(), messages.end(), line);
 }
 
 // A click on the replay control window's progress bar, through the mouse and the window
@@ -397,16 +397,18 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
     // feeding restarts at the map change, and the chat line said before it is not said again.
     struct Seek {
         std::size_t moment;
-        bool chatShown;
+        long chatLines; // how often the seek says the chat line
     };
-    for (const Seek seek : {Seek{1, true}, Seek{2, false}}) {
+    for (const Seek seek : {Seek{1, 1}, Seek{2, 0}}) {
         SCOPED_TRACE("seek to moment " + std::to_string(seek.moment));
         DWORD target = 0;
         bool clicked = false;
         bool checked = false;
+        long chatBefore = 0;
         Play([&](CGameMode& mode) {
             CReplayMgr* replay = GetReplayMgr();
             if (replay->GetState() == REPLAY_PLAY_STOP) {
+                chatBefore = ChatCount(chatLine);
                 mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
                 return;
             }
@@ -419,7 +421,7 @@ TEST_F(RoadReplay, PlayRecordedAgainstTheServersPlaysBackToTheSameWorld) {
             EXPECT_FALSE(replay->IsSeeking());
             EXPECT_EQ(replay->m_playClock, target);
             EXPECT_EQ(Join(WorldState(mode)), Join(m_moments[seek.moment].state));
-            EXPECT_EQ(ChatShows(chatLine), seek.chatShown);
+            EXPECT_EQ(ChatCount(chatLine) - chatBefore, seek.chatLines);
             checked = true;
             g_modeMgr.Quit();
         });
