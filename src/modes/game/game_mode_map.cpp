@@ -271,6 +271,7 @@ void CGameMode::ResetForMap() {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(m_worldName);
     ApplyMapSky();
+    s_statusVisualsRestored = 0;
     CReplayMgr* replay = GetReplayMgr();
     if (replay == nullptr) {
         return;
