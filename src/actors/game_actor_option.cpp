@@ -37,6 +37,10 @@ constexpr int kLevelEffects[5] = {737, 738, 735, 736, 228};
 } // namespace
 
 bool CGameActor::IsSelf() const {
+    // The local player is self from its construction on, before the world holds it.
+    if (IsLocalPlayer()) {
+        return true;
+    }
     const CGameMode* mode = GetCurGameMode();
     return mode != nullptr && mode->GetPlayer() == this;
 }
@@ -296,6 +300,10 @@ void CGameActor::SetOptionState(int bodyState, DWORD optionBits, DWORD healthBit
         m_isTinted = 0;
         m_color |= 0x00FFFFFF;
     }
+    // The first option change of the own character on a map brings its status visuals back.
+    if (s_statusVisualsRestored == 0 && IsSelf()) {
+        CPlayer::RestoreStatusVisuals(this);
+    }
 }
 
 void CGameActor::ProcessOptionEffects() {
@@ -347,6 +355,8 @@ void CGameActor::SetLevelEffect(int kind, int value) {
     }
     const int effectId = kind >= 1 && kind <= 4 ? kLevelEffects[kind - 1] : 228;
     if (CTesEffect* effect = LaunchEffect(effectId, 0, 0, 0, 0)) {
-        effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&m_levelFxValue), 0, 0, 0);
+        // The effect reads a vector: the count is its first value.
+        C3dVector count{static_cast<float>(value), 0.0f, 0.0f};
+        effect->HandleMsg(this, EM_SET_VECTORS, reinterpret_cast<std::intptr_t>(&count), 0, 0, 0);
     }
 }

@@ -65,8 +65,10 @@ void CGameActor::LaunchRangedAttack(int targetId, float delay) {
 }
 
 void CGameActor::MakeCorpse() {
+    // The corpse adds the direction of its angle to the action it is given, as the actor did:
+    // it gets the action of direction 0.
     if (CGameMode* mode = GetCurGameMode()) {
-        mode->MakeCorpse(m_pos, GetActName(), GetSprName(), m_curAction, m_curFrame, m_angle);
+        mode->MakeCorpse(m_pos, GetActName(), GetSprName(), m_baseAction, m_curFrame, m_angle);
     }
 }
 

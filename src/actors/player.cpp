@@ -108,7 +108,8 @@ CPlayer::CPlayer() {
     m_bodyState = savedBody;
     m_effectState = savedEffect;
     m_healthState = savedHealth;
-    SetOptionState(0, g_gameState.m_effectState, 0, false);
+    SetOptionState(g_gameState.m_bodyState, g_gameState.m_effectState, static_cast<DWORD>(g_gameState.m_healthState),
+                   false);
 
     SendMsg(this, AM_REMOVE_EFFECT, kStatusEffect, 0, 0, 0);
     m_statusEffect = LaunchEffect(kStatusEffect, 0.0f, 0.0f, 0.0f, 0.0f);

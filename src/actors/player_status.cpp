@@ -211,7 +211,7 @@ void CPlayer::RestoreStatusVisuals(CGameActor* actor) {
     }
     g_Weather.StopDarkness();
     actor->m_markerKind = static_cast<SHORT>(g_gameState.m_baseLevel);
-    actor->SendMsg(actor, AM_MARKER_EFFECT_A, 0, 0, 0, 0);
+    actor->ApplyMarkerEffect();
     const bool ringAttached =
         actor->HasEffect(735) || actor->HasEffect(736) || actor->HasEffect(737) || actor->HasEffect(738);
     CStatusVisuals visuals(*actor);

@@ -2,10 +2,13 @@
 // head direction of standing entries and the timed motion of state 7.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "actor_msg_fixture.h"
+#include "actors/corpse.h"
 #include "actors/pc.h"
 #include "actors/player.h"
 #include "locale/msg_str.h"
@@ -188,6 +191,68 @@ TEST_F(ActorRoadTest, TheSkillPoseOfState7IsIgnoredWhileTheRidingCostumeIsOn) {
             EXPECT_EQ(pc->m_state, c.state) << "costume " << c.costume;
         });
     }
+}
+
+// Monsters facing four ways die on the server's word: each leaves a corpse that lies in the
+// action it died in, on that action's last frame (every action of the sheet has its own
+// number of frames), and the monster itself leaves the world.
+TEST_F(ActorRoadTest, ACorpseLiesInTheActionItsMonsterDiedInOnItsLastFrame) {
+    CActWriterFile act = actortest::SimpleAct(104, 1, 1.0f);
+    for (std::size_t a = 0; a < act.actions.size(); ++a) {
+        act.actions[a].resize(a % 8 + 2, act.actions[a].front());
+    }
+    actortest::WriteSprite(m_env, "dying", act, 8, 8);
+    actortest::InGameMode([&](CGameMode& mode) {
+        const float angles[] = {0.0f, 100.0f, 190.0f, 280.0f};
+        std::map<float, int> lastAction; // by the monster's x
+        for (int i = 0; i < 4; ++i) {
+            CGameActor* monster = AddActor(mode, 900 + i, 1002);
+            monster->SetSprite("dying.spr");
+            monster->SetAction("dying.act");
+            monster->m_pos = C3dVector{10.0f * static_cast<float>(i), 0.0f, 0.0f};
+            monster->m_angle = angles[i];
+            monster->SetState(ACTOR_STAND, 1);
+            Feed(mode, PacketBuilder(0x80).U32(static_cast<std::uint32_t>(900 + i)).U8(1).Build());
+            ASSERT_EQ(monster->m_state, ACTOR_DEAD);
+        }
+        CWorld& world = *mode.GetWorld();
+        auto corpses = [&] {
+            std::vector<CCorpse*> found;
+            for (CGameObject* object : world.objects) {
+                if (auto* corpse = dynamic_cast<CCorpse*>(object)) {
+                    found.push_back(corpse);
+                }
+            }
+            return found;
+        };
+        // Frame by frame until every monster has fallen and its corpse has had a frame.
+        for (int frame = 0; frame < 400 && (corpses().size() < 4 || world.FindActor(900) != nullptr); ++frame) {
+            for (int i = 0; i < 4; ++i) {
+                if (const CGameActor* monster = world.FindActor(900 + i)) {
+                    lastAction[monster->m_pos.x] = monster->m_curAction;
+                }
+            }
+            m_clock.Advance(24);
+            world.OnProcess();
+        }
+        world.OnProcess();
+        const std::vector<CCorpse*> found = corpses();
+        ASSERT_EQ(found.size(), 4u);
+        std::set<int> directions;
+        for (const CCorpse* corpse : found) {
+            ASSERT_EQ(lastAction.count(corpse->m_pos.x), 1u);
+            const int action = lastAction[corpse->m_pos.x];
+            directions.insert(action % 8);
+            EXPECT_EQ(action / 8 * 8, 64) << "the dead action";
+            EXPECT_EQ(corpse->m_curAction, action) << corpse->m_pos.x;
+            EXPECT_EQ(corpse->m_curFrame, action % 8 + 1) << "the last of its frames";
+            EXPECT_EQ(corpse->m_isLying, 1);
+        }
+        EXPECT_GE(directions.size(), 3u) << "the monsters died facing different ways";
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(world.FindActor(900 + i), nullptr);
+        }
+    });
 }
 
 } // namespace

@@ -8,16 +8,20 @@
 #include "actors/player.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
 #include "support/map_generator.h"
+#include "support/packet_builder.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "world/3d_ground.h"
 #include "world/world.h"
 
 namespace {
 
 using actortest::ActorMsgTest;
+using testsupport::PacketBuilder;
 namespace testmap = testsupport::testmap;
 
 class PlayerTest : public ActorMsgTest {
@@ -32,12 +36,28 @@ protected:
         g_gameState.m_startCellY = testmap::kStartY;
         g_gameState.m_startDir = 2;
         g_statusIconList.clear();
-        s_statusVisualsRestored = 0;
+        g_gameState.SetCurrentMap("testmap", 7);
     }
     void TearDown() override {
         g_statusIconList.clear();
-        s_statusVisualsRestored = 0;
+        g_isPoisoned = 0;
+        g_IgnoreOccluders = 0;
         ActorMsgTest::TearDown();
+    }
+
+    // The bytes arrive from the server and the game mode dispatches them.
+    static void Feed(CGameMode& mode, const std::vector<BYTE>& bytes) {
+        std::vector<BYTE> copy = bytes;
+        GetConnection().Unreceive(static_cast<int>(copy.size()), copy.data());
+        mode.DispatchPackets();
+    }
+    // The server moves the player to another cell of the same map.
+    static void WarpWithinTheMap(CGameMode& mode) {
+        Feed(mode, PacketBuilder(0x91).Fixed("testmap.gat", 16).I16(testmap::kStartX).I16(testmap::kStartY).Build());
+    }
+    // The server's option state of the own character: nothing stoned, poisoned or hidden.
+    static void OwnOptionState(CGameMode& mode) {
+        Feed(mode, PacketBuilder(0x229).U32(2000001).I16(0).I16(0).U32(0).U8(0).Build());
     }
 
     // A fresh player of the map, standing on the start cell.
@@ -63,12 +83,7 @@ protected:
     }
 };
 
-TEST_F(PlayerTest, TheMapsPlayerIsTheLocalPlayerWithItsStatusEffectAndRestoredVisuals) {
-    g_statusIconList.push_back({2, {}});     // tint 166
-    g_statusIconList.push_back({339, {10}}); // a value of 10 shows nothing
-    g_statusIconList.push_back({339, {3}});  // 760
-    g_statusIconList.push_back({5000, {}});  // not in the table
-    g_statusIconList.push_back({75, {}});    // 38
+TEST_F(PlayerTest, TheMapsPlayerIsTheLocalPlayerWithItsStatusEffect) {
     actortest::InGameMode(
         [&](CGameMode& mode) {
             ASSERT_TRUE(mode.IsMapLoaded());
@@ -80,17 +95,100 @@ TEST_F(PlayerTest, TheMapsPlayerIsTheLocalPlayerWithItsStatusEffectAndRestoredVi
             ASSERT_NE(player->GetStatusEffect(), nullptr);
             EXPECT_EQ(player->GetStatusEffect()->m_effectId, 164);
             EXPECT_EQ(CountEffects(*player, 164), 1);
+        },
+        "testmap.rsw");
+}
+
+// A map entry clears the restored mark: the player the next warp builds shows the visuals of
+// the statuses, and then, as the warp cleared the mark again, the first option state of the
+// own character shows them once more, and only once.
+TEST_F(PlayerTest, AWarpWithinTheMapBuildsAPlayerWithItsStatusVisuals) {
+    g_statusIconList.push_back({2, {}});     // tint 166
+    g_statusIconList.push_back({339, {10}}); // a value of 10 shows nothing
+    g_statusIconList.push_back({339, {3}});  // 760
+    g_statusIconList.push_back({5000, {}});  // not in the table
+    g_statusIconList.push_back({75, {}});    // 38
+    actortest::InGameMode(
+        [&](CGameMode& mode) {
+            ASSERT_TRUE(mode.IsMapLoaded());
+            EXPECT_EQ(s_statusVisualsRestored, 0) << "the map entry clears the mark";
+            WarpWithinTheMap(mode);
+            CPlayer* player = mode.GetPlayer();
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(CountEffects(*player, 164), 1);
             EXPECT_EQ(CountEffects(*player, 166), 1);
             EXPECT_EQ(CountEffects(*player, 760), 1);
             EXPECT_EQ(CountEffects(*player, 767), 0);
             EXPECT_EQ(CountEffects(*player, 38), 1);
+            EXPECT_EQ(s_statusVisualsRestored, 0) << "and the warp's set-up clears it again";
+            OwnOptionState(mode);
+            EXPECT_EQ(CountEffects(*player, 166), 2);
             EXPECT_EQ(s_statusVisualsRestored, 1);
-            // Until the flag is cleared the next player restores nothing.
-            CPlayer* again = NewPlayer(mode);
-            EXPECT_EQ(CountEffects(*again, 166), 0);
-            EXPECT_EQ(CountEffects(*again, 164), 1);
+            OwnOptionState(mode);
+            EXPECT_EQ(CountEffects(*player, 166), 2) << "once per clearing";
+            EXPECT_EQ(CountEffects(*player, 38), 1) << "a replaced effect stays single";
         },
         "testmap.rsw");
+}
+
+// When the map's notice already brought the visuals back, the player of a warp starts without
+// them; the first option state of the own character after the warp shows them.
+TEST_F(PlayerTest, AfterAWarpTheFirstOwnOptionStateBringsTheStatusVisualsBack) {
+    g_statusIconList.push_back({2, {}}); // tint 166
+    actortest::InGameMode(
+        [&](CGameMode& mode) {
+            Feed(mode, PacketBuilder(0x1D6).I16(3).Build());
+            EXPECT_EQ(s_statusVisualsRestored, 1);
+            WarpWithinTheMap(mode);
+            CPlayer* player = mode.GetPlayer();
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(CountEffects(*player, 166), 0) << "built while the mark was set";
+            OwnOptionState(mode);
+            EXPECT_EQ(CountEffects(*player, 166), 1);
+            OwnOptionState(mode);
+            EXPECT_EQ(CountEffects(*player, 166), 1);
+        },
+        "testmap.rsw");
+}
+
+// The character record's condition is the player's on every map: its pose and tint, and the
+// flags the own character's condition keeps.
+TEST_F(PlayerTest, ThePlayerEntersTheMapInTheRecordsBodyAndHealthState) {
+    const struct {
+        const char* what;
+        int body;
+        int health;
+        DWORD rgb;
+        int frozen;
+        BYTE poisoned;
+        int blind;
+    } cases[] = {
+        {"well", 0, 0, 0xFFFFFF, 0, 0, 0},
+        {"stone", 1, 0, 0x404040, 1, 0, 0},
+        {"frozen", 2, 0, 0x0080FF, 1, 0, 0},
+        {"poisoned", 0, 0x80, 0xFF32FF, 0, 1, 0},
+        {"cursed and poisoned", 0, 0x81 | 0x02, 0xC83232, 0, 1, 0},
+        {"blind", 0, 0x10, 0xFFFFFF, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        g_gameState.m_bodyState = c.body;
+        g_gameState.m_healthState = c.health;
+        actortest::InGameMode(
+            [&](CGameMode& mode) {
+                CPlayer* player = mode.GetPlayer();
+                ASSERT_NE(player, nullptr) << c.what;
+                EXPECT_EQ(player->m_bodyState, c.body) << c.what;
+                EXPECT_EQ(player->m_healthState, static_cast<DWORD>(c.health)) << c.what;
+                EXPECT_EQ(player->m_color & 0xFFFFFF, c.rgb) << c.what;
+                EXPECT_EQ(player->m_isMotionFrozen, c.frozen) << c.what;
+                EXPECT_EQ(g_isPoisoned, c.poisoned) << c.what;
+                EXPECT_EQ(g_IgnoreOccluders, c.blind) << c.what;
+                EXPECT_EQ(player->HasEffect(335), c.poisoned == 1) << c.what;
+            },
+            "testmap.rsw");
+        g_isPoisoned = 0;
+        g_IgnoreOccluders = 0;
+    }
 }
 
 TEST_F(PlayerTest, AFreshPlayerStandsOnTheStartCellFacingItsDirection) {

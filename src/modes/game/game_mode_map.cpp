@@ -303,6 +303,7 @@ void CGameMode::ResetForMap() {
     g_Weather.ForgetEffect();
     g_Weather.ApplyForMap(m_worldName);
     ApplyMapSky();
+    s_statusVisualsRestored = 0;
     ResumeReplayAtMapEntry(GetReplayMgr());
     // The route guide follows the player onto the map, a warp within the same map included.
     g_naviMgr.OnMapEnter();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actors/player.h"
 #include "actors/player_name_dictionary.h"
 #include "app/command_line.h"
 #include "app/mode.h"
@@ -358,6 +359,8 @@ void CLoginMode::OnChangeState(int subState) {
     }
     case LS_MAP_CONNECT: {
         g_gameState.m_isMemorialDunWndOpen = 0;
+        // The character's status visuals come back on its first map.
+        s_statusVisualsRestored = 0;
         ShowBackground(nullptr);
         if (!ConnectTo(g_gameState.m_loginSession.mapServer)) {
             ConnectFailure();

@@ -61,11 +61,6 @@ int KindEffect(std::uint32_t kind) {
     return kind < std::size(kEffects) ? kEffects[kind] : -1;
 }
 
-int CountKindEffect(int kind) {
-    constexpr int kEffects[] = {737, 738, 735, 736, 228};
-    return kind >= 1 && kind <= 5 ? kEffects[kind - 1] : -1;
-}
-
 // The sphere effect of a display job; `newer` for 0x1D0 (jobs 4215 and 4229 then use the
 // particle effect 1135).
 int SphereEffect(int job, bool newer) {
@@ -188,33 +183,12 @@ void OnActorSpheresNew(CGameMode& mode, CPacketReader& packet, int) {
     PointAtCount(actor->LaunchEffect(sphere, 0.0f, 0.0f, 0.0f, 0.0f), count);
 }
 
-void SetCountEffect(CGameActor& actor, int kind, int count) {
-    for (const int old : {737, 738, 735, 736}) {
-        RemoveActorEffect(actor, old);
-    }
-    if (count < 1 || IsHidden(actor)) {
-        return;
-    }
-    if (IsParticleType(kDefaultSphere)) {
-        const int type = CountKindEffect(kind);
-        if (type == -1) {
-            return;
-        }
-        if (CEffect* effect = LaunchParticle(actor.m_id, type, actor.m_pos, 0, -1)) {
-            SetParticleOrbCount(*effect, count);
-        }
-        return;
-    }
-    const int effectId = kind >= 1 && kind <= 4 ? CountKindEffect(kind) : kDefaultSphere;
-    PointAtCount(actor.LaunchEffect(effectId, 0.0f, 0.0f, 0.0f, 0.0f), count);
-}
-
 void OnActorCountEffect(CGameMode& mode, CPacketReader& packet, int) {
     const std::uint32_t id = packet.U32(2);
     CWorld* world = mode.GetWorld();
     CGameActor* actor = IsOwnId(id) ? (world != nullptr ? world->player : nullptr) : g_gameState.FindActor(id);
     if (actor != nullptr) {
-        SetCountEffect(*actor, packet.I16(6), packet.I16(8));
+        actor->SetLevelEffect(packet.I16(6), packet.I16(8));
     }
 }
 

@@ -20,9 +20,6 @@ void OnActorSpheres(CGameMode& mode, CPacketReader& packet, int version);     //
 void OnActorSpheresNew(CGameMode& mode, CPacketReader& packet, int version);  // 0x1D0
 void OnActorCountEffect(CGameMode& mode, CPacketReader& packet, int version); // 0x8CF
 void OnRecovery(CGameMode& mode, CPacketReader& packet, int version);         // 0x13D (0), 0xA27 (1)
-// The count effects of a kind on the actor: the old ones removed, the new one started with
-// the count (nothing for a count below 1 or a hidden actor).
-void SetCountEffect(CGameActor& actor, int kind, int count);
 
 // Actor, map and effect notices (actor_map_effect_packets.cpp).
 void OnAttackRangeNotice(CGameMode& mode, CPacketReader& packet, int version);  // 0x139

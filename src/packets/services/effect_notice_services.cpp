@@ -7,7 +7,6 @@
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
 #include "effects/particles/warning_plane_effect.h"
-#include "effects/particles/energy_orb_effect.h"
 #include "effects/particles/luck_coin_effect.h"
 #include "effects/skill/tes_effect.h"
 
@@ -63,12 +62,6 @@ void RestartParticleWithCount(CEffect& effect, int count) {
         effect.m_count = count;
     }
     effect.Init();
-}
-
-void SetParticleOrbCount(CEffect& effect, int count) {
-    if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(&effect)) {
-        orbs->SetOrbCount(count);
-    }
 }
 
 void AddParticleWarningPlane(CEffect& effect, const C3dVector& position) {

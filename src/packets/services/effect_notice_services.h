@@ -27,9 +27,6 @@ CEffect* FindParticle(int ownerId, int type);
 // A sphere count on a running particle effect (0x1D0): a coin effect takes it as its coin
 // count and is initialised again; other effects store it and are initialised again.
 void RestartParticleWithCount(CEffect& effect, int count);
-// The orb count of an energy-orb effect (a changed count rebuilds its orbs); nothing for
-// other effects.
-void SetParticleOrbCount(CEffect& effect, int count);
 // A warning plane of an area mark at a world position, and the mark's end time.
 void AddParticleWarningPlane(CEffect& effect, const C3dVector& position);
 void SetParticleEndTime(CEffect& effect, DWORD endTime);

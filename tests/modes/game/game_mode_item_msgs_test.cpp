@@ -9,8 +9,10 @@
 #include "app/main_window.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
+#include "net/tes_connection.h"
 #include "request_wire.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "support/scripted_server.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -240,6 +242,26 @@ TEST_F(ItemMsgTest, GuardsHoldRequestsBackUnderTheClock) {
             }
         }
     });
+}
+
+// A character whose record says it is stoned is stoned on the map: it uses no item until the
+// server's option state frees it.
+TEST_F(ItemMsgTest, ACharacterEnteringTheMapStonedUsesNoItemUntilFreed) {
+    g_gameState.m_bodyState = 1;
+    gamemodetest::RunInGameMode([&](CGameMode& mode) {
+        g_gameState.m_accountId = 2000001;
+        mode.GetWorld()->CreatePlayer();
+        g_gameState.AddInventoryItem(Item(5, 1201, 3), false);
+        Received();
+        mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+        EXPECT_EQ(Received(), "") << "stoned";
+        std::vector<BYTE> freed = testsupport::PacketBuilder(0x229).U32(2000001).I16(0).I16(0).U32(0).U8(0).Build();
+        GetConnection().Unreceive(static_cast<int>(freed.size()), freed.data());
+        mode.DispatchPackets();
+        mode.SendMsg(MM_USE_ITEM, 5, 0, 0, 0);
+        EXPECT_EQ(Received(), Hex(Bytes({0xA7, 0x00, 5, 0, 0x81, 0x84, 0x1E, 0})));
+    });
+    g_gameState.m_bodyState = 0;
 }
 
 TEST_F(ItemMsgTest, AWornDamagedItemAndAConfirmedItemSendNoWearRequest) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "actors/player.h"
 #include "locale/client_info.h"
 #include "login_dispatch_fixture.h"
 #include "modes/login/login_requests.h"
@@ -99,8 +100,10 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
         Server::SendStep(entered.Data()),
     });
 
-    // What sub-state 12 resets: the memorial window's flag and the cash shop's category.
+    // What sub-state 12 resets: the memorial window's flag, the cash shop's category and the
+    // mark of the status visuals restored on the last map.
     g_gameState.m_isMemorialDunWndOpen = 1;
+    s_statusVisualsRestored = 1;
     const std::string cashKey = std::string(kClientRegistryRoot) + "\\AuraCash";
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cashKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
@@ -156,6 +159,7 @@ TEST_F(LoginWalk, FromTheLoginWindowToTheGameModeOverThreeServers) {
     EXPECT_EQ(g_gameState.m_serverName, "velmora");
     EXPECT_LT(m_frames, kMaxFrames);
     EXPECT_EQ(g_gameState.m_isMemorialDunWndOpen, 0);
+    EXPECT_EQ(s_statusVisualsRestored, 0);
     DWORD category = 5;
     DWORD size = sizeof(category);
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, cashKey.c_str(), 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);

@@ -191,6 +191,12 @@ TEST_F(EffectNotices, CountEffectsByKind) {
         Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(2).I16(4).Build());
         EXPECT_EQ(EffectIds(*actor), (std::vector<int>{228, 738}));
         EXPECT_TRUE(Same(LastEffect(*actor)->m_targetPos, C3dVector{4, 0, 0}));
+        // The actor keeps the kind and count for the effects that read them (thrown items).
+        EXPECT_EQ(actor->m_levelFxKind, 2);
+        EXPECT_EQ(actor->m_levelFxValue, 4);
+        Feed(mode, PacketBuilder(0x8CF).U32(kActorId).I16(3).I16(0).Build());
+        EXPECT_EQ(actor->m_levelFxKind, 2) << "a count of 0 keeps the last ones";
+        EXPECT_EQ(actor->m_levelFxValue, 4);
     });
     ScopedRecordingEffects particles({228});
     CEffectMgr::GetInstance()->AddAllocator(738, new CEffectAllocator<CEnergyOrbEffect>);

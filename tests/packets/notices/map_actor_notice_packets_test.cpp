@@ -90,19 +90,50 @@ TEST_F(MapActorNoticePackets, AMapTypeReappliesTheStatusVisualsUnlessAReplaySnap
     for (const bool snapshot : {false, true}) {
         RunInGameMode([&](CGameMode& mode) {
             RecordingPlayer* player = PreparePlayer(mode);
+            g_statusIconList = {SStatusIconEntry{2, {}}}; // tint 166
             if (snapshot) {
                 // A replay's map entry reads the statuses back from its snapshot.
                 g_statusIconList = {SStatusIconEntry{12, {999999, 0, 0, 0}}};
                 ASSERT_GT(mode.ReadStatusSnapshot(mode.WriteStatusSnapshot()), 0);
                 ASSERT_EQ(g_statusListRestored, 1);
             }
-            player->messages.clear();
+            ASSERT_FALSE(player->HasEffect(166));
             Feed(mode, PacketBuilder(0x1D6).I16(3).Build());
-            EXPECT_EQ(player->Count(AM_MARKER_EFFECT_A), snapshot ? 0 : 1) << snapshot;
+            EXPECT_EQ(player->HasEffect(166), !snapshot) << snapshot;
             EXPECT_EQ(g_gameState.m_curMapId, 3) << "the rest of the notice still runs";
         });
         g_statusListRestored = 0;
         g_statusIconList.clear();
+    }
+}
+
+// The restore shows the level aura only as the player's level and the aura options call for
+// it: at the level cap, and not while "/aura2" is on.
+TEST_F(MapActorNoticePackets, AMapTypeShowsTheLevelAuraOnlyAtTheLevelCap) {
+    const struct {
+        int level;
+        int aura2;
+        bool aura;
+    } cases[] = {{99, 0, true}, {50, 0, false}, {1, 0, false}, {99, 1, false}};
+    for (const auto& c : cases) {
+        RunInGameMode([&](CGameMode& mode) {
+            RecordingPlayer* player = PreparePlayer(mode);
+            ASSERT_FALSE(player->HasEffect(976));
+            g_gameState.m_externalSettings.baseLevel = 99;
+            g_gameState.m_optAura = 1;
+            g_gameState.m_optAura2 = c.aura2;
+            g_gameState.m_baseLevel = c.level;
+            player->messages.clear();
+            Feed(mode, PacketBuilder(0x1D6).I16(3).Build());
+            EXPECT_EQ(player->m_markerKind, c.level);
+            EXPECT_EQ(player->Count(AM_MARKER_EFFECT_A), c.aura ? 1 : 0) << c.level << " " << c.aura2;
+            EXPECT_EQ(player->HasEffect(200), c.aura) << c.level << " " << c.aura2;
+            EXPECT_EQ(player->HasEffect(976), c.aura) << c.level << " " << c.aura2;
+            g_gameState.m_externalSettings.baseLevel = 0;
+            g_gameState.m_optAura = 0;
+            g_gameState.m_optAura2 = 0;
+            g_gameState.m_baseLevel = 0;
+        });
     }
 }
 
