@@ -177,13 +177,17 @@ bool CSoundMgr::PlayWave(const char* fileName, float x, float y, float z, int ma
     if (image == nullptr) {
         return false;
     }
+    bool started = false;
     if (self->m_soundMode == 1) {
-        return self->Play2DSample(image, x, y, z, maxDistance, minDistance, volumeFactor);
+        started = self->Play2DSample(image, x, y, z, maxDistance, minDistance, volumeFactor);
+    } else if (self->m_soundMode == 2) {
+        started = self->Play3DSample(image, x, y, z, maxDistance, minDistance, volumeFactor);
     }
-    if (self->m_soundMode == 2) {
-        return self->Play3DSample(image, x, y, z, maxDistance, minDistance, volumeFactor);
+    if (started) {
+        ++self->m_startedWaveCount;
+        self->m_lastStartedWave = fileName;
     }
-    return false;
+    return started;
 }
 
 bool CSoundMgr::Play2DSample(const void* data, float x, float y, float z, int maxDistance, int minDistance,

@@ -87,6 +87,10 @@ public:
     const std::string& GetMusicName() const { return m_musicName; }
     const std::string& GetMapMusic() const { return m_mapMusic; }
     bool IsRoomTypeAvailable() const { return m_isRoomTypeAvailable != 0; }
+    // The record of what was played: how many sound effects started since the manager was
+    // made, and the file name of the last one. A sound that ended is still in it.
+    int GetStartedWaveCount() const { return m_startedWaveCount; }
+    const std::string& GetLastStartedWave() const { return m_lastStartedWave; }
 
 private:
     CSoundMgr() = default;
@@ -134,6 +138,9 @@ private:
     BOOL m_is3dEffects = 0;
     BOOL m_isStreamPaused = 0;
     int m_3dSampleCount = 0;
+
+    int m_startedWaveCount = 0;
+    std::string m_lastStartedWave;
 
     // Setup values read at Init.
     int m_soundMode = 0;

@@ -180,11 +180,13 @@ TEST_F(SoundMgrTest, TwoDEffectsFallOffWithDistance) {
     for (const Case& c : cases) {
         CSoundMgr::StopAllSamples();
         CSoundMgr::SetSoundVolume(c.soundVolume);
+        const int started = Mgr()->GetStartedWaveCount();
         EXPECT_EQ(CSoundMgr::PlayWave("hit.wav", c.x, c.y, c.z, c.maxDistance, c.minDistance, c.factor), c.plays)
             << c.x << "," << c.y << "," << c.z;
+        // Judged by the manager's record: the sound may already have ended on a busy machine.
+        EXPECT_EQ(Mgr()->GetStartedWaveCount(), started + (c.plays ? 1 : 0)) << c.x << "," << c.y << "," << c.z;
         HSAMPLE sample = Mgr()->GetSample(0);
         if (c.plays) {
-            EXPECT_EQ(AIL_sample_status(sample), SMP_PLAYING);
             EXPECT_EQ(AIL_sample_volume(sample), c.volume) << c.x << "," << c.y << "," << c.z;
         } else {
             EXPECT_EQ(AIL_sample_status(sample), SMP_DONE);
@@ -196,7 +198,11 @@ TEST_F(SoundMgrTest, SwitchesAndMissingWaves) {
     Wave("hit.wav");
     Wave("버튼소리.wav"); // on disk the name is UTF-8; the game names it in code page 949
     Create(k2D);
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 0);
+    EXPECT_EQ(Mgr()->GetLastStartedWave(), "");
     EXPECT_TRUE(CSoundMgr::PlayWave("hit.wav", 0, 0, 0));
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 1);
+    EXPECT_EQ(Mgr()->GetLastStartedWave(), "hit.wav");
     CSoundMgr::SetEffectsOn(false);
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 0));
     EXPECT_FALSE(CSoundMgr::PlayWave(CSoundMgr::kButtonSound, 0, 0, 0));
@@ -204,11 +210,16 @@ TEST_F(SoundMgrTest, SwitchesAndMissingWaves) {
     CSoundMgr::SetButtonSoundOnly(true);
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 0));
     EXPECT_FALSE(CSoundMgr::PlayWave(nullptr, 0, 0, 0));
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 1) << "refused sounds are not recorded";
     EXPECT_TRUE(CSoundMgr::PlayWave(CSoundMgr::kButtonSound, 0, 0, 0));
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 2);
+    EXPECT_EQ(Mgr()->GetLastStartedWave(), CSoundMgr::kButtonSound);
     CSoundMgr::SetButtonSoundOnly(false);
 
     MessageBoxRecorder boxes;
     EXPECT_FALSE(CSoundMgr::PlayWave("missing.wav", 0, 0, 0));
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 2);
+    EXPECT_EQ(Mgr()->GetLastStartedWave(), CSoundMgr::kButtonSound);
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes()[0].text, "Wave :: Cannot find File : wav\\missing.wav");
 }
@@ -234,7 +245,8 @@ TEST_F(SoundMgrTest, ThreeDEffectsArePlacedRelativeToTheListener) {
     CSoundMgr::Set3DSoundVolume(100);
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 30, 5, 40, 300, 50, 0.5f));
     H3DSAMPLE sample = Mgr()->Get3DSample(0);
-    EXPECT_EQ(AIL_3D_sample_status(sample), SMP_PLAYING);
+    EXPECT_EQ(Mgr()->GetStartedWaveCount(), 1);
+    EXPECT_EQ(Mgr()->GetLastStartedWave(), "hit.wav");
     F32 v[6] = {};
     AIL_3D_position(sample, &v[0], &v[1], &v[2]);
     EXPECT_EQ(std::vector<F32>(v, v + 3), (std::vector<F32>{30, 5, 40}));
@@ -309,7 +321,11 @@ TEST_F(SoundMgrTest, MusicIsNotRestartedAndANewNameClosesTheOld) {
     EXPECT_EQ(AIL_stream_status(first), static_cast<S32>(SMP_PLAYING));
     EXPECT_EQ(AIL_stream_volume(first), 100);
     EXPECT_EQ(AIL_stream_loop_count(first), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Waits (at most long enough for any machine) until a part of the music has played.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (platform::GetStreamPlayedMs(first) < 200 && std::chrono::steady_clock::now() < patience) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     CSoundMgr::PlayBGM("BGM\\a.mp3", 0);
     EXPECT_EQ(Mgr()->GetStream(), first);
     EXPECT_GE(platform::GetStreamPlayedMs(first), 200) << "still the same playback";
@@ -365,7 +381,9 @@ TEST_F(SoundMgrTest, AMissingMusicFileIsShownToAdministratorsOnly) {
 }
 
 TEST_F(SoundMgrTest, StreamPauseAndEnd) {
-    Music("short.mp3", 0.4);
+    // Long enough that it is still playing when paused right after its start, even on a busy
+    // machine; the end is then awaited.
+    Music("short.mp3", 1.5);
     Create(k2D);
     CSoundMgr::PlayBGM("BGM\\short.mp3", 1);
     HSTREAM stream = Mgr()->GetStream();
@@ -378,7 +396,7 @@ TEST_F(SoundMgrTest, StreamPauseAndEnd) {
     CSoundMgr::PauseStream(0);
     EXPECT_EQ(AIL_stream_status(stream), static_cast<S32>(SMP_PLAYING));
     EXPECT_FALSE(CSoundMgr::IsStreamPaused());
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!CSoundMgr::IsStreamDone() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

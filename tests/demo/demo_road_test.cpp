@@ -1300,11 +1300,17 @@ TEST_F(DemoRoad, AReplayRecordedOnTheMapPlaysFromTheReplayListOfTheLogin) {
     watcher.PlayOnTheMap({
         Until(log, "playback controls", [] { return Open(WID_REPLAYCONTROLWND); }),
         ClickChild(WID_REPLAYCONTROLWND, 390),
-        Until(log, "playing", [] { return GetReplayMgr()->GetState() == REPLAY_PLAY; }),
+        // Playing, or played already: one long frame may carry a short replay to its end.
+        Until(log, "playing",
+              [] { return GetReplayMgr()->GetState() == REPLAY_PLAY || GetReplayMgr()->m_playClock > 0; }),
+        // The replay's clock may reach its end while the player still walks: the world goes
+        // on after the end, so the walk is over when the player stands again.
         [&](CGameMode& mode) {
             int y = 0;
             mode.GetPlayerCell(&walkedX, &y);
-            return walkedX == startX + 3 || GetReplayMgr()->GetState() != REPLAY_PLAY;
+            const CPlayer* player = mode.GetPlayer();
+            const bool walking = player != nullptr && player->m_state == ACTOR_WALK;
+            return walkedX == startX + 3 || (GetReplayMgr()->GetState() != REPLAY_PLAY && !walking);
         },
     });
     int code = -1;

@@ -247,6 +247,59 @@ TEST_F(ReplayTest, TheClockRunsAtItsSpeedStopsAtTheEndOnceAndStandsStillWhenStop
     EXPECT_EQ(mgr.Tick(), 1) << "the end is answered once";
 }
 
+// The tick that reaches the end stops the replay; the records stamped between the last pass
+// and the end are still due once, however far that tick jumped. A stop by the user feeds
+// nothing.
+TEST_F(ReplayTest, TheRecordsDueByTheEndAreFedAfterTheTickThatReachedIt) {
+    StartFile("end.rrf");
+    CReplayMgr& mgr = Mgr();
+    m_now += 100;
+    ASSERT_TRUE(mgr.WriteRecord(Event(1), '*'));
+    m_now += 500;
+    ASSERT_TRUE(mgr.WriteRecord(Event(2), '*'));
+    ASSERT_TRUE(mgr.WriteRecord(Event(3), '*'));
+    m_now += 10;
+    mgr.StampTotalTime();
+    mgr.Close();
+
+    DestroyReplayMgr();
+    CReplayMgr& back = Mgr();
+    ASSERT_TRUE(back.Open("Replay\\end.rrf", REPLAY_OPEN_READ));
+    ASSERT_EQ(back.m_header.totalTime, 610u);
+    back.SetState(REPLAY_PLAY);
+    back.Rewind();
+    back.m_lastTickTime = m_now;
+    m_now += 150;
+    EXPECT_EQ(back.Tick(), 1);
+    EXPECT_EQ(Feed(back), (std::vector<std::pair<int, int>>{{0x8AE, 1}}));
+    // One long frame: from 150 past the end.
+    m_now += 5000;
+    EXPECT_EQ(back.Tick(), 0);
+    EXPECT_EQ(back.GetState(), REPLAY_PLAY_STOP);
+    EXPECT_EQ(Feed(back), (std::vector<std::pair<int, int>>{{0x8AE, 2}, {0x8AE, 3}}));
+    EXPECT_TRUE(Feed(back).empty());
+    EXPECT_EQ(back.GetState(), REPLAY_PLAY_STOP);
+
+    // Stopped by the user before the end: the clock stands and nothing more is due.
+    back.SetState(REPLAY_PLAY);
+    back.Rewind();
+    back.m_playClock = 0;
+    m_now += 10;
+    EXPECT_EQ(back.Tick(), 1);
+    EXPECT_TRUE(Feed(back).empty());
+    m_now += 550;
+    EXPECT_EQ(back.Tick(), 1);
+    back.SetState(REPLAY_PLAY_STOP);
+    EXPECT_TRUE(Feed(back).empty()) << "records at 100 and 600 are due, but the replay is stopped";
+    // After the end, a new playback from the start waits for its clock again.
+    back.SetState(REPLAY_PLAY);
+    m_now += 100;
+    EXPECT_EQ(back.Tick(), 0);
+    back.Rewind();
+    back.m_playClock = 0;
+    EXPECT_TRUE(Feed(back).empty()) << "rewound after the end: nothing is fed while stopped";
+}
+
 TEST_F(ReplayTest, StatesSetThePlaybackFlagAndMapChangesKeepTheCounters) {
     struct Case {
         int set;

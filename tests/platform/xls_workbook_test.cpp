@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,18 @@
 #include "platform/xls/biff8_writer.h"
 #include "platform/xls/compound_file.h"
 #include "support/temp_dir.h"
+
+// AddressSanitizer's build (g++ names it by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARAN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARAN_TEST_ASAN 1
+#endif
+#endif
+#ifndef TESSARAN_TEST_ASAN
+#define TESSARAN_TEST_ASAN 0
+#endif
 
 namespace {
 
@@ -607,6 +620,81 @@ std::string WholeSheetsStream() {
     return platform::xls::WriteBiff8Workbook(sheets);
 }
 
+// Reads the ten whole sheets and checks their sizes and cells: 0, or 11 no load, 12 sheet
+// sizes, 13 cells.
+int ReadWholeSheets(const std::string& path) {
+    BasicExcel book;
+    if (!book.Load(path.c_str())) {
+        return 11;
+    }
+    for (std::size_t i = 0; i < 10; ++i) {
+        BasicExcelWorksheet* sheet = book.GetWorksheet(i);
+        if (sheet == nullptr || sheet->GetTotalRows() != 65'536 || sheet->GetTotalCols() != 256) {
+            return 12;
+        }
+        const int base = static_cast<int>(i * 100'000);
+        if (sheet->Cell(0, 0)->GetInteger() != base || sheet->Cell(30'000, 17)->GetInteger() != base + 30'017 ||
+            sheet->Cell(65'535, 255)->GetInteger() != base + 65'790 || sheet->Cell(1, 0)->Type() != 0) {
+            return 13;
+        }
+    }
+    return 0;
+}
+
+// What the reading may take at most: the declared cells alone would need 2.6 GB.
+constexpr std::size_t kWholeSheetsMemoryCap = 1ul << 30;
+
+#if TESSARAN_TEST_ASAN
+
+// AddressSanitizer needs terabytes of address space for its shadow, so an address-space
+// cap cannot stand in for the memory taken: its allocator reports every allocation and
+// release instead, and the peak of what the reading holds is kept.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                              void (*onFree)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long long> g_heldBytes{0};
+std::atomic<long long> g_peakHeldBytes{0};
+
+void CountMalloc(const volatile void*, std::size_t size) {
+    if (!g_countAllocations.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const long long held = g_heldBytes.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+    long long peak = g_peakHeldBytes.load();
+    while (held > peak && !g_peakHeldBytes.compare_exchange_weak(peak, held)) {
+    }
+}
+
+void CountFree(const volatile void* pointer) {
+    if (g_countAllocations.load(std::memory_order_relaxed) && pointer != nullptr) {
+        g_heldBytes.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(pointer)));
+    }
+}
+
+// Memory follows what a workbook holds, not the size its sheets declare: the peak of the
+// allocator's count while it is read stays under 1 GiB.
+TEST(WorkbookFile, MemoryFollowsTheCellsAWorkbookHoldsNotTheSizeItDeclares) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("whole_sheets.xls");
+    WriteWorkbookStream(path, WholeSheetsStream());
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
+    ASSERT_TRUE(hooked);
+    g_heldBytes = 0;
+    g_peakHeldBytes = 0;
+    g_countAllocations = true;
+    const int code = ReadWholeSheets(path);
+    g_countAllocations = false;
+    EXPECT_EQ(code, 0) << "11: no load, 12: sheet sizes, 13: cells";
+    EXPECT_GT(g_peakHeldBytes.load(), 0) << "the allocator reported the reading";
+    EXPECT_LT(g_peakHeldBytes.load(), static_cast<long long>(kWholeSheetsMemoryCap));
+}
+
+#else
+
 // Memory follows what a workbook holds, not the size its sheets declare: read in a child
 // whose address space is capped at 1 GiB, where the declared cells alone would need 2.6 GB.
 TEST(WorkbookFile, MemoryFollowsTheCellsAWorkbookHoldsNotTheSizeItDeclares) {
@@ -617,32 +705,19 @@ TEST(WorkbookFile, MemoryFollowsTheCellsAWorkbookHoldsNotTheSizeItDeclares) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit cap{1ul << 30, 1ul << 30};
+        const rlimit cap{kWholeSheetsMemoryCap, kWholeSheetsMemoryCap};
         if (setrlimit(RLIMIT_AS, &cap) != 0) {
             _exit(10);
         }
-        BasicExcel book;
-        if (!book.Load(path.c_str())) {
-            _exit(11);
-        }
-        for (std::size_t i = 0; i < 10; ++i) {
-            BasicExcelWorksheet* sheet = book.GetWorksheet(i);
-            if (sheet == nullptr || sheet->GetTotalRows() != 65'536 || sheet->GetTotalCols() != 256) {
-                _exit(12);
-            }
-            const int base = static_cast<int>(i * 100'000);
-            if (sheet->Cell(0, 0)->GetInteger() != base || sheet->Cell(30'000, 17)->GetInteger() != base + 30'017 ||
-                sheet->Cell(65'535, 255)->GetInteger() != base + 65'790 || sheet->Cell(1, 0)->Type() != 0) {
-                _exit(13);
-            }
-        }
-        _exit(0);
+        _exit(ReadWholeSheets(path));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no cap, 11: no load, 12: sheet sizes, 13: cells";
 }
+
+#endif
 
 // Rows are handed to FreeXL compacted and come back under their own numbers, in the rows
 // kept before a break as well.

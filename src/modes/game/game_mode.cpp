@@ -216,6 +216,9 @@ void CGameMode::OnUpdate() {
     PumpMessages();
     DispatchPackets();
     if (CReplayMgr* replay = GetReplayMgr(); replay != nullptr && replay->Tick() == 0) {
+        // The records stamped between this frame's pass and the end play now: a long last
+        // frame does not lose the end of the replay.
+        DispatchPackets();
         if (UIWindow* control = g_windowMgr.GetWindow(WID_REPLAYCONTROLWND)) {
             control->SendMsg(nullptr, 35, 0, 0, 0, 0);
         }

@@ -187,6 +187,7 @@ CReplayMgr::CReplayMgr() : m_store(kStoreSize) {
 CReplayMgr::~CReplayMgr() { Close(); }
 
 void CReplayMgr::SetState(int state) {
+    m_feedingToEnd = false;
     if (state == REPLAY_IDLE_ALIAS) {
         m_state = REPLAY_IDLE;
         return;
@@ -250,6 +251,7 @@ bool CReplayMgr::Open(const std::string& path, int mode) {
     m_openMode = mode == REPLAY_OPEN_READ ? REPLAY_OPEN_READ : REPLAY_OPEN_WRITE;
     m_readOffset = kUnknownOffset;
     m_checkpointCount = 0;
+    m_feedingToEnd = false;
     if (m_openMode == REPLAY_OPEN_WRITE) {
         m_position = kFirstChunkOffset;
         m_recordIndex = 0;
@@ -740,6 +742,7 @@ int CReplayMgr::Tick() {
     if (m_playClock >= m_header.totalTime) {
         m_playClock = m_header.totalTime;
         SetState(REPLAY_PLAY_STOP);
+        m_feedingToEnd = true;
         m_lastTickTime = now;
         return 0;
     }
@@ -757,6 +760,7 @@ void CReplayMgr::ResetCounters() {
 }
 
 void CReplayMgr::Rewind() {
+    m_feedingToEnd = false;
     m_recordIndex = 0;
     const SReplayDirEntry* stream = FindEntry(REPLAY_CHUNK_RECORDS);
     // Without a record stream nothing is read: the position stays at 0, which no record has.
@@ -764,16 +768,17 @@ void CReplayMgr::Rewind() {
 }
 
 bool CReplayMgr::NextPacket(std::vector<BYTE>& packet, WORD& packetId) {
-    if (m_state != REPLAY_PLAY || m_position == 0) {
+    const bool feeding = m_state == REPLAY_PLAY || (m_state == REPLAY_PLAY_STOP && m_feedingToEnd);
+    if (!feeding || m_position == 0) {
         return false;
     }
     DWORD frame = 0;
     DWORD time = 0;
     WORD length = 0;
-    if (m_recordIndex >= m_header.recordCount || !ReadRecordHeader(m_position, frame, time, length)) {
-        return false;
-    }
-    if (m_playClock < time) {
+    if (m_recordIndex >= m_header.recordCount || !ReadRecordHeader(m_position, frame, time, length) ||
+        m_playClock < time) {
+        // Everything due by the end has been fed.
+        m_feedingToEnd = false;
         return false;
     }
     packet.resize(length);

@@ -155,10 +155,15 @@ public:
     const std::vector<BYTE>& GetKeptPacket(int packetId) const;
 
     // ---- Playback ----
+    // Advances the play clock; 0 once, when it reaches the end (the state becomes
+    // REPLAY_PLAY_STOP and the records stamped up to the end are still fed, see NextPacket).
     int Tick();
     void ResetCounters();
     void Rewind();
     // The next due record into `packet` and its id; false when none is due (nothing read).
+    // Records are due while playing, and once more after the clock reached the end, so that
+    // the records stamped after the last pass and before the end are not lost however long
+    // the last frame took.
     bool NextPacket(std::vector<BYTE>& packet, WORD& packetId);
     // Moves the position to the last map change due by the target (its offset answered),
     // or leaves it where it stands (0 answered): what BeginSeek then feeds at once.
@@ -222,6 +227,8 @@ private:
     DWORD m_keyB = 0;
     BYTE m_seekFlag = 0;
     DWORD m_seekClock = 0;
+    // The clock reached the end and the records due by then are not all fed yet.
+    bool m_feedingToEnd = false;
     int m_checkpointCount = 0;
 };
 

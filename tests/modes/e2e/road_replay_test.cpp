@@ -483,6 +483,61 @@ TEST_F(RoadReplay, TheCartOfTheRecordingCharacterComesBackInItsReplay) {
     EXPECT_TRUE(checked) << "the recorded actor entered from the file";
 }
 
+// The records that came in just before the recording stopped still play when one long frame
+// of the playback carries the play clock from the start past the end.
+TEST_F(RoadReplay, TheLastRecordsPlayWhenOneFrameRunsThePlayClockPastTheEnd) {
+    testsupport::LocalServerSettings settings = UsualSettings();
+    settings.cellX = 45;
+    settings.cellY = 38;
+    StartServers(settings);
+    const std::string last = StandingActor(5, 5003, 1113, 52, 41, "drops") + GroundItem(7002, 909, 47, 39);
+    int phase = 0;
+    Run([&](CLoginMode& mode) { Drive(mode); },
+        [&](CGameMode& mode) {
+            CWorld* world = mode.GetWorld();
+            if (phase == 0 && mode.IsMapLoaded() && world->player != nullptr) {
+                GetReplayFileList()->SetName("road");
+                mode.SendMsg(MM_START_REPLAY_RECORD, 0, 0, 0, 0);
+                ASSERT_EQ(GetReplayMgr()->GetState(), REPLAY_REC);
+                Advance(kBatchGap);
+                m_servers->Push(LocalServerKind::Map, last);
+                phase = 1;
+            } else if (phase == 1 && world->FindActor(5003) != nullptr && world->FindItem(7002) != nullptr) {
+                // Stopped a moment after the last packets came in.
+                Advance(20);
+                mode.SendMsg(MM_STOP_REPLAY_RECORD, 0, 0, 0, 0);
+                phase = 2;
+                g_modeMgr.Quit();
+            }
+        });
+    ASSERT_EQ(phase, 2) << Trace();
+    DestroyConnection();
+    m_servers.reset();
+
+    bool resumed = false;
+    bool ended = false;
+    Play([&](CGameMode& mode) {
+        CReplayMgr* replay = GetReplayMgr();
+        if (!resumed) {
+            ASSERT_EQ(replay->GetState(), REPLAY_PLAY_STOP);
+            ASSERT_EQ(mode.GetWorld()->FindActor(5003), nullptr) << "not in the snapshot";
+            mode.SendMsg(MM_REPLAY_RESUME, 0, 0, 0, 0);
+            resumed = true;
+            // The next frame takes long: its tick passes the whole replay.
+            Advance(4 * kBatchGap);
+            return;
+        }
+        ended = replay->GetState() == REPLAY_PLAY_STOP;
+        EXPECT_TRUE(ended) << "one frame reached the end";
+        EXPECT_EQ(replay->m_playClock, replay->m_header.totalTime);
+        EXPECT_EQ(replay->m_recordIndex, replay->m_header.recordCount) << "every record was fed";
+        EXPECT_NE(mode.GetWorld()->FindActor(5003), nullptr) << "the actor of the last records";
+        EXPECT_NE(mode.GetWorld()->FindItem(7002), nullptr) << "the item of the last records";
+        g_modeMgr.Quit();
+    });
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(RoadReplay, TheReplayListsPlayStartsARecordingOfTheClientInTheControlWindow) {
     testsupport::LocalServerSettings settings = UsualSettings();
     settings.cellX = 45;

@@ -11,7 +11,6 @@
 #include "app/setup_settings.h"
 #include "app/sound_mgr.h"
 #include "foundation/res_mgr.h"
-#include "platform/sound/mss.h"
 #include "platform/win32/path_map.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_check_box.h"
@@ -135,14 +134,16 @@ std::string Wave() {
     return bytes;
 }
 
-bool AnySamplePlaying() {
-    CSoundMgr* sound = CSoundMgr::GetInstance();
-    for (int i = 0; sound != nullptr && i < sound->GetSampleCount(); ++i) {
-        if (AIL_sample_status(sound->GetSample(i)) == SMP_PLAYING) {
-            return true;
-        }
-    }
-    return false;
+// The sound effects the manager started, from its record: a short sound that already
+// ended counts as well.
+int StartedWaves() {
+    const CSoundMgr* sound = CSoundMgr::GetInstance();
+    return sound != nullptr ? sound->GetStartedWaveCount() : 0;
+}
+
+std::string LastStartedWave() {
+    const CSoundMgr* sound = CSoundMgr::GetInstance();
+    return sound != nullptr ? sound->GetLastStartedWave() : std::string();
 }
 
 TEST_F(FriendOptionTest, AWhisperOpensItsWindowAndSoundsByTheSwitches) {
@@ -192,7 +193,12 @@ TEST_F(FriendOptionTest, AWhisperOpensItsWindowAndSoundsByTheSwitches) {
         }
         g_windowMgr.DeliverWhisper(name.c_str(), "hello", 0xFFFFFF, 7);
         EXPECT_EQ(g_windowMgr.GetWhisperWindow(name) != nullptr, c.opens) << c.what;
-        EXPECT_EQ(AnySamplePlaying(), c.plays) << c.what;
+        EXPECT_EQ(StartedWaves(), c.plays ? 1 : 0) << c.what;
+        if (c.plays) {
+            EXPECT_EQ(LastStartedWave(), c.messageSound ? std::string("..\\..\\BGM\\Msg_NewMsg.wav")
+                                                        : std::string(CSoundMgr::kButtonSound))
+                << c.what;
+        }
     }
     CSoundMgr::DestroyInstance();
     ResetSetupSettings();
