@@ -100,6 +100,53 @@ void CellUnits(FT_Face face, double* ascent, double* descent) {
     }
 }
 
+// The highest and lowest ink of the printable ASCII characters drawn one-bit at a whole
+// number of pixels per em: pixels above the baseline, and below it.
+void InkExtent(FT_Face face, int pixelsPerEm, int* above, int* below) {
+    *above = 0;
+    *below = 0;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0) {
+        return;
+    }
+    FT_Activate_Size(size);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm)) == 0) {
+        for (char32_t c = 0x21; c < 0x7F; ++c) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0 ||
+                FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0 ||
+                face->glyph->bitmap.rows == 0) {
+                continue;
+            }
+            *above = std::max(*above, face->glyph->bitmap_top);
+            *below = std::max(*below, static_cast<int>(face->glyph->bitmap.rows) - face->glyph->bitmap_top);
+        }
+    }
+    FT_Done_Size(size);
+}
+
+// A positive height is the cell. Hinted glyphs are drawn at a whole number of pixels per em
+// (FreeType rounds a fraction for them, up as often as down), so the size is the largest
+// whole one whose cell fits the height and whose glyphs' ink lies inside it: the descent
+// holds the face's descent and the lowest ink, what is left of the height is the ascent.
+void FitCell(FT_Face face, int height, double ascentUnits, double descentUnits, double unitsPerEm, FontFaceInfo* info) {
+    int pixelsPerEm =
+        std::max(1, static_cast<int>(std::floor(height * unitsPerEm / (ascentUnits + descentUnits) + 1e-9)));
+    int descent = 0;
+    for (;; --pixelsPerEm) {
+        int above = 0;
+        int below = 0;
+        InkExtent(face, pixelsPerEm, &above, &below);
+        descent = std::max(static_cast<int>(std::ceil(descentUnits * pixelsPerEm / unitsPerEm - 1e-9)), below);
+        if (pixelsPerEm == 1 || (above + descent <= height && descent < height)) {
+            break;
+        }
+    }
+    info->pixelsPerEm = pixelsPerEm;
+    info->descent = std::min(descent, height - 1);
+    info->ascent = height - info->descent;
+}
+
 std::string FaceNameUtf8(const LOGFONTA& logFont) {
     const std::size_t length = strnlen(logFont.lfFaceName, LF_FACESIZE);
     return platform::ToUtf8(std::string(logFont.lfFaceName, length), CharsetCodePage(logFont.lfCharSet));
@@ -189,9 +236,7 @@ FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
     const double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
     LONG height = m_logFont.lfHeight != 0 ? m_logFont.lfHeight : kDefaultCellHeight;
     if (height > 0) {
-        m_info.pixelsPerEm = height * unitsPerEm / (ascentUnits + descentUnits);
-        m_info.ascent = static_cast<int>(std::lround(ascentUnits * m_info.pixelsPerEm / unitsPerEm));
-        m_info.descent = height - m_info.ascent;
+        FitCell(face, static_cast<int>(height), ascentUnits, descentUnits, unitsPerEm, &m_info);
     } else {
         m_info.pixelsPerEm = -static_cast<double>(height);
         m_info.ascent = static_cast<int>(std::lround(ascentUnits * m_info.pixelsPerEm / unitsPerEm));
