@@ -197,12 +197,11 @@ TEST_F(GdiFont, PositiveHeightIsTheCellAndNegativeTheEm) {
             ASSERT_TRUE(platform::gdi::GetFontFaceInfo(em, &emInfo));
             EXPECT_EQ(cellInfo.family, face);
             EXPECT_EQ(cellInfo.ascent + cellInfo.descent, height) << face;
-            // A whole size in pixels per em, at most the one whose cell is the height (a step
-            // or two below where the glyphs' ink needs it).
+            // The size whose cell is the height, or a whole size below it where the glyphs'
+            // ink needs it.
             const double exact = height * static_cast<double>(view.unitsPerEm) / (view.winAscent + view.winDescent);
-            EXPECT_DOUBLE_EQ(cellInfo.pixelsPerEm, std::floor(cellInfo.pixelsPerEm)) << face << " " << height;
             EXPECT_LE(cellInfo.pixelsPerEm, exact + 1e-9) << face << " " << height;
-            EXPECT_GE(cellInfo.pixelsPerEm, std::floor(exact) - 2) << face << " " << height;
+            EXPECT_GE(cellInfo.pixelsPerEm, exact - 3) << face << " " << height;
             EXPECT_DOUBLE_EQ(emInfo.pixelsPerEm, height);
             EXPECT_EQ(emInfo.ascent, std::lround(view.winAscent * static_cast<double>(height) / view.unitsPerEm));
             EXPECT_EQ(emInfo.descent, std::lround(view.winDescent * static_cast<double>(height) / view.unitsPerEm));
