@@ -100,9 +100,9 @@ void CellUnits(FT_Face face, double* ascent, double* descent) {
     }
 }
 
-// The highest and lowest ink of the printable ASCII characters drawn one-bit at a whole
-// number of pixels per em: pixels above the baseline, and below it.
-void InkExtent(FT_Face face, int pixelsPerEm, int* above, int* below) {
+// The highest and lowest ink of the printable ASCII characters drawn one-bit at a size in
+// pixels per em: pixels above the baseline, and below it.
+void InkExtent(FT_Face face, double pixelsPerEm, int* above, int* below) {
     *above = 0;
     *below = 0;
     FT_Size size = nullptr;
@@ -110,7 +110,8 @@ void InkExtent(FT_Face face, int pixelsPerEm, int* above, int* below) {
         return;
     }
     FT_Activate_Size(size);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelsPerEm)) == 0) {
+    const FT_F26Dot6 ppem = static_cast<FT_F26Dot6>(std::lround(pixelsPerEm * 64.0));
+    if (FT_Set_Char_Size(face, 0, ppem > 0 ? ppem : 64, 72, 72) == 0) {
         for (char32_t c = 0x21; c < 0x7F; ++c) {
             const FT_UInt index = FT_Get_Char_Index(face, c);
             if (index == 0 ||
@@ -125,26 +126,31 @@ void InkExtent(FT_Face face, int pixelsPerEm, int* above, int* below) {
     FT_Done_Size(size);
 }
 
-// A positive height is the cell. Hinted glyphs are drawn at a whole number of pixels per em
-// (FreeType rounds a fraction for them, up as often as down), so the size is the largest
-// whole one whose cell fits the height and whose glyphs' ink lies inside it: the descent
-// holds the face's descent and the lowest ink, what is left of the height is the ascent.
+// A positive height is the cell: the size whose cell (the face's ascent and descent) is the
+// height, split as the face splits it. Hinting can put a glyph's ink a pixel past that split,
+// or past the cell where it rounds the size up: the split then moves down to hold the lowest
+// ink, and while the ink is still taller than the cell the size steps down to the next whole
+// number of pixels per em.
 void FitCell(FT_Face face, int height, double ascentUnits, double descentUnits, double unitsPerEm, FontFaceInfo* info) {
-    int pixelsPerEm =
-        std::max(1, static_cast<int>(std::floor(height * unitsPerEm / (ascentUnits + descentUnits) + 1e-9)));
-    int descent = 0;
-    for (;; --pixelsPerEm) {
+    double pixelsPerEm = height * unitsPerEm / (ascentUnits + descentUnits);
+    for (;;) {
         int above = 0;
         int below = 0;
         InkExtent(face, pixelsPerEm, &above, &below);
-        descent = std::max(static_cast<int>(std::ceil(descentUnits * pixelsPerEm / unitsPerEm - 1e-9)), below);
-        if (pixelsPerEm == 1 || (above + descent <= height && descent < height)) {
-            break;
+        int ascent = static_cast<int>(std::lround(ascentUnits * pixelsPerEm / unitsPerEm));
+        int descent = height - ascent;
+        if (below > descent && below < height) {
+            descent = below;
+            ascent = height - descent;
         }
+        if (pixelsPerEm <= 1.0 || above <= ascent) {
+            info->pixelsPerEm = pixelsPerEm;
+            info->ascent = ascent;
+            info->descent = descent;
+            return;
+        }
+        pixelsPerEm = std::max(1.0, std::ceil(pixelsPerEm - 1e-9) - 1.0);
     }
-    info->pixelsPerEm = pixelsPerEm;
-    info->descent = std::min(descent, height - 1);
-    info->ascent = height - info->descent;
 }
 
 std::string FaceNameUtf8(const LOGFONTA& logFont) {
