@@ -268,7 +268,7 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     PaintWord(login, 280, 3, 31, "ACCOUNT", kTitleFill);
     PaintWord(login, 280, 2, 63, "PASSWORD", kTitleFill);
     // The check box right of the account field keeps the account name.
-    PaintWord(login, 280, 248, 38, "SAVE", kTitleFill);
+    PaintWord(login, 280, 248, 38, "SAVE", kTitleFill, 1);
     files.emplace_back(UIName("login_interface\\win_login.bmp"), WriteBmp24(280, 120, login));
     AddTitledPictures(files);
     AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
@@ -914,7 +914,7 @@ void AddMailPictures(std::vector<DemoFile>& files) {
     } buttons[] = {{"btn_write", 50, "WRITE"},
                    {"btn_search", 50, "FIND"},
                    {"btn_refresh", 24, "R"},
-                   {"btn_prev", 20, "-"},
+                   {"btn_prev", 20, "<"},
                    {"btn_next", 20, "NEXT"},
                    {"btn_listtab_empty", 60, nullptr},
                    {"btn_confirm_id_empty", 50, nullptr}};
