@@ -197,8 +197,11 @@ TEST_F(GdiFont, PositiveHeightIsTheCellAndNegativeTheEm) {
             ASSERT_TRUE(platform::gdi::GetFontFaceInfo(em, &emInfo));
             EXPECT_EQ(cellInfo.family, face);
             EXPECT_EQ(cellInfo.ascent + cellInfo.descent, height) << face;
-            EXPECT_NEAR(cellInfo.pixelsPerEm,
-                        height * static_cast<double>(view.unitsPerEm) / (view.winAscent + view.winDescent), 1e-9);
+            // The size whose cell is the height, or a whole size below it where the glyphs'
+            // ink needs it.
+            const double exact = height * static_cast<double>(view.unitsPerEm) / (view.winAscent + view.winDescent);
+            EXPECT_LE(cellInfo.pixelsPerEm, exact + 1e-9) << face << " " << height;
+            EXPECT_GE(cellInfo.pixelsPerEm, exact - 3) << face << " " << height;
             EXPECT_DOUBLE_EQ(emInfo.pixelsPerEm, height);
             EXPECT_EQ(emInfo.ascent, std::lround(view.winAscent * static_cast<double>(height) / view.unitsPerEm));
             EXPECT_EQ(emInfo.descent, std::lround(view.winDescent * static_cast<double>(height) / view.unitsPerEm));
@@ -209,6 +212,45 @@ TEST_F(GdiFont, PositiveHeightIsTheCellAndNegativeTheEm) {
             EXPECT_EQ(metrics.tmHeight, height);
             EXPECT_EQ(metrics.tmAscent, cellInfo.ascent);
         }
+    }
+}
+
+// Text drawn at the top of a cell of a positive height stays inside it, descenders and all:
+// the ink of "g", "y" and the brackets ends above the cell's bottom, and reaches below the
+// baseline (the descenders are there, not squashed away).
+TEST_F(GdiFont, GlyphsOfAPositiveHeightLieInsideTheirCell) {
+    struct Case {
+        const char* face;
+        int charset;
+        int weight;
+    } cases[] = {
+        {"DejaVu Sans", ANSI_CHARSET, FW_NORMAL},
+        {"DejaVu Sans", ANSI_CHARSET, FW_BOLD},
+        {"Noto Sans CJK KR", HANGUL_CHARSET, FW_NORMAL},
+        {"Loma", THAI_CHARSET, FW_NORMAL},
+    };
+    constexpr int kTop = 6;
+    for (const Case& c : cases) {
+        for (int height = 8; height <= 32; ++height) {
+            HFONT font = MakeFont(height, c.face, c.charset, c.weight);
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(FamilyOf(font), c.face);
+            TestDc dc(480, height + 2 * kTop);
+            SelectObject(dc.Handle(), font);
+            SetTextColor(dc.Handle(), 0x000000);
+            SetBkMode(dc.Handle(), TRANSPARENT);
+            TEXTMETRICA metrics{};
+            ASSERT_TRUE(GetTextMetricsA(dc.Handle(), &metrics));
+            ASSERT_EQ(metrics.tmHeight, height);
+            const std::u16string text = u"Begin your Wayfarers log gjpqy|([{}])$@";
+            ASSERT_TRUE(TextOutW(dc.Handle(), 2, kTop, text.data(), static_cast<int>(text.size())));
+            RECT ink{};
+            ASSERT_GT(dc.CountOther(0x00FFFFFF, &ink), 0) << c.face << " " << height;
+            EXPECT_GE(ink.top, kTop) << c.face << " at height " << height << " draws above its cell";
+            EXPECT_LE(ink.bottom, kTop + height) << c.face << " at height " << height << " draws below its cell";
+            EXPECT_GT(ink.bottom, kTop + metrics.tmAscent) << c.face << " at height " << height << ": no descender";
+        }
+        platform::gdi::ResetGdi();
     }
 }
 

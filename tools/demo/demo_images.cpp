@@ -57,6 +57,8 @@ const char* Glyph(char letter) {
     case 'J': return "  ###   #    #    #    ##   # ### ";
     case 'Z': return "#####    #   #   #   #   #    #####";
     case '_': return "                              #####";
+    case '<': return "   #   #   #   #     #     #     #";
+    case '>': return " #     #     #     #   #   #   #   ";
     case '-': return "                ###                ";
     default: return "                                   ";
     }
@@ -140,13 +142,37 @@ void AddPanel(std::vector<DemoFile>& files, const std::string& rest, int width, 
 // The looks of one button, each in its own shade: lighter under the pointer, darker pressed,
 // grey while disabled; a label, when given, in white across the middle.
 // A window body whose picture carries its own title band with the word in it.
+// The title band across the top of a window's picture (rows 1 to 16, the title bars' colour)
+// with the title in black where the frame pieces write theirs.
+void PaintTitleBand(std::vector<DWORD>& pixels, int width, const char* title) {
+    for (int y = 1; y < 17; ++y) {
+        std::fill(pixels.begin() + y * width + 1, pixels.begin() + y * width + width - 1, 0xFFA8BED4);
+    }
+    PaintWord(pixels, width, 20, 5, title, 0xFF000000, 1);
+}
+
 void AddTitledBody(std::vector<DemoFile>& files, const std::string& rest, int width, int height, const char* title) {
     std::vector<DWORD> body = Fill(width, height, kWindowFill, true);
-    for (int y = 1; y < 17; ++y) {
-        std::fill(body.begin() + y * width + 1, body.begin() + y * width + width - 1, 0xFFA8BED4);
-    }
-    PaintWord(body, width, 20, 5, title, 0xFF000000, 1);
+    PaintTitleBand(body, width, title);
     files.emplace_back(UIName(rest), WriteBmp24(width, height, body));
+}
+
+// The windows whose whole picture carries their title band, and the title in it.
+struct TitledPicture {
+    const char* name;
+    int width;
+    int height;
+    const char* title;
+};
+constexpr TitledPicture kTitledPictures[] = {
+    {"login_interface\\win_service.bmp", 280, 200, "SERVER"},
+    {"basic_interface\\nc_background4.bmp", 640, 512, "CASH SHOP"},
+};
+
+void AddTitledPictures(std::vector<DemoFile>& files) {
+    for (const TitledPicture& picture : kTitledPictures) {
+        AddTitledBody(files, picture.name, picture.width, picture.height, picture.title);
+    }
 }
 
 void AddButton(std::vector<DemoFile>& files, const std::string& base, int naming, int width, int height,
@@ -238,10 +264,13 @@ void AddLoginWindows(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("bgi_temp.bmp"), Panel(640, 480, 0xFF3C5A46));
     // The login window names its two fields beside them.
     std::vector<DWORD> login = Fill(280, 120, kWindowFill, true);
+    PaintTitleBand(login, 280, "LOGIN");
     PaintWord(login, 280, 3, 31, "ACCOUNT", kTitleFill);
     PaintWord(login, 280, 2, 63, "PASSWORD", kTitleFill);
+    // The check box right of the account field keeps the account name.
+    PaintWord(login, 280, 248, 38, "SAVE", kTitleFill, 1);
     files.emplace_back(UIName("login_interface\\win_login.bmp"), WriteBmp24(280, 120, login));
-    AddTitledBody(files, "login_interface\\win_service.bmp", 280, 200, "SERVER");
+    AddTitledPictures(files);
     AddPanel(files, "login_interface\\chk_saveon.bmp", 12, 12, 0xFF50A050);
     AddPanel(files, "login_interface\\chk_saveoff.bmp", 12, 12, 0xFFF0F0F0);
     AddButton(files, "login_interface\\btn_connect", 0, 42, 20, kButtonFill, false, "OK");
@@ -885,7 +914,7 @@ void AddMailPictures(std::vector<DemoFile>& files) {
     } buttons[] = {{"btn_write", 50, "WRITE"},
                    {"btn_search", 50, "FIND"},
                    {"btn_refresh", 24, "R"},
-                   {"btn_prev", 20, "-"},
+                   {"btn_prev", 20, "<"},
                    {"btn_next", 20, "NEXT"},
                    {"btn_listtab_empty", 60, nullptr},
                    {"btn_confirm_id_empty", 50, nullptr}};
@@ -1059,13 +1088,12 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
         const char* name;
         int width;
         int height;
-    } bodies[] = {{"basic_interface\\chatwin0_bg.bmp", 280, 103},    {"basic_interface\\equipwin_bg.bmp", 280, 150},
-                  {"basic_interface\\equipwin_bg2.bmp", 280, 150},   {"basic_interface\\exchange_bg2.bmp", 560, 360},
+    } bodies[] = {{"basic_interface\\chatwin0_bg.bmp", 280, 103},   {"basic_interface\\equipwin_bg.bmp", 280, 150},
+                  {"basic_interface\\equipwin_bg2.bmp", 280, 150},  {"basic_interface\\exchange_bg2.bmp", 560, 360},
                   {"basic_interface\\collection_bg.bmp", 280, 120},
 
-                  {"basic_interface\\nc_background4.bmp", 640, 512}, {"login_interface\\win_make2.bmp", 150, 269},
-                  {"login_interface\\change_name.bmp", 184, 105},    {"equip_preview\\bg_mounting2.bmp", 280, 243},
-                  {"achievement_re\\bg_tab.bmp", 102, 405}};
+                  {"login_interface\\win_make2.bmp", 150, 269},     {"login_interface\\change_name.bmp", 184, 105},
+                  {"equip_preview\\bg_mounting2.bmp", 280, 243},    {"achievement_re\\bg_tab.bmp", 102, 405}};
     for (const auto& body : bodies) {
         AddPanel(files, body.name, body.width, body.height, kWindowFill);
     }
@@ -1090,8 +1118,8 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
                  {"basic_interface\\btn_items_on.bmp", 24, 20, Shade(kButtonFill, 125), "IT"},
                  {"basic_interface\\btn_off.bmp", 24, 20, 0xFFAA6E6E, "OFF"},
                  {"basic_interface\\item_invert.bmp", 24, 24, 0xFFB4D2F0, nullptr},
-                 {"basic_interface\\arw_left.bmp", 12, 12, 0xFF8CA0B4, nullptr},
-                 {"basic_interface\\arw_right.bmp", 12, 12, 0xFF8CA0B4, nullptr},
+                 {"basic_interface\\arw_left.bmp", 12, 12, 0xFF8CA0B4, "<"},
+                 {"basic_interface\\arw_right.bmp", 12, 12, 0xFF8CA0B4, ">"},
                  {"basic_interface\\no_skill.bmp", 24, 24, 0xFFB0B0B0, nullptr},
                  {"basic_interface\\bt_shopinfo.bmp", 20, 20, kButtonFill, "I"},
                  {"basic_interface\\lv_up_off.bmp", 43, 43, 0xFFD09030, "LV"},
@@ -1103,15 +1131,15 @@ void AddWindowDressing(std::vector<DemoFile>& files) {
                  {"basic_interface\\que_close_on.bmp", 11, 11, 0xFFE07070, nullptr},
                  {"basic_interface\\world_close_off.bmp", 20, 20, 0xFFB45050, "X"},
                  {"basic_interface\\world_close_on.bmp", 20, 20, 0xFFE07070, "X"},
-                 {"basic_interface\\nc_firstpage.bmp", 12, 14, kButtonFill, nullptr},
-                 {"basic_interface\\nc_prevpage.bmp", 12, 14, kButtonFill, nullptr},
-                 {"basic_interface\\nc_nextpage.bmp", 12, 14, kButtonFill, nullptr},
-                 {"basic_interface\\nc_lastpage.bmp", 12, 14, kButtonFill, nullptr},
+                 {"basic_interface\\nc_firstpage.bmp", 12, 14, kButtonFill, "<<"},
+                 {"basic_interface\\nc_prevpage.bmp", 12, 14, kButtonFill, "<"},
+                 {"basic_interface\\nc_nextpage.bmp", 12, 14, kButtonFill, ">"},
+                 {"basic_interface\\nc_lastpage.bmp", 12, 14, kButtonFill, ">>"},
                  {"inventory\\item_drop_lock_on.bmp", 12, 12, 0xFFD04040, nullptr},
                  {"inventory\\item_drop_lock_off.bmp", 12, 12, 0xFF50A050, nullptr},
                  {"login_interface\\name-edit.bmp", 120, 18, 0xFFFFFFFF, nullptr},
                  {"questitem\\shortcut_1.bmp", 40, 16, kButtonFill, "GO"},
-                 {"img_next.bmp", 24, 24, kButtonFill, nullptr},
+                 {"img_next.bmp", 24, 24, kButtonFill, ">"},
                  {"anibackground.bmp", 116, 116, 0xFFE8E4DC, nullptr},
                  {"sysboxs_ld.bmp", 4, 4, 0xFFF4F0E4, nullptr},
                  {"sysboxs_rd.bmp", 4, 4, 0xFFF4F0E4, nullptr},
@@ -1315,6 +1343,7 @@ void AddMenuIconsAndAttendance(std::vector<DemoFile>& files) {
     // The calendar's body, with a dark badge under the white count of days left (54 x 26 at
     // (368, 306)).
     std::vector<DWORD> calendar = Fill(488, 413, kWindowFill, true);
+    PaintTitleBand(calendar, 488, "ATTENDANCE");
     for (int y = 306; y < 332; ++y) {
         std::fill(calendar.begin() + y * 488 + 368, calendar.begin() + y * 488 + 422, kTitleFill);
     }

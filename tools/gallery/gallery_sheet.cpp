@@ -117,7 +117,8 @@ std::vector<DWORD> ContactSheet(const std::vector<WindowShot>& shots, int* width
     std::vector<DWORD> sheet(static_cast<std::size_t>(*width) * *height, kSheetBack);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const WindowShot& shot = *drawn[i];
-        const bool warn = !shot.missingFiles.empty() || !shot.missingTexts.empty() || shot.pixels.empty();
+        const bool warn = !shot.missingFiles.empty() || !shot.missingTexts.empty() || shot.pixels.empty() ||
+                          !shot.cutTexts.empty() || shot.untitled;
         DrawCell(sheet, *width, static_cast<int>(i % kColumns) * kCellWidth,
                  static_cast<int>(i / kColumns) * kCellHeight, shot, warn);
     }
@@ -147,6 +148,12 @@ bool WriteGallery(const std::string& folder, const std::vector<WindowShot>& shot
         }
         for (int id : shot.missingTexts) {
             report += "  lacks message " + std::to_string(id) + "\n";
+        }
+        for (const std::string& cut : shot.cutTexts) {
+            report += "  cuts " + cut + "\n";
+        }
+        if (shot.untitled) {
+            report += "  shows no title in its title bar\n";
         }
         if (!shot.pixels.empty() &&
             !WriteBytes(folder + "/" + FileName(shot), EncodePng(shot.width, shot.height, shot.pixels))) {

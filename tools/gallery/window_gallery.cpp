@@ -1,8 +1,14 @@
 #include "window_gallery.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <typeinfo>
 
 #include "app/command_line.h"
 #include "app/mouse.h"
@@ -19,10 +25,12 @@
 #include "graphics/dc_bitmap.h"
 #include "graphics/renderer.h"
 #include "graphics/tex_mgr.h"
+#include "graphics/text_dc.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -40,6 +48,152 @@ std::set<int> g_askedTexts;
 
 void RecordFile(const char* path) { g_askedFiles.insert(path); }
 void RecordText(int id) { g_askedTexts.insert(id); }
+
+// What the window being drawn wrote: each line with the box it was drawn in, and each text
+// shortened to a width.
+struct DrawnText {
+    UITextProbeEvent event;
+    std::string text;
+    int boxWidth = 0;
+    int boxHeight = 0;
+};
+std::vector<DrawnText> g_drawnTexts;
+
+void RecordDrawnText(const UITextProbeEvent& event) {
+    DrawnText drawn;
+    drawn.event = event;
+    drawn.text.assign(event.text, static_cast<std::size_t>(event.length > 0 ? event.length : 0));
+    for (char& c : drawn.text) {
+        c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c; // one report line per text
+    }
+    if (event.window != nullptr) {
+        drawn.boxWidth = event.window->GetWidth();
+        drawn.boxHeight = event.window->GetHeight();
+    }
+    g_drawnTexts.push_back(std::move(drawn));
+}
+
+// The class of a window, as its source names it.
+std::string ClassName(const UIWindow& window) {
+    const char* mangled = typeid(window).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain != nullptr ? std::string(plain.get()) : std::string(mangled);
+}
+
+// "the window" or the control's class, id and place within the window.
+std::string ControlName(const UIWindow* control, const UIWindow& window) {
+    if (control == &window) {
+        return "the window";
+    }
+    int x = 0;
+    int y = 0;
+    for (const UIWindow* at = control; at != nullptr && at != &window; at = at->GetParent()) {
+        x += at->GetX();
+        y += at->GetY();
+    }
+    return ClassName(*control) + " " + std::to_string(control->GetId()) + " at " + std::to_string(x) + "," +
+           std::to_string(y) + " (" + std::to_string(control->GetWidth()) + "x" + std::to_string(control->GetHeight()) +
+           ")";
+}
+
+// The ink of a line drawn alone in its font: the box of its set pixels from the line's top
+// left corner; false for a line without ink.
+bool InkBox(const DrawnText& drawn, RECT* box) {
+    const UITextProbeEvent& e = drawn.event;
+    const int width = e.width + 2 * e.height + 4; // room for overhangs on both sides
+    const int height = 3 * e.height + 4;
+    CDCBitmap scratch(width, height);
+    scratch.Clear(nullptr, 0xFFFFFFFF);
+    const int left = e.height + 2;
+    const int top = e.height + 2;
+    {
+        CTextDC context;
+        if (!context.Acquire(&scratch)) {
+            return false;
+        }
+        context.SetFont(e.faceKind, e.size, e.bold, e.italic);
+        context.SetTextColor(0x000000);
+        context.DrawTaggedText(left, top, drawn.text.c_str(), static_cast<int>(drawn.text.size()));
+    }
+    RECT ink{width, height, -1, -1};
+    const DWORD* pixels = scratch.GetPixels();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                ink.left = std::min<LONG>(ink.left, x - left);
+                ink.top = std::min<LONG>(ink.top, y - top);
+                ink.right = std::max<LONG>(ink.right, x + 1 - left);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1 - top);
+            }
+        }
+    }
+    *box = ink;
+    return ink.right > ink.left;
+}
+
+// A line runs past its box when any of its ink lies outside the window it was drawn in.
+bool RunsPastBox(const DrawnText& drawn) {
+    const UITextProbeEvent& e = drawn.event;
+    RECT ink{};
+    if (!InkBox(drawn, &ink)) {
+        return false;
+    }
+    return e.x + ink.left < 0 || e.y + ink.top < 0 || e.x + ink.right > drawn.boxWidth ||
+           e.y + ink.bottom > drawn.boxHeight;
+}
+
+// Each drawn line that ran past its box and each shortened text, once per control and text.
+std::vector<std::string> CutTexts(const UIWindow& window) {
+    std::set<std::string> seen;
+    std::vector<std::string> cut;
+    for (const DrawnText& drawn : g_drawnTexts) {
+        std::string line;
+        if (drawn.event.kind == UITextProbeEvent::kShortened) {
+            line = "text \"" + drawn.text + "\" is shortened to fit " + std::to_string(drawn.event.width) + " pixels";
+        } else if (RunsPastBox(drawn)) {
+            const UITextProbeEvent& e = drawn.event;
+            line = ControlName(e.window, window) + ": text \"" + drawn.text + "\" at " + std::to_string(e.x) + "," +
+                   std::to_string(e.y) + " size " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+                   " runs past its " + std::to_string(drawn.boxWidth) + "x" + std::to_string(drawn.boxHeight) + " box";
+        } else {
+            continue;
+        }
+        if (seen.insert(line).second) {
+            cut.push_back(line);
+        }
+    }
+    return cut;
+}
+
+// The demo's title bars (the frame pieces and the pictures that carry their own title band)
+// are of this colour; a title is black in it.
+constexpr DWORD kTitleBand = 0xFFA8BED4;
+constexpr DWORD kTitleInk = 0xFF000000;
+constexpr int kTitleBandHeight = 17;
+
+// A band of the title-bar colour across the top of the window (along its middle row, most of
+// the width) with no black pixel of a word in it.
+bool ShowsUntitledBar(const std::vector<DWORD>& pixels, int width, int height) {
+    if (pixels.empty() || height < kTitleBandHeight || width < 24) {
+        return false;
+    }
+    int band = 0;
+    const std::size_t middle = static_cast<std::size_t>(kTitleBandHeight / 2) * width;
+    for (int x = 0; x < width; ++x) {
+        band += pixels[middle + x] == kTitleBand || pixels[middle + x] == kTitleInk ? 1 : 0;
+    }
+    if (band * 2 < width) {
+        return false;
+    }
+    int ink = 0;
+    for (int y = 1; y < kTitleBandHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            ink += pixels[static_cast<std::size_t>(y) * width + x] == kTitleInk ? 1 : 0;
+        }
+    }
+    return ink < 10;
+}
 
 // Sounds and music are heard, not seen: a window may lack them.
 bool IsSound(const std::string& path) {
@@ -166,8 +320,10 @@ WindowShot DrawWindow(const WindowRow& row) {
     shot.className = row.className;
     g_askedFiles.clear();
     g_askedTexts.clear();
+    g_drawnTexts.clear();
     SetFileMissRecorder(RecordFile);
     SetMsgStrObserver(RecordText);
+    const UITextProbe previousProbe = SetUITextProbe(RecordDrawnText);
     if (UIWindow* window = g_windowMgr.MakeWindow(row.id)) {
         shot.made = true;
         GiveContent(row.id, *window);
@@ -178,7 +334,11 @@ WindowShot DrawWindow(const WindowRow& row) {
         shot.width = window->GetWidth();
         shot.height = window->GetHeight();
         shot.pixels = Picture(*window);
+        shot.cutTexts = CutTexts(*window);
+        shot.untitled = ShowsUntitledBar(shot.pixels, shot.width, shot.height);
     }
+    SetUITextProbe(previousProbe);
+    g_drawnTexts.clear();
     SetFileMissRecorder(nullptr);
     SetMsgStrObserver(nullptr);
     g_windowMgr.DeleteWindow(row.id);

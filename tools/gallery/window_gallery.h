@@ -21,6 +21,12 @@ struct WindowShot {
     std::vector<DWORD> pixels;
     std::vector<std::string> missingFiles;
     std::vector<int> missingTexts;
+    // Each line of text that ran past the box of the window or control it was drawn in, or
+    // that had to be shortened with "..." to fit, said in words (which control, which text).
+    std::vector<std::string> cutTexts;
+    // The window's frame has a title bar (a band of the title-bar colour across its top)
+    // and nothing is written in it.
+    bool untitled = false;
 };
 
 // Makes the demo folder at `folder`, opens it as the client's start-up does and draws every

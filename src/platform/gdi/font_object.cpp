@@ -100,6 +100,59 @@ void CellUnits(FT_Face face, double* ascent, double* descent) {
     }
 }
 
+// The highest and lowest ink of the printable ASCII characters drawn one-bit at a size in
+// pixels per em: pixels above the baseline, and below it.
+void InkExtent(FT_Face face, double pixelsPerEm, int* above, int* below) {
+    *above = 0;
+    *below = 0;
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0) {
+        return;
+    }
+    FT_Activate_Size(size);
+    const FT_F26Dot6 ppem = static_cast<FT_F26Dot6>(std::lround(pixelsPerEm * 64.0));
+    if (FT_Set_Char_Size(face, 0, ppem > 0 ? ppem : 64, 72, 72) == 0) {
+        for (char32_t c = 0x21; c < 0x7F; ++c) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0 ||
+                FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0 ||
+                face->glyph->bitmap.rows == 0) {
+                continue;
+            }
+            *above = std::max(*above, face->glyph->bitmap_top);
+            *below = std::max(*below, static_cast<int>(face->glyph->bitmap.rows) - face->glyph->bitmap_top);
+        }
+    }
+    FT_Done_Size(size);
+}
+
+// A positive height is the cell: the size whose cell (the face's ascent and descent) is the
+// height, split as the face splits it. Hinting can put a glyph's ink a pixel past that split,
+// or past the cell where it rounds the size up: the split then moves down to hold the lowest
+// ink, and while the ink is still taller than the cell the size steps down to the next whole
+// number of pixels per em.
+void FitCell(FT_Face face, int height, double ascentUnits, double descentUnits, double unitsPerEm, FontFaceInfo* info) {
+    double pixelsPerEm = height * unitsPerEm / (ascentUnits + descentUnits);
+    for (;;) {
+        int above = 0;
+        int below = 0;
+        InkExtent(face, pixelsPerEm, &above, &below);
+        int ascent = static_cast<int>(std::lround(ascentUnits * pixelsPerEm / unitsPerEm));
+        int descent = height - ascent;
+        if (below > descent && below < height) {
+            descent = below;
+            ascent = height - descent;
+        }
+        if (pixelsPerEm <= 1.0 || above <= ascent) {
+            info->pixelsPerEm = pixelsPerEm;
+            info->ascent = ascent;
+            info->descent = descent;
+            return;
+        }
+        pixelsPerEm = std::max(1.0, std::ceil(pixelsPerEm - 1e-9) - 1.0);
+    }
+}
+
 std::string FaceNameUtf8(const LOGFONTA& logFont) {
     const std::size_t length = strnlen(logFont.lfFaceName, LF_FACESIZE);
     return platform::ToUtf8(std::string(logFont.lfFaceName, length), CharsetCodePage(logFont.lfCharSet));
@@ -189,9 +242,7 @@ FontObject::FontObject(const LOGFONTA& logFont) : m_logFont(logFont) {
     const double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
     LONG height = m_logFont.lfHeight != 0 ? m_logFont.lfHeight : kDefaultCellHeight;
     if (height > 0) {
-        m_info.pixelsPerEm = height * unitsPerEm / (ascentUnits + descentUnits);
-        m_info.ascent = static_cast<int>(std::lround(ascentUnits * m_info.pixelsPerEm / unitsPerEm));
-        m_info.descent = height - m_info.ascent;
+        FitCell(face, static_cast<int>(height), ascentUnits, descentUnits, unitsPerEm, &m_info);
     } else {
         m_info.pixelsPerEm = -static_cast<double>(height);
         m_info.ascent = static_cast<int>(std::lround(ascentUnits * m_info.pixelsPerEm / unitsPerEm));

@@ -21,6 +21,7 @@
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -371,6 +372,7 @@ std::string UIFrameWnd::EllipsizeToWidth(const std::string& text, int maxWidth, 
     if (GetTextWidth(text.c_str(), 0, fontKind, size, bold) <= maxWidth) {
         return text;
     }
+    NotifyUITextShortened(text.c_str(), maxWidth);
     const int limit = maxWidth - GetTextWidth("...", 0, fontKind, size, bold);
     const char* begin = text.c_str();
     int sum = 0;

@@ -7,6 +7,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/text_dc.h"
 #include "platform/gdi/gdi_text_state.h"
+#include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window.h"
 
@@ -20,7 +21,44 @@ double EdgeSide(double ax, double ay, double bx, double by, double px, double py
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
+UITextProbe& InstalledTextProbe() {
+    static UITextProbe probe = nullptr;
+    return probe;
+}
+
+// A line of the default face whose cell is taller than the room left below its top in the
+// window gives up the size the service's language adds to that face, a pixel at a time,
+// until it fits: a box laid out for the size the window asked holds its line whole.
+void FitLineToRoom(CTextDC& context, int fontKind, int size, bool bold, bool italic, int room) {
+    const int extra = context.GetSize() - size;
+    if (fontKind != 0 || extra <= 0) {
+        return;
+    }
+    const int kind = context.GetFaceKind();
+    for (int step = 1; step <= extra && context.MeasureText("A", 1, context.GetCharset()).cy > room; ++step) {
+        context.SetFont(kind, size + extra - step, bold, italic);
+    }
+}
+
 } // namespace
+
+UITextProbe SetUITextProbe(UITextProbe probe) {
+    const UITextProbe previous = InstalledTextProbe();
+    InstalledTextProbe() = probe;
+    return previous;
+}
+
+void NotifyUITextShortened(const char* text, int maxWidth) {
+    if (InstalledTextProbe() == nullptr) {
+        return;
+    }
+    UITextProbeEvent event;
+    event.kind = UITextProbeEvent::kShortened;
+    event.width = maxWidth;
+    event.text = text;
+    event.length = static_cast<int>(std::strlen(text));
+    InstalledTextProbe()(event);
+}
 
 void UIWindow::ClearDC(DWORD colour) {
     if (m_dc != nullptr) {
@@ -150,6 +188,22 @@ bool UIWindow::BeginText(CTextDC& context, int fontKind, int size, bool bold, bo
 void UIWindow::DrawOneText(CTextDC& context, int x, int y, const char* text, int length, COLORREF colour) {
     context.SetTextColor(colour);
     context.DrawTaggedText(x, y, text, length);
+    if (const UITextProbe probe = InstalledTextProbe()) {
+        const SIZE extent = context.MeasureTaggedText(text, length);
+        UITextProbeEvent event;
+        event.window = this;
+        event.x = x;
+        event.y = y;
+        event.width = extent.cx;
+        event.height = extent.cy;
+        event.text = text;
+        event.length = length;
+        event.faceKind = context.GetFaceKind();
+        event.size = context.GetSize();
+        event.bold = context.IsBold();
+        event.italic = context.IsItalic();
+        probe(event);
+    }
 }
 
 void UIWindow::TextOut(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour, bool bold,
@@ -159,6 +213,7 @@ void UIWindow::TextOut(int x, int y, const char* text, int length, int fontKind,
     if (n == 0 || !BeginText(context, fontKind, size, bold, italic)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, bold, italic, m_h - y);
     DrawOneText(context, x, y, text, n, colour);
 }
 
@@ -189,6 +244,7 @@ void UIWindow::TextOutShadow(int x, int y, const char* text, int length, COLORRE
     if (n == 0 || !BeginText(context, fontKind, size, bold, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, bold, false, m_h - y - 1);
     DrawOneText(context, x + 1, y + 1, text, n, shadow);
     DrawOneText(context, x, y, text, n, colour);
 }
@@ -200,6 +256,7 @@ void UIWindow::TextOutBold(int x, int y, const char* text, COLORREF first, COLOR
     if (n == 0 || !BeginText(context, fontKind, size, false, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, false, false, m_h - y);
     DrawOneText(context, x, y, text, n, first);
     DrawOneText(context, x - 1, y, text, n, second);
 }
@@ -213,6 +270,7 @@ void UIWindow::PutTextOutline(int x, int y, const char* text, int length, COLORR
     if (n == 0 || !BeginText(context, fontKind, size, bold, italic)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, bold, italic, m_h - y - 1);
     if (opaque) {
         context.SetBkMode(OPAQUE);
         context.SetBkColor(m_textBkColor);
@@ -267,6 +325,7 @@ void UIWindow::TextOutOpaque(int x, int y, const char* text, int length, int fon
     if (n == 0 || !BeginText(context, fontKind, size, false, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, false, false, m_h - y);
     context.SetBkMode(OPAQUE);
     context.SetBkColor(background);
     DrawOneText(context, x, y, text, n, colour);
@@ -319,6 +378,7 @@ void UIWindow::ColorTextOut(int x, int y, const char* text, int length, COLORREF
     if (n == 0 || !BeginText(context, fontKind, size, false, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, false, false, m_h - y - (shadow ? 1 : 0));
     if (m_isOpaqueText) {
         context.SetBkMode(OPAQUE);
         context.SetBkColor(m_textBkColor);
@@ -342,6 +402,7 @@ void UIWindow::ColorTextOutOutline(int x, int y, const char* text, int length, C
     if (n == 0 || !BeginText(context, fontKind, size, bold, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, bold, false, m_h - y - 1);
     if (m_isOpaqueText) {
         context.SetBkMode(OPAQUE);
         context.SetBkColor(m_textBkColor);
@@ -364,6 +425,7 @@ void UIWindow::ColorTextOutRight(int rightX, int y, const char* text, int length
     if (n == 0 || !BeginText(context, fontKind, size, false, false)) {
         return;
     }
+    FitLineToRoom(context, fontKind, size, false, false, m_h - y);
     int total = 0;
     COLORREF measured = colour;
     uitext::ForEachColorSegment(text, n, measured, [&](const char* segment, int bytes, COLORREF) {

@@ -10,6 +10,7 @@
 #include "platform/win32/char_step.h"
 #include "platform/win32/code_page.h"
 #include "ui/framework/ui_text_walk.h"
+#include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_window.h"
 
 namespace uitext {
@@ -376,6 +377,7 @@ std::string UIWindow::EllipsizeWide(const std::string& text, int maxWidth, int f
     if (GetTextWidth(text.c_str(), 0, fontKind, size, bold) <= maxWidth) {
         return text;
     }
+    NotifyUITextShortened(text.c_str(), maxWidth);
     std::u16string wide = platform::ToWide(text, CP_ACP);
     while (wide.size() >= 2) {
         const std::size_t last = wide.size() - 1;

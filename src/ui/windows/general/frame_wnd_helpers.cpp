@@ -1,5 +1,6 @@
 #include "ui/windows/general/frame_wnd_helpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/formats/bitmap_res.h"
@@ -110,8 +111,13 @@ int UIFrameWnd::DrawTitleBar(bool baseIcon, const char* caption, int width) {
     }
     const int height = BitmapHeight(middle);
     const char* text = caption != nullptr ? caption : "";
-    TextOut(kCaptionX + 1, height - kCaptionRise + 1, text, 0, 0, kCaptionSize, kCaptionShadow);
-    TextOut(kCaptionX, height - kCaptionRise, text, 0, 0, kCaptionSize, kCaptionText);
+    // The caption's line is the bar: a cell taller than the room below the caption's place
+    // (the service's language adds to the size) rises by the difference, so that its
+    // descenders stay on the bar and are not covered by the body below it.
+    const int cell = GetTextHeight(text, 0, 0, kCaptionSize);
+    const int top = std::max(0, std::min(height - kCaptionRise, height - cell));
+    TextOut(kCaptionX + 1, top + 1, text, 0, 0, kCaptionSize, kCaptionShadow);
+    TextOut(kCaptionX, top, text, 0, 0, kCaptionSize, kCaptionText);
     if (baseIcon) {
         DrawBitmap(kBaseIconX, kSysButtonY, LoadUIBitmap(baseIconPath), true);
     }
