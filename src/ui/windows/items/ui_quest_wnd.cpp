@@ -23,6 +23,7 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/ui_quest_display.h"
 
 namespace {
 
@@ -283,12 +284,8 @@ void UIQuestWnd::OpenDetail() {
 }
 
 void UIQuestWnd::SwitchQuestDisplay() {
-    g_gameState.m_showQuestDisplay = g_gameState.m_showQuestDisplay != 0 ? 0 : 1;
-    if (g_windowMgr.GetWindow(WID_QUESTDISPLAY) != nullptr) {
-        g_windowMgr.DeleteWindow(WID_QUESTDISPLAY);
-    } else {
-        g_windowMgr.MakeWindow(WID_QUESTDISPLAY);
-    }
+    // Off when the tracker is open, on when it is not; the flag follows.
+    UIQuestDisplay::SetShown(g_windowMgr.GetWindow(WID_QUESTDISPLAY) != nullptr ? 0 : 1);
 }
 
 int UIQuestWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,

@@ -17,6 +17,7 @@
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/ui_quest_display.h"
 #include "ui/windows/social/ui_quest_fild_main.h"
 #include "ui/windows/social/ui_quest_info_wnd.h"
 #include "ui/windows/social/ui_quest_list_wnd.h"
@@ -228,14 +229,7 @@ void UINewQuestWnd::ToggleMinimize() {
 }
 
 void UINewQuestWnd::SwitchQuestDisplay() {
-    const int state = m_displayCheck != nullptr ? m_displayCheck->GetCheck() : 0;
-    g_gameState.m_showQuestDisplay = state;
-    g_windowMgr.GetRectInfo()[RECT_QUESTDISP].questDisplay = state;
-    if (state != 0) {
-        g_windowMgr.MakeWindow(WID_QUESTDISPLAY);
-    } else {
-        g_windowMgr.DeleteWindow(WID_QUESTDISPLAY);
-    }
+    UIQuestDisplay::SetShown(m_displayCheck != nullptr ? m_displayCheck->GetCheck() : 0);
 }
 
 void UINewQuestWnd::BindRect(UIWindowRect* rect) {

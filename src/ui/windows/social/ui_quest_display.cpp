@@ -52,6 +52,16 @@ std::string ProcessTags(const std::string& text) {
 
 bool UIQuestDisplay::IsMouseTransparent() { return true; }
 
+void UIQuestDisplay::SetShown(int shown) {
+    g_gameState.m_showQuestDisplay = shown != 0 ? 1 : 0;
+    g_windowMgr.GetRectInfo()[RECT_QUESTDISP].questDisplay = g_gameState.m_showQuestDisplay;
+    if (g_gameState.m_showQuestDisplay != 0) {
+        g_windowMgr.MakeWindow(WID_QUESTDISPLAY);
+    } else {
+        g_windowMgr.DeleteWindow(WID_QUESTDISPLAY);
+    }
+}
+
 void UIQuestDisplay::StoreInfo() {
     if (m_record != nullptr) {
         *m_record = g_gameState.m_showQuestDisplay;

@@ -43,6 +43,10 @@ public:
     static std::string SummaryText(int questId);
     static std::string ObjectiveText(const SQuestHuntEntry& quest, int k);
     static std::string CutSummary(const std::string& text);
+    // Switches the tracker on (made) or off (deleted) from a quest window. The saved layout
+    // value follows the option first: binding a new tracker copies that value back into the
+    // option, so a stale one would turn the tracker off again as it is made.
+    static void SetShown(int shown);
 
     int GetSelected() const { return m_selected; }
     const std::vector<MenuEntry>& GetMenuEntries() const { return m_menu; }

@@ -12,6 +12,7 @@
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/items/item_windows_fixture.h"
@@ -149,20 +150,27 @@ TEST_F(QuestWndTest, ResizesSnapToWidthStepsAndFortyPixelRows) {
     EXPECT_EQ(window->GetScrollBar()->GetRange(), 1);
 }
 
-TEST_F(QuestWndTest, TheCheckBoxMakesAndDeletesTheQuestDisplayAndFlipsTheFlag) {
+// Each click on the check box turns the tracker on or off, and the tracker that comes up
+// shows: making it binds the saved layout value, which follows the flag, so a value saved
+// when the tracker was last closed does not turn it off again.
+TEST_F(QuestWndTest, TheCheckBoxTurnsTheQuestDisplayOnAndOffAndTheFlagFollows) {
     UIQuestWnd* window = Open();
     ASSERT_NE(window, nullptr);
     UICheckBox* check = window->GetQuestDisplayCheck();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->GetCheck(), 1);
-    const int flag = g_gameState.m_showQuestDisplay;
     ASSERT_EQ(g_windowMgr.GetWindow(WID_QUESTDISPLAY), nullptr);
-    window->SendMsg(check, UIM_COMMAND, UIQuestWnd::CMD_QUEST_DISPLAY, 0, 0, 0);
-    EXPECT_NE(g_windowMgr.GetWindow(WID_QUESTDISPLAY), nullptr);
-    EXPECT_EQ(g_gameState.m_showQuestDisplay, flag == 0 ? 1 : 0);
-    window->SendMsg(check, UIM_COMMAND, UIQuestWnd::CMD_QUEST_DISPLAY, 0, 0, 0);
-    EXPECT_EQ(g_windowMgr.GetWindow(WID_QUESTDISPLAY), nullptr);
-    EXPECT_EQ(g_gameState.m_showQuestDisplay, flag);
+    for (int click = 1; click <= 4; ++click) {
+        check->OnLBtnDown(5, 5);
+        UIWindow* display = g_windowMgr.GetWindow(WID_QUESTDISPLAY);
+        const bool on = click % 2 == 1;
+        EXPECT_EQ(display != nullptr, on) << click;
+        if (display != nullptr) {
+            EXPECT_NE(display->GetShow(), 0) << click;
+        }
+        EXPECT_EQ(g_gameState.m_showQuestDisplay, on ? 1 : 0) << click;
+        EXPECT_EQ(g_windowMgr.GetRectInfo()[RECT_QUESTDISP].questDisplay, on ? 1 : 0) << click;
+    }
 }
 
 TEST_F(QuestWndTest, ADoubleClickOpensTheDetailOfTheSelectedQuest) {
