@@ -57,6 +57,7 @@ const char* Glyph(char letter) {
     case 'J': return "  ###   #    #    #    ##   # ### ";
     case 'Z': return "#####    #   #   #   #   #    #####";
     case '_': return "                              #####";
+    case '+': return "       #    #  #####  #    #       ";
     case '<': return "   #   #   #   #     #     #     #";
     case '>': return " #     #     #     #   #   #   #   ";
     case '-': return "                ###                ";
@@ -411,14 +412,14 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
     AddPanel(files, folder + "balloon.bmp", 92, 40, kBalloonFill);
     AddPanel(files, folder + "page_ball_empty.bmp", 10, 10, 0xFFF0F0F0);
     AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
-    AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false);
+    AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false, "+");
     AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
     AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true, "DELETE");
-    AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false);
-    AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false);
-    AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false);
-    AddButton(files, folder + "chr_arrow_l", 1, 13, 24, kButtonFill, false);
-    AddButton(files, folder + "chr_arrow_r", 1, 13, 24, kButtonFill, false);
+    AddButton(files, folder + "btn_delete_reserve", 1, 42, 20, 0xFFAA8C6E, false, "RESERVE");
+    AddButton(files, folder + "btn_delete_cancel", 1, 42, 20, 0xFF8CAA6E, false, "KEEP");
+    AddButton(files, folder + "btn_payinfo", 1, 42, 20, 0xFF8C8C6E, false, "PAY");
+    AddButton(files, folder + "chr_arrow_l", 1, 13, 24, kButtonFill, false, "<");
+    AddButton(files, folder + "chr_arrow_r", 1, 13, 24, kButtonFill, false, ">");
     AddPanel(files, "Add_Ons.bmp", 16, 16, 0xFFE0C040);
 }
 
@@ -430,10 +431,10 @@ void AddCharacterCreation(std::vector<DemoFile>& files) {
     AddButton(files, folder + "btn_create", 1, 84, 20, kButtonFill, false, "CREATE");
     AddButton(files, folder + "btn_gender_m", 1, 36, 18, 0xFF6E8CAA, false, "M");
     AddButton(files, folder + "btn_gender_f", 1, 36, 18, 0xFFAA6E8C, false, "F");
-    AddButton(files, folder + "chr_arrow_rotate_l", 1, 20, 20, kButtonFill, false);
-    AddButton(files, folder + "chr_arrow_rotate_r", 1, 20, 20, kButtonFill, false);
-    AddButton(files, folder + "arrow_box_l", 1, 14, 16, kButtonFill, false);
-    AddButton(files, folder + "arrow_box_r", 1, 14, 16, kButtonFill, false);
+    AddButton(files, folder + "chr_arrow_rotate_l", 1, 20, 20, kButtonFill, false, "<");
+    AddButton(files, folder + "chr_arrow_rotate_r", 1, 20, 20, kButtonFill, false, ">");
+    AddButton(files, folder + "arrow_box_l", 1, 14, 16, kButtonFill, false, "<");
+    AddButton(files, folder + "arrow_box_r", 1, 14, 16, kButtonFill, false, ">");
 }
 
 // The system message windows: the message-box face the wait, quit and restart boxes draw
@@ -851,6 +852,7 @@ void AddRefiningWindow(std::vector<DemoFile>& files) {
             AddPanel(files, folder + name, 262, 300, Shade(picture.fill, 100 - 2 * (frame % 5)));
         }
     }
+    // The window writes the buttons' words over them.
     AddPanel(files, folder + "bt_refining_normal.bmp", 96, 46, 0xFFB07040);
     AddPanel(files, folder + "bt_refining_press.bmp", 96, 46, Shade(0xFFB07040, 70));
     AddPanel(files, folder + "bt_refining_disable.bmp", 96, 46, kClosedFill);

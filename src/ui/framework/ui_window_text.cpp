@@ -9,8 +9,8 @@
 #include "locale/language.h"
 #include "platform/win32/char_step.h"
 #include "platform/win32/code_page.h"
-#include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_text_probe.h"
+#include "ui/framework/ui_text_walk.h"
 #include "ui/framework/ui_window.h"
 
 namespace uitext {
