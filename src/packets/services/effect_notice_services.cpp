@@ -6,8 +6,8 @@
 #include "effects/particles/effect.h"
 #include "effects/particles/effect_mgr.h"
 #include "effects/particles/emitter_effect.h"
-#include "effects/particles/warning_plane_effect.h"
 #include "effects/particles/luck_coin_effect.h"
+#include "effects/particles/warning_plane_effect.h"
 #include "effects/skill/tes_effect.h"
 
 namespace {
