@@ -47,7 +47,6 @@ public:
     DWORD GetWordCount() const { return m_wordCount; }
     DWORD GetNodeCount() const { return m_nodeCount; }
     DWORD GetTrieLength() const { return m_trieLength; }
-    const BYTE* GetTrie() const { return m_trie.empty() ? nullptr : m_trie.data(); }
     bool HasTrie() const { return !m_trie.empty(); }
     const BYTE* GetHeader() const { return m_header; }
 

@@ -334,12 +334,6 @@ void CloseCrashFile(int file) {
     }
 }
 
-void WriteCrashText(int file, const char* text) {
-    if (file >= 0 && text != nullptr) {
-        WriteText(file, text);
-    }
-}
-
 bool WriteCrashDump(int file, const CrashContext& context) {
     if (file < 0) {
         return false;

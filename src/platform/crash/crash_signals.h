@@ -44,7 +44,6 @@ void SetCrashClock(std::int64_t (*clock)());
 // -1 on failure.
 int CreateCrashFile(const char* hostPath);
 void CloseCrashFile(int file);
-void WriteCrashText(int file, const char* text);
 // Writes the dump: the signal or exception, the thread, the registers, a backtrace and
 // the memory map of the process. False when the file couldn't take it.
 bool WriteCrashDump(int file, const CrashContext& context);

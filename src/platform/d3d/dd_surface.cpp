@@ -754,11 +754,6 @@ void Surface::MarkGpuWritten() {
     m_cpuStale = true;
 }
 
-bool Surface::FetchFromGpu() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return FetchFromGpuLocked();
-}
-
 bool Surface::FetchFromGpuLocked() {
     if (!m_cpuStale) {
         return true;

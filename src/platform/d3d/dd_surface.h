@@ -89,8 +89,6 @@ public:
     GLuint PrepareTarget();
     // After the GPU wrote into the surface.
     void MarkGpuWritten();
-    // Owner thread only: brings a stale CPU copy back from the GPU.
-    bool FetchFromGpu();
     // Owner thread only: the renderbuffer of a z-buffer surface.
     GLuint PrepareRenderbuffer();
 

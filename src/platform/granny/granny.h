@@ -238,7 +238,6 @@ void GrannyFreeFile(granny_file* file);
 // Model instances.
 granny_model_instance* GrannyInstantiateModel(const granny_model* model);
 void GrannyFreeModelInstance(granny_model_instance* instance);
-const granny_model* GrannyGetSourceModel(const granny_model_instance* instance);
 const granny_skeleton* GrannyGetSourceSkeleton(const granny_model_instance* instance);
 
 // Poses. A local pose holds one transform per bone; a world pose one world matrix and

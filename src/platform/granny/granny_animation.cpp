@@ -134,10 +134,6 @@ void GrannyFreeModelInstance(granny_model_instance* instance) {
     delete instance;
 }
 
-const granny_model* GrannyGetSourceModel(const granny_model_instance* instance) {
-    return instance != nullptr ? instance->Model : nullptr;
-}
-
 const granny_skeleton* GrannyGetSourceSkeleton(const granny_model_instance* instance) {
     return instance != nullptr ? instance->Model->Skeleton : nullptr;
 }

@@ -8,7 +8,6 @@ struct HKL__;
 using HKL = HKL__*;
 using LANGID = WORD;
 
-constexpr WORD MAKELANGID(WORD primary, WORD sub) { return static_cast<WORD>((sub << 10) | primary); }
 constexpr WORD PRIMARYLANGID(WORD langId) { return static_cast<WORD>(langId & 0x3FF); }
 constexpr WORD SUBLANGID(WORD langId) { return static_cast<WORD>(langId >> 10); }
 

@@ -106,14 +106,6 @@ bool Mp3Decoder::OpenMemory(const void* data, std::size_t size) {
     return FixFormat();
 }
 
-long Mp3Decoder::LengthFrames() const {
-    if (!m_handle) {
-        return -1;
-    }
-    off_t length = mpg123_length(m_handle);
-    return length < 0 ? -1 : static_cast<long>(length);
-}
-
 std::size_t Mp3Decoder::Read(std::uint8_t* out, std::size_t bytes) {
     if (!m_handle || m_ended) {
         return 0;

@@ -25,8 +25,6 @@ public:
 
     int Rate() const { return m_rate; }
     int Channels() const { return m_channels; }
-    // Frames in the whole stream, -1 when unknown.
-    long LengthFrames() const;
 
     // Fills up to `bytes` (whole frames) with interleaved 16-bit samples; returns the
     // bytes written, 0 at the end of the stream or on a decoding error.

@@ -68,8 +68,6 @@ int WSACleanup() {
 
 int WSAGetLastError() { return t_lastError; }
 
-void WSASetLastError(int error) { t_lastError = error; }
-
 SOCKET socket(int af, int type, int protocol) {
     if (!Started()) {
         Fail(WSANOTINITIALISED);

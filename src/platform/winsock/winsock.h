@@ -71,7 +71,6 @@ struct SOCKADDR_IN {
 int WSAStartup(WORD versionRequested, WSADATA* data);
 int WSACleanup();
 int WSAGetLastError();
-void WSASetLastError(int error);
 
 SOCKET socket(int af, int type, int protocol);
 // Only FIONBIO is known: a non-zero argument makes the socket non-blocking.
