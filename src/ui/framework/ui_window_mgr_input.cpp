@@ -13,6 +13,7 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/shell_info.h"
+#include "effects/skill/tes_effect.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
@@ -993,10 +994,17 @@ void UIWindowMgr::CycleInterface() {
         }
         CycleStepHide(true);
         DeleteWindow(WID_MINIMAPZOOMWND);
-        // The status icons go with the windows; showing them again launches them anew.
+        // The status icons go with the windows: every copy (the player's own and the zoom
+        // window's) is taken away, one removal each.
         if (game != nullptr && game->GetPlayer() != nullptr) {
             CPlayer* player = game->GetPlayer();
-            player->SendMsg(player, AM_REMOVE_EFFECT, kPlayerCycleEffect, 0, 0, 0);
+            const auto& effects = player->GetEffects();
+            const auto copies = std::count_if(effects.begin(), effects.end(), [](const CTesEffect* effect) {
+                return effect != nullptr && effect->m_effectId == kPlayerCycleEffect;
+            });
+            for (long i = 0; i < copies; ++i) {
+                player->SendMsg(player, AM_REMOVE_EFFECT, kPlayerCycleEffect, 0, 0, 0);
+            }
         }
         m_cycleState = 2;
         break;
@@ -1025,7 +1033,8 @@ void UIWindowMgr::CycleInterface() {
             }
         }
         MakeWindow(WID_MINIMAPZOOMWND);
-        if (game != nullptr && game->GetPlayer() != nullptr) {
+        // The icons come back once: the zoom window may have launched them already.
+        if (game != nullptr && game->GetPlayer() != nullptr && !game->GetPlayer()->HasEffect(kPlayerCycleEffect)) {
             game->GetPlayer()->LaunchEffect(kPlayerCycleEffect, 0.0f, 0.0f, 0.0f, 0.0f);
         }
         m_cycleState = 1;

@@ -469,8 +469,10 @@ void UIWindowMgr::SetDefaultUIRectInfo() {
 }
 
 void UIWindowMgr::ApplyServerUIState(BYTE shortCutShown, BYTE chatShown) {
+    // The skill list opened from the button bar and the hot key keeps its shown word in its
+    // own entry: it is cleared with the older skill list's.
     for (UIRectKind kind : {RECT_ITEM, RECT_QUEST, RECT_STATUS, RECT_EQUIP, RECT_OPTION, RECT_SHORTENITEM,
-                            RECT_MESSENGERGROUP, RECT_SKILLLIST}) {
+                            RECT_MESSENGERGROUP, RECT_SKILLLIST, RECT_NEWSKILLLIST}) {
         m_rectInfo[kind].show = 0;
     }
     m_rectInfo[RECT_SHORTCUT].show = shortCutShown;

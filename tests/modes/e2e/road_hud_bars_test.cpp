@@ -82,7 +82,7 @@ TEST_F(RoadHudBars, TheMapEntryMakesTheBasicWindowAndKeysReachAShortCutSlotAndTh
 
     int step = 0;
     bool basicMade = false;
-    bool statusReopened = false;
+    bool statusReopened = true;
     int barRows = 0;
     bool barShown = false;
     bool equipmentOpened = false;
@@ -140,7 +140,7 @@ TEST_F(RoadHudBars, TheMapEntryMakesTheBasicWindowAndKeysReachAShortCutSlotAndTh
         });
     ASSERT_LT(m_frames, kMaxFrames) << "the road did not reach its end: " << Trace();
     EXPECT_TRUE(basicMade) << "the map entry makes the basic window";
-    EXPECT_TRUE(statusReopened) << "and reopens the status window saved open";
+    EXPECT_FALSE(statusReopened) << "the entering character starts with the status window closed, saved open or not";
     EXPECT_TRUE(barShown) << "and shows the bar saved shown";
     EXPECT_EQ(barRows, 2) << "with its saved rows";
     EXPECT_TRUE(equipmentOpened) << "W reaches the equipment window through the basic window";

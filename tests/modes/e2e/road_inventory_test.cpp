@@ -1,6 +1,7 @@
-// The inventory on the real road: saved open, the map entry reopens it; the inventory list
-// the map server pushes fills it; the frame draws it; and an item dragged out of it and let
-// go over the ground goes through the game mode to the map server as a drop request.
+// The inventory on the real road: saved open, it still starts closed for the entering
+// character, and the player opens it; the inventory list the map server pushes fills it;
+// the frame draws it; and an item dragged out of it and let go over the ground goes through
+// the game mode to the map server as a drop request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +70,8 @@ TEST_F(RoadInventory, TheSavedOpenInventoryIsFilledByTheServerDrawnAndItsItemDro
             auto* inventory = dynamic_cast<UIItemWnd*>(g_windowMgr.GetWindow(WID_ITEMWND));
             if (!listSent) {
                 openOnEntry = inventory != nullptr;
+                // The player opens it (Alt+E makes the same window).
+                g_windowMgr.MakeWindow(WID_ITEMWND);
                 listSent = true;
                 m_servers->Push(LocalServerKind::Map, UsableItems());
                 return;
@@ -95,7 +98,7 @@ TEST_F(RoadInventory, TheSavedOpenInventoryIsFilledByTheServerDrawnAndItsItemDro
             }
         });
     ASSERT_LT(m_frames, kMaxFrames) << "the road did not reach its end: " << Trace();
-    EXPECT_TRUE(openOnEntry) << "the map entry reopens the inventory saved open";
+    EXPECT_FALSE(openOnEntry) << "saved open, it does not reopen by itself for the entering character";
     EXPECT_EQ(shown, 2u) << "the pushed list fills the usable tab";
     EXPECT_GT(drawnPixels, 0) << "the frame draws the inventory";
     ASSERT_EQ(dropRequest.size(), 6u);

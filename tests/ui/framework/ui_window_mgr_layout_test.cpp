@@ -215,11 +215,12 @@ TEST_F(LayoutTest, AMapChangeSavesTheLayoutOfTheWindowsThatGo) {
 
 TEST_F(LayoutTest, TheCharacterRecordSaysWhichWindowsOpenByThemselves) {
     UIRectInfo& layout = g_windowMgr.GetRectInfo();
-    for (UIRectKind kind : {RECT_ITEM, RECT_QUEST, RECT_SKILLLIST, RECT_MESSENGERGROUP}) {
+    for (UIRectKind kind : {RECT_ITEM, RECT_QUEST, RECT_SKILLLIST, RECT_NEWSKILLLIST, RECT_MESSENGERGROUP}) {
         layout[kind].show = 1;
     }
     g_windowMgr.ApplyServerUIState(1, 0);
     EXPECT_EQ(layout[RECT_ITEM].show, 0);
+    EXPECT_EQ(layout[RECT_NEWSKILLLIST].show, 0) << "the skill list of the button bar";
     EXPECT_EQ(layout[RECT_MESSENGERGROUP].show, 0);
     EXPECT_EQ(layout[RECT_SHORTCUT].show, 1);
     EXPECT_EQ(g_windowMgr.m_chatShown, 0);
