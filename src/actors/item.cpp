@@ -129,8 +129,8 @@ void CItem::AddPickingInfo(const CScreenBox& box, float x, float y) {
             record->bottom += grow;
         }
         record->id = m_objectId;
+        record->job = kPickJob;
         record->kind = kPickKind;
-        record->extra = 1;
         g_actorPickNode.Insert(std::move(record));
     }
     SetScreenPos(x, y);

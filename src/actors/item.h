@@ -24,8 +24,10 @@ struct SGroundItemEntryRecord {
 
 class CItem : public CRenderObject {
 public:
-    // The pick kind of ground items in the pick tree.
-    static constexpr int kPickKind = 32001;
+    // A ground item's entry in the pick tree: the job value it carries, and the pick kind
+    // by which the game mode's click handling knows a ground item (1).
+    static constexpr int kPickJob = 32001;
+    static constexpr int kPickKind = 1;
     // Pixels a pick box has at least, at a renderer x scale of 1.
     static constexpr float kMinPickBox = 34.0f;
 

@@ -96,3 +96,18 @@ const PickingInfo* CActorPickNode::Pick(float x, float y) const {
     }
     return nullptr;
 }
+
+bool CActorPickNode::IsNear(int id, float x, float y, float margin) const {
+    for (const auto& entry : entries) {
+        if (entry->id == id && entry->left - margin < x && x < entry->right + margin && entry->top - margin < y &&
+            y < entry->bottom + margin) {
+            return true;
+        }
+    }
+    for (const auto& child : children) {
+        if (child != nullptr && child->IsNear(id, x, y, margin)) {
+            return true;
+        }
+    }
+    return false;
+}

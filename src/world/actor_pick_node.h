@@ -40,6 +40,9 @@ public:
     void Insert(std::unique_ptr<PickingInfo> entry);
     // The entry under the point with the greatest positive priority sum, or null.
     const PickingInfo* Pick(float x, float y) const;
+    // True when an entry of the object `id` lies within `margin` of the point (its
+    // rectangle grown by the margin on every side contains it).
+    bool IsNear(int id, float x, float y, float margin) const;
 
     const RECT& GetRect() const { return rect; }
     bool HasChildren() const { return children[0] != nullptr; }

@@ -125,7 +125,8 @@ TEST_F(ItemTest, ASmallItemStillGetsAClickableBoxOfTheMinimumSize) {
     const PickingInfo* picked = g_actorPickNode.Pick(102.0f, 203.0f);
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->id, 4001);
-    EXPECT_EQ(picked->kind, CItem::kPickKind);
+    EXPECT_EQ(picked->kind, 1) << "the game mode's pick kind of a ground item";
+    EXPECT_EQ(picked->job, CItem::kPickJob);
     EXPECT_FLOAT_EQ(picked->right - picked->left, 34.0f);
     EXPECT_FLOAT_EQ(picked->bottom - picked->top, 34.0f);
     EXPECT_FLOAT_EQ(picked->depthA, 300.5f);

@@ -18,6 +18,7 @@
 
 #include "actors/game_actor.h"
 #include "actors/item.h"
+#include "actors/msg_effect.h"
 #include "actors/player.h"
 #include "app/main_window.h"
 #include "app/mode.h"
@@ -30,6 +31,7 @@
 #include "demo_file_misses.h"
 #include "demo_process.h"
 #include "foundation/file.h"
+#include "graphics/renderer.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
@@ -62,6 +64,7 @@
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "world/actor_pick_node.h"
+#include "world/view.h"
 #include "world/world.h"
 
 namespace demotest {
@@ -834,13 +837,12 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
                 return log.zellAfter < log.zellBefore;
             }),
         // The keeper opens the storage: it fills, and shows its contents once the list ends.
-        SendThenWait(
-            [&](CGameMode& mode) { contactNearest(mode, demo::kStorageKind); },
-            [&](CGameMode&) {
-                auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
-                log.storedKinds = g_gameState.GetStorageCount();
-                return storage != nullptr && storage->IsContentsReady();
-            }),
+        SendThenWait([&](CGameMode& mode) { contactNearest(mode, demo::kStorageKind); },
+                     [&](CGameMode&) {
+                         auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
+                         log.storedKinds = g_gameState.GetStorageCount();
+                         return storage != nullptr && storage->IsContentsReady();
+                     }),
     });
     g_gameDispatchCounters = SGameDispatchCounters{};
     int code = -1;
@@ -885,6 +887,7 @@ public:
     std::string Answer(const std::string& request) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string out = CatchUp();
+        m_requests.push_back(request);
         out += m_world->Handle(request);
         NoteHits();
         return out;
@@ -900,6 +903,38 @@ public:
     std::vector<Hit> Hits() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_hits;
+    }
+    // The client's requests of one packet id, in the order they came.
+    std::vector<std::string> Requests(std::uint16_t id) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> found;
+        for (const std::string& request : m_requests) {
+            if (request.size() >= 2 &&
+                (static_cast<std::uint8_t>(request[0]) | static_cast<std::uint8_t>(request[1]) << 8) == id) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    // The player's hit points as the server has them.
+    int PlayerHp() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_world->Player().hp;
+    }
+    // The cell of a ground item as the server has it; false once it is gone.
+    bool GroundItemCell(std::uint32_t id, demo::DemoCell* cell) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const demo::DemoMapWorld::GroundItem& item : m_world->GroundItems()) {
+            if (item.id == id) {
+                *cell = item.cell;
+                return true;
+            }
+        }
+        return false;
+    }
+    demo::DemoCell PlayerCell() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_world->PlayerCell();
     }
 
 private:
@@ -934,6 +969,7 @@ private:
     std::mutex m_mutex;
     std::map<std::uint32_t, int> m_hp;
     std::vector<Hit> m_hits;
+    std::vector<std::string> m_requests;
 };
 
 // The text of the name plate under the mouse, or empty.
@@ -1054,6 +1090,200 @@ TEST_F(DemoRoad, AClickedMonsterIsFoughtWhereItIsDrawnAndTheElderNamesHimselfOnH
     EXPECT_GE(hitDistances.size(), 2u) << "hits seen while the monster stood";
     for (int distance : hitDistances) {
         EXPECT_LE(distance, 1) << "a hit landed on a monster drawn elsewhere";
+    }
+}
+
+// Where the object is drawn: its feet as the camera projects them, `lift` pixels up into
+// its figure; false off the part of the screen that no window covers.
+bool DrawnPoint(CGameMode& mode, const CRenderObject& object, int lift, int* x, int* y) {
+    const CView* view = mode.GetView();
+    if (view == nullptr || g_renderer == nullptr) {
+        return false;
+    }
+    float sx = 0.0f;
+    float sy = 0.0f;
+    g_renderer->ProjectPoint(object.m_pos, view->viewMatrix, &sx, &sy);
+    *x = static_cast<int>(sx);
+    *y = static_cast<int>(sy) - lift;
+    return *x > 260 && *x < 780 && *y > 120 && *y < 540;
+}
+
+// The point on the monster's figure where the pointer picks it, or false.
+bool MonsterPoint(CGameMode& mode, const CGameActor& monster, int* x, int* y) {
+    if (!DrawnPoint(mode, monster, 12, x, y)) {
+        return false;
+    }
+    const PickingInfo* pick = g_actorPickNode.Pick(static_cast<float>(*x), static_cast<float>(*y));
+    return pick != nullptr && pick->id == monster.m_id;
+}
+
+bool IsMonster(int job) { return job > 1000 && job < 4000; }
+
+int U32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return static_cast<int>(value);
+}
+
+// The pointer rests on one walking monster, then Ctrl+clicks another: the attack request
+// names the one clicked. It fights back, and each of its hits shows a number over the
+// player; once it dies, one click on its drop takes it.
+TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlayerAndOneClickTakesItsDrop) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    FightRecorder world;
+    int rested = 0;
+    int clicked = 0;
+    int frames = 0;
+    POINT restAt{};
+    int hpBefore = 0;
+    bool numberOverPlayer = false;
+    std::int64_t expBefore = 0;
+    int dropId = 0;
+    demo::DemoCell dropCell{};
+    int piecesBefore = 0;
+    int piecesAfter = 0;
+    const auto ctrl = [](bool down) {
+        testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, down, down ? KMOD_LCTRL : KMOD_NONE);
+    };
+    const auto click = [](int x, int y) {
+        testsupport::PushMotion(g_hMainWnd, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
+    };
+    int lowestHp = 1 << 30;
+    const auto watchPlayer = [&](CGameMode& mode) {
+        lowestHp = std::min(lowestHp, world.PlayerHp());
+        if (const CPlayer* player = mode.GetPlayer()) {
+            for (const CMsgEffect* text : player->GetAttachedTexts()) {
+                numberOverPlayer = numberOverPlayer || text->m_kind == 14;
+            }
+        }
+    };
+    driver.PlayOnTheMap({
+        // Two monsters drawn apart on the open map: the pointer rests on the first until the
+        // client holds it as the one under a coming click.
+        [&](CGameMode& mode) {
+            if (rested != 0) {
+                if (mode.m_clickTargetId == static_cast<std::uint32_t>(rested)) {
+                    return true;
+                }
+                if (++frames < 200) {
+                    return false;
+                }
+                rested = 0;
+            }
+            frames = 0;
+            for (CGameActor* a : mode.GetWorld()->actors) {
+                int ax = 0;
+                int ay = 0;
+                if (!IsMonster(a->GetDisplayJob()) || !MonsterPoint(mode, *a, &ax, &ay)) {
+                    continue;
+                }
+                for (CGameActor* b : mode.GetWorld()->actors) {
+                    int bx = 0;
+                    int by = 0;
+                    if (b != a && IsMonster(b->GetDisplayJob()) && MonsterPoint(mode, *b, &bx, &by) &&
+                        std::abs(ax - bx) + std::abs(ay - by) > 120) {
+                        rested = a->m_id;
+                        restAt = POINT{ax, ay};
+                        testsupport::PushMotion(g_hMainWnd, ax, ay);
+                        return false;
+                    }
+                }
+            }
+            return false;
+        },
+        // The monsters walk on a while under the resting pointer.
+        [&](CGameMode&) { return ++frames > 260; },
+        // Ctrl held, the other monster is clicked where it is drawn.
+        [&](CGameMode&) {
+            ctrl(true);
+            return true;
+        },
+        [&](CGameMode& mode) {
+            for (CGameActor* b : mode.GetWorld()->actors) {
+                int bx = 0;
+                int by = 0;
+                if (b->m_id != rested && IsMonster(b->GetDisplayJob()) && MonsterPoint(mode, *b, &bx, &by) &&
+                    std::abs(restAt.x - bx) + std::abs(restAt.y - by) > 120) {
+                    clicked = b->m_id;
+                    hpBefore = world.PlayerHp();
+                    expBefore = g_gameState.m_exp;
+                    click(bx, by);
+                    return true;
+                }
+            }
+            return false;
+        },
+        [&](CGameMode&) {
+            ctrl(false);
+            return true;
+        },
+        // It fights back: the server's hits on the player show as numbers over her.
+        [&](CGameMode& mode) {
+            watchPlayer(mode);
+            return numberOverPlayer || (lowestHp < hpBefore && ++frames > 400);
+        },
+        // Until it dies and drops its item.
+        [&](CGameMode& mode) {
+            watchPlayer(mode);
+            if (g_gameState.m_exp <= expBefore) {
+                return false;
+            }
+            for (CItem* item : mode.GetWorld()->items) {
+                if (world.GroundItemCell(static_cast<std::uint32_t>(item->m_id), &dropCell)) {
+                    dropId = item->m_id;
+                }
+            }
+            return dropId != 0;
+        },
+        // One click on the drop where it lies, once it has landed.
+        [&](CGameMode& mode) {
+            const CItem* item = mode.GetWorld()->FindItem(dropId);
+            int x = 0;
+            int y = 0;
+            if (item == nullptr || item->m_falling != 0 || !FigureOf(dropId, &x, &y)) {
+                return false;
+            }
+            piecesBefore = InventoryPieces();
+            frames = 0;
+            click(x, y);
+            return true;
+        },
+        [&](CGameMode&) {
+            piecesAfter = InventoryPieces();
+            demo::DemoCell cell{};
+            return (piecesAfter > piecesBefore && !world.GroundItemCell(static_cast<std::uint32_t>(dropId), &cell)) ||
+                   ++frames > 1500;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClientBeside(dir, driver, world, &code));
+
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    ASSERT_NE(clicked, 0);
+    const std::vector<std::string> attacks = world.Requests(0x437);
+    ASSERT_FALSE(attacks.empty()) << "the click asked for no attack";
+    EXPECT_EQ(U32At(attacks.front(), 2), clicked)
+        << "the monster under the pointer, not the one it rested on (" << rested << ")";
+    EXPECT_EQ(static_cast<std::uint8_t>(attacks.front()[6]), 7) << "Ctrl keeps attacking";
+    for (const std::string& attack : attacks) {
+        EXPECT_EQ(U32At(attack, 2), clicked);
+    }
+    EXPECT_LT(lowestHp, hpBefore) << "the monster hit back";
+    EXPECT_TRUE(numberOverPlayer) << "its hits show a number over the player";
+    ASSERT_NE(dropId, 0) << "the monster died and dropped its item";
+    EXPECT_EQ(piecesAfter, piecesBefore + 1) << "one click took the drop";
+    EXPECT_EQ(world.Requests(0x362).size(), 1u) << "one pick-up request";
+    const demo::DemoCell standing = world.PlayerCell();
+    EXPECT_LE(std::max(std::abs(standing.x - dropCell.x), std::abs(standing.y - dropCell.y)), 1)
+        << "she stops beside the drop";
+    for (const std::string& box : driver.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
     }
 }
 

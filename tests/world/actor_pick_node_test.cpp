@@ -134,4 +134,29 @@ TEST(ActorPickNode, WildCoordinatesAreStoredAndPickedSafely) {
     EXPECT_EQ(PickedId(tree, huge * 2, -huge * 2), 0) << "an infinite pointer picks nothing";
 }
 
+TEST(ActorPickNode, IsNearFindsTheObjectsOwnBoxGrownByTheMarginInAnyQuarter) {
+    CActorPickNode tree;
+    tree.Build(1, RECT{0, 0, 800, 600});
+    tree.Insert(Entry(100, 100, 140, 180, 400, 400, 7));
+    tree.Insert(Entry(500, 400, 540, 480, 400, 400, 8));
+    struct Case {
+        int id;
+        float x, y;
+        bool near;
+    };
+    const Case cases[] = {
+        {7, 120, 140, true},  // inside
+        {7, 85, 140, true},   // left of the box, within the margin
+        {7, 159, 199, true},  // below right, within the margin
+        {7, 160, 140, false}, // on the grown border
+        {7, 520, 440, false}, // on another object's box
+        {8, 520, 440, true},  {8, 520, 385, true}, {8, 520, 379, false}, {9, 120, 140, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tree.IsNear(c.id, c.x, c.y, 20.0f), c.near) << c.id << " at " << c.x << ", " << c.y;
+    }
+    tree.Clear();
+    EXPECT_FALSE(tree.IsNear(7, 120, 140, 20.0f)) << "a cleared tree holds no boxes";
+}
+
 } // namespace

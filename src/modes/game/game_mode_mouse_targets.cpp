@@ -14,6 +14,7 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "ui/framework/ui_window_ids.h"
+#include "world/actor_pick_node.h"
 #include "world/world.h"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr int kTalkBlockingWindows[] = {290, 302, 347, 348};
 constexpr int kUnitHoverList[] = {141, 143, 144, 145, 147, 148, 149, 150, 151, 152, 153, 190, 191, 192, 193, 194, 203,
                                   210, 211, 212, 213, 214, 215, 216, 217, 218, 222, 229, 230, 231, 232, 233, 240, 264};
 constexpr int kUnitClickList[] = {141, 143, 152, 218, 222, 230};
+// How far beside its drawn box the pointer may rest and still hold a target.
+constexpr float kStickyMargin = 20.0f;
 
 bool KeyHeld(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
@@ -148,6 +151,24 @@ void CGameMode::PickPartyMemberTarget(std::int32_t accountId) {
 
 namespace {
 
+// The actor a hover or an earlier press made the click or attack target stays the target
+// while the pointer rests on it, or just beside it as it steps away. A press on another
+// object, or one where the target is no longer drawn, is for what is under the pointer.
+void DropStickyTargetsOffThePointer(CGameMode& mode, const CGameMode::SPickRecord& pick) {
+    for (std::uint32_t* target : {&mode.m_clickTargetId, &mode.m_attackTargetId}) {
+        if (*target == 0) {
+            continue;
+        }
+        const bool keep = pick.picked
+                              ? pick.id == static_cast<int>(*target)
+                              : g_actorPickNode.IsNear(static_cast<int>(*target), static_cast<float>(g_mouse.GetXPos()),
+                                                       static_cast<float>(g_mouse.GetYPos()), kStickyMargin);
+        if (!keep) {
+            *target = 0;
+        }
+    }
+}
+
 // The attack click on an attackable actor: once, or on and on with Ctrl or "/noctrl".
 void AttackClick(CGameMode& mode, CGameActor* actor) {
     mode.SendMsg(MM_SET_ACTION_PENDING, 1, 0, 0, 0);
@@ -194,6 +215,7 @@ int CGameMode::HandleObjectUnderMouse(int ui, const SPickRecord& pick) {
         }
         return ui;
     }
+    DropStickyTargetsOffThePointer(*this, pick);
     if (m_continuousAttack == 0 && m_clickTargetId != 0) {
         if (pick.picked && pick.kind == 3) {
             SetCursor(0);
