@@ -243,7 +243,9 @@ std::string Click() {
 void AddSounds(std::vector<DemoFile>& files) {
     files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
     files.emplace_back("ambient\\wind.wav", Click());
-    for (const char* blow : {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav"}) {
+    // The blows, and the sound of a hit the player takes.
+    for (const char* blow :
+         {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav", "player_clothes.wav"}) {
         files.emplace_back(blow, Click());
     }
 }
