@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "support/local_servers.h"
 #include "support/packet_builder.h"
 #include "support/scripted_server.h"
+#include "support/temp_dir.h"
 
 namespace demotest {
 namespace {
@@ -650,6 +652,51 @@ TEST_F(DemoMapWorldTest, TheSellerSellsAndBuysAndTheMoneyFollows) {
     EXPECT_EQ(m_world->CountOf(512), 6);
 }
 
+// The weight the client shows follows the bag: it is sent on entering and again whenever a
+// purchase, a sale or a pick-up changes it, in tenths.
+TEST_F(DemoMapWorldTest, TheWeightFollowsPurchasesSalesAndPickUps) {
+    const auto weightOf = [](const std::vector<Packet>& packets) {
+        int weight = -1;
+        for (const Packet& p : Of(packets, 0xB0)) {
+            weight = p.U16(2) == 24 ? p.I32(4) : weight;
+        }
+        return weight;
+    };
+    const int entered = weightOf(m_loaded);
+    ASSERT_GT(entered, 0);
+    bool maximum = false;
+    for (const Packet& p : Of(m_loaded, 0xB0)) {
+        maximum = maximum || (p.U16(2) == 25 && p.I32(4) > entered);
+    }
+    EXPECT_TRUE(maximum) << "the most the player can carry, above what she carries";
+
+    std::vector<Packet> bought = Request(Bytes(PacketBuilder(0xC8, true).U16(2).U32(501)));
+    EXPECT_EQ(weightOf(bought), entered + 2 * 70) << "two Red Draughts of 7 each";
+    int appleIndex = 0;
+    for (const demo::DemoItemEntry& item : m_world->Player().inventory) {
+        appleIndex = item.itemId == 512 ? item.index : appleIndex;
+    }
+    std::vector<Packet> sold =
+        Request(Bytes(PacketBuilder(0xC9, true).U16(static_cast<std::uint16_t>(appleIndex)).U16(3)));
+    EXPECT_EQ(weightOf(sold), entered + 2 * 70 - 3 * 20) << "three apples of 2 each";
+    EXPECT_EQ(weightOf(Request(Bytes(PacketBuilder(0xC5).U32(kSeller).U8(1)))), -1) << "no change, no notice";
+
+    // A kill's drop, taken: a Slime Drop or a Burrower Fur, 1 each.
+    const std::uint32_t monster = NearestMonster();
+    ASSERT_NE(monster, 0u);
+    const int before = entered + 2 * 70 - 3 * 20;
+    std::vector<Packet> fight = KillMonster(monster);
+    ASSERT_EQ(Of(fight, 0x9E).size(), 1u);
+    const std::uint32_t drop = Of(fight, 0x9E)[0].U32(2);
+    std::vector<Packet> taken = Request(Bytes(PacketBuilder(0x362).U32(drop)));
+    for (int waited = 0; waited < 5000 && !m_world->GroundItems().empty(); waited += 100) {
+        std::vector<Packet> more = Wait(100);
+        taken.insert(taken.end(), more.begin(), more.end());
+    }
+    EXPECT_TRUE(m_world->GroundItems().empty()) << "the drop was taken";
+    EXPECT_EQ(weightOf(taken), before + 10);
+}
+
 TEST_F(DemoMapWorldTest, TheStallSellsFromItsLimitedStock) {
     std::vector<Packet> offers = Request(Bytes(PacketBuilder(0x90).U32(kStallkeeper).U8(1)));
     ASSERT_EQ(Of(offers, 0x9D5).size(), 1u);
@@ -846,12 +893,14 @@ TEST_F(DemoMapWorldTest, ChatIsEchoedAndTheOtherPlayerAnswersWhispersAndTalks) {
 
     std::vector<Packet> whisper = Request(Bytes(PacketBuilder(0x96, true).Fixed("Wren", 24).Text("hi there")));
     ASSERT_EQ(whisper.size(), 2u);
-    EXPECT_EQ(whisper[0].id, 0x98);
+    EXPECT_EQ(whisper[0].id, 0x9DF);
     EXPECT_EQ(whisper[0].U8(2), 0u);
+    EXPECT_EQ(whisper[0].U32(3), kWren) << "the partner the echo names";
     EXPECT_EQ(whisper[1].id, 0x97);
     EXPECT_EQ(whisper[1].Text(4), "Wren");
     std::vector<Packet> nobody = Request(Bytes(PacketBuilder(0x96, true).Fixed("Nobody", 24).Text("hi")));
     ASSERT_EQ(nobody.size(), 1u);
+    EXPECT_EQ(nobody[0].id, 0x9DF);
     EXPECT_EQ(nobody[0].U8(2), 1u);
 
     std::vector<Packet> later = Wait(40000);
@@ -1111,9 +1160,20 @@ TEST_F(DemoMapWorldTest, ThePedlarsShopIsBrowsedAndBoughtFromAndSheBuysFromTheOw
 
 TEST_F(DemoMapWorldTest, ThePartyWordMakesAPartyOfThePlayerAndWren) {
     std::vector<Packet> party = Request(Bytes(PacketBuilder(0x8C, true).Text("Tove : party with Wren?")));
-    ASSERT_EQ(party.size(), 2u);
+    ASSERT_EQ(party.size(), 5u);
     EXPECT_EQ(party[0].id, 0x8E);
     ASSERT_EQ(party[1].id, 0xAE5);
+    // Wren's joining is answered in the chat, and both members' hit points fill the windows.
+    ASSERT_EQ(party[2].id, 0xFD);
+    EXPECT_EQ(party[2].Text(2), "Wren");
+    EXPECT_EQ(party[2].U8(26), 2u) << "joined";
+    ASSERT_EQ(Of(party, 0x80E).size(), 2u);
+    EXPECT_EQ(Of(party, 0x80E)[0].U32(2), m_world->Player().accountId);
+    EXPECT_EQ(Of(party, 0x80E)[0].I32(6), m_world->Player().hp);
+    EXPECT_EQ(Of(party, 0x80E)[0].I32(10), m_world->Player().maxHp);
+    EXPECT_EQ(Of(party, 0x80E)[1].U32(2), kWren);
+    EXPECT_GT(Of(party, 0x80E)[1].I32(6), 0);
+    EXPECT_EQ(Of(party, 0x80E)[1].I32(6), Of(party, 0x80E)[1].I32(10));
     EXPECT_EQ(party[1].Text(4), "Wayfarers");
     ASSERT_EQ(party[1].U16(2), 28u + 2u * 54u) << "two members";
     EXPECT_EQ(party[1].Text(28 + 8), "Tove");
@@ -1138,6 +1198,41 @@ TEST_F(DemoMapWorldTest, KeepAliveQuitAndReturnToCharacterSelectionAreAnswered) 
         EXPECT_EQ(answer[0].id, c.answer);
         EXPECT_EQ(c.answer == 0x7F ? answer[0].U32(2) : answer[0].U8(2), c.value);
     }
+}
+
+// A short-cut slot the client saves comes back with the next map entry, also in the next
+// run of the server, which keeps it in its save file.
+TEST(DemoMapSessionTest, SavedShortCutSlotsComeBackAtTheNextEntryAndInTheNextRun) {
+    testsupport::TempDir dir;
+    const std::string saveFile = dir.File("save.bin");
+    // The quick slot's first place (36): an item, id 501, count 1.
+    const std::string slot = Bytes(PacketBuilder(0x2BA).U16(36).U8(0).U32(501).U16(1));
+    const auto listedSlot = [](const std::vector<Packet>& packets) {
+        const std::vector<Packet> lists = Of(packets, 0x7D9);
+        EXPECT_EQ(lists.size(), 1u);
+        return lists.empty() ? std::string() : lists[0].bytes.substr(2 + 36 * 7, 7);
+    };
+    {
+        demo::DemoMapSession session(kSeed, saveFile);
+        session.Enter();
+        EXPECT_EQ(listedSlot(Split(session.Answer(Bytes(PacketBuilder(0x7D))))), std::string(7, '\0'));
+        EXPECT_EQ(session.Answer(slot), "");
+        session.Leave();
+        session.Enter();
+        EXPECT_EQ(listedSlot(Split(session.Answer(Bytes(PacketBuilder(0x7D))))), slot.substr(4));
+        session.Leave();
+    }
+    demo::DemoMapSession nextRun(kSeed, saveFile);
+    nextRun.Enter();
+    EXPECT_EQ(listedSlot(Split(nextRun.Answer(Bytes(PacketBuilder(0x7D))))), slot.substr(4));
+    // A slot past the table is not kept.
+    EXPECT_EQ(nextRun.Answer(Bytes(PacketBuilder(0x2BA).U16(38).U8(0).U32(502).U16(1))), "");
+    nextRun.Leave();
+    std::ofstream(saveFile, std::ios::binary | std::ios::trunc) << "short";
+    demo::DemoMapSession foreign(kSeed, saveFile);
+    foreign.Enter();
+    EXPECT_EQ(listedSlot(Split(foreign.Answer(Bytes(PacketBuilder(0x7D))))), std::string(7, '\0'))
+        << "a file of another size is not read";
 }
 
 TEST(DemoMapSessionTest, TheMapServerHandsTheWorldWhatTheRoadDoesNotAnswerOnceTheClientIsIn) {

@@ -1139,7 +1139,6 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
     int clicked = 0;
     int frames = 0;
     POINT restAt{};
-    int hpBefore = 0;
     bool numberOverPlayer = false;
     std::int64_t expBefore = 0;
     int dropId = 0;
@@ -1154,9 +1153,14 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
         testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
         testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, x, y);
     };
-    int lowestHp = 1 << 30;
+    // Whether the server's hit points of the player ever fell (her regeneration may outrun
+    // the small hits).
+    bool hpFell = false;
+    int lastHp = -1;
     const auto watchPlayer = [&](CGameMode& mode) {
-        lowestHp = std::min(lowestHp, world.PlayerHp());
+        const int hp = world.PlayerHp();
+        hpFell = hpFell || (lastHp >= 0 && hp < lastHp);
+        lastHp = hp;
         if (const CPlayer* player = mode.GetPlayer()) {
             for (const CMsgEffect* text : player->GetAttachedTexts()) {
                 numberOverPlayer = numberOverPlayer || text->m_kind == 14;
@@ -1211,7 +1215,6 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
                 if (b->m_id != rested && IsMonster(b->GetDisplayJob()) && MonsterPoint(mode, *b, &bx, &by) &&
                     std::abs(restAt.x - bx) + std::abs(restAt.y - by) > 120) {
                     clicked = b->m_id;
-                    hpBefore = world.PlayerHp();
                     expBefore = g_gameState.m_exp;
                     click(bx, by);
                     return true;
@@ -1226,7 +1229,7 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
         // It fights back: the server's hits on the player show as numbers over her.
         [&](CGameMode& mode) {
             watchPlayer(mode);
-            return numberOverPlayer || (lowestHp < hpBefore && ++frames > 400);
+            return (numberOverPlayer && hpFell) || (hpFell && ++frames > 400);
         },
         // Until it dies and drops its item.
         [&](CGameMode& mode) {
@@ -1274,7 +1277,7 @@ TEST_F(DemoRoad, AClickAttacksTheMonsterUnderThePointerWhoseHitsShowOverThePlaye
     for (const std::string& attack : attacks) {
         EXPECT_EQ(U32At(attack, 2), clicked);
     }
-    EXPECT_LT(lowestHp, hpBefore) << "the monster hit back";
+    EXPECT_TRUE(hpFell) << "the monster hit back";
     EXPECT_TRUE(numberOverPlayer) << "its hits show a number over the player";
     ASSERT_NE(dropId, 0) << "the monster died and dropped its item";
     EXPECT_EQ(piecesAfter, piecesBefore + 1) << "one click took the drop";

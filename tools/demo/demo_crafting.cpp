@@ -16,8 +16,15 @@ struct Material {
     std::uint32_t cost;
 };
 constexpr Material kMaterials[] = {{909, 90, 100}, {7033, 60, 300}};
-// What the making list offers.
-constexpr std::uint32_t kMakeTargets[] = {1201, 2101};
+// What the making list offers, and what each needs (the lines its window lists).
+struct Recipe {
+    std::uint32_t target;
+    const char* needs[2];
+};
+constexpr Recipe kRecipes[] = {
+    {1201, {"Slime Drop x 2", "Burrower Fur x 1"}},
+    {2101, {"Burrower Fur x 3", "Meadow Flower x 2"}},
+};
 
 std::string Done(const PacketBuilder& builder) {
     const std::vector<std::uint8_t> bytes = builder.Build();
@@ -72,12 +79,24 @@ std::string DemoCrafting::OpenByChat(const std::string& text, const std::vector<
     }
     if (text.find(kMakingWords) != std::string::npos) {
         PacketBuilder list(0x18D, true);
-        for (std::uint32_t target : kMakeTargets) {
-            list.U32(target).Zeros(12);
+        for (const Recipe& recipe : kRecipes) {
+            list.U32(recipe.target).Zeros(12);
         }
         return Done(list);
     }
     return std::string();
+}
+
+std::string MakingNeedsTable() {
+    std::string table;
+    for (const Recipe& recipe : kRecipes) {
+        table += std::to_string(recipe.target) + "#";
+        for (const char* line : recipe.needs) {
+            table += std::string(line) + "#";
+        }
+        table += "\r\n";
+    }
+    return table;
 }
 
 int DemoCrafting::RefineLevel(int index) const {

@@ -18,6 +18,10 @@ inline constexpr char kRepairWords[] = "repair list";
 inline constexpr char kMakingWords[] = "making list";
 inline constexpr char kWeaponRefineWords[] = "weapon refine";
 
+// The making list's recipes as the client's metal-process table reads them: per target
+// item its id, then the lines of what it needs.
+std::string MakingNeedsTable();
+
 class DemoCrafting {
 public:
     // The packets that open a crafting window for chat words; empty for other words.

@@ -1,5 +1,9 @@
 #include "demo/demo_map_session.h"
 
+#include <fstream>
+#include <iterator>
+#include <utility>
+
 #include "demo/demo_world.h"
 
 namespace demo {
@@ -19,7 +23,16 @@ std::unique_ptr<DemoMapWorld> MakeDemoMapWorld(std::uint32_t seed) {
     return std::make_unique<DemoMapWorld>(WorldOfSettings(seed));
 }
 
-DemoMapSession::DemoMapSession(std::uint32_t seed) : m_world(WorldOfSettings(seed)), m_last(Clock::now()) {}
+DemoMapSession::DemoMapSession(std::uint32_t seed, std::string saveFile)
+    : m_world(WorldOfSettings(seed)), m_last(Clock::now()), m_saveFile(std::move(saveFile)) {
+    if (m_saveFile.empty()) {
+        return;
+    }
+    std::ifstream in(m_saveFile, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A missing or foreign file leaves the world as new.
+    m_world.RestoreState(saved);
+}
 
 std::string DemoMapSession::CatchUp() {
     const Clock::time_point now = Clock::now();
@@ -42,6 +55,12 @@ std::string DemoMapSession::Answer(const std::string& request) {
 
 std::string DemoMapSession::Poll() { return CatchUp(); }
 
-void DemoMapSession::Leave() { m_world.Leave(); }
+void DemoMapSession::Leave() {
+    m_world.Leave();
+    if (!m_saveFile.empty()) {
+        std::ofstream out(m_saveFile, std::ios::binary | std::ios::trunc);
+        out << m_world.SavedState();
+    }
+}
 
 } // namespace demo

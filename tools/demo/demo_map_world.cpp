@@ -21,6 +21,8 @@ constexpr std::uint32_t kDiagonalMs = 210;
 constexpr int kPathLimit = 40;
 constexpr std::uint32_t kPlayerAttackMs = 700;
 constexpr std::uint32_t kMonsterAttackMs = 1600;
+// The weight the player can carry, in tenths.
+constexpr int kMaxWeight = 8000;
 constexpr std::uint32_t kRespawnMs = 12000;
 constexpr std::uint32_t kRegenMs = 6000;
 constexpr int kMeleeRange = 1;
@@ -31,6 +33,9 @@ constexpr int kStorageCapacity = 600;
 // The other player, Wren, as the party list names it.
 constexpr std::uint32_t kWrenId = 2000002;
 constexpr std::uint32_t kWrenCharId = 150002;
+// Wren's hit points, shown once she is in the party; the invitation's answer when she joins.
+constexpr int kWrenHp = 180;
+constexpr int kJoined = 2;
 constexpr std::uint8_t kObjectPc = 0;
 constexpr std::uint8_t kObjectMonster = 5;
 constexpr std::uint8_t kObjectNpc = 6;
@@ -97,6 +102,7 @@ void DemoMapWorld::Enter() {
     m_playerPath.clear();
     m_attackTarget = 0;
     m_pickupTarget = 0;
+    m_inParty = false;
     m_page = -1;
     m_awaitingNumber = false;
     m_numberAsked = false;
@@ -239,6 +245,30 @@ DemoEntry DemoMapWorld::EntryOf(const Actor& actor) const {
 }
 
 std::string DemoMapWorld::Handle(const std::string& request) {
+    std::string out = Answer(request);
+    return out + WeightNotice();
+}
+
+int DemoMapWorld::Weight() const {
+    int weight = 0;
+    for (const DemoItemEntry& item : m_player.inventory) {
+        const DemoItemRow* row = FindDemoItem(item.itemId);
+        weight += row != nullptr ? row->weight * item.amount : 0;
+    }
+    // The client counts weight in tenths.
+    return weight * 10;
+}
+
+std::string DemoMapWorld::WeightNotice() {
+    const int weight = Weight();
+    if (!m_loaded || weight == m_sentWeight) {
+        return std::string();
+    }
+    m_sentWeight = weight;
+    return ParamChange(24, weight);
+}
+
+std::string DemoMapWorld::Answer(const std::string& request) {
     const RequestReader r(request);
     if (!m_entered || r.Size() < 2) {
         return std::string();
@@ -247,6 +277,7 @@ std::string DemoMapWorld::Handle(const std::string& request) {
     switch (r.U16(0)) {
     case 0x7D: return MapLoaded();
     case 0x360: return ServerTime(m_now);
+    case 0x2BA: SaveShortCut(request); return std::string();
     case 0x35F: {
         const std::uint32_t b0 = r.U8(2);
         const std::uint32_t b1 = r.U8(3);
@@ -353,8 +384,37 @@ std::string DemoMapWorld::Advance(int ms) {
         m_now += kTickMs;
         out += Tick();
     }
-    return out;
+    return out + WeightNotice();
 }
+
+void DemoMapWorld::SaveShortCut(const std::string& request) {
+    const RequestReader r(request);
+    const int slot = static_cast<int>(r.U16(2));
+    if (r.Size() < 11 || slot < 0 || slot >= kShortCutSlots) {
+        return;
+    }
+    m_shortCuts[static_cast<std::size_t>(slot)] = request.substr(4, kShortCutBytes);
+}
+
+std::string DemoMapWorld::SavedState() const {
+    std::string saved;
+    for (const std::string& slot : m_shortCuts) {
+        saved += slot.empty() ? std::string(kShortCutBytes, '\0') : slot;
+    }
+    return saved;
+}
+
+bool DemoMapWorld::RestoreState(const std::string& saved) {
+    if (saved.size() != kShortCutSlots * kShortCutBytes) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_shortCuts.size(); ++i) {
+        m_shortCuts[i] = saved.substr(i * kShortCutBytes, kShortCutBytes);
+    }
+    return true;
+}
+
+std::string DemoMapWorld::ShortCutList() const { return HotKeyList(SavedState()); }
 
 std::string DemoMapWorld::MapLoaded() {
     m_loaded = true;
@@ -364,7 +424,8 @@ std::string DemoMapWorld::MapLoaded() {
     out += ParamChange(8, m_player.maxSp) + ParamChange(7, m_player.sp);
     // The levels come with the character list; a level notice here would play the level-up.
     out += ParamChange(9, m_player.statusPoints) + ParamChange(12, 2);
-    out += ParamChange(25, 8000) + ParamChange(24, 900);
+    m_sentWeight = Weight();
+    out += ParamChange(25, kMaxWeight) + ParamChange(24, m_sentWeight);
     out += LongParamChange(22, static_cast<std::int32_t>(DemoNextExp(m_player.baseLevel)));
     out += LongParamChange(23, 500);
     out += LongParamChange(1, static_cast<std::int32_t>(m_player.baseExp));
@@ -381,6 +442,8 @@ std::string DemoMapWorld::MapLoaded() {
         skills.push_back(DemoSkillEntry{row.id, row.kind, row.level, row.spCost, row.range, name});
     }
     out += SkillList(skills);
+    // The short-cut bar and the quick slots as the player left them, on this server.
+    out += ShortCutList();
     out += GuildOnEntry(GuildPlayer());
     out += JournalOnEntry();
     out += UpdateView();
@@ -542,7 +605,7 @@ std::string DemoMapWorld::UseItem(int index) {
                                                 [&](const DemoItemEntry& e) { return e.index == index; }),
                                  m_player.inventory.end());
     }
-    return ParamChange(5, m_player.hp) + UseItemResult(index, itemId, m_player.accountId, remaining, true);
+    return HpChanged() + UseItemResult(index, itemId, m_player.accountId, remaining, true);
 }
 
 std::string DemoMapWorld::UseSkill(int level, std::uint16_t skillId, std::uint32_t target) {
@@ -565,7 +628,7 @@ std::string DemoMapWorld::UseSkill(int level, std::uint16_t skillId, std::uint32
         std::string out = SkillEffect(skillId, amount, target, m_player.accountId) + ParamChange(7, m_player.sp);
         if (self) {
             m_player.hp = std::min(m_player.maxHp, m_player.hp + amount);
-            out += ParamChange(5, m_player.hp);
+            out += HpChanged();
         }
         return out;
     }
@@ -580,6 +643,11 @@ std::string DemoMapWorld::UseSkill(int level, std::uint16_t skillId, std::uint32
         return ParamChange(7, m_player.sp) + HitMonster(*monster, damage, skillId, level);
     }
     return std::string();
+}
+
+std::string DemoMapWorld::HpChanged() const {
+    const std::string party = m_inParty ? PartyHp(m_player.accountId, m_player.hp, m_player.maxHp) : std::string();
+    return ParamChange(5, m_player.hp) + party;
 }
 
 std::string DemoMapWorld::Chat(const std::string& text) {
@@ -615,7 +683,9 @@ std::string DemoMapWorld::Chat(const std::string& text) {
              static_cast<std::uint16_t>(m_player.baseLevel)},
             {kWrenId, kWrenCharId, "Wren", map, 1, 0, 0, 12},
         };
-        return PlayerChat(text) + PartyList("Wayfarers", members);
+        m_inParty = true;
+        return PlayerChat(text) + PartyList("Wayfarers", members) + PartyInviteResult("Wren", kJoined) +
+               PartyHp(m_player.accountId, m_player.hp, m_player.maxHp) + PartyHp(kWrenId, kWrenHp, kWrenHp);
     }
     return PlayerChat(text);
 }
@@ -623,10 +693,11 @@ std::string DemoMapWorld::Chat(const std::string& text) {
 std::string DemoMapWorld::WhisperTo(const std::string& name, const std::string& text) {
     for (const Actor& actor : m_actors) {
         if (actor.row.role == DemoActorRole::Player && name == actor.row.name) {
-            return WhisperResult(0) + (text.empty() ? std::string() : Whisper(name, m_tables.whisperAnswer));
+            return WhisperResult(0, actor.row.id) +
+                   (text.empty() ? std::string() : Whisper(name, m_tables.whisperAnswer));
         }
     }
-    return WhisperResult(1);
+    return WhisperResult(1, 0);
 }
 
 // One text packet per line, as the dialog window shows each text as lines of its own; a line
@@ -845,7 +916,7 @@ std::string DemoMapWorld::StallOffersNow() {
         const DemoItemRow* item = FindDemoItem(row.itemId);
         auto left = m_stallStock.try_emplace(row.itemId, row.stock).first;
         if (item != nullptr && left->second != 0) {
-            offers.push_back(DemoStallOffer{row.itemId, item->type, item->price, left->second, row.weight});
+            offers.push_back(DemoStallOffer{row.itemId, item->type, item->price, left->second, item->weight});
         }
     }
     return StallOffers(offers);
@@ -910,7 +981,7 @@ std::string DemoMapWorld::Tick() {
         m_nextRegen = m_now + kRegenMs;
         if (m_player.hp < m_player.maxHp) {
             m_player.hp = std::min(m_player.maxHp, m_player.hp + 3);
-            out += ParamChange(5, m_player.hp);
+            out += HpChanged();
         }
         if (m_player.sp < m_player.maxSp) {
             m_player.sp = std::min(m_player.maxSp, m_player.sp + 2);
@@ -1006,7 +1077,7 @@ std::string DemoMapWorld::GainExp(int exp) {
         out += ParamChange(11, m_player.baseLevel);
         out += LongParamChange(1, static_cast<std::int32_t>(m_player.baseExp));
         out += LongParamChange(22, static_cast<std::int32_t>(DemoNextExp(m_player.baseLevel)));
-        out += ParamChange(6, m_player.maxHp) + ParamChange(5, m_player.hp);
+        out += ParamChange(6, m_player.maxHp) + HpChanged();
         out += ParamChange(9, m_player.statusPoints);
     }
     return out;
@@ -1045,7 +1116,7 @@ std::string DemoMapWorld::ActorTurn(Actor& actor) {
             // The demo spares the player: hit points stop at one.
             m_player.hp = std::max(1, m_player.hp - damage);
             out += ActorAction(actor.row.id, m_player.accountId, m_now, 400, 300, damage, kActionAttack);
-            out += ParamChange(5, m_player.hp);
+            out += HpChanged();
         }
         return m_seen.count(actor.row.id) != 0 ? out : std::string();
     }

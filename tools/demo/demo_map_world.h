@@ -5,6 +5,7 @@
 // so one seed and one order of calls give the same packets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -96,6 +97,10 @@ public:
     const std::vector<GroundItem>& GroundItems() const { return m_ground; }
     // The ids the player sees now.
     const std::set<std::uint32_t>& Seen() const { return m_seen; }
+    // What the server keeps of the player between runs (the short-cut slots), as bytes, and
+    // taking it back; false for bytes of another size.
+    std::string SavedState() const;
+    bool RestoreState(const std::string& saved);
 
 private:
     // The player as the guild answers name it.
@@ -112,6 +117,15 @@ private:
     Actor* FindActor(std::uint32_t id);
     DemoEntry EntryOf(const Actor& actor) const;
 
+    // The answer to one request, before the weight notice.
+    std::string Answer(const std::string& request);
+    // What the inventory weighs (tenths), and its notice when it changed since the last.
+    int Weight() const;
+    std::string WeightNotice();
+    // The short-cut bar's and the quick slots' contents the client saves, one slot a
+    // request, and the list that brings them back at each map entry.
+    void SaveShortCut(const std::string& request);
+    std::string ShortCutList() const;
     std::string MapLoaded();
     std::string Walk(DemoCell goal);
     std::string StartPlayerWalk(DemoCell goal);
@@ -122,6 +136,8 @@ private:
     std::string SwapSetChange(bool put, int index, std::uint32_t location);
     std::string UseSkill(int level, std::uint16_t skillId, std::uint32_t target);
     std::string Chat(const std::string& text);
+    // The player's hit points to the client, and to the party windows while in the party.
+    std::string HpChanged() const;
     std::string WhisperTo(const std::string& name, const std::string& text);
     std::string Talk(std::uint32_t npc);
     std::string NextPage(std::uint32_t npc);
@@ -176,6 +192,15 @@ private:
     std::uint32_t m_nextPlayerAttack = 0;
     std::uint32_t m_pickupTarget = 0;
     std::uint32_t m_nextRegen = 0;
+    // The player has made the party with Wren.
+    bool m_inParty = false;
+    // The weight the client was last told.
+    int m_sentWeight = 0;
+    // The short-cut slots as the client saved them (7 bytes each; empty: never saved). They
+    // outlive the client's visits.
+    static constexpr int kShortCutSlots = 38;
+    static constexpr std::size_t kShortCutBytes = 7;
+    std::array<std::string, kShortCutSlots> m_shortCuts;
     // The talker's dialog: the page shown (-1: none), and the choice waiting for a number.
     int m_page = -1;
     bool m_awaitingNumber = false;

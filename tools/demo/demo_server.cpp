@@ -5,6 +5,7 @@
 //   tdemo_server <demo folder>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "demo/demo_map_session.h"
@@ -16,6 +17,8 @@ volatile std::sig_atomic_t g_stop = 0;
 
 // The world's seed: every run of the demo starts the same.
 constexpr std::uint32_t kWorldSeed = 118;
+// What the world keeps of the player between runs, in the demo folder.
+constexpr char kSaveFileName[] = "demo_server_save.bin";
 
 void OnSignal(int) { g_stop = 1; }
 
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // The world outlives the servers that call it.
-    demo::DemoMapSession world(kWorldSeed);
+    demo::DemoMapSession world(kWorldSeed, (std::filesystem::path(argv[1]) / kSaveFileName).string());
     testsupport::LocalServers servers(demo::DemoServerSettings());
     servers.SetMapSessionHandler(&world);
     if (!servers.IsReady()) {

@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "demo/demo_attendance.h"
+#include "demo/demo_crafting.h"
 #include "demo/demo_images.h"
 #include "demo/demo_journal.h"
 #include "demo/demo_scripts.h"
 #include "demo/demo_sprites.h"
 #include "demo/demo_texts.h"
+#include "demo/demo_world_tables.h"
 #include "foundation/data_path.h"
 #include "foundation/res_mgr.h"
 #include "image_writer.h"
@@ -241,38 +243,32 @@ std::string Click() {
 void AddSounds(std::vector<DemoFile>& files) {
     files.emplace_back("\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav", Click()); // "버튼소리" (button sound)
     files.emplace_back("ambient\\wind.wav", Click());
-    for (const char* blow : {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav"}) {
+    // The blows, and the sound of a hit the player takes.
+    for (const char* blow :
+         {"_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav", "player_clothes.wav"}) {
         files.emplace_back(blow, Click());
     }
 }
 
 // The text tables start-up reads, empty but for the demo map's name.
 void AddTables(std::vector<DemoFile>& files) {
-    for (const char* name : {"BookItemNameTable.txt",
-                             "BuyingStoreItemList.txt",
-                             "CardItemNameTable.txt",
-                             "CardPostfixNameTable.txt",
-                             "CardPrefixNameTable.txt",
-                             "ExceptionMinimapNameTable.txt",
-                             "MapInfoTable.scp",
-                             "MetalProcessItemList.txt",
-                             "MonsterSkillInfo.xml",
-                             "MonsterTalkTable.xml",
-                             "Num2CardIllustNameTable.txt",
-                             "PetTalkTable.xml",
-                             "ResNameTable.txt",
-                             "ViewPointTable.txt",
-                             "fogParameterTable.txt",
-                             "indoorRswTable.txt",
-                             "itemParamTable.txt",
-                             "itemSlotTable.txt",
-                             "manner.txt",
-                             "mapObjLightTable.txt",
-                             "mapPosTable.txt",
-                             "mp3NameTable.txt"}) {
+    for (const char* name : {
+             "BookItemNameTable.txt",   "BuyingStoreItemList.txt",
+             "CardItemNameTable.txt",   "CardPostfixNameTable.txt",
+             "CardPrefixNameTable.txt", "ExceptionMinimapNameTable.txt",
+             "MapInfoTable.scp",        "MonsterSkillInfo.xml",
+             "MonsterTalkTable.xml",    "Num2CardIllustNameTable.txt",
+             "PetTalkTable.xml",        "ResNameTable.txt",
+             "ViewPointTable.txt",      "fogParameterTable.txt",
+             "indoorRswTable.txt",      "itemParamTable.txt",
+             "itemSlotTable.txt",       "manner.txt",
+             "mapObjLightTable.txt",    "mapPosTable.txt",
+             "mp3NameTable.txt",
+         }) {
         files.emplace_back(name, std::string());
     }
     files.emplace_back("mapNameTable.txt", std::string(kMapName) + ".rsw#Velmora Fields#\r\n");
+    files.emplace_back("MetalProcessItemList.txt", MakingNeedsTable());
 }
 
 void AddMap(std::vector<DemoFile>& files) {
@@ -425,16 +421,20 @@ testsupport::LocalServerSettings DemoServerSettings() {
     tove.name = kCharName;
     tove.job = static_cast<std::int16_t>(kCharJob);
     tove.headStyle = static_cast<std::int16_t>(kCharHead);
-    tove.baseLevel = 7;
-    tove.jobLevel = 3;
-    tove.baseExp = 1234;
-    tove.hp = 120;
-    tove.maxHp = 120;
-    tove.sp = 40;
-    tove.maxSp = 40;
+    // The selection shows the character as the map world starts her: one table for both.
+    const DemoWorldTables& tables = GetDemoWorldTables();
+    tove.baseLevel = static_cast<std::int16_t>(tables.baseLevel);
+    tove.jobLevel = tables.jobLevel;
+    tove.baseExp = tables.baseExp;
+    tove.jobExp = tables.jobExp;
+    tove.money = static_cast<std::int32_t>(tables.money);
+    tove.hp = tables.hp;
+    tove.maxHp = tables.maxHp;
+    tove.sp = static_cast<std::int16_t>(tables.sp);
+    tove.maxSp = static_cast<std::int16_t>(tables.maxSp);
     tove.sex = static_cast<BYTE>(kCharSex);
     for (int i = 0; i < 6; ++i) {
-        tove.attributes[i] = static_cast<BYTE>(5 + i);
+        tove.attributes[i] = static_cast<BYTE>(tables.stats[i]);
     }
     tove.lastMap = std::string(kMapName) + ".gat";
     settings.characters.push_back(tove);

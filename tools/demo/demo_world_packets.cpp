@@ -158,7 +158,9 @@ std::string Whisper(const std::string& from, const std::string& text) {
     return Done(PacketBuilder(0x97, true).Fixed(from, kNameBytes).U32(0).Text(WithZero(text)));
 }
 
-std::string WhisperResult(int result) { return Done(PacketBuilder(0x98).U8(static_cast<std::uint8_t>(result))); }
+std::string WhisperResult(int result, std::uint32_t partner) {
+    return Done(PacketBuilder(0x9DF).U8(static_cast<std::uint8_t>(result)).U32(partner));
+}
 
 std::string ActorNameCard(std::uint32_t id, const std::string& name, const std::string& party, const std::string& guild,
                           const std::string& position) {
@@ -186,6 +188,19 @@ std::string PartyList(const std::string& partyName, const std::vector<DemoPartyM
         b.U8(m.role).U8(m.state).U16(m.job).U16(m.level);
     }
     return Done(b);
+}
+
+std::string PartyHp(std::uint32_t accountId, int hp, int maxHp) {
+    return Done(PacketBuilder(0x80E).U32(accountId).I32(hp).I32(maxHp));
+}
+
+std::string PartyInviteResult(const std::string& name, int result) {
+    return Done(PacketBuilder(0xFD).Fixed(name, kNameBytes).U8(static_cast<std::uint8_t>(result)));
+}
+
+std::string HotKeyList(const std::string& slots) {
+    return Done(
+        PacketBuilder(0x7D9).Bytes(slots.substr(0, 38 * 7)).Zeros(slots.size() < 38 * 7 ? 38 * 7 - slots.size() : 0));
 }
 
 std::string ServerTime(std::uint32_t time) { return Done(PacketBuilder(0x7F).U32(time)); }

@@ -45,8 +45,9 @@ std::string ActorAction(std::uint32_t source, std::uint32_t target, std::uint32_
 std::string ActorChat(std::uint32_t speaker, const std::string& text);
 std::string PlayerChat(const std::string& text);
 std::string Whisper(const std::string& from, const std::string& text);
-// result: 0 sent, 1 nobody of that name.
-std::string WhisperResult(int result);
+// The answer to a whisper the player sent: 0 delivered to `partner`, 1 nobody of that name
+// (partner 0). The client echoes a delivered line into the partner's whisper window.
+std::string WhisperResult(int result, std::uint32_t partner);
 // The full name card (0x195) that answers a name request: name, party, guild, guild position.
 std::string ActorNameCard(std::uint32_t id, const std::string& name, const std::string& party, const std::string& guild,
                           const std::string& position);
@@ -65,7 +66,13 @@ struct DemoPartyMember {
     std::uint16_t level = 1;
 };
 std::string PartyList(const std::string& partyName, const std::vector<DemoPartyMember>& members);
+// A party member's hit points (0x80E), shown in the party windows.
+std::string PartyHp(std::uint32_t accountId, int hp, int maxHp);
+// The answer to a party invitation (0xFD): 2 the invited player joined.
+std::string PartyInviteResult(const std::string& name, int result);
 std::string ServerTime(std::uint32_t time);
+// The short-cut list (0x7D9): 38 slots of 7 bytes as the client saved them.
+std::string HotKeyList(const std::string& slots);
 
 std::string ParamChange(int number, std::int32_t value);
 std::string LongParamChange(int number, std::int32_t value);

@@ -41,16 +41,16 @@ DemoWorldTables MakeTables() {
         {kBurrowerKind.job, 45, 2, 4, 70, 914},
     };
     t.items = {
-        {501, kHealing, 0, 50, 45},
-        {502, kHealing, 0, 200, 105},
-        {512, kHealing, 0, 15, 16},
-        {909, kEtc, 0, 6, 0},
-        {914, kEtc, 0, 12, 0},
-        {1201, kWeapon, kRightHand, 50, 0},
-        {2301, kArmour, kBody, 40, 0},
-        {2101, kArmour, kLeftHand, 60, 0},
-        {5055, kArmour, kHeadTop, 30, 0},
-        {7033, kEtc, 0, 8, 0},
+        {501, kHealing, 0, 50, 45, 7},
+        {502, kHealing, 0, 200, 105, 10},
+        {512, kHealing, 0, 15, 16, 2},
+        {909, kEtc, 0, 6, 0, 1},
+        {914, kEtc, 0, 12, 0, 1},
+        {1201, kWeapon, kRightHand, 50, 0, 80},
+        {2301, kArmour, kBody, 40, 0, 10},
+        {2101, kArmour, kLeftHand, 60, 0, 30},
+        {5055, kArmour, kHeadTop, 30, 0, 5},
+        {7033, kEtc, 0, 8, 0, 1},
     };
     t.inventory = {
         {501, 5, kHealing, 0, 0},
@@ -66,7 +66,7 @@ DemoWorldTables MakeTables() {
     };
     t.shop = {501, 502, 512, 2101, 5055};
     t.storage = {{512, 20}, {909, 12}, {7033, 6}, {2101, 1}};
-    t.stall = {{501, 12, 7}, {512, -1, 2}, {1201, 1, 80}};
+    t.stall = {{501, 12}, {512, -1}, {1201, 1}};
     t.skills = {
         {kDemoSkills[0].id, 9, 0, 0, 0},
         {kDemoSkills[1].id, 5, 8, 1, 1},

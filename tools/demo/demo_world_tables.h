@@ -43,22 +43,21 @@ struct DemoInventoryRow {
     std::uint16_t worn;
 };
 
-// What an item does and costs: its type, the price the seller asks, and the hit points
-// it heals when used (0: not usable).
+// What an item does and costs: its type, the price the seller asks, the hit points it
+// heals when used (0: not usable) and the weight of one piece.
 struct DemoItemRow {
     std::uint16_t itemId;
     std::uint8_t type;
     std::uint16_t location;
     int price;
     int heals;
+    int weight;
 };
 
-// An offer of the limited-stock stall: the item, its stock (-1 unlimited) and the weight of
-// one piece.
+// An offer of the limited-stock stall: the item and its stock (-1 unlimited).
 struct DemoStallRow {
     std::uint16_t itemId;
     int stock;
-    int weight;
 };
 
 struct DemoStorageRow {
