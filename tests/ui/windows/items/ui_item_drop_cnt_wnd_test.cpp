@@ -91,7 +91,6 @@ protected:
 
 TEST_F(ItemDropCntWndTest, AStorageStackOfSevenShowsSevenAndMovesAtMostWhatTheStorageHolds) {
     SItemRecord stack = Carried(8, 501, 0, 7);
-    g_gameState.AddStorageItem(stack, false);
     struct Case {
         const char* typed;
         std::vector<Request> requests;
@@ -101,6 +100,8 @@ TEST_F(ItemDropCntWndTest, AStorageStackOfSevenShowsSevenAndMovesAtMostWhatTheSt
         std::string name;
         const auto requests = InGameMode(
             [&](CGameMode& mode) {
+                // The storage list arrives after the map entry, which empties the last map's.
+                g_gameState.AddStorageItem(stack, false);
                 UIItemWnd* inventory = OpenInventory();
                 g_windowMgr.BringToFront(inventory);
                 mode.BeginItemDrag(6, stack, 7, -1);
@@ -125,10 +126,8 @@ TEST_F(ItemDropCntWndTest, AStorageStackOfSevenShowsSevenAndMovesAtMostWhatTheSt
 
 TEST_F(ItemDropCntWndTest, EachPurposeLimitsTheAmountAndTellsItsWindow) {
     g_gameState.AddInventoryItem(Carried(4, 501, 0, 4), false);
-    g_gameState.AddStorageItem(Carried(6, 502, 0, 5), false);
     g_gameState.AddCartItem(Carried(9, 503, 0, 2));
     SItemRecord offer = Carried(4, 501, 0, 3);
-    g_gameState.AddPurchaseItem(offer);
     struct Case {
         const char* name;
         int purpose, source;
@@ -174,6 +173,9 @@ TEST_F(ItemDropCntWndTest, EachPurposeLimitsTheAmountAndTellsItsWindow) {
         std::vector<std::pair<std::string, DWORD>> lines;
         const auto requests = InGameMode(
             [&](CGameMode& mode) {
+                // The storage and shop lists arrive after the map entry, which empties the last map's.
+                g_gameState.AddStorageItem(Carried(6, 502, 0, 5), false);
+                g_gameState.AddPurchaseItem(offer);
                 for (int id : {WID_ITEMPURCHASEWND, WID_ITEMSHOPWND, WID_EXCHANGEWND, WID_ITEMSTOREWND, WID_NCASHWND,
                                WID_PARAITEMPURCHASEWND}) {
                     g_windowMgr.MakeWindow(id);
