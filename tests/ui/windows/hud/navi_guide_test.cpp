@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/tes_connection.h"
+#include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
 #include "ui/windows/hud/navi_fixture.h"
@@ -107,7 +108,14 @@ TEST_F(NaviTest, AWarpWithinTheMapKeepsTheGuideAndItsWindow) {
         TakeChat();
         std::vector<BYTE> warp = testsupport::PacketBuilder(0x91).Fixed("alpha.gat", 16).I16(25).I16(24).Build();
         GetConnection().Unreceive(static_cast<int>(warp.size()), warp.data());
+        // The warp fades the old place out for a quarter second of the client's clock: the
+        // clock runs while the packet is handled.
+        platform::SetMillisecondClock([this] {
+            m_clock.Advance(1);
+            return m_clock.Now();
+        });
         mode.DispatchPackets();
+        platform::SetMillisecondClock([this] { return m_clock.Now(); });
         int x = 0;
         int y = 0;
         mode.GetPlayerCell(&x, &y);
