@@ -10,6 +10,7 @@
 #include "effects/primitives/prim_geometry.h"
 #include "effects/skill/tes_effect.h"
 #include "modes/game/game_mode.h"
+#include "state/status_icon_list.h"
 #include "world/view.h"
 
 namespace fxtest {
@@ -52,11 +53,11 @@ std::uint32_t RgbOf(const CEffectPrim& prim, int record) { return prim.m_tris[re
 
 void PrimTest::SetUp() {
     EffectTest::SetUp();
-    SetStatusIconSource(&m_icons);
+    g_statusIconList.clear();
 }
 
 void PrimTest::TearDown() {
-    SetStatusIconSource(nullptr);
+    g_statusIconList.clear();
     EffectTest::TearDown();
 }
 

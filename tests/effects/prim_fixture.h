@@ -8,17 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "effects/effect_fixture.h"
-#include "effects/primitives/status_icon_source.h"
 #include "foundation/3d_vector.h"
 
 namespace fxtest {
-
-class FakeStatusIcons final : public IStatusIconSource {
-public:
-    int Count() const override { return static_cast<int>(icons.size()); }
-    StatusIconTime At(int index) const override { return icons[static_cast<std::size_t>(index)]; }
-    std::vector<StatusIconTime> icons;
-};
 
 // The vertex sits where the game mode's camera shows the world point.
 ::testing::AssertionResult ShowsPoint(const CScreenVertex& vertex, const C3dVector& point);
@@ -40,7 +32,6 @@ protected:
     int DrawnTriangles(const CGameMode& mode) const;
 
     CTesEffect* m_effect = nullptr;
-    FakeStatusIcons m_icons;
 };
 
 // Primitives stepped under the recording renderer: each is launched with its own duration

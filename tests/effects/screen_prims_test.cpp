@@ -12,6 +12,7 @@
 #include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
 #include "modes/replay/replay_mgr.h"
+#include "state/status_icon_list.h"
 #include "ui/windows/hud/cooltimer_mgr.h"
 #include "world/3d_ground.h"
 #include "world/world.h"
@@ -64,7 +65,9 @@ protected:
         prim->m_scratch[0].angle = kStatus;
         prim->m_duration = 9999;
         prim->m_posOffset = C3dVector{20.0f, 10.0f, 0.0f};
-        m_icons.icons = {{7, m_now + 60000}, {kStatus, end}};
+        // The player's status list as the status notices leave it: the end time in the first value.
+        g_statusIconList = {{7, {static_cast<std::int32_t>(m_now + 60000)}},
+                            {kStatus, {static_cast<std::int32_t>(end)}}};
         if (end != 999999) {
             CCooltimerMgr::GetInstance()->AddCooltime(kStatus, total, static_cast<int>(end - left),
                                                       static_cast<int>(total - left));
@@ -297,7 +300,7 @@ TEST_F(ScreenPrimTest, ATimedStatusCountsItsSecondsEveryFrameAndDrawsItsGauge) {
         m_now += 2000 - GetFramePeriod();
         Frame(mode, 1);
         EXPECT_EQ(prim->m_scratch[0].tick, static_cast<int>(end / 1000 - m_now / 1000));
-        m_icons.icons[1].endTime = m_now + GetFramePeriod();
+        g_statusIconList[1].values[0] = static_cast<std::int32_t>(m_now + GetFramePeriod());
         const int before = prim->m_stateCnt;
         Frame(mode, 1);
         ASSERT_GT(prim->m_stateCnt, before);

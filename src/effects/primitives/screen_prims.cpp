@@ -55,7 +55,7 @@ bool EndIsAhead(std::uint32_t endTime) {
 void CEffectPrim::UpdateStatusSeconds() {
     PrimScratch& timer = m_scratch[0];
     timer.tick = kNoSeconds;
-    const IStatusIconSource& icons = StatusIcons();
+    const CStatusIconList& icons = StatusIcons();
     for (int i = 0; i < icons.Count(); ++i) {
         const StatusIconTime icon = icons.At(i);
         if (icon.statusId != timer.angle) {
@@ -225,7 +225,7 @@ void CEffectPrim::DrawStatusGauges() {
     if (gauges == nullptr) {
         return;
     }
-    const IStatusIconSource& icons = StatusIcons();
+    const CStatusIconList& icons = StatusIcons();
     for (int i = 0; i < icons.Count(); ++i) {
         const StatusIconTime icon = icons.At(i);
         if (icon.statusId != m_scratch[0].angle || !EndIsAhead(icon.endTime)) {

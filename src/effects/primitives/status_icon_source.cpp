@@ -4,21 +4,16 @@
 
 namespace {
 
-// The game state's list; an entry keeps its end time in its first value.
-class CGameStateStatusIcons final : public IStatusIconSource {
-public:
-    int Count() const override { return static_cast<int>(g_statusIconList.size()); }
-    StatusIconTime At(int index) const override {
-        const SStatusIconEntry& entry = g_statusIconList[static_cast<std::size_t>(index)];
-        return StatusIconTime{entry.statusId, static_cast<std::uint32_t>(entry.values[0])};
-    }
-};
-
-const CGameStateStatusIcons g_gameStateIcons;
-const IStatusIconSource* g_source = nullptr;
+const CStatusIconList g_statusIcons;
 
 } // namespace
 
-const IStatusIconSource& StatusIcons() { return g_source != nullptr ? *g_source : g_gameStateIcons; }
+int CStatusIconList::Count() const { return static_cast<int>(g_statusIconList.size()); }
 
-void SetStatusIconSource(const IStatusIconSource* source) { g_source = source; }
+// An entry keeps its end time in its first value.
+StatusIconTime CStatusIconList::At(int index) const {
+    const SStatusIconEntry& entry = g_statusIconList[static_cast<std::size_t>(index)];
+    return StatusIconTime{entry.statusId, static_cast<std::uint32_t>(entry.values[0])};
+}
+
+const CStatusIconList& StatusIcons() { return g_statusIcons; }

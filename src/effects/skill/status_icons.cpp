@@ -66,7 +66,7 @@ void CTesEffect::ProcessStatusIcons() {
     int columnX = 0;
     int y = 0;
     int inColumn = 0;
-    const IStatusIconSource& icons = StatusIcons();
+    const CStatusIconList& icons = StatusIcons();
     for (int group = 0; group < kIconGroups; ++group) {
         for (int i = 0; i < icons.Count(); ++i) {
             int k = icons.At(i).statusId;
