@@ -2,80 +2,28 @@
 // compile database made here, and reads what it prints and reports.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-namespace fs = std::filesystem;
+#include "support/source_check_tree.h"
 
 namespace {
 
-std::string ReportLine(const std::string& report, const std::string& key);
+using testsupport::ReportLine;
+using testsupport::RunResult;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-    std::string report;
-};
-
-class FieldCheckTest : public ::testing::Test {
+class FieldCheckTest : public testsupport::SourceCheckTest {
 protected:
     void SetUp() override { UseFixture("field_check", {"src/world/world.cpp", "tests/poke.cpp"}); }
 
     // A fresh copy of tests/fixtures/`name` with a compile database of `files`, and empty lists.
     void UseFixture(const std::string& name, const std::vector<std::string>& files) {
-        root_ = fs::temp_directory_path() / ("field_check_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        fs::copy(fs::path(TESSARAN_FIXTURE_DIR) / name, root_, fs::copy_options::recursive);
-        WriteDatabase(files);
-        WriteFile("allow.txt", "");
-        WriteFile("open.txt", "");
+        SourceCheckTest::UseFixture(std::filesystem::path(TESSARAN_FIXTURE_DIR) / name, files);
     }
 
-    void TearDown() override { fs::remove_all(root_); }
-
-    void WriteDatabase(const std::vector<std::string>& files) {
-        std::ofstream out(root_ / "compile_commands.json");
-        out << "[\n";
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string file = (root_ / files[i]).string();
-            out << "{\"directory\": \"" << root_.string() << "\", \"command\": \"/usr/bin/c++ -std=c++20 -I"
-                << (root_ / "src").string() << " -c " << file << "\", \"file\": \"" << file << "\"}"
-                << (i + 1 < files.size() ? ",\n" : "\n");
-        }
-        out << "]\n";
-    }
-
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
-
-    std::string ReadFile(const std::string& name) {
-        std::ifstream in(root_ / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    RunResult Run(const std::string& extra = "") {
-        const std::string command = std::string(FIELD_CHECK_PATH) + " --root " + root_.string() + " --build " +
-                                    root_.string() + " --allow " + (root_ / "allow.txt").string() + " --open " +
-                                    (root_ / "open.txt").string() + " --report " + (root_ / "report.txt").string() +
-                                    " -j 2 " + extra + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-            result.output.append(buffer, read);
-        }
-        const int status = ::pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.report = ReadFile("report.txt");
-        return result;
-    }
+    RunResult Run(const std::string& extra = "") const { return RunCheck(FIELD_CHECK_PATH, extra); }
 
     // Every entry of the fixture with its kind, as open-list lines.
     static std::string AllOpen() {
@@ -93,8 +41,6 @@ protected:
                "g_readOnlyGlobal  read-only\n"
                "g_unusedGlobal  unused\n";
     }
-
-    fs::path root_;
 };
 
 struct ExpectedEntry {
@@ -222,17 +168,6 @@ TEST_F(FieldCheckTest, WriteOpenListsTheUnexplainedEntries) {
 }
 
 // The report line of one key, or empty.
-std::string ReportLine(const std::string& report, const std::string& key) {
-    std::istringstream lines(report);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(key + "  ", 0) == 0) {
-            return line;
-        }
-    }
-    return {};
-}
-
 void ExpectEntries(const std::string& report, const ExpectedEntry* begin, const ExpectedEntry* end) {
     for (const ExpectedEntry* expected = begin; expected != end; ++expected) {
         SCOPED_TRACE(expected->key);

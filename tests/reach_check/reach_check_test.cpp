@@ -2,79 +2,22 @@
 // unreached, and how it holds them against its two lists.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "support/source_check_tree.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-    std::string report;
-};
+using testsupport::ReportLine;
+using testsupport::RunResult;
 
-class ReachCheckTest : public ::testing::Test {
+class ReachCheckTest : public testsupport::SourceCheckTest {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("reach_check_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        fs::copy(fs::path(REACH_CHECK_FIXTURE_DIR), root_, fs::copy_options::recursive);
-        WriteDatabase({"src/world/shapes.cpp", "tests/poke.cpp"});
-        WriteFile("allow.txt", "");
-        WriteFile("open.txt", "");
-    }
+    void SetUp() override { UseFixture(REACH_CHECK_FIXTURE_DIR, {"src/world/shapes.cpp", "tests/poke.cpp"}); }
 
-    void TearDown() override { fs::remove_all(root_); }
-
-    void WriteDatabase(const std::vector<std::string>& files) {
-        std::ofstream out(root_ / "compile_commands.json");
-        out << "[\n";
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string file = (root_ / files[i]).string();
-            out << "{\"directory\": \"" << root_.string() << "\", \"command\": \"/usr/bin/c++ -std=c++20 -I"
-                << (root_ / "src").string() << " -c " << file << "\", \"file\": \"" << file << "\"}"
-                << (i + 1 < files.size() ? ",\n" : "\n");
-        }
-        out << "]\n";
-    }
-
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
-
-    std::string ReadFile(const std::string& name) {
-        std::ifstream in(root_ / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    RunResult Run(const std::string& extra = "") {
-        const std::string command = std::string(REACH_CHECK_PATH) + " --root " + root_.string() + " --build " +
-                                    root_.string() + " --allow " + (root_ / "allow.txt").string() + " --open " +
-                                    (root_ / "open.txt").string() + " --report " + (root_ / "report.txt").string() +
-                                    " -j 2 " + extra + " 2>&1";
-        RunResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-            result.output.append(buffer, read);
-        }
-        const int status = ::pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.report = ReadFile("report.txt");
-        return result;
-    }
+    RunResult Run(const std::string& extra = "") const { return RunCheck(REACH_CHECK_PATH, extra); }
 
     // Every entry of the fixture, as open-list lines.
     static std::string AllOpen() {
@@ -88,21 +31,7 @@ protected:
                "TestOnly\n"
                "Thrice\n";
     }
-
-    fs::path root_;
 };
-
-// The report line of one entry (a line starting with the name and two blanks), or empty.
-std::string ReportLine(const std::string& report, const std::string& name) {
-    std::istringstream lines(report);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(name + "  ", 0) == 0) {
-            return line;
-        }
-    }
-    return {};
-}
 
 struct ReachCase {
     const char* why;

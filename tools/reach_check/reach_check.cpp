@@ -30,145 +30,34 @@
 // --root is the source tree (default: the current folder), --build holds compile_commands.json
 // (default: ROOT/build), --report writes every entry with its definition and reason,
 // --write-open rewrites the open list from the current unexplained entries.
-#include <clang/Tooling/CompilationDatabase.h>
-#include <clang/Tooling/JSONCompilationDatabase.h>
-#include <llvm/Support/FileSystem.h>
-#include <llvm/Support/Path.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "reach_collector.h"
 #include "reach_table.h"
-
-namespace {
-
-struct Options {
-    std::string root = ".";
-    std::string build;
-    std::string report;
-    std::string allow;
-    std::string open;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    bool writeOpen = false;
-};
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--write-open") {
-            options.writeOpen = true;
-        } else if (arg == "--root" && hasValue) {
-            options.root = argv[++i];
-        } else if (arg == "--build" && hasValue) {
-            options.build = argv[++i];
-        } else if (arg == "--report" && hasValue) {
-            options.report = argv[++i];
-        } else if (arg == "--allow" && hasValue) {
-            options.allow = argv[++i];
-        } else if (arg == "--open" && hasValue) {
-            options.open = argv[++i];
-        } else if (arg == "-j" && hasValue) {
-            options.jobs = std::max(1, std::atoi(argv[++i]));
-        } else if (arg.rfind("-j", 0) == 0 && arg.size() > 2) {
-            options.jobs = std::max(1, std::atoi(arg.c_str() + 2));
-        } else {
-            std::cerr << "reach_check: unknown argument " << arg << "\n";
-            return false;
-        }
-    }
-    llvm::SmallString<256> real;
-    if (llvm::sys::fs::real_path(options.root, real)) {
-        std::cerr << "reach_check: no source tree at " << options.root << "\n";
-        return false;
-    }
-    options.root = real.str().str();
-    if (options.build.empty()) {
-        options.build = options.root + "/build";
-    }
-    if (options.allow.empty()) {
-        options.allow = options.root + "/tools/reach_check/allow.txt";
-    }
-    if (options.open.empty()) {
-        options.open = options.root + "/tools/reach_check/open.txt";
-    }
-    return true;
-}
-
-std::string Relative(const std::string& path, const std::string& root) {
-    return path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1) : path;
-}
-
-// The program's translation units: the database's files under ROOT/src.
-std::vector<std::string> ProgramFiles(const clang::tooling::CompilationDatabase& database, const std::string& root) {
-    std::vector<std::string> files;
-    const std::string source = root + "/src/";
-    for (const std::string& file : database.getAllFiles()) {
-        llvm::SmallString<256> real;
-        if (!llvm::sys::fs::real_path(file, real) && real.str().startswith(source)) {
-            files.push_back(file);
-        }
-    }
-    return files;
-}
-
-reach_check::Facts CollectAll(const clang::tooling::CompilationDatabase& database,
-                              const std::vector<std::string>& files, const Options& options, int& failures) {
-    reach_check::Facts all;
-    std::mutex lock;
-    std::atomic<std::size_t> next{0};
-    std::atomic<int> failed{0};
-    const auto work = [&] {
-        reach_check::Facts mine;
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            if (!reach_check::CollectUnit(database, files[i], options.root, mine)) {
-                ++failed;
-            }
-        }
-        const std::lock_guard<std::mutex> guard(lock);
-        all.Merge(std::move(mine));
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < options.jobs; ++i) {
-        threads.emplace_back(work);
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    failures = failed;
-    return all;
-}
-
-} // namespace
+#include "source_check.h"
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) {
+    source_check::CheckOptions options;
+    if (!source_check::ParseCheckOptions("reach_check", argc, argv, options)) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    auto database = clang::tooling::JSONCompilationDatabase::loadFromDirectory(options.build, error);
-    if (!database) {
-        std::cerr << "reach_check: " << error << "\n";
+    source_check::ProgramUnits units;
+    if (!source_check::LoadProgramUnits("reach_check", options, units)) {
         return 2;
     }
-    const std::vector<std::string> files = ProgramFiles(*database, options.root);
-    if (files.empty()) {
-        std::cerr << "reach_check: no files of " << options.root << "/src in " << options.build << "\n";
-        return 2;
-    }
+    const std::vector<std::string>& files = units.files;
     int failures = 0;
-    const reach_check::Facts facts = CollectAll(*database, files, options, failures);
+    const auto collect = [&](const std::string& file, reach_check::Facts& facts) {
+        return reach_check::CollectUnit(*units.database, file, options.root, facts);
+    };
+    const reach_check::Facts facts =
+        source_check::CollectAll<reach_check::Facts>(files, options.jobs, collect, failures);
     const std::vector<reach_check::Entry> entries = reach_check::FindEntries(facts);
 
     bool allowFound = false;
@@ -185,8 +74,9 @@ int main(int argc, char** argv) {
         out.close();
         open = reach_check::ReadList(options.open, openFound);
     }
-    const reach_check::CheckResult result = reach_check::Check(
-        entries, allow, open, Relative(options.allow, options.root), Relative(options.open, options.root));
+    const reach_check::CheckResult result =
+        reach_check::Check(entries, allow, open, source_check::Relative(options.allow, options.root),
+                           source_check::Relative(options.open, options.root));
     for (const std::string& problem : result.problems) {
         std::cout << problem << "\n";
     }

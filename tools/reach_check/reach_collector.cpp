@@ -1,20 +1,18 @@
 #include "reach_collector.h"
 
-#include <clang/AST/ASTConsumer.h>
 #include <clang/AST/ASTContext.h>
 #include <clang/AST/RecursiveASTVisitor.h>
-#include <clang/Frontend/CompilerInstance.h>
-#include <clang/Frontend/FrontendAction.h>
+#include <clang/Basic/SourceManager.h>
 #include <clang/Index/USRGeneration.h>
-#include <clang/Tooling/ArgumentsAdjusters.h>
-#include <clang/Tooling/Tooling.h>
+#include <clang/Tooling/CompilationDatabase.h>
 #include <llvm/ADT/DenseMap.h>
-#include <llvm/Support/VirtualFileSystem.h>
 
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "source_check.h"
 
 using namespace clang;
 
@@ -437,64 +435,6 @@ private:
     llvm::DenseMap<const FunctionDecl*, std::string> keys_;
 };
 
-class Consumer : public ASTConsumer {
-public:
-    Consumer(std::string source, Facts& facts) : source_(std::move(source)), facts_(facts) {}
-
-    void HandleTranslationUnit(ASTContext& context) override {
-        Collector collector(context, source_, facts_);
-        collector.TraverseDecl(context.getTranslationUnitDecl());
-    }
-
-    // Bodies outside src/ (the standard library, other libraries) are not parsed.
-    bool shouldSkipFunctionBody(Decl* decl) override {
-        const SourceManager& sources = decl->getASTContext().getSourceManager();
-        const FileID file = sources.getFileID(sources.getExpansionLoc(decl->getLocation()));
-        const auto found = skip_.find(file);
-        if (found != skip_.end()) {
-            return found->second;
-        }
-        const FileEntry* entry = sources.getFileEntryForID(file);
-        bool skip = false;
-        if (entry != nullptr) {
-            const StringRef real = entry->tryGetRealPathName();
-            skip = !(real.empty() ? entry->getName() : real).startswith(source_);
-        }
-        skip_.try_emplace(file, skip);
-        return skip;
-    }
-
-private:
-    std::string source_;
-    Facts& facts_;
-    llvm::DenseMap<FileID, bool> skip_;
-};
-
-class Action : public ASTFrontendAction {
-public:
-    Action(std::string source, Facts& facts) : source_(std::move(source)), facts_(facts) {}
-
-    std::unique_ptr<ASTConsumer> CreateASTConsumer(CompilerInstance& compiler, StringRef) override {
-        compiler.getFrontendOpts().SkipFunctionBodies = true;
-        return std::make_unique<Consumer>(source_, facts_);
-    }
-
-private:
-    std::string source_;
-    Facts& facts_;
-};
-
-class Factory : public tooling::FrontendActionFactory {
-public:
-    Factory(std::string source, Facts& facts) : source_(std::move(source)), facts_(facts) {}
-
-    std::unique_ptr<FrontendAction> create() override { return std::make_unique<Action>(source_, facts_); }
-
-private:
-    std::string source_;
-    Facts& facts_;
-};
-
 } // namespace
 
 void Facts::Merge(Facts&& other) {
@@ -509,13 +449,10 @@ void Facts::Merge(Facts&& other) {
 
 bool CollectUnit(const tooling::CompilationDatabase& database, const std::string& file, const std::string& root,
                  Facts& facts) {
-    llvm::IntrusiveRefCntPtr<llvm::vfs::FileSystem> files(llvm::vfs::createPhysicalFileSystem().release());
-    tooling::ClangTool tool(database, {file}, std::make_shared<PCHContainerOperations>(), files);
-    tool.appendArgumentsAdjuster(tooling::getInsertArgumentAdjuster(
-        {"-w", "-fconstexpr-steps=100000000", "-resource-dir=" REACH_CHECK_RESOURCE_DIR},
-        tooling::ArgumentInsertPosition::END));
-    Factory factory(root + "/src/", facts);
-    return tool.run(&factory) == 0;
+    return source_check::ParseUnit(database, file, root, [&facts](ASTContext& context, const std::string& source) {
+        Collector collector(context, source, facts);
+        collector.TraverseDecl(context.getTranslationUnitDecl());
+    });
 }
 
 } // namespace reach_check
