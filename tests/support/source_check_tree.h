@@ -65,6 +65,13 @@ protected:
         const std::string command = program + " --root " + root_.string() + " --build " + root_.string() + " --allow " +
                                     (root_ / "allow.txt").string() + " --open " + (root_ / "open.txt").string() +
                                     " --report " + (root_ / "report.txt").string() + " -j 2 " + extra + " 2>&1";
+        RunResult result = RunCommand(command);
+        result.report = ReadFile("report.txt");
+        return result;
+    }
+
+    // Runs `command` and keeps what it printed and its exit status.
+    static RunResult RunCommand(const std::string& command) {
         RunResult result;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -74,7 +81,6 @@ protected:
         }
         const int status = ::pclose(pipe);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.report = ReadFile("report.txt");
         return result;
     }
 

@@ -51,14 +51,11 @@
 // --root is the source tree (default: the current folder), --build holds compile_commands.json
 // (default: ROOT/build), --report writes every entry with its rule counts, --write-open rewrites
 // the open list from the current unexplained entries.
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include "field_table.h"
+#include "field_judge.h"
 #include "source_check.h"
 #include "use_collector.h"
 
@@ -72,55 +69,11 @@ int main(int argc, char** argv) {
     if (!source_check::LoadProgramUnits("field_check", options, units)) {
         return 2;
     }
-    const std::vector<std::string>& files = units.files;
     int failures = 0;
     const auto collect = [&](const std::string& file, field_check::Facts& facts) {
         return field_check::CollectUnit(*units.database, file, options.root, facts);
     };
     const field_check::Facts facts =
-        source_check::CollectAll<field_check::Facts>(files, options.jobs, collect, failures);
-    const std::vector<field_check::Entry> entries = field_check::FindEntries(facts);
-
-    if (!options.report.empty()) {
-        std::ofstream report(options.report);
-        field_check::WriteReport(report, entries);
-    }
-    bool allowFound = false;
-    bool openFound = false;
-    const auto allow = field_check::ReadList(options.allow, allowFound);
-    auto open = field_check::ReadList(options.open, openFound);
-    if (options.writeOpen) {
-        std::ofstream out(options.open);
-        field_check::WriteOpenList(out, entries, allow);
-        out.close();
-        open = field_check::ReadList(options.open, openFound);
-    }
-    const field_check::CheckResult result =
-        field_check::Check(entries, allow, open, source_check::Relative(options.allow, options.root),
-                           source_check::Relative(options.open, options.root));
-    for (const std::string& problem : result.problems) {
-        std::cout << problem << "\n";
-    }
-    int counts[3] = {};
-    int seams = 0;
-    for (const field_check::Entry& entry : entries) {
-        if (entry.seam) {
-            ++seams;
-            continue;
-        }
-        counts[entry.kind == "read-only" ? 0 : entry.kind == "write-only" ? 1 : 2] += 1;
-    }
-    const int newEntries = static_cast<int>(std::count_if(
-        result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "field_check: " << entries.size() - seams << " entries (" << counts[0] << " read-only, " << counts[1]
-              << " write-only, " << counts[2] << " unused), " << seams << " seams: " << result.open << " open, "
-              << result.explained << " explained, " << newEntries << " new, " << result.problems.size() - newEntries
-              << " stale or malformed list lines; " << files.size() << " files in " << seconds << " s\n";
-    if (failures > 0) {
-        std::cout << "field_check: clang could not parse " << failures << " files\n";
-        return 1;
-    }
-    return result.problems.empty() ? 0 : 1;
+        source_check::CollectAll<field_check::Facts>(units.files, options.jobs, collect, failures);
+    return field_check::Judge(options, facts, units.files.size(), failures, source_check::SecondsSince(start));
 }

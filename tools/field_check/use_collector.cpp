@@ -950,11 +950,15 @@ private:
 
 } // namespace
 
+void CollectFacts(ASTContext& context, const std::string& source, Facts& facts) {
+    Collector collector(context, source, facts);
+    collector.TraverseDecl(context.getTranslationUnitDecl());
+}
+
 bool CollectUnit(const tooling::CompilationDatabase& database, const std::string& file, const std::string& root,
                  Facts& facts) {
     return source_check::ParseUnit(database, file, root, [&facts](ASTContext& context, const std::string& source) {
-        Collector collector(context, source, facts);
-        collector.TraverseDecl(context.getTranslationUnitDecl());
+        CollectFacts(context, source, facts);
     });
 }
 

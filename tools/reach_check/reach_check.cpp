@@ -30,15 +30,12 @@
 // --root is the source tree (default: the current folder), --build holds compile_commands.json
 // (default: ROOT/build), --report writes every entry with its definition and reason,
 // --write-open rewrites the open list from the current unexplained entries.
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "reach_collector.h"
-#include "reach_table.h"
+#include "reach_judge.h"
 #include "source_check.h"
 
 int main(int argc, char** argv) {
@@ -51,46 +48,11 @@ int main(int argc, char** argv) {
     if (!source_check::LoadProgramUnits("reach_check", options, units)) {
         return 2;
     }
-    const std::vector<std::string>& files = units.files;
     int failures = 0;
     const auto collect = [&](const std::string& file, reach_check::Facts& facts) {
         return reach_check::CollectUnit(*units.database, file, options.root, facts);
     };
     const reach_check::Facts facts =
-        source_check::CollectAll<reach_check::Facts>(files, options.jobs, collect, failures);
-    const std::vector<reach_check::Entry> entries = reach_check::FindEntries(facts);
-
-    bool allowFound = false;
-    bool openFound = false;
-    const auto allow = reach_check::ReadList(options.allow, allowFound);
-    auto open = reach_check::ReadList(options.open, openFound);
-    if (!options.report.empty()) {
-        std::ofstream report(options.report);
-        reach_check::WriteReport(report, entries, allow);
-    }
-    if (options.writeOpen) {
-        std::ofstream out(options.open);
-        reach_check::WriteOpenList(out, entries, allow);
-        out.close();
-        open = reach_check::ReadList(options.open, openFound);
-    }
-    const reach_check::CheckResult result =
-        reach_check::Check(entries, allow, open, source_check::Relative(options.allow, options.root),
-                           source_check::Relative(options.open, options.root));
-    for (const std::string& problem : result.problems) {
-        std::cout << problem << "\n";
-    }
-    const int newEntries = static_cast<int>(std::count_if(
-        result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "reach_check: " << entries.size() << " entries of " << facts.definitions.size()
-              << " functions defined: " << result.open << " open, " << result.explained << " explained, "
-              << result.seams << " seams, " << newEntries << " new, " << result.problems.size() - newEntries
-              << " stale or malformed list lines; " << files.size() << " files in " << seconds << " s\n";
-    if (failures > 0) {
-        std::cout << "reach_check: clang could not parse " << failures << " files\n";
-        return 1;
-    }
-    return result.problems.empty() ? 0 : 1;
+        source_check::CollectAll<reach_check::Facts>(units.files, options.jobs, collect, failures);
+    return reach_check::Judge(options, facts, units.files.size(), failures, source_check::SecondsSince(start));
 }

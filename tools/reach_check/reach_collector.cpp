@@ -447,11 +447,15 @@ void Facts::Merge(Facts&& other) {
     libraryClasses.merge(other.libraryClasses);
 }
 
+void CollectFacts(ASTContext& context, const std::string& source, Facts& facts) {
+    Collector collector(context, source, facts);
+    collector.TraverseDecl(context.getTranslationUnitDecl());
+}
+
 bool CollectUnit(const tooling::CompilationDatabase& database, const std::string& file, const std::string& root,
                  Facts& facts) {
     return source_check::ParseUnit(database, file, root, [&facts](ASTContext& context, const std::string& source) {
-        Collector collector(context, source, facts);
-        collector.TraverseDecl(context.getTranslationUnitDecl());
+        CollectFacts(context, source, facts);
     });
 }
 

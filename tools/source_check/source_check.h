@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,11 @@ struct CheckOptions {
 // the lists default to ROOT/tools/`tool`/allow.txt and open.txt. False (said on stderr) on an
 // unknown argument or a missing source tree.
 bool ParseCheckOptions(const char* tool, int argc, char** argv, CheckOptions& options);
+
+// Whole seconds since `start`, for the summary lines.
+inline long long SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 // `path` relative to `root` when it lies below it.
 std::string Relative(const std::string& path, const std::string& root);
