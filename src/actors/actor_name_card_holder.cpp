@@ -45,25 +45,25 @@ void CActorNameCard::Clear() {
     groupId = 0;
 }
 
-void CActorNameCardHolder::SetName(std::uint32_t id, const std::string& text) { FindOrCreate(id).name = text; }
+void CActorNameCardHolder::SetName(std::uint32_t id, const std::string& text) { FindOrCreate(id).SetName(text); }
 
 void CActorNameCardHolder::SetNameCard(std::uint32_t id, const CActorNameCard& card) {
     CActorNameCard& stored = FindOrCreate(id);
-    stored.name = card.name;
-    stored.partyName = card.partyName;
-    stored.guildName = card.guildName;
-    stored.guildPositionName = card.guildPositionName;
-    stored.titleName = card.titleName;
+    stored.SetName(card.name);
+    stored.SetPartyName(card.partyName);
+    stored.SetGuildName(card.guildName);
+    stored.SetGuildPositionName(card.guildPositionName);
+    stored.SetTitleName(card.titleName);
     stored.SetGroup(card.groupName, card.groupId);
-    stored.isResolved = true;
+    stored.SetResolved(true);
 }
 
 void CActorNameCardHolder::SetTitleName(std::uint32_t id, const std::string& text) {
-    FindOrCreate(id).titleName = text;
+    FindOrCreate(id).SetTitleName(text);
 }
 
 void CActorNameCardHolder::SetGuildPositionName(std::uint32_t id, const std::string& text) {
-    FindOrCreate(id).guildPositionName = text;
+    FindOrCreate(id).SetGuildPositionName(text);
 }
 
 const CActorNameCard& CActorNameCardHolder::GetNameCard(std::uint32_t id) {

@@ -486,7 +486,7 @@ void CGameActor::ShowNumber(std::int64_t value, DWORD colour, int kind) {
         if (kind == 22) {
             digit->m_scale = 0.5f;
         }
-        mode->AddToWorld(digit);
+        mode->AddMsgEffect(digit);
         rest /= 10;
         offset -= 8;
     }

@@ -20,13 +20,23 @@ BYTE g_isPoisoned = 0;
 namespace {
 
 using OptionTest = bool (*)(std::uint32_t);
+using OptionChangeTest = bool (*)(std::uint32_t, std::uint32_t);
 
-bool Changed(DWORD now, DWORD before, OptionTest bit) { return bit(now) != bit(before); }
+struct SLookBit {
+    OptionChangeTest changed;
+    OptionTest isSet;
+};
 
 // The mounted looks that refresh the body when they change, in the order they are told.
-constexpr OptionTest kLookBits[] = {CGameState::OptionBit19, CGameState::OptionBit23, CGameState::OptionBit24,
-                                    CGameState::OptionBit25, CGameState::OptionBit26, CGameState::OptionBit21,
-                                    CGameState::OptionBit22, CGameState::OptionBit5,  CGameState::OptionBit15};
+constexpr SLookBit kLookBits[] = {{CGameState::OptionBitChanged19, CGameState::OptionBit19},
+                                  {CGameState::OptionBitChanged23, CGameState::OptionBit23},
+                                  {CGameState::OptionBitChanged24, CGameState::OptionBit24},
+                                  {CGameState::OptionBitChanged25, CGameState::OptionBit25},
+                                  {CGameState::OptionBitChanged26, CGameState::OptionBit26},
+                                  {CGameState::OptionBitChanged21, CGameState::OptionBit21},
+                                  {CGameState::OptionBitChanged22, CGameState::OptionBit22},
+                                  {CGameState::OptionBitChanged5, CGameState::OptionBit5},
+                                  {CGameState::OptionBitChanged15, CGameState::OptionBit15}};
 constexpr int kSightEffect = 22;
 constexpr int kSightTicks = 270;
 constexpr int kRuwachEffect = 33;
@@ -95,13 +105,13 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
     const bool self = IsSelf();
     const CGameMode* mode = GetCurGameMode();
     const bool hasWorld = mode != nullptr && mode->GetWorld() != nullptr;
-    if (hasWorld && Changed(bits, old, CGameState::OptionBit0) && CGameState::OptionBit0(bits)) {
+    if (hasWorld && CGameState::OptionBitChanged0(old, bits) && CGameState::OptionBit0(bits)) {
         PlayPositional("effect\\EF_Sight.wav");
     }
-    if (hasWorld && Changed(bits, old, CGameState::OptionBit13) && CGameState::OptionBit13(bits)) {
+    if (hasWorld && CGameState::OptionBitChanged13(old, bits) && CGameState::OptionBit13(bits)) {
         PlayPositional("effect\\EF_Sight.wav");
     }
-    if (Changed(bits, old, CGameState::OptionBit1)) {
+    if (CGameState::OptionBitChanged1(old, bits)) {
         ClearMarkerEffects();
         if (CGameState::OptionBit1(bits)) {
             if (!quiet) {
@@ -129,7 +139,7 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             }
         }
     }
-    if (Changed(bits, old, CGameState::OptionBit2)) {
+    if (CGameState::OptionBitChanged2(old, bits)) {
         ClearMarkerEffects();
         if (CGameState::OptionBit2(bits)) {
             m_isVisible = 0;
@@ -146,18 +156,18 @@ void CGameActor::ApplyOptionChanges(DWORD old, bool quiet) {
             MakeEmblemWindow();
         }
     }
-    if (Changed(bits, old, CGameState::OptionBit4)) {
+    if (CGameState::OptionBitChanged4(old, bits)) {
         SendMsg(this, CGameState::OptionBit4(bits) ? AM_SHOW_FALCON : AM_HIDE_FALCON, 0, 0, 0, 0);
     }
-    if (Changed(bits, old, CGameState::OptionBit20)) {
+    if (CGameState::OptionBitChanged20(old, bits)) {
         SendMsg(this, CGameState::OptionBit20(bits) ? AM_SHOW_WARG : AM_HIDE_WARG, 0, 0, 0, 0);
     }
-    for (OptionTest bit : kLookBits) {
-        if (Changed(bits, old, bit)) {
-            SendMsg(this, bit(bits) ? AM_REFRESH_LOOK : AM_REFRESH_LOOK_OFF, 0, 0, 0, 0);
+    for (const SLookBit& look : kLookBits) {
+        if (look.changed(old, bits)) {
+            SendMsg(this, look.isSet(bits) ? AM_REFRESH_LOOK : AM_REFRESH_LOOK_OFF, 0, 0, 0, 0);
         }
     }
-    if (Changed(bits, old, CGameState::OptionBit6)) {
+    if (CGameState::OptionBitChanged6(old, bits)) {
         ClearMarkerEffects();
         if (CGameState::OptionBit6(bits)) {
             m_hasShadow = 0;

@@ -188,6 +188,7 @@ void CGameState::ResetValues() {
     m_homunId = -1;
     m_mercId = -1;
     m_bShowMenuIcon = 1;
+    ResetPlayerSpriteJobs(true, true, true);
     LoadProhibitionLog();
 }
 
@@ -372,7 +373,7 @@ void CGameState::ClearLoadedTables() {
          {&m_playerSkills, &m_homunSkills, &m_mercSkills, &m_guildSkills, &m_extraSkills}) {
         list->clear();
     }
-    std::fill(std::begin(m_playerSpriteJobs), std::end(m_playerSpriteJobs), -1);
+    ResetPlayerSpriteJobs(true, true, true);
     m_pendingNameIds.clear();
     for (std::vector<std::int32_t>* table : {&m_skillUseLevel, &m_homunSkillUseLevel, &m_mercSkillUseLevel,
                                              &m_guildSkillUseLevel, &m_skillUserEffects, &m_skillHitEffects}) {

@@ -16,9 +16,6 @@ std::vector<BYTE> MakeShortCutImage(const SShortCutSlot* slots, int count) {
 
 void ReadShortCutImage(const BYTE* bytes, std::size_t size, SShortCutSlot* slots, int count) {
     CByteReader reader(bytes, bytes != nullptr ? size : 0);
-    for (int i = 0; i < count; ++i) {
-        slots[i] = SShortCutSlot{};
-    }
     for (int i = 0; i < count && reader.Remaining() >= kShortCutSlotImageSize; ++i) {
         slots[i].kind = reader.U8();
         slots[i].id = reader.U32();

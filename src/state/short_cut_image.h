@@ -13,6 +13,6 @@ struct SShortCutSlot;
 constexpr std::size_t kShortCutSlotImageSize = 7;
 
 std::vector<BYTE> MakeShortCutImage(const SShortCutSlot* slots, int count);
-// Clears the `count` slots, then fills them from the image; a slot the bytes do not wholly
-// hold stays cleared.
+// Fills up to `count` slots from the image; a slot the bytes do not wholly hold is left as
+// it was (the reader clears the block first).
 void ReadShortCutImage(const BYTE* bytes, std::size_t size, SShortCutSlot* slots, int count);

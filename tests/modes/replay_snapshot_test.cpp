@@ -664,6 +664,18 @@ TEST_F(Snapshot, TheQuestListIsEmptiedFirstSoASecondReadAddsNothing) {
     EXPECT_EQ(header.length, 240u);
 }
 
+TEST_F(Snapshot, TheShortCutBlocksAreClearedBeforeTheirSlotsAreCopied) {
+    g_gameState.m_shortCutSlots[0] = SShortCutSlot{1, 28, 10};
+    const std::vector<BYTE> chunk = CReplaySnapshot::MakeChunk13();
+    // What the bar held before the replay is not kept where the recording had nothing.
+    g_gameState.m_shortCutSlots[5] = SShortCutSlot{0, 501, 3};
+    g_gameState.m_shortCutSlots[CGameState::kShortCutSlotCount - 1] = SShortCutSlot{0, 502, 1};
+    EXPECT_EQ(CReplaySnapshot::ReadChunk13(chunk), static_cast<int>(chunk.size()));
+    EXPECT_EQ(g_gameState.m_shortCutSlots[0], (SShortCutSlot{1, 28, 10}));
+    EXPECT_EQ(g_gameState.m_shortCutSlots[5], SShortCutSlot{});
+    EXPECT_EQ(g_gameState.m_shortCutSlots[CGameState::kShortCutSlotCount - 1], SShortCutSlot{});
+}
+
 // The tags of a written chunk, begin and end tags included.
 std::vector<int> TagsOf(const std::vector<BYTE>& chunk) {
     std::vector<int> tags;

@@ -59,10 +59,13 @@ TEST_F(GameStateTest, TheValueResetGivesTheStartValues) {
     s.m_muteItemSellSound = 0;
     s.m_pendingItemSlots[2].count = 5;
     s.m_cashShopTabLists[8].push_back(SItemRecord());
+    s.SetBodyOverride(4047, 0);
+    s.SetBodyOverride(4048, 2);
     CLuaHost host;
     s.m_luaState = &host;
 
     s.ResetValues();
+    EXPECT_EQ(s.GetBodyOverride(), -1) << "every body-sprite layer of the player is forgotten";
     EXPECT_EQ((std::vector<int>{s.m_petId, s.m_homunId, s.m_mercId, s.m_elementalId}),
               (std::vector<int>{-1, -1, -1, -1}));
     EXPECT_EQ(s.m_accountId, 0);

@@ -277,8 +277,8 @@ bool CGameMode::RunRequestCommand(int code, const std::string* args) {
             }
             gamereq::SendFixed(w);
             if (code == 17) {
-                g_gameState.m_excludedIds.clear();
-                g_gameState.m_excludedNames.clear();
+                g_gameState.ClearExcludedIds();
+                g_gameState.ClearExcludedNames();
             }
             return true;
         }

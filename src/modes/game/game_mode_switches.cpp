@@ -151,9 +151,10 @@ int CGameMode::GetSkillAttackRange(int skillId, int level) const {
 
 std::string CGameMode::GetHeldItemName() const {
     constexpr int kFromEquipment = 2;
+    // The name is the item's id text, as the drag record keeps it.
     if (m_drag.source == kFromEquipment) {
         const SItemRecord item = g_gameState.GetEquipSlotItem(m_drag.slot);
-        return item.GetItemId() != 0 ? item.GetDisplayName() : std::string();
+        return item.GetItemId() != 0 ? item.itemIdText : std::string();
     }
     return m_drag.name;
 }

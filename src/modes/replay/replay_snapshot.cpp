@@ -1077,9 +1077,12 @@ std::vector<BYTE> CReplaySnapshot::MakeChunk13() {
 int CReplaySnapshot::ReadChunk13(const std::vector<BYTE>& chunk) {
     CGameState& s = g_gameState;
     return WalkChunk(chunk, kShortCutBegin, kShortCutEnd, [&](WORD tag, const BYTE* data, DWORD length) {
+        // Each block is cleared before it is copied: a short block leaves the rest empty.
         if (tag == kShortCutBar) {
+            s.ClearTriples36();
             ReadShortCutImage(data, length, s.m_shortCutSlots, kBarSlots);
         } else if (tag == kShortCutExtra) {
+            s.ClearSmallBlock();
             ReadShortCutImage(data, length, s.m_shortCutSlots + kBarSlots, kExtraSlots);
         }
     });

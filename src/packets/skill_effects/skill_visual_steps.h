@@ -81,7 +81,6 @@ constexpr SVisualStep FxPlusLevel(EVisualActor a, int base) { return {EVisualOp:
 constexpr SVisualStep FxIfAbsent(EVisualActor a, int id) { return {EVisualOp::Launch, a, EVisualAim::None, kNone, EVisualAmount::Fixed, true, false, id}; }
 constexpr SVisualStep FxTo(EVisualActor a, int id, EVisualActor to) { return {EVisualOp::Launch, a, EVisualAim::Actor, to, EVisualAmount::Fixed, false, false, id}; }
 constexpr SVisualStep FxToId(EVisualActor a, int id, EVisualActor to) { return {EVisualOp::Launch, a, EVisualAim::ActorId, to, EVisualAmount::Fixed, false, false, id}; }
-constexpr SVisualStep FxToPoint(EVisualActor a, int id, int x, int y, int z) { return {EVisualOp::Launch, a, EVisualAim::Point, kNone, EVisualAmount::Fixed, false, false, id, 0, nullptr, {x, y, z}}; }
 constexpr SVisualStep FxIfAbsentToPoint(EVisualActor a, int id, int x, int y, int z) { return {EVisualOp::Launch, a, EVisualAim::Point, kNone, EVisualAmount::Fixed, true, false, id, 0, nullptr, {x, y, z}}; }
 constexpr SVisualStep FxLevelMsg(EVisualActor a, int id, int x, int y, int z) { return {EVisualOp::Launch, a, EVisualAim::LevelMsg, kNone, EVisualAmount::Fixed, false, false, id, 0, nullptr, {x, y, z}}; }
 constexpr SVisualStep Relaunch(EVisualActor a, int id) { return {EVisualOp::Relaunch, a, EVisualAim::None, kNone, EVisualAmount::Fixed, false, false, id}; }

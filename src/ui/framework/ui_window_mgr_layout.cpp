@@ -500,11 +500,18 @@ void UIWindowMgr::LoadShortCutInfo() {
         const bool read = RegQueryValueExA(key, SlotValueName("SITEM", i).c_str(), nullptr, &type,
                                            reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
         text[kSlotTextBytes] = '\0';
+        const bool skill = read && text[0] == '#';
+        if (!skill) {
+            g_gameState.SetShortCutText(read ? text : "", i);
+        }
         DWORD level = 0;
-        g_gameState.m_shortCutUseLevels[i] =
-            ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
-        // A skill slot ("#" and the skill's name) keeps its level with the text.
-        g_gameState.SetShortCutText(read ? text : "", i);
+        const int useLevel = ReadDword(key, SlotValueName("S_SKILL_USE_LEVEL", i), level) ? static_cast<int>(level) : 0;
+        g_gameState.SetShortCutUseLevel(useLevel, i);
+        // A skill slot ("#" and the skill's name) is named with its level: the same skill at
+        // another level on the row stays.
+        if (skill) {
+            g_gameState.SetShortCutSlotName(text, useLevel, i);
+        }
     }
     RegCloseKey(key);
     g_gameState.m_shortCutPage = 0;

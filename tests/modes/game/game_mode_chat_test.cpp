@@ -590,6 +590,18 @@ TEST_F(ChatWire, MapEntryBlocksTheListedNamesAgain) {
     });
 }
 
+TEST_F(ChatWire, InAllAsksForEveryWhisperAndForgetsTheBlockedNamesAndIds) {
+    RunInGameMode([&](CGameMode& mode) {
+        g_gameState.AddExcludedName("jellop");
+        g_gameState.AddExcludedId(77);
+        Received();
+        Type(mode, "/inall");
+        EXPECT_EQ(Received(), Hex(U16(0xD0) + Bytes({1})));
+        EXPECT_TRUE(g_gameState.GetExcludedNames().empty());
+        EXPECT_TRUE(g_gameState.m_excludedIds.empty());
+    });
+}
+
 TEST_F(ChatWire, WhereNamesTheMapAndTheCell) {
     struct Case {
         const char* world;

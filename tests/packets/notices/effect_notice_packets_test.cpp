@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../skill_effects/skill_effect_fixture.h"
+#include "actors/msg_effect.h"
 #include "actors/skill.h"
 #include "effects/particles/effect_allocator.h"
 #include "effects/particles/effect_memory_mgr.h"
@@ -228,10 +229,20 @@ TEST_F(EffectNotices, RecoveryAddsWithSaturationAndAlwaysShowsTheNumber) {
         RecordingPlayer* player = PreparePlayer(mode);
         g_gameState.SetHp(500);
         g_gameState.SetSp(100);
+        const auto digitsInWorld = [&] {
+            int count = 0;
+            for (CGameObject* object : mode.GetWorld()->objects) {
+                const auto* text = dynamic_cast<const CMsgEffect*>(object);
+                count += text != nullptr && text->m_kind == 114 ? 1 : 0;
+            }
+            return count;
+        };
+        ASSERT_EQ(digitsInWorld(), 0);
         Feed(mode, PacketBuilder(0x13D).I16(5).I16(0).Build());
         EXPECT_EQ(g_gameState.GetHp(), 500);
         EXPECT_EQ(EffectIds(*player).back(), 331);
         ASSERT_EQ(player->Count(AM_SHOW_NUMBER), 1);
+        EXPECT_EQ(digitsInWorld(), 1) << "the number's digit joins the world's objects";
         EXPECT_EQ(player->messages.back().a1, 0);
         EXPECT_EQ(player->messages.back().a2, 0xFF00FF00);
 

@@ -211,6 +211,40 @@ TEST_F(ActorLookPackets, StateChangesReachTheActorAndThePlayersGameState) {
     }
 }
 
+TEST_F(ActorLookPackets, AStateChangeStartsAndStopsTheVisualOfEachOptionBitThatChanged) {
+    RunInGameMode([&](CGameMode& mode) {
+        entrytest::KeepingActor* actor = entrytest::AddKeepingActor(mode, 600, 1, &m_sent);
+        actor->passOn = true;
+        auto state = [&](std::uint32_t options) {
+            m_sent.clear();
+            Feed(mode, PacketBuilder(0x229).U32(600).I16(0).I16(0).U32(options).U8(0).Build());
+        };
+        const std::uint32_t falcon = 1u << 4;
+        const std::uint32_t warg = 1u << 20;
+        const std::uint32_t mounts = (1u << 5) | (1u << 19) | (1u << 26);
+        state(falcon | mounts);
+        EXPECT_EQ(actor->Of(AM_SHOW_FALCON).size(), 1u);
+        EXPECT_EQ(actor->Of(AM_REFRESH_LOOK).size(), 3u) << "one refresh per mount bit that came on";
+        EXPECT_TRUE(actor->Of(AM_SHOW_WARG).empty());
+
+        state(falcon | mounts);
+        EXPECT_TRUE(actor->Of(AM_SHOW_FALCON).empty()) << "an unchanged bit starts nothing";
+        EXPECT_TRUE(actor->Of(AM_REFRESH_LOOK).empty());
+
+        state(warg | (1u << 19));
+        EXPECT_EQ(actor->Of(AM_HIDE_FALCON).size(), 1u);
+        EXPECT_EQ(actor->Of(AM_SHOW_WARG).size(), 1u);
+        EXPECT_EQ(actor->Of(AM_REFRESH_LOOK_OFF).size(), 2u) << "bits 5 and 26 went off, 19 stayed";
+        EXPECT_TRUE(actor->Of(AM_REFRESH_LOOK).empty());
+
+        state(1u << 2);
+        EXPECT_EQ(actor->m_isVisible, 0) << "cloaking hides the body";
+        EXPECT_EQ(actor->Of(AM_HIDE_WARG).size(), 1u);
+        state(0);
+        EXPECT_EQ(actor->m_isVisible, 1);
+    });
+}
+
 TEST_F(ActorLookPackets, HidingOrCloakingSendsTheEmblemAndWordWindowsAwayAndReappearingBringsTheEmblemBack) {
     for (const std::uint32_t hidden : {0x2u, 0x4u, 0x40u}) {
         RunInGameMode([&](CGameMode& mode) {

@@ -184,6 +184,26 @@ TEST_F(LayoutTest, AShortCutOnSeveralRowsLoadsOnEachRow) {
     EXPECT_EQ(g_gameState.m_shortCutPage, 0);
 }
 
+TEST_F(LayoutTest, ASkillTwiceOnARowStaysWhenItsLevelsDiffer) {
+    g_gameState.m_serverName = "East Vimbel 2";
+    g_gameState.m_loginSession.chosenSlot = 1;
+    g_clientInfo.ServiceType = 0;
+    const int levels[] = {3, 5, 3};
+    for (int slot = 0; slot < 3; ++slot) {
+        g_gameState.m_shortCutSlotNames[slot] = "#MG_FIREBOLT";
+        g_gameState.m_shortCutUseLevels[slot] = levels[slot];
+    }
+    g_windowMgr.SaveShortCutInfo();
+    g_gameState.ClearShortCutSlots();
+    g_windowMgr.LoadShortCutInfo();
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[0], "nothing") << "the same skill and level later on the row wins";
+    EXPECT_EQ(g_gameState.m_shortCutUseLevels[0], 0);
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[1], "#MG_FIREBOLT") << "another level of the skill stays";
+    EXPECT_EQ(g_gameState.m_shortCutUseLevels[1], 5);
+    EXPECT_EQ(g_gameState.m_shortCutSlotNames[2], "#MG_FIREBOLT");
+    EXPECT_EQ(g_gameState.m_shortCutUseLevels[2], 3);
+}
+
 TEST_F(LayoutTest, SkillUseLevelsGoBackToTheRegistryUnderTheSkillsNames) {
     UseScript("function GetSkillIdName(id) return 'SK_' .. id end");
     g_gameState.m_loginSession.chosenSlot = 1;

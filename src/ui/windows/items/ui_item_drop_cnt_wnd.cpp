@@ -40,7 +40,6 @@ constexpr COLORREF kLimitColour = 0x0000FF;
 // The limited-stock purchase list's chat line is formatted into 200 bytes.
 constexpr int kLimitLineBytes = 199;
 constexpr int kFromInventory = 1;
-constexpr int kFromEquipment = 2;
 constexpr int kFromStorage = 6;
 constexpr int kFromCart = 9;
 constexpr int kFromVendingSetup = 10;
@@ -51,14 +50,6 @@ constexpr int kFromBuyingSellList = 21;
 constexpr int kFromBuyingSource = 22;
 
 CGameMode* RunningGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
-
-// The dragged item's id text: for a drag out of the equipment the item worn in the slot.
-std::string DraggedItemIdText(const SDragInfo& drag) {
-    if (drag.source == kFromEquipment) {
-        return g_gameState.GetEquipSlotItem(drag.slot).itemIdText;
-    }
-    return drag.name;
-}
 
 void CancelDrag() { SendGameModeRequest(MM_CANCEL_DRAG); }
 
@@ -112,7 +103,8 @@ void UIItemDropCntWnd::Fill() {
     m_amountEdit->SetText(std::to_string(drag.count).c_str());
     g_windowMgr.SetFocus(m_amountEdit);
     m_amountEdit->SelectAll();
-    const std::string idText = DraggedItemIdText(drag);
+    // The held item's id text: for a drag out of the equipment the item worn in the slot.
+    const std::string idText = mode != nullptr ? mode->GetHeldItemName() : std::string();
     std::string name;
     if (!idText.empty()) {
         SItemRecord item;

@@ -120,7 +120,7 @@ void SetDisabledLook(UIButton* button, bool disabled) {
 UINewSelectCharWnd::UINewSelectCharWnd() {
     const BYTE* values = g_gameState.m_loginSession.slotValues;
     m_slotTotal = values[0] + values[1] + values[2];
-    const int highest = LoginMode() != nullptr ? LoginMode()->GetMaxCharSlot() : -1;
+    const int highest = GetMaxCharSlot();
     const int pageBase = std::max(m_slotTotal, highest + 1);
     // At least one page: the selection and the slot lists index three slots.
     m_pageCount = std::max((pageBase + 2) / kSlotsPerPage, 1);
