@@ -445,13 +445,6 @@ void CSoundMgr::SetListenerAngle(float angle) {
     AIL_set_3D_orientation(self->m_listener, SinDeg(a), 0.0f, -CosDeg(a), 0.0f, 1.0f, 0.0f);
 }
 
-void CSoundMgr::SetRoomType(int type) {
-    std::lock_guard lock(s_musicLock);
-    if (CSoundMgr* self = s_instance.load()) {
-        self->SetRoomTypeLocked(type);
-    }
-}
-
 void CSoundMgr::SetRoomTypeLocked(int type) {
     if (m_3dProvider == 0) {
         return;

@@ -70,7 +70,6 @@ public:
     BOOL* ButtonSoundOnlySwitch() { return &m_isButtonSoundOnly; }
 
     static void SetListenerAngle(float angle);
-    static void SetRoomType(int type);
 
     // Read-only views for callers and tests.
     int GetSoundMode() const { return m_soundMode; }

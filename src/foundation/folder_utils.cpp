@@ -92,10 +92,6 @@ void DeleteFolder(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
-void FindFiles(std::list<std::string>& out, const std::string& folder, const std::string& pattern) {
-    AppendFound(out, folder, pattern);
-}
-
 void FindFiles(std::vector<std::string>& out, const std::string& folder, const std::string& pattern) {
     AppendFound(out, folder, pattern);
 }

@@ -1,7 +1,6 @@
 // Folder helpers on game paths ("\" separated, matched ignoring case).
 #pragma once
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -15,5 +14,4 @@ void DeleteFolder(const std::string& path);
 
 // Appends the name of every entry matching folder + pattern (the caller puts the "\"
 // between them), folders included, "." and ".." left out.
-void FindFiles(std::list<std::string>& out, const std::string& folder, const std::string& pattern);
 void FindFiles(std::vector<std::string>& out, const std::string& folder, const std::string& pattern);

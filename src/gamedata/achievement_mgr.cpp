@@ -294,26 +294,6 @@ std::string CAchievementMgr::GetAchieveName(std::int32_t id) const {
     return info != nullptr ? info->name : std::string();
 }
 
-std::string CAchievementMgr::GetAchieveSummary(std::int32_t id) const {
-    const SAchieveInfo* info = Find(id);
-    return info != nullptr ? info->summary : std::string();
-}
-
-std::string CAchievementMgr::GetAchieveContent(std::int32_t id) const {
-    const SAchieveInfo* info = Find(id);
-    return info != nullptr ? info->content : std::string();
-}
-
-std::string CAchievementMgr::GetAchieveIconName(std::int32_t id) const {
-    const SAchieveInfo* info = Find(id);
-    return info != nullptr ? info->iconName : std::string();
-}
-
-std::int32_t CAchievementMgr::GetAchieveScore(std::int32_t id) const {
-    const SAchieveInfo* info = Find(id);
-    return info != nullptr ? info->score : -1;
-}
-
 std::int32_t CAchievementMgr::GetRewardTitle(std::int32_t id) const {
     const SAchieveInfo* info = Find(id);
     return info != nullptr ? info->reward.title : -1;

@@ -73,10 +73,6 @@ public:
     // record left as it was), "", -1 or false.
     bool GetAchieveInfo(SAchieveInfo& info, std::int32_t id) const;
     std::string GetAchieveName(std::int32_t id) const;
-    std::string GetAchieveSummary(std::int32_t id) const;
-    std::string GetAchieveContent(std::int32_t id) const;
-    std::string GetAchieveIconName(std::int32_t id) const;
-    std::int32_t GetAchieveScore(std::int32_t id) const;
     std::int32_t GetRewardTitle(std::int32_t id) const;
     bool HasReward(std::int32_t id) const;
 

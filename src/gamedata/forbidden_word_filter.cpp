@@ -121,15 +121,6 @@ void CForbiddenWordFilter::MaskText(std::string& text) const {
     }
 }
 
-void CForbiddenWordFilter::MaskText(char* buffer) const {
-    if (buffer == nullptr) {
-        return;
-    }
-    std::string text = buffer;
-    MaskText(text);
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-}
-
 void CForbiddenWordFilter::Reset() {
     m_words.clear();
     m_reader.ReleaseBuffers();

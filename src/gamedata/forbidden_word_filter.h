@@ -23,7 +23,6 @@ public:
 
     // Replaces every listed word with one '*' per character of the word. The text never
     // grows, so the buffer form works in place.
-    void MaskText(char* buffer) const;
     void MaskText(std::string& text) const;
 
     const std::vector<std::string>& GetWords() const { return m_words; }

@@ -184,6 +184,7 @@ bool SItemRecord::IsExclusiveProcessMaterial() const { return InRange(GetItemId(
 
 bool SItemRecord::IsUseEffectItem() const { return InRange(GetItemId(), 501, 599); }
 
+// std::string compares its bytes as unsigned values (char_traits<char>::lt).
 bool SItemRecord::LessByName(const SItemRecord& other) const { return name < other.name; }
 
 std::uint32_t SItemRecord::CountExtraCards() const {

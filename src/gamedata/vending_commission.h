@@ -5,5 +5,3 @@
 
 // 5 for a price above 10,000,000, else 0.
 int CheckPriceLimit(std::int64_t price);
-// The same rate under its older name.
-int GetVendingCommissionRate(std::int64_t price);

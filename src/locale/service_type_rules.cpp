@@ -21,16 +21,6 @@ unsigned char Unscramble(unsigned char c) {
 
 } // namespace
 
-char* UnscrambleText(char* text) {
-    if (text == nullptr || g_clientInfo.ServiceType != 0) {
-        return text;
-    }
-    for (char* p = text; *p != '\0'; ++p) {
-        *p = static_cast<char>(Unscramble(static_cast<unsigned char>(*p)));
-    }
-    return text;
-}
-
 void UnscrambleText(std::string& text) {
     if (g_clientInfo.ServiceType != 0) {
         return;

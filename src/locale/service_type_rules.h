@@ -5,7 +5,6 @@
 
 // Service type 0 stores some lookup keys with their letters and the bytes 0xB0-0xBF
 // substituted; this undoes that in place. Other service types keep the text as it is.
-char* UnscrambleText(char* text);
 void UnscrambleText(std::string& text);
 
 // Actors drawn from one sprite of their own instead of layered character sprites

@@ -138,7 +138,6 @@ TEST_F(SoundMgrTest, SoundModeZeroIsSilentButWorks) {
     CSoundMgr::PauseStream(1);
     CSoundMgr::StopAllSamples();
     CSoundMgr::SetListenerAngle(30);
-    CSoundMgr::SetRoomType(3);
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 100);
     CSoundMgr::DestroyInstance();
     EXPECT_EQ(CSoundMgr::GetStreamVolume(), 0) << "no manager";
@@ -269,7 +268,7 @@ TEST_F(SoundMgrTest, ThreeDEffectsArePlacedRelativeToTheListener) {
     EXPECT_EQ(AIL_3D_sample_volume(second), 127);
     EXPECT_FLOAT_EQ(platform::Get3DSoundGain(second), 0.0f);
 
-    CSoundMgr::SetRoomType(2);
+    CSoundMgr::SetMapBGM("BGM\\a.mp3");
     EXPECT_FALSE(Mgr()->IsRoomTypeAvailable()) << "the provider has no room types";
 }
 
@@ -305,8 +304,8 @@ TEST_F(SoundMgrTest, ThreeDModeWithoutTheProviderFallsBackTo2D) {
     ASSERT_TRUE(CSoundMgr::PlayWave("hit.wav", 75, 0, 100, 1000, 500, 0.5f));
     EXPECT_EQ(AIL_sample_volume(Mgr()->GetSample(0)), 32);
     EXPECT_FALSE(CSoundMgr::PlayWave("hit.wav", 0, 0, 300, 1000, 500, 1.0f));
-    CSoundMgr::SetListenerAngle(10); // no listener: nothing happens
-    CSoundMgr::SetRoomType(1);
+    CSoundMgr::SetListenerAngle(10);    // no listener: nothing happens
+    CSoundMgr::SetMapBGM("BGM\\a.mp3"); // no provider: the room type is left alone
     EXPECT_FALSE(Mgr()->IsRoomTypeAvailable());
 }
 

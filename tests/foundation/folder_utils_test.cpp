@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -91,10 +90,10 @@ TEST(FindFiles, ListsMatchingNamesWithFoldersButNotDots) {
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, (std::vector<std::string>{"a.txt", "b.txt", "c.dat", "sub"}));
 
-    std::list<std::string> texts = {"kept"};
+    std::vector<std::string> texts = {"kept"};
     FindFiles(texts, "memo", "\\*.txt");
-    texts.sort();
-    EXPECT_EQ(texts, (std::list<std::string>{"a.txt", "b.txt", "kept"}));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"a.txt", "b.txt", "kept"})) << "names are appended";
 
     std::vector<std::string> none;
     FindFiles(none, "memo", "\\*.none");

@@ -90,10 +90,6 @@ TEST_F(AchievementMgrTest, ACompleteRecordFromEveryCallback) {
     EXPECT_EQ(info.iconName, "hunter_icon");
 
     EXPECT_EQ(Achievements().GetAchieveName(1001), "Hunter");
-    EXPECT_EQ(Achievements().GetAchieveSummary(1001), "Hunt things");
-    EXPECT_EQ(Achievements().GetAchieveContent(1001), "Hunt 10 things");
-    EXPECT_EQ(Achievements().GetAchieveIconName(1001), "hunter_icon");
-    EXPECT_EQ(Achievements().GetAchieveScore(1001), 10);
     EXPECT_EQ(Achievements().GetRewardTitle(1001), 7);
     EXPECT_TRUE(Achievements().HasReward(1001));
 }
@@ -119,10 +115,6 @@ TEST_F(AchievementMgrTest, AbsentIdsAndBareRecordsAnswerTheirDefaults) {
     EXPECT_FALSE(Achievements().GetAchieveInfo(untouched, 99));
     EXPECT_EQ(untouched.name, "kept");
     EXPECT_EQ(Achievements().GetAchieveName(99), "");
-    EXPECT_EQ(Achievements().GetAchieveSummary(99), "");
-    EXPECT_EQ(Achievements().GetAchieveContent(99), "");
-    EXPECT_EQ(Achievements().GetAchieveIconName(99), "");
-    EXPECT_EQ(Achievements().GetAchieveScore(99), -1);
     EXPECT_EQ(Achievements().GetRewardTitle(99), -1);
     EXPECT_FALSE(Achievements().HasReward(99));
 }
@@ -197,9 +189,9 @@ TEST_F(AchievementMgrTest, ArgumentsAreReadFromTheTopOfTheStack) {
                                 "true good"}));
     EXPECT_EQ(Achievements().GetRewardTitle(7), 9) << "the last two values count";
     EXPECT_EQ(Achievements().GetAchieveName(8), "8.5") << "a number passed for a text arrives as its text";
-    EXPECT_EQ(Achievements().GetAchieveScore(8), 12) << "a numeric text passes as a number";
+    EXPECT_EQ(Info(8).score, 12) << "a numeric text passes as a number";
     EXPECT_EQ(Achievements().GetAchieveName(9), "Bo") << "texts end at a zero byte";
-    EXPECT_EQ(Achievements().GetAchieveSummary(9), "sum");
+    EXPECT_EQ(Info(9).summary, "sum");
     ASSERT_EQ(Info(9).resources.size(), 1u);
     EXPECT_EQ(Info(9).resources[0].text, "a");
 }
@@ -280,11 +272,11 @@ TEST_F(AchievementMgrTest, CreatingLoadsTheFileAndAFailedLoadLeavesAnEmptyManage
               "function main() return true, 0 end\n"); // a number passes as the text
     ASSERT_TRUE(CAchievementMgr::CreateInstance());
     EXPECT_TRUE(m_env.Boxes().Boxes().empty());
-    EXPECT_EQ(Achievements().GetAchieveScore(1), 5);
+    EXPECT_EQ(Info(1).score, 5);
 
     WriteData(kAcceptAll);
     EXPECT_FALSE(CAchievementMgr::CreateInstance()) << "one manager at a time";
-    EXPECT_EQ(Achievements().GetAchieveScore(1), 5) << "the loaded tables stay";
+    EXPECT_EQ(Info(1).score, 5) << "the loaded tables stay";
     CAchievementMgr::DestroyInstance();
     EXPECT_EQ(CAchievementMgr::GetInstance(), nullptr);
     CAchievementMgr::DestroyInstance();
@@ -306,7 +298,8 @@ TEST_F(AchievementMgrTest, CreatingLoadsTheFileAndAFailedLoadLeavesAnEmptyManage
         EXPECT_FALSE(CAchievementMgr::CreateInstance()) << failure.script;
         ASSERT_NE(CAchievementMgr::GetInstance(), nullptr) << "readers still find a manager";
         EXPECT_EQ(Achievements().GetAchieveCount(0, -1), 0) << "and it is empty";
-        EXPECT_EQ(Achievements().GetAchieveScore(1), -1);
+        SAchieveInfo none;
+        EXPECT_FALSE(Achievements().GetAchieveInfo(none, 1));
         std::int32_t tab = -1, subTab = -1;
         EXPECT_FALSE(Achievements().FindAchieveTab(1, tab, subTab));
         ASSERT_EQ(m_env.Boxes().Boxes().size(), 1u) << failure.script;

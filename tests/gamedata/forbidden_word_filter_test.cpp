@@ -107,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "***"},
                       FilterCase{"long text", 949, {"bad"}, kLong + "BAD", false, kLong + "***"}));
 
-TEST_F(ForbiddenWordFilterTest, BufferFormMasksInPlaceAndShrinks) {
+TEST_F(ForbiddenWordFilterTest, MaskingShrinksDoubleByteWordsToOneStarPerCharacter) {
     LoadWords({"\xB0\xA1\xB3\xAA", "bad"});
-    char buffer[] = "xx\xB0\xA1\xB3\xAA"
-                    "BAD!";
-    m_filter.MaskText(buffer);
-    EXPECT_STREQ(buffer, "xx*****!");
+    std::string text = "xx\xB0\xA1\xB3\xAA"
+                       "BAD!";
+    m_filter.MaskText(text);
+    EXPECT_EQ(text, "xx*****!");
 }
 
 TEST_F(ForbiddenWordFilterTest, ZeroBytesInsideAStringAreSteppedOver) {

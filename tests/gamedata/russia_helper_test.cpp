@@ -53,7 +53,7 @@ TEST(VendingCommission, FivePercentAboveTenMillion) {
         {-20000000, 0}, {0, 0}, {10000000, 0}, {10000001, 5}, {INT64_C(5000000000), 5},
     };
     for (const auto& [price, rate] : cases) {
-        EXPECT_EQ(GetVendingCommissionRate(price), rate) << price;
+        EXPECT_EQ(CheckPriceLimit(price), rate) << price;
     }
 }
 

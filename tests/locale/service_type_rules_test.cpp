@@ -38,17 +38,14 @@ TEST_F(ServiceTypeRules, UnscrambleMapsLettersAndTheB0RowOnlyForServiceZero) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
 
-    char buffer[] = "Abc\xB0";
-    EXPECT_EQ(UnscrambleText(buffer), buffer);
-    EXPECT_STREQ(buffer, "Nop\xBF");
+    std::string sample = "Abc\xB0";
+    UnscrambleText(sample);
+    EXPECT_EQ(sample, "Nop\xBF");
 
     g_clientInfo.ServiceType = 1;
     std::string kept = "Abc\xB0";
     UnscrambleText(kept);
     EXPECT_EQ(kept, "Abc\xB0");
-    char unchanged[] = "Abc";
-    EXPECT_STREQ(UnscrambleText(unchanged), "Abc");
-    EXPECT_EQ(UnscrambleText(static_cast<char*>(nullptr)), nullptr);
 }
 
 TEST_F(ServiceTypeRules, SpecialActorIds) {

@@ -96,9 +96,8 @@ void OnUseItemResult(CGameMode& mode, CPacketReader& packet, int) {
     if (packet.Id() == 0xA8) {
         if (packet.U8(6) != 0) {
             const SItemRecord item = LowerToRemaining(index, packet.I16(4));
-            const std::int32_t itemId = item.GetItemId();
             CPlayer* player = Player(mode);
-            if (itemId >= 501 && itemId <= 599 && player != nullptr) {
+            if (item.IsUseEffectItem() && player != nullptr) {
                 player->SendMsg(nullptr, AM_USE_ITEM_EFFECT, 0, 0, 0, 0);
             }
         }

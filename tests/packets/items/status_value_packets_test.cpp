@@ -115,7 +115,8 @@ TEST_F(StatusValuePackets, UseItemResultsLowerTheCountAndShowTheEffect) {
         std::int32_t left;
         bool effect;
     };
-    const Case cases[] = {{501, 1, 2, true}, {600, 1, 2, false}, {501, 0, 5, false}};
+    const Case cases[] = {
+        {501, 1, 2, true}, {599, 1, 2, true}, {500, 1, 2, false}, {600, 1, 2, false}, {501, 0, 5, false}};
     for (const Case& c : cases) {
         RunInGameMode([&](CGameMode& mode) {
             noticetest::RecordingPlayer* player = PreparePlayer(mode);

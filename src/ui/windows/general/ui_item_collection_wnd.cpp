@@ -362,9 +362,7 @@ void UIItemCollectionWnd::AddLine(const std::string& text, int wrap) {
 }
 
 void UIItemCollectionWnd::AddDescription(std::vector<std::string>& lines) const {
-    const ITEM_DESC& desc = GetItemDescById(m_item.GetItemId());
-    const std::vector<std::string>& source =
-        m_item.identified != 0 ? desc.identifiedDescription : desc.unidentifiedDescription;
+    const std::vector<std::string>& source = m_item.GetDescription();
     lines.insert(lines.end(), source.begin(), source.end());
 }
 

@@ -126,9 +126,8 @@ void UIItemStoreWnd::SortByName(std::vector<SItemRecord>& list) {
     if (!ComposeNames(list)) {
         return;
     }
-    // std::string compares its bytes as unsigned values (char_traits<char>::lt).
     std::stable_sort(list.begin(), list.end(),
-                     [](const SItemRecord& a, const SItemRecord& b) { return a.GetName() < b.GetName(); });
+                     [](const SItemRecord& a, const SItemRecord& b) { return a.LessByName(b); });
 }
 
 bool UIItemStoreWnd::FilterByText(std::vector<SItemRecord>& list, const std::string& text) {

@@ -84,6 +84,15 @@ protected:
     }
 };
 
+TEST_F(ItemCardTest, AnUnidentifiedItemShowsItsUnidentifiedDescription) {
+    g_itemDescTable[kSword].unidentifiedDescription = {"An unknown blade."};
+    SItemRecord unidentified = Sword();
+    unidentified.identified = 0;
+    UIItemCollectionWnd* card = Show(unidentified);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetLines(), (std::vector<std::string>{"An unknown blade."}));
+}
+
 TEST_F(ItemCardTest, TheSameItemTwiceClosesTheCardAndAnotherReplacesItInPlace) {
     UIItemCollectionWnd* card = Show(Sword());
     ASSERT_NE(card, nullptr);
