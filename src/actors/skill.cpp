@@ -365,6 +365,10 @@ void CSkill::BuildTrapModel() {
     m_trapModel->SetResource(res);
     m_trapModel->UpdateTransform(world->lightDir, world->diffuse, world->ambient);
     world->models.push_back(m_trapModel);
+    // Entered into the tree from the root, so that the view's walk over the leaves draws it.
+    if (world->quadTree.children[0] != nullptr) {
+        world->quadTree.InsertModel(m_trapModel, 0);
+    }
 }
 
 void CSkill::RemoveTrapModel() {
@@ -372,6 +376,7 @@ void CSkill::RemoveTrapModel() {
         if (CWorld* world = World()) {
             world->models.erase(std::remove(world->models.begin(), world->models.end(), m_trapModel),
                                 world->models.end());
+            world->quadTree.RemoveModel(m_trapModel, 0);
         }
         delete m_trapModel;
         m_trapModel = nullptr;

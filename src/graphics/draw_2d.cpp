@@ -65,12 +65,6 @@ void QueueRect(int x, int y, int w, int h, DWORD colour, CTexture* texture, floa
 
 } // namespace
 
-void C2dVector::Normalize() {
-    const float length = Length();
-    x /= length;
-    y /= length;
-}
-
 float C2dVector::Length() const { return std::sqrt(x * x + y * y); }
 
 C2dVector C2dVector::Add(const C2dVector& other) const { return C2dVector{x + other.x, y + other.y}; }

@@ -14,7 +14,6 @@ struct C2dVector {
     float x = 0.0f;
     float y = 0.0f;
 
-    void Normalize();
     float Length() const;
     C2dVector Add(const C2dVector& other) const;
     C2dVector Sub(const C2dVector& other) const;

@@ -132,8 +132,8 @@ CRenderer::CRenderer()
 }
 
 CRenderer::~CRenderer() {
-    m_spriteCache->ReleaseAll();
-    m_spriteCache->ReleaseSpares();
+    ReleaseSpriteCache();
+    ReleaseSpareTextures();
 }
 
 void CRenderer::SetGuardBand(float left, float right, float top, float bottom) {

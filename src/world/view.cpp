@@ -117,6 +117,9 @@ void CView::UpdateMatrices() {
     }
     viewMatrix.MakeLookAt(eye, at, up);
     invViewMatrix.Invert(viewMatrix);
+    if (g_renderer != nullptr) {
+        g_renderer->OnViewChanged(eye, at, up);
+    }
 }
 
 void CView::StartShake(int active, int durationCode, float atAmplitude, float distanceAmplitude,

@@ -16,6 +16,7 @@
 #include "effects/skill/tes_effect.h"
 #include "image_writer.h"
 #include "modes/game/game_mode.h"
+#include "support/map_generator.h"
 #include "support/recording_effect.h"
 #include "support/rsm_writer.h"
 #include "world/3d_model.h"
@@ -294,31 +295,48 @@ TEST_F(SkillTest, SetUpPlacesTheUnitAndPicksItsKindsEffects) {
 TEST_F(SkillTest, AHiddenTrapGetsItsModelOnlyWhenRevealed) {
     m_env.WriteData(std::string("model\\") + CSkill::GetTrapModelName(145),
                     testsupport::WriteRsm(testsupport::MakeGridRsm(1, 5)));
-    actortest::InGameMode([&](CGameMode& mode) {
-        CPlayer* player = EnsurePlayer(mode);
-        CSkill* shown = AddUnit(mode, 560, 145);
-        ASSERT_NE(shown->m_trapModel, nullptr);
-        EXPECT_NE(std::find(mode.GetWorld()->models.begin(), mode.GetWorld()->models.end(), shown->m_trapModel),
-                  mode.GetWorld()->models.end());
+    for (const auto& [path, bytes] : testsupport::MakeTestmap().Write()) {
+        m_env.WriteData(path, bytes);
+    }
+    actortest::InGameMode(
+        [&](CGameMode& mode) {
+            ASSERT_TRUE(mode.IsMapLoaded());
+            CPlayer* player = EnsurePlayer(mode);
+            CSkill* shown = AddUnit(mode, 560, 145);
+            ASSERT_NE(shown->m_trapModel, nullptr);
+            EXPECT_NE(std::find(mode.GetWorld()->models.begin(), mode.GetWorld()->models.end(), shown->m_trapModel),
+                      mode.GetWorld()->models.end());
+            // The model enters the map's tree, in the leaf under the unit, where the view draws it.
+            CQuadTreeNode& root = mode.GetWorld()->quadTree;
+            ASSERT_NE(root.children[0], nullptr) << "the map's tree is built";
+            const auto inLeaf = [&root](const C3dModel* model, C3dVector at) {
+                const CQuadTreeNode* leaf = root.FindLeaf(at.x, at.z);
+                return std::find(leaf->models.begin(), leaf->models.end(), model) != leaf->models.end();
+            };
+            EXPECT_TRUE(inLeaf(shown->m_trapModel, shown->m_pos));
 
-        CSkill* hidden = AddUnit(mode, 561, 145, 0, 9999);
-        EXPECT_EQ(hidden->m_isShown, 0);
-        EXPECT_EQ(hidden->m_trapModel, nullptr);
-        hidden->SendMsg(nullptr, AM_SKILL_UNIT_REVEAL, 0, 0, 0, 0);
-        EXPECT_EQ(hidden->m_isShown, 1);
-        EXPECT_NE(hidden->m_trapModel, nullptr);
+            CSkill* hidden = AddUnit(mode, 561, 145, 0, 9999);
+            EXPECT_EQ(hidden->m_isShown, 0);
+            EXPECT_EQ(hidden->m_trapModel, nullptr);
+            hidden->SendMsg(nullptr, AM_SKILL_UNIT_REVEAL, 0, 0, 0, 0);
+            EXPECT_EQ(hidden->m_isShown, 1);
+            EXPECT_NE(hidden->m_trapModel, nullptr);
 
-        // The player's own hidden trap shows at once.
-        CSkill* own = AddUnit(mode, 562, 145, 0, player->m_id);
-        EXPECT_EQ(own->m_isShown, 1);
+            // The player's own hidden trap shows at once.
+            CSkill* own = AddUnit(mode, 562, 145, 0, player->m_id);
+            EXPECT_EQ(own->m_isShown, 1);
 
-        // The world's removal takes the model out of the model list.
-        const C3dModel* model = own->m_trapModel;
-        ASSERT_TRUE(mode.GetWorld()->RemoveGroundSkill(562));
-        mode.GetWorld()->OnProcess();
-        EXPECT_EQ(std::find(mode.GetWorld()->models.begin(), mode.GetWorld()->models.end(), model),
-                  mode.GetWorld()->models.end());
-    });
+            // The world's removal takes the model out of the model list and out of the tree.
+            const C3dModel* model = own->m_trapModel;
+            const C3dVector at = own->m_pos;
+            ASSERT_TRUE(inLeaf(model, at));
+            ASSERT_TRUE(mode.GetWorld()->RemoveGroundSkill(562));
+            mode.GetWorld()->OnProcess();
+            EXPECT_EQ(std::find(mode.GetWorld()->models.begin(), mode.GetWorld()->models.end(), model),
+                      mode.GetWorld()->models.end());
+            EXPECT_FALSE(inLeaf(model, at));
+        },
+        "testmap.rsw");
 }
 
 TEST_F(SkillTest, AUnitsHitsAreQueuedOnItsTargetWithTheHitCountClamped) {

@@ -201,9 +201,6 @@ TEST(Draw2DHelpers, VectorsAnglesAndTheBlankTexture) {
     const C2dVector scaled = v.Scale(2);
     EXPECT_EQ(scaled.x, 6.0f);
     EXPECT_EQ(scaled.y, 8.0f);
-    v.Normalize();
-    EXPECT_FLOAT_EQ(v.x, 0.6f);
-    EXPECT_FLOAT_EQ(v.y, 0.8f);
     EXPECT_FLOAT_EQ(DegreesToRadians(180.0f), 3.141592f);
     EXPECT_FLOAT_EQ(DegreesToRadians(90.0f), 3.141592f / 2);
     EXPECT_NEAR(UnitVectorAngle(0.0f, 1.0f), 3.141592f / 2, 1e-5);

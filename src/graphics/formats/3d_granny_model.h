@@ -57,7 +57,6 @@ public:
     C3dGrannyModel(const C3dGrannyModel&) = delete;
     C3dGrannyModel& operator=(const C3dGrannyModel&) = delete;
 
-    void SetExtent(float x) { m_extent = 1.2f * x; }
     float GetExtent() const { return m_extent; }
 
     int GetTextureCount() const { return m_textureCount; }
