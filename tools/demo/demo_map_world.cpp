@@ -41,6 +41,9 @@ constexpr std::uint8_t kObjectMonster = 5;
 constexpr std::uint8_t kObjectNpc = 6;
 // Actions of the action request and of the action notice.
 constexpr int kActionAttack = 0;
+// The player's requests to sit down and to stand up, and the actions that show them.
+constexpr int kActionSit = 2;
+constexpr int kActionStand = 3;
 constexpr int kActionPickUp = 1;
 constexpr int kActionAttackRepeat = 7;
 // The choice a closed menu sends.
@@ -471,6 +474,13 @@ std::string DemoMapWorld::StartPlayerWalk(DemoCell goal) {
 }
 
 std::string DemoMapWorld::RequestAction(std::uint32_t target, int action) {
+    // Sitting down and standing up: the player's own action, shown to her client as it is
+    // to everyone around.
+    if (action == kActionSit || action == kActionStand) {
+        m_attackTarget = 0;
+        m_pickupTarget = 0;
+        return ActorAction(m_player.accountId, 0, m_now, 0, 0, 0, action);
+    }
     Actor* monster = FindActor(target);
     if (monster == nullptr || monster->row.role != DemoActorRole::Monster || !monster->alive ||
         (action != kActionAttack && action != kActionAttackRepeat) || m_seen.count(target) == 0) {
