@@ -552,6 +552,9 @@ void AddChatWindow(std::vector<DemoFile>& files) {
 void AddWorldMap(std::vector<DemoFile>& files) {
     files.emplace_back(UIName("worldview_interface\\wv_face1.bmp"), Panel(16, 16, 0xFFE8AE23));
     files.emplace_back(UIName("worldview_interface\\wv_face.bmp"), Panel(16, 16, 0xFF7EE2F7));
+    // The dungeon marker and its selected look, which the window asks for as it opens.
+    files.emplace_back(UIName("worldview_interface\\wv_dunPos.bmp"), Panel(12, 12, 0xFF8A5A2E));
+    files.emplace_back(UIName("worldview_interface\\wv_dunSelect.bmp"), Panel(12, 12, 0xFFE8C040));
 }
 
 void AddHudBars(std::vector<DemoFile>& files) {
