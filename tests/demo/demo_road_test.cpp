@@ -1514,8 +1514,9 @@ int PlayerState(CGameMode& mode) {
     return mode.GetWorld() != nullptr && mode.GetWorld()->player != nullptr ? mode.GetWorld()->player->m_state : -1;
 }
 
-// Insert sits Tove down and stands her up again through the demo server; Ctrl+Tab shows the
-// minimap with the demo map's picture and WR the world map with the map painted in its box.
+// Insert sits Tove down and stands her up again through the demo server; F1 uses the
+// short-cut bar's first slot the server's list fills; Ctrl+Tab shows the minimap with the demo map's picture and WR the
+// world map with the map painted in its box.
 TEST_F(DemoRoad, InsertSitsTheFigureAndTheMapKeysShowTheDemoMap) {
     testsupport::TempDir dir;
     testsupport::ScopedCurrentDir inside(dir.Path());
@@ -1526,6 +1527,7 @@ TEST_F(DemoRoad, InsertSitsTheFigureAndTheMapKeysShowTheDemoMap) {
     int worldWidth = 0;
     int worldHeight = 0;
     SWorldViewRect box{};
+    int draughtsBefore = 0;
     driver.PlayOnTheMap({
         [&](CGameMode& mode) {
             game = &mode;
@@ -1535,6 +1537,14 @@ TEST_F(DemoRoad, InsertSitsTheFigureAndTheMapKeysShowTheDemoMap) {
         Until(log, "sitting", [&] { return PlayerState(*game) == 6; }),
         PlainKey(SDL_SCANCODE_INSERT, SDLK_INSERT),
         Until(log, "standing", [&] { return PlayerState(*game) == 0; }),
+        // F1 uses the short-cut bar's first slot, a Red Draught, though the bar is not shown.
+        [&](CGameMode&) {
+            draughtsBefore = g_gameState.FindInventoryItemById(501, false).count;
+            return true;
+        },
+        PlainKey(SDL_SCANCODE_F1, SDLK_F1),
+        Until(log, "draught used",
+              [&] { return g_gameState.FindInventoryItemById(501, false).count == draughtsBefore - 1; }),
         CtrlKey(SDL_SCANCODE_TAB, SDLK_TAB),
         Until(log, "minimap", [] { return Open(WID_MINIMAPZOOMWND); }),
         [&](CGameMode&) {
@@ -1561,7 +1571,8 @@ TEST_F(DemoRoad, InsertSitsTheFigureAndTheMapKeysShowTheDemoMap) {
     ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
 
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"sitting", "standing", "minimap", "world map"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"sitting", "standing", "draught used", "minimap", "world map"}));
+    EXPECT_EQ(draughtsBefore, 5);
     EXPECT_EQ(minimapWidth, 160) << "the demo map's 80 cells, two pixels each";
     EXPECT_EQ(worldWidth, demo::kWorldPictureWidth);
     EXPECT_EQ(worldHeight, demo::kWorldPictureHeight);

@@ -179,6 +179,7 @@ std::string HotKeyScript() {
            "  {0xC0, VK_CONTROL, 'World map', 108}, {VK_TAB, VK_CONTROL, 'Minimap', 113},\n"
            "  {A('M'), VK_CONTROL, 'Map window', 150}, {VK_RETURN, 0, 'Chat line', 131},\n"
            "  {VK_INSERT, 0, 'Sit or stand', 112}, {VK_SNAPSHOT, 0, 'Screenshot', 121},\n"
+           "  {VK_F1 + 11, 0, 'Short-cut bar', 117},\n"
            "}\n"
            "for i, entry in ipairs(general) do HotKeyLists[2][i - 1] = entry end\n"
            "for n = 0, 9 do HotKeyLists[3][n] = {A(tostring((n + 1) % 10)), VK_MENU, 'Chat macro ' .. (n + 1), 200 + "

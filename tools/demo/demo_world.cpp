@@ -25,6 +25,7 @@
 #include "state/game_state.h"
 #include "support/imf_writer.h"
 #include "support/map_generator.h"
+#include "support/str_writer.h"
 #include "t_pak_writer.h"
 
 namespace demo {
@@ -399,6 +400,12 @@ void AddMap(std::vector<DemoFile>& files) {
     // "유저인터페이스\map\" (interface, map) in the service code page.
     files.emplace_back(std::string(kUIFolder) + "map\\" + kMapName + ".bmp", WriteBmp24(width * 2, height * 2, pixels));
     files.emplace_back(std::string(kUIFolder) + "map\\map_arrow.bmp", MinimapArrow());
+    // "빨간포션" (red potion): the effect a drunk draught shows, a short flash without pictures.
+    testsupport::StrFile flash;
+    flash.layers.resize(1);
+    flash.layers[0].keys.resize(2);
+    flash.layers[0].keys[1].frame = 10;
+    files.emplace_back("\xBB\xA1\xB0\xA3\xC6\xF7\xBC\xC7.str", testsupport::WriteStr(flash));
     files.emplace_back(std::string(kUIFolder) + "worldview_interface\\wv_velmora.bmp", WorldPicture(map.attr));
 }
 
