@@ -8,6 +8,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/renderer.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 #include "platform/win32/win_window.h"
@@ -86,11 +87,13 @@ void CMode::TakeScreenShot() {
     MakeValidFileName(server);
     const bool bitmap = GetKeyState(VK_CONTROL) < 0;
     std::string path;
+    std::string name;
     do {
         char number[16];
         std::snprintf(number, sizeof(number), "%03d", g_screenShotCounter);
         ++g_screenShotCounter;
-        path = folder + "\\" + prefix + "screen" + server + number + (bitmap ? ".bmp" : ".jpg");
+        name = prefix + "screen" + server + number + (bitmap ? ".bmp" : ".jpg");
+        path = folder + "\\" + name;
     } while (FileExists(path));
 
     if (g_renderer != nullptr) {
@@ -101,7 +104,8 @@ void CMode::TakeScreenShot() {
             g_renderer->SaveScreenJpg(path, logo);
         }
     }
-    const std::string line = path + " is Saved.";
+    // The folder is the host's own; the joins show as this platform writes paths.
+    const std::string line = g_programFolder + "/ScreenShot/" + platform::ShownPath(name) + " is Saved.";
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kSavedLineColour, 0, 0);
     m_screenShotPrefix.clear();
 }

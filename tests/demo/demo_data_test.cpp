@@ -262,7 +262,7 @@ TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {
 // at once, is written to the user key file and binds again from it at the next start.
 TEST_F(DemoData, TheHotKeyListsShowTheirKeysAndAChangedKeyIsSavedAndReadBack) {
     EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(0), 9);
-    EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(1), 18);
+    EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(1), 19);
     EXPECT_EQ(g_gameState.GetOriginalHotKeyListSize(2), 10);
     const SHotKeyDef status = g_gameState.GetHotKey(1, 11);
     EXPECT_EQ(status.key, 'A');
@@ -271,6 +271,14 @@ TEST_F(DemoData, TheHotKeyListsShowTheirKeysAndAChangedKeyIsSavedAndReadBack) {
     EXPECT_EQ(status.text2, "Status");
     EXPECT_EQ(g_gameState.GetHotKey(0, 0).text, "F1");
     EXPECT_EQ(g_gameState.GetHotKey(2, 9).text, "Alt+0");
+    // Insert sits (the sitting behaviour, 112); F12 shows the short-cut bar (117).
+    int sit = -2;
+    ASSERT_TRUE(g_gameState.m_luaState->CallFunction("GetBehaviorOfHotKey", "dd>d", 45, 0, &sit));
+    EXPECT_EQ(sit, 112);
+    int bar = -2;
+    ASSERT_TRUE(g_gameState.m_luaState->CallFunction("GetBehaviorOfHotKey", "dd>d", 123, 0, &bar));
+    EXPECT_EQ(bar, 117);
+    EXPECT_EQ(g_gameState.GetHotKey(1, 18).text, "F12");
 
     CLuaHost* lua = g_gameState.m_luaState;
     std::filesystem::create_directory("savedata");

@@ -911,6 +911,27 @@ TEST_F(DemoMapWorldTest, ChatIsEchoedAndTheOtherPlayerAnswersWhispersAndTalks) {
     EXPECT_TRUE(spoke);
 }
 
+TEST_F(DemoMapWorldTest, TheOtherPlayerSaysEachOfHerLinesOnceAndAGoodWhileApart) {
+    // Fifteen minutes on the map, a second at a time: her three lines, in order, never one
+    // again, each at least 40 seconds after the one before.
+    std::vector<std::string> said;
+    std::vector<int> seconds;
+    for (int second = 0; second < 15 * 60; ++second) {
+        for (const Packet& p : Of(Wait(1000), 0x8D)) {
+            if (p.U32(4) == kWren) {
+                said.push_back(p.Text(8));
+                seconds.push_back(second);
+            }
+        }
+    }
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Wren : Lovely weather for hunting.", "Wren : Anyone seen a Burrower's fur?",
+                                        "Wren : The Elder tells good stories."}));
+    for (std::size_t i = 1; i < seconds.size(); ++i) {
+        EXPECT_GE(seconds[i] - seconds[i - 1], 40) << "line " << i;
+    }
+}
+
 TEST_F(DemoMapWorldTest, TheBookingBoardAndTheStoreSearchAnswer) {
     std::vector<Packet> page = Request(Bytes(PacketBuilder(0x804).I16(0).I16(0).I16(-1).U32(0).I16(10)));
     ASSERT_EQ(page.size(), 1u);

@@ -32,7 +32,10 @@
 #include "demo_process.h"
 #include "foundation/file.h"
 #include "graphics/renderer.h"
+#include "graphics/tex_mgr.h"
+#include "graphics/texture.h"
 #include "locale/client_info.h"
+#include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "modes/login/login_mode.h"
@@ -61,6 +64,7 @@
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/general/ui_say_dialog_wnd.h"
 #include "ui/windows/general/ui_wait_wnd.h"
+#include "ui/windows/hud/world_view_data.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/social/ui_login_wnd.h"
 #include "world/actor_pick_node.h"
@@ -1488,6 +1492,98 @@ TEST_F(DemoRoad, TheMenusKeysAndReplayRecordingWorkAsANewcomerMeetsThem) {
     }
     for (const std::string& path : UnexpectedMisses()) {
         ADD_FAILURE() << "the menus asked for a file the demo folder lacks: " << path;
+    }
+}
+
+// A key with Ctrl held, as the player presses it.
+Driver::Action CtrlKey(SDL_Scancode scancode, SDL_Keycode keycode) {
+    auto step = std::make_shared<int>(0);
+    return [=](CGameMode&) {
+        switch ((*step)++) {
+        case 0: testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL); return false;
+        case 1:
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, true, KMOD_LCTRL);
+            testsupport::PushKey(g_hMainWnd, scancode, keycode, false, KMOD_LCTRL);
+            return false;
+        default: testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LCTRL, SDLK_LCTRL, false); return true;
+        }
+    };
+}
+
+int PlayerState(CGameMode& mode) {
+    return mode.GetWorld() != nullptr && mode.GetWorld()->player != nullptr ? mode.GetWorld()->player->m_state : -1;
+}
+
+// Insert sits Tove down and stands her up again through the demo server; F1 uses the
+// short-cut bar's first slot the server's list fills; Ctrl+Tab shows the minimap with the demo map's picture and WR the
+// world map with the map painted in its box.
+TEST_F(DemoRoad, InsertSitsTheFigureAndTheMapKeysShowTheDemoMap) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    Driver driver;
+    std::vector<std::string> log;
+    CGameMode* game = nullptr;
+    int minimapWidth = 0;
+    int worldWidth = 0;
+    int worldHeight = 0;
+    SWorldViewRect box{};
+    int draughtsBefore = 0;
+    driver.PlayOnTheMap({
+        [&](CGameMode& mode) {
+            game = &mode;
+            return true;
+        },
+        PlainKey(SDL_SCANCODE_INSERT, SDLK_INSERT),
+        Until(log, "sitting", [&] { return PlayerState(*game) == 6; }),
+        PlainKey(SDL_SCANCODE_INSERT, SDLK_INSERT),
+        Until(log, "standing", [&] { return PlayerState(*game) == 0; }),
+        // F1 uses the short-cut bar's first slot, a Red Draught, though the bar is not shown.
+        [&](CGameMode&) {
+            draughtsBefore = g_gameState.FindInventoryItemById(501, false).count;
+            return true;
+        },
+        PlainKey(SDL_SCANCODE_F1, SDLK_F1),
+        Until(log, "draught used",
+              [&] { return g_gameState.FindInventoryItemById(501, false).count == draughtsBefore - 1; }),
+        CtrlKey(SDL_SCANCODE_TAB, SDLK_TAB),
+        Until(log, "minimap", [] { return Open(WID_MINIMAPZOOMWND); }),
+        [&](CGameMode&) {
+            // The picture the frame draws the corner minimap with, two pixels a cell.
+            const std::string name = std::string(kUIFolder) + "map\\" + demo::kMapName + ".bmp";
+            CTexture* picture = g_TexMgr.GetTexture(name.c_str(), 0);
+            minimapWidth = picture != nullptr ? picture->GetImageWidth() : 0;
+            return true;
+        },
+        ClickChild(WID_BUTTONSOFBASICWND, 208),
+        Until(log, "world map", [] { return Open(WID_TSMAPWND); }),
+        [&](CGameMode&) {
+            if (const SWorldViewWorld* world = g_worldViewData.GetCurrentWorld()) {
+                worldWidth = world->texture != nullptr ? world->texture->GetImageWidth() : 0;
+                worldHeight = world->texture != nullptr ? world->texture->GetImageHeight() : 0;
+                if (const SWorldViewMap* map = world->FindMapByName("velmora.rsw")) {
+                    box = map->rect;
+                }
+            }
+            return true;
+        },
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, driver, &code));
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"sitting", "standing", "draught used", "minimap", "world map"}));
+    EXPECT_EQ(draughtsBefore, 5);
+    EXPECT_EQ(minimapWidth, 160) << "the demo map's 80 cells, two pixels each";
+    EXPECT_EQ(worldWidth, demo::kWorldPictureWidth);
+    EXPECT_EQ(worldHeight, demo::kWorldPictureHeight);
+    // The map's box lies where the picture paints the map, stretched over the 1024 x 768
+    // screen below the 17-pixel title strip.
+    const float fy = (768.0f - 17.0f) / demo::kWorldPictureHeight;
+    EXPECT_EQ(box,
+              (SWorldViewRect{demo::kWorldMapBox[0] * 2, static_cast<int>(demo::kWorldMapBox[1] * fy + 0.5f) + 17,
+                              demo::kWorldMapBox[2] * 2, static_cast<int>(demo::kWorldMapBox[3] * fy + 0.5f) + 17}));
+    for (const std::string& path : UnexpectedMisses()) {
+        ADD_FAILURE() << "the road asked for a file the demo folder lacks: " << path;
     }
 }
 

@@ -50,7 +50,6 @@ struct KnownFault {
     const char* reason;
 };
 constexpr KnownFault kKnownFaults[] = {
-    {"13 WID_OPTIONWND", "  cuts ", "its on-off boxes are 26 pixels wide: 11 for a label after the box"},
     {"170 WID_JOBLISTWND", "  cuts ", "its title label starts at x 0, where the J's hook reaches left of it"},
     {"28 WID_CHATROOMWND", "  shows no title", "the room's title label shows only in a room"},
     {"60 WID_GUILDINFOMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},

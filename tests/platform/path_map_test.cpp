@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win32.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,25 @@ TEST(PathMap, BackslashesAndMixedCaseFindTheFileOnDisk) {
         EXPECT_EQ(ReadAll(c.gamePath), c.expected) << c.gamePath;
     }
     EXPECT_EQ(platform::MapPath("data\\sprite\\monster.spr"), "Data/Sprite/Monster.SPR");
+}
+
+TEST(PathMap, AShownPathSeparatesFoldersWithSlashesAndKeepsDoubleByteCharacters) {
+    // "表" in code page 932 ends in the byte of "\\": that byte is part of the character.
+    const UINT previous = GetACP();
+    platform::SetServiceCodePage(932);
+    const std::string table = "\x95\x5C";
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {{"SaveData\\UserKeys.lua", "SaveData/UserKeys.lua"},
+                 {"\\Replay\\a.rrf", "/Replay/a.rrf"},
+                 {"Chat\\" + table + "\\log.txt", "Chat/" + table + "/log.txt"},
+                 {"/home/demo/x", "/home/demo/x"},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ShownPath(c.path), c.shown) << c.path;
+    }
+    platform::SetServiceCodePage(previous);
 }
 
 TEST(PathMap, ExactSpellingWinsOverAnotherCase) {

@@ -548,18 +548,13 @@ void AddChatWindow(std::vector<DemoFile>& files) {
 
 // The basic information window's full-layout background and gauges, the short-cut bar's
 // row, the quick slots and the stand-in icon of a skill without its own.
-// The world map's picture (the demo map a lighter field in the middle) and the party face.
+// The world map's party faces (its picture is the map maker's, painted from the map).
 void AddWorldMap(std::vector<DemoFile>& files) {
-    std::vector<DWORD> picture = Fill(256, 192, 0xFF4E7A58, false);
-    for (int y = 64; y < 112; ++y) {
-        for (int x = 96; x < 160; ++x) {
-            picture[static_cast<std::size_t>(y * 256 + x)] = 0xFF7FA868;
-        }
-    }
-    PaintWord(picture, 256, 8, 8, "WORLD", 0xFFFFFFFF, 1);
-    files.emplace_back(UIName("worldview_interface\\wv_velmora.bmp"), WriteBmp24(256, 192, picture));
     files.emplace_back(UIName("worldview_interface\\wv_face1.bmp"), Panel(16, 16, 0xFFE8AE23));
     files.emplace_back(UIName("worldview_interface\\wv_face.bmp"), Panel(16, 16, 0xFF7EE2F7));
+    // The dungeon marker and its selected look, which the window asks for as it opens.
+    files.emplace_back(UIName("worldview_interface\\wv_dunPos.bmp"), Panel(12, 12, 0xFF8A5A2E));
+    files.emplace_back(UIName("worldview_interface\\wv_dunSelect.bmp"), Panel(12, 12, 0xFFE8C040));
 }
 
 void AddHudBars(std::vector<DemoFile>& files) {

@@ -40,7 +40,12 @@ constexpr std::uint8_t kObjectPc = 0;
 constexpr std::uint8_t kObjectMonster = 5;
 constexpr std::uint8_t kObjectNpc = 6;
 // Actions of the action request and of the action notice.
+// The least time between two lines of the other player, in milliseconds.
+constexpr int kLineGapMs = 40000;
 constexpr int kActionAttack = 0;
+// The player's requests to sit down and to stand up, and the actions that show them.
+constexpr int kActionSit = 2;
+constexpr int kActionStand = 3;
 constexpr int kActionPickUp = 1;
 constexpr int kActionAttackRepeat = 7;
 // The choice a closed menu sends.
@@ -81,6 +86,19 @@ DemoMapWorld::DemoMapWorld(std::uint32_t seed, std::uint32_t accountId, std::uin
     m_player.charId = charId;
     m_player.name = charName;
     m_playerCell = start;
+    for (const DemoShortCutRow& row : m_tables.shortCuts) {
+        if (row.slot >= 0 && row.slot < kShortCutSlots) {
+            // The slot's 7 bytes, little-endian: kind, id, level.
+            std::string slot(kShortCutBytes, '\0');
+            slot[0] = static_cast<char>(row.kind);
+            for (int i = 0; i < 4; ++i) {
+                slot[static_cast<std::size_t>(1 + i)] = static_cast<char>(row.id >> (8 * i) & 0xFF);
+            }
+            slot[5] = static_cast<char>(row.level & 0xFF);
+            slot[6] = static_cast<char>(row.level >> 8 & 0xFF);
+            m_shortCuts[static_cast<std::size_t>(row.slot)] = slot;
+        }
+    }
     for (const DemoActorRow& row : m_tables.actors) {
         Actor actor;
         actor.row = row;
@@ -471,6 +489,13 @@ std::string DemoMapWorld::StartPlayerWalk(DemoCell goal) {
 }
 
 std::string DemoMapWorld::RequestAction(std::uint32_t target, int action) {
+    // Sitting down and standing up: the player's own action, shown to her client as it is
+    // to everyone around.
+    if (action == kActionSit || action == kActionStand) {
+        m_attackTarget = 0;
+        m_pickupTarget = 0;
+        return ActorAction(m_player.accountId, 0, m_now, 0, 0, 0, action);
+    }
     Actor* monster = FindActor(target);
     if (monster == nullptr || monster->row.role != DemoActorRole::Monster || !monster->alive ||
         (action != kActionAttack && action != kActionAttackRepeat) || m_seen.count(target) == 0) {
@@ -1120,12 +1145,17 @@ std::string DemoMapWorld::ActorTurn(Actor& actor) {
         }
         return m_seen.count(actor.row.id) != 0 ? out : std::string();
     }
+    // The other player speaks sparingly: each of her lines once, in order, at least
+    // kLineGapMs apart, and then no more. The draws of her old chatter stay as they were, so
+    // that the rest of the world makes the same choices.
     if (role == DemoActorRole::Player && static_cast<std::int32_t>(m_now - actor.nextLine) >= 0 &&
         !m_tables.otherPlayerLines.empty()) {
         actor.nextLine = m_now + static_cast<std::uint32_t>(Random(15000, 25000));
-        const int line = Random(0, static_cast<int>(m_tables.otherPlayerLines.size()) - 1);
-        if (m_seen.count(actor.row.id) != 0) {
-            out += ActorChat(actor.row.id, m_tables.otherPlayerLines[static_cast<std::size_t>(line)]);
+        Random(0, static_cast<int>(m_tables.otherPlayerLines.size()) - 1);
+        const bool rested = actor.linesSaid == 0 || m_now - actor.lastLine >= static_cast<std::uint32_t>(kLineGapMs);
+        if (m_seen.count(actor.row.id) != 0 && actor.linesSaid < m_tables.otherPlayerLines.size() && rested) {
+            actor.lastLine = m_now;
+            out += ActorChat(actor.row.id, m_tables.otherPlayerLines[actor.linesSaid++]);
         }
     }
     if (!actor.path.empty() || static_cast<std::int32_t>(m_now - actor.nextThink) < 0 || HeldByPlayer(actor)) {

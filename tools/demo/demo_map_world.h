@@ -85,6 +85,9 @@ public:
         std::uint32_t respawnAt = 0;
         // The other player's next line.
         std::uint32_t nextLine = 0;
+        // How many of the other player's lines this actor has said: each is said once.
+        std::size_t linesSaid = 0;
+        std::uint32_t lastLine = 0;
         bool fighting = false;
     };
     struct GroundItem {

@@ -6,6 +6,7 @@
 
 #include "demo/demo_catalog.h"
 #include "demo/demo_sprites.h"
+#include "demo/demo_world.h"
 #include "demo/demo_world_tables.h"
 
 namespace demo {
@@ -177,7 +178,8 @@ std::string HotKeyScript() {
            "  {A('Y'), VK_MENU, 'Command list', 115}, {A('A'), VK_MENU, 'Status', 147},\n"
            "  {0xC0, VK_CONTROL, 'World map', 108}, {VK_TAB, VK_CONTROL, 'Minimap', 113},\n"
            "  {A('M'), VK_CONTROL, 'Map window', 150}, {VK_RETURN, 0, 'Chat line', 131},\n"
-           "  {VK_INSERT, 0, 'Sit or stand', 120}, {VK_SNAPSHOT, 0, 'Screenshot', 121},\n"
+           "  {VK_INSERT, 0, 'Sit or stand', 112}, {VK_SNAPSHOT, 0, 'Screenshot', 121},\n"
+           "  {VK_F1 + 11, 0, 'Short-cut bar', 117},\n"
            "}\n"
            "for i, entry in ipairs(general) do HotKeyLists[2][i - 1] = entry end\n"
            "for n = 0, 9 do HotKeyLists[3][n] = {A(tostring((n + 1) % 10)), VK_MENU, 'Chat macro ' .. (n + 1), 200 + "
@@ -414,24 +416,27 @@ void AddScripts(std::vector<DemoFile>& files) {
         "  if i == 1 then return 'Velmora', 'velmora_maps', '', 'worldview_interface\\\\wv_velmora.bmp' end\n"
         "end\n"
         "function querymaptable_load(t, i)\n"
-        "  if i == 1 then return 101, 'velmora.rsw', 96, 64, 160, 112, 'Mossling', 'Lv 1' end\n"
-        "  return -1, nil\n"
-        "end\n"
-        "function Get_Worldview_info_Dungeon() return 200, 60, 60, 200 end\n"
-        "function Get_Worldview_info_Dungeon_FontColor() return 255, 255, 255, 0, 0, 0 end\n"
-        "function Get_Worldview_info_Dungeon_FontSize() return 10, 11, 12, 13 end\n"
-        "function Get_Worldview_info_Dungeon_SelectColor() return 255, 220, 80 end\n"
-        "function Get_Worldview_info_Mob_Color() return 255, 255, 255, 0, 0, 0 end\n"
-        "function Get_Worldview_info_Mob_font() return 10, 11, 12, 13 end\n"
-        "function Get_Worldview_info_MobLv_Color() return 255, 230, 120, 0, 0, 0 end\n"
-        "function Get_Worldview_info_MobLv_font() return 10, 11, 12, 13 end\n"
-        "function Get_Worldview_info_BoxLine_Color() return 40, 40, 40 end\n"
-        "function Get_Worldview_info_Sreach_Alpha() return 120, 120, 120, 120, 120, 120, 120 end\n"
-        "function Get_Worldview_info_Sreach_Color(i) return 255, 200, 60 end\n"
-        "function Get_Worldview_info_Run() return 60, 120, 255, 120 end\n"
-        "function Get_Worldview_info_Run_fontColor() return 0, 0, 0, 255, 255, 255 end\n"
-        "function Get_Worldview_info_Run_font() return 10, 11, 12, 13 end\n"
-        "function Get_Worldview_info_SelectBox_Color() return 255, 255, 255, 60 end\n");
+        "  if i == 1 then return 101, 'velmora.rsw', " +
+            std::to_string(kWorldMapBox[0]) + ", " + std::to_string(kWorldMapBox[1]) + ", " +
+            std::to_string(kWorldMapBox[2]) + ", " + std::to_string(kWorldMapBox[3]) +
+            ", 'Velmora Fields', 'Slimeling Lv 1' end\n"
+            "  return -1, nil\n"
+            "end\n"
+            "function Get_Worldview_info_Dungeon() return 200, 60, 60, 200 end\n"
+            "function Get_Worldview_info_Dungeon_FontColor() return 255, 255, 255, 0, 0, 0 end\n"
+            "function Get_Worldview_info_Dungeon_FontSize() return 10, 11, 12, 13 end\n"
+            "function Get_Worldview_info_Dungeon_SelectColor() return 255, 220, 80 end\n"
+            "function Get_Worldview_info_Mob_Color() return 255, 255, 255, 0, 0, 0 end\n"
+            "function Get_Worldview_info_Mob_font() return 10, 11, 12, 13 end\n"
+            "function Get_Worldview_info_MobLv_Color() return 255, 230, 120, 0, 0, 0 end\n"
+            "function Get_Worldview_info_MobLv_font() return 10, 11, 12, 13 end\n"
+            "function Get_Worldview_info_BoxLine_Color() return 40, 40, 40 end\n"
+            "function Get_Worldview_info_Sreach_Alpha() return 120, 120, 120, 120, 120, 120, 120 end\n"
+            "function Get_Worldview_info_Sreach_Color(i) return 255, 200, 60 end\n"
+            "function Get_Worldview_info_Run() return 60, 120, 255, 120 end\n"
+            "function Get_Worldview_info_Run_fontColor() return 0, 0, 0, 255, 255, 255 end\n"
+            "function Get_Worldview_info_Run_font() return 10, 11, 12, 13 end\n"
+            "function Get_Worldview_info_SelectBox_Color() return 255, 255, 255, 60 end\n");
     files.emplace_back(kFolder + "DataInfo\\TB_Layer_Priority.lua",
                        "function GetLayerPriority(unused, kind, gearId)\n  return 0\nend\n");
     files.emplace_back(kFolder + "Navigation\\Navi_f.lua", NavigationScript());

@@ -710,8 +710,10 @@ std::string MessageText(int id) {
 
 std::string TipOfTheDayFile() {
     return "Click the ground to walk there.\nClick a Slimeling to fight it.#"
-           "Alt+E opens your items, Alt+Q your equipment.\nDrag an item onto the short-cut bar to use it with F1 to "
-           "F9.#"
+           "F12 shows the short-cut bar: F1 drinks its Red Draught,\nF2 eats its apple, F3 casts Heal. Drag an item or "
+           "a skill\n"
+           "onto it to use it with F1 to F9.#"
+           "Alt+E opens your items, Alt+Q your equipment.#"
            "Talk to Merchant Isra to buy and sell.\nKeeper Odo keeps your storage.#";
 }
 

@@ -25,6 +25,7 @@
 #include "state/game_state.h"
 #include "support/imf_writer.h"
 #include "support/map_generator.h"
+#include "support/str_writer.h"
 #include "t_pak_writer.h"
 
 namespace demo {
@@ -46,12 +47,48 @@ std::string ResourcePath(const std::string& name) {
     return CResMgr::MakePath(name.c_str(), folder != nullptr ? folder : "");
 }
 
+// The body's two pictures: standing (20 x 44) and sitting (26 x 26, wider and low).
+constexpr int kSitWidth = 26;
+constexpr int kSitHeight = 26;
+// The actions of sitting: the third kind, in its 8 directions.
+constexpr int kFirstSitAction = 16;
+constexpr int kSitActions = 8;
+
+std::string CharacterBody() {
+    CSprWriter sprite;
+    sprite.SetPalette(FigurePalette(kBodyColour, 0xFF10305A));
+    sprite.AddPaletteImage(20, 44, OutlinedBlock(20, 44));
+    sprite.AddPaletteImage(kSitWidth, kSitHeight, OutlinedBlock(kSitWidth, kSitHeight));
+    return sprite.Write();
+}
+
+// The body's actions: standing in every action but the sitting ones, which show the low
+// picture with the neck (the head's anchor) as low as its top.
+std::string CharacterBodyAct() {
+    CActWriterFile file;
+    for (int action = 0; action < kCharActions; ++action) {
+        const bool sitting = action >= kFirstSitAction && action < kFirstSitAction + kSitActions;
+        const int height = sitting ? kSitHeight : 44;
+        CActWriterMotion motion;
+        CActWriterClip clip;
+        clip.clip.x = 0;
+        clip.clip.y = -height / 2;
+        clip.imageWidth = sitting ? kSitWidth : 20;
+        clip.imageHeight = height;
+        clip.clip.spriteIndex = sitting ? 1 : 0;
+        motion.clips.push_back(clip);
+        motion.anchors.push_back(CActAnchor{0, -height, 0});
+        file.actions.push_back({motion});
+    }
+    return WriteAct(file);
+}
+
 // The character's layers at the names the sprite-path builder gives for its job, sex and
 // head style. Both sexes get them: the other player on the map wears the same figure.
 void AddCharacterLayers(std::vector<DemoFile>& files, const CUIResourceMgr& paths) {
     // The body: its centre 24 above the feet, the neck at 44 above them.
-    const std::string body = BlockSprite(20, 44, kBodyColour, 0xFF10305A);
-    const std::string bodyAct = StillAct(kCharActions, 1, 20, 44, 0, -22, CActAnchor{0, -44, 0});
+    const std::string body = CharacterBody();
+    const std::string bodyAct = CharacterBodyAct();
     // The head sits on the neck; its second clip is the one the selection window draws.
     int head = kCharHead;
     const std::string headSprite = BlockSprite(22, 20, kHeadColour, 0xFF6A4A10);
@@ -271,6 +308,77 @@ void AddTables(std::vector<DemoFile>& files) {
     files.emplace_back("MetalProcessItemList.txt", MakingNeedsTable());
 }
 
+// The colour of one attribute cell on the map pictures: walkable ground green, water blue,
+// the rest (walls, blocks) grey.
+DWORD CellColour(const testsupport::GatFile& attr, int x, int y) {
+    const std::uint32_t type = attr.cells[static_cast<std::size_t>(y * attr.width + x)].type;
+    return type == 0 ? 0xFF5A9A4A : type == 3 ? 0xFF4A78C8 : 0xFF808080;
+}
+
+// The world map's picture: a sea with the island of Velmora, the demo map painted from its
+// attribute grid into its box (the box the world-view script gives, kWorldMapBox) and the
+// world's name.
+std::string WorldPicture(const testsupport::GatFile& attr) {
+    const int width = kWorldPictureWidth;
+    const int height = kWorldPictureHeight;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width * height), 0xFF2E5C8A);
+    auto put = [&](int x, int y, DWORD colour) {
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            pixels[static_cast<std::size_t>(y * width + x)] = colour;
+        }
+    };
+    // The island: an ellipse of grass with a sandy shore around the map's box.
+    const double cx = (kWorldMapBox[0] + kWorldMapBox[2]) / 2.0;
+    const double cy = (kWorldMapBox[1] + kWorldMapBox[3]) / 2.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x - cx) / 200.0;
+            const double dy = (y - cy) / 150.0;
+            const double d = dx * dx + dy * dy;
+            if (d < 0.85) {
+                put(x, y, ((x / 9 + y / 7) % 5 == 0) ? 0xFF3F7A3A : 0xFF4E8A45);
+            } else if (d < 1.0) {
+                put(x, y, 0xFFD8C88A);
+            }
+        }
+    }
+    // The map, cell by cell, north up: the grid's first row is the picture's last.
+    const int boxWidth = kWorldMapBox[2] - kWorldMapBox[0];
+    const int boxHeight = kWorldMapBox[3] - kWorldMapBox[1];
+    for (int y = 0; y < boxHeight; ++y) {
+        for (int x = 0; x < boxWidth; ++x) {
+            const int cellX = x * attr.width / boxWidth;
+            const int cellY = attr.height - 1 - y * attr.height / boxHeight;
+            put(kWorldMapBox[0] + x, kWorldMapBox[1] + y, CellColour(attr, cellX, cellY));
+        }
+    }
+    for (int x = kWorldMapBox[0] - 1; x <= kWorldMapBox[2]; ++x) {
+        put(x, kWorldMapBox[1] - 1, 0xFF283828);
+        put(x, kWorldMapBox[3], 0xFF283828);
+    }
+    for (int y = kWorldMapBox[1] - 1; y <= kWorldMapBox[3]; ++y) {
+        put(kWorldMapBox[0] - 1, y, 0xFF283828);
+        put(kWorldMapBox[2], y, 0xFF283828);
+    }
+    PaintWord(pixels, width, 12, 10, "VELMORA", 0xFFFFFFFF, 2);
+    return WriteBmp24(width, height, pixels);
+}
+
+// The minimap's mark of the player: an arrow pointing up (north when she faces north), on
+// the see-through colour.
+std::string MinimapArrow() {
+    constexpr int kSize = 15;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(kSize * kSize), 0xFFFF00FF);
+    for (int y = 0; y < kSize; ++y) {
+        const int half = y * (kSize / 2) / (kSize - 1);
+        for (int x = kSize / 2 - half; x <= kSize / 2 + half; ++x) {
+            const bool edge = x == kSize / 2 - half || x == kSize / 2 + half || y == kSize - 1;
+            pixels[static_cast<std::size_t>(y * kSize + x)] = edge ? 0xFF202020 : 0xFFFFF040;
+        }
+    }
+    return WriteBmp24(kSize, kSize, pixels);
+}
+
 void AddMap(std::vector<DemoFile>& files) {
     testsupport::MapFiles map = testsupport::MakeTestmap();
     map.name = kMapName;
@@ -286,15 +394,19 @@ void AddMap(std::vector<DemoFile>& files) {
     std::vector<DWORD> pixels(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height * 2; ++y) {
         for (int x = 0; x < width * 2; ++x) {
-            const std::uint32_t type =
-                map.attr.cells[static_cast<std::size_t>((height - 1 - y / 2) * width + x / 2)].type;
-            pixels[static_cast<std::size_t>(y * width * 2 + x)] = type == 0   ? 0xFF5A9A4A
-                                                                  : type == 3 ? 0xFF4A78C8
-                                                                              : 0xFF808080;
+            pixels[static_cast<std::size_t>(y * width * 2 + x)] = CellColour(map.attr, x / 2, height - 1 - y / 2);
         }
     }
     // "유저인터페이스\map\" (interface, map) in the service code page.
     files.emplace_back(std::string(kUIFolder) + "map\\" + kMapName + ".bmp", WriteBmp24(width * 2, height * 2, pixels));
+    files.emplace_back(std::string(kUIFolder) + "map\\map_arrow.bmp", MinimapArrow());
+    // "빨간포션" (red potion): the effect a drunk draught shows, a short flash without pictures.
+    testsupport::StrFile flash;
+    flash.layers.resize(1);
+    flash.layers[0].keys.resize(2);
+    flash.layers[0].keys[1].frame = 10;
+    files.emplace_back("\xBB\xA1\xB0\xA3\xC6\xF7\xBC\xC7.str", testsupport::WriteStr(flash));
+    files.emplace_back(std::string(kUIFolder) + "worldview_interface\\wv_velmora.bmp", WorldPicture(map.attr));
 }
 
 } // namespace

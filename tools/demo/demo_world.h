@@ -22,6 +22,11 @@ constexpr const char* kEditionSwitch = "1tes1";
 constexpr const char* kMapName = "velmora";
 constexpr int kStartX = 40;
 constexpr int kStartY = 40;
+// The world map's picture and, on it, the box of the demo map (left, top, right, bottom in
+// the picture's pixels), where the picture paints the map and the world-view script puts it.
+constexpr int kWorldPictureWidth = 512;
+constexpr int kWorldPictureHeight = 384;
+constexpr int kWorldMapBox[4] = {192, 112, 320, 240};
 // The demo character.
 constexpr const char* kCharName = "Tove";
 constexpr std::int32_t kCharId = 150001;

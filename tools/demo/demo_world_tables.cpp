@@ -94,6 +94,8 @@ DemoWorldTables MakeTables() {
     };
     t.talk.numberAnswer = "%d apples! Then you will not go hungry.";
     t.talk.textAnswer = "Welcome, %s. Your name is in the book now.";
+    // F1 drinks a Red Draught, F2 eats an apple; F3 casts Heal.
+    t.shortCuts = {{0, 0, 501, 1}, {1, 0, 512, 1}, {2, 1, 28, 1}};
     t.otherPlayerLines = {"Wren : Lovely weather for hunting.", "Wren : Anyone seen a Burrower's fur?",
                           "Wren : The Elder tells good stories."};
     t.whisperAnswer = "Hello! I am busy picking flowers, talk later?";

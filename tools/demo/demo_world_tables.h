@@ -101,6 +101,15 @@ struct DemoDialog {
     const char* textAnswer;
 };
 
+// A short-cut slot the player finds filled before she saves her own: the slot (0-8 the
+// bar's first row, used with F1-F9), kind 0 an item or 1 a skill, its id and level.
+struct DemoShortCutRow {
+    int slot;
+    int kind;
+    std::uint32_t id;
+    int level;
+};
+
 // The plain data of the demo world, with the player's state on entering.
 struct DemoWorldTables {
     std::vector<DemoActorRow> actors;
@@ -111,8 +120,9 @@ struct DemoWorldTables {
     std::vector<DemoStorageRow> storage;
     std::vector<DemoStallRow> stall;
     std::vector<DemoSkillRow> skills;
+    std::vector<DemoShortCutRow> shortCuts;
     DemoDialog talk;
-    // What the other player says now and then, and answers to a whisper.
+    // What the other player says, each line once, and answers to a whisper.
     std::vector<const char*> otherPlayerLines;
     const char* whisperAnswer;
     // The player on entering.

@@ -17,6 +17,7 @@
 #include "modes/replay/replay_file_list.h"
 #include "modes/replay/replay_mgr.h"
 #include "platform/io/byte_writer.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_time.h"
 #include "state/game_state.h"
@@ -210,8 +211,8 @@ int CGameMode::SendReplayMsg(int message, bool& handled) {
         StopReplayRecording();
         // The saved file is named only when a recording ended with its final write.
         if (m_lastRecordingSaved) {
-            const std::string line =
-                CurrentDirectory() + "\\" + GetReplayFileList()->GetPath() + " " + MsgStr(kSavedPathMsg);
+            const std::string line = CurrentDirectory() + "/" + platform::ShownPath(GetReplayFileList()->GetPath()) +
+                                     " " + MsgStr(kSavedPathMsg);
             g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()), kReplayLineColour, 0,
                                 0);
         }

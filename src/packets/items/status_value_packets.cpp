@@ -166,4 +166,7 @@ void OnHotKeyList(CGameMode&, CPacketReader& packet, int) {
         slot.id = packet.U32(at + 1);
         slot.count = packet.U16(at + 5);
     }
+    // The bar and the quick slots use their own copies of the table: made before the list
+    // came (at the map entry), they take it now, so that F1-F9 use what the list holds.
+    g_windowMgr.NotifyItemsChanged();
 }

@@ -11,6 +11,7 @@
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
@@ -101,9 +102,7 @@ UIChatRoomWnd::~UIChatRoomWnd() = default;
 
 void UIChatRoomWnd::Move(int x, int y) { UIFrameWnd::Move(x, y); }
 
-void UIChatRoomWnd::StoreInfo() {
-    StoreWindowRect(m_rect, *this);
-}
+void UIChatRoomWnd::StoreInfo() { StoreWindowRect(m_rect, *this); }
 
 void UIChatRoomWnd::OnCreate(int width, int height) {
     const int d = width * 56 / 280;
@@ -445,7 +444,7 @@ std::string UIChatRoomWnd::SaveChatLog() {
         return {};
     }
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-    const std::string notice = path + " is Saved.";
+    const std::string notice = platform::ShownPath(path) + " is Saved.";
     ChatLine(notice.c_str(), 0xFF00);
     return path;
 }

@@ -43,6 +43,17 @@ UIScrollBar* AddVolumeBar(UIWindow& window, int y, int length, int volume) {
     return bar;
 }
 
+// A box keeps its 26 pixels, or grows to hold its label whole.
+void HoldLabel(UICheckBox* box) {
+    if (box == nullptr) {
+        return;
+    }
+    box->FitToLabel();
+    if (box->GetWidth() < kBoxWidth) {
+        box->Resize(kBoxWidth, kBoxHeight);
+    }
+}
+
 void RedrawCommandList() {
     if (UIWindow* list = g_windowMgr.GetWindow(WID_COMMANDLISTWND)) {
         list->Invalidate();
@@ -63,6 +74,8 @@ void UIOptionWnd::OnCreate(int width, int height) {
                                   kMusicBoxY, CSoundMgr::IsMusicOn(), nullptr);
     m_soundBox = AddCheckBoxFixed(CMD_CHECKBOX, kBoxWidth, kBoxHeight, MsgStr(kBoxLabelMsg), width - kBoxFromRight,
                                   kSoundBoxY, CSoundMgr::IsEffectsOn(), nullptr);
+    HoldLabel(m_musicBox);
+    HoldLabel(m_soundBox);
 }
 
 void UIOptionWnd::OnDraw() {

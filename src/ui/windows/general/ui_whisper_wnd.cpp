@@ -13,6 +13,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "platform/win32/char_step.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
@@ -319,7 +320,7 @@ std::string UIWhisperWnd::SaveLog() {
         return {};
     }
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-    const std::string notice = path + " is Saved.";
+    const std::string notice = platform::ShownPath(path) + " is Saved.";
     ChatLine(notice.c_str(), kSavedColour);
     return path;
 }

@@ -5,6 +5,7 @@
 #include "foundation/msg_format.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state_script.h"
@@ -115,10 +116,10 @@ void UIHotKeyWnd::OnCreate(int width, int height) {
     m_chatModeBox = AddCheckBox(CMD_CHECKBOX, 150, 12, MsgStr(kChatModeLabelMsg), 80, height - 22,
                                 g_windowMgr.m_bCanSetChatMode != 0, nullptr, UICheckBox::kDefaultLabelSize,
                                 UICheckBox::kDefaultLabelColor, on.c_str(), off.c_str());
-    m_leftArrow = AddArrow(*this, kPreviousPageCommand, width - 80, 25, "basic_interface\\arw_left.bmp",
-                           kLeftArrowTipMsg);
-    m_rightArrow = AddArrow(*this, kNextPageCommand, width - 20, 25, "basic_interface\\arw_right.bmp",
-                            kRightArrowTipMsg);
+    m_leftArrow =
+        AddArrow(*this, kPreviousPageCommand, width - 80, 25, "basic_interface\\arw_left.bmp", kLeftArrowTipMsg);
+    m_rightArrow =
+        AddArrow(*this, kNextPageCommand, width - 20, 25, "basic_interface\\arw_right.bmp", kRightArrowTipMsg);
 }
 
 // ---- entries and rows ----
@@ -429,7 +430,10 @@ bool UIHotKeyWnd::SaveHotKeys() {
     if (GetCurrentDirectoryA(sizeof(folder), folder) >= sizeof(folder)) {
         folder[0] = '\0';
     }
-    const std::string line = FormatMsgText(MsgStr(kSavedMsg), {folder, path.c_str()});
+    // The folder is the host's; the message's separator and the file's path are shown as this
+    // platform writes paths.
+    const std::string shown = platform::ShownPath(path);
+    const std::string line = FormatMsgText(platform::ShownPath(MsgStr(kSavedMsg)).c_str(), {folder, shown.c_str()});
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(line.c_str()),
                         static_cast<std::intptr_t>(kWarning), kChatLineKind, 0);
     return true;

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "foundation/replacing_file_write.h"
+#include "platform/win32/shown_path.h"
 #include "platform/win32/win_file.h"
 #include "state/game_state.h"
 #include "ui/controls/ui_chat_his_box.h"
@@ -114,7 +115,7 @@ bool WriteLog(const std::string& folder, const std::string& tabName, const UICha
         return false;
     }
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
-    const std::string notice = path + " is Saved.";
+    const std::string notice = platform::ShownPath(path) + " is Saved.";
     g_windowMgr.SendMsg(UIMGR_ADDCHATLINE, reinterpret_cast<std::intptr_t>(notice.c_str()), kSavedColour, 0, 0);
     written.push_back(path);
     return true;

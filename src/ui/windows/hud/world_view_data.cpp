@@ -256,13 +256,16 @@ void CWorldViewData::ScaleToScreen() {
     const int screenWidth = g_renderer->GetWidth();
     const int screenHeight = g_renderer->GetHeight();
     for (SWorldViewWorld* world : m_worlds) {
-        // A texture without a size cannot give a scale.
-        if (world->texture == nullptr || world->texture->GetWidth() <= 0 || world->texture->GetHeight() <= 0) {
+        // The scale is the picture's, as drawn stretched over the window: a texture padded to a
+        // power of two would put the boxes off the painted maps. A texture without a picture
+        // (the blank one of a missing file) cannot give a scale.
+        if (world->texture == nullptr || world->texture->GetImageWidth() <= 0 ||
+            world->texture->GetImageHeight() <= 0) {
             continue;
         }
-        const float fx = static_cast<float>(screenWidth) / static_cast<float>(world->texture->GetWidth());
+        const float fx = static_cast<float>(screenWidth) / static_cast<float>(world->texture->GetImageWidth());
         const float fy =
-            static_cast<float>(screenHeight - kTitleHeight) / static_cast<float>(world->texture->GetHeight());
+            static_cast<float>(screenHeight - kTitleHeight) / static_cast<float>(world->texture->GetImageHeight());
         for (SWorldViewField* field : world->fields) {
             ScaleRect(field->rect, fx, fy);
             for (SWorldViewMap* map : field->maps) {

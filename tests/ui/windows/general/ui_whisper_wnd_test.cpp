@@ -302,7 +302,7 @@ TEST_F(WhisperWndTest, SavingTwiceNumbersTheSecondFile) {
         window->SendMsg(nullptr, UIWhisperWnd::UIM_MENUCHOICE, 0, 0, 0, 0);
         const std::vector<Line> lines = ChatLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().text.find("\\Whisper\\" + c.second + " is Saved."), std::string::npos)
+        EXPECT_NE(lines.back().text.find("/Whisper/" + c.second + " is Saved."), std::string::npos)
             << lines.back().text;
         EXPECT_EQ(lines.back().colour, 0x00FF00);
         g_windowMgr.DeleteWindow(WID_MENUWND);

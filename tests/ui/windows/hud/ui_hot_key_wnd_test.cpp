@@ -334,7 +334,8 @@ TEST_F(HotKeyWindow, OkHandsThePendingBindingsToTheScriptsInOrderAndConfirmsTheS
     const std::string line = ChatText();
     ASSERT_GE(line.size(), 22u) << line;
     EXPECT_EQ(line.rfind("Saved in ", 0), 0u) << line;
-    EXPECT_EQ(line.substr(line.size() - 22), "\\SaveData\\UserKeys.lua") << "the folder first, then the file";
+    EXPECT_EQ(line.substr(line.size() - 22), "/SaveData/UserKeys.lua")
+        << "the folder first, then the file, as this platform writes paths";
     EXPECT_EQ(g_windowMgr.m_chatLines.front().colour, 0xFFFFu);
 }
 

@@ -139,6 +139,29 @@ TEST_F(TsMapRenderTest, ARouteOfOneMapDrawsItsBoxAndTheEndOnlyOnTheDestination) 
     });
 }
 
+TEST_F(TsMapRenderTest, TheBoxesFollowAPictureOfNoPowerOfTwoAsItIsDrawnOnce) {
+    // 256 x 192: the texture is padded to 256 x 256, but the picture, 192 rows high, is what
+    // the window stretches over its body; the boxes must lie on the maps it paints.
+    WriteBitmap(std::string(kUIFolder) + "worldview_interface\\world1.bmp", 256, 192,
+                std::vector<DWORD>(256 * 192, 0xFF406080));
+    LoadWorlds(Skies());
+    // As at start-up: the world map was not opened yet in this run.
+    g_gameState.m_worldViewLoaded = 0;
+    InMap("hollin.rsw", [&] {
+        UITsMapWnd* map = Open();
+        ASSERT_NE(map, nullptr);
+        const SWorldViewWorld* world = g_worldViewData.GetWorld(0);
+        ASSERT_EQ(world->texture->GetImageHeight(), 192);
+        ASSERT_EQ(world->texture->GetHeight(), 256);
+        // 640 / 256 = 2.5 across, (480 - 17) / 192 down, below the 17-pixel title strip.
+        EXPECT_EQ(Map("sorel.rsw")->rect, (Rect{250, 258, 350, 355}));
+        EXPECT_TRUE(Has(RenderPass(*map), "world1.bmp 0,17 640x463")) << "the picture fills the body";
+        g_windowMgr.DeleteWindow(WID_TSMAPWND);
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(Map("sorel.rsw")->rect, (Rect{250, 258, 350, 355})) << "the second opening does not scale again";
+    });
+}
+
 TEST_F(TsMapRenderTest, RouteAndSearchMarksOfAnotherWorldAreLeftOut) {
     LoadWorlds(Skies());
     InMap("hollin.rsw", [&] {
