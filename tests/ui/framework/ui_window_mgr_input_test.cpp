@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/win32/win_window.h"
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
+#include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "support/sdl_events.h"
 #include "support/test_chat_window.h"
