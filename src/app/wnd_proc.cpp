@@ -75,7 +75,7 @@ LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (g_windowMgr.m_keyFlag == 0) {
-        g_windowMgr.ClearChatInput();
+        g_windowMgr.ResyncChatInput();
         return 0;
     }
     if (g_windowMgr.IsChatInputFocused() && ShellServiceType() != kServiceWithoutBattleKeys &&

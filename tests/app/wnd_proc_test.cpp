@@ -446,6 +446,41 @@ TEST_F(WndProcTest, KeyDownGoesToTheManagerTheFocusWindowAndTheLanguage) {
     ClearWindowClasses();
 }
 
+// In the game, a key press the manager leaves while no input is open brings the chat input
+// back in step with the language layer: a focused whisper name is emptied, a focused message
+// line keeps the text it holds.
+TEST_F(WndProcTest, AnUnusedGameKeyResyncsTheFocusedChatEdit) {
+    LanguageScope scope;
+    ClearWindowClasses();
+    RegisterTestChatWindow();
+    TestChatWindow* chat = nullptr;
+    g_script = [&](CMode&, int frame) {
+        if (frame == 0) {
+            chat = dynamic_cast<TestChatWindow*>(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+            ASSERT_NE(chat, nullptr);
+            chat->nameEdit->text = "Bob";
+            g_windowMgr.SetFocus(chat->nameEdit);
+            PushKey(g_hMainWnd, SDL_SCANCODE_P, SDLK_p, true);
+        } else if (frame == 1) {
+            EXPECT_EQ(g_windowMgr.m_keyFlag, 0);
+            EXPECT_EQ(chat->nameEdit->text, "") << "the whisper name is emptied";
+            chat->messageEdit->text = "typed";
+            chat->messageEdit->sets = 0;
+            g_windowMgr.SetFocus(chat->messageEdit);
+            PushKey(g_hMainWnd, SDL_SCANCODE_P, SDLK_p, true);
+        } else {
+            EXPECT_EQ(chat->messageEdit->text, "typed") << "the message line keeps its text";
+            EXPECT_EQ(chat->messageEdit->sets, 1) << "and is set to it again";
+            g_windowMgr.SetFocus(nullptr);
+            g_modeMgr.Quit();
+        }
+    };
+    g_modeMgr.Run(MODE_GAME, "game.rsw");
+    ASSERT_NE(chat, nullptr);
+    g_windowMgr.Reset();
+    ClearWindowClasses();
+}
+
 TEST_F(WndProcTest, TextArrivesAsCharactersInTheServiceCodePage) {
     platform::SetServiceCodePage(949);
     LanguageScope scope;

@@ -34,18 +34,21 @@ constexpr int kShowNormal = 1;
 
 enum LinkKind { kItemLink, kNaviLink, kWebLink };
 
+void ParseItemLinks(const std::string& text, std::vector<STextLink>& out) {
+    ParseLinks(text, "<ITEM>", "</ITEM>", out);
+}
+
 struct LinkStyle {
     int id;
     COLORREF colour;
     COLORREF hover;
-    const char* open;
-    const char* close;
+    void (*parse)(const std::string& text, std::vector<STextLink>& out);
 };
 
 constexpr LinkStyle kStyles[] = {
-    {CMD_LINK_ITEM, 0x00F4934A, 0x00FF7864, "<ITEM>", "</ITEM>"},
-    {CMD_LINK_NAVI, 0x00F4934A, 0x00FF7864, "<NAVI>", "</NAVI>"},
-    {CMD_LINK_URL, 0x00E6A300, 0x00EFB700, "<URL>", "</URL>"},
+    {CMD_LINK_ITEM, 0x00F4934A, 0x00FF7864, ParseItemLinks},
+    {CMD_LINK_NAVI, 0x00F4934A, 0x00FF7864, ParseNaviLinks},
+    {CMD_LINK_URL, 0x00E6A300, 0x00EFB700, ParseUrlLinks},
 };
 
 int PixelWidth(const std::string& text, std::size_t bytes) {
@@ -222,7 +225,7 @@ void UITextViewer::MakeLinks(const std::string& text, int kind, int lineCount, b
         copy.erase(std::remove(copy.begin(), copy.end(), '\r'), copy.end());
     }
     std::vector<STextLink> links;
-    ParseLinks(copy, style.open, style.close, links);
+    style.parse(copy, links);
     for (const STextLink& link : links) {
         auto* button = new UITextButton();
         button->SetText(link.display.c_str(), style.colour, 0, kFontSize, false, true);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kLayoutWidth = 640;
 constexpr int kLayoutHeight = 480;
 constexpr int kScriptLayoutWidth = 1024;
 constexpr int kScriptLayoutHeight = 768;
@@ -288,7 +287,7 @@ POINT UIWindowMgr::PlaceFromRow(const WindowRow& row, const UIWindow* window, bo
             x = std::rand() % kRandomXRange;
             y = std::rand() % kRandomYRange;
         }
-        return POINT{x + (screenWidth - kLayoutWidth) / 2, y * screenHeight / kLayoutHeight};
+        return POINT{ScreenCenterX(x), y * screenHeight / kLayoutHeight};
     }
     case PlaceRule::MemorialDun: {
         // A saved place off this screen is not taken.
@@ -313,7 +312,7 @@ POINT UIWindowMgr::PlaceFromRow(const WindowRow& row, const UIWindow* window, bo
         const int size = xAxis ? window->GetWidth() : window->GetHeight();
         switch (coord.base) {
         case CoordBase::Abs: return coord.a;
-        case CoordBase::Shift: return coord.a + (screen - (xAxis ? kLayoutWidth : kLayoutHeight)) / 2;
+        case CoordBase::Shift: return xAxis ? ScreenCenterX(coord.a) : ScreenCenterY(coord.a);
         case CoordBase::Scaled: return coord.a * screen / kLayoutHeight - coord.d;
         case CoordBase::FromEnd: return screen - coord.a;
         case CoordBase::FromEndSize: return screen - size;

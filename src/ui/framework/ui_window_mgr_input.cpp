@@ -413,13 +413,14 @@ bool UIWindowMgr::OnKeyDown(int key, LPARAM lParam, int firstPress) {
     if (m_windowMap.count(WID_HOTKEYWND) != 0 || (m_chatInputActive == 0 && !IsTypingInOtherWindow())) {
         m_keyFlag = 0;
     }
-    const int code = TranslateKey(key, lParam);
     if (UIWindow* hotKeys = DedicatedOrNull(WID_HOTKEYWND)) {
+        const int keyClass = ReadHotKeyPress(key, lParam);
         if (UIWindowHooks* hooks = HooksOf(hotKeys)) {
-            hooks->TakeHotKey(code);
+            hooks->TakeHotKey(keyClass);
         }
         return false;
     }
+    const int code = TranslateKey(key, lParam);
     const bool plainKey = m_lastModifier == 0 && !IsSpecialKey(m_lastKey);
     if (m_chatInputActive != 0 && (m_lastModifier == kKeyShift || plainKey)) {
         return ProcessKey(key, firstPress);
@@ -466,8 +467,10 @@ bool UIWindowMgr::ProcessKey(int key, int firstPress) {
         UIWindow* next = nullptr;
         if (parent != nullptr) {
             const bool back = GetAsyncKeyState(VK_SHIFT) != 0;
-            next = back ? parent->FindPrevFocusable(m_focus) : parent->FindNextFocusable(m_focus);
-            if (next == nullptr) {
+            const bool wrap = back ? IsFirstFocusableControl(m_focus) : IsLastFocusableControl(m_focus);
+            if (!wrap) {
+                next = back ? parent->FindPrevFocusable(m_focus) : parent->FindNextFocusable(m_focus);
+            } else {
                 // Wrap to the last (or first) focusable child.
                 for (UIWindow* child : parent->GetChildren()) {
                     if (child->CanFocus() && (next == nullptr || back)) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kBoxLeft = 185;
 constexpr int kBoxTop = 180;
-constexpr int kLayoutWidth = 640;
-constexpr int kLayoutHeight = 480;
 constexpr int kEmailBoxWidth = 280;
 constexpr int kEmailBoxHeight = 48;
 constexpr int kResultModeManager = 1;
@@ -92,7 +90,7 @@ int UIWindowMgr::ShowEmailAddressBox() {
     }
     UIWindow* box = MakeWindowOfClass("UIEmailAddressWnd", 0);
     box->Create(kEmailBoxWidth, kEmailBoxHeight);
-    box->Move((ScreenWidth() - kLayoutWidth) / 2 + kBoxLeft, (ScreenHeight() - kLayoutHeight) / 2 + kBoxTop);
+    box->Move(ScreenCenterX(kBoxLeft), ScreenCenterY(kBoxTop));
     AddWindow(box);
     m_capture = nullptr;
     m_modal = box;

@@ -162,7 +162,7 @@ UIWindow* UIWindowMgr::OpenWhisperWindow(const char* name, const char* note, con
             window->Move(offset, offset);
         }
     }
-    m_whisperWindows[name] = window;
+    RegisterWhisperWindow(name, window);
     if (UIWindowHooks* chat = HooksOf(GetWindow(WID_NEWCHATWND))) {
         chat->AddWhisperName(name);
     }

@@ -14,7 +14,9 @@
 #include "app/mouse.h"
 #include "locale/client_info.h"
 #include "modes/game/game_mode.h"
+#include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "support/sdl_events.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_frame_wnd.h"
@@ -352,6 +354,25 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheControlsAndWraps) {
     EXPECT_EQ(g_windowMgr.GetFocus(), edits[0]) << "past the last it wraps";
     EXPECT_EQ(edits[2]->focusLost, 1);
     EXPECT_EQ(edits[0]->focusGained, 2);
+
+    // Shift held (pressed on the main window): Tab goes back and wraps to the last.
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWMINIMIZED), 1);
+    auto pressShift = [](bool down) {
+        testsupport::PushKey(g_hMainWnd, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, down);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&msg);
+        }
+    };
+    pressShift(true);
+    g_windowMgr.ProcessKey(VK_TAB, 1);
+    EXPECT_EQ(g_windowMgr.GetFocus(), edits[2]) << "Shift+Tab before the first wraps to the last";
+    g_windowMgr.ProcessKey(VK_TAB, 1);
+    EXPECT_EQ(g_windowMgr.GetFocus(), edits[1]) << "Shift+Tab goes back one";
+    pressShift(false);
+    g_windowMgr.ProcessKey(VK_TAB, 1);
+    EXPECT_EQ(g_windowMgr.GetFocus(), edits[2]);
+    DestroyMainWindow();
 }
 
 TEST_F(InputTest, ArrowsGoToTheFirstListWindowOrTheFocusOrEveryFrameWindow) {
