@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "guild_window_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
@@ -22,17 +23,16 @@ using guildtest::GuildWindowTest;
 using Page = UIGuildPositionManageWnd;
 
 // The master's controls as the page adds them: three columns of check boxes, each of every
-// row, then per row the name and the tax edits.
+// row, then per row the name and the tax edits; null where the page made none.
+template <class T> T* NthWithId(const Page& page, int id, int n) {
+    const std::vector<T*> found = testsupport::ChildrenWithId<T>(page, id);
+    return static_cast<std::size_t>(n) < found.size() ? found[static_cast<std::size_t>(n)] : nullptr;
+}
 UICheckBox* CheckBox(const Page& page, int column, int row) {
-    return testsupport::ChildrenWithId<UICheckBox>(page, CMD_CHECKBOX)
-        .at(static_cast<std::size_t>(column * Page::kRows + row));
+    return NthWithId<UICheckBox>(page, CMD_CHECKBOX, column * Page::kRows + row);
 }
-UIEditCtrl* NameEdit(const Page& page, int row) {
-    return testsupport::ChildrenWithId<UIEditCtrl>(page, Page::CMD_NAME).at(static_cast<std::size_t>(row));
-}
-UIEditCtrl* TaxEdit(const Page& page, int row) {
-    return testsupport::ChildrenWithId<UIEditCtrl>(page, Page::CMD_TAX).at(static_cast<std::size_t>(row));
-}
+UIEditCtrl* NameEdit(const Page& page, int row) { return NthWithId<UIEditCtrl>(page, Page::CMD_NAME, row); }
+UIEditCtrl* TaxEdit(const Page& page, int row) { return NthWithId<UIEditCtrl>(page, Page::CMD_TAX, row); }
 
 class GuildPositionTest : public GuildWindowTest {
 protected:
