@@ -44,7 +44,6 @@ constexpr int kHeadshakeBlockStatus = 933;
 constexpr DWORD kHeadshakeMin = 1500;
 constexpr DWORD kHeadshakeMax = 3000;
 constexpr int kRouteError = -100;
-constexpr int kRouteLimit = 500;
 constexpr int kRouteExtra = 1002;
 constexpr int kShopSetUpWnd = WID_MERCHANTSHOPMAKEWND;
 constexpr int kOwnShopWnd = WID_MERCHANTITEMMYSHOPWND;
@@ -136,47 +135,22 @@ bool IsInClan() {
 
 bool IsKeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
-// "x/y" with both parts present and each at most 500, else -1, -1.
-bool ParseCellText(const std::string& text, int& x, int& y) {
-    x = y = -1;
-    const std::size_t slash = text.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) {
-        return false;
-    }
-    const int a = std::atoi(text.substr(0, slash).c_str());
-    const int b = std::atoi(text.substr(slash + 1).c_str());
-    if (a > kRouteLimit || b > kRouteLimit) {
-        return false;
-    }
-    x = a;
-    y = b;
-    return true;
-}
-
-// "f1/f2/f3", each 0 or 1: the route flags (1 for f2, 2 for f1, 4 for f3), or -1.
+// "f1/f2/f3", each 0 or 1, as the route guide reads its options: the route flags (1 for
+// f2, 2 for f1, 4 for f3), or -1.
 int ParseFlagText(const std::string& text) {
-    int values[3] = {};
-    std::size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t end = i < 2 ? text.find('/', start) : text.size();
-        if (end == std::string::npos || end == start) {
-            return -1;
-        }
-        const std::string part = text.substr(start, end - start);
-        if (part != "0" && part != "1") {
-            return -1;
-        }
-        values[i] = part == "1" ? 1 : 0;
-        start = end + 1;
+    bool first = false;
+    bool second = false;
+    bool third = false;
+    if (!CNaviMgr::ParseRouteOptions(text, first, second, third)) {
+        return -1;
     }
-    return (values[1] != 0 ? 1 : 0) + (values[0] != 0 ? 2 : 0) + (values[2] != 0 ? 4 : 0);
+    return (second ? 1 : 0) + (first ? 2 : 0) + (third ? 4 : 0);
 }
 
 void StartRoute(const std::string& map, const std::string& cell, int flags) {
     CNaviMgr* guide = &g_naviMgr;
-    int x = -1;
-    int y = -1;
-    if (!ParseCellText(cell, x, y) || flags < 0) {
+    const auto [x, y] = CNaviMgr::ParseCellPair(cell);
+    if (x < 0 || y < 0 || flags < 0) {
         guide->ReportError(kRouteError, 1);
         return;
     }

@@ -445,14 +445,16 @@ TEST_F(ChatWire, TheRouteGuideTakesValidCellsAndFlags) {
     std::vector<std::string> starts;
     RunInGameMode([&](CGameMode& mode) {
         for (const char* line :
-             {"/navi velmora 10/20", "/navi velmora 10/501", "/navi2 velmora 3/4 1/1/0", "/navi2 velmora 3/4 1/2/0"}) {
+             {"/navi velmora 10/20", "/navi velmora 10/501", "/navi velmora -2/20", "/navi velmora 1x/20",
+              "/navi2 velmora 3/4 1/1/0", "/navi2 velmora 3/4 1/2/0", "/navi2 velmora 3/4 1/1"}) {
             g_naviMgr.Reset(true);
             Type(mode, line);
             starts.push_back(testsupport::DescribeNaviStart());
         }
     });
-    // A cell on a map, guided without the navigation window; the refused ones start nothing.
-    EXPECT_EQ(starts, (std::vector<std::string>{"guide 0 velmora 101 1", "", "guide 0 velmora 110 1", ""}));
+    // A cell on a map, guided without the navigation window; the refused ones (a part past
+    // 500, below 0 or not a number, an option other than 0 or 1, two options) start nothing.
+    EXPECT_EQ(starts, (std::vector<std::string>{"guide 0 velmora 101 1", "", "", "", "guide 0 velmora 110 1", "", ""}));
 }
 
 // The whole way: the chat command starts the guide on one generated map, the player
@@ -495,7 +497,7 @@ TEST_F(ChatWire, TheRouteGuideLeadsThePlayerAcrossTwoMaps) {
         [&](CGameMode& mode) {
             // The map entry laid the last leg.
             EXPECT_TRUE(g_naviMgr.IsOnFinalLeg());
-            EXPECT_EQ(g_naviMgr.GetGoalPos(), std::make_pair(20, 20));
+            EXPECT_EQ(g_naviMgr.GetDestinationCell(), std::make_pair(20, 20));
             EXPECT_EQ(g_naviMgr.cellPath.GetCells().back().x, 20);
             CPlayer* player = mode.GetWorld()->player;
             mode.CellToWorld(14, 20, &player->m_pos.x, &player->m_pos.z);

@@ -495,7 +495,7 @@ TEST_F(ReplayUiEvents, SearchResultsReachTheGuideAndTheOpenNavigationWindow) {
     for (const bool naviOpen : {true, false}) {
         g_windowMgr.Reset();
         g_naviMgr.ClearResults();
-        g_naviMgr.ClearGroups();
+        g_naviMgr.groups.clear();
         g_naviMgr.results.emplace_back(0, g_naviMgr.FindMap("ostrand"), 7, 8, " dock");
         const std::vector<BYTE> list = g_naviMgr.SerializeResults();
         g_naviMgr.ClearResults();

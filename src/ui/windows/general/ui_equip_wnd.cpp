@@ -368,12 +368,6 @@ void UIEquipWnd::UpdateCharacterLook() {
     m_look[kRobe] = viewId(2);
 }
 
-int UIEquipWnd::GetBaseBodyHeadOffset(const CActMotion* headMotion) const {
-    const std::string path =
-        g_gameState.GetResPathG(0, CGameState::GetBaseJob(m_look[kJob]), m_look[kSex], m_look[kBodyCostume]);
-    return ::GetBaseBodyHeadOffset(path, headMotion);
-}
-
 void UIEquipWnd::DrawCharacterView() {
     const int job = m_look[kJob];
     const int sex = m_look[kSex];

@@ -77,7 +77,6 @@ public:
     void RefreshSwapEquipment();
     void UpdateCharacterLook();
     void DrawCharacterView();
-    int GetBaseBodyHeadOffset(const CActMotion* headMotion) const;
 
     int GetMode() const { return m_mode; }
     int GetTab() const { return m_tab; }

@@ -82,7 +82,6 @@ public:
     bool IsOwnLocked() const { return m_ownLocked != 0; }
     bool IsPartnerLocked() const { return m_partnerLocked != 0; }
     bool IsOkPressed() const { return m_okPressed != 0; }
-    bool IsTradePressed() const { return m_tradePressed != 0; }
     bool IsCancelPressed() const { return m_cancelPressed != 0; }
     int GetLastHoverX() const { return m_lastHoverX; }
 

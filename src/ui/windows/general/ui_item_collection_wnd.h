@@ -56,7 +56,6 @@ public:
 
     const SItemRecord& GetItem() const { return m_item; }
     int GetOwnWindowId() const { return m_ownWindowId; }
-    bool IsPanelOn() const { return m_panel != 0; }
     int GetOptionRows() const { return m_optionRows; }
     const std::string& GetPicturePath() const { return m_picturePath; }
     UITextViewer* GetViewer() const { return m_viewer; }

@@ -40,7 +40,6 @@ public:
     int GetPage() const { return m_page; }
     int GetPageBreaks() const { return m_pageBreaks; }
     int GetLineCount() const { return m_lineCount; }
-    int GetPageStart(int page) const { return m_pageStart[page]; }
     int GetPageEnd(int page) const { return m_pageEnd[page]; }
     // The text label i shows.
     std::string GetLineText(int i) const;

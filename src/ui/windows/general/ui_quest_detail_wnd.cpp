@@ -153,7 +153,6 @@ void UIQuestDetailWnd::ShowQuest(int questId) {
         m_targetLabel->SetText("", 0);
     }
     for (int k = 0; k < m_targets; ++k) {
-        m_targetIds[k] = quest->slots[k].monsterId;
         m_targetCounts[k] = quest->slots[k].count;
         m_targetNames.push_back(TargetName(quest->slots[k]));
         if (m_targetLabel != nullptr) {
@@ -178,7 +177,6 @@ void UIQuestDetailWnd::RefreshQuest() {
     std::copy(std::begin(fields), std::end(fields), m_timeFields);
     m_targets = std::min<std::uint8_t>(quest->huntCount, kMaxTargets);
     for (int k = 0; k < m_targets; ++k) {
-        m_targetIds[k] = quest->slots[k].monsterId;
         m_targetCounts[k] = quest->slots[k].count;
     }
 }

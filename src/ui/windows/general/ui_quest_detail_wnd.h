@@ -37,7 +37,6 @@ public:
     int GetQuest() const { return m_quest; }
     int GetTargetCount() const { return m_targets; }
     int GetChosenTarget() const { return m_chosenTarget; }
-    std::uint32_t GetTargetId(int k) const { return m_targetIds[k]; }
     std::int16_t GetTargetHunted(int k) const { return m_targetCounts[k]; }
     // Field n, 1 to 7.
     std::int16_t GetTimeField(int n) const { return m_timeFields[n - 1]; }
@@ -59,7 +58,6 @@ private:
     int m_quest = 0;
     std::uint8_t m_targets = 0;
     std::uint8_t m_chosenTarget = 0;
-    std::uint32_t m_targetIds[kMaxTargets] = {};
     std::int16_t m_targetCounts[kMaxTargets] = {};
     std::int16_t m_timeFields[kTimeFields] = {};
     UIStaticText* m_targetLabel = nullptr;

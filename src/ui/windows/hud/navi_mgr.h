@@ -101,21 +101,18 @@ public:
     SNaviSearchResult GetTarget() const { return target; }
     SNaviSearchResult GetSelected() const { return selected; }
     std::string GetSelectedMapName() const;
-    bool IsSelectedOnMap(const std::string& name) const;
     CNavi_Link* GetRouteLink(int index) const;
     int GetRouteLength() const { return static_cast<int>(route.size()); }
     int GetRouteCost() const { return routeCost; }
     int GetCurrentStep() const { return currentStep; }
     bool IsOnFinalLeg() const { return onFinalLeg; }
     CNavi_ObjectList* GetGoalMap() const { return goalMap; }
-    std::pair<int, int> GetGoalPos() const { return {goalX, goalY}; }
 
     // Display and preview.
     void DrawGuide(const C3dMatrix& view);
     bool LoadNpcSprite();
     bool BuildInfoLines();
     int AddWrappedInfoLines(int style, int x, int y, const std::string& text);
-    void ClearInfoLines() { infoLines.clear(); }
     bool SelectRouteStep(int step);
     SNaviSearchResult MakeStepSelection(int step);
     static std::pair<int, int> CellToPicturePixel(const CNavi_ObjectList* map, int x, int y, int size);
@@ -125,18 +122,15 @@ public:
     std::string GetStepMapTitle();
     std::string GetGoalLinkText();
     std::string GetGoalChatText();
-    bool FormatTarget(char* buffer, std::size_t length) const;
 
     // Destination search and result lists.
     bool StartSearch(const std::string& query, int kind, bool noWindowFlag);
     bool RunSearch();
-    void RerunSearch();
     bool SearchObjects(const std::string& query, int kindFilter, NaviResults& out);
     int ClassifyQuery(std::vector<std::string>& words) const;
     int GroupResults();
     int GroupResultsFlat();
     int FindGroupFor(int index) const;
-    void ClearGroups() { groups.clear(); }
     void ClearResults() { results.clear(); }
     SNaviSearchResult GetResult(int index) const;
     int GetResultCount() const { return static_cast<int>(results.size()); }
@@ -185,21 +179,14 @@ public:
     void ReportError(int code, int mode) { ReportGuideResult(code, mode); }
     bool SetViewKind(int mode) { return SetGuideMode(mode); }
     void ClearRoute() { StopGuide(); }
-    void CancelGuide() { StopGuide(); }
     bool SetTargetFromStep(int step) { return SelectRouteStep(step); }
     bool SelectResultAt(int step) { return SelectRouteStep(step); }
     bool SelectCurrentResult() { return SelectFocusedResult(); }
-    bool SelectMember() { return SelectFocusedResult(); }
-    bool AddRouteFileLine(const std::vector<std::string>& words) { return AddDestinationLine(words); }
     bool AddDataLine(const std::vector<std::string>& words) { return AddDestinationLine(words); }
-    int MakeSingleResultGroups() { return GroupResultsFlat(); }
     int GroupResultsSingly() { return GroupResultsFlat(); }
-    bool SetSearchResults(const BYTE* data, std::size_t size) { return LoadResultList(data, size); }
-    std::vector<BYTE> SaveSearchResults() const { return SerializeResults(); }
     std::pair<int, int> MapToImage(const std::string& mapName, int x, int y, int size) const {
         return CellToPicturePixel(mapName, x, y, size);
     }
-    void RenderRoute(const C3dMatrix& view) { DrawGuide(view); }
     void BuildRoadIconNames() { LoadArrowTextureNames(); }
 
     // The route's steps and its destination, as the route list shows them.

@@ -383,32 +383,3 @@ std::string CNaviMgr::GetGoalChatText() {
     }
     return routeTexts[4];
 }
-
-bool CNaviMgr::FormatTarget(char* buffer, std::size_t length) const {
-    if (buffer == nullptr || length == 0 || target.entry == nullptr) {
-        return false;
-    }
-    std::memset(buffer, 0, length);
-    std::string text;
-    switch (target.kind) {
-    case 2: {
-        const CNavi_Object* npc = target.Object();
-        const auto [x, y] = npc->GetPosition();
-        text = FormatMsgText("%s %d %d", {npc->GetMap() != nullptr ? npc->GetMap()->GetName() : "", x, y});
-        break;
-    }
-    case 3:
-    case 1: text = target.EntryMap() != nullptr ? target.EntryMap()->GetName() : ""; break;
-    case 0: text = FormatMsgText("%s %d %d", {target.Map()->GetName(), goalX, goalY}); break;
-    default: return false;
-    }
-    if (text.size() >= length) {
-        const std::size_t keep = length > 4 ? FitToCharBoundary(text, length - 4, GetACP()) : 0;
-        text = text.substr(0, keep) + "...";
-        if (text.size() >= length) {
-            text.resize(length - 1);
-        }
-    }
-    std::memcpy(buffer, text.data(), text.size());
-    return true;
-}

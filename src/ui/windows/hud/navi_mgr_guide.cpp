@@ -760,11 +760,6 @@ std::string CNaviMgr::GetSelectedMapName() const {
     return map != nullptr ? map->GetName() : std::string();
 }
 
-bool CNaviMgr::IsSelectedOnMap(const std::string& name) const {
-    const std::string own = GetSelectedMapName();
-    return !own.empty() && (own == name || own == CResMgr::GetInstance().GetMapAlias(name.c_str()));
-}
-
 CNavi_Link* CNaviMgr::GetRouteLink(int index) const {
     return index >= 0 && index < static_cast<int>(route.size()) ? route[static_cast<std::size_t>(index)] : nullptr;
 }

@@ -115,12 +115,6 @@ bool CNaviMgr::RunSearch() {
     return true;
 }
 
-void CNaviMgr::RerunSearch() {
-    if (SearchObjects(label, searchKind, results)) {
-        RefreshNavigationList();
-    }
-}
-
 int CNaviMgr::ClassifyQuery(std::vector<std::string>& words) const {
     const std::string& first = words.front();
     if (!StartsWith(first, MsgStr(kPrefixMsg))) {

@@ -39,7 +39,6 @@ public:
     virtual int DistCount() const { return static_cast<int>(dist.size()); }
     virtual void AddDist(CNavi_Link* link, int distance) { dist.emplace_back(link, distance); }
     virtual void EraseDist(DistList::iterator at) { dist.erase(at); }
-    virtual void ClearDist() { dist.clear(); }
     virtual CNavi_Object* FindDistByPosition(int px, int py) const;
     virtual CNavi_Link* FindDistByDestination(int px, int py) const;
 
@@ -80,8 +79,6 @@ public:
     int GetSearchMark() const { return searchMark; }
     void SetSearchMark(int value) { searchMark = value; }
     void AddExitDist(CNavi_Link* link, int distance) { exitDist.emplace_back(link, distance); }
-    DistList::iterator ExitDistBegin() { return exitDist.begin(); }
-    DistList::iterator ExitDistEnd() { return exitDist.end(); }
     const DistList& GetExitDists() const { return exitDist; }
     void ClearExitDist() { exitDist.clear(); }
     // The source map as stored (null for a scroll).
@@ -160,8 +157,6 @@ public:
     const std::string& GetDisplayName() const { return displayName; }
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
-    std::vector<CNavi_Link*>::const_iterator LinkBegin() const { return links.begin(); }
-    std::vector<CNavi_Link*>::const_iterator LinkEnd() const { return links.end(); }
     int LinkCount() const { return static_cast<int>(links.size()); }
     const std::vector<CNavi_Object*>& GetNpcs() const { return npcs; }
     const std::vector<CNavi_Object*>& GetMonsters() const { return monsters; }

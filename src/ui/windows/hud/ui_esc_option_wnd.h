@@ -35,7 +35,6 @@ public:
 
     void Layout();
     int GetMode() const { return m_mode; }
-    UIBitmapButton* GetButton(int index) const { return m_buttons[index]; }
 
     // True when state 580 is on, or the map lets items revive and one is held.
     static bool CanRevive();

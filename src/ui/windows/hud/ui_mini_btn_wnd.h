@@ -23,7 +23,6 @@ public:
     int GetTarget() const { return m_targetId; }
     // The target is shown or hidden (made when missing) and told its new state.
     void Toggle();
-    void ToggleTarget() { Toggle(); }
     // The bitmap the last draw used; empty before the first.
     const std::string& GetDrawnBitmap() const { return m_drawnBitmap; }
 

@@ -62,12 +62,10 @@ public:
 
     // Layout for the current state and contents rebuilt.
     void Refresh();
-    void ApplyLayout() { Refresh(); }
     void LayoutSearchView();
     void LayoutGuideView();
     // The group list rebuilt from the guide's result groups.
     void RefreshSearchList();
-    void ShowResultGroups() { RefreshSearchList(); }
     // The member list filled with the rows of a group (-1 none).
     void ShowGroup(int group);
     void ShowResultGroup(int group) override { ShowGroup(group); }
@@ -87,9 +85,6 @@ public:
     static std::string MakeMemberText(int kind, const SNaviSearchResult& result);
     static std::string MakeMonsterText(const SNaviSearchResult& result);
     static const char* CountClassText(int count);
-    static std::string FormatGroupText(int kind, const SNaviSearchResult& r) { return MakeGroupText(kind, r); }
-    static std::string FormatResultText(int kind, const SNaviSearchResult& r) { return MakeMemberText(kind, r); }
-    static std::string FormatCountText(const SNaviSearchResult& r) { return MakeMonsterText(r); }
 
     // The "<NAVIL>" link text of a map cell; a negative coordinate is written as 1000.
     static std::string MakeNaviLink(const std::string& mapName, int x, int y);
@@ -102,24 +97,20 @@ public:
     bool ClearFileList();
     void ListDataFiles();
     bool LoadNaviDataFile(int row);
-    bool LoadRouteFile(int row) { return LoadNaviDataFile(row); }
     // A line's tokens: split at tab, blank, comma and line feed.
     static std::vector<std::string> SplitDataLine(const char* line);
 
     // Drawing steps.
     void DrawMapImage(int x, int y, int size);
-    void DrawMapPicture(int x, int y, int size) { DrawMapImage(x, y, size); }
     void DrawRoute(int x, int y, float size);
     bool DrawPlayerMark(int x, int y, float size);
     void DrawTargetLook(int x, int y, int width, int height, const CBitmapRes* background);
-    void DrawTargetSprite(int x, int y, int w, int h, const CBitmapRes* bg) { DrawTargetLook(x, y, w, h, bg); }
     // The layered figure of a navigation record's nine look values.
     static SPaperDollView MakeTargetLookView(const int* look);
 
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }
     void SetFileNames(std::vector<std::string> names) { m_fileNames = std::move(names); }
     DWORD GetHintTime() const { return m_hintTime; }
-    void SetHintTime(DWORD time) { m_hintTime = time; }
     UIWindowRect* GetBoundRect() const { return m_rect; }
     UIBitmapButton* GetCloseButton() const { return m_closeButton; }
     UIBitmapButton* GetMaximizeButton() const { return m_maxButton; }

@@ -98,11 +98,6 @@ void UINewChatWnd::UpdateTabWidth() {
     m_tabWidth = count > 0 && m_tabControl != nullptr ? m_tabControl->GetWidth() / count : 0;
 }
 
-void UINewChatWnd::AppendTab(const ChatTabInfo& info) {
-    m_tabControl->AddTab(info.TabName.c_str(), "");
-    m_boxes.push_back(MakeHistoryBox(std::max(m_h - m_inputHeight - m_tabBarHeight - 4, 70)));
-}
-
 void UINewChatWnd::OnCreate(int width, int height) {
     m_lines = height > m_inputHeight ? std::min(4, (height - m_lines - 16 - 74) / 42 + 1) : 0;
     m_lines = std::max(m_lines, 0);
@@ -487,15 +482,6 @@ UIBitmapButton* UINewChatWnd::GetTitleButton(int command) const {
     return nullptr;
 }
 
-UIBitmapButton* UINewChatWnd::GetInputButton(int command) const {
-    for (int i = 0; i < 3; ++i) {
-        if (kInputCommands[i] == command) {
-            return m_inputButtons[i];
-        }
-    }
-    return nullptr;
-}
-
 // ---- display text ----
 
 std::string UINewChatWnd::ConvertDisplayText(const std::string& text) {
@@ -519,10 +505,5 @@ std::string UINewChatWnd::ConvertDisplayText(const std::string& text) {
         pos = close + std::strlen(kItemLinkClose);
     }
     out.append(expanded, pos < expanded.size() ? pos : expanded.size(), std::string::npos);
-    return out;
-}
-
-std::string& UINewChatWnd::ConvertDisplayText(std::string& out, const std::string& text) {
-    out = ConvertDisplayText(text);
     return out;
 }

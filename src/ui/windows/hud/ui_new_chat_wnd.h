@@ -72,25 +72,17 @@ public:
 
     // Size levels: 0 shows only the input bar, 1..15 the history with 14 pixels a row.
     void SetLines(int lines);
-    void SetLevel(int level) { SetLines(level); }
     void SetExpanded(bool on);
-    void SetHistoryShown(bool on) { SetExpanded(on); }
     void SelectTab(bool show);
     void LayoutTopButtons();
-    void LayoutButtons() { LayoutTopButtons(); }
     void LayoutInputBar();
-    void ShowInputLine() { LayoutInputBar(); }
     void ToggleChatMode();
-    void ToggleInputLine() { ToggleChatMode(); }
-    void ToggleInput() { ToggleChatMode(); }
 
     // Message tags translated, item links shown as their items' names.
-    static std::string& ConvertDisplayText(std::string& out, const std::string& text);
     static std::string ConvertDisplayText(const std::string& text);
 
     // The tab-table file; false when it could not be written (the old file stays).
     static bool WriteTabTableFile();
-    static bool SaveChatWndInfo() { return WriteTabTableFile(); }
     // The tab-table file's text for the tables as they are.
     static std::string MakeTabTableText();
     // Writes every tab and separate window to "<folder>\Chat\Chat_<name>.txt"; the paths
@@ -112,7 +104,6 @@ public:
     UITabControl* GetTabControl() const { return m_tabControl; }
     UIResizer* GetSizeGrip() const { return m_sizeGrip; }
     UIBitmapButton* GetTitleButton(int command) const;
-    UIBitmapButton* GetInputButton(int command) const;
     int GetLockIconX() const { return m_lockIconX; }
     int GetChatModeIconX() const { return m_chatModeIconX; }
 
@@ -143,7 +134,6 @@ private:
 
     // Layout pieces (ui_new_chat_wnd.cpp).
     UIChatHisBox* MakeHistoryBox(int height);
-    void AppendTab(const ChatTabInfo& info);
     void UpdateTabWidth();
     void PlaceBoxes();
     void ToggleDragLock();

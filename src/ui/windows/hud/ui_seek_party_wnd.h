@@ -35,7 +35,6 @@ public:
     // Hours, minutes and seconds, each modulo 60, of milliseconds.
     static std::string ClockText(DWORD elapsed);
 
-    void SetType(int type) { m_type = type; }
     int GetType() const { return m_type; }
     int GetFrame() const { return m_frame; }
     DWORD GetElapsed() const { return m_elapsed; }

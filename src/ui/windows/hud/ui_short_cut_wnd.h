@@ -51,7 +51,6 @@ public:
     int GetHoveredColumn() const { return m_hoveredColumn; }
     int GetHoveredRow() const { return m_hoveredRow; }
     UIResizer* GetGrip() const { return m_grip; }
-    const std::vector<SSkillSlotPlacement>& GetIconList() const { return g_gameState.m_shortCutSkillSlots; }
 
 private:
     void RebuildSlots();

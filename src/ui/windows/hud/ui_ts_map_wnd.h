@@ -77,9 +77,6 @@ public:
     void RefreshTargetMark();
     void RefreshSearchMarks();
     // The other names of the same operations.
-    void UpdateHover(int x, int y) { UpdateHoveredParty(x, y); }
-    void UpdateMapInfo(int x, int y) { UpdateHoveredMap(x, y); }
-    void ShowRoute() { RefreshRouteMarks(); }
 
     // Surface drawing.
     static int CenterTextX(const std::string& text, int size, int x1, int x2, bool bold = false);
@@ -89,7 +86,6 @@ public:
     void DrawPartyNamesPopup();
     void DrawHoverInfo();
     void DrawStopLabel(const SWorldMapStop& stop, bool skipHovered);
-    void DrawMapLabel(const SWorldMapStop& stop, bool skipSelected) { DrawStopLabel(stop, skipSelected); }
 
     // The render pass, queued beneath the surface.
     void Render();

@@ -34,17 +34,6 @@ ExceptionMiniMapPosTable& GetExceptionMiniMapPosTable() {
     return table;
 }
 
-bool FindExceptionMiniMapPos(const std::string& mapName, float& x, float& y) {
-    const ExceptionMiniMapPosTable& table = GetExceptionMiniMapPosTable();
-    const auto it = table.find(mapName);
-    if (it == table.end()) {
-        return false;
-    }
-    x = it->second.first;
-    y = it->second.second;
-    return true;
-}
-
 int AddItmeTokestaServiceMapList(lua_State* state) {
     if (!IsText(state, 1) || !IsText(state, 2)) {
         return 0;

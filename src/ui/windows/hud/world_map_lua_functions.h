@@ -16,8 +16,6 @@ using ExceptionMiniMapPosTable = std::map<std::string, std::pair<float, float>>;
 
 KestaServiceMapTable& GetKestaServiceMapTable();
 ExceptionMiniMapPosTable& GetExceptionMiniMapPosTable();
-// The position correction of a map; false when the table has none.
-bool FindExceptionMiniMapPos(const std::string& mapName, float& x, float& y);
 
 // AddItmeTokestaServiceMapList(source, destination).
 int AddItmeTokestaServiceMapList(lua_State* state);

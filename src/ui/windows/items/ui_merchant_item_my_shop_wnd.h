@@ -33,7 +33,6 @@ public:
 
     // A shop the server listed: a close-shop button instead of the sale sound switch.
     void AddCloseShopButton();
-    void SetRemoteView() { AddCloseShopButton(); }
     // The countdown of a shop with a time limit, in milliseconds from now.
     void StartTimer(std::uint32_t duration);
 
@@ -45,7 +44,6 @@ public:
     UIStaticText* GetTitleText() const { return m_titleText; }
     UIStaticText* GetZellLimitText() const { return m_zellText; }
     UICheckBox* GetCheckBox() const { return m_checkBox; }
-    UIWindow* GetCloseShopButton() const { return m_extraControls[1]; }
 
 private:
     int OwnId() const;

@@ -58,9 +58,6 @@ public:
     // The set-up places the shop on a ground cell; the vending one offers the inventory
     // items of the indexes.
     void EnterCellMode(int count, const std::vector<std::uint16_t>& entries);
-    void BeginSetup(const std::vector<std::uint16_t>& entries) {
-        EnterCellMode(static_cast<int>(entries.size()), entries);
-    }
     // 1: hide and wait for the ground click; 0: show again and forget the cell.
     void SetShopOpen(int flag);
     void SetCell(int x, int y);

@@ -25,9 +25,8 @@ public:
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
 
-    // One bought item with its count (also called AddItem).
+    // One bought item with its count.
     virtual void AddResultItem(const ShopOfferEntry& entry, int count);
-    void AddItem(const ShopOfferEntry& entry, int count) { AddResultItem(entry, count); }
 
     int GetSelected() const { return m_selected; }
     UIStaticText* GetTotalLabel() const { return m_totalLabel; }

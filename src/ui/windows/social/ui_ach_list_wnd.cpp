@@ -42,10 +42,6 @@ void UIAchListWnd::Setup(int width, int height, int rows) {
     Resize(width, height);
 }
 
-UIButton* UIAchListWnd::GetPinButton(int row) const {
-    return row >= 0 && row < static_cast<int>(m_pins.size()) ? m_pins[static_cast<std::size_t>(row)] : nullptr;
-}
-
 void UIAchListWnd::SetList(const TabMap* tabMap, int filter) {
     m_shownIds.clear();
     if (tabMap != nullptr) {

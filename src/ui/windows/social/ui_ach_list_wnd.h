@@ -36,7 +36,6 @@ public:
     int GetSelected() const { return m_selected; }
     bool IsScrollEnabled() const { return m_scrollEnabled; }
     UIAchScrollBar* GetScrollBar() const { return m_scrollBar; }
-    UIButton* GetPinButton(int row) const;
     int GetRowHeight() const { return m_rowHeight; }
 
 private:

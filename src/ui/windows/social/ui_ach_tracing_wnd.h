@@ -19,9 +19,6 @@ public:
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
 
-    UITextButton* GetTitleButton(int i) const { return m_titles[i]; }
-    UITextButton* GetArrowButton(int i) const { return m_arrows[i]; }
-
 private:
     // Places the pair of buttons for one entry and draws its lines; the next y.
     int DrawEntry(int pair, int y, const struct STrackedAchievement& entry);

@@ -52,7 +52,6 @@ private:
 class UIAchReceiveButton : public UIBitmapButton {
 public:
     void SetDisabledLook(bool on);
-    bool HasDisabledLook() const { return m_disabled != 0; }
 };
 
 class UIAchViewWnd : public UIWindow {
@@ -72,9 +71,6 @@ public:
     int GetShownId() const { return m_shownId; }
     UIAchReceiveButton* GetReceiveButton() const { return m_receive; }
     UIAchTV* GetDescription() const { return m_description; }
-    UIAchTV* GetObjective(int k) const { return m_objectives[k]; }
-    UICustomGageBar* GetGauge(int k) const { return m_gauges[k]; }
-    UIToolTipBitmapWnd* GetSlot(int slot) const { return m_slots[slot]; }
 
 private:
     int ShownObjectives() const;

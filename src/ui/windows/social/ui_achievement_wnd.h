@@ -48,7 +48,6 @@ public:
     int GetTotal() const { return m_total; }
     UICustomGageBar* GetHeaderGauge() const { return m_headerGauge; }
     UICustomGageBar* GetTabGauge() const { return m_tabGauge; }
-    UIRadioBtn* GetRadio(int index) const { return m_radios[index]; }
 
 private:
     bool OnSummaryPage() const;
@@ -78,9 +77,6 @@ public:
 
     void Refresh();
 
-    UICustomGageBar* GetGauge(int i) const { return m_gauges[static_cast<std::size_t>(i)]; }
-    // 0: the left button (the latest), 1: the right one (the second-latest).
-    UITextButton* GetButton(int i) const { return m_buttons[i]; }
     const std::vector<std::pair<std::int32_t, SAchieveInfo>>& GetRecent() const { return m_recent; }
 
 private:

@@ -39,7 +39,6 @@ public:
     int GetPage() const { return m_page; }
     int GetPages() const { return m_pages; }
     int GetHover() const { return m_hover; }
-    UISpriteButton* GetButton(int index) const { return m_buttons[static_cast<std::size_t>(index)]; }
     UITextButton* GetPreviousButton() const { return m_previous; }
     UITextButton* GetNextButton() const { return m_next; }
 

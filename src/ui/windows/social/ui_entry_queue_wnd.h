@@ -33,8 +33,6 @@ public:
     int GetSelectedRow() const;
 
     UIEntryQueueListBox* GetList() const { return m_list; }
-    UIStaticText* GetValueLabel(int index) const { return m_values[index]; }
-    UIStaticText* GetCaptionLabel(int index) const { return m_captions[index]; }
     // The check of an apply kind: the message id that refuses it, 0 when it passes, -1
     // when nothing is selected and the check ends without a message.
     static int CheckApply(int kind);

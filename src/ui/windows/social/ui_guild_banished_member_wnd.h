@@ -20,9 +20,6 @@ public:
                 std::intptr_t d) override;
     int HitTestRow(int x, int y) const override;
 
-    UIStaticText* GetNameText(int row) const { return m_names[row]; }
-    UIStaticText* GetReasonText(int row) const { return m_reasons[row]; }
-
 protected:
     int ListCount() const override;
 

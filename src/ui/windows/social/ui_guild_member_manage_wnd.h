@@ -40,8 +40,6 @@ public:
     const std::map<int, SGuildMemberPositionChange>& GetPending() const { return m_pending; }
     const std::vector<SMenuItem>& GetMenuItems() const { return m_menuItems; }
     UIBitmapButton* GetOkButton() const { return m_okButton; }
-    UIBitmapButton* GetPositionButton(int row) const { return m_positionButtons[row]; }
-    void Select(int index) { m_selected = index; }
 
 protected:
     int ListCount() const override { return static_cast<int>(m_members.size()); }

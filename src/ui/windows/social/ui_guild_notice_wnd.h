@@ -28,7 +28,6 @@ public:
     std::string JoinBody();
 
     UIEditCtrl* GetSubjectEdit() const { return m_subject; }
-    UIEditCtrl* GetBodyEdit(int line) const { return m_body[line]; }
     UIBitmapButton* GetSendButton() const { return m_sendButton; }
 
 private:

@@ -110,15 +110,6 @@ void UIGuildPositionManageWnd::PlaceOkButton() {
     }
 }
 
-bool UIGuildPositionManageWnd::GetPositionAt(int index, SGuildPositionInfo& out) const {
-    if (index < 0 || index >= ListCount()) {
-        out = SGuildPositionInfo();
-        return false;
-    }
-    out = m_positions[static_cast<std::size_t>(index)];
-    return true;
-}
-
 int UIGuildPositionManageWnd::HitTestRow(int x, int y) const {
     if (x < 4 || x > m_w - 14 || y < 65 || y >= 274) {
         return -1;

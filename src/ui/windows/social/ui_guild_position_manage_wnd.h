@@ -35,14 +35,8 @@ public:
                 std::intptr_t d) override;
     int HitTestRow(int x, int y) const override;
 
-    // The entry at a list index; false (and an empty entry) when there is none.
-    bool GetPositionAt(int index, SGuildPositionInfo& out) const;
-
     const std::vector<SGuildPositionInfo>& GetPositions() const { return m_positions; }
     const std::map<int, SGuildPositionInfo>& GetPending() const { return m_pending; }
-    UICheckBox* GetCheckBox(int column, int row) const { return m_checks[column][row]; }
-    UIEditCtrl* GetNameEdit(int row) const { return m_nameEdits[row]; }
-    UIEditCtrl* GetTaxEdit(int row) const { return m_taxEdits[row]; }
     UIBitmapButton* GetOkButton() const { return m_okButton; }
 
 protected:

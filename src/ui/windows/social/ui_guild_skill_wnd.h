@@ -37,7 +37,6 @@ public:
     void PlaceRowButtons();
 
     const std::vector<SSkillRecord>& GetSkills() const { return m_skills; }
-    UIBitmapButton* GetLevelUpButton(int row) const { return m_levelUpButtons[row]; }
     const std::vector<SMenuItem>& GetMenuItems() const { return m_menuItems; }
 
 protected:

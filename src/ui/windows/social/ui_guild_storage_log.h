@@ -31,8 +31,6 @@ public:
 
     int GetCurrentTab() const { return m_currentTab; }
     int GetCurrentPage() const { return m_currentPage; }
-    int GetPageCount(int tab) const { return m_pageCounts[tab]; }
-    UIStaticText* GetLabel(int column, int row) const { return m_labels[column][row]; }
     const std::vector<int>& GetRowDirections() const { return m_rowDirections; }
 
 private:

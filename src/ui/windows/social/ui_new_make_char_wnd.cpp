@@ -142,11 +142,6 @@ UINewMakeCharWnd::UINewMakeCharWnd() {
     m_raceFrameTime = timeGetTime();
 }
 
-UIBitmapButton* UINewMakeCharWnd::GetArrow(int command, int value) const {
-    const int index = value * 2 + (command == kCmdNext ? 1 : 0);
-    return index >= 0 && index < 6 ? m_arrows[index] : nullptr;
-}
-
 void UINewMakeCharWnd::OnCreate(int, int) {
     m_nameEdit = new UIEditCtrl2();
     m_nameEdit->Create(kNameWidth, kNameHeight);

@@ -48,9 +48,6 @@ public:
     int GetRaceIndex() const { return m_raceIndex; }
     int GetRaceFrame() const { return m_raceFrame; }
     UIEditCtrl2* GetNameEdit() const { return m_nameEdit; }
-    UISlotBitmap* GetRacePicture(int index) const { return m_races[index]; }
-    UIBmpRadioBtn* GetSexButton(int index) const { return m_sexButtons[index]; }
-    UIBitmapButton* GetArrow(int command, int value) const;
     static bool IsFelidMakeable();
 
 private:

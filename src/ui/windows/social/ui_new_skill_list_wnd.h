@@ -67,7 +67,6 @@ public:
     int GetHoveredIndex() const { return m_hovered; }
     int GetFirstRow() const { return m_firstRow; }
     int GetRowsPerPage() const { return m_rowsPerPage; }
-    const std::vector<SSkillRecord>& GetCopy(int list) const { return m_copies[list]; }
     const std::vector<SSkillRequirement>& GetPrerequisites() const { return m_prerequisites; }
     const std::vector<SSkillRequirement>& GetPendingList() const { return m_pendingList; }
     // The list index each tab shows, in tab order (kOtherTab for the last).

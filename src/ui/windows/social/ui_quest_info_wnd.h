@@ -64,7 +64,6 @@ public:
     const std::string& GetDescription() const { return m_description; }
     UIStaticText* GetTitleLabel() const { return m_titleLabel; }
     UIStaticText* GetTimeLabel() const { return m_timeLabel; }
-    UIQuestInfoNpcWnd* GetNpcView(int i) const { return i == 0 ? m_npc1 : m_npc2; }
     UITextViewer* GetDescriptionViewer() const { return m_descViewer; }
     UITextViewer* GetRewardViewer() const { return m_rewardViewer; }
 

@@ -127,7 +127,7 @@ TEST_F(StripTest, AFacilityButtonStartsTheGuideToItsCellOnTheWorldNameCutAtItsFi
         Command(strip, 1002);
         ASSERT_NE(g_naviMgr.GetGoalMap(), nullptr);
         EXPECT_EQ(g_naviMgr.GetGoalMap()->GetName(), "alpha");
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), (std::pair<int, int>(25, 8)));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), (std::pair<int, int>(25, 8)));
         EXPECT_EQ(g_naviMgr.GetTarget().kind, 0);
         EXPECT_EQ(g_naviMgr.guideStarted, 1);
         EXPECT_TRUE(g_naviMgr.noWindow);

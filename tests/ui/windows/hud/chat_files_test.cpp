@@ -39,7 +39,7 @@ TEST_F(ChatWindowTest, TheTabTableFileHoldsTwoDockedTabsAndOneSeparateWindowByte
     AddTab(true, Tab("Party", {1}));
     AddTab(false, Tab("Trade", {4}, 120, 340, 312, 106));
     g_gameState.m_canDragWnd = 1;
-    ASSERT_TRUE(UINewChatWnd::SaveChatWndInfo());
+    ASSERT_TRUE(UINewChatWnd::WriteTabTableFile());
     const std::string expected = "CanDragWnd = 1\r\n\r\n"
                                  "ChatSubWnd_1 = {\r\n\tXPos = 0,\r\n\tYPos = 0,\r\n\tWidth = 0,\r\n\tHeight = 0,\r\n"
                                  "\tTabState = \"On\",\r\n\tTabName = [[Main]],\r\n" +
@@ -55,7 +55,7 @@ TEST_F(ChatWindowTest, TheTabTableFileHoldsTwoDockedTabsAndOneSeparateWindowByte
     EXPECT_EQ(ReadHostFile("SaveData\\ChatWndInfo_U.lua"), expected);
 
     g_gameState.m_canDragWnd = 2;
-    ASSERT_TRUE(UINewChatWnd::SaveChatWndInfo());
+    ASSERT_TRUE(UINewChatWnd::WriteTabTableFile());
     EXPECT_EQ(ReadHostFile("SaveData\\ChatWndInfo_U.lua").substr(0, 18), "CanDragWnd = 0\r\n\r\n")
         << "only exactly 1 is written as 1";
 }

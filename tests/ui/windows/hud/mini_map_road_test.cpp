@@ -94,7 +94,7 @@ TEST_F(MiniMapRoadTest, HotKeysMakeBothWindowsTheFrameFeedsThemAndAFacilityClick
         ClickAt(map->GetX() + shop->GetX() + 3, map->GetY() + shop->GetY() + 3);
         ASSERT_NE(g_naviMgr.GetGoalMap(), nullptr) << "the click started a guide";
         EXPECT_EQ(g_naviMgr.GetGoalMap()->GetName(), "alpha");
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), (std::pair<int, int>(15, 12)));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), (std::pair<int, int>(15, 12)));
         EXPECT_EQ(g_naviMgr.guideStarted, 1);
         EXPECT_TRUE(g_naviMgr.noWindow);
         EXPECT_EQ(g_windowMgr.GetWindow(WID_NAVIGATIONV4WND), nullptr) << "no navigation window";
@@ -102,7 +102,7 @@ TEST_F(MiniMapRoadTest, HotKeysMakeBothWindowsTheFrameFeedsThemAndAFacilityClick
         g_naviMgr.Reset(true);
         ClickAt(map->GetX() + 124 + 3, map->GetY() + 371 + 3);
         ASSERT_NE(g_naviMgr.GetGoalMap(), nullptr) << "the quest mark started a guide";
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), (std::pair<int, int>(10, 12)));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), (std::pair<int, int>(10, 12)));
         EXPECT_EQ(g_naviMgr.GetTarget().kind, 0);
         EXPECT_TRUE(g_naviMgr.permitLinks202to204 && g_naviMgr.permitLinks205 && !g_naviMgr.useScrolls) << "options 5";
 

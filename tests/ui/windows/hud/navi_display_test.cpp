@@ -28,35 +28,6 @@ TEST_F(NaviTest, CellsMapOntoTheSquareMapPicture) {
     }
 }
 
-TEST_F(NaviTest, TargetTextsAreCutOnWholeCharacters) {
-    testsupport::NaviTables tables = FourMaps();
-    // "longmapname_0001" and six two-byte characters.
-    tables.maps += ", {'longmapname_0001', 'Long', 1, 10, 10}, {'\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1', "
-                   "'K', 1, 10, 10}";
-    LoadTables(tables);
-    struct Case {
-        std::string map;
-        std::size_t length;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"longmapname_0001", 10, "longma..."},
-        {"longmapname_0001", 17, "longmapname_0001"},
-        {"longmapname_0001", 16, "longmapname_..."},
-        {"\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", 10, "\xB0\xA1\xB0\xA1\xB0\xA1..."},
-        {"\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", 9, "\xB0\xA1\xB0\xA1..."},
-    };
-    for (const Case& c : cases) {
-        g_naviMgr.target = SNaviSearchResult(1, g_naviMgr.FindMap(c.map), -1, -1, "");
-        std::vector<char> buffer(c.length, 'x');
-        ASSERT_TRUE(g_naviMgr.FormatTarget(buffer.data(), buffer.size()));
-        EXPECT_EQ(std::string(buffer.data()), c.text) << c.length;
-    }
-    g_naviMgr.target = SNaviSearchResult();
-    char buffer[10];
-    EXPECT_FALSE(g_naviMgr.FormatTarget(buffer, sizeof(buffer)));
-}
-
 TEST_F(NaviTest, InfoRowsShowTheWholeTextInElevenCharacterRows) {
     struct Case {
         std::string text;
@@ -72,7 +43,7 @@ TEST_F(NaviTest, InfoRowsShowTheWholeTextInElevenCharacterRows) {
          {"[\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", "\xB0\xA1\xB0\xA1]"}},
     };
     for (const Case& c : cases) {
-        g_naviMgr.ClearInfoLines();
+        g_naviMgr.infoLines.clear();
         EXPECT_EQ(g_naviMgr.AddWrappedInfoLines(2, 141, 46, c.text), static_cast<int>(c.rows.size()));
         std::vector<std::string> rows;
         for (const SNaviInfoLine& line : g_naviMgr.infoLines) {

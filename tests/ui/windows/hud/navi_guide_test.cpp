@@ -20,7 +20,7 @@ TEST_F(NaviTest, ACellOnThePlayersMapIsWalkedToWithoutARouteSearch) {
         EXPECT_TRUE(g_naviMgr.startSet.empty());
         EXPECT_EQ(g_naviMgr.guideMode, 2);
         EXPECT_TRUE(g_naviMgr.onFinalLeg);
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), std::make_pair(25, 12));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), std::make_pair(25, 12));
         EXPECT_EQ(g_naviMgr.cellPath.GetCells().back().x, 25);
     });
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"[M2313]"});
@@ -177,7 +177,7 @@ TEST_F(NaviTest, ACharacterIsReachedThroughItsLinkDistances) {
     OnMap("alpha", 20, 22, [&](CGameMode&) {
         ASSERT_TRUE(g_naviMgr.StartGuide("gamma", 2, 0, true, 25, 25, 0));
         EXPECT_EQ(RouteNames(), std::vector<std::string>{"south gate"});
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), std::make_pair(25, 25));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), std::make_pair(25, 25));
     });
     OnMap("gamma", 20, 5, [&](CGameMode&) {
         EXPECT_TRUE(g_naviMgr.IsOnFinalLeg());

@@ -106,7 +106,7 @@ TEST_F(NaviReplayTest, ACellGuideComesBackWithItsGoalFromThePathEnds) {
         EXPECT_EQ(std::make_pair(target.x, target.y), std::make_pair(-1, -1));
         EXPECT_EQ(target.name, "") << "the text is not stored";
         EXPECT_EQ(g_naviMgr.GetGoalMap(), g_naviMgr.FindMap("alpha"));
-        EXPECT_EQ(g_naviMgr.GetGoalPos(), std::make_pair(25, 12));
+        EXPECT_EQ(g_naviMgr.GetDestinationCell(), std::make_pair(25, 12));
         EXPECT_EQ(g_naviMgr.guideMode, 2);
     });
 }

@@ -127,21 +127,25 @@ TEST_F(PartyBookingWndsTest, TheWaitingClockAndFrames) {
     auto* window = dynamic_cast<Waiting*>(g_windowMgr.MakeWindow(WID_SEEKPARTYWND));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "Wanted - 170~175");
-    // No picture exists: nothing is drawn, the frames and the clock still run.
-    window->SetType(2);
+    // No picture exists: nothing is drawn, the frames and the clock still run. The mascot
+    // is chosen at random; each runs its own number of frames.
+    const int last = Waiting::LastFrameOf(window->GetType());
+    ASSERT_GE(last, 5);
     std::vector<int> frames;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < last + 2; ++i) {
         Advance(1001);
         window->OnProcess();
         frames.push_back(window->GetFrame());
         window->InvalidateAll();
         window->UpdateSurface(1);
     }
-    EXPECT_EQ(frames.front(), 2);
-    EXPECT_EQ(frames[15], 17);
-    EXPECT_EQ(frames[16], 0) << "type 2 runs eighteen frames";
-    EXPECT_EQ(window->GetElapsed(), 19000u);
+    for (int i = 0; i + 2 <= last; ++i) {
+        EXPECT_EQ(frames[static_cast<std::size_t>(i)], i + 2);
+    }
+    EXPECT_EQ(frames[static_cast<std::size_t>(last - 1)], 0) << "the last frame is followed by the first";
+    EXPECT_EQ(window->GetElapsed(), static_cast<DWORD>(last + 2) * 1000u);
     EXPECT_EQ(Waiting::LastFrameOf(0), 5);
+    EXPECT_EQ(Waiting::LastFrameOf(2), 17) << "type 2 runs eighteen frames";
     EXPECT_EQ(Waiting::PicturePath(4, 3),
               std::string(kUIFolder) + "basic_interface\\seekparty\\type_04\\seekparty_mascot_c_04_3.bmp");
 }

@@ -72,7 +72,7 @@ TEST_F(SmallHudTest, TheToggleButtonShowsAndHidesItsTarget) {
     button.OnDraw();
     EXPECT_EQ(button.GetDrawnBitmap(), "on.bmp");
 
-    button.ToggleTarget();
+    button.OnLBtnDown(3, 3);
     EXPECT_EQ(target->GetShow(), 0);
     button.OnDraw();
     EXPECT_EQ(button.GetDrawnBitmap(), "off.bmp");

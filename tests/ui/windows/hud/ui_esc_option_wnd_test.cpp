@@ -20,6 +20,7 @@
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "support/golden_image.h"
 #include "support/packet_builder.h"
@@ -72,8 +73,9 @@ protected:
     // The commands of the shown buttons, top to bottom, with their y.
     static std::vector<std::pair<int, int>> Shown(Esc& menu) {
         std::vector<std::pair<int, int>> shown;
-        for (int i = 0; i < Esc::kButtonCount; ++i) {
-            UIBitmapButton* button = menu.GetButton(i);
+        const std::vector<UIBitmapButton*> buttons = testsupport::ChildrenOfType<UIBitmapButton>(menu);
+        EXPECT_EQ(buttons.size(), static_cast<std::size_t>(Esc::kButtonCount));
+        for (UIBitmapButton* button : buttons) {
             if (button->GetX() >= 0) {
                 shown.emplace_back(button->GetY(), button->GetId());
             }

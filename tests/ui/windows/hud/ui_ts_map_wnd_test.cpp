@@ -347,11 +347,9 @@ TEST_F(TsMapTest, SearchResultsOfMapsCharactersAndMonstersBecomeGradedMarks) {
 TEST_F(TsMapTest, WithoutAGuideNoRouteIsMarked) {
     LoadWorlds(Tessara());
     InMap("sorel.rsw", [&] {
-        UITsMapWnd* map = Open();
-        ASSERT_NE(map, nullptr);
         g_worldViewData.AddRouteMap("ferrum.rsw");
         g_naviMgr.guideMode = 1;
-        map->ShowRoute();
+        ASSERT_NE(Open(), nullptr);
         EXPECT_EQ(g_worldViewData.GetRouteMarkCount(), 0);
     });
 }

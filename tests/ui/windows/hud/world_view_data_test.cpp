@@ -267,12 +267,8 @@ TEST_F(WorldMapCallbacks, ServiceEntriesAppendAndPositionsKeepTheLastWholePair) 
         "AddItmeToExceptionMiniMapPosList('sorel.rsw', 12.9, -3.7)\n");
     EXPECT_EQ(GetKestaServiceMapTable()["sorel.rsw"],
               (std::vector<std::string>{"ferrum.rsw", "ferrum.rsw", "hollin.rsw"}));
-    float x = 0.0f;
-    float y = 0.0f;
-    ASSERT_TRUE(FindExceptionMiniMapPos("sorel.rsw", x, y));
-    EXPECT_EQ(x, 12.0f);
-    EXPECT_EQ(y, -3.0f);
-    EXPECT_FALSE(FindExceptionMiniMapPos("ferrum.rsw", x, y));
+    EXPECT_EQ(GetExceptionMiniMapPosTable(),
+              (ExceptionMiniMapPosTable{{"sorel.rsw", std::pair<float, float>(12.0f, -3.0f)}}));
 }
 
 TEST_F(WorldMapCallbacks, CallsWithoutTheirArgumentsAddNothing) {

@@ -320,7 +320,7 @@ TEST_F(LimitedStockShopTest, TheResultWindowGrowsWithItsRowsAndSitsInTheMiddle) 
             entry.secondPrice = 1500000000;
             entry.identified = 1;
             entry.itemIdText = std::to_string(kHerb + i);
-            result->AddItem(entry, 1);
+            result->AddResultItem(entry, 1);
         }
         result->SendMsg(nullptr, UIParaResultWnd::UIM_SETSHOPMODE, c.rows > 2 ? (c.rows - 2) * 32 + 120 : 120, 0, 0, 0);
         result->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);

@@ -4,9 +4,12 @@
 
 #include "gamedata/achievement_mgr.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/ui_ach_view_wnd.h"
 #include "ui/windows/social/ui_achievement_wnd.h"
+#include "ui/windows/social/ui_custom_gage_bar.h"
 
 namespace achtest {
 
@@ -91,6 +94,18 @@ void AchievementTest::Draw(UIWindow& window) {
 void AchievementTest::ClickAt(UIWindow& child, int x, int y) {
     child.OnLBtnDown(x, y);
     child.OnLBtnUp(x, y);
+}
+
+UIAchTV* ViewObjective(const UIAchViewWnd& view, int k) {
+    return testsupport::ChildrenOfType<UIAchTV>(view).at(static_cast<std::size_t>(k) + 1);
+}
+
+UICustomGageBar* ViewGauge(const UIAchViewWnd& view, int k) {
+    return testsupport::ChildrenOfType<UICustomGageBar>(view).at(static_cast<std::size_t>(k));
+}
+
+UIToolTipBitmapWnd* ViewSlot(const UIAchViewWnd& view, int slot) {
+    return testsupport::ChildrenOfType<UIToolTipBitmapWnd>(view).at(static_cast<std::size_t>(slot));
 }
 
 } // namespace achtest

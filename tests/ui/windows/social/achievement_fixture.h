@@ -9,6 +9,10 @@
 #include "ui/framework/window_mgr_fixture.h"
 
 class UIAchievementWnd;
+class UIAchTV;
+class UIAchViewWnd;
+class UICustomGageBar;
+class UIToolTipBitmapWnd;
 
 namespace achtest {
 
@@ -29,5 +33,11 @@ protected:
     // The window's point in a child's coordinates.
     static void ClickAt(UIWindow& child, int x, int y);
 };
+
+// The view's children as it adds them: the description and then the objective rows (text
+// views), the objectives' gauges, the three reward slots.
+UIAchTV* ViewObjective(const UIAchViewWnd& view, int k);
+UICustomGageBar* ViewGauge(const UIAchViewWnd& view, int k);
+UIToolTipBitmapWnd* ViewSlot(const UIAchViewWnd& view, int slot);
 
 } // namespace achtest

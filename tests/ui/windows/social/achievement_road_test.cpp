@@ -7,11 +7,13 @@
 
 #include "achievement_fixture.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_text_button.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/ach_bitmaps.h"
 #include "ui/windows/social/ui_ach_list_wnd.h"
 #include "ui/windows/social/ui_ach_tracing_wnd.h"
 #include "ui/windows/social/ui_ach_view_wnd.h"
@@ -21,6 +23,9 @@
 namespace {
 
 using achtest::AchievementTest;
+using achtest::ViewGauge;
+using achtest::ViewObjective;
+using achtest::ViewSlot;
 using testsupport::PacketBuilder;
 
 constexpr int kHotKeyCode = 4;
@@ -57,7 +62,7 @@ TEST_F(AchievementTest, PacketsFillTheWindowTheHotKeyOpenedAndATracedUpdateMakes
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetValue(), 30);
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetMaximum(), 80);
     EXPECT_EQ(window->GetUpper()->GetCompleted(), 1);
-    EXPECT_EQ(window->GetSummary()->GetGauge(1)->GetValue(), 1);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*window->GetSummary())[1]->GetValue(), 1);
     EXPECT_EQ(window->GetSummary()->GetRecent().size(), 1u);
 
     window->SendMsg(nullptr, 135, 103, 0, 0, 0);
@@ -66,7 +71,7 @@ TEST_F(AchievementTest, PacketsFillTheWindowTheHotKeyOpenedAndATracedUpdateMakes
     harness.Arrive(PacketBuilder(0x0A24).U32(11).I16(2).U32(31).U32(80).Bytes(Record(103, 0, {5, 1, 0}, 0, 0)).Build());
     harness.Dispatch();
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetValue(), 31);
-    UIAchTV* slimes = window->GetView()->GetObjective(0);
+    UIAchTV* slimes = ViewObjective(*window->GetView(), 0);
     ASSERT_EQ(slimes->GetRows().size(), 1u);
     EXPECT_EQ(slimes->GetRows()[0], "Slimes ( 5 / 5 )") << "the update reached the detail view";
     EXPECT_EQ(slimes->m_done, 1);
@@ -78,7 +83,7 @@ TEST_F(AchievementTest, PacketsFillTheWindowTheHotKeyOpenedAndATracedUpdateMakes
     g_windowMgr.RenderWindows();
     EXPECT_GT(CountDrawn(*window), 0);
     EXPECT_GT(CountDrawn(*tracing), 0);
-    EXPECT_EQ(tracing->GetTitleButton(0)->m_userValue, 103);
+    EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(0)->m_userValue, 103);
     g_windowMgr.ProcessHotKey(kHotKeyCode);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_ACHIEVEMENTWND), nullptr) << "the hot key closes it again";
 }

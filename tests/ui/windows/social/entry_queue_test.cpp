@@ -19,6 +19,7 @@
 #include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "support/child_windows.h"
 #include "support/dispatch_harness.h"
 #include "support/game_connection.h"
 #include "support/packet_builder.h"
@@ -41,6 +42,14 @@
 namespace {
 
 using testsupport::PacketBuilder;
+
+// The entry-queue window's detail rows as it adds them: per row a caption and its value.
+UIStaticText* CaptionLabel(const UIEntryQueueWnd& window, int row) {
+    return testsupport::ChildrenOfType<UIStaticText>(window).at(static_cast<std::size_t>(2 * row));
+}
+UIStaticText* ValueLabel(const UIEntryQueueWnd& window, int row) {
+    return testsupport::ChildrenOfType<UIStaticText>(window).at(static_cast<std::size_t>(2 * row + 1));
+}
 
 // Two battlegrounds; id 9 comes first in the list although it is added second.
 const char* const kListScript = R"(
@@ -338,16 +347,16 @@ TEST_F(EntryQueueTest, TheEntryQueueWindowListsOneRowPerNameAndFillsTheValueLine
     EXPECT_EQ(window->GetList()->GetIdAt(5), -1);
     ASSERT_NE(m_queues->GetSelectedQueue(), nullptr);
     EXPECT_EQ(m_queues->GetSelectedQueue()->id, 9u) << "the lowest id is selected";
-    EXPECT_EQ(std::string(window->GetValueLabel(2)->GetText()), "3 vs 4");
-    EXPECT_EQ(std::string(window->GetValueLabel(3)->GetText()), "10 to 20") << "limit kind 3";
-    EXPECT_EQ(std::string(window->GetValueLabel(1)->GetText()), "lake");
+    EXPECT_EQ(std::string(ValueLabel(*window, 2)->GetText()), "3 vs 4");
+    EXPECT_EQ(std::string(ValueLabel(*window, 3)->GetText()), "10 to 20") << "limit kind 3";
+    EXPECT_EQ(std::string(ValueLabel(*window, 1)->GetText()), "lake");
 
     window->SendMsg(window->GetList(), UIEntryQueueListBox::UIM_ENTRYQUEUE_ROW, window->GetList()->GetId(), 1, 0, 0);
     EXPECT_EQ(m_queues->GetSelectedQueue()->id, 20u);
-    EXPECT_EQ(std::string(window->GetValueLabel(3)->GetText()), "min 50") << "limit kind 1";
-    EXPECT_EQ(std::string(window->GetValueLabel(0)->GetText()), "Crater Arena");
-    EXPECT_EQ(window->GetValueLabel(0)->GetX(),
-              window->GetCaptionLabel(0)->GetX() + window->GetCaptionLabel(0)->GetWidth() + 5);
+    EXPECT_EQ(std::string(ValueLabel(*window, 3)->GetText()), "min 50") << "limit kind 1";
+    EXPECT_EQ(std::string(ValueLabel(*window, 0)->GetText()), "Crater Arena");
+    EXPECT_EQ(ValueLabel(*window, 0)->GetX(),
+              CaptionLabel(*window, 0)->GetX() + CaptionLabel(*window, 0)->GetWidth() + 5);
 
     window->SendMsg(nullptr, UIM_COMMAND, 3, 0, 0, 0);
     EXPECT_NE(g_windowMgr.GetWindow(WID_ENTRYQUEUEHELPWND), nullptr);
@@ -368,7 +377,7 @@ TEST_F(EntryQueueTest, AnEmptyListOpensEmptyAndSendsNoApplication) {
     auto* window = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(WID_ENTRYQUEUEWND));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->GetList()->GetRows().empty());
-    EXPECT_EQ(std::string(window->GetValueLabel(0)->GetText()), "");
+    EXPECT_EQ(std::string(ValueLabel(*window, 0)->GetText()), "");
     g_gameState.m_partyList.resize(1);
     g_gameState.m_partyFlags = 1;
     g_guildInfoStore.m_guildId = 5;
@@ -580,7 +589,7 @@ TEST_F(EntryQueueTest, AReplayPutsBackTheChosenRowAndTheStandByFigures) {
     EXPECT_EQ(CReplaySnapshot::ReadChunk12(chunk), static_cast<int>(chunk.size()));
     EXPECT_EQ(window->GetSelectedRow(), 1);
     EXPECT_EQ(m_queues->GetSelectedQueue()->id, 20u);
-    EXPECT_EQ(std::string(window->GetValueLabel(0)->GetText()), "Crater Arena");
+    EXPECT_EQ(std::string(ValueLabel(*window, 0)->GetText()), "Crater Arena");
     EXPECT_EQ(m_queues->m_waiting, 1);
     EXPECT_EQ(m_queues->GetSecondName(), "match-7");
     EXPECT_EQ(standBy->GetQueueName(), "arena_b");

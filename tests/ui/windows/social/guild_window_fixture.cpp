@@ -8,7 +8,10 @@
 #include "modes/game/game_mode_social_ids.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
+#include "ui/controls/ui_static_text.h"
+#include "ui/windows/social/ui_guild_storage_log.h"
 
 namespace guildtest {
 
@@ -145,6 +148,11 @@ std::vector<Request> GuildWindowTest::Only(const std::vector<Request>& requests,
 void GuildWindowTest::Draw(UIWindow& window) {
     window.InvalidateAll();
     window.UpdateSurface(1);
+}
+
+UIStaticText* LogLabel(const UIGuild_Storage_Log& log, int column, int row) {
+    return testsupport::ChildrenOfType<UIStaticText>(log).at(
+        static_cast<std::size_t>(row * UIGuild_Storage_Log::kColumns + column));
 }
 
 } // namespace guildtest

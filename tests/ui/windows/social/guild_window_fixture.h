@@ -12,7 +12,13 @@
 #include "gamedata/guild_info_store.h"
 #include "ui/framework/window_mgr_fixture.h"
 
+class UIGuild_Storage_Log;
+class UIStaticText;
+
 namespace guildtest {
+
+// A storage log's label of a column and a row: the log adds them row by row.
+UIStaticText* LogLabel(const UIGuild_Storage_Log& log, int column, int row);
 
 // One request made of the game mode, with the texts it carried copied at once.
 struct Request {

@@ -112,7 +112,8 @@ TEST_F(GuildGoldenTest, TheMemberPageLooksAsItDid) {
     g_guildInfoStore.UpdateMemberShares();
     auto* members = Open<UIGuildMemberManageWnd>(WID_GUILDMEMBERMANAGEWND);
     ASSERT_NE(members, nullptr);
-    members->Select(1);
+    // The player selects the second row (rows start at 81).
+    members->OnLBtnDown(50, 81 + UIGuildMemberManageWnd::kRowHeight + 10);
     Draw(*members);
     EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*members),
                                            TESSARAN_FIXTURE_DIR "/ui/guild_member_page.png", {3, 80, false}));

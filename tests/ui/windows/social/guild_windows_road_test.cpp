@@ -124,9 +124,10 @@ TEST_F(GuildWindowTest, GuildPacketsFillThePagesTheHotKeyOpenedAndTheManagerDraw
     ASSERT_NE(log, nullptr);
     g_windowMgr.RenderWindows();
     EXPECT_GT(CountDrawn(*log), 0);
-    EXPECT_EQ(log->GetPageCount(0), 1);
+    EXPECT_EQ(log->PageText(), "01 / 01") << "one page";
     EXPECT_EQ(log->GetRowDirections().size(), 2u);
-    EXPECT_EQ(std::string(log->GetLabel(2, 0)->GetText()).size() + std::string(log->GetLabel(2, 1)->GetText()).size(),
+    EXPECT_EQ(std::string(guildtest::LogLabel(*log, 2, 0)->GetText()).size() +
+                  std::string(guildtest::LogLabel(*log, 2, 1)->GetText()).size(),
               7u)
         << "the names end at their first zero";
 }

@@ -12,6 +12,7 @@
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/game_connection.h"
 #include "support/recording_placeholder_wnd.h"
 #include "support/scripted_server.h"
@@ -30,6 +31,9 @@
 namespace {
 
 using achtest::AchievementTest;
+using achtest::ViewGauge;
+using achtest::ViewObjective;
+using achtest::ViewSlot;
 using Ids = std::vector<std::int32_t>;
 
 class AchListTest : public AchievementTest {
@@ -54,7 +58,7 @@ TEST_F(AchListTest, ExactlyFiveEntriesNeedNoScrolling) {
     EXPECT_EQ(CountDrawn(*list->GetScrollBar()), 0) << "only the cleared background";
     EXPECT_EQ(list->SendMsg(nullptr, UIM_PAGEDOWN, 0, 0, 0, 0), 0);
     for (int row = 0; row < 5; ++row) {
-        EXPECT_EQ(list->GetPinButton(row)->GetShow(), 1) << row;
+        EXPECT_EQ(testsupport::ChildWithId<UIButton>(*list, row)->GetShow(), 1) << row;
     }
 }
 
@@ -84,17 +88,17 @@ TEST_F(AchListTest, AFourthPinIsRefused) {
     ASSERT_NE(window, nullptr);
     UIAchListWnd* list = window->GetList();
     for (int row = 0; row < 3; ++row) {
-        list->SendMsg(list->GetPinButton(row), UIM_COMMAND, row, 0, 0, 0);
+        list->SendMsg(testsupport::ChildWithId<UIButton>(*list, row), UIM_COMMAND, row, 0, 0, 0);
     }
     EXPECT_NE(g_windowMgr.GetWindow(WID_ACHTRACINGWND), nullptr) << "a pin makes the tracing window";
     EXPECT_TRUE(chat->TextsOf(UIM_ADDCHATLINE).empty()) << "three pins are allowed";
-    list->SendMsg(list->GetPinButton(3), UIM_COMMAND, 3, 0, 0, 0);
+    list->SendMsg(testsupport::ChildWithId<UIButton>(*list, 3), UIM_COMMAND, 3, 0, 0, 0);
     EXPECT_EQ(g_gameState.m_trackedAchievements.size(), 3u);
     EXPECT_FALSE(g_gameState.IsTrackedAchievement(list->GetShownIds()[3]));
     // The refusal is told in the chat with message 2680.
     ASSERT_EQ(chat->TextsOf(UIM_ADDCHATLINE), (std::vector<std::string>{"Three at most"}));
     // A pin toggles off again.
-    list->SendMsg(list->GetPinButton(0), UIM_COMMAND, 0, 0, 0, 0);
+    list->SendMsg(testsupport::ChildWithId<UIButton>(*list, 0), UIM_COMMAND, 0, 0, 0, 0);
     EXPECT_FALSE(g_gameState.IsTrackedAchievement(list->GetShownIds()[0]));
     EXPECT_EQ(g_gameState.m_trackedAchievements.size(), 2u);
 }
@@ -117,7 +121,7 @@ TEST_F(AchListTest, TheReceiveButtonHasThreeLooks) {
         window->SendMsg(nullptr, UIM_SELCHANGED, 101, 0, 0, 0);
         UIAchReceiveButton* receive = window->GetView()->GetReceiveButton();
         EXPECT_EQ(receive->GetShow(), c.shown) << c.completed << c.rewardTaken;
-        EXPECT_EQ(receive->HasDisabledLook(), c.disabledLook) << c.completed << c.rewardTaken;
+        EXPECT_EQ(receive->IsDisabled(), c.disabledLook) << c.completed << c.rewardTaken;
         g_windowMgr.DeleteWindow(WID_ACHIEVEMENTWND);
     }
 }
@@ -140,26 +144,26 @@ TEST_F(AchListTest, CountedObjectivesAtAndBelowTheirTargets) {
         {"Wolves ( 0 / 4 )", 0x995736, 0, 0, 4},
     };
     for (int k = 0; k < 3; ++k) {
-        UIAchTV* line = view->GetObjective(k);
+        UIAchTV* line = ViewObjective(*view, k);
         ASSERT_EQ(line->GetRows().size(), 1u) << k;
         EXPECT_EQ(line->GetRows()[0], expected[k].line);
         EXPECT_EQ(line->m_lineColor, expected[k].colour) << k;
         EXPECT_EQ(line->m_done, expected[k].done) << k;
         EXPECT_EQ(line->GetY(), 105 + 36 * k);
-        EXPECT_EQ(view->GetGauge(k)->GetShow(), 1);
-        EXPECT_EQ(view->GetGauge(k)->GetValue(), expected[k].value);
-        EXPECT_EQ(view->GetGauge(k)->GetMaximum(), expected[k].maximum);
-        EXPECT_EQ(view->GetGauge(k)->GetY(), 123 + 36 * k);
+        EXPECT_EQ(ViewGauge(*view, k)->GetShow(), 1);
+        EXPECT_EQ(ViewGauge(*view, k)->GetValue(), expected[k].value);
+        EXPECT_EQ(ViewGauge(*view, k)->GetMaximum(), expected[k].maximum);
+        EXPECT_EQ(ViewGauge(*view, k)->GetY(), 123 + 36 * k);
     }
-    EXPECT_EQ(view->GetObjective(3)->GetShow(), 0);
+    EXPECT_EQ(ViewObjective(*view, 3)->GetShow(), 0);
     // The finished line is struck through in its colour.
-    UIAchTV* done = view->GetObjective(0);
+    UIAchTV* done = ViewObjective(*view, 0);
     Draw(*done);
     const RECT bounds = DrawnBounds(*done);
     EXPECT_GT(bounds.right, bounds.left);
     EXPECT_EQ(PixelAt(*done, 2, 10), 0xFF7D97C9u) << "0xC9977D, the text's colour word";
-    Draw(*view->GetObjective(1));
-    EXPECT_NE(PixelAt(*view->GetObjective(1), 2, 10), 0xFF4189E6u) << "an unfinished line is not struck";
+    Draw(*ViewObjective(*view, 1));
+    EXPECT_NE(PixelAt(*ViewObjective(*view, 1), 2, 10), 0xFF4189E6u) << "an unfinished line is not struck";
 }
 
 TEST_F(AchListTest, ALinkedObjectiveLineJumpsAndAnUnlinkedOneDoesNot) {
@@ -167,10 +171,10 @@ TEST_F(AchListTest, ALinkedObjectiveLineJumpsAndAnUnlinkedOneDoesNot) {
     ASSERT_NE(window, nullptr);
     window->SendMsg(nullptr, UIM_SELCHANGED, 301, 0, 0, 0);
     UIAchViewWnd* view = window->GetView();
-    view->GetObjective(1)->OnLBtnDown(5, 5);
+    ViewObjective(*view, 1)->OnLBtnDown(5, 5);
     EXPECT_EQ(window->GetSelectedMain(), 3) << "an objective linked to -1";
     EXPECT_EQ(view->GetShownId(), 301);
-    view->GetObjective(0)->OnLBtnDown(5, 5);
+    ViewObjective(*view, 0)->OnLBtnDown(5, 5);
     EXPECT_EQ(window->GetSelectedMain(), 1);
     EXPECT_EQ(window->GetSelectedSub(), 0);
     EXPECT_EQ(view->GetShownId(), 101);
@@ -184,11 +188,11 @@ TEST_F(AchListTest, ElevenObjectivesShowTheFirstTen) {
     window->SendMsg(nullptr, UIM_SELCHANGED, 301, 0, 0, 0);
     UIAchViewWnd* view = window->GetView();
     for (int k = 0; k < UIAchViewWnd::kObjectiveRows; ++k) {
-        EXPECT_EQ(view->GetObjective(k)->GetShow(), 1) << k;
-        ASSERT_EQ(view->GetObjective(k)->GetRows().size(), 1u);
-        EXPECT_EQ(view->GetObjective(k)->GetRows()[0], "Step " + std::to_string(k + 1));
-        EXPECT_EQ(view->GetObjective(k)->GetY(), 97 + 19 * k);
-        EXPECT_EQ(view->GetObjective(k)->m_done, 1);
+        EXPECT_EQ(ViewObjective(*view, k)->GetShow(), 1) << k;
+        ASSERT_EQ(ViewObjective(*view, k)->GetRows().size(), 1u);
+        EXPECT_EQ(ViewObjective(*view, k)->GetRows()[0], "Step " + std::to_string(k + 1));
+        EXPECT_EQ(ViewObjective(*view, k)->GetY(), 97 + 19 * k);
+        EXPECT_EQ(ViewObjective(*view, k)->m_done, 1);
     }
 }
 
@@ -201,9 +205,9 @@ TEST_F(AchListTest, TwoRewardSlotsStandCentredSeventyApart) {
     window->SendMsg(nullptr, UIM_SELCHANGED, 302, 0, 0, 0);
     UIAchViewWnd* view = window->GetView();
     Draw(*view);
-    UIToolTipBitmapWnd* title = view->GetSlot(UIAchViewWnd::kTitleSlot);
-    UIToolTipBitmapWnd* item = view->GetSlot(UIAchViewWnd::kItemSlot);
-    EXPECT_EQ(view->GetSlot(UIAchViewWnd::kBuffSlot)->GetShow(), 0);
+    UIToolTipBitmapWnd* title = ViewSlot(*view, UIAchViewWnd::kTitleSlot);
+    UIToolTipBitmapWnd* item = ViewSlot(*view, UIAchViewWnd::kItemSlot);
+    EXPECT_EQ(ViewSlot(*view, UIAchViewWnd::kBuffSlot)->GetShow(), 0);
     ASSERT_EQ(title->GetShow(), 1);
     ASSERT_EQ(item->GetShow(), 1);
     EXPECT_EQ(title->GetBalloonText(), "Champion");
@@ -220,7 +224,7 @@ TEST_F(AchListTest, ABuffSlotKeepsItsTextWhenTheScriptGivesNone) {
     UIAchievementWnd* window = OpenAt(1, 0);
     ASSERT_NE(window, nullptr);
     window->SendMsg(nullptr, UIM_SELCHANGED, 103, 0, 0, 0);
-    UIToolTipBitmapWnd* buff = window->GetView()->GetSlot(UIAchViewWnd::kBuffSlot);
+    UIToolTipBitmapWnd* buff = ViewSlot(*window->GetView(), UIAchViewWnd::kBuffSlot);
     EXPECT_EQ(buff->GetShow(), 1);
     EXPECT_EQ(buff->GetBalloonText(), "Haste %d") << "shown as it is, never formatted";
     UseScript("function GetStateIconDescript(id, line) return nil end\n");

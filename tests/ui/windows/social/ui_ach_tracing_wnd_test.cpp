@@ -8,6 +8,7 @@
 
 #include "achievement_fixture.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_text_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -36,8 +37,8 @@ TEST_F(TracingTest, WithNothingTracedThePanelIsEmptyAndTakesNoClicks) {
     EXPECT_EQ(CountDrawn(*tracing), 0);
     EXPECT_TRUE(tracing->IsMouseTransparent());
     for (int i = 0; i < UIAchTracingWnd::kPairs; ++i) {
-        EXPECT_EQ(tracing->GetTitleButton(i)->GetShow(), 0);
-        EXPECT_EQ(tracing->GetArrowButton(i)->GetShow(), 0);
+        EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(i)->GetShow(), 0);
+        EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_OPEN).at(i)->GetShow(), 0);
     }
 }
 
@@ -54,16 +55,18 @@ TEST_F(TracingTest, ACompletedEntryFollowsTheOpenOnesAndFoldedEntriesTakeOneLine
         int y;
     } folded[] = {{103, 10}, {102, 30}, {105, 50}};
     for (int i = 0; i < 3; ++i) {
-        UITextButton* title = tracing->GetTitleButton(i);
+        UITextButton* title = testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(i);
         EXPECT_EQ(title->GetShow(), 1) << i;
         EXPECT_EQ(title->m_userValue, folded[i].id) << i;
         EXPECT_EQ(title->GetY(), folded[i].y) << i;
-        EXPECT_EQ(tracing->GetArrowButton(i)->GetX(), 280);
-        EXPECT_EQ(tracing->GetArrowButton(i)->m_userValue, folded[i].id);
+        EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_OPEN).at(i)->GetX(), 280);
+        EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_OPEN).at(i)->m_userValue,
+                  folded[i].id);
     }
-    EXPECT_EQ(tracing->GetTitleButton(0)->GetText(), "\xA1\xDC [Counter]");
+    EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(0)->GetText(),
+              "\xA1\xDC [Counter]");
     // The folded count stands right after the title.
-    const int countX = tracing->GetTitleButton(0)->GetWidth() + 15;
+    const int countX = testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(0)->GetWidth() + 15;
     bool drawn = false;
     for (int x = countX; x < countX + 20; ++x) {
         for (int y = 10; y < 25; ++y) {
@@ -72,13 +75,15 @@ TEST_F(TracingTest, ACompletedEntryFollowsTheOpenOnesAndFoldedEntriesTakeOneLine
     }
     EXPECT_TRUE(drawn);
     // Unfolding the counted entry puts its three lines under it.
-    tracing->SendMsg(tracing->GetTitleButton(0), UIM_LINKCLICK, CMD_ACHTRACE_TOGGLE, 103, 0, 0);
+    tracing->SendMsg(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(0), UIM_LINKCLICK,
+                     CMD_ACHTRACE_TOGGLE, 103, 0, 0);
     Draw(*tracing);
-    EXPECT_EQ(tracing->GetTitleButton(1)->GetY(), 10 + 15 + 3 * 15 + 5);
+    EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(1)->GetY(),
+              10 + 15 + 3 * 15 + 5);
     // A click for an entry no longer traced changes nothing.
     tracing->SendMsg(nullptr, UIM_LINKCLICK, CMD_ACHTRACE_TOGGLE, 999, 0, 0);
     Draw(*tracing);
-    EXPECT_EQ(tracing->GetTitleButton(1)->GetY(), 75);
+    EXPECT_EQ(testsupport::ChildrenWithId<UITextButton>(*tracing, CMD_ACHTRACE_TOGGLE).at(1)->GetY(), 75);
 }
 
 TEST_F(TracingTest, TheArrowOpensTheAchievementWindowAtTheEntry) {

@@ -10,6 +10,7 @@
 #include "app/mouse.h"
 #include "gamedata/achievement_mgr.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "ui/controls/ui_radio_btn.h"
 #include "ui/controls/ui_scroll_bar.h"
@@ -42,11 +43,11 @@ TEST_F(AchievementTest, ANewWindowOpensOnTheSummaryPageWithOnlyTheHeaderNumbers)
     UIAchUpperWnd* upper = window->GetUpper();
     EXPECT_EQ(upper->GetTitle(), "Overview");
     Draw(*window);
-    EXPECT_EQ(upper->GetRadio(0)->GetShow(), 0);
-    EXPECT_EQ(upper->GetRadio(1)->GetShow(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIRadioBtn>(*upper).at(0)->GetShow(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIRadioBtn>(*upper).at(1)->GetShow(), 0);
     EXPECT_EQ(upper->GetTabGauge()->GetShow(), 0);
     EXPECT_EQ(upper->GetFilter(), 0);
-    EXPECT_EQ(upper->GetRadio(0)->GetState(), 1) << "the first filter is checked";
+    EXPECT_EQ(testsupport::ChildrenOfType<UIRadioBtn>(*upper).at(0)->GetState(), 1) << "the first filter is checked";
     EXPECT_EQ(Open(), window) << "the existing window again";
 }
 
@@ -102,13 +103,13 @@ TEST_F(AchievementTest, TheFilterSwitchReListsTheTabAtOnce) {
     ASSERT_NE(window, nullptr);
     window->SelectTab(1, 0);
     EXPECT_EQ(window->GetList()->GetShownIds(), (Ids{102, 105, 101, 103, 104})) << "completions by time first";
-    UIRadioBtn* rewards = window->GetUpper()->GetRadio(1);
+    UIRadioBtn* rewards = testsupport::ChildrenOfType<UIRadioBtn>(*window->GetUpper()).at(1);
     rewards->OnLBtnDown(2, 2);
     EXPECT_EQ(window->GetUpper()->GetFilter(), 1);
     EXPECT_EQ(rewards->GetState(), 1);
-    EXPECT_EQ(window->GetUpper()->GetRadio(0)->GetState(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIRadioBtn>(*window->GetUpper()).at(0)->GetState(), 0);
     EXPECT_EQ(window->GetList()->GetShownIds(), (Ids{101, 103, 104})) << "only waiting rewards, then the open ones";
-    window->GetUpper()->GetRadio(0)->OnLBtnDown(2, 2);
+    testsupport::ChildrenOfType<UIRadioBtn>(*window->GetUpper()).at(0)->OnLBtnDown(2, 2);
     EXPECT_EQ(window->GetList()->GetShownIds().size(), 5u);
 }
 
@@ -122,12 +123,13 @@ TEST_F(AchievementTest, ProgressStoredWhileClosedShowsWhenTheWindowOpens) {
     UIAchievementWnd* window = Open();
     ASSERT_NE(window, nullptr);
     const UIAchSummaryWnd* summary = window->GetSummary();
-    EXPECT_EQ(summary->GetGauge(0)->GetValue(), 2);
-    EXPECT_EQ(summary->GetGauge(0)->GetMaximum(), CAchievementMgr::GetInstance()->GetAchieveCount(0, -1));
-    EXPECT_EQ(summary->GetGauge(1)->GetValue(), 1);
-    EXPECT_EQ(summary->GetGauge(1)->GetMaximum(), 6);
-    EXPECT_EQ(summary->GetGauge(2)->GetValue(), 1);
-    EXPECT_EQ(summary->GetGauge(6)->GetMaximum(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[0]->GetValue(), 2);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[0]->GetMaximum(),
+              CAchievementMgr::GetInstance()->GetAchieveCount(0, -1));
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[1]->GetValue(), 1);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[1]->GetMaximum(), 6);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[2]->GetValue(), 1);
+    EXPECT_EQ(testsupport::ChildrenOfType<UICustomGageBar>(*summary)[6]->GetMaximum(), 0);
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetValue(), 40);
     EXPECT_EQ(window->GetUpper()->GetHeaderGauge()->GetMaximum(), 90);
 }
@@ -141,8 +143,8 @@ TEST_F(AchievementTest, TheRecentAreaShowsOnlyCompletions) {
     UIAchSummaryWnd* summary = window->GetSummary();
     EXPECT_TRUE(summary->GetRecent().empty());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(summary->GetButton(i)->GetId(), -1);
-        EXPECT_EQ(summary->GetButton(i)->GetText(), "");
+        EXPECT_EQ(testsupport::ChildrenOfType<UITextButton>(*summary)[i]->GetId(), -1);
+        EXPECT_EQ(testsupport::ChildrenOfType<UITextButton>(*summary)[i]->GetText(), "");
     }
     Store(103, 1, 500, 0);
     Store(111, 1, 900, 0);
@@ -150,11 +152,11 @@ TEST_F(AchievementTest, TheRecentAreaShowsOnlyCompletions) {
     ASSERT_EQ(summary->GetRecent().size(), 2u);
     EXPECT_EQ(summary->GetRecent()[0].first, 103) << "the second-latest is appended first";
     EXPECT_EQ(summary->GetRecent()[1].first, 111);
-    EXPECT_EQ(summary->GetButton(0)->GetId(), 111);
-    EXPECT_EQ(summary->GetButton(0)->GetText(), "Second");
-    EXPECT_EQ(summary->GetButton(1)->GetId(), 103);
+    EXPECT_EQ(testsupport::ChildrenOfType<UITextButton>(*summary)[0]->GetId(), 111);
+    EXPECT_EQ(testsupport::ChildrenOfType<UITextButton>(*summary)[0]->GetText(), "Second");
+    EXPECT_EQ(testsupport::ChildrenOfType<UITextButton>(*summary)[1]->GetId(), 103);
     // A click on the latest opens its tab with the entry selected.
-    summary->SendMsg(summary->GetButton(0), UIM_LINKCLICK, 111, 0, 0, 0);
+    summary->SendMsg(testsupport::ChildrenOfType<UITextButton>(*summary)[0], UIM_LINKCLICK, 111, 0, 0, 0);
     EXPECT_EQ(window->GetSelectedMain(), 1);
     EXPECT_EQ(window->GetSelectedSub(), 1);
     EXPECT_EQ(window->GetView()->GetShownId(), 111);
@@ -224,7 +226,7 @@ TEST_F(GaugeTest, HoveringASummaryGaugeShowsItsBalloonAboveIt) {
     Store(102, 1, 200, 0);
     UIAchievementWnd* window = Open();
     ASSERT_NE(window, nullptr);
-    UICustomGageBar* gauge = window->GetSummary()->GetGauge(0);
+    UICustomGageBar* gauge = testsupport::ChildrenOfType<UICustomGageBar>(*window->GetSummary())[0];
     ASSERT_NE(gauge, nullptr);
     ASSERT_EQ(gauge->GetShow(), 1);
     int gx = 0;

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/shell_info.h"
 #include "platform/win32/win_registry.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_chat_edit_ctrl.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
 #include "ui/controls/ui_sprite_button.h"
@@ -83,24 +85,27 @@ TEST_F(EmotionTest, FortyNineEmotionsFillTwoPagesAndTheSecondEndsAtNineteen) {
     UseScript(EmotionScript("49"));
     UIEmotionListWnd* list = OpenList();
     ASSERT_NE(list, nullptr);
+    // The emotion buttons, one a sprite button, in the order of the emotion table.
+    const std::vector<UISpriteButton*> buttons = testsupport::ChildrenOfType<UISpriteButton>(*list);
+    ASSERT_EQ(buttons.size(), 49u);
     EXPECT_EQ(list->GetCount(), 49);
     EXPECT_EQ(list->GetPages(), 2);
     // Page 1: the first 30 laid out from (11, 28) in rows of 47; the rest hidden.
-    EXPECT_EQ(list->GetButton(0)->GetX(), 11);
-    EXPECT_EQ(list->GetButton(0)->GetY(), 28);
-    EXPECT_EQ(list->GetButton(1)->GetX(), 58);
+    EXPECT_EQ(buttons[0]->GetX(), 11);
+    EXPECT_EQ(buttons[0]->GetY(), 28);
+    EXPECT_EQ(buttons[1]->GetX(), 58);
     const int columns = (list->GetWidth() - 11) / 47;
-    EXPECT_EQ(list->GetButton(columns)->GetY(), 28 + 47);
-    EXPECT_EQ(list->GetButton(30)->GetX(), -100);
-    EXPECT_EQ(list->GetButton(2)->m_action, 3);
-    EXPECT_EQ(list->GetButton(3)->m_action, 0); // a negative answer keeps the default action
+    EXPECT_EQ(buttons[columns]->GetY(), 28 + 47);
+    EXPECT_EQ(buttons[30]->GetX(), -100);
+    EXPECT_EQ(buttons[2]->m_action, 3);
+    EXPECT_EQ(buttons[3]->m_action, 0); // a negative answer keeps the default action
     EXPECT_EQ(list->GetPreviousButton()->GetX(), -100);
     EXPECT_GT(list->GetNextButton()->GetX(), 0);
 
     list->SendMsg(list->GetNextButton(), UIM_LINKCLICK, UIEmotionListWnd::CMD_NEXT, 0, 0, 0);
     EXPECT_EQ(list->GetPage(), 2);
-    EXPECT_EQ(list->GetButton(30)->GetX(), 11);
-    EXPECT_EQ(list->GetButton(0)->GetX(), -100);
+    EXPECT_EQ(buttons[30]->GetX(), 11);
+    EXPECT_EQ(buttons[0]->GetX(), -100);
     EXPECT_EQ(list->GetNextButton()->GetX(), -100);
     EXPECT_GT(list->GetPreviousButton()->GetX(), 0);
     Hover(*list, 18);

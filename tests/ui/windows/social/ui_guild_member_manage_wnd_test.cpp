@@ -12,6 +12,7 @@
 #include "modes/game/game_mode_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/framework/ui_messages.h"
@@ -25,6 +26,9 @@ namespace {
 
 using guildtest::GuildWindowTest;
 using Page = UIGuildMemberManageWnd;
+
+// The player's click on a member's row (the list is not scrolled); the rows start at 81.
+void ClickRow(Page& page, int index) { page.OnLBtnDown(50, 81 + Page::kRowHeight * index + 10); }
 
 class GuildMemberTest : public GuildWindowTest {
 protected:
@@ -40,7 +44,7 @@ protected:
         g_guildInfoStore.m_positionNames = {{0, "Master"}, {1, "Captain"}, {2, "Member"}, {3, "Scout"}};
     }
     static std::vector<int> MenuCodes(Page& page, int index) {
-        page.Select(index);
+        ClickRow(page, index);
         page.SendMsg(nullptr, UIM_MEMBERMENU, 0, 0, 0, 0);
         std::vector<int> codes;
         for (const SMenuItem& item : page.GetMenuItems()) {
@@ -115,7 +119,7 @@ TEST_F(GuildMemberTest, PositionChangesWaitForOkAndTheLastOneCounts) {
     Page* page = Open<Page>(WID_GUILDMEMBERMANAGEWND);
     ASSERT_NE(page, nullptr);
     const int cleo = IndexOf(*page, "Cleo");
-    page->Select(cleo);
+    ClickRow(*page, cleo);
     page->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 0, 0, 0, 0);
     page->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 2, 0, 0, 0);
     EXPECT_TRUE(page->GetPending().empty()) << "to position 0 and to the same position";
@@ -137,7 +141,7 @@ TEST_F(GuildMemberTest, OkHandsTheChangesToTheGameMode) {
         g_guildInfoStore.m_tabMask = 0;
         Page* page = Open<Page>(WID_GUILDMEMBERMANAGEWND);
         ASSERT_NE(page, nullptr);
-        page->Select(IndexOf(*page, "Cleo"));
+        ClickRow(*page, IndexOf(*page, "Cleo"));
         page->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 3, 0, 0, 0);
         gamemodetest::ModeMessages().clear();
         page->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
@@ -158,7 +162,8 @@ TEST_F(GuildMemberTest, ThePositionListShowsTheNamesWithoutAddingAny) {
     Page* page = Open<Page>(WID_GUILDMEMBERMANAGEWND);
     ASSERT_NE(page, nullptr);
     for (int round = 0; round < 2; ++round) {
-        page->SendMsg(page->GetPositionButton(1), UIM_COMMAND, Page::CMD_POSITION, 0, 0, 0);
+        page->SendMsg(testsupport::ChildrenWithId<UIBitmapButton>(*page, Page::CMD_POSITION).at(1), UIM_COMMAND,
+                      Page::CMD_POSITION, 0, 0, 0);
         UIWindow* list = g_windowMgr.GetWindow(WID_COMBOBOXWND);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetHeight(), 48);

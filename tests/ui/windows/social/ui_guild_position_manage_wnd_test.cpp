@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "guild_window_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -19,6 +21,18 @@ namespace {
 
 using guildtest::GuildWindowTest;
 using Page = UIGuildPositionManageWnd;
+
+// The master's controls as the page adds them: three columns of check boxes, each of every
+// row, then per row the name and the tax edits; null where the page made none.
+template <class T> T* NthWithId(const Page& page, int id, int n) {
+    const std::vector<T*> found = testsupport::ChildrenWithId<T>(page, id);
+    return static_cast<std::size_t>(n) < found.size() ? found[static_cast<std::size_t>(n)] : nullptr;
+}
+UICheckBox* CheckBox(const Page& page, int column, int row) {
+    return NthWithId<UICheckBox>(page, CMD_CHECKBOX, column * Page::kRows + row);
+}
+UIEditCtrl* NameEdit(const Page& page, int row) { return NthWithId<UIEditCtrl>(page, Page::CMD_NAME, row); }
+UIEditCtrl* TaxEdit(const Page& page, int row) { return NthWithId<UIEditCtrl>(page, Page::CMD_TAX, row); }
 
 class GuildPositionTest : public GuildWindowTest {
 protected:
@@ -50,7 +64,7 @@ TEST_F(GuildPositionTest, TaxesOutsideZeroToFiftyAreClampedWithALine) {
     } cases[] = {{"51", 50, true}, {"-1", 0, true}, {"50", 50, false}, {"7", 7, false}, {"x", 0, false}};
     for (const auto& c : cases) {
         g_windowMgr.m_chatLines.clear();
-        Type(*page, page->GetTaxEdit(1), Page::CMD_TAX, c.typed);
+        Type(*page, TaxEdit(*page, 1), Page::CMD_TAX, c.typed);
         ASSERT_EQ(page->GetPending().count(1), 1u);
         EXPECT_EQ(page->GetPending().at(1).numberB, c.kept) << c.typed;
         ASSERT_EQ(g_windowMgr.m_chatLines.size(), c.line ? 1u : 0u) << c.typed;
@@ -64,7 +78,7 @@ TEST_F(GuildPositionTest, TaxesOutsideZeroToFiftyAreClampedWithALine) {
 TEST_F(GuildPositionTest, AClampedTaxTypedIntoTheFocusedEditGivesOneLine) {
     Page* page = OpenPositions(true);
     ASSERT_NE(page, nullptr);
-    UIEditCtrl* tax = page->GetTaxEdit(2);
+    UIEditCtrl* tax = TaxEdit(*page, 2);
     tax->SetText("77");
     g_windowMgr.SetFocus(tax);
     g_windowMgr.m_chatLines.clear();
@@ -79,7 +93,7 @@ TEST_F(GuildPositionTest, AClampedTaxTypedIntoTheFocusedEditGivesOneLine) {
 TEST_F(GuildPositionTest, ABoxCheckedAndUncheckedLeavesOneEntryAsItWasAndOkSendsIt) {
     Page* page = OpenPositions(true);
     ASSERT_NE(page, nullptr);
-    UICheckBox* expel = page->GetCheckBox(1, 2);
+    UICheckBox* expel = CheckBox(*page, 1, 2);
     ASSERT_NE(expel, nullptr);
     EXPECT_LT(page->GetOkButton()->GetX(), 0);
     expel->SetCheck(1);
@@ -103,7 +117,7 @@ TEST_F(GuildPositionTest, ABoxCheckedAndUncheckedLeavesOneEntryAsItWasAndOkSends
 TEST_F(GuildPositionTest, ANameHoldsWhatThePacketCarries) {
     Page* page = OpenPositions(true);
     ASSERT_NE(page, nullptr);
-    UIEditCtrl* name = page->GetNameEdit(0);
+    UIEditCtrl* name = NameEdit(*page, 0);
     EXPECT_EQ(name->m_maxLength, Page::kNameBytes);
     Type(*page, name, Page::CMD_NAME, std::string(30, 'n'));
     EXPECT_EQ(page->GetPending().at(0).positionName, std::string(23, 'n'));
@@ -112,7 +126,7 @@ TEST_F(GuildPositionTest, ANameHoldsWhatThePacketCarries) {
 TEST_F(GuildPositionTest, EveryRedrawTakesTheFocusFromTheEdits) {
     Page* page = OpenPositions(true);
     ASSERT_NE(page, nullptr);
-    UIEditCtrl* tax = page->GetTaxEdit(0);
+    UIEditCtrl* tax = TaxEdit(*page, 0);
     tax->SetText("9");
     g_windowMgr.SetFocus(tax);
     ASSERT_EQ(g_windowMgr.GetFocus(), tax);
@@ -125,8 +139,8 @@ TEST_F(GuildPositionTest, EveryRedrawTakesTheFocusFromTheEdits) {
 TEST_F(GuildPositionTest, OthersSeeTextsOnlyAndManyPositionsScroll) {
     Page* page = OpenPositions(false, 15);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetCheckBox(0, 0), nullptr);
-    EXPECT_EQ(page->GetNameEdit(0), nullptr);
+    EXPECT_EQ(CheckBox(*page, 0, 0), nullptr);
+    EXPECT_EQ(NameEdit(*page, 0), nullptr);
     page->OnWheel(-120);
     EXPECT_EQ(page->GetFirstRow(), 3);
     page->SendMsg(nullptr, UIM_PAGEUP, 0, 0, 0, 0);

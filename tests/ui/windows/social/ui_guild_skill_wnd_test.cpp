@@ -6,6 +6,7 @@
 #include "locale/client_info.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -65,8 +66,10 @@ TEST_F(GuildSkillTest, TheLevelButtonsFollowTheGuildsPoints) {
     Page* page = OpenSkills(true, 1);
     ASSERT_NE(page, nullptr);
     for (int row = 0; row < 7; ++row) {
-        EXPECT_EQ(page->GetLevelUpButton(row)->GetX(), 78) << row;
-        EXPECT_EQ(page->GetLevelUpButton(row)->GetY(), 45 + 34 * row) << row;
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*page, Page::CMD_FIRST_LEVEL_UP + row)->GetX(), 78) << row;
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*page, Page::CMD_FIRST_LEVEL_UP + row)->GetY(),
+                  45 + 34 * row)
+            << row;
     }
     const auto raised = Requests([&] { page->SendMsg(nullptr, UIM_COMMAND, 228 + 2, 0, 0, 0); });
     ASSERT_EQ(Only(raised, MM_SKILL_UP).size(), 1u);
@@ -74,7 +77,7 @@ TEST_F(GuildSkillTest, TheLevelButtonsFollowTheGuildsPoints) {
     g_gameState.m_guildSkillPoints = 0;
     page->SendMsg(nullptr, UIM_REFRESHITEMS, 0, 0, 0, 0);
     for (int row = 0; row < 7; ++row) {
-        EXPECT_LT(page->GetLevelUpButton(row)->GetX(), 0) << row;
+        EXPECT_LT(testsupport::ChildWithId<UIBitmapButton>(*page, Page::CMD_FIRST_LEVEL_UP + row)->GetX(), 0) << row;
     }
     const auto refused = Requests([&] { page->SendMsg(nullptr, UIM_COMMAND, 228, 0, 0, 0); });
     EXPECT_TRUE(Only(refused, MM_SKILL_UP).empty());

@@ -39,7 +39,7 @@ protected:
         Draw(log);
         std::vector<std::string> names;
         for (int row = 0; row < Log::kRows; ++row) {
-            const std::string name = log.GetLabel(0, row)->GetText();
+            const std::string name = guildtest::LogLabel(log, 0, row)->GetText();
             if (!name.empty()) {
                 names.push_back(name);
             }
@@ -75,9 +75,9 @@ TEST_F(GuildStorageLogTest, TwentyFiveEntriesPageForwardAndBack) {
     EXPECT_EQ(Shown(*log), Items(1, 10)) << "back from a full page";
     log->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_BACK, 0, 0, 0);
     EXPECT_EQ(log->GetCurrentPage(), 1);
-    EXPECT_EQ(log->GetLabel(1, 0)->GetText(), std::string("1"));
-    EXPECT_EQ(log->GetLabel(2, 0)->GetText(), std::string("member1"));
-    EXPECT_EQ(log->GetLabel(3, 0)->GetText(), std::string("day1"));
+    EXPECT_EQ(guildtest::LogLabel(*log, 1, 0)->GetText(), std::string("1"));
+    EXPECT_EQ(guildtest::LogLabel(*log, 2, 0)->GetText(), std::string("member1"));
+    EXPECT_EQ(guildtest::LogLabel(*log, 3, 0)->GetText(), std::string("day1"));
 }
 
 TEST_F(GuildStorageLogTest, ATabStartsAtItsFirstPage) {

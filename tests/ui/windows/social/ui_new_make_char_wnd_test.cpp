@@ -14,6 +14,7 @@
 #include "modes/login/login_records.h"
 #include "modes/login/login_requests.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/golden_image.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -29,6 +30,25 @@
 namespace {
 
 using windowtest::LoginSideTest;
+
+// The window's controls as it adds them: the arrows by command and value, the race
+// pictures (one a makeable race), the two sex buttons (male first).
+UIBitmapButton* Arrow(const UINewMakeCharWnd& window, int command, int value) {
+    for (UIBitmapButton* button : testsupport::ChildrenWithId<UIBitmapButton>(window, command)) {
+        if (button->m_userValue == value) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+UISlotBitmap* RacePicture(const UINewMakeCharWnd& window, int index) {
+    const std::vector<UISlotBitmap*> races = testsupport::ChildrenOfType<UISlotBitmap>(window);
+    return static_cast<std::size_t>(index) < races.size() ? races[static_cast<std::size_t>(index)] : nullptr;
+}
+UIBmpRadioBtn* SexButton(const UINewMakeCharWnd& window, int index) {
+    return testsupport::ChildrenWithId<UIBmpRadioBtn>(window, UINewMakeCharWnd::kCmdSex)
+        .at(static_cast<std::size_t>(index));
+}
 
 class NewMakeCharTest : public LoginSideTest {
 protected:
@@ -171,25 +191,25 @@ TEST_F(NewMakeCharTest, TheSecondRaceExistsOnlyWhereTheServiceMakesIt) {
     g_gameState.m_externalSettings.allowFelid = 0;
     UINewMakeCharWnd* window = Make();
     ASSERT_NE(window, nullptr);
-    EXPECT_NE(window->GetRacePicture(0), nullptr);
-    EXPECT_EQ(window->GetRacePicture(1), nullptr);
+    EXPECT_NE(RacePicture(*window, 0), nullptr);
+    EXPECT_EQ(RacePicture(*window, 1), nullptr);
     g_windowMgr.Reset();
 
     g_gameState.m_externalSettings.allowFelid = 1;
     window = Make();
-    ASSERT_NE(window->GetRacePicture(1), nullptr);
-    EXPECT_EQ(window->GetRacePicture(0)->GetState(), 0) << "the first race starts marked";
-    EXPECT_EQ(window->GetRacePicture(1)->GetState(), 1);
-    window->GetRacePicture(1)->OnLBtnDown(2, 2);
+    ASSERT_NE(RacePicture(*window, 1), nullptr);
+    EXPECT_EQ(RacePicture(*window, 0)->GetState(), 0) << "the first race starts marked";
+    EXPECT_EQ(RacePicture(*window, 1)->GetState(), 1);
+    RacePicture(*window, 1)->OnLBtnDown(2, 2);
     EXPECT_EQ(window->GetRaceIndex(), 1);
     EXPECT_EQ(window->GetRecord().job, UINewMakeCharWnd::kFelidJob);
-    EXPECT_EQ(window->GetRacePicture(1)->GetState(), 0);
-    EXPECT_EQ(window->GetRacePicture(0)->GetState(), 1);
-    window->GetRacePicture(0)->OnLBtnDown(2, 2);
+    EXPECT_EQ(RacePicture(*window, 1)->GetState(), 0);
+    EXPECT_EQ(RacePicture(*window, 0)->GetState(), 1);
+    RacePicture(*window, 0)->OnLBtnDown(2, 2);
     EXPECT_EQ(window->GetRecord().job, 0);
     // A race picture's double click is not a creation.
     window->GetNameEdit()->SetText("Hero");
-    const auto requests = RunInMode([&] { window->GetRacePicture(0)->OnLBtnDblClk(2, 2); });
+    const auto requests = RunInMode([&] { RacePicture(*window, 0)->OnLBtnDblClk(2, 2); });
     EXPECT_TRUE(requests.empty());
 }
 
@@ -208,18 +228,18 @@ TEST_F(NewMakeCharTest, HairStyleAndColourWrapByRace) {
         m_makeCharParams[7] = c.start;
         UINewMakeCharWnd* window = nullptr;
         RunInMode([&] { window = Make(); });
-        window->GetRacePicture(c.race)->OnLBtnDown(2, 2);
-        Press(*window, window->GetArrow(c.command, UINewMakeCharWnd::kArrowStyle));
+        RacePicture(*window, c.race)->OnLBtnDown(2, 2);
+        Press(*window, Arrow(*window, c.command, UINewMakeCharWnd::kArrowStyle));
         EXPECT_EQ(window->GetRecord().headStyle, c.expected) << "race " << c.race << " from " << c.start;
         g_windowMgr.Reset();
     }
     UINewMakeCharWnd* window = Make();
-    Press(*window, window->GetArrow(prev, UINewMakeCharWnd::kArrowColour));
+    Press(*window, Arrow(*window, prev, UINewMakeCharWnd::kArrowColour));
     EXPECT_EQ(window->GetRecord().headPalette, 8) << "below 0 comes 8";
     EXPECT_EQ(window->GetPreview().hairColor, 8);
-    Press(*window, window->GetArrow(next, UINewMakeCharWnd::kArrowColour));
+    Press(*window, Arrow(*window, next, UINewMakeCharWnd::kArrowColour));
     EXPECT_EQ(window->GetRecord().headPalette, 0) << "above 8 comes 0";
-    Press(*window, window->GetArrow(next, UINewMakeCharWnd::kArrowColour));
+    Press(*window, Arrow(*window, next, UINewMakeCharWnd::kArrowColour));
     EXPECT_EQ(window->GetRecord().headPalette, 1);
 }
 
@@ -235,7 +255,7 @@ TEST_F(NewMakeCharTest, AMaleStartsWithStyle14InsteadOf13) {
         UINewMakeCharWnd* window = nullptr;
         RunInMode([&] { window = Make(); });
         EXPECT_EQ(window->GetRecord().headStyle, c.expected) << "sex " << c.sex << " style " << c.stored;
-        EXPECT_EQ(window->GetSexButton(c.sex == 1 ? 0 : 1)->GetState(), 1) << "the account's sex starts pressed";
+        EXPECT_EQ(SexButton(*window, c.sex == 1 ? 0 : 1)->GetState(), 1) << "the account's sex starts pressed";
         g_windowMgr.Reset();
     }
 }
@@ -243,8 +263,8 @@ TEST_F(NewMakeCharTest, AMaleStartsWithStyle14InsteadOf13) {
 TEST_F(NewMakeCharTest, TheSexButtonsSwitchTheRecordsSex) {
     g_gameState.m_loginSession.sessionSex = 1;
     UINewMakeCharWnd* window = Make();
-    UIBmpRadioBtn* male = window->GetSexButton(0);
-    UIBmpRadioBtn* female = window->GetSexButton(1);
+    UIBmpRadioBtn* male = SexButton(*window, 0);
+    UIBmpRadioBtn* female = SexButton(*window, 1);
     female->OnLBtnDown(1, 1);
     EXPECT_EQ(window->GetRecord().sex, 0);
     EXPECT_EQ(female->GetState(), 1);
@@ -257,8 +277,8 @@ TEST_F(NewMakeCharTest, TheSexButtonsSwitchTheRecordsSex) {
 
 TEST_F(NewMakeCharTest, TheTurnArrowsStepRoundEightDirections) {
     UINewMakeCharWnd* window = Make();
-    UIBitmapButton* left = window->GetArrow(UINewMakeCharWnd::kCmdPrev, UINewMakeCharWnd::kArrowTurn);
-    UIBitmapButton* right = window->GetArrow(UINewMakeCharWnd::kCmdNext, UINewMakeCharWnd::kArrowTurn);
+    UIBitmapButton* left = Arrow(*window, UINewMakeCharWnd::kCmdPrev, UINewMakeCharWnd::kArrowTurn);
+    UIBitmapButton* right = Arrow(*window, UINewMakeCharWnd::kCmdNext, UINewMakeCharWnd::kArrowTurn);
     Press(*window, right);
     EXPECT_EQ(window->GetDirection(), 7);
     Press(*window, left);

@@ -5,6 +5,7 @@
 
 #include "gamedata/quest_mgr.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/navi_tables.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/controls/ui_text_viewer.h"
@@ -64,7 +65,7 @@ TEST_F(QuestInfoTest, ATableOnlyQuestListsMobAndConditionObjectivesWithBothCount
     EXPECT_EQ(Title(), "QUEST : Old Map");
     const std::string cond = CQuestMgr::GetQuestCondText(0, 10, 20);
     EXPECT_EQ(m_info->GetDescription(), "A torn map. \n[Goals] \nWolf(3/10) \n" + cond + "(1/4) \n");
-    EXPECT_EQ(m_info->GetNpcView(0)->GetShow(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(0)->GetShow(), 0);
     EXPECT_EQ(m_info->GetRewardViewer()->GetTextLength(), 0);
 }
 
@@ -94,15 +95,15 @@ TEST_F(QuestInfoTest, TheTimeLineShowsTheLimitAndALaterEndDateOnly) {
 
 TEST_F(QuestInfoTest, NpcViewsKeepTheirLabelForTheSameSpriteAndStayHiddenWithoutNpcs) {
     m_window->ShowQuestInfo(201);
-    UIQuestInfoNpcWnd* anna = m_info->GetNpcView(0);
+    UIQuestInfoNpcWnd* anna = testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(0);
     EXPECT_EQ(anna->GetShow(), 1);
-    EXPECT_EQ(m_info->GetNpcView(1)->GetShow(), 1);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(1)->GetShow(), 1);
     EXPECT_EQ(std::string(anna->GetNameLabel()->GetText()), "Anna");
     anna->SetNpc("Someone else", "4_F_ANNA");
     EXPECT_EQ(std::string(anna->GetNameLabel()->GetText()), "Anna");
     m_window->ShowQuestInfo(206);
-    EXPECT_EQ(m_info->GetNpcView(0)->GetShow(), 0);
-    EXPECT_EQ(m_info->GetNpcView(1)->GetShow(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(0)->GetShow(), 0);
+    EXPECT_EQ(testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(1)->GetShow(), 0);
     EXPECT_EQ(m_info->GetRewardViewer()->GetTextLength(), 0);
 }
 
@@ -111,7 +112,7 @@ TEST_F(QuestInfoTest, AnNpcClickStartsTheRouteGuide) {
     CNavi_ObjectList* lakeside = g_naviMgr.FindMap("lakeside");
     lakeside->AddNpc(new CNavi_Object(100, 50, "Anna", "", 150, 160, lakeside));
     m_window->ShowQuestInfo(201);
-    UIQuestInfoNpcWnd* anna = m_info->GetNpcView(0);
+    UIQuestInfoNpcWnd* anna = testsupport::ChildrenOfType<UIQuestInfoNpcWnd>(*m_info).at(0);
     EXPECT_EQ(anna->GetNaviName(), "lakeside");
     anna->OnLBtnUp(10, 10);
     // The script's numbers place the NPC; the options 5 allow both link kinds, no scrolls.
