@@ -1,6 +1,5 @@
 #include "field_judge.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,9 +28,7 @@ int Judge(const source_check::CheckOptions& options, const Facts& facts, std::si
     }
     const CheckResult result = Check(entries, allow, open, source_check::Relative(options.allow, options.root),
                                      source_check::Relative(options.open, options.root));
-    for (const std::string& problem : result.problems) {
-        std::cout << problem << "\n";
-    }
+    const int newEntries = source_check::PrintProblems(result.problems);
     int counts[3] = {};
     int seams = 0;
     for (const Entry& entry : entries) {
@@ -41,8 +38,6 @@ int Judge(const source_check::CheckOptions& options, const Facts& facts, std::si
         }
         counts[entry.kind == "read-only" ? 0 : entry.kind == "write-only" ? 1 : 2] += 1;
     }
-    const int newEntries = static_cast<int>(std::count_if(
-        result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
     std::cout << "field_check: " << entries.size() - seams << " entries (" << counts[0] << " read-only, " << counts[1]
               << " write-only, " << counts[2] << " unused), " << seams << " seams: " << result.open << " open, "
               << result.explained << " explained, " << newEntries << " new, " << result.problems.size() - newEntries

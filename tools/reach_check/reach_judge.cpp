@@ -1,6 +1,5 @@
 #include "reach_judge.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,11 +28,7 @@ int Judge(const source_check::CheckOptions& options, const Facts& facts, std::si
     }
     const CheckResult result = Check(entries, allow, open, source_check::Relative(options.allow, options.root),
                                      source_check::Relative(options.open, options.root));
-    for (const std::string& problem : result.problems) {
-        std::cout << problem << "\n";
-    }
-    const int newEntries = static_cast<int>(std::count_if(
-        result.problems.begin(), result.problems.end(), [](const std::string& p) { return p.rfind("new:", 0) == 0; }));
+    const int newEntries = source_check::PrintProblems(result.problems);
     std::cout << "reach_check: " << entries.size() << " entries of " << facts.definitions.size()
               << " functions defined: " << result.open << " open, " << result.explained << " explained, "
               << result.seams << " seams, " << newEntries << " new, " << result.problems.size() - newEntries

@@ -121,6 +121,15 @@ bool ParseCheckOptions(const char* tool, int argc, char** argv, CheckOptions& op
     return true;
 }
 
+int PrintProblems(const std::vector<std::string>& problems) {
+    int newEntries = 0;
+    for (const std::string& problem : problems) {
+        std::cout << problem << "\n";
+        newEntries += problem.rfind("new:", 0) == 0 ? 1 : 0;
+    }
+    return newEntries;
+}
+
 std::string Relative(const std::string& path, const std::string& root) {
     return path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1) : path;
 }

@@ -41,6 +41,10 @@ inline long long SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Prints each problem of a check on a line of its own and answers how many are new entries
+// (the lines starting "new:"); the others are stale or malformed list lines.
+int PrintProblems(const std::vector<std::string>& problems);
+
 // `path` relative to `root` when it lies below it.
 std::string Relative(const std::string& path, const std::string& root);
 
