@@ -1,5 +1,6 @@
-# Test files compiled alone rather than in a unit with their neighbours (see CMakeLists.txt).
-set(TESSARAN_TESTS_ALONE
+# Test files compiled alone rather than in a unit with their neighbours (see tessaran_unity_build
+# in the top CMakeLists.txt).
+set(TESSARAN_ALONE
     actors/game_actor_msg_test.cpp
     actors/game_actor_skill_hit_test.cpp
     actors/msg_effect_test.cpp

@@ -12,7 +12,10 @@
 #include <llvm/Support/VirtualFileSystem.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <regex>
 
 using namespace clang;
 
@@ -75,6 +78,67 @@ private:
     const UnitVisitor& visit_;
 };
 
+// The build's database, with each file that a unity unit includes given the unit's command.
+class UnityMembersDatabase : public tooling::CompilationDatabase {
+public:
+    explicit UnityMembersDatabase(std::unique_ptr<tooling::CompilationDatabase> build) : build_(std::move(build)) {}
+
+    // Gives `member` the command of `unit` with the unit's file replaced by the member's.
+    void AddMember(const std::string& member, const tooling::CompileCommand& unit) {
+        tooling::CompileCommand command = unit;
+        for (std::string& argument : command.CommandLine) {
+            if (argument == unit.Filename) {
+                argument = member;
+            }
+        }
+        command.Filename = member;
+        members_[member] = std::move(command);
+    }
+
+    std::vector<tooling::CompileCommand> getCompileCommands(StringRef file) const override {
+        const auto found = members_.find(file.str());
+        return found != members_.end() ? std::vector<tooling::CompileCommand>{found->second}
+                                       : build_->getCompileCommands(file);
+    }
+
+    std::vector<std::string> getAllFiles() const override {
+        std::vector<std::string> files = build_->getAllFiles();
+        for (const auto& member : members_) {
+            files.push_back(member.first);
+        }
+        return files;
+    }
+
+private:
+    std::unique_ptr<tooling::CompilationDatabase> build_;
+    std::map<std::string, tooling::CompileCommand> members_;
+};
+
+bool IsUnityUnit(const std::string& file) {
+    static const std::regex unity(R"(.*/Unity/unity_[0-9]+_cxx\.cxx$)");
+    return std::regex_match(file, unity);
+}
+
+// The files a unity unit includes ("#include "/abs/path"" lines, as CMake writes them).
+std::vector<std::string> UnityMembers(const std::string& unit) {
+    static const std::regex include(R"re(\s*#include\s+"([^"]+)"\s*)re");
+    std::vector<std::string> members;
+    std::ifstream in(unit);
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, match, include)) {
+            members.push_back(match[1].str());
+        }
+    }
+    return members;
+}
+
+bool UnderSource(const std::string& file, const std::string& source) {
+    llvm::SmallString<256> real;
+    return !llvm::sys::fs::real_path(file, real) && real.str().startswith(source);
+}
+
 } // namespace
 
 bool ParseCheckOptions(const char* tool, int argc, char** argv, CheckOptions& options) {
@@ -136,18 +200,31 @@ std::string Relative(const std::string& path, const std::string& root) {
 
 bool LoadProgramUnits(const char* tool, const CheckOptions& options, ProgramUnits& units) {
     std::string error;
-    units.database = tooling::JSONCompilationDatabase::loadFromDirectory(options.build, error);
-    if (!units.database) {
+    std::unique_ptr<tooling::CompilationDatabase> build =
+        tooling::JSONCompilationDatabase::loadFromDirectory(options.build, error);
+    if (!build) {
         std::cerr << tool << ": " << error << "\n";
         return false;
     }
     const std::string source = options.root + "/src/";
-    for (const std::string& file : units.database->getAllFiles()) {
-        llvm::SmallString<256> real;
-        if (!llvm::sys::fs::real_path(file, real) && real.str().startswith(source)) {
+    auto database = std::make_unique<UnityMembersDatabase>(std::move(build));
+    for (const std::string& file : database->getAllFiles()) {
+        if (UnderSource(file, source)) {
             units.files.push_back(file);
+            continue;
+        }
+        if (!IsUnityUnit(file)) {
+            continue;
+        }
+        const std::vector<tooling::CompileCommand> unit = database->getCompileCommands(file);
+        for (const std::string& member : UnityMembers(file)) {
+            if (!unit.empty() && UnderSource(member, source)) {
+                database->AddMember(member, unit.front());
+                units.files.push_back(member);
+            }
         }
     }
+    units.database = std::move(database);
     if (units.files.empty()) {
         std::cerr << tool << ": no files of " << options.root << "/src in " << options.build << "\n";
         return false;

@@ -48,7 +48,9 @@ int PrintProblems(const std::vector<std::string>& problems);
 // `path` relative to `root` when it lies below it.
 std::string Relative(const std::string& path, const std::string& root);
 
-// The build's compilation database and its files under ROOT/src.
+// The build's compilation database and its files under ROOT/src. A file of src/ that the build
+// compiles inside a unity unit (CMake's Unity/unity_N_cxx.cxx, which #includes several files) is
+// read alone, with the unit's command: the checks see each file as its own unit either way.
 struct ProgramUnits {
     std::unique_ptr<clang::tooling::CompilationDatabase> database;
     std::vector<std::string> files;
