@@ -42,38 +42,6 @@ std::size_t WindowsWithClasses() {
     return withClass;
 }
 
-// Faults of the windows' own code that the demo's pictures and texts cannot mend, each with
-// its reason; every other window's text fits and every other title bar is titled.
-struct KnownFault {
-    const char* window;
-    const char* fault; // the start of the report line
-    const char* reason;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {"170 WID_JOBLISTWND", "  cuts ", "its title label starts at x 0, where the J's hook reaches left of it"},
-    {"28 WID_CHATROOMWND", "  shows no title", "the room's title label shows only in a room"},
-    {"60 WID_GUILDINFOMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"61 WID_GUILDMEMBERMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"62 WID_GUILDPOSITIONMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"63 WID_GUILDSKILLWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"64 WID_GUILDBANISHEDMEMBERWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"65 WID_GUILDNOTICEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"66 WID_GUILDTOTALINFOWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"237 WID_CLANINFOMANAGEWND", "  shows no title", "the clan window draws an empty caption"},
-    {"93 WID_NOTICEWND", "  shows no title", "the notice window draws an empty caption"},
-    {"101 WID_GRAFFISTRBOXWND", "  shows no title", "the graffiti box draws an empty caption"},
-    {"201 WID_MONSTERDISPLAYWND", "  shows no title", "the monster display draws an empty caption"},
-};
-
-bool IsKnownFault(const std::string& window, const std::string& line) {
-    for (const KnownFault& known : kKnownFaults) {
-        if (window.rfind(std::string(known.window) + " ", 0) == 0 && line.rfind(known.fault, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
     const std::string folder = std::string(TESSARAN_BUILD_DIR) + "/gallery";
     fs::remove_all(folder);
@@ -95,10 +63,8 @@ TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
         EXPECT_EQ(line.find("lacks message"), std::string::npos) << window << line;
         // Every line of text fits the window or control it is drawn in, whole and unshortened,
         // in the demo's fonts; every title bar carries a title.
-        if (!IsKnownFault(window, line)) {
-            EXPECT_NE(line.rfind("  cuts ", 0), 0u) << window << line;
-            EXPECT_EQ(line.find("shows no title"), std::string::npos) << window << line;
-        }
+        EXPECT_NE(line.rfind("  cuts ", 0), 0u) << window << line;
+        EXPECT_EQ(line.find("shows no title"), std::string::npos) << window << line;
     }
     EXPECT_EQ(windows, WindowsWithClasses()) << "one report entry per window of the id list";
     EXPECT_TRUE(fs::exists(folder + "/contact_sheet.png"));

@@ -30,11 +30,14 @@
 #include "locale/msg_str.h"
 #include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/general/picture_wnds.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_notify_item_obtain_wnd.h"
 #include "world/map_property_mgr.h"
 
@@ -294,8 +297,30 @@ std::vector<DWORD> Picture(const UIWindow& window) {
 
 // A window the game only opens with its content gets that content as its opener hands it: the
 // book window opens the demo's book (message 94, shown at once with 276), as a book item does;
-// the item-obtained notice shows three of the demo's first item, as the item handlers send it.
+// the item-obtained notice shows three of the demo's first item, as the item handlers send it;
+// the chat room shows a room as the room packets give it, the ground-text box the skill the player
+// casts, and the figure display a Burrower, as a link names it.
 void GiveContent(int id, UIWindow& window) {
+    if (id == WID_CHATROOMWND) {
+        static ChatRoomInfo room;
+        room.title = "Velmora square";
+        room.count = 1;
+        room.limit = 20;
+        room.roomId = 1;
+        window.SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
+        return;
+    }
+    if (id == WID_GRAFFISTRBOXWND) {
+        static const int use[4] = {demo::kDemoGroundTextSkill.id, 80, 80, 1};
+        window.SendMsg(nullptr, UIM_SETSKILLUSE, reinterpret_cast<std::intptr_t>(use), 0, 0, 0);
+        return;
+    }
+    if (id == WID_MONSTERDISPLAYWND) {
+        static const std::string figure = demo::kBurrowerKind.name;
+        window.SendMsg(nullptr, UIMonsterDisplayWnd::kMsgShow, reinterpret_cast<std::intptr_t>(figure.c_str()), 0, 0,
+                       0);
+        return;
+    }
     if (id == WID_BOOKWND) {
         constexpr int kBookOpenMsg = 94;
         constexpr int kShowBook = 276;
