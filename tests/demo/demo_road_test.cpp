@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +54,7 @@
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "ui/controls/ui_button.h"
+#include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_name_balloon_text.h"
@@ -1663,6 +1666,186 @@ TEST_F(DemoRoad, AReplayRecordedOnTheMapPlaysFromTheReplayListOfTheLogin) {
     }
     for (const std::string& path : UnexpectedMisses()) {
         ADD_FAILURE() << "the replay asked for a file the demo folder lacks: " << path;
+    }
+}
+
+// ---- What a restart keeps: each step is a click, a key or a drag as a player gives them.
+
+// A left click at a point of the window (from its top left): pressed in one frame, released
+// in the next.
+Driver::Action ClickInWindow(int windowId, POINT point) {
+    auto at = std::make_shared<POINT>(POINT{-1, -1});
+    return [=](CGameMode&) {
+        if (at->x < 0) {
+            UIWindow* window = g_windowMgr.GetWindow(windowId);
+            if (window == nullptr) {
+                return false;
+            }
+            int x = point.x;
+            int y = point.y;
+            window->GetGlobalCoor(x, y);
+            *at = POINT{x, y};
+            testsupport::PushMotion(g_hMainWnd, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+            return false;
+        }
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, at->x, at->y);
+        return true;
+    };
+}
+
+// A press at a point of one window, the pointer carried over a few frames to a point of
+// another window, and the release there.
+Driver::Action DragBetweenWindows(int fromWindow, POINT from, int toWindow, POINT to) {
+    constexpr int kMoves = 4;
+    auto step = std::make_shared<int>(0);
+    auto ends = std::make_shared<std::pair<POINT, POINT>>();
+    return [=](CGameMode&) {
+        if (*step == 0) {
+            UIWindow* source = g_windowMgr.GetWindow(fromWindow);
+            UIWindow* target = g_windowMgr.GetWindow(toWindow);
+            if (source == nullptr || target == nullptr) {
+                return false;
+            }
+            int x0 = from.x;
+            int y0 = from.y;
+            source->GetGlobalCoor(x0, y0);
+            int x1 = to.x;
+            int y1 = to.y;
+            target->GetGlobalCoor(x1, y1);
+            *ends = {POINT{x0, y0}, POINT{x1, y1}};
+            testsupport::PushMotion(g_hMainWnd, x0, y0);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x0, y0);
+        } else if (*step <= kMoves) {
+            const POINT a = ends->first;
+            const POINT b = ends->second;
+            testsupport::PushMotion(g_hMainWnd, a.x + (b.x - a.x) * *step / kMoves, a.y + (b.y - a.y) * *step / kMoves);
+        } else {
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, ends->second.x, ends->second.y);
+            return true;
+        }
+        ++*step;
+        return false;
+    };
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first quick slot's place in the game state's short-cut slots.
+constexpr int kFirstQuickSlot = 36;
+
+// The demo server's saved slots of the folder, when it has written them.
+bool SavedQuickSlotId(const std::string& saveFile, std::uint32_t* id) {
+    const std::string saved = ReadTextFile(saveFile);
+    constexpr std::size_t kSlotBytes = 7;
+    const std::size_t at = kFirstQuickSlot * kSlotBytes + 1;
+    if (saved.size() < at + 4) {
+        return false;
+    }
+    *id = 0;
+    for (int i = 3; i >= 0; --i) {
+        *id = *id << 8 | static_cast<std::uint8_t>(saved[at + static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+// The graphics window's item aiming box and an item dragged onto the quick slot bar: the
+// player quits through the menu's road, starts the demo again in the same folder and finds
+// both as they were left.
+TEST_F(DemoRoad, TheItemAimingSwitchAndTheQuickSlotItemComeBackAfterARestart) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    // The item aiming box of the graphics window, from its top left (its check mark's middle).
+    constexpr POINT kItemAimBox{178, 131};
+    // The middle of the item window's first cell and of the first quick slot.
+    constexpr POINT kFirstItemCell{56, 33};
+    constexpr POINT kFirstQuickSlotCell{16, 16};
+    SShortCutSlot placed;
+    {
+        Driver first;
+        first.PlayOnTheMap({
+            Until(log, "quick slot empty",
+                  [] { return Open(WID_QUIKSLOTWND) && g_gameState.m_shortCutSlots[kFirstQuickSlot].id == 0; }),
+            Until(log, "item aiming off", [] { return g_gameState.m_isItemSnap == 0; }),
+            PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+            Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+            ClickChild(WID_ESCOPTIONWND, 357),
+            Until(log, "graphics", [] { return Open(WID_DETAILLEVELWND); }),
+            ClickInWindow(WID_DETAILLEVELWND, kItemAimBox),
+            Until(log, "item aiming on", [] { return g_gameState.m_isItemSnap == 1; }),
+            ClickChild(WID_ESCOPTIONWND, 174),
+            AltKey(SDL_SCANCODE_E, SDLK_e),
+            Until(log, "items", [] { return Open(WID_ITEMWND); }),
+            DragBetweenWindows(WID_ITEMWND, kFirstItemCell, WID_QUIKSLOTWND, kFirstQuickSlotCell),
+            Until(log, "quick slot filled",
+                  [&] {
+                      placed = g_gameState.m_shortCutSlots[kFirstQuickSlot];
+                      return placed.id != 0;
+                  }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, first, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(first.InGame()) << "the play stopped after " << first.ActionsDone() << " steps";
+        for (const std::string& box : first.m_boxes) {
+            ADD_FAILURE() << "a box was shown: " << box;
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"quick slot empty", "item aiming off", "menu", "graphics",
+                                             "item aiming on", "items", "quick slot filled"}));
+    ASSERT_NE(placed.id, 0u);
+    // The client wrote its options on the way out; the demo server keeps the slots when the
+    // client leaves, and the next server of the folder reads them.
+    EXPECT_NE(ReadTextFile(dir.File("savedata/OptionInfo.lua")).find("OptionInfoList[\"m_isItemSnap\"] = 1"),
+              std::string::npos);
+    // The server stops as scripts/run stops it; it has let the client go and written its slots.
+    ASSERT_EQ(m_server->Stop(), 0);
+    std::uint32_t saved = 0;
+    ASSERT_TRUE(SavedQuickSlotId(dir.File("demo_server_save.bin"), &saved));
+    ASSERT_EQ(saved, placed.id) << "the demo server kept the quick slot";
+
+    // The second run: the player only looks.
+    log.clear();
+    g_gameState.m_isItemSnap = 0;
+    SShortCutSlot back;
+    int aimBox = -1;
+    Driver second;
+    second.PlayOnTheMap({
+        Until(log, "quick slot",
+              [&] {
+                  back = g_gameState.m_shortCutSlots[kFirstQuickSlot];
+                  return Open(WID_QUIKSLOTWND) && back.id != 0;
+              }),
+        PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+        Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+        ClickChild(WID_ESCOPTIONWND, 357),
+        Until(log, "graphics",
+              [&] {
+                  UIWindow* window = g_windowMgr.GetWindow(WID_DETAILLEVELWND);
+                  for (UIWindow* child : window != nullptr ? window->GetChildren() : std::vector<UIWindow*>{}) {
+                      auto* box = dynamic_cast<UICheckBox*>(child);
+                      if (box != nullptr && child->GetX() <= kItemAimBox.x &&
+                          kItemAimBox.x < child->GetX() + child->GetWidth() && child->GetY() <= kItemAimBox.y &&
+                          kItemAimBox.y < child->GetY() + child->GetHeight()) {
+                          aimBox = box->GetCheck();
+                      }
+                  }
+                  return window != nullptr;
+              }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, second, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"quick slot", "menu", "graphics"}));
+    EXPECT_EQ(back, placed) << "the quick slot holds the item it was left with";
+    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
+    EXPECT_EQ(aimBox, 1) << "the graphics window shows item aiming on";
+    for (const std::string& box : second.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
     }
 }
 
