@@ -1849,5 +1849,106 @@ TEST_F(DemoRoad, TheItemAimingSwitchAndTheQuickSlotItemComeBackAfterARestart) {
     }
 }
 
+// A point of the window's title bar that no control covers, on the screen; false while the
+// window is not open.
+bool TitleBarPoint(int windowId, POINT* point) {
+    UIWindow* window = g_windowMgr.GetWindow(windowId);
+    if (window == nullptr) {
+        return false;
+    }
+    for (int x = window->GetWidth() / 2; x > 20; --x) {
+        const int screenX = window->GetX() + x;
+        const int screenY = window->GetY() + 8;
+        if (g_windowMgr.HitTest(screenX, screenY) == window) {
+            *point = POINT{screenX, screenY};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Within the distance at which a dragged window snaps to an edge.
+bool Near(POINT a, POINT b) { return std::abs(a.x - b.x) <= 10 && std::abs(a.y - b.y) <= 10; }
+
+// The status window dragged by its title bar and let go where the map was: once with the whole
+// drag inside one frame (a quick hand), once over several frames. The window goes along and the
+// player stays where she is: the only walk the server is asked for is the one the mode asks
+// for afterwards.
+TEST_F(DemoRoad, AWindowDraggedByItsTitleBarAndLetGoOverTheMapAsksNoWalk) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    FightRecorder world;
+    Driver driver;
+    std::vector<std::string> log;
+    POINT start{};
+    POINT moved{};
+    int cellX = 0;
+    int cellY = 0;
+    const auto statusAt = [](POINT* at) {
+        const UIWindow* window = g_windowMgr.GetWindow(WID_STATUSWND);
+        if (window != nullptr) {
+            *at = POINT{window->GetX(), window->GetY()};
+        }
+        return window != nullptr;
+    };
+    auto slowStep = std::make_shared<int>(0);
+    auto slowFrom = std::make_shared<POINT>();
+    driver.PlayOnTheMap({
+        AltKey(SDL_SCANCODE_A, SDLK_a),
+        Until(log, "status", [&] { return statusAt(&start); }),
+        // Pressed on the title bar, carried 200 pixels right and 250 down and let go, all
+        // before the next frame.
+        [&](CGameMode&) {
+            POINT press{};
+            if (!TitleBarPoint(WID_STATUSWND, &press)) {
+                return false;
+            }
+            testsupport::PushMotion(g_hMainWnd, press.x, press.y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, press.x, press.y);
+            testsupport::PushMotion(g_hMainWnd, press.x + 200, press.y + 250);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, press.x + 200, press.y + 250);
+            return true;
+        },
+        Until(log, "dragged at once",
+              [&] {
+                  return statusAt(&moved) && Near(moved, POINT{start.x + 200, start.y + 250});
+              }),
+        // The same way back, one step a frame.
+        [&, slowStep, slowFrom](CGameMode&) {
+            constexpr int kSteps = 5;
+            if (*slowStep == 0) {
+                if (!TitleBarPoint(WID_STATUSWND, slowFrom.get())) {
+                    return false;
+                }
+                testsupport::PushMotion(g_hMainWnd, slowFrom->x, slowFrom->y);
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, slowFrom->x, slowFrom->y);
+            } else if (*slowStep <= kSteps) {
+                testsupport::PushMotion(g_hMainWnd, slowFrom->x - 200 * *slowStep / kSteps,
+                                        slowFrom->y - 250 * *slowStep / kSteps);
+            } else {
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, slowFrom->x - 200, slowFrom->y - 250);
+                return true;
+            }
+            ++*slowStep;
+            return false;
+        },
+        Until(log, "dragged back", [&] { return statusAt(&moved) && Near(moved, start); }),
+        // A walk two cells east, as the mode asks for one: the server sees it after anything
+        // the drags asked.
+        [&](CGameMode& mode) {
+            mode.GetPlayerCell(&cellX, &cellY);
+            mode.SendMsg(MM_MOVE_TO, cellX + 2, cellY, 0, 0);
+            return true;
+        },
+        Until(log, "walk asked", [&] { return !world.Requests(0x35F).empty(); }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClientBeside(dir, driver, world, &code));
+
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    EXPECT_EQ(log, (std::vector<std::string>{"status", "dragged at once", "dragged back", "walk asked"}));
+    EXPECT_EQ(world.Requests(0x35F).size(), 1u) << "only the mode's walk reached the server";
+}
+
 } // namespace
 } // namespace demotest
