@@ -7,6 +7,7 @@
 // build/gallery for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -165,6 +166,48 @@ TEST_F(DemoWindowLooks, TheBookWindowShowsTheDemoBookOnItsColouredPage) {
     const int page = (book.width - 2) * (book.height - 18 - 17);
     EXPECT_GT(CountColour(book, 1, 17, book.width - 1, book.height - 18, kPageColour), page * 3 / 4);
     EXPECT_GT(CountDarker(book, 30, 45, book.width - 30, 120, 110), 100) << "the page's text";
+}
+
+// The storage window's tab strip (its left 20 columns) names each of its seven bands with a
+// word whose letters reach across most of the strip, not in letters of a few pixels.
+TEST_F(DemoWindowLooks, TheStorageTabsNameTheirBandsInLettersAcrossTheStrip) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture store = Shot("033_WID_ITEMSTOREWND");
+    constexpr DWORD kTabInk = 0xFF202830;
+    constexpr int kStrip = 20;
+    int words = 0;
+    int lastInkRow = -100;
+    int left = kStrip;
+    int right = -1;
+    for (int y = 17; y < store.height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < kStrip; ++x) {
+            if (store.pixels[static_cast<std::size_t>(y) * store.width + x] == kTabInk) {
+                ink = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (ink) {
+            words += y - lastInkRow > 3 ? 1 : 0;
+            lastInkRow = y;
+        }
+    }
+    EXPECT_EQ(words, 7) << "one word a band";
+    EXPECT_GE(right - left + 1, 12) << "the letters' height across the strip";
+}
+
+// The character selection's page ball is a round ball beside the word PAGE, on the row where
+// the window puts it (y 182, the middle of the 576-pixel window for one page).
+TEST_F(DemoWindowLooks, TheCharacterSelectionsPageBallIsARoundBallBesideItsLabel) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture select = Shot("277_WID_NEWSELECTCHARWND");
+    ASSERT_GE(select.width, 576);
+    constexpr DWORD kBall = 0xFF5A7896;
+    const auto at = [&](int x, int y) { return select.pixels[static_cast<std::size_t>(y) * select.width + x]; };
+    EXPECT_EQ(at(288, 187), kBall) << "the ball's middle";
+    EXPECT_NE(at(283, 182), kBall) << "a corner of its square stays the window's";
+    EXPECT_GT(CountColour(select, 220, 182, 280, 192, kBall), 20) << "the word PAGE left of it";
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {
