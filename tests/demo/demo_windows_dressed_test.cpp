@@ -93,11 +93,21 @@ protected:
         EXPECT_TRUE(testsupport::DecodePng(ReadText(Folder() + "/" + name + ".png"), &picture)) << name;
         return picture;
     }
+    // The colour as the game's screen shows it: each channel within the rounding of a screen of
+    // fewer bits per channel.
+    static bool ShownAs(DWORD pixel, DWORD colour) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) > 8) {
+                return false;
+            }
+        }
+        return true;
+    }
     static int CountColour(const testsupport::Picture& picture, int x0, int y0, int x1, int y1, DWORD colour) {
         int count = 0;
         for (int y = y0; y < y1 && y < picture.height; ++y) {
             for (int x = x0; x < x1 && x < picture.width; ++x) {
-                count += picture.pixels[static_cast<std::size_t>(y) * picture.width + x] == colour ? 1 : 0;
+                count += ShownAs(picture.pixels[static_cast<std::size_t>(y) * picture.width + x], colour) ? 1 : 0;
             }
         }
         return count;
@@ -182,7 +192,7 @@ TEST_F(DemoWindowLooks, TheStorageTabsNameTheirBandsInLettersAcrossTheStrip) {
     for (int y = 17; y < store.height; ++y) {
         bool ink = false;
         for (int x = 0; x < kStrip; ++x) {
-            if (store.pixels[static_cast<std::size_t>(y) * store.width + x] == kTabInk) {
+            if (ShownAs(store.pixels[static_cast<std::size_t>(y) * store.width + x], kTabInk)) {
                 ink = true;
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -205,9 +215,22 @@ TEST_F(DemoWindowLooks, TheCharacterSelectionsPageBallIsARoundBallBesideItsLabel
     ASSERT_GE(select.width, 576);
     constexpr DWORD kBall = 0xFF5A7896;
     const auto at = [&](int x, int y) { return select.pixels[static_cast<std::size_t>(y) * select.width + x]; };
-    EXPECT_EQ(at(288, 187), kBall) << "the ball's middle";
-    EXPECT_NE(at(283, 182), kBall) << "a corner of its square stays the window's";
+    EXPECT_TRUE(ShownAs(at(288, 187), kBall)) << "the ball's middle";
+    EXPECT_FALSE(ShownAs(at(283, 182), kBall)) << "a corner of its square stays the window's";
     EXPECT_GT(CountColour(select, 220, 182, 280, 192, kBall), 20) << "the word PAGE left of it";
+}
+
+// The world map draws the demo's world picture through the renderer's screen list, under its
+// surface: the gallery's picture is the frame a player sees, sea and island and all.
+TEST_F(DemoWindowLooks, TheWorldMapShowsTheWorldPictureItDrawsThroughTheScreenList) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture map = Shot("140_WID_TSMAPWND");
+    // The demo world picture's sea and the lighter of its grass shades.
+    constexpr DWORD kSea = 0xFF2E5C8A;
+    constexpr DWORD kGrass = 0xFF4E8A45;
+    const int body = map.width * (map.height - 17);
+    EXPECT_GT(CountColour(map, 0, 17, map.width, map.height, kSea), body / 10);
+    EXPECT_GT(CountColour(map, 0, 17, map.width, map.height, kGrass), body / 10);
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {
