@@ -13,7 +13,7 @@ CMouse::~CMouse() = default;
 
 void CMouse::Reset() { *this = CMouse(); }
 
-void CMouse::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
+void CMouse::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_MOUSEMOVE: {
         POINT pt{};
@@ -26,11 +26,13 @@ void CMouse::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM) {
     case WM_LBUTTONDOWN:
         m_rawLeftDown = 1;
         m_leftPressLatched = 1;
+        NotePressPoint(lParam);
         break;
     case WM_LBUTTONUP: m_rawLeftDown = 0; break;
     case WM_RBUTTONDOWN:
         m_rawRightDown = 1;
         m_rightPressLatched = 1;
+        NotePressPoint(lParam);
         break;
     case WM_RBUTTONUP: m_rawRightDown = 0; break;
     case WM_MOUSEWHEEL: m_rawWheel = static_cast<SHORT>(HIWORD(wParam)); break;
@@ -62,11 +64,29 @@ int CMouse::UpdateButton(BYTE rawDown, BYTE& latched, BYTE& wasDown, DWORD& pres
     return state;
 }
 
+void CMouse::NotePressPoint(LPARAM lParam) {
+    // The messages carry the client point of the press; one without a point presses where
+    // the pointer is.
+    if (lParam != 0) {
+        m_pressX = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+        m_pressY = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+    } else {
+        m_pressX = m_rawX;
+        m_pressY = m_rawY;
+    }
+    m_pressPointLatched = 1;
+}
+
 void CMouse::Update() {
-    m_dx = m_rawX - m_x;
-    m_x = m_rawX;
-    m_dy = m_rawY - m_y;
-    m_y = m_rawY;
+    // A press since the last update is seen where it went down; the pointer's later moves
+    // show at the next update.
+    const int x = m_pressPointLatched != 0 ? m_pressX : m_rawX;
+    const int y = m_pressPointLatched != 0 ? m_pressY : m_rawY;
+    m_pressPointLatched = 0;
+    m_dx = x - m_x;
+    m_x = x;
+    m_dy = y - m_y;
+    m_y = y;
     const DWORD now = timeGetTime();
     const bool moved = m_dx != 0 || m_dy != 0;
     m_leftState = UpdateButton(m_rawLeftDown, m_leftPressLatched, m_leftDown, m_leftPressTime, now, moved);

@@ -116,6 +116,12 @@ void CGameState::LoadOptionInfo() {
     ClampViewSettings();
 
     g_skinMgr.SetSkinName(GetOptionValueText("SkinName", kDefaultSkinName));
+    // The aiming switches of the graphics window live in the file too: without them a restart
+    // would undo what the player set there.
+    m_monsterSnapOn_NoSkill = Truth(GetOptionValue("m_monsterSnapOn_NoSkill", 0));
+    m_monsterSnapOn_Skill = Truth(GetOptionValue("m_monsterSnapOn_Skill", 1));
+    m_isItemSnap = Truth(GetOptionValue("m_isItemSnap", 0));
+    m_isNoCtrl = Truth(GetOptionValue("m_isNoCtrl", 0));
     m_isMonsterSnap = m_monsterSnapOn_NoSkill != 0 ? 1 : 0;
     m_bShowBattleFieldIcon = static_cast<std::uint8_t>(Truth(GetOptionValue("ShowBattleFieldIcon", 1)));
     m_isMouseExclusive = Truth(GetOptionValue("MouseExclusive", 1));
@@ -202,6 +208,10 @@ bool CGameState::SaveOptionInfo() {
     WriteOptionInt(text, "bWarningPriceCheck", m_skipPriceCheckWarning == 0 ? 1 : 0);
     WriteOptionInt(text, "bSoundEffectInItemSellWnd", m_muteItemSellSound == 0 ? 1 : 0);
     WriteOptionInt(text, "bShowMenuIcon", Truth(m_bShowMenuIcon));
+    WriteOptionInt(text, "m_monsterSnapOn_NoSkill", Truth(m_monsterSnapOn_NoSkill));
+    WriteOptionInt(text, "m_monsterSnapOn_Skill", Truth(m_monsterSnapOn_Skill));
+    WriteOptionInt(text, "m_isItemSnap", Truth(m_isItemSnap));
+    WriteOptionInt(text, "m_isNoCtrl", Truth(m_isNoCtrl));
     return WriteFileReplacing(kOptionFile, text);
 }
 

@@ -68,6 +68,47 @@ TEST_F(Mouse, ATapInsideOneFrameShowsAPressNowAndAReleaseNext) {
     EXPECT_EQ(Frame(16), CMouse::BUTTON_RELEASED);
 }
 
+// A press carries its point: the update that shows the press shows the pointer where the
+// button went down, the next one where it went since (a quick drag, or a tap and a move).
+TEST_F(Mouse, APressIsSeenWhereTheButtonWentDownAndTheMoveAtTheNextUpdate) {
+    struct Case {
+        const char* what;
+        UINT down;
+        UINT up;
+        bool releasedInTheFrame;
+    };
+    for (Case c : {Case{"left drag let go in one frame", WM_LBUTTONDOWN, WM_LBUTTONUP, true},
+                   Case{"left press still held", WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+                   Case{"right press still held", WM_RBUTTONDOWN, WM_RBUTTONUP, false}}) {
+        g_mouse.Reset();
+        g_mouse.SetRawPosition(40, 50);
+        Frame(1000);
+        g_mouse.OnMessage(nullptr, c.down, MK_LBUTTON, MAKELONG(120, 30));
+        g_mouse.SetRawPosition(400, 300); // the later moves of the frame
+        if (c.releasedInTheFrame) {
+            g_mouse.OnMessage(nullptr, c.up, 0, MAKELONG(400, 300));
+        }
+        Frame(16);
+        const int pressed = c.down == WM_LBUTTONDOWN ? g_mouse.GetLBtn() : g_mouse.GetRBtn();
+        EXPECT_EQ(pressed, CMouse::BUTTON_PRESSED) << c.what;
+        EXPECT_EQ(g_mouse.GetXPos(), 120) << c.what;
+        EXPECT_EQ(g_mouse.GetYPos(), 30) << c.what;
+        EXPECT_EQ(g_mouse.GetXDelta(), 80) << c.what;
+        Frame(16);
+        const int next = c.down == WM_LBUTTONDOWN ? g_mouse.GetLBtn() : g_mouse.GetRBtn();
+        EXPECT_EQ(next, c.releasedInTheFrame ? CMouse::BUTTON_RELEASED : CMouse::BUTTON_HELD) << c.what;
+        EXPECT_EQ(g_mouse.GetXPos(), 400) << c.what;
+        EXPECT_EQ(g_mouse.GetYDelta(), 270) << c.what;
+    }
+    // A press message without a point presses where the pointer is.
+    g_mouse.Reset();
+    g_mouse.SetRawPosition(70, 80);
+    Press();
+    Frame(16);
+    EXPECT_EQ(g_mouse.GetXPos(), 70);
+    EXPECT_EQ(g_mouse.GetYPos(), 80);
+}
+
 TEST_F(Mouse, RightButtonHasItsOwnStates) {
     g_mouse.OnMessage(nullptr, WM_RBUTTONDOWN, MK_RBUTTON, 0);
     Frame(16);

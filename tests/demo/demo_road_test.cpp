@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +54,7 @@
 #include "support/sdl_events.h"
 #include "support/temp_dir.h"
 #include "ui/controls/ui_button.h"
+#include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_name_balloon_text.h"
@@ -1664,6 +1667,287 @@ TEST_F(DemoRoad, AReplayRecordedOnTheMapPlaysFromTheReplayListOfTheLogin) {
     for (const std::string& path : UnexpectedMisses()) {
         ADD_FAILURE() << "the replay asked for a file the demo folder lacks: " << path;
     }
+}
+
+// ---- What a restart keeps: each step is a click, a key or a drag as a player gives them.
+
+// A left click at a point of the window (from its top left): pressed in one frame, released
+// in the next.
+Driver::Action ClickInWindow(int windowId, POINT point) {
+    auto at = std::make_shared<POINT>(POINT{-1, -1});
+    return [=](CGameMode&) {
+        if (at->x < 0) {
+            UIWindow* window = g_windowMgr.GetWindow(windowId);
+            if (window == nullptr) {
+                return false;
+            }
+            int x = point.x;
+            int y = point.y;
+            window->GetGlobalCoor(x, y);
+            *at = POINT{x, y};
+            testsupport::PushMotion(g_hMainWnd, x, y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x, y);
+            return false;
+        }
+        testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, at->x, at->y);
+        return true;
+    };
+}
+
+// A press at a point of one window, the pointer carried over a few frames to a point of
+// another window, and the release there.
+Driver::Action DragBetweenWindows(int fromWindow, POINT from, int toWindow, POINT to) {
+    constexpr int kMoves = 4;
+    auto step = std::make_shared<int>(0);
+    auto ends = std::make_shared<std::pair<POINT, POINT>>();
+    return [=](CGameMode&) {
+        if (*step == 0) {
+            UIWindow* source = g_windowMgr.GetWindow(fromWindow);
+            UIWindow* target = g_windowMgr.GetWindow(toWindow);
+            if (source == nullptr || target == nullptr) {
+                return false;
+            }
+            int x0 = from.x;
+            int y0 = from.y;
+            source->GetGlobalCoor(x0, y0);
+            int x1 = to.x;
+            int y1 = to.y;
+            target->GetGlobalCoor(x1, y1);
+            *ends = {POINT{x0, y0}, POINT{x1, y1}};
+            testsupport::PushMotion(g_hMainWnd, x0, y0);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, x0, y0);
+        } else if (*step <= kMoves) {
+            const POINT a = ends->first;
+            const POINT b = ends->second;
+            testsupport::PushMotion(g_hMainWnd, a.x + (b.x - a.x) * *step / kMoves, a.y + (b.y - a.y) * *step / kMoves);
+        } else {
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, ends->second.x, ends->second.y);
+            return true;
+        }
+        ++*step;
+        return false;
+    };
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first quick slot's place in the game state's short-cut slots.
+constexpr int kFirstQuickSlot = 36;
+
+// The demo server's saved slots of the folder, when it has written them.
+bool SavedQuickSlotId(const std::string& saveFile, std::uint32_t* id) {
+    const std::string saved = ReadTextFile(saveFile);
+    constexpr std::size_t kSlotBytes = 7;
+    const std::size_t at = kFirstQuickSlot * kSlotBytes + 1;
+    if (saved.size() < at + 4) {
+        return false;
+    }
+    *id = 0;
+    for (int i = 3; i >= 0; --i) {
+        *id = *id << 8 | static_cast<std::uint8_t>(saved[at + static_cast<std::size_t>(i)]);
+    }
+    return true;
+}
+
+// The graphics window's item aiming box and an item dragged onto the quick slot bar: the
+// player quits through the menu's road, starts the demo again in the same folder and finds
+// both as they were left.
+TEST_F(DemoRoad, TheItemAimingSwitchAndTheQuickSlotItemComeBackAfterARestart) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    std::vector<std::string> log;
+    // The item aiming box of the graphics window, from its top left (its check mark's middle).
+    constexpr POINT kItemAimBox{178, 131};
+    // The middle of the item window's first cell and of the first quick slot.
+    constexpr POINT kFirstItemCell{56, 33};
+    constexpr POINT kFirstQuickSlotCell{16, 16};
+    SShortCutSlot placed;
+    {
+        Driver first;
+        first.PlayOnTheMap({
+            Until(log, "quick slot empty",
+                  [] { return Open(WID_QUIKSLOTWND) && g_gameState.m_shortCutSlots[kFirstQuickSlot].id == 0; }),
+            Until(log, "item aiming off", [] { return g_gameState.m_isItemSnap == 0; }),
+            PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+            Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+            ClickChild(WID_ESCOPTIONWND, 357),
+            Until(log, "graphics", [] { return Open(WID_DETAILLEVELWND); }),
+            ClickInWindow(WID_DETAILLEVELWND, kItemAimBox),
+            Until(log, "item aiming on", [] { return g_gameState.m_isItemSnap == 1; }),
+            ClickChild(WID_ESCOPTIONWND, 174),
+            AltKey(SDL_SCANCODE_E, SDLK_e),
+            Until(log, "items", [] { return Open(WID_ITEMWND); }),
+            DragBetweenWindows(WID_ITEMWND, kFirstItemCell, WID_QUIKSLOTWND, kFirstQuickSlotCell),
+            Until(log, "quick slot filled",
+                  [&] {
+                      placed = g_gameState.m_shortCutSlots[kFirstQuickSlot];
+                      return placed.id != 0;
+                  }),
+        });
+        int code = -1;
+        ASSERT_NO_FATAL_FAILURE(RunClient(dir, first, &code));
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(first.InGame()) << "the play stopped after " << first.ActionsDone() << " steps";
+        for (const std::string& box : first.m_boxes) {
+            ADD_FAILURE() << "a box was shown: " << box;
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"quick slot empty", "item aiming off", "menu", "graphics",
+                                             "item aiming on", "items", "quick slot filled"}));
+    ASSERT_NE(placed.id, 0u);
+    // The client wrote its options on the way out; the demo server keeps the slots when the
+    // client leaves, and the next server of the folder reads them.
+    EXPECT_NE(ReadTextFile(dir.File("savedata/OptionInfo.lua")).find("OptionInfoList[\"m_isItemSnap\"] = 1"),
+              std::string::npos);
+    // The server stops as scripts/run stops it; it has let the client go and written its slots.
+    ASSERT_EQ(m_server->Stop(), 0);
+    std::uint32_t saved = 0;
+    ASSERT_TRUE(SavedQuickSlotId(dir.File("demo_server_save.bin"), &saved));
+    ASSERT_EQ(saved, placed.id) << "the demo server kept the quick slot";
+
+    // The second run: the player only looks.
+    log.clear();
+    g_gameState.m_isItemSnap = 0;
+    SShortCutSlot back;
+    int aimBox = -1;
+    Driver second;
+    second.PlayOnTheMap({
+        Until(log, "quick slot",
+              [&] {
+                  back = g_gameState.m_shortCutSlots[kFirstQuickSlot];
+                  return Open(WID_QUIKSLOTWND) && back.id != 0;
+              }),
+        PlainKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE),
+        Until(log, "menu", [] { return Open(WID_ESCOPTIONWND); }),
+        ClickChild(WID_ESCOPTIONWND, 357),
+        Until(log, "graphics",
+              [&] {
+                  UIWindow* window = g_windowMgr.GetWindow(WID_DETAILLEVELWND);
+                  for (UIWindow* child : window != nullptr ? window->GetChildren() : std::vector<UIWindow*>{}) {
+                      auto* box = dynamic_cast<UICheckBox*>(child);
+                      if (box != nullptr && child->GetX() <= kItemAimBox.x &&
+                          kItemAimBox.x < child->GetX() + child->GetWidth() && child->GetY() <= kItemAimBox.y &&
+                          kItemAimBox.y < child->GetY() + child->GetHeight()) {
+                          aimBox = box->GetCheck();
+                      }
+                  }
+                  return window != nullptr;
+              }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClient(dir, second, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"quick slot", "menu", "graphics"}));
+    EXPECT_EQ(back, placed) << "the quick slot holds the item it was left with";
+    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
+    EXPECT_EQ(aimBox, 1) << "the graphics window shows item aiming on";
+    for (const std::string& box : second.m_boxes) {
+        ADD_FAILURE() << "a box was shown: " << box;
+    }
+}
+
+// A point of the window's title bar that no control covers, on the screen; false while the
+// window is not open.
+bool TitleBarPoint(int windowId, POINT* point) {
+    UIWindow* window = g_windowMgr.GetWindow(windowId);
+    if (window == nullptr) {
+        return false;
+    }
+    for (int x = window->GetWidth() / 2; x > 20; --x) {
+        const int screenX = window->GetX() + x;
+        const int screenY = window->GetY() + 8;
+        if (g_windowMgr.HitTest(screenX, screenY) == window) {
+            *point = POINT{screenX, screenY};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Within the distance at which a dragged window snaps to an edge.
+bool Near(POINT a, POINT b) { return std::abs(a.x - b.x) <= 10 && std::abs(a.y - b.y) <= 10; }
+
+// The status window dragged by its title bar and let go where the map was: once with the whole
+// drag inside one frame (a quick hand), once over several frames. The window goes along and the
+// player stays where she is: the only walk the server is asked for is the one the mode asks
+// for afterwards.
+TEST_F(DemoRoad, AWindowDraggedByItsTitleBarAndLetGoOverTheMapAsksNoWalk) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCurrentDir inside(dir.Path());
+    FightRecorder world;
+    Driver driver;
+    std::vector<std::string> log;
+    POINT start{};
+    POINT moved{};
+    int cellX = 0;
+    int cellY = 0;
+    const auto statusAt = [](POINT* at) {
+        const UIWindow* window = g_windowMgr.GetWindow(WID_STATUSWND);
+        if (window != nullptr) {
+            *at = POINT{window->GetX(), window->GetY()};
+        }
+        return window != nullptr;
+    };
+    auto slowStep = std::make_shared<int>(0);
+    auto slowFrom = std::make_shared<POINT>();
+    driver.PlayOnTheMap({
+        AltKey(SDL_SCANCODE_A, SDLK_a),
+        Until(log, "status", [&] { return statusAt(&start); }),
+        // Pressed on the title bar, carried 200 pixels right and 250 down and let go, all
+        // before the next frame.
+        [&](CGameMode&) {
+            POINT press{};
+            if (!TitleBarPoint(WID_STATUSWND, &press)) {
+                return false;
+            }
+            testsupport::PushMotion(g_hMainWnd, press.x, press.y);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, press.x, press.y);
+            testsupport::PushMotion(g_hMainWnd, press.x + 200, press.y + 250);
+            testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, press.x + 200, press.y + 250);
+            return true;
+        },
+        Until(log, "dragged at once",
+              [&] {
+                  return statusAt(&moved) && Near(moved, POINT{start.x + 200, start.y + 250});
+              }),
+        // The same way back, one step a frame.
+        [&, slowStep, slowFrom](CGameMode&) {
+            constexpr int kSteps = 5;
+            if (*slowStep == 0) {
+                if (!TitleBarPoint(WID_STATUSWND, slowFrom.get())) {
+                    return false;
+                }
+                testsupport::PushMotion(g_hMainWnd, slowFrom->x, slowFrom->y);
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, true, slowFrom->x, slowFrom->y);
+            } else if (*slowStep <= kSteps) {
+                testsupport::PushMotion(g_hMainWnd, slowFrom->x - 200 * *slowStep / kSteps,
+                                        slowFrom->y - 250 * *slowStep / kSteps);
+            } else {
+                testsupport::PushButton(g_hMainWnd, SDL_BUTTON_LEFT, false, slowFrom->x - 200, slowFrom->y - 250);
+                return true;
+            }
+            ++*slowStep;
+            return false;
+        },
+        Until(log, "dragged back", [&] { return statusAt(&moved) && Near(moved, start); }),
+        // A walk two cells east, as the mode asks for one: the server sees it after anything
+        // the drags asked.
+        [&](CGameMode& mode) {
+            mode.GetPlayerCell(&cellX, &cellY);
+            mode.SendMsg(MM_MOVE_TO, cellX + 2, cellY, 0, 0);
+            return true;
+        },
+        Until(log, "walk asked", [&] { return !world.Requests(0x35F).empty(); }),
+    });
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunClientBeside(dir, driver, world, &code));
+
+    EXPECT_TRUE(driver.InGame()) << "the play stopped after " << driver.ActionsDone() << " steps";
+    EXPECT_EQ(log, (std::vector<std::string>{"status", "dragged at once", "dragged back", "walk asked"}));
+    EXPECT_EQ(world.Requests(0x35F).size(), 1u) << "only the mode's walk reached the server";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // build/gallery for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -42,38 +43,6 @@ std::size_t WindowsWithClasses() {
     return withClass;
 }
 
-// Faults of the windows' own code that the demo's pictures and texts cannot mend, each with
-// its reason; every other window's text fits and every other title bar is titled.
-struct KnownFault {
-    const char* window;
-    const char* fault; // the start of the report line
-    const char* reason;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {"170 WID_JOBLISTWND", "  cuts ", "its title label starts at x 0, where the J's hook reaches left of it"},
-    {"28 WID_CHATROOMWND", "  shows no title", "the room's title label shows only in a room"},
-    {"60 WID_GUILDINFOMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"61 WID_GUILDMEMBERMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"62 WID_GUILDPOSITIONMANAGEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"63 WID_GUILDSKILLWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"64 WID_GUILDBANISHEDMEMBERWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"65 WID_GUILDNOTICEWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"66 WID_GUILDTOTALINFOWND", "  shows no title", "the guild windows draw an empty caption"},
-    {"237 WID_CLANINFOMANAGEWND", "  shows no title", "the clan window draws an empty caption"},
-    {"93 WID_NOTICEWND", "  shows no title", "the notice window draws an empty caption"},
-    {"101 WID_GRAFFISTRBOXWND", "  shows no title", "the graffiti box draws an empty caption"},
-    {"201 WID_MONSTERDISPLAYWND", "  shows no title", "the monster display draws an empty caption"},
-};
-
-bool IsKnownFault(const std::string& window, const std::string& line) {
-    for (const KnownFault& known : kKnownFaults) {
-        if (window.rfind(std::string(known.window) + " ", 0) == 0 && line.rfind(known.fault, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
     const std::string folder = std::string(TESSARAN_BUILD_DIR) + "/gallery";
     fs::remove_all(folder);
@@ -95,10 +64,8 @@ TEST(DemoWindows, EveryWindowFindsItsPicturesAndTextsInTheDemoFolder) {
         EXPECT_EQ(line.find("lacks message"), std::string::npos) << window << line;
         // Every line of text fits the window or control it is drawn in, whole and unshortened,
         // in the demo's fonts; every title bar carries a title.
-        if (!IsKnownFault(window, line)) {
-            EXPECT_NE(line.rfind("  cuts ", 0), 0u) << window << line;
-            EXPECT_EQ(line.find("shows no title"), std::string::npos) << window << line;
-        }
+        EXPECT_NE(line.rfind("  cuts ", 0), 0u) << window << line;
+        EXPECT_EQ(line.find("shows no title"), std::string::npos) << window << line;
     }
     EXPECT_EQ(windows, WindowsWithClasses()) << "one report entry per window of the id list";
     EXPECT_TRUE(fs::exists(folder + "/contact_sheet.png"));
@@ -126,11 +93,21 @@ protected:
         EXPECT_TRUE(testsupport::DecodePng(ReadText(Folder() + "/" + name + ".png"), &picture)) << name;
         return picture;
     }
+    // The colour as the game's screen shows it: each channel within the rounding of a screen of
+    // fewer bits per channel.
+    static bool ShownAs(DWORD pixel, DWORD colour) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) > 8) {
+                return false;
+            }
+        }
+        return true;
+    }
     static int CountColour(const testsupport::Picture& picture, int x0, int y0, int x1, int y1, DWORD colour) {
         int count = 0;
         for (int y = y0; y < y1 && y < picture.height; ++y) {
             for (int x = x0; x < x1 && x < picture.width; ++x) {
-                count += picture.pixels[static_cast<std::size_t>(y) * picture.width + x] == colour ? 1 : 0;
+                count += ShownAs(picture.pixels[static_cast<std::size_t>(y) * picture.width + x], colour) ? 1 : 0;
             }
         }
         return count;
@@ -199,6 +176,61 @@ TEST_F(DemoWindowLooks, TheBookWindowShowsTheDemoBookOnItsColouredPage) {
     const int page = (book.width - 2) * (book.height - 18 - 17);
     EXPECT_GT(CountColour(book, 1, 17, book.width - 1, book.height - 18, kPageColour), page * 3 / 4);
     EXPECT_GT(CountDarker(book, 30, 45, book.width - 30, 120, 110), 100) << "the page's text";
+}
+
+// The storage window's tab strip (its left 20 columns) names each of its seven bands with a
+// word whose letters reach across most of the strip, not in letters of a few pixels.
+TEST_F(DemoWindowLooks, TheStorageTabsNameTheirBandsInLettersAcrossTheStrip) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture store = Shot("033_WID_ITEMSTOREWND");
+    constexpr DWORD kTabInk = 0xFF202830;
+    constexpr int kStrip = 20;
+    int words = 0;
+    int lastInkRow = -100;
+    int left = kStrip;
+    int right = -1;
+    for (int y = 17; y < store.height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < kStrip; ++x) {
+            if (ShownAs(store.pixels[static_cast<std::size_t>(y) * store.width + x], kTabInk)) {
+                ink = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (ink) {
+            words += y - lastInkRow > 3 ? 1 : 0;
+            lastInkRow = y;
+        }
+    }
+    EXPECT_EQ(words, 7) << "one word a band";
+    EXPECT_GE(right - left + 1, 12) << "the letters' height across the strip";
+}
+
+// The character selection's page ball is a round ball beside the word PAGE, on the row where
+// the window puts it (y 182, the middle of the 576-pixel window for one page).
+TEST_F(DemoWindowLooks, TheCharacterSelectionsPageBallIsARoundBallBesideItsLabel) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture select = Shot("277_WID_NEWSELECTCHARWND");
+    ASSERT_GE(select.width, 576);
+    constexpr DWORD kBall = 0xFF5A7896;
+    const auto at = [&](int x, int y) { return select.pixels[static_cast<std::size_t>(y) * select.width + x]; };
+    EXPECT_TRUE(ShownAs(at(288, 187), kBall)) << "the ball's middle";
+    EXPECT_FALSE(ShownAs(at(283, 182), kBall)) << "a corner of its square stays the window's";
+    EXPECT_GT(CountColour(select, 220, 182, 280, 192, kBall), 20) << "the word PAGE left of it";
+}
+
+// The world map draws the demo's world picture through the renderer's screen list, under its
+// surface: the gallery's picture is the frame a player sees, sea and island and all.
+TEST_F(DemoWindowLooks, TheWorldMapShowsTheWorldPictureItDrawsThroughTheScreenList) {
+    ASSERT_TRUE(s_drawn);
+    const testsupport::Picture map = Shot("140_WID_TSMAPWND");
+    // The demo world picture's sea and the lighter of its grass shades.
+    constexpr DWORD kSea = 0xFF2E5C8A;
+    constexpr DWORD kGrass = 0xFF4E8A45;
+    const int body = map.width * (map.height - 17);
+    EXPECT_GT(CountColour(map, 0, 17, map.width, map.height, kSea), body / 10);
+    EXPECT_GT(CountColour(map, 0, 17, map.width, map.height, kGrass), body / 10);
 }
 
 TEST(DemoWindows, TheGalleryPngReadsBackAsDrawn) {

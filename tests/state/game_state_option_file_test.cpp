@@ -145,6 +145,11 @@ TEST_F(OptionFile, SavedOptionsRunAgainToTheSameValuesAndTheFileDoesNotGrow) {
     ASSERT_EQ(g_skinMgr.GetSkinName(), "Sky \"Blue\"") << "the selected skin is what is saved";
     State().m_channelCopId = 42;
     g_outdoorViewDistance = 250.5f;
+    // The graphics window's aiming switches, each away from its default.
+    State().m_isItemSnap = 1;
+    State().m_monsterSnapOn_NoSkill = 1;
+    State().m_monsterSnapOn_Skill = 0;
+    State().m_isNoCtrl = 1;
     ASSERT_TRUE(State().SaveOptionInfo());
     const std::string first = ReadText("SaveData/OptionInfo.lua");
     EXPECT_EQ(first.rfind("CmdSwitches = { 1, 0 }\r\n", 0), 0u) << "the head stays in front";
@@ -152,19 +157,27 @@ TEST_F(OptionFile, SavedOptionsRunAgainToTheSameValuesAndTheFileDoesNotGrow) {
     EXPECT_NE(first.find("OptionInfoList[\"SkinName\"] = \"Sky \\\"Blue\\\"\"\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("OptionInfoList[\"bWarningPriceCheck\"] = 1\r\n"), std::string::npos) << first;
     EXPECT_NE(first.find("OptionInfoList[\"LockMouse\"] = 1\r\n"), std::string::npos) << first;
-    EXPECT_EQ(Count(first, "OptionInfoList["), 32u);
+    EXPECT_NE(first.find("OptionInfoList[\"m_isItemSnap\"] = 1\r\n"), std::string::npos) << first;
+    EXPECT_EQ(Count(first, "OptionInfoList["), 36u);
 
     // The next run: the scripts run the saved file, then it is saved again.
     delete State().m_luaState;
     State().m_luaState = nullptr;
     g_skinMgr.SetSkinName("other");
+    State().ResetOptionAndSwitchValues();
+    State().m_isNoCtrl = 0;
     LoadWith(first);
     EXPECT_EQ(g_skinMgr.GetStoredSkinName(), "Sky \"Blue\"") << "the text came back whole, quotes and all";
     EXPECT_EQ(State().m_channelCopId, 42);
     EXPECT_EQ(State().m_skipPriceCheckWarning, 0);
+    EXPECT_EQ(State().m_isItemSnap, 1);
+    EXPECT_EQ(State().m_monsterSnapOn_NoSkill, 1);
+    EXPECT_EQ(State().m_isMonsterSnap, 1) << "monster aiming follows its switch as loaded";
+    EXPECT_EQ(State().m_monsterSnapOn_Skill, 0);
+    EXPECT_EQ(State().m_isNoCtrl, 1);
     ASSERT_TRUE(State().SaveOptionInfo());
     const std::string second = ReadText("SaveData/OptionInfo.lua");
-    EXPECT_EQ(Count(second, "OptionInfoList["), 32u) << second;
+    EXPECT_EQ(Count(second, "OptionInfoList["), 36u) << second;
     EXPECT_EQ(second.size(), first.size());
     EXPECT_FALSE(fs::exists("SaveData/OptionInfo.lua.tmp"));
 }

@@ -60,4 +60,8 @@ constexpr DemoSkillKind kDemoSkills[] = {
     {28, "Heal"},
 };
 
+// The skill that writes a text on the ground: the demo names it, though nobody on the map has
+// learnt it, so that its text box carries the name in its title.
+constexpr DemoSkillKind kDemoGroundTextSkill{220, "Graffiti"};
+
 } // namespace demo

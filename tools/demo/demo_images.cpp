@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -91,6 +93,29 @@ void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* 
     }
 }
 
+void PaintWordTurned(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
+                     int letterWidth, int letterHeight) {
+    const int height = static_cast<int>(pixels.size()) / width;
+    for (int i = 0; word[i] != '\0'; ++i) {
+        const char* glyph = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
+        // Along the line (up the picture) the letter's columns, across it (rightwards) its rows.
+        for (int along = 0; along < letterWidth; ++along) {
+            const int column = along * 5 / letterWidth;
+            for (int across = 0; across < letterHeight; ++across) {
+                const int row = across * 7 / letterHeight;
+                if (glyph[row * 5 + column] != '#') {
+                    continue;
+                }
+                const int px = x + across;
+                const int py = y - i * (letterWidth + 1) - along;
+                if (px >= 0 && px < width && py >= 0 && py < height) {
+                    pixels[static_cast<std::size_t>(py) * width + px] = colour;
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // Panel colours (ARGB).
@@ -123,6 +148,22 @@ std::vector<DWORD> Fill(int width, int height, std::uint32_t fill, bool border) 
                 if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
                     pixels[static_cast<std::size_t>(y * width + x)] = edge;
                 }
+            }
+        }
+    }
+    return pixels;
+}
+
+// A round ball `size` pixels wide on the background: a ring of the colour, or full.
+std::vector<DWORD> Ball(int size, std::uint32_t background, std::uint32_t colour, bool full) {
+    std::vector<DWORD> pixels(static_cast<std::size_t>(size * size), background);
+    const double middle = (size - 1) / 2.0;
+    const double outer = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x - middle, y - middle);
+            if (distance <= outer && (full || distance >= outer - 1.6)) {
+                pixels[static_cast<std::size_t>(y * size + x)] = colour;
             }
         }
     }
@@ -406,12 +447,19 @@ void AddCharacterSelection(std::vector<DemoFile>& files) {
         PaintWord(select, kWidth, j / 6 * 156 + 70, j % 6 * 17 + 205, labels[j], kTitleFill, 1);
     }
     PaintWord(select, kWidth, 70, 313, "MAP", kTitleFill, 1);
+    // The row of page balls (from the middle, y 182) and the count of characters and slots the
+    // window writes at (477, 182).
+    PaintWord(select, kWidth, 230, 184, "PAGE", kTitleFill, 1);
+    PaintWord(select, kWidth, 442, 184, "SLOTS", kTitleFill, 1);
     files.emplace_back(UIName(folder + "bg_select_character.bmp"), WriteBmp24(kWidth, 358, select));
     AddPanel(files, folder + "select_mark.bmp", 126, 140, kMarkFill);
     AddPanel(files, folder + "slot_closed.bmp", 84, 60, kClosedFill);
     AddPanel(files, folder + "balloon.bmp", 92, 40, kBalloonFill);
-    AddPanel(files, folder + "page_ball_empty.bmp", 10, 10, 0xFFF0F0F0);
-    AddPanel(files, folder + "page_ball_fill.bmp", 10, 10, kTitleFill);
+    // The page balls are round: a ring for another page, a full ball for the page shown.
+    files.emplace_back(UIName(folder + "page_ball_empty.bmp"),
+                       WriteBmp24(10, 10, Ball(10, kWindowFill, kTitleFill, false)));
+    files.emplace_back(UIName(folder + "page_ball_fill.bmp"),
+                       WriteBmp24(10, 10, Ball(10, kWindowFill, kTitleFill, true)));
     AddButton(files, folder + "btn_add", 1, 24, 24, 0xFF50A050, false, "+");
     AddButton(files, folder + "btn_ok", 1, 42, 20, kButtonFill, true, "OK");
     AddButton(files, folder + "btn_delete", 1, 42, 20, 0xFFAA6E6E, true, "DELETE");
@@ -736,11 +784,16 @@ void AddStorageAndShopWindows(std::vector<DemoFile>& files) {
                 pixels[static_cast<std::size_t>(y * kStripWidth + x)] = 0xFFE8E0C8;
             }
         }
+        // The words turned to read up the strip, their letters twice the alphabet's height
+        // across the strip, each word in the middle of its band.
+        constexpr int kLetterWidth = 7;
+        constexpr int kLetterHeight = 14;
         for (int tab = 0; tab < kTabs; ++tab) {
-            for (int i = 0; kBandWords[tab][i] != '\0'; ++i) {
-                const char letter[2] = {kBandWords[tab][i], '\0'};
-                PaintWord(pixels, kStripWidth, 8, tab * band + 3 + 8 * i, letter, 0xFF202830, 1);
-            }
+            const int letters = static_cast<int>(std::strlen(kBandWords[tab]));
+            const int length = letters * (kLetterWidth + 1) - 1;
+            const int bottom = tab * band + (band + length) / 2 - 1;
+            PaintWordTurned(pixels, kStripWidth, (kStripWidth - kLetterHeight) / 2, bottom, kBandWords[tab], 0xFF202830,
+                            kLetterWidth, kLetterHeight);
         }
         char name[64];
         std::snprintf(name, sizeof(name), "basic_interface\\tab_itm_ex_%02d.bmp", selected + 1);

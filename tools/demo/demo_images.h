@@ -18,4 +18,10 @@ void AddInterfaceImages(std::vector<DemoFile>& files);
 void PaintWord(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
                int scale = 2);
 
+// Paints the word turned a quarter to the left (read from the bottom up, as on a book's
+// spine) with its letters' bottom left corner at (x, y): each letter `letterHeight` pixels
+// across the turned line and `letterWidth` pixels along it, one pixel apart.
+void PaintWordTurned(std::vector<DWORD>& pixels, int width, int x, int y, const char* word, std::uint32_t colour,
+                     int letterWidth, int letterHeight);
+
 } // namespace demo

@@ -97,6 +97,9 @@ std::string SkillScript() {
         script += "  [" + std::to_string(skill.id) + "] = { idName = " + Quoted(SkillIdName(skill)) +
                   ", name = " + Quoted(skill.name) + ", sp = " + std::to_string(cost) + " },\n";
     }
+    script += "  [" + std::to_string(kDemoGroundTextSkill.id) +
+              "] = { idName = " + Quoted(SkillIdName(kDemoGroundTextSkill)) +
+              ", name = " + Quoted(kDemoGroundTextSkill.name) + ", sp = 15 },\n";
     script += "}\n"
               "function GetSkillIdName(skillId)\n"
               "  local skill = DemoSkills[skillId]\n"

@@ -137,6 +137,14 @@ void AddActorFigures(std::vector<DemoFile>& files) {
                            BlockSprite(width, height, kind.colour, Darker(kind.colour)));
         files.emplace_back(CNpc::SpritePath(kind.job, name, 0),
                            StillAct(kActorActions, 1, width, height, 0, -height / 2, CActAnchor{0, -height, 0}));
+        if (!npc) {
+            // The figure display shows a linked monster from the NPC folder: each monster
+            // stands there too.
+            files.emplace_back(CNpc::SpritePath(kTalkerKind.job, name, 1),
+                               BlockSprite(width, height, kind.colour, Darker(kind.colour)));
+            files.emplace_back(CNpc::SpritePath(kTalkerKind.job, name, 0),
+                               StillAct(kActorActions, 1, width, height, 0, -height / 2, CActAnchor{0, -height, 0}));
+        }
     }
 }
 

@@ -259,6 +259,8 @@ const std::map<int, std::string>& WindowTexts() {
     static const std::map<int, std::string> texts = {
         {0, "Notice"},
         {15, "Enter password"},
+        {89, "Private room: "},
+        {90, "Public room: "},
         {92, "Do you want to buy or to sell?"},
         {104, "Equipment"},
         {105, "Status"},

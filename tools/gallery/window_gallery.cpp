@@ -24,17 +24,21 @@
 #include "graphics/dc.h"
 #include "graphics/dc_bitmap.h"
 #include "graphics/renderer.h"
+#include "graphics/screen_capture.h"
 #include "graphics/tex_mgr.h"
 #include "graphics/text_dc.h"
 #include "locale/client_info.h"
 #include "locale/msg_str.h"
 #include "platform/d3d/d3d_window.h"
 #include "state/game_state.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text_probe.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_factory_rows.h"
+#include "ui/windows/general/picture_wnds.h"
+#include "ui/windows/general/ui_chat_room_wnd.h"
 #include "ui/windows/general/ui_notify_item_obtain_wnd.h"
 #include "world/map_property_mgr.h"
 
@@ -172,6 +176,16 @@ constexpr DWORD kTitleBand = 0xFFA8BED4;
 constexpr DWORD kTitleInk = 0xFF000000;
 constexpr int kTitleBandHeight = 17;
 
+// The colour as a screen of fewer bits per channel shows it: each channel within its rounding.
+bool ShownAs(DWORD pixel, DWORD colour) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) > 8) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A band of the title-bar colour across the top of the window (along its middle row, most of
 // the width) with no black pixel of a word in it.
 bool ShowsUntitledBar(const std::vector<DWORD>& pixels, int width, int height) {
@@ -181,7 +195,7 @@ bool ShowsUntitledBar(const std::vector<DWORD>& pixels, int width, int height) {
     int band = 0;
     const std::size_t middle = static_cast<std::size_t>(kTitleBandHeight / 2) * width;
     for (int x = 0; x < width; ++x) {
-        band += pixels[middle + x] == kTitleBand || pixels[middle + x] == kTitleInk ? 1 : 0;
+        band += ShownAs(pixels[middle + x], kTitleBand) || ShownAs(pixels[middle + x], kTitleInk) ? 1 : 0;
     }
     if (band * 2 < width) {
         return false;
@@ -189,7 +203,7 @@ bool ShowsUntitledBar(const std::vector<DWORD>& pixels, int width, int height) {
     int ink = 0;
     for (int y = 1; y < kTitleBandHeight; ++y) {
         for (int x = 0; x < width; ++x) {
-            ink += pixels[static_cast<std::size_t>(y) * width + x] == kTitleInk ? 1 : 0;
+            ink += ShownAs(pixels[static_cast<std::size_t>(y) * width + x], kTitleInk) ? 1 : 0;
         }
     }
     return ink < 10;
@@ -275,9 +289,11 @@ void PrepareWorld(CRenderer& renderer, int width, int height) {
     g_mouse.SetY(height / 2);
 }
 
+// The colour the pictures show where a window lets the ground through.
+constexpr DWORD kGround = 0xFF3A4A3C;
+
 // The window's back surface with its see-through pixels in the colour of the ground.
 std::vector<DWORD> Picture(const UIWindow& window) {
-    constexpr DWORD kGround = 0xFF3A4A3C;
     const CDCBitmap* surface = window.GetSurface();
     if (surface == nullptr || surface->GetPixels() == nullptr) {
         return {};
@@ -292,10 +308,74 @@ std::vector<DWORD> Picture(const UIWindow& window) {
     return picture;
 }
 
+// The window as a frame of the game shows it, on the ground: the window manager's pass over
+// its windows (backdrops, overlays drawn under a window, the window's surface and the quads it
+// queued) fills the renderer's lists, the renderer draws them onto the device's target and the
+// window's rectangle is read back. Empty without a device's target.
+std::vector<DWORD> FramePicture(const UIWindow& window, CRenderer& renderer) {
+    IDirectDrawSurface7* target = g_3dDevice.GetRenderTarget();
+    if (target == nullptr) {
+        return {};
+    }
+    g_3dDevice.ClearTarget(kGround);
+    g_windowMgr.RenderWindows();
+    g_windowMgr.EndFrame();
+    if (!renderer.DrawFrame()) {
+        return {};
+    }
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    if (FAILED(target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
+        return {};
+    }
+    const CScreenImage screen = ScreenImageOf(desc);
+    const std::vector<BYTE> rows = ConvertScreenRows(screen, CScreenStamp{}, false);
+    target->Unlock(nullptr);
+    const std::size_t rowSize = ScreenRowSize(screen.width);
+    const int width = window.GetWidth();
+    const int height = window.GetHeight();
+    std::vector<DWORD> picture(static_cast<std::size_t>(width) * height, kGround);
+    for (int y = 0; y < height; ++y) {
+        const int sy = window.GetY() + y;
+        for (int x = 0; x < width; ++x) {
+            const int sx = window.GetX() + x;
+            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) {
+                continue;
+            }
+            const BYTE* bgr = rows.data() + rowSize * static_cast<std::size_t>(sy) + static_cast<std::size_t>(sx) * 3;
+            picture[static_cast<std::size_t>(y) * width + x] =
+                0xFF000000u | static_cast<DWORD>(bgr[2]) << 16 | static_cast<DWORD>(bgr[1]) << 8 | bgr[0];
+        }
+    }
+    return picture;
+}
+
 // A window the game only opens with its content gets that content as its opener hands it: the
 // book window opens the demo's book (message 94, shown at once with 276), as a book item does;
-// the item-obtained notice shows three of the demo's first item, as the item handlers send it.
+// the item-obtained notice shows three of the demo's first item, as the item handlers send it;
+// the chat room shows a room as the room packets give it, the ground-text box the skill the player
+// casts, and the figure display a Burrower, as a link names it.
 void GiveContent(int id, UIWindow& window) {
+    if (id == WID_CHATROOMWND) {
+        static ChatRoomInfo room;
+        room.title = "Velmora square";
+        room.count = 1;
+        room.limit = 20;
+        room.roomId = 1;
+        window.SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
+        return;
+    }
+    if (id == WID_GRAFFISTRBOXWND) {
+        static const int use[4] = {demo::kDemoGroundTextSkill.id, 80, 80, 1};
+        window.SendMsg(nullptr, UIM_SETSKILLUSE, reinterpret_cast<std::intptr_t>(use), 0, 0, 0);
+        return;
+    }
+    if (id == WID_MONSTERDISPLAYWND) {
+        static const std::string figure = demo::kBurrowerKind.name;
+        window.SendMsg(nullptr, UIMonsterDisplayWnd::kMsgShow, reinterpret_cast<std::intptr_t>(figure.c_str()), 0, 0,
+                       0);
+        return;
+    }
     if (id == WID_BOOKWND) {
         constexpr int kBookOpenMsg = 94;
         constexpr int kShowBook = 276;
@@ -313,7 +393,7 @@ void GiveContent(int id, UIWindow& window) {
     }
 }
 
-WindowShot DrawWindow(const WindowRow& row) {
+WindowShot DrawWindow(const WindowRow& row, CRenderer& renderer) {
     WindowShot shot;
     shot.id = row.id;
     shot.name = row.name != nullptr ? row.name : "";
@@ -333,7 +413,10 @@ WindowShot DrawWindow(const WindowRow& row) {
         shot.y = window->GetY();
         shot.width = window->GetWidth();
         shot.height = window->GetHeight();
-        shot.pixels = Picture(*window);
+        shot.pixels = FramePicture(*window, renderer);
+        if (shot.pixels.empty()) {
+            shot.pixels = Picture(*window);
+        }
         shot.cutTexts = CutTexts(*window);
         shot.untitled = ShowsUntitledBar(shot.pixels, shot.width, shot.height);
     }
@@ -378,7 +461,7 @@ bool DrawEveryWindow(const std::string& folder, int screenWidth, int screenHeigh
             continue;
         }
         PrepareWorld(renderer, screenWidth, screenHeight);
-        shots->push_back(DrawWindow(rows[i]));
+        shots->push_back(DrawWindow(rows[i], renderer));
     }
     g_windowMgr.Reset();
     g_renderer = nullptr;

@@ -17,7 +17,9 @@ struct WindowShot {
     std::string className; // the row's class
     bool made = false;     // the factory made a window for the id
     int x = 0, y = 0, width = 0, height = 0;
-    // The drawn window, opaque ARGB rows top to bottom (empty without a back surface).
+    // The window as a frame of the game shows it on the ground (its surface with what it draws
+    // through the renderer's screen list), or its back surface alone where no device draws;
+    // opaque ARGB rows top to bottom (empty without a back surface).
     std::vector<DWORD> pixels;
     std::vector<std::string> missingFiles;
     std::vector<int> missingTexts;

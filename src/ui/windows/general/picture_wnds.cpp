@@ -49,7 +49,8 @@ void UIMonsterDisplayWnd::OnCreate(int, int) {
 }
 
 void UIMonsterDisplayWnd::OnDraw() {
-    DrawTitleBar(true, "", 0);
+    // The title names the figure shown, as the link named it.
+    DrawTitleBar(true, m_pictureName.c_str(), 0);
     FillRect(0, 17, m_w, m_h - 38, SkinChipColor(2, 2));
     // Only a plain name is looked up: a link's text names no folder.
     if (m_pictureName.empty() || m_pictureName.size() > kMaxSpriteName || !IsPlainFileName(m_pictureName)) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "gamedata/skill_queries.h"
 #include "locale/msg_str.h"
 #include "modes/game/game_mode.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -42,7 +43,8 @@ void UIGraffiStrboxWnd::OnCreate(int, int) {
 }
 
 void UIGraffiStrboxWnd::OnDraw() {
-    const int titleHeight = DrawTitleBar(false, "", 0);
+    // The title names the skill that writes the text (the opener's first value).
+    const int titleHeight = DrawTitleBar(false, QuerySkillName(m_skillUse[0]).c_str(), 0);
     DrawBackground(titleHeight, 0, nullptr);
     DrawButtonBar(kButtonBarStyle, 0, 1);
     TextOut(17, 23, MsgStr(kPromptMsg), 0, 0, kTextSize, kWhite);
@@ -55,6 +57,7 @@ int UIGraffiStrboxWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, s
     case UIM_SETSKILLUSE:
         if (a != 0) {
             std::memcpy(m_skillUse, reinterpret_cast<const int*>(a), sizeof(m_skillUse));
+            Invalidate();
         }
         return 0;
     case UIM_COMMAND:

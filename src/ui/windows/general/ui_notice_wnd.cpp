@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "graphics/formats/bitmap_res.h"
+#include "locale/msg_str.h"
 #include "platform/win32/path_map.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_scroll_bar.h"
@@ -32,6 +33,8 @@ constexpr int kBarY = 18;
 constexpr int kBarSpace = 48;
 constexpr int kWheelLines = 6;
 constexpr int kTitleHeight = 17;
+// "Notice", the caption of the notice confirmation: the notice window's title.
+constexpr int kNoticeWndTitleMsg = 0;
 constexpr int kBodyBottom = 38;
 constexpr int kSideTile = 8;
 constexpr int kBodyTile = 32;
@@ -237,7 +240,7 @@ std::string UINoticeWnd::GetLineText(int i) const {
 }
 
 void UINoticeWnd::OnDraw() {
-    DrawTitleBar(false, "", 0);
+    DrawTitleBar(false, MsgStr(kNoticeWndTitleMsg), 0);
     if (m_h > kTitleHeight) {
         CBitmapRes* left = LoadUIBitmap(UIFile("basic_interface\\itemwin_left.bmp"));
         CBitmapRes* right = LoadUIBitmap(UIFile("basic_interface\\itemwin_right.bmp"));

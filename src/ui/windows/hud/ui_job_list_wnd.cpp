@@ -5,7 +5,6 @@
 #include "platform/io/byte_writer.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/ui_check_box.h"
-#include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
 #include "ui/framework/ui_window_ids.h"
@@ -16,6 +15,7 @@
 namespace {
 
 constexpr int kTitleHeight = 17;
+constexpr const char* kJobListTitle = "Job List";
 
 } // namespace
 
@@ -35,11 +35,6 @@ void UIJobListWnd::SetJobList(const std::int16_t (&jobs)[6]) {
 }
 
 void UIJobListWnd::OnCreate(int width, int height) {
-    auto* title = new UIStaticText();
-    title->Create(width - 32, 15);
-    title->Move(16, 2);
-    title->SetText("Job List", 0);
-    AddChild(title);
     AddCloseButton("", 0);
     AddStateButton(*this, UIFile("btn_ok"), width - 92, height - 24, CMD_OK);
     m_boxes.clear();
@@ -62,7 +57,9 @@ void UIJobListWnd::FillJobCheckBoxes() {
 }
 
 void UIJobListWnd::OnDraw() {
-    DrawTitleBar(true, "", 0);
+    // The title stands in the title bar right of the base icon, where its first letter's
+    // hook still lies inside the window.
+    DrawTitleBar(true, kJobListTitle, 0);
     FillRect(0, kTitleHeight, m_w, m_h - 38, SkinChipColor(2, 2));
     DrawButtonBar(2, 0, 1);
 }

@@ -20,6 +20,8 @@ constexpr DWORD kColourKey = 0xFFFF00FF;
 constexpr COLORREF kBlack = 0;
 constexpr int kTextSize = 12;
 constexpr int kRowHeight = 16;
+// "Clan", the word of the page label: the window's title too.
+constexpr int kClanWndTitleMsg = 2355;
 // "illust\펫_포주루비.bmp": the illustration of a clan without its own.
 constexpr char kDefaultIllust[] = "illust\\\xC6\xEA_\xC6\xF7\xC1\xD6\xB7\xE7\xBA\xF1.bmp";
 
@@ -37,7 +39,7 @@ void UIClanWnd::OnDraw() {
     ClearDC(kColourKey);
     FillRect(0, 17, m_w, 24, SkinChipColor(10, 2));
     FillRect(1, 18, 64, 23, SkinChipColor(2, 2));
-    DrawTitleBar(false, "", 0);
+    DrawTitleBar(false, MsgStr(kClanWndTitleMsg), 0);
     FillRect(0, 41, m_w, m_h - 41, SkinChipColor(14, 6));
     FillRect(1, 41, m_w - 2, m_h - 41, SkinChipColor(2, 2));
     DrawButtonBar(2, 0, 1);

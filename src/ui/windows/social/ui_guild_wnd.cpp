@@ -19,6 +19,8 @@ namespace {
 
 constexpr DWORD kColourKey = 0xFFFF00FF;
 constexpr int kFirstTabMsg = 340;
+// "Guild", the word the information page labels the guild's name with: every page's title.
+constexpr int kGuildWndTitleMsg = 328;
 constexpr int kLabelWidth = 62;
 constexpr int kLabelHeight = 15;
 constexpr int kLabelY = 22;
@@ -79,7 +81,7 @@ void UIGuildWnd::DrawTabs(int current) {
 void UIGuildWnd::OnDraw() {
     ClearDC(kColourKey);
     DrawTabs(GetTabIndex());
-    DrawTitleBar(false, "", 0);
+    DrawTitleBar(false, MsgStr(kGuildWndTitleMsg), 0);
     FillRect(0, kBodyTop, m_w, m_h - kBodyTop, SkinChipColor(14, 6));
     FillRect(1, kBodyTop, m_w - 2, m_h - kBodyTop, SkinChipColor(2, 2));
     DrawButtonBar(2, 0, 1);
