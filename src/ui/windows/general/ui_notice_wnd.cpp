@@ -232,10 +232,6 @@ void UINoticeWnd::RefreshLines() {
     Invalidate();
 }
 
-std::string UINoticeWnd::GetLineText(int i) const {
-    return i >= 0 && i < kLines && m_labels[i] != nullptr ? m_labels[i]->GetText() : "";
-}
-
 void UINoticeWnd::OnDraw() {
     DrawTitleBar(false, "", 0);
     if (m_h > kTitleHeight) {
