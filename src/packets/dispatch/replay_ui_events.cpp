@@ -66,8 +66,6 @@ constexpr std::int32_t kCardItemType = 6;
 // The amount window's message that names the held item.
 constexpr int kAmountItemNameMsg = 29;
 
-constexpr int kClosedNeverId = 251;
-
 std::intptr_t Arg(std::uint32_t value) { return static_cast<std::intptr_t>(static_cast<std::int32_t>(value)); }
 
 std::string FieldText(const CPacketReader& record, std::size_t offset, std::size_t field) {
@@ -256,12 +254,7 @@ void ReplaySearchResults(const CPacketReader& record) {
     }
 }
 
-void ReplayWindowClose(const CPacketReader& record) {
-    const int windowId = record.I32(6);
-    if (windowId != kClosedNeverId) {
-        g_windowMgr.DeleteWindow(windowId);
-    }
-}
+void ReplayWindowClose(const CPacketReader& record) { g_windowMgr.CloseWindowById(record.I32(6)); }
 
 } // namespace
 

@@ -60,7 +60,6 @@ public:
     int GetLineCount() const { return m_lineCount; }
     int GetFirstVisibleLine() const { return m_firstVisibleLine; }
     int GetCaretLine() const { return m_textY; }
-    bool IsBarShown() const { return m_barShown != 0; }
     UIScrollBar* GetScrollBar() const { return m_scrollBar; }
     std::vector<UIItemTagButton*> GetTagButtons() const;
 

@@ -10,7 +10,6 @@
 class UIGage : public UIWindow {
 public:
     bool IsHitTestable() override { return false; }
-    void SetEmptyColor(COLORREF colour) { m_emptyColor = colour; }
 
     COLORREF m_backColor = 0x9B1914;
     COLORREF m_emptyColor = 0x444444;
@@ -27,7 +26,6 @@ public:
     void OnDraw() override;
     void SetValue(int value, int maximum);
     void SetValue2(int value, int maximum);
-    void SetTwoBars(int flag) { m_twoBars = flag; }
 
     int m_twoBars = 0;
     int m_value1 = 0;

@@ -54,8 +54,6 @@ void UIItemTagCtrl::SetInputText(const std::string& text) {
     }
 }
 
-UIEditCtrl* UIItemTagCtrl::HostEdit() { return dynamic_cast<UIEditCtrl*>(g_windowMgr.GetFocus()); }
-
 bool UIItemTagCtrl::CanAddTag(const std::string&, int) { return true; }
 
 void UIItemTagCtrl::AttachTagButton(UIItemTagButton* button) {
@@ -359,8 +357,8 @@ void UIItemTagOnMegaPhone::AttachTagButton(UIItemTagButton* button) {
 
 void UIItemTagOnMegaPhone::PlaceTagButton(UIItemTagButton* button, const std::string& text, int hiddenX, int) {
     UIEditCtrl* edit = HostEdit();
-    if (g_windowMgr.GetWindow(WID_NPCTEXTEDITDIALOGWND) == nullptr || edit == nullptr ||
-        edit->GetId() != CTRL_NPC_TEXT_INPUT || button == nullptr) {
+    if (!g_windowMgr.IsNpcTextEditDialogOpen() || edit == nullptr || edit->GetId() != CTRL_NPC_TEXT_INPUT ||
+        button == nullptr) {
         return;
     }
     int x = edit->GetX() + PixelWidth(text) + kLabelGap;

@@ -40,8 +40,6 @@ public:
     virtual void DetachTagButton(UIItemTagButton* button);
     // Moves the button over its label; `text` is the host text in front of it.
     virtual void PlaceTagButton(UIItemTagButton* button, const std::string& text, int hiddenX, int unused);
-    // The edit the labels are typed into; null when it is gone.
-    virtual UIEditCtrl* HostEdit();
 
     void AddItemTag(const SItemRecord& item, COLORREF colour);
     std::string AppendTagText(const std::string& name);
@@ -78,7 +76,6 @@ public:
     bool CanAddTag(const std::string& name, int width) override;
     void AttachTagButton(UIItemTagButton* button) override;
     void PlaceTagButton(UIItemTagButton* button, const std::string& text, int hiddenX, int unused) override;
-    UIEditCtrl* HostEdit() override { return m_host; }
 
 private:
     UIEditCtrl* m_host;
@@ -89,7 +86,8 @@ public:
     bool CanAddTag(const std::string& name, int width) override;
     void AttachTagButton(UIItemTagButton* button) override;
     void PlaceTagButton(UIItemTagButton* button, const std::string& text, int hiddenX, int unused) override;
-    UIEditCtrl* HostEdit() override;
+    // The edit the labels are typed into; null when it is gone.
+    UIEditCtrl* HostEdit();
 
     // A copy of the body edit's wrapped lines.
     void SetLines(const std::vector<std::string>& lines) { m_lines = lines; }
@@ -102,7 +100,8 @@ public:
     bool CanAddTag(const std::string& name, int width) override;
     void AttachTagButton(UIItemTagButton* button) override;
     void PlaceTagButton(UIItemTagButton* button, const std::string& text, int hiddenX, int unused) override;
-    UIEditCtrl* HostEdit() override;
+    // The edit the labels are typed into; null when it is gone.
+    UIEditCtrl* HostEdit();
 
     int m_labelWidth = 0;
 };

@@ -30,7 +30,6 @@ public:
     void AddItem(const char* text, int kind);
     int GetRowKind(int row) const;
     const std::vector<int>& GetRowKinds() const { return m_kinds; }
-    bool IsScrollable() const { return m_vertBarNeeded != 0; }
     // The icon picture of a kind (under the navigation folder); null for a kind without one.
     static const char* IconOf(int kind);
 

@@ -88,30 +88,6 @@ bool UIBmpRadioBtn::SetBitmap(const char* name, int look) {
     return true;
 }
 
-const std::string& UIBmpRadioBtn::GetBitmapName(int look) const {
-    static const std::string kNone;
-    return look >= LOOK_NORMAL && look <= LOOK_DISABLED ? m_names[look] : kNone;
-}
-
-void UIBmpRadioBtn::SetTextStyle(int look, int size, int colour, bool bold, bool shadow, int x, int y) {
-    UICaptionStyle style;
-    style.look = look;
-    style.size = size;
-    style.colour = colour;
-    style.bold = bold ? 1 : 0;
-    style.shadow = shadow ? 1 : 0;
-    style.x = x;
-    style.y = y;
-    CentreCaptionStyle(style, *this, m_caption);
-    for (UICaptionStyle& existing : m_styles) {
-        if (existing.look == look) {
-            existing = style;
-            return;
-        }
-    }
-    m_styles.push_back(style);
-}
-
 int UIBmpRadioBtn::CurrentLook() const {
     if (m_disabled == 1) {
         return LOOK_DISABLED;

@@ -61,11 +61,7 @@ public:
     // Loads the bitmap by the name as given; false when it cannot be loaded. The control
     // grows to it and the name is kept for the look (0-3).
     bool SetBitmap(const char* name, int look);
-    // Sets (or replaces) the caption style of the look; kCentreCaption centres.
-    void SetTextStyle(int look, int size, int colour, bool bold, bool shadow, int x, int y);
     const std::vector<UICaptionStyle>& GetTextStyles() const { return m_styles; }
-    const std::string& GetBitmapName(int look) const;
-    bool IsHover() const { return m_hover != 0; }
 
     std::string m_caption;
     std::string m_toolTip;

@@ -61,7 +61,6 @@ public:
     int GetOrientation() const { return m_orientation; }
     int GetButtonLength() const { return m_buttonLength; }
     int GetThickness() const { return m_thickness; }
-    bool IsActive() const { return m_range != 0; }
 
     int m_minThumb = 1;
 

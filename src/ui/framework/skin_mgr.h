@@ -38,8 +38,6 @@ public:
     int GetSkinCount() const { return static_cast<int>(m_names.size()); }
     int GetCurrentSkin() const { return m_current; }
     bool HasSelectedSkin() const { return !m_names.empty() && m_current >= 0; }
-    bool IsArchiveSkin(int index) const { return InRange(index) && m_isArchive[index] != 0; }
-    bool IsUnpacked(int index) const { return InRange(index) && m_unpacked[index] != 0; }
 
     // A change of skin unloads the bitmaps so that UI images load again through it.
     void SetCurrentSkin(int index);

@@ -64,7 +64,6 @@ public:
     void SetCancelCommand(int id) { m_cancelCmdId = id; }
     // Enter and Escape: sends the default or the cancel command, when the window has one.
     int SendDefaultOrCancelCommand(int message);
-    POINT GetDragOrigin() const { return POINT{m_dragOriginX, m_dragOriginY}; }
 
     // Drawing helpers (window coordinates).
     const CBitmapRes* DrawItemIcon(int x, int y, const SItemRecord& item, bool identified);
@@ -89,8 +88,6 @@ public:
     // The body from y down: the named bitmap, or without one the skin's frame and
     // background colours.
     void DrawBackground(int y, int width, const char* bitmapName);
-    // DrawSysBox with the four values passed one by one.
-    void DrawSysBoxAt(int x, int y, int width, int height);
     UIBitmapButton* AddBaseButton();
     // The close (190) and minimise (191) buttons at the right of the title bar.
     UIBitmapButton* AddCloseButton(const char* toolTip, int width);

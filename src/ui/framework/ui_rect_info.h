@@ -118,7 +118,6 @@ struct UIRectInfo {
     BYTE storeFindWnd = 0;
 
     UIWindowRect& operator[](UIRectKind kind) { return rects[kind]; }
-    const UIWindowRect& operator[](UIRectKind kind) const { return rects[kind]; }
     // True when the pointer is one of the entries.
     bool Holds(const void* entry) const;
 };

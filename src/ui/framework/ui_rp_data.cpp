@@ -125,10 +125,6 @@ void UIRPData::SetColorBackground(int width, int height, DWORD colour) {
     AddColorQuad(0, 0, width, height, colour);
 }
 
-void UIRPData::AddImageQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height) {
-    AddTextureQuad(x, y, texture, colour, width, height, true);
-}
-
 void UIRPData::AddTextureQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height, bool wholePicture) {
     if (texture == nullptr) {
         return;
@@ -150,24 +146,6 @@ void UIRPData::AddTextureQuad(int x, int y, CTexture* texture, DWORD colour, int
                      static_cast<float>(y + height), colour, Ratio(du, textureWidth), Ratio(dv, textureHeight),
                      Ratio(static_cast<float>(shownWidth) + du, textureWidth),
                      Ratio(static_cast<float>(shownHeight) + dv, textureHeight))) {
-        m_quadList.push_back(quad);
-    }
-}
-
-void UIRPData::AddTextureRegionQuad(int x, int y, CTexture* texture, int left, int top, int right, int bottom,
-                                    DWORD colour) {
-    if (texture == nullptr) {
-        texture = &g_BlankTexture;
-    }
-    const float du = g_TexelOffset.u;
-    const float dv = g_TexelOffset.v;
-    const int textureWidth = texture->GetWidth();
-    const int textureHeight = texture->GetHeight();
-    if (CScreenQuad* quad = MakeQuad(
-            texture, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + right - left),
-            static_cast<float>(y + bottom - top), colour, Ratio(static_cast<float>(left) + du, textureWidth),
-            Ratio(static_cast<float>(top) + dv, textureHeight), Ratio(static_cast<float>(right) + du, textureWidth),
-            Ratio(static_cast<float>(bottom) + dv, textureHeight))) {
         m_quadList.push_back(quad);
     }
 }

@@ -28,15 +28,10 @@ public:
     void AddColorQuad(int x, int y, int width, int height, DWORD colour);
     // Forgets the quads, then one colour quad over (0, 0, width, height).
     void SetColorBackground(int width, int height, DWORD colour);
-    // The whole picture of the texture stretched over (x, y, width, height); nothing for
-    // a null texture.
-    void AddImageQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height);
-    // With `wholePicture` as AddImageQuad; otherwise the top-left part of the picture one
-    // texel per pixel in a quad of width x height (0: the picture's own size).
+    // With `wholePicture` the whole picture of the texture stretched over (x, y, width,
+    // height); otherwise the top-left part of the picture one texel per pixel in a quad of
+    // width x height (0: the picture's own size). Nothing for a null texture.
     void AddTextureQuad(int x, int y, CTexture* texture, DWORD colour, int width, int height, bool wholePicture);
-    // The source rectangle of the texture (the blank texture when null) at (x, y), at
-    // its own size.
-    void AddTextureRegionQuad(int x, int y, CTexture* texture, int left, int top, int right, int bottom, DWORD colour);
 
 protected:
     std::list<CRenderPrim*> m_quadList;

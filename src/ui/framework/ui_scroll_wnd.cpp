@@ -67,16 +67,6 @@ void UIScrollWnd::Resize(int width, int height) {
     UpdateScrollArea();
 }
 
-bool UIScrollWnd::GetContentPos(const UIWindow* child, int& x, int& y) const {
-    auto it = m_contentPos.find(child);
-    if (it == m_contentPos.end()) {
-        return false;
-    }
-    x = it->second.x;
-    y = it->second.y;
-    return true;
-}
-
 void UIScrollWnd::AddScrolledChild(UIWindow* child) {
     if (child == nullptr) {
         return;
@@ -100,15 +90,6 @@ void UIScrollWnd::AddScrolledChild(UIWindow* child) {
             m_contentPos[other] = SPos{other->GetX(), other->GetY()};
         }
     }
-    UpdateScrollArea();
-}
-
-void UIScrollWnd::MoveScrolledChild(UIWindow* child, int x, int y) {
-    if (child == nullptr) {
-        return;
-    }
-    child->Move(x, y);
-    m_contentPos[child] = SPos{x, y};
     UpdateScrollArea();
 }
 

@@ -32,7 +32,6 @@ public:
 
     // Adds a child placed at its content position; the bars stay the last children.
     void AddScrolledChild(UIWindow* child);
-    void MoveScrolledChild(UIWindow* child, int x, int y);
     void RemoveScrolledChild(UIWindow* child, bool deleteIt);
     // Which bars the content needs, the view and content sizes, the bars' ranges.
     virtual void UpdateScrollArea();
@@ -43,12 +42,9 @@ public:
     int GetViewHeight() const { return m_viewHeight; }
     int GetContentWidth() const { return m_contentWidth; }
     int GetContentHeight() const { return m_contentHeight; }
-    bool IsHorzBarShown() const { return m_horzBarShown != 0; }
     bool IsVertBarShown() const { return m_vertBarShown != 0; }
     UIScrollBar* GetHorzBar() const { return m_horzBar; }
     UIScrollBar* GetVertBar() const { return m_vertBar; }
-    // A child's place on the content area; false for a child the window does not place.
-    bool GetContentPos(const UIWindow* child, int& x, int& y) const;
 
 private:
     struct SPos {

@@ -49,10 +49,6 @@ UIWindow::~UIWindow() {
     DeleteChildren();
 }
 
-int UIWindow::PeekNextSerial() { return g_lastSerial + 1; }
-
-void UIWindow::ResetSerialCounter() { g_lastSerial = 0; }
-
 void UIWindow::Resize(int width, int height) {
     delete m_dc;
     m_dc = g_3dDevice.CreateDCBitmap(width, height);
@@ -362,14 +358,6 @@ void UIWindow::InvalidateAll() {
         if (child->m_show != 0) {
             child->InvalidateAll();
         }
-    }
-}
-
-void UIWindow::ResetStateAll() {
-    m_state = 0;
-    Invalidate();
-    for (UIWindow* child : m_children) {
-        child->ResetStateAll();
     }
 }
 

@@ -105,7 +105,6 @@ public:
     UIWindow* GetRootWindow();
     void GetGlobalCoor(int& x, int& y) const;
     void InvalidateAll();
-    void ResetStateAll();
     UIWindow* FindNextFocusable(UIWindow* current);
     UIWindow* FindPrevFocusable(UIWindow* current);
 
@@ -133,21 +132,9 @@ public:
     DWORD GetTargetAlpha() const { return m_targetAlpha; }
     DWORD GetCurrentAlpha() const { return m_curAlpha; }
     DWORD GetFadeStart() const { return m_fadeStart; }
-    void SetFadeStart(DWORD time) { m_fadeStart = time; }
-    void SetOpaqueText(bool on, COLORREF background) {
-        m_isOpaqueText = on;
-        m_textBkColor = background;
-    }
-    // The background colour of a window (the text background of opaque text).
-    void SetBackColor(DWORD colour) { m_textBkColor = colour; }
     DWORD GetBackColor() const { return m_textBkColor; }
     // Quads the frame-window drawing queued this frame; the manager submits and empties them.
     std::vector<CRenderPrim*>& GetQueuedQuads() { return m_queuedQuads; }
-
-    // The serial the next window gets (the first window made gets 1).
-    static int PeekNextSerial();
-    // Restarts the serial count (tests).
-    static void ResetSerialCounter();
 
     // Surface drawing (window coordinates; nothing without a back surface). Colours are
     // GDI words 0xAABBGGRR.
@@ -162,9 +149,6 @@ public:
     int DrawBitmap(int x, int y, const CBitmapRes* bitmap, bool keyed);
     void DrawBitmapScaled(int x, int y, int width, int height, const CBitmapRes* bitmap, bool keyed);
     void DrawBitmapTinted(int tint, int x, int y, CBitmapRes* bitmap, bool keyed, bool rebuild);
-    // An item's icon with its count (unless 0): small in black below right, else outlined
-    // in white, 14 pixels further right below 1,000.
-    void DrawItemIconCount(int x, int y, const SItemRecord& item, bool identified, bool small);
 
     // Text output (length 0: the whole text).
     void TextOut(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour, bool bold = false,
@@ -181,8 +165,6 @@ public:
                         int size, bool bold = false, bool italic = false);
     void TextOutOutlineCentered(int x, int y, const char* text, int width, int length, COLORREF colour,
                                 COLORREF outline, int fontKind, int size, bool bold = false);
-    void TextOutOutlineRight(int rightX, int y, const char* text, int length, COLORREF colour, COLORREF outline,
-                             int fontKind, int size, bool bold = false);
     void TextOutOutlineShifted(int x, int y, const char* text, int length, COLORREF colour, COLORREF outline,
                                int fontKind, int size, bool bold = false);
     void TextOutOpaque(int x, int y, const char* text, int length, int fontKind, int size, COLORREF colour,
@@ -231,8 +213,6 @@ public:
 
     // Line breaking and shortening.
     static std::vector<std::string>& WrapTextLines(const std::string& text, int width, int fontKind, int size,
-                                                   bool bold, std::vector<std::string>& lines);
-    static std::vector<std::string>& WrapTextPlain(const std::string& text, int width, int fontKind, int size,
                                                    bool bold, std::vector<std::string>& lines);
     static std::vector<std::string>& WrapTextToWidth(const std::string& text, std::vector<std::string>& lines,
                                                      int width, int size, bool bold) {

@@ -297,15 +297,6 @@ void UIWindow::TextOutOutlineCentered(int x, int y, const char* text, int width,
     TextOutOutline(shifted, y, text, length, colour, outline, fontKind, size, bold);
 }
 
-void UIWindow::TextOutOutlineRight(int rightX, int y, const char* text, int length, COLORREF colour, COLORREF outline,
-                                   int fontKind, int size, bool bold) {
-    if (uitext::TextLength(text, 0) == 0) {
-        return;
-    }
-    TextOutOutline(rightX - GetTextWidth(text, 0, fontKind, size, bold), y, text, length, colour, outline, fontKind,
-                   size, bold);
-}
-
 void UIWindow::TextOutOutlineShifted(int x, int y, const char* text, int length, COLORREF colour, COLORREF outline,
                                      int fontKind, int size, bool bold) {
     const int n = uitext::TextLength(text, length);

@@ -144,17 +144,6 @@ bool UIWindowMgr::IsInZList(const UIWindow* window) const {
     return std::find(m_windowList.begin(), m_windowList.end(), window) != m_windowList.end();
 }
 
-int UIWindowMgr::CopyWindowIds(int* ids, int capacity) const {
-    int count = 0;
-    for (const UIWindow* window : m_windowList) {
-        if (ids == nullptr || count >= capacity) {
-            break;
-        }
-        ids[count++] = window->GetId();
-    }
-    return count;
-}
-
 UIWindow* UIWindowMgr::FindWindowBySerial(int serial) const {
     for (UIWindow* window : m_windowList) {
         if (window->GetSerial() == serial) {
@@ -204,8 +193,6 @@ bool UIWindowMgr::IsPendingDelete(const UIWindow* window) const {
 }
 
 bool UIWindowMgr::IsWindowOpen(const UIWindow* window) const { return IsInZList(window) && !IsPendingDelete(window); }
-
-bool UIWindowMgr::IsNpcEditDialogOpen() const { return GetWindow(WID_NPCEDITDIALOGWND) != nullptr; }
 
 bool UIWindowMgr::IsNpcTextEditDialogOpen() const { return GetWindow(WID_NPCTEXTEDITDIALOGWND) != nullptr; }
 
@@ -473,15 +460,9 @@ void UIWindowMgr::FocusFirstEditCtrl() {
 
 void UIWindowMgr::FocusChatEdit() {
     UIWindowHooks* chat = HooksOf(GetWindow(WID_NEWCHATWND));
-    UIWindow* line = chat != nullptr ? chat->GetChatInputLine() : nullptr;
-    if (line == nullptr) {
-        return;
+    if (UIWindow* line = chat != nullptr ? chat->GetChatInputLine() : nullptr) {
+        SetFocus(line);
     }
-    if (m_focus != nullptr) {
-        m_focus->OnKillFocus();
-    }
-    m_focus = line;
-    line->OnSetFocus();
 }
 
 // ---- the drag window ----
@@ -740,10 +721,6 @@ void UIWindowMgr::FocusNextSibling() {
         SetFocus(next);
     }
 }
-
-bool UIWindowMgr::IsSnapEnabled() const { return g_snapMgr.IsEnabled(); }
-
-void UIWindowMgr::SetSnapEnabled(bool enabled) { g_snapMgr.SetEnabled(enabled); }
 
 void UIWindowMgr::Reset() {
     m_modalDepth = 0;

@@ -90,8 +90,6 @@ public:
     void AddWindowBottom(UIWindow* window);
     bool IsInZList(const UIWindow* window) const;
     const std::vector<UIWindow*>& GetZList() const { return m_windowList; }
-    // The ids of the listed windows, bottom first, at most `capacity`; the count written.
-    int CopyWindowIds(int* ids, int capacity) const;
     UIWindow* FindWindowBySerial(int serial) const;
 
     // Making, finding and closing windows by id.
@@ -150,7 +148,6 @@ public:
     void FocusFirstEditCtrl();
     void FocusChatEdit();
     int RunModal(UIWindow* window);
-    bool IsNpcEditDialogOpen() const;
     bool IsNpcTextEditDialogOpen() const;
 
     // Modal message boxes.
@@ -185,6 +182,7 @@ public:
     int SendMsg(int code, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
     void SendToMiniPartyWindow(int memberId, std::intptr_t a, std::intptr_t b);
     void NotifyWhisperWindow(const char* name);
+    // Closes the window of an id (DeleteWindow's answer), except window 251, which stays (251).
     int CloseWindowById(int id);
     void UpdateSnapRect(UIWindow* frameWindow);
 
@@ -214,8 +212,6 @@ public:
     void SetSubChatWindow(int index, UIWindow* window);
     const std::map<int, UIWindow*>& GetSubChatWindows() const { return m_subChatWindows; }
     const std::map<UIWindow*, WindowBox>& GetSnapRects() const { return m_snapRects; }
-    bool IsSnapEnabled() const;
-    void SetSnapEnabled(bool enabled);
 
     UIRectInfo& GetRectInfo() { return m_rectInfo; }
     const std::map<int, WindowBox>& GetClosedWindowPositions() const { return m_closedPositions; }
@@ -291,7 +287,6 @@ public:
     void CloseSubChatWindow(int index);
     bool IsFriendName(const char* name) const;
     void RequestAddFriend(const char* name);
-    void CreateMiniPartyWindows();
     void RestoreMiniPartyWindows();
     void DeleteMiniPartyWindows();
     void QueueMiniPartyName(const std::string& name);
@@ -312,7 +307,6 @@ public:
     // modifier land in m_lastKey and m_lastModifier) and the keys a lone key may not be.
     int ReadHotKeyPress(int vk, LPARAM lParam) { return TranslateKey(vk, lParam); }
     static bool IsReservedKey(int vk) { return IsSpecialKey(vk); }
-    bool ShortCutKeyFromScanCode(LPARAM lParam);
     int GetHotKeyBehavior();
     bool IsHotKeyAllowedInReplay(int behaviour) const;
     bool EscapeSpecialWindow(int id);
@@ -355,7 +349,6 @@ public:
     static constexpr std::size_t kMaxWebBrowsers = 4;
     CWebBrowser* OpenWebBrowser(int width, int height);
     CWebBrowser* GetMainWebBrowser(int width, int height);
-    CWebBrowser* OpenMainWebBrowser(int width, int height) { return GetMainWebBrowser(width, height); }
     bool IsWebBrowserActive() const;
     CWebBrowser* FindWebBrowser(HWND host) const;
     void CloseWebBrowser(HWND host);
@@ -417,7 +410,6 @@ private:
     void AddChatLine(int message, std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
     void FlushPendingChatLines(UIWindow* chatWindow);
     void DeleteDedicated(int id, bool storeInfo, bool* result);
-    void CloseWithStoreInfo(int id, bool* result);
     void ForgetPointers(UIWindow* window);
     void RemoveFromLists(UIWindow* window);
     void DeleteOrHold(UIWindow* window);

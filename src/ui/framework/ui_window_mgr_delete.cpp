@@ -137,15 +137,6 @@ void UIWindowMgr::DeleteDedicated(int id, bool storeInfo, bool* result) {
     *result = true;
 }
 
-void UIWindowMgr::CloseWithStoreInfo(int id, bool* result) {
-    UIWindow* window = GetWindow(id);
-    *result = window != nullptr;
-    if (window != nullptr) {
-        window->StoreInfo();
-        DestroyWindowLater(window);
-    }
-}
-
 bool UIWindowMgr::DeleteWindow(int id) {
     if (UIWindow* window = GetWindow(id)) {
         m_closedPositions[id] = {window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight()};

@@ -92,10 +92,6 @@ void SendTwoBytePacket(int id) {
     GetConnection().Send(static_cast<int>(sizeof(packet)), packet);
 }
 
-bool SelfOrBelow(const UIWindow* window, const UIWindow* top) {
-    return window != nullptr && (window == top || window->IsDescendantOf(top));
-}
-
 // Whether the window of this serial is still somewhere in the tree under `window`,
 // at any depth (controls sit inside panels and edits inside windows).
 bool TreeHolds(const UIWindow& window, int serial, const UIWindow* expected) {
@@ -185,7 +181,7 @@ void UIWindowMgr::RouteCaptured(int mx, int my, int left, int wheel) {
 
 UIWindow* UIWindowMgr::RouteHit(int mx, int my, int left, int right, int wheel, int* result) {
     UIWindow* hit = HitTest(mx, my);
-    if (m_modal != nullptr && !SelfOrBelow(hit, m_modal)) {
+    if (m_modal != nullptr && !m_modal->IsSelfOrDescendant(hit)) {
         hit = nullptr;
     }
     if (hit == nullptr) {
@@ -282,7 +278,7 @@ int UIWindowMgr::ProcessInput() {
         if (left == CMouse::BUTTON_PRESSED) {
             for (int id : {WID_COMBOBOXWND, WID_COMBOBOXIDWND}) {
                 UIWindow* list = GetWindow(id);
-                if (list != nullptr && !SelfOrBelow(hit, list)) {
+                if (list != nullptr && !list->IsSelfOrDescendant(hit)) {
                     DeleteWindow(id);
                 }
             }

@@ -306,12 +306,6 @@ UIWindow* UIWindowMgr::MakeMiniPartyWindow(const SPartyMemberRecord& record, int
     return window;
 }
 
-void UIWindowMgr::CreateMiniPartyWindows() {
-    for (const SPartyMemberRecord& entry : g_gameState.m_friendList) {
-        MakeMiniPartyWindow(entry, g_gameState.GetMiniPartyInfo(entry.accountId).slot);
-    }
-}
-
 void UIWindowMgr::RestoreMiniPartyWindows() {
     // A menu a mini window had open opens again on the new window of that slot.
     int menuSlot = -1;
@@ -464,17 +458,6 @@ int UIWindowMgr::TranslateKey(int vk, LPARAM lParam) {
 
 bool UIWindowMgr::IsSpecialKey(int vk) {
     return vk == 9 || vk == 13 || vk == 16 || vk == 17 || vk == 18 || vk == 20 || vk == 45 || (vk >= 112 && vk <= 123);
-}
-
-bool UIWindowMgr::ShortCutKeyFromScanCode(LPARAM lParam) {
-    UIWindow* bar = GetWindow(WID_SHORTCUTWND);
-    int column = 0;
-    int row = 0;
-    if (g_gameState.m_shortCutKeyOption != 0 && g_gameState.m_shortCutKeySuppress == 0 && bar != nullptr &&
-        ShortCutPositionOfScanCode(lParam, column, row)) {
-        bar->SendMsg(nullptr, UIM_USESHORTCUT, column, row, 0, 0);
-    }
-    return false;
 }
 
 int UIWindowMgr::GetHotKeyBehavior() {

@@ -283,12 +283,6 @@ std::vector<std::string>& UIWindow::WrapTextLines(const std::string& text, int w
     return lines;
 }
 
-std::vector<std::string>& UIWindow::WrapTextPlain(const std::string& text, int width, int fontKind, int size, bool bold,
-                                                  std::vector<std::string>& lines) {
-    Wrap(text, width, fontKind, size, bold, false, lines);
-    return lines;
-}
-
 void UIWindow::SplitColorTextLines(const std::string& text, std::vector<std::string>& lines, int width) {
     const char* c = text.c_str();
     const char* end = c + text.size();

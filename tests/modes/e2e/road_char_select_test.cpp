@@ -20,6 +20,7 @@
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/ui_change_name_wnd.h"
+#include "ui/windows/social/select_char_controls.h"
 #include "ui/windows/social/ui_new_make_char_wnd.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 
@@ -74,7 +75,7 @@ TEST_F(CharSelectRoad, ACharacterIsMadeReservedForDeletionAndAnotherRenamed) {
             return;
         }
         if (renameSent) {
-            if (std::string(select->GetDetailText(0)) == "Tovelina") {
+            if (std::string(selectchartest::DetailText(*select, 0)) == "Tovelina") {
                 renamed = true;
                 g_modeMgr.Quit();
             }
@@ -87,7 +88,7 @@ TEST_F(CharSelectRoad, ACharacterIsMadeReservedForDeletionAndAnotherRenamed) {
         case 1: {
             // The empty first slot: its add button opens the creation window.
             EXPECT_TRUE(select->IsSlotEmpty(0));
-            Click(dynamic_cast<UIButton*>(select->GetMarker(0)->GetAddButton()));
+            Click(dynamic_cast<UIButton*>(selectchartest::Marker(*select, 0)->GetAddButton()));
             auto* make = dynamic_cast<UINewMakeCharWnd*>(g_windowMgr.GetWindow(WID_NEWMAKECHARWND));
             ASSERT_NE(make, nullptr) << Trace();
             g_windowMgr.RenderWindows();
@@ -100,7 +101,7 @@ TEST_F(CharSelectRoad, ACharacterIsMadeReservedForDeletionAndAnotherRenamed) {
             ASSERT_NE(made, nullptr) << Trace();
             EXPECT_EQ(made->name, "Hero");
             EXPECT_EQ(made->charId, testsupport::kMadeCharIdBase);
-            select->GetMarker(0)->OnLBtnDown(5, 5);
+            selectchartest::Marker(*select, 0)->OnLBtnDown(5, 5);
             Click(select->GetReserveButton());
             break;
         }
@@ -110,7 +111,7 @@ TEST_F(CharSelectRoad, ACharacterIsMadeReservedForDeletionAndAnotherRenamed) {
             EXPECT_GT(reserved->deleteTime, static_cast<std::int64_t>(std::time(nullptr)));
             EXPECT_EQ(select->GetView(0).action, UINewSelectCharWnd::kDeletedAction);
             // Renaming the second character through its slot services menu.
-            select->GetMarker(1)->OnRBtnDown(5, 5);
+            selectchartest::Marker(*select, 1)->OnRBtnDown(5, 5);
             ASSERT_EQ(mode.GetCharMenuCodes(), std::vector<int>{UINewSelectCharWnd::kMenuRename}) << Trace();
             mode.SendMsg(LM_CHAR_MENU_CHOSEN, 0, 0, 0, 0);
             auto* rename = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.GetWindow(WID_CHANGENAMEWND));

@@ -24,9 +24,11 @@
 #include "platform/win32/win_types.h"
 #include "road_fixture.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_bar_graph.h"
 #include "ui/controls/ui_chat_his_box.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -600,7 +602,8 @@ TEST_F(RoadReplay, TheReplayListsPlayStartsARecordingOfTheClientInTheControlWind
                 }
                 ASSERT_GE(row, 0);
                 list->SendMsg(nullptr, UIM_SETSELECTION, row, 0, 0, 0);
-                EXPECT_EQ(list->GetLabelText(1), "m1965") << "the list read the recording's header";
+                EXPECT_EQ(std::string(testsupport::ChildrenOfType<UIStaticText>(*list).at(1)->GetText()), "m1965")
+                    << "the list read the recording's header";
                 list->SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
             }
         },

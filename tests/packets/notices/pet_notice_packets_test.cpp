@@ -15,6 +15,7 @@
 #include "support/packet_builder.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
+#include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/window_class_registry.h"
 #include "ui/windows/general/ui_item_collection_wnd.h"
 #include "ui/windows/general/ui_pet_info_wnd.h"
@@ -147,7 +148,7 @@ TEST_F(PetNoticePackets, AnInspectedEggsPetGoesToTheItemCard) {
                 return;
             }
             ASSERT_NE(card, nullptr) << c.level;
-            const std::vector<std::string> lines = card->GetLines();
+            const std::vector<std::string> lines = card->GetViewer()->GetRows();
             ASSERT_GE(lines.size(), 6u) << c.level;
             EXPECT_EQ(lines[0], "Egg%d") << "the name is text, never a format";
             // "이름 변경됨" (renamed), "레벨 : " (level).

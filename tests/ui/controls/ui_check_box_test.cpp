@@ -266,7 +266,6 @@ TEST_F(RadioTest, TheBitmapRadioGrowsToItsBitmapsAndReportsEvenWhileDisabled) {
         radio->m_disabled = c.disabled;
         radio->SendMsg(nullptr, UIM_DRAG_BEGIN, c.state, 0, 0, 0);
         c.hover ? radio->OnMouseEnter() : radio->OnMouseLeave();
-        EXPECT_EQ(radio->IsHover(), c.hover);
         radio->UpdateSurface(0);
         EXPECT_EQ(PixelAt(*radio, 1, 1), c.pixel) << c.disabled << c.state << c.hover;
     }
@@ -275,27 +274,6 @@ TEST_F(RadioTest, TheBitmapRadioGrowsToItsBitmapsAndReportsEvenWhileDisabled) {
     ASSERT_EQ(MessagesOf(UIM_COMMAND).size(), 1u);
     EXPECT_EQ(MessagesOf(UIM_COMMAND)[0].a, 204);
     EXPECT_EQ(MessagesOf(UIM_COMMAND)[0].b, 0);
-}
-
-TEST_F(RadioTest, TheBitmapRadioReplacesAStyleOfTheSameLookAndDrawsTheCheckedLookPressed) {
-    auto* radio = AddControl<UIBmpRadioBtn>(0, 0, 80, 20);
-    radio->m_caption = "All";
-    radio->SetTextStyle(2, 12, 0x0000FF, false, true, 10, 3);
-    radio->SetTextStyle(2, 12, 0x00FF00, false, true, 20, kCentreCaption);
-    ASSERT_EQ(radio->GetTextStyles().size(), 1u);
-    EXPECT_EQ(radio->GetTextStyles()[0].x, 20);
-    EXPECT_EQ(radio->GetTextStyles()[0].y, static_cast<int>((20 - UIWindow::GetTextHeight("All", 0, 0, 12)) * 0.5));
-    radio->SetTextStyle(0, 12, 0x00FF00, false, false, 20, radio->GetTextStyles()[0].y);
-    Redraw(*radio);
-    const RECT normal = BoundsOf(*radio, 0x0000FF00);
-    ASSERT_NE(normal.right, 0);
-    EXPECT_FALSE(Has(*radio, 0x00D7D7D7)) << "no shadow without the flag";
-    radio->SendMsg(nullptr, UIM_DRAG_BEGIN, 1, 0, 0, 0);
-    radio->UpdateSurface(0);
-    const RECT checked = BoundsOf(*radio, 0x0000FF00);
-    EXPECT_EQ(checked.left, normal.left + 1);
-    EXPECT_EQ(checked.top, normal.top + 1);
-    EXPECT_TRUE(Has(*radio, 0x00FFFFFF));
 }
 
 } // namespace

@@ -139,19 +139,19 @@ TEST_F(MultiLineTest, TheBarAppearsOnlyWhenLinesDoNotFit) {
     m_edit->SetText("1\r\n2\r\n3\r\n4");
     Draw(*m_edit);
     EXPECT_EQ(m_edit->GetLineCount(), 4);
-    EXPECT_FALSE(m_edit->IsBarShown()) << "one line more than fits, view at the top";
+    EXPECT_EQ(m_edit->GetScrollBar()->GetRange(), 0) << "one line more than fits, view at the top";
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), 0);
     Focus(m_edit);
     Language().SetSelection(10, 10);
     Draw(*m_edit);
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), 1) << "the caret scrolled the view";
-    EXPECT_TRUE(m_edit->IsBarShown());
+    EXPECT_GT(m_edit->GetScrollBar()->GetRange(), 0);
 
     m_edit->SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
     Focus(m_edit);
     Language().SetSelection(0, 0);
     Draw(*m_edit);
-    ASSERT_TRUE(m_edit->IsBarShown());
+    ASSERT_GT(m_edit->GetScrollBar()->GetRange(), 0);
     EXPECT_EQ(m_edit->GetScrollBar()->GetRange(), 4);
     m_edit->OnWheel(-120);
     Draw(*m_edit);

@@ -130,13 +130,13 @@ TEST_F(NaviSearchListTest, AMissingIconIsSkipped) {
 
 TEST_F(NaviSearchListTest, AListThatFitsDoesNotScrollAndOneRowMoreScrollsByOne) {
     auto* fits = Make(80, 5);
-    EXPECT_FALSE(fits->IsScrollable());
+    EXPECT_EQ(fits->GetVertBar()->GetRange(), 0);
     EXPECT_EQ(fits->GetVertBar()->GetRange(), 0);
     fits->OnWheel(-120);
     EXPECT_EQ(fits->GetTopRow(), 0);
 
     auto* more = Make(80, 6);
-    EXPECT_TRUE(more->IsScrollable());
+    EXPECT_GT(more->GetVertBar()->GetRange(), 0);
     EXPECT_EQ(more->GetVertBar()->GetRange(), 1);
     more->OnWheel(-120); // six rows asked, one possible
     EXPECT_EQ(more->GetTopRow(), 1);

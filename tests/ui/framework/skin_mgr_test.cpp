@@ -73,8 +73,6 @@ TEST_F(SkinMgrTest, FoldersAndZipFilesBecomeSkinsAndTheLastMatchingNameIsSelecte
     EXPECT_GE(IndexOf("Night", "..\\..\\skin\\Night\\"), 0);
     const int gold = IndexOf("GOLD", "..\\..\\_tmpskin_\\GOLD\\");
     ASSERT_GE(gold, 0) << "an upper-case extension is an archive too";
-    EXPECT_TRUE(g_skinMgr.IsArchiveSkin(gold));
-    EXPECT_FALSE(g_skinMgr.IsArchiveSkin(folderBlue));
     EXPECT_EQ(g_skinMgr.GetCurrentSkin(), std::max(folderBlue, zipBlue)) << "the later one found";
     EXPECT_EQ(g_skinMgr.GetSkinPath(), g_skinMgr.GetSkinPathAt(g_skinMgr.GetCurrentSkin()));
     EXPECT_EQ(g_skinMgr.GetSkinFolder(), g_skinMgr.GetSkinPath());
@@ -125,15 +123,16 @@ TEST_F(SkinMgrTest, AZippedSkinIsUnpackedOnceWithItsFoldersAndCodePageNames) {
     EXPECT_EQ(ReadHostFile(root + "deep/er/file.bmp"), "deep");
     EXPECT_EQ(ReadHostFile(platform::ToUtf8(root + kButtonName + ".bmp", 949)), "korean");
     EXPECT_EQ(ReadHostFile(platform::ToUtf8(root + kButtonName + "2.bmp", 949)), "utf8 name");
-    EXPECT_TRUE(g_skinMgr.IsUnpacked(g_skinMgr.GetCurrentSkin()));
 
-    // Once marked, the archive is not read again.
+    // Once marked, the archive is not read again, not even when its folder is gone.
     fs::remove(root + "deep/er/file.bmp");
     g_skinMgr.UnpackSelectedSkin();
     EXPECT_FALSE(fs::exists(root + "deep/er/file.bmp"));
 
     g_skinMgr.DeleteTempSkins();
     EXPECT_FALSE(fs::exists("_tmpskin_"));
+    g_skinMgr.UnpackSelectedSkin();
+    EXPECT_FALSE(fs::exists("_tmpskin_")) << "the unpacked archive is marked";
     EXPECT_TRUE(fs::exists("skin/Green.zip"));
 }
 
@@ -171,10 +170,12 @@ TEST_F(SkinMgrTest, AnExistingUnpackedFolderIsUsedAsItIsAndCleanupNeverFollowsLi
     fs::create_directory_symlink(fs::absolute("outside"), "_tmpskin_/Red/link");
     Unpack("Red");
     EXPECT_EQ(ReadHostFile("_tmpskin_/Red/a.bmp"), "already there");
-    EXPECT_FALSE(g_skinMgr.IsUnpacked(g_skinMgr.GetCurrentSkin())) << "the test is made again next time";
     g_skinMgr.DeleteTempSkins();
     EXPECT_FALSE(fs::exists("_tmpskin_"));
     EXPECT_EQ(ReadHostFile("outside/keep.txt"), "precious");
+    g_skinMgr.UnpackSelectedSkin();
+    EXPECT_EQ(ReadHostFile("_tmpskin_/Red/a.bmp"), "from the archive")
+        << "not marked: the test is made again next time";
 }
 
 TEST_F(SkinMgrTest, AMissingOrBrokenArchiveLeavesTheNormalImages) {

@@ -208,11 +208,11 @@ TEST_F(FrameWndTest, ItemCountsStandOutlinedBesideTheIconBySize) {
     g_itemDescTable.clear();
     SItemRecord item;
     item.SetItemId(501);
-    auto drawnAt = [this, &item](int count) {
+    auto drawnAt = [this, &item](int count, bool compact = false) {
         UIFrameWnd window;
         window.Create(80, 40);
         item.count = count;
-        window.DrawItemIconWithCount(0, 0, item, true, false);
+        window.DrawItemIconWithCount(0, 0, item, true, compact);
         return DrawnBounds(window);
     };
     EXPECT_EQ(drawnAt(0).right, 0) << "no count, and no icon file";
@@ -223,6 +223,9 @@ TEST_F(FrameWndTest, ItemCountsStandOutlinedBesideTheIconBySize) {
     EXPECT_LE(small.left, 15);
     EXPECT_LT(large.left, 3) << "counts of 1000 and more start at x";
     EXPECT_GE(small.top, 13);
+    const RECT compact = drawnAt(5, true);
+    EXPECT_GE(compact.left, 16) << "a compact count stands plain at x + 16";
+    EXPECT_GE(compact.top, 20);
 }
 
 } // namespace

@@ -158,16 +158,8 @@ TEST_F(RenderTargetTest, QuadsShowTheirPartOfThePicture) {
     }
     window.GetQuadList().clear();
     window.AddTextureQuad(0, 0, nullptr, 0, 0, 0, false);
-    window.AddImageQuad(0, 0, nullptr, 0, 10, 10);
+    window.AddTextureQuad(0, 0, nullptr, 0, 10, 10, true);
     EXPECT_TRUE(window.GetQuadList().empty()) << "no texture, no quad";
-    window.AddTextureRegionQuad(2, 2, nullptr, 0, 0, 1, 1, 0);
-    ASSERT_EQ(window.GetQuadList().size(), 1u) << "a region of no texture shows the blank one";
-    EXPECT_EQ(window.GetQuadList().front()->texture, &g_BlankTexture);
-    window.AddTextureRegionQuad(0, 0, texture, 4, 2, 10, 6, 0);
-    const CScreenVertex* region = window.GetQuadList().back()->vertices;
-    EXPECT_FLOAT_EQ(region[3].x, 6.0f);
-    EXPECT_FLOAT_EQ(region[0].u, (4 + du) / tw);
-    EXPECT_FLOAT_EQ(region[3].v, (6 + du) / th);
     window.SetColorBackground(10, 10, 0xFF00FF00);
     ASSERT_EQ(window.GetQuadList().size(), 1u) << "the background replaces the list";
     EXPECT_EQ(window.GetQuadList().front()->texture, nullptr);

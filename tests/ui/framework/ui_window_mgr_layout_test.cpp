@@ -106,7 +106,7 @@ TEST_F(LayoutTest, ASavedLayoutIsReadBackWithItsNormalisationsAndMissingValues) 
     RegCloseKey(key);
     g_windowMgr.m_minimapFlag = 1;
     g_windowMgr.LoadUIRectInfo();
-    const UIRectInfo& layout = g_windowMgr.GetRectInfo();
+    UIRectInfo& layout = g_windowMgr.GetRectInfo();
     EXPECT_EQ(g_windowMgr.m_minimapColour, 0xAAFFFFFFu) << "only the two minimap colours survive";
     EXPECT_EQ(g_windowMgr.m_shopState, 1);
     EXPECT_EQ(g_windowMgr.m_minimapFlag, 0) << "a missing compass switch reads as off";

@@ -14,6 +14,7 @@
 #include "support/test_chat_window.h"
 #include "ui/controls/ui_candidate_wnd.h"
 #include "ui/framework/replay_ui_link.h"
+#include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_hooks.h"
 #include "window_mgr_fixture.h"
@@ -286,7 +287,7 @@ TEST_F(WindowMgrCodes, SnapRectanglesFollowMovesWhileSnappingIsOn) {
     EXPECT_EQ(box.y, 34);
     EXPECT_EQ(box.width, 280);
     EXPECT_EQ(box.height, 120);
-    g_windowMgr.SetSnapEnabled(false);
+    g_snapMgr.SetEnabled(false);
     UIWindow* status = g_windowMgr.MakeWindow(WID_STATUSWND);
     g_windowMgr.UpdateSnapRect(status);
     EXPECT_EQ(g_windowMgr.GetSnapRects().count(status), 0u);

@@ -14,6 +14,7 @@
 #include "state/game_state.h"
 #include "support/scripted_server.h"
 #include "support/test_chat_window.h"
+#include "ui/framework/snap_mgr.h"
 #include "ui/framework/ui_frame_wnd.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/windows/general/ui_store_password_input_wnd.h"
@@ -226,10 +227,10 @@ TEST_F(ServicesTest, SnapOffsetsPullOntoOtherWindowsButNotOntoTheirOwnGroup) {
     g_windowMgr.GetSnapOffset(b, dx, dy, 0);
     EXPECT_EQ(dx, -6);
     EXPECT_EQ(dy, -4);
-    g_windowMgr.SetSnapEnabled(false);
+    g_snapMgr.SetEnabled(false);
     g_windowMgr.RemoveSnapRect(a);
     EXPECT_EQ(g_windowMgr.GetSnapRects().count(a), 1u) << "kept while snapping is off";
-    g_windowMgr.SetSnapEnabled(true);
+    g_snapMgr.SetEnabled(true);
     g_windowMgr.RemoveSnapRect(a);
     g_windowMgr.GetSnapOffset(b, dx, dy, 0);
     EXPECT_EQ(dx, 0);

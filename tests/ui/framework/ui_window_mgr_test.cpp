@@ -15,6 +15,7 @@
 #include "gamedata/clan_info_mgr.h"
 #include "gamedata/guild_info_store.h"
 #include "platform/win32/win_registry.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "support/temp_dir.h"
 #include "support/test_chat_window.h"
@@ -428,13 +429,17 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
     // The storage window hears which sub window closed: it unchecks that box.
     auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.MakeWindow(WID_ITEMSTOREWND));
     ASSERT_NE(storage, nullptr);
-    storage->GetCategoryBox(2)->SetCheck(1);
+    auto* box = testsupport::ChildWithId<UICheckBox>(*storage, UIItemStoreWnd::CMD_FIRST_CATEGORY + 2);
+    ASSERT_NE(box, nullptr);
+    box->SetCheck(1);
     auto* sub = dynamic_cast<UIItemStoreSubWnd*>(g_windowMgr.GetWindow(WID_ITEMSTORESUBWND3));
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->GetCategory(), 2);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(WID_ITEMSTORESUBWND3));
-    EXPECT_EQ(storage->GetCategoryBox(2)->GetCheck(), 0);
-    EXPECT_EQ(storage->GetSubWindow(2), nullptr);
+    EXPECT_EQ(box->GetCheck(), 0);
+    g_windowMgr.ProcessInput();
+    box->SetCheck(1);
+    EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMSTORESUBWND3), nullptr) << "the storage window forgot the closed one";
 
     // Closing the mail inbox takes its notice along and clears the menu icon's mail mark.
     g_windowMgr.MakeWindow(WID_TSDEXINBOXWND);
@@ -481,7 +486,6 @@ TEST_F(WindowMgr, ClosingSomeIdsDoesMoreThanClosing) {
 
     // No replay control window: nothing to close, no crash.
     EXPECT_FALSE(g_windowMgr.DeleteWindow(WID_REPLAYCONTROLWND));
-    EXPECT_EQ(g_windowMgr.CloseWindowById(251), 251);
 }
 
 TEST_F(WindowMgr, ScriptPlacedWindowsTakeTheScriptsPlaceUnlessAClosedOneFits) {
@@ -691,7 +695,7 @@ TEST_F(WindowMgr, FocusGoesToTheFirstFocusableChildInsideItsWindow) {
     g_windowMgr.Reset();
 }
 
-TEST_F(WindowMgr, WindowsAreFoundBySerialAndListedByIdWithinTheCallersRoom) {
+TEST_F(WindowMgr, WindowsAreFoundBySerial) {
     UIWindow* items = g_windowMgr.MakeWindow(WID_ITEMWND);
     UIWindow* status = g_windowMgr.MakeWindow(WID_STATUSWND);
     auto* child = new UIWindow();
@@ -699,9 +703,6 @@ TEST_F(WindowMgr, WindowsAreFoundBySerialAndListedByIdWithinTheCallersRoom) {
     EXPECT_EQ(g_windowMgr.FindWindowBySerial(items->GetSerial()), items);
     EXPECT_EQ(g_windowMgr.FindWindowBySerial(child->GetSerial()), child);
     EXPECT_EQ(g_windowMgr.FindWindowBySerial(-4), nullptr);
-    int ids[1] = {-1};
-    EXPECT_EQ(g_windowMgr.CopyWindowIds(ids, 1), 1);
-    EXPECT_EQ(ids[0], WID_ITEMWND);
 }
 
 TEST_F(WindowMgr, GuildAndClanWindowsGetTheirUpdates) {

@@ -67,15 +67,15 @@ TEST_F(UIWindowTest, ANewWindowIsShownOpaqueDirtyAndDrawsOnceOnItsFirstUpdate) {
 }
 
 TEST_F(UIWindowTest, SerialsCountEveryWindowMade) {
-    UIWindow::ResetSerialCounter();
     UIWindow first;
     UIWindow second;
-    EXPECT_EQ(first.GetSerial(), 1);
-    EXPECT_EQ(second.GetSerial(), 2);
+    EXPECT_GE(first.GetSerial(), 1);
+    EXPECT_EQ(second.GetSerial(), first.GetSerial() + 1);
     auto* child = new UIWindow();
     second.AddChild(child);
-    EXPECT_EQ(second.FindChildBySerial(3), child);
-    EXPECT_EQ(second.FindChildBySerial(1), nullptr);
+    EXPECT_EQ(child->GetSerial(), first.GetSerial() + 2);
+    EXPECT_EQ(second.FindChildBySerial(first.GetSerial() + 2), child);
+    EXPECT_EQ(second.FindChildBySerial(first.GetSerial()), nullptr);
 }
 
 struct HitCase {
@@ -307,7 +307,7 @@ TEST_F(UIWindowTest, TreeQueriesFollowTheParentLinks) {
     EXPECT_EQ(y, 50);
 }
 
-TEST_F(UIWindowTest, InvalidateAllSkipsHiddenChildrenAndResetStateAllDoesNot) {
+TEST_F(UIWindowTest, InvalidateAllSkipsHiddenChildren) {
     UIWindow parent;
     auto* shown = new UIWindow();
     auto* hidden = new UIWindow();
@@ -316,16 +316,11 @@ TEST_F(UIWindowTest, InvalidateAllSkipsHiddenChildrenAndResetStateAllDoesNot) {
     hidden->SetShow(0);
     for (UIWindow* w : {&parent, shown, hidden}) {
         w->ClearInvalidated();
-        w->SetState(2);
     }
     parent.InvalidateAll();
     EXPECT_TRUE(parent.IsInvalidated());
     EXPECT_TRUE(shown->IsInvalidated());
     EXPECT_FALSE(hidden->IsInvalidated());
-    parent.ResetStateAll();
-    EXPECT_EQ(hidden->GetState(), 0);
-    EXPECT_TRUE(hidden->IsInvalidated());
-    EXPECT_EQ(shown->GetState(), 0);
 }
 
 TEST_F(UIWindowTest, ADropCancelsTheDragAndTheCursorGoesBackToTheArrowInTheCurrentMode) {

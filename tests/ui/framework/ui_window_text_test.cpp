@@ -141,10 +141,6 @@ TEST_F(UIWindowTextTest, WrappingCarriesTheColourAndNeverCutsACode) {
     EXPECT_EQ(lines, (std::vector<std::string>{"^0000FFab"})) << "a trailing newline adds no line";
 
     lines.clear();
-    UIWindow::WrapTextPlain("mmmm^FF", charWidth * 2, 0, 12, false, lines);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "mm");
-    lines.clear();
     UIWindow::WrapTextToWidth("m m", lines, 1, 12, false);
     EXPECT_EQ(lines.size(), 3u) << "a character wider than the line still gets a line of its own";
 }

@@ -166,8 +166,6 @@ void UIFrameWnd::DrawBackground(int y, int width, const char* bitmapName) {
     FillRect(2, m_h - 2, width - 4, 1, body);
 }
 
-void UIFrameWnd::DrawSysBoxAt(int x, int y, int width, int height) { DrawSysBox(x, y, width, height); }
-
 UIBitmapButton* UIFrameWnd::AddBaseButton() {
     return AddSystemButton(*this, kSysBaseOff, kSysBaseOn, WID_NONE, kBaseIconX, nullptr);
 }

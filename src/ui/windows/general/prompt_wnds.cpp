@@ -49,9 +49,6 @@ constexpr COLORREF kBlack = 0x000000;
 // Alliance invitation.
 constexpr int kAllyInviteMsg = 393;
 constexpr int kAllyWrapChars = 38;
-// Item counts.
-constexpr int kCountFont = 0;
-constexpr int kCountSize = 11;
 
 int SendDefaultOrCancel(UIFrameWnd& window, int message) {
     const int command = message == UIM_DEFAULT ? window.GetDefaultCommand() : window.GetCancelCommand();
@@ -183,26 +180,4 @@ int UIAllyGuildAcceptWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a
     case UIM_LINKCLICK: return 0;
     default: return UIWindow::SendMsg(sender, message, a, b, c, d);
     }
-}
-
-void UIWindow::DrawItemIconCount(int x, int y, const SItemRecord& item, bool identified, bool small) {
-    const std::string id = std::to_string(item.GetItemId());
-    const std::string path = g_gameState.GetItemBmpPath(id.c_str(), identified);
-    DrawBitmap(x, y, CResMgr::GetInstance().GetAs<CBitmapRes>(path.c_str()), true);
-    if (item.count == 0) {
-        return;
-    }
-    const std::string count = std::to_string(item.count);
-    if (small) {
-        TextOut(x + 16, y + 20, count.c_str(), 0, kCountFont, kCountSize, kBlack);
-        return;
-    }
-    if (item.count < 1000) {
-        x += 14;
-    }
-    TextOut(x + 1, y + 15, count.c_str(), 0, kCountFont, kCountSize, kWhite);
-    TextOut(x - 1, y + 15, count.c_str(), 0, kCountFont, kCountSize, kWhite);
-    TextOut(x, y + 16, count.c_str(), 0, kCountFont, kCountSize, kWhite);
-    TextOut(x, y + 14, count.c_str(), 0, kCountFont, kCountSize, kWhite);
-    TextOut(x, y + 15, count.c_str(), 0, kCountFont, kCountSize, kBlack);
 }

@@ -63,7 +63,6 @@ public:
     int GetPage() const { return m_page; }
     int GetPageCount() const { return m_pageCount; }
     int GetReadLine() const { return m_readLine; }
-    bool IsReadingAloud() const { return m_readingAloud != 0; }
     COLORREF GetPageColour() const;
     // The read-aloud balloon while it exists.
     UITransBalloonText* GetBalloon() const;

@@ -39,7 +39,6 @@ public:
     const std::string& GetCaption() const { return m_caption; }
     UIEditCtrl* GetTitleInput() const { return m_titleInput; }
     UIEditCtrl* GetPasswordInput() const { return m_passwordInput; }
-    UIRadioBtn* GetKindButton(int index) const { return m_kindButtons[index]; }
     UIStaticText* GetCapacityLabel() const { return m_capacityLabel; }
     UIStaticText* GetKindLabel() const { return m_kindLabel; }
     int GetPrivate() const { return m_private; }

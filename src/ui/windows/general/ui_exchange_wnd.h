@@ -79,10 +79,6 @@ public:
     const std::string& GetPartnerName() const { return m_partnerName; }
     int GetPartnerId() const { return m_partnerId; }
     int GetPartnerLevel() const { return m_partnerLevel; }
-    bool IsOwnLocked() const { return m_ownLocked != 0; }
-    bool IsPartnerLocked() const { return m_partnerLocked != 0; }
-    bool IsOkPressed() const { return m_okPressed != 0; }
-    bool IsCancelPressed() const { return m_cancelPressed != 0; }
     int GetLastHoverX() const { return m_lastHoverX; }
 
 private:

@@ -571,7 +571,3 @@ void UIItemCollectionWnd::BindRect(UIWindowRect* rect) {
     const int y = std::clamp(ScaleToScreenHeight(rect->y), 0, std::max(0, sh - m_h));
     Move(x, y);
 }
-
-std::vector<std::string> UIItemCollectionWnd::GetLines() const {
-    return m_viewer != nullptr ? m_viewer->GetRows() : std::vector<std::string>{};
-}

@@ -60,11 +60,8 @@ public:
     const std::string& GetPicturePath() const { return m_picturePath; }
     UITextViewer* GetViewer() const { return m_viewer; }
     UIBitmapButton* GetViewButton() const { return m_viewButton; }
-    UISpriteButton* GetBookButton(int i) const { return m_bookButtons[i]; }
     UIBasicButton* GetPreviewButton() const { return m_previewButton; }
     DWORD GetBookAnimationStart() const { return m_bookAnimStart; }
-    // The viewer's lines.
-    std::vector<std::string> GetLines() const;
 
 protected:
     // The layout entry's defaults for an invalid entry.

@@ -22,8 +22,6 @@ int g_nextLoadingScreen = 0;
 
 } // namespace
 
-int UILoadingWnd::GetNextScreen() { return g_nextLoadingScreen; }
-
 void UILoadingWnd::ResetNextScreen() { g_nextLoadingScreen = 0; }
 
 void UILoadingWnd::OnCreate(int width, int height) {

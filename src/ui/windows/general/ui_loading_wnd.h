@@ -22,8 +22,7 @@ public:
     // The path of the loading screen this window chose.
     const std::string& GetScreenPath() const { return m_screenPath; }
 
-    // The program-wide position in the loading-screen list (tests put it back to 0).
-    static int GetNextScreen();
+    // Puts the program-wide position in the loading-screen list back to 0 (tests).
     static void ResetNextScreen();
 
 private:

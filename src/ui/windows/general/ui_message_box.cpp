@@ -86,23 +86,23 @@ void UIMessageBox::MakeButtons(int kind, int defaultYes) {
     switch (kind) {
     case KIND_OK:
         AddStateButton(*this, UIFile("btn_ok"), m_w - kRightButtonFromRight, row, CMD_OK);
-        m_defaultCmdId = CMD_OK;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(CMD_OK);
+        SetCancelCommand(WID_NONE);
         break;
     case KIND_YESNO:
         AddStateButton(*this, UIFile("btn_ok"), m_w - kLeftButtonFromRight, row, CMD_YES);
         AddStateButton(*this, UIFile("btn_cancel"), m_w - kRightButtonFromRight, row, CMD_NO);
-        m_defaultCmdId = defaultYes != 0 ? CMD_YES : CMD_NO;
-        m_cancelCmdId = CMD_NO;
+        SetDefaultCommand(defaultYes != 0 ? CMD_YES : CMD_NO);
+        SetCancelCommand(CMD_NO);
         break;
     case KIND_CANCEL:
         AddStateButton(*this, UIFile("btn_cancel"), m_w - kRightButtonFromRight, row, CMD_CANCEL);
-        m_defaultCmdId = CMD_CANCEL;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(CMD_CANCEL);
+        SetCancelCommand(WID_NONE);
         break;
     default:
-        m_defaultCmdId = CMD_CANCEL;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(CMD_CANCEL);
+        SetCancelCommand(WID_NONE);
         break;
     }
 }

@@ -59,7 +59,6 @@ public:
     int GetCashPoints() const { return m_cashPoints; }
     const std::vector<SItemRecord>& GetCart() const { return m_cart; }
     UIEditCtrl2* GetSearchEdit() const { return m_searchEdit; }
-    UIBitmapButton* GetButton(int n) const { return m_buttons[n]; }
 
     static std::int64_t ReadStoredTab();
 

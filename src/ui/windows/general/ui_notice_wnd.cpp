@@ -235,10 +235,6 @@ void UINoticeWnd::RefreshLines() {
     Invalidate();
 }
 
-std::string UINoticeWnd::GetLineText(int i) const {
-    return i >= 0 && i < kLines && m_labels[i] != nullptr ? m_labels[i]->GetText() : "";
-}
-
 void UINoticeWnd::OnDraw() {
     DrawTitleBar(false, MsgStr(kNoticeWndTitleMsg), 0);
     if (m_h > kTitleHeight) {

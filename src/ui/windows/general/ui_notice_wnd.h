@@ -41,8 +41,6 @@ public:
     int GetPageBreaks() const { return m_pageBreaks; }
     int GetLineCount() const { return m_lineCount; }
     int GetPageEnd(int page) const { return m_pageEnd[page]; }
-    // The text label i shows.
-    std::string GetLineText(int i) const;
     UIScrollBar* GetScrollBar() const { return m_scrollBar; }
 
 private:

@@ -34,8 +34,6 @@ public:
 
     int GetOffset() const { return m_offset; }
     // Group 0 experience share, 1 pickup share, 2 distribution.
-    UIRadioBtn* GetRadio(int group, int index) const { return m_radios[group][index]; }
-    int GetOption(int group) const { return m_options[group]; }
     UIEditCtrl* GetNameEdit() const { return m_nameEdit; }
     UIWindowRect* GetBoundRect() const { return m_rect; }
 

@@ -26,7 +26,6 @@ public:
     int GetTickCount() const { return m_tickCount; }
     int GetStopFrame() const { return m_stopFrame; }
     int GetRequestValue() const { return m_requestValue; }
-    bool IsClicked() const { return m_clicked != 0; }
     // Advances the animation by one drawing.
     void Step();
 

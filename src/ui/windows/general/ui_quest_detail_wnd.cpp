@@ -84,6 +84,10 @@ void UIQuestDetailWnd::OnCreate(int width, int) {
     AddChild(m_targetLabel);
 }
 
+std::string UIQuestDetailWnd::CountText() const {
+    return m_targets > 0 ? std::to_string(m_targetCounts[std::min<int>(m_chosenTarget, kMaxTargets - 1)]) : "";
+}
+
 std::string UIQuestDetailWnd::TimeText() const {
     if (GetTimeField(4) <= 0 && GetTimeField(5) <= 0) {
         return {};
@@ -120,8 +124,7 @@ void UIQuestDetailWnd::OnDraw() {
         COLORREF colour = 0;
         ColorTextOut(120, y, lines[n].c_str(), 0, colour, 0, 12, false);
     }
-    if (m_targets > 0) {
-        const std::string count = std::to_string(m_targetCounts[std::min<int>(m_chosenTarget, kMaxTargets - 1)]);
+    if (const std::string count = CountText(); !count.empty()) {
         TextOut(231, 345, count.c_str(), 0, 0, 12, kShadowColour);
         TextOut(230, 344, count.c_str(), 0, 0, 12, 0);
     }

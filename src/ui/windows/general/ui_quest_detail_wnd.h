@@ -31,13 +31,14 @@ public:
 
     // The time line ("%d/%d %2d:%2d" of fields 2 to 5); empty while fields 4 and 5 are 0.
     std::string TimeText() const;
+    // The hunted count of the chosen target as drawn; empty without targets.
+    std::string CountText() const;
     // The quest name's lines as drawn.
     std::vector<std::string> NameLines() const;
 
     int GetQuest() const { return m_quest; }
     int GetTargetCount() const { return m_targets; }
     int GetChosenTarget() const { return m_chosenTarget; }
-    std::int16_t GetTargetHunted(int k) const { return m_targetCounts[k]; }
     // Field n, 1 to 7.
     std::int16_t GetTimeField(int n) const { return m_timeFields[n - 1]; }
     const std::vector<std::string>& GetTargetNames() const { return m_targetNames; }

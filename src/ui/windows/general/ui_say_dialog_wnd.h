@@ -62,7 +62,6 @@ public:
     const std::vector<UIBitmapButton*>& GetButtons() const { return m_buttons; }
     int GetButtonMessage() const { return m_buttonMessage; }
     std::uint32_t GetNpcId() const { return m_npcId; }
-    bool GetClearOnNext() const { return m_clearOnNext != 0; }
     UIWindowRect* GetBoundRect() const { return m_rect; }
 
 private:

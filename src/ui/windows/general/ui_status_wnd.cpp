@@ -72,11 +72,6 @@ bool UIStatusWnd::NeedsFrameRefresh() { return true; }
 
 int UIStatusWnd::AttackSpeedValue(std::int32_t parameter53) { return (2000 - parameter53) / 10; }
 
-int UIStatusWnd::HoverZoneMessage(int x, int y) {
-    const HoverZone* zone = FindHoverZone(x, y);
-    return zone != nullptr ? zone->message : 0;
-}
-
 void UIStatusWnd::StoreInfo() {
     StoreWindowRect(m_rect, *this);
     if (m_rect != nullptr) {

@@ -34,12 +34,9 @@ public:
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
 
-    // The tooltip message of the first zone that holds the point; 0 for none.
-    static int HoverZoneMessage(int x, int y);
     // The attack delay value shown for parameter 53.
     static int AttackSpeedValue(std::int32_t parameter53);
 
-    UIBitmapButton* GetRaiseButton(int stat) const { return m_raiseButtons[stat]; }
     UIWindowRect* GetBoundRect() const { return m_rect; }
     int GetFullHeight() const { return m_fullHeight; }
 

@@ -16,11 +16,6 @@ struct SWndStateChunkHeader {
     DWORD length = 0;
 
     static constexpr std::size_t kSize = 6;
-
-    void Reset() {
-        tag = 0;
-        length = 0;
-    }
     // Loads the header at `offset`; false when fewer than six bytes are left there.
     bool Read(const BYTE* bytes, std::size_t size, std::size_t offset);
 };

@@ -37,8 +37,6 @@ public:
 
     int GetEntryKey() const { return m_entryKey; }
     bool IsTabList() const { return m_tabList; }
-    bool IsAllOn() const { return m_allOn != 0; }
-    bool IsScrollable() const { return m_scrollable != 0; }
     int GetFirstRow() const { return m_firstRow; }
     int GetVisibleRows() const { return m_visibleRows; }
     int GetSelectedRow() const { return m_selectedRow; }

@@ -81,7 +81,6 @@ public:
     float GetXOffset() const { return m_xOffset; }
     float GetYBase() const { return m_yBase; }
     bool IsPlacing() const { return m_placing; }
-    UIBitmapButton* GetMemoButton(int index) const { return m_memoButtons[static_cast<std::size_t>(index)]; }
     UICheckBox* GetCheckBox(int id) const;
     UIHeadsprButton* GetHeadButton() const { return m_headButton; }
     UIBitmapButton* GetBossButton() const { return m_bossButton; }

@@ -34,7 +34,6 @@ constexpr int kEditHeight = 16;
 constexpr int kInputButtonX[3] = {97, 586, 572};
 constexpr int kInputButtonDy[3] = {3, 7, 7};
 constexpr int kInputCommands[3] = {214, 201, 227};
-constexpr int kTitleCommands[4] = {347, 182, 363, 191};
 constexpr DWORD kGrey = 0x8E8E8E;
 constexpr DWORD kWhite = 0xFFFFFF;
 constexpr int kLockIconWidth = 9;
@@ -471,16 +470,6 @@ void UINewChatWnd::AddWhisperName(const std::string& name) {
 void UINewChatWnd::HandleChatName(const char* text) { g_windowMgr.SetChatText(text != nullptr ? text : ""); }
 
 int UINewChatWnd::GetChatSendTarget() { return g_gameState.m_chatMode; }
-
-UIBitmapButton* UINewChatWnd::GetTitleButton(int command) const {
-    UIBitmapButton* buttons[4] = {m_hideButton, m_optionButton, m_newTabButton, m_closeTabButton};
-    for (int i = 0; i < 4; ++i) {
-        if (kTitleCommands[i] == command) {
-            return buttons[i];
-        }
-    }
-    return nullptr;
-}
 
 // ---- display text ----
 

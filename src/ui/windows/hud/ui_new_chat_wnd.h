@@ -103,7 +103,6 @@ public:
     UIWhisperEditCtrl* GetWhisperEdit() const { return m_whisperEdit; }
     UITabControl* GetTabControl() const { return m_tabControl; }
     UIResizer* GetSizeGrip() const { return m_sizeGrip; }
-    UIBitmapButton* GetTitleButton(int command) const;
     int GetLockIconX() const { return m_lockIconX; }
     int GetChatModeIconX() const { return m_chatModeIconX; }
 

@@ -50,10 +50,6 @@ int SendToMode(int message, std::intptr_t a = 0, std::intptr_t b = 0) {
     return mode != nullptr ? mode->SendMsg(message, a, b, 0, 0) : 0;
 }
 
-bool HoldsTag(const std::string& text, const char* open, const char* close) {
-    return text.find(open) != std::string::npos || text.find(close) != std::string::npos;
-}
-
 // Kinds whose speaker is the text before " :".
 bool NameFromText(int kind) { return kind == 1 || kind == 3 || kind == 4 || kind == 20; }
 
@@ -188,7 +184,7 @@ void UINewChatWnd::SendInputLine() {
         return;
     }
     const std::string typed = m_chatEdit->GetText();
-    if (HoldsTag(typed, kItemLinkOpen, kItemLinkClose)) {
+    if (ContainsItemLinkTag(typed)) {
         RefuseInput(kTagsMessage);
         return;
     }
@@ -204,7 +200,7 @@ void UINewChatWnd::SendInputLine() {
     } else if (!m_chatEdit->GetLinkButtons().empty() && !m_chatEdit->GetLinkText().empty()) {
         line = m_chatEdit->GetLinkText();
     }
-    if (HoldsTag(typed, "<NAVIL>", "</NAVIL>")) {
+    if (ContainsNaviLinkTag(typed)) {
         RefuseInput(kTagsMessage);
         return;
     }

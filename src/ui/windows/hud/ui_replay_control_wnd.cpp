@@ -97,10 +97,6 @@ void UIReplayControlWnd::OnDraw() {
     DrawBitmap(0, 0, LoadUIBitmap(UIFile("replay_interface\\replay_base.bmp")), false);
 }
 
-std::string UIReplayControlWnd::GetLabelText(int i) const {
-    return i >= 0 && i < kLabels && m_labels[i] != nullptr ? m_labels[i]->GetText() : "";
-}
-
 void UIReplayControlWnd::RebuildLabels() {
     CReplayMgr* replay = GetReplayMgr();
     m_played = ClampToInt(replay->m_playClock);

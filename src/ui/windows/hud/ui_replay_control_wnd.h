@@ -33,8 +33,6 @@ public:
     UIReplayButton* GetPlayButton() const { return m_playButton; }
     UIReplayButton* GetPauseButton() const { return m_pauseButton; }
     UIReplayBarGraph* GetProgressBar() const { return m_progress; }
-    bool IsRunning() const { return m_running != 0; }
-    std::string GetLabelText(int i) const;
     int GetPlayedValue() const { return m_played; }
     int GetTotalValue() const { return m_total; }
 

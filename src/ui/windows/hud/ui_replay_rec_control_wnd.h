@@ -39,11 +39,8 @@ public:
     int GetMode() const { return m_mode; }
     const BYTE* GetOptions() const { return m_options; }
     const BYTE* GetFileFlags() const { return m_fileFlags; }
-    UICheckBox* GetOptionBox(int i) const { return m_optionBoxes[i]; }
-    UICheckBox* GetFileBox(int i) const { return m_fileBoxes[i]; }
     UIEditCtrl* GetNameInput() const { return m_nameInput; }
     UIStaticText* GetClock() const { return m_clock; }
-    UIStaticBitmap* GetMarker(int i) const { return m_markers[i]; }
 
 private:
     void HideAll();

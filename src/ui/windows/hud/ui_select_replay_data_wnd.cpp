@@ -85,10 +85,6 @@ void UISelectReplayDataWnd::OnDraw() {
     DrawBitmap(0, 0, LoadUIBitmap(UIFile("replay_interface\\win_replaycelect1.bmp")), false);
 }
 
-std::string UISelectReplayDataWnd::GetLabelText(int i) const {
-    return i >= 0 && i < kLabels && m_labels[i] != nullptr ? m_labels[i]->GetText() : "";
-}
-
 void UISelectReplayDataWnd::ClearLabels() {
     for (UIStaticText* label : m_labels) {
         label->SetText("", 0);

@@ -28,7 +28,6 @@ public:
 
     UIReplayListBox* GetList() const { return m_list; }
     UIBitmapButton* GetExitButton() const { return m_exitButton; }
-    std::string GetLabelText(int i) const;
 
 private:
     void ClearLabels();

@@ -185,7 +185,7 @@ void UISerachStoreInfoWnd::DrawResults() {
         TextOut(165, y0 + 7, EllipsizeToWidth(result.item.GetDisplayName(), 160, 0, 12, false).c_str(), 0, 0, 12, 0);
         TextOutCentered(330, y0 + 7, std::to_string(result.count).c_str(), 30, 0, 12, 0);
         const std::string price = PriceText(result.price);
-        DrawMoney(result.price, price, 435 - GetTextWidth(price.c_str(), 0, 0, 12), y0 + 7);
+        DrawMoney(result.price, price, 435 - GetStringWidth(price, 0), y0 + 7);
     }
 }
 

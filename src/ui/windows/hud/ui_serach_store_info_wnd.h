@@ -57,7 +57,6 @@ public:
     UIEditCtrl* GetHighPriceEdit() const { return m_highEdit; }
     UITextButton* GetPrevButton() const { return m_prev; }
     UITextButton* GetNextButton() const { return m_next; }
-    UIRadioBtn* GetRadio(int index) const { return m_radios[index]; }
 
 private:
     void Search();

@@ -103,11 +103,10 @@ void UIShortCutWnd::OnDraw() {
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const int slot = row * kColumns + column;
-            const int x = IconX(column);
-            const int y = 4 + kRowHeight * row;
-            if (shortcut::DrawSlot(*this, m_slots[slot], m_icons[slot], x, y, 19 + kColumnWidth * column,
+            const POINT at = GetSlotPos(slot);
+            if (shortcut::DrawSlot(*this, m_slots[slot], m_icons[slot], at.x, at.y, 19 + kColumnWidth * column,
                                    19 + kRowHeight * row)) {
-                icons.push_back(SSkillSlotPlacement{static_cast<std::int32_t>(m_slots[slot].id), slot, x, y});
+                icons.push_back(SSkillSlotPlacement{static_cast<std::int32_t>(m_slots[slot].id), slot, at.x, at.y});
             }
         }
     }

@@ -60,7 +60,6 @@ public:
     int GetFirstRow() const { return m_firstRow; }
     int GetRowCount() const { return m_rowCount; }
     int GetColumnCount() const { return m_columnCount; }
-    bool IsScrollNeeded() const { return m_scrollNeeded != 0; }
     UIScrollBar* GetScrollBar() const { return m_scrollBar; }
     UIResizer* GetResizer() const { return m_resizer; }
 

@@ -38,7 +38,6 @@ public:
     void SetTitle(const std::string& text);
 
     int GetCategory() const { return m_category; }
-    bool IsSorted() const { return m_sorted != 0; }
     UIStaticText* GetTitle() const { return m_title; }
 
 protected:

@@ -76,17 +76,12 @@ public:
     static void DepositHeld();
 
     int GetTab() const { return m_tab; }
-    bool IsSorted() const { return m_sorted != 0; }
     bool IsContentsReady() const { return m_contentsReady != 0; }
     int GetStoredCount() const { return m_storedCount; }
     int GetCapacity() const { return m_capacity; }
     const std::string& GetCountText() const { return m_countText; }
     UIStaticText* GetTitle() const { return m_title; }
     UIEditCtrl* GetSearchField() const { return m_searchField; }
-    UICheckBox* GetCategoryBox(int index) const { return m_categoryBoxes[index]; }
-    UIWindow* GetSubWindow(int index) const { return m_subWindows[index]; }
-    UIWindow* GetSortButton() const { return m_extraControls[0]; }
-    UIWindow* GetBackButton() const { return m_extraControls[2]; }
     // The colour the stored count is drawn in.
     COLORREF CountColour() const;
 

@@ -147,7 +147,7 @@ void UIRefining_BtnRefining::OnDraw() {
     TextOut((m_w - width) / 2, 11 + down, label, 0, 0, 12, m_disabled != 0 ? kDisabledLabel : kLabel);
     if (m_disabled == 0) {
         const std::string cost = std::to_string(m_cost);
-        TextOut(83 - GetTextWidth(cost.c_str(), 0, 0, 12), 28 + down, cost.c_str(), 0, 0, 12, 0xFFFFFF);
+        TextOut(83 - GetStringWidth(cost, 0), 28 + down, cost.c_str(), 0, 0, 12, 0xFFFFFF);
     }
 }
 

@@ -166,9 +166,9 @@ void UIRefiningWnd::DrawChanceLine() {
     const char* label = MsgStr(kMsgChance);
     const std::string whole = FormatMsgText("%s %d%%", {label, GetSelectedChance()});
     const std::string value = FormatMsgText("%d%%", {GetSelectedChance()});
-    const int left = (kWidth - GetTextWidth(whole.c_str(), 0, 0, 12)) / 2;
+    const int left = (kWidth - GetStringWidth(whole, 0)) / 2;
     TextOut(left, 31, label, 0, 0, 12, kChanceTextColour);
-    const int valueLeft = left + GetTextWidth(whole.c_str(), 0, 0, 12) - GetTextWidth(value.c_str(), 0, 0, 12);
+    const int valueLeft = left + GetStringWidth(whole, 0) - GetStringWidth(value, 0);
     TextOut(valueLeft, 31, value.c_str(), 0, 0, 12, kChanceValueColour);
 }
 

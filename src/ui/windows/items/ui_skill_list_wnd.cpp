@@ -103,8 +103,6 @@ UISkillListWnd::~UISkillListWnd() {
     m_skillList.clear();
 }
 
-bool UISkillListWnd::IsListChanged() { return g_shared.changed; }
-int UISkillListWnd::GetLastSkillUpId() { return g_shared.lastSkillUpId; }
 void UISkillListWnd::ResetSharedState() { g_shared = SharedState{}; }
 
 bool UISkillListWnd::NeedsFrameRefresh() { return true; }

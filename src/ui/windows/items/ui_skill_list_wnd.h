@@ -65,10 +65,8 @@ public:
     int GetUseLevel(int skillId) const;
     int GetSkillPoints() const;
 
-    // What both windows share: the changed flag, the last listed count, the time of the
-    // change and the skill of the last skill-up request.
-    static bool IsListChanged();
-    static int GetLastSkillUpId();
+    // Forgets what both windows share: the changed flag, the last listed count, the time of
+    // the change and the skill of the last skill-up request.
     static void ResetSharedState();
 
     int GetMode() const { return m_mode; }
@@ -76,9 +74,6 @@ public:
     int GetFirstRow() const { return m_firstRow; }
     int GetRowCount() const { return m_rowCount; }
     const std::vector<SSkillRecord>& GetSkillList() const { return m_skillList; }
-    UIBitmapButton* GetSkillUpButton(int row) const { return m_skillUpButtons[row]; }
-    UIBitmapButton* GetLevelDownButton(int row) const { return m_levelDownButtons[row]; }
-    UIBitmapButton* GetLevelUpButton(int row) const { return m_levelUpButtons[row]; }
 
 private:
     void Refresh();

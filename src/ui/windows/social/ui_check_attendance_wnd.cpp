@@ -147,7 +147,7 @@ std::vector<std::string> UICheckAttendanceWnd::GetStatusLines() const {
                                               : FormatMsgText(MsgStr(kAttendedMsg), {m_attendedDays});
     std::vector<std::string> lines;
     if (!text.empty()) {
-        WrapTextLines(text, kStatusWidth, 0, kStatusSize, true, lines);
+        WrapTextToWidth(text, lines, kStatusWidth, kStatusSize, true);
     }
     return lines;
 }
@@ -168,7 +168,7 @@ void UICheckAttendanceWnd::OnDraw() {
     TextOutCentered(0, 70, period.c_str(), m_w, 0, 12, 0x3950A4, true);
     TextOutCentered(345, 289, MsgStr(kDaysLeftLabelMsg), 109, 0, 14, 0x595939, true);
     if (m_daysLeft > 0) {
-        const std::string days = std::to_string(m_daysLeft);
+        const std::string days = IntToString(m_daysLeft, 0);
         TextOutCentered(368, 309, days.c_str(), 54, 0, 22, 0xFFFFFF, true);
     }
     TextOut(425, 318, MsgStr(kDaysLeftUnitMsg), 0, 0, 12, 0x595939, true);

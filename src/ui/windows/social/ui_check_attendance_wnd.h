@@ -55,7 +55,6 @@ public:
     static int DaysLeft(std::int64_t nowSeconds, std::int32_t endDate);
 
     int GetDayCount() const { return m_dayCount; }
-    bool CanAttend() const { return m_canAttend != 0; }
     int GetAttendedDays() const { return m_attendedDays; }
     int GetDaysLeft() const { return m_daysLeft; }
     int GetNextLook() const { return m_nextLook; }

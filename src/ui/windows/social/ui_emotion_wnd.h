@@ -30,9 +30,6 @@ public:
     // Writes the ten lines to the registry; a non-empty line becomes the game state's text.
     void SaveShortCutTexts();
 
-    UIEditCtrl2* GetLine(int index) const { return m_lines[index]; }
-    UIStaticText* GetLabel(int index) const { return m_labels[index]; }
-
 private:
     UIStaticText* m_labels[kLines] = {};
     UIEditCtrl2* m_lines[kLines] = {};

@@ -384,13 +384,3 @@ void UIMenuIconWnd::SendAttendanceOpen() {
                       kAttendanceOpenKind};
     GetConnection().Send(CConnection::GetPacketSize(kAttendanceOpenRequest), packet);
 }
-
-UIMenuIcon* UIMenuIconWnd::GetIcon(int command) const {
-    auto found = m_icons.find(command);
-    return found != m_icons.end() ? found->second : nullptr;
-}
-
-UIMenuIcon* UIMenuIconWnd::GetNewIcon(int command) const {
-    auto found = m_newIcons.find(command);
-    return found != m_newIcons.end() ? found->second : nullptr;
-}

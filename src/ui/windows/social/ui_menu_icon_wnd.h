@@ -65,8 +65,6 @@ public:
     static bool IsOpen() { return s_open; }
     static void SetOpen(bool open) { s_open = open; }
 
-    UIMenuIcon* GetIcon(int command) const;
-    UIMenuIcon* GetNewIcon(int command) const;
     const std::vector<int>& GetMarks() const { return m_marks; }
     UIBitmapButton* GetOpenButton() const { return m_openButton; }
     UIBitmapButton* GetMarkedOpenButton() const { return m_markedOpenButton; }

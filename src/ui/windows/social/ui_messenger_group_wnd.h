@@ -93,7 +93,6 @@ public:
     void Select(int index) { m_selected = index; }
     bool IsScrollable() const { return m_scrollable; }
     std::string GetTitle() const;
-    UIBitmapButton* GetButton(int index) const { return m_buttons[index]; }
     UIPcGage* GetGauge(int position) const;
     UIJobIconButton* GetJobIcon(int position) const;
     int GetGaugeCount() const { return static_cast<int>(m_gauges.size()); }

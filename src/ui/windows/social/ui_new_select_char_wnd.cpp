@@ -154,10 +154,6 @@ bool UINewSelectCharWnd::IsSlotEmpty(int slot) const {
     return slot < 0 || slot >= m_slotCount || m_empty[static_cast<std::size_t>(slot)] != 0;
 }
 
-const char* UINewSelectCharWnd::GetDetailText(int index) const {
-    return index >= 0 && index <= kDetailTexts && m_texts[index] != nullptr ? m_texts[index]->GetText() : "";
-}
-
 void UINewSelectCharWnd::SetSelectedSlot(int slot) {
     // The slot travels as a byte, as the enter request sends it.
     g_gameState.m_loginSession.chosenSlot = slot & 0xFF;

@@ -80,15 +80,11 @@ public:
     int GetSlotTotal() const { return m_slotTotal; }
     bool IsSlotEmpty(int slot) const;
     const UISelectCharView& GetView(int slot) const { return m_views[static_cast<std::size_t>(slot)]; }
-    UISlotBitmap* GetMarker(int column) const { return m_markers[column]; }
     UIBitmapButton* GetOkButton() const { return m_ok; }
     UIBitmapButton* GetCloseButton() const { return m_close; }
     UIBitmapButton* GetDeleteButton() const { return m_delete; }
     UIBitmapButton* GetReserveButton() const { return m_reserve; }
     UIBitmapButton* GetCancelReserveButton() const { return m_cancelReserve; }
-    UIBitmapButton* GetPageBall(int page) const { return m_pageBalls[static_cast<std::size_t>(page)]; }
-    bool HasPageArrows() const { return m_prevPage != nullptr; }
-    const char* GetDetailText(int index) const;
 
     // The login mode's record of a slot, or null.
     static const CHARACTER_INFO* FindChar(int slot);

@@ -263,13 +263,7 @@ void UINewSkillListWnd::AskApply() {
 void UINewSkillListWnd::ConfirmApply() {
     ApplyPending();
     SendMsg(this, UIM_REFRESHITEMS, 0, 0, 0, 0);
-    if (UIWindow* chat = g_windowMgr.GetWindow(WID_NEWCHATWND)) {
-        if (UIWindowHooks* hooks = HooksOf(chat)) {
-            if (UIWindow* line = hooks->GetChatInputLine()) {
-                g_windowMgr.SetFocus(line);
-            }
-        }
-    }
+    g_windowMgr.FocusChatEdit();
 }
 
 void UINewSkillListWnd::UseSkill(const SSkillRecord* record) {

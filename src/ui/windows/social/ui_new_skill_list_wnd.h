@@ -72,9 +72,6 @@ public:
     // The list index each tab shows, in tab order (kOtherTab for the last).
     const std::vector<int>& GetTabLists() const { return m_tabLists; }
     UITabControl* GetTabControl() const { return m_tabControl; }
-    UIBitmapButton* GetRaiseButton(int i) const { return m_raiseButtons[i]; }
-    UIBitmapButton* GetLeftArrow(int i) const { return m_leftArrows[i]; }
-    UIBitmapButton* GetRightArrow(int i) const { return m_rightArrows[i]; }
     UIBitmapButton* GetApplyButton() const { return m_applyButton; }
     UIBitmapButton* GetResetButton() const { return m_resetButton; }
     UICheckBox* GetDescriptionCheck() const { return m_descCheck; }

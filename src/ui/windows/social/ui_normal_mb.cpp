@@ -60,23 +60,23 @@ void UINormalMB::MakeButtons(int type, bool defaultIsOk) {
     switch (type) {
     case TYPE_OK:
         AddStateButton(*this, UIFile("btn_ok"), m_w - kRightButtonFromRight, row, CMD_OK);
-        m_defaultCmdId = CMD_OK;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(CMD_OK);
+        SetCancelCommand(WID_NONE);
         break;
     case TYPE_YESNO:
         AddStateButton(*this, UIFile("btn_ok"), m_w - kLeftButtonFromRight, row, CMD_YES);
         AddStateButton(*this, UIFile("btn_cancel"), m_w - kRightButtonFromRight, row, CMD_NO);
-        m_defaultCmdId = defaultIsOk ? CMD_YES : CMD_NO;
-        m_cancelCmdId = CMD_NO;
+        SetDefaultCommand(defaultIsOk ? CMD_YES : CMD_NO);
+        SetCancelCommand(CMD_NO);
         break;
     case TYPE_CANCEL:
         AddStateButton(*this, UIFile("btn_cancel"), m_w - kRightButtonFromRight, row, CMD_CANCEL);
-        m_defaultCmdId = CMD_CANCEL;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(CMD_CANCEL);
+        SetCancelCommand(WID_NONE);
         break;
     default:
-        m_defaultCmdId = WID_NONE;
-        m_cancelCmdId = WID_NONE;
+        SetDefaultCommand(WID_NONE);
+        SetCancelCommand(WID_NONE);
         break;
     }
 }

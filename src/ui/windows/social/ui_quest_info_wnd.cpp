@@ -19,6 +19,7 @@
 #include "ui/controls/ui_static_text.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/hud/navi_mgr.h"
 
 namespace {
@@ -258,7 +259,7 @@ void UIQuestInfoWnd::ShowQuest(int questId, bool force) {
     std::string lines;
     if (text.valid) {
         for (int i = 0; i < 3 && !text.huntTargets[i].empty(); ++i) {
-            lines += record.questId != 0 ? text.huntTargets[i] + "(" + std::to_string(record.slots[i].count) + ") \n"
+            lines += record.questId != 0 ? text.huntTargets[i] + "(" + IntToString(record.slots[i].count, 0) + ") \n"
                                          : text.huntTargets[i] + " \n";
         }
     } else if (record.questId != 0) {

@@ -10,6 +10,7 @@
 #include "platform/io/byte_writer.h"
 #include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
+#include "ui/controls/item_link.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_edit_ctrl3.h"
@@ -104,7 +105,7 @@ void UITsdexContentsWnd::Setup(const std::string& sender, const std::string& tit
     m_body->SetBackColor(189, 206, 247);
     m_body->SetTextColor(49, 49, 49, 0);
     AddChild(m_body);
-    if (text.find("<NAVIL>") != std::string::npos || text.find("</NAVIL>") != std::string::npos) {
+    if (ContainsNaviLinkTag(text)) {
         m_body->SendMsg(this, UIM_INSERTNAVILINK, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
     } else {
         m_body->SetText(text.c_str());

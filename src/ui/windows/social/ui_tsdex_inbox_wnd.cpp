@@ -29,6 +29,9 @@ using namespace gamemsg;
 
 namespace {
 
+// The base name of an inbox button's "_out", "_over" and "_press" pictures, below the UI folder.
+std::string InboxButtonBase(const char* name) { return std::string("basic_interface\\tsdexsystem\\verdant\\") + name; }
+
 constexpr int kFirstRowY = 121;
 constexpr int kRowHeight = 44;
 constexpr int kTextButtonWidth = 140;
@@ -105,17 +108,13 @@ void UITsdexInboxWnd::OnCreate(int, int) {
         mail->PurgeDeleted();
     }
     MakeTabs();
-    m_refreshButton = AddStateButton3(*this, Folder("btn_refresh_out.bmp"), Folder("btn_refresh_over.bmp"),
-                                      Folder("btn_refresh_press.bmp"), 248, 20, kCmdRefresh, MsgStr(2849));
-    m_writeButton = AddStateButton3(*this, Folder("btn_write_out.bmp"), Folder("btn_write_over.bmp"),
-                                    Folder("btn_write_press.bmp"), 277, 18, kCmdWrite, MsgStr(1026));
+    m_refreshButton = AddBitmapButton(kCmdRefresh, 248, 20, InboxButtonBase("btn_refresh").c_str(), MsgStr(2849));
+    m_writeButton = AddBitmapButton(kCmdWrite, 277, 18, InboxButtonBase("btn_write").c_str(), MsgStr(1026));
     MakeSearchControls();
     MakeRows();
     MakeBottomButtons();
-    m_prevButton = AddStateButton3(*this, Folder("btn_prev_out.bmp"), Folder("btn_prev_over.bmp"),
-                                   Folder("btn_prev_press.bmp"), 255, 390, kCmdPrevPage, MsgStr(1297));
-    m_nextButton = AddStateButton3(*this, Folder("btn_next_out.bmp"), Folder("btn_next_over.bmp"),
-                                   Folder("btn_next_press.bmp"), 279, 390, kCmdNextPage, MsgStr(1298));
+    m_prevButton = AddBitmapButton(kCmdPrevPage, 255, 390, InboxButtonBase("btn_prev").c_str(), MsgStr(1297));
+    m_nextButton = AddBitmapButton(kCmdNextPage, 279, 390, InboxButtonBase("btn_next").c_str(), MsgStr(1298));
 }
 
 void UITsdexInboxWnd::MakeTabs() {
@@ -159,8 +158,7 @@ void UITsdexInboxWnd::MakeSearchControls() {
     m_searchEdit->Move(133, 65);
     m_searchEdit->m_maxLength = 16;
     AddChild(m_searchEdit);
-    m_searchButton = AddStateButton3(*this, Folder("btn_search_out.bmp"), Folder("btn_search_over.bmp"),
-                                     Folder("btn_search_press.bmp"), 264, 65, kCmdSearch);
+    m_searchButton = AddBitmapButton(kCmdSearch, 264, 65, InboxButtonBase("btn_search").c_str(), nullptr);
 }
 
 void UITsdexInboxWnd::MakeRows() {

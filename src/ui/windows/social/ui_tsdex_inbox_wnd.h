@@ -86,17 +86,10 @@ public:
     void SearchBySender(const std::string& text);
 
     int GetPage() const { return m_page; }
-    bool IsSearchMode() const { return m_searchMode != 0; }
     const std::vector<STsdexSearchHit>& GetSearchHits() const { return m_searchHits; }
-    UICheckBox* GetRowCheck(int row) const { return m_rowChecks[row]; }
-    UITextButton* GetRowTitle(int row) const { return m_rowTitles[row]; }
-    UITextButton* GetRowSender(int row) const { return m_rowSenders[row]; }
-    std::uint64_t GetRowMailId(int row) const { return m_rows[row].mailId; }
     UIBasicButton* GetLeftButton() const { return m_leftButton; }
     UIBasicButton* GetRightButton() const { return m_rightButton; }
-    UIBmpRadioBtn* GetTab(int tab) const { return m_tabButtons[tab]; }
     UIBitmapButton* GetRefreshButton() const { return m_refreshButton; }
-    UIRadioBtn* GetSearchKind(int kind) const { return m_searchKinds[kind]; }
     UIEditCtrl* GetSearchEdit() const { return m_searchEdit; }
 
 private:

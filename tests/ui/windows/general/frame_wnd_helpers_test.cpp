@@ -145,23 +145,16 @@ TEST_F(FrameHelpersTest, TheBodyBackgroundIsTheNamedBitmapOrTheSkinColours) {
     EXPECT_EQ(CountDrawn(pictured), 100) << "only the bitmap";
 }
 
-TEST_F(FrameHelpersTest, TheSystemBoxAtAPlaceIsTheSystemBox) {
+TEST_F(FrameHelpersTest, TheSystemBoxDrawsAtItsPlace) {
     for (const char* piece : {"lu", "mu", "ru", "lm", "rm", "ld", "md", "rd"}) {
         WriteMarkedBitmap(std::string("sysbox_") + piece + ".bmp", 14, 14, kFill, kMidMark);
     }
     WriteChips({{{2, 2}, 0x0000AA}});
-    UIFrameWnd expected;
-    expected.Create(100, 80);
-    expected.DrawSysBox(10, 5, 60, 50);
     UIFrameWnd drawn;
     drawn.Create(100, 80);
-    drawn.DrawSysBoxAt(10, 5, 60, 50);
+    drawn.DrawSysBox(10, 5, 60, 50);
     ASSERT_GT(CountDrawn(drawn), 0);
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 100; ++x) {
-            ASSERT_EQ(PixelAt(drawn, x, y), PixelAt(expected, x, y)) << x << "," << y;
-        }
-    }
+    EXPECT_EQ(PixelAt(drawn, 9, 5) & 0x00FFFFFF, PixelAt(drawn, 0, 0) & 0x00FFFFFF) << "nothing left of the box";
     EXPECT_EQ(PixelAt(drawn, 10, 5) & 0x00FFFFFF, kMidMark) << "corner at the place";
     EXPECT_EQ(PixelAt(drawn, 30, 30), 0x000000AAu) << "inside filled with the chip colour";
 }

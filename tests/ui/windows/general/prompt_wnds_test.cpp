@@ -126,25 +126,4 @@ TEST_F(PromptTest, TheAllianceAnswerIsSentOnceAfterTheWindowIsGone) {
     }
 }
 
-TEST_F(PromptTest, AnItemCountBelowAThousandStandsFourteenPixelsFurtherRight) {
-    auto leftmost = [&](int count, bool small) {
-        UIWindow canvas;
-        canvas.Create(120, 60);
-        SItemRecord item;
-        item.count = count;
-        canvas.DrawItemIconCount(20, 10, item, true, small);
-        return DrawnBounds(canvas);
-    };
-    // Both start with the same digit, so their glyphs begin alike.
-    const RECT below = leftmost(100, false);
-    const RECT above = leftmost(1000, false);
-    EXPECT_GT(below.right, below.left);
-    EXPECT_EQ(below.left - above.left, 14);
-    const RECT none = leftmost(0, false);
-    EXPECT_EQ(none.right, none.left) << "a count of 0 is not drawn";
-    const RECT small = leftmost(5, true);
-    EXPECT_GE(small.left, 20 + 16);
-    EXPECT_GE(small.top, 10 + 20);
-}
-
 } // namespace

@@ -12,6 +12,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -133,9 +134,11 @@ TEST_F(StatusTradeRoadTest, StatusPacketsUpdateTheOpenStatusWindow) {
         }
         Arrive(mode, status.PadTo(44).Build());
         seen.strength = *g_gameState.FindParam(13);
-        seen.firstButtonX = window->GetRaiseButton(0)->GetX();
+        seen.firstButtonX =
+            testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + 0)->GetX();
         Arrive(mode, PacketBuilder(0xB0).U16(9).I32(3).Build());
-        seen.afterPointsX = window->GetRaiseButton(0)->GetX();
+        seen.afterPointsX =
+            testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + 0)->GetX();
         g_windowMgr.RenderWindows();
         seen.drawn = CountDrawn(*window);
     });

@@ -137,15 +137,20 @@ TEST_F(SystemWindowsTest, LoadingScreensComeInTurnThenTheDefaultAndRandomlyWhenA
 
     // The random flag picks rand() % count and leaves the turn where it was.
     g_gameState.m_fixedLoadingScreen = 1;
-    const int turn = UILoadingWnd::GetNextScreen();
     std::srand(7);
     const int first = std::rand() % 3;
     std::srand(7);
     auto* loading = dynamic_cast<UILoadingWnd*>(g_windowMgr.MakeWindow(WID_LOADINGWND));
     EXPECT_EQ(loading->GetScreenPath(), ui + "screen" + std::to_string(first) + ".bmp");
-    EXPECT_EQ(UILoadingWnd::GetNextScreen(), turn);
     g_windowMgr.DeleteWindow(WID_LOADINGWND);
     g_windowMgr.ProcessInput();
+    g_gameState.m_fixedLoadingScreen = 0;
+    loading = dynamic_cast<UILoadingWnd*>(g_windowMgr.MakeWindow(WID_LOADINGWND));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetScreenPath(), ui + "screen1.bmp") << "the random pick left the turn where it was";
+    g_windowMgr.DeleteWindow(WID_LOADINGWND);
+    g_windowMgr.ProcessInput();
+    g_gameState.m_fixedLoadingScreen = 1;
 
     // No screens: the default picture, with or without the flag.
     g_clientInfo.LoadingScreens.clear();

@@ -145,16 +145,16 @@ TEST_F(BookWndTest, OpeningTheShownBookAgainChangesNothingAndReadingItAloudGoesO
     Open("7001", UIBookWnd::kShowKind, 3);
     EXPECT_EQ(m_book->GetPage(), 2) << "the shown book stays where it is";
     Open("7001", 0, 3);
-    EXPECT_TRUE(m_book->IsReadingAloud());
     EXPECT_EQ(m_book->GetShow(), 0) << "reading aloud hides the window";
     EXPECT_EQ(m_book->GetPage(), 2);
     EXPECT_EQ(m_book->GetReadLine(), 19);
     Send(m_book, UIM_COMMAND, UIBookWnd::CMD_BOOK_NEXT);
     EXPECT_EQ(m_book->GetPage(), 2) << "no page turning while reading";
     Open("7001", UIBookWnd::kShowKind, 3);
-    EXPECT_FALSE(m_book->IsReadingAloud()) << "showing it again stops reading";
     EXPECT_EQ(m_book->GetShow(), 1);
     EXPECT_EQ(m_book->GetPage(), 2);
+    Send(m_book, UIM_COMMAND, UIBookWnd::CMD_BOOK_PREV);
+    EXPECT_EQ(m_book->GetPage(), 1) << "showing it again stops reading: the pages turn";
 
     WriteBook(kBook + 1, 50);
     Open("7002", UIBookWnd::kShowKind, 3);
@@ -166,7 +166,7 @@ TEST_F(BookWndTest, ReadingAloudGivesOneLineEveryFourSecondsSkippingOneBlankLine
     OpenChat();
     WriteBookText(kBook, "First\r\n\r\nSecond\r\n\r\n\r\nThird\r\n");
     Open("7001", 0, 1);
-    ASSERT_TRUE(m_book->IsReadingAloud());
+    ASSERT_EQ(m_book->GetShow(), 0) << "reading aloud";
     std::vector<std::string> heard;
     const auto listen = [&] {
         heard.clear();

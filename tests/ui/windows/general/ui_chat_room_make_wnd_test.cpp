@@ -10,6 +10,7 @@
 #include "locale/client_info.h"
 #include "state/game_state.h"
 #include "state/status_icon_list.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_radio_btn.h"
 #include "ui/controls/ui_static_text.h"
@@ -18,6 +19,11 @@
 #include "ui/windows/general/ui_password_wnd.h"
 
 namespace {
+
+// The kind radio buttons in the order the window adds them: public, then private.
+UIRadioBtn* KindButton(const UIChatRoomMakeWnd* window, int index) {
+    return testsupport::ChildrenOfType<UIRadioBtn>(*window).at(static_cast<std::size_t>(index));
+}
 
 class ChatRoomMakeWndTest : public windowtest::RequestWindowTest {
 protected:
@@ -74,7 +80,7 @@ TEST_F(ChatRoomMakeWndTest, TheInputsAreCheckedBeforeTheRoomIsSent) {
         window->GetTitleInput()->SetText(c.title);
         window->GetPasswordInput()->SetText(c.password);
         if (c.makePrivate) {
-            Command(window, UIChatRoomMakeWnd::CMD_KIND, window->GetKindButton(1));
+            Command(window, UIChatRoomMakeWnd::CMD_KIND, KindButton(window, 1));
         }
         const std::size_t boxes = Boxes().size();
         const std::vector<Sent> sent = Ok(window);
@@ -99,18 +105,18 @@ TEST_F(ChatRoomMakeWndTest, TheWindowStartsPublicForTwentyAndTheKindButtonsSwitc
     EXPECT_EQ(window->GetCapacity(), 20);
     EXPECT_STREQ(window->GetCapacityLabel()->GetText(), "20 people");
     EXPECT_STREQ(window->GetKindLabel()->GetText(), "anyone");
-    EXPECT_EQ(window->GetKindButton(0)->GetState(), 1);
-    EXPECT_EQ(window->GetKindButton(1)->GetState(), 0);
+    EXPECT_EQ(KindButton(window, 0)->GetState(), 1);
+    EXPECT_EQ(KindButton(window, 1)->GetState(), 0);
     EXPECT_EQ(window->GetPasswordInput()->m_passwordMask, '*');
     EXPECT_EQ(window->GetPasswordInput()->m_maxLength, 8);
     EXPECT_EQ(window->GetTitleInput()->m_maxLength, 36);
     EXPECT_EQ(g_windowMgr.GetFocus(), window->GetTitleInput());
 
-    window->GetKindButton(1)->OnLBtnDown(1, 1);
+    KindButton(window, 1)->OnLBtnDown(1, 1);
     EXPECT_EQ(window->GetPrivate(), 1);
-    EXPECT_EQ(window->GetKindButton(0)->GetState(), 0);
-    EXPECT_EQ(window->GetKindButton(1)->GetState(), 1);
-    window->GetKindButton(0)->OnLBtnDown(1, 1);
+    EXPECT_EQ(KindButton(window, 0)->GetState(), 0);
+    EXPECT_EQ(KindButton(window, 1)->GetState(), 1);
+    KindButton(window, 0)->OnLBtnDown(1, 1);
     EXPECT_EQ(window->GetPrivate(), 0);
 }
 
@@ -158,7 +164,7 @@ TEST_F(ChatRoomMakeWndTest, TheChangeWindowTakesTheOpenRoom) {
         room.limit = c.limit;
         window->SendMsg(nullptr, UIM_BINDRECTINFO, reinterpret_cast<std::intptr_t>(&room), 0, 0, 0);
         EXPECT_EQ(window->GetPrivate(), c.privateKind);
-        EXPECT_EQ(window->GetKindButton(c.privateKind)->GetState(), 1);
+        EXPECT_EQ(KindButton(window, c.privateKind)->GetState(), 1);
         EXPECT_EQ(window->GetCapacity(), c.limit);
         EXPECT_STREQ(window->GetCapacityLabel()->GetText(), c.label.c_str());
         EXPECT_EQ(window->GetTitleInput()->GetText(), "Plaza");

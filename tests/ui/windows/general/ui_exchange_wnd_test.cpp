@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@
 namespace {
 
 using itemtest::Carried;
+
+// The trade flags as the window's own replay snapshot gives them, by chunk tag.
+std::map<WORD, std::int32_t> SnapshotFlags(UIExchangeWnd& window) {
+    const std::vector<BYTE> bytes = window.MakeSnapshot();
+    CWndStateReader reader(bytes.data(), bytes.size(), UIExchangeWnd::kChunkBegin);
+    std::map<WORD, std::int32_t> flags;
+    SWndStateChunkHeader header;
+    const BYTE* data = nullptr;
+    while (reader.Next(header, data)) {
+        if (header.tag >= UIExchangeWnd::kChunkOwnLocked && header.tag <= UIExchangeWnd::kChunkCancelPressed) {
+            CopyWndStateChunk(data, header.length, flags[header.tag]);
+        }
+    }
+    return flags;
+}
 using itemtest::Request;
 
 constexpr int kButtonsY = 377 - 23;
@@ -280,10 +296,11 @@ TEST_F(ExchangeWndTest, TheChunksBringPartnerAndLocksBack) {
     EXPECT_EQ(window->GetPartnerName(), "Cara");
     EXPECT_EQ(window->GetPartnerId(), 77);
     EXPECT_EQ(window->GetPartnerLevel(), 55);
-    EXPECT_TRUE(window->IsOwnLocked());
-    EXPECT_FALSE(window->IsPartnerLocked());
-    EXPECT_FALSE(window->IsOkPressed());
-    EXPECT_TRUE(window->IsCancelPressed());
+    std::map<WORD, std::int32_t> flags = SnapshotFlags(*window);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkOwnLocked], 1);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkPartnerLocked], 0);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkOkPressed], 0);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkCancelPressed], 1);
     EXPECT_EQ(window->GetZellEdit(), nullptr) << "restoring the lock acts as the confirmation";
     EXPECT_EQ(window->GetPartnerItems().size(), 1u) << "the end chunk refreshes the lists";
 
@@ -298,7 +315,7 @@ TEST_F(ExchangeWndTest, TheChunksBringPartnerAndLocksBack) {
     window->SendMsg(nullptr, UIM_RESTORESTATE, reinterpret_cast<std::intptr_t>(bytes.data()),
                     static_cast<std::intptr_t>(bytes.size()), 0, 0);
     EXPECT_EQ(window->GetPartnerName(), std::string(259, 'n'));
-    EXPECT_FALSE(window->IsPartnerLocked());
+    EXPECT_EQ(SnapshotFlags(*window)[UIExchangeWnd::kChunkPartnerLocked], 0);
 
     // A list that does not begin with the trade's tag is ignored.
     std::vector<BYTE> other;
@@ -323,8 +340,9 @@ TEST_F(ExchangeWndTest, TheManagersReplaySnapshotBringsTheTradeBack) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetPartnerName(), "Dana");
     EXPECT_EQ(window->PartnerCaption().substr(0, 10), "Dana  Lv70");
-    EXPECT_TRUE(window->IsPartnerLocked());
-    EXPECT_FALSE(window->IsOwnLocked());
+    std::map<WORD, std::int32_t> flags = SnapshotFlags(*window);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkPartnerLocked], 1);
+    EXPECT_EQ(flags[UIExchangeWnd::kChunkOwnLocked], 0);
 }
 
 TEST_F(ExchangeWndTest, TheWheelDoesNothingAndARightClickOpensTheItemCard) {

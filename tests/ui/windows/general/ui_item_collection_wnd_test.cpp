@@ -11,6 +11,7 @@
 
 #include "gamedata/item_text_tables.h"
 #include "modes/game/game_mode.h"
+#include "support/child_windows.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -24,6 +25,11 @@
 #include "ui/windows/items/item_windows_fixture.h"
 
 namespace {
+
+// The two book buttons (read, read aloud).
+UIWindow* BookButton(const UIItemCollectionWnd& window, int i) {
+    return testsupport::ChildWithId(window, i == 0 ? UIItemCollectionWnd::CMD_BOOK : UIItemCollectionWnd::CMD_BOOK2);
+}
 
 using itemtest::Carried;
 using itemtest::ItemWindowTest;
@@ -90,17 +96,17 @@ TEST_F(ItemCardTest, AnUnidentifiedItemShowsItsUnidentifiedDescription) {
     unidentified.identified = 0;
     UIItemCollectionWnd* card = Show(unidentified);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->GetLines(), (std::vector<std::string>{"An unknown blade."}));
+    EXPECT_EQ(card->GetViewer()->GetRows(), (std::vector<std::string>{"An unknown blade."}));
 }
 
 TEST_F(ItemCardTest, TheSameItemTwiceClosesTheCardAndAnotherReplacesItInPlace) {
     UIItemCollectionWnd* card = Show(Sword());
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->GetLines(), (std::vector<std::string>{"A plain sword.", "Attack 25"}));
+    EXPECT_EQ(card->GetViewer()->GetRows(), (std::vector<std::string>{"A plain sword.", "Attack 25"}));
     const int serial = card->GetSerial();
     UIItemCollectionWnd* again = Show(Carried(4, kPotion, 0, 3));
     ASSERT_EQ(again, card) << "the content is replaced in the same window";
-    EXPECT_EQ(again->GetLines(), (std::vector<std::string>{"Heals a little."}));
+    EXPECT_EQ(again->GetViewer()->GetRows(), (std::vector<std::string>{"Heals a little."}));
     EXPECT_EQ(Show(Carried(4, kPotion, 0, 3)), nullptr) << "a second right click on it closes the card";
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr);
@@ -118,7 +124,7 @@ TEST_F(ItemCardTest, AnItemLinkClickedInATextOpensTheCard) {
     auto* card = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(WID_ITEMCOLLECTIONWND));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->GetItem().GetItemId(), kPotion);
-    EXPECT_EQ(card->GetLines(), (std::vector<std::string>{"Heals a little."}));
+    EXPECT_EQ(card->GetViewer()->GetRows(), (std::vector<std::string>{"Heals a little."}));
 }
 
 TEST_F(ItemCardTest, HeightsFollowThePanelAndTheOptionsUpTo450) {
@@ -195,16 +201,16 @@ TEST_F(ItemCardTest, TheExpiryComesFirstAndAPetEggNamesItsPet) {
     const std::time_t when = rental.expireTime;
     char day[32];
     std::strftime(day, sizeof(day), "%Y-%m-%d", std::localtime(&when));
-    ASSERT_FALSE(window->GetLines().empty());
-    EXPECT_EQ(window->GetLines().front(), std::string("Until ") + day);
+    ASSERT_FALSE(window->GetViewer()->GetRows().empty());
+    EXPECT_EQ(window->GetViewer()->GetRows().front(), std::string("Until ") + day);
 
     SItemRecord egg = Carried(6, kEgg, 7, 1);
     egg.cards = {0, 0, 3, 0};
     Show(egg);
-    EXPECT_EQ(window->GetLines(), (std::vector<std::string>{"An egg.", "Pet: Hopper"}));
+    EXPECT_EQ(window->GetViewer()->GetRows(), (std::vector<std::string>{"An egg.", "Pet: Hopper"}));
     egg.cards = {0, 0, 9, 1};
     Show(egg);
-    EXPECT_EQ(window->GetLines().back(), "Pet: Unknown");
+    EXPECT_EQ(window->GetViewer()->GetRows().back(), "Pet: Unknown");
 }
 
 TEST_F(ItemCardTest, TheBookButtonsShowForAHeldBookAndTheHeadgearPreviewButtonForAHat) {
@@ -215,12 +221,12 @@ TEST_F(ItemCardTest, TheBookButtonsShowForAHeldBookAndTheHeadgearPreviewButtonFo
         g_gameState.AddInventoryItem(book, false);
         UIItemCollectionWnd* window = Show(book);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->GetBookButton(0)->GetY(), 6);
-        EXPECT_EQ(window->GetBookButton(1)->GetY(), 6);
+        EXPECT_EQ(BookButton(*window, 0)->GetY(), 6);
+        EXPECT_EQ(BookButton(*window, 1)->GetY(), 6);
         EXPECT_NE(window->GetBookAnimationStart(), 0u) << "the second button turns its pages";
         EXPECT_EQ(window->GetPreviewButton(), nullptr);
         Show(hat);
-        EXPECT_EQ(window->GetBookButton(0)->GetY(), 6) << "not held: the buttons stay";
+        EXPECT_EQ(BookButton(*window, 0)->GetY(), 6) << "not held: the buttons stay";
         ASSERT_NE(window->GetPreviewButton(), nullptr);
         EXPECT_EQ(window->GetPreviewButton()->GetY(), 117);
         EXPECT_GE(window->GetHeight(), 172);

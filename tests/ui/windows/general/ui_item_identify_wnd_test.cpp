@@ -68,7 +68,7 @@ protected:
 TEST_F(ItemServiceListTest, FiveEntriesScrollByOneRowAndFourDoNot) {
     UIItemIdentifyWnd* window = Filled(WID_ITEMIDENTIFYWND, 5);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->IsScrollable());
+    EXPECT_GT(window->GetScrollBar()->GetRange(), 0);
     EXPECT_EQ(window->GetScrollBar()->GetRange(), 1);
     EXPECT_EQ(window->GetScrollBar()->GetPage(), 4);
     EXPECT_EQ(window->GetScrollBar()->GetTotal(), 5);
@@ -82,7 +82,7 @@ TEST_F(ItemServiceListTest, FiveEntriesScrollByOneRowAndFourDoNot) {
     UIItemIdentifyWnd* four = Filled(WID_ITEMIDENTIFYWND, 4);
     EXPECT_EQ(four, window);
     EXPECT_EQ(four->GetEntryCount(), 4);
-    EXPECT_FALSE(four->IsScrollable());
+    EXPECT_EQ(four->GetScrollBar()->GetRange(), 0);
     four->OnWheel(-120);
     EXPECT_EQ(four->GetTop(), 0);
 }

@@ -5,13 +5,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/child_windows.h"
 #include "ui/controls/ui_scroll_bar.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/framework/window_mgr_fixture.h"
 #include "ui/windows/general/ui_notice_wnd.h"
 
 namespace {
+
+// The text of the window's label i, top first.
+std::string LabelText(const UINoticeWnd& window, int i) {
+    return testsupport::ChildrenOfType<UIStaticText>(window).at(static_cast<std::size_t>(i))->GetText();
+}
 
 using windowtest::WindowMgrTest;
 
@@ -64,8 +71,8 @@ TEST_F(NoticeTest, ANoticeReadToItsEndClosesAtOnceAndAChangeAnywhereOpensItAgain
     EXPECT_FALSE(g_windowMgr.IsPendingDelete(window)) << "the whole file is compared";
     EXPECT_EQ(Read(UINoticeWnd::kReadFile), std::string(1, '\0'));
     EXPECT_EQ(Read(UINoticeWnd::kCheckFile), changed);
-    EXPECT_EQ(window->GetLineText(0), "Line 0");
-    EXPECT_EQ(window->GetLineText(18), "Line 18");
+    EXPECT_EQ(LabelText(*window, 0), "Line 0");
+    EXPECT_EQ(LabelText(*window, 18), "Line 18");
 }
 
 TEST_F(NoticeTest, AnUnchangedNoticeOpensAtTheSavedLine) {
@@ -73,8 +80,8 @@ TEST_F(NoticeTest, AnUnchangedNoticeOpensAtTheSavedLine) {
     UINoticeWnd* window = Open();
     EXPECT_FALSE(g_windowMgr.IsPendingDelete(window));
     EXPECT_EQ(window->GetTop(), 5);
-    EXPECT_EQ(window->GetLineText(0), "Line 5");
-    EXPECT_EQ(window->GetLineText(18), "Line 23");
+    EXPECT_EQ(LabelText(*window, 0), "Line 5");
+    EXPECT_EQ(LabelText(*window, 18), "Line 23");
     EXPECT_EQ(window->GetScrollBar()->GetRange(), 11);
     EXPECT_EQ(window->GetScrollBar()->GetPos(), 5);
 }
@@ -103,7 +110,7 @@ TEST_F(NoticeTest, TheWheelScrollsSixLinesAndTheTopStaysInThePage) {
     UINoticeWnd* window = Open();
     window->OnWheel(-120);
     EXPECT_EQ(window->GetTop(), 6);
-    EXPECT_EQ(window->GetLineText(0), "Line 6");
+    EXPECT_EQ(LabelText(*window, 0), "Line 6");
     window->OnWheel(-120);
     EXPECT_EQ(window->GetTop(), 11) << "at most the page end less 19";
     EXPECT_EQ(window->SendMsg(nullptr, UIM_PAGEUP, 0, 0, 0, 0), -1);
@@ -122,11 +129,11 @@ TEST_F(NoticeTest, PagesTurnWithinTheBreaks) {
     window->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_NEXT, 0, 0, 0);
     EXPECT_EQ(window->GetPage(), 1);
     EXPECT_EQ(window->GetTop(), 6);
-    EXPECT_EQ(window->GetLineText(0), "Line 100");
+    EXPECT_EQ(LabelText(*window, 0), "Line 100");
     window->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_NEXT, 0, 0, 0);
     window->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_NEXT, 0, 0, 0);
     EXPECT_EQ(window->GetPage(), 2) << "next on the last page keeps it";
-    EXPECT_EQ(window->GetLineText(0), "Line 200");
+    EXPECT_EQ(LabelText(*window, 0), "Line 200");
 }
 
 TEST_F(NoticeTest, ANoticeWithMoreBreaksThanPagesKeepsTheRestOnItsLastPage) {

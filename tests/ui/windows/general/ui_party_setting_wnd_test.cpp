@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_radio_btn.h"
 #include "ui/framework/ui_rect_info.h"
@@ -14,6 +15,14 @@
 #include "ui/windows/general/ui_party_setting_wnd.h"
 
 namespace {
+
+// Radio `index` of option group `group` (0 experience share, 1 item pickup, 2 item share), in
+// the order the window adds them; null for the experience share a window without it lacks.
+UIRadioBtn* Radio(const UIPartySettingWnd* window, int group, int index) {
+    const std::vector<UIRadioBtn*> radios = testsupport::ChildrenOfType<UIRadioBtn>(*window);
+    const int first = radios.size() == 6 ? 0 : 1;
+    return group < first ? nullptr : radios.at(static_cast<std::size_t>((group - first) * 2 + index));
+}
 
 using namespace gamemsg;
 
@@ -38,7 +47,7 @@ protected:
     }
     static UIPartySettingWnd* Make(int id) { return dynamic_cast<UIPartySettingWnd*>(g_windowMgr.MakeWindow(id)); }
     static void Click(UIPartySettingWnd* window, int group, int index) {
-        window->GetRadio(group, index)->OnLBtnDown(1, 1);
+        Radio(window, group, index)->OnLBtnDown(1, 1);
     }
 };
 
@@ -67,16 +76,15 @@ TEST_F(PartySettingWndTest, TheLayoutFollowsThePartyAndTheWindowId) {
         EXPECT_EQ(window->GetWidth(), c.width);
         EXPECT_EQ(window->GetHeight(), c.height);
         EXPECT_EQ(window->GetOffset(), c.offset);
-        EXPECT_EQ(window->GetRadio(0, 0) != nullptr, c.expRadios);
+        EXPECT_EQ(Radio(window, 0, 0) != nullptr, c.expRadios);
         EXPECT_EQ(window->GetNameEdit() != nullptr, c.nameEdit);
-        EXPECT_EQ(window->GetRadio(1, 0)->GetY(), c.offset + 37);
-        EXPECT_EQ(window->GetRadio(2, 1)->GetY(), c.offset + 122);
-        EXPECT_EQ(window->GetRadio(1, 0)->m_enabled, c.enabled);
+        EXPECT_EQ(Radio(window, 1, 0)->GetY(), c.offset + 37);
+        EXPECT_EQ(Radio(window, 2, 1)->GetY(), c.offset + 122);
+        EXPECT_EQ(Radio(window, 1, 0)->m_enabled, c.enabled);
         if (c.expRadios) {
-            EXPECT_EQ(window->GetRadio(0, 0)->m_enabled, c.leader ? 1 : 0);
-            EXPECT_EQ(window->GetOption(0), 0) << "experience share 2 shows as 0";
-            EXPECT_EQ(window->GetRadio(0, 0)->GetState(), 1);
-            EXPECT_EQ(window->GetRadio(1, 1)->GetState(), 1);
+            EXPECT_EQ(Radio(window, 0, 0)->m_enabled, c.leader ? 1 : 0);
+            EXPECT_EQ(Radio(window, 0, 0)->GetState(), 1) << "experience share 2 shows as 0";
+            EXPECT_EQ(Radio(window, 1, 1)->GetState(), 1);
         }
         if (c.nameEdit) {
             EXPECT_EQ(g_windowMgr.GetFocus(), window->GetNameEdit());
@@ -100,8 +108,8 @@ TEST_F(PartySettingWndTest, TheLeaderSendsOnlyChangedOptions) {
         Click(window, 1, 1);
     });
     EXPECT_TRUE(clicks.empty()) << "nothing goes out before OK";
-    EXPECT_EQ(window->GetRadio(0, 0)->GetState(), 1);
-    EXPECT_EQ(window->GetRadio(0, 1)->GetState(), 0);
+    EXPECT_EQ(Radio(window, 0, 0)->GetState(), 1);
+    EXPECT_EQ(Radio(window, 0, 1)->GetState(), 0);
     const std::vector<Sent> sent = InGame([&] { Command(window, CMD_OK); });
     ASSERT_EQ(Messages(sent), std::vector<int>{MM_PARTY_OPTIONS});
     EXPECT_EQ(sent[0].a, 0);
@@ -112,9 +120,9 @@ TEST_F(PartySettingWndTest, TheLeaderSendsOnlyChangedOptions) {
 TEST_F(PartySettingWndTest, AMemberCannotChangeAnything) {
     JoinParty(false, 0, 0, 0);
     UIPartySettingWnd* window = Make(WID_PARTYSETTINGWND);
-    window->SendMsg(window->GetRadio(2, 1), UIM_COMMAND, UIPartySettingWnd::kRadioCommand, 1, 0, 0);
-    EXPECT_EQ(window->GetOption(2), 0);
-    EXPECT_EQ(window->GetRadio(2, 1)->GetState(), 0);
+    window->SendMsg(Radio(window, 2, 1), UIM_COMMAND, UIPartySettingWnd::kRadioCommand, 1, 0, 0);
+    EXPECT_EQ(Radio(window, 2, 0)->GetState(), 1) << "the option stays";
+    EXPECT_EQ(Radio(window, 2, 1)->GetState(), 0);
     const std::vector<Line> lines = ChatLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "only the leader");
@@ -179,9 +187,9 @@ TEST_F(PartySettingWndTest, ArrivingOptionsCloseTheNoPartyLayoutAndUpdateTheOthe
         g_gameState.m_partyItemShare[1] = 1;
         window->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
         EXPECT_EQ(g_windowMgr.GetWindow(id), window) << id;
-        EXPECT_EQ(window->GetRadio(1, 1)->GetState(), 1) << id;
-        EXPECT_EQ(window->GetRadio(2, 0)->GetState(), 0) << id;
-        if (UIRadioBtn* exp = window->GetRadio(0, 1)) {
+        EXPECT_EQ(Radio(window, 1, 1)->GetState(), 1) << id;
+        EXPECT_EQ(Radio(window, 2, 0)->GetState(), 0) << id;
+        if (UIRadioBtn* exp = Radio(window, 0, 1)) {
             EXPECT_EQ(exp->GetState(), 1);
         }
         g_windowMgr.DeleteWindow(id);

@@ -96,7 +96,7 @@ TEST_F(QuestDetailWndTest, AChoiceInTheDropDownShowsThatTargetsCount) {
     list->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     EXPECT_EQ(window->GetChosenTarget(), 2);
     EXPECT_STREQ(window->GetTargetLabel()->GetText(), "Larva");
-    EXPECT_EQ(window->GetTargetHunted(2), 30);
+    EXPECT_EQ(window->CountText(), "30") << "the chosen target's count";
     // A row the window does not hold changes nothing.
     window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 5, 0, 0, 0);
     window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, -1, 0, 0, 0);
@@ -135,13 +135,14 @@ TEST_F(QuestDetailWndTest, ARefreshCopiesCountsOfAListedQuestAndLeavesAGoneOneAl
     g_gameState.m_questList.front().slots[1].count = 44;
     std::strcpy(g_gameState.m_questList.front().slots[1].monsterName, "Renamed");
     g_gameState.RefreshQuestDetailWnd();
-    EXPECT_EQ(window->GetTargetHunted(1), 44);
+    window->SendMsg(nullptr, UIM_COMBO_SELCHANGE, 1, 0, 0, 0);
+    EXPECT_EQ(window->CountText(), "44");
     EXPECT_EQ(window->GetTargetNames()[1], "Hopper") << "names stay as they were";
 
     g_gameState.m_questList.front().slots[1].count = 50;
     g_gameState.m_questList.front().questId = 9999;
     g_gameState.RefreshQuestDetailWnd();
-    EXPECT_EQ(window->GetTargetHunted(1), 44);
+    EXPECT_EQ(window->CountText(), "44");
     EXPECT_EQ(window->GetTargetCount(), 2);
     EXPECT_EQ(window->GetTimeField(4), 9);
 }

@@ -254,7 +254,9 @@ TEST_F(SayDialogTest, TheSnapshotBringsBackALongTextAndTheClearFlag) {
     }
     EXPECT_EQ(after, before) << "the text comes back whole";
     EXPECT_NE(after.find(" end"), std::string::npos);
-    EXPECT_TRUE(restored->GetClearOnNext());
+    // The restored window still clears the page before the next text.
+    SendText(restored, UISayDialogWnd::UIM_SAY_ADDTEXT, "Next page.", kNpc);
+    EXPECT_EQ(restored->GetViewer()->GetRows(), std::vector<std::string>{"Next page."});
 
     // A list of another window, and one cut short, change nothing.
     auto* other = dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(WID_SAYDIALOGWND));

@@ -10,6 +10,7 @@
 #include "graphics/dc.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_trans_balloon_text.h"
@@ -48,14 +49,18 @@ TEST_F(StatusWndTest, RaiseButtonsStandOnlyBesideStatsThePointsPayFor) {
     UIStatusWnd* window = Open();
     ASSERT_NE(window, nullptr);
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(window->GetRaiseButton(k)->GetX(), -261) << "no points: stat " << k;
-        EXPECT_EQ(window->GetRaiseButton(k)->GetY(), 23 + 16 * k);
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + k)->GetX(), -261)
+            << "no points: stat " << k;
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + k)->GetY(),
+                  23 + 16 * k);
     }
     g_gameState.m_statusPoints = 5;
     window->SendMsg(nullptr, UIStatusWnd::UIM_RELAYOUT, 0, 0, 0, 0);
     const int expected[] = {-261, 79, -261, 79, 79, 79};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(window->GetRaiseButton(k)->GetX(), expected[k]) << "stat " << k;
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + k)->GetX(),
+                  expected[k])
+            << "stat " << k;
     }
 }
 
@@ -70,9 +75,11 @@ TEST_F(StatusWndTest, ARaiseIsSentOnlyWhenThePointsCoverItsCost) {
         // The points change without a relayout: a raise lays the buttons out again itself.
         g_gameState.m_statusPoints = 5;
         window->SendMsg(nullptr, UIM_COMMAND, 195, 0, 0, 0); // stat 1 costs 8
-        EXPECT_EQ(window->GetRaiseButton(0)->GetX(), -261) << "a refused raise lays out nothing";
+        EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + 0)->GetX(), -261)
+            << "a refused raise lays out nothing";
         window->SendMsg(nullptr, UIM_COMMAND, 194, 0, 0, 0); // stat 0 costs 3
-        buttonsMoved = window->GetRaiseButton(0)->GetX() == 79;
+        buttonsMoved =
+            testsupport::ChildWithId<UIBitmapButton>(*window, UIStatusWnd::kFirstRaiseCommand + 0)->GetX() == 79;
         g_gameState.m_statusPoints = 2;
         window->SendMsg(nullptr, UIM_COMMAND, 194, 0, 0, 0);
     });
@@ -185,8 +192,29 @@ TEST_F(StatusWndTest, TheFirstHoverZoneHoldingThePointGivesTheTooltip) {
         {130, 76, 3121}, {130, 92, 3123}, {130, 108, 3122}, {194, 28, 3119}, {221, 44, 3125},
         {200, 60, 3126}, {200, 76, 3127}, {200, 92, 0},     {60, 60, 0},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(UIStatusWnd::HoverZoneMessage(c.x, c.y), c.message) << c.x << ", " << c.y;
+    std::vector<std::pair<int, std::string>> texts;
+    for (int id = 3112; id <= 3127; ++id) {
+        texts.emplace_back(id, "zone " + std::to_string(id));
+    }
+    LoadMessages(texts);
+    std::vector<std::string> seen;
+    testsupport::RunInFakeMode(MODE_GAME, [&](testsupport::FakeMode& mode) {
+        UIStatusWnd* window = Open();
+        ASSERT_NE(window, nullptr);
+        for (const Case& c : cases) {
+            window->OnMouseHover(c.x, c.y);
+            seen.push_back(mode.m_balloon != nullptr ? mode.m_balloon->GetLine(0) : std::string());
+        }
+        g_windowMgr.DeleteWindow(WID_STATUSWND);
+        g_windowMgr.OnProcess();
+    });
+    ASSERT_EQ(seen.size(), std::size(cases));
+    std::string expected;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (cases[i].message != 0) {
+            expected = "zone " + std::to_string(cases[i].message);
+        }
+        EXPECT_EQ(seen[i], expected) << cases[i].x << ", " << cases[i].y << (cases[i].message == 0 ? ": no zone" : "");
     }
     LoadMessages({{3113, "strength help"}});
     std::string shown;

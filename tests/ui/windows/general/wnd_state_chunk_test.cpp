@@ -56,8 +56,6 @@ TEST(WndStateChunkTest, AChunkIsItsTagItsLengthAndItsDataLittleEndian) {
     EXPECT_EQ(header.tag, 0x1234);
     EXPECT_EQ(header.length, 4u);
     EXPECT_FALSE(header.Read(chunk.data(), chunk.size(), chunk.size() - 5)) << "six bytes are needed";
-    header.Reset();
-    EXPECT_EQ(header.tag, 0);
 }
 
 TEST(WndStateChunkTest, AListIsReadValueByValueUpToItsEndChunk) {

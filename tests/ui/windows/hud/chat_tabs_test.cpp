@@ -297,7 +297,7 @@ TEST_F(FilterTest, TheOptionButtonOpensTheFilterOfTheCurrentTab) {
     EXPECT_EQ(m_filter->GetFlags()[0], 1);
     EXPECT_EQ(m_filter->GetFlags()[3], 1);
     EXPECT_EQ(m_filter->GetFlags()[1], 0);
-    EXPECT_FALSE(m_filter->IsAllOn());
+    EXPECT_EQ(m_filter->GetAllBox()->GetCheck(), 0);
     EXPECT_EQ(m_filter->GetVisibleRows(), 8);
 
     m_chat->SendMsg(nullptr, UIM_TAB_CHANGED, 1, 0, 0, 0);
@@ -334,23 +334,21 @@ TEST_F(FilterTest, RowClicksAndTheAllBoxWriteIntoTheEntry) {
     Line(m_chat, "kind zero", 0);
     EXPECT_TRUE(m_chat->GetBoxes()[0]->GetMessages().empty()) << "the tab now ignores kind 0";
 
-    m_filter->SendMsg(m_filter->GetAllBox(), UIM_COMMAND, CMD_CHECKBOX, 1, 0, 0);
+    m_filter->GetAllBox()->SetCheck(1); // the box tells the window
     EXPECT_TRUE(g_gameState.m_chatTabs.Find(true, 0)->AllOn());
-    EXPECT_TRUE(m_filter->IsAllOn());
-    ClickRow(2);
-    EXPECT_FALSE(m_filter->IsAllOn()) << "one option off clears the all box";
-    EXPECT_EQ(m_filter->GetAllBox()->GetCheck(), 0);
-    ClickRow(2);
-    EXPECT_TRUE(m_filter->IsAllOn()) << "the last one on sets it again";
     EXPECT_EQ(m_filter->GetAllBox()->GetCheck(), 1);
-    m_filter->SendMsg(m_filter->GetAllBox(), UIM_COMMAND, CMD_CHECKBOX, 0, 0, 0);
+    ClickRow(2);
+    EXPECT_EQ(m_filter->GetAllBox()->GetCheck(), 0) << "one option off clears the all box";
+    ClickRow(2);
+    EXPECT_EQ(m_filter->GetAllBox()->GetCheck(), 1) << "the last one on sets it again";
+    m_filter->GetAllBox()->SetCheck(0);
     for (int k = 0; k < ChatTabInfo::kOptionCount; ++k) {
         EXPECT_EQ(g_gameState.m_chatTabs.Find(true, 0)->options[k], 0) << k;
     }
 }
 
 TEST_F(FilterTest, TheListScrollsOverTwentyThreeRowsWithTheLastOneEmpty) {
-    EXPECT_TRUE(m_filter->IsScrollable());
+    EXPECT_GT(m_filter->GetScrollBar()->GetRange(), 0);
     const struct {
         int message;
         int a;

@@ -18,6 +18,7 @@
 #include "locale/ui_path.h"
 #include "navi_fixture.h"
 #include "platform/win32/path_map.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
@@ -89,9 +90,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // The memo button of memo `index`, the child that sends its command.
+    static UIBitmapButton* MemoButton(const UIMiniMapWnd& map, int index) {
+        return testsupport::ChildWithId<UIBitmapButton>(map, UIMiniMapWnd::kFirstMemoId + index);
+    }
+
     // Where a memo stands and what it says; "" for a free memo button.
     static std::string MemoAt(const UIMiniMapWnd& map, int index) {
-        const UIBitmapButton* button = map.GetMemoButton(index);
+        const UIBitmapButton* button = MemoButton(map, index);
         if (button->GetX() == UIMiniMapWnd::kOffScreen && button->GetToolTip().empty()) {
             return "";
         }

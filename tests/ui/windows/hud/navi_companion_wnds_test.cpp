@@ -285,7 +285,6 @@ TEST_F(NaviWndsTest, TheRouteListGolden) {
     ASSERT_NE(window, nullptr);
     UIListBox_NaviSearch* list = window->GetList();
     ASSERT_EQ(list->GetRows().size(), 21u);
-    EXPECT_TRUE(list->IsScrollable());
     EXPECT_EQ(list->GetVertBar()->GetRange(), 3) << "21 rows, 18 shown";
     g_windowMgr.RenderWindows();
     EXPECT_TRUE(

@@ -70,12 +70,12 @@ TEST_F(MemoTest, DeletingAMemoAsksAndRewritesTheFileWithTheOthersInOrder) {
     WriteMemos("10\t20\tfirst\r\n30\t40\tsecond\r\n50\t60\tthird\r\n");
     UIMiniMapWnd* map = Open();
     std::vector<std::string> asked = AnsweringBoxes(
-        CMD_NO, [&] { map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
+        CMD_NO, [&] { map->SendMsg(MemoButton(*map, 1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
     EXPECT_EQ(asked, std::vector<std::string>{"Delete this memo?"});
     EXPECT_EQ(Memos(*map).size(), 3u) << "cancelled";
 
     asked = AnsweringBoxes(
-        CMD_YES, [&] { map->SendMsg(map->GetMemoButton(1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
+        CMD_YES, [&] { map->SendMsg(MemoButton(*map, 1), UIM_COMMAND, UIMiniMapWnd::kFirstMemoId + 1, 0, 0, 0); });
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(ReadMemos(), "10\t20\t first\r\n50\t60\t third\r\n");
     EXPECT_EQ(Memos(*map), (std::vector<std::string>{"10,20: first", "50,60: third"}));

@@ -8,6 +8,7 @@
 
 #include "gamedata/item_text_tables.h"
 #include "party_booking_fixture.h"
+#include "support/child_windows.h"
 #include "support/golden_image.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_edit_ctrl.h"
@@ -148,7 +149,8 @@ TEST_F(StoreSearchTest, SearchesFailWithTheirStatusOrSendTheRequest) {
 TEST_F(StoreSearchTest, TheRequestCarriesTypePricesAndIds) {
     Search* window = Open();
     ASSERT_NE(window, nullptr);
-    window->SendMsg(window->GetRadio(1), UIM_COMMAND, Search::kRadio, 1, 0, 0);
+    window->SendMsg(testsupport::ChildrenWithId<UIRadioBtn>(*window, Search::kRadio).at(1), UIM_COMMAND, Search::kRadio,
+                    1, 0, 0);
     EXPECT_EQ(window->GetStoreType(), 1);
     window->GetItemEdit()->SetText("Herb");
     EXPECT_NE(window->GetCardEdit()->m_disabled, 0);

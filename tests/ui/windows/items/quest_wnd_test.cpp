@@ -143,10 +143,10 @@ TEST_F(QuestWndTest, ResizesSnapToWidthStepsAndFortyPixelRows) {
     // Exactly as many quests as rows: no scrolling; one more: one row.
     g_gameState.m_questList.resize(8);
     window->SendMsg(nullptr, UIM_RESIZE_DRAG, UIItemBaseWnd::kResizeMode, 500, 500, 0);
-    EXPECT_FALSE(window->IsScrollNeeded());
+    EXPECT_EQ(window->GetScrollBar()->GetRange(), 0);
     AddQuest(300, 1);
     window->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);
-    EXPECT_TRUE(window->IsScrollNeeded());
+    EXPECT_GT(window->GetScrollBar()->GetRange(), 0);
     EXPECT_EQ(window->GetScrollBar()->GetRange(), 1);
 }
 

@@ -11,6 +11,7 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_rect_info.h"
@@ -33,6 +34,11 @@ SSkillRecord Skill(int id, int level, int upgradable, int kind = 1, int cost = 1
     record.upgradable = upgradable;
     record.name = "skill" + std::to_string(id);
     return record;
+}
+
+// The window's button that sends this command.
+UIBitmapButton* Button(const UISkillListWnd& window, int command) {
+    return testsupport::ChildWithId<UIBitmapButton>(window, command);
 }
 
 class SkillListTest : public itemtest::ItemWindowTest {
@@ -71,28 +77,26 @@ TEST_F(SkillListTest, ANewSkillMarksTheListForOneSecondAndHoldsOtherSkillUpsBack
     const std::vector<Request> ups = SkillUps(InGameMode([&](CGameMode&) {
         UISkillListWnd* window = Open();
         ASSERT_NE(window, nullptr);
-        EXPECT_FALSE(UISkillListWnd::IsListChanged()) << "the first listing is no change";
+        // The first listing is no change: the raise goes and 8003 is the skill raised last.
         window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP + 1, 0, 0, 0);
-        EXPECT_EQ(UISkillListWnd::GetLastSkillUpId(), 8003);
         g_gameState.m_homunSkills.push_back(Skill(8005, 0, 1));
         Refresh(*window);
-        EXPECT_TRUE(UISkillListWnd::IsListChanged());
         window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP, 0, 0, 0); // held back
         window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP + 1, 0, 0, 0);
         Advance(1000);
         window->OnMouseHover(100, 40);
-        EXPECT_TRUE(UISkillListWnd::IsListChanged()) << "still within the second";
+        window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP, 0, 0, 0); // still within the second
         Advance(1);
+        window->ClearInvalidated();
         window->OnMouseHover(100, 40);
-        EXPECT_FALSE(UISkillListWnd::IsListChanged());
-        EXPECT_TRUE(window->IsInvalidated());
+        EXPECT_TRUE(window->IsInvalidated()) << "the mark ends";
         window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP, 0, 0, 0);
-        // The other window shares the flag.
+        // The other window shares the mark: a count of 1 after 3 is a change for both.
         g_gameState.m_mercSkills = {Skill(8201, 1, 0)};
         UISkillListWnd* merc = Open(WID_SKILLLISTWND2);
         ASSERT_NE(merc, nullptr);
         EXPECT_EQ(merc->GetMode(), 1);
-        EXPECT_TRUE(UISkillListWnd::IsListChanged()) << "a count of 1 after 3 is a change for both";
+        window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP + 1, 0, 0, 0); // held back
     }));
     EXPECT_EQ(ups, (std::vector<Request>{{MM_SKILL_UP, 8003, 0}, {MM_SKILL_UP, 8003, 0}, {MM_SKILL_UP, 8001, 0}}));
 }
@@ -104,14 +108,14 @@ TEST_F(SkillListTest, WithoutSkillPointsNoSkillUpButtonShowsAndTheCommandsDoNoth
         UISkillListWnd* window = Open();
         ASSERT_NE(window, nullptr);
         for (int row = 0; row < UISkillListWnd::kRows; ++row) {
-            EXPECT_EQ(window->GetSkillUpButton(row)->GetX(), -200) << row;
+            EXPECT_EQ(Button(*window, UISkillListWnd::CMD_SKILL_UP + row)->GetX(), -200) << row;
         }
         window->SendMsg(nullptr, UIM_COMMAND, UISkillListWnd::CMD_SKILL_UP, 0, 0, 0);
         g_gameState.m_homunSkillWndValue = 2;
         Refresh(*window);
-        EXPECT_EQ(window->GetSkillUpButton(0)->GetX(), 78);
-        EXPECT_EQ(window->GetSkillUpButton(0)->GetY(), 21);
-        EXPECT_EQ(window->GetSkillUpButton(2)->GetX(), -200) << "no third skill";
+        EXPECT_EQ(Button(*window, UISkillListWnd::CMD_SKILL_UP + 0)->GetX(), 78);
+        EXPECT_EQ(Button(*window, UISkillListWnd::CMD_SKILL_UP + 0)->GetY(), 21);
+        EXPECT_EQ(Button(*window, UISkillListWnd::CMD_SKILL_UP + 2)->GetX(), -200) << "no third skill";
     }));
     EXPECT_TRUE(ups.empty());
 }
@@ -121,8 +125,8 @@ TEST_F(SkillListTest, UseLevelArrowsStopAtOneAndAtTheSkillsLevel) {
     UISkillListWnd* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetUseLevel(8002), 3) << "a missing use level becomes the level";
-    EXPECT_EQ(window->GetLevelDownButton(0)->GetX(), 112);
-    EXPECT_EQ(window->GetLevelUpButton(0)->GetX(), 192);
+    EXPECT_EQ(Button(*window, UISkillListWnd::CMD_LEVEL_DOWN + 0)->GetX(), 112);
+    EXPECT_EQ(Button(*window, UISkillListWnd::CMD_LEVEL_UP + 0)->GetX(), 192);
     const struct {
         int start, command, after;
     } cases[] = {
@@ -186,7 +190,7 @@ TEST_F(SkillListTest, ResizesSnapToThirtyTwoPixelRowsAndParkHiddenRowButtons) {
         EXPECT_EQ(window->GetHeight(), c.height) << c.w << " x " << c.h;
         EXPECT_EQ(window->GetRowCount(), c.rows);
         for (int row = 0; row < UISkillListWnd::kRows; ++row) {
-            EXPECT_EQ(window->GetSkillUpButton(row)->GetX(), row < c.rows ? 78 : -200) << row;
+            EXPECT_EQ(Button(*window, UISkillListWnd::CMD_SKILL_UP + row)->GetX(), row < c.rows ? 78 : -200) << row;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "modes/game/game_mode_msg_ids.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/dispatch_harness.h"
 #include "support/packet_builder.h"
 #include "ui/controls/ui_check_box.h"
@@ -32,6 +33,11 @@ namespace {
 
 using itemtest::Carried;
 using itemtest::Request;
+
+// The check box of category i, the one that opens sub window i.
+UICheckBox* CategoryBox(const UIItemStoreWnd& storage, int i) {
+    return testsupport::ChildWithId<UICheckBox>(storage, UIItemStoreWnd::CMD_FIRST_CATEGORY + i);
+}
 
 class StorageWindowsTest : public itemtest::ItemWindowTest {
 protected:
@@ -177,7 +183,7 @@ TEST_F(StorageWindowsTest, TheSavedMaskReopensSubWindowsAndAGarbageEntryOpensNon
         for (int i = 0; i < 7; ++i) {
             if (Sub(i) != nullptr) {
                 open.push_back(i);
-                EXPECT_EQ(storage->GetCategoryBox(i)->GetCheck(), 1);
+                EXPECT_EQ(CategoryBox(*storage, i)->GetCheck(), 1);
                 EXPECT_EQ(Sub(i)->GetCategory(), i);
             }
         }
@@ -193,17 +199,23 @@ TEST_F(StorageWindowsTest, TheSavedMaskReopensSubWindowsAndAGarbageEntryOpensNon
 TEST_F(StorageWindowsTest, ClosingASubWindowUnchecksItsBoxAndRebuildsTheMask) {
     UIItemStoreWnd* storage = Open();
     for (int i : {1, 3, 5}) {
-        storage->GetCategoryBox(i)->SetCheck(1);
+        CategoryBox(*storage, i)->SetCheck(1);
     }
     ASSERT_NE(Sub(3), nullptr);
     EXPECT_EQ(Mask(), 0x2A);
     g_windowMgr.DeleteWindow(WID_ITEMSTORESUBWND + 3);
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(storage->GetCategoryBox(3)->GetCheck(), 0);
-    EXPECT_EQ(storage->GetSubWindow(3), nullptr);
+    EXPECT_EQ(CategoryBox(*storage, 3)->GetCheck(), 0);
     EXPECT_EQ(Mask(), 0x22);
+    // The window forgot the closed one: ticking the box again opens a new one, and unticking
+    // it closes that.
+    CategoryBox(*storage, 3)->SetCheck(1);
+    ASSERT_NE(Sub(3), nullptr);
+    CategoryBox(*storage, 3)->SetCheck(0);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(Sub(3), nullptr);
     // Unchecking a box closes its window the same way.
-    storage->GetCategoryBox(5)->SetCheck(0);
+    CategoryBox(*storage, 5)->SetCheck(0);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(Sub(5), nullptr);
     EXPECT_EQ(Mask(), 0x02);
@@ -216,15 +228,17 @@ TEST_F(StorageWindowsTest, SortKeepsItsOrderForNewItemsAndBackRestoresTheListOrd
     Store(3, 1201, 4, 1, 7); // "+7 Knife" sorts before the letters
     UIItemStoreWnd* storage = Open();
     storage->SendMsg(nullptr, UIM_TAB_CHANGED, 2, 0, 0, 0);
-    storage->GetCategoryBox(2)->SetCheck(1);
+    CategoryBox(*storage, 2)->SetCheck(1);
     ASSERT_NE(Sub(2), nullptr);
     EXPECT_EQ(Ids(storage), (std::vector<int>{909, 2101, 1201}));
 
     storage->SendMsg(nullptr, UIM_COMMAND, UIItemStoreWnd::CMD_STORE_SORT, 0, 0, 0);
     EXPECT_EQ(Ids(storage), (std::vector<int>{1201, 2101, 909}));
     EXPECT_EQ(Ids(Sub(2)), (std::vector<int>{1201, 2101, 909})) << "the sub window sorts too";
-    EXPECT_EQ(storage->GetBackButton()->GetY(), storage->GetHeight() - 50) << "Back shows";
-    EXPECT_GT(storage->GetSortButton()->GetY(), storage->GetHeight()) << "Sort is parked";
+    EXPECT_EQ(testsupport::ChildWithId(*storage, UIItemStoreWnd::CMD_STORE_BACK)->GetY(), storage->GetHeight() - 50)
+        << "Back shows";
+    EXPECT_GT(testsupport::ChildWithId(*storage, UIItemStoreWnd::CMD_STORE_SORT)->GetY(), storage->GetHeight())
+        << "Sort is parked";
 
     Store(4, 502, 4, 1);
     storage->SendMsg(nullptr, UIItemBaseWnd::UIM_REFRESHITEMS, 0, 0, 0, 0);
@@ -233,7 +247,7 @@ TEST_F(StorageWindowsTest, SortKeepsItsOrderForNewItemsAndBackRestoresTheListOrd
     storage->SendMsg(nullptr, UIM_COMMAND, UIItemStoreWnd::CMD_STORE_BACK, 0, 0, 0);
     EXPECT_EQ(Ids(storage), (std::vector<int>{909, 2101, 1201, 502}));
     EXPECT_EQ(Ids(Sub(2)), (std::vector<int>{909, 2101, 1201, 502}));
-    EXPECT_EQ(storage->GetSortButton()->GetY(), storage->GetHeight() - 50);
+    EXPECT_EQ(testsupport::ChildWithId(*storage, UIItemStoreWnd::CMD_STORE_SORT)->GetY(), storage->GetHeight() - 50);
 }
 
 TEST_F(StorageWindowsTest, NamesCompareAsUnsignedBytesAndAPrefixComesFirst) {
@@ -271,7 +285,6 @@ TEST_F(StorageWindowsTest, ASearchMatchesTheComposedNameInItsOwnCase) {
     storage->SendMsg(nullptr, UIM_COMMAND, UIItemStoreWnd::CMD_STORE_SORT, 0, 0, 0);
     EXPECT_EQ(Ids(FindWindow()), (std::vector<int>{909, 502, 501}));
     storage->SendMsg(nullptr, UIM_COMMAND, UIItemStoreWnd::CMD_STORE_BACK, 0, 0, 0);
-    EXPECT_TRUE(FindWindow()->IsSorted());
     EXPECT_EQ(Ids(FindWindow()), (std::vector<int>{909, 502, 501}));
 }
 
@@ -406,7 +419,7 @@ TEST_F(StorageWindowsTest, SubWindowSizesAndDefaultPlaces) {
     storage->Move(600, 500);
     for (int i = 0; i < 7; ++i) {
         g_windowMgr.GetRectInfo()[static_cast<UIRectKind>(RECT_ITEMSTORE_SUB0 + i)] = UIWindowRect{-1, -1, 0, 0};
-        storage->GetCategoryBox(i)->SetCheck(1);
+        CategoryBox(*storage, i)->SetCheck(1);
         ASSERT_NE(Sub(i), nullptr);
         EXPECT_EQ(Sub(i)->GetX(), places[i].x) << i;
         EXPECT_EQ(Sub(i)->GetY(), places[i].y) << i;
@@ -414,10 +427,10 @@ TEST_F(StorageWindowsTest, SubWindowSizesAndDefaultPlaces) {
         if (i < 2) {
             EXPECT_STREQ(Sub(i)->GetTitle()->GetText(), i == 0 ? "Use" : "Cash") << "the factory's title";
         }
-        storage->GetCategoryBox(i)->SetCheck(0);
+        CategoryBox(*storage, i)->SetCheck(0);
         g_windowMgr.ProcessInput();
     }
-    storage->GetCategoryBox(0)->SetCheck(1);
+    CategoryBox(*storage, 0)->SetCheck(1);
     struct Case {
         int w, h, wantW, wantH, rows;
     };
@@ -455,7 +468,7 @@ TEST_F(StorageWindowsTest, CloseRemovesTheCompanionsAndAsksTheServer) {
         Mask() = 0;
         Store(1, 501, 0, 3);
         UIItemStoreWnd* storage = Open();
-        storage->GetCategoryBox(0)->SetCheck(1);
+        CategoryBox(*storage, 0)->SetCheck(1);
         Search(storage, "Red");
         storage->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
         g_windowMgr.ProcessInput();

@@ -21,6 +21,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/mail_inbox_rows.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
 #include "ui/windows/social/ui_tsdex_compose_wnd.h"
@@ -84,7 +85,7 @@ protected:
 
     // A click on the letter's title; the server answers with its contents.
     UITsdexContentsWnd* Read(CGameMode& mode, UITsdexInboxWnd* inbox, const std::string& body, int blades) {
-        inbox->SendMsg(inbox->GetRowTitle(0), UIM_LINKCLICK, UITsdexInboxWnd::kCmdTitle, 0, 0, 0);
+        inbox->SendMsg(mailtest::RowTitle(*inbox, 0), UIM_LINKCLICK, UITsdexInboxWnd::kCmdTitle, 0, 0, 0);
         PacketBuilder contents(0x9EB, true);
         contents.U8(0)
             .U64(kLetterId)
@@ -234,8 +235,8 @@ TEST_F(MailAttachmentsRoadTest, MessageReferencesShowAsTheirTexts) {
     Run([&](CGameMode& mode) {
         UITsdexInboxWnd* inbox = OpenInbox(mode, "<MSG>123</MSG>", "<NR><MSG>121</MSG>", 0);
         ASSERT_NE(inbox, nullptr);
-        seen.rowTitle = inbox->GetRowTitle(0)->GetText();
-        seen.rowSender = inbox->GetRowSender(0)->GetText();
+        seen.rowTitle = mailtest::RowTitle(*inbox, 0)->GetText();
+        seen.rowSender = mailtest::RowSender(*inbox, 0)->GetText();
         UITsdexContentsWnd* read = Read(mode, inbox, "<MSG>122,3</MSG>", 0);
         ASSERT_NE(read, nullptr);
         seen.title = read->GetTitle();
@@ -268,7 +269,7 @@ TEST_F(MailAttachmentsRoadTest, AReceivedLetterShowsItsAttachmentInItsColourAndC
     Run([&](CGameMode& mode) {
         UITsdexInboxWnd* inbox = OpenInbox(mode, "Brenna", "Gift", 4);
         ASSERT_NE(inbox, nullptr);
-        inbox->SendMsg(inbox->GetRowTitle(0), UIM_LINKCLICK, UITsdexInboxWnd::kCmdTitle, 0, 0, 0);
+        inbox->SendMsg(mailtest::RowTitle(*inbox, 0), UIM_LINKCLICK, UITsdexInboxWnd::kCmdTitle, 0, 0, 0);
         PacketBuilder contents(0x9EB, true);
         contents.U8(0).U64(kLetterId).I16(static_cast<std::int16_t>(body.size())).U64(0).U8(1).Text(body);
         // One blade, not identified.

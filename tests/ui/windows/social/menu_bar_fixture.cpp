@@ -11,12 +11,14 @@
 #include "net/network.h"
 #include "net/packet_id_key.h"
 #include "net/tes_connection.h"
+#include "support/child_windows.h"
 #include "support/game_connection.h"
 #include "support/test_chat_window.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/entry_queue_mgr.h"
+#include "ui/windows/social/ui_check_attendance_wnd.h"
 #include "ui/windows/social/ui_menu_icon_wnd.h"
 
 namespace menubartest {
@@ -190,6 +192,21 @@ std::string MenuBarTest::Id(int id) { return std::string{static_cast<char>(id & 
 UIMenuIconWnd* MenuBarTest::MakeBar() {
     g_windowMgr.MakeWindow(WID_BASICINFOWND);
     return dynamic_cast<UIMenuIconWnd*>(g_windowMgr.GetWindow(WID_MENUICONWND));
+}
+
+bool MenuBarTest::OffersCheckIn(const UICheckAttendanceWnd& window) {
+    const std::vector<std::string> lines = window.GetStatusLines();
+    return !lines.empty() && lines.front().rfind("Check in", 0) == 0;
+}
+
+UIMenuIcon* MenuBarTest::Icon(const UIMenuIconWnd& bar, int command) {
+    const std::vector<UIMenuIcon*> icons = testsupport::ChildrenWithId<UIMenuIcon>(bar, command);
+    return icons.empty() ? nullptr : icons.front();
+}
+
+UIMenuIcon* MenuBarTest::NewIcon(const UIMenuIconWnd& bar, int command) {
+    const std::vector<UIMenuIcon*> icons = testsupport::ChildrenWithId<UIMenuIcon>(bar, command);
+    return icons.size() < 2 ? nullptr : icons[1];
 }
 
 void MenuBarTest::ClickAt(int x, int y) {

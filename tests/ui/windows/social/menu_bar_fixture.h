@@ -15,6 +15,8 @@
 #include "support/scripted_server.h"
 #include "ui/windows/login_side_fixture.h"
 
+class UICheckAttendanceWnd;
+class UIMenuIcon;
 class UIMenuIconWnd;
 
 namespace menubartest {
@@ -76,6 +78,13 @@ protected:
     static UIMenuIconWnd* MakeBar();
     // A click through the window manager at a screen point.
     static void ClickAt(int x, int y);
+    // The bar's icon of a command, and its marked ("new") variant (null when the command has
+    // none): the children that send that command, in the order the bar adds them.
+    static UIMenuIcon* Icon(const UIMenuIconWnd& bar, int command);
+    static UIMenuIcon* NewIcon(const UIMenuIconWnd& bar, int command);
+    // Whether the calendar's status line offers today's check-in (message 3468), rather than
+    // counting the days attended (message 3469).
+    static bool OffersCheckIn(const UICheckAttendanceWnd& window);
 
     std::unique_ptr<testsupport::DispatchHarness> m_harness;
     std::unique_ptr<testsupport::ScriptedServer> m_server;

@@ -48,7 +48,7 @@ TEST_F(MenuBarTest, PacketsMarkTheBarWindowZeroMadeAndClicksOpenTheBuiltWindows)
     ClickAt(bar->GetX() + 20, bar->GetY() + 5);
     ASSERT_TRUE(UIMenuIconWnd::IsOpen());
     g_windowMgr.RenderWindows();
-    UIMenuIcon* achievements = bar->GetNewIcon(462);
+    UIMenuIcon* achievements = NewIcon(*bar, 462);
     ASSERT_NE(achievements, nullptr);
     ASSERT_NE(achievements->GetShow(), 0);
     ClickAt(bar->GetX() + achievements->GetX() + 12, bar->GetY() + achievements->GetY() + 12);
@@ -60,7 +60,7 @@ TEST_F(MenuBarTest, PacketsMarkTheBarWindowZeroMadeAndClicksOpenTheBuiltWindows)
     g_windowMgr.ProcessInput();
 
     g_windowMgr.RenderWindows();
-    UIMenuIcon* mail = bar->GetNewIcon(465);
+    UIMenuIcon* mail = NewIcon(*bar, 465);
     ASSERT_NE(mail, nullptr);
     ClickAt(bar->GetX() + mail->GetX() + 12, bar->GetY() + mail->GetY() + 12);
     EXPECT_NE(dynamic_cast<UITsdexInboxWnd*>(g_windowMgr.GetWindow(WID_TSDEXINBOXWND)), nullptr);
@@ -76,14 +76,14 @@ TEST_F(MenuBarTest, TheAttendancePacketsMakeMoveOnAndCloseTheCalendar) {
     auto* window = dynamic_cast<UICheckAttendanceWnd*>(g_windowMgr.GetWindow(WID_CHECKATTENDANCEWND));
     ASSERT_NE(window, nullptr) << "the notice made the real calendar";
     EXPECT_EQ(window->GetAttendedDays(), 3);
-    EXPECT_TRUE(window->CanAttend());
+    EXPECT_TRUE(OffersCheckIn(*window));
     g_windowMgr.RenderWindows();
     EXPECT_GT(CountDrawn(*window), 0);
 
     m_harness->Arrive(PacketBuilder(0x0AF0).U32(0).U32(4).Build());
     m_harness->Dispatch();
     EXPECT_EQ(window->GetAttendedDays(), 4);
-    EXPECT_FALSE(window->CanAttend());
+    EXPECT_FALSE(OffersCheckIn(*window));
     EXPECT_EQ(window->GetSlotMarks().size(), 4u);
 
     m_harness->Arrive(PacketBuilder(0x0AF0).U32(1).U32(0).Build());

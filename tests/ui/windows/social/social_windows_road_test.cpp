@@ -66,9 +66,9 @@ TEST_F(SkillTreeTest, TheServersListFillsTheTreeTheHubOpenedAndApplyRaisesOnTheW
         seen.points = tree->GetPointsLeft();
 
         ClickCell(*tree, 1);
-        const int serial = UIWindow::PeekNextSerial();
         tree->SendMsg(nullptr, UIM_COMMAND, UINewSkillListWnd::CMD_APPLY, 0, 0, 0);
-        auto* box = dynamic_cast<UINormalMB*>(g_windowMgr.FindWindowBySerial(serial));
+        const std::vector<UIWindow*>& windows = g_windowMgr.GetZList();
+        auto* box = windows.empty() ? nullptr : dynamic_cast<UINormalMB*>(windows.back());
         ASSERT_NE(box, nullptr);
         box->SendMsg(nullptr, UIM_COMMAND, CMD_YES, 0, 0, 0);
         g_windowMgr.RenderWindows();

@@ -78,7 +78,7 @@ TEST_F(AttendanceTest, TheProgressValueSetsTheAttendedDaysAndWhetherTodayIsOpen)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->GetDayCount(), 10);
         EXPECT_EQ(window->GetAttendedDays(), c.attended) << c.value;
-        EXPECT_EQ(window->CanAttend(), c.canAttend) << c.value;
+        EXPECT_EQ(OffersCheckIn(*window), c.canAttend) << c.value;
         EXPECT_EQ(Textures(*window), c.marks) << c.value;
         window->InvalidateAll();
         window->UpdateSurface(1);

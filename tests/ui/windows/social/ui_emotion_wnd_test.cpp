@@ -29,6 +29,15 @@
 
 namespace {
 
+// Row r of the short-cut texts window: its edit line and its key label.
+UIEditCtrl2* ShortCutLine(const UIEmotionWnd& window, int r) {
+    return testsupport::ChildrenOfType<UIEditCtrl2>(window).at(static_cast<std::size_t>(r));
+}
+
+UIStaticText* ShortCutLabel(const UIEmotionWnd& window, int r) {
+    return testsupport::ChildrenOfType<UIStaticText>(window).at(static_cast<std::size_t>(r));
+}
+
 // Emotions named by index: "/e<i>"; the last performed index is kept in `performed`.
 std::string EmotionScript(const std::string& count) {
     return "performed = -1\n"
@@ -169,10 +178,10 @@ TEST_F(EmotionTest, AClickFillsTheFocusedShortCutLineOrElseTheChatLine) {
     // The short-cut window focuses its first line: that line takes it.
     UIEmotionWnd* shortCuts = OpenShortCuts();
     ASSERT_NE(shortCuts, nullptr);
-    g_windowMgr.SetFocus(shortCuts->GetLine(3));
+    g_windowMgr.SetFocus(ShortCutLine(*shortCuts, 3));
     Hover(*list, 7);
     list->OnLBtnDown(20, 40);
-    EXPECT_EQ(shortCuts->GetLine(3)->GetText(), "/e7");
+    EXPECT_EQ(ShortCutLine(*shortCuts, 3)->GetText(), "/e7");
     EXPECT_EQ(chat->GetChatEdit()->GetText(), "/e4");
 
     // Open but none of its lines focused: nothing changes.
@@ -180,7 +189,7 @@ TEST_F(EmotionTest, AClickFillsTheFocusedShortCutLineOrElseTheChatLine) {
     Hover(*list, 9);
     list->OnLBtnDown(20, 40);
     for (int r = 0; r < UIEmotionWnd::kLines; ++r) {
-        EXPECT_NE(shortCuts->GetLine(r)->GetText(), "/e9") << r;
+        EXPECT_NE(ShortCutLine(*shortCuts, r)->GetText(), "/e9") << r;
     }
     EXPECT_EQ(chat->GetChatEdit()->GetText(), "/e4");
 }
@@ -202,11 +211,11 @@ TEST_F(EmotionTest, ShortCutTextsAreSavedAndReadBackWholeAtFiftyBytes) {
     g_gameState.m_shortCutTexts = {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"};
     UIEmotionWnd* shortCuts = OpenShortCuts();
     ASSERT_NE(shortCuts, nullptr);
-    EXPECT_EQ(shortCuts->GetLine(2)->GetText(), "/c");
+    EXPECT_EQ(ShortCutLine(*shortCuts, 2)->GetText(), "/c");
     const std::string fifty(50, 'x');
-    shortCuts->GetLine(0)->SetText(fifty.c_str());
-    shortCuts->GetLine(1)->SetText("");
-    shortCuts->GetLine(9)->SetText("/bye");
+    ShortCutLine(*shortCuts, 0)->SetText(fifty.c_str());
+    ShortCutLine(*shortCuts, 1)->SetText("");
+    ShortCutLine(*shortCuts, 9)->SetText("/bye");
     shortCuts->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
     // An emptied line keeps the game state's text for this run.
     EXPECT_EQ(ShortCut(0), fifty);
@@ -223,9 +232,9 @@ TEST_F(EmotionTest, ShortCutTextsAreSavedAndReadBackWholeAtFiftyBytes) {
 TEST_F(EmotionTest, LabelsNameTheAltKeysOrTheHotKeyTexts) {
     UIEmotionWnd* shortCuts = OpenShortCuts();
     ASSERT_NE(shortCuts, nullptr);
-    EXPECT_STREQ(shortCuts->GetLabel(0)->GetText(), "Alt + 1");
-    EXPECT_STREQ(shortCuts->GetLabel(8)->GetText(), "Alt + 9");
-    EXPECT_STREQ(shortCuts->GetLabel(9)->GetText(), "Alt + 0");
+    EXPECT_STREQ(ShortCutLabel(*shortCuts, 0)->GetText(), "Alt + 1");
+    EXPECT_STREQ(ShortCutLabel(*shortCuts, 8)->GetText(), "Alt + 9");
+    EXPECT_STREQ(ShortCutLabel(*shortCuts, 9)->GetText(), "Alt + 0");
     g_windowMgr.DeleteWindow(WID_EMOTIONWND);
 
     UseScript("function GetHotKey(group, index)\n"
@@ -234,8 +243,8 @@ TEST_F(EmotionTest, LabelsNameTheAltKeysOrTheHotKeyTexts) {
               "end\n");
     shortCuts = OpenShortCuts();
     ASSERT_NE(shortCuts, nullptr);
-    EXPECT_STREQ(shortCuts->GetLabel(4)->GetText(), "Ctrl+5");
-    EXPECT_STREQ(shortCuts->GetLabel(3)->GetText(), "Alt + 4");
+    EXPECT_STREQ(ShortCutLabel(*shortCuts, 4)->GetText(), "Ctrl+5");
+    EXPECT_STREQ(ShortCutLabel(*shortCuts, 3)->GetText(), "Alt + 4");
 }
 
 TEST_F(EmotionTest, TheListButtonTogglesTheEmotionList) {

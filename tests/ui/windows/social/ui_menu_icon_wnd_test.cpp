@@ -58,7 +58,7 @@ TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconIn
     EXPECT_TRUE(Shown(bar->GetCloseButton()));
     int k = 0;
     for (const SMenuIconRow& row : GetMenuIconRows()) {
-        UIMenuIcon* icon = bar->GetIcon(row.command);
+        UIMenuIcon* icon = Icon(*bar, row.command);
         if (!row.hasIcon) {
             EXPECT_EQ(icon, nullptr) << row.name;
             continue;
@@ -68,8 +68,8 @@ TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconIn
         EXPECT_EQ(icon->GetX(), (k % 5) * 42 + 9) << row.name;
         EXPECT_EQ(icon->GetY(), (k / 5) * 43 + 23) << row.name;
         EXPECT_EQ(icon->GetWidth(), menubartest::kIconSide);
-        EXPECT_EQ(bar->GetNewIcon(row.command) != nullptr, row.hasNewVariant) << row.name;
-        EXPECT_FALSE(Shown(bar->GetNewIcon(row.command))) << row.name;
+        EXPECT_EQ(NewIcon(*bar, row.command) != nullptr, row.hasNewVariant) << row.name;
+        EXPECT_FALSE(Shown(NewIcon(*bar, row.command))) << row.name;
         ++k;
     }
     EXPECT_EQ(k, 18) << "three full rows and three icons of a fourth";
@@ -80,14 +80,14 @@ TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconIn
     auto* again = dynamic_cast<UIMenuIconWnd*>(g_windowMgr.MakeWindow(WID_MENUICONWND));
     ASSERT_NE(again, nullptr);
     Draw(*again);
-    EXPECT_TRUE(Shown(again->GetIcon(181)));
+    EXPECT_TRUE(Shown(Icon(*again, 181)));
     EXPECT_TRUE(Shown(again->GetCloseButton()));
 
     // UIM_UPDATE flips it each time.
     again->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
     EXPECT_FALSE(UIMenuIconWnd::IsOpen());
     Draw(*again);
-    EXPECT_FALSE(Shown(again->GetIcon(181)));
+    EXPECT_FALSE(Shown(Icon(*again, 181)));
     EXPECT_TRUE(Shown(again->GetOpenButton()));
     again->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
     EXPECT_TRUE(UIMenuIconWnd::IsOpen());
@@ -107,7 +107,7 @@ TEST_F(MenuBarTest, MarksAreKeptOnceSwitchTheToggleAndShowTheNewVariantHigher) {
     Draw(*bar);
     EXPECT_TRUE(Shown(bar->GetMarkedOpenButton()));
     EXPECT_FALSE(Shown(bar->GetOpenButton()));
-    EXPECT_FALSE(Shown(bar->GetIcon(462)));
+    EXPECT_FALSE(Shown(Icon(*bar, 462)));
     const int top = bar->GetY();
     EXPECT_EQ(bar->HitTest(bar->GetX() + 150, top + 2), bar->GetMarkedOpenButton());
     EXPECT_EQ(bar->HitTest(bar->GetX() + 5, top + menubartest::kToggleHeight - 1), bar->GetMarkedOpenButton());
@@ -118,16 +118,16 @@ TEST_F(MenuBarTest, MarksAreKeptOnceSwitchTheToggleAndShowTheNewVariantHigher) {
     Command(*bar, kMark, 184, 1);
     Command(*bar, kOpen);
     Draw(*bar);
-    UIMenuIcon* plain = bar->GetIcon(462);
-    UIMenuIcon* marked = bar->GetNewIcon(462);
+    UIMenuIcon* plain = Icon(*bar, 462);
+    UIMenuIcon* marked = NewIcon(*bar, 462);
     ASSERT_NE(marked, nullptr);
     EXPECT_FALSE(Shown(plain));
     EXPECT_TRUE(Shown(marked));
     EXPECT_EQ(marked->GetX(), plain->GetX());
     EXPECT_EQ(marked->GetY(), plain->GetY() - 6);
-    EXPECT_FALSE(Shown(bar->GetIcon(184)));
-    EXPECT_TRUE(Shown(bar->GetIcon(181)));
-    EXPECT_FALSE(Shown(bar->GetNewIcon(181)));
+    EXPECT_FALSE(Shown(Icon(*bar, 184)));
+    EXPECT_TRUE(Shown(Icon(*bar, 181)));
+    EXPECT_FALSE(Shown(NewIcon(*bar, 181)));
     EXPECT_EQ(bar->HitTest(bar->GetX() + marked->GetX() + 3, top + marked->GetY() + 1), marked);
     EXPECT_EQ(bar->HitTest(bar->GetX() + 215, top + 190), bar) << "open: the bar itself between icons";
 
@@ -312,7 +312,7 @@ TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
     m_env.Boxes().Clear();
     for (const Case& c : cases) {
         UseScript(c.script);
-        UIMenuIcon* icon = bar->GetIcon(c.command);
+        UIMenuIcon* icon = Icon(*bar, c.command);
         ASSERT_NE(icon, nullptr);
         icon->OnMouseMove(3, 3);
         EXPECT_EQ(icon->GetToolTip(), c.toolTip) << c.script;
@@ -333,7 +333,7 @@ TEST_F(MenuBarTest, AClickOnTheToggleOpensTheBarAndAClickOnAnIconOpensItsWindow)
     ClickAt(bar->GetX() + 10, bar->GetY() + 8);
     EXPECT_TRUE(UIMenuIconWnd::IsOpen()) << "the toggle's click reached the bar";
     Draw(*bar);
-    UIMenuIcon* achievements = bar->GetIcon(462);
+    UIMenuIcon* achievements = Icon(*bar, 462);
     ASSERT_NE(achievements, nullptr);
     ClickAt(bar->GetX() + achievements->GetX() + 10, bar->GetY() + achievements->GetY() + 10);
     EXPECT_NE(g_windowMgr.GetWindow(WID_ACHIEVEMENTWND), nullptr);

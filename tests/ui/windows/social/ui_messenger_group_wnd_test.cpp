@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "guild_window_fixture.h"
-#include "party_window_fixture.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
 #include "modes/game/game_mode_social_ids.h"
+#include "party_window_fixture.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_gage.h"
 #include "ui/framework/ui_messages.h"
@@ -27,6 +28,12 @@
 #include "world/world.h"
 
 namespace {
+
+// The two lock buttons, which stand in the same place: 0 unlocks (shown while locked), 1 locks.
+UIBitmapButton* LockButton(const UIMessengerGroupWnd& wnd, int which) {
+    return testsupport::ChildrenWithId<UIBitmapButton>(wnd, UIMessengerGroupWnd::CMD_LOCK)
+        .at(static_cast<std::size_t>(which));
+}
 
 using gamemodetest::ModeMessages;
 using gamemodetest::ModeMsg;
@@ -319,11 +326,11 @@ TEST_F(MessengerGroupTest, TheLockBlocksCommandsUntilUnlocked) {
         ASSERT_NE(wnd, nullptr);
         AnswerBoxes();
         // Button 7 locks; button 6 then stands in its place.
-        wnd->SendMsg(wnd->GetButton(6), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
+        wnd->SendMsg(LockButton(*wnd, 1), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
         EXPECT_EQ(Wnd::s_partyWndLock, 1);
-        EXPECT_EQ(wnd->GetButton(5)->GetShow(), 1);
-        EXPECT_EQ(wnd->GetButton(5)->GetX(), 135);
-        EXPECT_EQ(wnd->GetButton(6)->GetShow(), 0);
+        EXPECT_EQ(LockButton(*wnd, 0)->GetShow(), 1);
+        EXPECT_EQ(LockButton(*wnd, 0)->GetX(), 135);
+        EXPECT_EQ(LockButton(*wnd, 1)->GetShow(), 0);
         wnd->Select(1);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_REMOVE, 0, 0, 0);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_LEAVE_PARTY, 0, 0, 0);
@@ -332,9 +339,9 @@ TEST_F(MessengerGroupTest, TheLockBlocksCommandsUntilUnlocked) {
         EXPECT_EQ(g_windowMgr.GetWindow(WID_MENUWND), nullptr);
         EXPECT_TRUE(Sent(gamemsg::MM_PARTY_EXPEL).empty());
         // Unlocking always works.
-        wnd->SendMsg(wnd->GetButton(5), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
+        wnd->SendMsg(LockButton(*wnd, 0), UIM_COMMAND, Wnd::CMD_LOCK, 0, 0, 0);
         EXPECT_EQ(Wnd::s_partyWndLock, 0);
-        EXPECT_EQ(wnd->GetButton(6)->GetShow(), 1);
+        EXPECT_EQ(LockButton(*wnd, 1)->GetShow(), 1);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_REMOVE, 0, 0, 0);
         EXPECT_EQ(Sent(gamemsg::MM_PARTY_EXPEL).size(), 1u);
     });

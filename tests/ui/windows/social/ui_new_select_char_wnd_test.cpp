@@ -34,6 +34,7 @@
 #include "ui/windows/general/ui_message_box.h"
 #include "ui/windows/hud/hud_windows.h"
 #include "ui/windows/hud/ui_change_name_wnd.h"
+#include "ui/windows/social/select_char_controls.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/ui_new_select_char_wnd.h"
 
@@ -208,9 +209,10 @@ TEST_F(SelectCharTest, PagesSlotsAndButtonsFollowTheSlotValuesAndTheRecords) {
             [&](UINewSelectCharWnd& window) {
                 EXPECT_EQ(window.GetPageCount(), c.pages) << c.what;
                 EXPECT_EQ(window.GetSlotCount(), c.pages * 3) << c.what;
-                EXPECT_EQ(window.HasPageArrows(), c.pages >= 2) << c.what;
+                EXPECT_EQ(selectchartest::HasPageArrows(window), c.pages >= 2) << c.what;
                 for (int page = 0; page < c.pages; ++page) {
-                    EXPECT_EQ(window.GetPageBall(page)->IsDisabled(), page == 0) << c.what << " ball " << page;
+                    EXPECT_EQ(selectchartest::PageBall(window, page)->IsDisabled(), page == 0)
+                        << c.what << " ball " << page;
                 }
                 EXPECT_EQ(window.GetOkButton()->IsDisabled(), c.okDisabled) << c.what;
                 EXPECT_EQ(window.GetReserveButton()->GetShow() != 0, c.reserveShown) << c.what;
@@ -240,28 +242,28 @@ TEST_F(SelectCharTest, TheStoredSlotPicksThePageAndAPageBeyondTheLastFallsBackTo
 TEST_F(SelectCharTest, PressingAMarkerSelectsItsSlotShowsTheDetailsAndStoresTheSlot) {
     Run({Char(7, 0, "tove"), Char(8, 2, "jellop")}, [&](UINewSelectCharWnd& window) {
         EXPECT_EQ(window.GetSelectedSlot(), 0);
-        EXPECT_STREQ(window.GetDetailText(0), "tove");
-        UISlotBitmap* third = window.GetMarker(2);
+        EXPECT_EQ(selectchartest::DetailText(window, 0), "tove");
+        UISlotBitmap* third = selectchartest::Marker(window, 2);
         third->OnLBtnDown(5, 5);
         EXPECT_EQ(window.GetSlotInPage(), 2);
         EXPECT_EQ(window.GetSelectedSlot(), 2);
         EXPECT_EQ(g_gameState.m_loginSession.chosenSlot, 2) << "the login mode sends this slot";
-        EXPECT_STREQ(window.GetDetailText(0), "jellop");
-        EXPECT_STREQ(window.GetDetailText(2), "12");
-        EXPECT_STREQ(window.GetDetailText(3), "3456");
-        EXPECT_STREQ(window.GetDetailText(4), "80");
-        EXPECT_STREQ(window.GetDetailText(5), "25");
-        EXPECT_STREQ(window.GetDetailText(6), "1");
-        EXPECT_STREQ(window.GetDetailText(11), "6");
+        EXPECT_EQ(selectchartest::DetailText(window, 0), "jellop");
+        EXPECT_EQ(selectchartest::DetailText(window, 2), "12");
+        EXPECT_EQ(selectchartest::DetailText(window, 3), "3456");
+        EXPECT_EQ(selectchartest::DetailText(window, 4), "80");
+        EXPECT_EQ(selectchartest::DetailText(window, 5), "25");
+        EXPECT_EQ(selectchartest::DetailText(window, 6), "1");
+        EXPECT_EQ(selectchartest::DetailText(window, 11), "6");
         EXPECT_EQ(third->GetState(), 0) << "the pressed marker shows its mark";
-        EXPECT_EQ(window.GetMarker(0)->GetState(), 1) << "the others hide theirs";
+        EXPECT_EQ(selectchartest::Marker(window, 0)->GetState(), 1) << "the others hide theirs";
         EXPECT_EQ(StoredCurSlot(), 2u);
         // An empty slot: no details, OK disabled.
-        window.GetMarker(1)->OnLBtnDown(5, 5);
-        EXPECT_STREQ(window.GetDetailText(0), "");
+        selectchartest::Marker(window, 1)->OnLBtnDown(5, 5);
+        EXPECT_EQ(selectchartest::DetailText(window, 0), "");
         EXPECT_TRUE(window.GetOkButton()->IsDisabled());
         EXPECT_NE(window.GetOkButton()->GetShow(), 0) << "a disabled OK still shows, in its disabled look";
-        window.GetMarker(0)->OnLBtnDown(5, 5);
+        selectchartest::Marker(window, 0)->OnLBtnDown(5, 5);
         EXPECT_FALSE(window.GetOkButton()->IsDisabled());
         EXPECT_NE(window.GetOkButton()->GetShow(), 0);
     });
@@ -272,10 +274,10 @@ TEST_F(SelectCharTest, PreviousAndNextWrapAroundThePages) {
         window.SendMsg(nullptr, UINewSelectCharWnd::kMsgPrevSlot, 0, 0, 0, 0);
         EXPECT_EQ(window.GetSelectedSlot(), 5) << "before slot 0 of page 0 comes the last slot of the last page";
         EXPECT_EQ(window.GetPage(), 1);
-        EXPECT_TRUE(window.GetPageBall(1)->IsDisabled());
-        EXPECT_FALSE(window.GetPageBall(0)->IsDisabled());
-        EXPECT_NE(window.GetPageBall(1)->GetShow(), 0) << "the current page's ball shows filled";
-        EXPECT_NE(window.GetPageBall(0)->GetShow(), 0);
+        EXPECT_TRUE(selectchartest::PageBall(window, 1)->IsDisabled());
+        EXPECT_FALSE(selectchartest::PageBall(window, 0)->IsDisabled());
+        EXPECT_NE(selectchartest::PageBall(window, 1)->GetShow(), 0) << "the current page's ball shows filled";
+        EXPECT_NE(selectchartest::PageBall(window, 0)->GetShow(), 0);
         window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
         EXPECT_EQ(window.GetSelectedSlot(), 0) << "after the last slot comes slot 0 of page 0";
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdNextPage, 0, 0, 0);
@@ -286,7 +288,7 @@ TEST_F(SelectCharTest, PreviousAndNextWrapAroundThePages) {
 
 TEST_F(SelectCharTest, OkEntersTheGameWithTheSelectedCharacter) {
     Run({Char(7, 0, "tove"), Char(8, 1, "jellop")}, [&](UINewSelectCharWnd& window) {
-        window.GetMarker(1)->OnLBtnDown(5, 5);
+        selectchartest::Marker(window, 1)->OnLBtnDown(5, 5);
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
         EXPECT_TRUE(window.IsBusy());
     });
@@ -349,7 +351,7 @@ TEST_F(SelectCharTest, AddButtonsFollowTheOpenAndValidLimits) {
         Run({},
             [&](UINewSelectCharWnd& window) {
                 for (int column = 0; column < 3; ++column) {
-                    EXPECT_EQ(window.GetMarker(column)->GetAddButton()->GetShow() != 0, c.shown[column])
+                    EXPECT_EQ(selectchartest::Marker(window, column)->GetAddButton()->GetShow() != 0, c.shown[column])
                         << "open " << int(c.open) << " valid " << int(c.valid) << " column " << column;
                 }
             },
@@ -360,8 +362,9 @@ TEST_F(SelectCharTest, AddButtonsFollowTheOpenAndValidLimits) {
 TEST_F(SelectCharTest, EnterOnAClosedEmptySlotOpensCreationWhichThenHoldsTheInput) {
     Run({Char(7, 0, "tove")},
         [&](UINewSelectCharWnd& window) {
-            window.GetMarker(2)->OnLBtnDown(5, 5);
-            EXPECT_EQ(window.GetMarker(2)->GetAddButton()->GetShow(), 0) << "slot 2 is closed: no add button";
+            selectchartest::Marker(window, 2)->OnLBtnDown(5, 5);
+            EXPECT_EQ(selectchartest::Marker(window, 2)->GetAddButton()->GetShow(), 0)
+                << "slot 2 is closed: no add button";
             EXPECT_TRUE(window.GetOkButton()->IsDisabled());
             window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
             EXPECT_NE(g_windowMgr.GetWindow(WID_NEWMAKECHARWND), nullptr);
@@ -489,11 +492,11 @@ TEST_F(SelectCharTest, RenameOpensTheRenameWindowAndTakesTheAnsweredName) {
         session.renameCharId = 8;
         session.renameName = "other";
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdRenamed, 0, 0, 0);
-        EXPECT_STREQ(window.GetDetailText(0), "tove") << "an answer for another character";
+        EXPECT_EQ(selectchartest::DetailText(window, 0), "tove") << "an answer for another character";
         session.renameCharId = 7;
         session.renameName = std::string("Tovelina\0rest", 13);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdRenamed, 0, 0, 0);
-        EXPECT_STREQ(window.GetDetailText(0), "Tovelina");
+        EXPECT_EQ(selectchartest::DetailText(window, 0), "Tovelina");
         EXPECT_EQ(UINewSelectCharWnd::FindChar(0)->name, "Tovelina") << "the name ends at its first zero";
     });
 }
@@ -531,10 +534,10 @@ TEST_F(SelectCharWireTest, ReservationAndItsCancelGoToTheServer) {
     Run({Char(0x01020304, 0, "tove"), reserved}, [&](UINewSelectCharWnd& window) {
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdReserveDelete, 0, 0, 0);
         reserve = Sent();
-        window.GetMarker(1)->OnLBtnDown(5, 5);
+        selectchartest::Marker(window, 1)->OnLBtnDown(5, 5);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdCancelReserve, 0, 0, 0);
         cancel = Sent();
-        window.GetMarker(2)->OnLBtnDown(5, 5);
+        selectchartest::Marker(window, 2)->OnLBtnDown(5, 5);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdReserveDelete, 0, 0, 0);
         empty = Sent();
     });
@@ -571,7 +574,7 @@ TEST_F(SelectCharWireTest, TheSlotServicesMenuOffersWhatTheSlotAllows) {
                     window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdPickFirst + c.moveFrom, 0, 0, 0);
                     EXPECT_EQ(window.GetMoveSource(), c.moveFrom);
                 }
-                window.GetMarker(c.column)->OnRBtnDown(5, 5);
+                selectchartest::Marker(window, c.column)->OnRBtnDown(5, 5);
                 auto* mode = dynamic_cast<CLoginMode*>(g_modeMgr.GetCurMode());
                 EXPECT_EQ(mode->GetCharMenuCodes(), c.codes) << c.what;
                 EXPECT_EQ(g_windowMgr.GetWindow(WID_MENUWND) != nullptr, !c.codes.empty()) << c.what;
@@ -588,11 +591,11 @@ TEST_F(SelectCharWireTest, AMoveIsTakenFromTheMenuAndConfirmedToTheServer) {
     Run({mover},
         [&](UINewSelectCharWnd& window) {
             auto* mode = dynamic_cast<CLoginMode*>(g_modeMgr.GetCurMode());
-            window.GetMarker(0)->OnRBtnDown(5, 5);
+            selectchartest::Marker(window, 0)->OnRBtnDown(5, 5);
             ASSERT_EQ(mode->GetCharMenuCodes(), std::vector<int>{45});
             mode->SendMsg(LM_CHAR_MENU_CHOSEN, 0, 0, 0, 0);
             EXPECT_EQ(window.GetMoveSource(), 0);
-            window.GetMarker(2)->OnRBtnDown(5, 5);
+            selectchartest::Marker(window, 2)->OnRBtnDown(5, 5);
             ASSERT_EQ(mode->GetCharMenuCodes(), std::vector<int>{46});
             mode->SendMsg(LM_CHAR_MENU_CHOSEN, 0, 0, 0, 0);
             EXPECT_EQ(window.GetMoveSource(), -1);

@@ -13,10 +13,12 @@
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_msg_ids.h"
 #include "skill_tree_fixture.h"
+#include "support/child_windows.h"
 #include "support/message_box_recorder.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_tab_control.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_window_hooks.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/social/ui_normal_mb.h"
@@ -30,7 +32,11 @@ using skilltreetest::TreeSkill;
 // Skill 10 in cell 0 and skill 11 in cell 1 of the first job; 11 needs 10.
 const std::vector<TreeSkill> kTwoSkills = {{0, 10, "SK_10", 0, 5, 1}, {0, 11, "SK_11", 1, 5, 1}};
 
-UINormalMB* BoxOfSerial(int serial) { return dynamic_cast<UINormalMB*>(g_windowMgr.FindWindowBySerial(serial)); }
+// The message box on top of the window list, where a box the window opens stands.
+UINormalMB* TopBox() {
+    const std::vector<UIWindow*>& windows = g_windowMgr.GetZList();
+    return windows.empty() ? nullptr : dynamic_cast<UINormalMB*>(windows.back());
+}
 
 std::vector<std::string> ChatTexts() {
     std::vector<std::string> texts;
@@ -158,9 +164,11 @@ TEST_F(SkillTreeTest, ApplySendsOneSkillUpPerLevelAfterYesInBothLayouts) {
                 ClickCell(*window, 1);
             }
             ASSERT_TRUE(window->IsPending());
-            const int serial = UIWindow::PeekNextSerial();
+            UIWindowHooks* chat = HooksOf(g_windowMgr.MakeWindow(WID_NEWCHATWND));
+            ASSERT_NE(chat, nullptr);
+            ASSERT_EQ(TopBox(), nullptr);
             window->SendMsg(nullptr, UIM_COMMAND, UINewSkillListWnd::CMD_APPLY, 0, 0, 0);
-            UINormalMB* box = BoxOfSerial(serial);
+            UINormalMB* box = TopBox();
             ASSERT_NE(box, nullptr) << "Apply asks first";
             EXPECT_EQ(box->GetMessage(), "Apply the raised levels?");
             upsBefore =
@@ -169,6 +177,7 @@ TEST_F(SkillTreeTest, ApplySendsOneSkillUpPerLevelAfterYesInBothLayouts) {
             box->SendMsg(nullptr, UIM_COMMAND, CMD_YES, 0, 0, 0);
             EXPECT_FALSE(window->IsPending());
             EXPECT_EQ(window->GetPointsLeft(), 5) << "the copy is taken again until the server answers";
+            EXPECT_EQ(g_windowMgr.GetFocus(), chat->GetChatInputLine()) << "the keys go back to the chat line";
         });
         EXPECT_EQ(upsBefore, 0) << "nothing leaves before the answer";
         std::vector<int> sorted = ups;
@@ -184,10 +193,10 @@ TEST_F(SkillTreeTest, NoInTheBoxSendsNothingAndKeepsTheRaises) {
         SetPoints(5);
         UINewSkillListWnd* window = Open();
         ClickCell(*window, 1);
-        const int serial = UIWindow::PeekNextSerial();
+        ASSERT_EQ(TopBox(), nullptr);
         window->SendMsg(nullptr, UIM_COMMAND, UINewSkillListWnd::CMD_APPLY, 0, 0, 0);
-        ASSERT_NE(BoxOfSerial(serial), nullptr);
-        BoxOfSerial(serial)->SendMsg(nullptr, UIM_COMMAND, CMD_NO, 0, 0, 0);
+        ASSERT_NE(TopBox(), nullptr);
+        TopBox()->SendMsg(nullptr, UIM_COMMAND, CMD_NO, 0, 0, 0);
         EXPECT_TRUE(window->IsPending());
         EXPECT_EQ(CopyLevel(*window, 10), 3);
     });
@@ -236,9 +245,10 @@ TEST_F(SkillTreeTest, TheUseLevelStaysBetweenOneAndTheLearnedLevel) {
         EXPECT_EQ(g_gameState.GetSkillTableValue(5), c.expected) << c.stored << (c.lower ? " lower" : " raise");
     }
     // Cell 8's arrows stand beside it while nothing is pending.
-    EXPECT_EQ(window->GetLeftArrow(8)->GetX(), 68 * 1 + 56);
-    EXPECT_EQ(window->GetRightArrow(8)->GetY(), 56 * 1 + 70);
-    EXPECT_EQ(window->GetLeftArrow(0)->GetX(), -200) << "no level-use skill in cell 0";
+    EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, 8)->GetX(), 68 * 1 + 56);
+    EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, UINewSkillListWnd::CMD_RIGHT_ARROW_FIRST + 8)->GetY(),
+              56 * 1 + 70);
+    EXPECT_EQ(testsupport::ChildWithId<UIBitmapButton>(*window, 0)->GetX(), -200) << "no level-use skill in cell 0";
 }
 
 TEST_F(SkillTreeTest, TheListLayoutSnapsItsHeightToWholeRows) {

@@ -15,6 +15,7 @@
 #include "state/game_state.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_bitmap_button.h"
+#include "ui/controls/ui_edit_ctrl3.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -47,11 +48,12 @@ protected:
 
     // The letter as the contents packet leaves it: current in its box, items in the
     // pending slots, then the window made and refreshed as the handler does.
-    static Read* Show(int box, const std::string& title, int flags, std::uint64_t zell, int items) {
+    static Read* Show(int box, const std::string& title, int flags, std::uint64_t zell, int items,
+                      const std::string& text = "Dear friend") {
         STsdexMail& letter = Mail().m_mails[box][77];
         letter.sender = "Brenna";
         letter.title = title;
-        letter.text = "Dear friend";
+        letter.text = text;
         letter.attachFlags = static_cast<std::uint8_t>(flags);
         letter.amount = zell;
         letter.itemCount = static_cast<std::uint8_t>(items);
@@ -103,6 +105,19 @@ TEST_F(MailReadTest, TheLetterDecidesItsButtons) {
             EXPECT_EQ(read->GetTitle(), c.shownTitle) << c.what;
             EXPECT_EQ(read->GetSender(), "Brenna") << c.what;
             EXPECT_EQ(read->GetAttachments().size(), static_cast<std::size_t>(c.items)) << c.what;
+            g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
+        });
+    }
+}
+
+TEST_F(MailReadTest, ANavigationLinkInTheBodyBecomesALinkButton) {
+    for (const bool link : {true, false}) {
+        Run([&](CGameMode&) {
+            const std::string text = link ? "Meet me at <NAVIL>harbor0a0b</NAVIL> soon" : "Meet me at the harbor";
+            Read* read = Show(0, "hello", 0, 0, 0, text);
+            ASSERT_NE(read, nullptr);
+            ASSERT_NE(read->GetBody(), nullptr);
+            EXPECT_EQ(read->GetBody()->GetLinkButtons().size(), link ? 1u : 0u) << text;
             g_windowMgr.DeleteWindow(WID_TSDEXCONTENTSWND);
         });
     }

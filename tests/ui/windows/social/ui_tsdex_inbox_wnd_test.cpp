@@ -11,9 +11,9 @@
 
 #include "../items/merchant_windows_fixture.h"
 #include "modes/game/game_mode.h"
+#include "modes/game/game_mode_social_ids.h"
 #include "net/network.h"
 #include "net/tes_connection.h"
-#include "modes/game/game_mode_social_ids.h"
 #include "platform/win32/win_time.h"
 #include "ui/controls/ui_basic_button.h"
 #include "ui/controls/ui_check_box.h"
@@ -23,6 +23,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
+#include "ui/windows/social/mail_inbox_rows.h"
 #include "ui/windows/social/social_windows.h"
 #include "ui/windows/social/tsdex_system_mgr.h"
 #include "ui/windows/social/ui_tsdex_inbox_wnd.h"
@@ -111,13 +112,14 @@ protected:
         inbox->OnDraw();
     }
     static void Tick(Inbox* inbox, int row) {
-        inbox->GetRowCheck(row)->OnLBtnDown(2, 2);
+        mailtest::RowCheck(*inbox, row)->OnLBtnDown(2, 2);
         inbox->OnDraw();
     }
     static std::vector<std::string> Titles(Inbox* inbox) {
         std::vector<std::string> titles;
         for (int row = 0; row < Inbox::kRows; ++row) {
-            titles.push_back(inbox->GetRowCheck(row)->IsHidden() ? "-" : inbox->GetRowTitle(row)->GetText());
+            titles.push_back(mailtest::RowCheck(*inbox, row)->IsHidden() ? "-"
+                                                                         : mailtest::RowTitle(*inbox, row)->GetText());
         }
         return titles;
     }
@@ -162,7 +164,7 @@ TEST_F(MailInboxTest, BeforeTheListArrivesOnlyCloseWorks) {
         Received();
         Command(inbox, Inbox::kCmdWrite);
         Command(inbox, Inbox::kCmdRefresh);
-        EXPECT_TRUE(inbox->GetRowCheck(0)->IsHidden()) << "no rows while waiting";
+        EXPECT_TRUE(mailtest::RowCheck(*inbox, 0)->IsHidden()) << "no rows while waiting";
         EXPECT_EQ(Received(), "");
         inbox->SendMsg(nullptr, UIM_COMMAND, CMD_CLOSE, 0, 0, 0);
         sent = Received();
@@ -295,7 +297,7 @@ TEST_F(MailInboxTest, ADeletedLetterIsNeverCollectedAndItsTitleSendsNothing) {
             inbox->OnDraw();
             EXPECT_EQ(Titles(inbox), (std::vector<std::string>{"(deleted)", "kept", "-", "-", "-", "-"}))
                 << "listed until purged";
-            inbox->SendMsg(inbox->GetRowTitle(0), UIM_LINKCLICK, Inbox::kCmdTitle, -1, 0, 0);
+            inbox->SendMsg(mailtest::RowTitle(*inbox, 0), UIM_LINKCLICK, Inbox::kCmdTitle, -1, 0, 0);
             Tick(inbox, 0);
             Command(inbox, Inbox::kCmdDeleteTicked);
             Command(inbox, Inbox::kCmdRefresh);
@@ -315,7 +317,7 @@ TEST_F(MailInboxTest, SearchWalksTheBoxesInOrderByteExact) {
         Inbox* inbox = Open();
         ASSERT_NE(inbox, nullptr);
         Command(inbox, Inbox::kCmdSearch);
-        EXPECT_TRUE(inbox->IsSearchMode());
+        EXPECT_EQ(mailtest::Tab(*inbox, Inbox::kSearchTab)->GetState(), 1) << "the search tab is chosen";
         EXPECT_EQ(inbox->GetSearchHits(), (std::vector<STsdexSearchHit>{{0, 2}, {0, 8}, {1, 3}, {2, 1}}))
             << "an empty text finds every letter";
         EXPECT_EQ(Titles(inbox), (std::vector<std::string>{"say hello", "hello there", "other", "Hello back", "-", "-"}));
@@ -325,7 +327,7 @@ TEST_F(MailInboxTest, SearchWalksTheBoxesInOrderByteExact) {
         inbox->GetSearchEdit()->SetText("HELLO");
         Command(inbox, Inbox::kCmdSearch);
         EXPECT_TRUE(inbox->GetSearchHits().empty()) << "case counts";
-        Command(inbox, Inbox::kCmdRadio, inbox->GetSearchKind(1));
+        Command(inbox, Inbox::kCmdRadio, mailtest::SearchKind(*inbox, 1));
         inbox->GetSearchEdit()->SetText("Ald");
         Command(inbox, Inbox::kCmdSearch);
         EXPECT_EQ(inbox->GetSearchHits().size(), 4u) << "by sender";
@@ -356,7 +358,7 @@ TEST_F(MailInboxTest, SenderClicksAnswerOnlyInBoxZeroWithoutTheNoReplyTag) {
             Inbox* inbox = Open();
             ASSERT_NE(inbox, nullptr);
             (void)mode;
-            inbox->SendMsg(inbox->GetRowSender(0), UIM_LINKCLICK, Inbox::kCmdSender, 4, 0, 0);
+            inbox->SendMsg(mailtest::RowSender(*inbox, 0), UIM_LINKCLICK, Inbox::kCmdSender, 4, 0, 0);
             for (const gamemodetest::ModeMsg& m : gamemodetest::ModeMessages()) {
                 if (m.message == MM_CHECK_NAME) {
                     names.push_back(reinterpret_cast<const char*>(m.a));
@@ -383,8 +385,8 @@ TEST_F(MailInboxTest, LargeIdsAreReadAndDeletedWhole) {
                 Inbox* inbox = Open();
                 ASSERT_NE(inbox, nullptr);
                 Received();
-                ASSERT_EQ(inbox->GetRowMailId(1), id);
-                inbox->SendMsg(inbox->GetRowTitle(1), UIM_LINKCLICK, Inbox::kCmdTitle, 0, 0, 0);
+                ASSERT_EQ(mailtest::RowTitle(*inbox, 1)->GetText(), "big") << "the letter of the large id";
+                inbox->SendMsg(mailtest::RowTitle(*inbox, 1), UIM_LINKCLICK, Inbox::kCmdTitle, 0, 0, 0);
                 read = Received();
                 Tick(inbox, 1);
                 Command(inbox, Inbox::kCmdDeleteTicked);
@@ -415,8 +417,8 @@ TEST_F(MailInboxTest, TakingSendsARequestPerAttachmentKind) {
             Tick(inbox, 1);
             Command(inbox, Inbox::kCmdTakeTicked);
             ticked = Received();
-            EXPECT_EQ(inbox->GetRowCheck(0)->GetCheck(), 0) << "unticked after taking";
-            Command(inbox, Inbox::kCmdRadio, inbox->GetTab(0));
+            EXPECT_EQ(mailtest::RowCheck(*inbox, 0)->GetCheck(), 0) << "unticked after taking";
+            Command(inbox, Inbox::kCmdRadio, mailtest::Tab(*inbox, 0));
             EXPECT_EQ(Mail().m_openMailType, 1) << "the first tab is box 1";
             Command(inbox, Inbox::kCmdTakeAll);
             all = Received();
