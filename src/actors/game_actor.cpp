@@ -370,13 +370,6 @@ void CGameActor::SetAttackSpeed(int value) {
     m_attackSpeedFactor = m_speedFactor;
 }
 
-int CGameActor::GetSkillMotionKind(int skillId) {
-    if (skillId == 651) {
-        return 1;
-    }
-    return skillId == 665 ? 2 : 0;
-}
-
 void CGameActor::FaceTarget() {
     const CGameActor* target = FindGameActor(m_targetId);
     if (target != nullptr && target != this) {

@@ -349,7 +349,6 @@ public:
     void PlaySpecialMotion(int act, int first, int last, int endAct, int endFrame, int timed, DWORD durationMs,
                            int loop);
     void PlayMotionSequence(const int (&acts)[5], const int (&frames)[5], int timed, DWORD durationMs, int loop);
-    static int GetSkillMotionKind(int skillId);
 
     // Plain setters of the packet handlers.
     void SetPositionTracked(int value) { m_positionTracked = value; }

@@ -201,9 +201,13 @@ void CNpc::UpdateQuestMark() {
         return;
     }
     CGameMode* mode = Mode();
-    const SNpcMark* mark = mode != nullptr ? mode->FindNpcMark(m_id) : nullptr;
-    if (mark != nullptr && mark->kind != kNoQuestMark) {
-        if (m_questMark != nullptr && m_questMarkKind == mark->kind && m_questMarkValue == mark->value) {
+    // The quest notices keep the NPC's mark in the mode's quest icons: its effect is the
+    // mark kind (9999 none) and its icon number the second value.
+    const SQuestIcon* mark = mode != nullptr ? mode->FindNpcQuestIcon(m_id) : nullptr;
+    const short kind = mark != nullptr ? static_cast<short>(mark->value) : static_cast<short>(kNoQuestMark);
+    if (kind != kNoQuestMark) {
+        const auto value = static_cast<unsigned short>(mark->icon);
+        if (m_questMark != nullptr && m_questMarkKind == kind && m_questMarkValue == value) {
             return;
         }
         // A changed mark ends the old one before the new one shows.
@@ -211,13 +215,13 @@ void CNpc::UpdateQuestMark() {
             m_questMark->SendMsg(this, AM_DETACH, 0, 0, 0, 0);
             m_questMark = nullptr;
         }
-        m_questMark = mode->MakeAttachedSprite(36 + mark->kind, &m_pos, m_id, 1);
+        m_questMark = mode->MakeAttachedSprite(36 + kind, &m_pos, m_id, 1);
         if (m_questMark != nullptr) {
             AdoptAttached(m_questMark);
             m_questMark->SendMsg(this, AM_ATTACH, 0, 0, 0, 0);
         }
-        m_questMarkKind = mark->kind;
-        m_questMarkValue = mark->value;
+        m_questMarkKind = kind;
+        m_questMarkValue = value;
         return;
     }
     if (m_questMark != nullptr) {

@@ -610,3 +610,18 @@ void CPc::Render(const C3dMatrix& view) {
         RenderLayers(view, 0);
     }
 }
+
+void CPc::SetSignedMarker(int value) {
+    constexpr int kMarkedEmotion = 34;
+    if (value < 0) {
+        SendMsg(this, AM_EMOTION, kMarkedEmotion, 0, 0, 0);
+    } else {
+        SendMsg(this, AM_REMOVE_PERSISTENT_EMOTION, 0, 0, 0, 0);
+    }
+    m_markerValue = value;
+}
+
+void CPc::SetSignedMarkerEx(int value, int value2) {
+    SetSignedMarker(value);
+    m_markerValue2 = value2;
+}

@@ -99,11 +99,10 @@ public:
     void SetHeadPalette(int palette) override;
     long long GetHandItems() override;
     void SetAttackSpeed(int value) override;
-    void SetSignedMarker(int value) override { m_markerValue = value; }
-    void SetSignedMarkerEx(int value, int value2) override {
-        m_markerValue = value;
-        m_markerValue2 = value2;
-    }
+    // A negative marker shows the lasting emotion 34 above the character; any other takes
+    // the lasting emotion away.
+    void SetSignedMarker(int value) override;
+    void SetSignedMarkerEx(int value, int value2) override;
     void SetRobe(int robe, int keep) override;
     void SetBodyVariant(int style, int refresh) override;
     void SetCostumeFlag(int flag) override;

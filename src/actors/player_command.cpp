@@ -24,29 +24,6 @@ CGameMode* Mode() { return GetCurGameMode(); }
 
 bool InReach(float distance, int range) { return distance <= static_cast<float>(range) * kCellUnits + kReachSlack; }
 
-bool IsBlocked(const CGameMode& mode, int x, int y) {
-    const int type = mode.GetCellType(x, y);
-    return type == 1 || type == 5;
-}
-
-// The cell itself when free, else the first free neighbour of `around` (the last tried
-// when none is free).
-void Unblock(const CGameMode& mode, int around[2], int cell[2]) {
-    if (!IsBlocked(mode, cell[0], cell[1])) {
-        return;
-    }
-    static constexpr int kSteps[8][2] = {{1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}};
-    for (const auto& step : kSteps) {
-        cell[0] = around[0] + step[0];
-        cell[1] = around[1] + step[1];
-        if (!IsBlocked(mode, cell[0], cell[1])) {
-            return;
-        }
-    }
-}
-
-int Sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 // The range in cells of a skill at a level, by the game mode's query.
 int SkillRange(int skillId, int level) {
     const CGameMode* mode = Mode();
@@ -105,17 +82,7 @@ bool BusyForSkill(int state) { return state == 2 || state == 3 || (state >= 5 &&
 
 // The cell range × 5 units from the point towards the player, moved off blocked cells.
 void ApproachCell(const CGameMode& mode, const CPlayer& player, float x, float z, int range, int out[2]) {
-    float dx = player.m_pos.x - x;
-    float dz = player.m_pos.z - z;
-    const float length = std::sqrt(dx * dx + dz * dz);
-    if (length > 0.0f) {
-        dx /= length;
-        dz /= length;
-    }
-    const float reach = static_cast<float>(range) * kCellUnits;
-    mode.WorldToCell(x + dx * reach, z + dz * reach, &out[0], &out[1]);
-    int around[2] = {out[0], out[1]};
-    Unblock(mode, around, out);
+    mode.StepAlongLine(x, z, player.m_pos.x, player.m_pos.z, &out[0], &out[1], range);
 }
 
 } // namespace
@@ -144,12 +111,12 @@ void CPlayer::FollowPickUp() {
     GetCurrentCell(p[0], p[1]);
     int i[2];
     mode.WorldToCell(item->m_pos.x, item->m_pos.z, &i[0], &i[1]);
-    int a[2] = {i[0] + Sign(p[0] - i[0]), i[1] + Sign(p[1] - i[1])};
-    Unblock(mode, i, a);
+    int a[2] = {i[0], i[1]};
+    mode.StepAwayFromBlockedCell(p[0], p[1], &a[0], &a[1]);
     if (m_state >= 1 && m_state <= 15) {
         return;
     }
-    if (std::abs(p[0] - i[0]) > 1 || std::abs(p[1] - i[1]) > 1) {
+    if (!CGameMode::IsWithinCellRange(p[0], p[1], i[0], i[1], 1)) {
         if (!SameCell(a, m_lastMoveReqCell)) {
             RequestMoveToApproach(a);
         }
@@ -157,9 +124,7 @@ void CPlayer::FollowPickUp() {
     }
     SendSelf(AM_FACE_CELL, i[0], i[1]);
     const auto itemId = static_cast<std::uint32_t>(m_commandTarget);
-    auto& requests = mode.m_pickupRequests;
-    if (std::find(requests.begin(), requests.end(), itemId) == requests.end()) {
-        requests.push_back(itemId);
+    if (!mode.IsPendingId(itemId) && mode.AddPendingId(itemId)) {
         mode.SendMsg(kMmPickUpItem, m_commandTarget, 0, 0, 0);
     }
     SendSelf(AM_CANCEL_COMMAND);

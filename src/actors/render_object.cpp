@@ -180,12 +180,6 @@ int CRenderObject::GetDirIndexRounded(float angle, bool rounded) {
     return static_cast<int>((rel + 22.5f) / 45.0f) & 7;
 }
 
-int CRenderObject::GetViewAngle(float angle) {
-    float yaw = 0.0f;
-    GetCameraYaw(yaw);
-    return static_cast<int>(RelativeToCamera(yaw, angle)) % 360;
-}
-
 bool CRenderObject::GetTargetPos(int id, C3dVector& out) const {
     const CGameMode* mode = GetCurGameMode();
     const CWorld* world = mode != nullptr ? mode->GetWorld() : nullptr;

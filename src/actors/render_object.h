@@ -104,8 +104,6 @@ public:
     float DistanceTo(float x, float z) const;
     float DistanceTo3D(float x, float y, float z) const;
     int GetDirIndexRounded(float angle, bool rounded);
-    // The facing relative to the camera, 0..359.
-    int GetViewAngle(float angle);
     // The local player's place for its own id, else the actor's; false (with the point
     // mirrored through this object) when there is no such actor.
     bool GetTargetPos(int id, C3dVector& out) const;

@@ -198,11 +198,6 @@ int CResMgr::GetTypeIndex(const char* extension) {
     return FindType(extension);
 }
 
-int CResMgr::GetTypeCount() {
-    NSyncObject guard(m_lock);
-    return static_cast<int>(m_folders.size());
-}
-
 std::string CResMgr::GetTypeFolder(int type) {
     NSyncObject guard(m_lock);
     return (type >= 0 && type < static_cast<int>(m_folders.size())) ? m_folders[type] : std::string();

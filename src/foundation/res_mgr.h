@@ -38,7 +38,6 @@ public:
     static const char* GetDefaultFolder(const char* extension);
 
     int GetTypeIndex(const char* extension);
-    int GetTypeCount();
     std::string GetTypeFolder(int type);
 
     // name when it already begins with folder, else folder + name.

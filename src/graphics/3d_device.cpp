@@ -537,19 +537,6 @@ HRESULT C3dDevice::FlipToGdi(bool redrawFrame) {
     return 0;
 }
 
-void C3dDevice::SetWindowClipper(int on) {
-    if (!m_fullScreen || m_primary == nullptr) {
-        return;
-    }
-    if (on == 1) {
-        AttachClipper();
-    } else {
-        m_primary->SetClipper(nullptr);
-    }
-}
-
-void C3dDevice::SetTexelOffset(float u, float v) { g_TexelOffset = {u, v}; }
-
 void C3dDevice::AdjustTextureSize(DWORD* width, DWORD* height) const {
     DWORD w = std::bit_ceil(std::max<DWORD>(*width, 1));
     DWORD h = std::bit_ceil(std::max<DWORD>(*height, 1));

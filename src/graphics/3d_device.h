@@ -65,8 +65,6 @@ public:
     HRESULT CopyFrontToBack();
     HRESULT RestoreLostSurfaces();
     HRESULT FlipToGdi(bool redrawFrame);
-    void SetWindowClipper(int on);
-    void SetTexelOffset(float u, float v);
     bool CalibrateTexelOffset();
 
     // Services for textures and drawing contexts.

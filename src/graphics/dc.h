@@ -38,9 +38,3 @@ public:
                                     bool mirror, int x, int y, int textureX, int textureY) = 0;
     virtual void AdjustBrightness(int x, int y, int width, int height, int delta) = 0;
 };
-
-// (alpha << 24) + (red << 16) + (green << 8) + blue.
-inline DWORD MakeColor(BYTE alpha, BYTE red, BYTE green, BYTE blue) {
-    return (static_cast<DWORD>(alpha) << 24) + (static_cast<DWORD>(red) << 16) + (static_cast<DWORD>(green) << 8) +
-           blue;
-}

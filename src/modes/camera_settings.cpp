@@ -22,16 +22,3 @@ void ClampViewSettings() {
     g_outdoorViewDistance = std::max(g_outdoorViewDistance, g_cameraMinDistance);
     g_outdoorViewDistance = std::min(g_outdoorViewDistance, g_outdoorCameraMaxDistance);
 }
-
-void ResetCameraSettings() {
-    g_outdoorViewLatitude = -45.0f;
-    g_outdoorViewDistance = 300.0f;
-    g_indoorViewLatitude = -45.0f;
-    g_indoorViewDistance = 300.0f;
-    g_isFixedCamera = 0;
-    g_viewLatitude = -45.0f;
-    g_viewDistance = 300.0f;
-    g_cameraMinDistance = 230.0f;
-    g_outdoorCameraMaxDistance = 400.0f;
-    g_indoorCameraMaxDistance = 300.0f;
-}

@@ -19,5 +19,3 @@ extern float g_indoorCameraMaxDistance;
 // The four view settings kept inside their limits: latitudes in degrees (indoor -55..-35,
 // outdoor -65..-25), distances between the shared minimum and each maximum.
 void ClampViewSettings();
-// Back to the values at program start (tests).
-void ResetCameraSettings();

@@ -1,5 +1,3 @@
 #include "modes/character_record.h"
 
 SCharacterRecord g_CharacterRecord;
-
-void SCharacterRecord::Clear() { *this = SCharacterRecord(); }

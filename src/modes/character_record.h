@@ -16,9 +16,6 @@ struct SCharacterRecord {
     BYTE bytes[kSize] = {};
     std::int16_t slot = 0;
     BYTE sex = 0;
-
-    // Back to all zero.
-    void Clear();
 };
 
 extern SCharacterRecord g_CharacterRecord;

@@ -14,6 +14,3 @@ constexpr int kConnectionProgressEntries = 16;
 constexpr int kMapAcceptedProgress = 11;
 
 extern SConnectionProgress g_connectionProgress[kConnectionProgressEntries];
-
-// Every entry back to {0, 0} (tests).
-void ResetConnectionProgress();

@@ -219,8 +219,6 @@ public:
     // Short-cut slots 0-35, the two extra slots 36-37, the 36 use levels.
     void ClearTriples36();
     void ClearSmallBlock();
-    void ClearShortCutUseLevels();
-    int GetShortCutUseLevel(int slot) const;
 
     // A copy with every "_" replaced by a blank; double-byte characters of the service
     // code page are stepped over whole.
@@ -352,9 +350,6 @@ public:
     std::string FormatTalkLine(const std::string& text, std::uint32_t speakerId, bool substitute) const;
     // A monster's action and loop type for a skill; the action stays -1 without an entry.
     void GetMonsterAction(const char* monsterName, int skillId, int& action, int& loopType) const;
-    // "몬스터\<name>.act" / ".spr" of a monster index; empty without the file.
-    std::string GetMonsterActName(int monsterIndex) const;
-    std::string GetMonsterSprName(int monsterIndex) const;
     // No pet out: the own pet's job and egg are forgotten.
     void ClearPetIds();
     // The longest talk line kept (a 256-byte buffer).
@@ -601,9 +596,7 @@ public:
     // Shop offers keep -1 as an unlimited count.
     void AddShopOfferItem(const ShopOfferEntry& entry, bool namesInventoryItem);
     void AddShopOfferEntry(const ShopOfferEntry& entry, std::int32_t count, std::uint16_t specialPrice);
-    void AddShopOfferById(const SItemRecord& record);
     void AddShopOfferByIndex(const SItemRecord& record);
-    void RemoveShopOfferById(const SItemRecord& record);
     void RemoveShopOfferCount(const SItemRecord& record);
     // The offer list anew: the inventory record of each item id, ids not carried skipped.
     void FillItemListFromIds(int count, const std::uint16_t* ids);
@@ -622,8 +615,6 @@ public:
     void ClearPurchaseList() { m_purchaseList.clear(); }
     // Price times count over the selection, in 64 bits.
     std::int64_t GetPurchaseTotal() const;
-    // The special-currency price of each selected item's offer times its count, in 64 bits.
-    std::int64_t GetSpecialPurchaseTotal() const;
 
     // Bounded by the inventory entry's count.
     void AddSellItem(const SItemRecord& record);
@@ -692,11 +683,10 @@ public:
     SItemRecord GetPartnerTradeSlot(int slot) const;
     int CountMyTradeItems() const;
     int CountPartnerTradeItems() const;
-    // The own side emptied (the items come back with the server's item packets).
-    void EndTrade() { ClearMyTrade(); }
     // The own trade items and trade zell back into the inventory and the zell, the own
     // side emptied: whatever the server sends next applies to the restored values.
     void CancelTradeItems();
+    // The own side emptied (the items come back with the server's item packets).
     void ClearMyTrade();
     void ClearPartnerTrade();
     // The own trade items back into the inventory entries of their indexes (new entries
@@ -719,8 +709,6 @@ public:
     BYTE m_storeSearchMorePages = 0;
 
     // --- Job, id and actor predicates -------------------------------------------------
-    static bool IsId291To303(int id) { return id >= 291 && id <= 303; }
-    static bool IsActionType0Or4(int type) { return type == 0 || type == 4; }
     static bool IsSmallBodyJob(int job);
     static bool IsItemTypeGroup21(int type);
     static bool IsItemTypeGroup22(int type);
@@ -741,17 +729,14 @@ public:
     // Pet eggs are the item ids 9001 to 9499; no table is asked.
     static bool IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9499; }
     static bool IsId2039Or2464(int skillId) { return skillId == 2039 || skillId == 2464; }
-    static bool IsBlankChar(int ch) { return ch == ' ' || ch == '\t'; }
     static bool IsJob4054To4112(int job) { return job >= 4054 && job <= 4112; }
     static bool IsJob4190To4193(int job) { return job >= 4190 && job <= 4193; }
     static bool IsJobSetA(int job) { return job == 23 || job == 4045 || job == 4128 || job == 4172; }
     static bool IsJobSetAOr4190(int job) { return IsJobSetA(job) || IsJob4190To4193(job); }
     static bool IsJobSetB(int job);
-    static bool IsJobSetBNarrow(int job);
     static bool IsJob4217To4221(int job) { return job >= 4217 && job <= 4221; }
     // A job that only the other sex may have (sex 1: male).
     static bool IsJobWrongSex(int job, int sex);
-    static bool IsKind22Or26To30(int value) { return value == 22 || (value >= 26 && value <= 30); }
     static bool IsHiddenHotKey(int list, int entry);
 
     bool IsMonsterActor(const CGameActor* actor) const;
@@ -762,20 +747,13 @@ public:
     bool IsMyCompanion(std::int32_t id) const;
     bool IsPartyMember(std::int32_t accountId, std::uint8_t onlineOnly) const;
     bool HasStatus(std::int32_t statusId) const;
-    bool HasStatus2(std::int32_t statusId) const { return HasStatus(statusId); }
     bool HasStatus107() const { return HasStatus(107); }
-    bool HasStatus29() const { return HasStatus(29); }
     bool IsTrackedAchievement(std::int32_t achievementId) const;
     bool HasTrackedAchievements() const { return !m_trackedAchievements.empty(); }
     int GetWorldValue76() const;
     int GetWorldValue80() const;
     int GetMapProperty7() const { return GetMapProperty(7); }
     int GetMapProperty8() const { return GetMapProperty(8); }
-    int GetMapProperty9() const { return GetMapProperty(9); }
-    int GetMapProperty15() const { return GetMapProperty(15); }
-    int GetMapProperty16() const { return GetMapProperty(16); }
-    int GetMapProperty17() const { return GetMapProperty(17); }
-    int GetMapProperty18() const { return GetMapProperty(18); }
     int GetMapProperty19() const { return GetMapProperty(19); }
 
     // The unmounted base job of a variant job; any other job unchanged. The character
@@ -1128,8 +1106,6 @@ public:
     SSkillRecord GetPlayerSkillRecord(int skillId) const;
     // The learned skill that no tree page holds.
     SSkillRecord GetOtherSkillRecord(int skillId) const;
-    SSkillRecord GetGuildSkillAt(int index) const;
-    SSkillRecord GetPlayerSkillAt(int index) const;
     SSkillRecord GetHomunSkillAt(int index) const;
     SSkillRecord GetMercSkillAt(int index) const;
     SSkillRecord* FindTreeSkill(int skillId);
@@ -1167,7 +1143,6 @@ public:
     bool GetAccessorySpriteName(int accessoryId, std::string& sprite, std::string& action) const;
     static float GetMotionSpeedFactor(int job);
     static bool IsPerformerJob(int job, bool dancer);
-    static int AmountToLevel(int amount);
 
     std::list<SSkillRecord> m_guildSkills;
     std::list<SSkillRecord> m_extraSkills;
@@ -1247,7 +1222,6 @@ public:
     static std::uint32_t GetItemNameColor(const SItemRecord& record);
     static std::string FormatItemBmpPath(const std::string& resourceName);
     std::string GetItemSpriteName(const char* itemIdText, bool identified) const;
-    std::string GetItemActionPath(const std::string& resourceName) const;
     std::string GetMapDisplayName(const char* mapName) const;
     std::string GetMapBgm(const char* mapName) const;
     // The map's values; four (or nine) empty texts and found false when it is not listed.
@@ -1269,13 +1243,6 @@ public:
     // Robe (H), weapon glow and weapon (J) and second weapon (I) paths: "act" (0) or "spr" (1).
     std::string GetResPathH0(int job, int sex, int robeId, bool alternative) const;
     std::string GetResPathH1(int job, int sex, int robeId, bool alternative) const;
-    std::string GetResPathJ0(int job, int sex, int weaponId, int displayItemId, int glow) const;
-    std::string GetResPathJ1(int job, int sex, int weaponId, int displayItemId, int glow) const;
-    std::string GetResPathI0(int job, int sex, int weaponId, int displayItemId) const;
-    std::string GetResPathI1(int job, int sex, int weaponId, int displayItemId) const;
-    // The accessory sprite's action (0) or sprite (1) resource; null when there is none.
-    CRes* GetUIResource0(int sex, const std::string& accessoryWord) const;
-    CRes* GetUIResource1(int sex, const std::string& accessoryWord) const;
     int FindChatCommand(const char* command) const;
     // False when the other name looks like the name (I and l count as one letter, small
     // length differences allowed); true for an empty other name.
@@ -1310,24 +1277,19 @@ public:
     bool IsExcludedId(std::int32_t accountId) const;
     bool HasInventoryIndex(std::int32_t index) const;
     bool IsInShopOfferList(std::int32_t index) const;
-    bool IsInMyShopItemList(std::int32_t index) const;
     bool IsInMyTradeSlots(std::int32_t index) const;
     bool IsEquippedIndex(std::int32_t index) const;
     bool IsMyTradeFull() const { return CountMyTradeItems() == kSlotCount; }
     bool IsPartnerTradeFull() const { return CountPartnerTradeItems() == kSlotCount; }
     bool HasMiniPartyInfo() const { return !m_miniPartyInfo.empty(); }
-    bool AreCashShopListsEmpty() const;
     bool IsInLastCashShopTab(std::int32_t itemId) const;
     bool IsBuyingStoreItem(std::int32_t itemId) const;
     bool IsSellListValid() const;
-    bool GetMapObjLightFlag(const char* objectName) const;
-    static bool IsKoreanService();
     bool IsListedAccountKind7(int kind) const;
     // A guild id that is not zero and is the guild of the player's actor.
     static bool IsOwnGuildId(int guildId);
     static bool IsPlainNameMark(char ch) { return ch != '-' && ch != 'h' && ch != 'o'; }
     static bool AlwaysFalse() { return false; }
-    static bool IsOptionWordClear(std::uint32_t word) { return word == 0; }
     template <int Bit> static bool OptionBit(std::uint32_t word) { return ((word >> Bit) & 1u) != 0; }
     template <int Bit> static bool OptionBitChanged(std::uint32_t before, std::uint32_t after) {
         return (((before ^ after) >> Bit) & 1u) != 0;

@@ -16,7 +16,6 @@ namespace {
 // "아이템\" (item), "사과" (apple)
 constexpr const char* kItemSpriteFolder = "\xBE\xC6\xC0\xCC\xC5\xDB\\";
 constexpr const char* kDefaultItemSprite = "\xBB\xE7\xB0\xFA";
-constexpr const char* kDefaultItemAction = "am_ragetoss";
 
 constexpr const char* kNormalHitSounds[] = {"_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav",
                                             "_enemy_hit_normal3.wav", "_enemy_hit_normal4.wav"};
@@ -209,14 +208,6 @@ std::string CGameState::GetItemSpriteName(const char* itemIdText, bool identifie
     const ITEM_DESC& desc = GetItemDescById(itemId);
     const ItemText& name = identified ? desc.identifiedResourceName : desc.unidentifiedResourceName;
     return std::string(kItemSpriteFolder) + (name.has_value() ? *name : kDefaultItemSprite);
-}
-
-std::string CGameState::GetItemActionPath(const std::string& resourceName) const {
-    const std::string path = std::string(kItemSpriteFolder) + resourceName;
-    if (CResMgr::GetInstance().IsExist(path + ".act")) {
-        return path;
-    }
-    return std::string(kItemSpriteFolder) + kDefaultItemAction;
 }
 
 std::string CGameState::InstanceLookupName(const char* mapName) {

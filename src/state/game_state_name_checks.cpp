@@ -79,8 +79,6 @@ bool CGameState::HasInventoryIndex(std::int32_t index) const { return HoldsIndex
 
 bool CGameState::IsInShopOfferList(std::int32_t index) const { return HoldsIndex(m_shopOfferList, index); }
 
-bool CGameState::IsInMyShopItemList(std::int32_t index) const { return HoldsIndex(m_myShopItemList, index); }
-
 bool CGameState::IsInMyTradeSlots(std::int32_t index) const {
     return std::any_of(m_myTradeSlots.begin(), m_myTradeSlots.end(),
                        [index](const SItemRecord& slot) { return slot.count != 0 && slot.index == index; });
@@ -92,11 +90,6 @@ bool CGameState::IsEquippedIndex(std::int32_t index) const {
     }
     return std::any_of(m_equipSlots.begin(), m_equipSlots.end(),
                        [index](const SItemRecord& slot) { return slot.count == 1 && slot.index == index; });
-}
-
-bool CGameState::AreCashShopListsEmpty() const {
-    return std::all_of(std::begin(m_cashShopTabLists), std::end(m_cashShopTabLists),
-                       [](const ItemList& tab) { return tab.empty(); });
 }
 
 bool CGameState::IsInLastCashShopTab(std::int32_t itemId) const {
@@ -116,15 +109,6 @@ bool CGameState::IsSellListValid() const {
         return held.count > 0 && held.count >= entry.count;
     });
 }
-
-bool CGameState::GetMapObjLightFlag(const char* objectName) const {
-    const std::string name = objectName != nullptr ? objectName : "";
-    auto it = std::lower_bound(m_mapObjLightTable.begin(), m_mapObjLightTable.end(), name,
-                               [](const auto& entry, const std::string& value) { return entry.first < value; });
-    return it == m_mapObjLightTable.end() || it->first != name || it->second != 0;
-}
-
-bool CGameState::IsKoreanService() { return g_clientInfo.ServiceType == 0; }
 
 bool CGameState::IsListedAccountKind7(int kind) const {
     return IsAdminAid(static_cast<DWORD>(m_accountId)) && kind == 7;

@@ -187,8 +187,6 @@ constexpr WordPair kSubstitutions[] = {
     {"\xB5\xB5\xB7\xC3\xB4\xD4\xB0\xFA", "\xBE\xC6\xB0\xA1\xBE\xBE\xBF\xCD"}, // 도련님과 -> 아가씨와
 };
 
-constexpr const char kMonsterFolder[] = "\xB8\xF3\xBD\xBA\xC5\xCD\\"; // 몬스터\ (monster folder)
-
 // An element name or a picked text as the document stores it.
 std::string Unscrambled(const char* text) {
     std::string copy = text != nullptr ? text : "";
@@ -417,26 +415,6 @@ void CGameState::GetMonsterAction(const char* monsterName, int skillId, int& act
     if (CMarkupNode* value = Child(skill, "loopType")) {
         loopType = static_cast<int>(std::strtol(Unscrambled(value->GetInnerText().c_str()).c_str(), nullptr, 10));
     }
-}
-
-namespace {
-
-std::string MonsterFile(const std::vector<std::string>& names, int index, const char* extension) {
-    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
-        return std::string();
-    }
-    const std::string path = kMonsterFolder + names[static_cast<std::size_t>(index)] + extension;
-    return CResMgr::GetInstance().IsExist(path.c_str()) ? path : std::string();
-}
-
-} // namespace
-
-std::string CGameState::GetMonsterActName(int monsterIndex) const {
-    return MonsterFile(m_jobNames, monsterIndex, ".act");
-}
-
-std::string CGameState::GetMonsterSprName(int monsterIndex) const {
-    return MonsterFile(m_jobNames, monsterIndex, ".spr");
 }
 
 void CGameState::ClearPetIds() {

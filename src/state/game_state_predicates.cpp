@@ -117,10 +117,6 @@ bool CGameState::IsJobSetB(int job) {
            job == 4237;
 }
 
-bool CGameState::IsJobSetBNarrow(int job) {
-    return InRange(job, 4211, 4214) || job == 4223 || job == 4224 || job == 4231 || job == 4232;
-}
-
 bool CGameState::IsHiddenHotKey(int list, int entry) {
     if (list != 1) {
         return false;

@@ -165,16 +165,6 @@ void CGameState::ClearSmallBlock() {
     }
 }
 
-void CGameState::ClearShortCutUseLevels() {
-    for (int& level : m_shortCutUseLevels) {
-        level = 0;
-    }
-}
-
-int CGameState::GetShortCutUseLevel(int slot) const {
-    return slot >= 0 && slot < kShortCutNameCount ? m_shortCutUseLevels[slot] : 0;
-}
-
 // --- Forwarders to the sprite-path builder -------------------------------------------------
 
 std::string CGameState::GetResPathH0(int job, int sex, int robeId, bool alternative) const {
@@ -183,32 +173,4 @@ std::string CGameState::GetResPathH0(int job, int sex, int robeId, bool alternat
 
 std::string CGameState::GetResPathH1(int job, int sex, int robeId, bool alternative) const {
     return Paths() != nullptr ? Paths()->GetRobePath(1, job, sex, robeId, alternative) : std::string();
-}
-
-std::string CGameState::GetResPathJ0(int job, int sex, int weaponId, int displayItemId, int glow) const {
-    return Paths() != nullptr ? Paths()->GetWeaponPath(0, job, sex, weaponId, displayItemId, glow) : std::string();
-}
-
-std::string CGameState::GetResPathJ1(int job, int sex, int weaponId, int displayItemId, int glow) const {
-    return Paths() != nullptr ? Paths()->GetWeaponPath(1, job, sex, weaponId, displayItemId, glow) : std::string();
-}
-
-std::string CGameState::GetResPathI0(int job, int sex, int weaponId, int displayItemId) const {
-    return Paths() != nullptr ? Paths()->GetWeaponPath2(0, job, sex, weaponId, displayItemId) : std::string();
-}
-
-std::string CGameState::GetResPathI1(int job, int sex, int weaponId, int displayItemId) const {
-    return Paths() != nullptr ? Paths()->GetWeaponPath2(1, job, sex, weaponId, displayItemId) : std::string();
-}
-
-CRes* CGameState::GetUIResource0(int sex, const std::string& accessoryWord) const {
-    const std::string path =
-        Paths() != nullptr ? Paths()->GetAccessorySpritePath(0, sex, accessoryWord) : std::string();
-    return path.empty() ? nullptr : CResMgr::GetInstance().Get(path.c_str());
-}
-
-CRes* CGameState::GetUIResource1(int sex, const std::string& accessoryWord) const {
-    const std::string path =
-        Paths() != nullptr ? Paths()->GetAccessorySpritePath(1, sex, accessoryWord) : std::string();
-    return path.empty() ? nullptr : CResMgr::GetInstance().Get(path.c_str());
 }

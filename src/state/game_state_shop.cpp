@@ -97,16 +97,8 @@ void CGameState::AddShopOfferEntry(const ShopOfferEntry& entry, std::int32_t cou
     m_shopOfferList.push_back(record);
 }
 
-void CGameState::AddShopOfferById(const SItemRecord& record) {
-    StackOffer(m_shopOfferList, record, itemlist::FindItemId(m_shopOfferList, record.GetItemId()));
-}
-
 void CGameState::AddShopOfferByIndex(const SItemRecord& record) {
     StackOffer(m_shopOfferList, record, itemlist::FindIndex(m_shopOfferList, record.index));
-}
-
-void CGameState::RemoveShopOfferById(const SItemRecord& record) {
-    TakeFromOffer(m_shopOfferList, itemlist::FindItemId(m_shopOfferList, record.GetItemId()), record.count);
 }
 
 void CGameState::RemoveShopOfferCount(const SItemRecord& record) {
@@ -157,14 +149,6 @@ std::int32_t CGameState::GetPurchaseItemCount(const std::string& itemIdText) con
 }
 
 std::int64_t CGameState::GetPurchaseTotal() const { return PriceTimesCount(m_purchaseList); }
-
-std::int64_t CGameState::GetSpecialPurchaseTotal() const {
-    std::int64_t total = 0;
-    for (const SItemRecord& record : m_purchaseList) {
-        total += static_cast<std::int64_t>(GetShopOfferPriceById(record)) * record.count;
-    }
-    return total;
-}
 
 void CGameState::AddSellItem(const SItemRecord& record) {
     const SItemRecord owned = GetInventoryItem(record.index);

@@ -69,9 +69,9 @@ void CGameState::SetSkillUseLevel(int skillId, int level) {
     if (skillId >= kGuildSkillBase) {
         Put(m_guildSkillUseLevel, skillId - kGuildSkillBase, level);
     } else if (skillId >= kMercSkillBase) {
-        Put(m_mercSkillUseLevel, skillId - kMercSkillBase, level);
+        SetMercSkillUseLevel(skillId, level);
     } else if (skillId >= kHomunSkillBase) {
-        Put(m_homunSkillUseLevel, skillId - kHomunSkillBase, level);
+        SetHomunSkillUseLevel(skillId, level);
     } else if (skillId >= 1) {
         Put(m_skillUseLevel, skillId, level);
     }

@@ -175,8 +175,6 @@ SSkillRecord CGameState::GetHomunSkillRecord(int skillId) const { return CopyOrD
 SSkillRecord CGameState::GetMercSkillRecord(int skillId) const { return CopyOrDefault(m_mercSkills, skillId); }
 SSkillRecord CGameState::GetPlayerSkillRecord(int skillId) const { return CopyOrDefault(m_playerSkills, skillId); }
 SSkillRecord CGameState::GetOtherSkillRecord(int skillId) const { return CopyOrDefault(m_extraSkills, skillId); }
-SSkillRecord CGameState::GetGuildSkillAt(int index) const { return CopyAt(m_guildSkills, index); }
-SSkillRecord CGameState::GetPlayerSkillAt(int index) const { return CopyAt(m_playerSkills, index); }
 SSkillRecord CGameState::GetHomunSkillAt(int index) const { return CopyAt(m_homunSkills, index); }
 SSkillRecord CGameState::GetMercSkillAt(int index) const { return CopyAt(m_mercSkills, index); }
 
@@ -383,14 +381,4 @@ bool CGameState::IsPerformerJob(int job, bool dancer) {
     const int* begin = dancer ? std::begin(kDancers) : std::begin(kBards);
     const int* end = dancer ? std::end(kDancers) : std::end(kBards);
     return std::find(begin, end, job) != end;
-}
-
-int CGameState::AmountToLevel(int amount) {
-    if (amount > 40) {
-        return 4;
-    }
-    if (amount > 20) {
-        return 3;
-    }
-    return amount >= 10 ? 2 : 1;
 }

@@ -1,6 +1,6 @@
 // The ground every map stands on: a textured, lit height field of square cells, with the
-// water plane that belongs to it. C3dGround's operations are empty defaults; C3dGround15
-// is the one implementation, and callers hold a C3dGround* and call through them.
+// water plane that belongs to it. C3dGround is the interface; C3dGround15 is the one
+// implementation, and callers hold a C3dGround* and call through it.
 #pragma once
 
 #include <cstdint>
@@ -40,31 +40,33 @@ public:
     C3dGround(const C3dGround&) = delete;
     C3dGround& operator=(const C3dGround&) = delete;
 
-    virtual void SetSize(int, int) {}
+    virtual void SetSize(int width, int height) = 0;
     // Builds the mesh from the ground file and the map light (direction, diffuse and
     // ambient colours, 0..1).
-    virtual void BuildFromGnd(const CGndRes*, const C3dVector&, const C3dVector&, const C3dVector&) {}
-    virtual void Reset() {}
-    virtual void RenderHalfAlpha(const C3dMatrix&, const SCellRect*, bool) {}
-    virtual void Render(const C3dMatrix&, const SCellRect*, bool) {}
-    virtual void GetCellHeightRange(int, int, float&, float&) {}
-    virtual void GetRectHeightRange(const SCellRect*, float&, float&) {}
-    virtual void MarkOccluders(const C3dRay&, int, int, float) {}
-    virtual bool HasMesh() const { return false; }
-    virtual void BuildLightGrid() {}
+    virtual void BuildFromGnd(const CGndRes* gnd, const C3dVector& lightDir, const C3dVector& diffuse,
+                              const C3dVector& ambient) = 0;
+    virtual void Reset() = 0;
+    virtual void RenderHalfAlpha(const C3dMatrix& view, const SCellRect* rect, bool clip) = 0;
+    virtual void Render(const C3dMatrix& view, const SCellRect* rect, bool clip) = 0;
+    virtual void GetCellHeightRange(int col, int row, float& min, float& max) = 0;
+    virtual void GetRectHeightRange(const SCellRect* rect, float& min, float& max) = 0;
+    virtual void MarkOccluders(const C3dRay& ray, int col, int row, float maxDistance) = 0;
+    virtual bool HasMesh() const = 0;
+    virtual void BuildLightGrid() = 0;
     // The light factors of an attribute cell; 1 when they were written.
-    virtual int GetLightColor(int, int, float&, float&, float&) { return 0; }
-    virtual void DrawGrid(const C3dMatrix&, int, int, DWORD) {}
+    virtual int GetLightColor(int a, int b, float& r, float& g, float& bl) = 0;
+    virtual void DrawGrid(const C3dMatrix& view, int a, int b, DWORD color) = 0;
     // The ground-riser actors ask for this; the ground ignores it.
     virtual void DeformCell(float, int, int) {}
-    virtual void DrawCellTexture(const C3dMatrix&, int, int, DWORD, CTexture*, const CTexCoord*) {}
-    virtual void DrawCellMarker(const C3dMatrix&, int, int, DWORD, CTexture*) {}
+    virtual void DrawCellTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture,
+                                 const CTexCoord* uv) = 0;
+    virtual void DrawCellMarker(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) = 0;
     // The texture over the ground around attribute cell (a, b): the cell and its eight
     // neighbours, each corner at the height of the nearest cell corner.
-    virtual void DrawAreaTexture(const C3dMatrix&, int, int, DWORD, CTexture*) {}
+    virtual void DrawAreaTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) = 0;
     // Writes the attribute cell's four heights into the y of out; false when the grid has
     // no such cell.
-    virtual bool GetCellQuad(C3dVector out[4], int a, int b);
+    virtual bool GetCellQuad(C3dVector out[4], int a, int b) = 0;
 
     // Set by the world after the build; not owned.
     void SetAttr(C3dAttr* grid) { attr = grid; }

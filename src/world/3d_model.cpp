@@ -258,32 +258,6 @@ bool C3dModel::IsInsideBoxes(const C3dVector& point) {
     return FindBox(point, inBox) != nullptr;
 }
 
-void C3dModel::PushOutOfBoxes(C3dVector& point) {
-    C3dVector r{};
-    const SVolumeBox* box = FindBox(point, r);
-    if (box == nullptr) {
-        return;
-    }
-    const float hx = box->size[0];
-    const float hy = box->size[1];
-    const float hz = box->size[2];
-    if (box->flag != 0) {
-        r.y = -hy - 0.5f;
-    } else if (std::trunc(std::fabs(hx) - std::fabs(r.x)) < std::trunc(std::fabs(hz) - std::fabs(r.z))) {
-        r.x = r.x < 0.0f ? -hx - 0.5f : hx + 0.5f;
-    } else {
-        r.z = r.z < 0.0f ? -hz - 0.5f : hz + 0.5f;
-    }
-    C3dMatrix toWorld;
-    toWorld.Multiply(box->boxToModel, worldMatrix);
-    const C3dVector moved = toWorld.TransformPoint(r);
-    if (box->flag != 0) {
-        point.y = moved.y;
-    } else {
-        point = moved;
-    }
-}
-
 void C3dModel::GetBoxHeight(const C3dVector& point, float* height) {
     if (dirty != 0) {
         BuildMatrix();

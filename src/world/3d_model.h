@@ -63,7 +63,6 @@ public:
     // Lowers *height to the highest box surface over the point that is at most one unit
     // above it.
     void GetBoxHeight(const C3dVector& point, float* height);
-    void PushOutOfBoxes(C3dVector& point);
 
     BYTE GetAlpha() const { return alpha; }
     const C3dVector& GetPosition() const { return position; }

@@ -327,18 +327,6 @@ void C3dNode::ComputeBounds(const C3dMatrix& parentMatrix, const C3dMatrix& worl
     }
 }
 
-C3dNode* C3dNode::FindByName(const char* text) {
-    if (std::strcmp(name, text) == 0) {
-        return this;
-    }
-    for (C3dNode* child : children) {
-        if (C3dNode* found = child->FindByName(text)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void C3dNode::MarkOccluded() {
     occluded = 1;
     for (C3dNode* child : children) {

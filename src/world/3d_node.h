@@ -55,7 +55,6 @@ public:
     // Widens the box by every vertex of this node and its descendants in the parent's frame.
     void GrowLocalBounds(S3dBounds& box, const C3dMatrix& parent) const;
     // Depth first, this node before its children; exact comparison.
-    C3dNode* FindByName(const char* text);
     void MarkOccluded();
     // Each node's occluded flag becomes whether the ray meets its world box.
     void MarkByRay(const CQuadTreeRay& ray);

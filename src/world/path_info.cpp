@@ -81,5 +81,3 @@ int CPathInfo::GetPos(DWORD time, float& x, float& y, int& dir) {
 }
 
 DWORD CPathInfo::GetEndTime() const { return cells.empty() ? 0 : cells.back().time; }
-
-DWORD CPathInfo::GetDuration() const { return cells.empty() ? 0 : cells.back().time - cells.front().time; }

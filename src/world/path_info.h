@@ -28,8 +28,6 @@ public:
 
     // The last cell's time (0 for an empty path).
     DWORD GetEndTime() const;
-    DWORD GetDuration() const;
-    void ResetIndex() { index = 0; }
 
     int GetIndex() const { return index; }
     void SetIndex(int value) { index = value; }

@@ -49,9 +49,6 @@ public:
     void SetShakeAmplitude(float atAmplitude, float distanceAmplitude, float latitudeAmplitude);
     // The unit vector from the eye to the look-at point.
     C3dVector GetViewDirection() const;
-    void AddDistance(float d) { destDistance += d; }
-    void AddLongitude(float d) { destLongitude += d; }
-    void AddLatitude(float d) { destLatitude += d; }
     // The jitter's random numbers (tests give a fixed seed).
     void SeedShake(unsigned seed) { m_random.seed(seed); }
 

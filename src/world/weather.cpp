@@ -120,11 +120,6 @@ void CWeather::StopEffect() {
     }
 }
 
-void CWeather::StartLightning() {
-    isLightning = 1;
-    lightningFrame = 0;
-}
-
 void CWeather::UpdateLight() {
     if (isDarkening != 0) {
         // Blue keeps its value.

@@ -33,8 +33,6 @@ public:
 
     void StartDarkness() { isDarkening = 1; }
     void StopDarkness() { isDarkening = 0; }
-    void StartLightning();
-    void StopLightning() { isLightning = 0; }
 
     // Once per drawn frame: fades, flashes and combines the light.
     void UpdateLight();

@@ -269,15 +269,6 @@ void CWorld::BuildQuadTree() { quadTree.Build(ground, attr, models, resQuadTree)
 
 // ---- map queries
 
-void CWorld::WorldToCell(float x, float z, int* cellX, int* cellY) const {
-    if (attr == nullptr) {
-        *cellX = *cellY = 0;
-        return;
-    }
-    *cellX = static_cast<int>(x) / kAttrCellSize + attr->GetGridWidth() / 2;
-    *cellY = static_cast<int>(z) / kAttrCellSize + attr->GetGridHeight() / 2;
-}
-
 void CWorld::CellToWorld(int cellX, int cellY, float* x, float* z) const {
     const int halfW = attr != nullptr ? attr->GetGridWidth() / 2 : 0;
     const int halfH = attr != nullptr ? attr->GetGridHeight() / 2 : 0;
@@ -325,52 +316,4 @@ int CWorld::ClassifyPointHeight(const C3dVector& point) const {
     }
     const bool inside = ForSolidModels(point.x, point.z, [&](C3dModel& model) { return model.IsInsideBoxes(point); });
     return inside ? 2 : 0;
-}
-
-int CWorld::ClassifyPoint(const C3dVector& point) const {
-    const std::uint32_t type = attr != nullptr ? attr->GetCellType(point.x, point.z) : 1;
-    if (type >= 1 && type <= 5) {
-        return static_cast<int>(type) + 2;
-    }
-    return ClassifyPointHeight(point);
-}
-
-void CWorld::PushOutOfModels(C3dVector& point) const {
-    ForSolidModels(point.x, point.z, [&](C3dModel& model) {
-        if (!model.IsInsideBoxes(point)) {
-            return false;
-        }
-        model.PushOutOfBoxes(point);
-        return true;
-    });
-}
-
-int CWorld::NudgeOutOfCell(C3dVector& point) const {
-    const float s = static_cast<float>(kAttrCellSize);
-    auto towardsBorder = [s](float v) {
-        const float r = std::fmod(v + 10000.0f, s);
-        return r < s / 2.0f ? -r : s - r;
-    };
-    const float dx = towardsBorder(point.x);
-    const float dz = towardsBorder(point.z);
-    auto beyond = [](float d) { return d < 0.0f ? d - 0.5f : d + 0.5f; };
-    auto typeAt = [this](const C3dVector& p) { return attr != nullptr ? attr->GetCellType(p.x, p.z) : 1u; };
-    const bool alongX = std::fabs(dx) < std::fabs(dz);
-    const C3dVector start = point;
-    if (alongX) {
-        point.x += beyond(dx);
-    } else {
-        point.z += beyond(dz);
-    }
-    const std::uint32_t type = typeAt(point);
-    if (type != 1) {
-        return static_cast<int>(type);
-    }
-    point = start;
-    if (alongX) {
-        point.z += beyond(dz);
-    } else {
-        point.x += beyond(dx);
-    }
-    return 1;
 }

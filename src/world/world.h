@@ -84,24 +84,16 @@ public:
     void BuildQuadTree();
 
     // Map queries over the attribute grid and the solid models.
-    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     void CellToWorld(float cellX, float cellY, float* x, float* z) const;
     float GetHeightAt(const C3dVector& point) const;
-    // 3 to 7 for cell types 1 to 5; 1 below the grid's height; 2 inside a solid model; 0.
-    int ClassifyPoint(const C3dVector& point) const;
+    // 1 below the grid's height; 2 inside a solid model; else 0.
     int ClassifyPointHeight(const C3dVector& point) const;
-    void PushOutOfModels(C3dVector& point) const;
-    // Moves the point half a unit beyond the nearer cell border; the new cell's type, or 1.
-    int NudgeOutOfCell(C3dVector& point) const;
 
     // The versus rules of the map, read from its flags.
     bool IsPartyVersusMap() const { return mapKindFlag1 != 0 || mapKindFlag4 != 0; }
     bool IsGuildWarMap() const { return mapKindFlag2 != 0; }
     bool IsTeamMap() const { return mapKindFlag3 != 0; }
-
-    // Models of the loader that are not in the quadtree yet.
-    LONG GetPendingModelCount() const { return pendingModelCount.load(); }
 
     CGameMode* gameMode = nullptr;
     std::vector<CGameObject*> objects; // owned; null entries are objects deleted during a walk

@@ -6,7 +6,9 @@
 #include "actor_msg_fixture.h"
 #include "actors/npc.h"
 #include "modes/game/game_mode.h"
+#include "net/tes_connection.h"
 #include "state/game_state.h"
+#include "support/packet_builder.h"
 #include "ui/controls/ui_gage.h"
 #include "world/world.h"
 
@@ -34,6 +36,13 @@ protected:
         ActorMsgTest::TearDown();
     }
 
+    // The server's quest mark notice for an NPC, dispatched by the game mode.
+    static void FeedQuestMark(CGameMode& mode, std::uint32_t npcId, std::int16_t effect, std::int16_t icon) {
+        std::vector<BYTE> bytes =
+            testsupport::PacketBuilder(0x446).U32(npcId).I16(30).I16(40).I16(effect).I16(icon).Build();
+        GetConnection().Unreceive(static_cast<int>(bytes.size()), bytes.data());
+        mode.DispatchPackets();
+    }
     static CNpc* AddNpc(CGameMode& mode, int id, int job) {
         auto* npc = new CNpc;
         npc->m_id = id;
@@ -158,10 +167,12 @@ TEST_F(NpcTest, StatesPickTheirActsByKind) {
     });
 }
 
-TEST_F(NpcTest, AQuestMarkFollowsTheModesMarkTable) {
+// The server's quest mark notice (effect 2: action 82 of the emotion sheet) puts the mark
+// above the non-player character; a changed effect replaces it and 9999 takes it away.
+TEST_F(NpcTest, AQuestMarkNoticePutsTheMarkAboveTheNpc) {
     actortest::InGameMode([&](CGameMode& mode) {
         CNpc* guide = AddNpc(mode, 750, 100);
-        mode.SetNpcMark(750, 2, 5);
+        FeedQuestMark(mode, 750, 2, 5);
         guide->OnProcess();
         ASSERT_NE(guide->GetQuestMark(), nullptr);
         EXPECT_EQ(guide->GetQuestMark()->m_sheetKind, 38);
@@ -169,17 +180,18 @@ TEST_F(NpcTest, AQuestMarkFollowsTheModesMarkTable) {
         const CMsgEffect* first = guide->GetQuestMark();
         guide->OnProcess();
         EXPECT_EQ(guide->GetQuestMark(), first) << "an unchanged mark stays";
-        mode.SetNpcMark(750, 3, 5);
+        FeedQuestMark(mode, 750, 3, 5);
         guide->OnProcess();
         EXPECT_NE(guide->GetQuestMark(), first);
         EXPECT_EQ(guide->m_questMarkKind, 3);
-        mode.SetNpcMark(750, 9999, 0);
+        EXPECT_EQ(guide->m_questMarkValue, 5);
+        FeedQuestMark(mode, 750, 9999, 0);
         guide->OnProcess();
         EXPECT_EQ(guide->GetQuestMark(), nullptr);
         EXPECT_EQ(guide->m_questMarkKind, CNpc::kNoQuestMark);
 
         CNpc* monster = AddNpc(mode, 751, 1002);
-        mode.SetNpcMark(751, 2, 0);
+        FeedQuestMark(mode, 751, 2, 0);
         monster->OnProcess();
         EXPECT_EQ(monster->GetQuestMark(), nullptr) << "marks are for non-player characters";
     });

@@ -324,6 +324,23 @@ TEST_F(PlayerTest, PickingUpAnItemTwoCellsAwayWalksNextToItTurnsAndAsksOnce) {
             player->SendMsg(nullptr, AM_PICK_UP_ITEM, 555, 0, 0, 0);
             player->FollowCommand();
             EXPECT_EQ(Sent(CPlayer::kMmPickUpItem).size(), 1u);
+            // A second item beside it is asked for once too.
+            AddItem(mode, 557, testmap::kStartX + 2, testmap::kStartY);
+            player->SendMsg(nullptr, AM_PICK_UP_ITEM, 557, 0, 0, 0);
+            player->FollowCommand();
+            EXPECT_EQ(Sent(CPlayer::kMmPickUpItem).size(), 2u);
+            // The server says the first left the ground: its request is forgotten, the other's
+            // kept. An item of the same id dropped again is asked for anew.
+            Feed(mode, PacketBuilder(0xA1).U32(555).Build());
+            EXPECT_EQ(mode.GetWorld()->FindItem(555), nullptr);
+            AddItem(mode, 555, testmap::kStartX + 2, testmap::kStartY);
+            player->SendMsg(nullptr, AM_PICK_UP_ITEM, 555, 0, 0, 0);
+            player->FollowCommand();
+            player->SendMsg(nullptr, AM_PICK_UP_ITEM, 557, 0, 0, 0);
+            player->FollowCommand();
+            const auto again = Sent(CPlayer::kMmPickUpItem);
+            ASSERT_EQ(again.size(), 3u);
+            EXPECT_EQ(again[2].a, 555);
             // A gone item cancels the command.
             player->SendMsg(nullptr, AM_PICK_UP_ITEM, 556, 0, 0, 0);
             player->FollowCommand();

@@ -11,8 +11,9 @@
 #include "app/mode_mgr.h"
 #include "app/mouse.h"
 #include "app/wnd_proc.h"
+#include "graphics/3d_device.h"
+#include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
-#include "modes/game/mode_frame.h"
 #include "shell_fixture.h"
 #include "support/sdl_events.h"
 #include "support/window_families.h"
@@ -28,15 +29,46 @@ using namespace testsupport;
 std::function<void(int)> g_frame;
 int g_overInterface = -1;
 
-// A game mode whose frames are the real frame steps around the test's script.
+// The frame steps around the windows: messages, surfaces restored after an activation,
+// the mouse routed to the windows and their per-frame run. The result tells whether the
+// mouse is over the interface.
+int BeginTestFrame() {
+    PumpMessages();
+    if (g_restoreSurfaces != 0) {
+        g_3dDevice.RestoreSurfaces();
+        g_restoreSurfaces = 0;
+        g_windowMgr.InvalidateAll();
+    }
+    g_mouse.Update();
+    const int overInterface = g_windowMgr.ProcessInput();
+    g_windowMgr.OnProcess();
+    return overInterface;
+}
+
+// Draws the windows and presents the frame while the application is active.
+void RenderTestFrame(CMode& mode) {
+    if (IsAppActive()) {
+        g_windowMgr.RenderWindows();
+        g_windowMgr.EndFrame();
+        mode.FadeIn();
+        mode.DrawCursor();
+        if (g_renderer != nullptr && g_renderer->DrawFrame()) {
+            mode.TakeScreenShot();
+            g_renderer->Present(true);
+        }
+    }
+    mode.ExpireBalloonText();
+}
+
+// A game mode whose frames run the frame steps above around the test's script.
 class FrameGameMode : public CGameMode {
 public:
     int Run() override {
         for (int frame = 0; m_isRunning != 0 && g_sysQuit == 0; ++frame) {
             ApplyPendingState();
-            g_overInterface = BeginModeFrame();
+            g_overInterface = BeginTestFrame();
             g_frame(frame);
-            RenderModeFrame(*this);
+            RenderTestFrame(*this);
             if (frame > 60) {
                 g_modeMgr.Quit();
             }

@@ -18,6 +18,7 @@
 #include "graphics/formats/3d_attr.h"
 #include "modes/camera_settings.h"
 #include "modes/game/game_mode.h"
+#include "support/camera_defaults.h"
 #include "world/world.h"
 
 namespace fxtest {
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         fx::SetWaveSink({});
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         ParticleEffectTest::TearDown();
     }
     static C3dVector PlayerPos(CGameMode& mode) { return mode.GetWorld()->player->m_pos; }

@@ -206,9 +206,6 @@ TEST_F(Pools, EachSubclassResetsItsOwnMembers) {
     str->m_strFrame = 40;
     str->m_loop = 1;
     str->m_keyCursor[7] = -1;
-    str->m_startFrame = 12;
-    str->m_useStartFrame = 1;
-    str->m_strOffset[2] = 4.0f;
     str->m_strName = "kept.str";
     FreeParticle(str);
     ASSERT_EQ(NewStrParticle(kOrigin, 0), str);
@@ -217,9 +214,6 @@ TEST_F(Pools, EachSubclassResetsItsOwnMembers) {
     EXPECT_EQ(str->m_strFrame, 0);
     EXPECT_EQ(str->m_loop, 0);
     EXPECT_EQ(str->m_keyCursor[7], 0);
-    EXPECT_EQ(str->m_startFrame, -1);
-    EXPECT_EQ(str->m_useStartFrame, 0);
-    EXPECT_EQ(str->m_strOffset[2], 0.0f);
     EXPECT_EQ(str->m_strName, "kept.str") << "the names stay until the next load";
 
     CMultiTexParticle* multi = NewMultiTexParticle(kOrigin, 0);

@@ -166,8 +166,6 @@ const ManagerCase kCases[] = {
          EXPECT_EQ(mgr.GetTypedEffect(kPlain, 0), nullptr) << "not an indexed type";
          mgr.StopEffectObject(first, true);
          EXPECT_EQ(mgr.GetTypedEffect(kIndexed, 0), second) << "a queued effect leaves the index";
-         mgr.StopUnownedEffects();
-         EXPECT_EQ(mgr.GetTypedEffect(kIndexed, 0), nullptr);
      }},
     {"RemoveAllEffects deletes the effects queued before as well, each once",
      [](CGameMode&, CEffectMgr& mgr) {

@@ -109,8 +109,6 @@ TEST_F(BaseEffectTest, AQuakeAtFrame0ShakesTheViewOnTheFirstProcessedTick) {
         effect.Update(0);
         EXPECT_NE(mode.GetView()->isShaking, 0);
         EXPECT_EQ(mode.GetView()->shakeDuration, 650);
-        effect.RemoveScheduledEvents(EFFECT_EVENT_QUAKE);
-        EXPECT_EQ(effect.m_events.size(), 1u);
         g_gameState.m_optQuake = 0;
     });
 }

@@ -79,14 +79,6 @@ TEST_F(GroundDecalTest, UpdateEmittersPutsTheScriptParametersOnBothDecals) {
         EXPECT_EQ(p->m_age, 0);
         EXPECT_EQ(p->m_pos.x, 4.0f);
     }
-    floor.SetParticleColor(-1, 10, 20);
-    floor.SetTextureName("effect\\other.tga");
-    for (const CParticle* p : floor.m_decals) {
-        EXPECT_EQ(p->m_red, 255) << "-1 keeps it";
-        EXPECT_EQ(p->m_green, 10);
-        EXPECT_EQ(p->m_blue, 20);
-        EXPECT_EQ(p->m_texture, g_TexMgr.GetTexture("effect\\other.tga", 0));
-    }
     floor.ReleaseParticles();
 }
 

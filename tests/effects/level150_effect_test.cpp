@@ -160,30 +160,6 @@ TEST_F(Level150Test, AShockRingPulsesAboutItsBaseSizeAndWrapsItsPhase) {
     effect.ReleaseParticles();
 }
 
-TEST_F(Level150Test, TheSettersReachEveryParticleAndMinusOneKeepsWhatIsThere) {
-    CLevel150Effect effect;
-    effect.m_type = 978;
-    effect.Init();
-    effect.SetParticleColor(-1, -1, 0);
-    effect.SetParticleDestBlend(-1);
-    for (const CParticle* p : effect.m_bubbles) {
-        ExpectColor(p, {100, 100, 0}, 5, 2);
-    }
-    ExpectColor(effect.m_shocks[3], {35, 35, 0}, 5, 2);
-    effect.SetParticleDestBlend(7);
-    EXPECT_EQ(effect.m_bubbles[100]->m_destBlend, 7);
-    EXPECT_EQ(effect.m_shocks[0]->m_destBlend, 7);
-    CLevel150SubEffect sub;
-    sub.m_type = 979;
-    ScriptRandom({1, 2, 3, 4, 5, 6, 7, 8});
-    sub.Init();
-    sub.SetParticleColor(9, -1, -1);
-    sub.SetParticleDestBlend(-1);
-    ExpectColor(sub.m_particles[3], {9, 5, 255}, 5, 2);
-    effect.ReleaseParticles();
-    sub.ReleaseParticles();
-}
-
 TEST_F(Level150Test, Type1340DrawsNothingWhileItsOwnerHidesButKeepsLooping) {
     const struct {
         int type;

@@ -18,6 +18,7 @@
 #include "effects/effect_fixture.h"
 #include "effects/primitives/effect_prim.h"
 #include "effects/skill/tes_effect.h"
+#include "graphics/formats/3d_attr.h"
 #include "graphics/renderer.h"
 #include "modes/game/game_mode.h"
 #include "state/game_state.h"
@@ -177,9 +178,9 @@ TEST_F(WalkingCrowdDigest, AFixedCrowdSteppedThroughTheGameModeEndsInTheSameStat
             for (int i = 0; i < kPathWalkers; ++i) {
                 pathers.push_back(AddPc(mode, 4000 + i, 0.0f, 0.0f));
             }
-            int originX = 0;
-            int originY = 0;
-            world.WorldToCell(0.0f, 0.0f, &originX, &originY);
+            // The attribute cell of the world's origin.
+            const int originX = world.attr != nullptr ? world.attr->GetGridWidth() / 2 : 0;
+            const int originY = world.attr != nullptr ? world.attr->GetGridHeight() / 2 : 0;
 
             Fnv1a fnv;
             Census most;

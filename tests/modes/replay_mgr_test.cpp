@@ -450,8 +450,6 @@ TEST_F(ReplayTest, TheFirstRecordsAreTheKeptMapPropertiesAndTheSkillLists) {
     mgr.KeepLastPacket(0x99B, static_cast<int>(newer.size()), newer.data());
     mgr.KeepLastPacket(0x80, 2, std::vector<BYTE>{0x80, 0}.data()); // not kept
     mgr.KeepLastPacket(0x99B, 0, newer.data());                     // empty: ignored
-    EXPECT_EQ(mgr.GetKeptPacket(0x99B), newer);
-    EXPECT_TRUE(mgr.GetKeptPacket(0x80).empty());
     SSkillRecord skill;
     skill.skillId = 28;
     skill.level = 5;
@@ -498,7 +496,8 @@ TEST_F(ReplayTest, StartingARecordingWritesTheOwnersChunksAndTheWindowsRecordThr
     EXPECT_TRUE(IsReplayRecording());
     EXPECT_TRUE(WriteReplayUIRecord(std::string("\xAE\x08\x84\x03\x07\x00\x01", 7), '*'));
     const std::string path = files.GetPath();
-    StopReplayRecording();
+    DWORD hms = 1;
+    EXPECT_TRUE(StopReplayRecording(&hms)) << "the final write succeeded";
     EXPECT_EQ(Mgr().GetState(), REPLAY_IDLE);
     EXPECT_FALSE(WriteReplayUIRecord(std::string("\xAE\x08\x84\x03\x07\x00\x01", 7), '*'))
         << "events are written only while recording";

@@ -158,7 +158,6 @@ TEST_F(Lookups, ItemNameColoursAndPaths) {
     // "아이템\" (item), "사과" (apple)
     EXPECT_EQ(State().GetItemSpriteName("512", true), "\xBE\xC6\xC0\xCC\xC5\xDB\\pear");
     EXPECT_EQ(State().GetItemSpriteName("512", false), "\xBE\xC6\xC0\xCC\xC5\xDB\\\xBB\xE7\xB0\xFA");
-    EXPECT_EQ(State().GetItemActionPath("pear"), "\xBE\xC6\xC0\xCC\xC5\xDB\\am_ragetoss") << "no such action file";
     EXPECT_EQ(CGameState::FormatItemBmpPath("pear"), std::string(kUIFolder) + "item\\pear.bmp");
     ResetItemTextTables();
 }

@@ -104,11 +104,9 @@ TEST_F(NameChecks, ItemIndexPredicates) {
     EXPECT_TRUE(State().IsInMyTradeSlots(4));
     EXPECT_FALSE(State().IsMyTradeFull());
 
-    EXPECT_TRUE(State().AreCashShopListsEmpty());
     SItemRecord offer;
     offer.itemIdText = "12345";
     State().m_cashShopTabLists[8].push_back(offer);
-    EXPECT_FALSE(State().AreCashShopListsEmpty());
     EXPECT_TRUE(State().IsInLastCashShopTab(12345));
     EXPECT_FALSE(State().IsInLastCashShopTab(1234));
 }
@@ -132,10 +130,6 @@ TEST_F(NameChecks, TheSellListIsValidWhileTheInventoryCoversIt) {
 }
 
 TEST_F(NameChecks, ServicePredicates) {
-    g_clientInfo.ServiceType = 0;
-    EXPECT_TRUE(CGameState::IsKoreanService());
-    g_clientInfo.ServiceType = 1;
-    EXPECT_FALSE(CGameState::IsKoreanService());
     g_clientInfo.AdminAids = {1001};
     State().m_accountId = 1001;
     EXPECT_TRUE(State().IsListedAccountKind7(7));
@@ -155,8 +149,6 @@ TEST_F(NameChecks, OptionBits) {
     EXPECT_FALSE(CGameState::OptionBit26(1u << 27));
     EXPECT_TRUE(CGameState::OptionBit0(1));
     EXPECT_TRUE(CGameState::OptionBitChanged26(0, 1u << 26));
-    EXPECT_TRUE(CGameState::IsOptionWordClear(0));
-    EXPECT_FALSE(CGameState::IsOptionWordClear(0x80000000u));
 }
 
 } // namespace

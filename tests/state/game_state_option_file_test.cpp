@@ -13,6 +13,7 @@
 #include "graphics/tex_mgr.h"
 #include "modes/camera_settings.h"
 #include "state/recording_links.h"
+#include "support/camera_defaults.h"
 #include "support/client_env.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -50,7 +51,7 @@ protected:
         fs::create_directories("SaveData");
         g_skinMgr.Reset();
         g_display = DisplaySettings{};
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         g_halveSpriteWidth = false;
         g_halveSpriteHeight = false;
         g_TextureDivisor = 1;
@@ -58,7 +59,7 @@ protected:
     void TearDown() override {
         g_skinMgr.Reset();
         g_display = DisplaySettings{};
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         g_halveSpriteWidth = false;
         g_halveSpriteHeight = false;
         g_TextureDivisor = 1;

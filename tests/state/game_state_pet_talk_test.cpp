@@ -207,16 +207,7 @@ TEST_F(PetTalk, MonsterActionsReadTheSkillsElement) {
     }
 }
 
-TEST_F(PetTalk, MonsterSpritesNeedTheirFilesAndPetIdsAreForgotten) {
-    testsupport::ClientEnv env;
-    CResMgr::GetInstance().UnloadAll();
-    const std::string folder = "\xB8\xF3\xBD\xBA\xC5\xCD\\"; // 몬스터\ (monster folder)
-    env.WriteData("sprite\\" + folder + "snapper.act", "x");
-    State().m_jobNames = {"", "snapper"};
-    EXPECT_EQ(State().GetMonsterActName(1), folder + "snapper.act");
-    EXPECT_EQ(State().GetMonsterSprName(1), "") << "no sprite file";
-    EXPECT_EQ(State().GetMonsterActName(2), "");
-
+TEST_F(PetTalk, PetIdsAreForgotten) {
     State().m_petJob = 1031;
     State().m_petEggIndex = 4;
     State().m_petId = 77;

@@ -35,8 +35,6 @@ struct NumberPredicate {
 // Each range is probed at both ends and just outside them.
 TEST(GameStatePredicates, NumberPredicatesHoldExactlyOnTheirRanges) {
     const NumberPredicate predicates[] = {
-        {"IsId291To303", CGameState::IsId291To303, {{291, 303}}},
-        {"IsActionType0Or4", CGameState::IsActionType0Or4, {{0, 0}, {4, 4}}},
         {"IsSmallBodyJob",
          CGameState::IsSmallBodyJob,
          {{4023, 4045},
@@ -62,16 +60,13 @@ TEST(GameStatePredicates, NumberPredicatesHoldExactlyOnTheirRanges) {
         {"IsPlayerJob2", CGameState::IsPlayerJob2, {{0, 30}, {4001, 5999}}},
         {"IsPetEggItem", CGameState::IsPetEggItem, {{9001, 9499}}},
         {"IsId2039Or2464", CGameState::IsId2039Or2464, {{2039, 2039}, {2464, 2464}}},
-        {"IsBlankChar", CGameState::IsBlankChar, {{9, 9}, {32, 32}}},
         {"IsJob4190To4193", CGameState::IsJob4190To4193, {{4190, 4193}}},
         {"IsJobSetA", CGameState::IsJobSetA, {{23, 23}, {4045, 4045}, {4128, 4128}, {4172, 4172}}},
         {"IsJobSetAOr4190",
          CGameState::IsJobSetAOr4190,
          {{23, 23}, {4045, 4045}, {4128, 4128}, {4172, 4172}, {4190, 4193}}},
         {"IsJobSetB", CGameState::IsJobSetB, {{4211, 4216}, {4223, 4224}, {4229, 4229}, {4231, 4232}, {4237, 4237}}},
-        {"IsJobSetBNarrow", CGameState::IsJobSetBNarrow, {{4211, 4214}, {4223, 4224}, {4231, 4232}}},
         {"IsJob4217To4221", CGameState::IsJob4217To4221, {{4217, 4221}}},
-        {"IsKind22Or26To30", CGameState::IsKind22Or26To30, {{22, 22}, {26, 30}}},
     };
     for (const NumberPredicate& p : predicates) {
         for (const auto& [low, high] : p.trueFor) {
@@ -224,9 +219,8 @@ TEST_F(GameStateTest, StatusTrackingAndMapPropertyQuestions) {
     g_statusIconList.push_back({107, {}});
     g_statusIconList.push_back({5, {}});
     EXPECT_TRUE(State().HasStatus(5));
-    EXPECT_TRUE(State().HasStatus2(107));
+    EXPECT_TRUE(State().HasStatus(107));
     EXPECT_TRUE(State().HasStatus107());
-    EXPECT_FALSE(State().HasStatus29());
     EXPECT_FALSE(State().HasStatus(6));
 
     EXPECT_FALSE(State().HasTrackedAchievements());
@@ -237,18 +231,16 @@ TEST_F(GameStateTest, StatusTrackingAndMapPropertyQuestions) {
     EXPECT_TRUE(State().IsTrackedAchievement(1200));
     EXPECT_FALSE(State().IsTrackedAchievement(1201));
 
-    EXPECT_EQ(State().GetMapProperty9(), 0) << "no property table yet";
+    EXPECT_EQ(State().GetMapProperty7(), 0) << "no property table yet";
     ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
     State().m_curMapId = 3;
-    const int keys[] = {7, 8, 9, 15, 16, 17, 18, 19};
+    const int keys[] = {7, 8, 19};
     for (int key : keys) {
         CMapPropertyMgr::GetInstance()->SetProperty(3, key, 100 + key);
         CMapPropertyMgr::GetInstance()->SetProperty(4, key, 1);
     }
-    const int answers[] = {State().GetMapProperty7(),  State().GetMapProperty8(),  State().GetMapProperty9(),
-                           State().GetMapProperty15(), State().GetMapProperty16(), State().GetMapProperty17(),
-                           State().GetMapProperty18(), State().GetMapProperty19()};
-    for (int i = 0; i < 8; ++i) {
+    const int answers[] = {State().GetMapProperty7(), State().GetMapProperty8(), State().GetMapProperty19()};
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(answers[i], 100 + keys[i]) << "key " << keys[i];
     }
     State().ResetValues();

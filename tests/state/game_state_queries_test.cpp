@@ -155,11 +155,7 @@ TEST_F(Queries, ShortCutClearsTouchOnlyTheirOwnSlots) {
     State().ClearTriples36();
     EXPECT_EQ(State().m_shortCutSlots[0], SShortCutSlot());
     EXPECT_EQ(State().m_shortCutSlots[35], SShortCutSlot());
-    EXPECT_EQ(State().GetShortCutUseLevel(35), 36) << "the levels stay";
-    EXPECT_EQ(State().GetShortCutUseLevel(36), 0) << "past the levels";
-    State().ClearShortCutUseLevels();
-    EXPECT_EQ(State().GetShortCutUseLevel(0), 0);
-    EXPECT_EQ(State().GetShortCutUseLevel(35), 0);
+    EXPECT_EQ(State().m_shortCutUseLevels[35], 36) << "the levels stay";
 }
 
 } // namespace

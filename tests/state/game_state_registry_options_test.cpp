@@ -8,6 +8,7 @@
 #include "modes/camera_settings.h"
 #include "platform/win32/win_registry.h"
 #include "state/recording_links.h"
+#include "support/camera_defaults.h"
 #include "support/client_env.h"
 #include "ui/framework/skin_mgr.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -26,12 +27,12 @@ protected:
         platform::SetRegistryFile(fs::current_path().string() + "/registry.ini");
         g_windowMgr.Reset();
         g_skinMgr.Reset();
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
     }
     void TearDown() override {
         g_windowMgr.Reset();
         g_skinMgr.Reset();
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         GameStateTest::TearDown();
     }
     static HKEY Create(const char* path) {

@@ -59,8 +59,8 @@ TEST_F(Skills, RecordsAreRoutedAndFoundByTheirIdRange) {
     const SSkillRecord none = State().GetSkillRecord(77);
     EXPECT_EQ(none.valid, 0);
     EXPECT_EQ(none.name, "Unknown-Skill");
-    EXPECT_EQ(State().GetPlayerSkillAt(static_cast<int>(State().m_playerSkills.size())).valid, 0);
-    EXPECT_EQ(State().GetPlayerSkillAt(0).skillId, 8061);
+    ASSERT_FALSE(State().m_playerSkills.empty());
+    EXPECT_EQ(State().m_playerSkills.front().skillId, 8061);
 }
 
 TEST_F(Skills, AddingAndUpdatingTouchTheTreeThePlayerListAndTheExtraList) {
@@ -98,8 +98,9 @@ TEST_F(Skills, ALevelUseSkillKeepsTheChosenLevelUnlessItsLevelFallsBelowIt) {
 TEST_F(Skills, GuildSkillsKeepTheirTypeAndRefreshNothing) {
     EXPECT_TRUE(State().SetGuildSkill(Skill(10000, 1, 4)));
     EXPECT_FALSE(State().SetGuildSkill(Skill(10000, 2, 7)));
-    EXPECT_EQ(State().GetGuildSkillAt(0).kind, 4);
-    EXPECT_EQ(State().GetGuildSkillAt(0).level, 2);
+    ASSERT_EQ(State().m_guildSkills.size(), 1u);
+    EXPECT_EQ(State().m_guildSkills.front().kind, 4);
+    EXPECT_EQ(State().m_guildSkills.front().level, 2);
     EXPECT_TRUE(m_windows.Take().empty());
 }
 
@@ -200,9 +201,6 @@ TEST_F(Skills, IdentitySettersAndSmallTables) {
     EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4030), 0.82f);
     EXPECT_TRUE(CGameState::IsPerformerJob(4105, true));
     EXPECT_FALSE(CGameState::IsPerformerJob(4105, false));
-    EXPECT_EQ(CGameState::AmountToLevel(41), 4);
-    EXPECT_EQ(CGameState::AmountToLevel(10), 2);
-    EXPECT_EQ(CGameState::AmountToLevel(9), 1);
 }
 
 TEST_F(Skills, APendingNameIsDeliveredOnce) {

@@ -30,9 +30,6 @@ TEST_F(TextTables, MapObjectLightsAreSortedAndOnlyOffSwitchesOff) {
     const std::vector<std::pair<std::string, std::uint8_t>> expected = {
         {"beacon", 1}, {"candle", 1}, {"lamp", 1}, {"torch", 0}};
     EXPECT_EQ(State().m_mapObjLightTable, expected);
-    EXPECT_FALSE(State().GetMapObjLightFlag("torch"));
-    EXPECT_TRUE(State().GetMapObjLightFlag("lamp"));
-    EXPECT_TRUE(State().GetMapObjLightFlag("unlisted")) << "an object that is not listed is lit";
 }
 
 TEST_F(TextTables, MinimapExceptionsDecideWhetherTheMinimapShows) {

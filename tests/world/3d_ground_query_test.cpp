@@ -214,13 +214,6 @@ TEST_F(GroundQuery, WithLightmapsOffTheLightGridStaysNeutral) {
     for (const SLightColor& light : ground->lightGrid) {
         EXPECT_EQ(light.r + light.g + light.b, 3.0f);
     }
-    C3dGround base;
-    float r = 0.5f;
-    float g = 0.5f;
-    float b = 0.5f;
-    EXPECT_EQ(base.GetLightColor(0, 0, r, g, b), 0) << "the base writes nothing";
-    EXPECT_EQ(r, 0.5f);
-    EXPECT_FALSE(base.HasMesh());
 }
 
 TEST_F(GroundQuery, HeightRangesOfCellsAndRectangles) {
@@ -348,14 +341,6 @@ TEST_F(GroundQuery, CornersOfAttributeCells) {
     for (auto [a, b] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{4, 0}, std::pair{0, 4}, std::pair{4, 4}}) {
         EXPECT_FALSE(ground->GetCellCorners(a, b, corners)) << a << "," << b;
     }
-    // The base form writes only the attribute heights.
-    C3dGround base;
-    base.SetAttr(attr.get());
-    C3dVector heights[4] = {};
-    EXPECT_TRUE(base.GetCellQuad(heights, 1, 2));
-    EXPECT_EQ(heights[3].y, 4.0f);
-    EXPECT_EQ(heights[3].x, 0.0f);
-    EXPECT_FALSE(base.GetCellQuad(heights, 9, 9));
 }
 
 // A ray from the camera to the player marks the surfaces it crosses before the player.

@@ -205,26 +205,6 @@ TEST_F(VolumeBoxes, APointOnAFaceIsInside) {
     }
 }
 
-TEST_F(VolumeBoxes, APointIsPushedOutAlongTheAxisOfTheSmallerPenetration) {
-    const struct {
-        const char* what;
-        C3dVector p, expected;
-    } cases[] = {
-        {"x is nearer its face", {103.6f, -5, 50.5f}, {105.5f, -5, 50.5f}},
-        {"z is nearer its face", {100.5f, -5, 46.8f}, {100.5f, -5, 44.5f}},
-        {"a tie goes to z", {103.5f, -5, 53.5f}, {103.5f, -5, 55.5f}},
-        {"x on the negative side", {96.0f, -5, 50.0f}, {94.5f, -5, 50.0f}},
-        {"a top-only box lifts the point onto its top", {101.0f, -15.0f, 52.0f}, {101.0f, -18.5f, 52.0f}},
-        {"outside: unchanged", {120.0f, -5, 50.0f}, {120.0f, -5, 50.0f}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        C3dVector p = c.p;
-        m_model->PushOutOfBoxes(p);
-        ExpectNear(p, c.expected);
-    }
-}
-
 TEST_F(VolumeBoxes, TheBoxHeightIsTheHighestTopAtMostOneUnitAboveThePoint) {
     const struct {
         const char* what;

@@ -90,9 +90,6 @@ TEST_F(NodeTest, TheTreeMirrorsTheResourcesNodes) {
     EXPECT_STREQ(lamp->name, "lamp");
     EXPECT_EQ(lamp->parent, root);
     EXPECT_EQ(lamp->model, model.get());
-    EXPECT_EQ(root->FindByName("lamp"), lamp);
-    EXPECT_EQ(root->FindByName("base"), root);
-    EXPECT_EQ(root->FindByName("lam"), nullptr);
 }
 
 TEST_F(NodeTest, AKeylessNodeHasOneKeyPerTrackAndTheSameMatrixAtEveryFrame) {

@@ -118,7 +118,6 @@ TEST_F(PathFinderTest, StraightStepsTakeTheRateAndDiagonalStepsTrunc1414Times) {
     ASSERT_TRUE(Find(*attr, 2, 5, 7, 5));
     EXPECT_EQ(Route(m_path), "(2,5) 66666");
     EXPECT_EQ(Times(m_path), (std::vector<DWORD>{1000, 1150, 1300, 1450, 1600, 1750}));
-    EXPECT_EQ(m_path.GetDuration(), 750u);
     EXPECT_EQ(m_path.GetEndTime(), 1750u);
 
     ASSERT_TRUE(Find(*attr, 2, 2, 6, 6));

@@ -48,7 +48,6 @@ TEST(PathInfo, NextCellByTime) {
         EXPECT_FLOAT_EQ(y, c.y) << c.time;
     }
     EXPECT_EQ(path.GetEndTime(), 1512u);
-    EXPECT_EQ(path.GetDuration(), 512u);
 }
 
 TEST(PathInfo, AnUnstampedOrEmptyPathHasNoNextCell) {
@@ -103,7 +102,7 @@ TEST(PathInfo, SearchesStartAtTheLastSegmentFound) {
     // An earlier time is not searched for behind the index: it reads as walked.
     EXPECT_EQ(path.GetPos(1100, x, y, dir), -1);
     EXPECT_EQ(path.GetIndex(), 2) << "unchanged";
-    path.ResetIndex();
+    path.SetIndex(0);
     EXPECT_EQ(path.GetPos(1100, x, y, dir), 0);
 }
 
@@ -120,7 +119,6 @@ TEST(PathInfo, ShortPathsAreSafe) {
     EXPECT_FLOAT_EQ(x, 3.0f);
     EXPECT_FLOAT_EQ(y, 4.0f);
     EXPECT_EQ(empty.GetEndTime(), 0u);
-    EXPECT_EQ(empty.GetDuration(), 0u);
 
     CPathInfo one;
     one.GetCells() = {{6, 7, 3, 500}};
@@ -133,7 +131,6 @@ TEST(PathInfo, ShortPathsAreSafe) {
         EXPECT_EQ(next, 500u);
     }
     EXPECT_EQ(one.GetEndTime(), 500u);
-    EXPECT_EQ(one.GetDuration(), 0u);
 
     // Steps of no time (0 ms per cell) never divide by zero: the walk is over at once.
     CPathInfo instant;

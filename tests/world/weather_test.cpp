@@ -340,7 +340,8 @@ TEST_F(WeatherTest, DarkeningFadesRedAndGreenToHalfAndTheLightClimbsBack) {
 TEST_F(WeatherTest, LightningFlashesRedAndGreenEveryThreeFramesFor1000Frames) {
     g_Weather.light[2] = 0.7f;
     g_Weather.lightLimit[2] = 0.7f;
-    g_Weather.StartLightning();
+    g_Weather.isLightning = 1;
+    g_Weather.lightningFrame = 0;
     int changes = 0;
     float last = g_Weather.light[0];
     for (int frame = 1; frame <= 1001; ++frame) {
@@ -356,10 +357,6 @@ TEST_F(WeatherTest, LightningFlashesRedAndGreenEveryThreeFramesFor1000Frames) {
     EXPECT_EQ(g_Weather.isLightning, 0) << "the 1001st frame ends it, still flashing";
     EXPECT_EQ(g_Weather.lightningFrame, 1001);
     EXPECT_EQ(changes, 334);
-    g_Weather.StartLightning();
-    g_Weather.StopLightning();
-    EXPECT_EQ(g_Weather.isLightning, 0);
-    EXPECT_EQ(g_Weather.lightningFrame, 0);
 }
 
 TEST_F(WeatherTest, TheLightDirectionTurnsWithTheLightning) {

@@ -131,9 +131,9 @@ TEST_F(WorldLoad, TestmapPlacesItsNearModelsAtOnceAndTheFarOnesArriveFromTheLoad
 
     // The far models: the nearer corner crate first; they enter the tree with the next tick.
     world.WaitForModelLoader();
-    EXPECT_EQ(world.GetPendingModelCount(), 2);
+    EXPECT_EQ(world.pendingModelCount.load(), 2);
     world.OnProcess();
-    EXPECT_EQ(world.GetPendingModelCount(), 0);
+    EXPECT_EQ(world.pendingModelCount.load(), 0);
     EXPECT_EQ(Names(world.models), (std::vector<std::string>{"crate01", "tower01", "tile01", "crate03", "crate02"}));
     const std::vector<C3dModel*>& corner = world.quadTree.FindLeaf(-170.0f, -170.0f)->models;
     EXPECT_NE(std::find(corner.begin(), corner.end(), world.models[4]), corner.end());

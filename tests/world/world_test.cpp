@@ -278,18 +278,7 @@ protected:
     std::unique_ptr<C3dModel> m_box;
 };
 
-TEST_F(WorldQueries, CellsAndWorldPointsConvertByTruncationAndFromTheLowCorner) {
-    const struct {
-        float x, z;
-        int cellX, cellY;
-    } cases[] = {{0.0f, 0.0f, 4, 4}, {4.9f, 9.9f, 4, 5}, {-4.9f, -5.0f, 4, 3}, {-5.1f, 17.0f, 3, 7}};
-    for (const auto& c : cases) {
-        int x = -1;
-        int y = -1;
-        m_world.WorldToCell(c.x, c.z, &x, &y);
-        EXPECT_EQ(x, c.cellX) << c.x;
-        EXPECT_EQ(y, c.cellY) << c.z;
-    }
+TEST_F(WorldQueries, CellsConvertToWorldPointsFromTheLowCorner) {
     float x = 0.0f;
     float z = 0.0f;
     m_world.CellToWorld(1, 6, &x, &z);
@@ -300,7 +289,7 @@ TEST_F(WorldQueries, CellsAndWorldPointsConvertByTruncationAndFromTheLowCorner) 
     EXPECT_FLOAT_EQ(z, -18.75f);
 }
 
-TEST_F(WorldQueries, PointsAreClassifiedByCellTypeHeightAndSolidModels) {
+TEST_F(WorldQueries, PointsAreClassifiedByHeightAndSolidModels) {
     PlaceSolidBox(2.5f, 2.5f);
     const struct {
         const char* what;
@@ -310,41 +299,20 @@ TEST_F(WorldQueries, PointsAreClassifiedByCellTypeHeightAndSolidModels) {
         {"open ground above the grid", {-12, -1, -12}, 0},
         {"below the ground", {-12, 1, -12}, 1},
         {"inside the solid box", {2, -5, 2}, 2},
-        {"outside the grid: type 1", {100, -1, 0}, 3},
+        {"outside the grid: no cell type asked", {100, -1, 0}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(m_world.ClassifyPoint(c.p), c.expected) << c.what;
+        EXPECT_EQ(m_world.ClassifyPointHeight(c.p), c.expected) << c.what;
     }
-    EXPECT_EQ(m_world.ClassifyPointHeight(C3dVector{100, -1, 0}), 0) << "without the cell type";
     m_box->SetEntryFlag(1);
-    EXPECT_EQ(m_world.ClassifyPoint(C3dVector{2, -5, 2}), 0) << "a model with a flag is not solid";
+    EXPECT_EQ(m_world.ClassifyPointHeight(C3dVector{2, -5, 2}), 0) << "a model with a flag is not solid";
 }
 
-TEST_F(WorldQueries, TheHeightStandsOnSolidModelsAndPointsArePushedOutOfThem) {
+TEST_F(WorldQueries, TheHeightStandsOnSolidModels) {
     PlaceSolidBox(2.5f, 2.5f);
     EXPECT_FLOAT_EQ(m_world.GetHeightAt(C3dVector{-12, -3, -12}), 0.0f) << "open ground";
     EXPECT_NEAR(m_world.GetHeightAt(C3dVector{3.0f, -9.5f, 3.5f}), -10.0f, 1e-3f) << "the box's top";
     EXPECT_FLOAT_EQ(m_world.GetHeightAt(C3dVector{3.0f, 0.0f, 3.5f}), 0.0f) << "on the ground";
-    // A top-only box lifts the point onto its top.
-    C3dVector p{3.0f, -5.0f, 3.5f};
-    m_world.PushOutOfModels(p);
-    EXPECT_NEAR(p.y, -10.5f, 1e-3f);
-    EXPECT_FLOAT_EQ(p.x, 3.0f);
-}
-
-TEST_F(WorldQueries, NudgingMovesHalfAUnitPastTheNearerBorderOrTheOtherWhenThatIsBlocked) {
-    // Cell (4, 4) spans x and z 0..5; cell (5, 4) is blocked.
-    m_grid = LoadAttr(worldtest::GridFromArt(
-        {"........", "........", "........", "........", ".....#..", "........", "........", "........"}));
-    m_world.attr = m_grid.get();
-    C3dVector p{1.0f, 0.0f, 2.0f}; // nearer the low x border
-    EXPECT_EQ(m_world.NudgeOutOfCell(p), 0);
-    EXPECT_FLOAT_EQ(p.x, -0.5f);
-    EXPECT_FLOAT_EQ(p.z, 2.0f);
-    C3dVector q{4.0f, 0.0f, 2.0f}; // nearer the high x border, where the blocked cell is
-    EXPECT_EQ(m_world.NudgeOutOfCell(q), 1);
-    EXPECT_FLOAT_EQ(q.x, 4.0f);
-    EXPECT_FLOAT_EQ(q.z, -0.5f);
 }
 
 } // namespace

@@ -79,15 +79,3 @@ void CCommonFloorEffect::UpdateEmitters() {
         p->m_age = 0;
     }
 }
-
-void CCommonFloorEffect::SetParticleColor(int red, int green, int blue) {
-    for (CParticle* p : m_decals) {
-        p->SetColor(red, green, blue);
-    }
-}
-
-void CCommonFloorEffect::SetTextureName(std::string name) {
-    for (CParticle* p : m_decals) {
-        p->SetTexture(name);
-    }
-}

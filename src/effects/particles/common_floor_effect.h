@@ -18,8 +18,6 @@ public:
     void ReleaseParticles() override;
     // Re-applies the script parameters (size 42, angle 17, alpha 19) to both decals.
     void UpdateEmitters() override;
-    void SetParticleColor(int red, int green, int blue) override;
-    void SetTextureName(std::string name) override;
 
     std::vector<CParticle*> m_decals;
 };

@@ -60,17 +60,7 @@ bool CEffect::IsAlive() { return IsOwnerAlive(); }
 
 void CEffect::UpdateEmitters() {}
 
-void CEffect::SetParticleColor(int, int, int) {}
-
-void CEffect::SetParamB(int) {}
-
-void CEffect::SetParticleDestBlend(int) {}
-
-void CEffect::SetTextureName(std::string) {}
-
 void CEffect::ScheduleSounds() {}
-
-void CEffect::SetAnimParams(float, float, float, bool, int) {}
 
 void CEffect::SetTarget(int id) {
     if (const CGameActor* target = FindActorById(id)) {
@@ -130,10 +120,6 @@ void CEffect::PlayScheduledEvents() {
             fx::QuakeView(0);
         }
     }
-}
-
-void CEffect::RemoveScheduledEvents(int kind) {
-    std::erase_if(m_events, [kind](const SScheduledEvent& event) { return event.kind == kind; });
 }
 
 bool CEffect::IsOwnerAlive() const { return m_ownerId == 0 || FindActorById(m_ownerId) != nullptr; }

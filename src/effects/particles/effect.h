@@ -43,12 +43,7 @@ public:
     // Whether the effect keeps running; the base follows the owner.
     virtual bool IsAlive();
     virtual void UpdateEmitters();
-    virtual void SetParticleColor(int red, int green, int blue);
-    virtual void SetParamB(int value);
-    virtual void SetParticleDestBlend(int blend);
-    virtual void SetTextureName(std::string name);
     virtual void ScheduleSounds();
-    virtual void SetAnimParams(float x, float y, float z, bool setStartFrame, int startFrame);
     virtual ~CEffect();
 
     void SetOwner(int id) { m_ownerId = id; }
@@ -62,7 +57,6 @@ public:
     bool QueueIfDead();
     void AddScheduledEvent(int kind, const char* waveName, int frame, float height);
     void PlayScheduledEvents();
-    void RemoveScheduledEvents(int kind);
     bool IsOwnerAlive() const;
     bool IsTimeUp() const { return m_frame >= m_duration; }
     bool IsInRange() const;

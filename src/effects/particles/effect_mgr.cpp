@@ -340,11 +340,6 @@ void CEffectMgr::QueueOwnerEffects(int ownerKey) {
     it->second.clear();
 }
 
-void CEffectMgr::StopUnownedEffects() {
-    QueueOwnerEffects(0);
-    m_typeIndex.clear();
-}
-
 void CEffectMgr::RemoveAllEffects() {
     for (auto& [ownerKey, effects] : m_ownerEffects) {
         QueueOwnerEffects(ownerKey);

@@ -64,12 +64,10 @@ public:
     // drops the list entry itself.
     void StopEffectObject(CEffect* effect, bool removeFromOwner);
     void QueueOwnerEffects(int ownerKey);
-    void StopUnownedEffects();
     void RemoveAllEffects();
     // Releases and deletes the queued effects; the renderer calls it once per drawn frame.
     void FlushDeleted();
     void AddToTypeIndex(CEffect* effect);
-    void ClearTypeIndex() { m_typeIndex.clear(); }
 
     // One logic tick of every effect: the dead leave, the rest step.
     void ProcessEffects();

@@ -477,16 +477,3 @@ void CEZ2STREffect::ScheduleSounds() {
         break;
     }
 }
-
-void CEZ2STREffect::SetAnimParams(float x, float y, float z, bool setStartFrame, int startFrame) {
-    if (m_strParticle == nullptr) {
-        return;
-    }
-    m_strParticle->m_strOffset[0] = x;
-    m_strParticle->m_strOffset[1] = y;
-    m_strParticle->m_strOffset[2] = z;
-    if (setStartFrame) {
-        m_strParticle->m_useStartFrame = 1;
-        m_strParticle->m_startFrame = startFrame;
-    }
-}

@@ -24,7 +24,6 @@ public:
     void ReleaseParticles() override;
     bool IsAlive() override;
     void ScheduleSounds() override;
-    void SetAnimParams(float x, float y, float z, bool setStartFrame, int startFrame) override;
     // Picks the type's file and loads it into the particle.
     virtual void LoadStrFile(CEZ2STRParticle* particle, int type);
 

@@ -66,9 +66,6 @@ void CEZ2STRParticle::Reset() {
     m_strFrame = 0;
     m_loop = 0;
     std::fill(std::begin(m_keyCursor), std::end(m_keyCursor), 0);
-    m_startFrame = -1;
-    m_useStartFrame = 0;
-    std::fill(std::begin(m_strOffset), std::end(m_strOffset), 0.0f);
 }
 
 void CEZ2STRParticle::Load(const char* name) {

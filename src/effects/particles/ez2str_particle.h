@@ -48,9 +48,6 @@ public:
     BYTE m_loop = 0;
     std::string m_strName;
     std::string m_strDir; // with its trailing separator; empty when the name has none
-    int m_startFrame = -1;
-    BYTE m_useStartFrame = 0;
-    float m_strOffset[3] = {};
 
 private:
     void StepLayer(int layer);

@@ -238,24 +238,3 @@ void CLevel150Effect::ReleaseParticles() {
     m_bubbles.clear();
     m_shocks.clear();
 }
-
-void CLevel150Effect::SetParticleColor(int red, int green, int blue) {
-    for (CParticle* p : m_bubbles) {
-        p->SetColor(red, green, blue);
-    }
-    for (CParticle* p : m_shocks) {
-        p->SetColor(red, green, blue);
-    }
-}
-
-void CLevel150Effect::SetParticleDestBlend(int blend) {
-    if (blend == -1) {
-        return;
-    }
-    for (CParticle* p : m_bubbles) {
-        p->m_destBlend = blend;
-    }
-    for (CParticle* p : m_shocks) {
-        p->m_destBlend = blend;
-    }
-}

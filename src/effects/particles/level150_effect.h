@@ -17,8 +17,6 @@ public:
     void Render() override;
     void ReleaseParticles() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    void SetParticleColor(int red, int green, int blue) override;
-    void SetParticleDestBlend(int blend) override;
 
     // Four rings of 22 segments starting at alpha + 135, fading 45 per ring.
     void InitBubbleRings(int alpha);

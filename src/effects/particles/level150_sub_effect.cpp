@@ -96,18 +96,3 @@ void CLevel150SubEffect::ReleaseParticles() {
     }
     m_particles.clear();
 }
-
-void CLevel150SubEffect::SetParticleColor(int red, int green, int blue) {
-    for (CParticle* p : m_particles) {
-        p->SetColor(red, green, blue);
-    }
-}
-
-void CLevel150SubEffect::SetParticleDestBlend(int blend) {
-    if (blend == -1) {
-        return;
-    }
-    for (CParticle* p : m_particles) {
-        p->m_destBlend = blend;
-    }
-}

@@ -15,8 +15,6 @@ public:
     void Render() override;
     void ReleaseParticles() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    void SetParticleColor(int red, int green, int blue) override;
-    void SetParticleDestBlend(int blend) override;
 
     void InitQuads();
     // Moves a quad whose wave has started (age above 0).

@@ -180,21 +180,3 @@ void CLevel99Effect::ReleaseParticles() {
     m_sparkles.clear();
     m_ribbons.clear();
 }
-
-void CLevel99Effect::SetParticleColor(int red, int green, int blue) {
-    for (CParticle* p : m_sparkles) {
-        p->SetColor(red, green, blue);
-    }
-    for (CParticle* p : m_ribbons) {
-        p->SetColor(red, green, blue);
-    }
-}
-
-void CLevel99Effect::SetTextureName(std::string name) {
-    for (CParticle* p : m_sparkles) {
-        p->SetTexture(name);
-    }
-    for (CParticle* p : m_ribbons) {
-        p->SetTexture(name);
-    }
-}

@@ -18,8 +18,6 @@ public:
     void Render() override;
     void ReleaseParticles() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    void SetParticleColor(int red, int green, int blue) override;
-    void SetTextureName(std::string name) override;
 
     void InitSparkles();
     void InitRings();

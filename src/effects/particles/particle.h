@@ -79,7 +79,6 @@ public:
     DWORD GetPackedColor() const { return PackParticleColor(m_alpha, m_red, m_green, m_blue); }
 
     int GetKind() const { return m_kind; }
-    void SetKind(int kind) { m_kind = kind; }
 
     std::int32_t m_data[4] = {};
     std::int32_t m_reserved = 0;

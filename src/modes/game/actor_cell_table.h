@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -18,13 +17,6 @@ public:
         auto found = Find(actorId);
         if (!Holds(found, actorId)) {
             found = m_entries.insert(found, Entry{actorId, Cell{}});
-        }
-        return found->second;
-    }
-    const Cell& at(int actorId) const {
-        const auto found = Find(actorId);
-        if (!Holds(found, actorId)) {
-            throw std::out_of_range("no cell for the actor");
         }
         return found->second;
     }

@@ -30,7 +30,6 @@
 #include "ui/framework/ui_window_mgr.h"
 #include "world/3d_ground15.h"
 #include "world/actor_pick_node.h"
-#include "world/path_finder.h"
 #include "world/view.h"
 #include "world/weather.h"
 #include "world/world.h"
@@ -50,7 +49,6 @@ constexpr int kLoopSoundMinDistance = 40;
 constexpr int kOverweightPercent = 90;
 constexpr int kOverweightMsg = 307;
 constexpr DWORD kRefusalColor = 0xFF;
-constexpr int kPathStepMs = 150;
 
 // The game state's questions about the world, answered from the mode's world.
 class CWorldLinks : public CGameStateLinks {
@@ -119,10 +117,6 @@ void StoreAccountName(char (&field)[SProhibitionLogEntry::kNameSize], const std:
 } // namespace
 
 CGameMode* GetCurGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
-
-bool CGameMode::IsValidWorldName(const char* worldName) {
-    return worldName != nullptr && worldName[0] != '\0' && std::strlen(worldName) <= kMaxWorldName;
-}
 
 // The map is entered on the cell the map server gave.
 CGameMode::CGameMode()
@@ -408,28 +402,12 @@ bool CGameMode::AddPendingId(std::uint32_t id) {
     return true;
 }
 
-void CGameMode::ShowKeyedText(int key, const char* text) {
-    const auto found = m_keyedTexts.find(key);
-    if (found == m_keyedTexts.end()) {
-        return;
-    }
-    const std::string value = found->second;
-    m_keyedTexts.erase(found);
-    SendMsg(MM_SHOW_NOTICE_TEXT, reinterpret_cast<std::intptr_t>(text), reinterpret_cast<std::intptr_t>(value.c_str()),
-            0, 0);
-}
-
 void CGameMode::EraseBlinkMark(int id) { m_blinkMarks.erase(id); }
 
 void CGameMode::CloseAutoChatLog() {
     if (g_gameState.m_autoChatSave != 0 && g_gameState.IsListedAccountKind7(7)) {
         g_windowMgr.SendMsg(UIMGR_SAVECHATLOG, 0, 0, 0, 0);
     }
-}
-
-bool CGameMode::HasPath(int startX, int startY, int endX, int endY) {
-    CPathInfo path;
-    return g_pathFinder.FindPath(timeGetTime(), startX, startY, 0, 0, endX, endY, kPathStepMs, path);
 }
 
 int CGameMode::AngleToDirection(float angle) {

@@ -38,7 +38,7 @@ class CWorld;
 class CPacketReader;
 class UITransBalloonText;
 class UIAchBalloonText;
-class UIMessageBox;
+class UINormalMB;
 struct SQuestHuntEntry;
 class UIWindow;
 struct PickingInfo;
@@ -106,13 +106,6 @@ enum {
     MM_LAST_MESSAGE = 307,
 };
 
-// A mark the quest notices put above a non-player character: its kind (9999 none) and a
-// second value.
-struct SNpcMark {
-    short kind = 9999;
-    unsigned short value = 0;
-};
-
 // Logic ticks due in the current frame (0: the world is not stepped in it).
 extern DWORD g_logicTicksDue;
 
@@ -142,6 +135,8 @@ struct SBlinkMark {
     DWORD color = 0;
     DWORD time = 0;
 };
+// An NPC's quest mark from the quest notices: its cell (-1 when it has no place), the mark's
+// effect (9999 none; the NPC shows the others above itself) and the mini-map icon number.
 struct SQuestIcon {
     std::int16_t x = 0;
     std::int16_t y = 0;
@@ -208,16 +203,10 @@ public:
     CGameMode();
     ~CGameMode() override;
 
-    // The longest world name the mode keeps (the name buffer holds it and a 0).
-    static constexpr std::size_t kMaxWorldName = 39;
     // At most this many ids wait in m_pendingIds; a further one is refused.
     static constexpr std::size_t kMaxPendingIds = 4096;
     static constexpr DWORD kKeepAliveInterval = 12000;
     static constexpr DWORD kSpritePurgeInterval = 15000;
-
-    // Whether the mode can run on the world: a name that does not fit is refused before
-    // the mode starts.
-    static bool IsValidWorldName(const char* worldName);
 
     int Run() override;
     // Makes the world and the camera, loads the map and resets the mode for it.
@@ -261,7 +250,6 @@ public:
     void RemovePendingId(std::uint32_t id);
     void ClearDrag();
     void SetDragSource(int source, int id);
-    void SetFollowTimes(int lastStep, int missingSince) { SetFollowTimers(lastStep, missingSince); }
     void PostMouseMarker(float x, float y, int kind);
     void MakeMousePointer();
     bool IsOverweight();
@@ -290,7 +278,6 @@ public:
     std::string GetStatusRemainingText(int statusId, int* kind) const;
     // False for 40 and 42; else whether the status-icon list holds the id.
     static bool HasStatusIcon(int statusId);
-    static bool HasPlayerStatus(int statusId) { return HasStatusIcon(statusId); }
 
     // The hunting balloon (hunt_balloon.cpp): one slot's line, or lines of several.
     void ShowHuntProgress(const SQuestHuntEntry& quest, int slot);
@@ -300,20 +287,19 @@ public:
     }
     void ShowHuntProgressLines(const std::list<std::string>& lines);
     void ShowNoticeLines(const std::list<std::string>& lines) { ShowHuntProgressLines(lines); }
+    // The NPC's quest mark, or null when the quest notices gave it none.
     SQuestIcon* FindNpcQuestIcon(int id);
     // The mini-map, when open, gets message 474 (effect, kind, x, y) for every quest mark
     // whose kind is not 0, in NPC id order.
     void SendQuestMarks();
     // The box calls `function` when it is answered with the code.
-    static void BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function);
+    static void BindMessageBoxAnswer(UINormalMB* box, int answer, std::function<void()> function);
     // The player's status effect is refreshed (message 44 with 1) for the own account id
     // unless every window is hidden; the effect's answer, or the id unchanged for another.
     int NotifyOwnAttachment(int accountId);
     void RefreshPlayerStatusEffect(int accountId) { NotifyOwnAttachment(accountId); }
-    void ShowKeyedText(int key, const char* text);
     void EraseBlinkMark(int id);
     void CloseAutoChatLog();
-    bool HasPath(int startX, int startY, int endX, int endY);
     static int AngleToDirection(float angle);
     void StepAwayFromBlockedCell(int targetX, int targetY, int* x, int* y) const;
     void StepAlongLine(float fromX, float fromZ, float toX, float toZ, int* cellX, int* cellY, int steps) const;
@@ -322,8 +308,6 @@ public:
     // One number as a 16-byte block of the second-password cipher (the number, then 12
     // zero bytes); the key is set on the first use in the run.
     static void EncryptPasswordField(std::int32_t number, std::uint8_t out[16]);
-    // Forgets the key so that the next use sets it again (tests).
-    static void ResetPasswordFieldKey();
 
     // Logic ticks run so far (the world steps once per tick).
     DWORD GetTickCountRun() const { return m_ticksRun; }
@@ -350,7 +334,6 @@ public:
     std::string GetActorName(int id);
     // The follow timers, each unless -1.
     void SetFollowTimers(int a, int b);
-    int GetFollowTimer(int i) const { return m_followTimers[i]; }
 
     // The centre of an attribute cell in world x and z.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
@@ -453,9 +436,6 @@ public:
     CActorNameCardHolder& GetNameCardHolder() { return m_nameCardHolder; }
 
     // The quest marks above non-player characters, by actor id.
-    const SNpcMark* FindNpcMark(int id) const;
-    void SetNpcMark(int id, short kind, unsigned short value) { m_npcMarks[id] = SNpcMark{kind, value}; }
-    void EraseNpcMark(int id) { m_npcMarks.erase(id); }
 
     // ---- The mode's members, as the other parts of the mode name them ----
     std::string m_minimapImage;
@@ -484,7 +464,6 @@ public:
     int m_dropItemPending = 0;
     int m_statusRequestPending = 0;
     std::string m_commandTexts[3];
-    std::map<int, std::string> m_keyedTexts;
     CActorCellTable m_actorCells;
     std::list<std::uint32_t> m_pendingIds;
     std::map<int, SMinimapDot> m_minimapDotsA;
@@ -622,8 +601,6 @@ public:
     // wait window (game_mode_server_change.cpp).
     void ChangeMapServer(const char* mapName, int cellX, int cellY, std::uint32_t ipv4, std::uint16_t port,
                          const char* hostText);
-    // Ground items the player has already asked to pick up.
-    std::list<std::uint32_t> m_pickupRequests;
     // Server-time answers since the mode started.
     int m_serverTimeAnswers = 0;
 
@@ -719,7 +696,6 @@ public:
     void HandleAttackTarget(int& result, const SPickRecord& pick, CGameActor* actor);
     int HandlePickedObject(const SPickRecord& pick, int ui);
     void RequestActionOn(int targetId, int once);
-    void ActOnActorFromWindow(int actorId);
     // A click on a party member's row or mini window: while a skill aimed at an actor is
     // pending, the skill goes to that member (the player's own row only for a skill aimed
     // at allies; an attack skill takes a member only with Shift or the no-Shift option;
@@ -905,7 +881,6 @@ private:
     int m_mapBounds[4] = {};
     int m_followTimers[2] = {};
     CActorNameCardHolder m_nameCardHolder;
-    std::map<int, SNpcMark> m_npcMarks;
     // What the game state asks of this mode's world, installed while the mode runs.
     std::unique_ptr<CGameStateLinks> m_links;
 };

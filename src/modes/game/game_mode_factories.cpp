@@ -73,8 +73,3 @@ CGameActor* CGameMode::NewActorForJob(int job) {
     }
     return nullptr;
 }
-
-const SNpcMark* CGameMode::FindNpcMark(int id) const {
-    const auto it = m_npcMarks.find(id);
-    return it != m_npcMarks.end() ? &it->second : nullptr;
-}

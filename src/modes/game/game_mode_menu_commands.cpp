@@ -65,7 +65,7 @@ void OpenFeedBox(int (*onYes)()) {
     auto* box = new UINormalMB();
     box->Setup(nullptr, MsgStr(kFeedQuestionMsg), UINormalMB::TYPE_YESNO, true, nullptr, 280, 120, nullptr);
     g_windowMgr.AddWindow(box);
-    box->BindCallback(CMD_YES, [onYes] { onYes(); });
+    CGameMode::BindMessageBoxAnswer(box, CMD_YES, [onYes] { onYes(); });
 }
 
 void SendTarget(std::uint16_t id, std::uint32_t target) { gamereq::SendU32(id, target); }

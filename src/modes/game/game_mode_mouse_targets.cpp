@@ -116,14 +116,6 @@ void CGameMode::RequestActionOn(int targetId, int once) {
     }
 }
 
-void CGameMode::ActOnActorFromWindow(int actorId) {
-    CGameActor* actor = m_world != nullptr ? m_world->FindActor(actorId) : nullptr;
-    if (actor == nullptr || !IsAttackable(actor, 0)) {
-        return;
-    }
-    RequestActionOn(actorId, 1);
-}
-
 void CGameMode::PickPartyMemberTarget(std::int32_t accountId) {
     constexpr int kAimAtActor = 2;
     constexpr int kAimAtAlly = 4;

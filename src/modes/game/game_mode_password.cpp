@@ -41,5 +41,3 @@ void CGameMode::EncryptPasswordField(std::int32_t number, std::uint8_t out[16]) 
         }
     }
 }
-
-void CGameMode::ResetPasswordFieldKey() { g_keySet = false; }

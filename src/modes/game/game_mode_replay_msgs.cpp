@@ -188,15 +188,8 @@ int CGameMode::StartReplayRecord() {
 }
 
 DWORD CGameMode::StopReplayRecording() {
-    m_lastRecordingSaved = false;
-    CReplayMgr* replay = GetReplayMgr();
-    if (replay == nullptr || replay->GetState() != REPLAY_REC) {
-        return 0;
-    }
-    replay->SetState(REPLAY_IDLE);
-    replay->StampTotalTime();
-    const DWORD hms = replay->GetTotalTimeHMS();
-    m_lastRecordingSaved = replay->Close();
+    DWORD hms = 0;
+    m_lastRecordingSaved = ::StopReplayRecording(&hms);
     return hms;
 }
 

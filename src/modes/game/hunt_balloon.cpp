@@ -16,7 +16,7 @@
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/ui_window_mgr.h"
-#include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/social/ui_normal_mb.h"
 #include "world/world.h"
 
 namespace {
@@ -108,9 +108,9 @@ void CGameMode::SendQuestMarks() {
     }
 }
 
-void CGameMode::BindMessageBoxAnswer(UIMessageBox* box, int answer, std::function<void()> function) {
+void CGameMode::BindMessageBoxAnswer(UINormalMB* box, int answer, std::function<void()> function) {
     if (box != nullptr) {
-        box->m_answerFunctions[answer] = std::move(function);
+        box->BindCallback(answer, std::move(function));
     }
 }
 

@@ -165,15 +165,16 @@ int StartReplayRecording(const SReplaySession& session, CReplayFileList& files) 
     return 1;
 }
 
-void StopReplayRecording() {
-    CReplayMgr& mgr = *GetReplayMgr();
-    if (mgr.GetState() != REPLAY_REC) {
-        return;
+bool StopReplayRecording(DWORD* totalHms) {
+    *totalHms = 0;
+    CReplayMgr* mgr = GetReplayMgr();
+    if (mgr == nullptr || mgr->GetState() != REPLAY_REC) {
+        return false;
     }
-    mgr.SetState(REPLAY_IDLE);
-    mgr.StampTotalTime();
-    mgr.GetTotalTimeHMS();
-    mgr.Close();
+    mgr->SetState(REPLAY_IDLE);
+    mgr->StampTotalTime();
+    *totalHms = mgr->GetTotalTimeHMS();
+    return mgr->Close();
 }
 
 CReplayMgr::CReplayMgr() : m_store(kStoreSize) {
@@ -715,11 +716,6 @@ void CReplayMgr::KeepLastPacket(int packetId, int length, const BYTE* payload) {
         return;
     }
     m_store[packetId].payload.assign(payload, payload + length);
-}
-
-const std::vector<BYTE>& CReplayMgr::GetKeptPacket(int packetId) const {
-    static const std::vector<BYTE> none;
-    return packetId >= 0 && packetId < kStoreSize ? m_store[packetId].payload : none;
 }
 
 // ---- Playback -----------------------------------------------------------------------

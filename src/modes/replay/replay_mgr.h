@@ -110,7 +110,6 @@ public:
     // ---- State ----
     void SetState(int state);
     int GetState() const { return m_state; }
-    bool IsPlayingBack() const { return m_state >= REPLAY_PLAY_STOP && m_state <= REPLAY_PLAY_MAPCHANGE; }
     // The header block cleared but for the option flags; no file.
     void ResetHeader();
 
@@ -122,7 +121,6 @@ public:
     bool Close();
     // Closes without a final header and deletes a file that was being written.
     void Discard();
-    bool IsOpen() const { return m_file != nullptr; }
     int GetOpenMode() const { return m_openMode; }
     const std::string& GetPath() const { return m_path; }
     bool ReadHeader();
@@ -152,7 +150,6 @@ public:
     DWORD GetTotalTimeHMS() const;
     bool IsPacketRecorded(int packetId) const;
     void KeepLastPacket(int packetId, int length, const BYTE* payload);
-    const std::vector<BYTE>& GetKeptPacket(int packetId) const;
 
     // ---- Playback ----
     // Advances the play clock; 0 once, when it reaches the end (the state becomes
@@ -262,5 +259,6 @@ class CReplayFileList;
 // that announces it. 1 recording; -2 the name is taken (a box says so); 0 failure (a file
 // that could not be written completely is removed and a chat line says so).
 int StartReplayRecording(const SReplaySession& session, CReplayFileList& files);
-// Stops a recording: idle, the total time, the final header.
-void StopReplayRecording();
+// Stops a recording: idle, the total time (h:m:s into totalHms, 0 when none ran), the
+// final header. True when a recording ended with its final write.
+bool StopReplayRecording(DWORD* totalHms);

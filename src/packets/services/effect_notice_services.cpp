@@ -50,11 +50,6 @@ CEffect* LaunchParticle(int ownerId, int type, const C3dVector& position, int pa
     return particles->LaunchEffect(ownerId, type, position.x, position.y, position.z, parameter, duration);
 }
 
-CEffect* FindParticle(int ownerId, int type) {
-    const CEffectMgr* particles = CEffectMgr::GetInstance();
-    return particles != nullptr ? particles->FindEffect(ownerId, type) : nullptr;
-}
-
 void RestartParticleWithCount(CEffect& effect, int count) {
     if (auto* coins = dynamic_cast<CLuckCoinEffect*>(&effect)) {
         coins->m_coinCount = count;

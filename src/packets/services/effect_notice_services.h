@@ -21,8 +21,6 @@ void SetNoticeSoundObserver(NoticeSoundObserver observer);
 bool IsParticleType(int type);
 // CEffectMgr::LaunchEffect; null without a manager or when it made nothing.
 CEffect* LaunchParticle(int ownerId, int type, const C3dVector& position, int parameter, int duration);
-// The particle effect of the owner and type, or null.
-CEffect* FindParticle(int ownerId, int type);
 
 // A sphere count on a running particle effect (0x1D0): a coin effect takes it as its coin
 // count and is initialised again; other effects store it and are initialised again.

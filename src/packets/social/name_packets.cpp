@@ -93,10 +93,7 @@ void OnPlayerNameResult(CGameMode& mode, CPacketReader& packet, int) {
 
 void OnListedIdName(CGameMode&, CPacketReader& packet, int) {
     const auto id = static_cast<std::int32_t>(packet.U32(2));
-    g_gameState.m_receivedAccountNames.emplace_back(id, std::string(packet.Text(6, kNameField)));
-    auto& awaited = g_gameState.m_accountNameRequests;
-    awaited.erase(std::remove_if(awaited.begin(), awaited.end(), [id](const auto& entry) { return entry.first == id; }),
-                  awaited.end());
+    g_gameState.TakeAccountName(id, std::string(packet.Text(6, kNameField)));
 }
 
 void OnRankingList(CGameMode&, CPacketReader& packet, int) {

@@ -64,8 +64,5 @@ void OnGroundItemVanish(CGameMode& mode, CPacketReader& packet, int) {
     if (CWorld* world = mode.GetWorld()) {
         world->RemoveItem(static_cast<int>(id));
     }
-    const auto listed = std::find(mode.m_pickupRequests.begin(), mode.m_pickupRequests.end(), id);
-    if (listed != mode.m_pickupRequests.end()) {
-        mode.m_pickupRequests.erase(listed);
-    }
+    mode.RemovePendingId(id);
 }

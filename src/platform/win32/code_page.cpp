@@ -268,18 +268,6 @@ std::string ToUtf8(const std::string& text, UINT codePage) {
     return out;
 }
 
-bool TryToUtf8(const std::string& text, UINT codePage, std::string& out) {
-    if (IsAscii(text.data(), text.size())) {
-        out = text;
-        return true;
-    }
-    const char* name = IconvName(Resolve(codePage));
-    if (name == nullptr) {
-        return false;
-    }
-    return Convert("UTF-8", name, text.data(), text.size(), 1, kUtf8Replacement, out);
-}
-
 std::string FromUtf8(const std::string& utf8, UINT codePage) {
     if (IsAscii(utf8.data(), utf8.size())) {
         return utf8;

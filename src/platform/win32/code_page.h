@@ -39,7 +39,4 @@ std::string FromWide(const std::u16string& text, UINT codePage = CP_ACP);
 std::string ToUtf8(const std::string& text, UINT codePage = CP_ACP);
 std::string FromUtf8(const std::string& utf8, UINT codePage = CP_ACP);
 
-// Strict conversion: false when any byte doesn't convert.
-bool TryToUtf8(const std::string& text, UINT codePage, std::string& out);
-
 } // namespace platform

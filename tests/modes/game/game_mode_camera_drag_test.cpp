@@ -12,6 +12,7 @@
 #include "modes/game/game_mode.h"
 #include "mouse_world_fixture.h"
 #include "state/game_state.h"
+#include "support/camera_defaults.h"
 #include "ui/controls/ui_trans_balloon_text.h"
 #include "ui/framework/ui_window.h"
 #include "ui/framework/ui_window_mgr.h"
@@ -23,10 +24,10 @@ class GameModeCameraDrag : public gamemodetest::MouseWorldTest {
 protected:
     void SetUp() override {
         MouseWorldTest::SetUp();
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
     }
     void TearDown() override {
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         MouseWorldTest::TearDown();
     }
     // Holds the keys, presses the right button at (300, 200), drags by (dx, dy) and lets go.
@@ -75,7 +76,7 @@ TEST_F(GameModeCameraDrag, DraggingKeepsTheCameraWithinTheLimitsOfTheMapKindAndK
     };
     for (const auto& c : cases) {
         g_gameState.m_indoorMaps = c.indoor ? std::vector<std::string>{"testmap.rsw"} : std::vector<std::string>{};
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         Run([&](CGameMode& mode) {
             AddPlayer(mode, 40, 40);
             Frame(mode);

@@ -9,6 +9,7 @@
 #include "modes/game/game_mode.h"
 #include "platform/win32/win_window.h"
 #include "state/game_state.h"
+#include "support/camera_defaults.h"
 #include "support/client_env.h"
 #include "world/view.h"
 
@@ -18,10 +19,10 @@ class GameModeCamera : public gamemodetest::GameModeTest {
 protected:
     void SetUp() override {
         GameModeTest::SetUp();
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
     }
     void TearDown() override {
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         g_mouse.Reset();
         GameModeTest::TearDown();
     }
@@ -63,7 +64,7 @@ TEST_F(GameModeCamera, MapEntryStartsFromTheSavedPairOfItsKindWithinItsLimits) {
 TEST_F(GameModeCamera, LeavingStoresTheCameraIntoThePairOfTheMapKindLeft) {
     g_gameState.m_indoorMaps = {"inside.rsw"};
     for (const char* world : {"inside.rsw", "outside.rsw"}) {
-        ResetCameraSettings();
+        testsupport::RestoreCameraDefaults();
         gamemodetest::RunInGameMode(
             [&](CGameMode&) {
                 g_viewLatitude = -33.0f;

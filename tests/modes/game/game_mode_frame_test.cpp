@@ -3,6 +3,7 @@
 // leaving a map (request guards, replay recording, name-balloon style, saves).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -321,7 +322,7 @@ TEST_F(GameModeFrame, MapEntryResetsTheThirdSelectionAndUsesUpTheAcceptedEntry) 
             EXPECT_EQ(g_connectionProgress[kMapAcceptedProgress - 1].state, 1) << "other entries stay";
         });
     }
-    ResetConnectionProgress();
+    std::fill(std::begin(g_connectionProgress), std::end(g_connectionProgress), SConnectionProgress{});
 }
 
 TEST_F(GameModeFrame, LeavingClosesARecordingUnlessTheMapChanges) {
@@ -362,9 +363,6 @@ TEST_F(GameModeFrame, TheNameBalloonStyleIsKeptPerServerAndOnlyZeroOrOneAreTaken
 TEST_F(GameModeFrame, AWorldNameThatDoesNotFitIsRefusedBeforeTheModeStarts) {
     const std::string fits(39, 'a');
     const std::string tooLong(40, 'a');
-    EXPECT_TRUE(CGameMode::IsValidWorldName(fits.c_str()));
-    EXPECT_FALSE(CGameMode::IsValidWorldName(tooLong.c_str()));
-    EXPECT_FALSE(CGameMode::IsValidWorldName(""));
     EXPECT_FALSE(g_modeMgr.Switch(MODE_GAME, tooLong.c_str()));
     EXPECT_TRUE(g_modeMgr.Switch(MODE_GAME, fits.c_str()));
     g_modeMgr.Reset();

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,14 +385,16 @@ TEST_F(GameModeTest, ActorCellsStayInIdOrderAndAStopMovesTheActorsOneEntry) {
         EXPECT_EQ(cells, expected);
         EXPECT_TRUE(mode.IsCellOccupied(5, 6));
         EXPECT_FALSE(mode.IsCellOccupied(21, 22)) << "the stop moved actor 20's entry";
-        EXPECT_THROW(mode.m_actorCells.at(40), std::out_of_range);
     });
 }
 
 TEST_F(GameModeTest, SmallStateMessagesSetTheirMembers) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         mode.SendMsg(MM_SET_ACTOR_CELL, 7, 12, 34, 0);
-        EXPECT_EQ(mode.m_actorCells.at(7), std::make_pair(12, 34));
+        const std::vector<std::pair<int, std::pair<int, int>>> one = {{7, {12, 34}}};
+        const std::vector<std::pair<int, std::pair<int, int>>> cells(mode.m_actorCells.begin(),
+                                                                     mode.m_actorCells.end());
+        EXPECT_EQ(cells, one);
         mode.SendMsg(MM_ERASE_ACTOR_CELL, 7, 0, 0, 0);
         mode.SendMsg(MM_ERASE_ACTOR_CELL, 8, 0, 0, 0);
         EXPECT_TRUE(mode.m_actorCells.empty());

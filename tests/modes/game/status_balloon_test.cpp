@@ -21,8 +21,10 @@
 #include "state/quest_hunt_slots.h"
 #include "state/status_icon_list.h"
 #include "ui/controls/ui_trans_balloon_text.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 #include "ui/windows/general/ui_message_box.h"
+#include "ui/windows/social/ui_normal_mb.h"
 #include "world/world.h"
 
 namespace {
@@ -295,7 +297,7 @@ TEST_F(StatusBalloon, RemainingTimesReadAsHoursMinutesAndSeconds) {
     EXPECT_FALSE(CGameMode::HasStatusIcon(40));
     EXPECT_FALSE(CGameMode::HasStatusIcon(42));
     EXPECT_TRUE(CGameMode::HasStatusIcon(50));
-    EXPECT_FALSE(CGameMode::HasPlayerStatus(51));
+    EXPECT_FALSE(CGameMode::HasStatusIcon(51));
 }
 
 // The hunting balloon.
@@ -382,12 +384,12 @@ TEST_F(GameModeTest, SmallOperationsOfTheMode) {
         EXPECT_EQ(mode.FindNpcQuestIcon(5)->icon, 3);
         EXPECT_EQ(mode.FindNpcQuestIcon(6), nullptr);
 
-        UIMessageBox box;
+        auto* box = new UINormalMB();
+        g_windowMgr.AddWindow(box);
         int called = 0;
-        CGameMode::BindMessageBoxAnswer(&box, 176, [&called] { ++called; });
-        CGameMode::BindMessageBoxAnswer(&box, 176, [&called] { called += 10; });
-        ASSERT_EQ(box.m_answerFunctions.count(176), 1u);
-        box.m_answerFunctions[176]();
+        CGameMode::BindMessageBoxAnswer(box, 176, [&called] { ++called; });
+        CGameMode::BindMessageBoxAnswer(box, 176, [&called] { called += 10; });
+        box->SendMsg(nullptr, UIM_COMMAND, 176, 0, 0, 0);
         EXPECT_EQ(called, 10) << "the later binding replaces the earlier";
 
         g_gameState.m_accountId = 2000;

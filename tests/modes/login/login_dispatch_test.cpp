@@ -823,7 +823,7 @@ TEST_F(LoginDispatch, TheMapServersAcceptanceSwitchesToTheGameModeAndReleasesThe
         EXPECT_EQ(accepted.state, id == 0x2EB ? 1 : 0) << id;
         EXPECT_EQ(accepted.value, id == 0x2EB ? 0 : 9) << id;
     }
-    ResetConnectionProgress();
+    std::fill(std::begin(g_connectionProgress), std::end(g_connectionProgress), SConnectionProgress{});
     EXPECT_EQ(g_gameState.m_ownBalloonStyle, 5) << "the extended answer carries the own balloon style";
     const std::string log = m_folder.Read("PingLog.txt");
     EXPECT_NE(log.find("\nserver:velmora\nip:"), std::string::npos) << log;

@@ -149,13 +149,13 @@ TEST(LoginRecords, AServerEntryReadsItsPortUnsignedAndItsAddressInOrder) {
 }
 
 TEST(LoginRecords, TheCurrentCharacterRecordHoldsTheSameFields) {
-    g_CharacterRecord.Clear();
+    g_CharacterRecord = SCharacterRecord();
     StoreCurrentCharacter(Sample());
     EXPECT_EQ(g_CharacterRecord.slot, 5);
     EXPECT_EQ(g_CharacterRecord.sex, 1);
     EXPECT_EQ(g_CharacterRecord.bytes[SCharacterRecord::kSlotOffset], 5);
     EXPECT_EQ(WriteOf(CharacterFromRecord(g_CharacterRecord)), WriteOf(Sample()));
-    g_CharacterRecord.Clear();
+    g_CharacterRecord = SCharacterRecord();
 }
 
 } // namespace

@@ -141,13 +141,13 @@ TEST(LoginRequests, CharacterRequestsTakeTheirFieldsFromTheRecord) {
 }
 
 TEST(LoginRequests, TheSecondPasswordFieldsDecipherToTheirNumbersUnderTheServersSchedule) {
-    CGameMode::ResetPasswordFieldKey();
+    // A server sets the key up with the length 32, which reads no key word: any key serves.
+    // Set first, the schedule is the fields' whether or not an earlier field set it already.
+    const std::uint32_t serverKey[8] = {0xDEADBEEF, 1, 2, 3, 4, 5, 6, 7};
+    BlockCipher128SetKey(serverKey, 32);
     const std::string packet = BuildSecondPassword(2, 1234, -1);
     ASSERT_EQ(packet.size(), 36u);
     EXPECT_EQ(Field(packet, 0, 4), std::string("\x3B\x02\x02\x00", 4));
-    // A server sets the key up with the length 32, which reads no key word: any key serves.
-    const std::uint32_t serverKey[8] = {0xDEADBEEF, 1, 2, 3, 4, 5, 6, 7};
-    BlockCipher128SetKey(serverKey, 32);
     for (const auto& [offset, number] : {std::pair<int, std::int32_t>{4, 1234}, {20, -1}}) {
         std::uint32_t block[4];
         CByteReader reader(reinterpret_cast<const std::uint8_t*>(packet.data() + offset), 16);

@@ -224,6 +224,25 @@ TEST_F(ActorEntryPackets, TheFourthMoveLayoutHasNoMarkerKindAndNoName) {
     });
 }
 
+// The newest stand entry carries the signed marker at offset 55: a negative one puts the
+// lasting emotion above the character, once however often it comes; another takes it away.
+TEST_F(ActorEntryPackets, ANegativeSignedMarkerShowsTheLastingEmotionUntilAnotherMarkerComes) {
+    RunInGameMode([&](CGameMode& mode) {
+        const Entry e;
+        Feed(mode, Build(Row(0x9FF), e).At(55).I16(-1).Build());
+        auto* pc = dynamic_cast<CPc*>(mode.GetWorld()->FindActor(700));
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(pc->m_markerValue, -1);
+        const CMsgEffect* bubble = pc->GetSlot(SLOT_EMOTION);
+        ASSERT_NE(bubble, nullptr) << "the marked character shows emotion 34";
+        Feed(mode, Build(Row(0x9FF), e).At(55).I16(-3).Build());
+        EXPECT_EQ(pc->GetSlot(SLOT_EMOTION), bubble) << "still the one emotion";
+        Feed(mode, Build(Row(0x9FF), e).At(55).I16(0).Build());
+        EXPECT_EQ(pc->m_markerValue, 0);
+        EXPECT_EQ(pc->GetSlot(SLOT_EMOTION), nullptr);
+    });
+}
+
 TEST_F(ActorEntryPackets, SomeJobsForceTheSexAndANewNonPlayerActorHasNone) {
     struct Case {
         int job;

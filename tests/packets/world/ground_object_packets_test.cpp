@@ -106,18 +106,15 @@ TEST_F(GroundObjectPackets, AnItemIsPlacedOnceAndPlacedAgainByARepeat) {
     }
 }
 
-TEST_F(GroundObjectPackets, AVanishRemovesTheItemAndItsPickUpRequest) {
+TEST_F(GroundObjectPackets, AVanishRemovesTheItem) {
     RunInGameMode([&](CGameMode& mode) {
         Feed(mode, ItemAppear(0x9E, 42, 10, 11, 1));
-        mode.m_pickupRequests = {41, 42, 43};
         const std::size_t objects = mode.GetWorld()->objects.size();
         Feed(mode, PacketBuilder(0xA1).U32(99).Build());
         EXPECT_EQ(mode.GetWorld()->objects.size(), objects) << "an unknown id changes nothing";
-        EXPECT_EQ(mode.m_pickupRequests.size(), 3u);
         Feed(mode, PacketBuilder(0xA1).U32(42).Build());
         EXPECT_EQ(mode.GetWorld()->FindItem(42), nullptr);
         EXPECT_TRUE(mode.GetWorld()->items.empty());
-        EXPECT_EQ(mode.m_pickupRequests, (std::list<std::uint32_t>{41, 43}));
     });
 }
 

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         g_gameState.Reset();
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
         ClearWindowClasses();
         RegisterGameWindowFamilies();
         RegisterControlWindowClasses();
@@ -40,7 +40,7 @@ protected:
         g_windowMgr.Reset();
         g_gameState.m_luaState = nullptr;
         g_gameState.Reset();
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
         g_renderer = nullptr;
         ClearWindowClasses();
         CMapPropertyMgr::DestroyInstance();

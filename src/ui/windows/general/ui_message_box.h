@@ -43,8 +43,6 @@ public:
     int IsTextLocked() const { return m_textLocked; }
     int IsCounting() const { return m_counting; }
     UITextViewer* GetTextView() const { return m_textView; }
-    // What the box's owner runs for an answer code (the context menu binds its commands).
-    std::map<int, std::function<void()>> m_answerFunctions;
     UIStaticBitmap* GetPicture() const { return m_picture; }
 
 private:

@@ -29,11 +29,11 @@ protected:
                       {3538, "mixed scripts"}});
         m_env.WriteData("manner.txt", "villain\r\n");
         ASSERT_TRUE(g_forbiddenWordFilter.Load("manner.txt"));
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
     }
     void TearDown() override {
         g_forbiddenWordFilter.Reset();
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
         LoginSideTest::TearDown();
     }
 

@@ -67,13 +67,13 @@ protected:
         m_oldFelid = g_gameState.m_externalSettings.allowFelid;
         g_gameState.m_externalSettings.allowFelid = 1;
         g_gameState.m_loginSession = SLoginSession();
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
     }
     void TearDown() override {
         g_clientInfo.ServiceType = m_oldService;
         g_gameState.m_externalSettings.allowFelid = m_oldFelid;
         g_forbiddenWordFilter.Reset();
-        g_CharacterRecord.Clear();
+        g_CharacterRecord = SCharacterRecord();
         LoginSideTest::TearDown();
     }
 
