@@ -63,6 +63,8 @@ TEST_F(ReachCheckTest, FindsTheFunctionsNothingInSrcReaches) {
         {"a template judged by its instances", "Twice", false},
         {"a template only a test instantiates", "Thrice", true},
         {"a constructor std::make_unique calls", "CBox::CBox", false},
+        {"a base constructor run by the compiler's constructor of a class std::make_unique makes", "CLink::CLink",
+         false},
         {"an operator a std::map of its class calls", "SKey::operator<", false},
         {"an operator only a test calls", "SLoose::operator==", true},
         {"main", "main", false},

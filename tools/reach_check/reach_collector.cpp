@@ -296,6 +296,19 @@ public:
         return Base::TraverseTemplateArgumentLoc(loc);
     }
 
+    bool VisitCXXRecordDecl(CXXRecordDecl* record) {
+        if (!record->isThisDeclarationADefinition() || record->isLambda() || record->isDependentContext() ||
+            !InProgram(record->getLocation()) || !CompilerWritesDefaultConstructor(record)) {
+            return true;
+        }
+        for (const CXXBaseSpecifier& base : record->bases()) {
+            if (const CXXRecordDecl* baseRecord = ClassOf(base.getType())) {
+                facts_.implicitBases[ClassKey(record)].insert(ClassKey(baseRecord));
+            }
+        }
+        return true;
+    }
+
     bool VisitClassTemplateSpecializationDecl(ClassTemplateSpecializationDecl* special) {
         // Instantiated classes hold the template arguments too (the deduced ones included).
         for (const TemplateArgument& arg : special->getTemplateArgs().asArray()) {
@@ -350,6 +363,19 @@ private:
     }
 
     std::string ClassKey(const CXXRecordDecl* record) { return ScopeName(ClassOrigin(record)); }
+
+    // A default constructor the compiler writes: none declared at all, or one defaulted.
+    static bool CompilerWritesDefaultConstructor(const CXXRecordDecl* record) {
+        if (!record->hasUserDeclaredConstructor()) {
+            return true;
+        }
+        for (const CXXConstructorDecl* constructor : record->ctors()) {
+            if (constructor->isDefaultConstructor() && !constructor->isUserProvided()) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     void AddLibraryClass(const CXXRecordDecl* record) {
         if (record != nullptr && !record->isLambda() && InProgram(record->getLocation())) {
@@ -445,6 +471,9 @@ void Facts::Merge(Facts&& other) {
     }
     externalOverrides.merge(other.externalOverrides);
     libraryClasses.merge(other.libraryClasses);
+    for (auto& [key, bases] : other.implicitBases) {
+        implicitBases[key].merge(bases);
+    }
 }
 
 void CollectFacts(ASTContext& context, const std::string& source, Facts& facts) {

@@ -28,6 +28,9 @@ struct Facts {
     std::map<std::string, std::set<std::string>> overrides; // method key -> the methods it overrides
     std::set<std::string> externalOverrides;                // methods overriding a virtual declared outside src/
     std::set<std::string> libraryClasses;                   // class keys that library templates get to handle
+    // class key -> its base classes, for a class whose default constructor the compiler writes
+    // (implicit or defaulted): making the class constructs the bases.
+    std::map<std::string, std::set<std::string>> implicitBases;
 
     void Merge(Facts&& other);
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace reach_check {
 namespace {
@@ -27,7 +28,31 @@ bool ReachedThroughBase(const Facts& facts, const std::string& key, std::set<std
     return false;
 }
 
-bool Reached(const Facts& facts, const std::string& key, const Definition& definition) {
+// The base classes that the compiler-written default constructors of library-made classes
+// construct (std::make_unique<CDerived>() runs CBase's constructor), bases of bases included.
+std::set<std::string> BasesMadeByLibrary(const Facts& facts) {
+    std::set<std::string> bases;
+    std::vector<std::string> pending(facts.libraryClasses.begin(), facts.libraryClasses.end());
+    while (!pending.empty()) {
+        const auto found = facts.implicitBases.find(pending.back());
+        pending.pop_back();
+        if (found == facts.implicitBases.end()) {
+            continue;
+        }
+        for (const std::string& base : found->second) {
+            if (bases.insert(base).second) {
+                pending.push_back(base);
+            }
+        }
+    }
+    return bases;
+}
+
+bool Reached(const Facts& facts, const std::set<std::string>& basesMadeByLibrary, const std::string& key,
+             const Definition& definition) {
+    if (definition.constructor && basesMadeByLibrary.count(definition.owner) != 0) {
+        return true;
+    }
     if (definition.main || definition.customisation || facts.used.count(key) != 0 ||
         facts.externalOverrides.count(key) != 0) {
         return true;
@@ -65,9 +90,10 @@ std::vector<Entry> FindEntries(const Facts& facts) {
         ++byName[definition.name];
         ++bySignature[definition.name + definition.signature];
     }
+    const std::set<std::string> basesMadeByLibrary = BasesMadeByLibrary(facts);
     std::vector<Entry> entries;
     for (const auto& [key, definition] : facts.definitions) {
-        if (Reached(facts, key, definition)) {
+        if (Reached(facts, basesMadeByLibrary, key, definition)) {
             continue;
         }
         Entry entry{definition.name, definition.where};

@@ -115,7 +115,7 @@ private:
 };
 
 bool IsUnityUnit(const std::string& file) {
-    static const std::regex unity(R"(.*/Unity/unity_[0-9]+_cxx\.cxx$)");
+    static const std::regex unity(R"(.*/Unity/unity_[^/]+_cxx\.cxx$)");
     return std::regex_match(file, unity);
 }
 
