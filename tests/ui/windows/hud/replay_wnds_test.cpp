@@ -133,7 +133,7 @@ TEST_F(ReplayWindowTest, TheSelectionShowsTheFactsOfTheSelectedRecording) {
     EXPECT_EQ(LabelText(*window, 2), "Map: lakeside.gat");
     EXPECT_EQ(LabelText(*window, 3), "2026-12-14 10:20:30");
     EXPECT_EQ(LabelText(*window, 4), "Length 1:02:03");
-    EXPECT_FALSE(GetReplayMgr()->IsOpen()) << "read and closed again";
+    EXPECT_FALSE(GetReplayMgr()->Close()) << "read and closed again: nothing left to close";
     window->SendMsg(nullptr, UIM_SETSELECTION, RowOf("odd.rrf"), 0, 0, 0);
     EXPECT_EQ(LabelText(*window, 0), "");
     EXPECT_EQ(LabelText(*window, 1), "unreadable") << "a server kind outside 0 to 5";
@@ -162,8 +162,8 @@ TEST_F(ReplayWindowTest, OkPlaysARecordingOfTheSameServerTypeOnly) {
             std::vector<std::string>(BoxTexts().begin() + static_cast<std::ptrdiff_t>(boxesBefore), BoxTexts().end()),
             c.boxes);
         EXPECT_EQ(g_windowMgr.IsPendingDelete(window), !c.requests.empty());
-        EXPECT_EQ(GetReplayMgr()->IsOpen(), !c.requests.empty()) << "a refused file is closed again";
-        GetReplayMgr()->Close();
+        // Close answers whether a file was open: the played one is, a refused one was closed again.
+        EXPECT_EQ(GetReplayMgr()->Close(), !c.requests.empty()) << "a refused file is closed again";
         g_windowMgr.Reset();
     }
 }
