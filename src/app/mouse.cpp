@@ -74,15 +74,14 @@ void CMouse::NotePressPoint(LPARAM lParam) {
         m_pressX = m_rawX;
         m_pressY = m_rawY;
     }
-    m_pressPointLatched = 1;
 }
 
 void CMouse::Update() {
     // A press since the last update is seen where it went down; the pointer's later moves
     // show at the next update.
-    const int x = m_pressPointLatched != 0 ? m_pressX : m_rawX;
-    const int y = m_pressPointLatched != 0 ? m_pressY : m_rawY;
-    m_pressPointLatched = 0;
+    const bool pressed = m_leftPressLatched != 0 || m_rightPressLatched != 0;
+    const int x = pressed ? m_pressX : m_rawX;
+    const int y = pressed ? m_pressY : m_rawY;
     m_dx = x - m_x;
     m_x = x;
     m_dy = y - m_y;

@@ -60,10 +60,9 @@ private:
     DWORD m_leftPressTime = 0;
     DWORD m_rightPressTime = 0;
     DWORD m_doubleClickInterval = 500;
-    // Where the last press not yet seen by Update went down: that update shows the pointer
-    // there, so that a press followed by a quick move (or a drag released within one frame)
-    // lands on what was under the pointer when the button went down.
-    BYTE m_pressPointLatched = 0;
+    // Where the last press not yet seen by Update (a latched press) went down: that update
+    // shows the pointer there, so that a press followed by a quick move (or a drag released
+    // within one frame) lands on what was under the pointer when the button went down.
     int m_pressX = 0;
     int m_pressY = 0;
 
