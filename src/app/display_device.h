@@ -4,20 +4,16 @@
 
 #include <vector>
 
+#include "platform/d3d/d3d_types.h"
 #include "platform/win32/win_types.h"
-
-using HRESULT = LONG;
 
 constexpr HRESULT kDisplayNoDeviceSeen = static_cast<HRESULT>(0x81000002);
 constexpr HRESULT kDisplayNoDeviceAccepted = static_cast<HRESULT>(0x81000003);
 
-// Capability bits, with the values of the DirectDraw and Direct3D headers.
-constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x00080000;
+// Capability bits the enumeration reads beside those of d3d_types.h, with the values of the
+// DirectDraw headers.
 constexpr DWORD DDCAPS2_CANRENDERWINDOWED = 0x00080000;
 constexpr DWORD DDSCAPS2_STEREOSURFACELEFT = 0x00080000;
-constexpr DWORD DDBD_16 = 0x00000400;
-constexpr DWORD DDBD_24 = 0x00000200;
-constexpr DWORD DDBD_32 = 0x00000100;
 
 constexpr int kMaxDisplayDevices = 18;
 

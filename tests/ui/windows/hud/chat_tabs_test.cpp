@@ -9,6 +9,7 @@
 #include "chat_window_fixture.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_edit_ctrl_variants.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_tab_control.h"
 #include "ui/windows/hud/ui_battle_msg_option_wnd.h"
 #include "ui/windows/hud/ui_sub_chat_mini_wnd.h"
