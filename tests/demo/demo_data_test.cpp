@@ -17,6 +17,7 @@
 #include "actors/npc.h"
 #include "demo/demo_catalog.h"
 #include "demo/demo_journal.h"
+#include "demo/demo_texts.h"
 #include "demo/demo_world.h"
 #include "foundation/file_mgr.h"
 #include "foundation/lua_host.h"
@@ -195,6 +196,18 @@ TEST_F(DemoData, TheConnectionBoxesOfTheLoginAndTheMapHaveTheirTexts) {
     for (const auto& c : cases) {
         EXPECT_STRNE(MsgStr(c.message), "") << c.message << ": " << c.shownWhen;
     }
+}
+
+// The table's fields end at "#": a text holding one would move every later message.
+TEST_F(DemoData, EachMessageOfTheDemoTableReadsBackAsItsOwnText) {
+    std::vector<int> moved;
+    for (int id = 0; id < kMsgStrCount; ++id) {
+        const std::string text = demo::MessageText(id);
+        if (!text.empty() && text != MsgStrRaw(id)) {
+            moved.push_back(id);
+        }
+    }
+    EXPECT_TRUE(moved.empty()) << "messages that read back otherwise: " << ::testing::PrintToString(moved);
 }
 
 TEST_F(DemoData, TheScriptsAnswerTheSkillsAndTheHotKeysOfTheDemo) {

@@ -3,19 +3,32 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <cstring>
 #include <set>
 
 #include "foundation/file.h"
+#include "locale/msg_str.h"
 
 namespace demotest {
 namespace {
 
 std::mutex g_missMutex;
 std::set<std::string> g_misses;
+std::set<int> g_missingTexts;
 
 void RecordMiss(const char* path) {
     std::lock_guard lock(g_missMutex);
     g_misses.insert(path);
+}
+
+// A message asked for whose line in the loaded table is empty or absent.
+void RecordText(int id) {
+    const char* text = GetMsgStringLine(id);
+    if (text[0] != '\0' && std::strncmp(text, "NO MSG", 6) != 0) {
+        return;
+    }
+    std::lock_guard lock(g_missMutex);
+    g_missingTexts.insert(id);
 }
 
 bool MayBeMissing(const std::string& path) {
@@ -38,8 +51,15 @@ void StartRecordingMisses() {
     {
         std::lock_guard lock(g_missMutex);
         g_misses.clear();
+        g_missingTexts.clear();
     }
     SetFileMissRecorder(RecordMiss);
+    SetMsgStrObserver(RecordText);
+}
+
+void StopRecordingMisses() {
+    SetFileMissRecorder(nullptr);
+    SetMsgStrObserver(nullptr);
 }
 
 std::vector<std::string> UnexpectedMisses() {
@@ -51,6 +71,11 @@ std::vector<std::string> UnexpectedMisses() {
         }
     }
     return unexpected;
+}
+
+std::vector<int> MissingTexts() {
+    std::lock_guard lock(g_missMutex);
+    return {g_missingTexts.begin(), g_missingTexts.end()};
 }
 
 } // namespace demotest

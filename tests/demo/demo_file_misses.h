@@ -1,4 +1,4 @@
-// The files a demo run asked for and did not find.
+// The files and texts a demo run asked for and did not find.
 #pragma once
 
 #include <string>
@@ -6,11 +6,18 @@
 
 namespace demotest {
 
-// Forgets the misses recorded so far and records every file the client fails to find.
+// Forgets the misses recorded so far and records every file the client fails to find and
+// every message it asks for.
 void StartRecordingMisses();
+
+// Stops recording (the run is over).
+void StopRecordingMisses();
 
 // The misses a demo run may not have: all but sounds and music, which nothing needs to show,
 // and the player's own saved files under "SaveData\", which a first run has not written yet.
 std::vector<std::string> UnexpectedMisses();
+
+// The messages the run asked for that the demo's message table leaves empty or without.
+std::vector<int> MissingTexts();
 
 } // namespace demotest

@@ -546,7 +546,10 @@ protected:
         char commandLine[] = "1tes1 id: pw:";
         *code = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
 
-        SetFileMissRecorder(nullptr);
+        StopRecordingMisses();
+        for (int id : MissingTexts()) {
+            ADD_FAILURE() << "the road asked for message " << id << ", which the demo's message table lacks";
+        }
         g_modeMgr.Reset();
         g_modeMgr.SetModeFactory(nullptr);
         DestroyConnection();

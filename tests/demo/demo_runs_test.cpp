@@ -388,7 +388,7 @@ std::vector<std::string> Screenshots() {
 class DemoRuns : public ::testing::Test {
 protected:
     void TearDown() override {
-        SetFileMissRecorder(nullptr);
+        StopRecordingMisses();
         g_modeMgr.Reset();
         platform::SetMessageBoxHandler(nullptr);
         if (!m_oldRegistry.empty()) {
@@ -447,6 +447,9 @@ TEST_F(DemoRuns, ThreeRunsInARowReachTheMapWithNoErrorBoxAndTheBoxOfTheLoginRead
         }
         for (const std::string& path : UnexpectedMisses()) {
             ADD_FAILURE() << "run " << run << " asked for a file the demo folder lacks: " << path;
+        }
+        for (int id : MissingTexts()) {
+            ADD_FAILURE() << "run " << run << " asked for message " << id << ", which the demo's message table lacks";
         }
         for (const BoxShot& shot : player.Shots()) {
             shots.push_back(shot);
