@@ -3,7 +3,7 @@ set(TESSARAN_UNITS
     "actors/3d_granny_game_actor.cpp actors/actor_name_card_holder.cpp actors/ai_script_loader.cpp actors/arrow_effect.cpp actors/blur_pc.cpp actors/corpse.cpp actors/dummy_effect_launcher.cpp actors/effect_maker.cpp"
     "actors/game_actor.cpp actors/game_actor_marker.cpp actors/game_actor_mercenary.cpp actors/game_actor_move.cpp actors/game_actor_option.cpp actors/game_actor_ranged.cpp actors/game_actor_status.cpp actors/game_object.cpp"
     "actors/game_actor_hit.cpp actors/game_object_id_generator.cpp actors/graffi_skill.cpp actors/granny_controls.cpp actors/granny_corpse3d.cpp actors/ground_scope.cpp actors/hallu_npc.cpp actors/hallu_plant.cpp"
-    "actors/game_actor_msg.cpp actors/granny_pc.cpp actors/instant_var.cpp actors/item.cpp actors/mouse_pointer.cpp actors/name_request_queue.cpp actors/pc_footprints.cpp actors/pc_layers.cpp"
+    "actors/game_actor_msg.cpp actors/granny_pc.cpp actors/item.cpp actors/mouse_pointer.cpp actors/name_request_queue.cpp actors/pc_footprints.cpp actors/pc_layers.cpp"
     "actors/game_actor_skill_hit.cpp actors/msg_effect.cpp actors/player_name_dictionary.cpp actors/player_status.cpp actors/render_object_draw.cpp actors/sound_maker.cpp actors/sprite_layer_order.cpp app/bgm_ramp.cpp"
     "actors/mercenary_ai.cpp actors/pc.cpp actors/render_object.cpp app/command_line.cpp app/config_mgr.cpp app/crash_dump.cpp app/embed_font.cpp app/feeding_schedule.cpp"
     "actors/pc_render.cpp actors/player_command.cpp app/frame_timer.cpp app/intro_movie.cpp app/launcher_update.cpp app/main_window.cpp app/mode.cpp app/mode_draw.cpp"

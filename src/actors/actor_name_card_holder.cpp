@@ -62,10 +62,6 @@ void CActorNameCardHolder::SetTitleName(std::uint32_t id, const std::string& tex
     FindOrCreate(id).SetTitleName(text);
 }
 
-void CActorNameCardHolder::SetGuildPositionName(std::uint32_t id, const std::string& text) {
-    FindOrCreate(id).SetGuildPositionName(text);
-}
-
 const CActorNameCard& CActorNameCardHolder::GetNameCard(std::uint32_t id) {
     auto it = cards.find(id);
     if (it != cards.end() && it->second.isResolved) {

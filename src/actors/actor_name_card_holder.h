@@ -54,7 +54,6 @@ public:
     // Copies the six texts and the group number; the card is resolved from then on.
     void SetNameCard(std::uint32_t id, const CActorNameCard& card);
     void SetTitleName(std::uint32_t id, const std::string& text);
-    void SetGuildPositionName(std::uint32_t id, const std::string& text);
 
     // The resolved card; otherwise the id is asked for and the shared empty card answers.
     const CActorNameCard& GetNameCard(std::uint32_t id);

@@ -349,12 +349,6 @@ void CGameActor::CloseWordWindow() {
     }
 }
 
-void CGameActor::KeepOverrideBodyHeight(int h) {
-    if (h <= 0 || h > m_overrideBodyHeight) {
-        m_overrideBodyHeight = h;
-    }
-}
-
 void CGameActor::HoldIfStoneOrFrozen() {
     if (m_bodyState == 1 || m_bodyState == 2) {
         m_isMotionFrozen = 1;

@@ -12,7 +12,6 @@
 #include "world/path_info.h"
 
 class CMsgEffect;
-struct SPcAppearance;
 class UIChatRoomTitle;
 class UIMerchantShopTitle;
 class UIMonsterGage;
@@ -190,7 +189,6 @@ public:
     bool UsesSecondAttack();
     virtual void SetAttackSpeed(int value);
     virtual void SetCostumeFlag(int flag) { m_ridingCostume = flag; }
-    virtual void SetGuildId(int id) { m_guildId = id; }
     virtual int GetGuildId() { return m_guildId; }
     virtual int GetEmblemVersion() { return m_emblemVersion; }
     void SetClan(BYTE flag, int clanId) {
@@ -212,12 +210,6 @@ public:
         (void)robe;
         (void)keep;
     }
-    // The appearance of player characters; other actors keep none.
-    virtual void SetPcAppearance(const SPcAppearance& look) { (void)look; }
-    virtual void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) {
-        (void)look;
-        (void)optionBits;
-    }
     virtual void SetHead(int headStyle) { (void)headStyle; }
     virtual void SetWeaponShield(int weapon, int shield) {
         (void)weapon;
@@ -232,13 +224,11 @@ public:
     virtual void SetAccessory3(int id) { (void)id; }
     virtual void SetShield(int item) { (void)item; }
     virtual void SetAppearanceExtra(int value) { (void)value; }
-    virtual void UpdateImfName() {}
     // Rebuilds the body and head sprites after a job or head change.
     virtual void UpdateHeadSprite() {}
     virtual void UpdateHeadPalette() {}
     virtual void UpdateBodyPalette() {}
     virtual void SetHeadPalette(int palette) { (void)palette; }
-    virtual void SetSignedMarker(int value) { (void)value; }
     virtual void SetBodyVariant(int style, int refresh) {
         (void)style;
         (void)refresh;
@@ -309,7 +299,6 @@ public:
     bool UpdateVanish();
 
     // Timed messages.
-    void QueueMsg(const SQueuedMsg& msg) { m_queuedMsgs.push_back(msg); }
     void ProcessQueuedMessages();
     bool HasQueuedMessages() const { return !m_queuedMsgs.empty(); }
 
@@ -351,8 +340,6 @@ public:
     void PlayMotionSequence(const int (&acts)[5], const int (&frames)[5], int timed, DWORD durationMs, int loop);
 
     // Plain setters of the packet handlers.
-    void SetPositionTracked(int value) { m_positionTracked = value; }
-    void SetExtraState(int value) { m_entryExtra = value; }
     void SetSex(int value) { m_sex = value & 1; }
     void SetPosed(BYTE value) { m_isPosed = value; }
     bool IsPosed() const { return m_isPosed != 0; }
@@ -361,7 +348,7 @@ public:
         m_status696On = on ? 1 : 0;
         m_status696Value = value;
     }
-    void KeepOverrideBodyHeight(int h);
+    // Stone and frozen bodies (body states 1 and 2) hold their motion; each kind's step asks.
     void HoldIfStoneOrFrozen();
 
     int m_cellX = 0;
@@ -406,7 +393,6 @@ public:
     int m_optionFxCounter = 3600;
     DWORD m_vanishTime = 0;
     int m_modelKind = 0;
-    int m_positionTracked = 0;
     int m_guildId = 0;
     int m_emblemVersion = 0;
     int m_ownerId = 0;

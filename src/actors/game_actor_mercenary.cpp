@@ -146,7 +146,7 @@ void CGameActor::DrawMercenary(const C3dMatrix& view, int job) {
         const CActRes* act = m_actRes;
         const CSprRes* spr = m_sprRes;
         if (part > 0) {
-            const std::string name = PartName(job, part);
+            const std::string name = GetMercenaryPartName(job, part);
             if (name.empty()) {
                 continue;
             }

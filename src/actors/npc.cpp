@@ -151,9 +151,7 @@ bool CNpc::OnProcess() {
         UpdateAttachedWindows();
         alive = ProcessCommon();
     } else {
-        if (m_bodyState == 1 || m_bodyState == 2) {
-            m_isMotionFrozen = 1;
-        }
+        HoldIfStoneOrFrozen();
         ProcessOptionEffects();
         ProcessQueuedMessages();
         ProcessPendingHits();

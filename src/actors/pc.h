@@ -78,9 +78,9 @@ public:
     void SetState(int state, int flag) override;
     void SetNpcJob(int job, int sex, int extra) override;
 
-    // The appearance slots.
-    void SetPcAppearance(const SPcAppearance& look) override;
-    void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits) override;
+    // The appearance slots; the whole appearance is a player character's alone.
+    void SetPcAppearance(const SPcAppearance& look);
+    void SetPcAppearanceOld(const SPcAppearance& look, DWORD optionBits);
     void SetJobSprite(int job) override;
     void SetHead(int headStyle) override;
     void SetWeaponShield(int weapon, int shield) override;
@@ -91,7 +91,7 @@ public:
     void SetShield(int item) override;
     // The extra appearance value (not drawn).
     void SetAppearanceExtra(int value) override { m_auxValue = value; }
-    void UpdateImfName() override;
+    void UpdateImfName();
     void UpdateHeadSprite() override;
     void UpdateHeadPalette() override;
     void UpdateBodyPalette() override;
@@ -101,7 +101,7 @@ public:
     void SetAttackSpeed(int value) override;
     // A negative marker shows the lasting emotion 34 above the character; any other takes
     // the lasting emotion away.
-    void SetSignedMarker(int value) override;
+    void SetSignedMarker(int value);
     void SetSignedMarkerEx(int value, int value2) override;
     void SetRobe(int robe, int keep) override;
     void SetBodyVariant(int style, int refresh) override;

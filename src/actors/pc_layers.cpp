@@ -166,8 +166,8 @@ void CPc::SetJobSprite(int job) {
         act = CResMgr::GetInstance().IsExist(act) ? act : "";
         spr = CResMgr::GetInstance().IsExist(spr) ? spr : "";
     } else if (paths != nullptr && (CGameState::OptionBit12(bits) || job == 22)) {
-        act = paths->GetBodyPath(0, job, 22, m_sex, 0);
-        spr = paths->GetBodyPath(1, job, 22, m_sex, 0);
+        act = g_gameState.GetResPathC(0, job, 22, m_sex, 0);
+        spr = g_gameState.GetResPathC(1, job, 22, m_sex, 0);
     } else if (paths != nullptr) {
         int spriteJob = SpriteJobFor(job, bits);
         int style = m_bodyStyle;
@@ -223,8 +223,8 @@ void CPc::SetShield(int item) {
     CUIResourceMgr* paths = Paths();
     if (m_ridingCostume == 0 && paths != nullptr) {
         const int job = GetDisplayJob();
-        act = paths->GetShieldPath(0, job, m_sex, item);
-        spr = paths->GetShieldPath(1, job, m_sex, item);
+        act = g_gameState.GetShieldPath(0, job, m_sex, item);
+        spr = g_gameState.GetShieldPath(1, job, m_sex, item);
     }
     SetLayerNames(kShield, act, spr);
 }
@@ -340,8 +340,8 @@ void CPc::UpdateWeaponShield(int weapon, int shield) {
 }
 
 void CPc::UpdateImfName() {
-    if (CUIResourceMgr* paths = Paths()) {
-        m_imfName = paths->GetImfPath(GetDisplayJob(), m_sex, m_headStyle);
+    if (Paths() != nullptr) {
+        m_imfName = g_gameState.GetResPathF(GetDisplayJob(), m_sex, m_headStyle);
     }
 }
 

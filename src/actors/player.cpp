@@ -123,9 +123,7 @@ CPlayer::~CPlayer() = default;
 bool CPlayer::ProcessCommon() { return CPc::ProcessCommon(); }
 
 bool CPlayer::OnProcess() {
-    if (m_bodyState == 1 || m_bodyState == 2) {
-        m_isMotionFrozen = 1;
-    }
+    HoldIfStoneOrFrozen();
     ProcessOptionEffects();
     ProcessQueuedMessages();
     // The hits other actors land on the player show their numbers when their time comes,

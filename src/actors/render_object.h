@@ -125,8 +125,6 @@ public:
     void ApplyScaleEffects(float& scale) const;
     void ApplySquashJump(float& top, float& bottom);
     float GetSpinAngle() const;
-    void GetSpinOffsets(int mode, float& x, float& y, float* outX, float* outY) const;
-    WORD GetBreathOffset();
 
     // The random numbers of the jitter and squash decorations (tests fix them); an empty
     // function restores rand().
@@ -207,8 +205,6 @@ public:
     BYTE m_scaleCounterA = 0;
     BYTE m_scaleCounterB = 0;
     BYTE m_flashCounter = 0;
-    WORD m_breathAngle = 0;
-    BYTE m_breathAmplitude = 0;
     // The value effects write with the 0x8000 flag.
     BYTE m_effectParam7 = 0;
 

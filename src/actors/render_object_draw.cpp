@@ -130,48 +130,6 @@ float CRenderObject::GetSpinAngle() const {
     return angle;
 }
 
-void CRenderObject::GetSpinOffsets(int mode, float& x, float& y, float* outX, float* outY) const {
-    if (mode < 1) {
-        return;
-    }
-    const float radius = mode == 1 ? 40.0f : 10.0f;
-    const int angle = static_cast<int>(GetSpinAngle());
-    const float dx = SinDeg(angle) * radius;
-    const float dy = CosDeg(angle) * radius - radius;
-    x += dx;
-    y -= dy;
-    if (outX != nullptr) {
-        *outX = dx;
-    }
-    if (outY != nullptr) {
-        *outY = dy;
-    }
-}
-
-WORD CRenderObject::GetBreathOffset() {
-    m_breathAngle = static_cast<WORD>((m_breathAngle + 2) % 360);
-    int target = -1;
-    if (m_state == 0 || m_state == 1 || (m_effectFlags & EF_RED_FLASH) != 0) {
-        target = 20;
-    } else if (m_state == 6) {
-        target = 100;
-    }
-    if (target < 0) {
-        if (m_breathAmplitude > 0) {
-            --m_breathAmplitude;
-        }
-    } else if (m_breathAngle % 30 == 0) {
-        if (m_breathAmplitude < target) {
-            ++m_breathAmplitude;
-        } else if (m_breathAmplitude > target) {
-            --m_breathAmplitude;
-        }
-    }
-    const float zoom = GetSpriteCamera().Zoom();
-    const int offset = static_cast<int>(zoom * (SinDeg(m_breathAngle) * 4.0f + static_cast<float>(m_breathAmplitude)));
-    return static_cast<WORD>(std::max(0, offset));
-}
-
 bool CRenderObject::CalcClipQuad(int index, float scale, const CActClip& clip, float sx, float sy,
                                  const C3dVector& viewPos, float shift, const CSprRes& spr, CSpriteQuad& quad,
                                  CLayerRect* rect, int extraX, int extraY) {

@@ -245,7 +245,7 @@ void TakeDown(const Started& started, bool afterMainLoop) {
         g_gameState.SaveOptionInfo();
     }
     if (started.resources) {
-        CResMgr::GetInstance().UnloadAll();
+        CResMgr::GetInstance().Reset();
         g_TexMgr.ReleaseAll();
     }
     if (started.device) {

@@ -41,7 +41,6 @@ class C3dPosTrack {
 public:
     void AddKey(std::int32_t frame, float x, float y, float z);
     bool Read(CByteReader& file);
-    void Clear() { m_keys.clear(); }
     void Evaluate(std::int32_t frame, C3dMatrix& out) const;
     const std::vector<C3dPosKey>& GetKeys() const { return m_keys; }
 
@@ -53,7 +52,6 @@ class C3dRotTrack {
 public:
     void AddKeyAxisAngle(std::int32_t frame, float x, float y, float z, float angle);
     bool Read(CByteReader& file);
-    void Clear() { m_keys.clear(); }
     void Evaluate(std::int32_t frame, C3dMatrix& out) const;
     const std::vector<C3dRotKey>& GetKeys() const { return m_keys; }
 

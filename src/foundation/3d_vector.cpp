@@ -27,5 +27,3 @@ void VecSub(C3dVector& destination, const C3dVector& a, const C3dVector& b) {
 float SinF(float value) { return static_cast<float>(std::sin(static_cast<long double>(value))); }
 float CosF(float value) { return static_cast<float>(std::cos(static_cast<long double>(value))); }
 float SqrtF(float value) { return static_cast<float>(std::sqrt(static_cast<long double>(value))); }
-float AbsF(float value) { return std::fabs(value); }
-float MaxF(float a, float b) { return a > b ? a : b; }

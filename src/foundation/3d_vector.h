@@ -14,7 +14,6 @@ public:
         z = nz;
     }
     void SetZero() { x = y = z = 0.0f; }
-    void Assign(const C3dVector& v) { *this = v; }
     void Add(const C3dVector& v) {
         x += v.x;
         y += v.y;
@@ -31,12 +30,10 @@ public:
 // destination = a - b.
 void VecSub(C3dVector& destination, const C3dVector& a, const C3dVector& b);
 
-// Scalar functions (sine, cosine and square root are evaluated in extended precision).
+// Scalar functions (evaluated in extended precision).
 float SinF(float value);
 float CosF(float value);
 float SqrtF(float value);
-float AbsF(float value);
-float MaxF(float a, float b);
 
 // The constant up vector (0, 1, 0).
 extern const C3dVector g_upVector;

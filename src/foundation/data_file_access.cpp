@@ -15,8 +15,9 @@ bool ReadDataFile(const char* name, std::string& bytes) {
     if (name == nullptr || !file.Open(name, 0, true, false)) {
         return false;
     }
-    bytes.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
-    return true;
+    // Read whole through the file's own reader, as the tip and message files are read.
+    bytes.resize(file.GetSize());
+    return file.Read(bytes.data(), file.GetSize());
 }
 
 bool DataFileExists(const char* name) { return name != nullptr && IsFileExist(name, false); }
@@ -34,8 +35,6 @@ bool AddDataArchive(const char* name) {
 const std::vector<std::string>& GetRequestedDataArchives() { return g_requestedArchives; }
 
 void SetReadFolderFlag(bool on) { g_ReadFolder = on; }
-
-bool GetReadFolderFlag() { return g_ReadFolder; }
 
 void ResetDataFileAccess() {
     g_requestedArchives.clear();

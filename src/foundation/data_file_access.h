@@ -21,9 +21,8 @@ bool DataResourceExists(const char* name);
 bool AddDataArchive(const char* name);
 const std::vector<std::string>& GetRequestedDataArchives();
 
-// The read-folder flag: loose files are searched before the archives.
+// The read-folder flag (g_ReadFolder): loose files are searched before the archives.
 void SetReadFolderFlag(bool on);
-bool GetReadFolderFlag();
 
 // Forgets requested archives and clears the read-folder flag (tests).
 void ResetDataFileAccess();

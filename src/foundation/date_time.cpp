@@ -21,7 +21,6 @@ std::int64_t Now() {
 
 } // namespace
 
-int CDateTime::GetYear() const { return ToLocal(m_time).tm_year + 1900; }
 int CDateTime::GetMonth() const { return ToLocal(m_time).tm_mon + 1; }
 int CDateTime::GetDay() const { return ToLocal(m_time).tm_mday; }
 int CDateTime::GetHour() const { return ToLocal(m_time).tm_hour; }
@@ -52,8 +51,6 @@ std::int64_t CDateTime::Set(int year, int month, int day, int hour) {
     m_time = static_cast<std::int64_t>(std::mktime(&local));
     return m_time;
 }
-
-bool CDateTime::IsPast() const { return m_time < Now(); }
 
 void CDateTime::AddTime(int days, int hours, int minutes) {
     m_time += static_cast<std::int64_t>(days) * 86400 + static_cast<std::int64_t>(hours) * 3600 +

@@ -22,7 +22,6 @@ public:
 
     std::int64_t GetTime() const { return m_time; }
 
-    int GetYear() const;
     int GetMonth() const; // 1-12
     int GetDay() const;
     int GetHour() const;
@@ -35,7 +34,6 @@ public:
     // Stores the local time of that hour (minutes and seconds 0) and returns it.
     std::int64_t Set(int year, int month, int day, int hour);
 
-    bool IsPast() const;
     void AddTime(int days, int hours, int minutes);
     bool IsBefore(std::int64_t time) const;
     void SetNow();

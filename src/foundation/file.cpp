@@ -83,29 +83,6 @@ bool CFile::Read(void* destination, DWORD count) {
     return true;
 }
 
-bool CFile::Seek(DWORD distance, DWORD origin) {
-    if (m_handle != nullptr) {
-        LARGE_INTEGER move{};
-        move.QuadPart = distance;
-        SetFilePointerEx(m_handle, move, nullptr, origin);
-        return true;
-    }
-    if (m_data == nullptr) {
-        return false;
-    }
-    switch (origin) {
-    case FILE_BEGIN: m_position = distance; break;
-    case FILE_CURRENT: m_position += distance; break;
-    case FILE_END: m_position = m_size + distance; break;
-    default: break;
-    }
-    if (m_position > m_size) {
-        m_position = m_size;
-        return false;
-    }
-    return true;
-}
-
 bool CFile::Write(const void* source, DWORD count) {
     if (m_handle == nullptr) {
         return false;

@@ -32,8 +32,6 @@ public:
 
     // Copies count bytes from the read position; false (nothing copied) past the end.
     bool Read(void* destination, DWORD count);
-    // origin 0 begin, 1 current, 2 end; a position past the end clamps to the size and fails.
-    bool Seek(DWORD distance, DWORD origin);
     bool Write(const void* source, DWORD count);
     void Close();
 
@@ -42,7 +40,6 @@ public:
     DWORD GetSize() const { return m_size; }
     DWORD GetPosition() const { return m_position; }
     const char* GetPath() const { return m_path.c_str(); }
-    bool IsOpen() const { return m_handle != nullptr || m_data != nullptr; }
 
 private:
     HANDLE m_handle = nullptr;

@@ -32,7 +32,6 @@ public:
     DWORD GetSize() override { return m_fileSize; }
     const BYTE* Read(DWORD offset, DWORD size) override;
 
-    bool IsMapped() const { return m_window != 0; }
     DWORD GetWindow() const { return m_window; }
 
 private:

@@ -212,21 +212,14 @@ std::string CResMgr::MakePath(const char* name, const char* folder) {
     return dir + text;
 }
 
-CRes* CResMgr::FindCached(int type, const char* path) {
+CRes* CResMgr::Find(int type, const char* path) {
+    NSyncObject guard(m_lock);
     CNameKey key;
-    if (!key.Set(path)) {
+    if (type < 0 || type >= static_cast<int>(m_caches.size()) || !key.Set(path)) {
         return nullptr;
     }
     auto found = m_caches[type].find(key);
     return found == m_caches[type].end() ? nullptr : found->second;
-}
-
-CRes* CResMgr::Find(int type, const char* path) {
-    NSyncObject guard(m_lock);
-    if (type < 0 || type >= static_cast<int>(m_caches.size())) {
-        return nullptr;
-    }
-    return FindCached(type, path);
 }
 
 const char* CResMgr::FindAlias(const char* name, char* scratch, std::size_t scratchSize) const {
@@ -278,12 +271,13 @@ CRes* CResMgr::Get(const char* name) {
     if (type < 0) {
         return nullptr;
     }
-    const char* folder = m_folders[type].c_str();
+    const std::string typeFolder = GetTypeFolder(type);
+    const char* folder = typeFolder.c_str();
     char path[kPathBuffer];
     if (!MakePathInto(lowered, folder, path, sizeof(path))) {
         return nullptr;
     }
-    CRes* resource = FitsNameKey(path) ? FindCached(type, path) : nullptr;
+    CRes* resource = FitsNameKey(path) ? Find(type, path) : nullptr;
     char aliasPath[kPathBuffer];
     bool haveAlias = false;
     if (resource == nullptr) {
@@ -293,7 +287,7 @@ CRes* CResMgr::Get(const char* name) {
         haveAlias = MakePathInto(alias, folder, aliasPath, sizeof(aliasPath)) && std::strcmp(aliasPath, path) != 0 &&
                     FitsNameKey(aliasPath);
         if (haveAlias) {
-            resource = FindCached(type, aliasPath);
+            resource = Find(type, aliasPath);
         }
     }
     if (resource != nullptr) {
@@ -352,21 +346,25 @@ bool CResMgr::IsExist(const char* name) {
     if (!CopyLowered(name, lowered)) {
         return false;
     }
-    char path[kPathBuffer];
+    std::string path;
     int type = -1;
     {
         NSyncObject guard(m_lock);
         const char* dot = std::strrchr(lowered, '.');
         type = dot != nullptr ? FindType(dot + 1) : -1;
-        if (type < 0 || !MakePathInto(lowered, m_folders[type].c_str(), path, sizeof(path)) || !FitsNameKey(path)) {
+        if (type < 0) {
             return false;
         }
-        if (CRes* resource = FindCached(type, path)) {
+        path = MakePath(lowered, GetTypeFolder(type).c_str());
+        if (path.size() >= kPathBuffer || !FitsNameKey(path.c_str())) {
+            return false;
+        }
+        if (CRes* resource = Find(type, path.c_str())) {
             resource->SetLastAccess(timeGetTime());
             return true;
         }
     }
-    if (!IsFileExist(path, false)) {
+    if (!IsFileExist(path.c_str(), false)) {
         return false;
     }
     // A file that has appeared since its load failed is loaded again by the next Get.
@@ -487,11 +485,6 @@ void CResMgr::UnloadType(const char* extension) {
     }
     ForgetFailedLoads(type);
     UnloadWhere(type, [](const CRes& resource, DWORD) { return resource.GetLockCount() == 0; });
-}
-
-void CResMgr::UnloadUnlocked() {
-    ForgetFailedLoads(-1);
-    UnloadWhere(-1, [](const CRes& resource, DWORD) { return resource.GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadAll() {

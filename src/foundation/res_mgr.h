@@ -42,16 +42,16 @@ public:
 
     // name when it already begins with folder, else folder + name.
     static std::string MakePath(const char* name, const char* folder);
+    // The cached resource of the type under that full path, or null (no load, no stamp).
     CRes* Find(int type, const char* path);
     std::string GetAlias(const char* name);
     std::string GetMapAlias(const char* mapName);
 
     // Null when the name can't be loaded. A path longer than a name key holds is refused
     // (it could not be cached apart from other long paths). A name whose load failed is not
-    // loaded again, so its error shows once, until UnloadAll, UnloadUnlocked or UnloadType
+    // loaded again, so its error shows once, until UnloadAll or UnloadType
     // of its type; when its file was missing then, IsExist finding it later lets Get retry.
     CRes* Get(const char* name);
-    CRes* GetFromString(const std::string& name) { return Get(name.c_str()); }
     // The resource of the name when it is of class T (null when missing or of another class).
     template <class T> T* GetAs(const char* name) { return dynamic_cast<T*>(Get(name)); }
     bool IsExist(const char* name);
@@ -65,7 +65,6 @@ public:
     void Unload(CRes* resource);
     void UnloadUnused();
     void UnloadType(const char* extension);
-    void UnloadUnlocked();
     void UnloadAll();
     void Reset() { UnloadAll(); }
 
@@ -88,7 +87,6 @@ private:
     int FindType(std::string_view extension) const;
     // Sets the folder and prototype of an extension, adding the type when it is new.
     int SetType(const std::string& extension, const std::string& folder, CRes* prototype);
-    CRes* FindCached(int type, const char* path);
     const char* FindAlias(const char* name, char* scratch, std::size_t scratchSize) const;
     // Clones the type's prototype and loads path, else the alias path, and caches it.
     CRes* LoadResource(int type, const char* path, const char* aliasPath);

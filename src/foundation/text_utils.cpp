@@ -94,25 +94,6 @@ char* FormatNumber64(std::int64_t value, char* buffer, std::size_t size) {
     return GroupDigits(plain, buffer, size);
 }
 
-std::int32_t ParseHexText(const char* text) {
-    if (text == nullptr || std::strlen(text) < 3) {
-        return 0;
-    }
-    std::uint32_t value = 0;
-    for (const char* p = text + 2; *p != '\0'; ++p) {
-        unsigned digit = 0;
-        if (*p >= '0' && *p <= '9') {
-            digit = static_cast<unsigned>(*p - '0');
-        } else if (*p >= 'a' && *p <= 'f') {
-            digit = static_cast<unsigned>(*p - 'a' + 10);
-        } else if (*p >= 'A' && *p <= 'F') {
-            digit = static_cast<unsigned>(*p - 'A' + 10);
-        }
-        value = value * 16 + digit;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 std::int32_t ParseDecimalClamped(const char* text) {
     const long long value = std::strtoll(text, nullptr, 10);
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
@@ -163,8 +144,6 @@ void UnescapeText(std::string& text) {
     }
     text.swap(out);
 }
-
-const char* FindLastChar(const char* text, char ch) { return text == nullptr ? nullptr : std::strrchr(text, ch); }
 
 namespace {
 

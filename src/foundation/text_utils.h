@@ -23,10 +23,6 @@ std::string& FormatStringV(std::string& out, const char* format, va_list args) _
 char* FormatNumber(std::int32_t value, char* buffer, std::size_t size);
 char* FormatNumber64(std::int64_t value, char* buffer, std::size_t size);
 
-// Value of the hexadecimal digits after the first two characters ("0x"); any other
-// character counts as a zero digit. Fewer than 3 characters give 0.
-std::int32_t ParseHexText(const char* text);
-
 // The decimal number at the start of `text` (strtoll rules), limited to the int range.
 std::int32_t ParseDecimalClamped(const char* text);
 
@@ -38,9 +34,6 @@ std::string FormatHexBytes(const char* bytes);
 
 // Replaces the escapes \r, \n and \" by the characters they stand for.
 void UnescapeText(std::string& text);
-
-// The last occurrence of `ch` in `text`, or null.
-const char* FindLastChar(const char* text, char ch);
 
 // Lower-cases A-Z bytes, stepping over double-byte characters (a byte of 0x80 and up,
 // or zero, together with the byte after it).

@@ -14,12 +14,6 @@ bool IsBlank(char c) {
 
 } // namespace
 
-void CTokenizer::ReadLine(std::istream& in) {
-    std::string line;
-    std::getline(in, line);
-    Split(line);
-}
-
 void CTokenizer::Split(const std::string& line) {
     enum class State { Word, Quoted, Gap };
     m_tokens.clear();

@@ -3,15 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <vector>
 
 class CTokenizer {
 public:
-    // Reads one line (of any length) and splits it.
-    void ReadLine(std::istream& in);
-
     // Empties the token list and fills it from the line.
     void Split(const std::string& line);
 

@@ -37,8 +37,6 @@ public:
 
     // Item 0 and count 0 when the day has no reward.
     lcReward GetReward(std::int32_t day) const;
-    // Both ends of the period count.
-    bool IsInPeriod(std::int32_t date) const { return m_startDate <= date && date <= m_endDate; }
 
     std::int32_t GetStartDate() const { return m_startDate; }
     std::int32_t GetEndDate() const { return m_endDate; }

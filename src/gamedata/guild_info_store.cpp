@@ -80,8 +80,6 @@ void CGuildInfoStore::SetGuildName(std::string_view text) { CopyGuildText(m_guil
 
 void CGuildInfoStore::SetMasterName(std::string_view text) { CopyGuildText(m_masterName, text, kGuildNameLength); }
 
-void CGuildInfoStore::SetThirdName(std::string_view text) { CopyGuildText(m_thirdName, text, kGuildNameLength); }
-
 void CGuildInfoStore::SetNotice(std::string_view subject, std::string_view text) {
     CopyGuildText(m_noticeSubject, subject, kGuildNoticeSubjectLength);
     CopyGuildText(m_noticeText, text, kGuildNoticeTextLength);

@@ -90,7 +90,6 @@ public:
     // Bounded copies of the packets' texts.
     void SetGuildName(std::string_view text);
     void SetMasterName(std::string_view text);
-    void SetThirdName(std::string_view text);
     void SetNotice(std::string_view subject, std::string_view text);
 
     // Members. The entry's texts are kept up to their longest lengths.

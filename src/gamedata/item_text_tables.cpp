@@ -436,14 +436,6 @@ std::vector<std::int32_t> FindItemIdsByName(const char* query, bool cardsOnly, b
     return ids;
 }
 
-std::string GetItemBaseName(std::int32_t id) {
-    auto it = g_itemDescTable.find(id);
-    if (it == g_itemDescTable.end() || !it->second.identifiedDisplayName) {
-        return " ";
-    }
-    return *it->second.identifiedDisplayName;
-}
-
 void ResetItemTextTables() {
     ClearTables();
     g_fields.shrink_to_fit();

@@ -74,9 +74,5 @@ bool IsBookItem(std::int32_t id);
 // cards are searched.
 std::vector<std::int32_t> FindItemIdsByName(const char* query, bool cardsOnly, bool partial);
 
-// The identified name of an item id, or a single blank when the item table has no
-// name for it. The text wrapping shows it for an item-id token.
-std::string GetItemBaseName(std::int32_t id);
-
 // Empties the tables and the default entries (tests).
 void ResetItemTextTables();

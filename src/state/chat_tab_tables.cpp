@@ -14,11 +14,6 @@ ChatTabInfo* ChatTabTables::Find(bool docked, int key) {
     return found != Get(docked).end() ? &found->second : nullptr;
 }
 
-const ChatTabInfo* ChatTabTables::Find(bool docked, int key) const {
-    auto found = Get(docked).find(key);
-    return found != Get(docked).end() ? &found->second : nullptr;
-}
-
 int ChatTabTables::Add(bool docked, const ChatTabInfo& info) {
     if (IsFull()) {
         return -1;

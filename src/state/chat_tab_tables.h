@@ -42,7 +42,6 @@ public:
     ChatTabInfo& At(bool docked, int key) { return Get(docked)[key]; }
     // The entry of a key, or null.
     ChatTabInfo* Find(bool docked, int key);
-    const ChatTabInfo* Find(bool docked, int key) const;
     // Appends under key = count; -1 (nothing added) when both tables are full.
     int Add(bool docked, const ChatTabInfo& info);
     // Removes a key and renumbers the keys after it; false for an unknown key.

@@ -57,8 +57,6 @@ struct SAchievementState {
     // With the local date of the completion time.
     SAchievementState(std::uint8_t isPresent, std::uint8_t isCompleted, const std::int32_t (&counters)[10],
                       std::int32_t time, std::uint8_t reward);
-    // Every field 0 but the month and the day.
-    void Clear();
 };
 
 // One achievement as the achievement packets carry it (50 bytes).
@@ -270,15 +268,10 @@ public:
     int GetStoredSkillUseLevel(int skillId) const;
     // Stores into the table of the id's range; ids outside every table are ignored.
     void SetSkillUseLevel(int skillId, int level);
-    // Appends a copy, or (answering false) takes over the level, id and costs of the entry
-    // of the same skill id.
-    bool AddItemSkill(const SSkillRecord& record);
-    // A skill the server grants for use at once joins the same list: the entry of the same
+    // A skill the server grants for use at once joins the granted-skill list: the entry of the same
     // skill id takes the new level, SP cost and upgrade flag (its kind and range stay);
     // true when a copy was appended.
     bool AddGrantedSkill(const SSkillRecord& record);
-    // A copy, or a record with skill id -1.
-    SSkillRecord GetItemSkill(int skillId) const;
     // The effect a skill's hit starts on the user, and the hit effect passed on to the
     // target; -1 outside 0-5394.
     int GetSkillUserEffect(int skillId) const;
@@ -361,18 +354,8 @@ public:
     void NoteSkillLevel(int skillId, int newLevel);
     void ClearSkillLevelMarks();
     void ApplySkillLevelForget();
-    void ForgetSkillLevelChange(int skillId);
-    void ForgetSkillLevelMark(int skillId);
-    void SetSkillLevelMarks();
-    // The skill-tree window's side of the recorded changes. The level of a skill with a
-    // recorded change reads as the level before it; for the clicked skill only while its
-    // mark is armed, and reading disarms it.
-    void GetRecordedSkillLevel(int& level, int clickedSkillId, int skillId);
     // Arms the mark of every recorded change.
     void RearmSkillLevelChanges();
-    // Before an apply: the game state's record reads the level before a recorded change;
-    // a change the copy has reached is queued to be forgotten.
-    void ResolveAppliedSkillLevel(const SSkillRecord& copy, SSkillRecord& current);
     // The per-skill value table (the chosen use level of level-use skills).
     int GetSkillTableValue(int skillId) const { return GetStoredSkillUseLevel(skillId); }
     void SetSkillTableValue(int skillId, int value) { SetSkillUseLevel(skillId, value); }
@@ -402,8 +385,6 @@ public:
     // --- Server tick and protected values ---------------------------------------------
     // The server's clock as packets carry it: timeGetTime() - m_serverTickBase - 72.
     DWORD GetServerTick() const;
-    // Milliseconds from the system time (UTC) in wrapping 32-bit arithmetic.
-    static std::int32_t GetWallClockMs();
     std::int32_t GetHp() const { return m_vitals.Get(CProtectedVitals::HP); }
     std::int32_t GetMaxHp() const { return m_vitals.Get(CProtectedVitals::MAX_HP); }
     std::int32_t GetSp() const { return m_vitals.Get(CProtectedVitals::SP); }
@@ -598,8 +579,6 @@ public:
     void AddShopOfferEntry(const ShopOfferEntry& entry, std::int32_t count, std::uint16_t specialPrice);
     void AddShopOfferByIndex(const SItemRecord& record);
     void RemoveShopOfferCount(const SItemRecord& record);
-    // The offer list anew: the inventory record of each item id, ids not carried skipped.
-    void FillItemListFromIds(int count, const std::uint16_t* ids);
     SItemRecord GetShopOfferItemAt(int position) const;
     std::int32_t GetShopOfferItemCount(std::int32_t index) const;
     int GetShopOfferCount() const { return static_cast<int>(m_shopOfferList.size()); }
@@ -630,7 +609,6 @@ public:
     int GetVendingCount() const { return static_cast<int>(m_vendingList.size()); }
     void AddVendingPurchaseItem(const SItemRecord& record);
     void RemoveVendingPurchaseCount(const SItemRecord& record);
-    SItemRecord GetVendingPurchaseItem(std::int32_t index) const;
     SItemRecord FindVendingPurchaseItemByText(const std::string& itemIdText) const;
     SItemRecord GetVendingPurchaseItemAt(int position) const;
     std::int32_t GetVendingPurchaseItemCount(std::int32_t index) const;
@@ -1097,8 +1075,6 @@ public:
     bool UpdateSkill(const SSkillRecord& record, bool refresh);
     void UpdateSkillTree(const SSkillRecord& record, bool refresh);
     void SetExtraSkill(const SSkillRecord& record, bool refresh);
-    void RemoveSkill(int skillId);
-    void RemovePlayerSkill(int skillId);
     // Copies; the default record ("Unknown-Skill", valid 0) when there is none.
     SSkillRecord GetSkillRecord(int skillId) const;
     SSkillRecord GetHomunSkillRecord(int skillId) const;
@@ -1138,11 +1114,9 @@ public:
     void AddPendingNameId(int id);
     // The chat window and the whisper windows learn the name; the id is forgotten.
     void DeliverPendingName(int id, const std::string& name);
-    std::string GetCurrentMapDisplayName() const;
     // For accessory 331 only: the sprite and action names by the player's sex.
     bool GetAccessorySpriteName(int accessoryId, std::string& sprite, std::string& action) const;
     static float GetMotionSpeedFactor(int job);
-    static bool IsPerformerJob(int job, bool dancer);
 
     std::list<SSkillRecord> m_guildSkills;
     std::list<SSkillRecord> m_extraSkills;
@@ -1236,7 +1210,6 @@ public:
     std::string GetResPathD(int variant, int job, int sex, int& headStyle) const;
     std::string GetMyHeadPath(int variant);
     std::string GetResPathE(int headStyle, int job, int sex, int palette) const;
-    std::string GetMyHeadPalettePath() const;
     std::string GetResPathF(int job, int sex, int headStyle) const;
     std::string GetResPathG(int variant, int job, int sex, int costume) const;
     std::string GetShieldPath(int variant, int job, int sex, int shieldItemId) const;
@@ -1247,12 +1220,9 @@ public:
     // False when the other name looks like the name (I and l count as one letter, small
     // length differences allowed); true for an empty other name.
     static bool IsLookAlikeName(const std::string& name, const std::string& other);
-    static void ClearOptionBit6(std::uint32_t& word) { word &= ~0x40u; }
     // Commas are taken out (the text keeps its length, blanks at its end); true when only
     // digits and blanks are left.
     static bool IsDigitString(std::string& text);
-    void ResetShortCutTexts();
-    std::string GetShortCutText(int index) const;
     float GetFloatTableValue(int job) const;
 
     // --- Start-up text tables -----------------------------------------------------------
@@ -1288,8 +1258,6 @@ public:
     bool IsListedAccountKind7(int kind) const;
     // A guild id that is not zero and is the guild of the player's actor.
     static bool IsOwnGuildId(int guildId);
-    static bool IsPlainNameMark(char ch) { return ch != '-' && ch != 'h' && ch != 'o'; }
-    static bool AlwaysFalse() { return false; }
     template <int Bit> static bool OptionBit(std::uint32_t word) { return ((word >> Bit) & 1u) != 0; }
     template <int Bit> static bool OptionBitChanged(std::uint32_t before, std::uint32_t after) {
         return (((before ^ after) >> Bit) & 1u) != 0;
@@ -1454,14 +1422,19 @@ public:
     void SetMercSkillUseLevel(int skillId, int level);
     void SetMyVendingItemCount(int position, std::int32_t count);
     void SetMyVendingItemPrice(int position, std::int32_t price);
-    static void SetOptionBit6(std::uint32_t& word) { word |= 0x40u; }
     int SetFriendOnlineState(std::int32_t accountId, std::int32_t charId, std::uint8_t state);
     void SetServerTick(DWORD serverTick);
     void AdjustServerTick(DWORD serverTick);
     void AddPingSample(DWORD milliseconds);
     void ApplySkillLevelUpdate(SSkillRecord& record);
+    // The skill-tree window's side of the recorded changes. Before an apply the shown record
+    // reads the level before a recorded change; a change the current record has reached is
+    // queued to be forgotten.
     void TakeLevelBeforeChange(const SSkillRecord& current, SSkillRecord& shown);
+    // The level of skill b with a recorded change reads as the level before it; for the
+    // clicked skill (a equal to b) only while its mark is armed, and reading disarms it.
     void GetLevelBeforeChange(std::int32_t& level, int skillA, int skillB);
+    // The game master's reset: the change of the lowest skill id starts from level 0.
     void ClearFirstLevelBefore();
 
     std::uint32_t m_averagePing = 0;
@@ -1539,7 +1512,6 @@ public:
     void RemoveProhibitionLog(std::int32_t actorId, std::uint32_t minutes);
     void LoadProhibitionLog();
     int CountProhibitions(std::int32_t actorId);
-    int CountProhibitionsByName(const std::string& targetName) const;
     void RemoveAccountNameRequest(std::int32_t actorId);
     // The server's answer to an account-name request (0x1E0): the request ends and the
     // name joins the received ones.

@@ -61,15 +61,6 @@ SAchievementState::SAchievementState(std::uint8_t isPresent, std::uint8_t isComp
     CGameState::TimeToDate(time, year, month, day);
 }
 
-void SAchievementState::Clear() {
-    present = 0;
-    completed = 0;
-    std::fill(std::begin(objectives), std::end(objectives), 0);
-    completionTime = 0;
-    rewardTaken = 0;
-    year = 0;
-}
-
 void CGameState::TimeToDate(std::int32_t time, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
     const std::time_t seconds = time < 0 ? 0 : time;
     std::tm local{};
@@ -155,17 +146,7 @@ int CGameState::AddOwnedTitle(int achievementId) {
         return -1;
     }
     m_ownedTitles.push_back(title);
-    // The texts are asked once each, not once per comparison.
-    std::vector<std::pair<std::string, std::int32_t>> keyed;
-    keyed.reserve(m_ownedTitles.size());
-    for (std::int32_t id : m_ownedTitles) {
-        keyed.emplace_back(GetTitleString(id), id);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        m_ownedTitles[i] = keyed[i].second;
-    }
+    std::stable_sort(m_ownedTitles.begin(), m_ownedTitles.end(), [this](int a, int b) { return TitleLess(a, b); });
     GetGameStateWindows().SendToWindow(WID_EQUIPWND, UIM_UPDATE, 0);
     return title;
 }

@@ -275,8 +275,6 @@ std::string CGameState::GetResPathE(int headStyle, int job, int sex, int palette
     return Paths() != nullptr ? Paths()->GetHeadPalettePath(headStyle, job, sex, palette) : std::string();
 }
 
-std::string CGameState::GetMyHeadPalettePath() const { return GetResPathE(m_headStyle, m_job, m_sex, m_headPalette); }
-
 std::string CGameState::GetResPathF(int job, int sex, int headStyle) const {
     return Paths() != nullptr ? Paths()->GetImfPath(job, sex, headStyle) : std::string();
 }
@@ -339,16 +337,6 @@ bool CGameState::IsDigitString(std::string& text) {
         comma = text.find(',', comma);
     }
     return std::all_of(text.begin(), text.end(), [](char ch) { return (ch >= '0' && ch <= '9') || ch == ' '; });
-}
-
-void CGameState::ResetShortCutTexts() {
-    for (int i = 0; i < 9; ++i) {
-        m_shortCutSlotNames[i] = "nothing";
-    }
-}
-
-std::string CGameState::GetShortCutText(int index) const {
-    return index >= 0 && index < kShortCutNameCount ? m_shortCutSlotNames[index] : std::string();
 }
 
 float CGameState::GetFloatTableValue(int job) const {

@@ -148,14 +148,6 @@ int CGameState::CountProhibitions(std::int32_t actorId) {
     return count;
 }
 
-int CGameState::CountProhibitionsByName(const std::string& targetName) const {
-    const std::string giver = Fit(GetPlayerName());
-    const std::string target = Fit(targetName);
-    return static_cast<int>(std::count_if(m_prohibitionLog.begin(), m_prohibitionLog.end(), [&](const auto& entry) {
-        return GetProhibitionName(entry.giverName) == giver && GetProhibitionName(entry.targetName) == target;
-    }));
-}
-
 void CGameState::RemoveAccountNameRequest(std::int32_t actorId) {
     std::erase_if(m_accountNameRequests, [actorId](const auto& request) { return request.first == actorId; });
 }

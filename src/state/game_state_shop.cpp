@@ -105,16 +105,6 @@ void CGameState::RemoveShopOfferCount(const SItemRecord& record) {
     TakeFromOffer(m_shopOfferList, itemlist::FindIndex(m_shopOfferList, record.index), record.count);
 }
 
-void CGameState::FillItemListFromIds(int count, const std::uint16_t* ids) {
-    m_shopOfferList.clear();
-    for (int i = 0; i < count && ids != nullptr; ++i) {
-        const SItemRecord record = FindInventoryItemById(ids[i], false);
-        if (ids[i] != 0 && record.GetItemId() == ids[i]) {
-            m_shopOfferList.push_back(record);
-        }
-    }
-}
-
 SItemRecord CGameState::GetShopOfferItemAt(int position) const { return itemlist::At(m_shopOfferList, position); }
 
 std::int32_t CGameState::GetShopOfferItemCount(std::int32_t index) const {
@@ -198,10 +188,6 @@ void CGameState::AddVendingPurchaseItem(const SItemRecord& record) {
 
 void CGameState::RemoveVendingPurchaseCount(const SItemRecord& record) {
     itemlist::Subtract(m_vendingPurchaseList, itemlist::FindIndex(m_vendingPurchaseList, record.index), record.count);
-}
-
-SItemRecord CGameState::GetVendingPurchaseItem(std::int32_t index) const {
-    return itemlist::CopyOrCleared(m_vendingPurchaseList, itemlist::FindIndex(m_vendingPurchaseList, index));
 }
 
 SItemRecord CGameState::FindVendingPurchaseItemByText(const std::string& itemIdText) const {

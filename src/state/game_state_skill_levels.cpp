@@ -77,20 +77,6 @@ void CGameState::SetSkillUseLevel(int skillId, int level) {
     }
 }
 
-bool CGameState::AddItemSkill(const SSkillRecord& record) {
-    for (SSkillRecord& entry : m_itemSkillList) {
-        if (entry.skillId == record.skillId) {
-            entry.level = record.level;
-            entry.skillId = record.skillId;
-            entry.cost = record.cost;
-            entry.range = record.range;
-            return false;
-        }
-    }
-    m_itemSkillList.push_back(record);
-    return true;
-}
-
 bool CGameState::AddGrantedSkill(const SSkillRecord& record) {
     for (SSkillRecord& entry : m_itemSkillList) {
         if (entry.skillId == record.skillId) {
@@ -102,17 +88,6 @@ bool CGameState::AddGrantedSkill(const SSkillRecord& record) {
     }
     m_itemSkillList.push_back(record);
     return true;
-}
-
-SSkillRecord CGameState::GetItemSkill(int skillId) const {
-    for (const SSkillRecord& entry : m_itemSkillList) {
-        if (entry.skillId == skillId) {
-            return entry;
-        }
-    }
-    SSkillRecord none;
-    none.skillId = -1;
-    return none;
 }
 
 int CGameState::GetSkillUserEffect(int skillId) const {
@@ -167,49 +142,8 @@ void CGameState::ApplySkillLevelForget() {
     m_skillLevelForget.clear();
 }
 
-void CGameState::ForgetSkillLevelChange(int skillId) {
-    if (m_skillLevelChanges.erase(skillId) != 0) {
-        m_skillLevelMarks.erase(skillId);
-    }
-}
-
-void CGameState::ForgetSkillLevelMark(int skillId) { m_skillLevelMarks.erase(skillId); }
-
-void CGameState::SetSkillLevelMarks() {
-    for (auto& mark : m_skillLevelMarks) {
-        mark.second = 1;
-    }
-}
-
-void CGameState::GetRecordedSkillLevel(int& level, int clickedSkillId, int skillId) {
-    auto change = m_skillLevelChanges.find(skillId);
-    if (change == m_skillLevelChanges.end()) {
-        return;
-    }
-    if (skillId != clickedSkillId) {
-        level = change->second.first;
-        return;
-    }
-    auto mark = m_skillLevelMarks.find(skillId);
-    if (mark != m_skillLevelMarks.end() && mark->second != 0) {
-        level = change->second.first;
-        mark->second = 0;
-    }
-}
-
 void CGameState::RearmSkillLevelChanges() {
     for (const auto& change : m_skillLevelChanges) {
         m_skillLevelMarks[change.first] = 1;
-    }
-}
-
-void CGameState::ResolveAppliedSkillLevel(const SSkillRecord& copy, SSkillRecord& current) {
-    auto change = m_skillLevelChanges.find(copy.skillId);
-    if (change == m_skillLevelChanges.end()) {
-        return;
-    }
-    current.level = change->second.first;
-    if (copy.level == change->second.second) {
-        m_skillLevelForget.push_back(copy.skillId);
     }
 }

@@ -137,30 +137,6 @@ void CGameState::SetExtraSkill(const SSkillRecord& record, bool refresh) {
     }
 }
 
-void CGameState::RemoveSkill(int skillId) {
-    for (SkillList& page : m_skillLists) {
-        auto it = FindSkill(page, skillId);
-        if (it != page.end()) {
-            page.erase(it);
-            RefreshSkillWnds();
-            return;
-        }
-    }
-    RemovePlayerSkill(skillId);
-}
-
-void CGameState::RemovePlayerSkill(int skillId) {
-    auto it = FindSkill(m_playerSkills, skillId);
-    if (it != m_playerSkills.end()) {
-        m_playerSkills.erase(it);
-    }
-    auto extra = FindSkill(m_extraSkills, skillId);
-    if (extra != m_extraSkills.end()) {
-        m_extraSkills.erase(extra);
-        RefreshSkillWnds();
-    }
-}
-
 SSkillRecord CGameState::GetSkillRecord(int skillId) const {
     if (IsHomunSkillId(skillId)) {
         return GetHomunSkillRecord(skillId);
@@ -346,10 +322,6 @@ void CGameState::DeliverPendingName(int id, const std::string& name) {
     g_windowMgr.SendMsg(UIMGR_WHISPERBROADCAST, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
 }
 
-std::string CGameState::GetCurrentMapDisplayName() const {
-    return GetMapDisplayName((std::string(GetCurrentMap()) + ".rsw").c_str());
-}
-
 bool CGameState::GetAccessorySpriteName(int accessoryId, std::string& sprite, std::string& action) const {
     if (accessoryId != 331) {
         return false;
@@ -373,12 +345,4 @@ float CGameState::GetMotionSpeedFactor(int job) {
         return 0.75f;
     }
     return 0.82f;
-}
-
-bool CGameState::IsPerformerJob(int job, bool dancer) {
-    static constexpr int kDancers[] = {20, 4021, 4043, 4069, 4076, 4105};
-    static constexpr int kBards[] = {19, 4020, 4042, 4068, 4075, 4104};
-    const int* begin = dancer ? std::begin(kDancers) : std::begin(kBards);
-    const int* end = dancer ? std::end(kDancers) : std::end(kBards);
-    return std::find(begin, end, job) != end;
 }

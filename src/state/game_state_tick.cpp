@@ -1,4 +1,4 @@
-// The server-tick estimate, the wall clock, the protected HP and SP, and the display code
+// The server-tick estimate, the protected HP and SP, and the display code
 // of character ids.
 #include <algorithm>
 
@@ -11,7 +11,6 @@ namespace {
 
 // Packets carry the server's clock as it was this long before the local estimate.
 constexpr DWORD kServerTickLead = 72;
-constexpr std::uint64_t kDayMs = 24ull * 60 * 60 * 1000;
 
 // Each digit's stand-in in the display code.
 constexpr char kGlyphs[10] = {'7', '3', '0', '5', '9', '1', '8', '2', '6', '4'};
@@ -20,17 +19,6 @@ constexpr char kGlyphs[10] = {'7', '3', '0', '5', '9', '1', '8', '2', '6', '4'};
 
 DWORD CGameState::GetServerTick() const {
     return timeGetTime() - static_cast<DWORD>(m_serverTickBase) - kServerTickLead;
-}
-
-std::int32_t CGameState::GetWallClockMs() {
-    SYSTEMTIME now{};
-    GetSystemTime(&now);
-    std::uint32_t ms =
-        ((static_cast<std::uint32_t>(now.wDay) * 24 + now.wHour + 9) * 60 + now.wMinute) * 60 + now.wSecond;
-    ms = ms * 1000 + now.wMilliseconds;
-    ms += static_cast<std::uint32_t>(now.wMonth * (31 * kDayMs));
-    ms += static_cast<std::uint32_t>((now.wYear & 0xFF) * (372 * kDayMs));
-    return static_cast<std::int32_t>(ms);
 }
 
 void CGameState::ReshuffleVitals() {

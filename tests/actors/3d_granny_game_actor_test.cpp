@@ -205,7 +205,7 @@ TEST_F(GrannyActorTest, AGuildFlagWithoutItsEmblemAsksTheServerOnce) {
     actortest::InGameMode([&](CGameMode& mode) {
         auto* flag = new C3dGrannyGameActor(kModel);
         flag->m_id = 630;
-        flag->SetGuildId(77);
+        flag->m_guildId = 77;
         mode.GetWorld()->objects.push_back(flag);
         flag->SetNpcJob(722, 0, 0);
         EXPECT_EQ(flag->m_modelKind, 2);

@@ -123,7 +123,6 @@ TEST(ActorNameCardHolder, AFullCardReplacesEveryTextAndStaysResolved) {
     CActorNameCardHolder holder;
     holder.SetName(4, "Old");
     holder.SetTitleName(4, "Champion");
-    holder.SetGuildPositionName(4, "Scout");
     EXPECT_FALSE(holder.GetNameCard(4).isResolved);
 
     CActorNameCard card = Card("New", "Party", "Guild", "Master");

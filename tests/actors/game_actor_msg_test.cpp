@@ -301,10 +301,10 @@ TEST_F(ActorMsgTest, TheCastingPoseUsesTheSecondAttackActWhenTheWeaponSaysSo) {
 TEST_F(ActorMsgTest, TheOwnGuildIsThePlayersActorGuild) {
     actortest::InGameMode([&](CGameMode& mode) {
         ASSERT_NE(EnsurePlayer(mode), nullptr);
-        mode.GetPlayer()->SetGuildId(5);
+        mode.GetPlayer()->m_guildId = 5;
         EXPECT_TRUE(CGameState::IsOwnGuildId(5));
         EXPECT_FALSE(CGameState::IsOwnGuildId(6));
-        mode.GetPlayer()->SetGuildId(0);
+        mode.GetPlayer()->m_guildId = 0;
         EXPECT_FALSE(CGameState::IsOwnGuildId(0)) << "no guild is nobody's guild";
     });
     EXPECT_FALSE(CGameState::IsOwnGuildId(5)) << "no player without a game mode";

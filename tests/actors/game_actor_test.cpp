@@ -216,7 +216,7 @@ public:
             handled.push_back(static_cast<int>(message));
             queuedWhileHandling.push_back(m_queuedMsgs.size());
             if (message == 500) {
-                QueueMsg(SQueuedMsg{0, 501, 0, 0, 0});
+                m_queuedMsgs.push_back(SQueuedMsg{0, 501, 0, 0, 0});
             }
             return 0;
         }
@@ -229,8 +229,8 @@ public:
 TEST_F(GameActorTest, QueuedMessagesLeaveTheQueueBeforeTheyAreHandled) {
     QueueActor actor;
     const DWORD now = m_clock.Now();
-    actor.QueueMsg(SQueuedMsg{0, 502, 0, now + 100, 0});
-    actor.QueueMsg(SQueuedMsg{0, 500, 0, now, 0});
+    actor.m_queuedMsgs.push_back(SQueuedMsg{0, 502, 0, now + 100, 0});
+    actor.m_queuedMsgs.push_back(SQueuedMsg{0, 500, 0, now, 0});
     actor.ProcessQueuedMessages();
     ASSERT_EQ(actor.handled, (std::vector<int>{500}));
     EXPECT_EQ(actor.queuedWhileHandling[0], 1u) << "only the later message waits while 500 is handled";
@@ -252,8 +252,8 @@ TEST_F(GameActorTest, ADeadMonsterStaysUntilItsQueuedHitsAreDeliveredAndItsMotio
         mode.GetWorld()->objects.push_back(monster);
         mode.GetWorld()->actors.push_back(monster);
         const DWORD now = m_clock.Now();
-        monster->QueueMsg(SQueuedMsg{1, 503, 0, now + 50, 900});
-        monster->QueueMsg(SQueuedMsg{1, 503, 0, now + 400, 900});
+        monster->m_queuedMsgs.push_back(SQueuedMsg{1, 503, 0, now + 50, 900});
+        monster->m_queuedMsgs.push_back(SQueuedMsg{1, 503, 0, now + 400, 900});
         monster->SetState(3, 0);
         actortest::ModeMessages().clear();
         m_clock.Advance(24 * 10); // the death motion (8 frames) is over
@@ -331,13 +331,13 @@ TEST_F(QueuedHitLineTest, HitsWithAValueBecomeLinesNamedByTheGameModeWithMessage
         CGameActor monster;
         monster.SetJob(1002);
         const DWORD now = timeGetTime();
-        monster.QueueMsg(SQueuedMsg{7, 503, 12, now, 1000});
-        monster.QueueMsg(SQueuedMsg{8, 503, 5, now, 1000});
-        monster.QueueMsg(SQueuedMsg{7, 503, 0, now, 1000}); // no value: no line
-        monster.QueueMsg(SQueuedMsg{7, 503, 9, now, 1001}); // neither the player nor a party member
+        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 12, now, 1000});
+        monster.m_queuedMsgs.push_back(SQueuedMsg{8, 503, 5, now, 1000});
+        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 0, now, 1000}); // no value: no line
+        monster.m_queuedMsgs.push_back(SQueuedMsg{7, 503, 9, now, 1001}); // neither the player nor a party member
         CGameActor player;
         player.SetJob(4001);
-        player.QueueMsg(SQueuedMsg{1000, 503, 30, now, 8});
+        player.m_queuedMsgs.push_back(SQueuedMsg{1000, 503, 30, now, 8});
         monster.ProcessQueuedMessages();
         player.ProcessQueuedMessages();
     });

@@ -224,8 +224,6 @@ TEST_F(NpcTest, NewNpcMakesSpriteActorsForSpriteJobs) {
     delete actor;
 }
 
-} // namespace
-
 TEST_F(NpcTest, TheOwnPetSaysTheLineOfItsTrickAndNowAndThenWhenIdle) {
     actortest::InGameMode([&](CGameMode& mode) {
         const std::int32_t savedPet = g_gameState.m_petId;
@@ -272,3 +270,5 @@ TEST_F(NpcTest, TheOwnPetSaysTheLineOfItsTrickAndNowAndThenWhenIdle) {
         g_gameState.m_petId = savedPet;
     });
 }
+
+} // namespace

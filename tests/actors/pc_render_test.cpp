@@ -173,7 +173,9 @@ TEST_F(PcRenderTest, TheRobeAndLayerTableAreHeldByTheCharacterNotLookedUpEachFra
     EXPECT_EQ(Drawn(pc, CRenderer::kCutOutSprites), (Names{"body", "robe", "head"}));
     // Unheld resources leave the cache, and the robe's and the table's files go bad: a
     // lookup by name would now find nothing to draw.
-    CResMgr::GetInstance().UnloadUnlocked();
+    for (const char* type : {"spr", "act", "imf"}) {
+        CResMgr::GetInstance().UnloadType(type);
+    }
     CUIResourceMgr& paths = *CUIResourceMgr::GetInstance();
     for (int kind : {0, 1}) {
         m_env.WriteData("sprite\\" + paths.GetRobePath(kind, kJob, kSex, kRobe), "bad");

@@ -65,8 +65,6 @@ TEST(C3dPosTrack, NoKeysGiveIdentityAndOneKeyAppliesEverywhere) {
         track.Evaluate(frame, out);
         ExpectTranslation(out, 1, 2, 3);
     }
-    track.Clear();
-    EXPECT_TRUE(track.GetKeys().empty());
 }
 
 TEST(C3dPosTrack, TwoKeysOnOneFrameGiveAFiniteResult) {

@@ -59,18 +59,12 @@ TEST(C3dVector, BasicArithmetic) {
     zero.SetZero();
     zero.Normalize();
     EXPECT_FALSE(std::isfinite(zero.x));
-    C3dVector copy;
-    copy.Assign(a);
-    ExpectVec(copy, 1, 2, 3);
 }
 
 TEST(Scalars, FunctionsAndTheUpVector) {
     EXPECT_NEAR(SinF(0.5f), std::sin(0.5), 1e-7);
     EXPECT_NEAR(CosF(0.5f), std::cos(0.5), 1e-7);
     EXPECT_FLOAT_EQ(SqrtF(2.0f), std::sqrt(2.0f));
-    EXPECT_FLOAT_EQ(AbsF(-2.5f), 2.5f);
-    EXPECT_FLOAT_EQ(MaxF(1.0f, 2.0f), 2.0f);
-    EXPECT_FLOAT_EQ(MaxF(3.0f, 2.0f), 3.0f);
     ExpectVec(g_upVector, 0, 1, 0);
 }
 

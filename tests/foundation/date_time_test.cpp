@@ -16,7 +16,9 @@ protected:
 
 TEST_F(DateTimeTest, FieldsAreInLocalTime) {
     CDateTime time(1700000000); // 2023-11-14 22:13:20 UTC
-    EXPECT_EQ(time.GetYear(), 2023);
+    CDateTime::Fields fields{};
+    time.GetFields(fields);
+    EXPECT_EQ(fields.year, 2023);
     EXPECT_EQ(time.GetMonth(), 11);
     EXPECT_EQ(time.GetDay(), 14);
     EXPECT_EQ(time.GetHour(), 22);
@@ -33,7 +35,9 @@ TEST_F(DateTimeTest, TimesPast2038StayCorrect) {
     std::int64_t stored = time.Set(2040, 6, 1, 12);
     EXPECT_GT(stored, std::int64_t{0x7FFFFFFF});
     EXPECT_EQ(stored, 2222164800LL);
-    EXPECT_EQ(time.GetYear(), 2040);
+    CDateTime::Fields fields{};
+    time.GetFields(fields);
+    EXPECT_EQ(fields.year, 2040);
     EXPECT_EQ(time.GetMonth(), 6);
     EXPECT_EQ(time.GetDay(), 1);
     EXPECT_EQ(time.GetHour(), 12);
@@ -58,13 +62,11 @@ TEST_F(DateTimeTest, GetFieldsOfANegativeTimeGivesTheEpochAndClearsIt) {
     EXPECT_EQ(time.GetTime(), 0);
 }
 
-TEST_F(DateTimeTest, PastAndNowFollowTheWallClock) {
+TEST_F(DateTimeTest, NowFollowsTheWallClock) {
     platform::SetWallClock([] { return std::int64_t{2300000000} * 1000 + 500; });
     CDateTime now;
     now.SetNow();
     EXPECT_EQ(now.GetTime(), 2300000000LL);
-    EXPECT_FALSE(now.IsPast());
-    EXPECT_TRUE(CDateTime(2299999999LL).IsPast());
     EXPECT_TRUE(now.IsBefore(2300000001LL));
     EXPECT_FALSE(now.IsBefore(2300000000LL));
 

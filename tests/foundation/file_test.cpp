@@ -62,44 +62,16 @@ TEST_F(FileTest, ReadModeLoadsTheWholeFileAndReadsWithinIt) {
     EXPECT_EQ(file.GetPosition(), 10u);
     EXPECT_TRUE(file.Read(buffer, 0));
 
-    EXPECT_TRUE(file.Seek(8, FILE_BEGIN));
-    EXPECT_FALSE(file.Read(buffer, 3)); // no partial read
-    EXPECT_EQ(file.GetPosition(), 8u);
+    CFile again;
+    ASSERT_TRUE(again.Open("table\\items.TXT", 0, true, false));
+    EXPECT_TRUE(again.Read(buffer, 8));
+    EXPECT_FALSE(again.Read(buffer, 3)); // no partial read
+    EXPECT_EQ(again.GetPosition(), 8u);
 
     file.Close();
     file.Close(); // harmless
     EXPECT_FALSE(file.Read(buffer, 1));
-    EXPECT_FALSE(file.Seek(0, FILE_BEGIN));
     EXPECT_FALSE(file.Write("x", 1));
-}
-
-TEST_F(FileTest, SeekClampsPastTheEndAndFails) {
-    m_dir.Write("data/ten.bin", "0123456789");
-    CFile file;
-    ASSERT_TRUE(file.Open("ten.bin", 0, true, false));
-    struct Case {
-        DWORD start;
-        DWORD distance;
-        DWORD origin;
-        bool ok;
-        DWORD position;
-    } cases[] = {
-        {0, 4, FILE_BEGIN, true, 4},
-        {4, 3, FILE_CURRENT, true, 7},
-        {0, 0, FILE_END, true, 10},
-        {0, 10, FILE_BEGIN, true, 10},
-        {0, 11, FILE_BEGIN, false, 10},
-        {6, 5, FILE_CURRENT, false, 10},
-        {3, 1, FILE_END, false, 10},
-        {5, 0xFFFFFFFF, FILE_END, true, 9}, // -1 from the end
-        {5, 0xFFFFFFFE, FILE_CURRENT, true, 3},
-        {5, 1, 7, true, 5}, // unknown origin: unchanged
-    };
-    for (const Case& c : cases) {
-        file.Seek(c.start, FILE_BEGIN);
-        EXPECT_EQ(file.Seek(c.distance, c.origin), c.ok) << c.start << " " << c.distance << " " << c.origin;
-        EXPECT_EQ(file.GetPosition(), c.position) << c.start << " " << c.distance << " " << c.origin;
-    }
 }
 
 TEST_F(FileTest, WriteModeCreatesOrTruncatesAndReportsFailures) {
@@ -109,15 +81,10 @@ TEST_F(FileTest, WriteModeCreatesOrTruncatesAndReportsFailures) {
         ASSERT_TRUE(file.Open("old.txt", CFile::kWriteMode, true, true)); // data-folder flags are ignored
         EXPECT_EQ(file.GetSize(), 0u);
         EXPECT_TRUE(file.Write("new", 3));
-        EXPECT_TRUE(file.Seek(0, FILE_BEGIN));
-        EXPECT_TRUE(file.Write("N", 1));
         char buffer[4];
-        EXPECT_TRUE(file.Seek(0, FILE_BEGIN));
-        EXPECT_TRUE(file.Read(buffer, 3));
-        EXPECT_EQ(std::string(buffer, 3), "New");
-        EXPECT_FALSE(file.Read(buffer, 1)); // a short read fails
+        EXPECT_FALSE(file.Read(buffer, 1)); // a short read fails (the handle stands at the end)
     }
-    EXPECT_EQ(m_dir.Read("old.txt"), "New");
+    EXPECT_EQ(m_dir.Read("old.txt"), "new");
 
     CFile odd;
     EXPECT_FALSE(odd.Open("other.txt", 2, false, false)); // non-zero mode without bit 0

@@ -51,7 +51,7 @@ TEST(MemMapFile, ViewsAlwaysCoverTheWholeRequestedRange) {
                   {static_cast<DWORD>(bytes.size()) - 1, 1}};
     for (const Range& r : ranges) {
         EXPECT_EQ(At(file, r.offset, r.size), bytes.substr(r.offset, r.size)) << r.offset << "+" << r.size;
-        EXPECT_TRUE(file.IsMapped());
+        EXPECT_NE(file.GetWindow(), 0u);
     }
     // Past the end of the file: nothing, in any mode.
     EXPECT_EQ(At(file, static_cast<DWORD>(bytes.size()) - 1, 2), "<null>");
@@ -59,7 +59,7 @@ TEST(MemMapFile, ViewsAlwaysCoverTheWholeRequestedRange) {
 
     // A range larger than any view falls back to plain reads, for good.
     EXPECT_EQ(At(file, 10, page * 4), bytes.substr(10, page * 4));
-    EXPECT_FALSE(file.IsMapped());
+    EXPECT_EQ(file.GetWindow(), 0u);
     EXPECT_EQ(At(file, page - 10, 20), bytes.substr(page - 10, 20));
 }
 
@@ -69,7 +69,7 @@ TEST(MemMapFile, PlainReadModeServesRangesThroughReadFile) {
     dir.Write("a.bin", bytes);
     CMemMapFile file(0);
     file.Open(dir.File("a.bin").c_str());
-    EXPECT_FALSE(file.IsMapped());
+    EXPECT_EQ(file.GetWindow(), 0u);
     EXPECT_EQ(At(file, 0, 46), bytes.substr(0, 46));
     EXPECT_EQ(At(file, 4000, 1000), bytes.substr(4000, 1000));
     EXPECT_EQ(At(file, 17, 3), bytes.substr(17, 3));

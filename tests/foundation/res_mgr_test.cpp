@@ -186,7 +186,7 @@ TEST_F(ResMgrTest, OneNameInAnySpellingGivesOneObject) {
     m_dir.Write("data/test/foo.tst", "foo");
     CRes* a = Mgr().Get("Test\\Foo.TST");
     CRes* b = Mgr().Get("foo.tst");
-    CRes* c = Mgr().GetFromString(std::string("TEST\\foo.tst"));
+    CRes* c = Mgr().Get("TEST\\foo.tst");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, c);
@@ -289,7 +289,6 @@ TEST_F(ResMgrTest, AFailedLoadIsReportedOnceUntilTheResourcesAreReset) {
         void (*reset)();
     } cases[] = {
         {"Reset", [] { CResMgr::GetInstance().Reset(); }},
-        {"UnloadUnlocked", [] { CResMgr::GetInstance().UnloadUnlocked(); }},
         {"UnloadType of its type", [] { CResMgr::GetInstance().UnloadType("rpt"); }},
     };
     for (const Case& c : cases) {
@@ -299,7 +298,7 @@ TEST_F(ResMgrTest, AFailedLoadIsReportedOnceUntilTheResourcesAreReset) {
         EXPECT_EQ(Mgr().Get("cursors.rpt"), nullptr) << c.what;
         EXPECT_EQ(boxes.Boxes().size(), 1u) << c.what;
     }
-    EXPECT_EQ(g_loads.load(), 4);
+    EXPECT_EQ(g_loads.load(), 3);
 }
 
 TEST_F(ResMgrTest, AFileThatAppearsLaterLoadsButABadOneIsNotTriedAgain) {
@@ -483,7 +482,7 @@ TEST_F(ResMgrTest, LockedResourcesSurviveEveryUnloadButTheFullOne) {
     Mgr().UnloadType("tst");
     EXPECT_EQ(Mgr().GetCachedCount(), 2u); // the locked one and the other type
     Mgr().UnloadType("nothing");
-    Mgr().UnloadUnlocked();
+    Mgr().UnloadType("tsp");
     EXPECT_EQ(Mgr().GetCachedCount(), 1u);
 
     SetClock(1234567);
@@ -559,7 +558,7 @@ TEST_F(ResMgrTest, UnloadsOnOneThreadWhileAnotherLoads) {
         Mgr().UnloadType("tst");
         Mgr().IsExist("r1.tst");
         Mgr().GetAlias("r1.tst");
-        Mgr().UnloadUnlocked();
+        Mgr().UnloadUnused();
     }
     loader.join();
     EXPECT_EQ(found.load(), 300);

@@ -68,24 +68,6 @@ TEST(FormatNumber, SmallBufferIsCutAndTerminatedNeverOverrun) {
     EXPECT_STREQ(buffer, "");
 }
 
-struct HexCase {
-    const char* text;
-    std::int32_t value;
-};
-
-TEST(ParseHexText, SkipsTwoCharactersAndCountsEveryPosition) {
-    const HexCase cases[] = {
-        {"0xFF", 255},      {"0xff", 255}, {"0x1g2", 258},
-        {"0x", 0},          {"0", 0},      {"", 0},
-        {"ab10", 16},       {"0xA", 10},   {"0x7FFFFFFF", 0x7FFFFFFF},
-        {"0xFFFFFFFF", -1}, {"0x-1", 1},
-    };
-    for (const HexCase& c : cases) {
-        EXPECT_EQ(ParseHexText(c.text), c.value) << c.text;
-    }
-    EXPECT_EQ(ParseHexText(nullptr), 0);
-}
-
 TEST(ParseGroupedNumber, RemovesCommasAndDashesAndCutsToNineDigits) {
     EXPECT_EQ(ParseGroupedNumber("12"), 12);
     EXPECT_EQ(ParseGroupedNumber("-12"), -12); // short texts are read as they are
@@ -115,12 +97,6 @@ TEST(UnescapeText, ReplacesTheThreeEscapes) {
     std::string text = "a\\nb\\rc\\\"d\\te\\";
     UnescapeText(text);
     EXPECT_EQ(text, "a\nb\rc\"d\\te\\");
-}
-
-TEST(FindLastChar, FindsTheLastOccurrence) {
-    const char* path = "data\\sprite\\a.spr";
-    EXPECT_EQ(FindLastChar(path, '\\'), path + 11);
-    EXPECT_EQ(FindLastChar(path, '/'), nullptr);
 }
 
 struct CaseCase {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,19 +36,6 @@ TEST(Tokenizer, SplitsWordsQuotesAndComments) {
         EXPECT_EQ(tokenizer.GetTokens(), c.tokens) << c.line;
         EXPECT_EQ(tokenizer.GetCount(), c.tokens.size());
     }
-}
-
-TEST(Tokenizer, ReadLineKeepsEveryLineAfterAVeryLongOne) {
-    std::string longToken(5000, 'q');
-    std::istringstream in("first line\n" + longToken + " tail\nthird 3\n");
-    CTokenizer tokenizer;
-    tokenizer.ReadLine(in);
-    EXPECT_EQ(tokenizer.GetTokens(), (std::vector<std::string>{"first", "line"}));
-    tokenizer.ReadLine(in);
-    EXPECT_EQ(tokenizer.GetTokens(), (std::vector<std::string>{longToken, "tail"}));
-    tokenizer.ReadLine(in);
-    EXPECT_EQ(tokenizer.GetTokens(), (std::vector<std::string>{"third", "3"}));
-    EXPECT_TRUE(in.good());
 }
 
 TEST(Tokenizer, IndexOutOfRangeShowsTheLineAndGivesAnEmptyToken) {

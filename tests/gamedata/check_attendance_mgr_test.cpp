@@ -48,10 +48,6 @@ TEST_F(CheckAttendanceMgrTest, ThePeriodIsStoredAsGivenAndReplacedWhole) {
     EXPECT_EQ(Run("note(InsertCheckAttendanceConfig(20240301, 20240331))\n"), (std::vector<std::string>{"true good"}));
     EXPECT_EQ(Attendance().GetStartDate(), 20240301);
     EXPECT_EQ(Attendance().GetEndDate(), 20240331);
-    EXPECT_FALSE(Attendance().IsInPeriod(20240229));
-    EXPECT_TRUE(Attendance().IsInPeriod(20240301));
-    EXPECT_TRUE(Attendance().IsInPeriod(20240331));
-    EXPECT_FALSE(Attendance().IsInPeriod(20240401));
 
     EXPECT_EQ(Run("note(InsertCheckAttendanceConfig('march', 20250331))\n"
                   "note(InsertCheckAttendanceConfig(20250301, {}))\n"
@@ -66,7 +62,6 @@ TEST_F(CheckAttendanceMgrTest, ThePeriodIsStoredAsGivenAndReplacedWhole) {
               (std::vector<std::string>{"true good"}));
     EXPECT_EQ(Attendance().GetStartDate(), 20250331) << "neither the values nor their order are examined";
     EXPECT_EQ(Attendance().GetEndDate(), 20250301);
-    EXPECT_FALSE(Attendance().IsInPeriod(20250315));
 }
 
 TEST_F(CheckAttendanceMgrTest, EachDayHasAtMostOneReward) {

@@ -208,8 +208,6 @@ TEST_F(GuildInfoStoreTest, TextsFromPacketsAreCutAtTheirTerminatorOrTheirLongest
     EXPECT_EQ(m_store.m_guildName, std::string(24, 'N'));
     m_store.SetMasterName(packet);
     EXPECT_EQ(m_store.m_masterName, std::string(24, 'N'));
-    m_store.SetThirdName(std::string_view("Th\0ird", 6));
-    EXPECT_EQ(m_store.m_thirdName, "Th");
 
     m_store.SetNotice(std::string(80, 's'), std::string(200, 't'));
     EXPECT_EQ(m_store.m_noticeSubject.size(), 59u);

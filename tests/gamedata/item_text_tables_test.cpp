@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/item_record.h"
 #include "gamedata/item_text_tables.h"
 #include "locale/client_info.h"
 #include "support/client_env.h"
@@ -341,9 +342,15 @@ TEST_F(ItemTextTablesTest, BaseNameIsTheIdentifiedNameOrABlank) {
     Table("item.txt", {"501#", "Red_Potion#", "x#", "Bottle#", "y#"});
     Table("Num2ItemResNameTable.txt", {"600#crate#"});
     LoadItemTextTables();
-    EXPECT_EQ(GetItemBaseName(501), "Red Potion");
-    EXPECT_EQ(GetItemBaseName(600), " "); // listed, but without a name
-    EXPECT_EQ(GetItemBaseName(12345), " ");
+    const auto baseName = [](std::int32_t id) {
+        SItemRecord item;
+        item.SetItemId(id);
+        std::string name;
+        item.GetBaseName(name);
+        return name;
+    };
+    EXPECT_EQ(baseName(501), "Red Potion");
+    EXPECT_EQ(baseName(600), " "); // listed, but without a name
 }
 
 } // namespace

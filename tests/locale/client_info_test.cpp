@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/data_file_access.h"
+#include "foundation/file.h"
 #include "foundation/markup_node.h"
 #include "locale/client_info.h"
 #include "locale/language.h"
@@ -208,11 +209,11 @@ TEST_F(ClientInfoTest, OtherConnectionsAndSubConnections) {
     EXPECT_EQ(g_clientInfo.ServerAddress, "10.0.1.2");
 
     // A connection without subconnections is applied itself.
-    EXPECT_FALSE(GetReadFolderFlag());
+    EXPECT_FALSE(g_ReadFolder);
     LoadSubConnectionInfo(2, 3);
     EXPECT_EQ(g_clientInfo.ServerAddress, "10.0.0.3");
     EXPECT_TRUE(g_clientInfo.ExtendedSlot);
-    EXPECT_TRUE(GetReadFolderFlag());
+    EXPECT_TRUE(g_ReadFolder);
 
     // Past the last connection nothing changes.
     LoadConnectionInfo(3);

@@ -132,12 +132,6 @@ TEST_F(Achievements, StatesAreStoredWithTheirLocalDateAndUpdatesKeepThePresentBy
     EXPECT_EQ(State().GetOrAddAchievementState(6).objectives[0], 3) << "the same state again";
     EXPECT_EQ(State().GetIdRecord(8).present, 0) << "a copy of nothing inserts nothing";
     EXPECT_EQ(State().m_achievements.count(8), 0u);
-
-    SAchievementState cleared = State().GetIdRecord(5);
-    cleared.Clear();
-    EXPECT_EQ(cleared.present, 0);
-    EXPECT_EQ(cleared.rewardTaken, 0);
-    EXPECT_EQ(cleared.month, state.month) << "month and day stay";
 }
 
 TEST_F(Achievements, TheTwoLatestCompletionsAreFoundAndTiesKeepTheFirst) {

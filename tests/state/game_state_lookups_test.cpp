@@ -128,20 +128,12 @@ TEST_F(Lookups, DigitStringsLoseTheirCommas) {
     EXPECT_FALSE(CGameState::IsDigitString(text));
 }
 
-TEST_F(Lookups, ChatCommandsShortCutTextsAndOptionBitSix) {
+TEST_F(Lookups, ChatCommands) {
     State().m_chatCommands = {{"/go", 11}, {"/sit", 12}};
     EXPECT_EQ(State().FindChatCommand("/sit"), 12);
     EXPECT_EQ(State().FindChatCommand("/SIT"), 12) << "ASCII case is ignored";
     EXPECT_EQ(State().FindChatCommand("/si"), 3);
     EXPECT_EQ(State().FindChatCommand(nullptr), 3);
-    State().m_shortCutSlotNames[9] = "Potion";
-    State().ResetShortCutTexts();
-    EXPECT_EQ(State().GetShortCutText(8), "nothing");
-    EXPECT_EQ(State().GetShortCutText(9), "Potion");
-    EXPECT_EQ(State().GetShortCutText(36), "");
-    std::uint32_t word = 0x7F;
-    CGameState::ClearOptionBit6(word);
-    EXPECT_EQ(word, 0x3Fu);
 }
 
 TEST_F(Lookups, ItemNameColoursAndPaths) {

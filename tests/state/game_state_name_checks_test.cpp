@@ -136,10 +136,6 @@ TEST_F(NameChecks, ServicePredicates) {
     EXPECT_FALSE(State().IsListedAccountKind7(6));
     State().m_accountId = 1002;
     EXPECT_FALSE(State().IsListedAccountKind7(7));
-    for (char mark : {'-', 'h', 'o'}) {
-        EXPECT_FALSE(CGameState::IsPlainNameMark(mark)) << mark;
-    }
-    EXPECT_TRUE(CGameState::IsPlainNameMark('a'));
 }
 
 TEST_F(NameChecks, OptionBits) {

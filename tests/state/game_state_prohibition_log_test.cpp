@@ -117,8 +117,6 @@ TEST_F(ProhibitionLog, AddingAppendsToMemoryAndFileOnlyForAnActorInTheWorld) {
     std::vector<SProhibitionLogEntry> stored;
     ASSERT_EQ(DecodeProhibitionLog(ReadText(kProhibitionLogFile), stored), 2u);
     EXPECT_EQ(stored[1].minutes, 30);
-    EXPECT_EQ(State().CountProhibitionsByName("Noisy"), 2);
-    EXPECT_EQ(State().CountProhibitionsByName("Quiet"), 0);
 }
 
 TEST_F(ProhibitionLog, ARemovalNeedsEnoughMinutesAndHoldsAfterAReload) {

@@ -57,27 +57,6 @@ TEST_F(ShopListsTest, AnUnlimitedOfferStaysUnlimited) {
     EXPECT_EQ(State().GetShopOfferCount(), 1) << "counts of 0, and below other than -1, are refused";
 }
 
-TEST_F(ShopListsTest, AnOfferListFromIdsTakesTheCarriedRecordsInIdOrder) {
-    State().AddInventoryItem(Item(4, 909, 5), false);
-    State().AddInventoryItem(Item(7, 1201, 1), false);
-    State().AddShopOfferByIndex(Item(1, 501, 2));
-    const std::uint16_t ids[] = {1201, 0, 777, 909, 1201};
-    State().FillItemListFromIds(5, ids);
-    ASSERT_EQ(State().GetShopOfferCount(), 3) << "the old offer goes, ids not carried are skipped";
-    const int expected[][2] = {{7, 1201}, {4, 909}, {7, 1201}};
-    for (int i = 0; i < 3; ++i) {
-        const SItemRecord record = State().GetShopOfferItemAt(i);
-        EXPECT_EQ(record.index, expected[i][0]) << i;
-        EXPECT_EQ(record.GetItemId(), expected[i][1]) << i;
-    }
-    EXPECT_EQ(State().GetShopOfferItemAt(1).count, 5) << "the whole carried record";
-
-    State().FillItemListFromIds(2, ids); // only the count is read
-    EXPECT_EQ(State().GetShopOfferCount(), 1);
-    State().FillItemListFromIds(0, nullptr);
-    EXPECT_EQ(State().GetShopOfferCount(), 0);
-}
-
 TEST_F(ShopListsTest, ShopOffersAreMadeFromTheShopListEntry) {
     ShopOfferEntry entry;
     entry.index = 3;

@@ -58,25 +58,6 @@ TEST_F(GameStateTest, EffectTablesAnswerMinusOneOutsideTheirRange) {
     EXPECT_EQ(State().GetSkillHitEffect(-1), -1);
 }
 
-TEST_F(GameStateTest, ItemSkillsAreKeyedBySkillId) {
-    EXPECT_EQ(State().GetItemSkill(5).skillId, -1) << "an empty list";
-    SSkillRecord first = Skill(5, 1);
-    first.name = "Bash";
-    first.cost = 8;
-    EXPECT_TRUE(State().AddItemSkill(first));
-    SSkillRecord update = Skill(5, 3);
-    update.cost = 12;
-    update.range = 9;
-    update.name = "other";
-    EXPECT_FALSE(State().AddItemSkill(update)) << "the entry is updated, not added";
-    const SSkillRecord stored = State().GetItemSkill(5);
-    EXPECT_EQ(stored.level, 3);
-    EXPECT_EQ(stored.cost, 12);
-    EXPECT_EQ(stored.range, 9);
-    EXPECT_EQ(stored.name, "Bash") << "the name is not taken over";
-    EXPECT_EQ(State().GetItemSkill(6).skillId, -1);
-}
-
 TEST_F(GameStateTest, LevelRisesOfListedSkillsAreMarkedAndForgotten) {
     State().m_skillLists[1].push_back(Skill(28, 3));
     State().m_skillLists[2].push_back(Skill(28, 9)); // the first list holding the id decides
@@ -91,23 +72,12 @@ TEST_F(GameStateTest, LevelRisesOfListedSkillsAreMarkedAndForgotten) {
     EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
     EXPECT_EQ(State().m_skillLists[1].front().level, 3) << "the entry's level is left alone";
 
-    State().m_skillLevelMarks[28] = 0;
-    State().SetSkillLevelMarks();
-    EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
-    State().ForgetSkillLevelMark(28);
-    EXPECT_TRUE(State().m_skillLevelMarks.empty());
-    EXPECT_EQ(State().m_skillLevelChanges.size(), 1u);
-
     State().NoteSkillLevel(28, 6);
     State().m_skillLevelForget = {28, 40};
     State().ApplySkillLevelForget();
     EXPECT_TRUE(State().m_skillLevelChanges.empty());
     EXPECT_TRUE(State().m_skillLevelMarks.empty());
     EXPECT_TRUE(State().m_skillLevelForget.empty());
-
-    State().NoteSkillLevel(28, 7);
-    State().ForgetSkillLevelChange(28);
-    EXPECT_TRUE(State().m_skillLevelMarks.empty()) << "the change takes its mark with it";
 }
 
 TEST_F(GameStateTest, TheSkillTreeReadsRecordedChangesAsTheLevelsBefore) {
@@ -116,30 +86,30 @@ TEST_F(GameStateTest, TheSkillTreeReadsRecordedChangesAsTheLevelsBefore) {
     State().NoteSkillLevel(28, 5);
     State().m_skillLevelMarks[28] = 0;
     int level = 5;
-    State().GetRecordedSkillLevel(level, 28, 28);
+    State().GetLevelBeforeChange(level, 28, 28);
     EXPECT_EQ(level, 5) << "the clicked skill reads its earlier level only while armed";
-    State().GetRecordedSkillLevel(level, 40, 28);
+    State().GetLevelBeforeChange(level, 40, 28);
     EXPECT_EQ(level, 3) << "as a prerequisite of another skill it always does";
     State().RearmSkillLevelChanges();
     EXPECT_EQ(State().m_skillLevelMarks.at(28), 1);
     level = 5;
-    State().GetRecordedSkillLevel(level, 28, 28);
+    State().GetLevelBeforeChange(level, 28, 28);
     EXPECT_EQ(level, 3);
     EXPECT_EQ(State().m_skillLevelMarks.at(28), 0) << "reading disarms it";
     level = 1;
-    State().GetRecordedSkillLevel(level, 29, 29);
+    State().GetLevelBeforeChange(level, 29, 29);
     EXPECT_EQ(level, 1) << "no change recorded";
 
     // Before an apply: the state's level reads as the earlier one; reaching the later
     // level queues the change to be forgotten.
     SSkillRecord current = Skill(28, 5);
-    State().ResolveAppliedSkillLevel(Skill(28, 4), current);
+    State().TakeLevelBeforeChange(Skill(28, 4), current);
     EXPECT_EQ(current.level, 3);
     EXPECT_TRUE(State().m_skillLevelForget.empty());
-    State().ResolveAppliedSkillLevel(Skill(28, 5), current);
+    State().TakeLevelBeforeChange(Skill(28, 5), current);
     EXPECT_EQ(State().m_skillLevelForget, std::vector<int>{28});
     SSkillRecord other = Skill(29, 1);
-    State().ResolveAppliedSkillLevel(Skill(29, 2), other);
+    State().TakeLevelBeforeChange(Skill(29, 2), other);
     EXPECT_EQ(other.level, 1);
 
     State().SetSkillTableValue(28, 4);

@@ -104,24 +104,6 @@ TEST_F(Skills, GuildSkillsKeepTheirTypeAndRefreshNothing) {
     EXPECT_TRUE(m_windows.Take().empty());
 }
 
-TEST_F(Skills, RemovingRefreshesOnlyWhenATreeOrExtraRecordGoes) {
-    State().AddSkill(Skill(40, 1, 1, 0), false);
-    m_windows.Take();
-    State().RemoveSkill(40);
-    EXPECT_EQ(State().GetPlayerSkillRecord(40).valid, 0);
-    EXPECT_TRUE(m_windows.Take().empty()) << "only the player's list held it";
-
-    State().AddTreeSkill(1, 41, "Heal", 1, 10, 0);
-    State().RemoveSkill(41);
-    EXPECT_EQ(State().FindTreeSkill(41), nullptr);
-    EXPECT_EQ(m_windows.Take(), (Told{"window 37 23 0", "window 36 23 0", "window 159 23 0"}));
-
-    State().SetExtraSkill(Skill(42, 1), false);
-    State().RemoveSkill(42);
-    EXPECT_TRUE(State().m_extraSkills.empty());
-    EXPECT_EQ(m_windows.Take().size(), 3u);
-}
-
 TEST_F(Skills, RefreshFlagsTellTheSkillWindows) {
     State().SetHomunSkill(Skill(8001, 1), true);
     EXPECT_EQ(m_windows.Take(), (Told{"window 114 23 0", "window 36 23 0"}));
@@ -199,8 +181,6 @@ TEST_F(Skills, IdentitySettersAndSmallTables) {
     EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4217), 1.0f);
     EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4045), 0.75f);
     EXPECT_FLOAT_EQ(CGameState::GetMotionSpeedFactor(4030), 0.82f);
-    EXPECT_TRUE(CGameState::IsPerformerJob(4105, true));
-    EXPECT_FALSE(CGameState::IsPerformerJob(4105, false));
 }
 
 TEST_F(Skills, APendingNameIsDeliveredOnce) {

@@ -38,20 +38,6 @@ TEST_F(GameStateTest, TheServerTickIsTheLocalClockLessTheBaseLess72) {
     EXPECT_EQ(State().GetServerTick(), 5928u);
 }
 
-TEST(GameStateClock, TheWallClockCountWrapsIn32Bits) {
-    struct Case {
-        std::int64_t utcMs; // of the date below
-        std::int32_t count;
-    };
-    // 2024-02-29 20:30:05.007, 1999-12-31 23:59:59.999 and 2026-01-01 00:00:00.000 UTC.
-    const Case cases[] = {{1709238605007LL, -18955441}, {946684799999LL, 819520127}, {1767225600000LL, -1038302592}};
-    for (const Case& c : cases) {
-        platform::SetWallClock([&c] { return c.utcMs; });
-        EXPECT_EQ(CGameState::GetWallClockMs(), c.count) << c.utcMs;
-    }
-    platform::SetWallClock(nullptr);
-}
-
 TEST(GameStateGlyphs, TheDisplayCodeSubstitutesEveryDigitAndDashesTheLastThree) {
     EXPECT_EQ(CGameState::NumberToGlyphString(0), "");
     std::set<char> glyphs;

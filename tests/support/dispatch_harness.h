@@ -13,6 +13,7 @@
 #include "packets/services/entry_queue_packets.h"
 #include "platform/win32/win_types.h"
 #include "support/client_env.h"
+#include "support/recording_entry_queue_packets.h"
 
 namespace testsupport {
 

@@ -89,8 +89,8 @@ void SendMapMove(const char* map, std::intptr_t x, std::intptr_t y) {
 }
 
 void SendAdminReset(std::intptr_t a) {
-    if (a == 1 && !g_gameState.m_skillLevelMarks.empty()) {
-        g_gameState.m_skillLevelMarks.begin()->second = 0;
+    if (a == 1) {
+        g_gameState.ClearFirstLevelBefore();
     }
     SendU16(0x197, a == 1 ? 1 : 0);
 }

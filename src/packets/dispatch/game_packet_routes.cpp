@@ -857,72 +857,6 @@ struct SProbeSpan {
 };
 constexpr SProbeSpan kProbeSpans[] = {{0x085A, 0x0883}, {0x0917, 0x0940}};
 
-constexpr const char* kTopicNames[] = {
-    "the dispatch itself",
-    "battleground entry queue",
-    "moving to another map server",
-    "own store sale notices",
-    "replay ui events",
-    "shared notice operations",
-    "whispers",
-    "broadcasts, coloured notices and the disconnect notice",
-    "skill use failures",
-    "exchange with another player",
-    "cart, storage and guild storage notices",
-    "buying-store browsing, vending-store opening and special shop lists",
-    "party, friend and chat-room results",
-    "actor names, player names and ranking notices",
-    "quest notices",
-    "map properties, newer equip results and small actor notices",
-    "inventory lists and item changes",
-    "cart lists and storage counts",
-    "ground items",
-    "viewed equipment and equipment options",
-    "character parameter changes",
-    "party, friends and chat rooms",
-    "companions: pet, homunculus, mercenary and elemental",
-    "store, exchange, guild, memorial-dungeon and npc notices",
-    "message, map and actor notices",
-    "actor entry packets",
-    "map entry, map change and server time",
-    "actor moves and vanish",
-    "actor actions and chat",
-    "rankings, member marks and small actor notices",
-    "storage count and market lists",
-    "ground skill objects",
-    "skill cool-downs, skill choice list and skill info update",
-    "storage item lists and the store password",
-    "typed item lists (inventory, cart and storage)",
-    "npc shops, cash shop and store search",
-    "actor look and state changes",
-    "status values, item use and equip results, hot-key list",
-    "requests from other players and social notices",
-    "pet and homunculus notices",
-    "npc dialogs, books, music, sounds and other notices",
-    "vending and buying stores",
-    "guild information and lists",
-    "guild notices, results and chat",
-    "item service lists and results",
-    "mail",
-    "achievements, titles and quest lists",
-    "clan notices",
-    "actor, map and effect notices",
-    "miscellaneous notices, options and character values",
-    "windows opened by the server",
-    "skill damage notices",
-    "ground skill notice",
-    "skill casting notice",
-    "status icon notices",
-    "skill lists and skill updates",
-    "actor effect and recovery notices",
-    "skill cool-down and target selection notices",
-    "chat, balloon and screen notices",
-    "swap equipment, refine material and store set-up notices",
-    "player-character, actor removal and party member notices",
-    "skill effect notice",
-};
-static_assert(std::size(kTopicNames) == static_cast<std::size_t>(EPacketTopic::Count));
-
 void AnswerProbe(WORD probeId) {
     const WORD answer = GetProbeAnswerId(probeId);
     BYTE packet[2] = {static_cast<BYTE>(answer & 0xFF), static_cast<BYTE>(answer >> 8)};
@@ -936,11 +870,6 @@ bool RefuseLikeNoEntry() {
 }
 
 } // namespace
-
-std::string_view GetPacketTopicName(EPacketTopic topic) {
-    const auto index = static_cast<std::size_t>(topic);
-    return index < std::size(kTopicNames) ? kTopicNames[index] : std::string_view();
-}
 
 bool SGameRoute::IsBuilt() const {
     switch (kind) {
@@ -1020,26 +949,20 @@ bool RouteGamePacket(CGameMode& mode, const BYTE* packet, int length, EPacketSou
     }
     ++g_gameDispatchCounters.routed;
     CPacketReader reader(packet, static_cast<std::size_t>(length));
-    switch (route->kind) {
-    case EGameRouteKind::Ignored: break;
-    case EGameRouteKind::Probe: AnswerProbe(id); break;
-    case EGameRouteKind::Decoded: {
-        SPacketArgs args;
-        DecodePacketArgs(*route, reader, args);
-        if (route->decoded != nullptr) {
+    if (!route->IsBuilt()) {
+        ++g_gameDispatchCounters.notBuilt;
+    } else {
+        switch (route->kind) {
+        case EGameRouteKind::Ignored: break;
+        case EGameRouteKind::Probe: AnswerProbe(id); break;
+        case EGameRouteKind::Decoded: {
+            SPacketArgs args;
+            DecodePacketArgs(*route, reader, args);
             route->decoded(mode, args);
-        } else {
-            ++g_gameDispatchCounters.notBuilt;
+            break;
         }
-        break;
-    }
-    default:
-        if (route->handler != nullptr) {
-            route->handler(mode, reader, route->version);
-        } else {
-            ++g_gameDispatchCounters.notBuilt;
+        default: route->handler(mode, reader, route->version); break;
         }
-        break;
     }
     g_gameDispatchCounters.failedReads += static_cast<std::uint64_t>(reader.FailedReads());
     return true;

@@ -91,9 +91,6 @@ enum class EPacketTopic : std::uint8_t {
     Count
 };
 
-// A short description of a topic ("whispers", "mail", ...).
-std::string_view GetPacketTopicName(EPacketTopic topic);
-
 // One field the dispatch decodes for a Decoded row, in the handler's argument order.
 struct SPacketField {
     enum class Kind : std::uint8_t {

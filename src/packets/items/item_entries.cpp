@@ -609,11 +609,6 @@ std::size_t GetItemEntrySize(EItemEntry kind) {
     return index < std::size(kEntryLayouts) ? kEntryLayouts[index].size : 0;
 }
 
-std::size_t GetItemAddLength(EItemAdd kind) {
-    const auto index = static_cast<std::size_t>(kind);
-    return index < std::size(kAddLayouts) ? kAddLayouts[index].size : 0;
-}
-
 void DecodeItemEntry(EItemEntry kind, const CPacketReader& entry, SItemRecord& out, int position) {
     const auto index = static_cast<std::size_t>(kind);
     if (index >= std::size(kEntryLayouts)) {

@@ -56,8 +56,6 @@ enum class EItemAdd : std::uint8_t {
 };
 
 std::size_t GetItemEntrySize(EItemEntry kind);
-// The length of a one-item notice of that kind.
-std::size_t GetItemAddLength(EItemAdd kind);
 
 // Decodes one entry (a reader bounded to it) into `out`, cleared first. `position` is the
 // entry's 1-based position in its packet (the buying-store entries take it as index).

@@ -12,6 +12,7 @@
 #include "net/connection.h"
 #include "net/tes_connection.h"
 #include "packets/dispatch/game_packet_routes.h"
+#include "packets/dispatch/packet_field_readers.h"
 #include "packets/dispatch/server_message.h"
 #include "packets/items/item_packet_support.h"
 #include "packets/notices/notice_packets.h"
@@ -111,7 +112,8 @@ void OnMapProperty(CGameMode& mode, CPacketReader& packet, int) {
     }
     g_gameState.m_curMapId = mapId;
     SetMapFlags(mode);
-    const int baseJob = CGameState::GetBaseJob(g_gameState.GetDisplayJob());
+    // The packet layer's fold (advanced and baby lines), not the game state's mount fold.
+    const int baseJob = GetBaseJob(g_gameState.GetDisplayJob());
     if ((baseJob == 4047 || baseJob == 4226) && CurrentProperty(kJobAllowedKey) == 0) {
         itempackets::AddMessageLine(2381, {}, kMapNoticeColour, 0);
     }

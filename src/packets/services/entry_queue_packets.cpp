@@ -21,13 +21,6 @@ public:
 
 } // namespace
 
-void CRecordingEntryQueuePackets::Keep(CPacketReader& packet) {
-    if (m_calls.size() == kMaxKept) {
-        m_calls.pop_front();
-    }
-    m_calls.push_back(SCall{packet.Id(), std::vector<BYTE>(packet.Data(), packet.Data() + packet.Length())});
-}
-
 IEntryQueuePackets& GetEntryQueuePackets() {
     if (g_entryQueueReceiver != nullptr) {
         return *g_entryQueueReceiver;

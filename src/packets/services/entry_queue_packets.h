@@ -1,11 +1,7 @@
 // How the dispatch hands the battleground entry-queue packets to the entry-queue manager:
 // one operation per packet id, each getting the whole packet. The manager is the receiver;
-// tests may install a receiver of their own (the recording one keeps what it was given).
+// tests may install a receiver of their own.
 #pragma once
-
-#include <cstddef>
-#include <deque>
-#include <vector>
 
 #include "packets/dispatch/packet_reader.h"
 #include "platform/win32/win_types.h"
@@ -21,33 +17,6 @@ public:
     virtual void OnQueueReady(CPacketReader& packet) = 0;   // 0x8DF
     virtual void OnQueueForward(CPacketReader& packet) = 0; // 0x8E1
     virtual void OnQueueReset(CPacketReader& packet) = 0;   // 0x90E
-};
-
-// Keeps a copy of each packet it is handed (the most recent kMaxKept).
-class CRecordingEntryQueuePackets : public IEntryQueuePackets {
-public:
-    static constexpr std::size_t kMaxKept = 64;
-    struct SCall {
-        WORD id;
-        std::vector<BYTE> bytes;
-        bool operator==(const SCall&) const = default;
-    };
-
-    void OnQueueNotify(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueWaiting(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueResult(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueIgnored(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueMessage(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueReady(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueForward(CPacketReader& packet) override { Keep(packet); }
-    void OnQueueReset(CPacketReader& packet) override { Keep(packet); }
-
-    const std::deque<SCall>& GetCalls() const { return m_calls; }
-    void Clear() { m_calls.clear(); }
-
-private:
-    void Keep(CPacketReader& packet);
-    std::deque<SCall> m_calls;
 };
 
 // The receiver of the entry-queue packets: the one installed, else the entry-queue manager;

@@ -39,26 +39,11 @@ bool IsListedSkillId(int skillId) {
            (skillId >= 8200 && skillId <= 8241) || (skillId >= 8400 && skillId <= 8457);
 }
 
-// The player's list takes level, cost, range and upgrade flag of a listed skill (its kind
-// stays); the tree's copy follows without a refresh.
-void UpsertPlayerSkill(const SSkillRecord& record) {
-    g_gameState.UpdateSkillTree(record, false);
-    std::list<SSkillRecord>& list = g_gameState.m_playerSkills;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&record](const SSkillRecord& entry) { return entry.skillId == record.skillId; });
-    if (it == list.end()) {
-        list.push_back(record);
-        return;
-    }
-    it->level = record.level;
-    it->cost = record.cost;
-    it->range = record.range;
-    it->upgradable = record.upgradable;
-}
-
+// The player's list takes level, cost, range and upgrade flag of a listed skill through the
+// game state's update (its kind stays, the tree's copy follows).
 void Upsert(EList list, const SSkillRecord& record) {
     switch (list) {
-    case EList::Player: UpsertPlayerSkill(record); break;
+    case EList::Player: g_gameState.UpdateSkill(record, false); break;
     case EList::Homun: g_gameState.SetHomunSkill(record, false); break;
     case EList::Merc: g_gameState.SetMercSkill(record, false); break;
     }

@@ -215,10 +215,9 @@ bool DecodeItemLink(const ItemLinkFieldTable& table, SItemRecord& item) {
     item.optionCount = optionCount;
     for (int k = 0; k < optionCount; ++k) {
         const int base = cardCount + 9 + kOptionValuesPerOption * k;
-        SItemOption& option = item.options[static_cast<std::size_t>(k)];
-        option.id = static_cast<std::int16_t>(table.Get(base) & 0xFFFF);
-        option.param = static_cast<std::uint8_t>(table.Get(base + 1) & 0xFF);
-        option.value = static_cast<std::int16_t>(table.Get(base + 2) & 0xFFFF);
+        const std::uint32_t id = static_cast<std::uint32_t>(table.Get(base)) & 0xFFFFu;
+        const std::uint32_t value = static_cast<std::uint32_t>(table.Get(base + 2)) & 0xFFFFu;
+        item.SetOption(id | (value << 16), static_cast<std::uint8_t>(table.Get(base + 1) & 0xFF), k);
     }
     item.identified = 1;
     return true;

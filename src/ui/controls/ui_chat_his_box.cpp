@@ -4,6 +4,8 @@
 
 #include "gamedata/item_record.h"
 #include "locale/client_info.h"
+#include "locale/msg_str.h"
+#include "state/game_state.h"
 #include "ui/controls/control_helpers.h"
 #include "ui/controls/item_link.h"
 #include "ui/controls/ui_item_tag_button.h"
@@ -30,8 +32,19 @@ constexpr DWORD kColorKey = 0xFFFF00FF;
 constexpr COLORREF kLinkColour = 0x82F2E1;
 constexpr int kRightToLeftService = 19;
 constexpr DWORD kMemberSelection = 0xC8C832;
+// The placeholder an item's display name carries while its maker's name is not known.
+constexpr int kUnknownMakerMsg = 581;
 
 int PixelWidth(const std::string& text) { return UIWindow::GetTextWidth(text.c_str(), 0, 0, kFontSize); }
+
+// A link whose label still waits for its maker's name: the game state keeps the maker's id,
+// and the name's arrival relays the box out (message 154).
+void AwaitMakerName(const SItemRecord& item, const std::string& label) {
+    const std::string unknown = MsgStr(kUnknownMakerMsg);
+    if (!unknown.empty() && label.find(unknown) != std::string::npos && item.GetCreatorId() != 0) {
+        g_gameState.AddPendingNameId(item.GetCreatorId());
+    }
+}
 
 bool HasItemLinkPair(const std::string& text) {
     return text.find(kItemLinkOpen) != std::string::npos && text.find(kItemLinkClose) != std::string::npos;
@@ -333,6 +346,7 @@ void UIChatHisBox::AddItemLinkMessage(const std::string& text, COLORREF colour, 
                     ended = true;
                     break;
                 }
+                AwaitMakerName(item, label);
                 auto* button = new UIItemTagButton();
                 button->m_item = item;
                 button->SetText(label.c_str(), kLinkColour, 0, kFontSize, false, false);

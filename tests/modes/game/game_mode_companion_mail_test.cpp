@@ -195,7 +195,7 @@ TEST_F(CompanionMailTest, AFeedingAnswerWhileTradingOnlyShowsALine) {
 TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
     gamemodetest::RunInGameMode([&](CGameMode& mode) {
         TakeLines();
-        g_gameState.m_skillLevelMarks = {{5, 1}, {6, 1}};
+        g_gameState.m_skillLevelChanges = {{5, {2, 4}}, {6, {1, 3}}};
         g_gameState.SetShortCutSlot(1, 0x01020304, 9, 2);
         const std::string name23(23, 'a');
         const std::string name24(24, 'b');
@@ -262,8 +262,8 @@ TEST_F(CompanionMailTest, AdministratorAndSingleRequestsGoOutFieldByField) {
             {"the memorial command", [&] { mode.SendMsg(MM_MEMORIAL_COMMAND, 0, 0, 0, 0); }, U16(0x2CF) + U32(3)},
         };
         RunCases(cases, std::size(cases));
-        EXPECT_EQ(g_gameState.m_skillLevelMarks[5], 0) << "the reset clears the first mark";
-        EXPECT_EQ(g_gameState.m_skillLevelMarks[6], 1);
+        EXPECT_EQ(g_gameState.m_skillLevelChanges[5].first, 0) << "the reset starts the first change from 0";
+        EXPECT_EQ(g_gameState.m_skillLevelChanges[6].first, 1);
         EXPECT_EQ(g_storePasswordFamily, 1) << "request 0xA8B leaves the flag";
         g_storePasswordFamily = 0;
         const Lines lines = TakeLines();

@@ -184,13 +184,13 @@ TEST_F(GameModeMouse, AfterTheMapTypeNoticeOfAGuildWarMapAClickAttacksAnotherGui
     for (const Case& c : cases) {
         Run([&](CGameMode& mode) {
             RecordingPlayer* player = AddPlayer(mode, 40, 40);
-            player->SetGuildId(kOwnGuild);
+            player->m_guildId = kOwnGuild;
             for (const std::int16_t mapType : c.mapTypes) {
                 std::vector<BYTE> notice = testsupport::PacketBuilder(0x1D6).I16(mapType).Build();
                 GetConnection().Unreceive(static_cast<int>(notice.size()), notice.data());
                 Frame(mode);
             }
-            AddPickable(mode, kPlayerId, 1, kPlayerBox)->SetGuildId(c.guild);
+            AddPickable(mode, kPlayerId, 1, kPlayerBox)->m_guildId = c.guild;
             Frame(mode);
             const POINT p = Centre(kPlayerBox);
             Move(p.x, p.y);

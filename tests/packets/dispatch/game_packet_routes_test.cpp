@@ -263,7 +263,7 @@ TEST_F(GameRoutesThroughTheDispatch, RowsNotBuiltYetConsumeTheirPacketAndAreList
     EXPECT_FALSE(notBuilt.count(EPacketTopic::EntryQueue)) << "the entry-queue rows go to their receiver";
     std::cout << "Handlers still to build: " << count << " ids\n";
     for (const auto& [topic, ids] : notBuilt) {
-        std::cout << "  " << GetPacketTopicName(topic) << ":";
+        std::cout << "  topic " << static_cast<int>(topic) << ":";
         for (WORD id : ids) {
             std::cout << " 0x" << std::hex << std::uppercase << id << std::dec;
         }

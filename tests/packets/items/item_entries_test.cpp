@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/connection.h"
 #include "packets/items/item_entries.h"
 #include "support/packet_builder.h"
 
@@ -368,7 +369,7 @@ TEST(ItemEntries, InventoryAddNotices) {
     Cards(c, 13).At(29).U32(0x10).U8(4).U8(6).U32(55).U16(1);
     Options(c, 41).At(66).U8(1).U16(97);
     packet = c.Build();
-    ASSERT_EQ(packet.size(), GetItemAddLength(EItemAdd::InventoryV6));
+    ASSERT_EQ(static_cast<int>(packet.size()), CConnection::GetPacketSize(0xA37));
     EXPECT_EQ(DecodeItemAdd(EItemAdd::InventoryV6, CPacketReader(packet.data(), packet.size()), record), 6);
     EXPECT_EQ(record.type, 4);
     EXPECT_EQ(record.wearLocation, 0u);
@@ -383,7 +384,7 @@ TEST(ItemEntries, CartStorageAndTradeNotices) {
     auto b = PacketBuilder(0x124).I16(-1).U32(70000).U32(601).U8(1).U8(1).U8(2);
     Cards(b, 15);
     std::vector<BYTE> packet = b.Build();
-    ASSERT_EQ(packet.size(), GetItemAddLength(EItemAdd::CartStorageV1));
+    ASSERT_EQ(static_cast<int>(packet.size()), CConnection::GetPacketSize(0x124));
     SItemRecord record;
     DecodeItemAdd(EItemAdd::CartStorageV1, CPacketReader(packet.data(), packet.size()), record);
     EXPECT_EQ(record.index, -1);
@@ -395,7 +396,7 @@ TEST(ItemEntries, CartStorageAndTradeNotices) {
     Cards(c, 14);
     Options(c, 30);
     packet = c.Build();
-    ASSERT_EQ(packet.size(), GetItemAddLength(EItemAdd::TradeV2));
+    ASSERT_EQ(static_cast<int>(packet.size()), CConnection::GetPacketSize(0xA09));
     DecodeItemAdd(EItemAdd::TradeV2, CPacketReader(packet.data(), packet.size()), record);
     EXPECT_EQ(record.index, -1);
     EXPECT_EQ(record.itemIdText, "0") << "item 0 is zell";

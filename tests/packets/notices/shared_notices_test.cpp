@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "actors/player_name_dictionary.h"
+#include "gamedata/item_record.h"
+#include "gamedata/item_text_tables.h"
 #include "locale/client_info.h"
 #include "notice_fixture.h"
 #include "packets/notices/notice_packets.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "ui/controls/item_link.h"
+#include "ui/controls/ui_chat_his_box.h"
 
 namespace {
 
@@ -95,17 +99,36 @@ TEST_F(SharedNotices, ANameAnswerFillsTheDictionaryAndWakesAWaitingLoginNotice) 
     g_gameState.m_friendStateNotice = 1;
 }
 
-TEST_F(SharedNotices, AnAwaitedNameReachesTheChatWindowOnce) {
+// A chat line links a knife whose maker the client does not know yet: its label carries
+// the placeholder, and the maker's name answer reaches the chat window once.
+TEST_F(SharedNotices, AnAwaitedMakerNameReachesTheChatWindowOnce) {
+    LoadMessages({{581, "someone's"}});
+    g_itemDescTable[1201].identifiedDisplayName = "Knife";
+    SItemRecord knife;
+    knife.SetItemId(1201);
+    knife.identified = 1;
+    knife.type = 4;
+    knife.cards[0] = 255; // made by a player
+    knife.cards[2] = 4243;
+    const std::string line = "look <ITEML>" + EncodeItemLink(knife) + "</ITEML>";
     RunInGameMode([&](CGameMode& mode) {
         PreparePlayer(mode);
-        g_gameState.AddPendingNameId(4243);
-        OnPlayerNameAnswer(mode, 4243, "");
+        auto* box = new UIChatHisBox();
+        box->Setup(0, 0, 300, 140, 0);
+        Chat()->AddChild(box);
+        box->AddChatLine(line.c_str(), 0, nullptr);
+        box->AddChatLine(line.c_str(), 0, nullptr); // asked for once
+        auto answer = [&](const std::string& name) {
+            Feed(mode, PacketBuilder(0x194).U32(4243).Fixed(name, 24).Build());
+        };
+        answer("");
         EXPECT_EQ(Chat()->Count(154), 0) << "an empty name delivers nothing";
-        OnPlayerNameAnswer(mode, 4243, "brightling");
+        answer("brightling");
         EXPECT_EQ(Chat()->Count(154), 1);
-        OnPlayerNameAnswer(mode, 4243, "brightling");
+        answer("brightling");
         EXPECT_EQ(Chat()->Count(154), 1) << "the id left the list";
     });
+    g_itemDescTable.erase(1201);
 }
 
 TEST_F(SharedNotices, AMonsterWithoutTalkSaysNothing) {

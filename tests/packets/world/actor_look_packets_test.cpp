@@ -251,7 +251,7 @@ TEST_F(ActorLookPackets, HidingOrCloakingSendsTheEmblemAndWordWindowsAwayAndReap
             mode.GetWorld()->mapKindFlag2 = 1;
             auto* pc = new CPc;
             pc->m_id = 600;
-            pc->SetGuildId(9);
+            pc->m_guildId = 9;
             mode.GetWorld()->objects.push_back(pc);
             mode.GetWorld()->actors.push_back(pc);
             mode.MakeEmblemWnd(pc, 9, 0);

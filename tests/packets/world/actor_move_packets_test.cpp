@@ -255,7 +255,7 @@ TEST_F(ActorMovePackets, LeavingWithAnEffectPlaysNoneForAHiddenActorButRemovesIt
         RunInGameMode([&](CGameMode& mode) {
             worldpackets::RecordingActor* actor = AddRecordingActor(mode, 810, 0, &m_msgs);
             if (hidden) {
-                CGameState::SetOptionBit6(actor->m_effectState);
+                actor->m_effectState |= 0x40u;
             }
             Feed(mode, Vanish(810, 3));
             EXPECT_EQ(mode.GetWorld()->FindActor(810), nullptr);

@@ -463,7 +463,7 @@ void UISeekPartyListWnd::ActOnSelected() {
     const SPartyBookingInfo row = it->second;
     if (row.isMoreRow != 0) {
         SendMsg(this, UIM_COMMAND, kMore, 0, 0, 0);
-        Board().RemoveEntry(id);
+        Board().EraseRow(id);
         m_selected = -1;
         Invalidate();
         return;

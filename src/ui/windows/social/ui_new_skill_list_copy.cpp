@@ -186,7 +186,7 @@ bool UINewSkillListWnd::RaiseSkill(int skillId) {
         }
         if (record != nullptr && record->valid != 0) {
             int start = record->level;
-            g_gameState.GetRecordedSkillLevel(start, skillId, entry.skillId);
+            g_gameState.GetLevelBeforeChange(start, skillId, entry.skillId);
             int amount = 0;
             if (entry.skillId != skillId) {
                 amount = start < entry.level ? std::min(m_pointsLeft, entry.level - start) : 0;
@@ -266,7 +266,7 @@ void UINewSkillListWnd::ApplyPending() {
             }
             // The game state's record itself keeps its level until the server answers.
             SSkillRecord current = *state;
-            g_gameState.ResolveAppliedSkillLevel(*copy, current);
+            g_gameState.TakeLevelBeforeChange(*copy, current);
             if (current.valid != 0 && current.skillId == copy->skillId) {
                 for (int n = current.level; n < copy->level; ++n) {
                     SendModeRequest(MM_SKILL_UP, copy->skillId);

@@ -125,7 +125,7 @@ TEST_F(MerchantShopWindowsTest, ReturningPartOfASellListRowSplitsIt) {
         UIWindow* mirror = g_windowMgr.MakeWindow(WID_MERCHANTMIRRORITEMWND3);
         Give(mode, g_windowMgr.GetWindow(WID_MERCHANTITEMPURCHASEWND2), kFromSellListSource,
              g_gameState.GetCartMirrorItem(2), 5);
-        Give(mode, mirror, kFromBuyingSellList, g_gameState.GetVendingPurchaseItem(2), 3);
+        Give(mode, mirror, kFromBuyingSellList, g_gameState.GetVendingPurchaseItemAt(0), 3);
         sellList = g_gameState.GetVendingPurchaseItemCount(2);
         source = g_gameState.GetCartMirrorItemCount(2);
     });
