@@ -63,8 +63,8 @@ protected:
                 m_ground->DrawGrid(view, a, b, 0xFFFFFFFF);
             }
         }
-        m_ground->DrawCellMarker(view, testmap::kStartX + 6, testmap::kStartY, 0xC0FF4040,
-                                 g_TexMgr.GetTexture("grid.tga", 0));
+        m_ground->DrawAreaTexture(view, testmap::kStartX + 6, testmap::kStartY, 0xC0FF4040,
+                                  g_TexMgr.GetTexture("grid.tga", 0));
         ASSERT_TRUE(g_renderer->DrawFrame());
     }
 
