@@ -457,14 +457,6 @@ HRESULT C3dDevice::ClearTarget(DWORD color) {
     return m_device->Clear(1, &rect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0);
 }
 
-HRESULT C3dDevice::ClearDepth() {
-    if (m_device == nullptr) {
-        return E_FAIL;
-    }
-    D3DRECT rect = {0, 0, m_width, m_height};
-    return m_device->Clear(1, &rect, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-}
-
 void C3dDevice::SaveTarget() {
     if (m_systemCopy != nullptr && m_renderTarget != nullptr) {
         if (FAILED(m_systemCopy->Blt(nullptr, m_renderTarget, nullptr, DDBLT_ASYNC, nullptr))) {

@@ -57,7 +57,6 @@ public:
     // Per frame and on demand.
     HRESULT Present(bool waitForVerticalBlank);
     HRESULT ClearTarget(DWORD color);
-    HRESULT ClearDepth();
     void SaveTarget();
     void RestoreTarget();
     HRESULT RestoreSurfaces();

@@ -186,8 +186,6 @@ TEST_F(DeviceTest, ClearsAndTheSystemMemoryCopy) {
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 0, 0), 0x001Fu);
     g_3dDevice.RestoreTarget();
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 0, 0), 0xF800u);
-    // ClearDepth leaves the colour.
-    EXPECT_EQ(g_3dDevice.ClearDepth(), 0);
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 4, 4), 0xF800u);
     EXPECT_EQ(g_3dDevice.RestoreSurfaces(), 0);
     g_3dDevice.ShowGdiSurface();

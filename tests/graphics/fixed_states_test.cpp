@@ -58,14 +58,11 @@ TEST_F(DeviceTest, ClearsAreOneRectangleOfTheScreen) {
     IDirect3DDevice7* device = g_3dDevice.GetDevice();
     platform::d3d::ClearRecordedCalls(device);
     g_3dDevice.ClearTarget(0xFF102030);
-    g_3dDevice.ClearDepth();
     const auto& calls = *platform::d3d::GetRecordedCalls(device);
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].a, static_cast<DWORD>(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
     EXPECT_EQ(calls[0].b, 0xFF102030u);
     EXPECT_EQ(calls[0].c, 1u); // one rectangle
-    EXPECT_EQ(calls[1].a, static_cast<DWORD>(D3DCLEAR_ZBUFFER));
-    EXPECT_EQ(calls[1].b, 0u);
 }
 
 TEST_F(DeviceTest, VertexBufferHolderMakesAndReleasesItsBuffer) {

@@ -96,14 +96,14 @@ bool C3dAttr::WorldToCell(float x, float z, int& column, int& row) const {
 }
 
 float C3dAttr::GetHeight(float x, float z) const {
+    int column = 0;
+    int row = 0;
+    if (!WorldToCell(x, z, column, row)) {
+        return 0.0f;
+    }
     float size = static_cast<float>(m_cellSize);
     float shiftedX = x + static_cast<float>(m_width) * size * 0.5f;
     float shiftedZ = z + static_cast<float>(m_height) * size * 0.5f;
-    int column = ToIndex(shiftedX, size, m_width);
-    int row = ToIndex(shiftedZ, size, m_height);
-    if (column < 0 || row < 0) {
-        return 0.0f;
-    }
     const C3dAttrCell& cell = m_cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * m_width];
     float dx = shiftedX - static_cast<float>(column) * size;
     float dz = shiftedZ - static_cast<float>(row) * size;
