@@ -13,6 +13,9 @@ template <int Count> class PrimTriangleBlock {
 public:
     // Record i; only records handed out by Prepare are set up.
     PrimTriangle& operator[](int i) { return *std::launder(reinterpret_cast<PrimTriangle*>(m_storage) + i); }
+    const PrimTriangle& operator[](int i) const {
+        return *std::launder(reinterpret_cast<const PrimTriangle*>(m_storage) + i);
+    }
 
     // Records [first, first + n) ready for use; records taken before keep what they hold.
     PrimTriangle* Prepare(int first, int n) {
