@@ -191,6 +191,11 @@ bool CTexture::Create(int width, int height, int pixelKind) {
     return SUCCEEDED(directDraw->CreateSurface(&desc, &m_surface, nullptr));
 }
 
+void CTexture::SetImageSize(int width, int height) {
+    m_imageWidth = FitSize(width, m_width);
+    m_imageHeight = FitSize(height, m_height);
+}
+
 void CTexture::SetName(const char* name) {
     std::strncpy(m_name, name != nullptr ? name : "", sizeof(m_name) - 1);
     m_name[sizeof(m_name) - 1] = '\0';

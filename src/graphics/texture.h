@@ -39,6 +39,7 @@ public:
     void UploadPalImage(int x, int y, int cellWidth, int cellHeight, int imageWidth, int imageHeight,
                         const BYTE* encoded, DWORD encodedLength, const DWORD* palette);
     bool BltFrom(IDirectDrawSurface7* source, const RECT* rect);
+    void SetImageSize(int width, int height);
     void GenerateMipmaps(const RECT& rect);
     void AddLock();
     void ReleaseLock() { --m_lockCount; }

@@ -56,8 +56,8 @@ protected:
         CSprImage* full = g_spr->AddImage(CSprRes::SPRITE_32BIT);
         full->width = 20;
         full->height = 10;
-        // A 32 x 16 texture holding a 20 x 10 image, as the sprite reader makes one.
-        g_imageTexture.reset(g_TexMgr.CreateTexture(20, 10, 4));
+        g_imageTexture = std::make_unique<CTexture>(32, 16, 4, nullptr);
+        g_imageTexture->SetImageSize(20, 10);
         kImageTexture = g_imageTexture.get();
         full->texture = kImageTexture;
     }
