@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/dc_bitmap.h"
-#include "graphics/formats/act_res.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/formats/spr_res.h"
 #include "graphics/formats/spr_rle.h"
@@ -73,33 +71,5 @@ void BM_DecodeJpeg1024(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeJpeg1024)->Unit(benchmark::kMillisecond);
-
-// state.range(0): 0 whole image inside, 1 clipped at the left and top, 2 mirrored.
-void BM_DrawMotionLarge(benchmark::State& state) {
-    CSprRes spr;
-    for (int i = 0; i < 256; ++i) {
-        spr.m_palette[i] = 0x8000u | static_cast<DWORD>(i * 0x81);
-    }
-    const std::vector<BYTE> figure = Figure(400, 500);
-    CSprImage* image = spr.AddImage(CSprRes::SPRITE_PALETTE);
-    image->width = 400;
-    image->height = 500;
-    image->pixels = EncodeSprRle(figure.data(), figure.size());
-    CActMotion motion;
-    CActClip clip;
-    clip.spriteIndex = 0;
-    clip.mirror = state.range(0) == 2 ? 1 : 0;
-    motion.clips = {clip};
-    motion.clipCount = 1;
-    CDCBitmap dc(800, 600);
-    const int x = state.range(0) == 1 ? 50 : 400;
-    const int y = state.range(0) == 1 ? 100 : 300;
-    for (auto _ : state) {
-        dc.DrawMotion(x, y, &spr, &motion, nullptr);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 400 * 500);
-}
-BENCHMARK(BM_DrawMotionLarge)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "foundation/error_msg.h"
 
-#include <cstdio>
-
 namespace {
 
 HWND g_owner = nullptr;
@@ -19,10 +17,4 @@ int ErrorMsg(const char* text, UINT type) {
         g_prepare();
     }
     return MessageBoxA(g_owner, text, "Error", type);
-}
-
-int ErrorMsgNumber(int number) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%d\n", number);
-    return ErrorMsg(text, MB_OK);
 }

@@ -6,9 +6,6 @@
 // Shows `text` in a box captioned "Error" over the main window; returns the button chosen.
 int ErrorMsg(const char* text, UINT type = MB_OK);
 
-// The same with the text "%d\n" formatted with the number.
-int ErrorMsgNumber(int number);
-
 // The window the box belongs to (the main window once it exists) and what runs before
 // the box shows (bringing the desktop surface forward in full-screen mode). Start-up
 // sets both; null clears them.

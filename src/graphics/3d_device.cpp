@@ -457,14 +457,6 @@ HRESULT C3dDevice::ClearTarget(DWORD color) {
     return m_device->Clear(1, &rect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0);
 }
 
-HRESULT C3dDevice::ClearDepth() {
-    if (m_device == nullptr) {
-        return E_FAIL;
-    }
-    D3DRECT rect = {0, 0, m_width, m_height};
-    return m_device->Clear(1, &rect, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-}
-
 void C3dDevice::SaveTarget() {
     if (m_systemCopy != nullptr && m_renderTarget != nullptr) {
         if (FAILED(m_systemCopy->Blt(nullptr, m_renderTarget, nullptr, DDBLT_ASYNC, nullptr))) {
@@ -494,47 +486,6 @@ void C3dDevice::ShowGdiSurface() {
         m_primary->Unlock(nullptr);
     }
     m_directDraw->FlipToGDISurface();
-}
-
-HRESULT C3dDevice::CopyFrontToBack() {
-    if (m_primary == nullptr) {
-        return kDeviceNoPrimarySurface;
-    }
-    if (m_backBuffer == nullptr) {
-        return m_primary->IsLost();
-    }
-    if (m_fullScreen) {
-        return m_backBuffer->Blt(nullptr, m_primary, nullptr, DDBLT_WAIT, nullptr);
-    }
-    RefreshScreenRect();
-    return m_backBuffer->Blt(&m_viewportRect, m_primary, &m_screenRect, DDBLT_WAIT, nullptr);
-}
-
-HRESULT C3dDevice::RestoreLostSurfaces() {
-    HRESULT r = 0;
-    for (IDirectDrawSurface7* surface : {m_primary, m_backBuffer, m_zBuffer}) {
-        if (surface == nullptr) {
-            continue;
-        }
-        r = surface->IsLost();
-        if (r != 0) {
-            r = surface->Restore();
-        }
-        if (r == DDERR_SURFACELOST) {
-            m_directDraw->RestoreAllSurfaces();
-            return DDERR_SURFACELOST;
-        }
-    }
-    return r;
-}
-
-HRESULT C3dDevice::FlipToGdi(bool redrawFrame) {
-    // The window frame needs no redraw of its own under SDL; only the flip remains.
-    (void)redrawFrame;
-    if (m_fullScreen && m_directDraw != nullptr) {
-        m_directDraw->FlipToGDISurface();
-    }
-    return 0;
 }
 
 void C3dDevice::AdjustTextureSize(DWORD* width, DWORD* height) const {
@@ -595,13 +546,4 @@ HRESULT MakeProjectionMatrix(float* matrix, float fieldOfView, float aspect, flo
     matrix[11] = 1.0f;                  // (3,4)
     matrix[14] = -q * nearPlane;        // (4,3)
     return 0;
-}
-
-HRESULT TraceResult(const char* file, long line, HRESULT result, const char* message) {
-    std::fprintf(stderr, "%s(%ld): %s", file, line, message != nullptr ? message : "");
-    if (result != 0) {
-        std::fprintf(stderr, "(hr=%08lx)\n", static_cast<unsigned long>(static_cast<DWORD>(result)));
-    }
-    std::fprintf(stderr, "\n");
-    return result;
 }

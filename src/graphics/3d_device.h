@@ -57,14 +57,10 @@ public:
     // Per frame and on demand.
     HRESULT Present(bool waitForVerticalBlank);
     HRESULT ClearTarget(DWORD color);
-    HRESULT ClearDepth();
     void SaveTarget();
     void RestoreTarget();
     HRESULT RestoreSurfaces();
     void ShowGdiSurface();
-    HRESULT CopyFrontToBack();
-    HRESULT RestoreLostSurfaces();
-    HRESULT FlipToGdi(bool redrawFrame);
     bool CalibrateTexelOffset();
 
     // Services for textures and drawing contexts.
@@ -173,5 +169,3 @@ extern C3dDevice g_3dDevice;
 void ConvertPalette(DWORD* output, const BYTE* input, int count);
 // A Direct3D (row-vector) perspective matrix of 16 floats.
 HRESULT MakeProjectionMatrix(float* matrix, float fieldOfView, float aspect, float nearPlane, float farPlane);
-// Writes "file(line): message(hr=...)" to the debug output and returns the code.
-HRESULT TraceResult(const char* file, long line, HRESULT result, const char* message);

@@ -16,7 +16,6 @@ class CDC {
 public:
     virtual ~CDC() = default;
 
-    virtual void Resize(int width, int height) = 0;
     virtual bool GetDC(HDC* dc) = 0;
     virtual void ReleaseDC(HDC dc) = 0;
     // Pixels are rows of `width` ARGB words; keyed leaves 0xFFFF00FF out.
@@ -24,8 +23,6 @@ public:
     virtual void PutPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                                  const DWORD* pixels, bool keyed) = 0;
     virtual void DrawDC(int x, int y, int width, int height, CDC* source) = 0;
-    // The palette images of a motion's clips centred on (x, y); palette null = the sprite's own.
-    virtual void DrawMotion(int x, int y, const CSprRes* sprite, const CActMotion* motion, const DWORD* palette) = 0;
     virtual void DrawSprImage(int x, int y, CTexture* texture, int sourceX, int sourceY, int width, int height,
                               bool mirror, int repeatX, int repeatY) = 0;
     // rect null = all; colour 0xAABBGGRR.

@@ -110,13 +110,6 @@ void CDCBitmap::CreateDib(int width, int height) {
     }
 }
 
-void CDCBitmap::Resize(int width, int height) {
-    if (width > m_width || height > m_height) {
-        FreeDib();
-        CreateDib(width, height);
-    }
-}
-
 bool CDCBitmap::GetDC(HDC* dc) {
     m_changed = 1;
     *dc = m_memoryDC;
@@ -261,75 +254,6 @@ void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int 
     }
 }
 
-void CDCBitmap::DrawMotion(int x, int y, const CSprRes* sprite, const CActMotion* motion, const DWORD* palette) {
-    if (m_pixels == nullptr || sprite == nullptr || motion == nullptr) {
-        return;
-    }
-    if (palette == nullptr) {
-        palette = sprite->m_palette;
-    }
-    // Clips past the kept list are default clips, which draw nothing.
-    const int count = std::min(motion->clipCount, static_cast<int>(motion->clips.size()));
-    for (int i = 0; i < count; ++i) {
-        const CActClip& clip = motion->GetClip(i);
-        if (clip.spriteIndex == -1) {
-            continue;
-        }
-        // The index comes from the action file: it must name an image of the sprite.
-        const CSprImage* image = sprite->GetSprite(clip.spriteType, clip.spriteIndex);
-        if (image == nullptr) {
-            continue;
-        }
-        if (clip.spriteType == CSprRes::SPRITE_PALETTE) {
-            DrawPaletteImage(x, y, *image, clip.mirror != 0, palette);
-        } else {
-            DrawImageTexture(x, y, *image, clip.mirror != 0);
-        }
-    }
-    m_changed = 1;
-}
-
-void CDCBitmap::DrawPaletteImage(int x, int y, const CSprImage& image, bool mirror, const DWORD* palette) {
-    const std::int64_t w = image.width;
-    const std::int64_t h = image.height;
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    const std::int64_t left = x - w / 2;
-    const std::int64_t top = y - h / 2;
-    const std::int64_t visibleLeft = std::max<std::int64_t>(left, 0);
-    const std::int64_t visibleRight = std::min<std::int64_t>(left + w, m_width);
-    const std::int64_t visibleTop = std::max<std::int64_t>(top, 0);
-    const std::int64_t visibleBottom = std::min<std::int64_t>(top + h, m_height);
-    if (visibleLeft >= visibleRight || visibleTop >= visibleBottom) {
-        return;
-    }
-    CSprRleCursor cursor(image.pixels.data(), image.pixels.size());
-    cursor.Skip((visibleTop - top) * w);
-    const std::int64_t skipLeft = visibleLeft - left;
-    const std::int64_t skipRight = left + w - visibleRight;
-    for (std::int64_t row = visibleTop; row < visibleBottom; ++row) {
-        DWORD* line = m_pixels + row * m_width;
-        cursor.Skip(mirror ? skipRight : skipLeft);
-        for (std::int64_t k = 0; k < visibleRight - visibleLeft; ++k) {
-            const BYTE b = cursor.Next();
-            if (b != 0) {
-                line[mirror ? visibleRight - 1 - k : visibleLeft + k] = OpaqueFrom1555(palette[b]);
-            }
-        }
-        cursor.Skip(mirror ? skipLeft : skipRight);
-    }
-}
-
-// A 32-bit image has no run-length stream: it is drawn from its texture.
-void CDCBitmap::DrawImageTexture(int x, int y, const CSprImage& image, bool mirror) {
-    if (image.texture == nullptr || image.width <= 0 || image.height <= 0) {
-        return;
-    }
-    DrawSprImage(x - image.width / 2, y - image.height / 2, image.texture, 0, 0, image.width, image.height, mirror, 1,
-                 1);
-}
-
 void CDCBitmap::DrawSprImage(int x, int y, CTexture* texture, int sourceX, int sourceY, int width, int height,
                              bool mirror, int repeatX, int repeatY) {
     if (m_pixels == nullptr || texture == nullptr) {
@@ -469,25 +393,6 @@ void CDCBitmap::SetAlphaOpaque() {
     const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
     for (std::size_t i = 0; i < count; ++i) {
         m_pixels[i] |= 0xFF000000u;
-    }
-}
-
-void CDCBitmap::AlphaFromBrightness(BYTE level) {
-    if (m_pixels == nullptr) {
-        return;
-    }
-    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    for (std::size_t i = 0; i < count; ++i) {
-        const DWORD pixel = m_pixels[i];
-        const DWORD mean = (Channel(pixel, 16) + Channel(pixel, 8) + Channel(pixel, 0)) / 3;
-        DWORD alpha = 0;
-        if (level == 0) {
-            alpha = mean > 0 ? 255 : 0; // the limit of a level approaching 0
-        } else {
-            const float scaled = static_cast<float>(mean) / static_cast<float>(level) * 255.0f;
-            alpha = scaled >= 255.0f ? 255 : static_cast<DWORD>(scaled);
-        }
-        m_pixels[i] = (pixel & 0x00FFFFFF) | alpha << 24;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "graphics/dc.h"
 
-struct CSprImage;
 
 class CDCBitmap : public CDC {
 public:
@@ -18,15 +17,12 @@ public:
     CDCBitmap(const CDCBitmap&) = delete;
     CDCBitmap& operator=(const CDCBitmap&) = delete;
 
-    // Grows only: a size that is not larger in either direction changes nothing.
-    void Resize(int width, int height) override;
     bool GetDC(HDC* dc) override;
     void ReleaseDC(HDC dc) override;
     void PutPixels(int x, int y, int width, int height, const DWORD* pixels, bool keyed) override;
     void PutPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                          const DWORD* pixels, bool keyed) override;
     void DrawDC(int x, int y, int width, int height, CDC* source) override;
-    void DrawMotion(int x, int y, const CSprRes* sprite, const CActMotion* motion, const DWORD* palette) override;
     void DrawSprImage(int x, int y, CTexture* texture, int sourceX, int sourceY, int width, int height, bool mirror,
                       int repeatX, int repeatY) override;
     void Clear(const RECT* rect, DWORD colour) override;
@@ -45,8 +41,6 @@ public:
     // making one when the slot is empty.
     void UploadToTexture(CTexture** slot);
     void UpdateTiles();
-    // alpha = mean of red, green and blue / level x 255, at most 255.
-    void AlphaFromBrightness(BYTE level);
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -60,8 +54,6 @@ private:
     void DeleteTiles();
     void FreeDib();
     void SetAlphaOpaque();
-    void DrawPaletteImage(int x, int y, const CSprImage& image, bool mirror, const DWORD* palette);
-    void DrawImageTexture(int x, int y, const CSprImage& image, bool mirror);
 
     int m_width = 0;
     int m_height = 0;

@@ -6,18 +6,10 @@
 #include "graphics/surface.h"
 #include "graphics/texture.h"
 
-CDCSurface::CDCSurface(int width, int height) : m_surface(new CSurface(width, height)) {}
-
 CDCSurface::CDCSurface(int width, int height, IDirectDrawSurface7* surface)
     : m_surface(new CSurface(width, height, surface)) {}
 
 CDCSurface::~CDCSurface() { delete m_surface; }
-
-void CDCSurface::Resize(int width, int height) {
-    if (width > m_surface->GetWidth() || height > m_surface->GetHeight()) {
-        m_surface->Create(width, height);
-    }
-}
 
 bool CDCSurface::GetDC(HDC* dc) {
     IDirectDrawSurface7* surface = m_surface->GetSurface();

@@ -9,14 +9,12 @@ class IDirectDrawSurface7;
 
 class CDCSurface : public CDC {
 public:
-    CDCSurface(int width, int height);
     // Wraps an existing surface, which the context then owns (one reference).
     CDCSurface(int width, int height, IDirectDrawSurface7* surface);
     ~CDCSurface() override;
     CDCSurface(const CDCSurface&) = delete;
     CDCSurface& operator=(const CDCSurface&) = delete;
 
-    void Resize(int width, int height) override;
     bool GetDC(HDC* dc) override;
     void ReleaseDC(HDC dc) override;
     void PutPixels(int x, int y, int width, int height, const DWORD* pixels, bool keyed) override;
@@ -24,7 +22,6 @@ public:
     void PutPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                          const DWORD* pixels, bool keyed) override;
     void DrawDC(int x, int y, int width, int height, CDC* source) override;
-    void DrawMotion(int, int, const CSprRes*, const CActMotion*, const DWORD*) override {}
     // Kind-0 textures onto 16-bit surfaces only.
     void DrawSprImage(int x, int y, CTexture* texture, int sourceX, int sourceY, int width, int height, bool mirror,
                       int repeatX, int repeatY) override;

@@ -11,10 +11,6 @@ public:
     CDeviceVertexBuffer& operator=(const CDeviceVertexBuffer&) = delete;
 
     bool Create(DWORD vertexFormat, int vertexCount, int stride);
-    // Hands out room for `vertexCount` vertices after those handed out since the last
-    // restart, starting over (and discarding) when the buffer is full.
-    bool Lock(int vertexCount, void** data);
-    void Draw(IDirect3DDevice7* device, int vertexCount);
     void Release();
 
     int GetCapacity() const { return m_capacity; }

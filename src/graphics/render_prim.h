@@ -21,21 +21,8 @@ struct CRenderPrim {
     DWORD blendMode = 0;
     int primitiveType = 4; // D3DPT_TRIANGLELIST; screen quads are strips (5)
 
-    // Gives the record a new array of 3 x count vertices, all zero but the specular
-    // 0xFF000000. The array is the record's own until the next call or its destruction.
-    void AllocTriangles(int count);
-    // Overwrites the position part of vertex i.
-    void SetVertexPosition(int i, float x, float y, float z, float rhw);
     // Draws the record at once, as a list entry is drawn, without binding its texture.
     void DrawNow(IDirect3DDevice7* device) const;
-
-    CRenderPrim() = default;
-    ~CRenderPrim();
-    CRenderPrim(const CRenderPrim&) = delete;
-    CRenderPrim& operator=(const CRenderPrim&) = delete;
-
-private:
-    CScreenVertex* m_ownedVertices = nullptr;
 };
 
 // A record with four vertices of its own, in strip order top-left, top-right,

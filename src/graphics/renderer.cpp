@@ -71,35 +71,6 @@ float g_uiScale = 1.34f;
 float g_spriteDepthSlant = 0.0f;
 float g_spriteDepthSlant2 = 0.0f;
 
-CRenderPrim::~CRenderPrim() { delete[] m_ownedVertices; }
-
-void CRenderPrim::AllocTriangles(int count) {
-    delete[] m_ownedVertices;
-    m_ownedVertices = nullptr;
-    vertices = nullptr;
-    vertexCount = 0;
-    if (count < 1) {
-        return;
-    }
-    const int n = count * 3;
-    m_ownedVertices = new CScreenVertex[static_cast<std::size_t>(n)];
-    for (int i = 0; i < n; ++i) {
-        m_ownedVertices[i] = CScreenVertex{0, 0, 0, 0, 0, kDefaultSpecular, 0, 0};
-    }
-    vertices = m_ownedVertices;
-    vertexCount = n;
-}
-
-void CRenderPrim::SetVertexPosition(int i, float x, float y, float z, float rhw) {
-    if (vertices == nullptr || i < 0 || i >= vertexCount) {
-        return;
-    }
-    vertices[i].x = x;
-    vertices[i].y = y;
-    vertices[i].z = z;
-    vertices[i].rhw = rhw;
-}
-
 void CRenderPrim::DrawNow(IDirect3DDevice7* device) const {
     if (device == nullptr || vertices == nullptr || vertexCount <= 0) {
         return;
@@ -357,24 +328,11 @@ void CRenderer::RefreshBackBufferDesc() {
     m_backBufferBits = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount);
 }
 
-void CRenderer::ClearScreen(int clearColor) {
-    if (clearColor != 0) {
-        g_3dDevice.ClearTarget(0xFF000000);
-    } else {
-        g_3dDevice.ClearDepth();
-    }
-}
-
 void CRenderer::ClearToBackground() { g_3dDevice.ClearTarget(m_backgroundColor); }
 
 void CRenderer::RestoreFromCopy() { g_3dDevice.RestoreTarget(); }
 
 void CRenderer::SaveTarget() { g_3dDevice.SaveTarget(); }
-
-void CRenderer::RestartFrameCounter() {
-    m_secondStart = timeGetTime();
-    m_framesThisSecond = 0;
-}
 
 void CRenderer::OnViewChanged(const C3dVector&, const C3dVector&, const C3dVector&) {}
 

@@ -102,7 +102,6 @@ public:
     void DrawAllLists();
     void ClearLists();
     void Present(bool waitForVerticalBlank);
-    void ClearScreen(int clearColor);
     void ClearToBackground();
     void RestoreFromCopy();
     void SaveTarget();
@@ -112,7 +111,6 @@ public:
     // The unit vector from the camera's eye to its look-at point (the camera sets it each frame).
     void SetEyeDirection(const C3dVector& direction);
     const float* GetEyeDirection() const { return m_eyeDirection; }
-    void RestartFrameCounter();
 
     // Queueing. Records and arena vertices are valid until the next ClearLists.
     CRenderPrim* AllocPrimitive();
@@ -135,8 +133,6 @@ public:
     void ProjectVertices(const C3dVector* points, int count, const C3dMatrix& view, CScreenVertex* out) const;
     // Screen x and y of a world point; returns its rhw.
     float ProjectPoint(const C3dVector& point, const C3dMatrix& view, float* screenX, float* screenY) const;
-    float ProjectPointCentered(const C3dVector& point, const C3dMatrix& view, int width, int height, float* screenX,
-                               float* screenY) const;
     float ScaleByFocal(float length) const { return m_focalX * length / 7.0f; }
     float GetXScale() const { return m_xScale; }
     float GetYScale() const { return m_yScale; }
@@ -287,10 +283,8 @@ private:
 
 // Depth-buffer value of a vertex from its rhw: 0 at the near plane (10), 1 at the far plane (1,500).
 float ComputeDepthFromRhw(float rhw);
-// The specular word that carries the vertex fog factor for this rhw in its alpha byte
-// (colour bytes 0), from g_fogParams.
-DWORD ComputeFogSpecular(float rhw);
-// ComputeFogSpecular of each vertex's rhw written into its specular word, four at a time.
+// The specular word that carries the vertex fog factor of each vertex's rhw in its alpha
+// byte (colour bytes 0), from g_fogParams, written four at a time.
 void WriteVertexFog(CScreenVertex* vertices, int count);
 void WriteVertexFog(CScreenVertex2* vertices, int count);
 // The same for the three vertices of every triangle block of the runs.

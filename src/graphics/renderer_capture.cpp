@@ -1,8 +1,6 @@
 #include "graphics/3d_device.h"
 #include "graphics/formats/bitmap_res.h"
 #include "graphics/screen_capture.h"
-#include "platform/jpeg/jpeg_file.h"
-#include "platform/win32/path_map.h"
 
 namespace {
 
@@ -31,16 +29,7 @@ bool SaveScreen(const std::string& path, CBitmapRes* overlay, bool jpeg) {
     }
     const CScreenImage screen = ScreenImageOf(desc);
     const CScreenStamp stamp = StampOf(overlay);
-    bool saved = false;
-    if (jpeg) {
-        // The whole picture is converted first, so the buffer is unlocked before the file is written.
-        const std::vector<BYTE> rows = ConvertScreenRows(screen, stamp, false);
-        backBuffer->Unlock(nullptr);
-        saved = platform::jpeg::WriteBgrFile(platform::MapPath(path), rows.data(), screen.width, screen.height,
-                                             ScreenRowSize(screen.width));
-    } else {
-        saved = WriteScreenBmp(path, screen, stamp);
-        backBuffer->Unlock(nullptr);
-    }
+    const bool saved = jpeg ? WriteScreenJpg(path, screen, stamp) : WriteScreenBmp(path, screen, stamp);
+    backBuffer->Unlock(nullptr);
     return saved;
 }

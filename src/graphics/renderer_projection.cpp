@@ -26,7 +26,7 @@ using Int4 = int __attribute__((vector_size(16)));
 
 Float4 Splat(float value) { return Float4{value, value, value, value}; }
 
-// The fog factor's specular words of four rhw values (ComputeFogSpecular lane by lane).
+// The fog factor's specular words of four rhw values.
 Int4 FogSpecular4(Float4 rhw) {
     const Float4 one = Splat(1.0f);
     Float4 c = (one / rhw - kNear) / kDepthRange;
@@ -67,21 +67,6 @@ ViewPoint ToView(const C3dVector& p, const C3dMatrix& v) {
 } // namespace
 
 float ComputeDepthFromRhw(float rhw) { return (1.0f / rhw - kNear) * kDepthScale * rhw; }
-
-DWORD ComputeFogSpecular(float rhw) {
-    float c = (1.0f / rhw - kNear) / kDepthRange;
-    if (g_fogParams.end != g_fogParams.start) {
-        c = (c - g_fogParams.start) / (g_fogParams.end - g_fogParams.start);
-    }
-    // Written so that a NaN ends at 0, never in the cast below.
-    if (!(c > 0.0f)) {
-        c = 0.0f;
-    } else if (c > 1.0f) {
-        c = 1.0f;
-    }
-    const auto alpha = static_cast<DWORD>((1.0f - c) * 255.0f);
-    return alpha << 24;
-}
 
 void CRenderer::SetScreenSize(int width, int height) {
     m_width = width;
@@ -184,15 +169,6 @@ float CRenderer::ProjectPoint(const C3dVector& point, const C3dMatrix& view, flo
     const float rhw = 1.0f / v.z;
     *screenX = v.x * rhw * m_focalX + static_cast<float>(m_centerX);
     *screenY = v.y * rhw * m_focalY + static_cast<float>(m_centerY);
-    return rhw;
-}
-
-float CRenderer::ProjectPointCentered(const C3dVector& point, const C3dMatrix& view, int width, int height,
-                                      float* screenX, float* screenY) const {
-    const ViewPoint v = ToView(point, view);
-    const float rhw = 1.0f / v.z;
-    *screenX = v.x * rhw * m_focalX + static_cast<float>(width) * 0.5f;
-    *screenY = v.y * rhw * m_focalY + static_cast<float>(height) * 0.5f;
     return rhw;
 }
 

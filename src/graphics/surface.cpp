@@ -4,8 +4,6 @@
 
 #include "graphics/3d_device.h"
 #include "graphics/screen_capture.h"
-#include "platform/jpeg/jpeg_file.h"
-#include "platform/win32/path_map.h"
 
 CSurface::CSurface(int width, int height) { Create(width, height); }
 
@@ -133,23 +131,6 @@ void CSurface::DrawStretched(int x, int y, int width, int height) {
     }
     RECT rect = {x, y, x + width, y + height};
     target->Blt(&rect, m_surface, nullptr, DDBLT_WAIT, nullptr);
-}
-
-bool CSurface::SaveJpeg(const char* fileName) {
-    if (m_surface == nullptr || fileName == nullptr) {
-        return false;
-    }
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof(desc);
-    if (FAILED(m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
-        return false;
-    }
-    // The whole picture is converted first, so the surface is unlocked before the file is written.
-    const CScreenImage screen = ScreenImageOf(desc);
-    const std::vector<BYTE> rows = ConvertScreenRows(screen, CScreenStamp{}, false);
-    m_surface->Unlock(nullptr);
-    return platform::jpeg::WriteBgrFile(platform::MapPath(fileName), rows.data(), screen.width, screen.height,
-                                        ScreenRowSize(screen.width));
 }
 
 void CSurfaceWallpaper::UpdatePixels(int x, int y, int width, int height, const DWORD* pixels, bool keyFlag,

@@ -24,8 +24,6 @@ public:
     virtual void Draw(int x, int y, int width, int height, DWORD unused = 0);
     // Stretches the whole surface over the rectangle of the render target.
     virtual void DrawStretched(int x, int y, int width, int height);
-    // Writes the surface as a 24-bit JPEG file (a game path).
-    bool SaveJpeg(const char* fileName);
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

@@ -28,7 +28,7 @@ bool ReadImage(CRes* resource, CTexImage* image) {
 
 // Makes the surface again at the size the divisor gives and uploads the picture.
 void Remake(CTexture* texture, int width, int height, const DWORD* pixels, bool keyFlag) {
-    const int divisor = texture->IsFullSize() ? 1 : Divisor();
+    const int divisor = Divisor();
     texture->Create(width / divisor, height / divisor, texture->GetPixelKind());
     texture->UpdatePixels(0, 0, width, height, pixels, keyFlag, 0);
 }
@@ -108,24 +108,6 @@ CTexture* CTexMgr::GetTexture(const char* name, int keyFlag) {
     CRes* image = FetchImage(lock, key, load);
     // Another reader may have started making the texture while this one fetched.
     CTexture* texture = load->making ? AwaitMade(lock, key, load) : MakeAndCache(lock, key, load, image, keyFlag);
-    LeaveLoad(lock, key, load);
-    return texture;
-}
-
-CTexture* CTexMgr::LoadTexture(const char* name, int keyFlag) {
-    if (name == nullptr) {
-        return TextureOfImage(nullptr, keyFlag);
-    }
-    const std::string key(name);
-    std::unique_lock<std::mutex> lock(m_lock);
-    const ImageLoadPtr load = JoinLoad(key);
-    if (load == nullptr) {
-        return nullptr;
-    }
-    CRes* image = FetchImage(lock, key, load);
-    lock.unlock();
-    CTexture* texture = TextureOfImage(image, keyFlag);
-    lock.lock();
     LeaveLoad(lock, key, load);
     return texture;
 }

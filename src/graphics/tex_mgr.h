@@ -46,9 +46,6 @@ public:
     // unloaded once. A caller that comes while the last reader of the name's image is
     // unloading it, and finds no texture, gets g_BlankTexture.
     CTexture* GetTexture(const char* name, int keyFlag);
-    // A new texture of the image (or of one zero pixel when there is none); null when
-    // the texture cannot be made or the name's image is being unloaded right now.
-    CTexture* LoadTexture(const char* name, int keyFlag);
     // A new texture of that size and pixel kind; with a source surface, the texture
     // takes it (or, for kind 5, builds a bump map from it).
     CTexture* CreateTexture(int width, int height, int pixelKind, IDirectDrawSurface7* source = nullptr);

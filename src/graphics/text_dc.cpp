@@ -291,23 +291,3 @@ int HexTagValue(const char* digits) {
     }
     return value;
 }
-
-SIZE MeasureTextExtent(const char* text, int length, int faceKind, int size, bool bold) {
-    if (text == nullptr || text[0] == '\0') {
-        return SIZE{0, 0};
-    }
-    if (length == 0) {
-        length = static_cast<int>(std::strlen(text));
-    }
-    // Measuring needs a device context but no pixels: a one-pixel bitmap context
-    // stands in for the back buffer, which is never locked or read for it.
-    static CDCBitmap* measureTarget = new CDCBitmap(1, 1);
-    CTextDC context;
-    if (!context.Acquire(measureTarget)) {
-        return SIZE{0, 0};
-    }
-    context.SetFont(faceKind, size, bold, false);
-    const SIZE extent = context.MeasureTaggedText(text, length);
-    context.Release();
-    return extent;
-}

@@ -71,7 +71,3 @@ bool IsColourTag(const char* text, const char* end);
 bool IsHexDigit(BYTE c);
 // The value of the two hexadecimal digits at `digits`.
 int HexTagValue(const char* digits);
-
-// Width and height of a text (length 0: up to the terminating zero) in a font of the
-// face kind, size and weight, not italic; (0, 0) for no text or an empty one.
-SIZE MeasureTextExtent(const char* text, int length, int faceKind, int size, bool bold);

@@ -331,20 +331,6 @@ bool CTexture::BltFrom(IDirectDrawSurface7* source, const RECT* rect) {
     return SUCCEEDED(m_surface->Blt(r, source, r, DDBLT_WAIT, nullptr));
 }
 
-bool CTexture::CopyRect(CTexture* source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, int x, int y,
-                        int width, int height) {
-    if (m_surface == nullptr || source == nullptr || source->GetSurface() == nullptr) {
-        return false;
-    }
-    RECT from = {sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
-    RECT to = {x, y, x + width, y + height};
-    if (m_surface->Blt(&to, source->GetSurface(), &from, DDBLT_WAIT, nullptr) != 0) {
-        return false;
-    }
-    GenerateMipmaps({0, 0, m_width, m_height});
-    return true;
-}
-
 void CTexture::QueueQuad(int x, int y, int width, int height, DWORD color, float u1, float v1) {
     if (g_renderer == nullptr) {
         return;

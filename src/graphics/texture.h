@@ -39,13 +39,11 @@ public:
     void UploadPalImage(int x, int y, int cellWidth, int cellHeight, int imageWidth, int imageHeight,
                         const BYTE* encoded, DWORD encodedLength, const DWORD* palette);
     bool BltFrom(IDirectDrawSurface7* source, const RECT* rect);
-    bool CopyRect(CTexture* source, int sourceX, int sourceY, int sourceWidth, int sourceHeight, int x, int y,
-                  int width, int height);
+    void SetImageSize(int width, int height);
     void GenerateMipmaps(const RECT& rect);
     void AddLock();
     void ReleaseLock() { --m_lockCount; }
     void Touch();
-    void SetImageSize(int width, int height);
     bool CreateBumpMap(int width, int height);
     bool CreateBumpFromSurface(int width, int height, IDirectDrawSurface7* source);
 
@@ -57,9 +55,6 @@ public:
     void SetName(const char* name);
     int GetLockCount() const { return m_lockCount; }
     DWORD GetLastUse() const { return m_lastUse; }
-    void SetLastUse(DWORD time) { m_lastUse = time; }
-    bool IsFullSize() const { return m_fullSize != 0; }
-    void SetFullSize(bool fullSize) { m_fullSize = fullSize ? 1 : 0; }
 
 private:
     void QueueQuad(int x, int y, int width, int height, DWORD color, float u1, float v1);
@@ -73,5 +68,4 @@ private:
     char m_name[256] = {};
     int m_lockCount = 0;
     DWORD m_lastUse = 0;
-    BYTE m_fullSize = 0;
 };

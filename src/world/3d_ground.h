@@ -56,17 +56,11 @@ public:
     // The light factors of an attribute cell; 1 when they were written.
     virtual int GetLightColor(int a, int b, float& r, float& g, float& bl) = 0;
     virtual void DrawGrid(const C3dMatrix& view, int a, int b, DWORD color) = 0;
-    // The ground-riser actors ask for this; the ground ignores it.
-    virtual void DeformCell(float, int, int) {}
     virtual void DrawCellTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture,
                                  const CTexCoord* uv) = 0;
-    virtual void DrawCellMarker(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) = 0;
     // The texture over the ground around attribute cell (a, b): the cell and its eight
     // neighbours, each corner at the height of the nearest cell corner.
     virtual void DrawAreaTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) = 0;
-    // Writes the attribute cell's four heights into the y of out; false when the grid has
-    // no such cell.
-    virtual bool GetCellQuad(C3dVector out[4], int a, int b) = 0;
 
     // Set by the world after the build; not owned.
     void SetAttr(C3dAttr* grid) { attr = grid; }

@@ -117,26 +117,6 @@ bool C3dGround15::GetSubCellQuad(int a, int b, C3dVector out[4]) const {
     return true;
 }
 
-bool C3dGround15::GetCellQuad(C3dVector out[4], int a, int b) {
-    if (a < 0 || a / 2 >= width || b < 0 || b / 2 >= height) {
-        return false;
-    }
-    const SGroundCell* cell = GetCell(a / 2, b / 2);
-    if (cell == nullptr || cell->top == nullptr) {
-        return false;
-    }
-    for (int k = 0; k < 4; ++k) {
-        out[k] = cell->top->vertex[k].pos;
-    }
-    const C3dAttrCell* attrCell = attr != nullptr ? attr->GetCell(a, b) : nullptr;
-    if (attrCell != nullptr) {
-        for (int k = 0; k < 4; ++k) {
-            out[k].y = attrCell->h[k];
-        }
-    }
-    return true;
-}
-
 void C3dGround15::GetCellHeightRange(int col, int row, float& min, float& max) {
     const SGroundCell* cell = GetCell(col, row);
     if (cell == nullptr) {

@@ -72,9 +72,7 @@ public:
     void DrawGrid(const C3dMatrix& view, int a, int b, DWORD color) override;
     void DrawCellTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture,
                          const CTexCoord* uv) override;
-    void DrawCellMarker(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) override;
     void DrawAreaTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) override;
-    bool GetCellQuad(C3dVector out[4], int a, int b) override;
 
     // The cell under a world point; not range-checked (a point the grid cannot number
     // gives -1).

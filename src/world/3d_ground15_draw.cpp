@@ -258,33 +258,6 @@ void C3dGround15::QueueDecal(const C3dMatrix& view, int a, int b, DWORD color, C
     g_renderer->AddPrimitive(quad, kBlendedList);
 }
 
-void C3dGround15::DrawCellMarker(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) {
-    if (g_renderer == nullptr || a < 0 || a / 2 >= width || b < 0 || b / 2 >= height || attr == nullptr) {
-        return;
-    }
-    const C3dAttrCell* cell = attr->GetCell(a, b);
-    if (cell == nullptr) {
-        return;
-    }
-    const float half = cellSize * 0.5f;
-    const float quarter = cellSize * 0.25f;
-    const float x = static_cast<float>(a / 2 - width / 2) * cellSize + ((a & 1) != 0 ? half : 0.0f);
-    const float z = static_cast<float>(b / 2 - height / 2) * cellSize + ((b & 1) != 0 ? half : 0.0f);
-    const C3dVector corner[4] = {{x - quarter, cell->h[0], z - quarter},
-                                 {x + half + quarter, cell->h[1], z - quarter},
-                                 {x - quarter, cell->h[2], z + half + quarter},
-                                 {x + half + quarter, cell->h[3], z + half + quarter}};
-    CScreenQuad* quad = AllocQuad(*g_renderer, texture);
-    for (int k = 0; k < 4; ++k) {
-        CScreenVertex at{};
-        g_renderer->ProjectVertex(corner[k], view, &at);
-        SetQuadVertex(quad->quad[k], at, color, kWholeTexture[k].u, kWholeTexture[k].v);
-    }
-    quad->srcBlend = kSrcAlpha;
-    quad->destBlend = kInvSrcAlpha;
-    g_renderer->AddPrimitive(quad, kBlendedList);
-}
-
 void C3dGround15::DrawAreaTexture(const C3dMatrix& view, int a, int b, DWORD color, CTexture* texture) {
     C3dVector centre[4];
     if (g_renderer == nullptr || !GetSubCellQuad(a, b, centre)) {

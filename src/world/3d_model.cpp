@@ -131,7 +131,6 @@ void C3dModel::BuildMatrix() {
     worldMatrix.RotateX(Radians(rotation.x));
     worldMatrix.RotateZ(Radians(rotation.z));
     worldMatrix.Translate(position);
-    invWorldMatrix.Invert(worldMatrix);
     dirty = 0;
 }
 
@@ -169,7 +168,6 @@ void C3dModel::UpdateBounds() {
         box.boxToModel.RotateY(Radians(box.rotation[1]));
         box.boxToModel.RotateZ(Radians(box.rotation[2]));
         box.boxToModel.Translate(C3dVector{box.position[0], box.position[1], box.position[2]});
-        box.modelToBox.Invert(box.boxToModel);
         C3dMatrix toWorld;
         toWorld.Multiply(box.boxToModel, worldMatrix);
         for (int i = 0; i < 8; ++i) {
@@ -236,26 +234,6 @@ void C3dModel::MarkOccluders(const C3dRay& ray) {
     if (seeThrough != 0 && root != nullptr && IntersectRayBox(ray, orientedBox)) {
         root->MarkOccluded();
     }
-}
-
-const SVolumeBox* C3dModel::FindBox(const C3dVector& point, C3dVector& inBox) {
-    if (dirty != 0) {
-        BuildMatrix();
-    }
-    const C3dVector q = invWorldMatrix.TransformPoint(point);
-    for (const SVolumeBox& box : volumeBoxes) {
-        const C3dVector r = box.modelToBox.TransformPoint(q);
-        if (std::fabs(r.x) <= box.size[0] && std::fabs(r.y) <= box.size[1] && std::fabs(r.z) <= box.size[2]) {
-            inBox = r;
-            return &box;
-        }
-    }
-    return nullptr;
-}
-
-bool C3dModel::IsInsideBoxes(const C3dVector& point) {
-    C3dVector inBox{};
-    return FindBox(point, inBox) != nullptr;
 }
 
 void C3dModel::GetBoxHeight(const C3dVector& point, float* height) {

@@ -59,7 +59,6 @@ public:
     void MarkOccluders(const C3dRay& ray);
 
     // Volume-box queries of the world's height and movement code.
-    bool IsInsideBoxes(const C3dVector& point);
     // Lowers *height to the highest box surface over the point that is at most one unit
     // above it.
     void GetBoxHeight(const C3dVector& point, float* height);
@@ -83,7 +82,6 @@ public:
     int animLength = 0;
     float animSpeed = 0.0f;
     C3dMatrix worldMatrix = g_identityMatrix;
-    C3dMatrix invWorldMatrix = g_identityMatrix;
     C3dVector offset{0.0f, 0.0f, 0.0f};
     int dirty = 1;
     C3dBox orientedBox{};
@@ -100,8 +98,6 @@ private:
     void UpdateBounds();
     // The rotation part of the world matrix: S x Ry x Rx x Rz.
     C3dMatrix ScaleAndRotation() const;
-    // The first box holding the point (inclusive) and the point in its frame.
-    const SVolumeBox* FindBox(const C3dVector& point, C3dVector& inBox);
 
     C3dModelRes* m_res = nullptr;
 };

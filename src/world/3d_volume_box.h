@@ -16,7 +16,6 @@ struct C3dVolumeBox {
     // (-,-,+), (+,-,+), (+,+,+), (-,+,+) (signs of x, y and z).
     C3dVector corners[8] = {};
     C3dMatrix boxToModel = g_identityMatrix;
-    C3dMatrix modelToBox = g_identityMatrix;
     // Non-zero: only the top of the box counts (a point inside is lifted onto it); 0: a
     // box that actors stand on as a whole.
     std::uint32_t flag = 0;

@@ -269,20 +269,6 @@ void CWorld::BuildQuadTree() { quadTree.Build(ground, attr, models, resQuadTree)
 
 // ---- map queries
 
-void CWorld::CellToWorld(int cellX, int cellY, float* x, float* z) const {
-    const int halfW = attr != nullptr ? attr->GetGridWidth() / 2 : 0;
-    const int halfH = attr != nullptr ? attr->GetGridHeight() / 2 : 0;
-    *x = static_cast<float>((cellX - halfW) * kAttrCellSize);
-    *z = static_cast<float>((cellY - halfH) * kAttrCellSize);
-}
-
-void CWorld::CellToWorld(float cellX, float cellY, float* x, float* z) const {
-    const float width = attr != nullptr ? static_cast<float>(attr->GetGridWidth()) : 0.0f;
-    const float height = attr != nullptr ? static_cast<float>(attr->GetGridHeight()) : 0.0f;
-    *x = (cellX - width * 0.5f) * static_cast<float>(kAttrCellSize);
-    *z = (cellY - height * 0.5f) * static_cast<float>(kAttrCellSize);
-}
-
 template <class Fn> bool CWorld::ForSolidModels(float x, float z, Fn fn) const {
     if (quadTree.children[0] == nullptr) {
         return false;
@@ -308,12 +294,4 @@ float CWorld::GetHeightAt(const C3dVector& point) const {
         });
     }
     return height;
-}
-
-int CWorld::ClassifyPointHeight(const C3dVector& point) const {
-    if (attr != nullptr && point.y > attr->GetHeight(point.x, point.z)) {
-        return 1;
-    }
-    const bool inside = ForSolidModels(point.x, point.z, [&](C3dModel& model) { return model.IsInsideBoxes(point); });
-    return inside ? 2 : 0;
 }

@@ -84,11 +84,7 @@ public:
     void BuildQuadTree();
 
     // Map queries over the attribute grid and the solid models.
-    void CellToWorld(int cellX, int cellY, float* x, float* z) const;
-    void CellToWorld(float cellX, float cellY, float* x, float* z) const;
     float GetHeightAt(const C3dVector& point) const;
-    // 1 below the grid's height; 2 inside a solid model; else 0.
-    int ClassifyPointHeight(const C3dVector& point) const;
 
     // The versus rules of the map, read from its flags.
     bool IsPartyVersusMap() const { return mapKindFlag1 != 0 || mapKindFlag4 != 0; }

@@ -644,13 +644,10 @@ TEST_F(WndProcTest, ErrorBoxesShowTheDesktopFirstAndBelongToTheMainWindow) {
     MessageBoxRecorder boxes(IDCANCEL);
     EXPECT_EQ(ErrorMsg("Something failed", MB_OKCANCEL), IDCANCEL);
     EXPECT_EQ(back->Unlock(nullptr), DDERR_NOTLOCKED) << "the desktop surface came forward first";
-    EXPECT_EQ(ErrorMsgNumber(42), IDCANCEL);
     RemoveStartupLinks();
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].owner, g_hMainWnd);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
-    EXPECT_EQ(boxes.Boxes()[1].text, "42\n");
-    EXPECT_EQ(boxes.Boxes()[1].type, MB_OK);
 }
 
 TEST_F(WndProcTest, TheDeviceStartsOnTheMainWindowAndReportsFailure) {

@@ -120,7 +120,6 @@ TEST_F(ActorStrEffects, TheHoldLiftsItsOwnerTwentyUnitsAndSetsItDownWithASound) 
         for (int tick = 1; tick <= 45; ++tick) {
             hold->Update(71);
             const float lift = std::max(-0.5f * static_cast<float>(tick), -20.0f);
-            EXPECT_FLOAT_EQ(hold->GetLift(), lift) << tick;
             EXPECT_FLOAT_EQ(owner.m_pos.y, ground + lift) << tick;
         }
         EXPECT_EQ(hold->m_particle->m_age, 45);
@@ -142,7 +141,6 @@ TEST_F(ActorStrEffects, ACulledHoldDoesNotRiseAndAReleaseWithoutTheOwnerIsSilent
             hold->Update(72);
         }
         EXPECT_EQ(hold->m_culled, 1);
-        EXPECT_EQ(hold->GetLift(), 0.0f);
         EXPECT_EQ(owner.m_pos.y, y);
 
         const std::size_t freeBefore = CEffectMemoryMgr::GetInstance()->GetFreeCount(PARTICLE_STR);

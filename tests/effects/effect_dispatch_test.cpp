@@ -170,7 +170,7 @@ TEST(EffectDispatchDataTest, RoutingRowsCallTheirSlotsWithTheirArgumentsAndRepea
         const std::vector<EffectSlotCall>& calls = fx::EntryCalls(c.id);
         ASSERT_EQ(calls.size(), c.slots.size()) << c.id;
         for (std::size_t i = 0; i < calls.size(); ++i) {
-            EXPECT_EQ(fx::EffectSlotNames()[static_cast<std::size_t>(calls[i].slot)], c.slots[i]) << c.id;
+            EXPECT_EQ(calls[i].slot, fx::FindEffectSlot(c.slots[i])) << c.id << " " << c.slots[i];
             EXPECT_EQ(calls[i].call.repeat, c.repeats[i]) << c.id;
         }
         EXPECT_EQ(calls[0].call.args, c.firstArgs) << c.id;
@@ -183,10 +183,17 @@ TEST(EffectDispatchDataTest, RoutingRowsCallTheirSlotsWithTheirArgumentsAndRepea
 }
 
 TEST(EffectDispatchDataTest, EverySlotTheEntriesCallIsFilledAndEveryFilledSlotIsCalled) {
-    std::set<std::string> called;
+    std::set<int> calledSlots;
     for (int id = 0; id <= fx::kLastDispatchedId; ++id) {
         for (const EffectSlotCall& call : fx::EntryCalls(id)) {
-            called.insert(fx::EffectSlotNames()[static_cast<std::size_t>(call.slot)]);
+            calledSlots.insert(call.slot);
+        }
+    }
+    // The names of the called slots, found through the slot lookup.
+    std::set<std::string> called;
+    for (const EffectSlotBinding& binding : EffectSlotBindings()) {
+        if (calledSlots.count(fx::FindEffectSlot(binding.name)) != 0) {
+            called.insert(binding.name);
         }
     }
     for (const EffectSlotBinding& binding : EffectSlotBindings()) {
@@ -198,14 +205,16 @@ TEST(EffectDispatchDataTest, EverySlotTheEntriesCallIsFilledAndEveryFilledSlotIs
         }
         EXPECT_EQ(called.count(binding.name), 1u) << binding.name << " is called by no entry";
     }
-    std::string empty;
-    int emptyCount = 0;
     for (const std::string& name : called) {
         const bool shaped = name.rfind("Process", 0) == 0 || name.rfind("routine ", 0) == 0 ||
                             name.rfind("entry ", 0) == 0 || name.rfind("Launch", 0) == 0;
         EXPECT_TRUE(shaped) << name;
-        if (fx::EffectSlotFunction(fx::FindEffectSlot(name)) == nullptr) {
-            empty += name + "; ";
+    }
+    std::string empty;
+    int emptyCount = 0;
+    for (int slot : calledSlots) {
+        if (fx::EffectSlotFunction(slot) == nullptr) {
+            empty += std::to_string(slot) + "; ";
             ++emptyCount;
         }
     }

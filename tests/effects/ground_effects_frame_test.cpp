@@ -202,7 +202,7 @@ TEST_F(GroundEffectsFrameTest, ThePaintedSquareLiesOnTheHillsCells) {
         CView& view = *mode.GetView();
         view.viewMatrix.MakeRotationX(60.0f / 180.0f * 3.141592f);
         view.viewMatrix.Translate(C3dVector{0.0f, 2.0f, 110.0f});
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         float x = 0.0f;
         float z = 0.0f;
         mode.CellToWorld(4, 4, &x, &z);

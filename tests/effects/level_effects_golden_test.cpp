@@ -57,7 +57,7 @@ TEST_F(LevelEffectPictures, ALevel99AuraRing) {
     WriteRamp("effect\\ring_blue.tga");
     RunInGame(
         [&](CGameMode&) {
-            g_renderer->ClearScreen(1);
+            g_3dDevice.ClearTarget(0xFF000000);
             CLevel99Effect aura;
             aura.m_pos = C3dVector{0.0f, 6.0f, 15.0f};
             aura.Init();
@@ -82,7 +82,7 @@ TEST_F(LevelEffectPictures, ALevel150BubbleRing) {
     }
     RunInGame(
         [&](CGameMode&) {
-            g_renderer->ClearScreen(1);
+            g_3dDevice.ClearTarget(0xFF000000);
             CLevel150Effect rings;
             rings.m_type = 1183; // white, alpha blended
             rings.m_pos = C3dVector{0.0f, 12.0f, 80.0f};

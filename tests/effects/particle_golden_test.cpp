@@ -57,7 +57,7 @@ protected:
 TEST_F(ParticlePictures, ABillboardQuad) {
     WriteMarked("effect\\marked.bmp");
     RunInGame([&](CGameMode&) {
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         CParticle* p = NewParticle(C3dVector{-6.0f, 0.0f, 0.0f}, 1);
         p->SetTexture("effect\\marked.bmp");
         p->m_transform.MakeScale(8.0f, 6.0f, 1.0f);
@@ -96,7 +96,7 @@ TEST_F(ParticlePictures, ASpriteParticle) {
     act.actions = {{motion}};
     WriteSprite("pic", spr, act);
     RunInGame([&](CGameMode&) {
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         CSpriteParticle* p = NewSpriteParticle(C3dVector{0.0f, 0.0f, 0.0f}, 1);
         p->SetSprite("pic.spr");
         p->SetAction("pic.act");
@@ -132,7 +132,7 @@ TEST_F(ParticlePictures, AnAnimationLayer) {
     file.layers = {hidden, shown};
     WriteStr("pic\\ring.str", file);
     RunInGame([&](CGameMode& mode) {
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         CEZ2STRParticle* p = NewStrParticle(C3dVector{0.0f, 0.0f, 0.0f}, 1);
         p->Load("pic\\ring.str");
         ASSERT_TRUE(p->Advance(0.0f, 0.0f, 0.0f));

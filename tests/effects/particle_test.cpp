@@ -58,21 +58,17 @@ TEST_F(Quads, ABillboardFacesTheCameraAtItsPositionAndTurnsWithTheLongitude) {
     }
 }
 
-TEST_F(Quads, WithoutBillboardTheTransformPlacesTheQuadAndItsPositionIsIgnored) {
+TEST_F(Quads, WithoutBillboardTheCornersStandInTheWorldAndThePositionIsIgnored) {
     RunInGame(
         [&](CGameMode&) {
             CParticle* p = NewParticle(C3dVector{500.0f, 500.0f, 500.0f}, 1);
-            C3dMatrix placement;
-            placement.MakeScale(3.0f, 2.0f, 1.0f);
-            placement.Translate(C3dVector{5.0f, 0.0f, 10.0f});
-            p->SetMatrix(placement);
             SParticleDrawParams params;
             params.noBillboard = 1;
             p->Draw(params);
             ASSERT_EQ(Queued().size(), 1u);
             const CScreenVertex* v = Queued()[0]->vertices;
-            ExpectAt(v[0], Project(2.0f, 2.0f, 11.0f), "top-left");
-            ExpectAt(v[3], Project(8.0f, -2.0f, 11.0f), "bottom-right");
+            ExpectAt(v[0], Project(-1.0f, 1.0f, 1.0f), "top-left");
+            ExpectAt(v[3], Project(1.0f, -1.0f, 1.0f), "bottom-right");
             FreeParticle(p);
         },
         90.0f);

@@ -51,7 +51,7 @@ protected:
     static void FaceAndRender(CEffectPrim* prim, CGameMode& mode) {
         prim->FaceCameraAngles();
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         prim->Render(mode.GetView()->viewMatrix);
     }
     // Steps the primitive `ticks` times as a frame with one tick does.
@@ -80,7 +80,7 @@ TEST_F(PrimPictures, ASpriteParticleTrail) {
         prim->InitParts();
         Step(prim, 5);
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         prim->Render(mode.GetView()->viewMatrix);
         EXPECT_TRUE(Matches("prim_sprite_trail.png"));
     });
@@ -100,7 +100,7 @@ TEST_F(PrimPictures, ATurnedScreenQuad) {
         prim->m_alpha = 254.0f;
         Step(prim, 1);
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         prim->Render(mode.GetView()->viewMatrix);
         EXPECT_TRUE(Matches("prim_screen_quad.png"));
     });
@@ -120,7 +120,7 @@ TEST_F(PrimPictures, ACameraFacingCard) {
         e.points[0] = C3dVector{prim->m_pos.x, prim->m_pos.y - 2.0f, prim->m_pos.z};
         Step(prim, 1);
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         prim->Render(mode.GetView()->viewMatrix);
         EXPECT_TRUE(Matches("prim_facing_card.png"));
     });

@@ -462,12 +462,6 @@ TEST(PrimKernels, BandTopsRiseAtTiltNinetyAndReachOutwardAtTiltZero) {
     BandPoint(10.0f, 0, 4.0f, 0, 0.0f, &foot, &top);
     EXPECT_NEAR(top.x, 14.0f, 1e-4f) << "tilt 0 lays the band outward";
     EXPECT_NEAR(top.y, 0.0f, 1e-5f);
-    C3dVector tube[4];
-    TubeSegment(C3dVector{0, 0, 0}, C3dVector{0, -10, 0}, 2.0f, 0, 72, tube);
-    EXPECT_NEAR(tube[0].x, 2.0f, 1e-5f);
-    EXPECT_NEAR(tube[2].y, -10.0f, 1e-5f);
-    EXPECT_NEAR(tube[3].x, 2.0f, 1e-5f);
-    EXPECT_NEAR(tube[1].z, 2.0f * std::sin(72.0f * 3.14159265f / 180.0f), 1e-3f);
 }
 
 } // namespace

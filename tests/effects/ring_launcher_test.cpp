@@ -124,7 +124,7 @@ TEST_F(RingLauncherPicture, TheRingBandsAtFullHeight) {
             const CEffectPrim& p = *effect->m_primList.front();
             EXPECT_NEAR(p.m_scratch[0].values[10], 25.0f, 0.01f);
             g_renderer->ClearLists();
-            g_renderer->ClearScreen(1);
+            g_3dDevice.ClearTarget(0xFF000000);
             for (CEffectPrim* prim : Prims(mode)) {
                 prim->Render(mode.GetView()->viewMatrix);
             }

@@ -89,8 +89,8 @@ TEST(RoutineFrameValueTest, FrameTestsReadTheCounter) {
     EXPECT_TRUE(fx::InFrames(effect, 30, 30));
     EXPECT_TRUE(fx::InFrames(effect, 25, 55));
     EXPECT_FALSE(fx::InFrames(effect, 31, 55));
-    EXPECT_TRUE(fx::RunsEveryRenderedFrame(488));
-    EXPECT_FALSE(fx::RunsEveryRenderedFrame(339));
+    EXPECT_TRUE(fx::IsNoTickEffect(488));
+    EXPECT_FALSE(fx::IsNoTickEffect(339));
 }
 
 TEST_F(RoutineTest, TheStandardLaunchFillsEveryTextureSlotAndSetsTheBands) {

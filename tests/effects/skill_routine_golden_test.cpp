@@ -34,7 +34,7 @@ protected:
     // Draws only the effect's primitives and holds the picture against the fixture.
     ::testing::AssertionResult Matches(CGameMode& mode, const char* fixture) {
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         for (CEffectPrim* prim : Prims(mode)) {
             prim->Render(mode.GetView()->viewMatrix);
         }

@@ -81,7 +81,7 @@ TEST(SparklePillarSlotsTest, EachIdsEntryCallsItsRoutineWithTheDispatchsArgument
         // The routine's call is the last of that slot in the entry.
         const std::vector<EffectSlotCall>& calls = fx::EntryCalls(c.id);
         const auto it = std::find_if(calls.rbegin(), calls.rend(), [&](const EffectSlotCall& call) {
-            return fx::EffectSlotNames()[static_cast<std::size_t>(call.slot)] == c.slot;
+            return call.slot == fx::FindEffectSlot(c.slot);
         });
         ASSERT_NE(it, calls.rend()) << c.id << " calls " << c.slot;
         if (c.id == 1569) {
@@ -100,7 +100,7 @@ TEST(SparklePillarSlotsTest, EachIdsEntryCallsItsRoutineWithTheDispatchsArgument
     for (int id : {253, 275, 572, 886, 934, 936, 937, 938, 804, 970, 973, 825}) {
         const std::vector<EffectSlotCall>& calls = fx::EntryCalls(id);
         ASSERT_EQ(calls.size(), 1u) << id;
-        EXPECT_EQ(fx::EffectSlotNames()[static_cast<std::size_t>(calls[0].slot)], "entry " + std::to_string(id));
+        EXPECT_EQ(calls[0].slot, fx::FindEffectSlot("entry " + std::to_string(id))) << id;
         EXPECT_NE(fx::EffectSlotFunction(calls[0].slot), nullptr) << id << " has code of its own";
     }
 }

@@ -506,7 +506,7 @@ TEST_F(StrPlayerTest, ALayerPicture) {
         CTesEffect* effect = Holding(actor, probe);
         ASSERT_TRUE(effect->ProcessStrAnim(0.0f, 0.0f, 0.0f));
         g_renderer->ClearLists();
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         effect->Render(mode.GetView()->viewMatrix);
         EXPECT_TRUE(g_renderer->DrawFrame());
         EXPECT_TRUE(testsupport::SurfaceMatchesGolden(g_3dDevice.GetRenderTarget(),

@@ -91,7 +91,7 @@ TEST_F(AttrTest, WorldPointsMapToCellsByTruncation) {
         EXPECT_EQ(column, c.column) << c.x;
         EXPECT_EQ(row, 2) << c.x;
         if (c.column >= 0) {
-            EXPECT_EQ(m_attr.GetCellType(c.x, 0.0f), std::uint32_t(c.column + 20)) << c.x;
+            EXPECT_EQ(m_attr.GetCell(column, row)->type, std::uint32_t(c.column + 20)) << c.x;
         }
     }
     EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -111,18 +111,6 @@ TEST_F(AttrTest, HeightIsInterpolatedInsideTheCell) {
     EXPECT_FLOAT_EQ(m_attr.GetHeight(-4.0f, -3.0f), 3.32f);
     EXPECT_EQ(m_attr.GetHeight(-15.0f, 0.0f), 0.0f);
     EXPECT_EQ(m_attr.GetHeight(0.0f, 10.0f), 0.0f);
-}
-
-TEST_F(AttrTest, CellTypeOutsideShowsThePointAndGivesOne) {
-    ASSERT_TRUE(LoadGat(NumberedGrid()));
-    EXPECT_EQ(m_attr.GetCellType(-15.7f, 3.9f), 1u);
-    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, "-15\n");
-    EXPECT_EQ(m_boxes.Boxes()[1].text, "3\n");
-    EXPECT_EQ(m_boxes.Boxes()[0].caption, "Error");
-    m_boxes.Clear();
-    EXPECT_EQ(m_attr.GetCellType(1e30f, -1e30f), 1u); // far points are shown without overflow
-    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
 }
 
 TEST_F(AttrTest, OpenCellsAreInsideAndNeitherTypeOneNorFive) {
@@ -161,20 +149,6 @@ TEST_F(AttrTest, HeightRangeCoversTheCellsInsideTheRectangle) {
     m_attr.GetHeightRange(2, 2, 1, 1, low, high); // an empty rectangle
     EXPECT_EQ(low, 999999.0f);
     EXPECT_EQ(high, -999999.0f);
-}
-
-TEST_F(AttrTest, RaysHitTheCellsTwoTriangles) {
-    GatFile file = MakeFlatGat(4, 4, 0.0f, 0);
-    file.cells[1 + 1 * 4] = GatCell{{-2.0f, -2.0f, -2.0f, -2.0f}, 0}; // x -5..0, z -5..0
-    ASSERT_TRUE(LoadGat(file));
-    auto down = [](float x, float z) { return C3dRay{{x, -100.0f, z}, {0.0f, 1.0f, 0.0f}, 1000.0f}; };
-    // Over the first triangle (low x, low z corner) and over the second.
-    EXPECT_NEAR(m_attr.IntersectRay(down(-4.0f, -4.0f), 1, 1), 98.0f, 1e-3f);
-    EXPECT_NEAR(m_attr.IntersectRay(down(-1.0f, -1.0f), 1, 1), 98.0f, 1e-3f);
-    EXPECT_NEAR(m_attr.IntersectRay(down(2.0f, 2.0f), 2, 2), 100.0f, 1e-3f);
-    // A ray beside the cell misses both; a cell outside the grid gives 0.
-    EXPECT_EQ(m_attr.IntersectRay(down(3.0f, 3.0f), 1, 1), 999999.0f);
-    EXPECT_EQ(m_attr.IntersectRay(down(-4.0f, -4.0f), 4, 1), 0.0f);
 }
 
 TEST_F(AttrTest, CellToWorldUsesIntegerHalves) {

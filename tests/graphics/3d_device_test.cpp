@@ -116,7 +116,6 @@ TEST_F(DeviceTest, WithoutBackBufferThePrimaryIsTheTarget) {
     // The viewport rectangle is in screen coordinates then, and presenting only reports IsLost.
     EXPECT_EQ(g_3dDevice.GetViewportRect().left, g_3dDevice.GetScreenRect().left);
     EXPECT_EQ(g_3dDevice.Present(true), 0);
-    EXPECT_EQ(g_3dDevice.CopyFrontToBack(), 0);
 }
 
 TEST_F(DeviceTest, FullScreenTakesTheModeAndAFlipChain) {
@@ -160,10 +159,6 @@ TEST_F(DeviceTest, PresentShowsTheBackBufferAtTheCurrentClientPosition) {
     ASSERT_EQ(g_3dDevice.Present(true), 0);
     EXPECT_EQ(RawPixel(g_3dDevice.GetPrimary(), 200, 100) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(g_3dDevice.GetScreenRect().left, 200);
-    // The reverse copy brings the screen back into the back buffer.
-    ASSERT_EQ(g_3dDevice.ClearTarget(0xFFFFFFFF), 0);
-    ASSERT_EQ(g_3dDevice.CopyFrontToBack(), 0);
-    EXPECT_EQ(RawPixel(g_3dDevice.GetBackBuffer(), 3, 3) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(DeviceTest, PresentWaitsForTheVerticalBlankOnlyWhenAsked) {
@@ -191,12 +186,8 @@ TEST_F(DeviceTest, ClearsAndTheSystemMemoryCopy) {
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 0, 0), 0x001Fu);
     g_3dDevice.RestoreTarget();
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 0, 0), 0xF800u);
-    // ClearDepth leaves the colour.
-    EXPECT_EQ(g_3dDevice.ClearDepth(), 0);
     EXPECT_EQ(RawPixel(g_3dDevice.GetRenderTarget(), 4, 4), 0xF800u);
-    EXPECT_EQ(g_3dDevice.RestoreLostSurfaces(), 0);
     EXPECT_EQ(g_3dDevice.RestoreSurfaces(), 0);
-    EXPECT_EQ(g_3dDevice.FlipToGdi(true), 0);
     g_3dDevice.ShowGdiSurface();
 }
 
@@ -334,11 +325,6 @@ TEST(MakeProjectionMatrix, BuildsTheRowVectorPerspective) {
     }
     EXPECT_EQ(MakeProjectionMatrix(m, fov, 1.0f, 10.0f, 10.005f), E_INVALIDARG);
     EXPECT_EQ(MakeProjectionMatrix(m, 0.01f, 1.0f, 10.0f, 100.0f), E_INVALIDARG);
-}
-
-TEST(TraceResult, ReturnsTheCode) {
-    EXPECT_EQ(TraceResult("file.cpp", 12, E_FAIL, "failed"), E_FAIL);
-    EXPECT_EQ(TraceResult("file.cpp", 13, 0, "fine"), 0);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(ModelTest, VersionOneOneFacesHaveSmoothingGroupZero) {
     }
     file.minor = 2;
     ASSERT_TRUE(LoadRsm(file));
-    EXPECT_EQ(m_model.GetNodes()[0]->mesh->GetSmoothGroup(7).size(), 1u);
+    EXPECT_EQ(m_model.GetNodes()[0]->mesh->normals.smoothGroups[7].size(), 1u);
 }
 
 TEST_F(ModelTest, TheMeshMatrixMovesTheVerticesAtLoad) {
@@ -227,11 +227,11 @@ TEST_F(ModelTest, CornersShareNormalsOnlyWithinTheirSmoothingGroup) {
     const auto& faceN = mesh.GetFaceNormals();
     const auto& cornerN = mesh.GetCornerNormals();
     // Faces keep their order here (one texture); find them by their first vertex.
-    ASSERT_EQ(mesh.GetSmoothGroup(3).size(), 2u);
-    ASSERT_EQ(mesh.GetSmoothGroup(5).size(), 1u);
-    int left = mesh.GetSmoothGroup(3)[0];
-    int right = mesh.GetSmoothGroup(3)[1];
-    int other = mesh.GetSmoothGroup(5)[0];
+    ASSERT_EQ(mesh.normals.smoothGroups[3].size(), 2u);
+    ASSERT_EQ(mesh.normals.smoothGroups[5].size(), 1u);
+    int left = mesh.normals.smoothGroups[3][0];
+    int right = mesh.normals.smoothGroups[3][1];
+    int other = mesh.normals.smoothGroups[5][0];
     C3dVector sum{faceN[left].x + faceN[right].x, faceN[left].y + faceN[right].y, faceN[left].z + faceN[right].z};
     float length = sum.Length();
     // Vertex 1 is corner 1 of the left face and corner 0 of the right one.

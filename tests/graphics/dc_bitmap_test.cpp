@@ -1,10 +1,8 @@
-// CDCBitmap: pixel-exact drawing on the CPU. Motions are checked against a plain
-// reference placement of the decoded image (clipping at every edge, mirroring), and
-// the texture operations against the blending rules with known texels.
+// CDCBitmap: pixel-exact drawing on the CPU; the texture operations are checked against
+// the blending rules with known texels.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "graphics/dc_bitmap.h"
@@ -29,21 +27,6 @@ struct Picture {
     std::vector<BYTE> indices;
 };
 
-// Indices with long zero runs (crossing rows) and scattered colours.
-Picture RandomPicture(int width, int height, unsigned seed) {
-    std::mt19937 random(seed);
-    Picture p{width, height, {}};
-    int zeros = 0;
-    for (int i = 0; i < width * height; ++i) {
-        if (zeros == 0 && random() % 9 == 0) {
-            zeros = static_cast<int>(random() % 60);
-        }
-        p.indices.push_back(zeros > 0 ? 0 : static_cast<BYTE>(1 + random() % 255));
-        zeros = zeros > 0 ? zeros - 1 : 0;
-    }
-    return p;
-}
-
 CSprImage* AddPicture(CSprRes& spr, const Picture& p) {
     CSprImage* image = spr.AddImage(CSprRes::SPRITE_PALETTE);
     image->width = static_cast<SHORT>(p.width);
@@ -61,32 +44,6 @@ CActMotion OneClip(int index, DWORD mirror = 0, int type = 0) {
     motion.clips = {clip};
     motion.clipCount = 1;
     return motion;
-}
-
-DWORD FromPalette(DWORD e) { return 0xFF000000u | (e & 0x7C00) << 9 | (e & 0x3E0) << 6 | (e & 0x1F) << 3; }
-
-void FillPalette(DWORD* palette) {
-    for (int i = 0; i < 256; ++i) {
-        palette[i] = 0x8000u | static_cast<DWORD>(i * 0x9E3) % 0x8000u;
-    }
-}
-
-// Places the picture centred on (x, y) the plain way.
-std::vector<DWORD> Reference(std::vector<DWORD> pixels, int cw, int ch, const Picture& p, int x, int y, bool mirror,
-                             const DWORD* palette) {
-    const int left = x - p.width / 2;
-    const int top = y - p.height / 2;
-    for (int i = 0; i < p.height; ++i) {
-        for (int j = 0; j < p.width; ++j) {
-            const BYTE b = p.indices[static_cast<std::size_t>(i * p.width + j)];
-            const int cx = mirror ? left + p.width - 1 - j : left + j;
-            const int cy = top + i;
-            if (b != 0 && cx >= 0 && cx < cw && cy >= 0 && cy < ch) {
-                pixels[static_cast<std::size_t>(cy * cw + cx)] = FromPalette(palette[b]);
-            }
-        }
-    }
-    return pixels;
 }
 
 std::vector<DWORD> Contents(const CDCBitmap& dc) {
@@ -110,19 +67,6 @@ TEST(DCBitmap, ClearSwapsRedAndBlueAndClipsItsRectangle) {
     const std::vector<DWORD> expected = {0x80FF0000, 0x80FF0000, 0x80FF0000, 0x80FF0000, 0xFF112233, 0xFF112233,
                                          0x80FF0000, 0x80FF0000, 0xFF112233, 0xFF112233, 0x80FF0000, 0x80FF0000};
     EXPECT_EQ(Contents(dc), expected);
-}
-
-TEST(DCBitmap, ResizeOnlyGrows) {
-    CDCBitmap dc(8, 4);
-    dc.Clear(nullptr, 0xFF010203);
-    dc.Resize(4, 2);
-    EXPECT_EQ(dc.GetWidth(), 8);
-    EXPECT_EQ(dc.GetHeight(), 4);
-    EXPECT_EQ(Contents(dc), std::vector<DWORD>(32, 0xFF030201));
-    dc.Resize(10, 4);
-    EXPECT_EQ(dc.GetWidth(), 10);
-    ASSERT_NE(dc.GetPixels(), nullptr);
-    EXPECT_EQ(Contents(dc), std::vector<DWORD>(40, 0)); // a new, empty store
 }
 
 TEST(DCBitmap, TheGdiContextDrawsIntoThePixels) {
@@ -236,95 +180,6 @@ struct MotionCase {
     int y;
 };
 
-TEST(DCBitmap, DrawMotionMatchesThePlainPlacementAtEveryEdge) {
-    const Picture picture = RandomPicture(41, 21, 3);
-    CSprRes spr;
-    FillPalette(spr.m_palette);
-    AddPicture(spr, picture);
-    const MotionCase cases[] = {
-        {10, 10}, {32, 16},  {60, 30},  {2, 30},   {-15, 5}, {32, -8},   {32, 38},
-        {80, 16}, {-30, 10}, {100, 10}, {30, -20}, {30, 50}, {-10, -10}, {63, 31},
-    };
-    for (DWORD mirror : {0u, 1u}) {
-        const CActMotion motion = OneClip(0, mirror);
-        for (const MotionCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " mirror " << mirror);
-            CDCBitmap dc(64, 32);
-            dc.Clear(nullptr, 0xFF123456);
-            const std::vector<DWORD> before = Contents(dc);
-            dc.DrawMotion(c.x, c.y, &spr, &motion, nullptr);
-            EXPECT_EQ(Contents(dc), Reference(before, 64, 32, picture, c.x, c.y, mirror != 0, spr.m_palette));
-        }
-    }
-}
-
-TEST(DCBitmap, DrawMotionStartsAtTheClippedColumnAndMirrorsAboutTheImage) {
-    Picture picture{41, 21, std::vector<BYTE>(41 * 21, 0)};
-    for (int j = 0; j < 41; ++j) {
-        picture.indices[static_cast<std::size_t>(j)] = static_cast<BYTE>(j + 1); // row 0: column j has index j + 1
-    }
-    CSprRes spr;
-    FillPalette(spr.m_palette);
-    AddPicture(spr, picture);
-    CDCBitmap dc(64, 32);
-    dc.Clear(nullptr, 0);
-    const CActMotion plain = OneClip(0);
-    dc.DrawMotion(10, 10, &spr, &plain, nullptr); // left -10, top 0
-    EXPECT_EQ(dc.GetPixels()[0], FromPalette(spr.m_palette[11]));
-    EXPECT_EQ(dc.GetPixels()[30], FromPalette(spr.m_palette[41]));
-    EXPECT_EQ(dc.GetPixels()[31], 0u);
-    dc.Clear(nullptr, 0);
-    const CActMotion mirrored = OneClip(0, 1);
-    dc.DrawMotion(10, 10, &spr, &mirrored, nullptr);
-    EXPECT_EQ(dc.GetPixels()[30], FromPalette(spr.m_palette[1])); // column 0 at 30
-    EXPECT_EQ(dc.GetPixels()[0], FromPalette(spr.m_palette[31])); // columns 31..40 left out
-}
-
-TEST(DCBitmap, RunsAndPaletteEntriesDrawAsTheRuleSays) {
-    CSprRes spr;
-    CSprImage* image = spr.AddImage(CSprRes::SPRITE_PALETTE);
-    image->width = 6;
-    image->height = 1;
-    image->pixels = {5, 0, 3, 6, 0, 1, 0x00}; // 5, three transparent, 6, one transparent; the rest is missing
-    spr.m_palette[5] = 0x0421;                // a converted magenta record draws opaque
-    spr.m_palette[6] = 0x7FFF;
-    CDCBitmap dc(6, 1);
-    dc.Clear(nullptr, 0xFF0000AA);
-    const CActMotion motion = OneClip(0);
-    dc.DrawMotion(3, 0, &spr, &motion, nullptr);
-    EXPECT_EQ(Contents(dc),
-              (std::vector<DWORD>{0xFF080808, 0xFFAA0000, 0xFFAA0000, 0xFFAA0000, 0xFFF8F8F8, 0xFFAA0000}));
-    // A palette given to the call replaces the sprite's own.
-    DWORD other[256] = {};
-    other[5] = 0x001F;
-    other[6] = 0x03E0;
-    dc.DrawMotion(3, 0, &spr, &motion, other);
-    EXPECT_EQ(dc.GetPixels()[0], 0xFF0000F8u);
-    EXPECT_EQ(dc.GetPixels()[4], 0xFF00F800u);
-}
-
-TEST(DCBitmap, ClipsNamingNoImageAreSkipped) {
-    CSprRes spr;
-    FillPalette(spr.m_palette);
-    AddPicture(spr, {1, 1, {9}});
-    CActMotion motion = OneClip(-1);
-    CActClip badIndex;
-    badIndex.spriteIndex = 5; // past the sprite's images
-    CActClip badType;
-    badType.spriteIndex = 0;
-    badType.spriteType = 4;
-    CActClip good;
-    good.spriteIndex = 0;
-    motion.clips = {motion.clips[0], badIndex, badType, good};
-    motion.clipCount = 4000; // declared past the list: the missing clips draw nothing
-    CDCBitmap dc(2, 2);
-    dc.Clear(nullptr, 0);
-    dc.DrawMotion(0, 0, &spr, &motion, nullptr);
-    EXPECT_EQ(Contents(dc), (std::vector<DWORD>{FromPalette(spr.m_palette[9]), 0, 0, 0}));
-    dc.DrawMotion(0, 0, nullptr, &motion, nullptr);
-    dc.DrawMotion(0, 0, &spr, nullptr, nullptr);
-}
-
 TEST(DCBitmap, BrightnessAddsAndClampsAndLeavesTheKey) {
     CDCBitmap dc(3, 2);
     const std::vector<DWORD> pixels = {0x10203040, kKey, 0xFFF0F0F0, 0x00000000, 0x7F808080, 0xFFFFFFFF};
@@ -339,17 +194,6 @@ TEST(DCBitmap, BrightnessAddsAndClampsAndLeavesTheKey) {
         dc.AdjustBrightness(r.left, r.top, r.right, r.bottom, 50);
     }
     EXPECT_EQ(Contents(dc), after);
-}
-
-TEST(DCBitmap, AlphaFromBrightnessClampsAndGuardsLevelZero) {
-    CDCBitmap dc(4, 1);
-    const std::vector<DWORD> pixels = {0x00303030, 0xFF0A0A0A, 0x12C8C8C8, 0x00000000};
-    dc.PutPixels(0, 0, 4, 1, pixels.data(), false);
-    dc.AlphaFromBrightness(96);
-    // 48 / 96 x 255 = 127.5; 10 / 96 x 255 = 26.6; 200 / 96 x 255 = 531: at most 255.
-    EXPECT_EQ(Contents(dc), (std::vector<DWORD>{0x7F303030, 0x1A0A0A0A, 0xFFC8C8C8, 0x00000000}));
-    dc.AlphaFromBrightness(0);
-    EXPECT_EQ(Contents(dc), (std::vector<DWORD>{0xFF303030, 0xFF0A0A0A, 0xFFC8C8C8, 0x00000000}));
 }
 
 // Operations that need textures: the device on the recording backend (surfaces on the CPU).
@@ -515,21 +359,6 @@ TEST_F(DCBitmapDeviceTest, DrawMotionScaledDrawsEachClipThroughItsTexture) {
     EXPECT_EQ(dc.GetPixels()[1], 0xFF0000F8u);
     EXPECT_EQ(dc.GetPixels()[2], 0xFF0000F8u);
     image32->texture = nullptr;
-}
-
-TEST_F(DCBitmapDeviceTest, A32BitClipOfDrawMotionIsDrawnFromItsTexture) {
-    CSprRes spr;
-    auto texture = MakeTexture(1, 3, 1, {0xFF00, 0xF0F0, 0x0000});
-    CSprImage* image = spr.AddImage(CSprRes::SPRITE_32BIT);
-    image->width = 3;
-    image->height = 1;
-    image->texture = texture.get();
-    CDCBitmap dc(4, 1);
-    dc.Clear(nullptr, 0);
-    const CActMotion motion = OneClip(0, 1, 1);
-    dc.DrawMotion(2, 0, &spr, &motion, nullptr); // left 1, mirrored
-    EXPECT_EQ(Contents(dc), (std::vector<DWORD>{0, 0, 0x0000F000, 0x00F00000}));
-    image->texture = nullptr;
 }
 
 } // namespace

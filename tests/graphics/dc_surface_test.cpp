@@ -26,8 +26,20 @@ protected:
     static DWORD Pixel(const CDCSurface& dc, int x, int y) { return RawPixel(dc.GetSurface()->GetSurface(), x, y); }
 };
 
+// A context over a surface of its own, handed over with a reference as the renderer hands
+// over the render target.
+std::unique_ptr<CDCSurface> MakeContext(int width, int height) {
+    CSurface made(width, height);
+    IDirectDrawSurface7* surface = made.GetSurface();
+    if (surface != nullptr) {
+        surface->AddRef();
+    }
+    return std::make_unique<CDCSurface>(made.GetWidth(), made.GetHeight(), surface);
+}
+
 TEST_F(DCSurfaceTest, PutsClearsAndHandsOutItsDeviceContext) {
-    CDCSurface dc(6, 3);
+    const std::unique_ptr<CDCSurface> dcContext = MakeContext(6, 3);
+    CDCSurface& dc = *dcContext;
     ASSERT_NE(dc.GetSurface()->GetSurface(), nullptr);
     EXPECT_EQ(dc.GetSurface()->GetWidth(), 8); // surfaces round to 4
     dc.Clear(nullptr, 0x0000FF);               // red in the low byte
@@ -49,17 +61,14 @@ TEST_F(DCSurfaceTest, PutsClearsAndHandsOutItsDeviceContext) {
     EXPECT_EQ(static_cast<const WORD*>(view.bits)[0], 0x07E0);
     dc.ReleaseDC(hdc);
     EXPECT_FALSE(platform::gdi::GetDcPixels(hdc, &view));
-
-    dc.Resize(4, 2); // smaller: unchanged
-    EXPECT_EQ(dc.GetSurface()->GetWidth(), 8);
-    dc.Resize(12, 2);
-    EXPECT_EQ(dc.GetSurface()->GetWidth(), 12);
 }
 
 TEST_F(DCSurfaceTest, DrawDCCopiesTheSourceSurfaceLeavingItsKeyOut) {
-    CDCSurface target(4, 4);
+    const std::unique_ptr<CDCSurface> targetContext = MakeContext(4, 4);
+    CDCSurface& target = *targetContext;
     target.Clear(nullptr, 0xFF0000); // blue
-    CDCSurface source(4, 4);
+    const std::unique_ptr<CDCSurface> sourceContext = MakeContext(4, 4);
+    CDCSurface& source = *sourceContext;
     source.Clear(nullptr, 0xFF00FF); // the colour key
     source.PutPixels(0, 0, 1, 1, std::vector<DWORD>{0xFFFFFFFF}.data(), false);
     target.DrawDC(2, 1, 2, 2, &source);
@@ -77,7 +86,8 @@ TEST_F(DCSurfaceTest, DrawSprImagePacksKind0TexelsWithTheDisplayShifts) {
     static_cast<WORD*>(desc.lpSurface)[0] = 0xFC00; // red
     static_cast<WORD*>(desc.lpSurface)[1] = 0x7FFF; // bit 15 clear: skipped
     texture->GetSurface()->Unlock(nullptr);
-    CDCSurface dc(4, 4);
+    const std::unique_ptr<CDCSurface> dcContext = MakeContext(4, 4);
+    CDCSurface& dc = *dcContext;
     dc.Clear(nullptr, 0);
     dc.DrawSprImage(0, 1, texture.get(), 0, 0, 2, 1, true, 2, 2); // mirrored, each texel 2 x 2
     EXPECT_EQ(Pixel(dc, 2, 1), 0xF800u);

@@ -72,9 +72,8 @@ TEST_F(Draw2D, BlendedRectGoesToTheBlendedList) {
 }
 
 TEST_F(Draw2D, TexturedRectanglesAndImages) {
-    CTexture* texture = g_TexMgr.CreateTexture(64, 32, 0);
+    CTexture* texture = g_TexMgr.CreateTexture(40, 20, 0); // 64 x 32 holding a 40 x 20 image
     ASSERT_NE(texture, nullptr);
-    texture->SetImageSize(40, 20);
     DrawTexRect2D(0, 0, 4, 4, 0xFFFFFFFF, nullptr);
     DrawTexRect2D(0, 0, 4, 4, 0xFFFFFFFF, texture);
     DrawTexRect2D(0, 0, 4, 4, 0x00FFFFFF, texture);

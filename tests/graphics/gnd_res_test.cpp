@@ -63,7 +63,6 @@ protected:
     }
 
     void ExpectSample(const GndFile& file) {
-        EXPECT_TRUE(m_gnd.IsLoaded());
         EXPECT_EQ(m_gnd.GetMajor(), 1);
         EXPECT_EQ(m_gnd.GetMinor(), file.minor);
         EXPECT_EQ(m_gnd.GetWidth(), 3);
@@ -130,7 +129,6 @@ TEST_F(GndTest, VersionOneSixAndOtherMajorsFail) {
         CGndRes gnd;
         WriteData("v.gnd", WriteGnd(file));
         EXPECT_FALSE(gnd.Load("v.gnd")) << version.first << "." << version.second;
-        EXPECT_TRUE(gnd.IsLoaded()); // the magic matched
     }
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
@@ -139,7 +137,6 @@ TEST_F(GndTest, WrongMagicOrMissingFileFailsWithoutMessage) {
     GndFile file = SampleGround(8);
     file.magic = "KWGM";
     EXPECT_FALSE(LoadGnd(file));
-    EXPECT_FALSE(m_gnd.IsLoaded());
     CGndRes missing;
     EXPECT_FALSE(missing.Load("nothing.gnd"));
     EXPECT_TRUE(m_boxes.Boxes().empty());

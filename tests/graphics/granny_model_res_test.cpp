@@ -1,5 +1,5 @@
 // C3dGrannyModelRes on files of our own writer: loading and refusing, the kind number,
-// posing and deforming against hand-computed vertices, rigid meshes and the hair pivot,
+// posing and deforming against hand-computed vertices, rigid meshes,
 // rebinding to another skeleton, the triangle limit and the screen rectangle.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,12 @@ using testsupport::ExpectPoint;
 using testsupport::TwoBoneBar;
 
 void ExpectRow(const C3dMatrix& m, int row, float x, float y, float z) { ExpectPoint(m.m[row], x, y, z); }
+
+// The actors end the controls they started; a test ends its own.
+void StopControl(granny_control* control) {
+    GrannySetControlActive(control, false);
+    GrannyFreeControl(control);
+}
 
 class GrannyModelResTest : public ::testing::Test {
 protected:
@@ -107,11 +113,11 @@ TEST_F(GrannyModelResTest, SkinnedModelIsPosedAndDeformedAsComputedByHand) {
     EXPECT_EQ(res->GetMeshData(1, &texture, &indices, &triangles, &matrix, nullptr), nullptr);
     EXPECT_EQ(indices, nullptr);
 
-    res->StopAnimation(control);
+    StopControl(control);
     EXPECT_TRUE(env.Boxes().Boxes().empty());
 }
 
-TEST_F(GrannyModelResTest, RigidMeshGivesItsCopyAndItsBoneMatrixToTheHairPivot) {
+TEST_F(GrannyModelResTest, RigidMeshGivesItsCopyAndItsBoneMatrix) {
     skm::File file = TwoBoneBar();
     file.meshes.push_back(testsupport::RigidTriangle("cap_hair_pivot", "tip"));
     file.models[0].meshes = {0, 1};
@@ -119,14 +125,6 @@ TEST_F(GrannyModelResTest, RigidMeshGivesItsCopyAndItsBoneMatrixToTheHairPivot) 
     WriteBendAnimation(4, "attack");
     C3dGrannyModelRes* res = Get("cap_4.gr2");
     ASSERT_NE(res, nullptr);
-    EXPECT_FALSE(res->FindHairPivot()); // no record attached
-    C3dHairPivot pivot;
-    pivot.meshIndex = -1;
-    pivot.matrix.MakeIdentity();
-    res->SetHairPivot(&pivot);
-    ASSERT_TRUE(res->FindHairPivot());
-    EXPECT_EQ(pivot.meshIndex, 1);
-
     const granny_pnt332_vertex* copied = res->GetRigidVertices(1);
     ASSERT_NE(copied, nullptr);
     ExpectPoint(copied[2].Position, 2.0f, 1.0f, 0.0f);
@@ -147,29 +145,7 @@ TEST_F(GrannyModelResTest, RigidMeshGivesItsCopyAndItsBoneMatrixToTheHairPivot) 
     ExpectRow(matrix, 1, -1.0f, 0.0f, 0.0f);
     ExpectRow(matrix, 2, 0.0f, 0.0f, 1.0f);
     ExpectRow(matrix, 3, 1.0f, -1.0f, 3.0f);
-    for (int row = 0; row < 4; ++row) {
-        ExpectRow(pivot.matrix, row, matrix.m[row][0], matrix.m[row][1], matrix.m[row][2]);
-    }
-    // Another mesh leaves the record alone.
-    pivot.matrix.MakeIdentity();
-    std::vector<granny_pnt332_vertex> buffer(3);
-    res->SetDeformBuffer(buffer.data());
-    res->GetMeshData(0, &texture, &indices, &triangles, &matrix, nullptr);
-    EXPECT_TRUE(pivot.matrix.IsIdentity());
-    res->SetHairPivot(nullptr);
-    res->StopAnimation(control);
-}
-
-TEST_F(GrannyModelResTest, AModelWithoutAHairPivotMeshFindsNone) {
-    WriteModel("bar_3.gr2", TwoBoneBar());
-    C3dGrannyModelRes* res = Get("bar_3.gr2");
-    ASSERT_NE(res, nullptr);
-    C3dHairPivot pivot;
-    pivot.meshIndex = 7;
-    res->SetHairPivot(&pivot);
-    EXPECT_FALSE(res->FindHairPivot());
-    EXPECT_EQ(pivot.meshIndex, 7);
-    res->SetHairPivot(nullptr);
+    StopControl(control);
 }
 
 TEST_F(GrannyModelResTest, KindNumberIsTheDigitsAfterTheFirstUnderscore) {
@@ -300,8 +276,7 @@ TEST_F(GrannyModelResTest, PlayAnimationReusesAGivenControlAndFindsNothingOutsid
     EXPECT_TRUE(GrannyControlIsActive(control));
     EXPECT_EQ(res->PlayAnimation(2, body.instance, nullptr, 0), nullptr); // no such file
     EXPECT_EQ(res->PlayAnimation(12, body.instance, nullptr, 0), nullptr);
-    res->StopAnimation(control);
-    res->StopAnimation(nullptr);
+    StopControl(control);
 
     C3dGrannyModelRes* far = Get("far_1234.gr2");
     ASSERT_NE(far, nullptr);
@@ -358,7 +333,7 @@ TEST_F(GrannyModelResTest, APartModelFollowsTheBodySkeletonAfterRebinding) {
     EXPECT_EQ(hoodRes->GetMeshData(0, &texture, &indices, &triangles, &matrix, nullptr), nullptr);
     hoodRes->GetMeshData(1, &texture, &indices, &triangles, &matrix, nullptr);
     EXPECT_TRUE(matrix.IsIdentity());
-    body->StopAnimation(control);
+    StopControl(control);
 }
 
 TEST_F(GrannyModelResTest, ResetFreesEverythingAndALoadCanFollow) {
@@ -431,14 +406,6 @@ TEST_F(GrannyScreenRectTest, SeenFromStraightAboveTheRadiusSetsTheHeight) {
     const float r = 30.0f - 20.0f * std::sqrt(0.5f);
     EXPECT_TRUE(Rect(0.0f, 0.0f, 100.0f, C3dVector{0.0f, 100.0f, 100.0f}, &rect));
     EXPECT_NEAR(rect.bottom, 300.0f + std::sqrt(r * r * 0.5f) * kScale, 1e-2f);
-}
-
-TEST_F(GrannyScreenRectTest, TheCentreOffsetIsTurnedHalfWayRoundZ) {
-    m_res->SetCentreOffset(C3dVector{5.0f, 2.0f, 0.0f});
-    C3dScreenRect rect{};
-    Rect(0.0f, 0.0f, 100.0f, C3dVector{-5.0f, 100.0f, 0.0f}, &rect); // straight above the turned centre
-    EXPECT_NEAR(rect.left, 400.0f + (-5.0f - kHalf10) * kScale, 2e-2f);
-    EXPECT_NEAR(rect.top, 300.0f + (-2.0f - kHalf10) * kScale, 2e-2f);
 }
 
 TEST_F(GrannyScreenRectTest, OnlyARectangleWithAllFourEdgesOffScreenIsHidden) {

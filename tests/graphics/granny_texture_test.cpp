@@ -62,11 +62,16 @@ TEST_F(GrannyTextureTest, TexturesAreMadeFromTheFilesPixelsAndMatchedToMaterials
     EXPECT_EQ(env.Boxes().Boxes()[0].text, "This sample only works with single-image : ColorMapTextureType textures");
 
     ASSERT_EQ(res->GetTextureCount(), 4);
-    const C3dGrannyTexture* skin = res->GetTexture(0);
-    const C3dGrannyTexture* glass = res->GetTexture(1);
+    // The meshes reach the textures through their materials.
+    const C3dGrannyMeshSet* set = res->GetMeshSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->rows[0].materialCount, 4);
+    const C3dGrannyTexture* skin = set->rows[0].materials[0];
+    const C3dGrannyTexture* glass = set->rows[0].materials[1];
+    ASSERT_NE(skin, nullptr);
+    ASSERT_NE(glass, nullptr);
     EXPECT_EQ(skin->name, "skin.tga");
-    EXPECT_EQ(res->GetTexture(2)->name, "sky.tga");
-    EXPECT_EQ(res->GetTexture(2)->texture, nullptr);
+    EXPECT_EQ(glass->name, "glass.tga");
     ASSERT_NE(skin->texture, nullptr);
     ASSERT_NE(glass->texture, nullptr);
     // Opaque pictures become ARGB 1-5-5-5, pictures with alpha ARGB 4-4-4-4.
@@ -80,11 +85,6 @@ TEST_F(GrannyTextureTest, TexturesAreMadeFromTheFilesPixelsAndMatchedToMaterials
 
     // The first triangle group's material gives the texture; a material naming the second
     // "skin.tga" finds the first texture of that name.
-    const C3dGrannyMeshSet* set = res->GetMeshSet();
-    ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->rows[0].materialCount, 4);
-    EXPECT_EQ(set->rows[0].materials[0], skin);
-    EXPECT_EQ(set->rows[0].materials[1], glass);
     EXPECT_EQ(set->rows[0].materials[2], nullptr);
     EXPECT_EQ(set->rows[0].materials[3], nullptr);
     std::vector<granny_pnt332_vertex> buffer(3);
@@ -115,10 +115,17 @@ TEST_F(GrannyTextureTest, TexturesAreMadeAtTheTextureDetailSize) {
     auto* res = dynamic_cast<C3dGrannyModelRes*>(CResMgr::GetInstance().Get("lamp_2.gr2"));
     g_TextureDivisor = 1;
     ASSERT_NE(res, nullptr);
-    ASSERT_NE(res->GetTexture(0)->texture, nullptr);
-    EXPECT_EQ(res->GetTexture(0)->texture->GetWidth(), 1);
-    EXPECT_EQ(res->GetTexture(0)->texture->GetHeight(), 1);
-    EXPECT_EQ(Texel(res->GetTexture(0)->texture, 0, 0), 0xFC00u);
+    std::vector<granny_pnt332_vertex> buffer(3);
+    res->SetDeformBuffer(buffer.data());
+    CTexture* texture = nullptr;
+    const WORD* indices = nullptr;
+    int triangles = 0;
+    C3dMatrix matrix;
+    res->GetMeshData(0, &texture, &indices, &triangles, &matrix, nullptr);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 1);
+    EXPECT_EQ(texture->GetHeight(), 1);
+    EXPECT_EQ(Texel(texture, 0, 0), 0xFC00u);
     CResMgr::GetInstance().Unload(res);
 }
 

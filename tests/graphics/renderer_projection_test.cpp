@@ -17,6 +17,14 @@
 
 namespace {
 
+// The fog word the renderer writes into a vertex of this rhw.
+DWORD FogOf(float rhw) {
+    CScreenVertex vertex{};
+    vertex.rhw = rhw;
+    WriteVertexFog(&vertex, 1);
+    return vertex.specular;
+}
+
 using testsupport::RendererTest;
 
 C3dVector Vec(float x, float y, float z) {
@@ -92,9 +100,6 @@ TEST_F(Projection, ProjectedVerticesFollowTheClosedForm) {
     EXPECT_FLOAT_EQ(g_renderer->ProjectPoint(point, view, &sx, &sy), 1.0f / v.z);
     EXPECT_FLOAT_EQ(sx, out.x);
     EXPECT_FLOAT_EQ(sy, out.y);
-    EXPECT_FLOAT_EQ(g_renderer->ProjectPointCentered(point, view, 200, 100, &sx, &sy), 1.0f / v.z);
-    EXPECT_NEAR(sx, out.x - 400.0f + 100.0f, 1e-3);
-    EXPECT_NEAR(sy, out.y - 300.0f + 50.0f, 1e-3);
 
     // A point on the view axis lands on the centre.
     C3dMatrix identity;
@@ -152,24 +157,24 @@ TEST_F(Projection, ARayThroughAPixelProjectsBackOntoThatPixel) {
 TEST_F(Projection, TheFogFactorRunsFromNearToFarInsideTheFogRange) {
     g_fogParams.start = 0.0f;
     g_fogParams.end = 1.0f;
-    EXPECT_EQ(ComputeFogSpecular(1.0f / 10.0f), 255u << 24);
-    EXPECT_EQ(ComputeFogSpecular(1.0f / 1500.0f), 0u);
-    EXPECT_EQ(ComputeFogSpecular(1.0f / 755.0f), 127u << 24);
-    EXPECT_EQ(ComputeFogSpecular(1.0f / 2.0f), 255u << 24); // nearer than the near plane: clamped
-    EXPECT_EQ(ComputeFogSpecular(1.0f / 5000.0f), 0u);      // beyond the far plane: clamped
+    EXPECT_EQ(FogOf(1.0f / 10.0f), 255u << 24);
+    EXPECT_EQ(FogOf(1.0f / 1500.0f), 0u);
+    EXPECT_EQ(FogOf(1.0f / 755.0f), 127u << 24);
+    EXPECT_EQ(FogOf(1.0f / 2.0f), 255u << 24); // nearer than the near plane: clamped
+    EXPECT_EQ(FogOf(1.0f / 5000.0f), 0u);      // beyond the far plane: clamped
     // A range from 0.25 to 0.75: full before a quarter of the depth, none after three quarters.
     g_fogParams.start = 0.25f;
     g_fogParams.end = 0.75f;
-    EXPECT_EQ(ComputeFogSpecular(1.0f / (10.0f + 1490.0f * 0.2f)), 255u << 24);
-    EXPECT_EQ(ComputeFogSpecular(1.0f / (10.0f + 1490.0f * 0.5f)), 127u << 24);
-    EXPECT_EQ(ComputeFogSpecular(1.0f / (10.0f + 1490.0f * 0.8f)), 0u);
+    EXPECT_EQ(FogOf(1.0f / (10.0f + 1490.0f * 0.2f)), 255u << 24);
+    EXPECT_EQ(FogOf(1.0f / (10.0f + 1490.0f * 0.5f)), 127u << 24);
+    EXPECT_EQ(FogOf(1.0f / (10.0f + 1490.0f * 0.8f)), 0u);
     // Start equal to end: the plain depth fraction.
     g_fogParams.start = 0.5f;
     g_fogParams.end = 0.5f;
-    EXPECT_EQ(ComputeFogSpecular(1.0f / (10.0f + 1490.0f * 0.25f)), 191u << 24);
+    EXPECT_EQ(FogOf(1.0f / (10.0f + 1490.0f * 0.25f)), 191u << 24);
     // A vertex without a usable rhw gets a defined value.
-    EXPECT_EQ(ComputeFogSpecular(std::nanf("")), 255u << 24);
-    EXPECT_EQ(ComputeFogSpecular(0.0f), 0u);
+    EXPECT_EQ(FogOf(std::nanf("")), 255u << 24);
+    EXPECT_EQ(FogOf(0.0f), 0u);
 }
 
 TEST_F(Projection, FogFactorsAreWrittenOnlyWithVertexFog) {
@@ -257,7 +262,7 @@ TEST_F(Projection, QueuedTrianglesCarryTheirFogWhenTheListsAreRead) {
     EXPECT_EQ(entries, 45u);
     for (const CRenderTriangle& triangle : queued) {
         for (const CScreenVertex& vertex : triangle.vertices) {
-            EXPECT_EQ(vertex.specular, ComputeFogSpecular(vertex.rhw)) << 1.0f / vertex.rhw;
+            EXPECT_EQ(vertex.specular, FogOf(vertex.rhw)) << 1.0f / vertex.rhw;
         }
     }
     EXPECT_NE(queued[0].vertices[0].specular, queued[44].vertices[2].specular);

@@ -329,11 +329,9 @@ TEST_F(RendererStates, PresentCountsFramesAndReadsTheBackBufferFromItsDescriptio
 }
 
 TEST_F(RendererStates, ClearsGoThroughTheDevice) {
-    g_renderer->ClearScreen(1);
-    g_renderer->ClearScreen(0);
     g_renderer->SetBackgroundColor(0xFF405060);
     g_renderer->ClearToBackground();
-    EXPECT_EQ(Log(), (Strings{"Clear 3 4278190080", "Clear 2 0", "Clear 3 4282404960"}));
+    EXPECT_EQ(Log(), (Strings{"Clear 3 4282404960"}));
 }
 
 TEST_F(RendererStates, SaveTargetAndRestoreFromCopyKeepThePicture) {
@@ -352,18 +350,11 @@ TEST_F(RendererStates, SaveTargetAndRestoreFromCopyKeepThePicture) {
     EXPECT_EQ(RawPixel(target, 5, 5) & 0xFFFFFF, 0x112233u);
 }
 
-TEST_F(RendererStates, RecordsOwnTrianglesAndDrawAtOnce) {
+TEST_F(RendererStates, RecordsDrawAtOnce) {
+    CScreenVertex vertices[6] = {};
     CRenderPrim prim;
-    prim.AllocTriangles(2);
-    ASSERT_NE(prim.vertices, nullptr);
-    EXPECT_EQ(prim.vertexCount, 6);
-    EXPECT_EQ(prim.vertices[5].specular, 0xFF000000u);
-    EXPECT_EQ(prim.vertices[5].x, 0.0f);
-    prim.SetVertexPosition(4, 10, 20, 0.5f, 0.25f);
-    prim.SetVertexPosition(6, 1, 1, 1, 1); // past the end: nothing
-    prim.SetVertexPosition(-1, 1, 1, 1, 1);
-    EXPECT_EQ(prim.vertices[4].x, 10.0f);
-    EXPECT_EQ(prim.vertices[4].rhw, 0.25f);
+    prim.vertices = vertices;
+    prim.vertexCount = 6;
     prim.texture = nullptr;
     Device()->BeginScene();
     prim.DrawNow(Device());
@@ -373,21 +364,21 @@ TEST_F(RendererStates, RecordsOwnTrianglesAndDrawAtOnce) {
     prim.DrawNow(Device());
     Device()->EndScene();
     EXPECT_EQ(Log(), (Strings{"BeginScene", "DrawPrimitive 4 452 6", "DrawIndexedPrimitive 4 452 6 3", "EndScene"}));
-    prim.AllocTriangles(0);
-    EXPECT_EQ(prim.vertices, nullptr);
-    EXPECT_EQ(prim.vertexCount, 0);
 }
 
 std::vector<std::string> g_debugLines;
 
 TEST_F(RendererStates, StatsShowTheSparePagesAndTheFrameRate) {
-    static DWORD now = 50000;
+    static DWORD now = 49000;
     platform::SetMillisecondClock([] { return now; });
+    // Two presents a second apart start a new second at 50,000 whenever the counter began.
+    g_renderer->Present(false);
+    now = 50000;
+    g_renderer->Present(false);
     g_debugLines.clear();
     DebugTextSink old = SetDebugTextSink([](int x, int y, const char* text, COLORREF colour) {
         g_debugLines.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text + " " + std::to_string(colour));
     });
-    g_renderer->RestartFrameCounter();
     for (int i = 0; i < 30; ++i) {
         g_renderer->Present(false);
     }

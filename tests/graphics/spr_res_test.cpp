@@ -328,9 +328,6 @@ TEST_F(SprResTest, PaletteFilesConvertTheirRecords) {
     ConvertPalette(converted, palette.data(), 256);
     EXPECT_EQ(std::memcmp(pal->m_palette, converted, sizeof(converted)), 0);
     EXPECT_EQ(pal->m_palette[7], g_PaletteKeyColor);
-    BYTE copy[1024];
-    pal->GetRawPalette(copy);
-    EXPECT_EQ(std::memcmp(copy, palette.data(), 1024), 0);
 
     m_boxes.Clear();
     CPaletteRes missing;

@@ -151,7 +151,9 @@ TEST(SprRle, TheCursorReadsPixelsAndSkipsAcrossRuns) {
     };
     for (const Case& c : cases) {
         CSprRleCursor cursor(c.stream.data(), c.stream.size());
-        cursor.Skip(c.skip);
+        for (int i = 0; i < c.skip; ++i) {
+            cursor.Next();
+        }
         Bytes read;
         for (std::size_t i = 0; i < c.next.size(); ++i) {
             read.push_back(cursor.Next());
@@ -169,7 +171,9 @@ TEST(SprRle, TheCursorAgreesWithTheDecoder) {
     const Bytes stream = EncodeSprRle(pixels.data(), pixels.size());
     for (std::int64_t skip : {0, 1, 37, 999, 1999}) {
         CSprRleCursor cursor(stream.data(), stream.size());
-        cursor.Skip(skip);
+        for (std::int64_t i = 0; i < skip; ++i) {
+            cursor.Next();
+        }
         for (std::size_t i = static_cast<std::size_t>(skip); i < pixels.size(); ++i) {
             ASSERT_EQ(cursor.Next(), pixels[i]) << "skip " << skip << " pixel " << i;
         }

@@ -104,44 +104,4 @@ TEST_F(DeviceTest, WallpaperStretchesThePictureOverItself) {
     EXPECT_EQ(RawPixel(wallpaper.GetSurface(), 7, 7) & 0xFFFFFF, 0xFF0000u);
 }
 
-TEST_F(DeviceTest, SaveJpegWritesAFileWithTheSurfacesColours) {
-    testsupport::TempDir dir;
-    for (DisplayFormat format : {DisplayFormat::X8R8G8B8, DisplayFormat::R5G6B5}) {
-        ASSERT_EQ(StartDevice(16, 16, format), 0);
-        {
-            CSurface surface(10, 6); // 12 x 8
-            surface.ClearColor(nullptr, 0x000000FF);
-            RECT right = {6, 0, 12, 8};
-            surface.ClearColor(&right, 0x00FF0000);
-            std::string path = dir.File(format == DisplayFormat::R5G6B5 ? "shot16.jpg" : "shot32.jpg");
-            ASSERT_TRUE(surface.SaveJpeg(path.c_str()));
-            std::ifstream in(path, std::ios::binary);
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            ASSERT_GT(bytes.size(), 4u);
-            EXPECT_EQ(bytes[0], 0xFF);
-            EXPECT_EQ(bytes[1], 0xD8);
-            platform::jpeg::Image image;
-            ASSERT_TRUE(platform::jpeg::Decode(bytes.data(), bytes.size(), &image));
-            EXPECT_EQ(image.width, 12);
-            EXPECT_EQ(image.height, 8);
-            auto near = [](DWORD a, DWORD b) {
-                for (int shift = 0; shift < 24; shift += 8) {
-                    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-                    if (d > 24 || d < -24) {
-                        return false;
-                    }
-                }
-                return true;
-            };
-            EXPECT_PRED2(near, image.pixels[8 * 0 + 1], 0xFFFF0000u);
-            EXPECT_PRED2(near, image.pixels[12 * 4 + 10], 0xFF0000FFu);
-        }
-        EXPECT_EQ(StopDevice(), 0);
-    }
-    // A path that cannot be written fails.
-    ASSERT_EQ(StartDevice(16, 16), 0);
-    CSurface surface(4, 4);
-    EXPECT_FALSE(surface.SaveJpeg((dir.Path() + "/missing/folder/x.jpg").c_str()));
-}
-
 } // namespace

@@ -234,8 +234,7 @@ TEST_F(TexMgr, TexturesUnusedFor15000MsAreUnloadedUnlessLocked) {
     g_now += 10000; // old: 15,000 ms
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.GetCount(), 3u);
-    g_now += 1;                      // old: 15,001 ms
-    held->SetLastUse(g_now - 20000); // held: long unused but locked
+    g_now += 1; // old and held: 15,001 ms; held is locked
     g_TexMgr.UnloadUnused();
     EXPECT_EQ(g_TexMgr.Find("old.timg"), nullptr);
     EXPECT_EQ(g_TexMgr.Find("held.timg"), held);
@@ -255,7 +254,6 @@ TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
     EXPECT_EQ(wall->GetWidth(), 32);
     EXPECT_EQ(wall->GetHeight(), 16);
     CTexture* sky = g_TexMgr.GetTexture("sky.timg", 0);
-    sky->SetFullSize(true);
     g_TextureDivisor = 1;
     g_TexMgr.ReloadAll();
     EXPECT_EQ(wall->GetWidth(), 64);
@@ -265,7 +263,7 @@ TEST_F(TexMgr, TheDetailDivisorShrinksTexturesAndReloadFollowsIt) {
     g_TexMgr.ReloadAll();
     EXPECT_EQ(wall->GetWidth(), 16);
     EXPECT_EQ(wall->GetHeight(), 8);
-    EXPECT_EQ(sky->GetWidth(), 64); // full size whatever the divisor
+    EXPECT_EQ(sky->GetWidth(), 16);
     EXPECT_EQ(DeviceTest::RawPixel(wall->GetSurface(), 15, 7), 0x801Fu);
     EXPECT_EQ(CResMgr::GetInstance().GetCachedCount(), 0u);
 }
@@ -295,10 +293,9 @@ TEST_F(TexMgr, FindAndInsertNeitherLoadNorStamp) {
     CTexture* made = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
     ASSERT_NE(made, nullptr);
     made->SetName("made");
-    made->SetLastUse(5);
     EXPECT_TRUE(g_TexMgr.Insert(made));
     EXPECT_EQ(g_TexMgr.Find("made"), made);
-    EXPECT_EQ(made->GetLastUse(), 5u);
+    EXPECT_EQ(made->GetLastUse(), 0u); // not stamped with the clock's 200,000
     CTexture* twin = CreateTextureFromPixels(2, 2, Pictures()["texture\\glow.timg"].pixels.data(), 0, 0);
     twin->SetName("made");
     EXPECT_FALSE(g_TexMgr.Insert(twin)); // the name is taken: not kept

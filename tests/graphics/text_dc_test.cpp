@@ -1,6 +1,6 @@
 // The text context: charset tags with the switch on and off, the font choice by language,
 // measuring against the GDI layer, tagged drawing compared with plain drawing part by
-// part, Hangul in code page 949, and MeasureTextExtent.
+// part, and Hangul in code page 949.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -323,9 +323,6 @@ TEST_F(TextDcTest, TaggedTextPartsDrawnAndMeasuredAlike) {
         const SIZE measured = context.MeasureTaggedText(c.text, c.length);
         EXPECT_EQ(measured.cx, expected.cx);
         EXPECT_EQ(measured.cy, expected.cy);
-        const SIZE extent = MeasureTextExtent(c.text, c.length, 1, 14, false);
-        EXPECT_EQ(extent.cx, expected.cx);
-        EXPECT_EQ(extent.cy, expected.cy);
     }
 }
 
@@ -366,24 +363,6 @@ TEST_F(TextDcTest, HangulInCodePage949IsDrawnWithGlyphs) {
     ASSERT_TRUE(GetTextExtentPoint32W(context.GetHDC(), u"\uD55C\uAE00", 2, &direct));
     EXPECT_EQ(context.MeasureText(hangul, 4, 129).cx, direct.cx);
     EXPECT_GT(direct.cx, 10);
-}
-
-TEST_F(TextDcTest, MeasureTextExtentOfTaggedAndPlainText) {
-    EXPECT_EQ(MeasureTextExtent(nullptr, 0, 1, 12, false).cx, 0);
-    EXPECT_EQ(MeasureTextExtent("", 0, 1, 12, false).cy, 0);
-    const SIZE whole = MeasureTextExtent("Harbortown", 0, 1, 12, false);
-    const SIZE part = MeasureTextExtent("Harbortown", 6, 1, 12, false);
-    EXPECT_GT(whole.cx, part.cx);
-    EXPECT_EQ(whole.cy, 12);
-    CDCBitmap target(16, 16);
-    CTextDC context;
-    ASSERT_TRUE(context.Acquire(&target));
-    context.SetFont(1, 12, true, false);
-    EXPECT_EQ(MeasureTextExtent("Harbortown", 0, 1, 12, true).cx, context.MeasureText("Harbortown", 10, 0).cx);
-    g_clientInfo.UseCharsetTags = true;
-    context.SetFont(1, 12, false, false);
-    EXPECT_EQ(MeasureTextExtent("AB|81CD", 0, 1, 12, false).cx,
-              context.MeasureText("AB", 2, 0).cx + context.MeasureText("CD", 2, 0x81).cx);
 }
 
 } // namespace

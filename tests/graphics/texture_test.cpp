@@ -63,8 +63,6 @@ TEST_F(TextureTest, TheImageSizeFollowsTheSameDivisorAsTheWrittenColumns) {
     EXPECT_EQ(texture.GetImageWidth(), 200);
     EXPECT_EQ(Texel(texture, 199, 0), 0xFF000000u | 597u);
     EXPECT_EQ(Texel(texture, 200, 0), 0u);
-    texture.SetImageSize(600, 4);
-    EXPECT_EQ(texture.GetImageWidth(), 200);
 }
 
 struct PackCase {
@@ -293,7 +291,7 @@ TEST_F(TextureTest, LocksAndUseTimes) {
     platform::SetMillisecondClock(nullptr);
 }
 
-TEST_F(TextureTest, CopyRectStretchesAndBltFromCopies) {
+TEST_F(TextureTest, BltFromCopiesTheRectangle) {
     CTexture source(4, 4, 4);
     DWORD pixels[16];
     for (DWORD i = 0; i < 16; ++i) {
@@ -301,10 +299,6 @@ TEST_F(TextureTest, CopyRectStretchesAndBltFromCopies) {
     }
     source.UpdatePixels(0, 0, 4, 4, pixels, false, 0);
     CTexture target(8, 8, 4);
-    EXPECT_TRUE(target.CopyRect(&source, 0, 0, 2, 2, 0, 0, 4, 4));
-    EXPECT_EQ(Texel(target, 0, 0), 0xFF000000u);
-    EXPECT_EQ(Texel(target, 3, 3), 0xFF000005u);
-    EXPECT_FALSE(target.CopyRect(&source, 0, 0, 8, 8, 0, 0, 4, 4)); // outside the source
     RECT corner = {2, 2, 4, 4};
     EXPECT_TRUE(target.BltFrom(source.GetSurface(), &corner));
     EXPECT_EQ(Texel(target, 3, 3), 0xFF00000Fu);

@@ -333,22 +333,8 @@ TEST_F(GroundDecal, DecalsTakeTheirCoordinatesAndTheCellTextureLiesFurtherForwar
     for (auto [a, b] : {std::pair{-1, 0}, std::pair{4, 0}, std::pair{0, 4}, std::pair{0, -1}}) {
         m_ground->DrawCellDecal(m_view, a, b, 0xFFFFFFFF, texture, uv);
         m_ground->DrawGrid(m_view, a, b, 0xFFFFFFFF);
-        m_ground->DrawCellMarker(m_view, a, b, 0xFFFFFFFF, texture);
     }
     EXPECT_EQ(Count(CRenderer::kTranslucent), 0u);
-}
-
-// The marker is one ground cell wide, centred on the attribute cell, untextured in scale.
-TEST_F(GroundDecal, TheCellMarkerIsOneGroundCellWideAroundTheAttributeCell) {
-    CTexture* texture = g_TexMgr.GetTexture("grid.tga", 0);
-    m_ground->DrawCellMarker(m_view, 3, 2, 0xFFFFFFFF, texture);
-    const float* h = AttrCell(3, 2)->h;
-    // The attribute cell spans x 5..10, z 0..5; the marker reaches 2.5 beyond each side.
-    const C3dVector corner[4] = {{2.5f, h[0], -2.5f}, {12.5f, h[1], -2.5f}, {2.5f, h[2], 7.5f}, {12.5f, h[3], 7.5f}};
-    ExpectQuad(corner, 0.0f, 0xFFFFFFFF);
-    const CRenderPrim* quad = g_renderer->GetList(CRenderer::kTranslucent)[0].prim;
-    EXPECT_EQ(quad->texture, texture);
-    EXPECT_EQ(quad->vertices[3].u, 1.0f) << "the whole texture, not scaled";
 }
 
 // The area texture covers the cell and its eight neighbours, each corner at the height of

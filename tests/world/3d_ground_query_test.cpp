@@ -309,8 +309,6 @@ TEST_F(GroundQuery, CornersOfAttributeCells) {
     const float subZ[4] = {0.0f, 0.0f, 5.0f, 5.0f};
     C3dVector whole[4];
     ASSERT_TRUE(ground->GetAttrCellQuad(1, 2, whole));
-    C3dVector top[4];
-    ASSERT_TRUE(ground->GetCellQuad(top, 1, 2));
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(whole[k].x, attrX[k]) << k;
         EXPECT_EQ(whole[k].z, attrZ[k]) << k;
@@ -318,15 +316,11 @@ TEST_F(GroundQuery, CornersOfAttributeCells) {
         EXPECT_EQ(sub[k].x, subX[k]) << k;
         EXPECT_EQ(sub[k].z, subZ[k]) << k;
         EXPECT_EQ(sub[k].y, static_cast<float>(k + 1)) << k;
-        EXPECT_EQ(top[k].x, attrX[k]) << k;
-        EXPECT_EQ(top[k].y, static_cast<float>(k + 1)) << k << ": the attribute heights replace the ground's";
     }
-    // Refusals: outside the grid, and a ground cell without a top (for the cell quad).
+    // Refusals outside the grid.
     for (auto [a, b] : {std::pair{-1, 0}, std::pair{4, 0}, std::pair{0, 4}, std::pair{0, -1}}) {
         EXPECT_FALSE(ground->GetAttrCellQuad(a, b, whole)) << a << "," << b;
-        EXPECT_FALSE(ground->GetCellQuad(top, a, b)) << a << "," << b;
     }
-    EXPECT_FALSE(ground->GetCellQuad(top, 3, 3)) << "ground cell (1, 1) has no top";
     EXPECT_TRUE(ground->GetAttrCellQuad(3, 3, whole));
     EXPECT_FALSE(ground->GetSubCellQuad(5, 0, sub));
     // The cell corners of the effects: the attribute cell's own corners, inside the grid only.

@@ -83,8 +83,6 @@ TEST_F(ModelPlacement, MovingAModelRebuildsItsMatrixWhenItIsDrawn) {
     model->Render(view, false);
     EXPECT_EQ(model->dirty, 0);
     ExpectNear(model->worldMatrix.TransformPoint(C3dVector{5.0f, 0.0f, 5.0f}), {3.0f, -2.0f, 1.0f});
-    const C3dVector back = model->invWorldMatrix.TransformPoint(C3dVector{3.0f, -2.0f, 1.0f});
-    ExpectNear(back, {5.0f, 0.0f, 5.0f});
 }
 
 TEST_F(ModelPlacement, AnOddNumberOfNegativeScalesMirrors) {
@@ -192,17 +190,6 @@ TEST_F(VolumeBoxes, TheModelCopiesTheBoxesAndPlacesTheirCorners) {
     EXPECT_TRUE(m_model->IsSolid());
     m_model->SetEntryFlag(1);
     EXPECT_FALSE(m_model->IsSolid());
-}
-
-TEST_F(VolumeBoxes, APointOnAFaceIsInside) {
-    const struct {
-        C3dVector p;
-        bool inside;
-    } cases[] = {{{100, -5, 50}, true},    {{105, -5, 50}, true},  {{105.01f, -5, 50}, false}, {{95, 0, 45}, true},
-                 {{100, 0.5f, 50}, false}, {{100, -16, 50}, true}, {{100, -19, 50}, false}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(m_model->IsInsideBoxes(c.p), c.inside) << c.p.x << ", " << c.p.y << ", " << c.p.z;
-    }
 }
 
 TEST_F(VolumeBoxes, TheBoxHeightIsTheHighestTopAtMostOneUnitAboveThePoint) {

@@ -66,7 +66,7 @@ TEST_F(GameFrameGolden, TheCameraFollowsThePlayerOverTestmapWithAllItsModels) {
         EXPECT_NEAR(view.at.z, -115.0f, 0.1f);
         EXPECT_NEAR(view.longitude, 160.0f, 0.1f);
 
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         view.Render();
         ASSERT_TRUE(g_renderer->DrawFrame());
         EXPECT_TRUE(SurfaceMatchesGolden(g_3dDevice.GetRenderTarget(), TESSARAN_FIXTURE_DIR "/world/testmap_frame.png",

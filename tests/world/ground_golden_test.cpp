@@ -55,7 +55,7 @@ protected:
     // One frame of the whole ground with a grid cell and a marker, left in the back buffer.
     void DrawFrame() {
         const C3dMatrix view = worldtest::LookAt(C3dVector{-10.0f, -780.0f, -760.0f}, C3dVector{0.0f, 0.0f, 0.0f});
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         const SCellRect all{0, 0, testmap::kGroundSize - 1, testmap::kGroundSize - 1};
         m_ground->Render(view, &all, true);
         for (int b = testmap::kStartY - 2; b <= testmap::kStartY + 2; ++b) {
@@ -63,8 +63,8 @@ protected:
                 m_ground->DrawGrid(view, a, b, 0xFFFFFFFF);
             }
         }
-        m_ground->DrawCellMarker(view, testmap::kStartX + 6, testmap::kStartY, 0xC0FF4040,
-                                 g_TexMgr.GetTexture("grid.tga", 0));
+        m_ground->DrawAreaTexture(view, testmap::kStartX + 6, testmap::kStartY, 0xC0FF4040,
+                                  g_TexMgr.GetTexture("grid.tga", 0));
         ASSERT_TRUE(g_renderer->DrawFrame());
     }
 

@@ -60,7 +60,7 @@ protected:
     }
 
     void DrawFrame(const C3dMatrix& view) {
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         CViewFrustum frustum;
         frustum.Build(g_renderer->GetFarSlopeX(), g_renderer->GetFarSlopeY(), view, &m_root);
         for (CQuadTreeNode* leaf : frustum.partlyVisible) {

@@ -148,7 +148,7 @@ TEST_F(NaviGuideDraw, AGuideIsDrawnOnTheGroundInTheFrame) {
         ASSERT_EQ(cells.size(), 6u);
         // A blink phase (m_now / 100 mod 10) of neither arrow's index: the plain colour.
         m_now = 902000;
-        g_renderer->ClearScreen(1);
+        g_3dDevice.ClearTarget(0xFF000000);
         RenderView(mode);
         const std::vector<Drawn> drawn = BlendedDrawn();
         ASSERT_EQ(drawn.size(), 3u);

@@ -278,36 +278,6 @@ protected:
     std::unique_ptr<C3dModel> m_box;
 };
 
-TEST_F(WorldQueries, CellsConvertToWorldPointsFromTheLowCorner) {
-    float x = 0.0f;
-    float z = 0.0f;
-    m_world.CellToWorld(1, 6, &x, &z);
-    EXPECT_FLOAT_EQ(x, -15.0f);
-    EXPECT_FLOAT_EQ(z, 10.0f);
-    m_world.CellToWorld(4.5f, 0.25f, &x, &z);
-    EXPECT_FLOAT_EQ(x, 2.5f);
-    EXPECT_FLOAT_EQ(z, -18.75f);
-}
-
-TEST_F(WorldQueries, PointsAreClassifiedByHeightAndSolidModels) {
-    PlaceSolidBox(2.5f, 2.5f);
-    const struct {
-        const char* what;
-        C3dVector p;
-        int expected;
-    } cases[] = {
-        {"open ground above the grid", {-12, -1, -12}, 0},
-        {"below the ground", {-12, 1, -12}, 1},
-        {"inside the solid box", {2, -5, 2}, 2},
-        {"outside the grid: no cell type asked", {100, -1, 0}, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(m_world.ClassifyPointHeight(c.p), c.expected) << c.what;
-    }
-    m_box->SetEntryFlag(1);
-    EXPECT_EQ(m_world.ClassifyPointHeight(C3dVector{2, -5, 2}), 0) << "a model with a flag is not solid";
-}
-
 TEST_F(WorldQueries, TheHeightStandsOnSolidModels) {
     PlaceSolidBox(2.5f, 2.5f);
     EXPECT_FLOAT_EQ(m_world.GetHeightAt(C3dVector{-12, -3, -12}), 0.0f) << "open ground";

@@ -35,8 +35,6 @@ void CNorvaleControlEffect::Init() {
     m_particle = particle;
 }
 
-float CNorvaleControlEffect::GetLift() const { return m_particle != nullptr ? m_particle->m_work[kLiftWord].f : 0.0f; }
-
 void CNorvaleControlEffect::Process() {
     StepLift();
     if (m_particle != nullptr) {

@@ -15,8 +15,7 @@ public:
     void Render() override;
     void ReleaseParticles() override;
 
-    // The current lift (work word of the particle; negative is up), 0 without a particle.
-    float GetLift() const;
+    // Moves the lift (a work word of the particle; negative is up) one step.
     void StepLift();
 
     CEZ2STRParticle* m_particle = nullptr;

@@ -68,8 +68,6 @@ public:
     // The four default corner positions, nothing else.
     static void ResetCorners(CScreenVertex* corners);
     void ResetCorners() { ResetCorners(m_corners); }
-    // The local transform (m_transform).
-    void SetMatrix(const C3dMatrix& matrix) { m_transform = matrix; }
     void Draw(const SParticleDrawParams& params);
     // Builds the quad and queues it in the renderer, not through m_renderHook.
     void RenderQuad(BYTE noBillboard, float vTop, float vBottom, float uLeft, float uRight, BYTE primFlag,

@@ -139,12 +139,3 @@ void BandPointLeaning(float radius, int angle, float height, int tilt, int lean,
     *foot = C3dVector{radius * CosDeg(angle), lift, radius * SinDeg(angle)};
     *top = C3dVector{foot->x + reach * CosDeg(lean), -(height * SinDeg(tilt)) + lift, foot->z + reach * SinDeg(lean)};
 }
-
-void TubeSegment(const C3dVector& from, const C3dVector& to, float radius, int a0, int a1, C3dVector (&corners)[4]) {
-    const C3dVector r0{CosDeg(a0) * radius, 0.0f, SinDeg(a0) * radius};
-    const C3dVector r1{CosDeg(a1) * radius, 0.0f, SinDeg(a1) * radius};
-    corners[0] = C3dVector{from.x + r0.x, from.y, from.z + r0.z};
-    corners[1] = C3dVector{from.x + r1.x, from.y, from.z + r1.z};
-    corners[2] = C3dVector{to.x + r1.x, to.y, to.z + r1.z};
-    corners[3] = C3dVector{to.x + r0.x, to.y, to.z + r0.z};
-}

@@ -66,7 +66,3 @@ void BandPoint(float radius, int angle, float height, int tilt, float lift, C3dV
 // The same, with the top leaning along its own direction `lean` instead of outward.
 void BandPointLeaning(float radius, int angle, float height, int tilt, int lean, float lift, C3dVector* foot,
                       C3dVector* top);
-
-// One quad of a tube: ring points at the two angles around both centres, in the order
-// (first centre a0, first centre a1, second centre a1, second centre a0).
-void TubeSegment(const C3dVector& from, const C3dVector& to, float radius, int a0, int a1, C3dVector (&corners)[4]);

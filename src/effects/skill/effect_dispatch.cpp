@@ -210,8 +210,6 @@ const std::vector<EffectSlotCall>& EntryCalls(int effectId) {
     return InRange(effectId) ? Tables().entries[static_cast<std::size_t>(effectId)] : kNone;
 }
 
-const std::vector<std::string>& EffectSlotNames() { return Tables().slotNames; }
-
 EffectSlotFn EffectSlotFunction(int slot) {
     const DispatchTables& tables = Tables();
     return slot >= 0 && slot < static_cast<int>(tables.slotFns.size()) ? tables.slotFns[static_cast<std::size_t>(slot)]

@@ -24,7 +24,7 @@ struct EffectCall {
 using EffectSlotFn = bool (*)(CTesEffect& effect, const EffectCall& call);
 
 struct EffectSlotCall {
-    int slot; // index into EffectSlotNames()
+    int slot; // the slot's index (FindEffectSlot of its name)
     EffectCall call;
 };
 
@@ -43,8 +43,7 @@ bool HasEntry(int effectId);
 // the slot "entry N").
 const std::vector<EffectSlotCall>& EntryCalls(int effectId);
 
-// Every slot name the entries call, and the function filled in for it (null: empty).
-const std::vector<std::string>& EffectSlotNames();
+// The function filled in for a slot the entries call (null: empty).
 EffectSlotFn EffectSlotFunction(int slot);
 // The slot of that name, or -1.
 int FindEffectSlot(const std::string& name);

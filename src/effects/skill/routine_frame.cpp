@@ -22,8 +22,6 @@ bool InFrames(const CTesEffect& effect, int first, int last) {
     return effect.m_stateCnt >= first && effect.m_stateCnt <= last;
 }
 
-bool RunsEveryRenderedFrame(int effectId) { return IsNoTickEffect(effectId); }
-
 bool ApplyRestart(CTesEffect& effect, bool endless) {
     if (effect.m_stateCnt != kRestartFrame) {
         return false;

@@ -26,9 +26,6 @@ void FollowOwner(CTesEffect& effect);
 bool AtFrame(const CTesEffect& effect, int n);
 bool BeforeFrame(const CTesEffect& effect, int n);
 bool InFrames(const CTesEffect& effect, int first, int last);
-// Whether the id's routine also runs in rendered frames without a logic tick (its
-// frame numbers then count those calls too).
-bool RunsEveryRenderedFrame(int effectId);
 // The restart rule, on entry: at kRestartFrame the counter goes back to 0 and, when
 // `endless`, the duration becomes kEndlessDuration. True when it restarted.
 bool ApplyRestart(CTesEffect& effect, bool endless = true);

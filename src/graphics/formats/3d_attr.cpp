@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/3d_intersect.h"
 #include "foundation/error_msg.h"
 #include "foundation/file.h"
 #include "foundation/res_mgr.h"
@@ -14,8 +13,6 @@ namespace {
 
 C3dAttr s_prototype;
 CResTypeRegistration s_registration("gat", &s_prototype);
-
-constexpr float kNoHit = 999999.0f;
 
 // "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 ZONEMAKER 에서 교정하세요"
 // in code page 949.
@@ -99,31 +96,20 @@ bool C3dAttr::WorldToCell(float x, float z, int& column, int& row) const {
 }
 
 float C3dAttr::GetHeight(float x, float z) const {
+    int column = 0;
+    int row = 0;
+    if (!WorldToCell(x, z, column, row)) {
+        return 0.0f;
+    }
     float size = static_cast<float>(m_cellSize);
     float shiftedX = x + static_cast<float>(m_width) * size * 0.5f;
     float shiftedZ = z + static_cast<float>(m_height) * size * 0.5f;
-    int column = ToIndex(shiftedX, size, m_width);
-    int row = ToIndex(shiftedZ, size, m_height);
-    if (column < 0 || row < 0) {
-        return 0.0f;
-    }
     const C3dAttrCell& cell = m_cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * m_width];
     float dx = shiftedX - static_cast<float>(column) * size;
     float dz = shiftedZ - static_cast<float>(row) * size;
     float left = cell.h[0] + (cell.h[2] - cell.h[0]) * dz / size;
     float right = cell.h[1] + (cell.h[3] - cell.h[1]) * dz / size;
     return left + (right - left) * dx / size;
-}
-
-std::uint32_t C3dAttr::GetCellType(float x, float z) const {
-    int column = 0;
-    int row = 0;
-    if (!WorldToCell(x, z, column, row)) {
-        ErrorMsgNumber(TruncToInt(x));
-        ErrorMsgNumber(TruncToInt(z));
-        return 1;
-    }
-    return m_cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * m_width].type;
 }
 
 bool C3dAttr::IsOpenCell(int column, int row) const {
@@ -152,32 +138,6 @@ void C3dAttr::GetHeightRange(int firstColumn, int firstRow, int lastColumn, int 
             }
         }
     }
-}
-
-float C3dAttr::IntersectRay(const C3dRay& ray, int column, int row) const {
-    const C3dAttrCell* cell = GetCell(column, row);
-    if (cell == nullptr) {
-        return 0.0f;
-    }
-    float size = static_cast<float>(m_cellSize);
-    float x0 = 0.0f;
-    float z0 = 0.0f;
-    CellToWorld(column, row, x0, z0);
-    C3dVector corner[4] = {{x0, cell->h[0], z0},
-                           {x0 + size, cell->h[1], z0},
-                           {x0, cell->h[2], z0 + size},
-                           {x0 + size, cell->h[3], z0 + size}};
-    float nearest = kNoHit;
-    float u = 0.0f;
-    float v = 0.0f;
-    float t = 0.0f;
-    if (IntersectRayTriangle(ray, corner[0], corner[1], corner[2], u, v, t)) {
-        nearest = std::min(nearest, t);
-    }
-    if (IntersectRayTriangle(ray, corner[1], corner[3], corner[2], u, v, t)) {
-        nearest = std::min(nearest, t);
-    }
-    return nearest;
 }
 
 void C3dAttr::CellToWorld(int column, int row, float& x, float& z) const {

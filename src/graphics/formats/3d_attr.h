@@ -7,7 +7,6 @@
 
 #include "foundation/res.h"
 
-struct C3dRay;
 
 // 20 bytes in the file: corner heights (low x low z, high x low z, low x high z,
 // high x high z), then the type.
@@ -33,9 +32,6 @@ public:
     const C3dAttrCell* GetCell(int column, int row) const;
     // The height interpolated inside the cell under (x, z); 0 outside the grid.
     float GetHeight(float x, float z) const;
-    // The type of the cell under (x, z); outside the grid the point is shown in two
-    // boxes and the type is 1.
-    std::uint32_t GetCellType(float x, float z) const;
     // Inside the grid and of a type other than 1 and 5.
     bool IsOpenCell(int column, int row) const;
     // The route guide's name for the same test: inside the grid, type neither 1 nor 5.
@@ -44,9 +40,6 @@ public:
     // that lie inside the grid; 999999 and -999999 when none does.
     void GetHeightRange(int firstColumn, int firstRow, int lastColumn, int lastRow, float& lowest,
                         float& highest) const;
-    // The distance along the ray to the cell's two triangles; 0 for a cell outside
-    // the grid, 999999 when neither triangle is hit.
-    float IntersectRay(const C3dRay& ray, int column, int row) const;
     // The world x and z of the cell's low corner.
     void CellToWorld(int column, int row, float& x, float& z) const;
 

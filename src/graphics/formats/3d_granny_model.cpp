@@ -57,13 +57,6 @@ void MakeGrannyTexture(const granny_texture* source, C3dGrannyTexture& entry) {
 
 C3dGrannyModel::~C3dGrannyModel() { FreeModel(); }
 
-const C3dGrannyTexture* C3dGrannyModel::GetTexture(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_textures.size())) {
-        return nullptr;
-    }
-    return &m_textures[static_cast<std::size_t>(index)];
-}
-
 void C3dGrannyModel::BuildMeshSet(granny_model* model, bool forDrawing) {
     const int skeletonBones = static_cast<int>(model->Skeleton->Bones.size());
     m_boneCount = std::max(m_boneCount, skeletonBones);

@@ -60,7 +60,6 @@ public:
     float GetExtent() const { return m_extent; }
 
     int GetTextureCount() const { return m_textureCount; }
-    const C3dGrannyTexture* GetTexture(int index) const;
     int GetModelCount() const { return m_modelCount; }
     int GetBoneCount() const { return m_boneCount; }
     int GetMeshCount() const { return m_meshSet != nullptr ? m_meshSet->meshCount : 0; }

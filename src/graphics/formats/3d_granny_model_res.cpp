@@ -170,14 +170,6 @@ granny_control* C3dGrannyModelRes::PlayAnimation(int column, granny_model_instan
     return started;
 }
 
-void C3dGrannyModelRes::StopAnimation(granny_control* control) {
-    if (control == nullptr) {
-        return;
-    }
-    GrannySetControlActive(control, false);
-    GrannyFreeControl(control);
-}
-
 granny_world_pose* C3dGrannyModelRes::SamplePose(float seconds, granny_model_instance* instance) {
     if (m_meshSet == nullptr || instance == nullptr) {
         return nullptr;
@@ -233,9 +225,6 @@ const granny_pnt332_vertex* C3dGrannyModelRes::GetMeshData(int rowIndex, CTextur
     if (GrannyMeshIsRigid(row->mesh)) {
         RigidMatrix(*row, pose, matrix);
         vertices = row->rigidVertices.empty() ? nullptr : row->rigidVertices.data();
-        if (m_hairPivot != nullptr && row->mesh->Name.find("hair_pivot") != std::string::npos) {
-            m_hairPivot->matrix = *matrix;
-        }
     } else if (row->deformer != nullptr && m_deformBuffer != nullptr && BindingFitsPose(row->binding, pose)) {
         GrannyDeformVertices(row->deformer, GrannyGetMeshBindingToBoneIndices(row->binding),
                              GrannyGetWorldPoseComposite4x4Array(pose), GrannyGetMeshVertexCount(row->mesh),
@@ -260,19 +249,6 @@ int C3dGrannyModelRes::GetVertexCount(int row) const {
 const granny_pnt332_vertex* C3dGrannyModelRes::GetRigidVertices(int row) const {
     const C3dGrannyMeshRow* r = Row(row);
     return r != nullptr && !r->rigidVertices.empty() ? r->rigidVertices.data() : nullptr;
-}
-
-bool C3dGrannyModelRes::FindHairPivot() {
-    if (m_hairPivot == nullptr) {
-        return false;
-    }
-    for (int row = 0; row < GetMeshCount(); ++row) {
-        if (Row(row)->mesh->Name.find("hair_pivot") != std::string::npos) {
-            m_hairPivot->meshIndex = row;
-            return true;
-        }
-    }
-    return false;
 }
 
 void C3dGrannyModelRes::RebindMeshesTo(const C3dGrannyModelRes* other) {

@@ -9,13 +9,6 @@
 
 class C3dGrannyAnimBank;
 
-// The actor's record of the mesh that hair hangs from (the actor owns it).
-struct C3dHairPivot {
-    int actorValue = 0;
-    int meshIndex = 0;
-    C3dMatrix matrix;
-};
-
 struct C3dScreenRect {
     float left;
     float top;
@@ -39,7 +32,6 @@ public:
     // this column) on the instance at time 0 with the loop count (0 endless). Null when there
     // is no animation.
     granny_control* PlayAnimation(int column, granny_model_instance* instance, granny_control* control, int loopCount);
-    void StopAnimation(granny_control* control);
     // Poses the instance at the clock; the world pose the next mesh fetches use, or null.
     granny_world_pose* SamplePose(float seconds, granny_model_instance* instance);
     // The row's vertices in the 32-byte layout (a rigid mesh's copy with its bone matrix, or
@@ -50,7 +42,6 @@ public:
     int GetTriangleCount(int row) const;
     int GetVertexCount(int row) const;
     const granny_pnt332_vertex* GetRigidVertices(int row) const;
-    bool FindHairPivot();
     // Binds every mesh from this model's skeleton to the other model's skeleton.
     void RebindMeshesTo(const C3dGrannyModelRes* other);
     // The screen rectangle of the bounding sphere; false only when all four edges lie off screen.
@@ -59,13 +50,11 @@ public:
     granny_model* GetFirstModel() const { return m_firstModel; }
     const granny_skeleton* GetSkeleton() const { return m_skeleton; }
     int GetKindNumber() const { return m_kindNumber; }
-    void SetHairPivot(C3dHairPivot* pivot) { m_hairPivot = pivot; }
     // The two picking sizes: the horizontal one (also vertical from straight above) and the side one.
     void SetRadius(float radius) { m_radius = radius; }
     void SetSideRadius(float sideRadius) { m_sideRadius = sideRadius; }
     float GetRadius() const { return m_radius; }
     float GetSideRadius() const { return m_sideRadius; }
-    void SetCentreOffset(const C3dVector& offset) { m_centreOffset = offset; }
 
 private:
     const C3dGrannyMeshRow* Row(int row) const;
@@ -78,7 +67,6 @@ private:
     float m_sideRadius = 10.0f;
     C3dGrannyAnimBank* m_bank = nullptr;
     int m_kindNumber = 0;
-    C3dHairPivot* m_hairPivot = nullptr;
     granny_skeleton* m_skeleton = nullptr;
 };
 

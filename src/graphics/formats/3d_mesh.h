@@ -59,7 +59,6 @@ public:
     int GetTexVertexCount() const { return static_cast<int>(texVertices.size()); }
     const std::vector<C3dVector>& GetFaceNormals() const { return normals.faceNormals; }
     const std::vector<C3dVector>& GetCornerNormals() const { return normals.cornerNormals; }
-    const std::vector<int>& GetSmoothGroup(int group) const { return normals.smoothGroups[group]; }
 
     void ComputeNormals() { normals.Compute(vertices.data(), vertices.size(), faces); }
 };

@@ -27,7 +27,6 @@ bool CGndRes::Load(const char* path) {
     if (!reader.Bytes(magic, sizeof(magic)) || std::memcmp(magic, "KWGN", 4) != 0) {
         return false;
     }
-    m_loaded = 1;
     m_major = reader.U8();
     m_minor = reader.U8();
     if (!reader.Ok() || m_major != 1 || m_minor < 7) {

@@ -52,7 +52,6 @@ public:
     static void SetPlaneValue(std::uint8_t* plane, int index, std::uint8_t value);
     static void PackPlane(const std::uint8_t* values, std::uint8_t* plane);
 
-    bool IsLoaded() const { return m_loaded != 0; }
     std::uint8_t GetMajor() const { return m_major; }
     std::uint8_t GetMinor() const { return m_minor; }
     int GetWidth() const { return m_width; }
@@ -69,7 +68,6 @@ public:
     const CGndCell* GetCell(int column, int row) const;
 
 private:
-    int m_loaded = 0;
     std::uint8_t m_major = 0;
     std::uint8_t m_minor = 0;
     int m_width = 0;

@@ -29,4 +29,3 @@ bool CPaletteRes::Load(const char* path) {
     return true;
 }
 
-void CPaletteRes::GetRawPalette(BYTE* out) const { std::memcpy(out, m_rawPalette, kRawSize); }

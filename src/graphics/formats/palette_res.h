@@ -12,7 +12,6 @@ public:
     bool Load(const char* path) override;
 
     // Copies the 1024 raw bytes into `out`.
-    void GetRawPalette(BYTE* out) const;
 
     BYTE m_rawPalette[kRawSize] = {};
     DWORD m_palette[256] = {};

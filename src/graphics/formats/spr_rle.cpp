@@ -128,22 +128,6 @@ BYTE CSprRleCursor::Next() {
     return b;
 }
 
-void CSprRleCursor::Skip(std::int64_t count) {
-    while (count > 0) {
-        if (m_run > 0) {
-            const std::int64_t taken = std::min<std::int64_t>(static_cast<std::int64_t>(m_run), count);
-            m_run -= static_cast<std::size_t>(taken);
-            count -= taken;
-        } else if (m_pos >= m_length) {
-            return;
-        } else if (m_stream[m_pos++] != 0) {
-            --count;
-        } else {
-            m_run = ReadCount();
-        }
-    }
-}
-
 std::size_t CSprRleCursor::ReadCount() {
     const BYTE n = m_pos < m_length ? m_stream[m_pos++] : 1;
     return n == 0 ? 1 : n;

@@ -38,8 +38,6 @@ public:
 
     // The next pixel's index; 0 is transparent.
     BYTE Next();
-    // Passes over `count` pixels.
-    void Skip(std::int64_t count);
 
 private:
     std::size_t ReadCount();

@@ -422,7 +422,7 @@ TEST_F(TsMapGolden, AWorldWithARouteAndTheAirshipLines) {
         for (int frame = 0; frame < 3; ++frame) {
             Advance(400);
             g_renderer->ClearLists();
-            g_renderer->ClearScreen(1);
+            g_3dDevice.ClearTarget(0xFF000000);
             g_windowMgr.RenderWindows();
         }
         EXPECT_TRUE(g_renderer->DrawFrame());
