@@ -155,11 +155,6 @@ std::string CUIResourceMgr::GetAccessoryPath(int ext, int, int sex, int headStyl
     return FormatString(path, kAccessoryFormat, sexWord->c_str(), sexWord->c_str(), word->c_str(), extension);
 }
 
-std::string CUIResourceMgr::GetAccessorySpritePath(int ext, int sex, const std::string& accessoryWord) const {
-    std::string path;
-    return GetAccessorySpritePath(path, ext, sex, accessoryWord);
-}
-
 std::string& CUIResourceMgr::GetAccessorySpritePath(std::string& out, int ext, int sex,
                                                     const std::string& accessoryWord) const {
     out.clear();
@@ -426,17 +421,4 @@ std::string& CUIResourceMgr::BuildWeaponPath(std::string& out, int ext, int job,
                             glowSuffix, extension);
     }
     return FormatString(out, kWeaponFormat, race, jobWord.c_str(), sexWord->c_str(), weaponWord->c_str(), extension);
-}
-
-std::string CUIResourceMgr::GetRaceFolder(int job) const {
-    Tables* tables = GetSpriteNameTables();
-    return tables != nullptr ? RaceFolder(*tables, job) : std::string();
-}
-
-std::string CUIResourceMgr::GetRaceName(int job) const {
-    Tables* tables = GetSpriteNameTables();
-    if (tables == nullptr) {
-        return std::string();
-    }
-    return tables->IsJob4217To4221(job) ? "Felid" : "Human";
 }

@@ -848,7 +848,9 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
                      [&](CGameMode&) {
                          auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
                          log.storedKinds = g_gameState.GetStorageCount();
-                         return storage != nullptr && storage->IsContentsReady();
+                         // The contents show (not the waiting notice, which hides the scroll bar).
+                         return storage != nullptr && !storage->IsInvalidated() &&
+                                storage->GetScrollBar()->GetShow() != 0;
                      }),
     });
     g_gameDispatchCounters = SGameDispatchCounters{};
