@@ -6,6 +6,7 @@
 
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"

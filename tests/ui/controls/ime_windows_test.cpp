@@ -246,7 +246,7 @@ TEST_F(ImeWindowsTest, CandidatesFedToTheInputMethodReachTheCandidateWindow) {
     EXPECT_EQ(window->GetPageIndex(), 1);
     EXPECT_EQ(window->GetLastPageIndex(), 2);
     // The tenth candidate, U+D565, in code page 949.
-    EXPECT_EQ(window->GetLabel(0), "1 " + Language().GetCandidateString(9));
+    EXPECT_EQ(window->GetLabel(0), std::string("1 ") + Language().GetCandidateString(9));
     EXPECT_EQ(window->GetLabel(0).size(), 4u);
 
     const platform::ime::ImeMessage close = platform::ime::SetCandidates({}, 0, 9);

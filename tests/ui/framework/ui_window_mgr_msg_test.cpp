@@ -174,7 +174,7 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
         ASSERT_NE(list, nullptr) << code;
         EXPECT_EQ(list->GetCount(), 2);
         EXPECT_EQ(list->GetSelectedRow(), 1);
-        EXPECT_EQ(list->GetCandidate(1), "two");
+        EXPECT_EQ(list->GetLabel(1), "2 two");
     }
     g_windowMgr.SendMsg(UIMGR_CLOSECANDIDATES, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);

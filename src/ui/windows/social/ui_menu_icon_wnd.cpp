@@ -241,7 +241,9 @@ bool UIMenuIconWnd::IsMouseTransparent() { return true; }
 
 int UIMenuIconWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                            std::intptr_t d) {
-    if (message == UIM_COMMAND && !GetReplayMgr()->IsMenuCommandBlocked(static_cast<int>(a))) {
+    // Only a replay played back blocks commands; the manager is not made for the question.
+    const bool blocked = g_isReplayPlayback != 0 && GetReplayMgr()->IsMenuCommandBlocked(static_cast<int>(a));
+    if (message == UIM_COMMAND && !blocked) {
         switch (a) {
         case CMD_CLOSE:
             s_open = false;
