@@ -58,6 +58,7 @@
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_name_balloon_text.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
