@@ -75,6 +75,7 @@ public:
     int GetPageCount() const { return m_pageCount; }
     int GetSlotCount() const { return m_slotCount; }
     int GetSelectedSlot() const;
+    bool IsBusy() const { return m_busy != 0; }
     int GetMoveSource() const { return m_moveSource; }
     int GetSlotTotal() const { return m_slotTotal; }
     bool IsSlotEmpty(int slot) const;

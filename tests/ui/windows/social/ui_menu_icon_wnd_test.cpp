@@ -214,9 +214,13 @@ TEST_F(MenuBarTest, TheGuildBattleRecMailAndShopIconsLookAtTheStateFirst) {
     std::vector<bool> opened;
     for (int state : states) {
         testsupport::ReplayRecorder recorder(state);
+        if (state == 7) {
+            GetReplayMgr()->SetState(state); // a replay played back
+        }
         g_windowMgr.DeleteWindow(WID_REPLAYRECCONTROLWND);
         RunInMode([&] { Command(*bar, 388); }, MODE_GAME);
         opened.push_back(g_windowMgr.GetWindow(WID_REPLAYRECCONTROLWND) != nullptr);
+        DestroyReplayMgr();
     }
     EXPECT_EQ(opened, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"REC End please"})) << "state 7 plays back: the icon is dropped";

@@ -56,14 +56,6 @@ CHARACTER_INFO Char(std::int32_t id, int slot, const char* name) {
     return record;
 }
 
-// Whether the window holds its selection against the next-slot key, as it does while it
-// enters the game or deletes a character.
-bool SlotsStayPut(UINewSelectCharWnd& window) {
-    const int before = window.GetSelectedSlot();
-    window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
-    return window.GetSelectedSlot() == before;
-}
-
 // The login mode, current in the mode manager, runs the test's body in its first frame and
 // notes the messages it is sent; modal boxes are answered OK, their texts noted.
 class BodyLoginMode : public CLoginMode {
@@ -298,7 +290,7 @@ TEST_F(SelectCharTest, OkEntersTheGameWithTheSelectedCharacter) {
     Run({Char(7, 0, "tove"), Char(8, 1, "jellop")}, [&](UINewSelectCharWnd& window) {
         selectchartest::Marker(window, 1)->OnLBtnDown(5, 5);
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_TRUE(SlotsStayPut(window)) << "entering the game holds the selection";
+        EXPECT_TRUE(window.IsBusy());
     });
     EXPECT_EQ(Requests(), std::vector<int>{LMREQ_CHAR_CHOSEN});
     EXPECT_EQ(g_gameState.m_loginSession.chosenSlot, 1);
@@ -314,14 +306,14 @@ TEST_F(SelectCharTest, OkRefusesReservedAndBlockedCharactersAndTheCloseButtonDis
         EXPECT_NE(window.GetDeleteButton()->GetShow(), 0) << "a reserved character shows delete";
         EXPECT_TRUE(window.GetDeleteButton()->IsDisabled()) << "until the time has passed";
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_FALSE(SlotsStayPut(window));
+        EXPECT_FALSE(window.IsBusy());
     });
     EXPECT_TRUE(Requests().empty()) << "a character reserved for deletion does not enter";
 
     g_gameState.m_loginSession.blockedChars = {SBlockedChar{7, "under review"}};
     Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
-        EXPECT_FALSE(SlotsStayPut(window));
+        EXPECT_FALSE(window.IsBusy());
     });
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(BodyLoginMode::s_boxes, std::vector<std::string>{"blocked: under review"});
@@ -421,7 +413,7 @@ TEST_F(SelectCharTest, DeletionAsksTwiceAndHandsTheAddressToTheLoginMode) {
         Run({Char(7, 0, "tove")}, [&](UINewSelectCharWnd& window) {
             // The delete key is the delete button.
             window.SendMsg(nullptr, UINewSelectCharWnd::kMsgDeleteKey, 0, 0, 0, 0);
-            EXPECT_FALSE(SlotsStayPut(window)) << c.what;
+            EXPECT_FALSE(window.IsBusy()) << c.what;
             EXPECT_EQ(g_windowMgr.IsPendingDelete(&window), c.requested) << c.what;
             g_modeMgr.GetCurMode()->SendMsg(LM_GET_DELETE_TEXT, reinterpret_cast<std::intptr_t>(stored), 0, 0, 0);
         });
@@ -481,6 +473,7 @@ TEST_F(SelectCharTest, PayInformationShowsTheWholeText) {
 TEST_F(SelectCharTest, WhileEnteringTheGameThePagesStayPut) {
     Run({Char(7, 0, "tove"), Char(8, 4, "jellop")}, [&](UINewSelectCharWnd& window) {
         window.SendMsg(nullptr, UIM_COMMAND, CMD_OK, 0, 0, 0);
+        ASSERT_TRUE(window.IsBusy());
         window.SendMsg(nullptr, UINewSelectCharWnd::kMsgNextSlot, 0, 0, 0, 0);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdPageBall, 1, 0, 0);
         window.SendMsg(nullptr, UIM_COMMAND, UINewSelectCharWnd::kCmdNextPage, 0, 0, 0);
