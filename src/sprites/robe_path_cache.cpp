@@ -29,9 +29,3 @@ const std::string& CRobePathCache::GetRobePath(int ext, int job, int sex, int ro
     slot.alternative = alternative;
     return slot.path;
 }
-
-void CRobePathCache::Clear() {
-    for (Slot& slot : m_slots) {
-        slot = Slot();
-    }
-}

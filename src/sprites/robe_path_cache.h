@@ -8,9 +8,8 @@
 class CRobePathCache {
 public:
     // The path CUIResourceMgr::GetRobePath gives for these values (empty without the
-    // builder). The text stays valid until the next call with another look or Clear.
+    // builder). The text stays valid until the next call with another look.
     const std::string& GetRobePath(int ext, int job, int sex, int robeId, bool alternative);
-    void Clear();
 
 private:
     struct Slot {

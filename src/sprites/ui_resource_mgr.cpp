@@ -55,8 +55,6 @@ constexpr const char* kItemShieldFormat = "\xB9\xE6\xC6\xD0\\%s_%s_%d_\xB9\xE6\x
 constexpr const char* kShieldFormat = "\xB9\xE6\xC6\xD0\\%s_%s%s.%s"; // 방패\%s_%s%s.%s
 // sex, sex, accessory, extension
 constexpr const char* kAccessoryFormat = "\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\\%s\\%s%s.%s"; // 악세사리\%s\%s%s.%s
-constexpr const char* kAccessorySpriteFormat =
-    "sprite\\\xBE\xC7\xBC\xBC\xBB\xE7\xB8\xAE\\%s\\%s%s.%s"; // sprite\악세사리\%s\%s%s.%s
 // race, job, sex, weapon, glow, extension
 constexpr const char* kWeaponGlowFormat = "%s\\%s_%s%s%s.%s";
 // race, job, sex, weapon, extension
@@ -153,27 +151,6 @@ std::string CUIResourceMgr::GetAccessoryPath(int ext, int, int sex, int headStyl
         word = std::string("_") + kHairAccessoryWord + tables->GetHeadName(sex, headStyle);
     }
     return FormatString(path, kAccessoryFormat, sexWord->c_str(), sexWord->c_str(), word->c_str(), extension);
-}
-
-std::string CUIResourceMgr::GetAccessorySpritePath(int ext, int sex, const std::string& accessoryWord) const {
-    std::string path;
-    return GetAccessorySpritePath(path, ext, sex, accessoryWord);
-}
-
-std::string& CUIResourceMgr::GetAccessorySpritePath(std::string& out, int ext, int sex,
-                                                    const std::string& accessoryWord) const {
-    out.clear();
-    Tables* tables = nullptr;
-    const char* extension = nullptr;
-    if (!Prepare(ext, tables, extension)) {
-        return out;
-    }
-    const std::optional<std::string> sexWord = GetSexName(*tables, sex);
-    if (!sexWord) {
-        return out;
-    }
-    return FormatString(out, kAccessorySpriteFormat, sexWord->c_str(), sexWord->c_str(), accessoryWord.c_str(),
-                        extension);
 }
 
 std::string CUIResourceMgr::GetBodyPalettePath(int job, int sex, int palette, int costume, int) const {
@@ -426,17 +403,4 @@ std::string& CUIResourceMgr::BuildWeaponPath(std::string& out, int ext, int job,
                             glowSuffix, extension);
     }
     return FormatString(out, kWeaponFormat, race, jobWord.c_str(), sexWord->c_str(), weaponWord->c_str(), extension);
-}
-
-std::string CUIResourceMgr::GetRaceFolder(int job) const {
-    Tables* tables = GetSpriteNameTables();
-    return tables != nullptr ? RaceFolder(*tables, job) : std::string();
-}
-
-std::string CUIResourceMgr::GetRaceName(int job) const {
-    Tables* tables = GetSpriteNameTables();
-    if (tables == nullptr) {
-        return std::string();
-    }
-    return tables->IsJob4217To4221(job) ? "Felid" : "Human";
 }

@@ -29,8 +29,6 @@ public:
     // Headgear: empty for accessory 0 and for a word the tables leave empty. Accessory
     // 185 follows the hair and needs a head style of 0 to 27.
     std::string GetAccessoryPath(int ext, int job, int sex, int headStyle, int accessoryId) const;
-    std::string GetAccessorySpritePath(int ext, int sex, const std::string& accessoryWord) const;
-    std::string& GetAccessorySpritePath(std::string& out, int ext, int sex, const std::string& accessoryWord) const;
 
     // Body palette; a palette below 2 without costume becomes 1 for jobs 4001 to 4007
     // and 0 for every other job. The last argument of some callers is not used.
@@ -65,10 +63,6 @@ public:
                                int glow) const;
     std::string GetWeaponPath2(int ext, int job, int sex, int weaponId, int displayItemId) const;
     std::string& GetWeaponPath2(std::string& out, int ext, int job, int sex, int weaponId, int displayItemId) const;
-
-    // "펠리드족" or "인간족", and "Felid" or "Human"; empty without name tables.
-    std::string GetRaceFolder(int job) const;
-    std::string GetRaceName(int job) const;
 
 private:
     // Words of the name tables; none when the key is outside its table.

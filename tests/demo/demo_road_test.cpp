@@ -58,6 +58,7 @@
 #include "ui/controls/ui_edit_ctrl.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/controls/ui_name_balloon_text.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -851,7 +852,9 @@ TEST_F(DemoRoad, ThePlayerWalksFightsPicksUpTalksAndBuysOnTheDemoMap) {
                      [&](CGameMode&) {
                          auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
                          log.storedKinds = g_gameState.GetStorageCount();
-                         return storage != nullptr && storage->IsContentsReady();
+                         // The contents show (not the waiting notice, which hides the scroll bar).
+                         return storage != nullptr && !storage->IsInvalidated() &&
+                                storage->GetScrollBar()->GetShow() != 0;
                      }),
     });
     g_gameDispatchCounters = SGameDispatchCounters{};

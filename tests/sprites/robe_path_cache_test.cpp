@@ -80,11 +80,6 @@ TEST_F(RobePathCacheTest, AChangedLookOrNewNameTablesBuildAgain) {
     m_tables.jobSprite[1] = "기사";
     SetSpriteNameTables(&m_tables);
     EXPECT_EQ(m_cache.GetRobePath(0, 1, 1, 1, false), Cp949("sprite\\로브\\망토\\남\\기사_남.act"));
-
-    m_cache.Clear();
-    const int calls = ScriptCalls();
-    m_cache.GetRobePath(0, 1, 1, 1, false);
-    EXPECT_EQ(ScriptCalls(), calls + 1);
 }
 
 TEST_F(RobePathCacheTest, NoBuilderOrAnUnknownFileGivesNoPath) {

@@ -148,13 +148,6 @@ TEST_F(UIResourceMgrTest, PathsAreTheFixedFormatsFilledWithTheTablesWords) {
              "악세사리\\여\\여_가발27.spr"},
             {"hair accessory takes the sex's head word", [](M m) { return m.GetAccessoryPath(0, 4218, 1, 3, 185); },
              "악세사리\\남\\남_가발7.act"},
-            {"accessory sprite", [](M m) { return m.GetAccessorySpritePath(1, 0, Cp949("_리본")); },
-             "sprite\\악세사리\\여\\여_리본.spr"},
-
-            {"race folder 4217", [](M m) { return m.GetRaceFolder(4217); }, "펠리드족"},
-            {"race folder 4216", [](M m) { return m.GetRaceFolder(4216); }, "인간족"},
-            {"race name 4221", [](M m) { return m.GetRaceName(4221); }, "Felid"},
-            {"race name 4222", [](M m) { return m.GetRaceName(4222); }, "Human"},
         });
 }
 
@@ -205,7 +198,6 @@ TEST_F(UIResourceMgrTest, IdsOutsideTheTablesGiveNoPathAndNeverReachATable) {
                     {"accessory 3000", [](M m) { return m.GetAccessoryPath(0, 0, 1, 0, 3000); }, ""},
                     {"accessory -3", [](M m) { return m.GetAccessoryPath(0, 0, 1, 0, -3); }, ""},
                     {"accessory of sex 2", [](M m) { return m.GetAccessoryPath(0, 0, 2, 0, 5); }, ""},
-                    {"accessory sprite of sex -1", [](M m) { return m.GetAccessorySpritePath(0, -1, "x"); }, ""},
                     {"body of job index 28051", [](M m) { return m.GetBodyPath(0, 0, 28051, 0, 0); }, ""},
                     {"body of job id 32001", [](M m) { return m.GetBodyPath2(0, 32001, 0, 0); }, ""},
                     {"body of job -1", [](M m) { return m.GetBodyPath2(0, -1, 0, 0); }, ""},
@@ -239,7 +231,6 @@ TEST_F(UIResourceMgrTest, WithoutNameTablesThereIsNoPath) {
     EXPECT_EQ(Mgr().GetImfPath(0, 1), "");
     EXPECT_EQ(Mgr().GetWeaponPath(0, 0, 1, 2, -1, 0), "");
     EXPECT_EQ(Mgr().GetRobePath(1, 0, 1, 1), "");
-    EXPECT_EQ(Mgr().GetRaceFolder(0), "");
     EXPECT_TRUE(m_tables.calls.empty());
 }
 

@@ -16,7 +16,14 @@ namespace testsupport {
 
 DWORD UITest::s_now = 0;
 
-ReplayRecorder::ReplayRecorder(int state) : m_state(state) {
+ReplayRecorder::ReplayRecorder(int state) : m_state(state) { Install(); }
+
+void ReplayRecorder::SetOptionBytes(std::function<int(int)> optionByte) {
+    m_optionByte = std::move(optionByte);
+    Install();
+}
+
+void ReplayRecorder::Install() {
     ReplayUILink link;
     link.state = [this] { return m_state; };
     link.writeRecord = [this](int length, const BYTE* bytes, int stampKind, int) {
@@ -27,6 +34,7 @@ ReplayRecorder::ReplayRecorder(int state) : m_state(state) {
             {std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)), stampKind});
         return true;
     };
+    link.optionByte = m_optionByte;
     SetReplayUILink(link);
 }
 

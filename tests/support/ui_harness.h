@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,15 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     void SetState(int state) { m_state = state; }
+    // The replay's option bytes the windows read (every byte 1 until set).
+    void SetOptionBytes(std::function<int(int)> optionByte);
     const std::vector<Record>& Records() const { return m_records; }
 
 private:
+    void Install();
+
     int m_state;
+    std::function<int(int)> m_optionByte;
     std::vector<Record> m_records;
 };
 

@@ -38,9 +38,6 @@ private:
     std::vector<Entry>::iterator Find(int actorId) {
         return std::lower_bound(m_entries.begin(), m_entries.end(), actorId, IdBelow);
     }
-    std::vector<Entry>::const_iterator Find(int actorId) const {
-        return std::lower_bound(m_entries.begin(), m_entries.end(), actorId, IdBelow);
-    }
     template <class It> bool Holds(It found, int actorId) const {
         return found != m_entries.end() && found->first == actorId;
     }

@@ -265,9 +265,6 @@ public:
     bool CancelHeldItem();
     // Whether an item dropped outside the windows goes to the world now.
     bool CanDropToWorld() const;
-    // Whether a window takes a held item or skill from a drag source kind: the windows whose
-    // item drops a replay records, for any held thing.
-    static bool CanDropOn(int windowId, int source);
     // Whether the window under the last drop accepted it.
     int m_dropAccepted = 0;
 
@@ -625,6 +622,7 @@ public:
     static SCmdSwitch GetCmdSwitch(const char* text);
     // Re-applies the aura effects of the player and, unless `playerOnly`, of every actor with one.
     void RefreshAuraEffects(BYTE playerOnly);
+    // Whether a window takes a held thing of a drag source kind (the replayed item drop asks).
     bool IsWindowValueMatch(int windowId, int value) const;
     bool HasInventoryItem(int itemId) const;
     // True when the map allows escaping and one of the escape items is held.

@@ -27,8 +27,6 @@ constexpr int kMailOpenMsg = 2736;
 // Window message of the drop-count window: ask how many to drop.
 constexpr int kAskDropCount = 13;
 constexpr int kNoWorldDropWnd = 296;
-// The window manager's replay flag word of the windows whose item drops are recorded.
-constexpr int kItemEventFlagWord = 5;
 // The skill's picture lives under the item folder: "아이템\"
 constexpr const char kSkillPictureFolder[] = "\xBE\xC6\xC0\xCC\xC5\xDB\\";
 
@@ -106,10 +104,6 @@ bool CGameMode::CanDropToWorld() const {
     return m_clickBlocked == 0 && !HasWindow(WID_EXCHANGEWND) && !HasWindow(WID_EQUIPWND) &&
            !HasWindow(WID_ITEMSTOREWND) && !HasWindow(WID_TSDEXCOMPOSEWND) && !HasWindow(WID_REFININGWND) &&
            !HasWindow(kNoWorldDropWnd);
-}
-
-bool CGameMode::CanDropOn(int windowId, int source) {
-    return source != 0 && g_windowMgr.GetReplayWindowFlag(kItemEventFlagWord, windowId) != 0;
 }
 
 int CGameMode::SendDragMsg(int message, std::intptr_t a, std::intptr_t b, bool& handled) {

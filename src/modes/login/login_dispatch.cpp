@@ -89,16 +89,6 @@ const std::vector<SLoginRoute>& LoginRoutes() {
     return routes;
 }
 
-std::vector<WORD> RouteIds(bool handled) {
-    std::vector<WORD> ids;
-    for (const SLoginRoute& route : LoginRoutes()) {
-        if ((route.handler != nullptr) == handled) {
-            ids.push_back(route.id);
-        }
-    }
-    return ids;
-}
-
 } // namespace
 
 bool CLoginMode::FindPacketHandler(WORD id, PacketHandler& handler) {
@@ -112,10 +102,6 @@ bool CLoginMode::FindPacketHandler(WORD id, PacketHandler& handler) {
     handler = found->handler;
     return true;
 }
-
-std::vector<WORD> CLoginMode::HandledPacketIds() { return RouteIds(true); }
-
-std::vector<WORD> CLoginMode::DroppedPacketIds() { return RouteIds(false); }
 
 bool CLoginMode::DispatchPacket(const BYTE* packet, std::size_t length) {
     const WORD id = length >= 2 ? GetPacketId(packet) : 0;

@@ -140,8 +140,6 @@ public:
     // The handler of an id (null: the id is taken and dropped); false for an id the login
     // dispatch does not take.
     static bool FindPacketHandler(WORD id, PacketHandler& handler);
-    static std::vector<WORD> HandledPacketIds();
-    static std::vector<WORD> DroppedPacketIds();
 
     // The map server's address from the character server: the character is chosen, the
     // map name and address stored, and the map server connected next.

@@ -174,6 +174,7 @@ public:
     int GetSpeedIndex() const;
     float GetActionDelayFactor() const;
     float GetInverseSpeed() const;
+    // Whether the menu-icon bar refuses a command while a replay plays back.
     bool IsMenuCommandBlocked(int command) const;
 
     // ---- Members other parts read ----

@@ -163,7 +163,7 @@ void ReplayItemDrop(CGameMode& mode, const CPacketReader& record) {
         windowId == WID_ITEMSHOPWND || windowId == WID_ITEMPURCHASEWND || windowId == WID_MERCHANTITEMPURCHASEWND;
     const bool plainType = held.index <= kLastPlainItemType || held.index == kSingleAskItemType;
     if (held.count != 1 || (asksWindow && plainType)) {
-        mode.m_dropAccepted = CGameMode::CanDropOn(windowId, held.source) ? 1 : 0;
+        mode.m_dropAccepted = mode.IsWindowValueMatch(windowId, held.source) ? 1 : 0;
     }
     if (UIWindow* window = g_windowMgr.GetWindow(windowId)) {
         window->OnDrop(record.I32(10), record.I32(14), &held);

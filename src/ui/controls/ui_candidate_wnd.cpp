@@ -33,10 +33,6 @@ UICandidateWnd::~UICandidateWnd() = default;
 
 void UICandidateWnd::OnCreate(int, int) {}
 
-std::string UICandidateWnd::GetCandidate(int row) const {
-    return row >= 0 && row < kPageSize ? m_candidates[row] : std::string();
-}
-
 std::string UICandidateWnd::GetLabel(int row) const {
     if (row < 0 || row >= kPageSize) {
         return std::string();

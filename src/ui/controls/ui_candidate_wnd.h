@@ -22,8 +22,6 @@ public:
     int SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                 std::intptr_t d) override;
 
-    // The candidate text of a row; empty outside the page.
-    std::string GetCandidate(int row) const;
     int GetSelectedRow() const { return m_selectedRow; }
     int GetPageIndex() const { return m_pageIndex; }
     int GetLastPageIndex() const { return m_lastPageIndex; }

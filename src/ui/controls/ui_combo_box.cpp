@@ -279,8 +279,6 @@ void UIComboBoxDefWnd::Select(int row) {
     ShowRow(row);
 }
 
-std::string UIComboBoxDefWnd::GetText() const { return m_text != nullptr ? m_text->GetText() : std::string(); }
-
 void UIComboBoxDefWnd::ClearItems() {
     if (m_list != nullptr) {
         m_list->UIListBoxEx::ClearItems();

@@ -77,12 +77,10 @@ public:
 
     void AddText(const std::string& text, COLORREF colour);
     void Select(int row);
-    std::string GetText() const;
     void ClearItems();
 
     UIBitmapButton* GetButton() const { return m_button; }
     UIComboBoxEx* GetList() const { return m_list; }
-    bool IsOpen() const { return m_open != 0; }
 
     BYTE m_plain = 0;
     int m_interiorRed = 255;

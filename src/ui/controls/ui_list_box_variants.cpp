@@ -7,7 +7,6 @@
 #include "state/game_state.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_trans_balloon_text.h"
-#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_mgr.h"
 
@@ -128,72 +127,6 @@ void UIListBoxTitle::OnDraw() {
         ColorTextOut(kRowLeft - m_horzOffset, y, m_rows[static_cast<std::size_t>(r)].c_str(), 0, colour, 0, kFontSize,
                      false);
     }
-}
-
-// ---- the navigation list ----
-
-void UIListBoxNavi::AddItem(const char* text) {
-    UIListBox::AddItem(text);
-    m_marks.push_back(0);
-}
-
-void UIListBoxNavi::ClearItems() {
-    ClearRows();
-    UpdateScrollBar();
-    m_marks.clear();
-    m_rowOffset = -1;
-}
-
-void UIListBoxNavi::SetRowMark(int index, int mark) {
-    const int row = index + m_rowOffset;
-    if (row < 0 || row >= static_cast<int>(m_marks.size())) {
-        return;
-    }
-    m_marks[static_cast<std::size_t>(row)] = mark;
-    Invalidate();
-}
-
-void UIListBoxNavi::SetMarkColour(COLORREF colour) {
-    m_markColour = colour;
-    Invalidate();
-}
-
-void UIListBoxNavi::ClearRowMarks() {
-    std::fill(m_marks.begin(), m_marks.end(), 0);
-    Invalidate();
-}
-
-void UIListBoxNavi::OnDraw() {
-    ClearBackground();
-    COLORREF colour = 0;
-    const int rows = static_cast<int>(m_rows.size());
-    for (int r = std::max(m_topRow, 0); r < rows && r < m_topRow + GetVisibleRows(); ++r) {
-        const int y = (r - m_topRow) * m_rowHeight;
-        if (r == m_selected) {
-            FillRect(0, y, m_w, m_rowHeight - 1, m_selectionColor);
-        }
-        const bool marked = r < static_cast<int>(m_marks.size()) && m_marks[static_cast<std::size_t>(r)] == 1;
-        if (marked) {
-            COLORREF grey = m_markColour;
-            TextOut(kRowLeft - m_horzOffset, y, StripColorCodes(m_rows[static_cast<std::size_t>(r)]).c_str(), 0, 0,
-                    kFontSize, grey);
-            colour = 0;
-        } else {
-            ColorTextOut(kRowLeft - m_horzOffset, y, m_rows[static_cast<std::size_t>(r)].c_str(), 0, colour, 0,
-                         kFontSize, false);
-        }
-    }
-}
-
-void UIListBoxNavi::OnLBtnDown(int x, int y) {
-    if (IsReplayPlayingBack()) {
-        return;
-    }
-    m_selected = HitTestRow(x, y);
-    if (m_selected >= 0 && m_parent != nullptr) {
-        m_parent->SendMsg(this, UIM_COMMAND, m_id, m_selected, 0, 0);
-    }
-    Invalidate();
 }
 
 // ---- the server list ----

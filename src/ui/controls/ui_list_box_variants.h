@@ -1,7 +1,6 @@
 // List boxes whose rows carry a value: UIListBoxEx (a colour per row), UIListBoxID (an id
 // per row, reported by a double click), UIListBoxTitle (title ids, newly gained titles
-// marked), UIListBoxNavi (the navigation list: a click reports at once, marked rows grey)
-// and UIServerListBox (a balloon with the row's description on hover).
+// marked) and UIServerListBox (a balloon with the row's description on hover).
 #pragma once
 
 #include <cstdint>
@@ -60,29 +59,6 @@ public:
     void OnDraw() override;
 
     COLORREF m_markedColour = kMarkedColour;
-};
-
-class UIListBoxNavi : public UIListBox {
-public:
-    static constexpr COLORREF kMarkColour = 0xD2D2D2;
-
-    void OnDraw() override;
-    void OnLBtnDown(int x, int y) override;
-    void AddItem(const char* text) override;
-    void ClearItems() override;
-
-    void SetRowMark(int index, int mark);
-    void SetRowOffset(int offset) { m_rowOffset = offset; }
-    int GetRowOffset() const { return m_rowOffset; }
-    void SetMarkColour(COLORREF colour);
-    void ClearRowMarks();
-    const std::vector<int>& GetRowMarks() const { return m_marks; }
-
-    COLORREF m_markColour = kMarkColour;
-
-private:
-    std::vector<int> m_marks;
-    int m_rowOffset = -1;
 };
 
 class UIServerListBox : public UIListBox {

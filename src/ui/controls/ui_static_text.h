@@ -40,7 +40,6 @@ public:
     void SetTextColor(int red, int green, int blue);
     const char* GetText() const { return m_fullText.c_str(); }
     const std::string& GetShownText() const { return m_shownText; }
-    bool IsShortened() const { return m_shortened != 0; }
     // The drawing one pixel right and down, with the styles on every copy.
     void DrawInset();
 

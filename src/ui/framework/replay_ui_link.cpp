@@ -12,8 +12,6 @@ ReplayUILink g_link;
 
 void SetReplayUILink(ReplayUILink link) { g_link = std::move(link); }
 
-const ReplayUILink& GetReplayUILink() { return g_link; }
-
 int GetReplayUIState() { return g_link.state ? g_link.state() : kReplayStateIdle; }
 
 bool IsReplayRecording() { return GetReplayUIState() == kReplayStateRecording; }

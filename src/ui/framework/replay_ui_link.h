@@ -36,7 +36,6 @@ constexpr int kReplayShowChat = 6;
 constexpr int kReplayShowShortcut = 7;
 
 void SetReplayUILink(ReplayUILink link);
-const ReplayUILink& GetReplayUILink();
 
 // The recorder's state (1, idle, without a link).
 int GetReplayUIState();

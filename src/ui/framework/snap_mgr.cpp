@@ -374,15 +374,3 @@ std::vector<UIFrameWnd*> CSnapMgr::GetWindows() const {
     }
     return windows;
 }
-
-UIFrameWnd* CSnapMgr::GetAnchorWindow() const { return m_anchor != nullptr ? m_anchor->window : nullptr; }
-
-std::vector<UIFrameWnd*> CSnapMgr::GetNeighbours(const UIFrameWnd* window, int edge) const {
-    std::vector<UIFrameWnd*> result;
-    if (const SnapObject* object = Find(window); object != nullptr && edge >= 0 && edge < SnapObject::kEdges) {
-        for (const SnapObject* neighbour : object->neighbours[edge]) {
-            result.push_back(neighbour->window);
-        }
-    }
-    return result;
-}

@@ -72,9 +72,6 @@ public:
 
     // The windows in registration order (tests and the window manager).
     std::vector<UIFrameWnd*> GetWindows() const;
-    UIFrameWnd* GetAnchorWindow() const;
-    // The neighbours of a window on one of its edges.
-    std::vector<UIFrameWnd*> GetNeighbours(const UIFrameWnd* window, int edge) const;
 
 private:
     SnapObject* Find(const UIFrameWnd* window) const;

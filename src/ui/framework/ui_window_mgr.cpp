@@ -625,14 +625,6 @@ bool UIWindowMgr::IsReplayOpenable(int id) const {
     return IsRecordedOpenId(id) || GetReplayWindowFlag(kSnapshotFlagWord, id) != 0;
 }
 
-void UIWindowMgr::RegisterWindow(int id, UIWindow* window) {
-    if (window == nullptr) {
-        return;
-    }
-    window->SetId(id);
-    m_windowMap[id] = window;
-}
-
 void UIWindowMgr::RecordReplayClose(int id) {
     if (!Lists(kRecordedCloseIds, id) || !IsReplayRecording() || GetReplayOptionByte(0) == 0 ||
         GetReplayOptionByte(2) == 0 || GetReplayOptionByte(8) == 0) {

@@ -192,9 +192,6 @@ public:
     // Whether a replay may open the window: one whose opening is recorded, or one that
     // takes part in replay snapshots.
     bool IsReplayOpenable(int id) const;
-    // Registers a window that its caller made and listed under an id, where GetWindow
-    // finds it.
-    void RegisterWindow(int id, UIWindow* window);
 
     // Drops every pointer the manager keeps into a window's subtree; the subtree is
     // being deleted.
@@ -215,7 +212,6 @@ public:
 
     UIRectInfo& GetRectInfo() { return m_rectInfo; }
     const std::map<int, WindowBox>& GetClosedWindowPositions() const { return m_closedPositions; }
-    void SetClosedWindowPosition(int id, const WindowBox& rect) { m_closedPositions[id] = rect; }
 
     // The UI screen size.
     void SetScreenSize(int width, int height);

@@ -631,6 +631,11 @@ TEST_F(RoadReplay, TheReplayListsPlayStartsARecordingOfTheClientInTheControlWind
                 if (WorldState(mode) != recorded) {
                     failures.push_back("start:\n" + Join(WorldState(mode)) + "recorded:\n" + Join(recorded));
                 }
+                control->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
+                const std::string location = testsupport::ChildrenOfType<UIStaticText>(*control).at(3)->GetText();
+                if (location != "Location: testmap ( 45 , 38 )") {
+                    failures.push_back("location label: " + location);
+                }
                 control->SendMsg(nullptr, UIM_COMMAND, control->GetPlayButton()->GetId(), 0, 0, 0);
                 return;
             }

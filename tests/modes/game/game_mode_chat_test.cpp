@@ -789,14 +789,13 @@ TEST_F(ChatWire, AWhisperIsRecordedWhileAReplayRecordsChat) {
     };
     RunInGameMode([&](CGameMode& mode) {
         // The replay manager of the mode installs its own link: this one stands in for it.
-        const ReplayUILink managers = GetReplayUILink();
         SetReplayUILink(link);
         for (const int option : {1, 0}) {
             chatOption = option;
             g_windowMgr.SetChatText(option == 1 ? "psst" : "again");
             mode.SendMsg(MM_WHISPER_SEND, reinterpret_cast<std::intptr_t>("jellop"), 0, 0, 0);
         }
-        SetReplayUILink(managers);
+        SetReplayUILink(ReplayUILink{});
     });
     ASSERT_EQ(records.size(), 1u) << "only while the chat option is set";
     const std::string expected =

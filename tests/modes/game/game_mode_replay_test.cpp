@@ -118,7 +118,12 @@ protected:
     // The records the game mode writes while a recording runs, caught at the recorder.
     void CatchRecords() {
         GetReplayMgr()->SetState(REPLAY_REC);
-        ReplayUILink link = GetReplayUILink();
+        // The manager's state and options, with the records caught before its file.
+        ReplayUILink link;
+        link.state = [] { return GetReplayMgr()->GetState(); };
+        link.optionByte = [](int index) {
+            return index >= 0 && index < SReplayHeader::kOptionCount ? GetReplayMgr()->m_header.options[index] : 1;
+        };
         link.writeRecord = [this](int length, const BYTE* bytes, int stamp, int) {
             m_records.emplace_back(bytes, bytes + length);
             m_stamps.push_back(stamp);

@@ -14,8 +14,10 @@
 #include "packets/services/storage_window_state.h"
 #include "request_wire.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/packet_builder.h"
 #include "support/window_families.h"
+#include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -67,7 +69,7 @@ TEST_F(OptionWindowsRoad, TheStoragePasswordRequestOpensTheKeypadWhoseAnswerReac
         ASSERT_NE(keypad, nullptr) << "the real keypad";
         // The frame draws it: the keypad is built then.
         g_windowMgr.RenderWindows();
-        ASSERT_NE(keypad->GetDigitButton(0), nullptr);
+        ASSERT_EQ(testsupport::ChildrenWithId<UIBitmapButton>(*keypad, UIStorePasswordInputWnd::CMD_DIGIT0).size(), 1u);
         for (int digit : {0, 4, 2, 7}) {
             keypad->SendMsg(nullptr, UIM_COMMAND, UIStorePasswordInputWnd::CMD_DIGIT0 + digit, 0, 0, 0);
         }

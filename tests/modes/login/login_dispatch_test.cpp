@@ -119,9 +119,21 @@ protected:
 
 // --- The routing table ------------------------------------------------------------------
 
+// The ids the login's dispatch routes: to a handler (true) or dropped unread (false).
+std::vector<WORD> RoutedIds(bool handled) {
+    std::vector<WORD> ids;
+    for (int id = 0; id <= 0xFFFF; ++id) {
+        CLoginMode::PacketHandler handler = nullptr;
+        if (CLoginMode::FindPacketHandler(static_cast<WORD>(id), handler) && (handler != nullptr) == handled) {
+            ids.push_back(static_cast<WORD>(id));
+        }
+    }
+    return ids;
+}
+
 TEST_F(LoginDispatch, FortyFourIdsHaveHandlersAndTwelveAreDroppedEachWithItsTableRow) {
-    const std::vector<WORD> handled = CLoginMode::HandledPacketIds();
-    const std::vector<WORD> dropped = CLoginMode::DroppedPacketIds();
+    const std::vector<WORD> handled = RoutedIds(true);
+    const std::vector<WORD> dropped = RoutedIds(false);
     EXPECT_EQ(handled.size(), 44u);
     EXPECT_EQ(dropped,
               (std::vector<WORD>{0x69, 0x187, 0x276, 0x283, 0x851, 0x8E4, 0x9C2, 0xA73, 0xA79, 0xA7B, 0xAD1, 0xAE3}));
@@ -155,7 +167,7 @@ TEST_F(LoginDispatch, TheHandledIdsRowsAgreeWithThePacketCatalogue) {
             received[std::stoi(id, nullptr, 16)] = {kind, length.empty() ? 4 : std::stoi(length)};
         }
     }
-    for (const WORD id : CLoginMode::HandledPacketIds()) {
+    for (const WORD id : RoutedIds(true)) {
         const auto found = received.find(id);
         ASSERT_NE(found, received.end()) << id;
         const std::pair<int, int> info = g_packetLengthTable.GetLengthInfo(id);
@@ -887,7 +899,7 @@ TEST_F(LoginDispatch, APacketInsideAnotherHandlersBoxAddsToThatBox) {
 // ends handled or refused and the tables stay in their bounds.
 TEST_F(LoginDispatch, RandomPacketsLeaveTheModeInItsBounds) {
     std::mt19937 random(62);
-    std::vector<WORD> ids = CLoginMode::HandledPacketIds();
+    std::vector<WORD> ids = RoutedIds(true);
     ids.erase(std::remove_if(ids.begin(), ids.end(), [](WORD id) { return id == 0x73 || id == 0x2EB || id == 0x1C7; }),
               ids.end());
     RunLogin([&](CLoginMode& mode) {

@@ -95,7 +95,7 @@ PacketBuilder Body() { return PacketBuilder::Entry(); }
 
 // The 383-byte held item of 901.
 struct Held {
-    std::int32_t source = 1;
+    std::int32_t source = 4; // a kind the shop window takes
     std::int32_t index = 7;
     std::int32_t count = 5;
     std::int32_t type = 4;
@@ -201,22 +201,28 @@ TEST_F(ReplayUiEvents, AnItemDropSetsTheAcceptedFlagByItsRules) {
         int windowId;
         std::int32_t count;
         std::int32_t type;
+        std::int32_t source;
         int flagBefore;
         int flagAfter;
         bool open = true;
+        BYTE shopVariant = 0;
     };
     const Case cases[] = {
-        {22, 1, 3, 0, 1},         // one piece of a plain type: the shop window asks
-        {23, 1, 7, 0, 1},         // type 7 asks too
-        {44, 1, 0, 0, 1},         // the merchant purchase window
-        {22, 1, 4, 0, 0},         // another type keeps the flag
-        {22, 1, 4, 1, 1},         //
-        {8, 1, 3, 1, 1},          // another window keeps it for one piece
-        {8, 1, 3, 0, 0},          //
-        {8, 2, 4, 0, 1},          // more pieces: the window's own answer
-        {12, 2, 4, 1, 0},         // a window that takes no drops
-        {36, 2, 4, 0, 0},         // the short-cut bar: cleared after the drop
-        {159, 2, 4, 1, 0, false}, // the quick slot too, made by its own path
+        {22, 1, 3, 4, 0, 1},          // one piece of a plain type: the shop window asks
+        {23, 1, 7, 3, 0, 1},          // type 7 asks too
+        {44, 1, 0, 12, 0, 1},         // the merchant purchase window
+        {44, 1, 0, 22, 0, 1},         // its second kind
+        {22, 1, 4, 4, 0, 0},          // another type keeps the flag
+        {22, 1, 4, 4, 1, 1},          //
+        {8, 1, 3, 6, 1, 1},           // another window keeps it for one piece
+        {8, 1, 3, 6, 0, 0},           //
+        {8, 2, 4, 9, 0, 1},           // more pieces: the window's own answer for the kind
+        {8, 2, 4, 4, 1, 0},           // a kind the item window does not take
+        {22, 2, 4, 5, 0, 1},          // the shop window's second kind
+        {22, 2, 4, 5, 1, 0, true, 1}, // not while the shop windows' variant flag is set
+        {12, 2, 4, 1, 1, 0},          // a window that takes no drops
+        {36, 2, 4, 7, 0, 0},          // the short-cut bar: cleared after the drop
+        {159, 2, 4, 16, 1, 0, false}, // the quick slot too, made by its own path
     };
     for (const Case& c : cases) {
         g_windowMgr.Reset();
@@ -225,12 +231,15 @@ TEST_F(ReplayUiEvents, AnItemDropSetsTheAcceptedFlagByItsRules) {
         }
         Open(WID_ITEMDROPCNTWND);
         m_h.Mode().m_dropAccepted = c.flagBefore;
+        g_shopWindowVariant = c.shopVariant;
         Held held;
         held.count = c.count;
         held.type = c.type;
+        held.source = c.source;
         Play({Event(901, DropBody(c.windowId, held))});
+        g_shopWindowVariant = 0;
         const std::string label = "window " + std::to_string(c.windowId) + " count " + std::to_string(c.count) +
-                                  " type " + std::to_string(c.type);
+                                  " type " + std::to_string(c.type) + " source " + std::to_string(c.source);
         EXPECT_EQ(m_h.Mode().m_dropAccepted, c.flagAfter) << label;
         ASSERT_EQ(Drops()[c.windowId].size(), c.open ? 1u : 0u) << label;
         if (c.open) {
@@ -275,7 +284,7 @@ TEST_F(ReplayUiEvents, TheHeldItemIsReadFieldByField) {
         ASSERT_EQ(Drops()[WID_ITEMSHOPWND].size(), 1u);
         const SDragInfo& drag = Drops()[WID_ITEMSHOPWND][0];
         EXPECT_EQ(Log()[WID_ITEMSHOPWND].front(), (Msg{-1, 30, 40, 0, 0, ""})) << "dropped at the recorded place";
-        EXPECT_EQ(drag.source, 1);
+        EXPECT_EQ(drag.source, 4);
         EXPECT_EQ(drag.id, 7);
         EXPECT_EQ(drag.itemA, 100);
         EXPECT_EQ(drag.itemB, 90);
@@ -520,22 +529,20 @@ TEST_F(ReplayUiEvents, AWindowIsClosedExceptWindow251) {
         int windowId;
         bool stays;
     };
-    const Case cases[] = {{251, true}, {41, false}, {8, false}};
+    const Case cases[] = {{41, false}, {8, false}};
     for (const Case& c : cases) {
         g_windowMgr.Reset();
-        if (c.windowId == 251) {
-            auto* window = new RecordingWindow;
-            g_windowMgr.AddWindow(window);
-            g_windowMgr.RegisterWindow(251, window);
-        } else {
-            Open(c.windowId);
-        }
+        Open(c.windowId);
         ASSERT_NE(g_windowMgr.GetWindow(c.windowId), nullptr);
         Play({Event(914, Body().I32(c.windowId))});
         EXPECT_EQ(g_windowMgr.GetWindow(c.windowId) != nullptr, c.stays) << c.windowId;
     }
     Play({Event(914, Body().I32(41))});
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MERCHANTSHOPMAKEWND), nullptr) << "nothing to close";
+    // Window 251 (which no window id of the factory makes) closes nothing else.
+    Open(8);
+    Play({Event(914, Body().I32(251))});
+    EXPECT_NE(g_windowMgr.GetWindow(8), nullptr);
 }
 
 // What the recorders of the windows, the window manager and the game mode write comes

@@ -6,6 +6,7 @@
 
 #include "item_packet_fixture.h"
 #include "packets/items/item_packets.h"
+#include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_static_text.h"
 #include "ui/windows/items/ui_item_store_wnd.h"
 #include "ui/windows/items/ui_merchant_item_wnd.h"
@@ -27,6 +28,13 @@ protected:
                       {1015, "changed"}});
     }
     static UIItemStoreWnd* Storage() { return dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND)); }
+    // Whether the storage window, drawn now, shows its contents rather than the waiting notice
+    // (the notice hides the scroll bar).
+    static bool ShowsContents() {
+        Storage()->InvalidateAll();
+        Storage()->UpdateSurface(1);
+        return Storage()->GetScrollBar()->GetShow() != 0;
+    }
     static std::string StorageTitle() {
         return Storage() != nullptr ? Storage()->GetTitle()->GetText() : std::string("(no window)");
     }
@@ -241,10 +249,10 @@ TEST_F(CartStoragePackets, TypedStorageListsAreMarkedCompleteAtTheEnd) {
             EXPECT_EQ(g_gameState.GetStorageItemCount(2), 6);
             EXPECT_EQ(g_gameState.GetStorageItemCount(7), 1) << "the storage is not emptied";
             EXPECT_EQ(ShownIds(), before) << "refreshed only at the end";
-            EXPECT_FALSE(Storage()->IsContentsReady());
+            EXPECT_FALSE(ShowsContents());
             Feed(mode, PacketBuilder(0xB0B).U8(2).U8(c.failure).Build());
             EXPECT_EQ(ShownIds(), c.complete ? (std::vector<int>{503, 501}) : before);
-            EXPECT_EQ(Storage()->IsContentsReady(), c.complete);
+            EXPECT_EQ(ShowsContents(), c.complete);
         });
     }
 }

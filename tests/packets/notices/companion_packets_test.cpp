@@ -564,7 +564,8 @@ TEST_F(CompanionPackets, PetEggHatchedAndReturned) {
                 if (c.chosen != 0) {
                     s.UpdateInventoryItem(Item(9001, c.chosen, 1), 0);
                     list->SendMsg(nullptr, UIItemIdentifyWnd::kMsgAddListItem, 0, c.chosen, 0, 0);
-                    list->SetSelection(0);
+                    list->OnLBtnDown(50, 34 + 2); // the player clicks the first row
+                    ASSERT_EQ(list->GetSelection(), 0);
                     s.ClearInventory();
                 }
             }

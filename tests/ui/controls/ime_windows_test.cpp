@@ -220,9 +220,9 @@ TEST_F(ImeWindowsTest, PagesOutsideTheListDrawNothingOutOfRange) {
             EXPECT_EQ(CountColour(*window, kSelection, 0, window->GetWidth()), 0) << "no row is marked";
         }
     }
-    EXPECT_EQ(window->GetCandidate(1), "") << "a missing string is empty";
-    EXPECT_EQ(window->GetCandidate(9), "");
-    EXPECT_EQ(window->GetCandidate(-1), "");
+    EXPECT_EQ(window->GetLabel(1), "2 ") << "a missing string is empty";
+    EXPECT_EQ(window->GetLabel(9), "");
+    EXPECT_EQ(window->GetLabel(-1), "");
     // Without the strings or the values the message changes nothing.
     const int before = window->GetWidth();
     const int values[4] = {0, 0, 0, 1};
@@ -246,8 +246,8 @@ TEST_F(ImeWindowsTest, CandidatesFedToTheInputMethodReachTheCandidateWindow) {
     EXPECT_EQ(window->GetPageIndex(), 1);
     EXPECT_EQ(window->GetLastPageIndex(), 2);
     // The tenth candidate, U+D565, in code page 949.
-    EXPECT_EQ(window->GetCandidate(0), Language().GetCandidateString(9));
-    EXPECT_EQ(window->GetCandidate(0).size(), 2u);
+    EXPECT_EQ(window->GetLabel(0), std::string("1 ") + Language().GetCandidateString(9));
+    EXPECT_EQ(window->GetLabel(0).size(), 4u);
 
     const platform::ime::ImeMessage close = platform::ime::SetCandidates({}, 0, 9);
     WndProc(nullptr, close.message, close.wParam, close.lParam);

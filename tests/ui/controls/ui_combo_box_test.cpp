@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "support/child_windows.h"
 #include "support/recording_placeholder_wnd.h"
 #include "ui/controls/ui_combo_box.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 
 namespace {
+
+// The text the combo control shows in its box.
+std::string Shown(const UIComboBoxDefWnd& combo) {
+    return testsupport::ChildrenOfType<UIStaticText>(combo).at(0)->GetText();
+}
 
 using controlstest::ControlsTest;
 
@@ -120,16 +127,14 @@ TEST_F(ComboTest, TheComboControlOpensClosesAndReports) {
     for (const char* text : {"zero", "one", "two"}) {
         combo->AddText(text, 0);
     }
-    EXPECT_EQ(combo->GetText(), "(NO SELECT)");
+    EXPECT_EQ(Shown(*combo), "(NO SELECT)");
     const int closed = combo->GetHeight();
     combo->SendMsg(nullptr, UIM_COMMAND, UIComboBoxDefWnd::kButtonId, 0, 0, 0);
-    EXPECT_TRUE(combo->IsOpen());
-    EXPECT_EQ(combo->GetHeight(), closed + 67);
+    EXPECT_EQ(combo->GetHeight(), closed + 67) << "open: the list hangs below";
     EXPECT_EQ(m_owner->Count(UIM_REFRESHITEMS), 1);
     combo->GetList()->OnLBtnUp(5, 2 * 16 + 3);
-    EXPECT_EQ(combo->GetText(), "two");
-    EXPECT_FALSE(combo->IsOpen());
-    EXPECT_EQ(combo->GetHeight(), closed);
+    EXPECT_EQ(Shown(*combo), "two");
+    EXPECT_EQ(combo->GetHeight(), closed) << "closed again";
     EXPECT_EQ(m_owner->Count(UIM_REFRESHITEMS), 2);
     ASSERT_EQ(m_owner->Count(UIM_COMBO_SELCHANGE), 1);
     EXPECT_EQ(m_owner->got.back().sender, combo);
@@ -137,7 +142,7 @@ TEST_F(ComboTest, TheComboControlOpensClosesAndReports) {
     combo->SendMsg(nullptr, UIM_COMBO_SELCHANGE, -1, 0, 0, 0);
     EXPECT_EQ(m_owner->Count(UIM_COMBO_SELCHANGE), 1) << "a negative row is ignored";
     combo->SendMsg(nullptr, UIM_COMBO_SHOWROW, 1, 0, 0, 0);
-    EXPECT_EQ(combo->GetText(), "one");
+    EXPECT_EQ(Shown(*combo), "one");
     EXPECT_EQ(m_owner->Count(UIM_COMBO_SELCHANGE), 1) << "showing a row reports nothing";
 }
 

@@ -10,7 +10,6 @@
 #include "ui/controls/ui_list_box_variants.h"
 #include "ui/controls/ui_scroll_bar.h"
 #include "ui/controls/ui_trans_balloon_text.h"
-#include "ui/framework/replay_ui_link.h"
 #include "ui/framework/ui_messages.h"
 
 namespace {
@@ -108,31 +107,6 @@ TEST_F(ListVariantsTest, NewlyGainedTitlesAreMarked) {
     g_gameState.m_newTitles.clear();
     EXPECT_GT(CountColour(*titles, 15, 14, 0xFAC092), 100) << "the gained title's row";
     EXPECT_EQ(CountColour(*titles, 0, 14, 0xFAC092), 0) << "the selected row shows the selection";
-}
-
-TEST_F(ListVariantsTest, TheNavigationListReportsEveryClickAndGreysMarkedRows) {
-    auto* navi = Make<UIListBoxNavi>(4);
-    navi->AddItem("Lakeside");
-    navi->AddItem("Ostmark");
-    navi->OnLBtnDown(5, 20);
-    navi->OnLBtnDown(5, 20);
-    EXPECT_EQ(m_owner->commands, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}));
-    navi->SetRowOffset(1);
-    navi->SetRowMark(0, 1);
-    navi->SetRowMark(5, 1);
-    EXPECT_EQ(navi->GetRowMarks(), (std::vector<int>{0, 1}));
-    Draw(*navi);
-    EXPECT_GT(CountColour(*navi, 16, 16, 0xD2D2D2), 0);
-
-    ReplayUILink link;
-    link.state = [] { return kReplayStatePlaybackFirst; };
-    SetReplayUILink(link);
-    navi->OnLBtnDown(5, 4);
-    SetReplayUILink(ReplayUILink());
-    EXPECT_EQ(m_owner->commands.size(), 2u) << "clicks during playback change nothing";
-    navi->ClearItems();
-    EXPECT_EQ(navi->GetRowOffset(), -1);
-    EXPECT_TRUE(navi->GetRowMarks().empty());
 }
 
 TEST_F(ListVariantsTest, TheServerListShowsARowsDescription) {

@@ -64,7 +64,7 @@ TEST_F(StaticTextTest, AShortenedLabelShowsTheLongestStartThatFitsAndTipsTheFull
     }
     UIStaticText* label = MakeLabel(50);
     label->SetTextShortened(text.c_str());
-    ASSERT_TRUE(label->IsShortened());
+    ASSERT_NE(label->GetShownText(), label->GetText());
     const std::string shown = label->GetShownText();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.substr(shown.size() - 3), "...");
@@ -92,7 +92,7 @@ TEST_F(StaticTextTest, AShortenedLabelShowsTheLongestStartThatFitsAndTipsTheFull
     // Before the label has its surface the text is kept whole.
     UIStaticText early;
     early.SetTextShortened(text.c_str());
-    EXPECT_FALSE(early.IsShortened());
+    EXPECT_EQ(early.GetShownText(), early.GetText());
     EXPECT_EQ(early.GetShownText(), text);
 }
 
@@ -107,7 +107,7 @@ TEST_F(StaticTextTest, ShorteningStepsBackByWholeCharacters) {
         UIStaticText* label = MakeLabel(40);
         label->SetTextShortened(text.c_str());
         const std::string shown = label->GetShownText();
-        ASSERT_TRUE(label->IsShortened());
+        ASSERT_NE(label->GetShownText(), label->GetText());
         const std::string kept = shown.substr(0, shown.size() - 3);
         EXPECT_EQ(kept.size() % 2, 0u) << "a split character";
         EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
@@ -119,7 +119,7 @@ TEST_F(StaticTextTest, ShorteningStepsBackByWholeCharacters) {
     }
     UIStaticText* wide = MakeLabel(40);
     wide->SetTextShortenedWide(korean.c_str());
-    ASSERT_TRUE(wide->IsShortened());
+    ASSERT_NE(wide->GetShownText(), wide->GetText());
     const std::string kept = wide->GetShownText().substr(0, wide->GetShownText().size() - 3);
     EXPECT_EQ(kept.size() % 2, 0u);
     EXPECT_LE(Width(wide->GetShownText()), 40);
@@ -145,17 +145,17 @@ TEST_F(StaticTextTest, TheSettersSizeTheLabelOrKeepIt) {
     EXPECT_EQ(label->GetWidth(), Width("fit"));
     label->SetTextFitted(wide.c_str(), 1);
     EXPECT_EQ(label->GetWidth(), Width("fit")) << "too wide: shortened instead";
-    EXPECT_TRUE(label->IsShortened());
+    EXPECT_NE(label->GetShownText(), label->GetText());
     EXPECT_EQ(label->m_outline, 1);
 
     label->SetTextSized(wide.c_str(), 1);
     EXPECT_EQ(label->GetWidth(), Width(wide) + 2) << "always sized, outline adds 2";
-    EXPECT_FALSE(label->IsShortened());
+    EXPECT_EQ(label->GetShownText(), label->GetText());
 
     label->Resize(30, 14);
     label->SetTextClipped(wide.c_str(), 0);
     EXPECT_EQ(label->GetWidth(), 30);
-    EXPECT_TRUE(label->IsShortened());
+    EXPECT_NE(label->GetShownText(), label->GetText());
 
     label->SetNumber(-42);
     EXPECT_STREQ(label->GetText(), "-42");

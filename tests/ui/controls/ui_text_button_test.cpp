@@ -300,7 +300,6 @@ TEST_F(TreeButtonTest, ALabelReportsPressHoverDoubleClickAndTheReleaseWhereItWas
     label->OnMouseMove(3, 2);
     label->OnLBtnDown(2, 3);
     EXPECT_EQ(label->GetState(), 2);
-    EXPECT_TRUE(label->IsPressed());
     EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << "a label never captures";
     label->OnMouseMove(90, 2);
     label->OnMouseMove(2, 2);
@@ -315,7 +314,8 @@ TEST_F(TreeButtonTest, ALabelReportsPressHoverDoubleClickAndTheReleaseWhereItWas
         "97 1 6 7",  "99 1 8 9", "99 1 8 9",
     };
     EXPECT_EQ(Log(), expected);
-    EXPECT_FALSE(label->IsPressed());
+    label->OnLBtnUp(4, 5);
+    EXPECT_EQ(Log().back(), "109 1 0 0") << "released once: a further release reports a drop";
 }
 
 TEST_F(TreeButtonTest, AReleaseOverAnotherLabelIsADropAndThePressedLabelKeepsItsFlag) {
@@ -324,10 +324,10 @@ TEST_F(TreeButtonTest, AReleaseOverAnotherLabelIsADropAndThePressedLabelKeepsIts
     from->OnLBtnDown(1, 1);
     onto->OnLBtnUp(1, 1);
     EXPECT_EQ(Log(), (std::vector<std::string>{"107 1 0 0", "109 2 0 0"}));
-    EXPECT_TRUE(from->IsPressed());
     from->OnLBtnUp(50, 50);
-    EXPECT_EQ(Log().back(), "98 1 50 50") << "the point need not lie inside";
-    EXPECT_FALSE(from->IsPressed());
+    EXPECT_EQ(Log().back(), "98 1 50 50") << "still pressed; the point need not lie inside";
+    from->OnLBtnUp(50, 50);
+    EXPECT_EQ(Log().back(), "109 1 0 0") << "the release cleared the flag";
 }
 
 TEST_F(TreeButtonTest, LeavingALabelClearsItsHighlightsAndTheCursorStaysAnArrow) {

@@ -43,18 +43,25 @@ TEST_F(SnapMgrTest, OnlyExactContactDocksAndACornerCountsAsTheLeftEdge) {
     g_snapMgr.AddWindow(corner);
     g_snapMgr.AddWindow(apart);
     g_snapMgr.AddWindow(below);
-    EXPECT_EQ(g_snapMgr.GetNeighbours(a, 0), (std::vector<UIFrameWnd*>{corner}));
-    EXPECT_EQ(g_snapMgr.GetNeighbours(corner, 2), (std::vector<UIFrameWnd*>{a})) << "docking goes both ways";
-    EXPECT_TRUE(g_snapMgr.GetNeighbours(a, 2).empty()) << "one pixel away is not docked";
-    EXPECT_EQ(g_snapMgr.GetNeighbours(a, 3), (std::vector<UIFrameWnd*>{below}));
+    EXPECT_TRUE(g_snapMgr.AreConnected(a, corner));
+    EXPECT_TRUE(g_snapMgr.AreConnected(corner, a)) << "docking goes both ways";
+    EXPECT_FALSE(g_snapMgr.AreConnected(a, apart)) << "one pixel away is not docked";
+    EXPECT_TRUE(g_snapMgr.AreConnected(a, below));
     EXPECT_TRUE(g_snapMgr.AreConnected(corner, below)) << "through a";
     EXPECT_FALSE(g_snapMgr.AreConnected(corner, apart));
+
+    // The corner hangs on a's left edge: a push along that edge moves it and nothing else.
+    g_snapMgr.ShiftDockedChain(a, -5, 0, 0);
+    EXPECT_EQ(corner->GetX(), 45);
+    EXPECT_EQ(a->GetX(), 100);
+    EXPECT_EQ(below->GetX(), 100);
+    EXPECT_FALSE(g_snapMgr.AreConnected(a, corner)) << "pushed off, undocked";
 
     // Moved apart, the next docking pass undocks them.
     Place(below, 300, 300);
     g_snapMgr.UpdateDocking(a);
-    EXPECT_TRUE(g_snapMgr.GetNeighbours(a, 3).empty());
-    EXPECT_TRUE(g_snapMgr.GetNeighbours(below, 1).empty());
+    EXPECT_FALSE(g_snapMgr.AreConnected(a, below));
+    EXPECT_FALSE(g_snapMgr.AreConnected(below, a));
 }
 
 TEST_F(SnapMgrTest, RegisteringTwiceOrASecondAnchorChangesNothing) {
@@ -62,7 +69,8 @@ TEST_F(SnapMgrTest, RegisteringTwiceOrASecondAnchorChangesNothing) {
     UIFrameWnd* other = Window(0, 55, 280, 120);
     g_snapMgr.AddAnchorWindow(anchor);
     g_snapMgr.AddAnchorWindow(other);
-    EXPECT_EQ(g_snapMgr.GetAnchorWindow(), anchor);
+    EXPECT_TRUE(g_snapMgr.IsAnchorWindow(anchor));
+    EXPECT_FALSE(g_snapMgr.IsAnchorWindow(other));
     EXPECT_FALSE(g_snapMgr.HasWindow(other));
     g_snapMgr.AddWindow(other);
     g_snapMgr.AddWindow(other);
@@ -78,8 +86,11 @@ TEST_F(SnapMgrTest, RegisteringTwiceOrASecondAnchorChangesNothing) {
     g_snapMgr.SetEnabled(true);
 
     g_snapMgr.RemoveWindow(anchor);
-    EXPECT_EQ(g_snapMgr.GetAnchorWindow(), nullptr);
-    EXPECT_TRUE(g_snapMgr.GetNeighbours(other, 1).empty()) << "the removed window leaves the neighbour lists";
+    EXPECT_FALSE(g_snapMgr.IsAnchorWindow(anchor));
+    EXPECT_FALSE(g_snapMgr.IsDockedToAnchor(other));
+    // The removed window left the neighbour lists: a push up the other's top edge reaches nobody.
+    g_snapMgr.ShiftDockedChain(other, 0, -5, 1);
+    EXPECT_EQ(anchor->GetY(), 0);
 }
 
 TEST_F(SnapMgrTest, TheAnchorDragsItsWholeGroupWhileAMemberMovesAlone) {
@@ -135,7 +146,7 @@ TEST_F(SnapMgrTest, AGrowingWindowPushesItsStackDownOrUpFromTheBottomEdge) {
     g_snapMgr.ShiftDockedChain(top, 0, 100, 3);
     EXPECT_EQ(top->GetY(), 100);
     EXPECT_EQ(under->GetY(), 300);
-    EXPECT_EQ(g_snapMgr.GetNeighbours(top, 3), (std::vector<UIFrameWnd*>{under})) << "docked anew";
+    EXPECT_TRUE(g_snapMgr.AreConnected(top, under)) << "docked anew";
     g_snapMgr.RemoveAll();
 
     // The same on the screen's bottom edge (480): the window and the one above go up.

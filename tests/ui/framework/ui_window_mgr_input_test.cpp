@@ -530,9 +530,7 @@ TEST_F(InputTest, WithShiftAKeyWithoutBehaviourIsLookedUpInTheBarsHotKeyList) {
 
 TEST_F(InputTest, DuringPlaybackOnlyAllowedHotKeysRun) {
     testsupport::ReplayRecorder playback(6);
-    ReplayUILink link = GetReplayUILink();
-    link.optionByte = [](int index) { return index == 6 ? 1 : 0; };
-    SetReplayUILink(link);
+    playback.SetOptionBytes([](int index) { return index == 6 ? 1 : 0; });
     struct Case {
         int behaviour;
         bool allowed;

@@ -98,20 +98,16 @@ TEST_F(WindowMgrCodes, WaitingChatLinesAreBoundedKeepingTheNewest) {
 
 TEST_F(WindowMgrCodes, PlaybackWithoutTheChatShowsNoChat) {
     testsupport::ReplayRecorder playback(7);
-    ReplayUILink link = GetReplayUILink();
-    link.optionByte = [](int index) { return index == kReplayShowChat ? 0 : 1; };
-    SetReplayUILink(link);
+    playback.SetOptionBytes([](int index) { return index == kReplayShowChat ? 0 : 1; });
     AddLine("hidden", 0);
     EXPECT_TRUE(g_windowMgr.m_chatLines.empty());
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_NEWCHATWND), nullptr) << "not made";
 
-    link.optionByte = nullptr;
-    SetReplayUILink(link);
+    playback.SetOptionBytes(nullptr);
     UIWindow* chat = g_windowMgr.MakeWindow(WID_NEWCHATWND);
     chat->SetShow(0);
-    link.optionByte = [](int index) { return index == kReplayShowChat ? 0 : 1; };
-    SetReplayUILink(link);
+    playback.SetOptionBytes([](int index) { return index == kReplayShowChat ? 0 : 1; });
     g_windowMgr.SendMsg(UIMGR_SHOWCHAT, 0, 0, 0, 0);
     EXPECT_EQ(chat->GetShow(), 0);
     EXPECT_EQ(Placeholder(chat)->CountMessages(UIM_CHATSHOWN), 1) << "an existing chat window still hears of it";
@@ -178,7 +174,7 @@ TEST_F(WindowMgrCodes, CodesReachTheirOneWindowAndNothingWithoutIt) {
         ASSERT_NE(list, nullptr) << code;
         EXPECT_EQ(list->GetCount(), 2);
         EXPECT_EQ(list->GetSelectedRow(), 1);
-        EXPECT_EQ(list->GetCandidate(1), "two");
+        EXPECT_EQ(list->GetLabel(1), "2 two");
     }
     g_windowMgr.SendMsg(UIMGR_CLOSECANDIDATES, 0, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_CANDIDATEWND), nullptr);

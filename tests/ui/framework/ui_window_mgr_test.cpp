@@ -346,9 +346,7 @@ TEST_F(WindowMgr, ShowStatesOfTheWindowsThatKeepOne) {
 
     // During playback the replay's display options decide.
     testsupport::ReplayRecorder playback(7);
-    ReplayUILink link = GetReplayUILink();
-    link.optionByte = [](int index) { return index == kReplayShowChat ? 0 : 1; };
-    SetReplayUILink(link);
+    playback.SetOptionBytes([](int index) { return index == kReplayShowChat ? 0 : 1; });
     EXPECT_FALSE(g_windowMgr.SetWindowShow(WID_NEWCHATWND, 1));
     EXPECT_EQ(chat->GetShow(), 0);
     EXPECT_TRUE(g_windowMgr.SetWindowShow(WID_SHORTCUTWND, 1));
@@ -501,13 +499,22 @@ TEST_F(WindowMgr, ScriptPlacedWindowsTakeTheScriptsPlaceUnlessAClosedOneFits) {
     EXPECT_EQ(g_windowMgr.MakeScriptPlacedWindow(WID_QUIKSLOTWND), slots) << "an existing one is returned";
     EXPECT_EQ(Placeholder(slots)->CountMessages(UIM_BINDRECTINFO), 1) << "the quick slots are bound";
 
-    g_windowMgr.SetClosedWindowPosition(WID_HOTKEYWND, {40, 20, 280, 34});
+    // A closed window reopens where it was closed.
+    const auto closeAt = [](int id, int x, int y) {
+        UIWindow* window = g_windowMgr.MakeWindow(id);
+        ASSERT_NE(window, nullptr) << id;
+        window->UIWindow::Move(x, y);
+        g_windowMgr.DeleteWindow(id);
+        g_windowMgr.DeletePendingWindows();
+        ASSERT_EQ(g_windowMgr.GetWindow(id), nullptr) << id;
+    };
+    closeAt(WID_HOTKEYWND, 40, 20);
     UIWindow* hotKeys = g_windowMgr.MakeWindow(WID_HOTKEYWND);
     ASSERT_NE(hotKeys, nullptr);
     EXPECT_EQ(hotKeys->GetX(), 40);
     EXPECT_EQ(hotKeys->GetY(), 20);
 
-    g_windowMgr.SetClosedWindowPosition(WID_BUTTONSOFBASICWND, {790, 20, 280, 34}); // would leave the screen
+    closeAt(WID_BUTTONSOFBASICWND, 790, 20); // would leave the screen
     UIWindow* buttons = g_windowMgr.MakeWindow(WID_BUTTONSOFBASICWND);
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->GetX(), 400);
@@ -530,7 +537,7 @@ TEST_F(WindowMgr, TheBasicInformationWindowReopensWhatTheLayoutSaysWasOpen) {
     g_gameState.m_trackedAchievements.push_back(tracked);
     UIWindow* basic = g_windowMgr.MakeWindow(WID_BASICINFOWND);
     ASSERT_NE(basic, nullptr);
-    EXPECT_EQ(g_snapMgr.GetAnchorWindow(), basic);
+    EXPECT_TRUE(g_snapMgr.IsAnchorWindow(dynamic_cast<UIFrameWnd*>(basic)));
     EXPECT_TRUE(g_snapMgr.HasWindow(dynamic_cast<UIFrameWnd*>(g_windowMgr.GetWindow(WID_ITEMWND))));
     EXPECT_NE(g_windowMgr.GetWindow(WID_ITEMWND), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(WID_NEWQUESTWND), nullptr);
@@ -624,9 +631,7 @@ TEST_F(WindowMgr, ARecordingNotesOpenedItemAndNavigationWindowsAndClosedSpecialO
     EXPECT_EQ(records[1].bytes, std::string("\xAE\x08\x92\x03\x0A\x00\x3B\x01\x00\x00", 10));
 
     // The recording's options can switch the records off.
-    ReplayUILink link = GetReplayUILink();
-    link.optionByte = [](int index) { return index == 8 ? 0 : 1; };
-    SetReplayUILink(link);
+    recorder.SetOptionBytes([](int index) { return index == 8 ? 0 : 1; });
     g_windowMgr.MakeWindow(WID_NAVIGATIONV4WND);
     EXPECT_EQ(recorder.Records().size(), 2u);
 }

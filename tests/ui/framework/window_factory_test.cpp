@@ -751,9 +751,14 @@ protected:
             rect.w = 1 << 30;
             rect.h = -7;
         }
-        for (int id = 0; id <= kMaxWindowId; ++id) {
-            g_windowMgr.SetClosedWindowPosition(id, {-9000, 77777, 5, 5});
+        // The windows placed by the scripts' layout reopen where they were closed.
+        for (int id : {WID_HOTKEYWND, WID_QUIKSLOTWND, WID_SERACHSTOREINFOWND, WID_BUTTONSOFBASICWND}) {
+            if (UIWindow* window = g_windowMgr.MakeWindow(id)) {
+                window->UIWindow::Move(-9000, 77777);
+                g_windowMgr.DeleteWindow(id);
+            }
         }
+        g_windowMgr.DeletePendingWindows();
         g_gameState.m_memorialDunWndX = 90000;
         g_gameState.m_memorialDunWndY = 90000;
     }

@@ -90,7 +90,6 @@ public:
     UICheckBox* GetViewCheck() const { return m_viewCheck; }
     UITabControl* GetTabControl() const { return m_tabControl; }
     DWORD GetStartTime() const { return m_startTime; }
-    void SetStartTime(DWORD time) { m_startTime = time; }
 
 private:
     bool IsOwn() const { return m_mode == 0; }

@@ -42,7 +42,6 @@ public:
 
     int GetTop() const { return m_top; }
     int GetSelection() const { return m_selection; }
-    void SetSelection(int selection) { m_selection = selection; }
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     const std::string& GetTitle() const { return m_title; }
     UIScrollBar* GetScrollBar() const { return m_scrollBar; }

@@ -40,7 +40,6 @@ public:
     int GetPage() const { return m_page; }
     int GetPageBreaks() const { return m_pageBreaks; }
     int GetLineCount() const { return m_lineCount; }
-    int GetPageEnd(int page) const { return m_pageEnd[page]; }
     UIScrollBar* GetScrollBar() const { return m_scrollBar; }
 
 private:

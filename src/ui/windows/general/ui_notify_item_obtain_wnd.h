@@ -28,8 +28,6 @@ public:
 
     const std::string& GetText() const { return m_text; }
     const std::string& GetIconName() const { return m_iconName; }
-    bool IsMoney() const { return m_money != 0; }
-    bool IsIdentified() const { return m_identified != 0; }
     const SItemRecord& GetItem() const { return m_item; }
 
 private:

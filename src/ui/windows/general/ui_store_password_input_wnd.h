@@ -60,8 +60,7 @@ public:
     const char* GetCurrentPassword() const { return m_current; }
     const char* GetNewPassword() const { return m_new; }
     const char* GetConfirmation() const { return m_confirm; }
-    // The digit buttons 0 to 9, and R.
-    UIBitmapButton* GetDigitButton(int digit) const { return m_digits[static_cast<std::size_t>(digit)]; }
+    // The R button.
     UIBitmapButton* GetRestartButton() const { return m_restart; }
     UIBitmapButton* GetChangeButton() const { return m_change; }
 

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kMonsterType = 300;
 constexpr int kBossMonsterType = 301;
-constexpr int kFirstLinkType = 200;
-constexpr int kLastLinkType = 206;
 constexpr int kListedMonsterPos = -1000;
 constexpr const char* kInteriorMark = "_in";
 constexpr const char* kShownInterior = "ruin_in01";
@@ -79,26 +77,6 @@ bool CNavi_Object::SetId(int value) {
     return true;
 }
 
-void CNavi_Object::SetType(int) { type = kDefaultType; }
-
-CNavi_Object* CNavi_Object::FindDistByPosition(int px, int py) const {
-    for (const auto& [link, distance] : dist) {
-        if (link != nullptr && link->GetPosition() == std::make_pair(px, py)) {
-            return link;
-        }
-    }
-    return nullptr;
-}
-
-CNavi_Link* CNavi_Object::FindDistByDestination(int px, int py) const {
-    for (const auto& [link, distance] : dist) {
-        if (link != nullptr && link->GetDestPosition() == std::make_pair(px, py)) {
-            return link;
-        }
-    }
-    return nullptr;
-}
-
 void CNavi_Object::SetPickValues(const int values[kPickValueCount]) {
     std::copy(values, values + kPickValueCount, pick);
 }
@@ -112,10 +90,6 @@ CNavi_ObjectList* CNavi_Link::GetMap() const {
         return g_naviMgr.GetCurrentMap();
     }
     return map;
-}
-
-void CNavi_Link::SetType(int value) {
-    type = value >= kFirstLinkType && value <= kLastLinkType ? value : kFirstLinkType;
 }
 
 std::string CNavi_Link::GetDestMapName() const { return destMap != nullptr ? destMap->GetName() : std::string(); }
@@ -199,8 +173,6 @@ bool CNavi_ObjectList::AddLink(CNavi_Link* link) {
 }
 
 CNavi_Object* CNavi_ObjectList::FindNpc(int n, bool byId) const { return FindIn(npcs, n, byId); }
-
-CNavi_Object* CNavi_ObjectList::FindMonster(int n, bool byId) const { return FindIn(monsters, n, byId); }
 
 CNavi_Link* CNavi_ObjectList::FindLink(int n, bool byId) const { return FindIn(links, n, byId); }
 

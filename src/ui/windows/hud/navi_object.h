@@ -33,14 +33,10 @@ public:
     virtual CNavi_ObjectList* GetMap() const { return map; }
     // Sets the id once: false (id kept) when it was set already.
     virtual bool SetId(int value);
-    virtual void SetType(int value);
     virtual DistList::iterator DistBegin() { return dist.begin(); }
     virtual DistList::iterator DistEnd() { return dist.end(); }
     virtual int DistCount() const { return static_cast<int>(dist.size()); }
     virtual void AddDist(CNavi_Link* link, int distance) { dist.emplace_back(link, distance); }
-    virtual void EraseDist(DistList::iterator at) { dist.erase(at); }
-    virtual CNavi_Object* FindDistByPosition(int px, int py) const;
-    virtual CNavi_Link* FindDistByDestination(int px, int py) const;
 
     const DistList& GetDists() const { return dist; }
     const int* GetPickValues() const { return pick; }
@@ -71,7 +67,6 @@ public:
     int GetJobId() const override { return jobWord; }
     // A scroll starts wherever the player stands.
     CNavi_ObjectList* GetMap() const override;
-    void SetType(int value) override;
 
     CNavi_ObjectList* GetDestMap() const { return destMap; }
     std::string GetDestMapName() const;
@@ -142,7 +137,6 @@ public:
     bool AddMonster(CNavi_Object* object);
     bool AddLink(CNavi_Link* link);
     CNavi_Object* FindNpc(int n, bool byId) const;
-    CNavi_Object* FindMonster(int n, bool byId) const;
     CNavi_Link* FindLink(int n, bool byId) const;
     CNavi_Object* FindNpcAt(int x, int y) const;
     CNavi_Object* FindMonsterByJob(int jobId) const;

@@ -109,7 +109,6 @@ public:
     static SPaperDollView MakeTargetLookView(const int* look);
 
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }
-    void SetFileNames(std::vector<std::string> names) { m_fileNames = std::move(names); }
     DWORD GetHintTime() const { return m_hintTime; }
     UIWindowRect* GetBoundRect() const { return m_rect; }
     UIBitmapButton* GetCloseButton() const { return m_closeButton; }

@@ -60,11 +60,6 @@ int ReplaySpeedMessage(float speed) {
     return 1963;
 }
 
-std::string ReplayLocationText(const std::string& worldName, int cellX, int cellY) {
-    const std::string map = worldName.size() > 4 ? worldName.substr(0, worldName.size() - 4) : std::string();
-    return "Location: " + map + " ( " + std::to_string(cellX) + " , " + std::to_string(cellY) + " )";
-}
-
 void UIReplayControlWnd::OnCreate(int, int) {
     m_stopButton = AddReplayImageButton(*this, new UIBitmapButton(), "replay_stop_", 101, kRowY, kStopCmd, nullptr);
     m_leaveButton = AddReplayImageButton(*this, new UIBitmapButton(), "replay_end_", 149, kRowY, kLeaveCmd, nullptr);
@@ -108,14 +103,8 @@ void UIReplayControlWnd::RebuildLabels() {
                              .c_str(),
                          0);
     m_labels[1]->SetText(MsgStr(ReplaySpeedMessage(replay->m_speed)), 0);
-    int cellX = 0;
-    int cellY = 0;
-    CGameMode* game = GetCurGameMode();
-    if (game != nullptr && game->GetPlayer() != nullptr) {
-        const CPlayer* player = game->GetPlayer();
-        game->WorldToCell(player->m_pos.x, player->m_pos.z, &cellX, &cellY);
-    }
-    m_labels[3]->SetTextShortened(ReplayLocationText(g_modeMgr.GetWorldName(), cellX, cellY).c_str());
+    const CGameMode* game = GetCurGameMode();
+    m_labels[3]->SetTextShortened(game != nullptr ? game->GetLocationText().c_str() : "");
     Invalidate();
 }
 

@@ -56,5 +56,3 @@ private:
 
 // The message that names a replay speed (1956 for 0.25 ... 1962 for 16, else 1963).
 int ReplaySpeedMessage(float speed);
-// "Location: %s ( %d , %d )" of a world file name (without its last four characters) and a cell.
-std::string ReplayLocationText(const std::string& worldName, int cellX, int cellY);

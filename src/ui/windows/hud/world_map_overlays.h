@@ -73,7 +73,6 @@ public:
     int GetSegment() const { return m_segment; }
     float GetProgress() const { return m_progress; }
     float GetLength() const { return m_length; }
-    bool IsBuilt() const { return m_built != 0; }
     int GetKind() const { return m_kind; }
 
 private:

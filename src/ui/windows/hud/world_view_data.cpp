@@ -411,14 +411,11 @@ bool CWorldViewData::AddSearchMap(const char* mapName, int count) {
     if (mapName == nullptr) {
         return false;
     }
-    for (SWorldViewMark& mark : m_searchList) {
-        if (mark.mapName != mapName) {
-            continue;
-        }
+    if (const SWorldViewMark* found = FindSearchMap(mapName)) {
         if (count == 0) {
             return true;
         }
-        int& c = mark.count;
+        int& c = m_searchList[static_cast<std::size_t>(found - m_searchList.data())].count;
         if (count == kNpcFlag) {
             if (c < kNpcFlag) {
                 c += kNpcFlag;

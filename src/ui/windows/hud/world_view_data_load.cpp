@@ -64,13 +64,8 @@ bool ReadArgb(CLuaHost& host, const char* name, DWORD& colour) {
 } // namespace
 
 void CWorldViewData::LoadWorldViewData(CLuaHost* host) {
-    // A new reading replaces what an earlier one left.
-    DeleteWorlds();
-    m_routeList.clear();
-    m_searchList.clear();
-    ClearTarget();
-    m_curWorld = 0;
-    SetDefaults();
+    // A new reading replaces what an earlier one left, unscaled until the map opens again.
+    Reset();
     if (host == nullptr) {
         return;
     }

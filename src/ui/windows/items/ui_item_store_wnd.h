@@ -76,7 +76,6 @@ public:
     static void DepositHeld();
 
     int GetTab() const { return m_tab; }
-    bool IsContentsReady() const { return m_contentsReady != 0; }
     int GetStoredCount() const { return m_storedCount; }
     int GetCapacity() const { return m_capacity; }
     const std::string& GetCountText() const { return m_countText; }

@@ -61,7 +61,6 @@ public:
                 std::intptr_t d) override;
 
     int GetItemId() const { return m_itemId; }
-    bool IsSuccess() const { return m_success != 0; }
 
 private:
     int m_itemId = 0;

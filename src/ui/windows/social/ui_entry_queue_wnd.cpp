@@ -6,6 +6,7 @@
 #include "graphics/formats/bitmap_res.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "modes/game/game_mode.h"
 #include "modes/game/game_mode_requests.h"
 #include "packets/dispatch/server_message.h"
 #include "state/game_state.h"
@@ -139,7 +140,7 @@ int UIEntryQueueWnd::CheckApply(int kind) {
     if (g_gameState.GetMapProperty19() == kBattleFieldMapProperty) {
         return 2155;
     }
-    if (g_gameState.HasStatus(kStatusNoApply)) {
+    if (CGameMode::HasStatusIcon(kStatusNoApply)) {
         return 2156;
     }
     if (kind == kApplyParty) {

@@ -7,6 +7,7 @@
 #include "gamedata/guild_info_store.h"
 #include "locale/msg_str.h"
 #include "locale/ui_path.h"
+#include "modes/replay/replay_mgr.h"
 #include "net/connection.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
@@ -31,7 +32,6 @@ constexpr int kIconTop = 23;
 constexpr int kNewVariantRise = 6;
 constexpr int kMoveRise = 4;
 constexpr int kBackgroundY = 13;
-constexpr int kFirstReplayPlaybackWindowCommand = 260;
 constexpr int kReplayIdle = 1;
 constexpr BYTE kAttendanceOpenKind = 5;
 
@@ -60,18 +60,6 @@ const std::vector<SMenuIconRow> kRows = {
     {"adventurerAgency", 533, false, false, kNoToolTipWindow, 0},
     {"repute", 556, false, false, kNoToolTipWindow, 0},
 };
-
-// The replay option byte that lets a window command through during playback.
-int PlaybackOptionOf(int command) {
-    switch (command) {
-    case 181: return 8;
-    case 183: return 2;
-    case 184: return 1;
-    case 185: return 3;
-    case 188: return 5;
-    default: return -1;
-    }
-}
 
 std::string IconPath(const std::string& name, const char* suffix) {
     return std::string(kUIFolder) + "menu_icon\\bt_" + name + suffix + ".bmp";
@@ -253,7 +241,9 @@ bool UIMenuIconWnd::IsMouseTransparent() { return true; }
 
 int UIMenuIconWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::intptr_t b, std::intptr_t c,
                            std::intptr_t d) {
-    if (message == UIM_COMMAND && !IsVetoed(static_cast<int>(a))) {
+    // Only a replay played back blocks commands; the manager is not made for the question.
+    const bool blocked = g_isReplayPlayback != 0 && GetReplayMgr()->IsMenuCommandBlocked(static_cast<int>(a));
+    if (message == UIM_COMMAND && !blocked) {
         switch (a) {
         case CMD_CLOSE:
             s_open = false;
@@ -273,18 +263,6 @@ int UIMenuIconWnd::SendMsg(UIWindow* sender, int message, std::intptr_t a, std::
         SendMsg(nullptr, UIM_COMMAND, s_open ? CMD_CLOSE : CMD_MENU_OPEN, 0, 0, 0);
     }
     return UIWindow::SendMsg(sender, message, a, b, c, d);
-}
-
-bool UIMenuIconWnd::IsVetoed(int command) const {
-    if (!IsReplayPlayingBack()) {
-        return false;
-    }
-    if (command == CMD_CLOSE || command == kFirstReplayPlaybackWindowCommand || command == CMD_MENU_NEWMARK ||
-        command == CMD_MENU_OPEN) {
-        return false;
-    }
-    const int option = PlaybackOptionOf(command);
-    return option < 0 || GetReplayOptionByte(option) == 0;
 }
 
 bool UIMenuIconWnd::ToggleWindow(int windowId) {

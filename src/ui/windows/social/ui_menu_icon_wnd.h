@@ -62,7 +62,6 @@ public:
     static bool ToggleWindow(int windowId);
 
     // The open state every bar of the run shares.
-    static bool IsOpen() { return s_open; }
     static void SetOpen(bool open) { s_open = open; }
 
     const std::vector<int>& GetMarks() const { return m_marks; }
@@ -71,7 +70,6 @@ public:
     UIBitmapButton* GetCloseButton() const { return m_closeButton; }
 
 private:
-    bool IsVetoed(int command) const;
     void RunIconAction(int command);
     void SetMark(int command, bool on);
     void ClearMarkWhenOpened(int command, bool opened);

@@ -51,6 +51,8 @@ constexpr int kMiniHeight = 52;
 constexpr int kCellWidth = 151;
 constexpr int kCellHeight = 37;
 constexpr int kMessageBoxOk = CMD_YES;
+// The game mode's list-selection kind of a party member pressed in the list.
+constexpr int kPartyListSelection = 29;
 
 // Per bottom button: command, party-tab tooltip, friend-tab tooltip.
 struct ButtonDef {
@@ -759,6 +761,7 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y) {
     if (m_curTab != kPartyTab || IsLocked() || IsPinned(entry->accountId) || mode == nullptr) {
         return;
     }
+    mode->SetDragSource(kPartyListSelection, m_selected);
     if (!g_windowMgr.IsDragWindowActive()) {
         StartDrag(m_selected, x, y);
     }

@@ -90,7 +90,6 @@ public:
     int GetVisibleRows() const { return m_visibleRows; }
     int GetScrollPos() const { return m_scrollPos; }
     int GetSelected() const { return m_selected; }
-    void Select(int index) { m_selected = index; }
     bool IsScrollable() const { return m_scrollable; }
     std::string GetTitle() const;
     UIPcGage* GetGauge(int position) const;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "graphics/dc_bitmap.h"
+#include "platform/win32/win_time.h"
 #include "state/game_state.h"
 #include "support/window_picture.h"
 #include "ui/framework/character_fixture.h"
@@ -63,12 +64,15 @@ protected:
         g_gameState.SetEquipSlots(Worn(2, m_figureGear[1], 8));
         g_gameState.SetEquipSlots(Worn(3, m_figureGear[2], 9));
         g_gameState.SetEquipSlots(Worn(4, m_figureRobe, 2));
-        if (m_window == nullptr) {
+        if (m_window == nullptr || startTime != m_windowStart) {
+            // The window's animations count from its making.
+            platform::SetMillisecondClock([startTime] { return startTime; });
             m_window = std::make_unique<UIEquipWnd>();
+            platform::SetMillisecondClock([] { return kClock; });
+            m_windowStart = startTime;
             m_window->SetModeWord(0);
             m_window->Create(UIEquipWnd::kWidth, UIEquipWnd::kHeight);
         }
-        m_window->SetStartTime(startTime);
         m_window->InvalidateAll();
         m_window->UpdateSurface(1);
         return *m_window;
@@ -86,6 +90,7 @@ protected:
     }
 
     std::unique_ptr<UIEquipWnd> m_window;
+    DWORD m_windowStart = 0;
 };
 
 // The figure stands on (141, 149): the body 16 x 24 above it, the head 20 higher, the

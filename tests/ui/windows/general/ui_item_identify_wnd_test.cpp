@@ -52,6 +52,11 @@ protected:
         }
         return window;
     }
+    // The player clicks the list's row (one of the four visible rows).
+    static void Pick(UIItemIdentifyWnd& window, int row) {
+        window.OnLBtnDown(50, 34 + row * UIItemIdentifyWnd::kRowHeight + 2);
+        ASSERT_EQ(window.GetSelection(), row);
+    }
     static std::vector<BYTE> ListPacket(WORD id, std::initializer_list<int> indexes, int lengthField = -1) {
         std::vector<BYTE> bytes = {static_cast<BYTE>(id & 0xFF), static_cast<BYTE>(id >> 8), 0, 0};
         for (int index : indexes) {
@@ -117,7 +122,7 @@ TEST_F(ItemServiceListTest, EnterMeansOkInTheIdentifyAndCompositionListsOnly) {
     for (const Case& c : cases) {
         std::vector<Request> requests = InGameMode([&](CGameMode&) {
             UIItemIdentifyWnd* window = Filled(c.id, 2);
-            window->SetSelection(0);
+            Pick(*window, 0);
             window->SendMsg(nullptr, UIM_CANCEL, 0, 0, 0, 0);
             window->SendMsg(nullptr, UIM_DEFAULT, 0, 0, 0, 0);
             EXPECT_EQ(g_windowMgr.GetWindow(c.id) == nullptr, c.enterAnswers) << c.id;
@@ -134,12 +139,13 @@ TEST_F(ItemServiceListTest, EachMemberAnswersOkCancelAndAVanishedEntry) {
         int selection;
         Request sent;
         bool closes;
+        bool shrinks = false; // the list is filled again with one entry after the click
     };
     const Case cases[] = {
         {WID_ITEMIDENTIFYWND, kOk, 1, {MM_IDENTIFY_ITEM, 11, 0}, true},
         {WID_ITEMIDENTIFYWND, kCancel, 1, {MM_IDENTIFY_ITEM, -1, 0}, true},
         {WID_ITEMCOMPOSITIONWND, kOk, 1, {MM_INSERT_CARD, 11, 15}, true},
-        {WID_ITEMCOMPOSITIONWND, kOk, 7, {MM_INSERT_CARD, -1, -1}, true},
+        {WID_ITEMCOMPOSITIONWND, kOk, 1, {MM_INSERT_CARD, -1, -1}, true, true},
         {WID_ITEMCOMPOSITIONWND, kCancel, 1, {MM_INSERT_CARD, -1, -1}, true},
         {WID_MAKINGARROWLISTWND, kOk, 1, {MM_MAKE_ARROW, 502, 0}, true},
         {WID_MAKINGARROWLISTWND, kCancel, 1, {MM_MAKE_ARROW, -1, 0}, true},
@@ -154,7 +160,11 @@ TEST_F(ItemServiceListTest, EachMemberAnswersOkCancelAndAVanishedEntry) {
             if (c.id == WID_MAKINGARROWLISTWND) {
                 window->SendMsg(nullptr, 34, 2, 0, 0, 0); // the arrow list
             }
-            window->SetSelection(c.selection);
+            Pick(*window, c.selection);
+            if (c.shrinks) {
+                window->SendMsg(nullptr, UIM_CLEARLIST, 0, 0, 0, 0);
+                window->SendMsg(nullptr, UIItemIdentifyWnd::kMsgAddListItem, 0, 10, 0, 0);
+            }
             window->SendMsg(nullptr, UIM_COMMAND, c.command, 0, 0, 0);
             EXPECT_EQ(g_windowMgr.GetWindow(c.id) == nullptr, c.closes) << c.id << " " << c.command;
             g_windowMgr.Reset();
@@ -184,11 +194,11 @@ TEST_F(ItemServiceListTest, ListKindsArePassedOn) {
     const std::vector<Request> requests = InGameMode([&](CGameMode&) {
         UIItemIdentifyWnd* making = Filled(WID_MAKINGARROWLISTWND, 2);
         making->SendMsg(nullptr, 34, 0x10005, 0, 0, 0);
-        making->SetSelection(0);
+        Pick(*making, 0);
         making->SendMsg(nullptr, UIM_COMMAND, kOk, 0, 0, 0);
         UIItemIdentifyWnd* spells = Filled(WID_SPELLLISTWND, 2);
         spells->SendMsg(nullptr, UIItemIdentifyWnd::kMsgSetListKind, 3, 0, 0, 0);
-        spells->SetSelection(1);
+        Pick(*spells, 1);
         spells->SendMsg(nullptr, UIM_COMMAND, kOk, 0, 0, 0);
     });
     EXPECT_EQ(requests, (std::vector<Request>{{MM_MAKING_SELECT, 501, 5}, {MM_SELECT_SKILL, 29, 3}}));

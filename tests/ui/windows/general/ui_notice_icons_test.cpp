@@ -215,19 +215,16 @@ TEST_F(ItemNoticeTest, AnItemNoticeAndAMoneyNotice) {
     ASSERT_NE(notice, nullptr);
     notice->SendMsg(nullptr, UINotifyItemObtainWnd::kMsgSetIdentified, 5, 0, 0, 0);
     Show(notice, 0, 3, "501");
-    EXPECT_TRUE(notice->IsIdentified());
-    EXPECT_FALSE(notice->IsMoney());
     EXPECT_EQ(notice->GetIconName(), "501");
     SItemRecord named;
     named.itemIdText = "501";
     named.identified = 1;
-    EXPECT_EQ(notice->GetText(), named.GetDisplayName() + " 3 got");
+    EXPECT_EQ(notice->GetText(), named.GetDisplayName() + " 3 got") << "named as identified";
     EXPECT_EQ(notice->GetWidth(),
               UINotifyItemObtainWnd::WidthForText(UIWindow::GetTextWidth(notice->GetText().c_str(), 0, 0, 12)));
 
     Show(notice, 1, 1234567, nullptr);
-    EXPECT_TRUE(notice->IsMoney());
-    EXPECT_EQ(notice->GetIconName(), "");
+    EXPECT_EQ(notice->GetIconName(), "") << "money has no item icon";
     EXPECT_EQ(notice->GetText(), "1,234,567 zell");
 }
 

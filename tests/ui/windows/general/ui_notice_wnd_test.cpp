@@ -139,7 +139,8 @@ TEST_F(NoticeTest, PagesTurnWithinTheBreaks) {
 TEST_F(NoticeTest, ANoticeWithMoreBreaksThanPagesKeepsTheRestOnItsLastPage) {
     std::string notice;
     for (int page = 0; page < 15; ++page) {
-        notice += Lines(page * 10, 2) + "^\r\n";
+        // The last part is longer than a screen.
+        notice += Lines(page * 100, page == 14 ? 30 : 2) + "^\r\n";
     }
     SeenBefore(notice, 0);
     UINoticeWnd* window = Open();
@@ -148,7 +149,12 @@ TEST_F(NoticeTest, ANoticeWithMoreBreaksThanPagesKeepsTheRestOnItsLastPage) {
         window->SendMsg(nullptr, UIM_COMMAND, CMD_PAGE_NEXT, 0, 0, 0);
     }
     EXPECT_EQ(window->GetPage(), UINoticeWnd::kMaxPageBreaks);
-    EXPECT_EQ(window->GetPageEnd(UINoticeWnd::kMaxPageBreaks), window->GetLineCount());
+    // The last page runs to the notice's end: scrolled down, its last screen ends there.
+    ASSERT_GT(window->GetLineCount(), UINoticeWnd::kLines);
+    for (int i = 0; i < 40; ++i) {
+        window->OnWheel(-120);
+    }
+    EXPECT_EQ(window->GetTop() + UINoticeWnd::kLines, window->GetLineCount());
 }
 
 } // namespace

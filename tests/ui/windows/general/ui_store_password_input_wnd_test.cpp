@@ -13,6 +13,7 @@
 #include "modes/login/login_mode.h"
 #include "packets/services/storage_window_state.h"
 #include "state/game_state.h"
+#include "support/child_windows.h"
 #include "support/golden_image.h"
 #include "support/window_picture.h"
 #include "ui/controls/ui_bitmap_button.h"
@@ -69,9 +70,10 @@ TEST_F(KeypadTest, TheDigitButtonsTakeTenDifferentSlotsAndRStaysInPlace) {
         std::set<std::pair<int, int>> taken;
         std::vector<int> order;
         for (int digit = 0; digit < 10; ++digit) {
-            const UIBitmapButton* button = keypad->GetDigitButton(digit);
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->GetId(), Keypad::CMD_DIGIT0 + digit);
+            const std::vector<UIBitmapButton*> buttons =
+                testsupport::ChildrenWithId<UIBitmapButton>(*keypad, Keypad::CMD_DIGIT0 + digit);
+            ASSERT_EQ(buttons.size(), 1u) << "one button per digit";
+            const UIBitmapButton* button = buttons[0];
             int slot = -1;
             for (int s = 0; s < Keypad::kSlotCount; ++s) {
                 if (button->GetX() == Keypad::kSlots[s][0] && button->GetY() == Keypad::kSlots[s][1]) {

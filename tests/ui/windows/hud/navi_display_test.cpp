@@ -60,7 +60,7 @@ TEST_F(NaviTest, AMonsterPreviewDecodesItsAttributeWord) {
     // Level 33; element 40 (digit 0, level 2); race 3; size 2; a boss.
     tables.mobs = "{'beta', 9, 301, 1040, 'Ogre', 'OGRE', 33, 40 * 65536 + 2 * 256 + 3}";
     LoadTables(tables);
-    g_naviMgr.results.emplace_back(3, g_naviMgr.FindMap("beta")->FindMonster(9, true), 33, 0, "Ogre");
+    g_naviMgr.results.emplace_back(3, g_naviMgr.FindMap("beta")->FindMonsterByName("Ogre"), 33, 0, "Ogre");
     ASSERT_TRUE(g_naviMgr.SelectResult(0));
     std::vector<std::string> rows;
     for (const SNaviInfoLine& line : g_naviMgr.infoLines) {

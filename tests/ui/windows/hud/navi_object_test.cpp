@@ -107,8 +107,6 @@ TEST_F(NaviObjectTest, IdsTypesAndJobWords) {
     EXPECT_TRUE(plain.SetId(7));
     EXPECT_FALSE(plain.SetId(8));
     EXPECT_EQ(plain.GetId(), 7);
-    plain.SetType(300);
-    EXPECT_EQ(plain.GetType(), 101);
 
     const CNavi_Object monster(300, (5 << 16) | 1040, "m", nullptr, 0, 0, nullptr);
     EXPECT_EQ(monster.GetJobId(), 1040);
@@ -116,12 +114,6 @@ TEST_F(NaviObjectTest, IdsTypesAndJobWords) {
     EXPECT_EQ(monster.GetSpriteName(), "");
     const CNavi_Object npc(100, (5 << 16) | 1040, "n", "s", 0, 0, nullptr);
     EXPECT_EQ(npc.GetJobId(), (5 << 16) | 1040);
-
-    CNavi_Link link(201, 45, "w", "s", 1, 2, m_field.get(), m_ruin.get(), 3, 4);
-    for (const auto& [given, stored] : {std::pair{207, 200}, {206, 206}, {199, 200}, {204, 204}}) {
-        link.SetType(given);
-        EXPECT_EQ(link.GetType(), stored) << given;
-    }
 }
 
 TEST_F(NaviObjectTest, FindersByIndexIdCellAndName) {
@@ -143,11 +135,8 @@ TEST_F(NaviObjectTest, FindersByIndexIdCellAndName) {
 
     a->AddDist(b, 4);
     a->AddDist(c, 9);
-    EXPECT_EQ(a->FindDistByPosition(3, 3), c);
-    EXPECT_EQ(a->FindDistByDestination(6, 6), b);
-    a->EraseDist(a->DistBegin());
-    EXPECT_EQ(a->DistCount(), 1);
-    EXPECT_EQ(a->DistBegin()->first, c);
+    EXPECT_EQ(a->DistCount(), 2);
+    EXPECT_EQ(a->GetDists()[1], std::make_pair(static_cast<CNavi_Link*>(c), 9));
 }
 
 TEST_F(NaviObjectTest, SameLinkNeedsBothMapsOnBothSides) {

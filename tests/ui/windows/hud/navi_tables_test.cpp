@@ -27,7 +27,8 @@ TEST_F(NaviTest, TablesBuildMapsWithTheirEntriesLinksAndScrolls) {
     ASSERT_NE(guard, nullptr);
     EXPECT_EQ(std::vector<int>(guard->GetPickValues(), guard->GetPickValues() + 9),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(beta->FindMonster(0, false)->GetJobIdHigh(), 3);
+    ASSERT_FALSE(beta->CopyMonsters().empty());
+    EXPECT_EQ(beta->CopyMonsters().front()->GetJobIdHigh(), 3);
 
     // "P" links the gates of one map, "E" the warp reached after arriving.
     const CNavi_Link* east = alpha->FindLink(1, true);

@@ -9,10 +9,12 @@
 
 #include "party_booking_fixture.h"
 #include "platform/win32/win_time.h"
+#include "support/child_windows.h"
 #include "ui/controls/ui_bitmap_button.h"
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_combo_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/controls/ui_text_viewer.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -78,7 +80,8 @@ TEST_F(PartyBookingWndsTest, RegisteringSendsTheRecordWithTheMapWord) {
     Register* window = OpenRegister();
     ASSERT_NE(window, nullptr);
     window->SendMsg(window->GetRegionBox(), UIM_COMBO_SELCHANGE, 1, 0, 0, 0);
-    EXPECT_EQ(window->GetMapBox()->GetText(), "Cave") << "row 1 is region 3";
+    EXPECT_STREQ(testsupport::ChildrenOfType<UIStaticText>(*window->GetMapBox()).at(0)->GetText(), "Cave")
+        << "row 1 is region 3";
     window->SendMsg(window->GetMapBox(), UIM_COMBO_SELCHANGE, 0, 0, 0, 0);
     Tick(*window, {56, 2, 12});
     window->GetLevelEdit()->SetText("40");

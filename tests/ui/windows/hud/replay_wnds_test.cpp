@@ -226,7 +226,7 @@ TEST_F(ReplayWindowTest, TheLabelsShowTimeAndSpeedAndTheBarReadsTheManager) {
     auto* window = dynamic_cast<UIReplayControlWnd*>(g_windowMgr.MakeWindow(WID_REPLAYCONTROLWND));
     EXPECT_EQ(LabelText(*window, 0), "00:01:40 / 01:02:03");
     EXPECT_EQ(LabelText(*window, 1), "x4");
-    EXPECT_EQ(LabelText(*window, 3).rfind("Location: ", 0), 0u);
+    EXPECT_EQ(LabelText(*window, 3), "") << "no game mode, no location";
     EXPECT_EQ(window->GetPlayedValue(), 100000);
     EXPECT_EQ(window->GetTotalValue(), 3723000);
     replay->m_speed = 3.0f;
@@ -234,7 +234,6 @@ TEST_F(ReplayWindowTest, TheLabelsShowTimeAndSpeedAndTheBarReadsTheManager) {
     window->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
     EXPECT_EQ(LabelText(*window, 1), "x?");
     EXPECT_EQ(window->GetPlayedValue(), 200000) << "the bar's value follows";
-    EXPECT_EQ(ReplayLocationText("lakeside.rsw", 150, 180), "Location: lakeside ( 150 , 180 )");
 }
 
 TEST_F(ReplayWindowTest, TheProgressBarSeeksOnlyForwardOnlyInLongRecordingsAndNotToTheEnd) {

@@ -588,9 +588,10 @@ TEST_F(NaviWindowTest, DataFileLinesBecomePlacesByTheirRules) {
         {"gamma 7/8 pier\r\n", {"[1] pier\r"}},
         {"gamma 7/8\r\n", {"[1]gamma"}},
     };
+    std::filesystem::remove_all(DataFolder());
     for (const Case& c : cases) {
         WriteDataFile("one.txt", c.line);
-        navi->SetFileNames({"one.txt"});
+        Command(navi, UINavigationV4Wnd::kCmdDataFiles); // the folder holds one file
         ASSERT_TRUE(navi->LoadNaviDataFile(0)) << c.line;
         EXPECT_EQ(navi->GetGroupList()->GetRows(), c.rows) << c.line;
     }
@@ -625,16 +626,19 @@ TEST_F(NaviWindowTest, TheFileListIsOfferedAndOnlyItsPlainNamesOpen) {
     g_naviMgr.ClearResults();
     EXPECT_FALSE(navi->LoadNaviDataFile(11));
     EXPECT_FALSE(navi->LoadNaviDataFile(-1));
-    // A name that leaves the folder is refused.
+    // A listed name that would leave the folder (its backslash is a separator to the game's
+    // paths) is refused.
     std::ofstream(std::filesystem::current_path() / "outside.txt") << "gamma 1/1 x\n";
-    navi->SetFileNames({"..\\outside.txt", "../outside.txt", ""});
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_FALSE(navi->LoadNaviDataFile(row)) << row;
-    }
+    std::filesystem::remove_all(DataFolder());
+    WriteDataFile("..\\outside.txt", "gamma 1/1 x\n");
+    Command(navi, UINavigationV4Wnd::kCmdDataFiles);
+    ASSERT_EQ(navi->GetFileNames(), std::vector<std::string>{"..\\outside.txt"});
+    EXPECT_FALSE(navi->LoadNaviDataFile(0));
     EXPECT_EQ(g_naviMgr.GetResultCount(), 0);
     // A file without a valid line leaves the list empty and counts no group.
+    std::filesystem::remove_all(DataFolder());
     WriteDataFile("empty.txt", "nowhere 1/1\n\n");
-    navi->SetFileNames({"empty.txt"});
+    Command(navi, UINavigationV4Wnd::kCmdDataFiles);
     EXPECT_TRUE(navi->LoadNaviDataFile(0));
     EXPECT_TRUE(navi->GetGroupList()->GetRows().empty());
     std::filesystem::remove_all(DataFolder());

@@ -313,14 +313,12 @@ TEST_F(TsMapRenderTest, SorelBuildsBothAirshipLinesFromTheStopsTheFirstWorldHas)
         ASSERT_NE(map, nullptr);
         Hover(*map, "sorel.rsw");
         const std::vector<std::string> lines = RenderPass(*map);
-        EXPECT_TRUE(map->GetRoute(0).IsBuilt());
-        EXPECT_TRUE(map->GetRoute(1).IsBuilt());
         EXPECT_EQ(map->GetRoute(0).GetStops().size(), 7u);
         EXPECT_EQ(map->GetRoute(1).GetStops().size(), 4u);
         EXPECT_EQ(Count(lines, "wv_Airf3.bmp"), 6 + 3);
         map->OnMouseMove(5, 470);
         RenderPass(*map);
-        EXPECT_FALSE(map->GetRoute(0).IsBuilt()) << "dropped when the pointer leaves the stops";
+        EXPECT_EQ(Count(RenderPass(*map), "wv_Airf3.bmp"), 0) << "dropped when the pointer leaves the stops";
         g_windowMgr.DeleteWindow(WID_TSMAPWND);
         g_windowMgr.ProcessInput();
     });

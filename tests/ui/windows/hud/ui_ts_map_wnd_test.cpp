@@ -15,6 +15,7 @@
 #include "locale/ui_path.h"
 #include "modes/game/game_mode.h"
 #include "modes/game/game_mode_fixture.h"
+#include "support/child_windows.h"
 #include "support/fake_mode.h"
 #include "support/navi_tables.h"
 #include "support/recording_placeholder_wnd.h"
@@ -23,6 +24,7 @@
 #include "ui/controls/ui_check_box.h"
 #include "ui/controls/ui_combo_box.h"
 #include "ui/controls/ui_edit_ctrl.h"
+#include "ui/controls/ui_static_text.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
 #include "ui/framework/window_class_registry.h"
@@ -46,7 +48,7 @@ TEST_F(TsMapTest, ItFillsTheScreenWithItsControlsAndSelectsTheWorldOfTheCurrentM
         EXPECT_EQ(map->GetWidth(), 640);
         EXPECT_EQ(map->GetHeight(), 480);
         EXPECT_EQ(g_worldViewData.m_curWorld, 1) << "the world holding the current map";
-        EXPECT_EQ(map->GetSelector()->GetText(), "Underworld");
+        EXPECT_STREQ(testsupport::ChildrenOfType<UIStaticText>(*map->GetSelector()).at(0)->GetText(), "Underworld");
         EXPECT_EQ(map->GetDetailsBox()->GetX(), 540);
         EXPECT_EQ(map->GetDetailsBox()->GetLabel(), "Details");
         EXPECT_EQ(map->GetSearchEdit()->m_maxLength, 60);

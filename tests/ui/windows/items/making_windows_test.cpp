@@ -4,6 +4,8 @@
 // way, the result box, and a making round from its list packet.
 #include <gtest/gtest.h>
 
+#include "support/window_picture.h"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/packet_builder.h"
+#include "support/window_picture.h"
 #include "ui/controls/ui_list_box.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_window_ids.h"
@@ -214,13 +217,18 @@ TEST_F(MakingWindowsTest, TheResultBoxFollowsEachSuccessFlagAndClosesOnAnyComman
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetWidth(), 280);
     EXPECT_EQ(result->GetHeight(), 120);
-    result->SendMsg(nullptr, UIM_SETSELECTION, kTarget, 1, 0, 0);
-    EXPECT_TRUE(result->IsSuccess());
+    const auto shown = [&](int success) {
+        result->SendMsg(nullptr, UIM_SETSELECTION, kTarget, success, 0, 0);
+        result->InvalidateAll();
+        result->UpdateSurface(1);
+        return testsupport::WindowPicture(*result).pixels;
+    };
+    const std::vector<DWORD> made = shown(1);
     EXPECT_EQ(result->GetItemId(), kTarget);
-    result->SendMsg(nullptr, UIM_SETSELECTION, kTarget, 0, 0, 0);
-    EXPECT_FALSE(result->IsSuccess()) << "a later failure is shown as one";
-    result->InvalidateAll();
-    result->UpdateSurface(1);
+    const std::vector<DWORD> failed = shown(0);
+    EXPECT_NE(made, failed) << "the failure lines differ from the success lines";
+    EXPECT_EQ(shown(1), made) << "a later success is shown as one";
+    EXPECT_EQ(shown(0), failed) << "a later failure is shown as one";
     result->SendMsg(nullptr, UIM_COMMAND, 559, 0, 0, 0);
     EXPECT_EQ(g_windowMgr.GetWindow(WID_MAKETARGETRESULTWND), nullptr);
 }

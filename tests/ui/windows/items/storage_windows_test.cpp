@@ -293,7 +293,6 @@ TEST_F(StorageWindowsTest, TheFooterTurnsRedAtCapacityAndTheNoticeWaitsForTheLis
     ASSERT_NE(storage, nullptr);
     storage->InvalidateAll();
     storage->UpdateSurface(1);
-    EXPECT_FALSE(storage->IsContentsReady());
     EXPECT_EQ(storage->GetScrollBar()->GetShow(), 0) << "the notice hides the scroll bar";
     storage->SetContentsReady();
     storage->UpdateSurface(1);
@@ -505,11 +504,11 @@ TEST_F(StorageWindowsTest, TheStoragePacketsOpenTheWindowFillItAndMovesGoThrough
         auto* storage = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(WID_ITEMSTOREWND));
         ASSERT_NE(storage, nullptr);
         EXPECT_STREQ(storage->GetTitle()->GetText(), "Vaultkeep");
-        EXPECT_TRUE(storage->IsContentsReady());
         EXPECT_EQ(Ids(storage), std::vector<int>{501});
         EXPECT_EQ(storage->GetCountText(), "1/600");
         g_windowMgr.RenderWindows();
         EXPECT_FALSE(storage->IsInvalidated()) << "drawn";
+        EXPECT_NE(storage->GetScrollBar()->GetShow(), 0) << "the ended list shows the contents, not the notice";
 
         // A withdrawal onto the inventory and a deposit from it.
         UIItemWnd* inventory = OpenInventory();

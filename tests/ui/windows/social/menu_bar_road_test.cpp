@@ -46,8 +46,8 @@ TEST_F(MenuBarTest, PacketsMarkTheBarWindowZeroMadeAndClicksOpenTheBuiltWindows)
     g_windowMgr.RenderWindows();
     EXPECT_TRUE(bar->GetMarkedOpenButton()->GetShow() != 0) << "the closed bar shows the marked toggle";
     ClickAt(bar->GetX() + 20, bar->GetY() + 5);
-    ASSERT_TRUE(UIMenuIconWnd::IsOpen());
     g_windowMgr.RenderWindows();
+    ASSERT_TRUE(bar->GetCloseButton()->GetShow() != 0) << "the click opened the bar";
     UIMenuIcon* achievements = NewIcon(*bar, 462);
     ASSERT_NE(achievements, nullptr);
     ASSERT_NE(achievements->GetShow(), 0);

@@ -81,7 +81,8 @@ TEST_F(PartyWindowsGoldenTest, ThePartyTabWithThreeMembersLooksAsItDid) {
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetEntries().size(), 3u);
         list->SendMsg(nullptr, UIM_COMMAND, UIMessengerGroupWnd::CMD_PARTY_MEMBER_HP, kBramId, 150, 200);
-        list->Select(1);
+        list->OnMouseHover(30, 17 + 1 * 34 + 5); // the pointer on the second row selects it
+        ASSERT_EQ(list->GetSelected(), 1);
         list->InvalidateAll();
         list->UpdateSurface(1);
         EXPECT_TRUE(testsupport::MatchesGolden(testsupport::WindowPicture(*list),

@@ -11,6 +11,7 @@
 #include "foundation/lua_host_links.h"
 #include "gamedata/guild_info_store.h"
 #include "menu_bar_fixture.h"
+#include "modes/replay/replay_mgr.h"
 #include "net/tes_connection.h"
 #include "state/game_state.h"
 #include "support/ui_harness.h"
@@ -38,6 +39,12 @@ void Command(UIWindow& bar, int command, std::intptr_t b = 0, std::intptr_t c = 
 }
 
 bool Shown(const UIWindow* window) { return window != nullptr && window->GetShow() != 0; }
+
+// Whether the bar, drawn now, stands open: its close button shows.
+bool DrawnOpen(UIMenuIconWnd& bar) {
+    Draw(bar);
+    return Shown(bar.GetCloseButton());
+}
 
 TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconInItsGrid) {
     UIMenuIconWnd* bar = MakeBar();
@@ -85,12 +92,12 @@ TEST_F(MenuBarTest, WindowZeroHangsTheClosedBarUnderItAndOpeningShowsEveryIconIn
 
     // UIM_UPDATE flips it each time.
     again->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
-    EXPECT_FALSE(UIMenuIconWnd::IsOpen());
+    EXPECT_FALSE(DrawnOpen(*again));
     Draw(*again);
     EXPECT_FALSE(Shown(Icon(*again, 181)));
     EXPECT_TRUE(Shown(again->GetOpenButton()));
     again->SendMsg(nullptr, UIM_UPDATE, 0, 0, 0, 0);
-    EXPECT_TRUE(UIMenuIconWnd::IsOpen());
+    EXPECT_TRUE(DrawnOpen(*again));
 }
 
 TEST_F(MenuBarTest, MarksAreKeptOnceSwitchTheToggleAndShowTheNewVariantHigher) {
@@ -207,9 +214,13 @@ TEST_F(MenuBarTest, TheGuildBattleRecMailAndShopIconsLookAtTheStateFirst) {
     std::vector<bool> opened;
     for (int state : states) {
         testsupport::ReplayRecorder recorder(state);
+        if (state == 7) {
+            GetReplayMgr()->SetState(state); // a replay played back
+        }
         g_windowMgr.DeleteWindow(WID_REPLAYRECCONTROLWND);
         RunInMode([&] { Command(*bar, 388); }, MODE_GAME);
         opened.push_back(g_windowMgr.GetWindow(WID_REPLAYRECCONTROLWND) != nullptr);
+        DestroyReplayMgr();
     }
     EXPECT_EQ(opened, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"REC End please"})) << "state 7 plays back: the icon is dropped";
@@ -254,11 +265,11 @@ TEST_F(MenuBarTest, TheGuildBattleRecMailAndShopIconsLookAtTheStateFirst) {
 TEST_F(MenuBarTest, DuringPlaybackOnlyTheBarsOwnCommandsAndAllowedWindowsPass) {
     UIMenuIconWnd* bar = MakeBar();
     ASSERT_NE(bar, nullptr);
-    testsupport::ReplayRecorder recorder(6);
-    BYTE options[9] = {0, 1, 0, 1, 0, 1, 0, 0, 1};
-    ReplayUILink link = GetReplayUILink();
-    link.optionByte = [&options](int index) { return index >= 0 && index < 9 ? options[index] : 1; };
-    SetReplayUILink(link);
+    // A replay played back whose recording kept the windows of options 1, 3, 5 and 8.
+    CReplayMgr* replay = GetReplayMgr();
+    replay->SetState(REPLAY_PLAY);
+    const BYTE options[9] = {0, 1, 0, 1, 0, 1, 0, 0, 1};
+    std::copy(std::begin(options), std::end(options), std::begin(replay->m_header.options));
     struct Case {
         int command;
         int window; // -1: the bar's own command
@@ -272,19 +283,20 @@ TEST_F(MenuBarTest, DuringPlaybackOnlyTheBarsOwnCommandsAndAllowedWindowsPass) {
         Command(*bar, c.command);
         EXPECT_EQ(g_windowMgr.GetWindow(c.window) != nullptr, c.passes) << c.command;
     }
-    options[8] = 0;
+    replay->m_header.options[8] = 0;
     Command(*bar, 181);
     EXPECT_NE(g_windowMgr.GetWindow(WID_STATUSWND), nullptr) << "vetoed: the status window stays open";
     Command(*bar, kMark, 462, 1);
     Command(*bar, kOpen);
     EXPECT_EQ(bar->GetMarks(), (std::vector<int>{462}));
-    EXPECT_TRUE(UIMenuIconWnd::IsOpen());
+    EXPECT_TRUE(DrawnOpen(*bar));
     Command(*bar, CMD_CLOSE);
-    EXPECT_FALSE(UIMenuIconWnd::IsOpen());
+    EXPECT_FALSE(DrawnOpen(*bar));
 
-    recorder.SetState(2);
+    replay->SetState(REPLAY_IDLE);
     Command(*bar, 462);
-    EXPECT_NE(g_windowMgr.GetWindow(WID_ACHIEVEMENTWND), nullptr) << "recording vetoes nothing";
+    EXPECT_NE(g_windowMgr.GetWindow(WID_ACHIEVEMENTWND), nullptr) << "outside playback nothing is vetoed";
+    DestroyReplayMgr();
 }
 
 TEST_F(MenuBarTest, TooltipsAddTheScriptsTextOrKeepTheWindowsNameAlone) {
@@ -331,7 +343,7 @@ TEST_F(MenuBarTest, AClickOnTheToggleOpensTheBarAndAClickOnAnIconOpensItsWindow)
     ASSERT_NE(bar, nullptr);
     Draw(*bar);
     ClickAt(bar->GetX() + 10, bar->GetY() + 8);
-    EXPECT_TRUE(UIMenuIconWnd::IsOpen()) << "the toggle's click reached the bar";
+    EXPECT_TRUE(DrawnOpen(*bar)) << "the toggle's click reached the bar";
     Draw(*bar);
     UIMenuIcon* achievements = Icon(*bar, 462);
     ASSERT_NE(achievements, nullptr);

@@ -117,8 +117,15 @@ protected:
         }
         return found;
     }
+    // The player clicks the entry's row (press and release inside the window).
+    static void Pick(Wnd& wnd, int index) {
+        const int y = 17 + (index - wnd.GetScrollPos()) * wnd.GetRowHeight() + 2;
+        wnd.OnLBtnDown(30, y);
+        wnd.OnLBtnUp(30, y);
+        ASSERT_EQ(wnd.GetSelected(), index);
+    }
     static std::vector<int> MenuCommands(Wnd& wnd, int index) {
-        wnd.Select(index);
+        Pick(wnd, index);
         wnd.SendMsg(nullptr, Wnd::UIM_OPEN_MENU, 0, 0, 0, 0);
         std::vector<int> commands;
         for (const SMenuItem& item : wnd.GetMenuItems()) {
@@ -306,7 +313,7 @@ TEST_F(MessengerGroupTest, ConfirmationsSendOnlyWhenAnsweredOk) {
             ASSERT_NE(wnd, nullptr);
             AnswerBoxes();
             Answerer::Answers() = {c.answer};
-            wnd->Select(c.index);
+            Pick(*wnd, c.index);
             wnd->SendMsg(nullptr, UIM_COMMAND, c.command, 0, 0, 0);
             const std::vector<ModeMsg> sent = Sent(c.message);
             ASSERT_EQ(sent.size(), c.sent);
@@ -331,7 +338,7 @@ TEST_F(MessengerGroupTest, TheLockBlocksCommandsUntilUnlocked) {
         EXPECT_EQ(LockButton(*wnd, 0)->GetShow(), 1);
         EXPECT_EQ(LockButton(*wnd, 0)->GetX(), 135);
         EXPECT_EQ(LockButton(*wnd, 1)->GetShow(), 0);
-        wnd->Select(1);
+        Pick(*wnd, 1);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_REMOVE, 0, 0, 0);
         wnd->SendMsg(nullptr, UIM_COMMAND, Wnd::CMD_LEAVE_PARTY, 0, 0, 0);
         wnd->OnRBtnUp(30, 17 + 34 + 5);

@@ -366,6 +366,8 @@ TEST_F(MiniPartyTest, DraggingARowOutPinsItWhereItIsLetGo) {
             auto* drag = dynamic_cast<UIDragMiniPartyWnd*>(g_windowMgr.GetDragWindow());
             ASSERT_NE(drag, nullptr) << c.what;
             EXPECT_EQ(drag->GetRecord().accountId, c.id) << c.what;
+            EXPECT_EQ(mode.m_drag.source, 29) << "the game mode keeps the pressed row, " << c.what;
+            EXPECT_EQ(mode.m_drag.id, c.row) << c.what;
             EXPECT_EQ(drag->GetGauge() != nullptr, c.id == kOwnId) << "a gauge only for a member in sight, " << c.what;
             Mouse(c.to.x, c.to.y);
             EXPECT_EQ(drag->GetX(), c.to.x - drag->GetGrabOffset().x) << "it follows the mouse, " << c.what;
