@@ -8,7 +8,7 @@ set(TESSARAN_UNITS
     "actors/mercenary_ai.cpp actors/pc.cpp actors/render_object.cpp app/command_line.cpp app/config_mgr.cpp app/crash_dump.cpp app/embed_font.cpp app/feeding_schedule.cpp"
     "actors/pc_render.cpp actors/player_command.cpp app/frame_timer.cpp app/intro_movie.cpp app/launcher_update.cpp app/main_window.cpp app/mode.cpp app/mode_draw.cpp"
     "actors/player.cpp app/mode_fade.cpp app/mode_mgr.cpp app/mode_screenshot.cpp app/mouse.cpp app/setup_settings.cpp app/shell_info.cpp app/shell_wiring.cpp"
-    "actors/skill.cpp app/shutdown_schedule.cpp app/singletons.cpp app/sound_mgr.cpp app/time_scheduler.cpp app/web_browser.cpp app/win_main.cpp app/wnd_proc.cpp"
+    "actors/skill.cpp app/singletons.cpp app/sound_mgr.cpp app/time_scheduler.cpp app/web_browser.cpp app/win_main.cpp app/wnd_proc.cpp"
     "client_engines.cpp effects/particles/alpha_ramp.cpp effects/particles/animated_emitter_effect.cpp effects/particles/bash_effect.cpp"
     "effects/particles/bind_trap_effect.cpp"
     "effects/particles/catgrass_effect.cpp effects/particles/effect.cpp effects/particles/effect_camera.cpp effects/particles/effect_memory_mgr.cpp effects/particles/effect_script_functions.cpp effects/particles/effect_sprite_maker.cpp effects/particles/effect_view_angles.cpp"
