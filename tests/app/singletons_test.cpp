@@ -162,19 +162,19 @@ TEST_F(Singletons, AManagerThatCannotBeMadeStopsCreationAndNamesItsStep) {
     CTimeScheduler::DestroyInstance();
 }
 
-std::vector<std::string> g_stepLog;
+std::vector<std::string> g_log;
 
-bool MakeFirst() { return g_stepLog.push_back("make first"), true; }
-bool MakeSecond() { return g_stepLog.push_back("make second"), true; }
-bool LoadOnly() { return g_stepLog.push_back("load"), true; }
-bool MakeThird() { return g_stepLog.push_back("make third"), true; }
-bool FailFourth() { return g_stepLog.push_back("fail fourth"), false; }
-bool MakeFifth() { return g_stepLog.push_back("make fifth"), true; }
-void ReleaseFirst() { g_stepLog.push_back("release first"); }
-void ReleaseSecond() { g_stepLog.push_back("release second"); }
-void ReleaseThird() { g_stepLog.push_back("release third"); }
-void ReleaseFourth() { g_stepLog.push_back("release fourth"); }
-void ReleaseFifth() { g_stepLog.push_back("release fifth"); }
+bool MakeFirst() { return g_log.push_back("make first"), true; }
+bool MakeSecond() { return g_log.push_back("make second"), true; }
+bool LoadOnly() { return g_log.push_back("load"), true; }
+bool MakeThird() { return g_log.push_back("make third"), true; }
+bool FailFourth() { return g_log.push_back("fail fourth"), false; }
+bool MakeFifth() { return g_log.push_back("make fifth"), true; }
+void ReleaseFirst() { g_log.push_back("release first"); }
+void ReleaseSecond() { g_log.push_back("release second"); }
+void ReleaseThird() { g_log.push_back("release third"); }
+void ReleaseFourth() { g_log.push_back("release fourth"); }
+void ReleaseFifth() { g_log.push_back("release fifth"); }
 
 TEST_F(Singletons, ReleaseRunsInExactlyTheReverseOrderOfWhatWasMade) {
     const SingletonStep steps[] = {
@@ -182,19 +182,19 @@ TEST_F(Singletons, ReleaseRunsInExactlyTheReverseOrderOfWhatWasMade) {
         {"Load()", LoadOnly, nullptr},           {"Third()", MakeThird, ReleaseThird},
         {"Fourth()", FailFourth, ReleaseFourth}, {"Fifth()", MakeFifth, ReleaseFifth},
     };
-    g_stepLog.clear();
+    g_log.clear();
     const SingletonResult result = CreateSingletons(steps, 6);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.text, "Fourth()");
     ReleaseSingletons();
-    EXPECT_EQ(g_stepLog, (std::vector<std::string>{"make first", "make second", "load", "make third", "fail fourth",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"make first", "make second", "load", "make third", "fail fourth",
                                                "release third", "release second", "release first"}));
 
-    g_stepLog.clear();
+    g_log.clear();
     EXPECT_TRUE(CreateSingletons(steps, 4).ok);
     ReleaseSingletons();
     ReleaseSingletons(); // nothing is released twice
-    EXPECT_EQ(g_stepLog, (std::vector<std::string>{"make first", "make second", "load", "make third", "release third",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"make first", "make second", "load", "make third", "release third",
                                                "release second", "release first"}));
 }
 
